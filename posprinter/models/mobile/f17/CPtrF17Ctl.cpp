@@ -583,13 +583,14 @@ LONG CPtrF17Ctl::GetBatteryStatus(LONG* bits, LONG* ext)
         return r;
     }
     const LONG waited = m_io->WaitForReply(kReplyWaitMs);
+    // The reply is taken while the handling still keeps other replies out of its buffer.
+    CStringEx counted, reply, other;
+    if (waited == 0) m_io->GetReplies(counted, reply, other);
     if (m_state) m_state->SetBatteryStatusHandling(0);
     if (waited != 0) {
         m_io->PrepareReply(0, 1);
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
     }
-    CStringEx counted, reply, other;
-    m_io->GetReplies(counted, reply, other);
     if (!mobile::BatteryStatusBits(reply, Property(f17::BatteryMode) == 1, bits)) return fail(ext, OPOS_E_ILLEGAL, 0);
     return OPOS_SUCCESS;
 }

@@ -76,9 +76,11 @@ void CPtrF17IO::DataEvent(const BYTE* data, LONG length)
             const bool waiting = m_waitKind == kModeHeader;
             if (state) state->SetState(KindHeader, replyCore);
             OnReceiveData(reply);
+            // While the battery is asked the buffer holds its reply alone: a reply to an earlier
+            // request (a mark status, a process id) that comes late neither joins nor replaces it.
             if (reply.size() > 1 && reply[1] == 'E') {
-                if (BatteryAsked()) Keep(m_headerReplies, reply, true);
-            } else {
+                if (BatteryAsked()) Keep(m_headerReplies, reply, false);
+            } else if (!BatteryAsked()) {
                 Keep(m_headerReplies, reply, waiting);
             }
             break;
@@ -112,7 +114,7 @@ void CPtrF17IO::OnReceiveData(const CStringEx& reply)
     case 'r':
     case '8':
     case 'K':
-        if (m_waitKind == kModeHeader) CountReply();
+        if (m_waitKind == kModeHeader && !BatteryAsked()) CountReply();
         return;
     case 'E':
         if (m_waitKind == kModeHeader && BatteryAsked()) CountReply();
@@ -131,9 +133,15 @@ LONG CPtrF17IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     DWORD limit =
         static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
     if (longOutput) limit += kLongOutputExtraMs;
+    // The pauses end as soon as the send's report comes; a long output outlasts the printer's
+    // going away, so once that notice is in it pauses the whole time.
+    const auto pause = [&](DWORD ms) {
+        if (longOutput && Polled(m_powerOff.get())) Pause(ms);
+        else PauseForSend(ms, info);
+    };
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
-        Pause(20);
+        pause(20);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -145,7 +153,7 @@ LONG CPtrF17IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
             *ext = 0;
             return OPOS_E_NOHARDWARE;
         }
-        Pause(50);
+        pause(50);
     }
     Pause(500);
     if (info.Options & PtrOption::CheckError) {

@@ -1,10 +1,12 @@
 // The F17 family's port part. It sorts the printer's replies its own way: the battery reply
-// ('7' 'E') reaches the reply buffer only while the state asks for it, the layout and mark-status
+// ('7' 'E') reaches the reply buffer only while the state asks for it, and then alone (a late reply
+// to an earlier request is neither counted nor kept meanwhile), the layout and mark-status
 // replies ('7' 'K', '7' '8') are counted like the other header replies, the power notice drops the
 // queued output at once, the information reply raises no DirectIO events, and short unsolicited
 // replies raise them whatever the DirectIO-event window. Two bits of an output's control flags
 // change its waits: 0x10000000 gives the send 5000 ms more and lets a power notice not end it;
-// 0x400 leaves the line bytes of the failed output for the control.
+// 0x400 leaves the line bytes of the failed output for the control. The send wait's pauses end at
+// the send's report.
 //
 // Threads: DataEvent runs on the port's reader under the reply lock; the waits run on the sender's.
 #pragma once

@@ -240,6 +240,9 @@ TEST_F(F17ControlTest, BatteryStatusBits)
         {"7E06" + nul, 0, OPOS_SUCCESS, 0, 0x110, "on battery, full"},
         {"7E13" + nul, 1, OPOS_SUCCESS, 0, 0x220, "level 3 by the battery mode's table"},
         {"7E1" + nul, 0, OPOS_E_ILLEGAL, 0, 0, "a reply of four bytes"},
+        // Late replies to earlier requests (MarkFeed's mark status and its process id) come first.
+        {"78@@" + nul + "7E13" + nul, 0, OPOS_SUCCESS, 0, 0x240, "a late mark status before it"},
+        {"7\"0001" + nul + "7E13" + nul, 0, OPOS_SUCCESS, 0, 0x240, "a late process id before it"},
         {"", 0, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 0, "no reply"},
     };
     for (const Row& row : rows) {
@@ -255,6 +258,36 @@ TEST_F(F17ControlTest, BatteryStatusBits)
         EXPECT_EQ(Drive([&] { return c.DirectIO(1100, &data, &text, &ext); }, 20, answer).first, row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(data, row.bits);
+    }
+}
+
+// "OptionBatteryMode" chooses the battery table: absent or 0 the plain one, 1 the other.
+TEST_F(F17ControlTest, BatteryTableByTheOption)
+{
+    struct Row {
+        bool present;
+        DWORD option;
+        LONG bits;
+    };
+    for (const Row& row : {Row{false, 0, 0x240}, Row{true, 0, 0x240}, Row{true, 1, 0x220}}) {
+        SCOPED_TRACE(::testing::Message() << (row.present ? "option " : "no option ") << row.option);
+        if (row.present)
+            SetDeviceValue(u"OptionBatteryMode", row.option);
+        else
+            DeleteDeviceValue(u"OptionBatteryMode");
+        auto& c = Make<CPtrF17AnkCtl>();
+        LONG ext = 0;
+        ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        Ready();
+        c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+        c.StatePart()->EnableInitialized();
+        LONG data = -1;
+        BSTR text = nullptr;
+        const auto answer = [&] { fake->emitData(kBatteryReply); };
+        EXPECT_EQ(Drive([&] { return c.DirectIO(1100, &data, &text, &ext); }, 20, answer).first, OPOS_SUCCESS)
+            << ext;
+        EXPECT_EQ(data, row.bits);
+        Reset();
     }
 }
 
@@ -308,7 +341,8 @@ TEST_F(F17ControlTest, RestartWaitByGroup)
         LONG backItem;   // the state item that reports the printer back
     };
     // Another group waits for the ready item while the power-on switch is to be set.
-    const Row rows[] = {{nullptr, 10000, 5}, {u"Ptrs_W", 30000, 5}, {u"Ptrs_E", 10000, 6}};
+    // The longer group is compared exactly.
+    const Row rows[] = {{nullptr, 10000, 5}, {u"Ptrs_W", 30000, 5}, {u"Ptrs_E", 10000, 6}, {u"ptrs_w", 10000, 6}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.group ? plat::encode(CP_ACP, row.group) : "no group");
         SetDeviceText(u"GroupID", row.group);
@@ -333,6 +367,23 @@ TEST_F(F17ControlTest, RestartWaitByGroup)
 
 // The first phase waits for the printer to go: half the time, 5000 ms at most; a printer that never
 // goes but is back is found after it.
+// The sharing group "Ptrs_B", in any letter case, keeps no output on an error (0x10004 off).
+TEST_F(F17ControlTest, GroupSharingByAnyCaseOfItsName)
+{
+    struct Row {
+        const char16_t* group;
+        LONG clearOnError;
+    };
+    for (const Row& row : {Row{nullptr, 1}, Row{u"Ptrs_B", 0}, Row{u"ptrs_b", 0}, Row{u"PTRS_B", 0},
+                           Row{u"Ptrs_W", 1}, Row{u"Ptrs_BB", 1}}) {
+        SCOPED_TRACE(row.group ? plat::encode(CP_ACP, row.group) : "no group");
+        SetDeviceText(u"GroupID", row.group);
+        Make<CPtrF17AnkCtl>();
+        EXPECT_EQ(Get(f17id::ClearOnError), row.clearOnError);
+        Reset();
+    }
+}
+
 TEST_F(F17ControlTest, RestartWaitsHalfTheTimeForThePrinterToGo)
 {
     struct Row {
@@ -377,6 +428,47 @@ TEST_F(F17ControlTest, SwitchWriteTakesThePrinterGoingBeforeTheSendIsReported)
     EXPECT_EQ(w[0].substr(0, kSelect.size()), kSelect);
     EXPECT_NE(w[0].find(str({0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08})), std::string::npos) << "the switch write";
     fake->setReachable(true);
+}
+
+// The switch write goes out with the port held exclusively, no reply asked, the error and
+// condition checks, and the long-output flag: a write the printer never takes is waited for the
+// common 5000 ms and 5000 ms more; a write taken ends at its report and the restart wait follows.
+TEST_F(F17ControlTest, SwitchWriteIsAnExclusiveLongOutput)
+{
+    struct Row {
+        const char* what;
+        std::vector<LONG> sendReport;   // {} none
+        LONG result, ext;
+        std::uint64_t atLeastMs, belowMs;
+    };
+    const Row rows[] = {
+        {"reported, the printer restarts", {0}, OPOS_SUCCESS, 1, 0, 1000},
+        {"never taken", {}, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 10000, 11500},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto& c = Make<CPtrF17AnkCtl>();
+        LONG ext = 0;
+        ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        Ready();
+        // The printer goes and is back at once when the restart wait asks.
+        iocore::fake::setStateItem(4, 0, 1);
+        iocore::fake::setStateItem(5, 0, 1);
+        iocore::fake::clearOutputCalls();
+        fake->queueSendKinds(row.sendReport);
+        auto [r, took] = Drive([&] { return c.WriteMemorySwitch(&ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_GE(took, row.atLeastMs);
+        EXPECT_LT(took, row.belowMs);
+        const auto calls = iocore::fake::outputCalls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(calls[0].exclusive);
+        EXPECT_EQ(calls[0].mode, 0) << "no reply asked";
+        ASSERT_GE(calls[0].checks.size(), 2u);
+        EXPECT_EQ(calls[0].checks.substr(calls[0].checks.size() - 2), "EC");
+        Reset();
+    }
 }
 
 TEST_F(F17ControlTest, SwitchReadWritesOnlyAnOffSwitch)

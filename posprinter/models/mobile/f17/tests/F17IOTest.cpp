@@ -47,6 +47,7 @@ TEST_F(F17PortTest, RepliesSortedByKindModeAndBatteryHandling)
         CStringEx header;   // the command-reply buffer after it
         CStringEx counted;  // the identification buffer after it
         const char* source;
+        CStringEx before = {};   // received before it, once the reply is asked
     };
     const Row rows[] = {
         {__LINE__, 6, 2, battery, true, battery, {}, "battery asked: counted and kept"},
@@ -58,6 +59,14 @@ TEST_F(F17PortTest, RepliesSortedByKindModeAndBatteryHandling)
         {__LINE__, 0, 0, bytes({'7', '8', 1, 2, 0}), false, bytes({'7', '8', 1, 2, 0}), {}, "mark status unasked"},
         {__LINE__, 2, 0, bytes({'_', 'A', 0}), true, {}, bytes({'_', 'A', 0}), "information reply awaited"},
         {__LINE__, 0, 0, bytes({'_', 'A', 0}), false, {}, bytes({'_', 'A', 0}), "information reply unasked"},
+        {__LINE__, 6, 3, bytes({'7', '8', 1, 2, 0}), false, {}, {}, "a late mark status while the battery is asked"},
+        {__LINE__, 6, 3, bytes({'7', 'K', '4', '0', 0}), false, {}, {}, "a late layout reply alike"},
+        {__LINE__, 6, 3, battery, true, battery, {}, "the battery reply alone after a late mark status",
+         bytes({'7', '8', 1, 2, 0})},
+        {__LINE__, 6, 3, battery, true, battery, {}, "alone after a late process id",
+         bytes({'7', '"', '0', '0', '0', '1', 0})},
+        {__LINE__, 6, 3, bytes({'7', '8', 1, 2, 0}), true, battery, {}, "a late mark status after it",
+         battery},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -66,6 +75,7 @@ TEST_F(F17PortTest, RepliesSortedByKindModeAndBatteryHandling)
         io->MarkDirectIO();
         io->PrepareReply(row.mode, 1);
         statePtr->SetBatteryStatusHandling(row.handling);
+        if (!row.before.empty()) Receive(*io, row.before);
         Receive(*io, row.received);
         EXPECT_EQ(io->WaitForReply(0) == 0, row.replied);
         CStringEx counted, header, other;
@@ -122,6 +132,39 @@ TEST_F(F17PortTest, ALongOutputWaitsLongerAndOutlastsAPowerNotice)
         PTR_DATA_INFO info;
         info.Station = 0;
         info.Control = row.control;
+        info.Options = PtrOption::WaitSend;
+        info.OutputId = 77;
+        auto [r, tookMs] = Drive([&] {
+            LONG ext = 0;
+            return io->WaitSendDone(100, &ext, info);
+        });
+        EXPECT_EQ(r, row.result);
+        EXPECT_GE(tookMs, row.atLeastMs);
+        EXPECT_LT(tookMs, row.belowMs);
+        io->Close();
+    }
+}
+
+TEST_F(F17PortTest, AReportedSendEndsTheWaitAtOnce)
+{
+    struct Row {
+        int line;
+        LONG reportedId;
+        LONG result;
+        std::uint64_t atLeastMs, belowMs;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 77, OPOS_SUCCESS, 0, 20, "this send reported: no pause first"},
+        {__LINE__, 76, OPOS_E_ILLEGAL, 5000, 6500, "another send's report: the whole wait"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto io = Open();
+        ASSERT_EQ(io->Claim(1000), 0);
+        io->SendEvent(0, 0, row.reportedId, 0);
+        PTR_DATA_INFO info;
+        info.Station = 0;
         info.Options = PtrOption::WaitSend;
         info.OutputId = 77;
         auto [r, tookMs] = Drive([&] {

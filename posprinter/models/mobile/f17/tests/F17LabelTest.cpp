@@ -426,9 +426,16 @@ TEST_F(F17LayoutTest, PeelModeAndTheFeedToThePeeler)
     }
 }
 
+// The label leaf with the transaction's output flags open to the test.
+class FlagsOpenLabelCtl : public CPtrF17LabelAnkCtl {
+public:
+    using CPtrF17LabelAnkCtl::CPtrF17LabelAnkCtl;
+    using CPtrF17LabelAnkCtl::TransactionExtraControl;
+};
+
 TEST_F(F17LayoutTest, PeelPendingTransaction)
 {
-    auto& c = Enabled<CPtrF17LabelAnkCtl>();
+    auto& c = Enabled<FlagsOpenLabelCtl>();
     Set(kPaperKind, 49, 0);
     Set(kCapRecMarkFeed, 13, 0);
     Set(f17::PeelerPresent, 1);
@@ -450,10 +457,14 @@ TEST_F(F17LayoutTest, PeelPendingTransaction)
         EXPECT_EQ(row.r, OPOS_E_ILLEGAL);
     }
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
-    // The transaction goes out with the feed to the peeler, then print data is taken again.
+    // The receipt's transaction goes out marked as a feed to a mark (0x20000106 with the common
+    // transaction flags), then print data is taken again.
+    EXPECT_EQ(c.TransactionExtraControl(0), f17id::MarkFeedBit);
+    EXPECT_EQ(c.TransactionExtraControl(1), 0);
     EXPECT_EQ(Drive([&] { return c.TransactionPrint(PTR_S_RECEIPT, kTransactionEnd, &ext); }).first, OPOS_SUCCESS)
         << ext;
     EXPECT_FALSE(c.PeelPending());
+    EXPECT_EQ(c.TransactionExtraControl(0), 0);
     bool fed = false;
     for (const std::string& w : fake->writes())
         fed = fed || w.find(str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x41, 0x30})) != std::string::npos;
@@ -465,6 +476,41 @@ TEST_F(F17LayoutTest, PeelPendingTransaction)
     EXPECT_TRUE(c.PeelPending());
     EXPECT_EQ(Drive([&] { return c.ClearOutput(&ext); }).first, OPOS_SUCCESS);
     EXPECT_FALSE(c.PeelPending());
+}
+
+// While a shared journal holds the printer the receipt model's ClearOutput is refused; the label
+// model's clears all the same, and ends a pending peel.
+TEST_F(F17LayoutTest, ClearOutputWhileTheSharedJournalIsBusy)
+{
+    struct Row {
+        bool label;
+        LONG result;
+    };
+    for (const Row& row : {Row{false, OPOS_E_BUSY}, Row{true, OPOS_SUCCESS}}) {
+        SCOPED_TRACE(row.label ? "label model" : "receipt model");
+        CPtrCommonCtl& c = row.label ? static_cast<CPtrCommonCtl&>(Enabled<CPtrF17LabelAnkCtl>())
+                                     : static_cast<CPtrCommonCtl&>(Enabled<CPtrF17AnkCtl>());
+        auto& f17 = dynamic_cast<CPtrF17Ctl&>(c);
+        LONG ext = 0;
+        if (row.label) {
+            Set(kPaperKind, 49, 0);
+            Set(kCapRecMarkFeed, 13, 0);
+            Set(f17::PeelerPresent, 1);
+            Set(f17::PeelMode, 1);
+            ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, kTransaction, &ext), OPOS_SUCCESS);
+            EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS) << ext;
+            ASSERT_TRUE(f17.PeelPending());
+        }
+        plat::UniqueHandle busy(CreateEventW(nullptr, TRUE, TRUE, u"PRINTER1:EJState"));
+        ASSERT_TRUE(busy);
+        SetEvent(busy.get());
+        ext = -1;
+        EXPECT_EQ(Drive([&] { return c.ClearOutput(&ext); }).first, row.result);
+        EXPECT_EQ(ext, 0);
+        EXPECT_FALSE(f17.PeelPending());
+        ResetEvent(busy.get());
+        Reset();
+    }
 }
 
 TEST_F(F17LayoutTest, FamilyMarkFeedRows)
@@ -536,6 +582,11 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
         {__LINE__, 650, 1, u"10,10,100", OPOS_E_ILLEGAL, 300003, "", "three values"},
         {__LINE__, 651, 1, u"10,10,0,20", OPOS_E_ILLEGAL, 300003, "", "no width"},
         {__LINE__, 651, 1, u"0,0,432,20", OPOS_E_ILLEGAL, 300003, "", "far corner at x 432"},
+        {__LINE__, 651, 1, u"0,0,20,1200", OPOS_E_ILLEGAL, 300003, "", "far corner at y 1200"},
+        // Style 3 is 8 dots thick: 3 dots above the bottom edge it is moved up by 5 (1197 to 1192).
+        {__LINE__, 650, 3, u"10,1197,100,1197", OPOS_SUCCESS, 0,
+         str({0x1D, 0x28, 0x51, 0x0C, 0x00, 0x30, 10, 0, 0xA8, 0x04, 100, 0, 0xA8, 0x04, 0x01, 0x03, 0x30}),
+         "a thick line kept inside the area"},
         {__LINE__, 650, 1, u"10,10,10,10", OPOS_SUCCESS, 0,
          str({0x1D, 0x28, 0x51, 0x0C, 0x00, 0x30, 10, 0, 10, 0, 10, 0, 10, 0, 0x01, 0x01, 0x30}), "a single point"},
         {__LINE__, 651, 2, u"0,0,431,100", OPOS_SUCCESS, 0,
@@ -544,8 +595,13 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
     };
     // Outside page mode nothing is drawn.
     LONG ext = -1;
-    EXPECT_EQ(Direct(c, 650, 1, u"10,10,100,10", &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    for (LONG command : {650, 651}) {
+        SCOPED_TRACE(command);
+        ext = -1;
+        EXPECT_EQ(Direct(c, command, 1, u"10,10,100,10", &ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    }
+    EXPECT_TRUE(fake->writes().empty());
     ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
     // The print area: the whole page, 432 by 1200 dots.
     Set(kAreaWidth, 432, 0);
@@ -565,6 +621,17 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
             ASSERT_GE(after.size(), row.added.size());
             EXPECT_EQ(after.substr(after.size() - row.added.size()), row.added);
         }
+    }
+    // The page's own edges hold also where a larger area would take the corner.
+    Set(kAreaWidth, 600, 0);
+    Set(kAreaHeight, 1300, 0);
+    for (const char16_t* corner : {u"0,0,432,20", u"0,0,20,1200"}) {
+        SCOPED_TRACE(plat::encode(CP_ACP, corner));
+        const std::string before(page->PageBuffer().begin(), page->PageBuffer().end());
+        ext = -1;
+        EXPECT_EQ(Direct(c, 651, 1, corner, &ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, 300003);
+        EXPECT_EQ(std::string(page->PageBuffer().begin(), page->PageBuffer().end()), before);
     }
     // Back to normal mode the page goes out with its lines.
     fake->clearWrites();
