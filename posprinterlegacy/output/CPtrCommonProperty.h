@@ -1,20 +1,29 @@
-// The legacy printer's property store as the kit's parts read it (printerkit::CPtrBaseProperty):
-// numbers and texts by id, kept for every station apart (station -1: the device's own values).
-// The constructor sets the status-back bits (0x10002 1), the process-ID reply (0x10003 3) and the
-// FS command form (0x10006 1) and no code overrides (0x20000, 0x20001 -1); a model's property class fills its values in InitProperties; a
-// value never set reads 0 or an empty text. Thread-safe: the port's callbacks read it while the application's calls write it.
+// The legacy printer's property store: the kit's store (printerkit::CPtrCommonProperty) in this
+// service's form. The OPOS common values live in the base's common property object (ids 1-14,
+// 501-505, texts 1000001-1000004, ResultCode and ResultCodeExtended of every application write);
+// the printer-wide values, the maker values 0x10000-0x1000F and the code overrides 0x20000-0x20001
+// here; every station value in one station object per station (receipt 0, slip 1, journal 2, this
+// service's CPtrStCommonProperty), made by InitProperties. Internal calls (flag 1) take and give
+// values as stored and may write read-only ones; application calls (flag 0) change only what
+// OPOS lets an application write, convert station values by MapMode and leave their result.
+//
+// ReadRegistrySettings is the open's InitDevice: InitProperties, the device key's "Custom"
+// values, the character-set list parsed, the device name (after the last backslash, upper case)
+// and the manual-reset event "<device name>:State", set while State is neither closed nor idle.
+// ReplaceMultiByteCodePage replaces the code page it set last in CharacterSetList. The maker
+// value 0x10005 (the line-start form) starts at 0 until a model sets it. Thread-safe: one lock
+// serialises every call.
 #pragma once
 
-#include "printerkit/devcore/CPtrBaseProperty.h"
+#include "posprinterlegacy/output/CPtrStCommonProperty.h"
+#include "printerkit/parts/CPtrCommonProperty.h"
 
-#include <map>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <utility>
 
 namespace posprinterlegacy {
 
-class CPtrCommonProperty : public printerkit::CPtrBaseProperty {
+class CPtrCommonProperty : public printerkit::CPtrCommonProperty {
 public:
     // Ids the kit's parts and this service read under the same meaning.
     enum : LONG {
@@ -23,47 +32,16 @@ public:
         CutMethod = 0x40026,           // 0x1 ESC i / ESC m, 0x2 GS V (0x10: full cut at 100 %)
     };
 
-    explicit CPtrCommonProperty(std::u16string deviceName);
+    // base: the common property object (not owned; null in unit tables: common values read 0).
+    explicit CPtrCommonProperty(printerkit::CSoProperty* base);
     ~CPtrCommonProperty() override;
 
-    // The model's values; the common store sets the maker values 0x10000 to 0x1000F every model
-    // starts from and no code overrides (0x20000, 0x20001 -1). A model's class calls it first.
-    virtual void InitProperties();
-
+    // CapCharacterSet (8548) answers the application what the device key set.
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
-    std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
-    void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) override;
-    void SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal) override;
-
-    LONG ReadRegistrySettings(const std::u16string& deviceName) override;
-    void ReplaceMultiByteCodePage(LONG codePage) override;
-    void RefreshStationValues() override;
-    LONG ReloadCustomValues(const std::u16string& deviceName) override;
-    // The device name upper case, without a path part.
-    std::u16string GetDeviceName() override;
-    LONG IsInternationalSetAvailable(LONG n) override;
-    LONG HasBarcodeStation() override;
-    LONG IsExtendedFontCharacterSet(LONG characterSet, LONG index) override;
-    LONG MapExtendedFontCharacterSet(LONG characterSet, LONG index) override;
-    LONG QueryStationExtendedFonts(LONG index) override;
-    LONG GetSoundPatternLength(LONG patternId) override;
-    void ApplyExtendedFontCharacterSet() override;
-    LONG RejectUnsupported(LONG ignored, LONG* extended) override;
-    void SetUnicodeFunction(LONG flag) override;
-    LONG GetUnicodeFunction() override;
-    LONG GetPortServiceInstalled() override;
 
 protected:
-    // A model value for every station (-1 and 0..2) at once.
-    void SetAll(LONG id, LONG value);
-
-private:
-    using Key = std::pair<LONG, LONG>;
-    std::mutex m_lock;
-    std::u16string m_deviceName;
-    std::map<Key, LONG> m_numbers;
-    std::map<Key, std::u16string> m_texts;
-    LONG m_unicode = 0;
+    // This service's station objects; a model's class makes its own.
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override;
 };
 
 }   // namespace posprinterlegacy

@@ -380,7 +380,7 @@ constexpr CPtrCommonRcmd::Row kRows[] = {
     {99, "printer id request (GS I)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; printerIdRequest(o, p[0]); }},
     {100, "process ID response", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeProcessIdResponse(o, p[0], p[1]); }},
     {101, "real-time status request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeRealtimeStatusRequest(o, p[0], p[1]); }},
-    {102, "concurrent journal and receipt (ESC z)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(kCapConcurrentJrnRec, s) != 0) add(o, {0x1B, 0x7A, static_cast<BYTE>(p[0] != 0 ? 1 : 0)}); }},
+    {102, "concurrent journal and receipt (ESC z)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(kCapConcurrentJrnRec, -1) != 0) add(o, {0x1B, 0x7A, static_cast<BYTE>(p[0] != 0 ? 1 : 0)}); }},
     {103, "code table for a code page", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; characterSet(r, o, p[0]); }},
     {104, "international character set (ESC R)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; if (p[0] >= 0 && p[0] <= 13) add(o, {0x1B, 0x52, static_cast<BYTE>(p[0])}); }},
     {105, "GS M", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeGsMCommand(o, s, p[0], p[1]); }},

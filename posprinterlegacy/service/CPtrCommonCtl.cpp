@@ -23,6 +23,49 @@ enum : LONG {
     kPowerOffOffline = 2004,
 };
 
+// The base's common property object as the kit's store reads it.
+class CommonPropertyRelay final : public printerkit::CSoProperty {
+public:
+    explicit CommonPropertyRelay(CCommonProperty* to) : m_to(to) {}
+    LONG GetPropertyNumber(LONG index) override { return m_to ? m_to->GetNumber(index) : 0; }
+    std::u16string GetPropertyString(LONG index) override
+    {
+        std::u16string text;
+        if (m_to) m_to->GetString(text, index);
+        return text;
+    }
+    void SetPropertyNumber(LONG index, LONG value) override
+    {
+        if (m_to) m_to->SetNumber(index, value);
+    }
+    void SetPropertyString(LONG index, const std::u16string& value) override
+    {
+        if (m_to) m_to->SetString(index, value);
+    }
+
+private:
+    CCommonProperty* m_to;
+};
+
+// The station index at which the store keeps a property the application names: the journal's,
+// receipt's and slip's OPOS ids; every other id is printer-wide (-1).
+LONG stationIndexOf(LONG id)
+{
+    struct Range {
+        LONG first, last, index;
+    };
+    static constexpr Range kRanges[] = {
+        {8007, 8012, 2}, {8014, 8024, 0}, {8025, 8034, 1}, {8038, 8039, 2}, {8040, 8041, 0},
+        {8042, 8044, 1}, {8505, 8514, 2}, {8515, 8531, 0}, {8532, 8547, 1}, {8550, 8551, 2},
+        {8552, 8554, 0}, {8555, 8557, 1}, {8560, 8560, 0}, {8561, 8561, 1}, {1008002, 1008002, 2},
+        {1008003, 1008003, 0}, {1008004, 1008004, 1}, {1008007, 1008007, 0}, {1008008, 1008008, 1},
+        {1008009, 1008009, 0}, {1008010, 1008010, 1},
+    };
+    for (const Range& r : kRanges)
+        if (id >= r.first && id <= r.last) return r.index;
+    return -1;
+}
+
 }   // namespace
 
 CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
@@ -33,9 +76,9 @@ CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COpo
 
 CPtrCommonCtl::~CPtrCommonCtl() { ExitClass(); }
 
-CPtrCommonProperty* CPtrCommonCtl::CreateProperty(const std::u16string& deviceName)
+CPtrCommonProperty* CPtrCommonCtl::CreateProperty(printerkit::CSoProperty* base)
 {
-    return new CPtrCommonProperty(deviceName);
+    return new CPtrCommonProperty(base);
 }
 
 LONG CPtrCommonCtl::notAvailable(LONG* ext)
@@ -45,8 +88,8 @@ LONG CPtrCommonCtl::notAvailable(LONG* ext)
 }
 
 // The parts still missing, in their order: the store with the model's values (a device of another
-// group than the printers' own keeps no device level), the command builder, the port part on the
-// logical device's port.
+// group than the printers' own keeps no device level), the options, the command builder, the port
+// part on the logical device's port.
 LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
     *ext = 0;
@@ -54,9 +97,10 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     const size_t slash = deviceKey.rfind(u'\\');
     const std::u16string logicalName = slash == std::u16string::npos ? deviceKey : deviceKey.substr(slash + 1);
     if (!m_ptrProperty) {
-        m_ptrProperty.reset(CreateProperty(std::u16string(m_deviceName.begin(), m_deviceName.end())));
+        if (!m_storeBase) m_storeBase = std::make_unique<CommonPropertyRelay>(m_property);
+        m_ptrProperty.reset(CreateProperty(m_storeBase.get()));
         if (!m_ptrProperty) return OPOS_E_ILLEGAL;
-        m_ptrProperty->InitProperties();
+        m_ptrProperty->ReadRegistrySettings(deviceKey);
     }
     m_propertyHolder = m_ptrProperty.get();
     posshared::COposRegistry device;
@@ -66,11 +110,12 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         device.QueryString("GroupID", group) == posshared::kRegOk && group != kPrinterGroup &&
         m_ptrProperty->GetPropertyNumber(CPtrCommonProperty::ClearBufferOnError, -1, 1) == 1)
         m_ptrProperty->SetPropertyNumber(CPtrCommonProperty::ClearBufferOnError, 0, -1, 1);
+    if (!m_options) m_options = std::make_unique<CPtrOptions>(deviceKey, &m_propertyHolder);
     if (!m_rcmd) m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyHolder);
     m_rcmdHolder = m_rcmd.get();
     if (!m_io) {
         devcore::BindLegacyCore();
-        m_io = std::make_unique<CPtrIO>(&m_propertyHolder, nullptr, &m_rcmdHolder, nullptr, nullptr, nullptr);
+        m_io = std::make_unique<CPtrIO>(&m_propertyHolder, nullptr, &m_rcmdHolder, m_options.get(), nullptr, nullptr);
         if (m_io->Open(m_deviceKey, ext) != OPOS_SUCCESS) {
             m_io.reset();
             return OPOS_E_ILLEGAL;
@@ -91,10 +136,12 @@ void CPtrCommonCtl::ExitClass()
     m_io.reset();
     m_rcmdHolder = nullptr;
     m_rcmd.reset();
+    m_options.reset();
     m_preparation.reset();
     m_sharedPrepared = 0;
     m_propertyHolder = nullptr;
     m_ptrProperty.reset();
+    m_storeBase.reset();
 }
 // The kit key's message range and remove-key flag, then the device's internal version: only the
 // version this service was written for opens.
@@ -208,9 +255,14 @@ LONG CPtrCommonCtl::SetupDevice(LONG*) { return OPOS_SUCCESS; }
 const void* CPtrCommonCtl::GetProperty() const { return m_property; }
 void CPtrCommonCtl::CopyProperties(const void*) {}
 
-LONG CPtrCommonCtl::GetPropertyNumber(LONG index) { return m_property ? m_property->GetNumber(index) : 0; }
+LONG CPtrCommonCtl::GetPropertyNumber(LONG index)
+{
+    if (m_ptrProperty) return m_ptrProperty->GetPropertyNumber(index, stationIndexOf(index), 0);
+    return m_property ? m_property->GetNumber(index) : 0;
+}
 std::u16string CPtrCommonCtl::GetPropertyString(LONG index)
 {
+    if (m_ptrProperty) return m_ptrProperty->GetPropertyString(index, stationIndexOf(index), 0);
     std::u16string text;
     if (m_property) m_property->GetString(text, index);
     return text;
@@ -232,7 +284,9 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
     m_property->SetNumber(PIDX_DeviceEnabled, value);
     m_property->SetNumber(PIDX_ResultCode, refused ? OPOS_E_NOHARDWARE : OPOS_SUCCESS);
     m_property->SetNumber(PIDX_ResultCodeExtended, 0);
-    if (enabling && m_property->GetNumber(PIDXPtr_FlagWhenIdle) == 1 && m_events)
+    if (enabling && m_events &&
+        (m_ptrProperty ? m_ptrProperty->GetPropertyNumber(PIDXPtr_FlagWhenIdle, -1, 1)
+                       : m_property->GetNumber(PIDXPtr_FlagWhenIdle)) == 1)
         m_events->QueueEvent(COposEvent::StatusUpdate, PTR_SUE_IDLE, 0, 0, u"");
 }
 
@@ -271,6 +325,10 @@ void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
         SetDeviceEnabled(value);
         return;
     }
+    if (m_ptrProperty) {
+        m_ptrProperty->SetPropertyNumber(index, value, stationIndexOf(index), 0);
+        return;
+    }
     m_property->SetNumber(index, value);
     m_property->SetNumber(PIDX_ResultCode, OPOS_SUCCESS);
     m_property->SetNumber(PIDX_ResultCodeExtended, 0);
@@ -278,6 +336,10 @@ void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
 void CPtrCommonCtl::SetPropertyString(LONG index, const std::u16string& value)
 {
     if (!m_property) return;
+    if (m_ptrProperty) {
+        m_ptrProperty->SetPropertyString(index, value, stationIndexOf(index), 0);
+        return;
+    }
     m_property->SetString(index, value);
     m_property->SetNumber(PIDX_ResultCode, OPOS_SUCCESS);
     m_property->SetNumber(PIDX_ResultCodeExtended, 0);

@@ -2,8 +2,10 @@
 // control a family creator made. The operations here are the whole face the service object uses.
 // Open reads the kit key and the device's internal version. Until the control's own parts are in
 // place the rest answers as the open device does without them: property calls go straight to the
-// base's property store, the state passes every check the store passes, statistics answer 111,
-// and the operations that need the printer 106 with 10006.
+// property store (the station values at the station the id names), the options are read from the
+// device key, the state passes every check
+// the store passes, statistics answer 111, and the operations that need the printer 106 with
+// 10006.
 #pragma once
 
 #include "posprinterlegacy/devcore/CoreL.h"
@@ -11,6 +13,7 @@
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrIO.h"
+#include "posprinterlegacy/output/CPtrOptions.h"
 #include "platform/base/Types.h"
 
 #include <memory>
@@ -130,10 +133,12 @@ public:
     // The parts Open made (null before).
     CPtrCommonProperty* PtrProperty() const { return m_ptrProperty.get(); }
     CPtrIO* IO() const { return m_io.get(); }
+    CPtrOptions* Options() const { return m_options.get(); }
 
 protected:
-    // The model's property store; the common one keeps no model values. Called by Open.
-    virtual CPtrCommonProperty* CreateProperty(const std::u16string& deviceName);
+    // The model's property store over the common property object; the common one keeps no model
+    // values. Called by InitClass.
+    virtual CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base);
     // One synchronous output of the bytes for a station index: the process-ID request follows
     // them and its reply ends the wait.
     LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);
@@ -150,8 +155,10 @@ protected:
     LONG m_removeKeyMessage = 0;
     std::u16string m_deviceKey;
     // The parts: the port part reads the store and the builder through these holders.
+    std::unique_ptr<printerkit::CSoProperty> m_storeBase;   // the common property object as the store reads it
     std::unique_ptr<CPtrCommonProperty> m_ptrProperty;
     printerkit::CPtrBaseProperty* m_propertyHolder = nullptr;
+    std::unique_ptr<CPtrOptions> m_options;
     std::unique_ptr<CPtrCommonRcmd> m_rcmd;
     printerkit::CPtrCommonRcmd* m_rcmdHolder = nullptr;
     std::unique_ptr<CPtrIO> m_io;

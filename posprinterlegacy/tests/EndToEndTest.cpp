@@ -218,6 +218,37 @@ TEST_F(EndToEnd, TheControlsOpenStepThroughTheTestBuild)
     EXPECT_EQ(run.lines.back(), "close rc=0 ext=0") << run.text();
 }
 
+// The application's property calls reach the model's store: the receipt's characters per line
+// pick an entry of its list, a value beyond the list or an unlisted character set is refused.
+TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
+{
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
+              std::optional<DWORD>(0))
+        << out;
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "L1", "get", "RecLineChars", "get", "RecLineCharsList", "set", "RecLineChars", "50", "get",
+         "RecLineChars", "set", "RecLineChars", "65", "get", "RecLineChars", "set", "CharacterSet", "932", "get",
+         "CharacterSet", "close"},
+        20000);
+    const std::vector<std::string> expected = {
+        "open rc=0 ext=0 openresult=0",
+        "get RecLineChars value=48",
+        "get RecLineCharsList value=\"48,64\"",
+        "set RecLineChars rc=0 ext=0",
+        "get RecLineChars value=64",
+        "set RecLineChars rc=106 (OPOS_E_ILLEGAL) ext=10005",
+        "get RecLineChars value=64",
+        "set CharacterSet rc=106 (OPOS_E_ILLEGAL) ext=10005",
+        "get CharacterSet value=437",
+        "close rc=0 ext=0",
+    };
+    ASSERT_GE(run.lines.size(), expected.size()) << run.text();
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(run.lines[i].substr(0, expected[i].size()), expected[i]) << run.text();
+}
+
 // The first receipt as a person prints it: two lines and a cut on devsim's RC-80T, each output
 // followed by the process-ID request whose reply ends its wait; by TCP and by "COM7", and with the
 // enable through the shared-use preparation.

@@ -36,6 +36,21 @@ const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 const std::string kRequest("\x1D\x28\x48\x06\x00\x30\x30" "FFFF", 11);
 const std::string kReply("\x37\x22" "FFFF\x00", 7);
 
+// A receipt whose line width a model sets (the store's own write of a line width is ignored).
+struct WidthStation : posprinterlegacy::CPtrStCommonProperty {
+    using posprinterlegacy::CPtrStCommonProperty::CPtrStCommonProperty;
+    using posprinterlegacy::CPtrStCommonProperty::AssignNumber;
+};
+struct WidthStore : CPtrCommonProperty {
+    using CPtrCommonProperty::CPtrCommonProperty;
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override
+    {
+        return std::make_unique<WidthStation>(index);
+    }
+};
+
 class PortPart : public plat::testing::MachineRootTest {
 protected:
     void SetUp() override
@@ -45,7 +60,8 @@ protected:
         FakePrinter::resetAll();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS);
         posprinterlegacy::devcore::BindLegacyCore();
-        store = std::make_unique<CPtrCommonProperty>(u"qv-c943m");
+        store = std::make_unique<WidthStore>(nullptr);
+        store->ReadRegistrySettings(u"POSPrinter\\L1");
         store->SetPropertyNumber(CPtrCommonProperty::CompletionRequest, 3, -1, 1);
         holder = store.get();
         rcmd = std::make_unique<CPtrCommonRcmd>(&holder);
@@ -94,7 +110,7 @@ TEST_F(PortPart, TheProcessIdReplyEndsTheOutput)
 TEST_F(PortPart, TheJournalsHoldRefusesOutput)
 {
     // The journal service of the same printer signals the event of the device's upper-case name.
-    plat::UniqueHandle hold(CreateEventW(nullptr, TRUE, FALSE, reinterpret_cast<LPCWSTR>(u"QV-C943M:EJState")));
+    plat::UniqueHandle hold(CreateEventW(nullptr, TRUE, FALSE, reinterpret_cast<LPCWSTR>(u"L1:EJState")));
     ASSERT_TRUE(hold);
     SetEvent(hold.get());
     LONG ext = -1;
@@ -300,7 +316,7 @@ TEST_F(PortPartOnTheClock, ThePowerGoingEndsTheWait)
 TEST_F(PortPartOnTheClock, AFailedGraphicSendLeavesTheInterruptedSize)
 {
     store->SetPropertyNumber(0x40017, 24, 0, 1);
-    store->SetPropertyNumber(8020, 576, 0, 1);
+    static_cast<WidthStation*>(store->Station(0))->AssignNumber(8020, 576);
     fake->queueSendKinds({2});
     LONG ext = -1;
     EXPECT_EQ(Drive([&] { return output(40, printerkit::PtrControl::DummyLines, printerkit::PtrOption::WaitSend, &ext); },

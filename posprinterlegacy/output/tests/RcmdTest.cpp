@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -15,8 +16,32 @@ using posshared::CStringEx;
 
 CStringEx bytes(std::initializer_list<BYTE> b) { return CStringEx(b.begin(), static_cast<int>(b.size())); }
 
+// A station whose greatest line width a model sets (the store's own write of 0x40004 selects a paper).
+struct TableStation : posprinterlegacy::CPtrStCommonProperty {
+    using posprinterlegacy::CPtrStCommonProperty::CPtrStCommonProperty;
+    using posprinterlegacy::CPtrStCommonProperty::AssignNumber;
+};
+
+// The store as the open leaves it: every station with its default font.
+struct TableStore : CPtrCommonProperty {
+    TableStore() : CPtrCommonProperty(nullptr) { InitProperties(u""); }
+    void Set(LONG id, LONG value, LONG station)
+    {
+        if (id == 0x40004)
+            static_cast<TableStation*>(Station(station))->AssignNumber(id, value);
+        else
+            SetPropertyNumber(id, value, station, 1);
+    }
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override
+    {
+        return std::make_unique<TableStation>(index);
+    }
+};
+
 struct Builder : ::testing::Test {
-    CPtrCommonProperty store{u"QV-C943M"};
+    TableStore store;
     printerkit::CPtrBaseProperty* holder = &store;
     CPtrCommonRcmd rcmd{&holder};
 };
@@ -54,7 +79,7 @@ TEST_F(Builder, RowsThatAskTheStore)
         {90, 0, -1, 0x80003, 0, 1, {}, {0x1D, 0x63}},
         {91, 0, 300, 0x80003, 0, 1, {}, {0x1D, 0x43, 0x32, 0x2C, 0x01}},
         {92, 0, -1, 8530, 0, 1, {}, {0x1B, 0x6F}},
-        {102, 0, 1, 8501, 0, 1, {}, {0x1B, 0x7A, 0x01}},
+        {102, 0, 1, 8501, -1, 0, {0x1B, 0x7A, 0x01}, {}},   // the store starts with CapConcurrentJrnRec 1
         {111, 0, 0, 0x10005, -1, 1, {0x1B, 0x64, 0x01}, {0x1D, 0x54, 0x00}},
         {36, 0, 1, 0, 0, 0, {0x1B, 0x21, 0x01}, {0x1B, 0x21, 0x01}},
         {36, 0, 2, 0, 0, 0, {}, {}},
@@ -62,7 +87,7 @@ TEST_F(Builder, RowsThatAskTheStore)
         {104, 0, 14, 0, 0, 0, {}, {}},
     };
     for (const Case& c : cases) {
-        CPtrCommonProperty fresh{u"QV-C943M"};
+        TableStore fresh;
         holder = &fresh;
         EXPECT_EQ(rcmd.GetCommand(c.id, c.station, c.a1), CStringEx(c.without.data(), static_cast<int>(c.without.size())))
             << c.id << " " << c.a1;
@@ -184,9 +209,9 @@ TEST_F(Builder, OwnRowsByTheStore)
         {109, 0, {7}, {}, {0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, 0x00}},
     };
     for (const Case& c : cases) {
-        CPtrCommonProperty fresh{u"QV-C943M"};
+        TableStore fresh;
         holder = &fresh;
-        for (const Set& v : c.values) fresh.SetPropertyNumber(v.id, v.value, v.station, 1);
+        for (const Set& v : c.values) fresh.Set(v.id, v.value, v.station);
         LONG a[5] = {-1, -1, -1, -1, -1};
         for (size_t i = 0; i < c.a.size(); ++i) a[i] = c.a[i];
         EXPECT_EQ(rcmd.GetCommand(c.id, c.station, a[0], a[1], a[2], a[3], a[4]),

@@ -5,40 +5,55 @@
 #include "posprinterlegacy/service/CReDovCtl.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
+#include <memory>
+
 namespace {
 
 using posprinterlegacy::CPtrCommonProperty;
 
 // The RC-80T's receipt: 203 dpi, 576 dots a line, fonts of 12 x 24 and 9 x 17 dots (48 and 64
-// characters a line), automatic status back, the process-ID response after each output, GS V cuts.
+// characters a line), GS V cuts.
+class TestReceiptStation final : public posprinterlegacy::CPtrStCommonProperty {
+public:
+    TestReceiptStation() : posprinterlegacy::CPtrStCommonProperty(0) {}
+
+protected:
+    void ModelHook() override
+    {
+        LONG ext = 0;
+        ClearFonts();
+        AddFont(12, 24, 0);
+        AddFont(9, 17, 1);
+        SetPropertyNumber(printerkit::pid::CapRecPresent, 1, &ext, 1, 1);
+        SetPropertyNumber(0x40000, 203, &ext, 1, 1);   // DpiX
+        SetPropertyNumber(0x40001, 203, &ext, 1, 1);   // DpiY
+        AssignNumber(0x40004, 576);                     // LineWidthMax
+        AssignNumber(8020, 576);                        // RecLineWidth
+        SetPropertyNumber(CPtrCommonProperty::CutMethod, 0x2, &ext, 1, 1);
+        SetPropertyString(1008003, u"48,64", &ext, 1, 1);   // RecLineCharsList
+    }
+};
+
+// Receipt only; no device ID type, automatic status back, the process-ID response after each
+// output.
 class TestReceiptProperty final : public CPtrCommonProperty {
 public:
     using CPtrCommonProperty::CPtrCommonProperty;
 
-    enum : LONG {
-        LineCharsListReceipt = 1008003,
-        DpiX = 0x40000,
-        DpiY = 0x40001,
-        LineWidthMax = 0x40004,
-        CharWidth = 0x100000,
-        CharHeight = 0x100001,
-    };
-
-    void InitProperties() override
+    LONG InitProperties(const std::u16string& deviceName) override
     {
-        CPtrCommonProperty::InitProperties();
-        SetPropertyNumber(printerkit::pid::CapRecPresent, 1, 0, 1);
-        SetPropertyNumber(printerkit::pid::CapRecPresent, 1, -1, 1);
-        SetAll(0x10000, 0);
-        SetAll(0x10002, 1);
-        SetAll(CompletionRequest, 3);
-        SetPropertyNumber(DpiX, 203, 0, 1);
-        SetPropertyNumber(DpiY, 203, 0, 1);
-        SetPropertyNumber(LineWidthMax, 576, 0, 1);
-        SetPropertyNumber(CharWidth, 12, 0, 1);
-        SetPropertyNumber(CharHeight, 24, 0, 1);
-        SetPropertyNumber(CutMethod, 0x2, 0, 1);
-        SetPropertyString(LineCharsListReceipt, u"48,64", 0, 1);
+        const LONG made = CPtrCommonProperty::InitProperties(deviceName);
+        SetPropertyNumber(0x10000, 0, -1, 1);
+        SetPropertyNumber(0x10002, 1, -1, 1);
+        SetPropertyNumber(CompletionRequest, 3, -1, 1);
+        return made;
+    }
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override
+    {
+        if (index != 0) return CPtrCommonProperty::MakeStation(index);
+        return std::make_unique<TestReceiptStation>();
     }
 };
 
@@ -47,9 +62,9 @@ public:
     using posprinterlegacy::CPtrCommonCtl::CPtrCommonCtl;
 
 protected:
-    CPtrCommonProperty* CreateProperty(const std::u16string& deviceName) override
+    CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override
     {
-        return new TestReceiptProperty(deviceName);
+        return new TestReceiptProperty(base);
     }
 };
 

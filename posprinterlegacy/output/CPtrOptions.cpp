@@ -1,0 +1,67 @@
+#include "posprinterlegacy/output/CPtrOptions.h"
+
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "posshared/COposRegistry.h"
+
+namespace posprinterlegacy {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kCode128Type = 23;
+
+const printerkit::OptionTable kTable{{}, {}, true, true};
+
+bool numbered(LONG id) { return id >= 0 && id < printerkit::CPtrOptions::kNumbered; }
+
+}   // namespace
+
+const printerkit::OptionTable& ServiceOptionTable() { return kTable; }
+
+CPtrOptions::CPtrOptions(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder)
+    : printerkit::CPtrOptions(deviceKey, propertyHolder, kTable)
+{
+    // The Code 128 code set is the key's own value only: no other value of the key stands in for it.
+    m_options[kCode128Type] = -1;
+    posshared::COposRegistry reg;
+    DWORD v = 0;
+    if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(deviceKey).c_str(), 0) == posshared::kRegOk &&
+        reg.QueryDword("OptionCode128Type", &v) == posshared::kRegOk)
+        m_options[kCode128Type] = static_cast<LONG>(v);
+}
+
+LONG CPtrOptions::GetOption(LONG id, LONG* value)
+{
+    if (!numbered(id)) {
+        if (value) *value = 0;
+        return OPOS_E_ILLEGAL;
+    }
+    return printerkit::CPtrOptions::GetOption(id, value);
+}
+
+LONG CPtrOptions::GetOptionString(LONG id, std::u16string& text)
+{
+    if (id != 1000 && id != 1001) {
+        text.clear();
+        return OPOS_E_ILLEGAL;
+    }
+    return printerkit::CPtrOptions::GetOptionString(id, text);
+}
+
+LONG CPtrOptions::SetOption(LONG id, LONG value, LONG persist)
+{
+    if (!numbered(id)) return OPOS_E_ILLEGAL;
+    m_options[static_cast<size_t>(id)] = value;
+    if (!persist) return OPOS_SUCCESS;
+    std::u16string name;
+    GetOptionName(id, name);
+    posshared::COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(m_deviceKey).c_str(), 1) != posshared::kRegOk ||
+        reg.SetDword(plat::toUtf8(name).c_str(), static_cast<DWORD>(value)) != posshared::kRegOk)
+        return OPOS_E_ILLEGAL;
+    return OPOS_SUCCESS;
+}
+
+}   // namespace posprinterlegacy

@@ -1,0 +1,27 @@
+// The installer's options of one logical device: the kit's option object in this service's form.
+// The numbered options 0 to 33 and the texts 1000 ("OptionLogFile") and 1001
+// ("OptionMultilingualFont"), read once from the device key below "\ServiceOPOS" over what the
+// device reports through the store (a registry value always wins); an absent option reads -1, an
+// absent text empty. Any other number reads 0 or an empty text with 106, and takes nothing. A set
+// changes the value in memory first; with persist it is written to the device key, and a key
+// that cannot be opened or written gives 106 (the value stays changed).
+#pragma once
+
+#include "printerkit/parts/CPtrOptions.h"
+
+namespace posprinterlegacy {
+
+// This service's table: no named options, a slip.
+const printerkit::OptionTable& ServiceOptionTable();
+
+class CPtrOptions : public printerkit::CPtrOptions {
+public:
+    // deviceKey: "POSPrinter\<logical name>".
+    CPtrOptions(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder);
+
+    LONG GetOption(LONG id, LONG* value) override;
+    LONG GetOptionString(LONG id, std::u16string& text) override;
+    LONG SetOption(LONG id, LONG value, LONG persist) override;
+};
+
+}   // namespace posprinterlegacy
