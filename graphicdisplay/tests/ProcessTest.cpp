@@ -242,3 +242,48 @@ TEST_F(DisplayProcess, CheckHealthLevelsAndTheDialog)
 }
 
 }   // namespace
+
+#include "platform/gdi/Picture.h"
+
+namespace {
+
+// DirectIO 16 downloads a 1000 x 300 PNG (cut to 800 x 300), 17 shows it at 0, 0: the glass
+// holds its left 800 columns pixel for pixel.
+TEST_F(DisplayProcess, PictureThroughDirectIO)
+{
+    importDisplay();
+    plat::gdi::Dib wide = *plat::gdi::makeDib(1000, 300, 24, true);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 1000; ++x) wide.setPixel(x, y, RGB(x & 0xFF, y & 0xFF, 0x80 | (x >> 8)));
+    const std::vector<BYTE> png = plat::gdi::encodePng(wide);
+    const std::string file = at("wide.png");
+    ASSERT_TRUE(plat::writeFileAtomic(file, std::string(png.begin(), png.end())));
+    const auto run = plat::testing::runOposctl(kBin,
+                                               {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "DirectIO",
+                                                "16", "@1", "@s:" + file, "call", "DirectIO", "17", "@1",
+                                                "@s:0,0,800,300", "release", "close"},
+                                               60000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    for (const std::string& line : run.lines) {
+        if (line.find(" rc=") != std::string::npos) {
+            EXPECT_NE(line.find(" rc=0 "), std::string::npos) << line;
+        }
+    }
+    auto same = [&] {
+        const auto shown = plat::gdi::loadPng(m_devsim.out + "/display.png");
+        if (!shown || shown->width != 800 || shown->height != 480) return false;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const COLORREF want = y < 300 ? wide.pixel(x, y) : RGB(0, 0, 0);
+                if ((shown->pixel(x, y) & 0xFFFFFF) != want) return false;
+            }
+        return true;
+    };
+    // devsim draws what it took on its own thread: the picture may follow the program's end.
+    plat::testing::eventually(same, 30000);
+    EXPECT_TRUE(same());
+    EXPECT_NE(m_devsim.log().find("DISPLAY picture 00 800 x 300 PNG"), std::string::npos) << m_devsim.log();
+    EXPECT_EQ(m_devsim.log().find("not simulated"), std::string::npos);
+}
+
+}   // namespace
