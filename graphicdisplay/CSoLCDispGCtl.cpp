@@ -1408,13 +1408,16 @@ LONG CSoLCDispGCtl::CreateWindow(LONG viewportRow, LONG viewportColumn, LONG vie
                 ext = m_property->GetNumber(PIDX_ResultCodeExtended);
                 return r;
             }
+            // The window's slot takes its send reports from its first block on.
+            m_windowExists[place] = true;
             if (LONG r = window->Open(place)) {
+                m_windowExists[place] = false;
                 ext = m_property->GetNumber(PIDX_ResultCodeExtended);
+                window.reset();
                 m_output->RemoveShownWindow(place);
                 return keepOrMapOffline(r, ext);
             }
             m_windows[place] = std::move(window);
-            m_windowExists[place] = true;
             m_currentWindow = place;
             m_output->AddShownWindow(place);
             return static_cast<LONG>(OPOS_SUCCESS);

@@ -505,7 +505,7 @@ TEST(CharacterGrid, CellsAtLeastTwiceAsHighAsWide)
     } cases[] = {{256, 64, 2, 20, true},   // 32 high, 12 wide
                  {256, 64, 8, 16, false},  // 8 high, 16 wide
                  {800, 480, 13, 44, true}, // 36 and 18: exactly twice
-                 {800, 480, 13, 43, false}};
+                 {800, 480, 13, 22, false}}; // 36 high, 36 wide
     for (const Case& c : cases)
         EXPECT_EQ(graphicdisplay::CSoLCDispGCtl::CharacterGridFits(c.w, c.h, c.rows, c.columns), c.fits)
             << c.rows << "," << c.columns;
@@ -527,13 +527,13 @@ TEST_F(Direct, RawOutputLayoutsGridsColoursAndFonts)
         {"one number", 9, 0, u"5", OPOS_E_ILLEGAL, badArgument(2)},
         {"rows above the most", 9, 0, u"14,20", OPOS_E_ILLEGAL, badArgument(2)},
         {"columns 0", 9, 0, u"5,0", OPOS_E_ILLEGAL, badArgument(2)},
-        {"cells too flat", 9, 0, u"13,43", OPOS_E_ILLEGAL, badArgument(3)},
-        {"grid", 9, 0, u"8,20", 0, 0},
+        {"cells too flat", 9, 0, u"13,22", OPOS_E_ILLEGAL, badArgument(3)},
+        {"grid", 9, 0, u"6,20", 0, 0},
         {"odd rows, any case", 10, 0xFF0000, u"ODD", 0, 0},
         {"even rows", 10, 0x00FF00, u"even", 0, 0},
         {"row 0", 10, 0xFF, u"0", OPOS_E_ILLEGAL, badArgument(2)},
-        {"row below the viewport", 10, 0xFF, u"9", OPOS_E_ILLEGAL, badArgument(2)},
-        {"rows", 10, 0xFF, u"1,8", 0, 0},
+        {"row below the viewport", 10, 0xFF, u"7", OPOS_E_ILLEGAL, badArgument(2)},
+        {"rows", 10, 0xFF, u"1,6", 0, 0},
         {"switch 29", 11, 29, u"", OPOS_E_ILLEGAL, badArgument(2)},
         {"switch off", 11, 31, u"", 0, 0},
         {"switch on", 11, 30, u"", 0, 0},
@@ -547,10 +547,10 @@ TEST_F(Direct, RawOutputLayoutsGridsColoursAndFonts)
     bool plain = false;
     for (const auto& w : m_fake->writes()) plain = plain || w == "XYZ";
     EXPECT_TRUE(plain);
-    EXPECT_EQ(so->GetPropertyNumber(5010), 8);   // DeviceRows
+    EXPECT_EQ(so->GetPropertyNumber(5010), 6);   // DeviceRows
     EXPECT_EQ(so->GetPropertyNumber(5008), 20);  // DeviceColumns
     BSTR modes = so->GetPropertyString(1005003);
-    EXPECT_EQ(std::u16string(plat::com::bstrView(modes)), u"8x20");
+    EXPECT_EQ(std::u16string(plat::com::bstrView(modes)), u"6x20");
     SysFreeString(modes);
     data = 1;
     EXPECT_EQ(directIO(so, 21, data, u""), 0);

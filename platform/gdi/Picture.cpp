@@ -39,6 +39,8 @@ void pngRead(png_structp png, png_bytep out, png_size_t length)
     src->at += length;
 }
 
+// libpng's messages are not shown; an error ends the read at the setjmp.
+void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void pngQuiet(png_structp, png_const_charp) {}
 
 // Everything that lives across the setjmp is made before it, so the jump back skips no destructor.
@@ -57,7 +59,18 @@ bool decodePng(std::span<const BYTE> file, int maxWidth, int maxHeight, Dib& out
     PngSource src{file.data(), file.size(), 0};
     std::optional<Dib> dib;
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return false;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuiet, pngQuiet);
+    // The header chunk's size is looked at before anything else is read.
+    if (file.size() >= 24 && std::memcmp(file.data() + 12, "IHDR", 4) == 0) {
+        auto be32 = [&](size_t at) {
+            return std::uint64_t{file[at]} << 24 | std::uint64_t{file[at + 1]} << 16 | std::uint64_t{file[at + 2]} << 8 |
+                   file[at + 3];
+        };
+        if (be32(16) > static_cast<std::uint64_t>(kMaxImageSide) || be32(20) > static_cast<std::uint64_t>(kMaxImageSide)) {
+            error = PictureError::TooLarge;
+            return false;
+        }
+    }
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
     if (!r.png) return false;
     r.info = png_create_info_struct(r.png);
     if (!r.info) return false;

@@ -361,7 +361,8 @@ TEST(GraphicDisplayModel, TheGlassOfTheModelsCustomerDisplay)
     char tmpl[] = "/tmp/devsim-gdm-XXXXXX";
     const std::string dir = ::mkdtemp(tmpl);
     const std::string original = *plat::readFile(plat::joinPath(models, "RC80T.json"));
-    const std::string entry = R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480})";
+    const std::string entry =
+        R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AA": {"width": 160, "height": 80, "colour": "#3080E0"}}})";
     ASSERT_NE(original.find(entry), std::string::npos);
     const struct {
         const char* entry;
@@ -372,6 +373,12 @@ TEST(GraphicDisplayModel, TheGlassOfTheModelsCustomerDisplay)
         /* 2 */ {R"("customerDisplay": {"kind": "graphic", "width": 8, "height": 480})", "too narrow"},
         /* 3 */ {R"("customerDisplay": "graphic")", "not an object"},
         /* 4 */ {R"("customerDisplay": {"width": 800, "height": 480})", "no kind"},
+        {R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AAA": {"width": 1, "height": 1, "colour": "#000000"}}})",
+         "a stored picture's key of three characters"},
+        {R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AA": {"width": 160, "height": 80, "colour": "blue"}}})",
+         "a colour not #RRGGBB"},
+        {R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AA": {"colour": "#000000"}}})",
+         "a stored picture without its size"},
     };
     for (size_t i = 0; i < std::size(bad); ++i) {
         std::string text = original;
