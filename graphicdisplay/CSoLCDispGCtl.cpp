@@ -518,7 +518,9 @@ LONG CSoLCDispGCtl::RestoreDisplay(LONG& ext)
     if (!m_descriptorStates.empty()) {
         CStringEx bytes;
         for (size_t i = 0; i < m_descriptorStates.size(); ++i) {
-            const BYTE command[] = {0x1F, 0x23, static_cast<BYTE>(m_descriptorStates[i]), static_cast<BYTE>(i)};
+            // As SetDescriptor sends it: on (lit or blinking) or off, the descriptor counted from 1.
+            const BYTE command[] = {0x1F, 0x23, static_cast<BYTE>(m_descriptorStates[i] != 0 ? 1 : 0),
+                                    static_cast<BYTE>(i + 1)};
             append(bytes, command);
         }
         if (LONG r = sendDevice(bytes, false, ext)) {

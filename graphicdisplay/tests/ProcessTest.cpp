@@ -82,7 +82,7 @@ protected:
         MachineRootTest::TearDown();
     }
     // "GD1" as the README sets it up: hung on the RC-80T's logical printer, owning the connection.
-    void importDisplay()
+    void importDisplay(unsigned portOwner = 1)
     {
         std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\RC80T]\r\n"
@@ -94,7 +94,7 @@ protected:
                            "\"CharacterSetList\"=\"437,932,997\"\r\n"
                            "\"CustomGlyphList\"=\"E0-FF\"\r\n";
         const std::pair<const char*, unsigned> numbers[] = {
-            {"PortOwner", 1},         {"CapBlink", 1},          {"CapBlinkRate", 1},
+            {"PortOwner", portOwner}, {"CapBlink", 1},          {"CapBlinkRate", 1},
             {"CapBrightness", 1},     {"CapCharacterSet", 997}, {"CapCursorType", 0},
             {"CapCustomGlyph", 1},    {"CapDescriptors", 0},    {"CapICharWait", 1},
             {"CapHMarquee", 1},       {"CapReadBack", 1},       {"CapReverse", 1},
@@ -284,6 +284,70 @@ TEST_F(DisplayProcess, PictureThroughDirectIO)
     EXPECT_TRUE(same());
     EXPECT_NE(m_devsim.log().find("DISPLAY picture 00 800 x 300 PNG"), std::string::npos) << m_devsim.log();
     EXPECT_EQ(m_devsim.log().find("not simulated"), std::string::npos);
+}
+
+}   // namespace
+
+namespace {
+
+// PortOwner 0: the display does not drive the connection; its first enable makes it ready through
+// device core B's preparation, and the text is shown as before.
+TEST_F(DisplayProcess, TextWithoutOwningThePort)
+{
+    importDisplay(0);
+    const auto run = plat::testing::runOposctl(kBin,
+                                               {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "DisplayText",
+                                                "HELLO", "0", "release", "close"},
+                                               90000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    std::set<std::pair<int, int>> expected;
+    for (int c = 0; c <= 4; ++c) expected.insert({0, c});
+    plat::testing::eventually([&] { return litCells() == expected; }, 30000);
+    EXPECT_EQ(litCells(), expected);
+    // The preparation's start sequence, then the enable's brightness and the text with its id.
+    const std::string log = m_devsim.log();
+    const size_t layout = log.find("DISPLAY layout 20 (10 x 33)\n");
+    const size_t bright = log.find("DISPLAY brightness 4\n", layout);
+    const size_t hello = log.find("DISPLAY 0 \"HELLO\"\nGS ( H 06 00 30 30 4B 44 30 30\n", bright);
+    EXPECT_NE(layout, std::string::npos) << log;
+    EXPECT_NE(bright, std::string::npos) << log;
+    EXPECT_NE(hello, std::string::npos) << log;
+    EXPECT_EQ(log.find("not simulated"), std::string::npos) << log;
+}
+
+}   // namespace
+
+namespace {
+
+// DefineGlyph of code 0xE0 (a frame of 8 x 24 dots), then the character between A and B: its dots
+// stand in its cell, from the cell's top-left corner. The text is narrowed through code page 1252,
+// so that \xE0 is the one byte 0xE0.
+TEST_F(DisplayProcess, DefinedGlyphInItsCell)
+{
+    importDisplay();
+    std::string frame = "s:\\xff";
+    for (int row = 1; row < 23; ++row) frame += "\\x81";
+    frame += "\\xff";
+    const auto run = plat::testing::runOposctl(
+        kBin,
+        {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "DefineGlyph", "224", frame, "call", "DisplayText",
+         "s:A\\xe0B", "0", "release", "close"},
+        60000, {"POSSUITE_ACP=1252"});
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    auto framed = [&] {
+        const auto shown = plat::gdi::loadPng(m_devsim.out + "/display.png");
+        if (!shown || shown->width != 800) return false;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 24; x < 48; ++x) {
+                const bool edge = (y == 0 || y == 23) ? x < 32 : (y < 23 && (x == 24 || x == 31));
+                if (((shown->pixel(x, y) & 0xFFFFFF) != 0) != edge) return false;
+            }
+        return true;
+    };
+    plat::testing::eventually(framed, 30000);
+    EXPECT_TRUE(framed());
+    const std::set<std::pair<int, int>> textCells = {{0, 0}, {0, 1}, {0, 2}};
+    EXPECT_EQ(litCells(), textCells);
 }
 
 }   // namespace

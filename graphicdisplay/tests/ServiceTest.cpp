@@ -693,8 +693,16 @@ TEST_F(Direct, ReadBackDescriptorsAndBitmaps)
     EXPECT_EQ(so->SetDescriptor(0, 3), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext(), badArgument(2));
     EXPECT_FALSE(wrote(bytes({0x1F, 0x23, 0x01, 0x01})));
+    // The claim put every descriptor back, each counted from 1.
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x23, 0, 1, 0x1F, 0x23, 0, 2, 0x1F, 0x23, 0, 3, 0x1F, 0x23, 0, 4})));
     EXPECT_EQ(so->SetDescriptor(1, 2), 0);
     EXPECT_TRUE(wrote(bytes({0x1F, 0x23, 0x01, 0x02})));
+    // A blinking one comes back lit with the next claim.
+    ASSERT_EQ(so->OposRelease(), 0);
+    m_fake->clearWrites();
+    ASSERT_EQ(so->Claim(1000), 0);
+    ASSERT_EQ(enable(), 0);
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x23, 0, 1, 0x1F, 0x23, 1, 2, 0x1F, 0x23, 0, 3})));
     EXPECT_EQ(so->ClearDescriptors(), 0);
     EXPECT_TRUE(wrote(bytes({0x1F, 0x23, 0x00, 0x00})));
 
