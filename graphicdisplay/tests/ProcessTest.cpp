@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <set>
@@ -28,13 +29,16 @@ struct Devsim {
     int port = 0;
     std::string out;
     ~Devsim() { stop(); }
-    bool start(const std::string& folder)
+    // frames: every picture of the glass kept as well (--display-frames).
+    bool start(const std::string& folder, bool frames = false)
     {
         out = folder;
         plat::ProcessOptions o;
         o.captureOutput = true;
-        process = plat::startProcess(
-            kBin + "/devsim", {"--model", "RC80T", "--display", "graphic", "--listen", "127.0.0.1:0", "--out", folder}, o);
+        std::vector<std::string> args = {"--model", "RC80T", "--display", "graphic", "--listen", "127.0.0.1:0",
+                                         "--out", folder};
+        if (frames) args.push_back("--display-frames");
+        process = plat::startProcess(kBin + "/devsim", args, o);
         if (!process) return false;
         const std::string marker = "listening on 127.0.0.1:";
         return plat::testing::eventually([&] {
@@ -348,6 +352,44 @@ TEST_F(DisplayProcess, DefinedGlyphInItsCell)
     EXPECT_TRUE(framed());
     const std::set<std::pair<int, int>> textCells = {{0, 0}, {0, 1}, {0, 2}};
     EXPECT_EQ(litCells(), textCells);
+}
+
+}   // namespace
+
+namespace {
+
+// A window twice as wide as its viewport, its text stored by MarqueeType 5 and walked left by 3:
+// devsim's frames show the text one column further left each step.
+TEST_F(DisplayProcess, MarqueeFramesStepLeft)
+{
+    m_devsim.stop();
+    ASSERT_TRUE(m_devsim.start(at("frames"), true));
+    importDisplay();
+    const auto run = plat::testing::runOposctl(
+        kBin,
+        {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "CreateWindow", "0", "0", "2", "33", "2", "66", "set",
+         "MarqueeType", "5", "call", "DisplayText", "s:MARQUEE TEXT", "0", "set", "MarqueeUnitWait", "300", "set",
+         "MarqueeType", "3", "wait-events", "2500", "release", "close"},
+        60000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    // The leftmost lit cell of row 0 in each frame, in order, each value once.
+    std::vector<int> lefts;
+    std::vector<std::string> frames;
+    for (const std::string& f : plat::listDirectory(m_devsim.out))
+        if (f.rfind("display-", 0) == 0) frames.push_back(f);
+    std::sort(frames.begin(), frames.end());
+    for (const std::string& f : frames) {
+        const auto png = devsim::readPng(m_devsim.out + "/" + f);
+        ASSERT_TRUE(png) << f;
+        int left = -1;
+        for (int x = 0; x < png->width && left < 0; ++x)
+            for (int y = 0; y < 48 && left < 0; ++y)
+                if (!png->at(x, y)) left = x / 24;
+        if (left >= 0 && (lefts.empty() || lefts.back() != left)) lefts.push_back(left);
+    }
+    ASSERT_GE(lefts.size(), 3u) << frames.size() << " frames";
+    EXPECT_EQ(lefts.front(), 32);   // the first step: the text's first column at the viewport's last
+    for (size_t i = 1; i < lefts.size(); ++i) EXPECT_EQ(lefts[i], lefts[i - 1] - 1) << i;
 }
 
 }   // namespace
