@@ -1196,7 +1196,7 @@ LONG CSoLCDispGCtl::directCommand(LONG command, LONG& data, const std::u16string
         const auto length = static_cast<LONG>(converted.size());
         const LONG r = command == 0 ? m_output->SendToDisplay(raw, length, COutputDisp::kDeviceSlot, ext, false)
                                     : m_output->SendRaw(raw, length, COutputDisp::kDeviceSlot, ext, 0);
-        return r == OPOS_E_OFFLINE ? MapOfflineResult(r, ext) : r;
+        return keepOrMapOffline(r, ext);
     }
     case 8: {
         if (!inRange(data, 20, 31)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
