@@ -2,6 +2,7 @@
 
 #include "graphicdisplay/CDispCH3.h"
 #include "graphicdisplay/CDispCmd.h"
+#include "graphicdisplay/CImageData.h"
 #include "graphicdisplay/CDispSetting.h"
 #include "graphicdisplay/DispWidth.h"
 #include "graphicdisplay/ServiceIdentity.h"
@@ -75,6 +76,9 @@ constexpr LONG kPowerPreset = 2000;
 constexpr LONG kCommunicationErrorCount = 0x20001;
 constexpr LONG kDisplayedCount = 0x20002;
 constexpr LONG kShowSettingDialog = -88127;
+// CreateWindow: no free window place; a window's side at most.
+constexpr LONG kNoFreeWindow = 60001;
+constexpr LONG kMaxWindowSide = 1024;
 constexpr DWORD kStatusWaitMs = 1000;
 constexpr DWORD kSettingWaitMs = 5000;
 constexpr DWORD kWakeStatusWaitMs = 5000;
@@ -109,6 +113,7 @@ enum : LONG {
     PropMaximumY = 5024,
     PropScreenMode = 5025,
     PropFirstCap = 5501,
+    PropCapBitmap = 5513,
     PropCharacterSetList = 1005001,
     PropCustomGlyphList = 1005002,
     PropScreenModeList = 1005003,
@@ -269,6 +274,19 @@ LONG CSoLCDispGCtl::OpenService(const char* deviceClass, const char* deviceName,
     if (!m_fonts) m_fonts = std::make_unique<CDispFont>(m_characterSet);
     m_output->SetCapCharacterSet(m_settings.capCharacterSet);
 
+    m_images = std::make_unique<CDispImage>();
+    makeWindowZero();
+
+    m_property->SetNumber(PIDX_Claimed, 0);
+    m_property->SetNumber(PIDX_DeviceEnabled, 0);
+    m_property->SetNumber(PIDX_PowerState, kPowerPreset);
+    m_property->SetNumber(PIDX_State, OPOS_S_IDLE);
+    m_openResult = OPOS_SUCCESS;
+    return ServiceCall::finish(*this, OPOS_SUCCESS, 0);
+}
+
+void CSoLCDispGCtl::makeWindowZero()
+{
     auto window = std::make_unique<CDispWindow>();
     window->Create(0, 0, m_settings.deviceRows, m_settings.deviceColumns, m_settings.deviceRows,
                    m_settings.deviceColumns, m_property, m_output.get(), m_fonts.get(), m_layout.get());
@@ -278,13 +296,18 @@ LONG CSoLCDispGCtl::OpenService(const char* deviceClass, const char* deviceName,
     m_windowExists[0] = true;
     m_currentWindow = 0;
     m_output->AddShownWindow(m_currentWindow);
+}
 
-    m_property->SetNumber(PIDX_Claimed, 0);
-    m_property->SetNumber(PIDX_DeviceEnabled, 0);
-    m_property->SetNumber(PIDX_PowerState, kPowerPreset);
-    m_property->SetNumber(PIDX_State, OPOS_S_IDLE);
-    m_openResult = OPOS_SUCCESS;
-    return ServiceCall::finish(*this, OPOS_SUCCESS, 0);
+LONG CSoLCDispGCtl::resetWindows(LONG rows, LONG columns)
+{
+    m_settings.deviceRows = rows;
+    m_settings.deviceColumns = columns;
+    char mode[32];
+    std::snprintf(mode, sizeof mode, "%dx%d", static_cast<int>(rows), static_cast<int>(columns));
+    m_screenModeList = mode;
+    destroyAllWindows();
+    makeWindowZero();
+    return OPOS_SUCCESS;
 }
 
 void CSoLCDispGCtl::destroyAllWindows()
@@ -495,7 +518,9 @@ LONG CSoLCDispGCtl::RestoreDisplay(LONG& ext)
     if (!m_descriptorStates.empty()) {
         CStringEx bytes;
         for (size_t i = 0; i < m_descriptorStates.size(); ++i) {
-            const BYTE command[] = {0x1F, 0x23, static_cast<BYTE>(m_descriptorStates[i]), static_cast<BYTE>(i)};
+            // As SetDescriptor sends it: on (lit or blinking) or off, the descriptor counted from 1.
+            const BYTE command[] = {0x1F, 0x23, static_cast<BYTE>(m_descriptorStates[i] != 0 ? 1 : 0),
+                                    static_cast<BYTE>(i + 1)};
             append(bytes, command);
         }
         if (LONG r = sendDevice(bytes, false, ext)) {
@@ -1107,13 +1132,163 @@ LONG CSoLCDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
             case 18:
             case 19:
             case 20:
-            case 21:
-                // Not carried by this service yet.
-                return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+            case 21: {
+                if (LONG r = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled)) return r;
+                const std::u16string value = text && *text ? std::u16string(plat::com::bstrView(*text)) : u"";
+                LONG number = data ? *data : 0;
+                const LONG r = directCommand(command, number, value, ext);
+                if (data) *data = number;
+                return r;
+            }
             default: return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
             }
         },
         command, data, text);
+}
+
+namespace {
+
+// The numbers of a comma-separated list (an empty text has none).
+std::vector<LONG> numbersOf(const CoreBytes& text)
+{
+    std::vector<LONG> out;
+    if (text.empty()) return out;
+    LONG* numbers = nullptr;
+    const LONG slots = AllocNumberList(text.c_str(), numbers);
+    const std::unique_ptr<LONG[]> owned(numbers);
+    // slots: the numbers and the closing 0.
+    if (numbers)
+        for (LONG i = 0; i + 1 < slots; ++i) out.push_back(numbers[i]);
+    return out;
+}
+
+bool inRange(LONG v, LONG low, LONG high) { return v >= low && v <= high; }
+
+constexpr LONG kMaxPictureSide = 1440;
+// The extended code of a picture file the display cannot take (with 114).
+constexpr LONG kBadPictureFile = 202;
+
+}   // namespace
+
+bool CSoLCDispGCtl::CharacterGridFits(LONG areaWidth, LONG areaHeight, LONG rows, LONG columns)
+{
+    return rows > 0 && columns > 0 && areaHeight / rows >= 2 * (areaWidth / columns);
+}
+
+LONG CSoLCDispGCtl::directCommand(LONG command, LONG& data, const std::u16string& text, LONG& ext)
+{
+    // Every command here but 0, 1, 20 and 21 needs the standard mode; all but 12, 20 and 21 a ready printer.
+    const bool needsStandard = command >= 8 && command <= 19;
+    if (needsStandard && !m_layout->IsStandardMode()) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (command != 12 && command != 20 && command != 21)
+        if (LONG r = CheckDeviceReady(ext)) return r;
+    CoreBytes converted;
+    if (command == 0 || command == 1 || command == 10 || (command >= 16 && command <= 18) || command == 9)
+        if (LONG r = ConvertToBinary(text, converted)) return failWith(ext, r, badArgument(1));
+    const std::vector<LONG> numbers = numbersOf(converted);
+    CStringEx bytes;
+    CDispCmd cmd;
+    switch (command) {
+    case 0:
+    case 1: {
+        if (converted.empty()) return OPOS_SUCCESS;
+        const auto* raw = reinterpret_cast<const BYTE*>(converted.data());
+        const auto length = static_cast<LONG>(converted.size());
+        const LONG r = command == 0 ? m_output->SendToDisplay(raw, length, COutputDisp::kDeviceSlot, ext, false)
+                                    : m_output->SendRaw(raw, length, COutputDisp::kDeviceSlot, ext, 0);
+        return keepOrMapOffline(r, ext);
+    }
+    case 8: {
+        if (!inRange(data, 20, 31)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        m_layout->SetLayout(data);
+        m_layout->MakeSelectCommand(bytes);
+        // The select's own result does not decide: the display takes the layout at its next block.
+        LONG ignored = 0;
+        sendDevice(bytes, false, ignored);
+        ext = 0;
+        return resetWindows(m_layout->GetRows(), m_layout->GetColumns());
+    }
+    case 9: {
+        if (numbers.size() < 2) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        const LONG rows = numbers[0], columns = numbers[1];
+        if (!inRange(rows, 1, m_layout->GetMaxRows()) || !inRange(columns, 1, m_layout->GetMaxColumns()))
+            return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        if (!CharacterGridFits(m_layout->GetTextAreaWidth(), m_layout->GetTextAreaHeight(), rows, columns))
+            return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
+        cmd.MakeCharacterGrid(bytes, rows, columns);
+        LONG ignored = 0;
+        sendDevice(bytes, false, ignored);
+        ext = 0;
+        return resetWindows(rows, columns);
+    }
+    case 10: {
+        CDispWindow& w = *m_windows[m_currentWindow];
+        std::string lower(converted.begin(), converted.end());
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        LONG r = OPOS_SUCCESS;
+        if (lower.empty() || lower == "odd" || lower == "even") {
+            r = w.SetRowPatternColor(static_cast<DWORD>(data), lower.empty() ? 0 : lower == "odd" ? 1 : 2);
+        } else {
+            const DispRect v = w.GetViewport();
+            if (numbers.empty()) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+            for (LONG row : numbers)
+                if (!inRange(row, 1, v.bottom - v.top)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+            for (LONG row : numbers)
+                if ((r = w.SetRowColor(static_cast<DWORD>(data), row)) != OPOS_SUCCESS) break;
+        }
+        if (r) ext = m_property->GetNumber(PIDX_ResultCodeExtended);
+        return r;
+    }
+    case 11:
+        if (data != 30 && data != 31) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        cmd.MakeOnOffCommand(bytes, data == 30);
+        return sendDevice(bytes, false, ext);
+    case 12: m_windows[m_currentWindow]->SetCharacterColor(static_cast<DWORD>(data)); return OPOS_SUCCESS;
+    case 16: {
+        if (!inRange(data, 1, 255)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
+        m_images->SetLayout(m_layout->GetLayout());
+        const LONG loaded = m_images->SetPicture(data, std::string(converted.begin(), converted.end()));
+        if (loaded == 1) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        if (loaded == CImageData::CannotOpen) return failWith(ext, OPOS_E_NOEXIST, 0);
+        if (loaded) return failWith(ext, OPOS_E_EXTENDED, kBadPictureFile);
+        CImageData* picture = m_images->Picture(data);
+        picture->BuildDownload(bytes);
+        picture->DropBytes();
+        return sendDevice(bytes, false, ext);
+    }
+    case 17: {
+        if (!inRange(data, 1, 255)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        CImageData* picture = m_images->Picture(data);
+        if (numbers.size() < 4 || !picture) return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
+        if (!inRange(numbers[0], 0, m_layout->GetOtherAreaWidth() - 1) ||
+            !inRange(numbers[1], 0, m_layout->GetOtherAreaHeight() - 1) || !inRange(numbers[2], 0, kMaxPictureSide) ||
+            !inRange(numbers[3], 0, kMaxPictureSide))
+            return failWith(ext, OPOS_E_ILLEGAL, badArgument(4));
+        picture->BuildShowDownloaded(bytes, numbers[0], numbers[1], numbers[2], numbers[3]);
+        return sendDevice(bytes, false, ext);
+    }
+    case 18: {
+        auto letter = [](LONG c) { return inRange(c, 'A', 'Z') || inRange(c, 'a', 'z'); };
+        if (numbers.size() < 6 || !letter(numbers[0]) || !letter(numbers[1]) ||
+            !inRange(numbers[2], 0, m_layout->GetOtherAreaWidth() - 1) ||
+            !inRange(numbers[3], 0, m_layout->GetOtherAreaHeight() - 1) || !inRange(numbers[4], 0, kMaxPictureSide) ||
+            !inRange(numbers[5], 0, kMaxPictureSide))
+            return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        CImageData::BuildShowStored(bytes, numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+        return sendDevice(bytes, false, ext);
+    }
+    case 19: CImageData::BuildDeleteAll(bytes); return sendDevice(bytes, false, ext);
+    case 20:
+        if (!m_fonts->SetFirst(data)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        return OPOS_SUCCESS;
+    case 21: {
+        const LONG kind = m_fonts->GetAt(data);
+        if (kind == -1) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        data = kind;
+        return OPOS_SUCCESS;
+    }
+    default: return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
+    }
 }
 
 LONG CSoLCDispGCtl::barcodeCommand(LONG command, LONG data, const std::u16string& text, LONG& ext)
@@ -1148,33 +1323,161 @@ LONG CSoLCDispGCtl::barcodeCommand(LONG command, LONG data, const std::u16string
 }
 LONG CSoLCDispGCtl::ScrollText(LONG direction, LONG units)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kScrollTextRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled, direction, units);
+    return ServiceCall::run(
+        *this, row(kScrollTextRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) {
+            if (LONG r = CheckDeviceReady(ext)) return r;
+            ext = 0;
+            const LONG r = currentWindowText([&](CDispWindow& w) { return w.ScrollText(direction, units); }, ext);
+            return keepOrMapOffline(r, ext);
+        },
+        direction, units);
 }
+
 LONG CSoLCDispGCtl::SetDescriptor(LONG descriptor, LONG attribute)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kSetDescriptorRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled, descriptor, attribute);
+    return ServiceCall::run(
+        *this, row(kSetDescriptorRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) {
+            if (!m_settings.capDescriptors) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+            if (descriptor < 0 || descriptor >= static_cast<LONG>(m_descriptorStates.size()))
+                return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
+            if (LONG r = CheckDeviceReady(ext)) return r;
+            if (attribute < 0 || attribute > 2) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+            // A blinking descriptor blinks with the display's blink command.
+            if (attribute == 1) m_output->SetBlinkState(0, false);
+            if (attribute == 2) m_output->SetBlinkState(1, false);
+            const BYTE command[] = {0x1F, 0x23, static_cast<BYTE>(attribute == 0 ? 0 : 1),
+                                    static_cast<BYTE>(descriptor + 1)};
+            const LONG r = sendDevice(CStringEx(command, sizeof command), false, ext);
+            if (r == OPOS_SUCCESS) m_descriptorStates[static_cast<size_t>(descriptor)] = attribute;
+            return keepOrMapOffline(r, ext);
+        },
+        descriptor, attribute);
 }
+
 LONG CSoLCDispGCtl::ClearDescriptors()
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kClearDescriptorsRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled);
+    return ServiceCall::run(*this, row(kClearDescriptorsRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+                            [&](LONG& ext) {
+                                if (!m_settings.capDescriptors)
+                                    return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+                                if (LONG r = CheckDeviceReady(ext)) return r;
+                                const BYTE command[] = {0x1F, 0x23, 0x00, 0x00};
+                                const LONG r = sendDevice(CStringEx(command, sizeof command), false, ext);
+                                if (r == OPOS_SUCCESS)
+                                    std::fill(m_descriptorStates.begin(), m_descriptorStates.end(), 0);
+                                return keepOrMapOffline(r, ext);
+                            });
 }
+
 LONG CSoLCDispGCtl::CreateWindow(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth,
                                  LONG windowHeight, LONG windowWidth)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kCreateWindowRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled, viewportRow,
-                               viewportColumn, viewportHeight, viewportWidth, windowHeight, windowWidth);
+    return ServiceCall::run(
+        *this, row(kCreateWindowRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) {
+            LONG place = 0;
+            for (LONG n = 1; n < kMaxWindows && !place; ++n)
+                if (!m_windows[n]) place = n;
+            if (!place) return failWith(ext, OPOS_E_ILLEGAL, kNoFreeWindow);
+            const LONG rows = m_settings.deviceRows, columns = m_settings.deviceColumns;
+            if (viewportRow < 0 || viewportRow >= rows) return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
+            if (viewportColumn < 0 || viewportColumn >= columns) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+            if (viewportHeight < 1 || viewportHeight > rows || viewportRow + viewportHeight > rows)
+                return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
+            if (viewportWidth < 1 || viewportWidth > columns || viewportColumn + viewportWidth > columns)
+                return failWith(ext, OPOS_E_ILLEGAL, badArgument(4));
+            if (windowHeight < viewportHeight || windowHeight > kMaxWindowSide)
+                return failWith(ext, OPOS_E_ILLEGAL, badArgument(5));
+            // A window may outgrow its viewport in one direction only.
+            if (windowWidth < viewportWidth || (windowHeight > viewportHeight && windowWidth > viewportWidth) ||
+                windowWidth > kMaxWindowSide)
+                return failWith(ext, OPOS_E_ILLEGAL, badArgument(6));
+            if (m_layout->IsStandardMode()) {
+                LONG area = viewportHeight * viewportWidth;
+                for (LONG n = 1; n < kMaxWindows; ++n)
+                    if (m_windows[n]) {
+                        const DispRect v = m_windows[n]->GetViewport();
+                        area += (v.bottom - v.top) * (v.right - v.left);
+                    }
+                if (area > rows * columns) return failWith(ext, OPOS_E_ILLEGAL, badArgument(7));
+            }
+            auto window = std::make_unique<CDispWindow>();
+            window->SetDoubleByte(m_settings.doubleByte);
+            if (LONG r = window->Create(viewportRow, viewportColumn, viewportHeight, viewportWidth, windowHeight,
+                                        windowWidth, m_property, m_output.get(), m_fonts.get(), m_layout.get())) {
+                ext = m_property->GetNumber(PIDX_ResultCodeExtended);
+                return r;
+            }
+            // The window's slot takes its send reports from its first block on.
+            m_windowExists[place] = true;
+            if (LONG r = window->Open(place)) {
+                m_windowExists[place] = false;
+                ext = m_property->GetNumber(PIDX_ResultCodeExtended);
+                window.reset();
+                m_output->RemoveShownWindow(place);
+                return keepOrMapOffline(r, ext);
+            }
+            m_windows[place] = std::move(window);
+            m_currentWindow = place;
+            m_output->AddShownWindow(place);
+            return static_cast<LONG>(OPOS_SUCCESS);
+        },
+        viewportRow, viewportColumn, viewportHeight, viewportWidth, windowHeight, windowWidth);
 }
+
 LONG CSoLCDispGCtl::DestroyWindow()
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kDestroyWindowRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled);
+    return ServiceCall::run(*this, row(kDestroyWindowRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+                            [&](LONG& ext) {
+                                if (m_currentWindow == 0) return failWith(ext, OPOS_E_ILLEGAL, 0);
+                                if (LONG r = CheckDeviceReady(ext)) return r;
+                                ext = 0;
+                                CDispWindow& w = *m_windows[m_currentWindow];
+                                if (LONG r = w.FlushOutput()) {
+                                    ext = m_property->GetNumber(PIDX_ResultCodeExtended);
+                                    return keepOrMapOffline(r, ext);
+                                }
+                                if (LONG r = w.Close()) {
+                                    ext = m_property->GetNumber(PIDX_ResultCodeExtended);
+                                    return keepOrMapOffline(r, ext);
+                                }
+                                m_output->RemoveShownWindow(m_currentWindow);
+                                m_windowExists[m_currentWindow] = false;
+                                m_windows[m_currentWindow].reset();
+                                m_currentWindow = 0;
+                                return static_cast<LONG>(OPOS_SUCCESS);
+                            });
 }
+
 LONG CSoLCDispGCtl::RefreshWindow(LONG window)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kRefreshWindowRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled, window);
+    return ServiceCall::run(
+        *this, row(kRefreshWindowRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) {
+            if (window < 0 || window > m_settings.deviceWindows || window >= kMaxWindows || !m_windows[window])
+                return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
+            if (LONG r = CheckDeviceReady(ext)) return r;
+            ext = 0;
+            m_currentWindow = window;
+            const LONG r = currentWindowText([](CDispWindow& w) { return w.RefreshWindow(); }, ext);
+            return keepOrMapOffline(r, ext);
+        },
+        window);
 }
+
 LONG CSoLCDispGCtl::ReadCharacterAtCursor(LONG* character)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kReadCharacterAtCursorRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled, character);
+    return ServiceCall::run(
+        *this, row(kReadCharacterAtCursorRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) {
+            if (!m_settings.capReadBack) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+            const LONG c = m_windows[m_currentWindow]->ReadCharacterAtCursor();
+            if (character) *character = c;
+            return static_cast<LONG>(OPOS_SUCCESS);
+        },
+        character);
 }
 LONG CSoLCDispGCtl::DefineGlyph(LONG glyphCode, const char* glyph)
 {
@@ -1200,14 +1503,27 @@ LONG CSoLCDispGCtl::DefineGlyph(LONG glyphCode, const char* glyph)
 }
 LONG CSoLCDispGCtl::DisplayBitmap(const char* fileName, LONG width, LONG alignmentX, LONG alignmentY)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kDisplayBitmapRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled, fileName, width,
-                               alignmentX, alignmentY);
+    const std::string name = fileName ? fileName : "";
+    return ServiceCall::run(
+        *this, row(kDisplayBitmapRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) { return bitmapRefusal(ext); }, name, width, alignmentX, alignmentY);
 }
+
 LONG CSoLCDispGCtl::SetBitmap(LONG bitmapNumber, const char* fileName, LONG width, LONG alignmentX, LONG alignmentY)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kSetBitmapRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled, bitmapNumber, fileName,
-                               width, alignmentX, alignmentY);
+    const std::string name = fileName ? fileName : "";
+    return ServiceCall::run(
+        *this, row(kSetBitmapRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) { return bitmapRefusal(ext); }, bitmapNumber, name, width, alignmentX, alignmentY);
 }
+
+LONG CSoLCDispGCtl::bitmapRefusal(LONG& ext)
+{
+    // The display draws pictures through DirectIO 16 to 19 only: CapBitmap is 0.
+    if (GetPropertyNumber(PropCapBitmap) == 0) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    return static_cast<LONG>(OPOS_SUCCESS);
+}
+
 LONG CSoLCDispGCtl::statisticsRefusal(bool needsUpdate, LONG& ext) const
 {
     if (!m_capStatisticsReporting || (needsUpdate && !m_capUpdateStatistics))

@@ -7,6 +7,7 @@
 #include "graphicdisplay/CDefGlyph.h"
 #include "graphicdisplay/CDispBarcode.h"
 #include "graphicdisplay/CDispFont.h"
+#include "graphicdisplay/CImageData.h"
 #include "graphicdisplay/CDispLayout.h"
 #include "graphicdisplay/CDispPreparationParts.h"
 #include "graphicdisplay/CDispWindow.h"
@@ -73,6 +74,9 @@ public:
     LONG UpdateFirmware(const char* fileName);
 
     static std::span<const plat::com::DispatchEntry> dispatchMap();
+    // A character grid of rows x columns on a text area of these dots: each cell at least twice as
+    // high as it is wide (whole dots, as the display divides).
+    static bool CharacterGridFits(LONG areaWidth, LONG areaHeight, LONG rows, LONG columns);
 
     // The core's callbacks, on its threads, without the call lock.
     void PMDataEvent(const BYTE* data, LONG length) override;
@@ -118,6 +122,12 @@ private:
     LONG failOpen(LONG openResult, LONG result, LONG extended, bool exitPort);
     LONG propertyNumber(LONG index);
     LONG barcodeCommand(LONG command, LONG data, const std::u16string& text, LONG& ext);
+    // DirectIO 0, 1, 8 to 12 and 16 to 21 once the state test passed; data is in and out.
+    LONG directCommand(LONG command, LONG& data, const std::u16string& text, LONG& ext);
+    void makeWindowZero();
+    LONG bitmapRefusal(LONG& ext);
+    // Window 0 again over rows x columns, the others gone (a new layout or character grid).
+    LONG resetWindows(LONG rows, LONG columns);
     LONG windowProperty(LONG index, LONG value, LONG& ext);
     // The printer's readiness before display output, the printer's fault and how an offline
     // result is reported.
@@ -168,6 +178,7 @@ private:
     std::unique_ptr<CDispFont> m_fonts;
     std::unique_ptr<CDefGlyph> m_glyphStore;
     std::unique_ptr<CDispBarcode> m_barcodes;
+    std::unique_ptr<CDispImage> m_images;
     std::unique_ptr<CDispStatistics> m_statistics;
     std::unique_ptr<CDevicePreparationFactory> m_preparationFactory;
     CDevicePreparation* m_sharing = nullptr;

@@ -275,3 +275,27 @@ TEST_F(SettingDialog, OkStoresTheChosenLayoutAndCharacterSet)
 }
 
 }   // namespace
+
+namespace {
+
+using namespace disptest;
+
+// A display hung on a printer whose connection it does not drive: the printer's state is the
+// printer service's to initialise; until then the statistics methods answer 106/10019.
+TEST_F(Health, StatisticsWhileTheSharedPrintersStateIsNotInitialised)
+{
+    ASSERT_EQ(openShared({{u"CapASB", DWORD{1}}}, {{u"PortOwner", DWORD{0}}}), 0);
+    ASSERT_EQ(so->Claim(1000), 0);
+    m_fake->script(kAsbRequest, kAsb, true);
+    ASSERT_EQ(enable(), 0) << ext();
+    BSTR buffer = plat::com::allocBstr(u"");
+    EXPECT_EQ(so->RetrieveStatistics(&buffer), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NOT_READY);
+    SysFreeString(buffer);
+    EXPECT_EQ(so->ResetStatistics(""), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NOT_READY);
+    EXPECT_EQ(so->UpdateStatistics("a=1"), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NOT_READY);
+}
+
+}   // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <set>
@@ -28,13 +29,16 @@ struct Devsim {
     int port = 0;
     std::string out;
     ~Devsim() { stop(); }
-    bool start(const std::string& folder)
+    // frames: every picture of the glass kept as well (--display-frames).
+    bool start(const std::string& folder, bool frames = false)
     {
         out = folder;
         plat::ProcessOptions o;
         o.captureOutput = true;
-        process = plat::startProcess(
-            kBin + "/devsim", {"--model", "RC80T", "--display", "graphic", "--listen", "127.0.0.1:0", "--out", folder}, o);
+        std::vector<std::string> args = {"--model", "RC80T", "--display", "graphic", "--listen", "127.0.0.1:0",
+                                         "--out", folder};
+        if (frames) args.push_back("--display-frames");
+        process = plat::startProcess(kBin + "/devsim", args, o);
         if (!process) return false;
         const std::string marker = "listening on 127.0.0.1:";
         return plat::testing::eventually([&] {
@@ -82,7 +86,7 @@ protected:
         MachineRootTest::TearDown();
     }
     // "GD1" as the README sets it up: hung on the RC-80T's logical printer, owning the connection.
-    void importDisplay()
+    void importDisplay(unsigned portOwner = 1)
     {
         std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\RC80T]\r\n"
@@ -94,7 +98,7 @@ protected:
                            "\"CharacterSetList\"=\"437,932,997\"\r\n"
                            "\"CustomGlyphList\"=\"E0-FF\"\r\n";
         const std::pair<const char*, unsigned> numbers[] = {
-            {"PortOwner", 1},         {"CapBlink", 1},          {"CapBlinkRate", 1},
+            {"PortOwner", portOwner}, {"CapBlink", 1},          {"CapBlinkRate", 1},
             {"CapBrightness", 1},     {"CapCharacterSet", 997}, {"CapCursorType", 0},
             {"CapCustomGlyph", 1},    {"CapDescriptors", 0},    {"CapICharWait", 1},
             {"CapHMarquee", 1},       {"CapReadBack", 1},       {"CapReverse", 1},
@@ -239,6 +243,153 @@ TEST_F(DisplayProcess, CheckHealthLevelsAndTheDialog)
           "dialog \"Device Specific Settings\" cancelled",
           "get CheckHealthText value=\"Interactive HCheck: Canceled\""})
         EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+}
+
+}   // namespace
+
+#include "platform/gdi/Picture.h"
+
+namespace {
+
+// DirectIO 16 downloads a 1000 x 300 PNG (cut to 800 x 300), 17 shows it at 0, 0: the glass
+// holds its left 800 columns pixel for pixel.
+TEST_F(DisplayProcess, PictureThroughDirectIO)
+{
+    importDisplay();
+    plat::gdi::Dib wide = *plat::gdi::makeDib(1000, 300, 24, true);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 1000; ++x) wide.setPixel(x, y, RGB(x & 0xFF, y & 0xFF, 0x80 | (x >> 8)));
+    const std::vector<BYTE> png = plat::gdi::encodePng(wide);
+    const std::string file = at("wide.png");
+    ASSERT_TRUE(plat::writeFileAtomic(file, std::string(png.begin(), png.end())));
+    const auto run = plat::testing::runOposctl(kBin,
+                                               {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "DirectIO",
+                                                "16", "@1", "@s:" + file, "call", "DirectIO", "17", "@1",
+                                                "@s:0,0,800,300", "release", "close"},
+                                               60000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    for (const std::string& line : run.lines) {
+        if (line.find(" rc=") != std::string::npos) {
+            EXPECT_NE(line.find(" rc=0 "), std::string::npos) << line;
+        }
+    }
+    auto same = [&] {
+        const auto shown = plat::gdi::loadPng(m_devsim.out + "/display.png");
+        if (!shown || shown->width != 800 || shown->height != 480) return false;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const COLORREF want = y < 300 ? wide.pixel(x, y) : RGB(0, 0, 0);
+                if ((shown->pixel(x, y) & 0xFFFFFF) != want) return false;
+            }
+        return true;
+    };
+    // devsim draws what it took on its own thread: the picture may follow the program's end.
+    plat::testing::eventually(same, 30000);
+    EXPECT_TRUE(same());
+    EXPECT_NE(m_devsim.log().find("DISPLAY picture 00 800 x 300 PNG"), std::string::npos) << m_devsim.log();
+    EXPECT_EQ(m_devsim.log().find("not simulated"), std::string::npos);
+}
+
+}   // namespace
+
+namespace {
+
+// PortOwner 0: the display does not drive the connection; its first enable makes it ready through
+// device core B's preparation, and the text is shown as before.
+TEST_F(DisplayProcess, TextWithoutOwningThePort)
+{
+    importDisplay(0);
+    const auto run = plat::testing::runOposctl(kBin,
+                                               {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "DisplayText",
+                                                "HELLO", "0", "release", "close"},
+                                               90000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    std::set<std::pair<int, int>> expected;
+    for (int c = 0; c <= 4; ++c) expected.insert({0, c});
+    plat::testing::eventually([&] { return litCells() == expected; }, 30000);
+    EXPECT_EQ(litCells(), expected);
+    // The preparation's start sequence, then the enable's brightness and the text with its id.
+    const std::string log = m_devsim.log();
+    const size_t layout = log.find("DISPLAY layout 20 (10 x 33)\n");
+    const size_t bright = log.find("DISPLAY brightness 4\n", layout);
+    const size_t hello = log.find("DISPLAY 0 \"HELLO\"\nGS ( H 06 00 30 30 4B 44 30 30\n", bright);
+    EXPECT_NE(layout, std::string::npos) << log;
+    EXPECT_NE(bright, std::string::npos) << log;
+    EXPECT_NE(hello, std::string::npos) << log;
+    EXPECT_EQ(log.find("not simulated"), std::string::npos) << log;
+}
+
+}   // namespace
+
+namespace {
+
+// DefineGlyph of code 0xE0 (a frame of 8 x 24 dots), then the character between A and B: its dots
+// stand in its cell, from the cell's top-left corner. The text is narrowed through code page 1252,
+// so that \xE0 is the one byte 0xE0.
+TEST_F(DisplayProcess, DefinedGlyphInItsCell)
+{
+    importDisplay();
+    std::string frame = "s:\\xff";
+    for (int row = 1; row < 23; ++row) frame += "\\x81";
+    frame += "\\xff";
+    const auto run = plat::testing::runOposctl(
+        kBin,
+        {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "DefineGlyph", "224", frame, "call", "DisplayText",
+         "s:A\\xe0B", "0", "release", "close"},
+        60000, {"POSSUITE_ACP=1252"});
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    auto framed = [&] {
+        const auto shown = plat::gdi::loadPng(m_devsim.out + "/display.png");
+        if (!shown || shown->width != 800) return false;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 24; x < 48; ++x) {
+                const bool edge = (y == 0 || y == 23) ? x < 32 : (y < 23 && (x == 24 || x == 31));
+                if (((shown->pixel(x, y) & 0xFFFFFF) != 0) != edge) return false;
+            }
+        return true;
+    };
+    plat::testing::eventually(framed, 30000);
+    EXPECT_TRUE(framed());
+    const std::set<std::pair<int, int>> textCells = {{0, 0}, {0, 1}, {0, 2}};
+    EXPECT_EQ(litCells(), textCells);
+}
+
+}   // namespace
+
+namespace {
+
+// A window twice as wide as its viewport, its text stored by MarqueeType 5 and walked left by 3:
+// devsim's frames show the text one column further left each step.
+TEST_F(DisplayProcess, MarqueeFramesStepLeft)
+{
+    m_devsim.stop();
+    ASSERT_TRUE(m_devsim.start(at("frames"), true));
+    importDisplay();
+    const auto run = plat::testing::runOposctl(
+        kBin,
+        {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "CreateWindow", "0", "0", "2", "33", "2", "66", "set",
+         "MarqueeType", "5", "call", "DisplayText", "s:MARQUEE TEXT", "0", "set", "MarqueeUnitWait", "300", "set",
+         "MarqueeType", "3", "wait-events", "2500", "release", "close"},
+        60000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    // The leftmost lit cell of row 0 in each frame, in order, each value once.
+    std::vector<int> lefts;
+    std::vector<std::string> frames;
+    for (const std::string& f : plat::listDirectory(m_devsim.out))
+        if (f.rfind("display-", 0) == 0) frames.push_back(f);
+    std::sort(frames.begin(), frames.end());
+    for (const std::string& f : frames) {
+        const auto png = devsim::readPng(m_devsim.out + "/" + f);
+        ASSERT_TRUE(png) << f;
+        int left = -1;
+        for (int x = 0; x < png->width && left < 0; ++x)
+            for (int y = 0; y < 48 && left < 0; ++y)
+                if (!png->at(x, y)) left = x / 24;
+        if (left >= 0 && (lefts.empty() || lefts.back() != left)) lefts.push_back(left);
+    }
+    ASSERT_GE(lefts.size(), 3u) << frames.size() << " frames";
+    EXPECT_EQ(lefts.front(), 32);   // the first step: the text's first column at the viewport's last
+    for (size_t i = 1; i < lefts.size(); ++i) EXPECT_EQ(lefts[i], lefts[i - 1] - 1) << i;
 }
 
 }   // namespace

@@ -453,3 +453,275 @@ TEST_F(Service, QrCodesOnlyInTheStandardMode)
 }
 
 }   // namespace
+
+#include "platform/base/Path.h"
+#include "platform/gdi/Picture.h"
+#include "platform/testing/PlatformTesting.h"
+
+namespace {
+
+using namespace disptest;
+
+LONG directIO(graphicdisplay::CSoLCDispGCtl* so, LONG command, LONG& data, const std::u16string& value)
+{
+    BSTR text = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
+    const LONG r = so->DirectIO(command, &data, &text);
+    SysFreeString(text);
+    return r;
+}
+
+class Direct : public ServiceFixture {
+protected:
+    void ready(const Values& more = {})
+    {
+        ASSERT_EQ(open(more), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+        ASSERT_EQ(enable(), 0);
+        answerProcessIds();
+    }
+    void run(const std::vector<DirectRow>& rows)
+    {
+        for (const DirectRow& r : rows) {
+            SCOPED_TRACE(r.what);
+            LONG data = r.data;
+            EXPECT_EQ(directIO(so, r.command, data, r.text), r.rc);
+            EXPECT_EQ(ext(), r.ext);
+        }
+    }
+    std::u16string picture(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = m_files.at(name);
+        EXPECT_TRUE(plat::writeFileAtomic(path, bytes));
+        return plat::toUtf16(path);
+    }
+    plat::testing::TempFolder m_files{"gd-direct"};
+};
+
+TEST(CharacterGrid, CellsAtLeastTwiceAsHighAsWide)
+{
+    struct Case {
+        LONG w, h, rows, columns;
+        bool fits;
+    } cases[] = {{256, 64, 2, 20, true},   // 32 high, 12 wide
+                 {256, 64, 8, 16, false},  // 8 high, 16 wide
+                 {800, 480, 13, 44, true}, // 36 and 18: exactly twice
+                 {800, 480, 13, 22, false}}; // 36 high, 36 wide
+    for (const Case& c : cases)
+        EXPECT_EQ(graphicdisplay::CSoLCDispGCtl::CharacterGridFits(c.w, c.h, c.rows, c.columns), c.fits)
+            << c.rows << "," << c.columns;
+}
+
+TEST_F(Direct, RawOutputLayoutsGridsColoursAndFonts)
+{
+    ready();
+    const size_t before = m_fake->writes().size();
+    LONG data = 0;
+    EXPECT_EQ(directIO(so, 0, data, u""), 0);
+    EXPECT_EQ(m_fake->writes().size(), before);   // an empty text sends nothing
+    run({
+        {"no such command", 2, 0, u"", OPOS_E_ILLEGAL, badArgument(1)},
+        {"standard send", 0, 0, u"ABC", 0, 0},
+        {"plain send", 1, 0, u"XYZ", 0, 0},
+        {"layout 19", 8, 19, u"", OPOS_E_ILLEGAL, badArgument(2)},
+        {"layout 32", 8, 32, u"", OPOS_E_ILLEGAL, badArgument(2)},
+        {"one number", 9, 0, u"5", OPOS_E_ILLEGAL, badArgument(2)},
+        {"rows above the most", 9, 0, u"14,20", OPOS_E_ILLEGAL, badArgument(2)},
+        {"columns 0", 9, 0, u"5,0", OPOS_E_ILLEGAL, badArgument(2)},
+        {"cells too flat", 9, 0, u"13,22", OPOS_E_ILLEGAL, badArgument(3)},
+        {"grid", 9, 0, u"6,20", 0, 0},
+        {"odd rows, any case", 10, 0xFF0000, u"ODD", 0, 0},
+        {"even rows", 10, 0x00FF00, u"even", 0, 0},
+        {"row 0", 10, 0xFF, u"0", OPOS_E_ILLEGAL, badArgument(2)},
+        {"row below the viewport", 10, 0xFF, u"7", OPOS_E_ILLEGAL, badArgument(2)},
+        {"rows", 10, 0xFF, u"1,6", 0, 0},
+        {"switch 29", 11, 29, u"", OPOS_E_ILLEGAL, badArgument(2)},
+        {"switch off", 11, 31, u"", 0, 0},
+        {"switch on", 11, 30, u"", 0, 0},
+        {"character colour", 12, 0x123456, u"", 0, 0},
+        {"no such font kind", 20, 99, u"", OPOS_E_ILLEGAL, badArgument(2)},
+        {"font kind 11 first", 20, 11, u"", 0, 0},
+        {"position 6", 21, 6, u"", OPOS_E_ILLEGAL, badArgument(2)},
+        {"nothing", 10002, 0, u"", 0, 0},
+    });
+    EXPECT_TRUE(wrote(bytes({0x1B, 0x3D, 0x02}) + "ABC"));
+    bool plain = false;
+    for (const auto& w : m_fake->writes()) plain = plain || w == "XYZ";
+    EXPECT_TRUE(plain);
+    EXPECT_EQ(so->GetPropertyNumber(5010), 6);   // DeviceRows
+    EXPECT_EQ(so->GetPropertyNumber(5008), 20);  // DeviceColumns
+    BSTR modes = so->GetPropertyString(1005003);
+    EXPECT_EQ(std::u16string(plat::com::bstrView(modes)), u"6x20");
+    SysFreeString(modes);
+    data = 1;
+    EXPECT_EQ(directIO(so, 21, data, u""), 0);
+    EXPECT_EQ(data, 11);
+    data = 0;
+    EXPECT_EQ(directIO(so, -88127, data, u""), 0);
+    EXPECT_EQ(data, 1);   // the dialog is there; nothing shown
+
+    // A new layout: window 0 again over its grid, the other windows gone.
+    ASSERT_EQ(so->CreateWindow(0, 0, 2, 20, 2, 20), 0);
+    EXPECT_EQ(so->GetPropertyNumber(5003), 1);
+    data = 22;
+    ASSERT_EQ(directIO(so, 8, data, u""), 0);
+    EXPECT_EQ(so->GetPropertyNumber(5003), 0);
+    EXPECT_EQ(so->GetPropertyNumber(5010), 9);
+    EXPECT_EQ(so->GetPropertyNumber(5008), 16);
+    EXPECT_EQ(so->RefreshWindow(1), OPOS_E_ILLEGAL);
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x28, 0x4B, 0x02, 0x00, 0x01, 22})));
+    EXPECT_EQ(so->DisplayText("NEW", 0), 0);
+}
+
+TEST_F(Direct, PicturesDownloadedShownAndDeleted)
+{
+    ready();
+    plat::gdi::Dib dib = *plat::gdi::makeDib(1000, 300, 24, true);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 1000; ++x) dib.setPixel(x, y, RGB(x & 0xFF, y & 0xFF, 9));
+    const std::vector<BYTE> png = plat::gdi::encodePng(dib);
+    const std::u16string good = picture("wide.png", std::string(png.begin(), png.end()));
+    const std::u16string gif = picture("a.gif", "GIF89a....");
+    run({
+        {"picture 0", 16, 0, good, OPOS_E_ILLEGAL, badArgument(3)},
+        {"picture 256", 16, 256, good, OPOS_E_ILLEGAL, badArgument(3)},
+        {"picture 2 of none", 16, 2, good, OPOS_E_ILLEGAL, badArgument(2)},
+        {"missing file", 16, 1, picture("x", "") + u"-not-there", OPOS_E_NOEXIST, 0},
+        {"a GIF", 16, 1, gif, OPOS_E_EXTENDED, 202},
+        {"shown before download", 17, 1, u"0,0,800,300", OPOS_E_ILLEGAL, badArgument(3)},
+        {"downloaded", 16, 1, good, 0, 0},
+        {"show picture 0", 17, 0, u"0,0,800,300", OPOS_E_ILLEGAL, badArgument(2)},
+        {"three numbers", 17, 1, u"0,0,800", OPOS_E_ILLEGAL, badArgument(3)},
+        {"x at the other area's width", 17, 1, u"800,0,0,0", OPOS_E_ILLEGAL, badArgument(4)},
+        {"y at its height", 17, 1, u"0,480,0,0", OPOS_E_ILLEGAL, badArgument(4)},
+        {"width 1441", 17, 1, u"0,0,1441,0", OPOS_E_ILLEGAL, badArgument(4)},
+        {"shown", 17, 1, u"0,0,800,300", 0, 0},
+        {"stored, width 1441", 18, 0, u"65,97,0,0,1441,10", OPOS_E_ILLEGAL, badArgument(2)},
+        {"stored, key '@'", 18, 0, u"64,65,0,0,160,80", OPOS_E_ILLEGAL, badArgument(2)},
+        {"stored, five numbers", 18, 0, u"65,65,0,0,160", OPOS_E_ILLEGAL, badArgument(2)},
+        {"stored", 18, 0, u"65,65,10,20,160,80", 0, 0},
+        {"deleted", 19, 0, u"", 0, 0},
+    });
+    // The download carries the picture cut to 800 x 300 under key "00".
+    bool downloaded = false;
+    for (const auto& w : m_fake->writes()) {
+        const auto at = w.find(std::string("\x1F\x38\x4C", 3));
+        if (at == std::string::npos || w.compare(at + 7, 4, std::string("\x30\x5A" "00", 4)) != 0) continue;
+        const auto* p = reinterpret_cast<const BYTE*>(w.data()) + at + 11;
+        auto back = plat::gdi::decodePicture(std::span<const BYTE>(p, w.size() - at - 11), plat::gdi::PictureFormat::Png,
+                                             32768, 32768);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width, 800);
+        EXPECT_EQ(back->height, 300);
+        EXPECT_EQ(back->pixel(799, 299), dib.pixel(799, 299));
+        downloaded = true;
+    }
+    EXPECT_TRUE(downloaded);
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x28, 0x4C, 0x0D, 0x00, 0x30, 0x5B, '0', '0', 0, 0, 0, 0, 0, 0x20, 0x03, 0x2C, 0x01})));
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x28, 0x4C, 0x0D, 0x00, 0x30, 0x4B, 'A', 'A', 10, 0, 20, 0, 0, 160, 0, 80, 0})));
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x7F, 0x40, 0x43, 0x4C, 0x52})));
+}
+
+TEST_F(Direct, FixedModeRefusesTheStandardCommands)
+{
+    ready({{u"OptionDefaultDeviceLayout", DWORD{3}}});
+    run({
+        {"layout", 8, 20, u"", OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        {"grid", 9, 0, u"2,20", OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        {"colour", 12, 1, u"", OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        {"picture", 17, 1, u"0,0,1,1", OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        {"delete", 19, 0, u"", OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        {"raw output", 0, 0, u"A", 0, 0},
+        {"font order", 20, 0, u"", 0, 0},
+    });
+    EXPECT_EQ(so->DirectIO(0, nullptr, nullptr), 0);
+}
+
+TEST_F(Direct, Windows)
+{
+    ready();
+    struct Create {
+        const char* what;
+        LONG a[6];
+        LONG rc, ext;
+    } creates[] = {
+        {"row 10", {10, 0, 1, 1, 1, 1}, OPOS_E_ILLEGAL, badArgument(1)},
+        {"column -1", {0, -1, 1, 1, 1, 1}, OPOS_E_ILLEGAL, badArgument(2)},
+        {"height past the rows", {5, 0, 6, 1, 6, 1}, OPOS_E_ILLEGAL, badArgument(3)},
+        {"width 0", {0, 0, 1, 0, 1, 1}, OPOS_E_ILLEGAL, badArgument(4)},
+        {"window height 1025", {0, 0, 1, 1, 1025, 1}, OPOS_E_ILLEGAL, badArgument(5)},
+        {"window lower than its viewport", {0, 0, 2, 1, 1, 1}, OPOS_E_ILLEGAL, badArgument(5)},
+        {"larger both ways", {0, 0, 10, 33, 11, 34}, OPOS_E_ILLEGAL, badArgument(6)},
+        {"window width 1025", {0, 0, 1, 1, 1, 1025}, OPOS_E_ILLEGAL, badArgument(6)},
+        {"first", {0, 0, 10, 33, 10, 33}, 0, 0},
+        {"a second full screen", {0, 0, 10, 33, 10, 33}, OPOS_E_ILLEGAL, badArgument(7)},
+    };
+    for (const Create& c : creates) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(so->CreateWindow(c.a[0], c.a[1], c.a[2], c.a[3], c.a[4], c.a[5]), c.rc);
+        EXPECT_EQ(ext(), c.ext);
+    }
+    EXPECT_EQ(so->GetPropertyNumber(5003), 1);
+    EXPECT_EQ(so->DisplayText("IN ONE", 0), 0);
+    ASSERT_EQ(so->DestroyWindow(), 0);
+    EXPECT_EQ(so->GetPropertyNumber(5003), 0);
+    EXPECT_EQ(so->DestroyWindow(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), 0);
+    // Four small windows fill the places; a fifth has none.
+    for (LONG n = 0; n < 4; ++n) ASSERT_EQ(so->CreateWindow(n * 2, 0, 2, 10, 2, 10), 0) << n;
+    EXPECT_EQ(so->CreateWindow(8, 0, 1, 1, 1, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), 60001);
+    EXPECT_EQ(so->RefreshWindow(5), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), badArgument(1));
+    EXPECT_EQ(so->RefreshWindow(2), 0);
+    EXPECT_EQ(so->GetPropertyNumber(5003), 2);
+    EXPECT_EQ(so->ScrollText(1, -1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), badArgument(2));
+    EXPECT_EQ(so->ScrollText(1, 1), 0);
+}
+
+TEST_F(Direct, ReadBackDescriptorsAndBitmaps)
+{
+    ready({{u"CapDescriptors", DWORD{1}}, {u"DeviceDescriptors", DWORD{4}}});
+    ASSERT_EQ(so->DisplayText("AB", 0), 0);
+    so->SetPropertyNumber(5004, 1);   // CursorColumn
+    LONG c = 0;
+    EXPECT_EQ(so->ReadCharacterAtCursor(&c), 0);
+    EXPECT_EQ(c, 'B');
+
+    EXPECT_EQ(so->SetDescriptor(4, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), badArgument(1));
+    EXPECT_EQ(so->SetDescriptor(0, 3), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), badArgument(2));
+    EXPECT_FALSE(wrote(bytes({0x1F, 0x23, 0x01, 0x01})));
+    // The claim put every descriptor back, each counted from 1.
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x23, 0, 1, 0x1F, 0x23, 0, 2, 0x1F, 0x23, 0, 3, 0x1F, 0x23, 0, 4})));
+    EXPECT_EQ(so->SetDescriptor(1, 2), 0);
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x23, 0x01, 0x02})));
+    // A blinking one comes back lit with the next claim.
+    ASSERT_EQ(so->OposRelease(), 0);
+    m_fake->clearWrites();
+    ASSERT_EQ(so->Claim(1000), 0);
+    ASSERT_EQ(enable(), 0);
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x23, 0, 1, 0x1F, 0x23, 1, 2, 0x1F, 0x23, 0, 3})));
+    EXPECT_EQ(so->ClearDescriptors(), 0);
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x23, 0x00, 0x00})));
+
+    EXPECT_EQ(so->DisplayBitmap("a.bmp", 0, 0, 0), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NO_CAPABILITY);
+    EXPECT_EQ(so->SetBitmap(1, "a.bmp", 0, 0, 0), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NO_CAPABILITY);
+}
+
+TEST_F(Direct, WithoutReadBackOrDescriptors)
+{
+    ready({{u"CapReadBack", DWORD{0}}});
+    LONG c = 0;
+    EXPECT_EQ(so->ReadCharacterAtCursor(&c), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NO_CAPABILITY);
+    EXPECT_EQ(so->SetDescriptor(0, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NO_CAPABILITY);
+    EXPECT_EQ(so->ClearDescriptors(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NO_CAPABILITY);
+}
+
+}   // namespace

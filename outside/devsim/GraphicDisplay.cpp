@@ -68,6 +68,7 @@ void resetScreen(GraphicScreen& g, int rows, int columns)
     g.cursors.clear();
     g.current = 0;
     g.fixedOpen = false;
+    g.shown.clear();
     touch(g);
     g.layoutChanged = true;
 }
@@ -298,6 +299,7 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
             touch(g);
         }
         return;
+    case 'L': graphicPictureCommand(s, c, len); return;
     default:
         ++s.unknown;
         s.addLog("-- graphic display: US ( " + std::string(1, static_cast<char>(c[2])) + " not simulated");
@@ -401,6 +403,12 @@ size_t usCommand(Impl& s, const std::uint8_t* p, size_t n)
     }
     case 0x01:
     case 0x02: g.scrollMode = p[1] == 0x02; return 2;
+    case '8':
+        if (n < 3) return 0;
+        if (p[2] == 'L') return graphicDownloadPicture(s, p, n);
+        notSimulated(s, "US 8", p[2]);
+        return 3;
+    case '#': return graphicDescriptor(s, p, n);
     case 'X':
         if (n < 3) return 0;
         g.brightness = p[2];
@@ -559,6 +567,7 @@ GraphicDisplayPicture pictureOf(const GraphicScreen& g, const Model::CustomerDis
     pic.width = portrait(g.layout) ? landscapeHeight : landscapeWidth;
     pic.height = portrait(g.layout) ? landscapeWidth : landscapeHeight;
     pic.rgb.assign(static_cast<size_t>(pic.width) * pic.height, 0);
+    drawGraphicPictures(g, glass, pic);
     const Rect area = textArea(g, pic.width, pic.height);
     const int cw = area.width / std::max(g.columns, 1);
     const int ch = fixedMode(g) ? 2 * cw : area.height / std::max(g.rows, 1);
@@ -593,6 +602,7 @@ GraphicDisplayPicture pictureOf(const GraphicScreen& g, const Model::CustomerDis
                         pic.rgb[static_cast<size_t>(top + y) * pic.width + left + x] = colour;
         }
     drawSymbol(g, area, pic);
+    drawGraphicDescriptors(g, pic);
     return pic;
 }
 

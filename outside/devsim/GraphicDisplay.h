@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,20 @@ struct GraphicScreen {
         int x = 0, y = 0;
     };
     Symbol symbol;
+    // US 8 L: the pictures downloaded, by key, decoded (0xRRGGBB, rows top first); US ( L 30 5B /
+    // 4B: those shown in the other area (a stored one from the model file), in order.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> rgb;
+    };
+    std::map<std::string, Picture> downloaded;
+    struct Shown {
+        std::string key;
+        bool stored = false;
+        int x = 0, y = 0, width = 0, height = 0;   // width, height 0: the picture's own
+    };
+    std::vector<Shown> shown;
+    std::set<int> descriptors;   // US # 1 m: the descriptors lit (from 1)
     std::uint32_t characterColour = 0xFFFFFF;
     bool changed = false;          // since the screen was last logged
     bool layoutChanged = false;
@@ -69,6 +84,17 @@ size_t graphicDisplayInterpretOne(Printer::Impl& s, const std::uint8_t* p, size_
 void graphicDisplayDeselected(Printer::Impl& s);
 // A host write was taken: draw display.png (and a numbered frame) when the glass changed.
 void graphicDisplayWritten(Printer::Impl& s);
+
+}   // namespace detail
+struct GraphicDisplayPicture;
+namespace detail {
+// DisplayPictures.cpp: US 8 L (its length, 0 while incomplete), US ( L (a whole command), US # n m.
+size_t graphicDownloadPicture(Printer::Impl& s, const std::uint8_t* p, size_t n);
+void graphicPictureCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);
+size_t graphicDescriptor(Printer::Impl& s, const std::uint8_t* p, size_t n);
+// The shown pictures in the layout's other area, and the lit descriptors along the top edge.
+void drawGraphicPictures(const GraphicScreen& g, const Model::CustomerDisplay& glass, GraphicDisplayPicture& pic);
+void drawGraphicDescriptors(const GraphicScreen& g, GraphicDisplayPicture& pic);
 
 }   // namespace detail
 

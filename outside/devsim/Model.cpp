@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace devsim {
 
@@ -217,6 +218,26 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
             return fail("customerDisplay kind must be \"text\" or \"graphic\"");
         if (c.kind == "graphic" && (c.width == 0 || c.height == 0))
             return fail("a graphic customerDisplay needs its width and height in dots");
+        if (const picojson::value* stored = d.find("storedPictures")) {
+            if (!stored->is<picojson::object>()) return fail("customerDisplay storedPictures must be an object");
+            for (const auto& [key, entry] : stored->get<picojson::object>()) {
+                if (key.size() != 2 || !entry.is<picojson::object>())
+                    return fail("customerDisplay storedPictures: a two-character key and an object each");
+                Reader e{entry.get<picojson::object>(), why};
+                Model::CustomerDisplay::StoredPicture& picture = c.storedPictures[key];
+                std::string colour;
+                if (!e.number("width", picture.width, 1, 4096) || !e.number("height", picture.height, 1, 4096) ||
+                    !e.text("colour", colour, true))
+                    return fail("customerDisplay storedPictures " + key + ": " + why);
+                char* end = nullptr;
+                const unsigned long rgb = colour.size() == 7 && colour[0] == '#'
+                                              ? std::strtoul(colour.c_str() + 1, &end, 16)
+                                              : 0;
+                if (!end || *end || picture.width == 0 || picture.height == 0)
+                    return fail("customerDisplay storedPictures " + key + ": width, height and \"#RRGGBB\"");
+                picture.colour = static_cast<std::uint32_t>(rgb);
+            }
+        }
     }
     if (const picojson::value* v = r.find("paperFromValue3")) {
         if (!v->is<bool>()) return fail("\"paperFromValue3\" must be true or false");

@@ -104,6 +104,13 @@ struct Model {
     struct CustomerDisplay {
         std::string kind = "text";
         int width = 0, height = 0;   // the glass in dots, landscape
+        // "storedPictures": {"AA": {"width": 160, "height": 80, "colour": "#RRGGBB"}}: the
+        // pictures the display holds by two-character key, each a block of one colour.
+        struct StoredPicture {
+            int width = 0, height = 0;
+            std::uint32_t colour = 0;
+        };
+        std::map<std::string, StoredPicture> storedPictures;
     } customerDisplay;
     bool hasCapability(const std::string& c) const;
 };

@@ -361,7 +361,8 @@ TEST(GraphicDisplayModel, TheGlassOfTheModelsCustomerDisplay)
     char tmpl[] = "/tmp/devsim-gdm-XXXXXX";
     const std::string dir = ::mkdtemp(tmpl);
     const std::string original = *plat::readFile(plat::joinPath(models, "RC80T.json"));
-    const std::string entry = R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480})";
+    const std::string entry =
+        R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AA": {"width": 160, "height": 80, "colour": "#3080E0"}}})";
     ASSERT_NE(original.find(entry), std::string::npos);
     const struct {
         const char* entry;
@@ -372,6 +373,12 @@ TEST(GraphicDisplayModel, TheGlassOfTheModelsCustomerDisplay)
         /* 2 */ {R"("customerDisplay": {"kind": "graphic", "width": 8, "height": 480})", "too narrow"},
         /* 3 */ {R"("customerDisplay": "graphic")", "not an object"},
         /* 4 */ {R"("customerDisplay": {"width": 800, "height": 480})", "no kind"},
+        {R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AAA": {"width": 1, "height": 1, "colour": "#000000"}}})",
+         "a stored picture's key of three characters"},
+        {R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AA": {"width": 160, "height": 80, "colour": "blue"}}})",
+         "a colour not #RRGGBB"},
+        {R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AA": {"colour": "#000000"}}})",
+         "a stored picture without its size"},
     };
     for (size_t i = 0; i < std::size(bad); ++i) {
         std::string text = original;
@@ -434,6 +441,104 @@ TEST_F(GraphicDisplay, ItsLogLinesAreKeptApartFromTheTextDisplays)
               characterLines.end());
     for (const std::string& l : graphicLines) EXPECT_TRUE(graphicForm(l)) << l;
     for (const std::string& l : characterLines) EXPECT_FALSE(graphicForm(l)) << l;
+}
+
+}   // namespace
+
+#include "platform/gdi/Picture.h"
+
+namespace {
+
+// US 8 L 0x30 0x5A k1 k2 and the file.
+Bytes download(const std::string& key, const std::vector<BYTE>& file)
+{
+    const size_t count = file.size() + 4;
+    Bytes b{0x1F, 0x38, 0x4C};
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(count >> (8 * i)));
+    b.insert(b.end(), {0x30, 0x5A, static_cast<std::uint8_t>(key[0]), static_cast<std::uint8_t>(key[1])});
+    b.insert(b.end(), file.begin(), file.end());
+    return b;
+}
+Bytes show(std::uint8_t fn, const std::string& key, int x, int y, int w, int h)
+{
+    return {0x1F, 0x28, 0x4C, 0x0D, 0x00, 0x30, fn, static_cast<std::uint8_t>(key[0]), static_cast<std::uint8_t>(key[1]),
+            static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(y),
+            static_cast<std::uint8_t>(y >> 8), 0, static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
+            static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8)};
+}
+const Bytes kDeleteAll{0x1F, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x7F, 0x40, 0x43, 0x4C, 0x52};
+
+plat::gdi::Dib numbered(int w, int h)
+{
+    plat::gdi::Dib d = *plat::gdi::makeDib(w, h, 24, true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) d.setPixel(x, y, RGB(x & 0xFF, y & 0xFF, 0x40 | (x >> 8)));
+    return d;
+}
+std::uint32_t rgbOf(COLORREF c)
+{
+    return std::uint32_t{GetRValue(c)} << 16 | std::uint32_t{GetGValue(c)} << 8 | GetBValue(c);
+}
+
+TEST_F(GraphicDisplay, PicturesDownloadedShownStoredAndDeleted)
+{
+    const plat::gdi::Dib wide = numbered(300, 120);
+    send(kDisplay + layout(22) + download("00", plat::gdi::encodePng(wide)) + kPrinter);
+    EXPECT_TRUE(logged("DISPLAY picture 00 300 x 120 PNG"));
+    // Layout 22: the text on the right half, pictures in the left one (400 x 480).
+    send(kDisplay + show(0x5B, "00", 10, 20, 0, 0) + show(0x5B, "00", 300, 400, 150, 50) +
+         show(0x4B, "AA", 200, 300, 100, 0) + show(0x5B, "zz", 0, 0, 0, 0) + kPrinter);
+    EXPECT_TRUE(logged("DISPLAY picture zz at 0,0 size 0 x 0 (none kept)"));
+    auto pic = devsim::displayPicture(*printer);
+    for (int y = 0; y < 120; y += 9)
+        for (int x = 0; x < 300; x += 9) ASSERT_EQ(pic.at(10 + x, 20 + y), rgbOf(wide.pixel(x, y))) << x << "," << y;
+    // Its top-left 150 x 50, cut at the area's right edge (x 400).
+    EXPECT_EQ(pic.at(300, 400), rgbOf(wide.pixel(0, 0)));
+    EXPECT_EQ(pic.at(399, 449), rgbOf(wide.pixel(99, 49)));
+    EXPECT_EQ(pic.at(400, 449), 0u);
+    EXPECT_EQ(pic.at(300, 450), 0u);
+    // The stored block: 100 of its 160 columns, its 80 rows.
+    EXPECT_EQ(pic.at(200, 300), 0x3080E0u);
+    EXPECT_EQ(pic.at(299, 379), 0x3080E0u);
+    EXPECT_NE(pic.at(300, 379), 0x3080E0u);
+    EXPECT_EQ(pic.at(200, 380), 0u);
+
+    send(kDisplay + kDeleteAll + kPrinter);
+    pic = devsim::displayPicture(*printer);
+    EXPECT_EQ(pic.at(10, 20), 0u);
+    EXPECT_EQ(pic.at(200, 300), 0x3080E0u);   // a stored picture is the display's own
+    send(kDisplay + show(0x5B, "00", 10, 20, 0, 0) + kPrinter);
+    EXPECT_TRUE(logged("DISPLAY picture 00 at 10,20 size 0 x 0 (none kept)"));
+}
+
+TEST_F(GraphicDisplay, JpegPicturesAndRefusedFiles)
+{
+    plat::gdi::Dib grey = *plat::gdi::makeDib(64, 32, 24, true);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) grey.setPixel(x, y, RGB(200, 200, 200));
+    const std::vector<BYTE> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
+    send(kDisplay + download("01", plat::gdi::encodeJpeg(grey)) + download("02", gif) + kPrinter);
+    EXPECT_TRUE(logged("DISPLAY picture 01 64 x 32 JPEG"));
+    EXPECT_TRUE(logged("DISPLAY picture 02 refused (not a PNG or JPEG picture)"));
+    send(kDisplay + show(0x5B, "01", 0, 0, 0, 0) + kPrinter);
+    const auto pic = devsim::displayPicture(*printer);
+    EXPECT_NEAR(static_cast<int>(pic.at(30, 15) & 0xFF), 200, 3);
+    EXPECT_EQ(pic.at(64, 15), 0u);
+}
+
+TEST_F(GraphicDisplay, DescriptorsAlongTheTopEdge)
+{
+    send(kDisplay + Bytes{0x1F, 0x23, 0x01, 0x01, 0x1F, 0x23, 0x01, 0x03} + kPrinter);
+    auto pic = devsim::displayPicture(*printer);
+    EXPECT_EQ(pic.at(4, 4), 0xFFFFFFu);      // descriptor 1
+    EXPECT_EQ(pic.at(15, 15), 0xFFFFFFu);
+    EXPECT_EQ(pic.at(20, 4), 0u);            // 2 is off
+    EXPECT_EQ(pic.at(36, 4), 0xFFFFFFu);     // 3
+    send(kDisplay + Bytes{0x1F, 0x23, 0x00, 0x03} + kPrinter);
+    EXPECT_EQ(devsim::displayPicture(*printer).at(36, 4), 0u);
+    send(kDisplay + Bytes{0x1F, 0x23, 0x00, 0x00} + kPrinter);
+    EXPECT_EQ(devsim::displayPicture(*printer).at(4, 4), 0u);
+    EXPECT_TRUE(logged("DISPLAY descriptor 3 off"));
 }
 
 }   // namespace
