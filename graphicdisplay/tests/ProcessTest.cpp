@@ -22,6 +22,7 @@
 namespace {
 
 const std::string kBin = POS_BIN_DIR;
+const std::string kZXingReader = "/usr/bin/ZXingReader";
 
 // devsim until the test ends, stopped as a person stops it.
 struct Devsim {
@@ -134,7 +135,8 @@ TEST_F(DisplayProcess, TextThroughOposctl)
     const auto run = plat::testing::runOposctl(kBin,
                                                {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "DisplayText",
                                                 "HELLO", "0", "call", "DisplayTextAt", "1", "0", "TOTAL 12.34", "0",
-                                                "release", "close"},
+                                                "call", "DirectIO", "13", "@41", "@s:ABC-123", "call", "DirectIO",
+                                                "14", "@41", "@s:400,200,6", "release", "close"},
                                                60000);
     ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
     for (const std::string& line : run.lines) {
@@ -143,13 +145,27 @@ TEST_F(DisplayProcess, TextThroughOposctl)
         }
     }
 
+    // The text's ink, and the symbol's below and right of (400, 200): from cell (4, 16) on.
     std::set<std::pair<int, int>> expected;
     for (int c = 0; c <= 4; ++c) expected.insert({0, c});
     for (int c = 0; c <= 10; ++c)
         if (c != 5) expected.insert({1, c});   // "TOTAL 12.34": the blank draws nothing
+    auto textCells = [&] {
+        std::set<std::pair<int, int>> text;
+        for (const auto& cell : litCells())
+            if (cell.first < 4 || cell.second < 16) text.insert(cell);
+        return text;
+    };
     // devsim draws what it took on its own thread: the picture may follow the program's end.
-    plat::testing::eventually([&] { return litCells() == expected; }, 30000);
-    EXPECT_EQ(litCells(), expected);
+    plat::testing::eventually([&] { return textCells() == expected; }, 30000);
+    EXPECT_EQ(textCells(), expected);
+    if (plat::fileExists(kZXingReader)) {
+        std::string read;
+        plat::ProcessOptions options;
+        options.captureOutput = true;
+        plat::runProcess(kZXingReader, {m_devsim.out + "/display.png"}, 30000, &read, options);
+        EXPECT_NE(read.find("Text:       \"ABC-123\""), std::string::npos) << read;
+    }
 
     // In order: the wake-up's status request, status back, the start sequence (nothing of it left
     // untaken), brightness 100 at the enable, each window block followed by its process id.
@@ -177,7 +193,7 @@ namespace {
 // modules; the reader finds it in display.png.
 TEST_F(DisplayProcess, QrCodeThroughDirectIO)
 {
-    const std::string reader = "/usr/bin/ZXingReader";
+    const std::string reader = kZXingReader;
     if (!plat::fileExists(reader)) GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
     importDisplay();
     const auto run = plat::testing::runOposctl(kBin,
