@@ -39,18 +39,17 @@ TEST_F(F25IIPaper, ReceiptClaimCutAndBattery)
     // Level 3 on the charger: 0x200 and, by the family's table, 0x02.
     EXPECT_TRUE(HasLine(lines, "call DirectIO rc=0 ext=0 arg2=514")) << joined(lines);
     const std::string commands = plat::readFile(log).value_or("");
-    // The switch write and the restart, then the initialisation again with the battery request and
-    // the user setting read (customize value 3), and no setting written after it.
+    // The switch write and the restart, then the user setting read (customize value 3) with no
+    // setting written after it, and the initialisation again with the battery request.
     const std::string switchWrite = "ESC = 01\nGS ( E 03 00 01 49 4E\n"
                                     "GS ( E 0A 00 03 08 32 32 32 32 32 32 32 31\n"
                                     "GS ( E 04 00 02 4F 55 54\n-- restart (1500 ms)\n-- back after restart\n";
     EXPECT_EQ(occurrences(commands, switchWrite), 1u) << commands;
     const size_t restarted = commands.find("-- back after restart");
     ASSERT_NE(restarted, std::string::npos) << commands;
-    const size_t battery = commands.find("DLE DC4 07 05", restarted);
-    EXPECT_NE(battery, std::string::npos) << commands;
-    const size_t setting = commands.find("ESC = 01\nGS ( E 02 00 06 03\n", battery);
-    EXPECT_NE(setting, std::string::npos) << commands;
+    const size_t setting = commands.find("ESC = 01\nGS ( E 02 00 06 03\n", restarted);
+    ASSERT_NE(setting, std::string::npos) << commands;
+    EXPECT_NE(commands.find("DLE DC4 07 05", setting), std::string::npos) << commands;
     EXPECT_EQ(commands.find("GS ( E 03 00 01 49 4E", setting), std::string::npos) << "no paper index written\n"
                                                                                  << commands;
     EXPECT_EQ(occurrences(commands, "-- restart"), 1u) << commands;
@@ -58,9 +57,11 @@ TEST_F(F25IIPaper, ReceiptClaimCutAndBattery)
     ASSERT_TRUE(page) << "the cut ends the receipt\n" << commands;
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, plat::format("%s/f25ii-receipt.png", dir));
-    const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1"));
+    // The receipt's font is font B (ESC M 1).
+    const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1", 1, 1, false, true));
     EXPECT_GE(first, 0) << commands;
-    EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34"), 0, first + 1), first) << commands;
+    EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, true), 0, first + 1), first)
+        << commands;
 
     // No paper layout on the model: the common dispatcher answers and nothing goes out.
     const size_t before = plat::readFile(log).value_or("").size();

@@ -11,6 +11,7 @@
 #include "posprinter/models/mobile/f25ii/CPtrF25IIPreparationParts.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIProperty.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIRcmd.h"
+#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
@@ -57,7 +58,7 @@ public:
     LONG ReadExtendedInfo(LONG*) override { return 0; }
 };
 
-class F25IIControlTest : public CompactClaimFixture<FixedInfo, CPtrF25IICtl> {
+class F25IIControlTest : public CompactClaimFixture<FixedInfo, CPtrCommonCtl> {
 protected:
     CPtrBaseProperty& Store() { return *control->GetProperty(); }
     LONG Get(LONG id, LONG station = -1) { return Store().GetPropertyNumber(id, station, 1); }
@@ -322,17 +323,18 @@ TEST_F(F25IIControlTest, BatteryBitsByTheFamilysTable)
 // the paper index takes the answer, nothing is sent for it and the printer does not restart.
 TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
 {
+    // The receipt's 0x40004 reads as the width of its paper index: 420 dots for 0, 432 for 1.
     struct Row {
         const char* what;
         std::string reply;   // empty: no answer
-        LONG paperIndexBefore, result, ext, paperIndexAfter;
+        LONG paperIndexBefore, result, ext, widthAfter;
     };
     const Row rows[] = {
-        {"'3': value 1", "7'3\x1F" "3" + kNul, 0, OPOS_SUCCESS, 0, 1},
-        {"'2': value 0, the option's", "7'3\x1F" "2" + kNul, 5, OPOS_SUCCESS, 0, 5},
-        {"another byte: unknown, the index kept", "7'3\x1F" "9" + kNul, 5, OPOS_SUCCESS, 0, 5},
-        {"a short reply: the index kept", "7'3" + kNul, 5, OPOS_SUCCESS, 0, 5},
-        {"no reply", "", 5, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 5},
+        {"'3': value 1, not the option's 0", "7'3\x1F" "3" + kNul, 0, OPOS_SUCCESS, 0, 432},
+        {"'2': value 0, the option's: kept", "7'3\x1F" "2" + kNul, 1, OPOS_SUCCESS, 0, 432},
+        {"another byte: unknown, the index kept", "7'3\x1F" "9" + kNul, 0, OPOS_SUCCESS, 0, 420},
+        {"a short reply: the index kept", "7'3" + kNul, 0, OPOS_SUCCESS, 0, 420},
+        {"no reply", "", 0, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 420},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -353,7 +355,7 @@ TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
         ASSERT_EQ(w.size(), 2u) << "the switch read and the setting read, nothing written";
         EXPECT_EQ(w[0], kSwitchRequest);
         EXPECT_EQ(w[1], kUserSettingRequest);
-        EXPECT_EQ(Get(0x40004, 0), row.paperIndexAfter);
+        EXPECT_EQ(Get(0x40004, 0), row.widthAfter);
         Reset();
     }
 }
@@ -372,7 +374,7 @@ TEST_F(F25IIControlTest, PreparationPartsReadTheUserSetting)
     EXPECT_EQ(value, 1);
     EXPECT_EQ(parts->SetPaperIndex(value, &changed, &ext), OPOS_SUCCESS);
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(Get(0x40004, 0), 1);
+    EXPECT_EQ(Get(0x40004, 0), 432) << "paper index 1";
     ASSERT_EQ(fake->writes().size(), 1u);
     EXPECT_EQ(fake->writes()[0], kUserSettingRequest);
 }

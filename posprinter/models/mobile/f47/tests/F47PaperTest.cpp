@@ -46,12 +46,15 @@ TEST_F(F47Paper, LayoutsMarkFeedAndBuzzer)
     for (const std::string& r : refused) EXPECT_TRUE(HasLine(lines, r)) << r << "\n" << joined(lines);
     const std::string commands = plat::readFile(log).value_or("");
     EXPECT_EQ(occurrences(commands, "-- restart (1500 ms)\n-- back after restart"), 1u) << commands;
-    // Plain paper: FS ( L 0x21 '0' "0;0;0;0;0;580;" and GS W 384; then paper with marks.
-    EXPECT_NE(commands.find("FS ( L 10 00 21 30 30 3B 30 3B 30 3B 30 3B 30 3B 35 38 30 3B\nGS W 80 01"),
+    // Plain paper: FS ( L 0x21 '0' "0;0;0;0;0;580;" (21 bytes) and GS W 384; then paper with marks.
+    EXPECT_NE(commands.find("FS ( L 10 00 21 30 30 3B 30 3B 30 3B 30 3B ... (21 bytes)\n"
+                            "-- paper layout kind 0, width 580\nGS W 80 01\n"),
               std::string::npos)
         << commands;
-    EXPECT_NE(commands.find("-- paper layout kind 0, width 580"), std::string::npos) << commands;
-    EXPECT_NE(commands.find("-- paper layout kind 3, width 580"), std::string::npos) << commands;
+    EXPECT_NE(commands.find("FS ( L 13 00 21 33 33 30 30 3B 34 30 3B 30 ... (24 bytes)\n"
+                            "-- paper layout kind 3, width 580\nGS W 80 01\n"),
+              std::string::npos)
+        << commands;
     EXPECT_EQ(occurrences(commands, "FS ( L 02 00 43 31\n-- label fed to the next top of form"), 1u) << commands;
     EXPECT_EQ(commands.find("FS ( L 02 00 42 31"), std::string::npos) << "no feed to the cutter\n" << commands;
     EXPECT_EQ(occurrences(commands, "ESC ( A"), 1u) << "one pattern sounded\n" << commands;
@@ -60,7 +63,8 @@ TEST_F(F47Paper, LayoutsMarkFeedAndBuzzer)
     ASSERT_TRUE(page) << "the form ends at the mark\n" << commands;
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, plat::format("%s/f47-form.png", dir));
-    EXPECT_GE(pageRowOf(*page, devsim::renderTextLine("Form line 1")), 0) << commands;
+    // The receipt's font 2 is ESC M 1, font B.
+    EXPECT_GE(pageRowOf(*page, devsim::renderTextLine("Form line 1", 1, 1, false, true)), 0) << commands;
 
     const size_t before = commands.size();
     lines.clear();

@@ -71,7 +71,7 @@ public:
     }
 };
 
-class F47ControlTest : public CompactClaimFixture<FixedInfo, CPtrF47Ctl> {
+class F47ControlTest : public CompactClaimFixture<FixedInfo, CPtrCommonCtl> {
 protected:
     CPtrBaseProperty& Store() { return *control->GetProperty(); }
     LONG Get(LONG id, LONG station = -1) { return Store().GetPropertyNumber(id, station, 1); }
@@ -307,11 +307,13 @@ TEST_F(F47PropertyTest, ThaiMetricsOfTheReceiptFont)
     struct Row {
         LONG font, first, sum;
     };
-    const Row rows[] = {{0, 36, 46}, {2, 36, 46}, {3, 27, 34}, {4, 28, 35}, {5, 0, 0}, {-1, 0, 0}};
+    const Row rows[] = {{0, 36, 46}, {2, 36, 46}, {3, 27, 34}, {4, 28, 35}, {5, 0, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.font);
         set(0x80000, row.font, 0);
-        if (n(0x80000, 0) != row.font) continue;   // a font the station refuses keeps its own
+        // Index 5 names no row of the table (the station's fifth font is the second height of
+        // font 2): no metrics rather than a read past the table.
+        ASSERT_EQ(n(0x80000, 0), row.font);
         EXPECT_EQ(n(0x4041E), row.first);
         EXPECT_EQ(n(0x4041F), row.sum);
     }
