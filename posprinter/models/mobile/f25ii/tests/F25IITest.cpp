@@ -291,6 +291,69 @@ TEST_F(F25IIPropertyTest, EachClassWithAndWithoutUnicode)
     }
 }
 
+// The label leaf: label mode and paper type choose the cut and MarkFeed; the user font's character
+// set 254 switches the special font on and 437 off again; the label character sets and back.
+TEST_F(F25IIPropertyTest, TheLabelLeafByItsPaperAndCharacterSets)
+{
+    CPtrCommonProperty& store = openAs<CPtrF25IILabelAnkProperty>(0);
+    struct Row {
+        LONG labelMode, peelMode, paper, papercut, markFeed;
+    };
+    const Row rows[] = {
+        {1, 0, '0', 0, 0},  {1, 0, '1', 0, 13}, {1, 0, '2', 0, 13}, {1, 1, '1', 0, 5},
+        {1, 0, '3', 0, 12}, {0, 0, '1', 1, 0},  {0, 0, '3', 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "label mode " << row.labelMode << " paper " << char(row.paper));
+        store.SetPropertyNumber(0x80015, row.paper, -1, 1);
+        store.SetPropertyNumber(f17::PeelMode, row.peelMode, -1, 1);
+        store.SetPropertyNumber(f17::PeelerPresent, row.labelMode, -1, 1);
+        EXPECT_EQ(n(8526, 0), row.papercut);
+        EXPECT_EQ(n(8554, 0), row.markFeed);
+    }
+    const std::u16string own = store.GetPropertyString(1008001, -1, 1);
+    store.SetPropertyNumber(f17::LabelCharacterSets, 1, -1, 1);
+    EXPECT_NE(store.GetPropertyString(1008001, -1, 1).find(u"254,"), std::u16string::npos);
+    auto* receipt = dynamic_cast<CPtrF25IILabelStRecAnkProperty*>(store.Station(0));
+    ASSERT_NE(receipt, nullptr);
+    store.SetPropertyNumber(8002, 254, -1, 0);
+    EXPECT_TRUE(receipt->SpecialFontOn());
+    store.SetPropertyNumber(8002, 437, -1, 0);
+    EXPECT_FALSE(receipt->SpecialFontOn());
+    store.SetPropertyNumber(f17::LabelCharacterSets, 0, -1, 1);
+    EXPECT_EQ(store.GetPropertyString(1008001, -1, 1), own);
+}
+
+// The multilingual leaf verifies item 8, the maker and the model id 144, without the autocutter.
+TEST_F(F25IIControlTest, MultilingualVerificationChecksTheModel)
+{
+    auto& c = Make<CPtrF25IIMltCtl>();
+    Set(0x10000, 2);
+    struct Row {
+        LONG model, item8;
+        std::string maker;
+        LONG result, ext;
+    };
+    const Row rows[] = {
+        {144, 0, "TALVO", OPOS_SUCCESS, 0},
+        {151, 0, "TALVO", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER},
+        {144, 1, "TALVO", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER},
+        {144, 0, "OTHER", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.model << " " << row.item8 << " " << row.maker);
+        info.model = row.model;
+        info.item8 = row.item8;
+        info.maker = row.maker;
+        info.cutter = 0;
+        Set(8526, 1, 0);
+        LONG model = 0, ext = -1;
+        EXPECT_EQ(c.VerifyDevice(&model, &ext), row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(Get(8526, 0), 1) << "no autocutter step";
+    }
+}
+
 TEST_F(F25IIControlTest, BatteryBitsByTheFamilysTable)
 {
     auto& c = Enabled<CPtrF25IICtl>();

@@ -498,6 +498,50 @@ TEST_F(F47ControlTest, LayoutSentAgainBySetupAndThePreparation)
     EXPECT_EQ(fake->writes().back(), layout);
 }
 
+// The page's state: the font with every text, letter quality only when the page starts afresh,
+// no GS M.
+TEST_F(F47ControlTest, PageStateCarriesTheFontEveryTime)
+{
+    auto& c = Enabled<CPtrF47AnkCtl>();
+    Set(kMapMode, 1);
+    Set(8049, PTR_S_RECEIPT);   // PageModeStation
+    Set(8560, 1, 0);            // CapRecPageMode
+    Set(0x8000C, 384, 0);
+    Set(0x8000D, 1200, 0);
+    LONG ext = 0;
+    const auto count = [](const std::string& data, const CStringEx& what) {
+        const std::string needle(what.begin(), what.end());
+        size_t n = 0;
+        for (size_t at = data.find(needle); !needle.empty() && at != std::string::npos; at = data.find(needle, at + 1)) ++n;
+        return n;
+    };
+    CPtrCommonRcmd& rcmd = *c.CommandBuilder();
+    const CStringEx font = rcmd.GetCommand(35, 0, Get(0x80000, 0));
+    const CStringEx quality = rcmd.GetCommand(95, 0, Get(8015, 0));
+    const CStringEx halfHeight = rcmd.GetCommand(104, 0, Get(0x80002, 0));
+    ASSERT_FALSE(font.empty());
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
+        CPtrPageMode* part = c.ReceiptPageModePart();
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(typeid(*part), typeid(CPtrF47PageMode));
+        EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_RECEIPT, "FIRST\n", &ext); }).first, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_RECEIPT, "SECOND\n", &ext); }).first, OPOS_SUCCESS) << ext;
+        const std::string data(part->PageBuffer().begin(), part->PageBuffer().end());
+        // Each text carries the font in its attributes; the page's state before it carries it too,
+        // also the second time (the common state only when the font changed).
+        EXPECT_EQ(count(data, font), 4u) << "the font in the state and the attributes of each text";
+        if (!quality.empty()) {
+            EXPECT_EQ(count(data, quality), 1u) << "letter quality once, as the page starts";
+        }
+        if (!halfHeight.empty()) {
+            EXPECT_EQ(count(data, halfHeight), 0u) << "no GS M";
+        }
+        ASSERT_EQ(Drive([&] { return c.PageModePrint(3, &ext); }).first, OPOS_SUCCESS) << ext;
+    }
+}
+
 // The multilingual leaf checks the model id 151.
 TEST_F(F47ControlTest, MultilingualVerificationChecksTheModel)
 {
