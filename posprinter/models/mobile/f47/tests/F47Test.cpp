@@ -445,9 +445,43 @@ TEST_F(F47ControlTest, RestartWaitByGroup)
     }
 }
 
-// The claim's settings check: the switch read, the user setting read; no paper-index step, and no
-// customize value 7 without option 1052.
+// The claim's settings check: the switch read and the user setting read, no paper-index step;
+// customize value 7 only with option 1052 ("OptionThai1PassDevice").
 TEST_F(F47ControlTest, SettingsCheckWithoutThePaperIndex)
+{
+    struct Row {
+        DWORD thaiOption;
+        size_t writes;
+    };
+    for (const Row row : {Row{0, 1}, Row{1, 2}}) {
+        SCOPED_TRACE(row.thaiOption);
+        SetDeviceValue(u"OptionThai1PassDevice", row.thaiOption);
+        auto& c = Make<CPtrF47AnkCtl>();
+        LONG ext = 0;
+        ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        ReportReady(c);
+        iocore::fake::setStateItem(6, 0, 1);
+        fake->clearWrites();
+        fake->script(kSwitchRequest, std::string("7!00000001") + kNul);
+        // Customize value 7 answered with the feature off.
+        fake->script(str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x07}), "7'0" + kNul);
+        EXPECT_EQ(Drive([&] { return c.CheckDeviceSettings(&ext); }).first, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(ext, 0);
+        const auto w = fake->writes();
+        ASSERT_EQ(w.size(), row.writes);
+        EXPECT_EQ(w[0], kSwitchRequest);
+        if (row.writes > 1) {
+            EXPECT_EQ(w[1].substr(0, kSelect.size() + 7), kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x07}));
+            EXPECT_EQ(w[1].find(str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03})), std::string::npos)
+                << "no paper width";
+        }
+        Reset();
+    }
+    DeleteDeviceValue(u"OptionThai1PassDevice");
+}
+
+// The initialisation asks the battery; unanswered it stops with 106 and 10007.
+TEST_F(F47ControlTest, NoBatteryReplyStopsTheInitialisation)
 {
     auto& c = Make<CPtrF47AnkCtl>();
     LONG ext = 0;
@@ -455,12 +489,13 @@ TEST_F(F47ControlTest, SettingsCheckWithoutThePaperIndex)
     ReportReady(c);
     iocore::fake::setStateItem(6, 0, 1);
     fake->clearWrites();
-    fake->script(kSwitchRequest, std::string("7!00000001") + kNul);
-    EXPECT_EQ(Drive([&] { return c.CheckDeviceSettings(&ext); }).first, OPOS_SUCCESS) << ext;
-    EXPECT_EQ(ext, 0);
+    auto [r, took] = Drive([&] { return c.InitializeDevice(&ext); });
+    EXPECT_EQ(r, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_GE(took, 5000u);
     const auto w = fake->writes();
-    ASSERT_EQ(w.size(), 1u) << "the switch read alone";
-    EXPECT_EQ(w[0], kSwitchRequest);
+    ASSERT_GE(w.size(), 2u);
+    EXPECT_EQ(w[1], str({0x10, 0x14, 0x07, 0x05}));
 }
 
 // No restart after the switch write: 106 with 10019.
