@@ -367,6 +367,36 @@ TEST_F(F47ControlTest, DirectIO700ByTheFamilysRules)
     }
 }
 
+// DirectIO 701: the printer's layout in the MapMode; a reply that is not a layout reply answers
+// 106 with 10007 and leaves the text.
+TEST_F(F47ControlTest, DirectIO701AnswersThePrintersLayout)
+{
+    auto& c = Enabled<CPtrF47AnkCtl>();
+    Set(kMapMode, 4);
+    const std::string us(1, '\x1F');
+    struct Row {
+        std::string reply;
+        LONG result, ext;
+        std::u16string text;
+    };
+    const Row rows[] = {
+        {"7K40" + us + "3" + us + "300" + us + "40" + us + "0" + us + "0" + us + "0" + us + "580" + kNul, OPOS_SUCCESS,
+         0, u"51,3000,400,0,0,0,5800"},
+        {"7X40" + us + "0" + us + "0" + us + "0" + us + "0" + us + "0" + us + "0" + us + "580" + kNul, OPOS_E_ILLEGAL,
+         OPOS_EX_NO_REPLY, u"untouched"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply.substr(0, 2));
+        BSTR text = SysAllocString(u"untouched");
+        LONG data = 0, ext = -1;
+        const auto answer = [&] { fake->emitData(row.reply); };
+        EXPECT_EQ(Drive([&] { return c.DirectIO(701, &data, &text, &ext); }, 20, answer).first, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(std::u16string(text), row.text);
+        SysFreeString(text);
+    }
+}
+
 TEST_F(F47ControlTest, MarkFeedByThePaperKind)
 {
     auto& c = Enabled<CPtrF47AnkCtl>();
