@@ -11,6 +11,7 @@
 #include "posprinter/models/mobile/f47/CPtrF47PreparationParts.h"
 #include "posprinter/models/mobile/f47/CPtrF47Property.h"
 #include "posprinter/models/mobile/f47/CPtrF47Rcmd.h"
+#include "posprinter/models/mobile/f47/CPtrF47Setting.h"
 #include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -173,6 +174,13 @@ TEST_F(F47ControlTest, EachClassBuildsTheFamilyParts)
         std::unique_ptr<CPtrTransaction> transaction(factory->CreateTransaction(1, &propertyHolder, &rcmdHolder));
         ASSERT_NE(transaction, nullptr);
         EXPECT_EQ(typeid(*transaction), typeid(CPtrF47Transaction));
+        // The port part and the transaction set the station with the family's setting part.
+        CPtrBaseSetting* ioSetting = ctl.PortPart()->GetSetting();
+        ASSERT_NE(ioSetting, nullptr);
+        EXPECT_EQ(typeid(*ioSetting), typeid(CPtrF47Setting));
+        CPtrBaseSetting* transactionSetting = transaction->GetSetting();
+        ASSERT_NE(transactionSetting, nullptr);
+        EXPECT_EQ(typeid(*transactionSetting), typeid(CPtrF47Setting));
     }
 }
 
