@@ -6,6 +6,8 @@
 #include "posprinter/models/impact/n576/CDevicePreparationN576.h"
 #include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
 #include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
+#include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"
+#include "posprinter/models/mobile/f47/CDevicePreparationF47.h"
 #include "posprinter/models/standard/c38/CDevicePreparationC38.h"
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
 #include "posprinter/models/wide/v13/CDevicePreparationV13.h"
@@ -299,6 +301,8 @@ const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     &CreateN613DevicePreparation,
     &CreateN576DevicePreparation,
     &CreateF17DevicePreparation,
+    &CreateF25IIDevicePreparation,
+    &CreateF47DevicePreparation,
     &CreateG9444DevicePreparation,
 };
 

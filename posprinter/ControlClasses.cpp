@@ -29,6 +29,9 @@
 // The F17 mobile family.
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
+// The F25II and F47 mobile families.
+#include "posprinter/models/mobile/f25ii/CPtrF25IICtl.h"
+#include "posprinter/models/mobile/f47/CPtrF47Ctl.h"
 // The G9444 inkjet family.
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 
@@ -167,6 +170,14 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrF17Mode42CAnkCtl", &make<CPtrF17Mode42CAnkCtl>},
     {"CPtrF17Mode42CMltCtl", &make<CPtrF17Mode42CMltCtl>},
     {"CPtrF17LabelAnkCtl", &make<CPtrF17LabelAnkCtl>},
+    // The F25II mobile family and its label models.
+    {"CPtrF25IICtl", &make<CPtrF25IICtl>},
+    {"CPtrF25IIMltCtl", &make<CPtrF25IIMltCtl>},
+    {"CPtrF25IILabelAnkCtl", &make<CPtrF25IILabelAnkCtl>},
+    // The F47 mobile family.
+    {"CPtrF47Ctl", &make<CPtrF47Ctl>},
+    {"CPtrF47AnkCtl", &make<CPtrF47AnkCtl>},
+    {"CPtrF47MltCtl", &make<CPtrF47MltCtl>},
     // The G9444 inkjet family.
     {"CPtrG9444Ctl", &make<CPtrG9444Ctl>},
     {"CPtrG9555Ctl", &make<CPtrG9555Ctl>},

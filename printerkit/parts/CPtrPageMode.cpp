@@ -167,7 +167,7 @@ CStringEx CPtrPageMode::BuildStateCommands()
 {
     CStringEx out;
     const bool all = m_stateNotEmitted != 0;
-    if (const LONG v = P(pv::HalfHeight); all || v != m_emittedHalfHeight) {
+    if (const LONG v = P(pv::HalfHeight); RestoresHalfHeight() && (all || v != m_emittedHalfHeight)) {
         Append(out, Command(pc::GsM, v));
         m_emittedHalfHeight = v;
     }
@@ -179,7 +179,7 @@ CStringEx CPtrPageMode::BuildStateCommands()
         Append(out, Command(pc::CharacterSet, v));
         m_emittedCharacterSet = v;
     }
-    if (const LONG v = P(tpv::Font); v != m_emittedFont) {
+    if (const LONG v = P(tpv::Font); FontInEveryPage() || v != m_emittedFont) {
         Append(out, Command(cmd::Font, v));
         m_emittedFont = v;
     }

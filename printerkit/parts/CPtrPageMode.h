@@ -59,6 +59,10 @@ public:
     virtual void LayoutText(ByteSpan run, PtrTextAttributes& attr);
     virtual CStringEx BuildHorizontalPosition(LONG width, LONG alignment);
     virtual CStringEx BuildStateCommands();
+    // Variations of BuildStateCommands: whether the half-height setting (GS M) is restored, and
+    // whether the font command goes into every page rather than only when the font changed.
+    virtual bool RestoresHalfHeight() const { return true; }
+    virtual bool FontInEveryPage() const { return false; }
     virtual void PlaceEmbeddedBitmap(const CStringEx& bytes, LONG width, LONG lineSpacing);
     virtual void AddTab(const CStringEx& bytes, const PtrTextAttributes& attr);
     virtual void InitState();

@@ -32,9 +32,9 @@ const char kDevices[] = "Windows Registry Editor Version 5.00\r\n"
                         "\"InternalVersion\"=dword:001e8480\r\n"
                         "\"ClaimSetup\"=dword:00000000\r\n"
                         "\r\n"
-                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Mobile]\r\n"
+                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Unbuilt]\r\n"
                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
-                        "\"DeviceName\"=\"QV-F47B\"\r\n"
+                        "\"DeviceName\"=\"QV-Y8111V\"\r\n"
                         "\"Port\"=\"TCP:127.0.0.1:9\"\r\n"
                         "\"InternalVersion\"=dword:001e8480\r\n";
 
@@ -68,7 +68,7 @@ TEST_F(FamilyModule, TestBuildServesItsDeviceName)
     install(kBin + "/tests/family/PrinterServiceA.so");
     // The test control is selected and built: the device opens.
     EXPECT_EQ(openLine("Compact", OposctlExit::Success), "open rc=0 ext=0 openresult=0");
-    EXPECT_EQ(openLine("Mobile", OposctlExit::NotOpened),
+    EXPECT_EQ(openLine("Unbuilt", OposctlExit::NotOpened),
               plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
                            OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
 }
@@ -77,7 +77,7 @@ TEST_F(FamilyModule, ProductionBuildServesTheC472FamilyOnly)
 {
     install(kBin + "/PrinterServiceA.so");
     EXPECT_EQ(openLine("Compact", OposctlExit::Success), "open rc=0 ext=0 openresult=0");
-    EXPECT_EQ(openLine("Mobile", OposctlExit::NotOpened),
+    EXPECT_EQ(openLine("Unbuilt", OposctlExit::NotOpened),
               plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
                            OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
 }

@@ -1,0 +1,83 @@
+#include "posprinter/models/mobile/f25ii/CPtrF25IIProperty.h"
+
+#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+
+#include <iterator>
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kCharacterSet = 8002;
+constexpr LONG kFirmwareLevel = 0x1000A;
+constexpr LONG kDefaultValuePage = 0x1000C;
+constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object - QV-F25II series";
+
+using Value = CPtrF17Property::DeviceValue;
+
+// The family's values, in the order they are set.
+constexpr Value kFamilyValues[] = {
+    {8001, 0},   {kCharacterSet, 437}, {8004, 0},    {8005, 0},    {8013, 1},        {8035, 1},
+    {8036, 1},   {8501, 0},            {8502, 0},    {8503, 0},    {8504, 1},        {8548, 998},
+    {8549, 1},   {8037, 0},            {0x10000, 2}, {0x10001, f25ii::ModelId},      {0x10002, 1},
+    {0x10003, 3}, {0x10004, 1},        {0x10005, 1}, {0x10006, 1}, {0x10007, 1},     {0x10008, 1},
+    {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1}, {kDefaultValuePage, 0},   {0x1000D, 0},
+    {0x1000E, 0}, {0x1000F, 0},
+};
+
+}   // namespace
+
+CPtrF25IIProperty::~CPtrF25IIProperty() = default;
+CPtrF25IIAnkProperty::~CPtrF25IIAnkProperty() = default;
+CPtrF25IIMltProperty::~CPtrF25IIMltProperty() = default;
+CPtrF25IILabelProperty::~CPtrF25IILabelProperty() = default;
+CPtrF25IILabelAnkProperty::~CPtrF25IILabelAnkProperty() = default;
+
+const char16_t* CPtrF25IIProperty::Description() const { return kDescription; }
+const char16_t* CPtrF25IILabelProperty::Description() const { return kDescription; }
+const char16_t* CPtrF25IILabelAnkProperty::Description() const { return kDescription; }
+
+LONG CPtrF25IIProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrF25IIStReceiptProperty>()) return 0;
+    return InitDeviceValues(deviceName, kFamilyValues, std::size(kFamilyValues));
+}
+
+LONG CPtrF25IIAnkProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CPtrF25IIProperty::InitProperties(deviceName)) return 0;
+    ApplySingleByteSets();
+    return 1;
+}
+
+LONG CPtrF25IIMltProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CPtrF25IIProperty::InitProperties(deviceName)) return 0;
+    SetMultilingualSet(f25ii::ModelId, u"TAIWAN BIG-5", k203DpiLists);
+    SetPropertyNumber(kFirmwareLevel, 1, -1, 1);
+    SetPropertyNumber(kDefaultValuePage, 1, -1, 1);
+    // No Thai three-pass font: no line geometry for it.
+    for (auto& row : m_lineAdjust)
+        for (LONG& v : row) v = 0;
+    m_ownList = CPtrCommonProperty::GetPropertyString(1008001, -1, 1);
+    return 1;
+}
+
+LONG CPtrF25IILabelProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrF25IILabelStRecProperty>()) return 0;
+    return CPtrF17LabelProperty::InitProperties(deviceName);
+}
+
+LONG CPtrF25IILabelAnkProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrF25IILabelStRecAnkProperty>()) return 0;
+    return CPtrF17LabelAnkProperty::InitProperties(deviceName);
+}
+
+}   // namespace posprinter

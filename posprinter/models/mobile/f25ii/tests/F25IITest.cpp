@@ -1,0 +1,492 @@
+// The F25II family and its label models on the device core's double with a manual clock: the
+// class table and the creators, the part classes, the builder's bytes, the property values, the
+// battery table, the claim's user-setting read and paper-index step, and what the family leaves
+// to the common control (DirectIO 700, MarkFeed).
+#include "platform/opos/OposConstants.h"
+#include "posprinter/CPtrFamilyApps.h"
+#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"
+#include "posprinter/models/mobile/f25ii/CPtrF25IICtl.h"
+#include "posprinter/models/mobile/f25ii/CPtrF25IIIO.h"
+#include "posprinter/models/mobile/f25ii/CPtrF25IIPreparationParts.h"
+#include "posprinter/models/mobile/f25ii/CPtrF25IIProperty.h"
+#include "posprinter/models/mobile/f25ii/CPtrF25IIRcmd.h"
+#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/parts/tests/StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace posprinter::testing {
+
+using namespace printerkit::testing;
+namespace {
+
+using namespace plat::opos;
+
+const std::string kBatteryRequest = str({0x10, 0x14, 0x07, 0x05});
+const std::string kSwitchRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+const std::string kUserSettingRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
+const std::string kNul(1, '\0');
+
+class FixedInfo : public CPtrBaseInfo {
+public:
+    LONG model = 144, item8 = 0, cutter = 1;
+    std::string maker = "TALVO";
+    LONG ReadPrinterInfo(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG GetInfoString(LONG type, std::string& text) override
+    {
+        text = type == 10 ? maker : std::string();
+        return 0;
+    }
+    LONG GetInfoNumber(LONG type, LONG* value) override
+    {
+        *value = type == 1 ? model : type == 8 ? item8 : type == 3 ? cutter : 0;
+        return 0;
+    }
+    LONG ReadExtendedInfo(LONG*) override { return 0; }
+};
+
+class F25IIControlTest : public CompactClaimFixture<FixedInfo, CPtrCommonCtl> {
+protected:
+    CPtrBaseProperty& Store() { return *control->GetProperty(); }
+    LONG Get(LONG id, LONG station = -1) { return Store().GetPropertyNumber(id, station, 1); }
+    void Set(LONG id, LONG value, LONG station = -1) { Store().SetPropertyNumber(id, value, station, 1); }
+    template <class Ctl> Ctl& Enabled()
+    {
+        auto& c = Make<Ctl>();
+        LONG ext = 0;
+        EXPECT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        ReportReady(c);
+        iocore::fake::setStateItem(6, 0, 1);
+        Set(PIDX_DeviceEnabled, 1);
+        Set(PIDX_State, OPOS_S_IDLE);
+        c.StatePart()->EnableInitialized();
+        fake->clearWrites();
+        return c;
+    }
+    LONG Direct(CPtrCommonCtl& c, LONG command, LONG* data, const std::u16string& in, LONG* ext,
+                const std::string& reply = {})
+    {
+        BSTR text = SysAllocString(in.c_str());
+        const auto answer = [&] {
+            if (!reply.empty()) fake->emitData(reply);
+        };
+        const LONG r = Drive([&] { return c.DirectIO(command, data, &text, ext); }, 20, answer).first;
+        SysFreeString(text);
+        return r;
+    }
+};
+
+constexpr LONG kTransaction = 11;
+
+// A leaf with its device-preparation parts wired as the enabling wires them.
+template <class Leaf> class WithParts : public Leaf {
+public:
+    using Leaf::Leaf;
+    CPtrDevicePreparationParts& WiredParts()
+    {
+        this->m_preparationParts->SetParts(this->m_state, this->m_statistics, this->m_property, this->m_options,
+                                           this->m_rcmd, this->PrinterInfo(), this->StoredImagesPart(), this->m_io,
+                                           this->m_async, this->m_registeredBitmaps);
+        this->m_preparationParts->SetDeviceName(this->m_deviceName);
+        return *this->m_preparationParts;
+    }
+};
+
+std::u16string lower(std::u16string name)
+{
+    for (char16_t& ch : name)
+        if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+    return name;
+}
+
+}   // namespace
+
+TEST(F25IIClasses, EveryDeviceNameToItsClassMakerAndPreparation)
+{
+    struct Row {
+        const char16_t* name;
+        const char* className;
+        const std::type_info& preparation;
+    };
+    const Row rows[] = {
+        {u"QV-F25IIB", "CPtrF25IICtl", typeid(CDevicePreparationF25II)},
+        {u"QV-F25IIU", "CPtrF25IICtl", typeid(CDevicePreparationF25II)},
+        {u"QV-F25IIW", "CPtrF25IICtl", typeid(CDevicePreparationF25II)},
+        {u"QV-F25IIMB", "CPtrF25IIMltCtl", typeid(CDevicePreparationF25II)},
+        {u"QV-F25IIMU", "CPtrF25IIMltCtl", typeid(CDevicePreparationF25II)},
+        {u"QV-F25IIMW", "CPtrF25IIMltCtl", typeid(CDevicePreparationF25II)},
+        {u"QV-F25IIPEELERB", "CPtrF25IILabelAnkCtl", typeid(CDevicePreparationF25IILabel)},
+        {u"QV-F25IIPEELERU", "CPtrF25IILabelAnkCtl", typeid(CDevicePreparationF25IILabel)},
+        {u"QV-F25IIPEELERW", "CPtrF25IILabelAnkCtl", typeid(CDevicePreparationF25IILabel)},
+        // Prepared as a label model, but no leaf compares the name: the family's control.
+        {u"QV-F25IIPEELERMB", "CPtrF25IICtl", typeid(CDevicePreparationF25IILabel)},
+        {u"QV-F25II unlisted", "CPtrF25IICtl", typeid(CDevicePreparationF25II)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(plat::encode(CP_ACP, row.name));
+        EXPECT_STREQ(ClassForDeviceName(kF25IIFamily, row.name), row.className);
+        EXPECT_STREQ(ClassForDeviceName(kF25IIFamily, lower(row.name)), row.className) << "any letter case";
+        EXPECT_NE(MakerForClass(row.className), nullptr);
+        std::unique_ptr<::CDevicePreparation> made(CreateF25IIDevicePreparation(row.name));
+        ASSERT_NE(made, nullptr);
+        const ::CDevicePreparation& p = *made;
+        EXPECT_EQ(typeid(p), row.preparation);
+    }
+    EXPECT_EQ(CreateF25IIDevicePreparation(u"QV-F17B"), nullptr);
+    std::unique_ptr<::CDevicePreparation> lowerCase(CreateF25IIDevicePreparation(u"qv-f25iib"));
+    EXPECT_EQ(lowerCase, nullptr) << "the creator's letter case counts";
+}
+
+TEST_F(F25IIControlTest, EachClassBuildsTheFamilyParts)
+{
+    struct Row {
+        const char16_t* name;
+        const std::type_info& control;
+        const std::type_info& property;
+        const std::type_info& rcmd;
+        const std::type_info& io;
+        const std::type_info& parts;
+    };
+    const Row rows[] = {
+        {u"QV-F25IIB", typeid(CPtrF25IICtl), typeid(CPtrF25IIAnkProperty), typeid(CPtrF25IIRcmd),
+         typeid(CPtrF25IIIO), typeid(CPtrF25IIDevicePreparationParts)},
+        {u"QV-F25IIMB", typeid(CPtrF25IIMltCtl), typeid(CPtrF25IIMltProperty), typeid(CPtrF25IIRcmd),
+         typeid(CPtrF25IIIO), typeid(CPtrF25IIMltDevicePreparationParts)},
+        {u"QV-F25IIPEELERB", typeid(CPtrF25IILabelAnkCtl), typeid(CPtrF25IILabelAnkProperty),
+         typeid(CPtrF25IILabelRcmd), typeid(CPtrF25IILabelIO), typeid(CPtrF25IILabelDevicePreparationParts)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(plat::encode(CP_ACP, row.name));
+        auto made = MakeFromCascade(u"QV-F25II", row.name, row.control, 1);
+        ASSERT_NE(made, nullptr);
+        auto& ctl = dynamic_cast<CPtrCommonCtl&>(*made);
+        const CPtrBaseProperty& property = *ctl.GetProperty();
+        EXPECT_EQ(typeid(property), row.property);
+        const CPtrCommonRcmd& rcmd = *ctl.CommandBuilder();
+        EXPECT_EQ(typeid(rcmd), row.rcmd);
+        const CPtrIO& io = *ctl.PortPart();
+        EXPECT_EQ(typeid(io), row.io);
+        std::unique_ptr<CPtrBaseInstanceFactory> factory(ctl.CreateInstanceFactory());
+        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
+        ASSERT_NE(parts, nullptr);
+        const CPtrDevicePreparationParts& p = *parts;
+        EXPECT_EQ(typeid(p), row.parts);
+    }
+}
+
+TEST(F25IIRcmdTest, TheFamilysCommandsAndTheirGuards)
+{
+    struct Row {
+        int line;
+        bool label;
+        LONG id, station, p1;
+        LONG multiByte, cutForm, userFont;
+        CStringEx expected;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, false, 35, 0, 1, 2, 0, 0, bytes({0x1B, 0x4D, 0x01}), "ESC M 1 alone on kind 2"},
+        {__LINE__, false, 35, 0, 0, 1, 0, 0, bytes({0x1B, 0x4D, 0x00}), "ESC M 0"},
+        {__LINE__, false, 35, 0, 2, 1, 0, 0, bytes({0x1B, 0x4D, 0x02}), "ESC M 2"},
+        {__LINE__, false, 35, 0, 3, 2, 0, 1, {}, "font 3: nothing"},
+        {__LINE__, true, 35, 0, 1, 2, 0, 0, bytes({0x1B, 0x4D, 0x01}), "label: ESC M 1 alone on kind 2"},
+        {__LINE__, true, 35, 0, 3, 1, 0, 1, bytes({0x1B, 0x4D, 0x61}), "label: font 3 the user font"},
+        {__LINE__, true, 35, 0, 3, 1, 0, 0, {}, "label: font 3 without the user font"},
+        {__LINE__, false, 135, 0, 0, 1, 0x22, 0, bytes({0x1D, 0x56, 0x41, 0x00}), "feed and cut with bit 0x2"},
+        {__LINE__, false, 135, 0, 0, 1, 0x20, 0, {}, "no feed and cut without it"},
+        {__LINE__, true, 135, 0, 0, 1, 0, 0, {}, "label: no feed and cut without it"},
+        {__LINE__, false, 10011, 0, 0, 1, 0, 0, {}, "no layout request"},
+        {__LINE__, false, 10012, 0, 0, 1, 0, 0, {}, "no mark-status request"},
+        {__LINE__, false, 10001, 0, 0, 1, 0, 0, bytes({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74}), "value 116"},
+        {__LINE__, false, 29, 0, 0, 1, 0, 0, bytes({0x1B, 0x4A, 0x00}), "ESC J 0"},
+        {__LINE__, false, 29, 3, 0, 1, 0, 0, {}, "station 3: nothing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        PropertyDouble property;
+        CPtrBaseProperty* holder = &property;
+        property.SetPropertyNumber(0x10006, row.multiByte, -1, 1);
+        property.SetPropertyNumber(0x40026, row.cutForm, 0, 1);
+        property.SetPropertyNumber(0x10013, row.userFont, -1, 1);
+        std::unique_ptr<CPtrCommonRcmd> rcmd;
+        if (row.label)
+            rcmd = std::make_unique<CPtrF25IILabelRcmd>(&holder);
+        else
+            rcmd = std::make_unique<CPtrF25IIRcmd>(&holder);
+        EXPECT_EQ(rcmd->GetCommand(row.id, row.station, row.p1), row.expected);
+    }
+    // MarkFeed's page command is the common one, not FS ( L.
+    PropertyDouble property;
+    CPtrBaseProperty* holder = &property;
+    property.SetPropertyNumber(0x80015, 51, 0, 1);
+    property.SetPropertyNumber(8554, 8, 0, 1);
+    CPtrF25IIRcmd family(&holder);
+    CPtrCommonRcmd common(&holder);
+    EXPECT_EQ(family.GetCommand(86, 0, 8), common.GetCommand(86, 0, 8));
+}
+
+class F25IIPropertyTest : public StoreTest {
+public:
+    template <class P> CPtrCommonProperty& openAs(LONG unicode)
+    {
+        m_store.reset();
+        m_base = std::make_unique<SoPropertyDouble>();
+        m_base->SetPropertyString(1000003, u"QV-F25IIB");
+        m_base->SetPropertyNumber(8, 1000000);
+        m_store = std::make_unique<P>(m_base.get());
+        m_store->SetUnicodeFunction(unicode);
+        m_store->ReadRegistrySettings(kDevice);
+        return *m_store;
+    }
+    LONG n(LONG id, LONG station = -1) { return m_store->GetPropertyNumber(id, station, 1); }
+};
+
+TEST_F(F25IIPropertyTest, EachClassWithAndWithoutUnicode)
+{
+    struct Row {
+        const char* name;
+        std::function<CPtrCommonProperty&(F25IIPropertyTest&, LONG)> open;
+        LONG unicode;
+        LONG modelId, characterSet, reportedCap, capMap, defaultPage;
+        const std::type_info& receipt;
+    };
+    const auto ank = [](F25IIPropertyTest& t, LONG u) -> CPtrCommonProperty& { return t.openAs<CPtrF25IIAnkProperty>(u); };
+    const auto mlt = [](F25IIPropertyTest& t, LONG u) -> CPtrCommonProperty& { return t.openAs<CPtrF25IIMltProperty>(u); };
+    const auto label = [](F25IIPropertyTest& t, LONG u) -> CPtrCommonProperty& {
+        return t.openAs<CPtrF25IILabelAnkProperty>(u);
+    };
+    const Row rows[] = {
+        {"Ank", ank, 0, 144, 437, 998, 0, 0, typeid(CPtrF25IIStReceiptProperty)},
+        {"Ank Unicode", ank, 1, 144, 997, 997, 1, 0, typeid(CPtrF25IIStReceiptProperty)},
+        {"Mlt", mlt, 0, 144, 932, 11, 0, 1, typeid(CPtrF25IIStReceiptProperty)},
+        {"label", label, 0, 145, 437, 998, 0, 0, typeid(CPtrF25IILabelStRecAnkProperty)},
+        {"label Unicode", label, 1, 145, 997, 997, 1, 0, typeid(CPtrF25IILabelStRecAnkProperty)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPtrCommonProperty& store = row.open(*this, row.unicode);
+        const CPtrStCommonProperty* receipt = store.Station(0);
+        ASSERT_NE(receipt, nullptr);
+        EXPECT_EQ(typeid(*receipt), row.receipt);
+        EXPECT_EQ(n(0x10001), row.modelId);
+        EXPECT_EQ(n(8002), row.characterSet);
+        EXPECT_EQ(m_store->GetPropertyNumber(8548, -1, 0), row.reportedCap);
+        EXPECT_EQ(n(8558), row.capMap);
+        EXPECT_EQ(n(0x1000C), row.defaultPage);
+        EXPECT_EQ(n(8), 1014001) << "ServiceObjectVersion never below 1014001";
+        EXPECT_EQ(store.GetPropertyString(1000004, -1, 0), u"TALVO POS Printer OPOS Service Object - QV-F25II series");
+    }
+}
+
+// The label leaf: label mode and paper type choose the cut and MarkFeed; the user font's character
+// set 254 switches the special font on and 437 off again; the label character sets and back.
+TEST_F(F25IIPropertyTest, TheLabelLeafByItsPaperAndCharacterSets)
+{
+    CPtrCommonProperty& store = openAs<CPtrF25IILabelAnkProperty>(0);
+    struct Row {
+        LONG labelMode, peelMode, paper, papercut, markFeed;
+    };
+    const Row rows[] = {
+        {1, 0, '0', 0, 0},  {1, 0, '1', 0, 13}, {1, 0, '2', 0, 13}, {1, 1, '1', 0, 5},
+        {1, 0, '3', 0, 12}, {0, 0, '1', 1, 0},  {0, 0, '3', 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "label mode " << row.labelMode << " paper " << char(row.paper));
+        store.SetPropertyNumber(0x80015, row.paper, -1, 1);
+        store.SetPropertyNumber(f17::PeelMode, row.peelMode, -1, 1);
+        store.SetPropertyNumber(f17::PeelerPresent, row.labelMode, -1, 1);
+        EXPECT_EQ(n(8526, 0), row.papercut);
+        EXPECT_EQ(n(8554, 0), row.markFeed);
+    }
+    const std::u16string own = store.GetPropertyString(1008001, -1, 1);
+    store.SetPropertyNumber(f17::LabelCharacterSets, 1, -1, 1);
+    EXPECT_NE(store.GetPropertyString(1008001, -1, 1).find(u"254,"), std::u16string::npos);
+    auto* receipt = dynamic_cast<CPtrF25IILabelStRecAnkProperty*>(store.Station(0));
+    ASSERT_NE(receipt, nullptr);
+    store.SetPropertyNumber(8002, 254, -1, 0);
+    EXPECT_TRUE(receipt->SpecialFontOn());
+    store.SetPropertyNumber(8002, 437, -1, 0);
+    EXPECT_FALSE(receipt->SpecialFontOn());
+    store.SetPropertyNumber(f17::LabelCharacterSets, 0, -1, 1);
+    EXPECT_EQ(store.GetPropertyString(1008001, -1, 1), own);
+}
+
+// The multilingual leaf verifies item 8, the maker and the model id 144, without the autocutter.
+TEST_F(F25IIControlTest, MultilingualVerificationChecksTheModel)
+{
+    auto& c = Make<CPtrF25IIMltCtl>();
+    Set(0x10000, 2);
+    struct Row {
+        LONG model, item8;
+        std::string maker;
+        LONG result, ext;
+    };
+    const Row rows[] = {
+        {144, 0, "TALVO", OPOS_SUCCESS, 0},
+        {151, 0, "TALVO", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER},
+        {144, 1, "TALVO", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER},
+        {144, 0, "OTHER", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.model << " " << row.item8 << " " << row.maker);
+        info.model = row.model;
+        info.item8 = row.item8;
+        info.maker = row.maker;
+        info.cutter = 0;
+        Set(8526, 1, 0);
+        LONG model = 0, ext = -1;
+        EXPECT_EQ(c.VerifyDevice(&model, &ext), row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(Get(8526, 0), 1) << "no autocutter step";
+    }
+}
+
+TEST_F(F25IIControlTest, BatteryBitsByTheFamilysTable)
+{
+    auto& c = Enabled<CPtrF25IICtl>();
+    struct Row {
+        std::string reply;
+        LONG mode, bits;
+        const char* what;
+    };
+    const Row rows[] = {
+        {"7E13" + kNul, 0, 0x202, "charging, level 3"},
+        {"7E13" + kNul, 1, 0x202, "the battery mode changes nothing"},
+        {"7E00" + kNul, 0, 0x110, "on battery, level 0"},
+        {"7E04" + kNul, 0, 0x101, "level 4"},
+        {"7E15" + kNul, 0, 0x200, "level 5: nothing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Set(f17::BatteryMode, row.mode);
+        LONG data = -1, ext = -1;
+        EXPECT_EQ(Direct(c, 1100, &data, u"", &ext, row.reply), OPOS_SUCCESS);
+        EXPECT_EQ(ext, 0);
+        EXPECT_EQ(data, row.bits);
+    }
+    LONG data = -1, ext = -1;
+    EXPECT_EQ(Direct(c, 1100, &data, u"", &ext), OPOS_E_ILLEGAL) << "no reply";
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+}
+
+// The claim's settings check: the switch read, then the user setting read without exclusive use;
+// the paper index takes the answer, nothing is sent for it and the printer does not restart.
+TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
+{
+    // The receipt's 0x40004 reads as the width of its paper index: 420 dots for 0, 432 for 1.
+    struct Row {
+        const char* what;
+        std::string reply;   // empty: no answer
+        LONG paperIndexBefore, result, ext, widthAfter;
+    };
+    const Row rows[] = {
+        {"'3': value 1, not the option's 0", "7'3\x1F" "3" + kNul, 0, OPOS_SUCCESS, 0, 432},
+        {"'2': value 0, the option's: kept", "7'3\x1F" "2" + kNul, 1, OPOS_SUCCESS, 0, 432},
+        {"another byte: unknown, the index kept", "7'3\x1F" "9" + kNul, 0, OPOS_SUCCESS, 0, 420},
+        {"a short reply: the index kept", "7'3" + kNul, 0, OPOS_SUCCESS, 0, 420},
+        {"no reply", "", 0, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 420},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto& c = Make<CPtrF25IICtl>();
+        LONG ext = 0;
+        ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        ReportReady(c);
+        iocore::fake::setStateItem(6, 0, 1);
+        fake->clearWrites();
+        Set(0x4002A, 1, 0);
+        Set(0x40004, row.paperIndexBefore, 0);
+        fake->script(kSwitchRequest, std::string("7!00000001") + kNul);
+        if (!row.reply.empty()) fake->script(kUserSettingRequest, row.reply);
+        const LONG r = Drive([&] { return c.CheckDeviceSettings(&ext); }).first;
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext) << "no restart reported";
+        const auto w = fake->writes();
+        ASSERT_EQ(w.size(), 2u) << "the switch read and the setting read, nothing written";
+        EXPECT_EQ(w[0], kSwitchRequest);
+        EXPECT_EQ(w[1], kUserSettingRequest);
+        EXPECT_EQ(Get(0x40004, 0), row.widthAfter);
+        Reset();
+    }
+}
+
+// The preparation parts read and apply the setting the same way.
+TEST_F(F25IIControlTest, PreparationPartsReadTheUserSetting)
+{
+    auto& c = Enabled<WithParts<CPtrF25IICtl>>();
+    CPtrDevicePreparationParts* parts = &c.WiredParts();
+    EXPECT_EQ(typeid(*parts), typeid(CPtrF25IIDevicePreparationParts));
+    Set(0x4002A, 1, 0);
+    Set(0x40004, 0, 0);
+    fake->script(kUserSettingRequest, "7'3\x1F" "3" + kNul);
+    LONG value = -7, changed = -7, ext = -1;
+    EXPECT_EQ(Drive([&] { return parts->ReadUserSetting(&value, &ext); }).first, OPOS_SUCCESS);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(parts->SetPaperIndex(value, &changed, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(Get(0x40004, 0), 432) << "paper index 1";
+    ASSERT_EQ(fake->writes().size(), 1u);
+    EXPECT_EQ(fake->writes()[0], kUserSettingRequest);
+}
+
+// No paper layout: 700 and 701 are the common dispatcher's, MarkFeed the common one.
+TEST_F(F25IIControlTest, WhatTheFamilyLeavesToTheCommonControl)
+{
+    auto& c = Enabled<CPtrF25IICtl>();
+    for (LONG command : {700L, 701L}) {
+        SCOPED_TRACE(command);
+        LONG data = 0, ext = -1;
+        EXPECT_EQ(Direct(c, command, &data, u"48,0,0,0,0,0,8000", &ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
+        EXPECT_TRUE(fake->writes().empty()) << "nothing sent";
+    }
+    Set(0x80015, 51, 0);
+    Set(8554, 8, 0);
+    LONG ext = -1;
+    Drive([&] { return c.MarkFeed(8, &ext); });
+    for (const std::string& w : fake->writes())
+        EXPECT_EQ(w.find(str({0x1C, 0x28, 0x4C})), std::string::npos) << "no FS ( L";
+}
+
+// The label models' layout reply: one that is not a layout reply is refused (106 with 10007).
+TEST_F(F25IIControlTest, LabelLayoutReplyNotALayoutReply)
+{
+    auto& c = Enabled<CPtrF25IILabelAnkCtl>();
+    for (const std::string& reply : {std::string("7X40") + kNul, std::string("_K40") + kNul}) {
+        SCOPED_TRACE(reply);
+        LONG data = 0, ext = -1;
+        EXPECT_EQ(Direct(c, 701, &data, u"untouched", &ext, reply), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    }
+}
+
+// The label models' peel-pending rule as on the F17 label models.
+TEST_F(F25IIControlTest, LabelTakeUpFeedInATransactionIsPeelPending)
+{
+    auto& c = Enabled<CPtrF25IILabelAnkCtl>();
+    Set(0x80015, 49, 0);
+    Set(8554, 13, 0);
+    Set(f17::PeelerPresent, 1);
+    Set(f17::PeelMode, 1);
+    LONG ext = 0;
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, kTransaction, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(c.PeelPending());
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "after the take-up\n", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+}
+
+}   // namespace posprinter::testing

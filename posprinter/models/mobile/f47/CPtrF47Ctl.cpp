@@ -1,0 +1,235 @@
+#include "posprinter/models/mobile/f47/CPtrF47Ctl.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posprinter/devcore/CoreA.h"
+#include "posprinter/models/mobile/common/MobileLayout.h"
+#include "posprinter/models/mobile/f47/CPtrF47Options.h"
+#include "posprinter/models/mobile/f47/CPtrF47Parts.h"
+#include "posprinter/models/mobile/f47/CPtrF47PreparationParts.h"
+#include "posprinter/models/mobile/f47/CPtrF47Property.h"
+#include "posprinter/models/mobile/f47/CPtrF47Rcmd.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace posprinter {
+
+namespace {
+
+using namespace plat::opos;
+
+constexpr LONG kIllegal = OPOS_E_ILLEGAL;
+constexpr LONG kPlain = 48, kMarks = 51, kPaperWidth = 580, kPrintWidth = 384;
+constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026;
+constexpr LONG kCmdMarkFeed = 86, kCapRecMarkFeed = 8554, kAsyncMode = 8001;
+constexpr LONG kOptionDefaultRecFontIndex = 1038;
+constexpr LONG kRecLineChars = 8016, kRecLineHeight = 8017, kRecLineCharsList = 1008003;
+constexpr LONG kReceiptFont = 0x80000, kLayoutLineHeight = 0x100001, kLayoutLineCharsIndex = 0x100008;
+constexpr PTR_DATA_INFO kMarkFeedRecord{0, -2, 1, f17id::MarkFeedBit | 0x6, -1, 0, 0x321, 0};
+
+bool inRange(LONG v, LONG low, LONG high) { return v >= low && v <= high; }
+
+LONG fail(LONG* ext, LONG result, LONG extended)
+{
+    *ext = extended;
+    return result;
+}
+
+class CPtrF47InstanceFactory : public CPtrCommonInstanceFactory {
+public:
+    explicit CPtrF47InstanceFactory(const F17Parts& parts) : m_parts(parts) {}
+
+    CPtrBaseProperty* CreateProperty(CSoProperty* base) override
+    {
+        if (!base) return nullptr;
+        switch (m_parts.store) {
+        case F17Parts::Store::Ank: return new (std::nothrow) CPtrF47AnkProperty(base);
+        case F17Parts::Store::Mlt: return new (std::nothrow) CPtrF47MltProperty(base);
+        default: return new (std::nothrow) CPtrF47Property(base);
+        }
+    }
+    CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override
+    {
+        if (!property || !*property) return nullptr;
+        return new (std::nothrow) CPtrF47Rcmd(property);
+    }
+    CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override
+    {
+        if (!property || !*property) return nullptr;
+        return new (std::nothrow) CPtrF47Options(deviceKey, property);
+    }
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override
+    {
+        if (!property || !*property || !events || !control) return nullptr;
+        return devcore::MakeF17State(property, events, control);
+    }
+    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
+                     CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override
+    {
+        if (!property || !*property || !state || !*state || !rcmd || !*rcmd || !options || !events || !store ||
+            !*store)
+            return nullptr;
+        return new (std::nothrow) CPtrF47IO(property, state, rcmd, options, events, store);
+    }
+    CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd) override
+    {
+        if (!property || !*property || !rcmd || !*rcmd) return nullptr;
+        return new (std::nothrow) CPtrF47Transaction(station, property, rcmd);
+    }
+    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                             CPtrText** text) override
+    {
+        if (station != 0) return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
+        if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
+        return new (std::nothrow) CPtrF47Rotate(station, property, rcmd, text);
+    }
+    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                 CPtrText** text) override
+    {
+        if (station != 0) return CPtrCommonInstanceFactory::CreatePageMode(station, property, rcmd, text);
+        if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
+        return new (std::nothrow) CPtrF47PageMode(station, property, rcmd, text);
+    }
+    CPtrDevicePreparationParts* CreateDevicePreparationParts() override
+    {
+        if (m_parts.store == F17Parts::Store::Mlt) return new (std::nothrow) CPtrF47MltDevicePreparationParts;
+        return new (std::nothrow) CPtrF47DevicePreparationParts;
+    }
+
+private:
+    const F17Parts& m_parts;
+};
+
+}   // namespace
+
+LONG f47::ValidatePaperLayout(const PaperLayoutInfo* layout)
+{
+    if (!layout) return kIllegal;
+    const PaperLayoutInfo& p = *layout;
+    const LONG l = p.distance1, b = p.distance2, c = p.distance3;
+    bool ok = false;
+    if (p.layoutType == kPlain) {
+        ok = l == 0 && b == 0 && c == 0 && p.distance4 == 0 && p.distance5 == 0;
+    } else if (p.layoutType == kMarks) {
+        ok = (l == 0 || inRange(l, 284, 3100)) && inRange(b, -39, 3000) && inRange(c, -118, 50) &&
+            p.distance4 == 0 && p.distance5 == 0;
+        if (ok && b < 0)
+            ok = c < 0 && std::abs(c) > std::abs(b) + 20 && (l == 0 || l > std::abs(c));
+        else if (ok && c < 0)
+            ok = b + std::abs(c) > 20 && (l == 0 || l > b + std::abs(c));
+        else if (ok)
+            ok = b >= c + 20 && (l == 0 || l >= b);
+    }
+    return ok && p.paperWidth == kPaperWidth ? 0 : kIllegal;
+}
+
+CPtrF47Ctl::~CPtrF47Ctl() = default;
+CPtrF47AnkCtl::~CPtrF47AnkCtl() = default;
+CPtrF47MltCtl::~CPtrF47MltCtl() = default;
+
+CPtrBaseInstanceFactory* CPtrF47Ctl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrF47InstanceFactory(Parts());
+}
+
+LONG CPtrF47Ctl::InitClass(const std::u16string& deviceKey, LONG* ext)
+{
+    if (!m_factory) m_factory = CreateInstanceFactory();
+    if (!m_factory) return OPOS_E_ILLEGAL;
+    if (!m_property) {
+        if (!(m_property = m_factory->CreateProperty(m_propertyTemplate))) return OPOS_E_ILLEGAL;
+        m_property->SetUnicodeFunction(m_unicodeMode);
+        m_property->ReadRegistrySettings(deviceKey);
+    }
+    return CPtrF17Ctl::InitClass(deviceKey, ext);
+}
+
+LONG CPtrF47Ctl::CheckDeviceSettings(LONG* ext)
+{
+    *ext = 0;
+    LONG on = 0, changed = 0;
+    LONG r = CheckMemorySwitch(&on, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (on == 0) {
+        if ((r = WriteMemorySwitch(ext)) != OPOS_SUCCESS) return r;
+        changed = *ext;
+    }
+    // The user setting is read; the family has no paper-index step.
+    LONG setting = -1;
+    if ((r = ReadPaperWidth(&setting, ext)) != OPOS_SUCCESS) return r;
+    LONG value = 0, valueExt = 0;
+    if ((r = ReadCustomValue7(&value, &valueExt)) != OPOS_SUCCESS) {
+        *ext = valueExt;
+        return r;
+    }
+    ApplyCustomValue();
+    *ext = changed != 0 ? 1 : 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrF47Ctl::VerifyDevice(LONG* model, LONG* ext)
+{
+    if (!Multilingual()) return CPtrCommonCtl::VerifyDevice(model, ext);
+    // The F17 multilingual verification without its autocutter step: the cut capabilities stay.
+    const LONG papercut = Property(kCapRecPapercut, 0), cutForm = Property(kCutForm, 0);
+    const LONG r = VerifyMultilingual(model, ext);
+    SetProperty(kCapRecPapercut, papercut, 0);
+    SetProperty(kCutForm, cutForm, 0);
+    return r;
+}
+
+void CPtrF47Ctl::InitDefaultOptions() { CPtrCommonCtl::InitDefaultOptions(); }
+
+void CPtrF47Ctl::ApplyDefaultRecLineChars()
+{
+    LONG index = Option(kOptionDefaultRecFontIndex);
+    if (index == -1 || !m_property) return;
+    const std::u16string text = m_property->GetPropertyString(kRecLineCharsList, 0, 1);
+    std::vector<LONG> list;
+    for (const std::string& field : mobile::SplitFields(std::string(text.begin(), text.end()), ','))
+        if (LONG n = 0; mobile::ParseWholeDecimal(field, &n)) list.push_back(n);
+    // A font index names an entry of the list: from the entry count on it is 0.
+    if (index < 0 || index >= static_cast<LONG>(list.size())) index = 0;
+    SetProperty(kReceiptFont, index, 0);
+    const auto at = static_cast<size_t>(std::labs(Property(kLayoutLineCharsIndex, 0)));
+    if (at < list.size()) SetProperty(kRecLineChars, list[at], 0);
+    SetProperty(kRecLineHeight, Property(kLayoutLineHeight, 0), 0);
+}
+
+LONG CPtrF47Ctl::MarkFeed(LONG type, LONG* ext)
+{
+    *ext = 0;
+    if (type != 1 && type != 2 && type != 4 && type != 8) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
+    if ((Property(kCapRecMarkFeed, 0) & type) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
+    const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, type);
+    if (m_transaction[0] && m_transaction[0]->IsInTransaction()) {
+        m_transaction[0]->AddData(bytes, kMarkFeedRecord);
+        return OPOS_SUCCESS;
+    }
+    if (Property(kAsyncMode)) {
+        if (m_async) m_async->AddJob(bytes, kMarkFeedRecord);
+        return OPOS_SUCCESS;
+    }
+    if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
+    return m_io->OutputCommand(bytes, kMarkFeedRecord, ext);
+}
+
+LONG CPtrF47Ctl::ValidatePaperLayout(const PaperLayoutInfo* layout) { return f47::ValidatePaperLayout(layout); }
+
+LONG CPtrF47Ctl::GetPrintWidthForPaper(LONG layoutType, LONG)
+{
+    return layoutType == kPlain || layoutType == kMarks ? kPrintWidth : 0;
+}
+
+void CPtrF47Ctl::OnPaperLayoutSet(const PaperLayoutRef& layout)
+{
+    if (layout) SetProperty(f47::PaperKind, layout->layoutType, 0);
+    CPtrF17Ctl::OnPaperLayoutSet(layout);
+}
+
+}   // namespace posprinter

@@ -1,0 +1,47 @@
+#include "posprinter/models/mobile/f47/CPtrF47PreparationParts.h"
+
+#include "platform/opos/OposConstants.h"
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kClearOnError = 0x10004;
+constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026;
+
+}   // namespace
+
+CPtrF47DevicePreparationParts::~CPtrF47DevicePreparationParts() = default;
+CPtrF47MltDevicePreparationParts::~CPtrF47MltDevicePreparationParts() = default;
+
+LONG CPtrF47DevicePreparationParts::SetupDevice(LONG* ext)
+{
+    *ext = 0;
+    LONG value = -1;
+    LONG r = ReadUserSetting(&value, ext);
+    if (r != OPOS_SUCCESS) return r;
+    DeviceSetup setup = Setup();
+    // A printer executing offline keeps its output on an error.
+    if (m_state && m_state->IsOfflineExecution() == 1) setup.SetProperty(kClearOnError, 0);
+    if ((r = setup.ReadCustomValue7(Exclusive::No, ext)) != OPOS_SUCCESS) return r;
+    setup.SetProperty(setupid::MultilingualAllowed, setup.Property(setupid::CustomValue7Present));
+    *ext = 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrF47DevicePreparationParts::VerifyDevice(LONG* ext) { return CPtrDevicePreparationParts::VerifyDevice(ext); }
+
+LONG CPtrF47MltDevicePreparationParts::VerifyDevice(LONG* ext)
+{
+    // The F17 multilingual verification without its autocutter step: the cut capabilities stay.
+    DeviceSetup setup = Setup();
+    const LONG papercut = setup.Property(kCapRecPapercut, 0), cutForm = setup.Property(kCutForm, 0);
+    const LONG r = VerifyMultilingual(ext);
+    setup.SetProperty(kCapRecPapercut, papercut, 0);
+    setup.SetProperty(kCutForm, cutForm, 0);
+    return r;
+}
+
+}   // namespace posprinter

@@ -1,0 +1,108 @@
+#include "posprinter/models/mobile/f47/CPtrF47Property.h"
+
+#include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
+
+#include <iterator>
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kCharacterSet = 8002;
+constexpr LONG kCapRecPapercut = 8526, kCapRecMarkFeed = 8554;
+constexpr LONG kFirmwareLevel = 0x1000A, kDefaultValuePage = 0x1000C, kFontInUse = 0x1000D;
+constexpr LONG kReceiptFont = 0x80000;
+constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object - QV-F47 series";
+
+using Value = CPtrF17Property::DeviceValue;
+
+constexpr Value kFamilyValues[] = {
+    {8001, 0},   {kCharacterSet, 437}, {8004, 0},    {8005, 0},    {8013, 1},      {8035, 1},
+    {8036, 1},   {8501, 0},            {8502, 0},    {8503, 0},    {8504, 1},      {8548, 998},
+    {8549, 1},   {8037, 0},            {0x10000, 2}, {0x10001, f47::ModelId},      {0x10002, 1},
+    {0x10003, 3}, {0x10004, 1},        {0x10005, 1}, {0x10006, 1}, {0x10007, 1},   {0x10008, 1},
+    {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1}, {kDefaultValuePage, 0}, {kFontInUse, 0},
+    {0x1000E, 0}, {0x1000F, 0},
+};
+
+// Thai metrics 1 to 4 of the receipt fonts 0 to 4.
+constexpr LONG kThaiMetrics[5][4] = {
+    {36, 15, 24, 7}, {36, 15, 24, 7}, {36, 15, 24, 7}, {27, 12, 16, 6}, {28, 12, 17, 6},
+};
+
+}   // namespace
+
+CPtrF47Property::~CPtrF47Property() = default;
+CPtrF47AnkProperty::~CPtrF47AnkProperty() = default;
+CPtrF47MltProperty::~CPtrF47MltProperty() = default;
+
+const char16_t* CPtrF47Property::Description() const { return kDescription; }
+
+LONG CPtrF47Property::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrF47StReceiptProperty>()) return 0;
+    if (!InitDeviceValues(deviceName, kFamilyValues, std::size(kFamilyValues))) return 0;
+    ApplySingleByteSets();
+    return 1;
+}
+
+LONG CPtrF47Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == f47::PaperKind) return CPtrCompactProperty::GetPropertyNumber(id, 0, internal);
+    return CPtrF17Property::GetPropertyNumber(id, station, internal);
+}
+
+void CPtrF47Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    switch (id) {
+    case f47::PaperKind:
+        CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal);
+        UpdateMarkFeedCapability();
+        return;
+    case f47::PaperValue:
+    case f47::PaperWidth: CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal); return;
+    default: CPtrF17Property::SetPropertyNumber(id, value, station, internal); return;
+    }
+}
+
+void CPtrF47Property::UpdateMarkFeedCapability()
+{
+    std::lock_guard guard(Lock());
+    const LONG kind = CPtrCompactProperty::GetPropertyNumber(f47::PaperKind, 0, 1);
+    const LONG markFeed = kind == 49 || kind == 50 ? 13 : kind == 51 ? 8 : 0;
+    CPtrCompactProperty::SetPropertyNumber(kCapRecPapercut, 1, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(kCapRecMarkFeed, markFeed, 0, 1);
+}
+
+LONG CPtrF47MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CPtrF47Property::InitProperties(deviceName)) return 0;
+    SetMultilingualSet(f47::ModelId, kMultilingualFonts, k203DpiLists);
+    SetPropertyNumber(kFirmwareLevel, 1, -1, 1);
+    SetPropertyNumber(kDefaultValuePage, 1, -1, 1);
+    SetPropertyNumber(kFontInUse, 1, -1, 1);
+    m_ownList = CPtrCommonProperty::GetPropertyString(1008001, -1, 1);
+    return 1;
+}
+
+LONG CPtrF47MltProperty::GetLineAdjustValue(LONG id)
+{
+    std::lock_guard guard(Lock());
+    const LONG font = CPtrCompactProperty::GetPropertyNumber(kReceiptFont, 0, 1);
+    if (font < 0 || font > 4) return 0;
+    const LONG* r = kThaiMetrics[font];
+    switch (id) {
+    case 0x4041E: return r[0];
+    case 0x4041F: return r[1] + r[2] + r[3];
+    case 0x40420: return r[1];
+    case 0x40421: return r[2];
+    case 0x40422: return r[3];
+    default: return 0;
+    }
+}
+
+}   // namespace posprinter
