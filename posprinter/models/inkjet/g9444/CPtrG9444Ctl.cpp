@@ -6,6 +6,7 @@
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Async.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444IO.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
@@ -56,6 +57,13 @@ public:
     {
         if (empty(property) || !events || !control) return nullptr;
         return devcore::MakeG9kState(property, events, control);
+    }
+    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd, CPtrOptions* options,
+                     COposEvent* events, IEJPtrStoreAccessPtr** store) override
+    {
+        if (empty(property) || !state || !*state || !rcmd || !*rcmd || !options || !events || !store || !*store)
+            return nullptr;
+        return new (std::nothrow) CPtrG9444IO(property, state, rcmd, options, events, store);
     }
     CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override
     {
