@@ -618,5 +618,62 @@ TEST_F(G9444PortTest, TheCurrentStationIsTheOneSelectedLast)
     EXPECT_EQ(w.front().find(str({0x1B, 0x63, 0x30, 0x02})), std::string::npos) << "not the receipt's\n" << dump(w);
 }
 
+TEST_F(G9444SlipTest, ReleaseLeavesAWaitingInsertion)
+{
+    auto& c = Claimed();
+    Items({14});
+    const CStringEx cancel = c.CommandBuilder()->GetCommand(76, 1);
+    ASSERT_FALSE(cancel.empty());
+    LONG ext = -1;
+    EXPECT_EQ(Drive([&] { return c.Release(&ext); }).first, OPOS_SUCCESS);
+    for (const std::string& w : fake->writes())
+        EXPECT_EQ(w.find(std::string(cancel.begin(), cancel.end())), std::string::npos) << dump(fake->writes());
+}
+
+TEST_F(G9444ControlTest, ThePrinterBackAfterARestart)
+{
+    struct Row {
+        int line;
+        const char16_t* group;
+        LONG powerReporting;
+        std::initializer_list<LONG> items;
+        LONG result, ext;
+        std::uint64_t atLeast, below;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, nullptr, 1, {4, 5}, OPOS_SUCCESS, 1, 0, 600, "gone, then back"},
+        {__LINE__, nullptr, 1, {4, 5, 9}, OPOS_E_ILLEGAL, 10019, 10000, 10600, "back but not usable (9) until the time is up"},
+        {__LINE__, u"Ptrs_S", 1, {4, 5}, OPOS_E_ILLEGAL, 10019, 10000, 10600, "a GroupID with 0x10007 set waits for 6"},
+        {__LINE__, u"Ptrs_S", 1, {4, 6}, OPOS_SUCCESS, 1, 0, 600, "6 ready"},
+        {__LINE__, u"Ptrs_E", 1, {4, 5}, OPOS_SUCCESS, 1, 0, 600, "Ptrs_E: 5 as without a GroupID"},
+        {__LINE__, u"Ptrs_P", 0, {4, 5}, OPOS_SUCCESS, 1, 5000, 5600, "Ptrs_P without power reporting: 5, then 5000 ms"},
+        {__LINE__, u"Ptrs_P", 1, {4, 6}, OPOS_SUCCESS, 1, 0, 600, "Ptrs_P with power reporting: 6"},
+        {__LINE__, nullptr, 1, {5}, OPOS_SUCCESS, 1, 5000, 5600, "never seen gone: half the time first"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        if (row.group) {
+            ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"GroupID", row.group), ERROR_SUCCESS);
+        }
+        auto& c = Make<CPtrG9444Ctl>();
+        c.GetProperty()->SetPropertyNumber(501, row.powerReporting, -1, 1);
+        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+        for (LONG item : {4, 5, 6, 7, 8, 9}) iocore::fake::setStateItem(item, 0, 0);
+        for (LONG item : row.items) iocore::fake::setStateItem(item, 0, 1);
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return c.WaitForPrinterReady(10000, &ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_GE(ms, row.atLeast);
+        EXPECT_LT(ms, row.below);
+        Reset();
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        RegDeleteValueW(key, u"GroupID");
+        RegCloseKey(key);
+    }
+}
+
 }   // namespace
 }   // namespace posprinter::testing
