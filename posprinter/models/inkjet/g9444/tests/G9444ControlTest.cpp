@@ -675,5 +675,33 @@ TEST_F(G9444ControlTest, ThePrinterBackAfterARestart)
     }
 }
 
+// The slip byte of the automatic status as the common conditions see it: a held form is the slip's,
+// also while it is fed in, and keeps roll output back; a form no longer held is none.
+TEST_F(G9444SlipTest, AHeldFormForTheConditions)
+{
+    struct Row {
+        int line;
+        int slipByte;
+        LONG slip, slipExt, receipt, receiptExt;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 0x2F, OPOS_SUCCESS, 0, OPOS_E_ILLEGAL, 10010, "inserted, held and moving in"},
+        {__LINE__, 0x26, OPOS_SUCCESS, 0, OPOS_E_ILLEGAL, 10010, "held at its printing position"},
+        {__LINE__, 0x20, OPOS_E_ILLEGAL, 10010, OPOS_SUCCESS, 0, "ejected, waiting to be taken"},
+        {__LINE__, 0x01, OPOS_E_ILLEGAL, 10010, OPOS_SUCCESS, 0, "waiting for a form"},
+    };
+    auto& c = Claimed();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        c.StatePart()->SetState(1, CoreBytes(str({0x10, 0x00, 0x00, row.slipByte})));
+        LONG ext = -1;
+        EXPECT_EQ(c.StatePart()->CheckCondition(1, 0, 0, 0, &ext), row.slip);
+        EXPECT_EQ(ext, row.slipExt);
+        EXPECT_EQ(c.StatePart()->CheckCondition(0, 0, 0, 0, &ext), row.receipt);
+        EXPECT_EQ(ext, row.receiptExt);
+    }
+}
+
 }   // namespace
 }   // namespace posprinter::testing
