@@ -1,7 +1,9 @@
 // The text part of the inkjet printers: while the OCR-B font is selected on a station (its
 // 0x80015 is 1) an escape that switches bold, reverse video or underline on sends nothing and
 // leaves the attributes as they are, and a character size other than 1 by 1 is kept without its
-// bytes; switching an attribute off, and every escape under the normal font, is the common one.
+// bytes; the normal escape switches every attribute off but keeps the OCR-B font (no font
+// command, which would leave the printer in the normal font while the station reads OCR-B).
+// Switching an attribute off, and every escape under the normal font, is the common one.
 #pragma once
 
 #include "posprinter/KitNames.h"
@@ -19,6 +21,7 @@ public:
                            LONG height) override;
     LONG SetReverseVideo(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on) override;
     LONG SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG thickness) override;
+    LONG SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr) override;
 
 private:
     bool OcrB(const PTR_DATA_INFO& info);

@@ -72,6 +72,40 @@ TEST_F(G9444TextTest, AttributesUnderOcrBAndTheNormalFont)
     }
 }
 
+// The normal escape: every attribute off as the common part sends it; under OCR-B without the font
+// command (the printer stays in the OCR-B font the station reads).
+TEST_F(G9444TextTest, TheNormalEscapeKeepsOcrB)
+{
+    const auto hasFontCommand = [](const CStringEx& out) {
+        for (size_t i = 0; i + 1 < out.size(); ++i)
+            if (out[i] == 0x1B && (out[i + 1] == 0x21 || out[i + 1] == 0x4D)) return true;
+        return false;
+    };
+    for (LONG ocrB : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << "OCR-B " << ocrB);
+        value(0x80015, ocrB, 0);
+        PTR_DATA_INFO info = job();
+        PtrTextAttributes start;
+        start.Bold = 1;
+        start.Reverse = 1;
+        start.Underline = 1;
+        start.Width = start.Height = 2;
+        PtrTextAttributes commonAttr = start, inkjetAttr = start;
+        CStringEx commonOut, inkjetOut;
+        EXPECT_EQ(m_text->SetNormal(commonOut, info, commonAttr), 0);
+        EXPECT_EQ(m_inkjet->SetNormal(inkjetOut, info, inkjetAttr), 0);
+        EXPECT_EQ(inkjetAttr, commonAttr) << "every attribute off";
+        EXPECT_EQ(commonAttr.Bold + commonAttr.Reverse + commonAttr.Underline, 0);
+        ASSERT_TRUE(hasFontCommand(commonOut)) << show(commonOut);
+        if (ocrB == 0) {
+            EXPECT_EQ(inkjetOut, commonOut) << show(inkjetOut);
+        } else {
+            EXPECT_FALSE(hasFontCommand(inkjetOut)) << show(inkjetOut);
+            EXPECT_FALSE(inkjetOut.empty()) << "the attributes' off bytes";
+        }
+    }
+}
+
 TEST_F(G9444TextTest, ASizeUnderOcrBIsKeptWithoutBytes)
 {
     value(0x80015, 1, 0);
