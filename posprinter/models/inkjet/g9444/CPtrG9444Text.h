@@ -22,6 +22,11 @@ public:
     LONG SetReverseVideo(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on) override;
     LONG SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG thickness) override;
     LONG SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr) override;
+    // The typeface escape: 0 the normal font (its font command, then the recorded bold, underline,
+    // size and reverse video again), 1 the OCR-B font (the font command of mode 2); below 0 is 0,
+    // above 1 106, no FontTypefaceList 111. A change of font first ends the pending line (the line
+    // flags gain 0x02; flags with 0x20 become 4 instead); the same font sends nothing.
+    LONG SelectTypeface(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG n) override;
 
 private:
     bool OcrB(const PTR_DATA_INFO& info);
