@@ -20,12 +20,13 @@ void CPtrG9kState::SetAsb(const CoreBytes& record)
     }
     const int bits = static_cast<unsigned char>(record[kSlipByte]) & 0x3F;
     // The common conditions read the byte as the legacy slip sensors (0x01 top and 0x02 bottom
-    // absent): a form held still at its printing position is a slip at top and bottom, anything
-    // else no slip.
+    // absent): a form the station holds is a slip at top and bottom, also while it is fed to its
+    // printing position (the slip requests of an insertion go out while it moves); anything else
+    // no slip.
     CoreBytes common = record;
     char& b3 = common[kSlipByte];
     b3 = static_cast<char>(static_cast<unsigned char>(b3) & ~0x3F);
-    if ((bits & (kHeld | kMoving)) != kHeld) b3 = static_cast<char>(static_cast<unsigned char>(b3) | 0x03);
+    if (!(bits & kHeld)) b3 = static_cast<char>(static_cast<unsigned char>(b3) | 0x03);
     CPtrCommonState::SetAsb(common);
     m_slip = bits;
 }

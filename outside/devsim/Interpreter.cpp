@@ -686,6 +686,9 @@ const Command kCommands[] = {
     {{GS, '(', 'C'}, 3, "GS ( C", -1, lenParen, settingRecord},
     {{GS, '(', 'N'}, 3, "GS ( N", -1, lenParen, characterColour},
     {{GS, '(', 'G'}, 3, "GS ( G", -1, lenParen, detail::slipCommand},
+    {{GS, '(', 'P'}, 3, "GS ( P", -1, lenParen, detail::printLayout},
+    {{GS, '(', 'K'}, 3, "GS ( K", -1, lenParen, detail::printQuality},
+    {{GS, '(', 'B'}, 3, "GS ( B", -1, lenParen, detail::statusBlock},
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
     // FS
     {{FS, 'p'}, 2, "FS p", 2, nullptr, printNvBitImage},

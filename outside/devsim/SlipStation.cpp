@@ -4,6 +4,7 @@
 
 #include "platform/base/Path.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -118,6 +119,43 @@ void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
     }
     ++s.unknown;
     s.addLog("-- GS ( G: function not simulated");
+}
+
+void printLayout(Printer::Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (len != 13 || c[3] != 8 || c[4] != 0 || c[5] != 0x30 || c[12] < 1 || c[12] > 3) {
+        ++s.unknown;
+        s.addLog("-- GS ( P: function not simulated");
+        return;
+    }
+    const auto word = [c](size_t at) { return static_cast<unsigned>(c[at] | (c[at + 1] << 8)); };
+    SlipStation& p = s.slip;
+    p.layout[0] = c[12];
+    for (size_t i = 0; i < 3; ++i) p.layout[i + 1] = word(6 + 2 * i);
+    s.addLog("-- print layout " + std::to_string(p.layout[0]) + ": " + std::to_string(p.layout[1]) + " " +
+             std::to_string(p.layout[2]) + " " + std::to_string(p.layout[3]));
+}
+
+void printQuality(Printer::Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (len != 7 || c[3] != 2 || c[4] != 0 || c[5] != 0x30) {
+        ++s.unknown;
+        s.addLog("-- GS ( K: function not simulated");
+        return;
+    }
+    s.slip.quality = c[6];
+    s.addLog("-- print quality " + std::to_string(c[6]));
+}
+
+void statusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len)
+{
+    static const std::uint8_t kBlock[] = {0x1D, '(', 'B', 5, 0, 'a', '1', ',', '3', '-'};
+    if (len != sizeof kBlock || !std::equal(kBlock, kBlock + sizeof kBlock, c)) {
+        ++s.unknown;
+        s.addLog("-- GS ( B: function not simulated");
+        return;
+    }
+    s.addLog("-- automatic-status block taken");
 }
 
 void selectPrintStation(Printer::Impl& s, std::uint8_t n)

@@ -22,6 +22,10 @@ struct SlipStation {
     // is chosen, the form's while the receipt is).
     std::optional<PageComposer> parked;
     unsigned formNumber = 0;   // the last slip-NNNN.png
+    // GS ( P: the layout's mode and its three values (mode 0: none received); GS ( K: the print
+    // quality (-1: none received).
+    unsigned layout[4] = {0, 0, 0, 0};
+    int quality = -1;
     Bitmap lastForm;           // the last ejected form's picture
 };
 
@@ -33,6 +37,14 @@ std::uint8_t slipStatusBits(const Printer::Impl& s);
 // printing position, 0x55 the form ejected (its picture written), 0x30 the side (0x44 the back on
 // a two-sided slip only), 0x20 0x30 the slip status '7' ':' status NUL. State lock held.
 void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);
+
+// The inkjet models' set-up commands, logged as the printer takes them (state lock held):
+// GS ( P 8 0 0x30 a b c m, the print layout (m 1 to 3 with three 16-bit little-endian values),
+// kept in SlipStation::layout; GS ( K 2 0 0x30 n, the print quality, kept in SlipStation::quality;
+// GS ( B 5 0 "a1,3-", the automatic-status block, taken. Another form is counted as unknown.
+void printLayout(Printer::Impl& s, const std::uint8_t* c, size_t len);
+void printQuality(Printer::Impl& s, const std::uint8_t* c, size_t len);
+void statusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len);
 
 // ESC c 0 n: the print station, the slip by n bit 0x04 or 0x08. State lock held.
 void selectPrintStation(Printer::Impl& s, std::uint8_t n);

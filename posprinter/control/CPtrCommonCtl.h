@@ -205,6 +205,8 @@ public:
     virtual LONG SyncNvImageList(LONG* ext);
     virtual LONG ResendDownloadImages(LONG which, LONG* ext);
     virtual LONG WaitForPrinterReady(DWORD timeoutMs, LONG* ext);
+    // Release's slip step: a pending insertion cancelled, else the slip light off without a form.
+    virtual void ReleaseSlip();
     virtual LONG DeleteNvImage(LONG* data, BSTR* text, LONG* ext);
     virtual LONG QueryDownloadFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext);
     virtual LONG DeleteNvGraphics(LONG stationIndex, LONG key, LONG* ext);

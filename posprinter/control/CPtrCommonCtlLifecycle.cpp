@@ -238,11 +238,7 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     while (isSet(m_firmwareBusy.get())) plat::sleepMs(kReleasePollMs);
     if (m_events) m_events->RemoveAll(0);
     if (m_async) m_async->Stop();
-    LONG ignored = 0;
-    if (m_state && m_state->IsState(14, 1) == 1)
-        CancelSlipWait(&ignored);
-    else if (!m_state || m_state->IsState(21, 1) != 1)
-        TurnSlipLedOff(&ignored);
+    ReleaseSlip();
     if (m_claimSetup == 1) {
         if (m_state) m_state->DisableInitialized();
     } else if (m_prepared == 1) {
@@ -266,6 +262,15 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     if (m_claimSetup == 1 && m_statistics) m_statistics->ExitStatistics();
     m_claimed = 0;
     return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::ReleaseSlip()
+{
+    LONG ignored = 0;
+    if (m_state && m_state->IsState(14, 1) == 1)
+        CancelSlipWait(&ignored);
+    else if (!m_state || m_state->IsState(21, 1) != 1)
+        TurnSlipLedOff(&ignored);
 }
 
 // ---- enabling

@@ -104,6 +104,9 @@ public:
     virtual LONG FeedUnits(CStringEx& out, PTR_DATA_INFO& info, LONG n);
     virtual LONG FeedReverse(CStringEx& out, PTR_DATA_INFO& info, LONG n);
     virtual LONG SetTypeface(LONG n);
+    // The typeface escape of the print data: SetTypeface here; families that switch the font on the
+    // printer produce its bytes.
+    virtual LONG SelectTypeface(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG n);
     virtual LONG SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG thickness);
     virtual LONG SetShading(LONG n);
     virtual LONG SetSubscript(LONG on);

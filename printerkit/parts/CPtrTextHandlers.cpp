@@ -352,6 +352,8 @@ LONG CPtrText::PutPassThroughData(CStringEx& out, PTR_DATA_INFO& info, ByteSpan 
 }
 
 LONG CPtrText::SetTypeface(LONG) { return OPOS_E_FAILURE; }
+
+LONG CPtrText::SelectTypeface(CStringEx&, PTR_DATA_INFO&, PtrTextAttributes&, LONG n) { return SetTypeface(n); }
 LONG CPtrText::SetShading(LONG) { return OPOS_E_FAILURE; }
 LONG CPtrText::SetSubscript(LONG) { return OPOS_E_FAILURE; }
 LONG CPtrText::SetSuperscript(LONG) { return OPOS_E_FAILURE; }

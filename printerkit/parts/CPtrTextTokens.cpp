@@ -322,7 +322,7 @@ LONG CPtrText::DispatchControl(LONG code, LONG number, CStringEx& out, PTR_DATA_
         case ctl::FeedLines: return FeedLines(o, in, number);
         case ctl::FeedUnits: return FeedUnits(o, in, number);
         case ctl::FeedReverse: return FeedReverse(o, in, number);
-        case ctl::Typeface: return SetTypeface(number);
+        case ctl::Typeface: return SelectTypeface(o, in, a, number);
         case ctl::Underline: return SetUnderline(o, in, a, number);
         case ctl::Shading: return SetShading(number);
         case ctl::Width: return SetCharacterScale(o, in, a, number, height(a.Height));

@@ -1238,4 +1238,33 @@ TEST(DevsimPrinter, SlipFormInsertedPrintedEjectedAndTakenAway)
     EXPECT_EQ(p->unknownCommands(), 0u);
 }
 
+// The inkjet models' set-up commands: taken as the family sends them, another form unknown.
+TEST(DevsimPrinter, InkjetSetupCommands)
+{
+    struct Row {
+        int line;
+        Bytes command;
+        const char* logged;   // nullptr: counted as unknown
+    };
+    const Row rows[] = {
+        {__LINE__, {0x1D, '(', 'P', 8, 0, 0x30, 0x58, 0x02, 0xE8, 0x03, 0x00, 0x00, 0x01}, "-- print layout 1: 600 1000 0"},
+        {__LINE__, {0x1D, '(', 'P', 8, 0, 0x30, 0x58, 0x02, 0xE8, 0x03, 0x00, 0x00, 0x04}, nullptr},
+        {__LINE__, {0x1D, '(', 'K', 2, 0, 0x30, 0x32}, "-- print quality 50"},
+        {__LINE__, {0x1D, '(', 'K', 2, 0, 0x31, 0x32}, nullptr},
+        {__LINE__, {0x1D, '(', 'B', 5, 0, 'a', '1', ',', '3', '-'}, "-- automatic-status block taken"},
+        {__LINE__, {0x1D, '(', 'B', 5, 0, 'a', '1', ',', '3', '+'}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        auto p = devsim::Printer::create("QV-G9444U", options());
+        ASSERT_TRUE(p);
+        p->receive(row.command.data(), row.command.size());
+        const std::vector<std::string> log = p->commandLog();
+        EXPECT_EQ(p->unknownCommands(), row.logged ? 0u : 1u);
+        if (row.logged) {
+            EXPECT_NE(std::find(log.begin(), log.end(), std::string(row.logged)), log.end());
+        }
+    }
+}
+
 }   // namespace

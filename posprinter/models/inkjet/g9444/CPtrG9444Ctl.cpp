@@ -1,11 +1,13 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Async.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444IO.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
@@ -29,7 +31,7 @@ constexpr LONG kCmdSelect = 49, kCmdAlign = 24, kCmdLeftMargin = 25, kCmdPanel =
                kCmdPaperWidthRequest = 79;
 constexpr LONG kReplyCustom = 6;
 constexpr LONG kFontSizeSetup = 0x40031;
-constexpr LONG kClearBufferOnError = 0x10004;
+constexpr LONG kClearBufferOnError = 0x10004, kMemorySwitchWrite = 0x10007, kCapPowerReporting = 501;
 constexpr LONG kOptionRecFontSizeType = 29, kOptionSlpFontSizeType = 30;
 
 CPtrG9444Property* inkjetStore(CPtrBaseProperty* property) { return dynamic_cast<CPtrG9444Property*>(property); }
@@ -56,6 +58,13 @@ public:
     {
         if (empty(property) || !events || !control) return nullptr;
         return devcore::MakeG9kState(property, events, control);
+    }
+    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd, CPtrOptions* options,
+                     COposEvent* events, IEJPtrStoreAccessPtr** store) override
+    {
+        if (empty(property) || !state || !*state || !rcmd || !*rcmd || !options || !events || !store || !*store)
+            return nullptr;
+        return new (std::nothrow) CPtrG9444IO(property, state, rcmd, options, events, store);
     }
     CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override
     {
@@ -243,6 +252,36 @@ void CPtrG9444Ctl::OnOpenHook()
         if (!m_options || m_options->GetOption(options[station], &type) != 0) type = -1;
         store->SelectFontSizeType(station, type == 1 ? 1 : 0);
     }
+}
+
+void CPtrG9444Ctl::ReleaseSlip() {}
+
+LONG CPtrG9444Ctl::WaitForPrinterReady(DWORD timeoutMs, LONG* ext)
+{
+    *ext = 0;
+    LONG ready = 5;
+    DWORD settle = 0;
+    // The GroupID as the device key holds it (none read: the defaults).
+    const std::u16string group = SetupParts().groupId;
+    if (!group.empty() && group != u"Ptrs_E") {
+        if (group == u"Ptrs_P" && Property(kCapPowerReporting) == 0)
+            settle = kPowerSettleMs;
+        else if (Property(kMemorySwitchWrite) != 0)
+            ready = 6;
+    }
+    const auto is = [this](LONG item) { return m_state && m_state->IsState(item, 0) == 1; };
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs / 2 && !(is(4) || is(7) || is(8))) PauseUnlessStopped(kRestartPollMs);
+    while (GetTickCount() - start < timeoutMs) {
+        if (is(ready) && !is(9)) {
+            if (settle) PauseUnlessStopped(settle);
+            *ext = 1;
+            return OPOS_SUCCESS;
+        }
+        PauseUnlessStopped(kRestartPollMs);
+    }
+    *ext = OPOS_EX_NOT_READY;
+    return OPOS_E_ILLEGAL;
 }
 
 void CPtrG9444Ctl::RunStatusThread()

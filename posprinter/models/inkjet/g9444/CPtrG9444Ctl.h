@@ -55,6 +55,14 @@ public:
     // The common recovery loop with the asynchronous part's recovering flag set throughout.
     void RunStatusThread() override;
 
+    // Release leaves the slip as it is: a pending insertion is not cancelled, nothing fed out.
+    void ReleaseSlip() override;
+    // The printer back after a restart: gone (group-0 item 4, 7 or 8) within half the time, then
+    // ready (item 5, or 6 when 0x10007 is set and GroupID is read and neither "Ptrs_E" nor
+    // "Ptrs_P") while item 9 (back, not yet usable) is clear; "Ptrs_P" without CapPowerReporting
+    // settles 5000 ms more. Polled in 500 ms steps; ext 1 when back, 106/10019 past the time.
+    LONG WaitForPrinterReady(DWORD timeoutMs, LONG* ext) override;
+
     virtual LONG ReadFontSizeSetting(LONG* ext);
     virtual bool IsG9555() const { return false; }
 
@@ -87,6 +95,7 @@ public:
     virtual LONG WaitSlipSettled(LONG* ext);
 
     static constexpr DWORD kInsertionModeWaitMs = 5000, kSettleWaitMs = 10000, kLetGoMs = 2000;
+    static constexpr DWORD kRestartPollMs = 500, kPowerSettleMs = 5000;
 };
 
 class CPtrG9555Ctl : public CPtrG9444Ctl {

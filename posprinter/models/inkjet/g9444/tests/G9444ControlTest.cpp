@@ -7,6 +7,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Async.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444IO.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
@@ -452,6 +453,254 @@ TEST_F(G9444SlipTest, WithoutASlipStation)
     EXPECT_EQ(ext, 100002);
     EXPECT_EQ(c.BeginRemoval(0, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 100002);
+}
+
+// The family's port part on the claimed control.
+class G9444PortTest : public G9444SlipTest {
+protected:
+    CPtrG9444IO& Port(CPtrG9444Ctl& c)
+    {
+        auto* io = dynamic_cast<CPtrG9444IO*>(c.PortPart());
+        EXPECT_NE(io, nullptr) << "the family's port part";
+        return *io;
+    }
+    std::string Bytes(CPtrG9444Ctl& c, LONG id, LONG station = 0)
+    {
+        const CStringEx b = c.CommandBuilder()->GetCommand(id, station);
+        return std::string(b.begin(), b.end());
+    }
+    static size_t DirectIOEvents(RecordingEvents& events)
+    {
+        size_t n = 0;
+        for (const auto& e : events.Seen()) n += e.type == COposEvent::DirectIO;
+        return n;
+    }
+};
+
+TEST_F(G9444PortTest, RepliesByTheirSecondByte)
+{
+    struct Row {
+        int line;
+        CStringEx reply;
+        LONG expectKind;
+        bool answered;
+        size_t events;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, bytes({0x41}), 0, false, 1, "one byte: one DirectIO event"},
+        {__LINE__, bytes({0x37, 0x31, 0x00}), 0, false, 0, "'1' with nothing awaited: dropped, not the application's"},
+        {__LINE__, bytes({0x37, 0x31, 0x00}), 6, true, 0, "'1' awaited: counted"},
+        {__LINE__, bytes({0x37, 0x32, 0x00}), 6, true, 0, "'2' awaited: counted"},
+        {__LINE__, bytes({0x37, 0x3F, 0x00}), 6, false, 0, "'?': dropped"},
+        {__LINE__, bytes({0x37, 0x55, 0x00}), 6, false, 3, "'U': the application's, byte by byte"},
+        {__LINE__, bytes({0x37, 0x23, 0x00, 0x00}), 0, false, 4, "'#' of four bytes: the application's"},
+    };
+    auto& c = Claimed();
+    c.OptionsPart()->SetOption(1050, 1000, 0);   // the DirectIO event window
+    CPtrG9444IO& io = Port(c);
+    const PTR_DATA_INFO expectReply{-2, -2, 1, 0, -1, 0, 0x40, 0};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        LONG ext = -1;
+        // An output that expects a reply starts each row with none.
+        ASSERT_EQ(Drive([&] { return io.OutputCommand(CStringEx(kSelect.data(), 3), expectReply, &ext); }).first,
+                  OPOS_SUCCESS);
+        io.PrepareReply(row.expectKind, 1);
+        io.MarkDirectIO();
+        events.Take();
+        io.OnReceiveData(row.reply);
+        EXPECT_EQ(DirectIOEvents(events), row.events);
+        EXPECT_EQ(io.WaitForReply(0) == 0, row.answered);
+        io.PrepareReply(0, 1);
+    }
+}
+
+TEST_F(G9444PortTest, ASevenByteQuoteCompletesItsProcessId)
+{
+    auto& c = Claimed();
+    c.GetProperty()->SetPropertyNumber(0x10003, 3, -1, 1);
+    CPtrG9444IO& io = Port(c);
+    struct Recorder : CPtrAsync {
+        using CPtrAsync::CPtrAsync;
+        std::vector<LONG> ids;
+        void OnProcessId(LONG id) override { ids.push_back(id); }
+    };
+    CPtrIO* ioPtr = &io;
+    IEJPtrShareAccessPtr share = std::make_shared<ShareDouble>();
+    IEJPtrShareAccessPtr* sharePtr = &share;
+    Recorder recorder(&propertyPtr, &ioPtr, &events, &sharePtr, &statePtr);
+    io.SetAsync(&recorder);
+    io.OnReceiveData(bytes({0x37, 0x22, '0', '0', 'F', 'F', 0x00}));
+    io.SetAsync(c.AsyncPart());
+    EXPECT_EQ(recorder.ids, std::vector<LONG>{255});
+}
+
+TEST_F(G9444PortTest, ANewFormHasItsSideSetBeforeTheNextSlipOutput)
+{
+    struct Row {
+        int line;
+        LONG control;
+        bool sideSent;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 6, true, "slip output after a new form: the side first"},
+        {__LINE__, 0x08, false, "option bit 0x08: no side change"},
+        {__LINE__, 0x20, false, "option bit 0x20: no side change"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto& c = Claimed();
+        CPtrG9444IO& io = Port(c);
+        io.NotifyEvent(CPtrG9444IO::kNotifyNewForm, nullptr, 0);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(8042, 1, 1), 1) << "the front side";
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80007, 1, 1), 1) << "the side to be set";
+        const std::string side = kSelect + Bytes(c, 71);
+        const PTR_DATA_INFO record{1, -2, 1, row.control, -1, 0, 0x10, 0};
+        LONG ext = -1;
+        // The form moves once the side is sent, and stops.
+        auto [r, ms] = Drive([&] { return io.OutputCommand(CStringEx("Slip line\n", 10), record, &ext); }, 20,
+                             [] { Item(11, 1); });
+        Item(11, 0);
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        const auto w = fake->writes();
+        ASSERT_FALSE(w.empty());
+        EXPECT_EQ(w.front() == side, row.sideSent) << dump(w);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80007, 1, 1), row.sideSent ? 0 : 1);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80008, 1, 1), 0) << "cleared by the output after the side";
+        Reset();
+    }
+}
+
+TEST_F(G9444PortTest, TheFontAsThePrinterReceivedIt)
+{
+    struct Row {
+        int line;
+        std::vector<LONG> reports;
+        LONG result;
+        LONG inData, received;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, {0}, OPOS_SUCCESS, 2, 2, "sent: the font in the data is what the printer has"},
+        {__LINE__, {1}, OPOS_E_ILLEGAL, 1, 1, "failed: the font the printer has comes back"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto& c = Claimed();
+        c.GetProperty()->SetPropertyNumber(0x80016, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(0x80015, 2, 0, 1);
+        fake->queueSendKinds(row.reports);
+        const PTR_DATA_INFO record{0, -2, 1, 6, -1, 0, 0x10, 0};
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return Port(c).OutputCommand(CStringEx("Line\n", 5), record, &ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80015, 0, 1), row.inData);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80016, 0, 1), row.received);
+        Reset();
+    }
+}
+
+TEST_F(G9444PortTest, TheCurrentStationIsTheOneSelectedLast)
+{
+    auto& c = Claimed();
+    CPtrG9444IO& io = Port(c);
+    // A form came in: the slip is selected (and the stations' settings are stale).
+    io.GetSetting()->SelectStation(1);
+    const PTR_DATA_INFO record{-1, -2, 1, 8, -1, 0, 0x11, 0};
+    LONG ext = -1;
+    auto [r, ms] = Drive([&] { return io.OutputCommand(c.CommandBuilder()->GetCommand(49, 0), record, &ext); });
+    EXPECT_EQ(r, OPOS_SUCCESS);
+    const auto w = fake->writes();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_NE(w.front().find(str({0x1B, 0x63, 0x30, 0x04})), std::string::npos) << "the slip's settings\n" << dump(w);
+    EXPECT_EQ(w.front().find(str({0x1B, 0x63, 0x30, 0x02})), std::string::npos) << "not the receipt's\n" << dump(w);
+}
+
+TEST_F(G9444SlipTest, ReleaseLeavesAWaitingInsertion)
+{
+    auto& c = Claimed();
+    Items({14});
+    const CStringEx cancel = c.CommandBuilder()->GetCommand(76, 1);
+    ASSERT_FALSE(cancel.empty());
+    LONG ext = -1;
+    EXPECT_EQ(Drive([&] { return c.Release(&ext); }).first, OPOS_SUCCESS);
+    for (const std::string& w : fake->writes())
+        EXPECT_EQ(w.find(std::string(cancel.begin(), cancel.end())), std::string::npos) << dump(fake->writes());
+}
+
+TEST_F(G9444ControlTest, ThePrinterBackAfterARestart)
+{
+    struct Row {
+        int line;
+        const char16_t* group;
+        LONG powerReporting;
+        std::initializer_list<LONG> items;
+        LONG result, ext;
+        std::uint64_t atLeast, below;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, nullptr, 1, {4, 5}, OPOS_SUCCESS, 1, 0, 600, "gone, then back"},
+        {__LINE__, nullptr, 1, {4, 5, 9}, OPOS_E_ILLEGAL, 10019, 10000, 10600, "back but not usable (9) until the time is up"},
+        {__LINE__, u"Ptrs_S", 1, {4, 5}, OPOS_E_ILLEGAL, 10019, 10000, 10600, "a GroupID with 0x10007 set waits for 6"},
+        {__LINE__, u"Ptrs_S", 1, {4, 6}, OPOS_SUCCESS, 1, 0, 600, "6 ready"},
+        {__LINE__, u"Ptrs_E", 1, {4, 5}, OPOS_SUCCESS, 1, 0, 600, "Ptrs_E: 5 as without a GroupID"},
+        {__LINE__, u"Ptrs_P", 0, {4, 5}, OPOS_SUCCESS, 1, 5000, 5600, "Ptrs_P without power reporting: 5, then 5000 ms"},
+        {__LINE__, u"Ptrs_P", 1, {4, 6}, OPOS_SUCCESS, 1, 0, 600, "Ptrs_P with power reporting: 6"},
+        {__LINE__, nullptr, 1, {5}, OPOS_SUCCESS, 1, 5000, 5600, "never seen gone: half the time first"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        if (row.group) {
+            ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"GroupID", row.group), ERROR_SUCCESS);
+        }
+        auto& c = Make<CPtrG9444Ctl>();
+        c.GetProperty()->SetPropertyNumber(501, row.powerReporting, -1, 1);
+        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+        for (LONG item : {4, 5, 6, 7, 8, 9}) iocore::fake::setStateItem(item, 0, 0);
+        for (LONG item : row.items) iocore::fake::setStateItem(item, 0, 1);
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return c.WaitForPrinterReady(10000, &ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_GE(ms, row.atLeast);
+        EXPECT_LT(ms, row.below);
+        Reset();
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        RegDeleteValueW(key, u"GroupID");
+        RegCloseKey(key);
+    }
+}
+
+// The slip byte of the automatic status as the common conditions see it: a held form is the slip's,
+// also while it is fed in, and keeps roll output back; a form no longer held is none.
+TEST_F(G9444SlipTest, AHeldFormForTheConditions)
+{
+    struct Row {
+        int line;
+        int slipByte;
+        LONG slip, slipExt, receipt, receiptExt;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 0x2F, OPOS_SUCCESS, 0, OPOS_E_ILLEGAL, 10010, "inserted, held and moving in"},
+        {__LINE__, 0x26, OPOS_SUCCESS, 0, OPOS_E_ILLEGAL, 10010, "held at its printing position"},
+        {__LINE__, 0x20, OPOS_E_ILLEGAL, 10010, OPOS_SUCCESS, 0, "ejected, waiting to be taken"},
+        {__LINE__, 0x01, OPOS_E_ILLEGAL, 10010, OPOS_SUCCESS, 0, "waiting for a form"},
+    };
+    auto& c = Claimed();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        c.StatePart()->SetState(1, CoreBytes(str({0x10, 0x00, 0x00, row.slipByte})));
+        LONG ext = -1;
+        EXPECT_EQ(c.StatePart()->CheckCondition(1, 0, 0, 0, &ext), row.slip);
+        EXPECT_EQ(ext, row.slipExt);
+        EXPECT_EQ(c.StatePart()->CheckCondition(0, 0, 0, 0, &ext), row.receipt);
+        EXPECT_EQ(ext, row.receiptExt);
+    }
 }
 
 }   // namespace

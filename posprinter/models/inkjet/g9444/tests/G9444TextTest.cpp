@@ -72,6 +72,88 @@ TEST_F(G9444TextTest, AttributesUnderOcrBAndTheNormalFont)
     }
 }
 
+// The normal escape: every attribute off as the common part sends it; under OCR-B without the font
+// command (the printer stays in the OCR-B font the station reads).
+TEST_F(G9444TextTest, TheNormalEscapeKeepsOcrB)
+{
+    const auto hasFontCommand = [](const CStringEx& out) {
+        for (size_t i = 0; i + 1 < out.size(); ++i)
+            if (out[i] == 0x1B && (out[i + 1] == 0x21 || out[i + 1] == 0x4D)) return true;
+        return false;
+    };
+    for (LONG ocrB : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << "OCR-B " << ocrB);
+        value(0x80015, ocrB, 0);
+        PTR_DATA_INFO info = job();
+        PtrTextAttributes start;
+        start.Bold = 1;
+        start.Reverse = 1;
+        start.Underline = 1;
+        start.Width = start.Height = 2;
+        PtrTextAttributes commonAttr = start, inkjetAttr = start;
+        CStringEx commonOut, inkjetOut;
+        EXPECT_EQ(m_text->SetNormal(commonOut, info, commonAttr), 0);
+        EXPECT_EQ(m_inkjet->SetNormal(inkjetOut, info, inkjetAttr), 0);
+        EXPECT_EQ(inkjetAttr, commonAttr) << "every attribute off";
+        EXPECT_EQ(commonAttr.Bold + commonAttr.Reverse + commonAttr.Underline, 0);
+        ASSERT_TRUE(hasFontCommand(commonOut)) << show(commonOut);
+        if (ocrB == 0) {
+            EXPECT_EQ(inkjetOut, commonOut) << show(inkjetOut);
+        } else {
+            EXPECT_FALSE(hasFontCommand(inkjetOut)) << show(inkjetOut);
+            EXPECT_FALSE(inkjetOut.empty()) << "the attributes' off bytes";
+        }
+    }
+}
+
+// The typeface escape by the station's font (0x80015): OCR-B by the font command of mode 2 after
+// the line is ended, the normal font again with the recorded attributes; the same font nothing; the
+// bounds.
+TEST_F(G9444TextTest, TheTypefaceEscape)
+{
+    const auto cat = [](std::initializer_list<CStringEx> parts) {
+        CStringEx all;
+        for (const CStringEx& p : parts) all.Append(p);
+        return all;
+    };
+    struct Row {
+        int line;
+        LONG font, control, number, result;
+        CStringEx bytes;
+        LONG controlAfter;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 0, 0, 1, 0, cat({c(27, 0, 1), c(35, 0, 2)}), 0x02, "OCR-B: the line ended first"},
+        {__LINE__, 0, 0x02, 1, 0, c(35, 0, 2), 0x02, "OCR-B on an ended line"},
+        {__LINE__, 0, 0x20, 1, 0, c(35, 0, 2), 0x04, "OCR-B with a line part pending: at the line start"},
+        {__LINE__, 1, 0x02, 1, 0, CStringEx(), 0x02, "the same font"},
+        {__LINE__, 1, 0x02, -3, 0,
+         cat({c(35, 0, 0), c(34, 0, 0, 1, 0, 1, 1), c(36, 0, 0, 1, 0, 1, 1), c(37, 0, 0, 1, 0, 1, 1), c(38, 0, 0)}),
+         0x02, "below 0: the normal font, bold again"},
+        {__LINE__, 0, 0x02, 2, plat::opos::OPOS_E_ILLEGAL, CStringEx(), 0x02, "above 1"},
+    };
+    text(1008006, u"OCR-B", -1);
+    value(0x80000, 0, 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        value(0x80015, row.font, 0);
+        PTR_DATA_INFO info = job();
+        info.Control = row.control;
+        PtrTextAttributes attr;
+        attr.Bold = 1;
+        CStringEx out;
+        EXPECT_EQ(m_inkjet->SelectTypeface(out, info, attr, row.number), row.result);
+        EXPECT_EQ(out, row.bytes) << show(out);
+        EXPECT_EQ(info.Control, row.controlAfter);
+    }
+    text(1008006, u"", -1);
+    CStringEx out;
+    PTR_DATA_INFO info = job();
+    PtrTextAttributes attr;
+    EXPECT_EQ(m_inkjet->SelectTypeface(out, info, attr, 1), plat::opos::OPOS_E_FAILURE) << "no typeface list";
+}
+
 TEST_F(G9444TextTest, ASizeUnderOcrBIsKeptWithoutBytes)
 {
     value(0x80015, 1, 0);

@@ -1,0 +1,190 @@
+#include "posprinter/models/inkjet/g9444/CPtrG9444IO.h"
+
+#include "platform/base/Clock.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Setting.h"
+#include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/parts/CPtrBaseSetting.h"
+
+namespace posprinter {
+
+using namespace plat::opos;
+namespace PtrOption = printerkit::PtrOption;
+
+namespace {
+
+constexpr LONG kSlip = 1;
+constexpr LONG kSlpPrintSide = 8042;
+constexpr LONG kSideToSet = 0x80007, kSideJustSet = 0x80008, kFontInData = 0x80015, kFontReceived = 0x80016;
+constexpr LONG kCompletionRequest = 0x10003;
+constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
+constexpr LONG kNoSideChange = 0x08 | 0x20;
+constexpr LONG kReplySlipMove = 100;
+constexpr LONG kItemSlipMoving = 11;
+constexpr PTR_DATA_INFO kSideRecord{1, -2, 1, 6, -1, 0, PtrOption::WaitSend | PtrOption::CheckError, 0};
+
+}   // namespace
+
+CPtrG9444IO::CPtrG9444IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
+                         CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
+    : CPtrIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder)
+{}
+
+CPtrG9444IO::~CPtrG9444IO() = default;
+
+CPtrBaseSetting* CPtrG9444IO::CreateSetting() { return new CPtrG9444Setting(PropertyHolder(), RcmdHolder()); }
+
+void CPtrG9444IO::NotifyEvent(LONG code, const BYTE* data, LONG length)
+{
+    switch (code) {
+    case kNotifyNewForm:
+        SetProperty(kSlpPrintSide, 1, kSlip);
+        if (CPtrBaseState* s = State()) s->SetSelectMICR(0);
+        SetProperty(kSideToSet, 1, kSlip);
+        return;
+    case kNotifyNoted: m_notedTick = GetTickCount(); return;
+    case kNotifyMoved: SetEvent(m_request101.get()); return;
+    default: CPtrIO::NotifyEvent(code, data, length); return;
+    }
+}
+
+void CPtrG9444IO::SettleFont(const PTR_DATA_INFO& info, bool ok)
+{
+    if (info.Station < 0) return;
+    if (ok)
+        SetProperty(kFontReceived, Property(kFontInData, info.Station), info.Station);
+    else
+        SetProperty(kFontInData, Property(kFontReceived, info.Station), info.Station);
+}
+
+LONG CPtrG9444IO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                                  const PRINTER_SETTINS& second, LONG* ext)
+{
+    const LONG r = CPtrIO::OutputCommandEx(data, info, first, second, ext);
+    SettleFont(info, r == OPOS_SUCCESS);
+    return r;
+}
+
+LONG CPtrG9444IO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
+{
+    const LONG r = CPtrIO::OutputCommand(data, info, ext);
+    SettleFont(info, r == OPOS_SUCCESS);
+    return r;
+}
+
+void CPtrG9444IO::ResolveStation(PTR_DATA_INFO& info)
+{
+    if (info.Station != -1) return;
+    const LONG selected = GetSetting()->GetSelectedStation();
+    if (selected >= 0 && selected <= 2) info.Station = selected;
+}
+
+void CPtrG9444IO::ChangeSlipSide(const PTR_DATA_INFO& info)
+{
+    if (info.Station != kSlip || Property(kSideToSet, kSlip) == 0 || (info.Control & kNoSideChange)) return;
+    CStringEx side = Command(kCmdSelect);
+    side.Append(Command(kCmdPrintSlip));
+    PrepareReply(kReplySlipMove, 1);
+    LONG ext = 0;
+    if (OutputWithOptions(side, kSideRecord, &ext) != OPOS_SUCCESS) {
+        PrepareReply(0, 1);
+        return;
+    }
+    SetProperty(kSideToSet, 0, kSlip);
+    const auto moving = [this] {
+        CPtrBaseState* s = State();
+        return s && s->IsState(kItemSlipMoving, kSlip) == 1;
+    };
+    DWORD start = GetTickCount();
+    while (!moving() && GetTickCount() - start < kSideStartMs) Pause(100);
+    start = GetTickCount();
+    while (moving() && GetTickCount() - start < kSideSettleMs) Pause(100);
+    if (!moving()) Pause(100);
+    PrepareReply(0, 1);
+    m_sideChanged = true;
+    SetProperty(kSideJustSet, 1, kSlip);
+}
+
+void CPtrG9444IO::PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                                  const PRINTER_SETTINS& second)
+{
+    ResolveStation(info);
+    ChangeSlipSide(info);
+    CPtrIO::PrepareOutputEx(data, info, first, second);
+}
+
+void CPtrG9444IO::PrepareOutput(CStringEx& data, PTR_DATA_INFO& info)
+{
+    ResolveStation(info);
+    ChangeSlipSide(info);
+    CPtrIO::PrepareOutput(data, info);
+}
+
+LONG CPtrG9444IO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
+{
+    const LONG r = CPtrIO::OutputWithOptions(data, info, ext);
+    if (m_sideChanged.exchange(false)) SetProperty(kSideJustSet, 0, kSlip);
+    return r;
+}
+
+void CPtrG9444IO::OnReceiveData(const CStringEx& reply)
+{
+    if (reply.size() <= 2) {
+        QueueDirectIO(reply);
+        return;
+    }
+    const size_t n = reply.size();
+    switch (static_cast<BYTE>(reply[1])) {
+    case 0x21:
+    case 0x27:
+    case 0x32:
+    case 0x2B:
+    case 0x3A:
+    case 0x31:
+    case 0x72:
+        if (m_waitKind == KindHeader) CountReply();
+        return;
+    case 0x20:
+    case 0x2A:
+    case 0x3F: return;
+    case 0x22:
+        if (n != 7) break;
+        {
+            bool counted = false;
+            if (m_waitKind == KindPower) {
+                CountReply();
+                counted = true;
+            }
+            if (Property(kCompletionRequest) == 3 && !CompletionBySendSync()) {
+                LONG id = 0;
+                for (size_t i = 2; i < n; ++i) {
+                    const char c = reply[i];
+                    const int digit = c >= '0' && c <= '9' ? c - '0'
+                        : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                        : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+                                                           : -1;
+                    if (digit < 0) break;
+                    id = id * 16 + digit;
+                }
+                if (m_async) m_async->OnProcessId(id);
+                SetEvent(m_completion.get());
+                return;
+            }
+            if (counted) return;
+        }
+        break;
+    case 0x23:
+        if (n != 3) break;
+        if (m_port) m_port->Remove(3, -1);
+        return;
+    case 0x24:
+    case 0x25:
+        if (n != 3) break;
+        PrinterEndedLine();
+        return;
+    default: break;
+    }
+    QueueDirectIO(reply);
+}
+
+}   // namespace posprinter
