@@ -4,12 +4,14 @@
 #include "graphicdisplay/CDispSetting.h"
 #include "graphicdisplay/tests/ServiceFixture.h"
 
+#include "platform/base/Path.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/UserInput.h"
 #include "platform/window/Window.h"
 #include "posshared/COposRegistry.h"
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -142,6 +144,26 @@ TEST_F(Health, StatisticsAndFirmware)
     buffer = plat::com::allocBstr(u"");
     EXPECT_EQ(so->RetrieveStatistics(&buffer), OPOS_SUCCESS);
     SysFreeString(buffer);
+    ASSERT_EQ(so->Close(), 0);
+
+    // Counters that cannot start at the claim (a file where their folder goes): the claim
+    // succeeds, and all three methods are refused as not capable.
+    const std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "IoCoreB");
+    ASSERT_TRUE(plat::createDirectories(folder));
+    const std::string blocker = plat::joinPath(folder, "Statistics");
+    std::filesystem::remove_all(blocker);
+    ASSERT_TRUE(plat::writeFileAtomic(blocker, "not a folder"));
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(so->Claim(1000), 0) << ext();
+    ASSERT_EQ(enable(), 0);
+    buffer = plat::com::allocBstr(u"");
+    EXPECT_EQ(so->RetrieveStatistics(&buffer), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NO_CAPABILITY);
+    SysFreeString(buffer);
+    EXPECT_EQ(so->ResetStatistics(""), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NO_CAPABILITY);
+    EXPECT_EQ(so->UpdateStatistics("a=1"), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NO_CAPABILITY);
 }
 
 }   // namespace

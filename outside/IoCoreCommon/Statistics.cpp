@@ -69,8 +69,9 @@ struct StatisticsEngine::Data {
         std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData),
                                             plat::joinPath(coreFolder, "Statistics"));
         auto p = plat::safeChild(folder, name + ".xml");
-        if (!p) return {};
-        plat::createDirectories(folder, 0750);
+        // A folder that cannot be made (something else in its place) keeps the counters from
+        // starting, as their saving would fail.
+        if (!p || !plat::createDirectories(folder, 0750)) return {};
         return *p;
     }
 
