@@ -176,7 +176,7 @@ private:
     // any other high word is a failure of its own, kept whole.
     void runOne(const Command& c, bool install)
     {
-        UniqueHandle process(plat::startProcess(c.program, c.args));
+        plat::UniqueHandle process(plat::startProcess(c.program, c.args));
         if (!process) {
             if (install) m_result = static_cast<int>(GetLastError());
             return;
@@ -197,7 +197,7 @@ private:
     {
         HANDLE token = nullptr;
         if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return;
-        UniqueHandle owned(token);
+        plat::UniqueHandle owned(token);
         TOKEN_PRIVILEGES privileges{};
         if (!LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid)) return;
         privileges.PrivilegeCount = 1;

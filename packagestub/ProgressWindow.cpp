@@ -10,6 +10,7 @@
 #include "platform/ui/Resources.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 
 namespace packagestub {
@@ -20,8 +21,9 @@ constexpr UINT kShowWindow = WM_APP + 1;   // to the main thread: lParam the req
 constexpr UINT kWorkDone = WM_APP + 2;     // to the main thread: the loop ends
 constexpr UINT kCloseWindow = WM_APP + 3;  // to a progress window
 
-constexpr int kPresentRounds = 3;
-constexpr DWORD kPresentMs = 30;
+constexpr UINT_PTR kPresentTimer = 1;
+constexpr UINT kPresentTickMs = 10;
+constexpr int kPresentTicks = 200;   // at most 2 s for the first picture
 
 std::atomic<bool> g_showWindow{false};
 std::atomic<DWORD> g_uiThread{0};
@@ -39,6 +41,15 @@ class CMainDlg : public CDialog {
 public:
     CMainDlg(HANDLE ended) : CDialog(kProgressDialog), m_ended(ended) {}
 
+    // With pictures taken, the work goes on once the window has been pictured (and what was waiting
+    // for the picture, such as closing it, is done): a timer looks at the count of pictures.
+    void holdUntilPictured(HANDLE made)
+    {
+        m_made = made;
+        m_shotsBefore = plat::uiqt::screenshotsSaved();
+        SetTimer(kPresentTimer, kPresentTickMs, nullptr);
+    }
+
     void OnCancel() override
     {
         // The person cancelled: the window goes, and the work sees its "ended" event.
@@ -50,17 +61,39 @@ public:
             DestroyWindow();
             return 0;
         }
+        if (msg == WM_TIMER && wParam == kPresentTimer) {
+            if (plat::uiqt::screenshotsSaved() > m_shotsBefore || ++m_ticks > kPresentTicks) release();
+            return 0;
+        }
         return CDialog::WindowProc(msg, wParam, lParam);
     }
     void PostNcDestroy() override
     {
+        release();
         SetEvent(m_ended);
         delete this;
     }
 
 private:
+    void release()
+    {
+        if (!m_made) return;
+        if (GetSafeHwnd()) KillTimer(kPresentTimer);
+        SetEvent(m_made);
+        m_made = nullptr;
+    }
+
     HANDLE m_ended;
+    HANDLE m_made = nullptr;
+    int m_shotsBefore = 0;
+    int m_ticks = 0;
 };
+
+bool picturesTaken()
+{
+    const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR");
+    return dir && *dir && plat::uiqt::mode() != plat::uiqt::Mode::Headless;
+}
 
 void show(Request* r)
 {
@@ -83,18 +116,10 @@ void show(Request* r)
     dlg->CenterWindow();
     dlg->ShowWindow(SW_SHOW);
     r->window = dlg->GetSafeHwnd();
-    // In place of a fixed pause: the presentation takes its first look at the window (and carries
-    // out what was waiting for it) before the work goes on.
-    if (plat::uiqt::mode() != plat::uiqt::Mode::Headless) {
-        for (int round = 0; round < kPresentRounds && WaitForSingleObject(r->ended, 0) != WAIT_OBJECT_0; ++round) {
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kPresentMs, QS_ALLINPUT);
-            MSG m;
-            while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-                if (::IsDialogMessageW(r->window, &m)) continue;
-                ::TranslateMessage(&m);
-                ::DispatchMessageW(&m);
-            }
-        }
+    // In place of a fixed pause: with pictures taken, the window is pictured before the work goes on.
+    if (picturesTaken()) {
+        dlg->holdUntilPictured(r->made);
+        return;
     }
     SetEvent(r->made);
 }
@@ -146,7 +171,7 @@ DWORD ProgressWindow::runProgram(int& argc, char** argv, const std::function<DWO
     ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
     const DWORD ui = g_uiThread;
     DWORD result = 0;
-    UniqueHandle worker(plat::startThread([&] {
+    plat::UniqueHandle worker(plat::startThread([&] {
         result = work();
         ::PostThreadMessageW(ui, kWorkDone, 0, 0);
         return DWORD(0);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/window/Messages.h"
 
 #include <functional>
 

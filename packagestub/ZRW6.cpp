@@ -40,7 +40,7 @@ public:
         DWORD result = unpack(progress, folder);
         if (result == 0) {
             // By absolute path with an argument vector: no shell, no command line to parse.
-            UniqueHandle setup(plat::startProcess(plat::joinPath(folder, "Setup/Setup.exe"), m_args));
+            plat::UniqueHandle setup(plat::startProcess(plat::joinPath(folder, "Setup/Setup.exe"), m_args));
             if (!setup) {
                 result = GetLastError();
             } else {
@@ -120,7 +120,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    UniqueHandle running(CreateEventW(nullptr, TRUE, FALSE, u"TalvoZoneRasterWriter5InstallPackage"));
+    plat::UniqueHandle running(CreateEventW(nullptr, TRUE, FALSE, u"TalvoZoneRasterWriter5InstallPackage"));
     std::vector<std::string> args(argv + 1, argv + argc);
     const DWORD result = packagestub::ProgressWindow::runProgram(
         argc, argv, [&] { return packagestub::PackageProgram(args).run(); });

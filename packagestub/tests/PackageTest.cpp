@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ bool makeZip(const std::string& path, const std::vector<Entry>& entries)
 
 std::string bin(const char* name) { return plat::joinPath(POS_BIN_DIR, name); }
 
-struct Run {
+struct Outcome {
     DWORD code = 0xDEADu;
     std::string output;
 };
@@ -88,15 +89,15 @@ protected:
         EXPECT_TRUE(makeZip(path, entries));
         return path;
     }
-    Run run(const std::string& program, const std::vector<std::string>& args, std::vector<std::string> env = {})
+    Outcome run(const std::string& program, const std::vector<std::string>& args, std::vector<std::string> env = {})
     {
         plat::ProcessOptions options;
         options.captureOutput = true;
         if (std::none_of(env.begin(), env.end(), [](const std::string& e) { return e.rfind("QT_QPA_PLATFORM=", 0) == 0; }))
             env.push_back("POSSUITE_UI=headless");
         options.extraEnvironment = env;
-        Run r;
-        UniqueHandle process(plat::startProcess(program, args, options));
+        Outcome r;
+        plat::UniqueHandle process(plat::startProcess(program, args, options));
         EXPECT_TRUE(process) << program;
         if (!process) return r;
         EXPECT_EQ(WaitForSingleObject(process.get(), kRunMs), WAIT_OBJECT_0);
@@ -133,7 +134,7 @@ TEST_F(PackageTest, ZRW6InstallsAndUninstallsItsPackage)
     entries.push_back({"Drivers/driver.bin", "driver"});
     const std::string zrw6 = program("ZRW6", {{202, zip("pack.zip", entries)}, {204, bin("UnZip.so")}});
 
-    Run r = run(zrw6, {"/s"});
+    Outcome r = run(zrw6, {"/s"});
     ASSERT_EQ(r.code, 0u) << r.output;
     EXPECT_EQ(plat::readFile(installed("Pack/Drivers/driver.bin")), "driver");
     EXPECT_EQ(::access(installed("Pack/Setup/Setup.exe").c_str(), X_OK), 0) << "unpacked executable";
@@ -188,7 +189,7 @@ TEST_F(PackageTest, ZRW6Outcomes)
         std::vector<Entry> archive = row.archive;
         const std::string zrw6 = program("ZRW6", {{row.id, zip("p" + std::to_string(n++) + ".zip", archive)},
                                                   {204, bin("UnZip.so")}});
-        Run r = run(zrw6, row.args, pictured);
+        Outcome r = run(zrw6, row.args, pictured);
         EXPECT_EQ(r.code, row.code) << r.output;
         EXPECT_EQ(log(), row.log);
         EXPECT_EQ(plat::listDirectory(shots), std::vector<std::string>{}) << "no window";
@@ -203,7 +204,7 @@ TEST_F(PackageTest, ZRW6WindowAndCancel)
     const std::string shots = at("shots");
     const std::string zrw6 = program("ZRW6", {{202, zip("pack.zip", setup("", kPlainIni))}, {204, bin("UnZip.so")}});
     // The picture is taken and the window closed through its close box, as Cancel does.
-    Run r = run(zrw6, {}, {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"});
+    Outcome r = run(zrw6, {}, {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"});
     EXPECT_EQ(r.code, ERROR_CANCELLED) << r.output;
     EXPECT_EQ(log(), "") << "no Setup ran";
     EXPECT_EQ(packageFolders(), std::vector<std::string>{});
@@ -228,7 +229,7 @@ std::vector<Entry> copyArchive(const std::vector<std::string>& models, const std
 
 class CopyInstallerTest : public PackageTest {
 protected:
-    Run install(const std::vector<Entry>& archive, const std::vector<std::string>& args)
+    Outcome install(const std::vector<Entry>& archive, const std::vector<std::string>& args)
     {
         const std::string installer =
             program("DriverCopyInstaller", {{143, bin("UnZip.so")}, {200, zip("copy" + std::to_string(m_made++) + ".zip", archive)}});
@@ -264,7 +265,7 @@ TEST_F(CopyInstallerTest, InstallsInOrderAndRollsBackInReverse)
     const std::string installs = "PrnWatchPack: [/s] [/q]\n"
                                  "DriverPack: [/eZRWCopy<tmp>/ZRW6/QV-C46V/QV-C46V.Inf] [/q]\n"
                                  "DriverPack: [/eZRWCopy<tmp>/ZRW6/QV-C47II/QV-C47II.Inf] [/q]\n";
-    Run r = install(copyArchive(kModels, "", ""), {"/q"});
+    Outcome r = install(copyArchive(kModels, "", ""), {"/q"});
     EXPECT_EQ(r.code, 0u) << r.output;
     EXPECT_EQ(plainLog(), installs + "DriverPack: [/eZRWCopy<tmp>/ZRW6/KD-Q64/KD-Q64.Inf] [/q]\n");
     for (const auto& m : kModels) EXPECT_EQ(plat::readFile(installed("DriverPack/Setup/" + m + ".ini")), "model " + m);
@@ -315,7 +316,7 @@ TEST_F(CopyInstallerTest, ResultBoxAndRestart)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         reset();
-        Run r = install(copyArchive({"QV-C47II"}, row.watchIni, ""), row.args);
+        Outcome r = install(copyArchive({"QV-C47II"}, row.watchIni, ""), row.args);
         EXPECT_EQ(r.code, row.code) << r.output;
         EXPECT_EQ(restartRecorded(), row.restart) << eventLog();
         if (!row.shown)
@@ -330,7 +331,7 @@ TEST_F(CopyInstallerTest, ResultBoxAndRestart)
 
 TEST_F(CopyInstallerTest, WithoutItsArchiveItEndsWithMinusOne)
 {
-    Run r = run(bin("DriverCopyInstaller"), {"/D"});
+    Outcome r = run(bin("DriverCopyInstaller"), {"/D"});
     EXPECT_EQ(r.code, 0xFFFFFFFFu) << r.output;
     EXPECT_EQ(r.output, "") << "no box";
     EXPECT_EQ(packageFolders(), std::vector<std::string>{});

@@ -317,6 +317,8 @@ HANDLE startProcess(const std::string& absolutePath, const std::vector<std::stri
         if (!replaced) envp.push_back(*e);
     }
     for (const auto& extra : options.extraEnvironment) envp.push_back(const_cast<char*>(extra.c_str()));
+    envp.push_back(nullptr);
+
     // The pipe of the 32-bit exit code (see ExitProcess): the program opens its write end through
     // this process's descriptor table, so that no descriptor of ours reaches it.
     int codeFds[2] = {-1, -1};
