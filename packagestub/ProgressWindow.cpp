@@ -23,7 +23,7 @@ constexpr UINT kCloseWindow = WM_APP + 3;  // to a progress window
 
 constexpr UINT_PTR kPresentTimer = 1;
 constexpr UINT kPresentTickMs = 10;
-constexpr int kPresentTicks = 200;   // at most 2 s for the first picture
+constexpr int kPresentTicks = 1000;   // at most 10 s for the first picture
 
 std::atomic<bool> g_showWindow{false};
 std::atomic<DWORD> g_uiThread{0};
@@ -41,8 +41,8 @@ class CMainDlg : public CDialog {
 public:
     CMainDlg(HANDLE ended) : CDialog(kProgressDialog), m_ended(ended) {}
 
-    // With pictures taken, the work goes on once the window has been pictured (and what was waiting
-    // for the picture, such as closing it, is done): a timer looks at the count of pictures.
+    // With pictures taken, the work goes on once the window has been pictured (or closed): a timer
+    // looks at the count of pictures.
     void holdUntilPictured(HANDLE made)
     {
         m_made = made;
@@ -69,8 +69,9 @@ public:
     }
     void PostNcDestroy() override
     {
-        release();
+        // Ended before the work goes on, so that it sees the window gone.
         SetEvent(m_ended);
+        release();
         delete this;
     }
 

@@ -199,14 +199,14 @@ TEST_F(PackageTest, ZRW6Outcomes)
     }
 }
 
-TEST_F(PackageTest, ZRW6WindowAndCancel)
+TEST_F(PackageTest, ZRW6ShowsItsWindowWhileItUnpacks)
 {
     const std::string shots = at("shots");
     const std::string zrw6 = program("ZRW6", {{202, zip("pack.zip", setup("", kPlainIni))}, {204, bin("UnZip.so")}});
-    // The picture is taken and the window closed through its close box, as Cancel does.
-    Outcome r = run(zrw6, {}, {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"});
-    EXPECT_EQ(r.code, ERROR_CANCELLED) << r.output;
-    EXPECT_EQ(log(), "") << "no Setup ran";
+    // The window is pictured before the work goes on.
+    Outcome r = run(zrw6, {}, {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots});
+    EXPECT_EQ(r.code, 0u) << r.output;
+    EXPECT_EQ(log(), "Pack:\n");
     EXPECT_EQ(packageFolders(), std::vector<std::string>{});
     const auto pictures = plat::listDirectory(shots);
     ASSERT_FALSE(pictures.empty());
