@@ -10,6 +10,7 @@
 #include "platform/ui/Resources.h"
 
 #include <atomic>
+#include <memory>
 #include <cstdlib>
 #include <string>
 
@@ -23,29 +24,48 @@ constexpr UINT kCloseWindow = WM_APP + 3;  // to a progress window
 
 constexpr UINT_PTR kPresentTimer = 1;
 constexpr UINT kPresentTickMs = 10;
-constexpr int kPresentTicks = 1000;   // at most 10 s for the first picture
+constexpr int kPresentTicks = 1000;
+constexpr DWORD kPresentBoundMs = 10000;   // at most 10 s for the first picture
 
 std::atomic<bool> g_showWindow{false};
 std::atomic<DWORD> g_uiThread{0};
 
 // A window asked for by the work thread; the main thread fills in the window and signals made.
+// Shared by both threads: the work may stop waiting before the window thread is done with it.
 struct Request {
-    UINT textId;
-    ProgressWindow::Mode mode;
-    HANDLE ended;
-    HANDLE made;
-    HWND window = nullptr;
+    Request(UINT t, ProgressWindow::Mode m, HANDLE e)
+        : textId(t), mode(m), ended(DuplicateHandle(e)), made(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+    }
+    ~Request()
+    {
+        CloseHandle(ended);
+        CloseHandle(made);
+    }
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    const UINT textId;
+    const ProgressWindow::Mode mode;
+    const HANDLE ended;
+    const HANDLE made;
+    std::atomic<HWND> window{nullptr};
 };
 
 class CMainDlg : public CDialog {
 public:
-    CMainDlg(HANDLE ended) : CDialog(kProgressDialog), m_ended(ended) {}
+    // The window holds its own handle of the "ended" event.
+    CMainDlg(HANDLE ended) : CDialog(kProgressDialog), m_ended(DuplicateHandle(ended)) {}
+    ~CMainDlg() override
+    {
+        if (m_ended) CloseHandle(m_ended);
+    }
 
     // With pictures taken, the work goes on once the window has been pictured (or closed): a timer
     // looks at the count of pictures.
     void holdUntilPictured(HANDLE made)
     {
-        m_made = made;
+        m_made = DuplicateHandle(made);   // the work may stop waiting for it before it is set
         m_shotsBefore = plat::uiqt::screenshotsSaved();
         SetTimer(kPresentTimer, kPresentTickMs, nullptr);
     }
@@ -71,6 +91,8 @@ public:
     {
         // Ended before the work goes on, so that it sees the window gone.
         SetEvent(m_ended);
+        CloseHandle(m_ended);
+        m_ended = nullptr;
         release();
         delete this;
     }
@@ -81,6 +103,7 @@ private:
         if (!m_made) return;
         if (GetSafeHwnd()) KillTimer(kPresentTimer);
         SetEvent(m_made);
+        CloseHandle(m_made);
         m_made = nullptr;
     }
 
@@ -181,7 +204,8 @@ DWORD ProgressWindow::runProgram(int& argc, char** argv, const std::function<DWO
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (msg.hwnd == nullptr && msg.message == kWorkDone) break;
         if (msg.hwnd == nullptr && msg.message == kShowWindow) {
-            show(reinterpret_cast<Request*>(msg.lParam));
+            std::unique_ptr<std::shared_ptr<Request>> request(reinterpret_cast<std::shared_ptr<Request>*>(msg.lParam));
+            show(request->get());
             continue;
         }
         HWND top = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
@@ -200,14 +224,17 @@ ProgressWindow::ProgressWindow(UINT textId, Mode mode) : m_mode(mode)
         return;
     }
     m_ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    Request r{textId, mode, m_ended, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    // Waits until the window is up (in place of a fixed pause), so that the bar's first positions reach it.
-    if (::PostThreadMessageW(g_uiThread, kShowWindow, 0, reinterpret_cast<LPARAM>(&r)))
-        WaitForSingleObject(r.made, INFINITE);
-    else
+    auto r = std::make_shared<Request>(textId, mode, m_ended);
+    auto* message = new std::shared_ptr<Request>(r);
+    // Waits until the window is up (in place of a fixed pause), so that the bar's first positions
+    // reach it; with pictures taken, until it has been pictured, at most kPresentBoundMs.
+    if (::PostThreadMessageW(g_uiThread, kShowWindow, 0, reinterpret_cast<LPARAM>(message))) {
+        WaitForSingleObject(r->made, kPresentBoundMs);
+    } else {
+        delete message;
         SetEvent(m_ended);
-    CloseHandle(r.made);
-    m_window = r.window;
+    }
+    m_window = r->window;
 }
 
 ProgressWindow::~ProgressWindow()
