@@ -113,7 +113,16 @@ Fd makeFolders(int root, const std::string& dirs)
     return current;
 }
 
-int extractFile(Session& s, unzFile uf, const std::string& name, const std::string& relative)
+// The mode a new file gets: 0644, or 0755 for a regular file made on Unix with its owner's execute
+// bit (a package's programs must run once unpacked). Set-id and sticky bits are never kept.
+mode_t fileMode(const unz_file_info64& fi)
+{
+    if ((fi.version >> 8) != kUnixHost) return 0644;
+    const auto mode = static_cast<mode_t>(fi.external_fa >> 16);
+    return S_ISREG(mode) && (mode & S_IXUSR) ? 0755 : 0644;
+}
+
+int extractFile(Session& s, unzFile uf, const std::string& name, const std::string& relative, mode_t mode)
 {
     size_t slash = relative.rfind('/');
     std::string dirs = slash == std::string::npos ? std::string() : relative.substr(0, slash);
@@ -134,7 +143,7 @@ int extractFile(Session& s, unzFile uf, const std::string& name, const std::stri
     for (int attempt = 0; attempt < 100 && !out.ok(); ++attempt) {
         tmp = ".uz" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + "-" +
             std::to_string(random() % 1000000);
-        out = Fd(openBeneath(folder.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+        out = Fd(openBeneath(folder.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode));
         if (!out.ok() && errno != EEXIST) break;
     }
     auto fail = [&](int result) {
@@ -220,7 +229,7 @@ int extractEntry(Session& s, unzFile uf)
         s.print("   creating: " + relative + "/\n");
         return UZ_OK;
     }
-    return extractFile(s, uf, shown, relative);
+    return extractFile(s, uf, shown, relative, fileMode(fi));
 }
 
 }   // namespace

@@ -7,7 +7,12 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +26,15 @@ HMODULE refuse(DWORD error, std::string text)
 }
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// The memory files of modules loaded from memory, kept open while the module is loaded: the loader
+// knows a module by its path, and a descriptor number given back could name the next one.
+std::mutex g_memoryMutex;
+std::map<void*, int>& memoryFiles()
+{
+    static auto* files = new std::map<void*, int>();
+    return *files;
+}
 
 }   // namespace
 
@@ -61,6 +75,18 @@ BOOL FreeLibrary(HMODULE module)
     if (!module || dlclose(reinterpret_cast<void*>(module)) != 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
+    }
+    std::lock_guard<std::mutex> lock(g_memoryMutex);
+    auto it = memoryFiles().find(reinterpret_cast<void*>(module));
+    if (it != memoryFiles().end()) {
+        // The file stays while another load still holds the module (a no-load open finds it).
+        void* still = dlopen(("/proc/self/fd/" + std::to_string(it->second)).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (still) {
+            dlclose(still);
+        } else {
+            ::close(it->second);
+            memoryFiles().erase(it);
+        }
     }
     return TRUE;
 }
@@ -109,6 +135,36 @@ HMODULE loadModuleFromFolder(const std::string& folder, std::string_view configu
     if (name.size() > 4 && equalsNoCase(std::string_view(name).substr(name.size() - 4), ".dll"))
         name.replace(name.size() - 4, 4, ".so");
     return loadModule(resolveForOpen(joinPath(folder, name)));
+}
+
+HMODULE loadModuleFromMemory(std::string_view bytes, const std::string& name)
+{
+    const int fd = ::memfd_create(name.empty() ? "module" : name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return refuse(ERROR_MOD_NOT_FOUND, "cannot make a memory file for " + name + ": " + std::strerror(errno));
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            ::close(fd);
+            return refuse(ERROR_MOD_NOT_FOUND, "cannot fill the memory file for " + name);
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        ::close(fd);
+        return refuse(ERROR_MOD_NOT_FOUND, "cannot seal the memory file for " + name);
+    }
+    dlerror();
+    void* h = dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        const char* why = dlerror();
+        ::close(fd);
+        return refuse(ERROR_MOD_NOT_FOUND, "cannot load " + name + " from memory: " + (why ? why : "unknown reason"));
+    }
+    std::lock_guard<std::mutex> lock(g_memoryMutex);
+    auto [it, added] = memoryFiles().emplace(h, fd);
+    if (!added) ::close(fd);   // already loaded from memory: the first file stays
+    return reinterpret_cast<HMODULE>(h);
 }
 
 std::string modulePathOf(HMODULE m)

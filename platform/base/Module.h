@@ -27,6 +27,11 @@ template <typename Fn> Fn symbol(HMODULE m, const char* name)
 {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name)));
 }
+// Loads a module from bytes held in memory (a library a program carries as a resource): the bytes
+// go to a sealed anonymous memory file, loaded through its descriptor, so that no file is written
+// to a folder and loaded from there. name only labels the memory file. ERROR_MOD_NOT_FOUND when
+// the load fails (the reason in lastModuleError()).
+HMODULE loadModuleFromMemory(std::string_view bytes, const std::string& name);
 // The path a loaded module came from.
 std::string modulePathOf(HMODULE m);
 // The text of the last failure of a load in this thread ("cannot open /x/y.so: No such file").

@@ -6,6 +6,8 @@
 #include "platform/base/Thread.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -26,11 +28,16 @@ namespace plat::detail {
 // once the program has ended and its output is complete.
 class ProcessObject final : public KernelObject {
 public:
-    ProcessObject(pid_t pid, int pidfd, int outFd) : m_pid(pid), m_pidfd(pidfd), m_outFd(outFd) {}
+    ProcessObject(pid_t pid, int pidfd, int outFd, int codeFd, int codeWriteFd)
+        : m_pid(pid), m_pidfd(pidfd), m_outFd(outFd), m_codeFd(codeFd), m_codeWriteFd(codeWriteFd)
+    {
+    }
     ~ProcessObject() override
     {
         if (m_pidfd >= 0) ::close(m_pidfd);
         if (m_outFd >= 0) ::close(m_outFd);
+        if (m_codeFd >= 0) ::close(m_codeFd);
+        if (m_codeWriteFd >= 0) ::close(m_codeWriteFd);
     }
 
     AcquireResult tryAcquire() override
@@ -45,6 +52,7 @@ public:
 
     void monitor();
     bool terminate(UINT exitCode);
+    DWORD fullExitCode(int status);
 
     DWORD pid() const { return static_cast<DWORD>(m_pid); }
     std::string output()
@@ -71,6 +79,8 @@ private:
     const pid_t m_pid;
     int m_pidfd;
     int m_outFd;
+    int m_codeFd;        // the read end of the pipe ExitProcess writes its 32-bit code to
+    int m_codeWriteFd;   // its write end, which the program opens through /proc
     bool m_reaped = false;   // after this the pid may belong to another process
     bool m_ended = false;
     bool m_terminated = false;
@@ -132,7 +142,7 @@ void ProcessObject::monitor()
         if (r < 0)
             m_exitCode = 0xFFFFFFFFu;   // reaped elsewhere: the code is lost, never report success
         else if (WIFEXITED(status))
-            m_exitCode = static_cast<DWORD>(WEXITSTATUS(status));
+            m_exitCode = fullExitCode(WEXITSTATUS(status));
         else if (WIFSIGNALED(status))
             m_exitCode = m_terminated && WTERMSIG(status) == SIGKILL
                 ? m_terminateCode
@@ -150,6 +160,27 @@ void ProcessObject::monitor()
         }
     }
     notifyWaiters();
+}
+
+// The code ExitProcess sent, when it agrees with the status the program ended with; else the status.
+DWORD ProcessObject::fullExitCode(int status)
+{
+    DWORD code = static_cast<DWORD>(status);
+    if (m_codeFd < 0) return code;
+    unsigned char b[4];
+    ssize_t n;
+    do {
+        n = ::read(m_codeFd, b, sizeof b);
+    } while (n < 0 && errno == EINTR);
+    if (n == 4) {
+        const DWORD sent = DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;
+        if (plat::exitStatusOf(sent) == status) code = sent;
+    }
+    ::close(m_codeFd);
+    m_codeFd = -1;
+    if (m_codeWriteFd >= 0) ::close(m_codeWriteFd);
+    m_codeWriteFd = -1;
+    return code;
 }
 
 bool ProcessObject::terminate(UINT exitCode)
@@ -244,6 +275,8 @@ struct SpawnSetup {
     }
 };
 
+constexpr std::string_view kExitPipeVariable = "POSSUITE_EXIT_PIPE";
+
 // How long runProcess waits for a killed program to be reaped.
 constexpr DWORD kReapAfterKillMs = 10000;
 
@@ -278,7 +311,7 @@ HANDLE startProcess(const std::string& absolutePath, const std::vector<std::stri
 
     std::vector<char*> envp;
     for (char** e = environ; e && *e; ++e) {
-        bool replaced = false;
+        bool replaced = variableName(*e) == kExitPipeVariable;
         for (const auto& extra : options.extraEnvironment)
             if (variableName(*e) == variableName(extra)) replaced = true;
         if (!replaced) envp.push_back(*e);
@@ -286,8 +319,28 @@ HANDLE startProcess(const std::string& absolutePath, const std::vector<std::stri
     for (const auto& extra : options.extraEnvironment) envp.push_back(const_cast<char*>(extra.c_str()));
     envp.push_back(nullptr);
 
+    // The pipe of the 32-bit exit code (see ExitProcess): the program opens its write end through
+    // this process's descriptor table, so that no descriptor of ours reaches it.
+    int codeFds[2] = {-1, -1};
+    std::string codeVariable;
+    if (::pipe2(codeFds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        struct stat ps;
+        if (::fstat(codeFds[1], &ps) == 0) {
+            codeVariable = std::string(kExitPipeVariable) + "=" + std::to_string(::getpid()) + ":" +
+                std::to_string(codeFds[1]) + ":" + std::to_string(ps.st_ino);
+            envp.insert(envp.end() - 1, const_cast<char*>(codeVariable.c_str()));
+        }
+    }
+    auto closeCodePipe = [&] {
+        for (int& fd : codeFds)
+            if (fd >= 0) ::close(fd), fd = -1;
+    };
+
     int pipeFds[2] = {-1, -1};
-    if (options.captureOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) return fail(ERROR_NOT_ENOUGH_MEMORY);
+    if (options.captureOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        closeCodePipe();
+        return fail(ERROR_NOT_ENOUGH_MEMORY);
+    }
 
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -314,11 +367,12 @@ HANDLE startProcess(const std::string& absolutePath, const std::vector<std::stri
     if (pipeFds[1] >= 0) ::close(pipeFds[1]);
     if (rc != 0) {
         if (pipeFds[0] >= 0) ::close(pipeFds[0]);
+        closeCodePipe();
         return fail(errorFromErrno(rc));
     }
 
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    auto* process = new detail::ProcessObject(pid, pidfd < 0 ? -1 : pidfd, pipeFds[0]);
+    auto* process = new detail::ProcessObject(pid, pidfd < 0 ? -1 : pidfd, pipeFds[0], codeFds[0], codeFds[1]);
     process->addRef();   // the monitor's reference
     try {
         // Takes part in a manual clock's run as its starter does: a program that runs holds the clock.
@@ -372,6 +426,42 @@ std::optional<DWORD> runProcess(const std::string& absolutePath, const std::vect
 }
 
 }   // namespace plat
+
+namespace plat {
+
+int exitStatusOf(DWORD exitCode)
+{
+    if (exitCode == 0) return 0;
+    const int low = static_cast<int>(exitCode & 0xFF);
+    return low == 0 ? 1 : low;
+}
+
+}   // namespace plat
+
+void ExitProcess(UINT exitCode)
+{
+    std::fflush(nullptr);
+    // "<starter's pid>:<descriptor>:<inode>": only the starter's own pipe is written to, and only
+    // while the starter is still this process's parent.
+    const char* v = std::getenv(std::string(kExitPipeVariable).c_str());
+    unsigned long parent = 0, fd = 0, inode = 0;
+    if (v && std::sscanf(v, "%lu:%lu:%lu", &parent, &fd, &inode) == 3 && parent == static_cast<unsigned long>(::getppid())) {
+        const std::string path = "/proc/" + std::to_string(parent) + "/fd/" + std::to_string(fd);
+        const int out = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st;
+        if (out >= 0 && ::fstat(out, &st) == 0 && S_ISFIFO(st.st_mode) && st.st_ino == inode) {
+            const unsigned char b[4] = {static_cast<unsigned char>(exitCode), static_cast<unsigned char>(exitCode >> 8),
+                                        static_cast<unsigned char>(exitCode >> 16),
+                                        static_cast<unsigned char>(exitCode >> 24)};
+            ssize_t n;
+            do {
+                n = ::write(out, b, sizeof b);
+            } while (n < 0 && errno == EINTR);
+        }
+        if (out >= 0) ::close(out);
+    }
+    ::_exit(plat::exitStatusOf(exitCode));
+}
 
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
 {

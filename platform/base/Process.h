@@ -31,7 +31,18 @@ std::optional<DWORD> runProcess(const std::string& absolutePath, const std::vect
                                 DWORD timeoutMs, std::string* output = nullptr,
                                 const ProcessOptions& options = {});
 
+// The status Linux sees for a program's 32-bit exit code: 0 for 0, else the low 8 bits, or 1 when
+// those are 0 (so that no failure looks like success).
+int exitStatusOf(DWORD exitCode);
+
 }   // namespace plat
+
+// Ends the process with a 32-bit exit code. A parent that started it through startProcess reads the
+// whole code with GetExitCodeProcess (it travels on a pipe of the parent's, which the program opens
+// through /proc as POSSUITE_EXIT_PIPE names it: the parent's id, descriptor and the pipe's inode);
+// everyone else sees plat::exitStatusOf(code). Output
+// streams are flushed; static objects are not destroyed (other threads may still run).
+[[noreturn]] void ExitProcess(UINT exitCode);
 
 // STILL_ACTIVE while running; a process killed by a signal ends with 128 + the signal number.
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);

@@ -4,6 +4,8 @@
 #include "platform/base/Strings.h"
 
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,4 +44,24 @@ LONG SHGetFolderPathW(void*, int csidl, HANDLE, DWORD, LPWSTR path)
     if (w.size() >= kMaxPath) return kFail;
     std::memcpy(path, w.c_str(), (w.size() + 1) * sizeof(char16_t));
     return kOk;
+}
+
+int SHFileOperationW(SHFILEOPSTRUCTW* operation)
+{
+    if (!operation || !operation->pFrom || operation->wFunc != FO_DELETE) return static_cast<int>(ERROR_INVALID_PARAMETER);
+    operation->fAnyOperationsAborted = FALSE;
+    int result = 0;
+    for (LPCWSTR p = operation->pFrom; *p; p += std::char_traits<char16_t>::length(p) + 1) {
+        const std::string path = plat::toUtf8(p);
+        struct stat st;
+        int error = 0;
+        if (!plat::isAbsolutePath(path))
+            error = static_cast<int>(ERROR_INVALID_NAME);
+        else if (::lstat(path.c_str(), &st) != 0)
+            error = static_cast<int>(ERROR_FILE_NOT_FOUND);
+        else if (!plat::removeTree(path))
+            error = static_cast<int>(ERROR_ACCESS_DENIED);
+        if (error && !result) result = error;
+    }
+    return result;
 }

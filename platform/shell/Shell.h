@@ -21,6 +21,30 @@ constexpr DWORD SHGFP_TYPE_DEFAULT = 1;
 // buffer; E_FAIL (0x80004005) when the path would not fit (the buffer is then empty).
 LONG SHGetFolderPathW(void* window, int csidl, HANDLE token, DWORD flags, LPWSTR path);
 
+// The shell's file operation: only deleting is built (FO_DELETE), of every path of the
+// double-zero-terminated list pFrom, each with everything below it, without following links
+// (plat::removeTree); there is no recycle bin and no dialog. 0 on success, else the first failing
+// path's error (ERROR_FILE_NOT_FOUND for a missing path; the others are still attempted).
+constexpr UINT FO_MOVE = 1;
+constexpr UINT FO_COPY = 2;
+constexpr UINT FO_DELETE = 3;
+constexpr UINT FO_RENAME = 4;
+constexpr WORD FOF_SILENT = 0x0004;
+constexpr WORD FOF_NOCONFIRMATION = 0x0010;
+constexpr WORD FOF_ALLOWUNDO = 0x0040;
+constexpr WORD FOF_NOERRORUI = 0x0400;
+struct SHFILEOPSTRUCTW {
+    void* hwnd;
+    UINT wFunc;
+    LPCWSTR pFrom;
+    LPCWSTR pTo;
+    WORD fFlags;
+    BOOL fAnyOperationsAborted;
+    void* hNameMappings;
+    LPCWSTR lpszProgressTitle;
+};
+int SHFileOperationW(SHFILEOPSTRUCTW* operation);
+
 namespace plat {
 
 // The folder a CSIDL number names, or nullopt.

@@ -24,6 +24,7 @@ struct Entry {
     std::string name;
     std::string data;
     Kind kind = Kind::File;
+    unsigned permissions = 0644;   // of a File entry
 };
 
 bool makeZip(const std::string& path, const std::vector<Entry>& entries)
@@ -34,7 +35,7 @@ bool makeZip(const std::string& path, const std::vector<Entry>& entries)
         zip_fileinfo zi{};
         unsigned mode = e.kind == Kind::Symlink ? (S_IFLNK | 0777)
             : e.kind == Kind::Device            ? (S_IFCHR | 0644)
-                                                : (S_IFREG | 0644);
+                                                : (S_IFREG | e.permissions);
         zi.external_fa = static_cast<uLong>(mode) << 16;
         const char* password = e.kind == Kind::Encrypted ? "secret" : nullptr;
         if (zipOpenNewFileInZip4_64(zf, e.name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
@@ -167,6 +168,33 @@ TEST_F(UnZipTest, RefusesHostileArchives)
     }
     EXPECT_FALSE(plat::fileExists(plat::joinPath(folder(), "big")));
     EXPECT_EQ(plat::listDirectory(folder()), (std::vector<std::string>{"ok", "planted"}));
+}
+
+TEST_F(UnZipTest, KeepsTheOwnersExecuteBitOnly)
+{
+    struct Row {
+        const char* name;
+        unsigned permissions;
+        unsigned expected;
+    } rows[] = {
+        {"plain", 0644, 0644},
+        {"program", 0755, 0755},
+        {"owner-only", 0700, 0755},
+        {"others-only", 0611, 0644},
+        {"set-id", 06755, 0755},
+        {"sticky", 01777, 0755},
+    };
+    std::vector<Entry> entries;
+    for (const auto& r : rows) entries.push_back({r.name, "x", Kind::File, r.permissions});
+    const mode_t old = ::umask(022);
+    ASSERT_EQ(unzip(entries), UZ_OK) << g_printed;
+    ::umask(old);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        struct stat st {};
+        ASSERT_EQ(::stat(plat::joinPath(folder(), r.name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, r.expected);
+    }
 }
 
 TEST_F(UnZipTest, BadCalls)

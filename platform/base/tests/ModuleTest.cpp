@@ -121,4 +121,28 @@ TEST(ModuleTest, ConfiguredNamesStayInTheirFolder)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
 }
 
+TEST(ModuleTest, LoadsFromMemoryWithoutAFile)
+{
+    const auto bytes = plat::readFile(kModule);
+    ASSERT_TRUE(bytes);
+    HMODULE a = plat::loadModuleFromMemory(*bytes, "first");
+    ASSERT_NE(a, nullptr) << plat::lastModuleError();
+    auto add = plat::symbol<AddFn>(a, "ModuleTestAdd");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add(2, 3), 5);
+    // A second load is a module of its own, though the first one's descriptor number is free again.
+    HMODULE b = plat::loadModuleFromMemory(*bytes, "second");
+    ASSERT_NE(b, nullptr) << plat::lastModuleError();
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(FreeLibrary(a));
+    EXPECT_EQ(plat::symbol<AddFn>(b, "ModuleTestAdd")(4, 4), 8);
+    EXPECT_TRUE(FreeLibrary(b));
+
+    for (std::string_view bad : {std::string_view(), std::string_view("not a module")}) {
+        SetLastError(0);
+        EXPECT_EQ(plat::loadModuleFromMemory(bad, "bad"), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    }
+}
+
 }   // namespace

@@ -19,6 +19,12 @@
 
 namespace {
 
+// Started again as a child by the exit-code test: ends at once through ExitProcess.
+const bool g_exitingChild = [] {
+    if (const char* code = std::getenv("POS_TEST_EXIT_PROCESS")) ExitProcess(static_cast<UINT>(std::strtoul(code, nullptr, 0)));
+    return false;
+}();
+
 const std::string kShell = "/bin/sh";
 // Waits that end when the child ends; generous because a loaded machine may be slow.
 constexpr DWORD kRunMs = 30000;
@@ -225,6 +231,30 @@ TEST(ProcessTest, OutputIsCompleteAndNeedNotWaitForItsOtherWriters)
     const pid_t left = static_cast<pid_t>(std::atoi(out.c_str()));
     ASSERT_GT(left, 0) << out;
     kill(left, SIGKILL);
+}
+
+TEST(ProcessTest, ExitProcessKeepsAllBitsForItsStarter)
+{
+    const std::string self = plat::modulePath(nullptr);
+    struct Row {
+        const char* code;
+        DWORD full;
+        int status;   // what a shell sees
+    } rows[] = {
+        {"0", 0, 0}, {"5", 5, 5}, {"0x80000013", 0x80000013u, 0x13}, {"0x100", 0x100, 1}, {"0xFFFFFFFF", 0xFFFFFFFFu, 255},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.code);
+        plat::ProcessOptions options;
+        options.extraEnvironment = {std::string("POS_TEST_EXIT_PROCESS=") + r.code};
+        EXPECT_EQ(plat::runProcess(self, {}, kRunMs, nullptr, options), r.full);
+        EXPECT_EQ(plat::exitStatusOf(r.full), r.status);
+        // A program this process did not start (the shell's child) reports the status only.
+        std::string out;
+        options.extraEnvironment.push_back("POS_TEST_SELF=" + self);
+        EXPECT_EQ(plat::runProcess(kShell, {"-c", "\"$POS_TEST_SELF\"; echo $?"}, kRunMs, &out, options), 0u);
+        EXPECT_EQ(out, std::to_string(r.status) + "\n");
+    }
 }
 
 }   // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class Shell : public plat::testing::MachineRootTest {};
@@ -27,6 +29,34 @@ TEST_F(Shell, SpecialFoldersLieInTheMachineRoot)
     char16_t path[260] = {u'x'};
     EXPECT_EQ(SHGetFolderPathW(nullptr, 0x7f, nullptr, 0, path), static_cast<LONG>(0x80070057u));
     EXPECT_EQ(path[0], 0);
+}
+
+TEST_F(Shell, DeleteRemovesTreesWithoutFollowingLinks)
+{
+    const std::string kept = at("kept/file");
+    ASSERT_TRUE(plat::createDirectories(at("kept"), 0755));
+    ASSERT_TRUE(plat::writeFileAtomic(kept, "x"));
+    ASSERT_TRUE(plat::createDirectories(at("a/sub"), 0755));
+    ASSERT_TRUE(plat::writeFileAtomic(at("a/sub/f"), "x"));
+    ASSERT_EQ(::symlink(at("kept").c_str(), at("a/link").c_str()), 0);
+    ASSERT_TRUE(plat::writeFileAtomic(at("b"), "x"));
+    // Two paths and a missing one between them: every one is attempted, the first failure answers.
+    const std::u16string list = plat::toUtf16(at("a")) + u'\0' + plat::toUtf16(at("missing")) + u'\0' +
+        plat::toUtf16(at("b")) + u'\0' + u'\0';
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = list.c_str();
+    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
+    EXPECT_EQ(SHFileOperationW(&op), static_cast<int>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(plat::fileExists(at("a")));
+    EXPECT_FALSE(plat::fileExists(at("b")));
+    EXPECT_TRUE(plat::fileExists(kept)) << "the link is removed, not followed";
+
+    const std::u16string relative = u"a\0\0";
+    op.pFrom = relative.c_str();
+    EXPECT_EQ(SHFileOperationW(&op), static_cast<int>(ERROR_INVALID_NAME));
+    op.wFunc = FO_COPY;
+    EXPECT_EQ(SHFileOperationW(&op), static_cast<int>(ERROR_INVALID_PARAMETER));
 }
 
 }   // namespace
