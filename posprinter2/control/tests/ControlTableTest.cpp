@@ -164,12 +164,35 @@ TEST_F(ControlTableTest, AFailedPreparationStartLeavesTheDeviceDisabled)
     ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
     markClaimed(false);
     fake->setReachable(false);
+    ASSERT_TRUE(plat::testing::eventually([&] { return c.GetPortState() == 2; }, 30000));
     c.SetPropertyNumber(PIDX_DeviceEnabled, 1);
     EXPECT_EQ(base.GetNumber(PIDX_DeviceEnabled), 0);
     EXPECT_EQ(rc(), OPOS_E_NOHARDWARE);
     EXPECT_EQ(rce(), 0);
     EXPECT_FALSE(events.has(kStatusUpdate, 1001));
     fake->setReachable(true);
+    c.Release(&ext);
+}
+
+// A preparation that never reports its start (the printer never becomes ready) ends the wait after
+// 120 s on the platform clock, and the enabling fails as a failed start.
+TEST_F(ControlTableTest, APreparationThatNeverStartsFailsTheEnablingAfterItsBound)
+{
+    RecordedControl& c = make();
+    LONG ext = 0;
+    ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
+    markClaimed(false);
+    // The printer is there but never ready: state item 4 holds it off.
+    iocore::fake::setStateItem(4, -1, 1);
+    plat::ManualClock clock;
+    plat::ScopedClock scope(clock);
+    const std::uint64_t start = clock.nowMs();
+    clock.run([&] { c.SetPropertyNumber(PIDX_DeviceEnabled, 1); });
+    EXPECT_GE(clock.nowMs() - start, CPtrCommonCtl::kPreparationWaitMs);
+    EXPECT_EQ(base.GetNumber(PIDX_DeviceEnabled), 0);
+    EXPECT_EQ(rc(), OPOS_E_NOHARDWARE);
+    EXPECT_EQ(c.IsPreparationRunning(), 0);
+    iocore::fake::setStateItem(4, -1, 0);
     c.Release(&ext);
 }
 

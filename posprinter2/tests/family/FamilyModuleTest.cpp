@@ -153,14 +153,15 @@ TEST_F(FamilyModule, RefusesABadTimeOutAndAnotherInternalVersion)
     install();
     const plat::testing::OposctlRun bad =
         plat::testing::runOposctl(kBin, {"POSPrinter", "B46", "claim", "-2", "close"}, 60000);
-    EXPECT_TRUE(has(bad.lines, plat::format("claim rc=%d (OPOS_E_ILLEGAL) ext=%d", OPOS_E_ILLEGAL, badArgument(1))))
+    EXPECT_TRUE(has(bad.lines, plat::format("claim rc=%d (OPOS_E_ILLEGAL) ext=%d (OPOS_EX_BAD_ARGUMENT+1)", OPOS_E_ILLEGAL,
+                                            badArgument(1))))
         << bad.text();
     install(2000001);
     const plat::testing::OposctlRun other = plat::testing::runOposctl(kBin, {"POSPrinter", "B46", "close"}, 60000);
     EXPECT_TRUE(plat::testing::endedWith(other, OposctlExit::NotOpened)) << other.text();
     ASSERT_FALSE(other.lines.empty());
-    EXPECT_TRUE(other.lines[0].starts_with(plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=%d", OPOS_E_NOSERVICE,
-                                                         OPOS_EX_IMAGE_NOT_FOUND)))
+    // oposctl prints no extended code for an open that failed (the service object keeps 10020).
+    EXPECT_TRUE(other.lines[0].starts_with(plat::format("open rc=%d (OPOS_E_NOSERVICE)", OPOS_E_NOSERVICE)))
         << other.text();
     EXPECT_NE(other.lines[0].find("openresult=403"), std::string::npos) << other.lines[0];
 }
