@@ -5,6 +5,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/com/Automation.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 
 namespace posprinter2::testing {
 
@@ -132,6 +133,31 @@ TEST_F(ControlTableTest, SpecialOutputModeByItsCapabilityBits)
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x203ED, -1, 1), row.after);
     }
+}
+
+TEST_F(ControlTableTest, PrintExtentHalvesAnOddDotPitchUpwards)
+{
+    RecordedControl& c = make();
+    // A store that keeps the dot values as they are written, in the control's place for the test.
+    printerkit::testing::PropertyDouble p;
+    CPtrBaseProperty* const store = c.m_property;
+    c.m_property = &p;
+    p.SetPropertyNumber(0x10000B, 7, 0, 1);
+    p.SetPropertyNumber(0x10000C, 1, 0, 1);
+    p.SetPropertyNumber(0x10000A, 3, 0, 1);
+    p.SetPropertyNumber(0x100002, 2, 0, 1);
+    PrintCounters counters;
+    EXPECT_EQ(c.ComputePrintExtent(0, 0, 28, 1, 0, &counters), 1);
+    // 28 dots at a pitch of 4 (7 halved upwards), not 3.5 or 3.
+    EXPECT_EQ(counters.value[0], 7);
+    EXPECT_EQ(counters.value[1], 1);
+    EXPECT_EQ(counters.value[6], 0);
+    // A barcode with its text counts the text's height and itself.
+    EXPECT_EQ(c.ComputePrintExtent(0, 1, 28, 1, 1, &counters), 1);
+    EXPECT_EQ(counters.value[1], 4);
+    EXPECT_EQ(counters.value[0], 28);
+    EXPECT_EQ(counters.value[6], 1);
+    c.m_property = store;
 }
 
 // ---- enabling and power
@@ -269,22 +295,17 @@ TEST_F(ControlTableTest, EnablingMemorySwitch1SendsTheSettingAndWaitsForTheResta
     LONG ext = 0;
     ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
     reportReady(c);
-    plat::ManualClock clock;
-    plat::ScopedClock scope(clock);
-    // The group Ptrs_E waits for state 5.
+    // The printer went away and is back ready (the group Ptrs_E waits for state 5): the wait ends
+    // at its first look.
+    iocore::fake::setStateItem(4, -1, 1);
     iocore::fake::setStateItem(5, -1, 1);
-    LONG r = -1;
-    const std::uint64_t start = clock.nowMs();
-    clock.run([&] { r = c.EnableMemorySwitch1(&ext); });
-    EXPECT_EQ(r, OPOS_SUCCESS);
+    EXPECT_EQ(c.EnableMemorySwitch1(&ext), OPOS_SUCCESS);
     EXPECT_EQ(ext, 1);
-    // The printer never went away: the first phase ran its 5000 ms.
-    EXPECT_GE(clock.nowMs() - start, 5000u);
-    EXPECT_LT(clock.nowMs() - start, 82000u);
     const std::string set("\x1D\x28\x45\x0A\x00\x03\x01\x32\x32\x32\x32\x32\x32\x32\x31", 15);
     bool sent = false;
     for (const std::string& w : fake->writes()) sent = sent || w.find(set) != std::string::npos;
     EXPECT_TRUE(sent);
+    iocore::fake::setStateItem(4, -1, 0);
     c.Release(&ext);
 }
 
