@@ -5,6 +5,7 @@
 #include "posprinter2/control/tests/ControlFixture.h"
 
 #include "platform/base/Path.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 
 #include <algorithm>
 
@@ -104,6 +105,24 @@ TEST_F(ControlTest, TheFirmwareLibraryIsLoadedOnlyWithBothCapabilitiesAndFromBes
     }
 }
 
+TEST_F(ControlTest, AFirmwareLibraryWithoutItsEntryIsGivenBack)
+{
+    // A library of this suite that is no firmware library, under the firmware library's name.
+    const std::string folder = at("firmware");
+    ASSERT_TRUE(plat::createDirectories(folder));
+    const auto bytes = plat::readFile(std::string(POS_BIN_DIR) + "/BarcodeImageLib.so");
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(folder, CPtrCommonCtl::kFirmwareLibrary), *bytes));
+    factory.capCompare = factory.capUpdate = 1;
+    control = std::make_unique<RecordedControl>(&base, &events, &factory);
+    control->SetModuleFolder(folder);
+    LONG ext = 0;
+    ASSERT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
+    EXPECT_EQ(control->FirmwareLibrary(), nullptr);
+    EXPECT_EQ(control->GetPropertyNumber(PIDX_CapCompareFirmwareVersion), 0);
+    EXPECT_EQ(control->GetPropertyNumber(PIDX_CapUpdateFirmware), 0);
+}
+
 TEST_F(ControlTest, FactoryCreatorsRefuseMissingArgumentsAndReleasersTakeNull)
 {
     CPtrCommonInstanceFactory f;
@@ -188,6 +207,42 @@ TEST_F(ControlTest, OpenReadsTheKitAndDeviceValues)
     }
 }
 
+// A control that notes the open's multilingual-font hook.
+class HookedControl : public RecordedControl {
+public:
+    using RecordedControl::RecordedControl;
+    void ApplyMultilingualFont() override { hooked = true; }
+    bool hooked = false;
+};
+
+TEST_F(ControlTest, OpenSelectsTheConfiguredPaperAndRunsTheHook)
+{
+    setDword(kDeviceKey, u"OptionPaperIndex", 1);
+    struct Row {
+        LONG settings, hook;
+        LONG paper;   // 0x40004 after the open
+        bool hooked;
+    };
+    for (const Row& row : {Row{0x1, 1, 1, true}, Row{0x0, 0, -1, false}}) {
+        SCOPED_TRACE(row.settings);
+        factory = RecordingFactory{};
+        auto c = std::make_unique<HookedControl>(&base, &events, &factory);
+        LONG ext = 0;
+        ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
+        // A store that takes any paper index, in the control's place for the open.
+        printerkit::testing::PropertyDouble p;
+        CPtrBaseProperty* const store = c->m_property;
+        c->m_property = &p;
+        p.SetPropertyNumber(0x4002A, row.settings, 0, 1);
+        p.SetPropertyNumber(0x1000C, row.hook, -1, 1);
+        p.SetPropertyNumber(0x40004, -1, 0, 1);
+        EXPECT_EQ(c->Open("POSPrinter", "B46", nullptr), OPOS_SUCCESS);
+        EXPECT_EQ(p.GetPropertyNumber(0x40004, 0, 1), row.paper);
+        EXPECT_EQ(c->hooked, row.hooked);
+        c->m_property = store;
+    }
+}
+
 TEST_F(ControlTest, OpenWithoutTheKitKeyOrTheInternalVersionFindsNoDevice)
 {
     {
@@ -227,6 +282,19 @@ TEST_F(ControlTest, ClaimOfAnUnreachablePrinterGivesThePortBack)
     fake->setReachable(true);
     EXPECT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS) << ext;
     EXPECT_EQ(c.Release(&ext), OPOS_SUCCESS);
+}
+
+TEST_F(ControlTest, AMultiInterfaceClaimNeedsTheInterfaceToAnswer)
+{
+    control = std::make_unique<RecordedControl>(&base, &events, &factory);
+    control->EnableMultiInterface();
+    LONG ext = 0;
+    ASSERT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
+    ASSERT_NE(control->MultiInterfacePart(), nullptr);
+    // The printer never answers the interface request.
+    EXPECT_EQ(control->Claim(300, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_MULTI_INTERFACE);
+    EXPECT_FALSE(control->MultiInterfacePart()->IsRunning());
 }
 
 TEST_F(ControlTest, ReleaseWhileTheJournalSideIsBusyKeepsTheClaim)
