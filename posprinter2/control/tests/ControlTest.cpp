@@ -312,6 +312,26 @@ TEST_F(ControlTest, ReleaseWhileTheJournalSideIsBusyKeepsTheClaim)
     EXPECT_EQ(base.GetNumber(PIDX_Claimed), 0);
 }
 
+TEST_F(ControlTest, JournalShareSwitchesMeetTheJournalSideInTheSharedFlags)
+{
+    RecordedControl& c = make();
+    // The journal side of the same device: the share of the device key.
+    CShareInfoFactory journalSide;
+    ::IEJPtrShareAccessPtr* share = journalSide.CreateEJPtrShareInfoPtr(c.GetProperty()->GetDeviceName());
+    ASSERT_TRUE(share && *share);
+    c.SetJournalShareRequestOn();
+    c.SetJournalShareStateOn();
+    EXPECT_EQ((*share)->GetFlags() & 0x0A, 0x0A);
+    c.SetJournalShareRequestOff();
+    EXPECT_EQ((*share)->GetFlags() & 0x0A, 0x08);
+    c.SetJournalShareStateOff();
+    EXPECT_EQ((*share)->GetFlags() & 0x0A, 0);
+    EXPECT_EQ(c.GetJournalShareReply(), 0);
+    (*share)->SetFlags((*share)->GetFlags() | 0x10);
+    EXPECT_EQ(c.GetJournalShareReply(), 1);
+    journalSide.ReleaseEJPtrShareInfoPtr(share);
+}
+
 TEST_F(ControlTest, CloseOfAnUnclaimedDeviceReleasesNothing)
 {
     RecordedControl& c = make();
@@ -419,6 +439,26 @@ TEST_F(ControlTest, NetworkTypePortsByPortValueAndGroup)
         RegCloseKey(h);
         if (row.physical) setString(kDeviceKey, u"PhysicalPort", row.physical);
         EXPECT_EQ(c.IsNetworkPort(), row.expected);
+    }
+}
+
+TEST_F(ControlTest, PowerReportingByThePortKind)
+{
+    struct Row {
+        LONG kind;
+        bool sharedUsb;
+        LONG expected;   // CapPowerReporting from 7
+    };
+    const Row rows[] = {{1, false, 1}, {2, false, 2}, {2, true, 1}, {-1, false, 0}, {0, false, 7}, {5, false, 7}};
+    setString(kDeviceKey, u"GroupID", u"Ptrs_U");
+    RecordedControl& c = make();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.kind) + (row.sharedUsb ? " shared" : ""));
+        fake->setPortKind(row.kind);
+        if (row.sharedUsb) c.EnableSharedUsb();
+        c.GetProperty()->SetPropertyNumber(PIDX_CapPowerReporting, 7, -1, 1);
+        c.UpdatePowerReporting();
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(PIDX_CapPowerReporting, -1, 1), row.expected);
     }
 }
 

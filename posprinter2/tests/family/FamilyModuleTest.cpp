@@ -1,6 +1,7 @@
 // The test build of the module as an installation uses it: registered with regsvr, logical device
 // "B46" imported with reg, the simulated RC-80T served by the devsim program on loopback, and
 // oposctl driving the device, each a process of its own.
+#include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
@@ -164,6 +165,23 @@ TEST_F(FamilyModule, RefusesABadTimeOutAndAnotherInternalVersion)
     EXPECT_TRUE(other.lines[0].starts_with(plat::format("open rc=%d (OPOS_E_NOSERVICE)", OPOS_E_NOSERVICE)))
         << other.text();
     EXPECT_NE(other.lines[0].find("openresult=403"), std::string::npos) << other.lines[0];
+}
+
+// The module's GetObj: a common control, not yet initialised (it holds no parts).
+TEST(ModuleExport, GetObjMakesAnUninitialisedControl)
+{
+    HMODULE m = plat::loadModule(kBin + "/PrinterServiceB.so");
+    ASSERT_NE(m, nullptr) << plat::lastModuleError();
+    struct Control {
+        virtual ~Control() = default;
+    };
+    using GetObjFn = Control* (*)(void*, void*, void*);
+    auto getObj = plat::symbol<GetObjFn>(m, "GetObj");
+    ASSERT_NE(getObj, nullptr);
+    Control* control = getObj(nullptr, nullptr, nullptr);
+    EXPECT_NE(control, nullptr);
+    delete control;
+    FreeLibrary(m);
 }
 
 }   // namespace
