@@ -152,7 +152,12 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     if (rc != OPOS_SUCCESS)
         return openFailure(ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN, rc, ext);
     rc = m_control->Open(deviceClass, deviceName, dispatch);
-    if (rc != OPOS_SUCCESS) return openFailure(OPOS_OR_CONFIG, rc, ext);
+    if (rc != OPOS_SUCCESS) {
+        // The extended code the control's Open left (10020 for another InternalVersion) is the
+        // open's; without one the creation's stands.
+        const LONG left = baseNumber(PIDX_ResultCodeExtended);
+        return openFailure(OPOS_OR_CONFIG, rc, left != 0 ? left : ext);
+    }
     if (m_standAloneFlag == 1) m_control->SetStandAlone();
     m_openClass = deviceClass;
     m_openName = deviceName;

@@ -27,6 +27,7 @@ namespace {
 
 // Property ids the printer variant reads (the printer service's store).
 constexpr LONG kCapCoverSensor = 8504;
+constexpr LONG kCapRecEmptySensor = 8522, kCapRecNearEndSensor = 8525;
 constexpr LONG kStationFlags = 0x10002;   // bit 0x1: the printer sends an automatic status
 constexpr LONG kCapAsbStatus = 0x1;       // CapASB bit 0 of a drawer or display
 
@@ -199,6 +200,29 @@ void CPtrCommonState::SetState(LONG kind, const CoreBytes& r)
         break;
     default: break;
     }
+}
+
+void CPtrCommonState::FireStatusUpdateAll()
+{
+    Impl& d = *m_impl;
+    std::lock_guard g(d.mutex);
+    CPtrBaseProperty* p = d.property();
+    if (!d.printer || !p || !d.events) return;
+    const auto fire = [&](LONG status) { d.events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u""); };
+    if (d.number(PIDX_CapPowerReporting) != 0 && d.number(PIDX_PowerNotify) == 1) {
+        const LONG power = d.number(PIDX_PowerState);
+        if (power >= kPowerStateBase + 1 && power <= kPowerStateBase + PowerOffOffline) fire(power);
+    }
+    if (!d.haveStatus) return;
+    if (d.number(kCapCoverSensor) != 0) fire(d.asb.cover ? 11 : 12);
+    const bool empty = p->GetPropertyNumber(kCapRecEmptySensor, 0, 1) != 0;
+    const bool nearEnd = p->GetPropertyNumber(kCapRecNearEndSensor, 0, 1) != 0;
+    if (empty && d.asb.receiptEmpty)
+        fire(24);
+    else if (nearEnd && d.asb.receiptNearEnd)
+        fire(25);
+    else if (empty || nearEnd)
+        fire(26);
 }
 
 LONG CPtrCommonState::IsState(LONG item, LONG station)

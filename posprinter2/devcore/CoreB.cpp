@@ -1,8 +1,10 @@
 #include "posprinter2/devcore/CoreB.h"
 
 #include "outside/IoCoreB/include/PtrInputData.h"
+#include "outside/IoCoreB/include/PtrStatistics.h"
 #include "outside/IoCoreB/include/SoPort.h"
 #include "printerkit/devcore/PortBinding.h"
+#include "printerkit/devcore/ServiceBinding.h"
 
 #include <new>
 
@@ -56,7 +58,7 @@ public:
     {
         return m_state.CheckCondition(kind, extended);
     }
-    void FireStatusUpdateAll() override {}
+    void FireStatusUpdateAll() override { m_state.FireStatusUpdateAll(); }
     HANDLE GetActiveHandle() override { return m_state.GetActiveHandle(); }
     void Release() override { m_state.Release(); }
     void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes) override
@@ -89,8 +91,82 @@ public:
     void SetSelectMICR(LONG) override {}
     void SetCheckScannerScanning(LONG) override {}
 
+    iocoreb::CPtrCommonState& Core() { return m_state; }
+
 private:
     iocoreb::CPtrCommonState m_state;
+};
+
+// The core's statistics have no attributes: they read 0 and take nothing.
+class StatisticsB final : public printerkit::CPtrStatistics {
+public:
+    explicit StatisticsB(const std::u16string& deviceKey) : m_stats(deviceKey) {}
+    LONG InitStatistics() override { return m_stats.InitStatistics(); }
+    LONG ExitStatistics() override { return m_stats.ExitStatistics(); }
+    LONG ResetStatistics(const std::u16string& names, LONG* extended) override
+    {
+        return m_stats.ResetStatistics(names, extended);
+    }
+    LONG RetrieveStatistics(std::u16string& xml, LONG* extended) override
+    {
+        return m_stats.RetrieveStatistics(xml, extended);
+    }
+    LONG UpdateStatistics(const std::u16string& settings, LONG* extended) override
+    {
+        return m_stats.UpdateStatistics(settings, extended);
+    }
+    LONG SetValue(LONG id, const std::u16string& text) override { return m_stats.SetValue(id, text); }
+    LONG SetValue(LONG id, LONG count) override { return m_stats.SetValue(id, count); }
+    LONG InitInstance() override { return m_stats.InitInstance(); }
+    LONG SetAttribute(LONG, LONG) override { return 0; }
+    LONG GetAttribute(LONG, LONG* value) override
+    {
+        if (value) *value = 0;
+        return 0;
+    }
+    LONG GetClaimedDevice() override { return m_stats.GetClaimedDevice(); }
+    LONG SetDeviceInfo(const std::u16string& name, const std::u16string& value) override
+    {
+        return m_stats.SetDeviceInfo(name, value);
+    }
+    LONG PortOpen() override { return m_stats.PortOpen(); }
+    LONG PortClose() override { return m_stats.PortClose(); }
+
+private:
+    iocoreb::CPtrStatistics m_stats;
+};
+
+// The core's preparation with the kit's parts: the core's thread calls them through a relay the
+// binding keeps while they are the parts started last.
+class PreparationB final : public printerkit::CBaseDevicePreparation {
+public:
+    explicit PreparationB(::CDevicePreparation* to) : m_to(to) {}
+    ~PreparationB() override { m_to->Stop(-1); }
+    LONG StartWithParts(LONG category, HANDLE doneEvent, printerkit::CBaseDevicePreparationParts* parts,
+                        printerkit::CPtrBaseState* state) override
+    {
+        if (!parts) return m_to->StartWithParts(category, doneEvent, nullptr, nullptr);
+        if (!m_parts || m_partsOf != parts) {
+            m_to->Stop(-1);   // the core's thread lets go of the relay before it goes
+            m_parts = std::make_unique<printerkit::PartsRelay<iocoreb::CDevicePreparationParts>>(parts);
+            m_partsOf = parts;
+        }
+        m_category = category;
+        return m_to->StartWithParts(category, doneEvent, m_parts.get(), CoreState(state));
+    }
+    LONG Stop(LONG category) override { return m_to->Stop(category); }
+    LONG Suspend(LONG category) override { return m_to->Suspend(category); }
+    LONG Resume(LONG category) override { return m_to->Resume(category); }
+    LONG IsRunning() override { return m_to->IsRunning(m_category); }
+    LONG GetLastResult(LONG* extended) override { return m_to->GetLastResult(m_category, extended); }
+    void SetPollInterval(DWORD ms) override { m_to->SetPollInterval(ms); }
+    LONG Initializations() override { return 0; }
+
+private:
+    ::CDevicePreparation* m_to;
+    std::unique_ptr<printerkit::PartsRelay<iocoreb::CDevicePreparationParts>> m_parts;
+    printerkit::CBaseDevicePreparationParts* m_partsOf = nullptr;
+    LONG m_category = 0;
 };
 
 }   // namespace
@@ -101,6 +177,41 @@ printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::CO
                                      printerkit::CPtrStateOwner* owner)
 {
     return new (std::nothrow) StateB(holder, events, owner);
+}
+
+iocoreb::CPtrCommonState* CoreState(printerkit::CPtrBaseState* state)
+{
+    auto* b = dynamic_cast<StateB*>(state);
+    return b ? &b->Core() : nullptr;
+}
+
+std::unique_ptr<printerkit::COposEvent> BindEvents(::COposEvent* events)
+{
+    return events ? std::make_unique<printerkit::EventsRelay<::COposEvent>>(events) : nullptr;
+}
+
+printerkit::CPtrStatistics* MakeStatistics(const std::u16string& deviceKey)
+{
+    return new (std::nothrow) StatisticsB(deviceKey);
+}
+
+printerkit::IEJPtrShareAccessPtr* BindShare(const ::IEJPtrShareAccessPtr* share)
+{
+    if (!share || !*share) return nullptr;
+    return new (std::nothrow)
+        printerkit::IEJPtrShareAccessPtr(std::make_shared<printerkit::ShareRelay<::IEJPtrShareInfo>>(*share));
+}
+
+printerkit::IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store)
+{
+    if (!store || !*store) return nullptr;
+    return new (std::nothrow) printerkit::IEJPtrStoreAccessPtr(
+        std::make_shared<printerkit::StoreRelay<::IEJPtrStoreQueue, ::CEJTransactionData>>(*store));
+}
+
+std::unique_ptr<printerkit::CBaseDevicePreparation> BindPreparation(::CDevicePreparation* preparation)
+{
+    return preparation ? std::make_unique<PreparationB>(preparation) : nullptr;
 }
 
 }   // namespace posprinter2::devcore

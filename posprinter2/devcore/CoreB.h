@@ -10,6 +10,14 @@
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/PropertyAccess.h"
+#include "printerkit/devcore/DevicePreparation.h"
+#include "printerkit/devcore/JournalShare.h"
+#include "printerkit/devcore/ServiceFaces.h"
+#include "outside/IoCoreB/include/DevicePreparation.h"
+#include "outside/IoCoreB/include/ShareInfo.h"
+
+#include <memory>
+#include <string>
 
 namespace posprinter2 {
 
@@ -27,6 +35,24 @@ void BindCoreB();
 // (battery, slip, status-update bursts) answers 0 and does nothing.
 printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
                                      printerkit::CPtrStateOwner* owner);
+
+// The core's printer state inside a state MakeState made (null for any other).
+iocoreb::CPtrCommonState* CoreState(printerkit::CPtrBaseState* state);
+
+// The service base's event queue as the parts see it (the core's queue outlives the relay).
+std::unique_ptr<printerkit::COposEvent> BindEvents(::COposEvent* events);
+
+// The core's statistics of one device, owned by what is returned.
+printerkit::CPtrStatistics* MakeStatistics(const std::u16string& deviceKey);
+
+// The kit's holders of a journal share and queue the core's share factory made (null for null);
+// each keeps the core's object alive and goes with delete.
+printerkit::IEJPtrShareAccessPtr* BindShare(const ::IEJPtrShareAccessPtr* share);
+printerkit::IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store);
+
+// The core's preparation of a device (the core's factory keeps it) as the kit's face: the core's
+// thread runs the kit's parts, and a state MakeState made is handed to it as the core's state.
+std::unique_ptr<printerkit::CBaseDevicePreparation> BindPreparation(::CDevicePreparation* preparation);
 
 }   // namespace devcore
 

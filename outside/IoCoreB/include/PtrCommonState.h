@@ -83,6 +83,10 @@ public:
     virtual LONG IsOfflineExecution();
     // Whether the bytes are a command the printer runs while offline (DLE commands).
     virtual LONG IsOfflineExecutionCommand(const CoreBytes& command);
+    // The status updates an enabling reports: the power state (2001-2004, while PowerNotify is 1
+    // and CapPowerReporting is not 0), and once a status came the cover (11 open, 12 closed, with
+    // a cover sensor) and the receipt (24 empty, 25 near end, 26 paper, by its sensors).
+    virtual void FireStatusUpdateAll();
 
     std::string LogPath() const;
 

@@ -1,0 +1,259 @@
+// The common printer control of the second printer service: one object per opened logical device,
+// owned by the service object, which sees it as a CPtrBaseCtl. It owns every printer part, builds
+// them through its part factory in InitClass and releases them in ExitClass, and implements the
+// OPOS methods on top of them. Model families derive from it, mark every replacement override and
+// call CPtrCommonCtl::X for the common behaviour.
+//
+// The operations are in slot order: those of CPtrBaseCtl, then the control's own. The service
+// object serialises every call; the control's own threads coordinate through its events.
+#pragma once
+
+#include "posprinter2/CPtrBaseCtl.h"
+#include "posprinter2/control/CPtrInstanceFactory.h"
+#include "platform/base/Sync.h"
+
+#include <memory>
+#include <string>
+
+namespace posprinter2 {
+
+// The print counters that travel with printed output.
+struct PrintCounters {
+    LONG value[7] = {};
+};
+
+class CPtrCommonCtl : public CPtrBaseCtl, public CPtrStateOwner {
+public:
+    // The firmware library beside the module that holds the control.
+    static constexpr const char* kFirmwareLibrary = "FirmwareLib2.so";
+    // The longest an enabling waits for the device preparation to start.
+    static constexpr DWORD kPreparationWaitMs = 120000;
+
+    CPtrCommonCtl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events);
+    ~CPtrCommonCtl() override;
+    CPtrCommonCtl(const CPtrCommonCtl&) = delete;
+    CPtrCommonCtl& operator=(const CPtrCommonCtl&) = delete;
+
+    LONG SetLogo(LONG location, const std::string& data, LONG* ext) override;
+    LONG SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,
+                   LONG* ext) override;
+    LONG ValidateData(LONG station, const std::string& data, LONG* ext) override;
+    LONG TransactionPrint(LONG station, LONG control, LONG* ext) override;
+    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) override;
+    LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
+                           LONG* ext) override;
+    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG width, LONG style,
+                       LONG colour, LONG* ext) override;
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                      LONG alignment, LONG textPosition, LONG* ext) override;
+    LONG RotatePrint(LONG station, LONG rotation, LONG* ext) override;
+    LONG CutPaper(LONG percentage, LONG* ext) override;
+    LONG EndRemoval(LONG* ext) override;
+    LONG BeginRemoval(LONG timeout, LONG* ext) override;
+    LONG EndInsertion(LONG* ext) override;
+    LONG BeginInsertion(LONG timeout, LONG* ext) override;
+    LONG PrintImmediate(LONG station, const std::string& data, LONG* ext) override;
+    LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2, LONG* ext) override;
+    LONG PrintNormal(LONG station, const std::string& data, LONG* ext) override;
+    LONG MarkFeed(LONG type, LONG* ext) override;
+    LONG ChangePrintSide(LONG side, LONG* ext) override;
+    LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext) override;
+    LONG ClearOutput(LONG* ext) override;
+    LONG CheckHealth(LONG level, LONG* ext) override;
+    LONG Release(LONG* ext) override;
+    LONG Claim(LONG timeout, LONG* ext) override;
+    LONG Close() override;
+    LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control) override;
+    LONG GetPropertyNumber(LONG index) override;
+    std::u16string GetPropertyString(LONG index) override;
+    void SetPropertyNumber(LONG index, LONG value) override;
+    void SetPropertyString(LONG index, const std::u16string& value) override;
+    LONG ResetStatistics(const std::string& names, LONG* ext) override;
+    LONG RetrieveStatistics(BSTR* buffer, LONG* ext) override;
+    LONG UpdateStatistics(const std::string& settings, LONG* ext) override;
+    LONG ClearPrintArea(LONG* ext) override;
+    LONG PageModePrint(LONG control, LONG* ext) override;
+    LONG CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext) override;
+    LONG UpdateFirmware(const std::string& fileName, LONG* ext) override;
+    LONG ReadPrinterSettings(LONG* ext) override;
+    LONG InitializeDevice(LONG* ext) override;
+    void CopyProperties(CPtrBaseProperty* from) override;
+    LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
+    void ExitClass() override;
+    CPtrBaseProperty* GetProperty() override;
+    LONG VerifyDevice(LONG* otherModel, LONG* ext) override;
+    LONG SetupDevice(LONG* ext) override;
+    void SetErrorResponse(LONG response) override;
+    LONG GetRealtimeStatus(LONG* status) override;
+    LONG CheckHealthInteractive(LONG stationIndex, LONG* ext) override;
+    void StartStatusThread() override;
+    void PrepareErrorEvent(LONG resultCode, LONG extended, LONG locus) override;
+    LONG CheckState(LONG flags) override;
+    void SetStatisticsText(LONG id, const std::u16string& text) override;
+    void SetStatisticsValue(LONG id, LONG value) override;
+    void ExitStatistics() override;
+    void SetStandAlone() override { m_standAlone = 1; }
+    void SetJournalShareRequestOn() override;
+    void SetJournalShareRequestOff() override;
+    void SetJournalShareStateOn() override;
+    void SetJournalShareStateOff() override;
+    LONG GetJournalShareReply() override;
+    void EnableSharedUsb() override { m_sharedUsb = 1; }
+    void SetUnicodeMode(LONG mode) override { m_unicodeMode = mode; }
+    LONG CheckUnicodeFunction() override;
+    void EnableMultiInterface() override { m_multiInterface = 1; }
+    LONG SynchronizePrinter() override;
+
+    // What the printer state asks of its owner.
+    void CountStatistics(LONG id, LONG count) override { SetStatisticsValue(id, count); }
+    void SaveStatistics() override {}
+
+    // The control's own operations, in slot order (those of this service's later steps follow
+    // with them).
+    virtual void SetModelFlag() { m_modelFlag = 1; }
+    virtual LONG CheckStation(LONG station, LONG allowedMask, LONG* ext);
+    virtual void SetLetterQuality(LONG id, LONG value);
+    virtual void QueueOposEvent(LONG kind, LONG value1, LONG value2, LONG value3, const std::u16string& text);
+    virtual void UpdatePowerState();
+    virtual LONG ClearPrinterBuffer(LONG* ext);
+    virtual LONG ReadMemorySwitch1(LONG* bit, LONG* ext);
+    virtual LONG EnableMemorySwitch1(LONG* ext);
+    virtual LONG ReadMemorySwitch8(LONG* bit, LONG* ext);
+    virtual LONG ComputePrintExtent(LONG stationIndex, LONG kind, LONG width, LONG height, LONG textFlag,
+                                    PrintCounters* counters);
+    virtual void UpdatePrintStatistics(LONG stationIndex, LONG kind, const PrintCounters& counters);
+    virtual LONG IsJournalBusy();
+    virtual void OnModelHook() {}
+    virtual void OnFirstEnable() {}
+    virtual LONG WaitPrinterRestart(DWORD timeoutMs, LONG* ext);
+    virtual void SetDeviceEnabled(LONG value);
+    // 1 when the preparation thread started, 0 when the printer cannot be used from here, other
+    // values a failed start.
+    virtual LONG StartDevicePreparation();
+    virtual void ApplyMultilingualFont() {}
+    virtual LONG CheckDeviceReady(LONG station, LONG* ext);
+    virtual LONG GetCurrentStation();
+    virtual LONG IsNetworkPort();
+    virtual void SelectMultilingualFont(const std::u16string&) {}
+    virtual void ApplyThaiLanguage(LONG hasThai, LONG type);
+    virtual void CopyThaiLanguageSetting();
+    virtual LONG ApplyDefaultOptions();
+    virtual void ApplyDefaultRecLineChars();
+    virtual void ApplyDefaultRecLineSpacing();
+    virtual void ApplyDefaultCharacterSet();
+    virtual LONG SetSpecialOutputMode(LONG mode, LONG* ext);
+    virtual LONG ApplyGroupSetting();
+    virtual void UpdatePowerReporting();
+    virtual LONG GetPortState();
+    virtual LONG IsSharedUsbGroup();
+    virtual LONG IsThai1PassDevice();
+    virtual void ApplyPaperWidthIndex(LONG index);
+    virtual LONG ReadCustomValue7(LONG* hasThai, LONG* type, LONG* ext);
+    virtual LONG WriteProfileNumber(const std::string& section, const std::string& key, LONG value,
+                                    const std::string& file);
+    virtual CPtrBaseInstanceFactory* CreateInstanceFactory();
+    virtual void ReleaseInstanceFactory(CPtrBaseInstanceFactory* factory);
+    virtual void OnInitClassDone() {}
+    virtual void OnExitClass() {}
+
+    // The parts and the marks, for model controls and tests.
+    CPtrBaseState* StatePart() const { return m_state; }
+    printerkit::CPtrIO* PortPart() const { return m_io; }
+    printerkit::CPtrAsync* AsyncPart() const { return m_async; }
+    printerkit::CPtrOptions* OptionsPart() const { return m_options; }
+    CPtrStatistics* StatisticsPart() const { return m_statistics; }
+    CPtrPageMode* PageModePart() const { return m_pageMode; }
+    CPtrMltIFThread* MultiInterfacePart() const { return m_mltIF; }
+    HMODULE FirmwareLibrary() const { return m_firmwareLibrary; }
+    const std::u16string& DeviceName() const { return m_deviceName; }
+    const std::u16string& GroupId() const { return m_group; }
+    LONG PeekLow() const { return m_peekLow; }
+    LONG PeekHigh() const { return m_peekHigh; }
+    LONG DisplayImageLimit() const { return m_displayImageLimit; }
+    LONG FamilyOutputMode() const { return m_familyOutputMode; }
+    void SetFamilyOutputMode(LONG mode) { m_familyOutputMode = mode; }
+    LONG IsPreparationRunning() const { return m_preparationRunning; }
+    // Where the firmware library is looked for: the folder of the module holding this control
+    // unless another is given here before InitClass.
+    void SetModuleFolder(const std::string& folder) { m_moduleFolder = folder; }
+
+protected:
+    // 106 with 10006: the operation is not offered (yet).
+    static LONG NotSupported(LONG* ext);
+    LONG Property(LONG id, LONG station = -1) const;
+    void SetProperty(LONG id, LONG value, LONG station = -1);
+    void Refuse(LONG rc, LONG ext = 0);
+    // A value of the device's key below "\ServiceOPOS"; false when the key or value is missing.
+    bool DeviceString(const char* name, std::string& value) const;
+    // The journal-share flags.
+    LONG ShareFlags() const;
+    void SetShareFlag(LONG flag, bool on);
+    // Asks the printer for a memory switch (command id) and returns the reply's second buffer.
+    LONG ReadMemorySwitch(LONG commandId, printerkit::CStringEx& reply, LONG* ext);
+    // Waits ms on the platform clock, the application's messages dispatched.
+    void Pause(DWORD ms);
+    // Loads the firmware library when both firmware capabilities are on; false clears them.
+    void LoadFirmwareLibrary();
+
+    CPtrBaseProperty* m_property = nullptr;
+    CPtrBaseState* m_state = nullptr;
+    printerkit::CPtrCommonInfo* m_info = nullptr;
+    ::COposEvent* m_coreEvents;
+    std::unique_ptr<KitEvents> m_eventRelay;
+    KitEvents* m_events = nullptr;
+    CCommonProperty* m_baseProperty;
+    std::unique_ptr<KitSoProperty> m_basePropertyRelay;
+    printerkit::CPtrCommonRcmd* m_rcmd = nullptr;
+    CPtrText* m_text = nullptr;
+    printerkit::CPtrIO* m_io = nullptr;
+    CSoBase* m_owner;
+    CPtrBitmapCreator* m_bitmapCreator = nullptr;
+    CPtrRegisteredBmpList* m_registeredBitmaps = nullptr;
+    CPtrNVInfo* m_nvInfo = nullptr;
+    CPtrRotate* m_rotate = nullptr;
+    printerkit::CPtrTransaction* m_transaction = nullptr;
+    printerkit::CPtrAsync* m_async = nullptr;
+    printerkit::CPtrOptions* m_options = nullptr;
+    CPtrStatistics* m_statistics = nullptr;
+    CPtrPageMode* m_pageMode = nullptr;
+    std::u16string m_deviceName;
+    plat::UniqueHandle m_recoveryRunning, m_stop, m_releasing;
+    LONG m_peekLow = 0, m_peekHigh = 0;
+    LONG m_removeKey = 0;
+    DWORD m_appThread = 0;
+    HMODULE m_firmwareLibrary = nullptr;
+    std::u16string m_firmwareFile;
+    plat::UniqueHandle m_firmwareBusy;
+    LONG m_claimed = 0;
+    LONG m_familyOutputMode = 0;
+    printerkit::CPtrTransaction* m_journalTransaction = nullptr;
+    plat::UniqueHandle m_journalBusy;
+    CShareInfoFactory* m_shareFactory = nullptr;
+    ::IEJPtrShareAccessPtr* m_coreShare = nullptr;
+    ::IEJPtrStoreAccessPtr* m_coreStore = nullptr;
+    KitShareHolder* m_journalShare = nullptr;
+    KitStoreHolder* m_journalStore = nullptr;
+    plat::UniqueHandle m_preparationStarted;
+    CDevicePreparationFactory* m_preparationFactory = nullptr;
+    std::unique_ptr<printerkit::CBaseDevicePreparation> m_preparation;
+    bool m_preparationMade = false;
+    CPtrDevicePreparationParts* m_preparationParts = nullptr;
+    CDeviceProcessIDManagerFactory* m_processIdFactory = nullptr;
+    ::CDeviceProcessIDManager* m_processIdManager = nullptr;
+    LONG m_standAlone = 0;
+    LONG m_preparationRunning = 0;
+    LONG m_sharedUsb = 0;
+    std::u16string m_group = u"Ptrs_S";
+    plat::UniqueHandle m_recovering;
+    LONG m_modelFlag = 0;
+    LONG m_unicodeMode = 0;
+    iocoreb::DEVICE_INFO m_deviceInfo;
+    LONG m_paperWidthIndex = 0, m_hasThai = 0, m_thaiType = 0;
+    CPtrBaseInstanceFactory* m_factory = nullptr;
+    LONG m_multiInterface = 0;
+    CPtrMltIFThread* m_mltIF = nullptr;
+    LONG m_displayImageLimit = 0;
+    std::string m_moduleFolder;
+};
+
+}   // namespace posprinter2

@@ -1,0 +1,194 @@
+// The part factory of the second printer service: the printer control creates every part through
+// it, and a model family that needs other classes for some parts supplies a factory that overrides
+// only those creators (and their releasers). A holder is the address of the control's member that
+// holds a part, so a part always sees the part the control holds now. Creators return null,
+// creating nothing, when a required argument or what a holder holds is null, or a required name is
+// empty; releasers accept null and delete through the part's virtual destructor.
+#pragma once
+
+#include "posprinter2/devcore/CoreB.h"
+#include "posprinter2/output/CPtrAsync.h"
+#include "posprinter2/output/CPtrCommonInfo.h"
+#include "posprinter2/output/CPtrCommonProperty.h"
+#include "posprinter2/output/CPtrCommonRcmd.h"
+#include "posprinter2/output/CPtrIO.h"
+#include "posprinter2/output/CPtrMltIFThread.h"
+#include "posprinter2/output/CPtrOptions.h"
+#include "posprinter2/output/CPtrTransaction.h"
+#include "outside/IoCoreB/include/ProcessID.h"
+#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/parts/CPtrDevicePreparationParts.h"
+#include "printerkit/parts/CPtrGradationGrayscale.h"
+#include "printerkit/parts/CPtrNVInfo.h"
+#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrText.h"
+
+#include <string>
+
+namespace posprinter2 {
+
+using printerkit::CPtrBaseProperty;
+using printerkit::CPtrBaseState;
+using printerkit::CPtrBitmapCreator;
+using printerkit::CPtrDevicePreparationParts;
+using printerkit::CPtrGradationGrayscale;
+using printerkit::CPtrNVInfo;
+using printerkit::CPtrPageMode;
+using printerkit::CPtrRegisteredBmpList;
+using printerkit::CPtrRotate;
+using printerkit::CPtrStateOwner;
+using printerkit::CPtrStatistics;
+using printerkit::CPtrText;
+using KitEvents = printerkit::COposEvent;
+using KitSoProperty = printerkit::CSoProperty;
+using KitShareHolder = printerkit::IEJPtrShareAccessPtr;
+using KitStoreHolder = printerkit::IEJPtrStoreAccessPtr;
+
+// The device-preparation parts of this service: their steps are device core B's base steps (they
+// do nothing and answer 1, done) until this service prepares its printers itself.
+class CPtrServicePreparationParts : public CPtrDevicePreparationParts {
+public:
+    LONG Initialize(LONG* ext) override { return done(ext); }
+    LONG Recover(LONG* ext) override { return done(ext); }
+    LONG Release(LONG* ext) override { return done(ext); }
+
+private:
+    static LONG done(LONG* ext)
+    {
+        if (ext) *ext = 0;
+        return 1;
+    }
+};
+
+class CPtrBaseInstanceFactory {
+public:
+    virtual ~CPtrBaseInstanceFactory();
+
+    virtual CPtrBaseProperty* CreateProperty(KitSoProperty* base) = 0;
+    virtual CShareInfoFactory* CreateShareInfoFactory() = 0;
+    virtual printerkit::CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) = 0;
+    virtual printerkit::CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) = 0;
+    virtual CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
+                                       CPtrStateOwner* control) = 0;
+    virtual CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                                                   printerkit::CPtrOptions* options) = 0;
+    virtual CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
+                                     printerkit::CPtrCommonRcmd** rcmd, printerkit::CPtrOptions* options) = 0;
+    virtual CPtrRegisteredBmpList* CreateRegisteredBmpList() = 0;
+    virtual CPtrText* CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                                 CPtrRegisteredBmpList* bitmaps, printerkit::CPtrOptions** options) = 0;
+    virtual printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state,
+                                         printerkit::CPtrCommonRcmd** rcmd, printerkit::CPtrOptions* options,
+                                         KitEvents* events, KitStoreHolder** store,
+                                         ::CDeviceProcessIDManager** manager) = 0;
+    virtual printerkit::CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                                                   printerkit::CPtrIO* io) = 0;
+    virtual CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                                     CPtrText** text) = 0;
+    virtual printerkit::CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property,
+                                                           printerkit::CPtrCommonRcmd** rcmd) = 0;
+    virtual printerkit::CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property,
+                                                                 printerkit::CPtrIO** io, KitEvents* events,
+                                                                 printerkit::CPtrOptions* options,
+                                                                 CPtrBaseState** state, KitShareHolder** share) = 0;
+    virtual printerkit::CPtrAsync* CreateAsync(CPtrBaseProperty** property, printerkit::CPtrIO** io,
+                                               KitEvents* events, KitShareHolder** share,
+                                               CPtrBaseState** state) = 0;
+    virtual CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) = 0;
+    virtual CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                                         CPtrText** text) = 0;
+    virtual CDevicePreparationFactory* CreateDevicePreparationFactory() = 0;
+    virtual CPtrDevicePreparationParts* CreateDevicePreparationParts() = 0;
+    virtual CPtrGradationGrayscale* CreateGradationGrayscale(CPtrBaseProperty** property) = 0;
+    virtual CDeviceProcessIDManagerFactory* CreateProcessIDManagerFactory() = 0;
+    virtual CPtrMltIFThread* CreateMltIFThread(printerkit::CPtrIO** io) = 0;
+
+    virtual void ReleaseProperty(CPtrBaseProperty* p) = 0;
+    virtual void ReleaseShareInfoFactory(CShareInfoFactory* p) = 0;
+    virtual void ReleaseRcmd(printerkit::CPtrCommonRcmd* p) = 0;
+    virtual void ReleaseOptions(printerkit::CPtrOptions* p) = 0;
+    virtual void ReleaseState(CPtrBaseState* p) = 0;
+    virtual void ReleaseBitmapCreator(CPtrBitmapCreator* p) = 0;
+    virtual void ReleaseNVInfo(CPtrNVInfo* p) = 0;
+    virtual void ReleaseRegisteredBmpList(CPtrRegisteredBmpList* p) = 0;
+    virtual void ReleaseText(CPtrText* p) = 0;
+    virtual void ReleaseIO(printerkit::CPtrIO* p) = 0;
+    virtual void ReleaseInfo(printerkit::CPtrCommonInfo* p) = 0;
+    virtual void ReleaseRotate(CPtrRotate* p) = 0;
+    virtual void ReleaseTransaction(printerkit::CPtrTransaction* p) = 0;
+    virtual void ReleaseAsyncProcessID(printerkit::CPtrAsyncProcessID* p) = 0;
+    virtual void ReleaseAsync(printerkit::CPtrAsync* p) = 0;
+    virtual void ReleaseStatistics(CPtrStatistics* p) = 0;
+    virtual void ReleasePageMode(CPtrPageMode* p) = 0;
+    virtual void ReleaseDevicePreparationFactory(CDevicePreparationFactory* p) = 0;
+    virtual void ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) = 0;
+    virtual void ReleaseGradationGrayscale(CPtrGradationGrayscale* p) = 0;
+    virtual void ReleaseProcessIDManagerFactory(CDeviceProcessIDManagerFactory* p) = 0;
+    virtual void ReleaseMltIFThread(CPtrMltIFThread* p) = 0;
+};
+
+// The common classes of this service.
+class CPtrCommonInstanceFactory : public CPtrBaseInstanceFactory {
+public:
+    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
+    CShareInfoFactory* CreateShareInfoFactory() override;
+    printerkit::CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
+    printerkit::CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override;
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override;
+    CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                                           printerkit::CPtrOptions* options) override;
+    CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
+                             printerkit::CPtrCommonRcmd** rcmd, printerkit::CPtrOptions* options) override;
+    CPtrRegisteredBmpList* CreateRegisteredBmpList() override;
+    CPtrText* CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
+                         printerkit::CPtrOptions** options) override;
+    printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, printerkit::CPtrCommonRcmd** rcmd,
+                                 printerkit::CPtrOptions* options, KitEvents* events, KitStoreHolder** store,
+                                 ::CDeviceProcessIDManager** manager) override;
+    printerkit::CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                                           printerkit::CPtrIO* io) override;
+    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                             CPtrText** text) override;
+    printerkit::CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property,
+                                                   printerkit::CPtrCommonRcmd** rcmd) override;
+    printerkit::CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, printerkit::CPtrIO** io,
+                                                         KitEvents* events, printerkit::CPtrOptions* options,
+                                                         CPtrBaseState** state, KitShareHolder** share) override;
+    printerkit::CPtrAsync* CreateAsync(CPtrBaseProperty** property, printerkit::CPtrIO** io, KitEvents* events,
+                                       KitShareHolder** share, CPtrBaseState** state) override;
+    CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) override;
+    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                                 CPtrText** text) override;
+    CDevicePreparationFactory* CreateDevicePreparationFactory() override;
+    CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
+    CPtrGradationGrayscale* CreateGradationGrayscale(CPtrBaseProperty** property) override;
+    CDeviceProcessIDManagerFactory* CreateProcessIDManagerFactory() override;
+    CPtrMltIFThread* CreateMltIFThread(printerkit::CPtrIO** io) override;
+
+    void ReleaseProperty(CPtrBaseProperty* p) override;
+    void ReleaseShareInfoFactory(CShareInfoFactory* p) override;
+    void ReleaseRcmd(printerkit::CPtrCommonRcmd* p) override;
+    void ReleaseOptions(printerkit::CPtrOptions* p) override;
+    void ReleaseState(CPtrBaseState* p) override;
+    void ReleaseBitmapCreator(CPtrBitmapCreator* p) override;
+    void ReleaseNVInfo(CPtrNVInfo* p) override;
+    void ReleaseRegisteredBmpList(CPtrRegisteredBmpList* p) override;
+    void ReleaseText(CPtrText* p) override;
+    void ReleaseIO(printerkit::CPtrIO* p) override;
+    void ReleaseInfo(printerkit::CPtrCommonInfo* p) override;
+    void ReleaseRotate(CPtrRotate* p) override;
+    void ReleaseTransaction(printerkit::CPtrTransaction* p) override;
+    void ReleaseAsyncProcessID(printerkit::CPtrAsyncProcessID* p) override;
+    void ReleaseAsync(printerkit::CPtrAsync* p) override;
+    void ReleaseStatistics(CPtrStatistics* p) override;
+    void ReleasePageMode(CPtrPageMode* p) override;
+    void ReleaseDevicePreparationFactory(CDevicePreparationFactory* p) override;
+    void ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) override;
+    void ReleaseGradationGrayscale(CPtrGradationGrayscale* p) override;
+    void ReleaseProcessIDManagerFactory(CDeviceProcessIDManagerFactory* p) override;
+    void ReleaseMltIFThread(CPtrMltIFThread* p) override;
+};
+
+}   // namespace posprinter2

@@ -1,0 +1,225 @@
+// What the control's tests share: the logical device "B46" in a machine root of the test's own,
+// device core B's double behind its port, the core's common property object and an event queue
+// that records, and a control whose part factory records every creation and release by kind (and
+// answers null for one kind when asked to).
+#pragma once
+
+#include "outside/IoCoreB/include/IoCoreBDouble.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+#include "posprinter2/control/CPtrCommonCtl.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace posprinter2::testing {
+
+inline constexpr char16_t kDeviceKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46";
+inline constexpr char16_t kKitKey[] = u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK";
+inline constexpr char16_t kPortName[] = u"TCP:127.0.0.1:9";
+
+// The service base's queue as the control fills it: every event kept.
+class RecordingEvents : public ::COposEvent {
+public:
+    RecordingEvents() : ::COposEvent(nullptr) {}
+    struct Event {
+        LONG kind, value;
+    };
+    void QueueEvent(LONG type, LONG n1, LONG, LONG, const std::u16string&) override
+    {
+        std::lock_guard g(m_lock);
+        m_events.push_back({type, n1});
+    }
+    void RemoveAll(LONG type) override
+    {
+        std::lock_guard g(m_lock);
+        std::erase_if(m_events, [&](const Event& e) { return type == 0 || e.kind == type; });
+    }
+    std::vector<Event> events()
+    {
+        std::lock_guard g(m_lock);
+        return m_events;
+    }
+    bool has(LONG kind, LONG value)
+    {
+        for (const Event& e : events())
+            if (e.kind == kind && e.value == value) return true;
+        return false;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Event> m_events;
+};
+
+class RecordingFactory : public CPtrCommonInstanceFactory {
+public:
+    std::vector<std::string> created, released;
+    std::string failing;
+    // Firmware capabilities the made property store starts with.
+    LONG capCompare = 0, capUpdate = 0;
+
+#define POS2_RECORD(Kind, Type, Params, Args)                                                                \
+    Type* Create##Kind Params override                                                                       \
+    {                                                                                                        \
+        if (failing == #Kind) return nullptr;                                                                \
+        Type* p = CPtrCommonInstanceFactory::Create##Kind Args;                                              \
+        if (p) created.push_back(#Kind);                                                                     \
+        return p;                                                                                            \
+    }                                                                                                        \
+    void Release##Kind(Type* p) override                                                                     \
+    {                                                                                                        \
+        if (p) released.push_back(#Kind);                                                                    \
+        CPtrCommonInstanceFactory::Release##Kind(p);                                                         \
+    }
+
+    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override
+    {
+        if (failing == "Property") return nullptr;
+        CPtrBaseProperty* p = CPtrCommonInstanceFactory::CreateProperty(base);
+        created.push_back("Property");
+        p->SetPropertyNumber(plat::opos::PIDX_CapCompareFirmwareVersion, capCompare, -1, 1);
+        p->SetPropertyNumber(plat::opos::PIDX_CapUpdateFirmware, capUpdate, -1, 1);
+        return p;
+    }
+    void ReleaseProperty(CPtrBaseProperty* p) override
+    {
+        if (p) released.push_back("Property");
+        CPtrCommonInstanceFactory::ReleaseProperty(p);
+    }
+    POS2_RECORD(ShareInfoFactory, CShareInfoFactory, (), ())
+    POS2_RECORD(Rcmd, printerkit::CPtrCommonRcmd, (CPtrBaseProperty * *a), (a))
+    POS2_RECORD(Options, printerkit::CPtrOptions, (const std::u16string& a, CPtrBaseProperty** b), (a, b))
+    POS2_RECORD(State, CPtrBaseState, (CPtrBaseProperty * *a, ::COposEvent* b, CPtrStateOwner* c), (a, b, c))
+    POS2_RECORD(BitmapCreator, CPtrBitmapCreator,
+                (CPtrBaseProperty * *a, printerkit::CPtrCommonRcmd** b, printerkit::CPtrOptions* c), (a, b, c))
+    POS2_RECORD(GradationGrayscale, CPtrGradationGrayscale, (CPtrBaseProperty * *a), (a))
+    POS2_RECORD(NVInfo, CPtrNVInfo,
+                (const std::u16string& a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c,
+                 printerkit::CPtrOptions* d),
+                (a, b, c, d))
+    POS2_RECORD(RegisteredBmpList, CPtrRegisteredBmpList, (), ())
+    POS2_RECORD(Text, CPtrText,
+                (CPtrBaseProperty * *a, printerkit::CPtrCommonRcmd** b, CPtrRegisteredBmpList* c,
+                 printerkit::CPtrOptions** d),
+                (a, b, c, d))
+    POS2_RECORD(ProcessIDManagerFactory, CDeviceProcessIDManagerFactory, (), ())
+    POS2_RECORD(IO, printerkit::CPtrIO,
+                (CPtrBaseProperty * *a, CPtrBaseState** b, printerkit::CPtrCommonRcmd** c,
+                 printerkit::CPtrOptions* d, KitEvents* e, KitStoreHolder** g, ::CDeviceProcessIDManager** h),
+                (a, b, c, d, e, g, h))
+    POS2_RECORD(MltIFThread, CPtrMltIFThread, (printerkit::CPtrIO * *a), (a))
+    POS2_RECORD(Info, printerkit::CPtrCommonInfo,
+                (CPtrBaseProperty * *a, printerkit::CPtrCommonRcmd** b, printerkit::CPtrIO* c), (a, b, c))
+    POS2_RECORD(Rotate, CPtrRotate,
+                (LONG a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c, CPtrText** d), (a, b, c, d))
+    POS2_RECORD(Transaction, printerkit::CPtrTransaction,
+                (LONG a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c), (a, b, c))
+    POS2_RECORD(AsyncProcessID, printerkit::CPtrAsyncProcessID,
+                (CPtrBaseProperty * *a, printerkit::CPtrIO** b, KitEvents* c, printerkit::CPtrOptions* d,
+                 CPtrBaseState** e, KitShareHolder** g),
+                (a, b, c, d, e, g))
+    POS2_RECORD(Async, printerkit::CPtrAsync,
+                (CPtrBaseProperty * *a, printerkit::CPtrIO** b, KitEvents* c, KitShareHolder** d,
+                 CPtrBaseState** e),
+                (a, b, c, d, e))
+    POS2_RECORD(Statistics, CPtrStatistics, (const std::u16string& a), (a))
+    POS2_RECORD(PageMode, CPtrPageMode,
+                (LONG a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c, CPtrText** d), (a, b, c, d))
+    POS2_RECORD(DevicePreparationFactory, CDevicePreparationFactory, (), ())
+    POS2_RECORD(DevicePreparationParts, CPtrDevicePreparationParts, (), ())
+#undef POS2_RECORD
+};
+
+// A control whose factory records; the factory belongs to the test, which learns when the control
+// gives it back.
+class RecordedControl : public CPtrCommonCtl {
+public:
+    RecordedControl(CCommonProperty* property, ::COposEvent* events, RecordingFactory* factory)
+        : CPtrCommonCtl(nullptr, property, events), m_recorder(factory)
+    {}
+    ~RecordedControl() override { ExitClass(); }
+    CPtrBaseInstanceFactory* CreateInstanceFactory() override { return m_recorder; }
+    void ReleaseInstanceFactory(CPtrBaseInstanceFactory* f) override
+    {
+        if (f == m_recorder) factoryGivenBack = true;
+    }
+    bool factoryGivenBack = false;
+
+    using CPtrCommonCtl::m_journalBusy;
+    using CPtrCommonCtl::m_property;
+    using CPtrCommonCtl::m_removeKey;
+
+private:
+    RecordingFactory* m_recorder;
+};
+
+class ControlFixture : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+        iocore::fake::FakePrinter::resetAll();
+        fake = iocore::fake::FakePrinter::get(kPortName);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKey, u"Port", kPortName), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kDeviceKey, u"InternalVersion", 2000000), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKey, u"GroupID", u"Ptrs_E"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKitKey, u"Version", 1), ERROR_SUCCESS);
+    }
+    void TearDown() override
+    {
+        control.reset();
+        fake.reset();
+        iocore::fake::FakePrinter::resetAll();
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    void setString(const char16_t* key, const char16_t* name, const char16_t* value)
+    {
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key, name, value), ERROR_SUCCESS);
+    }
+    void setDword(const char16_t* key, const char16_t* name, DWORD value)
+    {
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, name, value), ERROR_SUCCESS);
+    }
+    // A control with its parts built.
+    RecordedControl& make()
+    {
+        control = std::make_unique<RecordedControl>(&base, &events, &factory);
+        LONG ext = 0;
+        EXPECT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), plat::opos::OPOS_SUCCESS);
+        return *control;
+    }
+    // The values the service object keeps for a claimed and enabled device.
+    void markClaimed(bool enabled)
+    {
+        base.SetNumber(plat::opos::PIDX_Claimed, 1);
+        base.SetNumber(plat::opos::PIDX_DeviceEnabled, enabled ? 1 : 0);
+    }
+    // The printer's first automatic status, once the state took it.
+    void reportReady(RecordedControl& c)
+    {
+        fake->emitData(std::string("\x14\x00\x00\x0F", 4));
+        ASSERT_EQ(WaitForSingleObject(c.StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
+    }
+    LONG rc() { return base.GetNumber(plat::opos::PIDX_ResultCode); }
+    LONG rce() { return base.GetNumber(plat::opos::PIDX_ResultCodeExtended); }
+    void presetResult(LONG r, LONG x)
+    {
+        base.SetNumber(plat::opos::PIDX_ResultCode, r);
+        base.SetNumber(plat::opos::PIDX_ResultCodeExtended, x);
+    }
+
+    std::shared_ptr<iocore::fake::FakePrinter> fake;
+    CCommonProperty base;
+    RecordingEvents events;
+    RecordingFactory factory;
+    std::unique_ptr<RecordedControl> control;
+};
+
+}   // namespace posprinter2::testing

@@ -1,0 +1,187 @@
+// The test build of the module as an installation uses it: registered with regsvr, logical device
+// "B46" imported with reg, the simulated RC-80T served by the devsim program on loopback, and
+// oposctl driving the device, each a process of its own.
+#include "platform/base/Module.h"
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/Oposctl.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace plat::opos;
+using plat::testing::OposctlExit;
+
+namespace {
+
+const std::string kBin = POS_BIN_DIR;
+const std::string kFamilyModule = kBin + "/tests/family/PrinterServiceB.so";
+
+// The devsim program on loopback until the test ends.
+struct DevsimProgram {
+    HANDLE process = nullptr;
+    int port = 0;
+    ~DevsimProgram()
+    {
+        if (!process) return;
+        ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+        CloseHandle(process);
+    }
+    // Started once it printed the port it listens on.
+    bool start(const std::string& out)
+    {
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        process = plat::startProcess(kBin + "/devsim", {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out},
+                                     o);
+        if (!process) return false;
+        const std::string marker = "listening on 127.0.0.1:";
+        bool ended = false;
+        plat::testing::eventually(
+            [&] {
+                const std::string text = plat::processOutput(process);
+                const size_t at = text.find(marker);
+                if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+                    port = std::atoi(text.c_str() + at + marker.size());
+                    return true;
+                }
+                ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+                return ended;
+            },
+            30000);
+        return !ended && port > 0;
+    }
+};
+
+class FamilyModule : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+        ASSERT_TRUE(devsim.start(at("devsim")));
+    }
+    void TearDown() override
+    {
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    void install(DWORD internalVersion = 2000000)
+    {
+        std::string out;
+        auto rc = plat::runProcess(kBin + "/regsvr", {kFamilyModule}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+        const std::string reg = plat::format(
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46]\r\n"
+            "@=\"SOTALVO.POSPrinter.200\"\r\n"
+            "\"DeviceName\"=\"QV-C46VI\"\r\n"
+            "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+            "\"InternalVersion\"=dword:%08x\r\n\r\n",
+            devsim.port, static_cast<unsigned>(internalVersion));
+        const std::string file = at("devices.reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+        plat::resetRegistry();
+    }
+    static std::string joined(const std::vector<std::string>& lines)
+    {
+        std::string s;
+        for (const auto& l : lines) s += l + "\n";
+        return s;
+    }
+    static bool has(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    DevsimProgram devsim;
+};
+
+TEST_F(FamilyModule, EnablesTheDeviceAndReportsItsPower)
+{
+    install();
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "B46", "set", "PowerNotify", "1", "claim", "1000", "enable", "wait-status", "20000", "2001",
+         "get", "PowerState", "get", "CapRecPresent", "get", "CharacterSetList", "set", "CharacterSet", "850", "get",
+         "CharacterSet", "call", "ClearOutput", "release", "close"},
+        60000);
+    ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text();
+    for (const char* line : {"open rc=0 ext=0 openresult=0", "set PowerNotify rc=0 ext=0", "claim rc=0 ext=0",
+                             "enable rc=0 ext=0", "set CharacterSet rc=0 ext=0", "call ClearOutput rc=0 ext=0",
+                             "release rc=0 ext=0", "close rc=0 ext=0", "get PowerState value=2001",
+                             "get CharacterSet value=850", "wait-status status=2001"})
+        EXPECT_TRUE(has(run.lines, line)) << line << "\n" << run.text();
+    EXPECT_TRUE(has(run.lines, "event SOStatusUpdate status=2001")) << run.text();
+    const auto list = std::find_if(run.lines.begin(), run.lines.end(),
+                                   [](const std::string& l) { return l.starts_with("get CharacterSetList value=\""); });
+    ASSERT_NE(list, run.lines.end()) << run.text();
+    EXPECT_NE(list->find("850"), std::string::npos) << *list;
+}
+
+TEST_F(FamilyModule, ASecondProcessWaitsForTheClaim)
+{
+    install();
+    plat::testing::OposctlProcess holder(kBin, {"POSPrinter", "B46", "claim", "1000", "wait-events", "120000",
+                                                "1000000", "release", "close"});
+    ASSERT_TRUE(holder.started());
+    ASSERT_EQ(holder.waitForLine("claim "), "claim rc=0 ext=0");
+    const plat::testing::OposctlRun now =
+        plat::testing::runOposctl(kBin, {"POSPrinter", "B46", "claim", "0", "close"}, 60000);
+    EXPECT_TRUE(has(now.lines, plat::format("claim rc=%d (OPOS_E_ILLEGAL) ext=%d (OPOS_EX_PORT_CLAIM_REFUSED)",
+                                            OPOS_E_ILLEGAL, OPOS_EX_PORT_CLAIM_REFUSED)))
+        << now.text();
+    const plat::testing::OposctlRun later =
+        plat::testing::runOposctl(kBin, {"POSPrinter", "B46", "claim", "1000", "close"}, 60000);
+    EXPECT_TRUE(has(later.lines, plat::format("claim rc=%d (OPOS_E_TIMEOUT) ext=0", OPOS_E_TIMEOUT))) << later.text();
+}
+
+TEST_F(FamilyModule, RefusesABadTimeOutAndAnotherInternalVersion)
+{
+    install();
+    const plat::testing::OposctlRun bad =
+        plat::testing::runOposctl(kBin, {"POSPrinter", "B46", "claim", "-2", "close"}, 60000);
+    EXPECT_TRUE(has(bad.lines, plat::format("claim rc=%d (OPOS_E_ILLEGAL) ext=%d (OPOS_EX_BAD_ARGUMENT+1)", OPOS_E_ILLEGAL,
+                                            badArgument(1))))
+        << bad.text();
+    install(2000001);
+    const plat::testing::OposctlRun other = plat::testing::runOposctl(kBin, {"POSPrinter", "B46", "close"}, 60000);
+    EXPECT_TRUE(plat::testing::endedWith(other, OposctlExit::NotOpened)) << other.text();
+    ASSERT_FALSE(other.lines.empty());
+    // oposctl prints no extended code for an open that failed (the service object keeps 10020).
+    EXPECT_TRUE(other.lines[0].starts_with(plat::format("open rc=%d (OPOS_E_NOSERVICE)", OPOS_E_NOSERVICE)))
+        << other.text();
+    EXPECT_NE(other.lines[0].find("openresult=403"), std::string::npos) << other.lines[0];
+}
+
+// The module's GetObj: a common control, not yet initialised (it holds no parts).
+TEST(ModuleExport, GetObjMakesAnUninitialisedControl)
+{
+    HMODULE m = plat::loadModule(kBin + "/PrinterServiceB.so");
+    ASSERT_NE(m, nullptr) << plat::lastModuleError();
+    struct Control {
+        virtual ~Control() = default;
+    };
+    using GetObjFn = Control* (*)(void*, void*, void*);
+    auto getObj = plat::symbol<GetObjFn>(m, "GetObj");
+    ASSERT_NE(getObj, nullptr);
+    Control* control = getObj(nullptr, nullptr, nullptr);
+    EXPECT_NE(control, nullptr);
+    delete control;
+    FreeLibrary(m);
+}
+
+}   // namespace
