@@ -6,6 +6,8 @@
 #include "platform/ui/CString.h"
 #include "platform/ui/Ctrl.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Drop.h"
+#include "platform/ui/FolderChooser.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Presentation.h"
