@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
 #include "platform/base/WallClock.h"
 #include "platform/gdi/Image.h"
@@ -16,9 +17,101 @@ namespace journalviewer {
 namespace {
 
 constexpr const char* kRendererName = "ReceiptRenderLib.so";
+constexpr const char* kJournalCmdName = "JournalCmdLib.so";
 constexpr const char16_t* kTitle = u"Electronic Journal";
+constexpr const char16_t* kSaveTextFilter =
+    u"The receipt which was chosen.  (*.txt)|*.txt|The receipt which was searched.  (*.txt)|*.txt||";
+constexpr const char16_t* kSaveBmpFilter = u"Bmp Files (*.bmp)|*.bmp||";
+constexpr int kToolImage = 16;
+constexpr COLORREF kToolMask = RGB(255, 0, 255);
 
 std::u16string u16(const std::string& s) { return plat::toUtf16(s); }
+
+// The tool buttons' pictures, our own drawings on the mask colour: a text page, the option
+// check box, a printer, a report table, (one unused), a magnifier with minus and with plus.
+HBITMAP toolPicture(int which)
+{
+    auto d = plat::gdi::makeDib(kToolImage, kToolImage, 24, true);
+    auto fill = [&](int x0, int y0, int x1, int y1, COLORREF c) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) d->setPixel(x, y, c);
+    };
+    auto frame = [&](int x0, int y0, int x1, int y1, COLORREF c) {
+        fill(x0, y0, x1, y0, c);
+        fill(x0, y1, x1, y1, c);
+        fill(x0, y0, x0, y1, c);
+        fill(x1, y0, x1, y1, c);
+    };
+    const COLORREF ink = RGB(40, 40, 40), white = RGB(255, 255, 255), blue = RGB(30, 80, 180);
+    fill(0, 0, 15, 15, kToolMask);
+    switch (which) {
+    case 0:   // a page of text
+        fill(3, 1, 12, 14, white);
+        frame(3, 1, 12, 14, ink);
+        for (int y = 4; y <= 11; y += 2) fill(5, y, 10, y, blue);
+        break;
+    case 1:   // a ticked box
+        fill(2, 2, 13, 13, white);
+        frame(2, 2, 13, 13, ink);
+        for (int k = 0; k < 3; ++k) fill(4 + k, 7 + k, 4 + k, 8 + k, RGB(0, 128, 0));
+        for (int k = 0; k < 5; ++k) fill(7 + k, 9 - k, 7 + k, 10 - k, RGB(0, 128, 0));
+        break;
+    case 2:   // a printer with its paper
+        fill(4, 1, 11, 6, white);
+        frame(4, 1, 11, 6, ink);
+        fill(1, 6, 14, 12, RGB(170, 170, 170));
+        frame(1, 6, 14, 12, ink);
+        fill(4, 10, 11, 14, white);
+        frame(4, 10, 11, 14, ink);
+        break;
+    case 3:   // a report table
+        fill(1, 2, 14, 13, white);
+        frame(1, 2, 14, 13, ink);
+        fill(1, 2, 14, 4, blue);
+        for (int y = 7; y <= 13; y += 3) fill(1, y, 14, y, ink);
+        fill(7, 2, 7, 13, ink);
+        break;
+    case 5:
+    case 6: {   // a magnifier, minus or plus
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 11; ++x) {
+                const int dx = x - 5, dy = y - 5, r2 = dx * dx + dy * dy;
+                if (r2 <= 25) d->setPixel(x + 1, y + 1, r2 >= 16 ? ink : white);
+            }
+        for (int k = 0; k < 4; ++k) fill(10 + k, 10 + k, 11 + k, 11 + k, ink);
+        fill(4, 6, 8, 6, ink);
+        if (which == 6) fill(6, 4, 6, 8, ink);
+        break;
+    }
+    default: break;
+    }
+    return plat::gdi::createBitmap(*d);
+}
+
+// Nearest-neighbour stretch of a picture to width x height (24 bits).
+HBITMAP stretched(const plat::gdi::Dib& from, int width, int height)
+{
+    if (width <= 0 || height <= 0) return nullptr;
+    auto to = plat::gdi::makeDib(width, height, 24, from.topDown);
+    if (!to) return nullptr;
+    for (int y = 0; y < height; ++y) {
+        const int sy = static_cast<int>(static_cast<long long>(y) * from.height / height);
+        for (int x = 0; x < width; ++x)
+            to->setPixel(x, y, from.pixel(static_cast<int>(static_cast<long long>(x) * from.width / width), sy));
+    }
+    return plat::gdi::createBitmap(*to);
+}
+
+int selectStartFolder(HWND chooser, UINT msg, LPARAM, LPARAM folder)
+{
+    if (msg == BFFM_INITIALIZED) ::SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, folder);
+    return 0;
+}
+
+void errorBox(HWND owner, const char16_t* text, const char16_t* caption = u"Error")
+{
+    ::MessageBoxW(owner, text, caption, MB_OK | MB_ICONERROR);
+}
 
 }   // namespace
 
@@ -43,6 +136,16 @@ TMainForm::TMainForm(StartUp& startUp, std::string programFolder)
     onCommand(ID_EXIT, [this] { SendMessage(WM_CLOSE); });
     onCommand(ID_REFRESH, [this] { MonthCalendarClick(); });
     onCommand(ID_RECVDATA, [this] { RecvDataItemClick(); });
+    onCommand(ID_ZOOMOUT, [this] { StretchToolButton1Click(); });
+    onCommand(ID_ZOOMIN, [this] { StretchToolButton2Click(); });
+    onCommand(ID_EXPORTTEXTFILE, [this] { ExportTextFileItemClick(); });
+    onCommand(ID_EXPORTBMPFILE, [this] { ExportBMPFileItemClick(); });
+    onCommand(ID_PRINT, [this] { PrintItemClick(); });
+    onCommand(ID_SETFOLDER, [this] { SetFolderClick(); });
+    on(WM_DROPFILES, [this](WPARAM drop, LPARAM) -> LRESULT {
+        dropFiles(reinterpret_cast<HDROP>(drop));
+        return 0;
+    });
     onCommand(ID_ABOUT, [this] {
         TAboutForm about(this);
         about.DoModal();
@@ -75,6 +178,7 @@ BOOL TMainForm::CreateForm()
     if (!CreateEx(0, nullptr, kTitle, WS_OVERLAPPEDWINDOW & ~WS_VISIBLE, r, nullptr, 0, nullptr)) return FALSE;
     InitCommonControls();
     buildMenu();
+    DragAcceptFiles(m_hWnd, TRUE);
     HINSTANCE inst = nullptr;
     auto child = [&](const char16_t* cls, DWORD style, UINT id) {
         return ::CreateWindowExW(0, cls, u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, m_hWnd,
@@ -94,11 +198,47 @@ BOOL TMainForm::CreateForm()
     m_list.InsertColumn(1, u"Date", LVCFMT_LEFT, 80);
     m_list.InsertColumn(2, u"Time", LVCFMT_LEFT, 90);
     m_list.InsertColumn(3, u"Coupon", LVCFMT_LEFT, 60);
+    buildToolBar();
     // Nothing is shown yet: export and print wait for a receipt.
-    HMENU bar = ::GetMenu(m_hWnd);
-    for (UINT id : {ID_EXPORTTEXTFILE, ID_EXPORTBMPFILE, ID_PRINT}) EnableMenuItem(bar, id, MF_GRAYED);
+    enableReceiptActions(false);
     RecalcLayout();
     return TRUE;
+}
+
+void TMainForm::buildToolBar()
+{
+    HWND bar = ::CreateWindowExW(0, TOOLBARCLASSNAMEW, u"", WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_TOP, 0, 0, 10, 10,
+                                 m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_TOOLBAR)), nullptr, nullptr);
+    m_toolImages.Create(kToolImage, kToolImage, ILC_COLOR32 | ILC_MASK, 7, 0);
+    for (int k = 0; k < 7; ++k) {
+        HBITMAP picture = toolPicture(k);
+        m_toolImages.Add(picture, kToolMask);
+        DeleteObject(picture);
+    }
+    ::SendMessageW(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_toolImages.GetSafeHandle()));
+    auto button = [](int image, UINT id) {
+        return TBBUTTON{image, static_cast<int>(id), TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0};
+    };
+    auto separator = [](int width) { return TBBUTTON{width, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, 0}; };
+    const TBBUTTON buttons[] = {separator(0), button(0, ID_EXPORTTEXTFILE), button(1, ID_OPTION), separator(0),
+                                button(2, ID_PRINT), button(3, ID_RESULT), separator(0), button(5, ID_ZOOMOUT),
+                                separator(kZoomEditWidth), button(6, ID_ZOOMIN)};
+    ::SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    ::SendMessageW(bar, TB_ADDBUTTONSW, std::size(buttons), reinterpret_cast<LPARAM>(buttons));
+    // The zoom edit lies over the wide separator, in the bar.
+    RECT room{};
+    ::SendMessageW(bar, TB_GETITEMRECT, 8, reinterpret_cast<LPARAM>(&room));
+    ::CreateWindowExW(0, WC_EDITW, u" 100 %", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_CENTER,
+                      room.left + 2, room.top, room.right - room.left - 4, room.bottom - room.top, bar,
+                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_ZOOMEDIT)), nullptr, nullptr);
+}
+
+void TMainForm::enableReceiptActions(bool enable)
+{
+    HMENU bar = ::GetMenu(m_hWnd);
+    for (UINT id : {ID_EXPORTTEXTFILE, ID_EXPORTBMPFILE, ID_PRINT}) EnableMenuItem(bar, id, enable ? MF_ENABLED : MF_GRAYED);
+    for (UINT id : {ID_EXPORTTEXTFILE, ID_PRINT})
+        ::SendMessageW(control(IDC_TOOLBAR), TB_ENABLEBUTTON, id, MAKELPARAM(enable ? TRUE : FALSE, 0));
 }
 
 void TMainForm::buildMenu()
@@ -143,15 +283,18 @@ void TMainForm::RecalcLayout(BOOL)
     GetClientRect(&c);
     HWND status = control(IDC_STATUSBAR);
     if (status) ::SendMessageW(status, WM_SIZE, 0, 0);
-    const int bottom = std::max<LONG>(0, c.bottom - plat::ui::metrics::kStatusBarHeight);
-    const int listHeight = std::max(0, bottom - kCalendarHeight - kSplitterWidth);
-    if (HWND list = control(IDC_LISTVIEW)) ::MoveWindow(list, 0, 0, kLeftPanelWidth, listHeight, TRUE);
+    if (HWND tools = control(IDC_TOOLBAR)) ::SendMessageW(tools, WM_SIZE, 0, 0);
+    const int top = control(IDC_TOOLBAR) ? plat::ui::metrics::kToolBarHeight : 0;
+    const int bottom = std::max<LONG>(top, c.bottom - plat::ui::metrics::kStatusBarHeight);
+    const int listHeight = std::max(0, bottom - top - kCalendarHeight - kSplitterWidth);
+    if (HWND list = control(IDC_LISTVIEW)) ::MoveWindow(list, 0, top, kLeftPanelWidth, listHeight, TRUE);
     if (HWND cal = control(IDC_CALENDAR))
-        ::MoveWindow(cal, 0, listHeight + kSplitterWidth, kLeftPanelWidth, bottom - listHeight - kSplitterWidth, TRUE);
+        ::MoveWindow(cal, 0, top + listHeight + kSplitterWidth, kLeftPanelWidth,
+                     bottom - top - listHeight - kSplitterWidth, TRUE);
     const int boxLeft = kLeftPanelWidth + kSplitterWidth;
     const int memoWidth = m_memoShown ? kMemoWidth : 0;
     if (HWND memo = control(IDC_MEMO)) {
-        ::MoveWindow(memo, std::max<LONG>(boxLeft, c.right - kMemoWidth), 0, kMemoWidth, bottom, TRUE);
+        ::MoveWindow(memo, std::max<LONG>(boxLeft, c.right - kMemoWidth), top, kMemoWidth, bottom - top, TRUE);
         ::ShowWindow(memo, m_memoShown ? SW_SHOW : SW_HIDE);
     }
     if (HWND image = control(IDC_IMAGE)) {
@@ -161,7 +304,7 @@ void TMainForm::RecalcLayout(BOOL)
             h = view->height;
         }
         const int room = std::max<LONG>(0, c.right - memoWidth - boxLeft);
-        ::MoveWindow(image, boxLeft, 0, std::min(w, room), std::min(h, bottom), TRUE);
+        ::MoveWindow(image, boxLeft, top, std::min(w, room), std::min(h, bottom - top), TRUE);
     }
 }
 
@@ -226,9 +369,8 @@ std::u16string TMainForm::statusText() const
 
 void TMainForm::ListViewChange(int item, bool stateChange)
 {
-    HMENU bar = ::GetMenu(m_hWnd);
     if (!stateChange) {
-        for (UINT id : {ID_EXPORTTEXTFILE, ID_EXPORTBMPFILE, ID_PRINT}) EnableMenuItem(bar, id, MF_GRAYED);
+        enableReceiptActions(false);
         return;
     }
     if (m_renderBusy) {
@@ -239,9 +381,10 @@ void TMainForm::ListViewChange(int item, bool stateChange)
     if (selected < 0 || selected >= static_cast<int>(m_items.size())) return;
     const std::u16string path = u16(m_items[static_cast<size_t>(selected)].path);
     if (statusText() == path) return;
-    for (UINT id : {ID_EXPORTTEXTFILE, ID_EXPORTBMPFILE, ID_PRINT}) EnableMenuItem(bar, id, MF_ENABLED);
+    enableReceiptActions(true);
     setStatus(path);
     m_data->reset();
+    if (initChecked) m_data->restartFlag = 1;
     auto bytes = plat::readFile(m_items[static_cast<size_t>(selected)].path);
     if (bytes) m_data->receipt().assign(bytes->begin(), bytes->end());
     ApplyRenderSettings();
@@ -251,12 +394,152 @@ void TMainForm::ListViewChange(int item, bool stateChange)
 
 void TMainForm::showPicture(const std::string& bmpPath)
 {
-    HBITMAP next = plat::gdi::loadBitmapHandle(bmpPath);
+    auto natural = plat::gdi::loadBitmapFile(bmpPath);
+    if (natural) {
+        m_natural = std::move(natural);
+        m_naturalWidth = m_natural->width;
+        m_naturalHeight = m_natural->height;
+        stretchPicture();
+    }
+    if (m_searchedMode) {
+        const std::string folder = dataFolder();
+        auto text = plat::readFile(plat::joinPath(folder, "tmp.txt"));
+        if (text) plat::writeFileAtomic(plat::joinPath(folder, "tmp2.txt"), *text);
+    }
+}
+
+void TMainForm::stretchPicture()
+{
+    if (!m_natural) return;
+    HBITMAP next = stretched(*m_natural, m_zoom * m_naturalWidth / 100, m_zoom * m_naturalHeight / 100);
     if (!next) return;
     ::SendMessageW(control(IDC_IMAGE), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(next));
     if (m_picture) DeleteObject(m_picture);
     m_picture = next;
     RecalcLayout();
+}
+
+void TMainForm::StretchToolButton1Click()
+{
+    if (m_zoom > kZoomMin) m_zoom -= kZoomStep;
+    ::SetWindowTextW(::GetDlgItem(control(IDC_TOOLBAR), IDC_ZOOMEDIT), (u" " + u16(std::to_string(m_zoom)) + u" %").c_str());
+    stretchPicture();
+}
+
+void TMainForm::StretchToolButton2Click()
+{
+    if (m_zoom < kZoomMax) m_zoom += kZoomStep;
+    ::SetWindowTextW(::GetDlgItem(control(IDC_TOOLBAR), IDC_ZOOMEDIT), (u" " + u16(std::to_string(m_zoom)) + u" %").c_str());
+    stretchPicture();
+}
+
+void TMainForm::ExportTextFileItemClick()
+{
+    CFileDialog dialog(FALSE, u"txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kSaveTextFilter, this);
+    if (dialog.DoModal() != IDOK) return;
+    const std::string folder = dataFolder();
+    std::string source;
+    if (dialog.m_ofn.nFilterIndex == 1) {
+        source = plat::joinPath(folder, "tmp.txt");
+    } else if (dialog.m_ofn.nFilterIndex == 2) {
+        // All listed receipts as one stream in list order; their text is kept as tmp2.txt at the
+        // end of the rendering. A rendering that does not end writes nothing.
+        source = plat::joinPath(folder, "tmp2.txt");
+        plat::removeFile(source);
+        m_data->reset();
+        if (initChecked) m_data->restartFlag = 1;
+        for (int k = 0; k < m_list.GetItemCount(); ++k) {
+            const size_t at = static_cast<size_t>(k);
+            if (at >= m_items.size()) break;
+            if (auto bytes = plat::readFile(m_items[at].path))
+                m_data->receipt().insert(m_data->receipt().end(), bytes->begin(), bytes->end());
+        }
+        ApplyRenderSettings();
+        m_searchedMode = true;
+        if (!renderAndWait()) {
+            errorBox(m_hWnd, u"Can not save file.");
+            return;
+        }
+    } else {
+        errorBox(m_hWnd, u"Can not save file.");
+        return;
+    }
+    auto text = plat::readFile(source);
+    if (!text || !plat::writeFileAtomic(plat::toUtf8(dialog.GetPathName().str()), *text))
+        errorBox(m_hWnd, u"Can not save file.");
+}
+
+void TMainForm::ExportBMPFileItemClick()
+{
+    CFileDialog dialog(FALSE, u"bmp", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kSaveBmpFilter, this);
+    if (dialog.DoModal() != IDOK) return;
+    if (!m_natural || !plat::gdi::saveBmp(*m_natural, plat::toUtf8(dialog.GetPathName().str())))
+        errorBox(m_hWnd, u"Can not save file.");
+}
+
+void TMainForm::PrintItemClick()
+{
+    const std::u16string shown = statusText();
+    if (m_startUp.profile().port.empty() || shown.empty()) return;
+    m_journal.kanjiBoxTicked = kanjiChecked;
+    m_journal.fontLanguage = m_renderer->profile.fontLanguage;
+    if (m_journal.PrintFile(plat::toUtf8(shown)) != QVCCC_OPENED) errorBox(m_hWnd, u"Can not print.");
+}
+
+void TMainForm::SetFolderClick()
+{
+    const std::string ini = parserSettingsFile();
+    char stored[1024] = {};
+    GetPrivateProfileStringA("EJ", "Path", "", stored, sizeof stored, ini.c_str());
+    std::string root = stored;
+    if (root.empty()) root = plat::joinPath(dataFolder(), "EJ") + "/";
+    const std::u16string start = u16(root);
+    BROWSEINFOW info{};
+    info.hwndOwner = m_hWnd;
+    info.lpszTitle = folderPrompt.c_str();
+    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    info.lpfn = selectStartFolder;
+    info.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&info);
+    if (!item) return;
+    char16_t chosen[MAX_PATH] = {};
+    const BOOL hasPath = SHGetPathFromIDListW(item, chosen);
+    ILFree(item);
+    if (!hasPath) return;
+    std::string path = plat::toUtf8(chosen);
+    if (path.empty() || path.back() != '/') path += '/';
+    WritePrivateProfileStringA("EJ", "Path", path.c_str(), ini.c_str());
+    MonthCalendarClick();
+}
+
+void TMainForm::dropFiles(HDROP drop)
+{
+    ::SetForegroundWindow(m_hWnd);
+    if (DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0) > 0) {
+        char16_t name[MAX_PATH] = {};
+        if (DragQueryFileW(drop, 0, name, MAX_PATH) > 0) {
+            m_droppedFile = plat::toUtf8(name);
+            renderFile(m_droppedFile);
+        }
+    }
+    DragFinish(drop);
+}
+
+void TMainForm::renderFile(const std::string& path)
+{
+    auto bytes = plat::readFile(path);
+    if (!bytes) {
+        errorBox(m_hWnd, (u"Cannot open file \"" + u16(path) + u"\".").c_str(), kTitle);
+        return;
+    }
+    // One rendering at a time: the one under way ends first.
+    if (m_renderBusy) waitForRender();
+    m_data->reset();
+    m_data->restartFlag = 1;
+    m_data->receipt().assign(bytes->begin(), bytes->end());
+    ApplyRenderSettings();
+    m_searchedMode = false;
+    if (m_renderer->bound()) startRender();
 }
 
 void TMainForm::FormShow()
@@ -269,6 +552,8 @@ void TMainForm::FormShow()
     // The renderer comes only from the program folder.
     m_renderer->model = printer.model;
     m_renderer->bind(plat::joinPath(m_programFolder, kRendererName));
+    m_journal.bind(plat::joinPath(m_programFolder, kJournalCmdName));
+    m_journal.setConnection(m_startUp.connection());
     m_settings = readViewerSettings(viewerSettingsFile(), printer.model);
     kanjiChecked = m_settings.kanjiIn;
     languageClick(firstLanguageOf(printer.fontType));

@@ -3,13 +3,17 @@
 // shows comes from journalviewer_core; the form only shows it.
 #pragma once
 
+#include "journalviewer/JournalCmdLib.h"
 #include "journalviewer/JournalStore.h"
 #include "journalviewer/ReceiptRender.h"
 #include "journalviewer/StartUp.h"
 #include "journalviewer/ViewerSettings.h"
+#include "platform/gdi/Image.h"
 #include "platform/ui/Afx.h"
+#include "platform/ui/ImageList.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,8 @@ public:
         IDC_MEMO = 103,
         IDC_STATUSBAR = 104,
         IDC_CALENDAR = 105,
+        IDC_TOOLBAR = 106,
+        IDC_ZOOMEDIT = 107,
         // Menu items.
         ID_EXPORTTEXTFILE = 201,
         ID_EXPORTBMPFILE,
@@ -41,6 +47,8 @@ public:
         ID_SETFOLDER,
         ID_RECVDATA,
         ID_ABOUT,
+        ID_ZOOMOUT,   // StretchToolButton1
+        ID_ZOOMIN,    // StretchToolButton2
     };
     static constexpr int kWidth = 1000;
     static constexpr int kHeight = 788;
@@ -49,6 +57,8 @@ public:
     static constexpr int kMemoWidth = 185;
     static constexpr int kCalendarHeight = 180;
     static constexpr int kMaxSelectionDays = 366;
+    static constexpr int kZoomEditWidth = 50;
+    static constexpr int kZoomStep = 5, kZoomMin = 10, kZoomMax = 200;
     // A rendering gives up after this long without its last ready (messages run meanwhile).
     static constexpr DWORD kRenderLimitMs = 60000;
 
@@ -72,7 +82,22 @@ public:
     bool waitForRender();
     bool renderBusy() const { return m_renderBusy; }
     std::u16string statusText() const;
+    // The picture as shown (stretched to the zoom) and its natural size.
     HBITMAP picture() const { return m_picture; }
+    int naturalWidth() const { return m_naturalWidth; }
+    int naturalHeight() const { return m_naturalHeight; }
+    int zoom() const { return m_zoom; }
+    // The tool buttons' zoom.
+    void StretchToolButton1Click();
+    void StretchToolButton2Click();
+    void ExportTextFileItemClick();
+    void ExportBMPFileItemClick();
+    void PrintItemClick();
+    void SetFolderClick();
+    // The first of the files dropped on the form.
+    void dropFiles(HDROP drop);
+    const std::string& droppedFile() const { return m_droppedFile; }
+    bool searchedMode() const { return m_searchedMode; }
     static constexpr UINT WM_DEFERRED_SELECTION = WM_USER + 1;
 
     UiLanguage language() const { return m_language; }
@@ -82,6 +107,8 @@ public:
     int renders() const { return m_renders; }
     bool kanjiChecked = true;   // the option form's Kanji box
     bool useUpos = false;       // the option form's UPOS box
+    bool initChecked = false;   // the option form's Init box
+    std::u16string folderPrompt = u"Please select target folder for EJ.";
 
     void OnClose() override;
     // F5 is the accelerator of Refresh, from any control of the form.
@@ -96,6 +123,11 @@ private:
     bool renderAndWait();
     void startRender();
     void showPicture(const std::string& bmpPath);
+    void buildToolBar();
+    void enableReceiptActions(bool enable);
+    void stretchPicture();
+    // Renders one receipt's bytes (a dropped file), as the selection does.
+    void renderFile(const std::string& path);
     void setStatus(const std::u16string& text);
     HWND control(UINT id) const { return ::GetDlgItem(m_hWnd, static_cast<int>(id)); }
 
@@ -109,7 +141,13 @@ private:
     std::vector<ReceiptItem> m_items;
     Date m_first{2000, 1, 1}, m_last{2000, 1, 1};
     CListCtrl m_list;
-    HBITMAP m_picture = nullptr;
+    HBITMAP m_picture = nullptr;   // stretched to the zoom
+    std::optional<plat::gdi::Dib> m_natural;
+    int m_naturalWidth = 0, m_naturalHeight = 0;
+    int m_zoom = 100;
+    CImageList m_toolImages;
+    std::string m_droppedFile;
+    CJournalCmdLib m_journal;
     bool m_renderBusy = false;
     bool m_renderDone = false;
     bool m_searchedMode = false;
