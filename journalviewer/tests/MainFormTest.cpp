@@ -7,6 +7,7 @@
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
 #include "platform/base/WallClock.h"
 #include "platform/gdi/Image.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -150,6 +152,159 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     auto ini = plat::readFile(viewerSettingsFile());
     ASSERT_TRUE(ini);
     EXPECT_NE(std::string(ini->begin(), ini->end()).find("Language=KOREA C-5601C"), std::string::npos);
+}
+
+// What a file dialog asked and what it answers: a path and the filter chosen (1 or 2).
+struct SaveAnswer {
+    std::optional<std::u16string> path;
+    int filter = 1;
+    plat::ui::FileDialogRequest asked;
+};
+
+void answerSaves(SaveAnswer& a)
+{
+    plat::ui::answerFileDialogsBy([&a](const plat::ui::FileDialogRequest& r) {
+        a.asked = r;
+        if (r.filterIndex) *r.filterIndex = a.filter;
+        return a.path;
+    });
+}
+
+std::string fileText(const std::string& path) { return plat::readFile(path).value_or(std::string()); }
+
+TEST_F(MainFormTest, ToolBarZoomsAndTheReceiptIsExportedDroppedAndListedFromAnotherFolder)
+{
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    StartUp startUp;
+    startUp.ReadParserSettings("COM7");
+    TMainForm form(startUp, POS_BIN_DIR);
+    ASSERT_TRUE(form.CreateForm());
+    form.FormShow();
+    form.ShowWindow(SW_SHOW);
+    plat::ui::answerMessageBoxesByDefault();
+    plat::ui::clearMessageBoxes();
+    HWND tools = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_TOOLBAR);
+    HWND zoomEdit = ::GetDlgItem(tools, TMainForm::IDC_ZOOMEDIT);
+    ASSERT_NE(zoomEdit, nullptr);
+    EXPECT_EQ(plat::win::windowText(zoomEdit), u" 100 %");
+    // Nothing shown: the save and print buttons take no click.
+    EXPECT_FALSE(plat::ui::user::clickToolButton(tools, TMainForm::ID_EXPORTTEXTFILE));
+    EXPECT_FALSE(plat::ui::user::clickToolButton(tools, TMainForm::ID_PRINT));
+    HWND listView = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW);
+    ASSERT_TRUE(plat::ui::user::clickListItem(listView, 0));
+    ASSERT_TRUE(form.waitForRender());
+    EXPECT_TRUE(::SendMessageW(tools, TB_ISBUTTONENABLED, TMainForm::ID_PRINT, 0));
+    const int w = form.naturalWidth(), h = form.naturalHeight();
+    ASSERT_GT(w, 0);
+
+    // The zoom in steps of 5 between 10 and 200; the picture follows it.
+    struct Zoom {
+        UINT button;
+        int clicks;
+        int zoom;
+        const char16_t* text;
+    };
+    const Zoom zooms[] = {
+        /* 0 */ {TMainForm::ID_ZOOMOUT, 1, 95, u" 95 %"},
+        /* 1 */ {TMainForm::ID_ZOOMOUT, 17, 10, u" 10 %"},
+        /* 2 */ {TMainForm::ID_ZOOMOUT, 1, 10, u" 10 %"},   // at the limit
+        /* 3 */ {TMainForm::ID_ZOOMIN, 38, 200, u" 200 %"},
+        /* 4 */ {TMainForm::ID_ZOOMIN, 1, 200, u" 200 %"},
+        /* 5 */ {TMainForm::ID_ZOOMOUT, 20, 100, u" 100 %"},
+    };
+    for (size_t i = 0; i < std::size(zooms); ++i) {
+        for (int k = 0; k < zooms[i].clicks; ++k)
+            ASSERT_TRUE(plat::ui::user::clickToolButton(tools, static_cast<int>(zooms[i].button))) << "row " << i;
+        EXPECT_EQ(form.zoom(), zooms[i].zoom) << "row " << i;
+        EXPECT_EQ(plat::win::windowText(zoomEdit), zooms[i].text) << "row " << i;
+        auto shown = plat::gdi::toDib(form.picture());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width, zooms[i].zoom * w / 100) << "row " << i;
+        EXPECT_EQ(shown->height, zooms[i].zoom * h / 100) << "row " << i;
+    }
+
+    // Export: the chosen receipt's text (the save button shares the menu item), the picture.
+    TempFolder out("exports");
+    SaveAnswer save;
+    answerSaves(save);
+    save.path = plat::toUtf16(plat::joinPath(out.path(), "chosen.txt"));
+    EXPECT_TRUE(plat::ui::user::clickToolButton(tools, TMainForm::ID_EXPORTTEXTFILE));
+    EXPECT_EQ(save.asked.defaultExtension, u"txt");
+    EXPECT_EQ(save.asked.filter.substr(0, 30), u"The receipt which was chosen. ");
+    const std::string chosen = fileText(plat::joinPath(out.path(), "chosen.txt"));
+    EXPECT_FALSE(chosen.empty());
+    EXPECT_EQ(chosen, fileText(plat::joinPath(dataFolder(), "tmp.txt")));
+    save.path = plat::toUtf16(plat::joinPath(out.path(), "shown.bmp"));
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTBMPFILE));
+    EXPECT_EQ(save.asked.defaultExtension, u"bmp");
+    auto saved = plat::gdi::loadBmp(plat::joinPath(out.path(), "shown.bmp"));
+    auto written = plat::gdi::loadBmp(plat::joinPath(dataFolder(), "tmp.bmp"));
+    ASSERT_TRUE(saved && written);
+    EXPECT_EQ(saved->bits, written->bits);
+    // The searched receipts: all three listed ones as one stream, in list order.
+    form.selectDays({2026, 3, 14}, {2026, 3, 15});
+    ASSERT_EQ(form.items().size(), 3u);
+    save.filter = 2;
+    save.path = plat::toUtf16(plat::joinPath(out.path(), "searched.txt"));
+    const int before = form.renders();
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTTEXTFILE));
+    EXPECT_EQ(form.renders(), before + 1);
+    EXPECT_TRUE(form.searchedMode());
+    const std::string searched = fileText(plat::joinPath(out.path(), "searched.txt"));
+    EXPECT_EQ(searched, fileText(plat::joinPath(dataFolder(), "tmp2.txt")));
+    EXPECT_GT(searched.size(), chosen.size() * 2);
+    EXPECT_TRUE(plat::ui::messageBoxes().empty());
+    // Cancel writes nothing; a filter the dialog does not have is an error.
+    save.path.reset();
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTTEXTFILE));
+    save.path = plat::toUtf16(plat::joinPath(out.path(), "third.txt"));
+    save.filter = 3;
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTTEXTFILE));
+    EXPECT_FALSE(plat::fileExists(plat::joinPath(out.path(), "third.txt")));
+    ASSERT_EQ(plat::ui::messageBoxes().size(), 1u);
+    EXPECT_EQ(plat::ui::messageBoxes()[0].text, u"Can not save file.");
+    EXPECT_EQ(plat::ui::messageBoxes()[0].caption, u"Error");
+    plat::ui::answerFileDialogsBy(nullptr);
+
+    // Three dropped files: the first is rendered; the list and the status panel stay.
+    const std::u16string status = form.statusText();
+    const int beforeDrop = form.renders();
+    std::vector<std::u16string> dropped;
+    for (size_t k = 0; k < 3; ++k) dropped.push_back(plat::toUtf16(form.items()[2 - k].path));
+    EXPECT_TRUE(plat::ui::user::dropFiles(listView, dropped));
+    EXPECT_TRUE(form.waitForRender());
+    EXPECT_EQ(form.renders(), beforeDrop + 1);
+    EXPECT_EQ(form.droppedFile(), form.items()[2].path);
+    EXPECT_EQ(form.statusText(), status);
+    EXPECT_EQ(form.items().size(), 3u);
+    EXPECT_EQ(plat::ui::openDrops(), 0);
+
+    // Change Folder: the chooser starts in the stored root; the chosen folder is stored with a
+    // separator and listed. Cancel keeps it.
+    const std::string other = plat::joinPath(dataFolder(), "other");
+    ASSERT_TRUE(writeText(plat::joinPath(other, "QV-C47II/20260314/[1]101010100.bin"), "\x1B@Other\n"));
+    plat::ui::FileDialogRequest asked;
+    std::optional<std::u16string> folder = plat::toUtf16(other);
+    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest& r) {
+        asked = r;
+        return folder;
+    });
+    form.selectDays({2026, 3, 14}, {2026, 3, 14});
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_SETFOLDER));
+    EXPECT_TRUE(asked.folder);
+    EXPECT_EQ(asked.title, u"Please select target folder for EJ.");
+    EXPECT_EQ(asked.initialFolder, plat::toUtf16(plat::joinPath(m_capture, "EJ") + "/"));
+    char stored[512] = {};
+    GetPrivateProfileStringA("EJ", "Path", "", stored, sizeof stored, parserSettingsFile().c_str());
+    EXPECT_EQ(std::string(stored), other + "/");
+    ASSERT_EQ(form.items().size(), 1u);
+    EXPECT_EQ(form.items()[0].time, "10:10:10 100");
+    folder.reset();
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_SETFOLDER));
+    GetPrivateProfileStringA("EJ", "Path", "", stored, sizeof stored, parserSettingsFile().c_str());
+    EXPECT_EQ(std::string(stored), other + "/");
+    plat::ui::answerFileDialogsBy(nullptr);
+    form.SendMessage(WM_CLOSE);
 }
 
 TEST_F(MainFormTest, ProgramPicturesTheMainFormAndEnds)
