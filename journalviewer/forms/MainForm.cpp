@@ -2,6 +2,8 @@
 
 #include "journalviewer/forms/AboutForm.h"
 
+#include "journalviewer/Captions.h"
+
 #include "platform/base/Clock.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
@@ -148,6 +150,8 @@ TMainForm::TMainForm(StartUp& startUp, std::string programFolder)
     });
     onCommand(ID_ABOUT, [this] {
         TAboutForm about(this);
+        about.caption = CString(u16(journalviewer::caption(m_language, Caption::AboutForm)));
+        about.title = CString(u16(journalviewer::caption(m_language, Caption::AboutTitle)));
         about.DoModal();
     });
     onNotify(IDC_LISTVIEW, LVN_ITEMCHANGED, [this](NMHDR* h, LRESULT*) {
@@ -616,12 +620,60 @@ void TMainForm::RecvDataItemClick()
     RecalcLayout();
 }
 
+void TMainForm::applyCaptions()
+{
+    auto text = [this](Caption which) { return u16(journalviewer::caption(m_language, which)); };
+    HMENU bar = ::GetMenu(m_hWnd);
+    // An item keeps its tick, radio mark and grey; a popup its items.
+    auto item = [bar](UINT id, const std::u16string& caption) {
+        const UINT state = GetMenuState(bar, id, MF_BYCOMMAND);
+        if (state == static_cast<UINT>(-1)) return;
+        ModifyMenuW(bar, id, MF_BYCOMMAND | MF_STRING | (state & (MF_CHECKED | MF_GRAYED | MF_DISABLED | MFT_RADIOCHECK)),
+                    id, caption.c_str());
+    };
+    auto popup = [](HMENU menu, int position, const std::u16string& caption) {
+        HMENU sub = GetSubMenu(menu, position);
+        if (sub)
+            ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
+                        caption.c_str());
+    };
+    SetWindowText(text(Caption::MainForm).c_str());
+    popup(bar, 0, text(Caption::FileItem));
+    popup(bar, 1, text(Caption::ViewItem));
+    popup(bar, 2, text(Caption::HelpItem));
+    popup(GetSubMenu(bar, 1), kLanguagePosition, text(Caption::LanguageItem));
+    item(ID_EXPORTTEXTFILE, text(Caption::ExportTextFileItem));
+    item(ID_EXPORTBMPFILE, text(Caption::ExportBMPFileItem));
+    item(ID_PRINT, text(Caption::PrintItem));
+    item(ID_EXIT, text(Caption::ExitItem));
+    item(ID_REFRESH, text(Caption::RefreshItem) + u"\tF5");
+    item(ID_ENGLISH, text(Caption::EnglishItem));
+    item(ID_JAPANESE, text(Caption::JapaneseItem));
+    item(ID_CHINESESIMPLIFIED, text(Caption::ChineseSimplifiedItem));
+    item(ID_CHINESETRADITIONAL, text(Caption::ChineseTraditionalItem));
+    item(ID_OPTION, text(Caption::OptionItem));
+    item(ID_RESULT, text(Caption::ResultItem));
+    item(ID_ABOUT, text(Caption::AboutItem));
+    item(ID_SETFOLDER, text(Caption::SetFolder));
+    const Caption columns[] = {Caption::DateColumn, Caption::TimeColumn, Caption::CouponColumn};
+    for (int k = 0; k < 3; ++k) {
+        std::u16string heading = text(columns[k]);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = heading.data();
+        m_list.SetColumn(k + 1, &column);
+    }
+    folderPrompt = text(Caption::FolderPrompt);
+    DrawMenuBar(m_hWnd);
+}
+
 void TMainForm::languageClick(UiLanguage language)
 {
     m_language = language;
     m_fontType = languageRow(language).fontType;
     CheckMenuRadioItem(::GetMenu(m_hWnd), ID_ENGLISH, ID_SOUTHASIA, ID_ENGLISH + static_cast<UINT>(language),
                        MF_BYCOMMAND);
+    applyCaptions();
     MonthCalendarClick();
     // The font of the language, before anything else is drawn.
     m_data->reset();

@@ -57,6 +57,7 @@ public:
     static constexpr int kMemoWidth = 185;
     static constexpr int kCalendarHeight = 180;
     static constexpr int kMaxSelectionDays = 366;
+    static constexpr int kLanguagePosition = 2;   // the Language popup in View
     static constexpr int kZoomEditWidth = 50;
     static constexpr int kZoomStep = 5, kZoomMin = 10, kZoomMax = 200;
     // A rendering gives up after this long without its last ready (messages run meanwhile).
@@ -124,6 +125,8 @@ private:
     void startRender();
     void showPicture(const std::string& bmpPath);
     void buildToolBar();
+    // The ticked language's texts on the form and its menus.
+    void applyCaptions();
     void enableReceiptActions(bool enable);
     void stretchPicture();
     // Renders one receipt's bytes (a dropped file), as the selection does.

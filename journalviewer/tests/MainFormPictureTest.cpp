@@ -74,6 +74,12 @@ TEST_F(MainFormPictureTest, ChosenReceiptZoomedOutIsPicturedWithTheToolBar)
         TempFolder shots("main-shots");
         const std::string file = plat::joinPath(keep ? keep : shots.path(), "MainForm-zoomed.png");
         EXPECT_TRUE(window->grab().save(QString::fromStdString(file)));
+        // In Japanese: its captions, the dates as YYYY/MM/DD.
+        ASSERT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
+        plat::uiqt::processPending();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("電子ジャーナル"));
+        const std::string japanese = plat::joinPath(keep ? keep : shots.path(), "MainForm-japanese.png");
+        EXPECT_TRUE(window->grab().save(QString::fromStdString(japanese)));
         form.SendMessage(WM_CLOSE);
     }
     plat::uiqt::detach();

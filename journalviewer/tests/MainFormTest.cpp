@@ -127,6 +127,15 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
     EXPECT_EQ(form.items().at(2).date, "2026/03/15");
     EXPECT_EQ(form.renderProfile().fontLanguage, 1);
+    // Its captions: the form, the menus (ticks and greys kept), the list's headings.
+    EXPECT_EQ(plat::win::windowText(form.m_hWnd), u"電子ジャーナル");
+    EXPECT_EQ(plat::ui::menuState(bar).items.at(0).text, u"ファイル(&F)");
+    EXPECT_EQ(plat::ui::menuState(GetSubMenu(GetSubMenu(bar, 1), TMainForm::kLanguagePosition)).items.at(1).text,
+              u"Japanese");
+    EXPECT_TRUE(GetMenuState(bar, TMainForm::ID_JAPANESE, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(bar, TMainForm::ID_RECVDATA, MF_BYCOMMAND) & MF_CHECKED) << "kept";
+    EXPECT_EQ(plat::ui::listViewState(listView)->columns.at(1).text, u"日付");
+    EXPECT_EQ(form.folderPrompt, u"E/Jフォルダを選択してください。");
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_KOREAN));
     EXPECT_FALSE(GetMenuState(bar, TMainForm::ID_JAPANESE, MF_BYCOMMAND) & MF_CHECKED);
     // F5 anywhere in the form is Refresh: it lists the selection again: a receipt captured meanwhile shows.
@@ -135,7 +144,7 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     EXPECT_TRUE(plat::ui::user::pressKey(listView, VK_F1 + 4));
     EXPECT_EQ(form.items().size(), 4u);
     EXPECT_EQ(form.statusText(), u"0");
-    // Help > About shows the about form; Esc closes it.
+    // Help > About shows the about form in the ticked language; Esc closes it.
     std::u16string aboutCaption, aboutTitle;
     plat::ui::setModalHandler([&](HWND about) {
         aboutCaption = plat::win::windowText(about);
@@ -144,9 +153,9 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     });
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_ABOUT));
     plat::ui::setModalHandler(nullptr);
-    EXPECT_EQ(aboutCaption, u"About Electronic Journal");
-    EXPECT_EQ(aboutTitle, u"Electronic Journal Ver.4.00");
-    EXPECT_EQ(plat::ui::find::topLevel(u"About Electronic Journal"), nullptr);
+    EXPECT_EQ(aboutCaption, u"전자 저널 정보");
+    EXPECT_EQ(aboutTitle, u"전자 저널 Ver.4.00");
+    EXPECT_EQ(plat::ui::find::topLevel(u"전자 저널 정보"), nullptr);
     form.SendMessage(WM_CLOSE);
     EXPECT_EQ(readViewerSettings(viewerSettingsFile(), "QV-C47II").kanjiIn, true);
     auto ini = plat::readFile(viewerSettingsFile());
