@@ -1,6 +1,7 @@
 #include "journalviewer/forms/MainForm.h"
 
 #include "journalviewer/forms/AboutForm.h"
+#include "journalviewer/forms/ResultForm.h"
 
 #include "journalviewer/Captions.h"
 
@@ -144,6 +145,7 @@ TMainForm::TMainForm(StartUp& startUp, std::string programFolder)
     onCommand(ID_EXPORTBMPFILE, [this] { ExportBMPFileItemClick(); });
     onCommand(ID_PRINT, [this] { PrintItemClick(); });
     onCommand(ID_SETFOLDER, [this] { SetFolderClick(); });
+    onCommand(ID_RESULT, [this] { ResultItemClick(); });
     on(WM_DROPFILES, [this](WPARAM drop, LPARAM) -> LRESULT {
         dropFiles(reinterpret_cast<HDROP>(drop));
         return 0;
@@ -490,6 +492,18 @@ void TMainForm::PrintItemClick()
     if (m_journal.PrintFile(plat::toUtf8(shown)) != QVCCC_OPENED) errorBox(m_hWnd, u"Can not print.");
 }
 
+void TMainForm::ResultItemClick()
+{
+    TResultForm result(this);
+    m_report = &result.report;
+    MonthCalendarClick();
+    m_report = nullptr;
+    result.language = languageRow(m_language).dates;
+    result.caption = CString(u16(journalviewer::caption(m_language, Caption::ResultForm)));
+    result.exportCaption = CString(u16(journalviewer::caption(m_language, Caption::ExportCsvButton)));
+    result.DoModal();
+}
+
 void TMainForm::SetFolderClick()
 {
     const std::string ini = parserSettingsFile();
@@ -601,6 +615,7 @@ void TMainForm::MonthCalendarClick()
         m_last = Date{range[1].wYear, range[1].wMonth, range[1].wDay};
     }
     JournalStore store(m_startUp.profile().model, languageRow(m_language).dates);
+    store.setReport(m_report);
     m_items = store.listSelection(m_first, m_last);
     m_list.DeleteAllItems();
     for (size_t k = 0; k < m_items.size(); ++k) {

@@ -95,6 +95,8 @@ public:
     void ExportBMPFileItemClick();
     void PrintItemClick();
     void SetFolderClick();
+    // Lists the selection in report mode and shows the result form.
+    void ResultItemClick();
     // The first of the files dropped on the form.
     void dropFiles(HDROP drop);
     const std::string& droppedFile() const { return m_droppedFile; }
@@ -151,6 +153,7 @@ private:
     CImageList m_toolImages;
     std::string m_droppedFile;
     CJournalCmdLib m_journal;
+    Report* m_report = nullptr;   // report mode
     bool m_renderBusy = false;
     bool m_renderDone = false;
     bool m_searchedMode = false;

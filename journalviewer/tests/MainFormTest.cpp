@@ -1,6 +1,7 @@
 // The main form on a journal devsim captured: three QV-C47II receipts, two on one day and one on
 // the next. In the process (headless) and as the program with its picture.
 #include "journalviewer/forms/MainForm.h"
+#include "journalviewer/forms/ResultForm.h"
 
 #include "outside/devsim/Printer.h"
 #include "platform/base/Clock.h"
@@ -313,6 +314,58 @@ TEST_F(MainFormTest, ToolBarZoomsAndTheReceiptIsExportedDroppedAndListedFromAnot
     GetPrivateProfileStringA("EJ", "Path", "", stored, sizeof stored, parserSettingsFile().c_str());
     EXPECT_EQ(std::string(stored), other + "/");
     plat::ui::answerFileDialogsBy(nullptr);
+    form.SendMessage(WM_CLOSE);
+}
+
+TEST_F(MainFormTest, ResultFormReportsTheSelectedDaysAndExportsItsCsv)
+{
+    ASSERT_TRUE(writeText(plat::joinPath(m_capture, "EJ/QV-C47II/20260314/Coupon.ini"),
+                          "[Coupon]\nLoadNo=1\n[Load000]\nCount=2\nTime=0\nCoupon000=a.bmp\nCoupon001=b.bmp\n"
+                          "[093015250]\nCoupon000=2\n[170500000]\nCoupon001=1\n"));
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    StartUp startUp;
+    startUp.ReadParserSettings("COM7");
+    TMainForm form(startUp, POS_BIN_DIR);
+    ASSERT_TRUE(form.CreateForm());
+    form.FormShow();
+    form.ShowWindow(SW_SHOW);
+    form.selectDays({2026, 3, 14}, {2026, 3, 15});
+    TempFolder out("report");
+    const std::string csv = plat::joinPath(out.path(), "report.csv");
+    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest& r) -> std::optional<std::u16string> {
+        EXPECT_EQ(r.defaultExtension, u"csv");
+        return plat::toUtf16(csv);
+    });
+    std::u16string caption;
+    std::vector<std::vector<std::u16string>> rows;
+    std::vector<std::u16string> files;
+    plat::ui::setModalHandler([&](HWND result) {
+        caption = plat::win::windowText(result);
+        for (const auto& it : plat::ui::listViewState(::GetDlgItem(result, TResultForm::IDC_LISTVIEW))->items)
+            rows.push_back(it.texts);
+        for (const auto& it : plat::ui::listViewState(::GetDlgItem(result, TResultForm::IDC_FILELISTVIEW))->items)
+            files.push_back(it.texts.at(1));
+        plat::ui::user::click(::GetDlgItem(result, TResultForm::IDC_EXPORTCSV));
+        plat::ui::user::click(::GetDlgItem(result, IDOK));
+    });
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_RESULT));
+    plat::ui::setModalHandler(nullptr);
+    plat::ui::answerFileDialogsBy(nullptr);
+    EXPECT_EQ(caption, u"Report");
+    ASSERT_EQ(rows.size(), 4u);   // two days, the blank row, the total row
+    EXPECT_EQ(rows[0], (std::vector<std::u16string>{u"", u"03/14/2026", u"2", u"3", u"2", u"1"}));
+    EXPECT_EQ(rows[1], (std::vector<std::u16string>{u"", u"03/15/2026", u"1", u"0", u"0", u"0"}));
+    EXPECT_EQ(rows[3], (std::vector<std::u16string>{u"", u"Total", u"3", u"3", u"2", u"1"}));
+    EXPECT_EQ(files, (std::vector<std::u16string>{u"a.bmp", u"b.bmp"}));
+    // The main list shows the coupon marks of the report's listing.
+    EXPECT_EQ(form.items()[0].coupon, "2 [1][1]");
+    EXPECT_EQ(fileText(csv), ",Date,Receipt total,Coupon Total,[1],[2],\r\n"
+                             ",03/14/2026,2,3,2,1,\r\n"
+                             ",03/15/2026,1,0,0,0,\r\n"
+                             ",,,,,,\r\n"
+                             ",Total,3,3,2,1,\r\n"
+                             "\r\n\r\n"
+                             "a.bmp,b.bmp,");
     form.SendMessage(WM_CLOSE);
 }
 
