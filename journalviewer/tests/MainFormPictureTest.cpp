@@ -80,6 +80,22 @@ TEST_F(MainFormPictureTest, ChosenReceiptZoomedOutIsPicturedWithTheToolBar)
         EXPECT_EQ(window->windowTitle(), QStringLiteral("電子ジャーナル"));
         const std::string japanese = plat::joinPath(keep ? keep : shots.path(), "MainForm-japanese.png");
         EXPECT_TRUE(window->grab().save(QString::fromStdString(japanese)));
+        // The report of both days with two coupon files.
+        ASSERT_TRUE(writeText(capture + "QV-C47II/20260314/Coupon.ini",
+                              "[Coupon]\nLoadNo=1\n[Load000]\nCount=2\nTime=0\nCoupon000=a.bmp\nCoupon001=b.bmp\n"
+                              "[093015250]\nCoupon000=2\n[170500000]\nCoupon001=1\n"));
+        ASSERT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_ENGLISH));
+        form.selectDays({2026, 3, 14}, {2026, 3, 15});
+        bool reportPictured = false;
+        plat::ui::setModalHandler([&](HWND result) {
+            plat::uiqt::processPending();
+            if (QWidget* w = plat::uiqt::widgetOf(result))
+                reportPictured = w->grab().save(QString::fromStdString(plat::joinPath(keep ? keep : shots.path(), "ResultForm.png")));
+            plat::ui::user::click(::GetDlgItem(result, IDOK));
+        });
+        EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_RESULT));
+        plat::ui::setModalHandler(nullptr);
+        EXPECT_TRUE(reportPictured);
         form.SendMessage(WM_CLOSE);
     }
     plat::uiqt::detach();
