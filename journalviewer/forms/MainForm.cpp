@@ -21,6 +21,7 @@ namespace {
 
 constexpr const char* kRendererName = "ReceiptRenderLib.so";
 constexpr const char* kJournalCmdName = "JournalCmdLib.so";
+constexpr const char* kRasterName = "RasterToneLib.so";
 constexpr const char16_t* kTitle = u"Electronic Journal";
 constexpr const char16_t* kSaveTextFilter =
     u"The receipt which was chosen.  (*.txt)|*.txt|The receipt which was searched.  (*.txt)|*.txt||";
@@ -572,7 +573,9 @@ void TMainForm::FormShow()
     m_renderer->bind(plat::joinPath(m_programFolder, kRendererName));
     m_journal.bind(plat::joinPath(m_programFolder, kJournalCmdName));
     m_journal.setConnection(m_startUp.connection());
+    m_raster.bind(plat::joinPath(m_programFolder, kRasterName));
     m_settings = readViewerSettings(viewerSettingsFile(), printer.model);
+    m_journal.presetInfo(m_settings.printerName, m_settings.mainVersion, printer.fontType);
     kanjiChecked = m_settings.kanjiIn;
     languageClick(firstLanguageOf(printer.fontType));
     profile.isNarrow = m_settings.value("mGS_E_6_11") == 1;

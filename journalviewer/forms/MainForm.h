@@ -5,6 +5,7 @@
 
 #include "journalviewer/JournalCmdLib.h"
 #include "journalviewer/JournalStore.h"
+#include "journalviewer/RasterToneLib.h"
 #include "journalviewer/ReceiptRender.h"
 #include "journalviewer/StartUp.h"
 #include "journalviewer/ViewerSettings.h"
@@ -108,6 +109,8 @@ public:
     const ViewerSettings& settings() const { return m_settings; }
     const RenderProfile& renderProfile() const { return m_renderer->profile; }
     int renders() const { return m_renders; }
+    const CJournalCmdLib& journal() const { return m_journal; }
+    const CRasterToneLib& raster() const { return m_raster; }
     bool kanjiChecked = true;   // the option form's Kanji box
     bool useUpos = false;       // the option form's UPOS box
     bool initChecked = false;   // the option form's Init box
@@ -153,6 +156,7 @@ private:
     CImageList m_toolImages;
     std::string m_droppedFile;
     CJournalCmdLib m_journal;
+    CRasterToneLib m_raster;
     Report* m_report = nullptr;   // report mode
     bool m_renderBusy = false;
     bool m_renderDone = false;

@@ -93,6 +93,11 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     EXPECT_FALSE(form.renderProfile().isPaper58);
     EXPECT_TRUE(form.renderProfile().is203Dpi);
     EXPECT_EQ(form.settings().value("mGS_E_6_3"), 6);
+    // The three libraries from the program folder; the printer information preset from the settings.
+    EXPECT_TRUE(form.journal().bound());
+    EXPECT_TRUE(form.raster().bound());
+    EXPECT_STREQ(form.journal().printerName(), "QV-C47II");
+    EXPECT_STREQ(form.journal().firmwareVersion(), "");
     HMENU bar = ::GetMenu(form.m_hWnd);
     EXPECT_TRUE(GetMenuState(bar, TMainForm::ID_EXPORTTEXTFILE, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(bar, TMainForm::ID_ENGLISH, MF_BYCOMMAND) & MF_CHECKED);
