@@ -4,6 +4,7 @@
 #include "journalviewer/forms/ResultForm.h"
 
 #include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 
@@ -371,6 +373,52 @@ TEST_F(MainFormTest, ResultFormReportsTheSelectedDaysAndExportsItsCsv)
                              ",Total,3,3,2,1,\r\n"
                              "\r\n\r\n"
                              "a.bmp,b.bmp,");
+    form.SendMessage(WM_CLOSE);
+}
+
+// Print sends the shown receipt to the printer of the profile: devsim on loopback prints the
+// page the capture's printer printed. A library result other than success is reported.
+TEST_F(MainFormTest, PrintSendsTheShownReceiptToThePrinter)
+{
+    devsim::Options o;
+    auto printer = devsim::Printer::create("QV-C47II", o);
+    ASSERT_TRUE(printer);
+    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(writePortList("[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(server->port()) + "\n"));
+    ASSERT_TRUE(writeText(parserSettingsFile(), "[NET]\nModel=QV-C47II\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"
+                                                "[EJ]\nPath=" + plat::joinPath(m_capture, "EJ") + "/\n"));
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    StartUp startUp;
+    startUp.ReadParserSettings("NET");
+    TMainForm form(startUp, POS_BIN_DIR);
+    ASSERT_TRUE(form.CreateForm());
+    form.FormShow();
+    form.ShowWindow(SW_SHOW);
+    plat::ui::answerMessageBoxesByDefault();
+    plat::ui::clearMessageBoxes();
+    ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
+    ASSERT_TRUE(form.waitForRender());
+    HWND tools = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_TOOLBAR);
+    EXPECT_TRUE(plat::ui::user::clickToolButton(tools, TMainForm::ID_PRINT));
+    ASSERT_TRUE(printer->waitForLog(
+        [](const std::vector<std::string>& log) {
+            return std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("GS V") != std::string::npos; });
+        },
+        10000));
+    ASSERT_EQ(printer->pages().size(), 1u);
+    auto same = devsim::Printer::create("QV-C47II", o);
+    const std::string r = "\x1B@Receipt\n\x1DVA\x03";
+    same->receive(reinterpret_cast<const std::uint8_t*>(r.data()), r.size());
+    ASSERT_EQ(same->pages().size(), 1u);
+    EXPECT_TRUE(printer->pages()[0].picture.dots == same->pages()[0].picture.dots);
+    EXPECT_TRUE(plat::ui::messageBoxes().empty());
+    // With the printer gone the library fails: the form says so.
+    server.reset();
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_PRINT));
+    ASSERT_EQ(plat::ui::messageBoxes().size(), 1u);
+    EXPECT_EQ(plat::ui::messageBoxes()[0].text, u"Can not print.");
+    EXPECT_EQ(plat::ui::messageBoxes()[0].caption, u"Error");
     form.SendMessage(WM_CLOSE);
 }
 
