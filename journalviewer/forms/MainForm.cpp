@@ -192,7 +192,13 @@ BOOL TMainForm::CreateForm()
                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), inst, nullptr);
     };
     child(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER, IDC_LISTVIEW);
-    child(WC_STATICW, SS_BITMAP, IDC_IMAGE);
+    // The scroll box holds the picture; its scroll bars move it.
+    m_scrollBox.Create(nullptr, u"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, RECT{0, 0, 10, 10}, this,
+                       IDC_SCROLLBOX);
+    m_scrollBox.on(WM_HSCROLL, [this](WPARAM w, LPARAM) { return scrollBy(SB_HORZ, w); });
+    m_scrollBox.on(WM_VSCROLL, [this](WPARAM w, LPARAM) { return scrollBy(SB_VERT, w); });
+    ::CreateWindowExW(0, WC_STATICW, u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 10, 10, m_scrollBox.m_hWnd,
+                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_IMAGE)), nullptr, nullptr);
     child(WC_EDITW, ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER, IDC_MEMO);
     HWND calendar = child(MONTHCAL_CLASSW, MCS_MULTISELECT, IDC_CALENDAR);
     ::SendMessageW(calendar, MCM_SETMAXSELCOUNT, kMaxSelectionDays, 0);
@@ -304,15 +310,57 @@ void TMainForm::RecalcLayout(BOOL)
         ::MoveWindow(memo, std::max<LONG>(boxLeft, c.right - kMemoWidth), top, kMemoWidth, bottom - top, TRUE);
         ::ShowWindow(memo, m_memoShown ? SW_SHOW : SW_HIDE);
     }
-    if (HWND image = control(IDC_IMAGE)) {
-        int w = 0, h = 0;
-        if (auto view = m_picture ? plat::gdi::toDib(m_picture) : std::nullopt) {
-            w = view->width;
-            h = view->height;
-        }
+    if (m_scrollBox.m_hWnd) {
         const int room = std::max<LONG>(0, c.right - memoWidth - boxLeft);
-        ::MoveWindow(image, boxLeft, top, std::min(w, room), std::min(h, bottom - top), TRUE);
+        ::MoveWindow(m_scrollBox.m_hWnd, boxLeft, top, room, bottom - top, TRUE);
+        placePicture();
     }
+}
+
+void TMainForm::placePicture()
+{
+    HWND image = pictureControl();
+    if (!image) return;
+    int w = 0, h = 0;
+    if (auto view = m_picture ? plat::gdi::toDib(m_picture) : std::nullopt) {
+        w = view->width;
+        h = view->height;
+    }
+    RECT box;
+    ::GetClientRect(m_scrollBox.m_hWnd, &box);
+    // The bars cover the picture's size; the picture lies at minus their positions.
+    const int sizes[2] = {w, h};
+    const LONG pages[2] = {box.right, box.bottom};
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, std::max(0, sizes[bar] - 1),
+                      static_cast<UINT>(std::max<LONG>(0, pages[bar])), 0, 0};
+        ::SetScrollInfo(m_scrollBox.m_hWnd, bar, &si, TRUE);
+    }
+    ::MoveWindow(image, -::GetScrollPos(m_scrollBox.m_hWnd, SB_HORZ), -::GetScrollPos(m_scrollBox.m_hWnd, SB_VERT),
+                 w, h, TRUE);
+}
+
+LRESULT TMainForm::scrollBy(int bar, WPARAM request)
+{
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(m_scrollBox.m_hWnd, bar, &si);
+    int pos = si.nPos;
+    constexpr int kLine = 16;
+    switch (LOWORD(request)) {
+    case SB_LINEUP: pos -= kLine; break;
+    case SB_LINEDOWN: pos += kLine; break;
+    case SB_PAGEUP: pos -= static_cast<int>(si.nPage); break;
+    case SB_PAGEDOWN: pos += static_cast<int>(si.nPage); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: pos = static_cast<short>(HIWORD(request)); break;
+    case SB_TOP: pos = si.nMin; break;
+    case SB_BOTTOM: pos = si.nMax; break;
+    default: return 0;
+    }
+    SCROLLINFO to{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, pos, 0};
+    ::SetScrollInfo(m_scrollBox.m_hWnd, bar, &to, TRUE);
+    placePicture();
+    return 0;
 }
 
 void TMainForm::setStatus(const std::u16string& text)
@@ -420,7 +468,7 @@ void TMainForm::stretchPicture()
     if (!m_natural) return;
     HBITMAP next = stretched(*m_natural, m_zoom * m_naturalWidth / 100, m_zoom * m_naturalHeight / 100);
     if (!next) return;
-    ::SendMessageW(control(IDC_IMAGE), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(next));
+    ::SendMessageW(pictureControl(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(next));
     if (m_picture) DeleteObject(m_picture);
     m_picture = next;
     RecalcLayout();

@@ -31,6 +31,7 @@ public:
         IDC_CALENDAR = 105,
         IDC_TOOLBAR = 106,
         IDC_ZOOMEDIT = 107,
+        IDC_SCROLLBOX = 108,   // holds the picture
         // Menu items.
         ID_EXPORTTEXTFILE = 201,
         ID_EXPORTBMPFILE,
@@ -86,6 +87,8 @@ public:
     std::u16string statusText() const;
     // The picture as shown (stretched to the zoom) and its natural size.
     HBITMAP picture() const { return m_picture; }
+    HWND pictureControl() const { return m_scrollBox.m_hWnd ? ::GetDlgItem(m_scrollBox.m_hWnd, IDC_IMAGE) : nullptr; }
+    HWND scrollBox() const { return m_scrollBox.m_hWnd; }
     int naturalWidth() const { return m_naturalWidth; }
     int naturalHeight() const { return m_naturalHeight; }
     int zoom() const { return m_zoom; }
@@ -130,6 +133,8 @@ private:
     void startRender();
     void showPicture(const std::string& bmpPath);
     void buildToolBar();
+    void placePicture();
+    LRESULT scrollBy(int bar, WPARAM request);
     // The ticked language's texts on the form and its menus.
     void applyCaptions();
     void enableReceiptActions(bool enable);
@@ -149,6 +154,7 @@ private:
     std::vector<ReceiptItem> m_items;
     Date m_first{2000, 1, 1}, m_last{2000, 1, 1};
     CListCtrl m_list;
+    CWnd m_scrollBox;
     HBITMAP m_picture = nullptr;   // stretched to the zoom
     std::optional<plat::gdi::Dib> m_natural;
     int m_naturalWidth = 0, m_naturalHeight = 0;

@@ -2,6 +2,7 @@
 // was chosen and zoomed out once, with the tool bar's widgets as the model left them.
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -65,7 +66,7 @@ TEST_F(MainFormPictureTest, ChosenReceiptZoomedOutIsPicturedWithTheToolBar)
         auto* zoom = qobject_cast<QLineEdit*>(plat::uiqt::widgetOf(::GetDlgItem(tools, TMainForm::IDC_ZOOMEDIT)));
         ASSERT_NE(zoom, nullptr);
         EXPECT_EQ(zoom->text(), QStringLiteral(" 95 %"));
-        QWidget* image = plat::uiqt::widgetOf(::GetDlgItem(form.m_hWnd, TMainForm::IDC_IMAGE));
+        QWidget* image = plat::uiqt::widgetOf(form.pictureControl());
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->width(), 95 * form.naturalWidth() / 100);
         QWidget* window = plat::uiqt::widgetOf(form.m_hWnd);
@@ -74,6 +75,17 @@ TEST_F(MainFormPictureTest, ChosenReceiptZoomedOutIsPicturedWithTheToolBar)
         TempFolder shots("main-shots");
         const std::string file = plat::joinPath(keep ? keep : shots.path(), "MainForm-zoomed.png");
         EXPECT_TRUE(window->grab().save(QString::fromStdString(file)));
+        // At 200 % the picture is wider than the box: the scroll bars show, a page down moves it.
+        for (int k = 0; k < 21; ++k) ASSERT_TRUE(plat::ui::user::clickToolButton(tools, TMainForm::ID_ZOOMIN));
+        ASSERT_TRUE(plat::ui::user::scrollWindow(form.scrollBox(), SB_HORZ, SB_PAGEDOWN));
+        plat::uiqt::processPending();
+        EXPECT_GT(::GetScrollPos(form.scrollBox(), SB_HORZ), 0);
+        EXPECT_EQ(image->x(), -::GetScrollPos(form.scrollBox(), SB_HORZ));
+        auto bars = plat::uiqt::widgetOf(form.scrollBox())->findChildren<QScrollBar*>();
+        ASSERT_FALSE(bars.empty());
+        EXPECT_TRUE(bars[0]->isVisible());
+        EXPECT_EQ(bars[0]->value(), ::GetScrollPos(form.scrollBox(), SB_HORZ));
+        EXPECT_TRUE(window->grab().save(QString::fromStdString(plat::joinPath(keep ? keep : shots.path(), "MainForm-scrolled.png"))));
         // In Japanese: its captions, the dates as YYYY/MM/DD.
         ASSERT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
         plat::uiqt::processPending();

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
@@ -308,7 +309,44 @@ public:
         m_widget = new SurfaceWidget(host, h, isButton, parent);
     }
     bool showsSurface() const override { return true; }
-    void syncContent() override { m_widget->update(); }
+    void syncContent() override
+    {
+        m_widget->update();
+        syncBar(SB_HORZ);
+        syncBar(SB_VERT);
+    }
+
+private:
+    // The window's own scroll bars at its right and bottom edges, over its children.
+    void syncBar(int bar)
+    {
+        const plat::ui::ScrollBarState* s = plat::ui::scrollBarState(m_hwnd, bar);
+        QPointer<QScrollBar>& q = m_bars[bar];
+        if (!s || !s->shown()) {
+            if (q) q->hide();
+            return;
+        }
+        if (!q) {
+            q = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, m_widget);
+            HWND self = m_hwnd;
+            QObject::connect(q.data(), &QScrollBar::valueChanged, q.data(), [this, self, bar](int v) {
+                m_host.later([self, bar, v] { user::scrollWindow(self, bar, SB_THUMBPOSITION, v); });
+            });
+        }
+        const QSignalBlocker quiet(q.data());
+        q->setRange(s->min, std::max(s->min, s->max - std::max(0, static_cast<int>(s->page) - 1)));
+        q->setPageStep(static_cast<int>(s->page));
+        q->setValue(s->pos);
+        const int thick = q->sizeHint().width() > 0 && bar == SB_VERT ? q->sizeHint().width() : 16;
+        const int w = m_widget->width(), h = m_widget->height();
+        if (bar == SB_VERT)
+            q->setGeometry(w - thick, 0, thick, h - (m_bars[SB_HORZ] && m_bars[SB_HORZ]->isVisible() ? 16 : 0));
+        else
+            q->setGeometry(0, h - 16, w - (m_bars[SB_VERT] && m_bars[SB_VERT]->isVisible() ? 16 : 0), 16);
+        q->show();
+        q->raise();
+    }
+    QPointer<QScrollBar> m_bars[2];
 };
 
 // The menu bar of a top-level window: rebuilt from the model when its items change; a chosen item

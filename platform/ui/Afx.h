@@ -12,5 +12,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Presentation.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Wnd.h"

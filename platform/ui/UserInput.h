@@ -53,6 +53,10 @@ bool clickToolButton(HWND toolBar, int id);
 // (WM_INITMENUPOPUP to each popup on the way, then WM_COMMAND with the id); false for an item
 // that is not in the window's bar, is greyed or disabled, or when the window is disabled.
 bool chooseMenuItem(HWND window, UINT id);
+// A window's own scroll bar (SB_HORZ or SB_VERT, ScrollBars.h): the arrows, the page areas or
+// the thumb dragged to pos (SB_THUMBPOSITION), as WM_HSCROLL / WM_VSCROLL; false for a window
+// without that bar, disabled or hidden.
+bool scrollWindow(HWND hwnd, int bar, WORD code, int pos = 0);
 // Files dragged from elsewhere and dropped on hwnd at a client point: WM_DROPFILES is posted to
 // hwnd or its nearest ancestor that accepts files (Drop.h); false, and nothing sent, when none does,
 // when that window is disabled or for no files.

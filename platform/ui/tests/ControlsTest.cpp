@@ -658,6 +658,55 @@ TEST_F(ControlsTest, FolderChooserStartsInTheSelectedFolderAndAnswersByThePolicy
     EXPECT_FALSE(SHGetPathFromIDListW(nullptr, nullptr));
 }
 
+TEST(WindowScrollBars, KeepTheirRangeAndSendAPersonsScrolling)
+{
+    CWnd box, plain;
+    ASSERT_TRUE(box.CreateEx(0, nullptr, u"box", WS_OVERLAPPED | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
+                             RECT{0, 0, 200, 100}, nullptr, 0));
+    ASSERT_TRUE(plain.CreateEx(0, nullptr, u"plain", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+    std::vector<std::pair<UINT, WPARAM>> heard;
+    for (UINT msg : {WM_HSCROLL, WM_VSCROLL})
+        box.on(msg, [&heard, msg](WPARAM w, LPARAM) {
+            heard.emplace_back(msg, w);
+            return LRESULT{0};
+        });
+    SCROLLINFO range{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 599, 200, 0, 0};
+    EXPECT_EQ(SetScrollInfo(box.m_hWnd, SB_HORZ, &range, TRUE), 0);
+    EXPECT_TRUE(plat::ui::scrollBarState(box.m_hWnd, SB_HORZ)->shown());
+    EXPECT_FALSE(plat::ui::scrollBarState(box.m_hWnd, SB_VERT)->shown()) << "nothing set: no bar";
+    struct Row {
+        int pos;
+        int kept;
+    };
+    // Positions stay within min .. max - page + 1.
+    const Row rows[] = {/* 0 */ {150, 150}, /* 1 */ {-5, 0}, /* 2 */ {400, 400}, /* 3 */ {401, 400}, /* 4 */ {9999, 400}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCROLLINFO to{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, rows[i].pos, 0};
+        EXPECT_EQ(SetScrollInfo(box.m_hWnd, SB_HORZ, &to, TRUE), rows[i].kept) << "row " << i;
+        SCROLLINFO back{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        EXPECT_TRUE(GetScrollInfo(box.m_hWnd, SB_HORZ, &back));
+        EXPECT_EQ(back.nPos, rows[i].kept) << "row " << i;
+        EXPECT_EQ(back.nMax, 599);
+        EXPECT_EQ(back.nPage, 200u);
+    }
+    // A range the page covers: no bar.
+    SCROLLINFO small{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 99, 200, 0, 0};
+    SetScrollInfo(box.m_hWnd, SB_VERT, &small, TRUE);
+    EXPECT_FALSE(plat::ui::scrollBarState(box.m_hWnd, SB_VERT)->shown());
+    // A person's scrolling reaches the window; one without the bar takes none.
+    EXPECT_TRUE(user::scrollWindow(box.m_hWnd, SB_HORZ, SB_THUMBPOSITION, 120));
+    EXPECT_TRUE(user::scrollWindow(box.m_hWnd, SB_VERT, SB_LINEDOWN));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].first, WM_HSCROLL);
+    EXPECT_EQ(heard[0].second, MAKEWPARAM(SB_THUMBPOSITION, 120));
+    EXPECT_EQ(heard[1].first, WM_VSCROLL);
+    EXPECT_FALSE(user::scrollWindow(plain.m_hWnd, SB_HORZ, SB_LINEDOWN));
+    EXPECT_EQ(SetScrollInfo(plain.m_hWnd, SB_HORZ, &range, TRUE), 0);
+    EXPECT_FALSE(GetScrollInfo(plain.m_hWnd, SB_HORZ, &range));
+    EnableWindow(box.m_hWnd, FALSE);
+    EXPECT_FALSE(user::scrollWindow(box.m_hWnd, SB_HORZ, SB_LINEDOWN));
+}
+
 TEST(CloseBox, OnlyAReachableCloseBoxClosesTheWindow)
 {
     CWnd windows[4];
