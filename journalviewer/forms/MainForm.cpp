@@ -192,6 +192,26 @@ BOOL TMainForm::CreateForm()
                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), inst, nullptr);
     };
     child(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER, IDC_LISTVIEW);
+    // The splitters: the one beside the left panel moves its edge, the one between the list and
+    // the calendar the calendar's top; by where the button went up against where it went down.
+    for (CWnd* splitter : {&m_hSplitter, &m_vSplitter}) {
+        const bool across = splitter == &m_hSplitter;
+        splitter->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 3, 3}, this,
+                         across ? IDC_HSPLITTER : IDC_VSPLITTER);
+        splitter->on(WM_LBUTTONDOWN, [this](WPARAM, LPARAM at) {
+            m_splitFrom = at;
+            m_splitting = true;
+            return LRESULT{0};
+        });
+        splitter->on(WM_LBUTTONUP, [this, across](WPARAM, LPARAM at) {
+            if (!m_splitting) return LRESULT{0};
+            m_splitting = false;
+            auto x = [](LPARAM l) { return static_cast<int>(static_cast<short>(LOWORD(static_cast<DWORD>(l)))); };
+            auto y = [](LPARAM l) { return static_cast<int>(static_cast<short>(HIWORD(static_cast<DWORD>(l)))); };
+            moveSplitter(across, across ? x(at) - x(m_splitFrom) : y(at) - y(m_splitFrom));
+            return LRESULT{0};
+        });
+    }
     // The scroll box holds the picture; its scroll bars move it.
     m_scrollBox.Create(nullptr, u"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, RECT{0, 0, 10, 10}, this,
                        IDC_SCROLLBOX);
@@ -299,12 +319,14 @@ void TMainForm::RecalcLayout(BOOL)
     if (HWND tools = control(IDC_TOOLBAR)) ::SendMessageW(tools, WM_SIZE, 0, 0);
     const int top = control(IDC_TOOLBAR) ? plat::ui::metrics::kToolBarHeight : 0;
     const int bottom = std::max<LONG>(top, c.bottom - plat::ui::metrics::kStatusBarHeight);
-    const int listHeight = std::max(0, bottom - top - kCalendarHeight - kSplitterWidth);
-    if (HWND list = control(IDC_LISTVIEW)) ::MoveWindow(list, 0, top, kLeftPanelWidth, listHeight, TRUE);
+    const int listHeight = std::max(0, bottom - top - m_calendarHeight - kSplitterWidth);
+    if (HWND list = control(IDC_LISTVIEW)) ::MoveWindow(list, 0, top, m_leftWidth, listHeight, TRUE);
+    if (m_vSplitter.m_hWnd) ::MoveWindow(m_vSplitter.m_hWnd, 0, top + listHeight, m_leftWidth, kSplitterWidth, TRUE);
+    if (m_hSplitter.m_hWnd) ::MoveWindow(m_hSplitter.m_hWnd, m_leftWidth, top, kSplitterWidth, bottom - top, TRUE);
     if (HWND cal = control(IDC_CALENDAR))
-        ::MoveWindow(cal, 0, top + listHeight + kSplitterWidth, kLeftPanelWidth,
+        ::MoveWindow(cal, 0, top + listHeight + kSplitterWidth, m_leftWidth,
                      bottom - top - listHeight - kSplitterWidth, TRUE);
-    const int boxLeft = kLeftPanelWidth + kSplitterWidth;
+    const int boxLeft = m_leftWidth + kSplitterWidth;
     const int memoWidth = m_memoShown ? kMemoWidth : 0;
     if (HWND memo = control(IDC_MEMO)) {
         ::MoveWindow(memo, std::max<LONG>(boxLeft, c.right - kMemoWidth), top, kMemoWidth, bottom - top, TRUE);
@@ -315,6 +337,19 @@ void TMainForm::RecalcLayout(BOOL)
         ::MoveWindow(m_scrollBox.m_hWnd, boxLeft, top, room, bottom - top, TRUE);
         placePicture();
     }
+}
+
+void TMainForm::moveSplitter(bool across, int by)
+{
+    RECT c;
+    GetClientRect(&c);
+    if (across) {
+        m_leftWidth = std::clamp(m_leftWidth + by, kMinPane, std::max<int>(kMinPane, c.right - kMinPane));
+    } else {
+        const int room = c.bottom - plat::ui::metrics::kToolBarHeight - plat::ui::metrics::kStatusBarHeight;
+        m_calendarHeight = std::clamp(m_calendarHeight - by, kMinPane, std::max(kMinPane, room - kMinPane));
+    }
+    RecalcLayout();
 }
 
 void TMainForm::placePicture()
@@ -703,6 +738,7 @@ void TMainForm::applyCaptions()
             ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
                         caption.c_str());
     };
+    if (CWinApp* app = AfxGetApp()) app->m_pszAppName = CString(text(Caption::ApplicationTitle));
     SetWindowText(text(Caption::MainForm).c_str());
     popup(bar, 0, text(Caption::FileItem));
     popup(bar, 1, text(Caption::ViewItem));

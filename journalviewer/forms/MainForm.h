@@ -32,6 +32,8 @@ public:
         IDC_TOOLBAR = 106,
         IDC_ZOOMEDIT = 107,
         IDC_SCROLLBOX = 108,   // holds the picture
+        IDC_HSPLITTER = 109,   // between the left panel and the scroll box
+        IDC_VSPLITTER = 110,   // between the list and the calendar
         // Menu items.
         ID_EXPORTTEXTFILE = 201,
         ID_EXPORTBMPFILE,
@@ -59,6 +61,7 @@ public:
     static constexpr int kMemoWidth = 185;
     static constexpr int kCalendarHeight = 180;
     static constexpr int kMaxSelectionDays = 366;
+    static constexpr int kMinPane = 30;   // what a splitter leaves on either side
     static constexpr int kLanguagePosition = 2;   // the Language popup in View
     static constexpr int kZoomEditWidth = 50;
     static constexpr int kZoomStep = 5, kZoomMin = 10, kZoomMax = 200;
@@ -134,6 +137,7 @@ private:
     void showPicture(const std::string& bmpPath);
     void buildToolBar();
     void placePicture();
+    void moveSplitter(bool across, int by);
     LRESULT scrollBy(int bar, WPARAM request);
     // The ticked language's texts on the form and its menus.
     void applyCaptions();
@@ -155,6 +159,11 @@ private:
     Date m_first{2000, 1, 1}, m_last{2000, 1, 1};
     CListCtrl m_list;
     CWnd m_scrollBox;
+    CWnd m_hSplitter, m_vSplitter;
+    int m_leftWidth = kLeftPanelWidth;
+    int m_calendarHeight = kCalendarHeight;
+    LPARAM m_splitFrom = 0;
+    bool m_splitting = false;
     HBITMAP m_picture = nullptr;   // stretched to the zoom
     std::optional<plat::gdi::Dib> m_natural;
     int m_naturalWidth = 0, m_naturalHeight = 0;

@@ -13,6 +13,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/WallClock.h"
 #include "platform/gdi/Image.h"
+#include "platform/testing/PlatformTesting.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,29 @@ TEST_F(MainFormTest, ToolBarZoomsAndTheReceiptIsExportedDroppedAndListedFromAnot
         EXPECT_EQ(shown->height, zooms[i].zoom * h / 100) << "row " << i;
     }
 
+    // The splitters: the left panel wider by 40, the calendar higher by 20; never past the edge.
+    auto drag = [](HWND splitter, int dx, int dy) {
+        ::PostMessageW(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+        ::PostMessageW(splitter, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(1 + dx), static_cast<WORD>(1 + dy)));
+        plat::win::pumpUntilIdle();
+    };
+    auto rectOf = [&](UINT id) {
+        RECT r{};
+        ::GetWindowRect(::GetDlgItem(form.m_hWnd, static_cast<int>(id)), &r);
+        return r;
+    };
+    const RECT listBefore = rectOf(TMainForm::IDC_LISTVIEW), calendarBefore = rectOf(TMainForm::IDC_CALENDAR);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), 40, 0);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_VSPLITTER), 0, -20);
+    EXPECT_EQ(rectOf(TMainForm::IDC_LISTVIEW).right - listBefore.right, 40);
+    EXPECT_EQ(rectOf(TMainForm::IDC_SCROLLBOX).left - rectOf(TMainForm::IDC_LISTVIEW).right, TMainForm::kSplitterWidth);
+    EXPECT_EQ(calendarBefore.top - rectOf(TMainForm::IDC_CALENDAR).top, 20);
+    EXPECT_EQ(rectOf(TMainForm::IDC_CALENDAR).bottom, calendarBefore.bottom);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), -2000, 0);
+    EXPECT_EQ(rectOf(TMainForm::IDC_LISTVIEW).right - rectOf(TMainForm::IDC_LISTVIEW).left, TMainForm::kMinPane);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), listBefore.right - listBefore.left - TMainForm::kMinPane, 0);
+    EXPECT_EQ(rectOf(TMainForm::IDC_LISTVIEW).right, listBefore.right);
+
     // Export: the chosen receipt's text (the save button shares the menu item), the picture.
     TempFolder out("exports");
     SaveAnswer save;
@@ -422,6 +446,52 @@ TEST_F(MainFormTest, PrintSendsTheShownReceiptToThePrinter)
     form.SendMessage(WM_CLOSE);
 }
 
+// A renderer that never gives its last ready: the searched-receipts export waits its bound on
+// the test clock and then saves nothing, and the text of an earlier export is not taken for it.
+TEST_F(MainFormTest, SearchedExportWhoseRenderingDoesNotEndSavesNothing)
+{
+    TempFolder program("program");
+    const std::string bin = POS_BIN_DIR;
+    ASSERT_TRUE(copyFile(plat::joinPath(bin, "tests/RenderDouble.so"), plat::joinPath(program.path(), "ReceiptRenderLib.so"), 0755));
+    for (const char* f : {"UnZip.so", "CodePageMapper.so", "multi.efx"})
+        ASSERT_TRUE(copyFile(plat::joinPath(bin, f), plat::joinPath(program.path(), f), 0755));
+    for (const auto& f : plat::listDirectory(plat::joinPath(bin, "InformationFiles")))
+        ASSERT_TRUE(copyFile(plat::joinPath(bin, "InformationFiles/" + f), plat::joinPath(program.path(), "InformationFiles/" + f)));
+    const std::string stale = plat::joinPath(dataFolder(), "tmp2.txt");
+    ASSERT_TRUE(writeText(stale, "an earlier export"));
+    TempFolder out("searched");
+    const std::string target = plat::joinPath(out.path(), "searched.txt");
+    SaveAnswer save;
+    save.filter = 2;
+    save.path = plat::toUtf16(target);
+    answerSaves(save);
+    plat::ui::answerMessageBoxesByDefault();
+    plat::ui::clearMessageBoxes();
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    plat::ManualClock clock;
+    plat::ScopedClock scope(clock);
+    std::uint64_t waited = 0;
+    plat::testing::runInSteps(clock, 1000, [&] {
+        StartUp startUp;
+        startUp.ReadParserSettings("COM7");
+        TMainForm form(startUp, program.path());
+        ASSERT_TRUE(form.CreateForm());
+        form.FormShow();
+        form.ShowWindow(SW_SHOW);
+        ASSERT_EQ(form.items().size(), 2u);
+        const std::uint64_t start = clock.nowMs();
+        EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTTEXTFILE));
+        waited = clock.nowMs() - start;
+        form.SendMessage(WM_CLOSE);
+    });
+    plat::ui::answerFileDialogsBy(nullptr);
+    EXPECT_GE(waited, TMainForm::kRenderLimitMs);
+    EXPECT_FALSE(plat::fileExists(target));
+    EXPECT_FALSE(plat::fileExists(stale));
+    ASSERT_EQ(plat::ui::messageBoxes().size(), 1u);
+    EXPECT_EQ(plat::ui::messageBoxes()[0].text, u"Can not save file.");
+}
+
 TEST_F(MainFormTest, ProgramPicturesTheMainFormAndEnds)
 {
     TempFolder shots("shots");
@@ -436,6 +506,21 @@ TEST_F(MainFormTest, ProgramPicturesTheMainFormAndEnds)
     auto ini = plat::readFile(viewerSettingsFile());
     ASSERT_TRUE(ini) << out;
     EXPECT_NE(std::string(ini->begin(), ini->end()).find("[QV-C47II]"), std::string::npos);
+}
+
+// Without an argument the viewer shows the default model's store: nothing captured for it.
+TEST_F(MainFormTest, ProgramWithoutAnArgumentShowsTheDefaultModelsEmptyList)
+{
+    TempFolder shots("shots-default");
+    plat::ProcessOptions po;
+    po.extraEnvironment = {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots.path(),
+                           "POSSUITE_QUIT_AFTER_SHOT=1", "POSSUITE_NOW=2026-03-14T12:00:00"};
+    std::string out;
+    EXPECT_EQ(plat::runProcess(plat::joinPath(POS_BIN_DIR, "JournalViewer"), {}, 60000, &out, po), 0u) << out;
+    EXPECT_TRUE(plat::fileExists(plat::joinPath(shots.path(), "Electronic_Journal-001.png"))) << out;
+    auto ini = plat::readFile(viewerSettingsFile());
+    ASSERT_TRUE(ini) << out;
+    EXPECT_NE(std::string(ini->begin(), ini->end()).find("[QV-C47]"), std::string::npos);
 }
 
 }   // namespace
