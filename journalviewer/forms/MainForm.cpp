@@ -536,6 +536,8 @@ void TMainForm::ExportTextFileItemClick()
         // end of the rendering. A rendering that does not end writes nothing.
         source = plat::joinPath(folder, "tmp2.txt");
         plat::removeFile(source);
+        // One rendering at a time: the one under way ends (or is given up) first.
+        if (m_renderBusy) waitForRender();
         m_data->reset();
         if (initChecked) m_data->restartFlag = 1;
         for (int k = 0; k < m_list.GetItemCount(); ++k) {

@@ -479,6 +479,9 @@ TEST_F(MainFormTest, SearchedExportWhoseRenderingDoesNotEndSavesNothing)
         form.FormShow();
         form.ShowWindow(SW_SHOW);
         ASSERT_EQ(form.items().size(), 2u);
+        // The chosen receipt's rendering does not end either: it is given up at its bound.
+        ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
+        EXPECT_FALSE(form.waitForRender());
         const std::uint64_t start = clock.nowMs();
         EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTTEXTFILE));
         waited = clock.nowMs() - start;
