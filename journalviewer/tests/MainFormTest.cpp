@@ -319,6 +319,14 @@ TEST_F(MainFormTest, ToolBarZoomsAndTheReceiptIsExportedDroppedAndListedFromAnot
     EXPECT_EQ(form.statusText(), status);
     EXPECT_EQ(form.items().size(), 3u);
     EXPECT_EQ(plat::ui::openDrops(), 0);
+    // A dropped file that cannot be read: the error box, and nothing rendered.
+    plat::ui::clearMessageBoxes();
+    const std::string missing = plat::joinPath(dataFolder(), "no-such.bin");
+    EXPECT_TRUE(plat::ui::user::dropFiles(form.m_hWnd, {plat::toUtf16(missing)}));
+    EXPECT_EQ(form.renders(), beforeDrop + 1);
+    ASSERT_EQ(plat::ui::messageBoxes().size(), 1u);
+    EXPECT_EQ(plat::ui::messageBoxes()[0].caption, u"Electronic Journal");
+    EXPECT_NE(plat::ui::messageBoxes()[0].text.find(plat::toUtf16(missing)), std::u16string::npos);
 
     // Change Folder: the chooser starts in the stored root; the chosen folder is stored with a
     // separator and listed. Cancel keeps it.
