@@ -117,6 +117,18 @@ void CJournalCmdLib::onLibraryProgress(std::int32_t value)
     if (self->onProgress) self->onProgress(p);
 }
 
+void CJournalCmdLib::presetInfo(std::string_view printerName, std::string_view firmwareVersion,
+                                std::string_view fontType)
+{
+    std::memset(m_info, 0, sizeof m_info);
+    auto put = [this](int k, std::string_view text) {
+        std::memcpy(m_info[k], text.data(), std::min<size_t>(text.size(), QVCCC_INFO_TEXT - 1));
+    };
+    put(0, printerName);
+    put(1, firmwareVersion);
+    put(3, fontType);
+}
+
 std::int32_t CJournalCmdLib::GetPrinterSettings(LinkCode linkCode)
 {
     if (m_registeredCallbackProgress) {

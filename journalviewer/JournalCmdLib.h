@@ -57,6 +57,9 @@ public:
     // Called after every change of the progress, where the form lets its messages run.
     std::function<void(const SettingsProgress&)> onProgress;
 
+    // The show handler's preset of the printer information (each text cut to fit, the third one
+    // emptied), until the library answers.
+    void presetInfo(std::string_view printerName, std::string_view firmwareVersion, std::string_view fontType);
     // What the library returned.
     const char* printerName() const { return m_info[0]; }
     const char* firmwareVersion() const { return m_info[1]; }

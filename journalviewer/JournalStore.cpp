@@ -88,7 +88,149 @@ std::string dayDigits(int year, int month, int day)
     return d;
 }
 
+std::string key3(const char* prefix, int i)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "%s%03d", prefix, i);
+    return key;
+}
+
+int profileInt(const plat::ProfileFile& ini, const char* section, const std::string& key)
+{
+    return profileInt(ini, plat::toUtf16(section), plat::toUtf16(key));
+}
+
+std::string fileNameOf(std::u16string_view path)
+{
+    const size_t cut = path.find_last_of(u"\\/");
+    return plat::toUtf8(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::int64_t timeNumber(std::string_view digits)
+{
+    std::int64_t n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+long long intOf(const std::string& s)
+{
+    long long n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') break;
+        n = std::min(n * 10 + (c - '0'), 0x7FFFFFFFFFFFLL);
+    }
+    return n;
+}
+
+// Marks written per coupon index of one receipt; the counts take every print.
+constexpr int kMaxMarks = 100;
+
 }   // namespace
+
+const ReportTexts& reportTexts(Language language)
+{
+    static const ReportTexts kTexts[] = {
+        {"日付", "レシート合計", "クーポン合計", "合計"},
+        {"日期", "回执合计", "赠券合计", "总合计"},
+        {"日期", "回條總計", "折扣券總計", "全部總計"},
+        {"날짜", "영수증 합계", "쿠폰 합계", "총 합계"},
+        {"Date", "Receipt total", "Coupon Total", "Total"},
+    };
+    return kTexts[static_cast<int>(language)];
+}
+
+std::vector<std::string> Report::headings(Language language) const
+{
+    std::vector<std::string> h;
+    const ReportTexts& t = reportTexts(language);
+    for (int c = 1; c < columns; ++c) {
+        if (c == 1) h.push_back(t.date);
+        else if (c == 2) h.push_back(t.receipts);
+        else if (c == 3) h.push_back(t.coupons);
+        else h.push_back("[" + std::to_string(c - 3) + "]");
+    }
+    return h;
+}
+
+int Report::fileIndex(std::string_view name) const
+{
+    for (size_t k = 0; k < files.size(); ++k)
+        if (plat::equalsNoCase(plat::toUtf16(files[k].name), plat::toUtf16(name))) return static_cast<int>(k);
+    return -1;
+}
+
+std::string Report::csv(Language language) const
+{
+    std::string out = ",";
+    for (const std::string& h : headings(language)) out += h + ",";
+    out += "\r\n";
+    for (const auto& row : rows) {
+        out += ",";
+        for (int p = 0; p <= columns - 2; ++p) {
+            if (static_cast<size_t>(p) < row.size()) out += row[static_cast<size_t>(p)];
+            out += ",";
+        }
+        out += "\r\n";
+    }
+    out += "\r\n\r\n";
+    for (const CouponFile& f : files) out += f.name + ",";
+    return out;
+}
+
+int FindCouponColumn(const plat::ProfileFile& ini, std::int64_t t, int m, const std::vector<CouponFile>& files)
+{
+    const int loads = profileInt(ini, "Coupon", "LoadNo");
+    int inForce = 0;
+    for (int i = 0; i < loads; ++i) {
+        if (t < profileInt(ini, key3("Load", i).c_str(), "Time")) break;
+        inForce = i;
+    }
+    auto path = ini.get(plat::toUtf16(key3("Load", inForce)), plat::toUtf16(key3("Coupon", m)));
+    const std::string name = fileNameOf(path.value_or(u""));
+    for (size_t k = 0; k < files.size(); ++k)
+        if (plat::equalsNoCase(plat::toUtf16(files[k].name), plat::toUtf16(name))) return static_cast<int>(k);
+    return m;
+}
+
+void JournalStore::registerCoupons(const plat::ProfileFile& ini) const
+{
+    const int loads = profileInt(ini, "Coupon", "LoadNo");
+    for (int i = 0; i < loads; ++i) {
+        const std::string load = key3("Load", i);
+        const int count = profileInt(ini, load.c_str(), "Count");
+        const std::int64_t time = profileInt(ini, load.c_str(), "Time");
+        for (int c = 0; c < count; ++c) {
+            auto path = ini.get(plat::toUtf16(load), plat::toUtf16(key3("Coupon", c)));
+            if (!path) continue;
+            const std::string name = fileNameOf(*path);
+            if (!name.empty() && m_report->fileIndex(name) < 0) m_report->files.push_back(CouponFile{name, time});
+        }
+    }
+}
+
+void JournalStore::finishReport() const
+{
+    Report& r = *m_report;
+    const size_t days = r.rows.size();
+    std::vector<std::string> blank{""};
+    std::vector<std::string> total{reportTexts(m_language).total};
+    for (int c = 2; c < r.columns; ++c) {
+        blank.emplace_back();
+        total.emplace_back("0");
+    }
+    for (int p = 1; p <= r.columns - 2; ++p) {
+        long long sum = 0;
+        for (size_t k = 0; k < days; ++k)
+            if (static_cast<size_t>(p) < r.rows[k].size()) sum += intOf(r.rows[k][static_cast<size_t>(p)]);
+        total[static_cast<size_t>(p)] = std::to_string(sum);
+    }
+    r.rows.push_back(std::move(blank));
+    r.rows.push_back(std::move(total));
+}
 
 std::string FormatReceiptDate(std::string_view d, Language language)
 {
@@ -146,6 +288,12 @@ void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view
     }
     std::sort(names.begin(), names.end());
     std::optional<plat::ProfileFile> coupons = plat::ProfileFile::load(folder + "Coupon.ini", 1252);
+    if (m_report) {
+        if (coupons) registerCoupons(*coupons);
+        if (m_report->columns >= 4)
+            m_report->columns = std::max(m_report->columns, 4 + static_cast<int>(m_report->files.size()));
+    }
+    int row = -1;   // this folder's report row
     const int fd = ::dirfd(dir);
     for (const auto& name : names) {
         struct stat st {};
@@ -161,7 +309,36 @@ void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view
         ReceiptItem item;
         item.date = FormatReceiptDate(day, m_language);
         item.time = std::move(time);
-        item.coupon = couponText(coupons, couponSectionOf(name));
+        if (m_report) {
+            Report& r = *m_report;
+            if (row < 0) {
+                row = static_cast<int>(r.rows.size());
+                r.rows.push_back({item.date, "0", "0"});
+                r.columns = 4 + static_cast<int>(r.files.size());
+                r.rows.back().resize(3 + r.files.size(), "0");
+            }
+            auto add = [&r, row](size_t position, long long n) {
+                auto& texts = r.rows[static_cast<size_t>(row)];
+                if (texts.size() <= position) texts.resize(position + 1, "0");
+                texts[position] = std::to_string(intOf(texts[position]) + n);
+            };
+            add(1, 1);
+            const std::string section = couponSectionOf(name);
+            std::string marks;
+            long long prints = 0;
+            for (size_t m = 0; coupons && m < r.files.size(); ++m) {
+                const int n = profileInt(*coupons, plat::toUtf16(section), plat::toUtf16(key3("Coupon", static_cast<int>(m))));
+                if (n < 1) continue;
+                const int k = FindCouponColumn(*coupons, timeNumber(digits), static_cast<int>(m), r.files);
+                for (int j = 0; j < std::min(n, kMaxMarks); ++j) marks += "[" + std::to_string(k + 1) + "]";
+                prints += n;
+                add(2, n);
+                add(3 + static_cast<size_t>(k), n);
+            }
+            item.coupon = prints < 1 ? std::string() : std::to_string(prints) + " " + marks;
+        } else {
+            item.coupon = couponText(coupons, couponSectionOf(name));
+        }
         item.sortKey = std::string(day) + digits;
         item.path = folder + name;
         items.push_back(std::move(item));
@@ -194,6 +371,7 @@ std::vector<ReceiptItem> JournalStore::listSelection(Date first, Date last) cons
         for (int m = 1; m < last.month; ++m) month(last.year, m, 1, 31);
         month(last.year, last.month, 1, last.day);
     }
+    if (m_report) finishReport();
     std::stable_sort(items.begin(), items.end(),
                      [](const ReceiptItem& a, const ReceiptItem& b) { return compare(a, b) < 0; });
     for (size_t i = 0; i < items.size(); ++i) items[i].caption = std::to_string(i + 1);

@@ -4,9 +4,14 @@
 // writes here; every listing reads the disk afresh, each Coupon.ini once per folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace plat {
+class ProfileFile;
+}
 
 namespace journalviewer {
 
@@ -30,6 +35,38 @@ struct Date {
 std::string FormatReceiptDate(std::string_view yyyymmdd, Language language);
 std::string FormatReceiptTime(std::string_view hhmmssmmm);
 
+// The result form's report, which a listing in report mode builds: the coupon files of the
+// folders' Coupon.ini loads, and per folder with receipts a row of sub-items (date, receipts,
+// coupons, one count per coupon file), then a blank row and the total row.
+struct CouponFile {
+    std::string name;     // the file name without its folder
+    std::int64_t time = 0;   // Time of the load it was first found in
+};
+struct Report {
+    std::vector<CouponFile> files;
+    std::vector<std::vector<std::string>> rows;
+    // Columns of the report, the caption column first: 0 until a folder had a receipt, then the
+    // four first ones and one per coupon file.
+    int columns = 0;
+    // The headings of the columns from the second on.
+    std::vector<std::string> headings(Language language) const;
+    // The position of a coupon file by name (without regard to case), or -1.
+    int fileIndex(std::string_view name) const;
+    // The CSV file's text: lines end with CR LF, the last (the coupon files) without one.
+    std::string csv(Language language) const;
+};
+struct ReportTexts {
+    const char* date;
+    const char* receipts;
+    const char* coupons;
+    const char* total;
+};
+const ReportTexts& reportTexts(Language language);
+// The position (from 0) of the coupon file that coupon index m meant at the receipt time t (the
+// nine time digits as a number), by the loads of the folder's Coupon.ini; m when its name is not
+// registered.
+int FindCouponColumn(const plat::ProfileFile& couponIni, std::int64_t t, int m, const std::vector<CouponFile>& files);
+
 class JournalStore {
 public:
     // An empty model (not a usable name) lists nothing.
@@ -43,14 +80,22 @@ public:
     // Every receipt of the days first..last (at most 366 days apart), oldest first, numbered.
     std::vector<ReceiptItem> listSelection(Date first, Date last) const;
 
+    // Report mode: the listings fill the report (its coupon files, rows and coupon marks) until
+    // it is set back to null.
+    void setReport(Report* report) { m_report = report; }
+
     // ListViewCompare.
     static int compare(const ReceiptItem& a, const ReceiptItem& b);
 
 private:
     void ListJournalDayIn(const std::string& root, std::string_view dayDigits, std::vector<ReceiptItem>& items) const;
 
+    void registerCoupons(const plat::ProfileFile& ini) const;
+    void finishReport() const;
+
     std::string m_model;
     Language m_language;
+    Report* m_report = nullptr;
 };
 
 }   // namespace journalviewer

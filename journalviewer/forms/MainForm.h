@@ -3,13 +3,18 @@
 // shows comes from journalviewer_core; the form only shows it.
 #pragma once
 
+#include "journalviewer/JournalCmdLib.h"
 #include "journalviewer/JournalStore.h"
+#include "journalviewer/RasterToneLib.h"
 #include "journalviewer/ReceiptRender.h"
 #include "journalviewer/StartUp.h"
 #include "journalviewer/ViewerSettings.h"
+#include "platform/gdi/Image.h"
 #include "platform/ui/Afx.h"
+#include "platform/ui/ImageList.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,11 @@ public:
         IDC_MEMO = 103,
         IDC_STATUSBAR = 104,
         IDC_CALENDAR = 105,
+        IDC_TOOLBAR = 106,
+        IDC_ZOOMEDIT = 107,
+        IDC_SCROLLBOX = 108,   // holds the picture
+        IDC_HSPLITTER = 109,   // between the left panel and the scroll box
+        IDC_VSPLITTER = 110,   // between the list and the calendar
         // Menu items.
         ID_EXPORTTEXTFILE = 201,
         ID_EXPORTBMPFILE,
@@ -41,6 +51,8 @@ public:
         ID_SETFOLDER,
         ID_RECVDATA,
         ID_ABOUT,
+        ID_ZOOMOUT,   // StretchToolButton1
+        ID_ZOOMIN,    // StretchToolButton2
     };
     static constexpr int kWidth = 1000;
     static constexpr int kHeight = 788;
@@ -49,6 +61,10 @@ public:
     static constexpr int kMemoWidth = 185;
     static constexpr int kCalendarHeight = 180;
     static constexpr int kMaxSelectionDays = 366;
+    static constexpr int kMinPane = 30;   // what a splitter leaves on either side
+    static constexpr int kLanguagePosition = 2;   // the Language popup in View
+    static constexpr int kZoomEditWidth = 50;
+    static constexpr int kZoomStep = 5, kZoomMin = 10, kZoomMax = 200;
     // A rendering gives up after this long without its last ready (messages run meanwhile).
     static constexpr DWORD kRenderLimitMs = 60000;
 
@@ -72,7 +88,26 @@ public:
     bool waitForRender();
     bool renderBusy() const { return m_renderBusy; }
     std::u16string statusText() const;
+    // The picture as shown (stretched to the zoom) and its natural size.
     HBITMAP picture() const { return m_picture; }
+    HWND pictureControl() const { return m_scrollBox.m_hWnd ? ::GetDlgItem(m_scrollBox.m_hWnd, IDC_IMAGE) : nullptr; }
+    HWND scrollBox() const { return m_scrollBox.m_hWnd; }
+    int naturalWidth() const { return m_naturalWidth; }
+    int naturalHeight() const { return m_naturalHeight; }
+    int zoom() const { return m_zoom; }
+    // The tool buttons' zoom.
+    void StretchToolButton1Click();
+    void StretchToolButton2Click();
+    void ExportTextFileItemClick();
+    void ExportBMPFileItemClick();
+    void PrintItemClick();
+    void SetFolderClick();
+    // Lists the selection in report mode and shows the result form.
+    void ResultItemClick();
+    // The first of the files dropped on the form.
+    void dropFiles(HDROP drop);
+    const std::string& droppedFile() const { return m_droppedFile; }
+    bool searchedMode() const { return m_searchedMode; }
     static constexpr UINT WM_DEFERRED_SELECTION = WM_USER + 1;
 
     UiLanguage language() const { return m_language; }
@@ -80,8 +115,12 @@ public:
     const ViewerSettings& settings() const { return m_settings; }
     const RenderProfile& renderProfile() const { return m_renderer->profile; }
     int renders() const { return m_renders; }
+    const CJournalCmdLib& journal() const { return m_journal; }
+    const CRasterToneLib& raster() const { return m_raster; }
     bool kanjiChecked = true;   // the option form's Kanji box
     bool useUpos = false;       // the option form's UPOS box
+    bool initChecked = false;   // the option form's Init box
+    std::u16string folderPrompt = u"Please select target folder for EJ.";
 
     void OnClose() override;
     // F5 is the accelerator of Refresh, from any control of the form.
@@ -96,6 +135,16 @@ private:
     bool renderAndWait();
     void startRender();
     void showPicture(const std::string& bmpPath);
+    void buildToolBar();
+    void placePicture();
+    void moveSplitter(bool across, int by);
+    LRESULT scrollBy(int bar, WPARAM request);
+    // The ticked language's texts on the form and its menus.
+    void applyCaptions();
+    void enableReceiptActions(bool enable);
+    void stretchPicture();
+    // Renders one receipt's bytes (a dropped file), as the selection does.
+    void renderFile(const std::string& path);
     void setStatus(const std::u16string& text);
     HWND control(UINT id) const { return ::GetDlgItem(m_hWnd, static_cast<int>(id)); }
 
@@ -109,7 +158,21 @@ private:
     std::vector<ReceiptItem> m_items;
     Date m_first{2000, 1, 1}, m_last{2000, 1, 1};
     CListCtrl m_list;
-    HBITMAP m_picture = nullptr;
+    CWnd m_scrollBox;
+    CWnd m_hSplitter, m_vSplitter;
+    int m_leftWidth = kLeftPanelWidth;
+    int m_calendarHeight = kCalendarHeight;
+    LPARAM m_splitFrom = 0;
+    bool m_splitting = false;
+    HBITMAP m_picture = nullptr;   // stretched to the zoom
+    std::optional<plat::gdi::Dib> m_natural;
+    int m_naturalWidth = 0, m_naturalHeight = 0;
+    int m_zoom = 100;
+    CImageList m_toolImages;
+    std::string m_droppedFile;
+    CJournalCmdLib m_journal;
+    CRasterToneLib m_raster;
+    Report* m_report = nullptr;   // report mode
     bool m_renderBusy = false;
     bool m_renderDone = false;
     bool m_searchedMode = false;

@@ -6,6 +6,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
+#include "platform/base/Profile.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,83 @@ TEST(ReceiptTexts, DatesInEveryLanguageAndTimes)
     }
     EXPECT_EQ(FormatReceiptTime("093015250"), "09:30:15 250");
     EXPECT_EQ(FormatReceiptTime("09301525"), "");
+}
+
+}   // namespace
+
+namespace {
+
+class ReportModeTest : public JournalStoreTest {};
+
+// Two coupon files and one day, in English: the rows and exactly the seven lines of the CSV.
+TEST_F(ReportModeTest, OneDayWithTwoCouponFilesGivesItsRowsAndTheSevenCsvLines)
+{
+    const std::string d = day("20240603");
+    for (const char* t : {"080000000", "090000000", "100000000", "110000000", "120000000"})
+        receipt(d + "/[1]" + t + ".bin");
+    ASSERT_TRUE(writeText(d + "/Coupon.ini", "[Coupon]\r\nLoadNo=1\r\n[Load000]\r\nCount=2\r\nTime=0\r\n"
+                                             "Coupon000=C:\\Coupons\\a.bmp\r\nCoupon001=C:\\Coupons\\b.bmp\r\n"
+                                             "[080000000]\r\nCoupon000=2\r\n[110000000]\r\nCoupon001=1\r\n"));
+    JournalStore store("RC80T", Language::English);
+    Report report;
+    store.setReport(&report);
+    auto items = store.listSelection({2024, 6, 3}, {2024, 6, 3});
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].coupon, "2 [1][1]");
+    EXPECT_EQ(items[3].coupon, "1 [2]");
+    EXPECT_EQ(items[1].coupon, "");
+    ASSERT_EQ(report.files.size(), 2u);
+    EXPECT_EQ(report.files[1].name, "b.bmp");
+    EXPECT_EQ(report.columns, 6);
+    EXPECT_EQ(report.csv(Language::English), ",Date,Receipt total,Coupon Total,[1],[2],\r\n"
+                                             ",06/03/2024,5,3,2,1,\r\n"
+                                             ",,,,,,\r\n"
+                                             ",Total,5,3,2,1,\r\n"
+                                             "\r\n"
+                                             "\r\n"
+                                             "a.bmp,b.bmp,");
+    // Out of report mode the list shows the sums only.
+    store.setReport(nullptr);
+    EXPECT_EQ(store.listSelection({2024, 6, 3}, {2024, 6, 3})[0].coupon, "2");
+}
+
+TEST_F(ReportModeTest, LoadInForceChoosesTheCouponFileAndAnEmptySelectionHasOnlyTheLastRows)
+{
+    const std::string d = day("20240604");
+    receipt(d + "/[1]110000000.bin");
+    receipt(d + "/[1]130000000.bin");
+    const std::string ini = "[Coupon]\nLoadNo=2\n[Load000]\nCount=2\nTime=0\nCoupon000=a.bmp\nCoupon001=b.bmp\n"
+                            "[Load001]\nCount=2\nTime=120000000\nCoupon000=c.bmp\nCoupon001=A.BMP\n"
+                            "[110000000]\nCoupon001=1\n[130000000]\nCoupon001=1\n";
+    ASSERT_TRUE(writeText(d + "/Coupon.ini", ini));
+    auto file = plat::ProfileFile::parse(ini);
+    JournalStore store("RC80T", Language::English);
+    Report report;
+    store.setReport(&report);
+    store.listSelection({2024, 6, 4}, {2024, 6, 4});
+    ASSERT_EQ(report.files.size(), 3u);
+    EXPECT_EQ(report.files[2].name, "c.bmp");
+    EXPECT_EQ(report.files[2].time, 120000000);
+    struct Row {
+        std::int64_t time;
+        int coupon;
+        int column;
+    };
+    const Row rows[] = {/* 0 */ {130000000, 1, 0},   // load 1: A.BMP is a.bmp, [1]
+                        /* 1 */ {110000000, 1, 1},   // load 0: b.bmp, [2]
+                        /* 2 */ {120000000, 0, 2},   // load 1 from its time on: c.bmp
+                        /* 3 */ {90000000, 5, 5}};   // no such coupon: its own index
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(FindCouponColumn(file, rows[i].time, rows[i].coupon, report.files), rows[i].column) << "row " << i;
+    ASSERT_EQ(report.rows.size(), 3u);
+    EXPECT_EQ(report.rows[0], (std::vector<std::string>{"06/04/2024", "2", "2", "1", "1", "0"}));
+
+    Report none;
+    store.setReport(&none);
+    EXPECT_TRUE(store.listSelection({2024, 7, 1}, {2024, 7, 3}).empty());
+    ASSERT_EQ(none.rows.size(), 2u);
+    EXPECT_EQ(none.rows[0], std::vector<std::string>{""});
+    EXPECT_EQ(none.rows[1], std::vector<std::string>{"Total"});
 }
 
 }   // namespace

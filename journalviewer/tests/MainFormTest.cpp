@@ -1,20 +1,26 @@
 // The main form on a journal devsim captured: three QV-C47II receipts, two on one day and one on
 // the next. In the process (headless) and as the program with its picture.
 #include "journalviewer/forms/MainForm.h"
+#include "journalviewer/forms/ResultForm.h"
 
 #include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
 #include "platform/base/WallClock.h"
 #include "platform/gdi/Image.h"
+#include "platform/testing/PlatformTesting.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -90,6 +96,11 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     EXPECT_FALSE(form.renderProfile().isPaper58);
     EXPECT_TRUE(form.renderProfile().is203Dpi);
     EXPECT_EQ(form.settings().value("mGS_E_6_3"), 6);
+    // The three libraries from the program folder; the printer information preset from the settings.
+    EXPECT_TRUE(form.journal().bound());
+    EXPECT_TRUE(form.raster().bound());
+    EXPECT_STREQ(form.journal().printerName(), "QV-C47II");
+    EXPECT_STREQ(form.journal().firmwareVersion(), "");
     HMENU bar = ::GetMenu(form.m_hWnd);
     EXPECT_TRUE(GetMenuState(bar, TMainForm::ID_EXPORTTEXTFILE, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(bar, TMainForm::ID_ENGLISH, MF_BYCOMMAND) & MF_CHECKED);
@@ -125,6 +136,15 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
     EXPECT_EQ(form.items().at(2).date, "2026/03/15");
     EXPECT_EQ(form.renderProfile().fontLanguage, 1);
+    // Its captions: the form, the menus (ticks and greys kept), the list's headings.
+    EXPECT_EQ(plat::win::windowText(form.m_hWnd), u"電子ジャーナル");
+    EXPECT_EQ(plat::ui::menuState(bar).items.at(0).text, u"ファイル(&F)");
+    EXPECT_EQ(plat::ui::menuState(GetSubMenu(GetSubMenu(bar, 1), TMainForm::kLanguagePosition)).items.at(1).text,
+              u"Japanese");
+    EXPECT_TRUE(GetMenuState(bar, TMainForm::ID_JAPANESE, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(bar, TMainForm::ID_RECVDATA, MF_BYCOMMAND) & MF_CHECKED) << "kept";
+    EXPECT_EQ(plat::ui::listViewState(listView)->columns.at(1).text, u"日付");
+    EXPECT_EQ(form.folderPrompt, u"E/Jフォルダを選択してください。");
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_KOREAN));
     EXPECT_FALSE(GetMenuState(bar, TMainForm::ID_JAPANESE, MF_BYCOMMAND) & MF_CHECKED);
     // F5 anywhere in the form is Refresh: it lists the selection again: a receipt captured meanwhile shows.
@@ -133,7 +153,7 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     EXPECT_TRUE(plat::ui::user::pressKey(listView, VK_F1 + 4));
     EXPECT_EQ(form.items().size(), 4u);
     EXPECT_EQ(form.statusText(), u"0");
-    // Help > About shows the about form; Esc closes it.
+    // Help > About shows the about form in the ticked language; Esc closes it.
     std::u16string aboutCaption, aboutTitle;
     plat::ui::setModalHandler([&](HWND about) {
         aboutCaption = plat::win::windowText(about);
@@ -142,14 +162,345 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     });
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_ABOUT));
     plat::ui::setModalHandler(nullptr);
-    EXPECT_EQ(aboutCaption, u"About Electronic Journal");
-    EXPECT_EQ(aboutTitle, u"Electronic Journal Ver.4.00");
-    EXPECT_EQ(plat::ui::find::topLevel(u"About Electronic Journal"), nullptr);
+    EXPECT_EQ(aboutCaption, u"전자 저널 정보");
+    EXPECT_EQ(aboutTitle, u"전자 저널 Ver.4.00");
+    EXPECT_EQ(plat::ui::find::topLevel(u"전자 저널 정보"), nullptr);
     form.SendMessage(WM_CLOSE);
     EXPECT_EQ(readViewerSettings(viewerSettingsFile(), "QV-C47II").kanjiIn, true);
     auto ini = plat::readFile(viewerSettingsFile());
     ASSERT_TRUE(ini);
     EXPECT_NE(std::string(ini->begin(), ini->end()).find("Language=KOREA C-5601C"), std::string::npos);
+}
+
+// What a file dialog asked and what it answers: a path and the filter chosen (1 or 2).
+struct SaveAnswer {
+    std::optional<std::u16string> path;
+    int filter = 1;
+    plat::ui::FileDialogRequest asked;
+};
+
+void answerSaves(SaveAnswer& a)
+{
+    plat::ui::answerFileDialogsBy([&a](const plat::ui::FileDialogRequest& r) {
+        a.asked = r;
+        if (r.filterIndex) *r.filterIndex = a.filter;
+        return a.path;
+    });
+}
+
+std::string fileText(const std::string& path) { return plat::readFile(path).value_or(std::string()); }
+
+TEST_F(MainFormTest, ToolBarZoomsAndTheReceiptIsExportedDroppedAndListedFromAnotherFolder)
+{
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    StartUp startUp;
+    startUp.ReadParserSettings("COM7");
+    TMainForm form(startUp, POS_BIN_DIR);
+    ASSERT_TRUE(form.CreateForm());
+    form.FormShow();
+    form.ShowWindow(SW_SHOW);
+    plat::ui::answerMessageBoxesByDefault();
+    plat::ui::clearMessageBoxes();
+    HWND tools = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_TOOLBAR);
+    HWND zoomEdit = ::GetDlgItem(tools, TMainForm::IDC_ZOOMEDIT);
+    ASSERT_NE(zoomEdit, nullptr);
+    EXPECT_EQ(plat::win::windowText(zoomEdit), u" 100 %");
+    // Nothing shown: the save and print buttons take no click.
+    EXPECT_FALSE(plat::ui::user::clickToolButton(tools, TMainForm::ID_EXPORTTEXTFILE));
+    EXPECT_FALSE(plat::ui::user::clickToolButton(tools, TMainForm::ID_PRINT));
+    HWND listView = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW);
+    ASSERT_TRUE(plat::ui::user::clickListItem(listView, 0));
+    ASSERT_TRUE(form.waitForRender());
+    EXPECT_TRUE(::SendMessageW(tools, TB_ISBUTTONENABLED, TMainForm::ID_PRINT, 0));
+    const int w = form.naturalWidth(), h = form.naturalHeight();
+    ASSERT_GT(w, 0);
+
+    // The zoom in steps of 5 between 10 and 200; the picture follows it.
+    struct Zoom {
+        UINT button;
+        int clicks;
+        int zoom;
+        const char16_t* text;
+    };
+    const Zoom zooms[] = {
+        /* 0 */ {TMainForm::ID_ZOOMOUT, 1, 95, u" 95 %"},
+        /* 1 */ {TMainForm::ID_ZOOMOUT, 17, 10, u" 10 %"},
+        /* 2 */ {TMainForm::ID_ZOOMOUT, 1, 10, u" 10 %"},   // at the limit
+        /* 3 */ {TMainForm::ID_ZOOMIN, 38, 200, u" 200 %"},
+        /* 4 */ {TMainForm::ID_ZOOMIN, 1, 200, u" 200 %"},
+        /* 5 */ {TMainForm::ID_ZOOMOUT, 20, 100, u" 100 %"},
+    };
+    for (size_t i = 0; i < std::size(zooms); ++i) {
+        for (int k = 0; k < zooms[i].clicks; ++k)
+            ASSERT_TRUE(plat::ui::user::clickToolButton(tools, static_cast<int>(zooms[i].button))) << "row " << i;
+        EXPECT_EQ(form.zoom(), zooms[i].zoom) << "row " << i;
+        EXPECT_EQ(plat::win::windowText(zoomEdit), zooms[i].text) << "row " << i;
+        auto shown = plat::gdi::toDib(form.picture());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width, zooms[i].zoom * w / 100) << "row " << i;
+        EXPECT_EQ(shown->height, zooms[i].zoom * h / 100) << "row " << i;
+    }
+
+    // The splitters: the left panel wider by 40, the calendar higher by 20; never past the edge.
+    auto drag = [](HWND splitter, int dx, int dy) {
+        ::PostMessageW(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+        ::PostMessageW(splitter, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(1 + dx), static_cast<WORD>(1 + dy)));
+        plat::win::pumpUntilIdle();
+    };
+    auto rectOf = [&](UINT id) {
+        RECT r{};
+        ::GetWindowRect(::GetDlgItem(form.m_hWnd, static_cast<int>(id)), &r);
+        return r;
+    };
+    const RECT listBefore = rectOf(TMainForm::IDC_LISTVIEW), calendarBefore = rectOf(TMainForm::IDC_CALENDAR);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), 40, 0);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_VSPLITTER), 0, -20);
+    EXPECT_EQ(rectOf(TMainForm::IDC_LISTVIEW).right - listBefore.right, 40);
+    EXPECT_EQ(rectOf(TMainForm::IDC_SCROLLBOX).left - rectOf(TMainForm::IDC_LISTVIEW).right, TMainForm::kSplitterWidth);
+    EXPECT_EQ(calendarBefore.top - rectOf(TMainForm::IDC_CALENDAR).top, 20);
+    EXPECT_EQ(rectOf(TMainForm::IDC_CALENDAR).bottom, calendarBefore.bottom);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), -2000, 0);
+    EXPECT_EQ(rectOf(TMainForm::IDC_LISTVIEW).right - rectOf(TMainForm::IDC_LISTVIEW).left, TMainForm::kMinPane);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), listBefore.right - listBefore.left - TMainForm::kMinPane, 0);
+    EXPECT_EQ(rectOf(TMainForm::IDC_LISTVIEW).right, listBefore.right);
+
+    // Export: the chosen receipt's text (the save button shares the menu item), the picture.
+    TempFolder out("exports");
+    SaveAnswer save;
+    answerSaves(save);
+    save.path = plat::toUtf16(plat::joinPath(out.path(), "chosen.txt"));
+    EXPECT_TRUE(plat::ui::user::clickToolButton(tools, TMainForm::ID_EXPORTTEXTFILE));
+    EXPECT_EQ(save.asked.defaultExtension, u"txt");
+    EXPECT_EQ(save.asked.filter.substr(0, 30), u"The receipt which was chosen. ");
+    const std::string chosen = fileText(plat::joinPath(out.path(), "chosen.txt"));
+    EXPECT_FALSE(chosen.empty());
+    EXPECT_EQ(chosen, fileText(plat::joinPath(dataFolder(), "tmp.txt")));
+    save.path = plat::toUtf16(plat::joinPath(out.path(), "shown.bmp"));
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTBMPFILE));
+    EXPECT_EQ(save.asked.defaultExtension, u"bmp");
+    auto saved = plat::gdi::loadBmp(plat::joinPath(out.path(), "shown.bmp"));
+    auto written = plat::gdi::loadBmp(plat::joinPath(dataFolder(), "tmp.bmp"));
+    ASSERT_TRUE(saved && written);
+    EXPECT_EQ(saved->bits, written->bits);
+    // The searched receipts: all three listed ones as one stream, in list order.
+    form.selectDays({2026, 3, 14}, {2026, 3, 15});
+    ASSERT_EQ(form.items().size(), 3u);
+    save.filter = 2;
+    save.path = plat::toUtf16(plat::joinPath(out.path(), "searched.txt"));
+    const int before = form.renders();
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTTEXTFILE));
+    EXPECT_EQ(form.renders(), before + 1);
+    EXPECT_TRUE(form.searchedMode());
+    const std::string searched = fileText(plat::joinPath(out.path(), "searched.txt"));
+    EXPECT_EQ(searched, fileText(plat::joinPath(dataFolder(), "tmp2.txt")));
+    EXPECT_GT(searched.size(), chosen.size() * 2);
+    EXPECT_TRUE(plat::ui::messageBoxes().empty());
+    // Cancel writes nothing; a filter the dialog does not have is an error.
+    save.path.reset();
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTTEXTFILE));
+    save.path = plat::toUtf16(plat::joinPath(out.path(), "third.txt"));
+    save.filter = 3;
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTTEXTFILE));
+    EXPECT_FALSE(plat::fileExists(plat::joinPath(out.path(), "third.txt")));
+    ASSERT_EQ(plat::ui::messageBoxes().size(), 1u);
+    EXPECT_EQ(plat::ui::messageBoxes()[0].text, u"Can not save file.");
+    EXPECT_EQ(plat::ui::messageBoxes()[0].caption, u"Error");
+    plat::ui::answerFileDialogsBy(nullptr);
+
+    // Three dropped files: the first is rendered; the list and the status panel stay.
+    const std::u16string status = form.statusText();
+    const int beforeDrop = form.renders();
+    std::vector<std::u16string> dropped;
+    for (size_t k = 0; k < 3; ++k) dropped.push_back(plat::toUtf16(form.items()[2 - k].path));
+    EXPECT_TRUE(plat::ui::user::dropFiles(listView, dropped));
+    EXPECT_TRUE(form.waitForRender());
+    EXPECT_EQ(form.renders(), beforeDrop + 1);
+    EXPECT_EQ(form.droppedFile(), form.items()[2].path);
+    EXPECT_EQ(form.statusText(), status);
+    EXPECT_EQ(form.items().size(), 3u);
+    EXPECT_EQ(plat::ui::openDrops(), 0);
+    // A dropped file that cannot be read: the error box, and nothing rendered.
+    plat::ui::clearMessageBoxes();
+    const std::string missing = plat::joinPath(dataFolder(), "no-such.bin");
+    EXPECT_TRUE(plat::ui::user::dropFiles(form.m_hWnd, {plat::toUtf16(missing)}));
+    EXPECT_EQ(form.renders(), beforeDrop + 1);
+    ASSERT_EQ(plat::ui::messageBoxes().size(), 1u);
+    EXPECT_EQ(plat::ui::messageBoxes()[0].caption, u"Electronic Journal");
+    EXPECT_NE(plat::ui::messageBoxes()[0].text.find(plat::toUtf16(missing)), std::u16string::npos);
+
+    // Change Folder: the chooser starts in the stored root; the chosen folder is stored with a
+    // separator and listed. Cancel keeps it.
+    const std::string other = plat::joinPath(dataFolder(), "other");
+    ASSERT_TRUE(writeText(plat::joinPath(other, "QV-C47II/20260314/[1]101010100.bin"), "\x1B@Other\n"));
+    plat::ui::FileDialogRequest asked;
+    std::optional<std::u16string> folder = plat::toUtf16(other);
+    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest& r) {
+        asked = r;
+        return folder;
+    });
+    form.selectDays({2026, 3, 14}, {2026, 3, 14});
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_SETFOLDER));
+    EXPECT_TRUE(asked.folder);
+    EXPECT_EQ(asked.title, u"Please select target folder for EJ.");
+    EXPECT_EQ(asked.initialFolder, plat::toUtf16(plat::joinPath(m_capture, "EJ") + "/"));
+    char stored[512] = {};
+    GetPrivateProfileStringA("EJ", "Path", "", stored, sizeof stored, parserSettingsFile().c_str());
+    EXPECT_EQ(std::string(stored), other + "/");
+    ASSERT_EQ(form.items().size(), 1u);
+    EXPECT_EQ(form.items()[0].time, "10:10:10 100");
+    folder.reset();
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_SETFOLDER));
+    GetPrivateProfileStringA("EJ", "Path", "", stored, sizeof stored, parserSettingsFile().c_str());
+    EXPECT_EQ(std::string(stored), other + "/");
+    plat::ui::answerFileDialogsBy(nullptr);
+    form.SendMessage(WM_CLOSE);
+}
+
+TEST_F(MainFormTest, ResultFormReportsTheSelectedDaysAndExportsItsCsv)
+{
+    ASSERT_TRUE(writeText(plat::joinPath(m_capture, "EJ/QV-C47II/20260314/Coupon.ini"),
+                          "[Coupon]\nLoadNo=1\n[Load000]\nCount=2\nTime=0\nCoupon000=a.bmp\nCoupon001=b.bmp\n"
+                          "[093015250]\nCoupon000=2\n[170500000]\nCoupon001=1\n"));
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    StartUp startUp;
+    startUp.ReadParserSettings("COM7");
+    TMainForm form(startUp, POS_BIN_DIR);
+    ASSERT_TRUE(form.CreateForm());
+    form.FormShow();
+    form.ShowWindow(SW_SHOW);
+    form.selectDays({2026, 3, 14}, {2026, 3, 15});
+    TempFolder out("report");
+    const std::string csv = plat::joinPath(out.path(), "report.csv");
+    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest& r) -> std::optional<std::u16string> {
+        EXPECT_EQ(r.defaultExtension, u"csv");
+        return plat::toUtf16(csv);
+    });
+    std::u16string caption;
+    std::vector<std::vector<std::u16string>> rows;
+    std::vector<std::u16string> files;
+    plat::ui::setModalHandler([&](HWND result) {
+        caption = plat::win::windowText(result);
+        for (const auto& it : plat::ui::listViewState(::GetDlgItem(result, TResultForm::IDC_LISTVIEW))->items)
+            rows.push_back(it.texts);
+        for (const auto& it : plat::ui::listViewState(::GetDlgItem(result, TResultForm::IDC_FILELISTVIEW))->items)
+            files.push_back(it.texts.at(1));
+        plat::ui::user::click(::GetDlgItem(result, TResultForm::IDC_EXPORTCSV));
+        plat::ui::user::click(::GetDlgItem(result, IDOK));
+    });
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_RESULT));
+    plat::ui::setModalHandler(nullptr);
+    plat::ui::answerFileDialogsBy(nullptr);
+    EXPECT_EQ(caption, u"Report");
+    ASSERT_EQ(rows.size(), 4u);   // two days, the blank row, the total row
+    EXPECT_EQ(rows[0], (std::vector<std::u16string>{u"", u"03/14/2026", u"2", u"3", u"2", u"1"}));
+    EXPECT_EQ(rows[1], (std::vector<std::u16string>{u"", u"03/15/2026", u"1", u"0", u"0", u"0"}));
+    EXPECT_EQ(rows[3], (std::vector<std::u16string>{u"", u"Total", u"3", u"3", u"2", u"1"}));
+    EXPECT_EQ(files, (std::vector<std::u16string>{u"a.bmp", u"b.bmp"}));
+    // The main list shows the coupon marks of the report's listing.
+    EXPECT_EQ(form.items()[0].coupon, "2 [1][1]");
+    EXPECT_EQ(fileText(csv), ",Date,Receipt total,Coupon Total,[1],[2],\r\n"
+                             ",03/14/2026,2,3,2,1,\r\n"
+                             ",03/15/2026,1,0,0,0,\r\n"
+                             ",,,,,,\r\n"
+                             ",Total,3,3,2,1,\r\n"
+                             "\r\n\r\n"
+                             "a.bmp,b.bmp,");
+    form.SendMessage(WM_CLOSE);
+}
+
+// Print sends the shown receipt to the printer of the profile: devsim on loopback prints the
+// page the capture's printer printed. A library result other than success is reported.
+TEST_F(MainFormTest, PrintSendsTheShownReceiptToThePrinter)
+{
+    devsim::Options o;
+    auto printer = devsim::Printer::create("QV-C47II", o);
+    ASSERT_TRUE(printer);
+    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(writePortList("[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(server->port()) + "\n"));
+    ASSERT_TRUE(writeText(parserSettingsFile(), "[NET]\nModel=QV-C47II\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"
+                                                "[EJ]\nPath=" + plat::joinPath(m_capture, "EJ") + "/\n"));
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    StartUp startUp;
+    startUp.ReadParserSettings("NET");
+    TMainForm form(startUp, POS_BIN_DIR);
+    ASSERT_TRUE(form.CreateForm());
+    form.FormShow();
+    form.ShowWindow(SW_SHOW);
+    plat::ui::answerMessageBoxesByDefault();
+    plat::ui::clearMessageBoxes();
+    ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
+    ASSERT_TRUE(form.waitForRender());
+    HWND tools = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_TOOLBAR);
+    EXPECT_TRUE(plat::ui::user::clickToolButton(tools, TMainForm::ID_PRINT));
+    ASSERT_TRUE(printer->waitForLog(
+        [](const std::vector<std::string>& log) {
+            return std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("GS V") != std::string::npos; });
+        },
+        10000));
+    ASSERT_EQ(printer->pages().size(), 1u);
+    auto same = devsim::Printer::create("QV-C47II", o);
+    const std::string r = "\x1B@Receipt\n\x1DVA\x03";
+    same->receive(reinterpret_cast<const std::uint8_t*>(r.data()), r.size());
+    ASSERT_EQ(same->pages().size(), 1u);
+    EXPECT_TRUE(printer->pages()[0].picture.dots == same->pages()[0].picture.dots);
+    EXPECT_TRUE(plat::ui::messageBoxes().empty());
+    // With the printer gone the library fails: the form says so.
+    server.reset();
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_PRINT));
+    ASSERT_EQ(plat::ui::messageBoxes().size(), 1u);
+    EXPECT_EQ(plat::ui::messageBoxes()[0].text, u"Can not print.");
+    EXPECT_EQ(plat::ui::messageBoxes()[0].caption, u"Error");
+    form.SendMessage(WM_CLOSE);
+}
+
+// A renderer that never gives its last ready: the searched-receipts export waits its bound on
+// the test clock and then saves nothing, and the text of an earlier export is not taken for it.
+TEST_F(MainFormTest, SearchedExportWhoseRenderingDoesNotEndSavesNothing)
+{
+    TempFolder program("program");
+    const std::string bin = POS_BIN_DIR;
+    ASSERT_TRUE(copyFile(plat::joinPath(bin, "tests/RenderDouble.so"), plat::joinPath(program.path(), "ReceiptRenderLib.so"), 0755));
+    for (const char* f : {"UnZip.so", "CodePageMapper.so", "multi.efx"})
+        ASSERT_TRUE(copyFile(plat::joinPath(bin, f), plat::joinPath(program.path(), f), 0755));
+    for (const auto& f : plat::listDirectory(plat::joinPath(bin, "InformationFiles")))
+        ASSERT_TRUE(copyFile(plat::joinPath(bin, "InformationFiles/" + f), plat::joinPath(program.path(), "InformationFiles/" + f)));
+    const std::string stale = plat::joinPath(dataFolder(), "tmp2.txt");
+    ASSERT_TRUE(writeText(stale, "an earlier export"));
+    TempFolder out("searched");
+    const std::string target = plat::joinPath(out.path(), "searched.txt");
+    SaveAnswer save;
+    save.filter = 2;
+    save.path = plat::toUtf16(target);
+    answerSaves(save);
+    plat::ui::answerMessageBoxesByDefault();
+    plat::ui::clearMessageBoxes();
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    plat::ManualClock clock;
+    plat::ScopedClock scope(clock);
+    std::uint64_t waited = 0;
+    plat::testing::runInSteps(clock, 1000, [&] {
+        StartUp startUp;
+        startUp.ReadParserSettings("COM7");
+        TMainForm form(startUp, program.path());
+        ASSERT_TRUE(form.CreateForm());
+        form.FormShow();
+        form.ShowWindow(SW_SHOW);
+        ASSERT_EQ(form.items().size(), 2u);
+        // The chosen receipt's rendering does not end either: it is given up at its bound.
+        ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
+        EXPECT_FALSE(form.waitForRender());
+        const std::uint64_t start = clock.nowMs();
+        EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_EXPORTTEXTFILE));
+        waited = clock.nowMs() - start;
+        form.SendMessage(WM_CLOSE);
+    });
+    plat::ui::answerFileDialogsBy(nullptr);
+    EXPECT_GE(waited, TMainForm::kRenderLimitMs);
+    EXPECT_FALSE(plat::fileExists(target));
+    EXPECT_FALSE(plat::fileExists(stale));
+    ASSERT_EQ(plat::ui::messageBoxes().size(), 1u);
+    EXPECT_EQ(plat::ui::messageBoxes()[0].text, u"Can not save file.");
 }
 
 TEST_F(MainFormTest, ProgramPicturesTheMainFormAndEnds)
@@ -166,6 +517,21 @@ TEST_F(MainFormTest, ProgramPicturesTheMainFormAndEnds)
     auto ini = plat::readFile(viewerSettingsFile());
     ASSERT_TRUE(ini) << out;
     EXPECT_NE(std::string(ini->begin(), ini->end()).find("[QV-C47II]"), std::string::npos);
+}
+
+// Without an argument the viewer shows the default model's store: nothing captured for it.
+TEST_F(MainFormTest, ProgramWithoutAnArgumentShowsTheDefaultModelsEmptyList)
+{
+    TempFolder shots("shots-default");
+    plat::ProcessOptions po;
+    po.extraEnvironment = {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots.path(),
+                           "POSSUITE_QUIT_AFTER_SHOT=1", "POSSUITE_NOW=2026-03-14T12:00:00"};
+    std::string out;
+    EXPECT_EQ(plat::runProcess(plat::joinPath(POS_BIN_DIR, "JournalViewer"), {}, 60000, &out, po), 0u) << out;
+    EXPECT_TRUE(plat::fileExists(plat::joinPath(shots.path(), "Electronic_Journal-001.png"))) << out;
+    auto ini = plat::readFile(viewerSettingsFile());
+    ASSERT_TRUE(ini) << out;
+    EXPECT_NE(std::string(ini->begin(), ini->end()).find("[QV-C47]"), std::string::npos);
 }
 
 }   // namespace

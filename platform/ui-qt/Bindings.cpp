@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QIcon>
 #include <QListWidget>
 #include <QPixmap>
@@ -25,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
@@ -305,7 +309,44 @@ public:
         m_widget = new SurfaceWidget(host, h, isButton, parent);
     }
     bool showsSurface() const override { return true; }
-    void syncContent() override { m_widget->update(); }
+    void syncContent() override
+    {
+        m_widget->update();
+        syncBar(SB_HORZ);
+        syncBar(SB_VERT);
+    }
+
+private:
+    // The window's own scroll bars at its right and bottom edges, over its children.
+    void syncBar(int bar)
+    {
+        const plat::ui::ScrollBarState* s = plat::ui::scrollBarState(m_hwnd, bar);
+        QPointer<QScrollBar>& q = m_bars[bar];
+        if (!s || !s->shown()) {
+            if (q) q->hide();
+            return;
+        }
+        if (!q) {
+            q = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, m_widget);
+            HWND self = m_hwnd;
+            QObject::connect(q.data(), &QScrollBar::valueChanged, q.data(), [this, self, bar](int v) {
+                m_host.later([self, bar, v] { user::scrollWindow(self, bar, SB_THUMBPOSITION, v); });
+            });
+        }
+        const QSignalBlocker quiet(q.data());
+        q->setRange(s->min, std::max(s->min, s->max - std::max(0, static_cast<int>(s->page) - 1)));
+        q->setPageStep(static_cast<int>(s->page));
+        q->setValue(s->pos);
+        const int thick = q->sizeHint().width() > 0 && bar == SB_VERT ? q->sizeHint().width() : 16;
+        const int w = m_widget->width(), h = m_widget->height();
+        if (bar == SB_VERT)
+            q->setGeometry(w - thick, 0, thick, h - (m_bars[SB_HORZ] && m_bars[SB_HORZ]->isVisible() ? 16 : 0));
+        else
+            q->setGeometry(0, h - 16, w - (m_bars[SB_VERT] && m_bars[SB_VERT]->isVisible() ? 16 : 0), 16);
+        q->show();
+        q->raise();
+    }
+    QPointer<QScrollBar> m_bars[2];
 };
 
 // The menu bar of a top-level window: rebuilt from the model when its items change; a chosen item
@@ -405,6 +446,24 @@ public:
                 m_host.later([self] { user::closeWindow(self); });
                 return true;
             }
+            if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
+                // Local files only, to a window that takes them.
+                auto* d = static_cast<QDropEvent*>(e);
+                if (d->mimeData()->hasUrls() && plat::ui::dropTarget(m_hwnd)) d->acceptProposedAction();
+                return true;
+            }
+            if (e->type() == QEvent::Drop) {
+                auto* d = static_cast<QDropEvent*>(e);
+                std::vector<std::u16string> files;
+                for (const QUrl& u : d->mimeData()->urls())
+                    if (u.isLocalFile()) files.push_back(fromQt(u.toLocalFile()));
+                const QPoint at = d->position().toPoint();
+                POINT p{at.x(), at.y() - (GetMenu(m_hwnd) ? plat::win::kMenuBarHeight : 0)};
+                d->acceptProposedAction();
+                HWND self = m_hwnd;
+                if (!files.empty()) m_host.later([self, files, p] { user::dropFiles(self, files, p); });
+                return true;
+            }
             if (e->type() == QEvent::Resize) m_menus->resize(static_cast<QResizeEvent*>(e)->size().width());
             if (e->type() == QEvent::Resize && e->spontaneous()) {
                 QSize s = static_cast<QResizeEvent*>(e)->size();
@@ -429,6 +488,7 @@ public:
     void syncContent() override
     {
         m_widget->setWindowTitle(textOf(m_hwnd));
+        m_widget->setAcceptDrops(static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_EXSTYLE)) & WS_EX_ACCEPTFILES);
         m_menus->sync();
         // The dialog font of the template; its base units laid the controls out.
         int points = 8;
@@ -1227,6 +1287,80 @@ public:
     }
 };
 
+// The tool bar: a flat tool button per button at the model's place, a line per separator; a
+// control the program put into the bar is a child widget of its own.
+class ToolBarBinding final : public Binding {
+public:
+    ToolBarBinding(Host& host, HWND h, QWidget* parent) : Binding(host, h, ControlKind::ToolBar)
+    {
+        auto* w = new QFrame(parent);
+        w->setAutoFillBackground(true);
+        m_widget = w;
+    }
+    void syncContent() override
+    {
+        const auto* s = plat::ui::toolBarState(m_hwnd);
+        if (!s) return;
+        while (m_items.size() > s->buttons.size()) {
+            delete m_items.back().data();
+            m_items.pop_back();
+        }
+        for (size_t k = 0; k < s->buttons.size(); ++k) {
+            const plat::ui::ToolButton& b = s->buttons[k];
+            const bool separator = b.style & BTNS_SEP;
+            QWidget* w = k < m_items.size() ? m_items[k].data() : nullptr;
+            const bool fits = w && (separator ? qobject_cast<QToolButton*>(w) == nullptr
+                                              : qobject_cast<QToolButton*>(w) != nullptr);
+            if (!fits) {
+                delete w;
+                if (separator) {
+                    auto* line = new QFrame(m_widget);
+                    line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+                    w = line;
+                } else {
+                    auto* t = new QToolButton(m_widget);
+                    t->setAutoRaise(true);
+                    t->setFocusPolicy(Qt::NoFocus);
+                    HWND self = m_hwnd;
+                    const int id = b.id;
+                    QObject::connect(t, &QToolButton::clicked, t,
+                                     [this, self, id] { m_host.later([self, id] { user::clickToolButton(self, id); }); });
+                    w = t;
+                }
+                w->lower();
+                if (k < m_items.size())
+                    m_items[k] = w;
+                else
+                    m_items.push_back(w);
+            }
+            const RECT& r = b.rect;
+            if (separator) {
+                // A line in the middle of a separator's room (a wide one holds a control).
+                const int x = (r.left + r.right) / 2;
+                w->setGeometry(x - 1, r.top, 2, r.bottom - r.top);
+                w->setVisible(!(b.state & TBSTATE_HIDDEN) && r.right - r.left <= plat::ui::metrics::kToolSeparatorWidth);
+                continue;
+            }
+            auto* t = static_cast<QToolButton*>(w);
+            t->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            COLORREF mask = CLR_NONE;
+            const plat::gdi::Dib* picture = s->images ? plat::ui::imageListPicture(s->images, b.image, &mask) : nullptr;
+            if (picture) {
+                t->setIconSize(QSize(picture->width, picture->height));
+                t->setIcon(QIcon(QPixmap::fromImage(imageOfPicture(*picture, mask))));
+            } else {
+                t->setIcon(QIcon());
+            }
+            t->setEnabled(b.state & TBSTATE_ENABLED);
+            t->setDown(b.state & TBSTATE_PRESSED);
+            t->setVisible(!(b.state & TBSTATE_HIDDEN));
+        }
+    }
+
+private:
+    std::vector<QPointer<QWidget>> m_items;
+};
+
 void forwardFocus(Host& host, HWND h, QWidget* w)
 {
     new EventHook(w, [&host, h](QObject*, QEvent* e) {
@@ -1287,6 +1421,7 @@ std::unique_ptr<Binding> makeControl(Host& host, HWND hwnd, QWidget* parent)
     case ControlKind::Custom: return std::make_unique<SurfaceBinding>(host, hwnd, kind, false, parent);
     case ControlKind::StatusBar: return std::make_unique<StatusBarBinding>(host, hwnd, parent);
     case ControlKind::MonthCalendar: return std::make_unique<MonthCalendarBinding>(host, hwnd, parent);
+    case ControlKind::ToolBar: return std::make_unique<ToolBarBinding>(host, hwnd, parent);
     case ControlKind::Animation:
     case ControlKind::Dialog:
     case ControlKind::Unknown: break;

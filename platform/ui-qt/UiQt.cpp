@@ -171,10 +171,20 @@ QString qtFilter(const std::u16string& filter)
 // shows.
 void dressFileDialog(QFileDialog& d, const plat::ui::FileDialogRequest& r)
 {
-    d.setWindowTitle(toQt(r.title.empty() ? (r.open ? u"Open" : u"Save As") : r.title));
-    if (!r.filter.empty()) d.setNameFilter(qtFilter(r.filter));
+    d.setWindowTitle(toQt(r.title.empty() ? (r.folder ? u"Browse For Folder" : r.open ? u"Open" : u"Save As") : r.title));
+    if (!r.filter.empty()) {
+        d.setNameFilter(qtFilter(r.filter));
+        const QStringList filters = d.nameFilters();
+        if (r.filterIndex && *r.filterIndex >= 1 && *r.filterIndex <= filters.size())
+            d.selectNameFilter(filters[*r.filterIndex - 1]);
+    }
     d.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     d.setFileMode(r.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (r.folder) {
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly);
+        d.setOption(QFileDialog::DontUseNativeDialog);
+    }
     if (!r.defaultExtension.empty()) d.setDefaultSuffix(toQt(r.defaultExtension));
     if (!r.machineDrive) {
         if (!r.initialFolder.empty()) d.setDirectory(toQt(r.initialFolder));
@@ -220,6 +230,10 @@ std::optional<std::u16string> askFile(const plat::ui::FileDialogRequest& r)
     d.show();
     runUntil([&] { return done || !d.isVisible(); });
     if (d.result() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    if (r.filterIndex) {
+        const qsizetype chosen = d.nameFilters().indexOf(d.selectedNameFilter());
+        if (chosen >= 0) *r.filterIndex = static_cast<int>(chosen) + 1;
+    }
     return fromQt(d.selectedFiles().front());
 }
 

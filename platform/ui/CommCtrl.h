@@ -748,6 +748,47 @@ struct NMSELCHANGE {
 };
 using NMSELECT = NMSELCHANGE;
 
+// ---- Tool bar ----
+// A row of picture buttons and separators at the top of its parent (on creation and on each
+// WM_SIZE the parent passes on), metrics::kToolBarHeight high and as wide as the parent's client
+// area. A click on an enabled button sends WM_COMMAND with its id to the parent. A separator's
+// iBitmap is its width (0: the standard width); a control of the program's placed over a wide
+// separator (TB_GETITEMRECT) lies in the bar.
+#define TOOLBARCLASSNAMEW u"ToolbarWindow32"
+constexpr BYTE TBSTATE_CHECKED = 0x01;
+constexpr BYTE TBSTATE_PRESSED = 0x02;
+constexpr BYTE TBSTATE_ENABLED = 0x04;
+constexpr BYTE TBSTATE_HIDDEN = 0x08;
+constexpr BYTE BTNS_BUTTON = 0x00;
+constexpr BYTE BTNS_SEP = 0x01;
+constexpr BYTE TBSTYLE_BUTTON = BTNS_BUTTON;
+constexpr BYTE TBSTYLE_SEP = BTNS_SEP;
+constexpr DWORD TBSTYLE_TOOLTIPS = 0x0100;
+constexpr DWORD TBSTYLE_FLAT = 0x0800;
+constexpr DWORD CCS_TOP = 0x0001;
+constexpr DWORD CCS_NODIVIDER = 0x0040;
+struct TBBUTTON {
+    int iBitmap;
+    int idCommand;
+    BYTE fsState;
+    BYTE fsStyle;
+    BYTE bReserved[6];
+    DWORD_PTR dwData;
+    INT_PTR iString;
+};
+using LPTBBUTTON = TBBUTTON*;
+constexpr UINT TB_ENABLEBUTTON = WM_USER + 1;
+constexpr UINT TB_ISBUTTONENABLED = WM_USER + 9;
+constexpr UINT TB_GETBUTTON = WM_USER + 23;
+constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
+constexpr UINT TB_COMMANDTOINDEX = WM_USER + 25;
+constexpr UINT TB_GETITEMRECT = WM_USER + 29;
+constexpr UINT TB_BUTTONSTRUCTSIZE = WM_USER + 30;
+constexpr UINT TB_AUTOSIZE = WM_USER + 33;
+constexpr UINT TB_SETIMAGELIST = WM_USER + 48;
+constexpr UINT TB_GETIMAGELIST = WM_USER + 49;
+constexpr UINT TB_ADDBUTTONSW = WM_USER + 68;
+
 // ---- Dialog styles ----
 constexpr DWORD DS_ABSALIGN = 0x01;
 constexpr DWORD DS_SYSMODAL = 0x02;

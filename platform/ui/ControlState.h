@@ -19,6 +19,10 @@ constexpr int kCharWidth = 7;         // a character of item or heading text
 constexpr int kColumnPadding = 12;    // around a list-view column's heading text
 constexpr int kItemTextPadding = 4;   // after a tree item's text
 constexpr int kStatusBarHeight = 22;  // a status bar at the bottom of its parent
+constexpr int kToolBarHeight = 28;    // a tool bar at the top of its parent
+constexpr int kToolButtonWidth = 23;  // a tool bar button (its picture and a frame)
+constexpr int kToolButtonHeight = 22;
+constexpr int kToolSeparatorWidth = 8;
 }   // namespace metrics
 
 enum class ControlKind {
@@ -43,6 +47,7 @@ enum class ControlKind {
     Animation,
     StatusBar,
     MonthCalendar,
+    ToolBar,
     Dialog,
     Custom,   // a window of a class the program registered itself
 };
@@ -218,6 +223,18 @@ struct MonthCalendarState {
     SYSTEMTIME today{};
     int maxSelCount = 7;
 };
+struct ToolButton {
+    int image = 0;   // a separator: its width (0 for the standard one)
+    int id = 0;
+    BYTE state = TBSTATE_ENABLED;
+    BYTE style = BTNS_BUTTON;
+    RECT rect{};     // in the bar's client pixels
+};
+struct ToolBarState {
+    std::vector<ToolButton> buttons;
+    HIMAGELIST images = nullptr;   // not owned
+};
+
 // Days from a to b (b - a, by calendar date).
 long daysBetween(const SYSTEMTIME& a, const SYSTEMTIME& b);
 
@@ -242,6 +259,7 @@ DateTimeState* dateTimeState(HWND hwnd);
 AnimationState* animationState(HWND hwnd);
 StatusBarState* statusBarState(HWND hwnd);
 MonthCalendarState* monthCalendarState(HWND hwnd);
+ToolBarState* toolBarState(HWND hwnd);
 
 // The radio buttons of the group hwnd belongs to (from the WS_GROUP button before it to the next
 // WS_GROUP), in order.

@@ -37,6 +37,7 @@ const ClassEntry kClasses[] = {
     {TRACKBAR_CLASSW, sliderProc},   {UPDOWN_CLASSW, upDownProc},   {WC_TABCONTROLW, tabProc},
     {DATETIMEPICK_CLASSW, dateProc}, {ANIMATE_CLASSW, animateProc},
     {STATUSCLASSNAMEW, statusBarProc}, {MONTHCAL_CLASSW, monthCalProc},
+    {TOOLBARCLASSNAMEW, toolBarProc},
 };
 
 template <typename T> T* typed(HWND hwnd, std::initializer_list<const char16_t*> classes)
@@ -64,6 +65,7 @@ DateTimeState* dateTimeState(HWND h) { return typed<DateTimeState>(h, {DATETIMEP
 AnimationState* animationState(HWND h) { return typed<AnimationState>(h, {ANIMATE_CLASSW}); }
 StatusBarState* statusBarState(HWND h) { return typed<StatusBarState>(h, {STATUSCLASSNAMEW}); }
 MonthCalendarState* monthCalendarState(HWND h) { return typed<MonthCalendarState>(h, {MONTHCAL_CLASSW}); }
+ToolBarState* toolBarState(HWND h) { return typed<ToolBarState>(h, {TOOLBARCLASSNAMEW}); }
 
 ControlKind kindOf(HWND hwnd)
 {
@@ -101,6 +103,7 @@ ControlKind kindOf(HWND hwnd)
     if (is(ANIMATE_CLASSW)) return ControlKind::Animation;
     if (is(STATUSCLASSNAMEW)) return ControlKind::StatusBar;
     if (is(MONTHCAL_CLASSW)) return ControlKind::MonthCalendar;
+    if (is(TOOLBARCLASSNAMEW)) return ControlKind::ToolBar;
     if (is(WC_DIALOGW)) return ControlKind::Dialog;
     return ControlKind::Custom;
 }
@@ -110,7 +113,7 @@ const char* kindName(ControlKind kind)
     static const char* const names[] = {
         "unknown",   "static",    "picture",  "edit",        "button",    "check box",  "radio button",
         "group box", "combo box", "list box", "list view",   "tree view", "IP address", "progress bar",
-        "slider",    "up-down",   "tab",      "date picker", "animation", "status bar", "month calendar", "dialog",     "custom"};
+        "slider",    "up-down",   "tab",      "date picker", "animation", "status bar", "month calendar", "tool bar", "dialog",     "custom"};
     return names[static_cast<int>(kind)];
 }
 

@@ -26,6 +26,7 @@ bool upDownSpin(HWND hwnd, int delta);
 bool tabChoose(HWND hwnd, int index);
 bool datePick(HWND hwnd, const SYSTEMTIME& time, bool none);
 bool calendarPick(HWND hwnd, const SYSTEMTIME& first, const SYSTEMTIME& last);
+bool toolButtonClick(HWND hwnd, int id);
 
 // The window procedures of the standard control classes.
 LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -44,6 +45,7 @@ LRESULT dateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT animateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT statusBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT monthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT toolBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // What the procedures share.
 DWORD styleOf(HWND hwnd);

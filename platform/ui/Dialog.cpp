@@ -650,8 +650,11 @@ INT_PTR CFileDialog::DoModal()
     r.initialFolder = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : u"";
     r.flags = m_ofn.Flags;
     r.machineDrive = m_machineDrive;
+    int filter = m_ofn.nFilterIndex > 0 ? static_cast<int>(m_ofn.nFilterIndex) : 1;
+    r.filterIndex = &filter;
     auto answer = plat::ui::askFileDialog(r);
     if (!answer) return IDCANCEL;
+    m_ofn.nFilterIndex = static_cast<DWORD>(std::max(filter, 1));
     const bool drivePath = answer->size() >= 2 && (*answer)[1] == u':';
     if (m_machineDrive && !drivePath)
         if (auto onDrive = plat::ui::drivePathOfMachine(plat::toUtf8(*answer))) answer = std::move(onDrive);

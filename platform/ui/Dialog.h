@@ -184,6 +184,7 @@ struct OPENFILENAMEW {
     LPCWSTR lpstrTitle;
     DWORD Flags;
     LPCWSTR lpstrDefExt;
+    DWORD nFilterIndex;   // the filter shown first and, after OK, the one chosen (1 for the first)
 };
 
 class CFileDialog : public CDialog {

@@ -87,6 +87,11 @@ struct FileDialogRequest {
     // The emulated machine's view: the folder and the answer are drive paths ("C:\Temp"), drive C:
     // being the machine root.
     bool machineDrive = false;
+    // The filter shown first (1 for the first pair of the filter); an answer may set the one chosen.
+    int* filterIndex = nullptr;
+    // A folder is asked for (the folder chooser, FolderChooser.h): initialFolder is the one to
+    // start in, the answer a folder's path.
+    bool folder = false;
 };
 // The chosen path, or nothing for Cancel.
 using FileDialogAnswer = std::function<std::optional<std::u16string>(const FileDialogRequest&)>;

@@ -287,6 +287,14 @@ bool pickDays(HWND hwnd, const SYSTEMTIME& first, const SYSTEMTIME& last)
     return ok;
 }
 
+bool clickToolButton(HWND toolBar, int id)
+{
+    if (!reachable(toolBar)) return false;
+    bool ok = detail::toolButtonClick(toolBar, id);
+    plat::win::pumpUntilIdle();
+    return ok;
+}
+
 bool canClose(HWND hwnd)
 {
     if (!IsWindow(hwnd) || !IsWindowEnabled(hwnd)) return false;

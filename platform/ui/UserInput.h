@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat::ui::user {
 
@@ -45,10 +46,21 @@ bool pickDate(HWND hwnd, const SYSTEMTIME& time, bool none = false);
 // Month calendar: a person picks the day first (a click) and, in a multi-select calendar, drags
 // to last; the calendar refuses a range beyond its maximum count (false, nothing sent).
 bool pickDays(HWND hwnd, const SYSTEMTIME& first, const SYSTEMTIME& last);
+// Tool bar: a click on the button with that command id (press and release on it, through the
+// queue); false for a separator, a hidden or disabled button, or an id the bar lacks.
+bool clickToolButton(HWND toolBar, int id);
 // Menu bar: a person opens the menus down to the item with that command id and chooses it
 // (WM_INITMENUPOPUP to each popup on the way, then WM_COMMAND with the id); false for an item
 // that is not in the window's bar, is greyed or disabled, or when the window is disabled.
 bool chooseMenuItem(HWND window, UINT id);
+// A window's own scroll bar (SB_HORZ or SB_VERT, ScrollBars.h): the arrows, the page areas or
+// the thumb dragged to pos (SB_THUMBPOSITION), as WM_HSCROLL / WM_VSCROLL; false for a window
+// without that bar, disabled or hidden.
+bool scrollWindow(HWND hwnd, int bar, WORD code, int pos = 0);
+// Files dragged from elsewhere and dropped on hwnd at a client point: WM_DROPFILES is posted to
+// hwnd or its nearest ancestor that accepts files (Drop.h); false, and nothing sent, when none does,
+// when that window is disabled or for no files.
+bool dropFiles(HWND hwnd, const std::vector<std::u16string>& files, POINT at = {});
 // Whether a person can use the window's close box now: the window is enabled and has one (a
 // system menu with its close command).
 bool canClose(HWND hwnd);

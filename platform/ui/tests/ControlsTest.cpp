@@ -1,9 +1,11 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Afx.h"
 #include "platform/base/WallClock.h"
+#include "platform/base/Strings.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using namespace plat::ui;
@@ -470,6 +472,239 @@ TEST_F(ControlsTest, MonthCalendarTakesRangesUpToItsMaximumAndStartsToday)
     SYSTEMTIME cur{};
     SendMessageW(single, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&cur));
     EXPECT_EQ(cur.wDay, 2);
+}
+
+TEST_F(ControlsTest, ToolBarLaysOutItsButtonsAndSendsTheClicksOfEnabledOnes)
+{
+    HWND bar = make(TOOLBARCLASSNAMEW, TBSTYLE_FLAT, 1100);
+    // It lies along the parent's top, as wide as the client area, wherever it was made.
+    RECT c, r;
+    GetClientRect(parent.m_hWnd, &c);
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(r.right - r.left, c.right);
+    EXPECT_EQ(r.bottom - r.top, metrics::kToolBarHeight);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 3, 0));
+    auto dib = plat::gdi::makeDib(16, 16, 24);
+    HBITMAP picture = plat::gdi::createBitmap(*dib);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(images.Add(picture, RGB(255, 0, 255)), k);
+    DeleteObject(picture);
+    EXPECT_EQ(SendMessageW(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle())), 0);
+    const TBBUTTON buttons[] = {
+        {0, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, 0},  {0, 11, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0},
+        {1, 12, 0, BTNS_BUTTON, {}, 0, 0},             {60, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, 0},
+        {2, 13, TBSTATE_ENABLED | TBSTATE_HIDDEN, BTNS_BUTTON, {}, 0, 0},
+        {2, 14, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0},
+    };
+    SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    EXPECT_TRUE(SendMessageW(bar, TB_ADDBUTTONSW, std::size(buttons), reinterpret_cast<LPARAM>(buttons)));
+    EXPECT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 6);
+    EXPECT_EQ(SendMessageW(bar, TB_COMMANDTOINDEX, 14, 0), 5);
+    EXPECT_EQ(SendMessageW(bar, TB_COMMANDTOINDEX, 0, 0), -1) << "a separator has no command";
+    TBBUTTON back{};
+    EXPECT_TRUE(SendMessageW(bar, TB_GETBUTTON, 2, reinterpret_cast<LPARAM>(&back)));
+    EXPECT_EQ(back.idCommand, 12);
+    EXPECT_EQ(back.iBitmap, 1);
+    EXPECT_FALSE(SendMessageW(bar, TB_GETBUTTON, 6, reinterpret_cast<LPARAM>(&back)));
+
+    // Places: separator 8, buttons 23, the wide separator its own width, the hidden button none.
+    const int lefts[] = {0, 8, 31, 54, 114, 114};
+    const int rights[] = {8, 31, 54, 114, 114, 137};
+    for (size_t k = 0; k < std::size(lefts); ++k) {
+        RECT item{};
+        EXPECT_TRUE(SendMessageW(bar, TB_GETITEMRECT, k, reinterpret_cast<LPARAM>(&item)));
+        EXPECT_EQ(item.left, lefts[k]) << "button " << k;
+        EXPECT_EQ(item.right, rights[k]) << "button " << k;
+        EXPECT_EQ(item.bottom - item.top, metrics::kToolButtonHeight);
+    }
+    // A control of the program over the wide separator lies in the bar.
+    RECT room{};
+    SendMessageW(bar, TB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&room));
+    HWND edit = CreateWindowExW(0, WC_EDITW, u" 100 %", WS_CHILD | WS_VISIBLE | ES_READONLY, room.left, room.top,
+                                room.right - room.left, room.bottom - room.top, bar, nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetParent(edit), bar);
+
+    struct Row {
+        int id;
+        bool clicked;
+    };
+    const Row rows[] = {/* 0 */ {11, true}, /* 1 */ {12, false},   // disabled
+                        /* 2 */ {13, false},                       // hidden
+                        /* 3 */ {14, true}, /* 4 */ {0, false}, /* 5 */ {99, false}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        seen.clear();
+        EXPECT_EQ(user::clickToolButton(bar, rows[i].id), rows[i].clicked) << "row " << i;
+        EXPECT_EQ(count(rows[i].id, BN_CLICKED), rows[i].clicked ? 1 : 0) << "row " << i;
+    }
+    // Enabled by the program, the button takes clicks; disabled again, none.
+    EXPECT_FALSE(SendMessageW(bar, TB_ISBUTTONENABLED, 12, 0));
+    EXPECT_TRUE(SendMessageW(bar, TB_ENABLEBUTTON, 12, MAKELPARAM(TRUE, 0)));
+    EXPECT_TRUE(SendMessageW(bar, TB_ISBUTTONENABLED, 12, 0));
+    seen.clear();
+    EXPECT_TRUE(user::clickToolButton(bar, 12));
+    EXPECT_EQ(count(12, BN_CLICKED), 1);
+    SendMessageW(bar, TB_ENABLEBUTTON, 11, MAKELPARAM(FALSE, 0));
+    EXPECT_FALSE(user::clickToolButton(bar, 11));
+    EXPECT_FALSE(SendMessageW(bar, TB_ENABLEBUTTON, 77, MAKELPARAM(TRUE, 0)));
+    // A press on one button and a release on another is no click.
+    RECT a{}, b{};
+    SendMessageW(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&a));
+    SendMessageW(bar, TB_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&b));
+    seen.clear();
+    SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(a.left + 3), 5));
+    SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(b.left + 3), 5));
+    EXPECT_TRUE(seen.empty());
+    // The parent's new size reaches the bar when the parent passes it on.
+    MoveWindow(parent.m_hWnd, 0, 0, 640, 300, TRUE);
+    SendMessageW(bar, WM_SIZE, 0, 0);
+    GetClientRect(parent.m_hWnd, &c);
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(r.right - r.left, c.right);
+}
+
+TEST_F(ControlsTest, DroppedFilesReachTheWindowThatAcceptsThem)
+{
+    std::vector<std::u16string> names;
+    POINT at{};
+    UINT count = 0;
+    parent.on(WM_DROPFILES, [&](WPARAM w, LPARAM) {
+        HDROP drop = reinterpret_cast<HDROP>(w);
+        count = DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
+        names.clear();
+        for (UINT k = 0; k < count; ++k) {
+            std::u16string name(DragQueryFileW(drop, k, nullptr, 0), u'\0');
+            DragQueryFileW(drop, k, name.data(), static_cast<UINT>(name.size() + 1));
+            names.push_back(name);
+        }
+        char16_t small[4] = {};
+        EXPECT_EQ(DragQueryFileW(drop, 0, small, 4), 3u) << "cut to the buffer";
+        EXPECT_EQ(std::u16string(small), u"/tm");
+        EXPECT_EQ(DragQueryFileW(drop, count, small, 4), 0u);
+        DragQueryPoint(drop, &at);
+        DragFinish(drop);
+        return LRESULT{0};
+    });
+    HWND child = make(WC_STATICW, 0, 1200);
+    const std::vector<std::u16string> files = {u"/tmp/a.bin", u"/tmp/b.bin", u"/tmp/c.bin"};
+    // Not accepted yet: nothing goes.
+    EXPECT_FALSE(user::dropFiles(child, files));
+    DragAcceptFiles(parent.m_hWnd, TRUE);
+    EXPECT_TRUE(GetWindowLongW(parent.m_hWnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    // A drop on a child goes to the accepting parent, with every name and the point.
+    EXPECT_TRUE(user::dropFiles(child, files, POINT{40, 12}));
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(names, files);
+    EXPECT_EQ(at.x, 40);
+    EXPECT_EQ(plat::ui::openDrops(), 0) << "the handle was given back";
+    EXPECT_FALSE(user::dropFiles(child, {})) << "no files, no drop";
+    EnableWindow(parent.m_hWnd, FALSE);
+    EXPECT_FALSE(user::dropFiles(child, files));
+    EnableWindow(parent.m_hWnd, TRUE);
+    DragAcceptFiles(parent.m_hWnd, FALSE);
+    EXPECT_FALSE(user::dropFiles(parent.m_hWnd, files));
+}
+
+namespace {
+int startInSelection(HWND hwnd, UINT msg, LPARAM, LPARAM data)
+{
+    if (msg == BFFM_INITIALIZED) SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, data);
+    return 0;
+}
+}   // namespace
+
+TEST_F(ControlsTest, FolderChooserStartsInTheSelectedFolderAndAnswersByThePolicy)
+{
+    const std::string here = ::testing::TempDir();
+    const std::u16string start = plat::toUtf16(here);
+    struct Row {
+        std::optional<std::u16string> answer;
+        bool chosen;
+    };
+    const Row rows[] = {
+        /* 0 */ {start, true},
+        /* 1 */ {std::nullopt, false},                     // cancelled
+        /* 2 */ {u"/no/such/folder/at/all", false},        // not a file-system folder
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        FileDialogRequest asked;
+        bool ownerEnabled = true;
+        answerFileDialogsBy([&](const FileDialogRequest& r) {
+            asked = r;
+            ownerEnabled = IsWindowEnabled(parent.m_hWnd);
+            return rows[i].answer;
+        });
+        char16_t name[MAX_PATH] = {};
+        BROWSEINFOW bi{};
+        bi.hwndOwner = parent.m_hWnd;
+        bi.pszDisplayName = name;
+        bi.lpszTitle = u"Select a folder";
+        bi.ulFlags = BIF_RETURNONLYFSDIRS;
+        bi.lpfn = startInSelection;
+        bi.lParam = reinterpret_cast<LPARAM>(start.c_str());
+        PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&bi);
+        answerFileDialogsBy(nullptr);
+        EXPECT_TRUE(asked.folder) << "row " << i;
+        EXPECT_EQ(asked.title, u"Select a folder") << "row " << i;
+        EXPECT_EQ(asked.initialFolder, start) << "row " << i;
+        EXPECT_FALSE(ownerEnabled) << "row " << i << ": the chooser is modal";
+        EXPECT_TRUE(IsWindowEnabled(parent.m_hWnd)) << "row " << i;
+        EXPECT_EQ(item != nullptr, rows[i].chosen) << "row " << i;
+        if (!item) continue;
+        char16_t path[MAX_PATH] = {};
+        EXPECT_TRUE(SHGetPathFromIDListW(item, path));
+        EXPECT_EQ(std::u16string(path), start);
+        ILFree(item);
+    }
+    EXPECT_FALSE(SHGetPathFromIDListW(nullptr, nullptr));
+}
+
+TEST(WindowScrollBars, KeepTheirRangeAndSendAPersonsScrolling)
+{
+    CWnd box, plain;
+    ASSERT_TRUE(box.CreateEx(0, nullptr, u"box", WS_OVERLAPPED | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
+                             RECT{0, 0, 200, 100}, nullptr, 0));
+    ASSERT_TRUE(plain.CreateEx(0, nullptr, u"plain", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+    std::vector<std::pair<UINT, WPARAM>> heard;
+    for (UINT msg : {WM_HSCROLL, WM_VSCROLL})
+        box.on(msg, [&heard, msg](WPARAM w, LPARAM) {
+            heard.emplace_back(msg, w);
+            return LRESULT{0};
+        });
+    SCROLLINFO range{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 599, 200, 0, 0};
+    EXPECT_EQ(SetScrollInfo(box.m_hWnd, SB_HORZ, &range, TRUE), 0);
+    EXPECT_TRUE(plat::ui::scrollBarState(box.m_hWnd, SB_HORZ)->shown());
+    EXPECT_FALSE(plat::ui::scrollBarState(box.m_hWnd, SB_VERT)->shown()) << "nothing set: no bar";
+    struct Row {
+        int pos;
+        int kept;
+    };
+    // Positions stay within min .. max - page + 1.
+    const Row rows[] = {/* 0 */ {150, 150}, /* 1 */ {-5, 0}, /* 2 */ {400, 400}, /* 3 */ {401, 400}, /* 4 */ {9999, 400}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCROLLINFO to{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, rows[i].pos, 0};
+        EXPECT_EQ(SetScrollInfo(box.m_hWnd, SB_HORZ, &to, TRUE), rows[i].kept) << "row " << i;
+        SCROLLINFO back{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        EXPECT_TRUE(GetScrollInfo(box.m_hWnd, SB_HORZ, &back));
+        EXPECT_EQ(back.nPos, rows[i].kept) << "row " << i;
+        EXPECT_EQ(back.nMax, 599);
+        EXPECT_EQ(back.nPage, 200u);
+    }
+    // A range the page covers: no bar.
+    SCROLLINFO small{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 99, 200, 0, 0};
+    SetScrollInfo(box.m_hWnd, SB_VERT, &small, TRUE);
+    EXPECT_FALSE(plat::ui::scrollBarState(box.m_hWnd, SB_VERT)->shown());
+    // A person's scrolling reaches the window; one without the bar takes none.
+    EXPECT_TRUE(user::scrollWindow(box.m_hWnd, SB_HORZ, SB_THUMBPOSITION, 120));
+    EXPECT_TRUE(user::scrollWindow(box.m_hWnd, SB_VERT, SB_LINEDOWN));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].first, WM_HSCROLL);
+    EXPECT_EQ(heard[0].second, MAKEWPARAM(SB_THUMBPOSITION, 120));
+    EXPECT_EQ(heard[1].first, WM_VSCROLL);
+    EXPECT_FALSE(user::scrollWindow(plain.m_hWnd, SB_HORZ, SB_LINEDOWN));
+    EXPECT_EQ(SetScrollInfo(plain.m_hWnd, SB_HORZ, &range, TRUE), 0);
+    EXPECT_FALSE(GetScrollInfo(plain.m_hWnd, SB_HORZ, &range));
+    EnableWindow(box.m_hWnd, FALSE);
+    EXPECT_FALSE(user::scrollWindow(box.m_hWnd, SB_HORZ, SB_LINEDOWN));
 }
 
 TEST(CloseBox, OnlyAReachableCloseBoxClosesTheWindow)
