@@ -685,4 +685,90 @@ TEST_F(Service, ControlClaimAnswersThePortsRefusals)
     EXPECT_EQ(so->Close(), 0);
 }
 
+// The control's property access by device state: a read whose requirement fails answers 0,
+// PowerState is 2000 unless notified and enabled, a
+// write whose requirement fails stores CheckState's code, ids of no row are refused.
+TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    set(PIDXPtr_FlagWhenIdle, 0);
+    CPtrCommonProperty* store = so->control()->PtrProperty();
+    ASSERT_NE(store, nullptr);
+    constexpr LONG kCharacterSet = 8002, kRotateSpecial = 8036, kRotateNormal = 1;
+    constexpr LONG kCapRecPresent = 8527, kCapRecBarCode = 8516, kCapSlpBarCode = 8533;
+    store->SetPropertyNumber(kCapRecPresent, 1, 0, 1);
+    store->SetPropertyNumber(kCapRecBarCode, 0, 0, 1);
+    store->SetPropertyNumber(kCapSlpBarCode, 0, 1, 1);
+
+    enum { Unclaimed, Claimed, Enabled };
+    const struct {
+        LONG id;
+        LONG answer[3];
+    } reads[] = {
+        {PIDX_DeviceEnabled, {0, 0, 1}},
+        {kCharacterSet, {0, 0, 437}},
+        {kCapRecPresent, {1, 1, 1}},
+        {PIDX_PowerState, {2000, 2000, 2000}},   // PowerNotify 0
+        {8040, {0x10000000, 0x10000000, 0x10000000}},   // RecCartridgeState, CartridgeNotify 0
+        {8003, {0, 0, 0}},                               // CoverOpen: no state item set
+        {PIDX_DataEventEnabled, {0, 0, 0}},
+    };
+    store->SetPropertyNumber(kCharacterSet, 437, -1, 1);
+    auto readAll = [&](int phase) {
+        for (const auto& r : reads) EXPECT_EQ(so->GetPropertyNumber(r.id), r.answer[phase]) << r.id << " " << phase;
+    };
+    readAll(Unclaimed);
+    EXPECT_EQ(so->control()->GetPropertyString(1008013), u"[Error]");
+    EXPECT_NE(so->control()->GetPropertyString(1000003), u"[Error]");
+
+    // Writes before the claim: the claim code, 106 for ids of no row, RotateSpecial without a
+    // barcode station 106/10009 and with one stored.
+    const struct {
+        LONG id, value, rc, ext;
+    } unclaimedWrites[] = {
+        {PIDX_DeviceEnabled, 1, OPOS_E_NOTCLAIMED, 0},
+        {kCharacterSet, 437, OPOS_E_NOTCLAIMED, 0},
+        {PIDX_DataEventEnabled, 1, OPOS_E_ILLEGAL, 0},
+        {kRotateSpecial, kRotateNormal, OPOS_E_ILLEGAL, 10009},
+    };
+    for (const auto& w : unclaimedWrites) {
+        set(PIDX_ResultCode, -1);
+        set(PIDX_ResultCodeExtended, -1);
+        so->SetPropertyNumber(w.id, w.value);
+        EXPECT_EQ(rc(), w.rc) << w.id;
+        EXPECT_EQ(rce(), w.ext) << w.id;
+    }
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_DeviceEnabled), 0);
+    store->SetPropertyNumber(kCapRecBarCode, 1, 0, 1);
+    so->SetPropertyNumber(kRotateSpecial, kRotateNormal);
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(so->GetPropertyNumber(kRotateSpecial), kRotateNormal);
+    so->SetPropertyString(PIDX_DeviceName, "x");
+    EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
+
+    ASSERT_EQ(so->ClaimDevice(1000), 0);
+    readAll(Claimed);
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    ASSERT_EQ(rc(), 0);
+    readAll(Enabled);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_PowerState), 2001);
+    // PowerNotify is written only while disabled; once notified the enabled device shows its power.
+    so->SetPropertyNumber(PIDX_PowerNotify, 1);
+    EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerNotify), 0);
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 0);
+    so->SetPropertyNumber(PIDX_PowerNotify, 1);
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerState), 2000) << "disabled";
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerState), 2001);
+    EXPECT_EQ(so->ReleaseDevice(), 0);
+    EXPECT_EQ(so->Close(), 0);
+}
+
 }   // namespace
