@@ -1,5 +1,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
+#include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/devcore/PortL.h"
 #include "posshared/COposRegistry.h"
@@ -572,8 +574,12 @@ void CPtrCommonCtl::SetPropertyString(LONG index, const std::u16string& value)
     }
     refuse(OPOS_E_ILLEGAL, 0);
 }
-// Without a statistics core there is nothing to count.
-LONG CPtrCommonCtl::CountStatistic(LONG, LONG) { return OPOS_E_FAILURE; }
+// Without a statistics object there is nothing to count.
+LONG CPtrCommonCtl::CountStatistic(LONG counter, LONG amount)
+{
+    if (!m_statistics) return OPOS_E_FAILURE;
+    return m_statistics->SetValue(counter, amount);
+}
 
 namespace {
 
@@ -704,9 +710,46 @@ LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* 
 LONG CPtrCommonCtl::SetLogo(LONG, const std::string&, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::MarkFeed(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::ResetStatistics(const std::string&, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::RetrieveStatistics(BSTR*, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::UpdateStatistics(const std::string&, LONG* ext) { return notAvailable(ext); }
+// The statistics methods: the capabilities (both for a reset or update, reporting for a
+// retrieve), a printer the electronic journal does not hold, then the statistics object; without
+// one there is nothing to answer from (111).
+LONG CPtrCommonCtl::statisticsAllowed(bool updating, LONG* ext)
+{
+    *ext = 0;
+    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(printerkit::pid::CapStatisticsReporting, -1, 1) == 0 ||
+        (updating && m_ptrProperty->GetPropertyNumber(printerkit::pid::CapUpdateStatistics, -1, 1) == 0)) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (IsJournalBusy() == 1) return OPOS_E_BUSY;
+    if (!m_statistics) return OPOS_E_FAILURE;
+    return OPOS_SUCCESS;
+}
+LONG CPtrCommonCtl::ResetStatistics(const std::string& names, LONG* ext)
+{
+    const LONG rc = statisticsAllowed(true, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    return m_statistics->ResetStatistics(plat::decode(CP_ACP, names), ext);
+}
+// The statistics object works on a copy; the caller's text is replaced only on success.
+LONG CPtrCommonCtl::RetrieveStatistics(BSTR* buffer, LONG* ext)
+{
+    const LONG rc = statisticsAllowed(false, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    std::u16string copy = buffer ? std::u16string(plat::com::bstrView(*buffer)) : std::u16string();
+    const LONG result = m_statistics->RetrieveStatistics(copy, ext);
+    if (result == OPOS_SUCCESS && buffer) {
+        SysFreeString(*buffer);
+        *buffer = plat::com::allocBstr(copy);
+    }
+    return result;
+}
+LONG CPtrCommonCtl::UpdateStatistics(const std::string& settings, LONG* ext)
+{
+    const LONG rc = statisticsAllowed(true, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    return m_statistics->UpdateStatistics(plat::decode(CP_ACP, settings), ext);
+}
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ClearPrintArea(LONG* ext) { return notAvailable(ext); }

@@ -17,6 +17,7 @@
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "platform/base/Types.h"
 #include "printerkit/devcore/CPtrBaseState.h"
+#include "printerkit/devcore/ServiceFaces.h"
 
 #include <memory>
 #include <string>
@@ -154,6 +155,8 @@ protected:
     LONG CartridgeState(LONG station);
     // The printer state's item of a station, 0 while there is no printer state.
     LONG IsStateItem(LONG item, LONG station);
+    // 0 when a statistics method may ask the statistics object, else its answer.
+    LONG statisticsAllowed(bool updating, LONG* ext);
     // A refused property write: the result codes as internal writes.
     void refuse(LONG resultCode, LONG extended);
 
@@ -176,8 +179,9 @@ protected:
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     LONG m_sharedPrepared = 0;
-    // The printer state, once there is one.
+    // The printer state and the statistics object, once there are.
     printerkit::CPtrBaseState* m_state = nullptr;
+    printerkit::CPtrStatistics* m_statistics = nullptr;
 };
 
 }   // namespace posprinterlegacy

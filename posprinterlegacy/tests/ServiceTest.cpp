@@ -241,8 +241,8 @@ TEST_F(Service, DispatchTableByPosition)
 }
 
 // Each wrapped row checks its own state flags and reaches the control, whose answer (here the
-// common control's 106/10006 for what needs the printer) becomes ResultCode and ResultCodeExtended;
-// a refused check leaves the extended code 0. Closed, every wrapped row answers 101.
+// common control's 106/10006 for what needs the printer, 106/10009 for the statistics methods of a
+// device without statistics capabilities) becomes ResultCode and ResultCodeExtended; a refused check leaves the extended code 0. Closed, every wrapped row answers 101.
 TEST_F(Service, WrappedRowsCheckTheirStateAndForward)
 {
     for (size_t i = 0; i < std::size(kRows); ++i) {
@@ -267,7 +267,8 @@ TEST_F(Service, WrappedRowsCheckTheirStateAndForward)
         EXPECT_EQ(result.asLong(), OPOS_E_ILLEGAL) << r.name;
         EXPECT_EQ(g_script.log, (std::vector<std::string>{"CheckState " + std::to_string(r.flags)})) << r.name;
         EXPECT_EQ(rc(), OPOS_E_ILLEGAL) << r.name;
-        EXPECT_EQ(rce(), OPOS_EX_NOT_SUPPORTED) << r.name;
+        const bool statistics = std::string(r.name).find("Statistics") != std::string::npos;
+        EXPECT_EQ(rce(), statistics ? OPOS_EX_NO_CAPABILITY : OPOS_EX_NOT_SUPPORTED) << r.name;
 
         g_script.answers["CheckState"] = {OPOS_E_DISABLED, 0};
         b = nullptr;
@@ -768,6 +769,46 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
     so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
     EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerState), 2001);
     EXPECT_EQ(so->ReleaseDevice(), 0);
+    EXPECT_EQ(so->Close(), 0);
+}
+
+// The statistics methods without a statistics object: refused by the capabilities the device
+// ends with (0), and with them nothing to answer from (111); the caller's text stays.
+TEST_F(Service, ControlStatisticsWithoutAStatisticsObject)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    CPtrCommonCtl* control = so->control();
+    CPtrCommonProperty* store = control->PtrProperty();
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_CapStatisticsReporting), 0);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_CapUpdateStatistics), 0);
+    const struct {
+        LONG reporting, updating;
+        LONG reset, retrieve, update;   // result codes; 106 always with 10009
+    } cases[] = {
+        {0, 0, 106, 106, 106},
+        {1, 0, 106, 111, 106},
+        {1, 1, 111, 111, 111},
+    };
+    for (const auto& c : cases) {
+        store->SetPropertyNumber(PIDX_CapStatisticsReporting, c.reporting, -1, 1);
+        store->SetPropertyNumber(PIDX_CapUpdateStatistics, c.updating, -1, 1);
+        LONG ext = -1;
+        EXPECT_EQ(control->ResetStatistics("", &ext), c.reset) << c.reporting << c.updating;
+        EXPECT_EQ(ext, c.reset == 106 ? 10009 : 0);
+        BSTR text = plat::com::allocBstr(u"<in/>");
+        EXPECT_EQ(control->RetrieveStatistics(&text, &ext), c.retrieve) << c.reporting << c.updating;
+        EXPECT_EQ(ext, c.retrieve == 106 ? 10009 : 0);
+        EXPECT_EQ(plat::com::bstrView(text), u"<in/>");
+        SysFreeString(text);
+        EXPECT_EQ(control->UpdateStatistics("U", &ext), c.update) << c.reporting << c.updating;
+        EXPECT_EQ(ext, c.update == 106 ? 10009 : 0);
+    }
+    EXPECT_EQ(control->CountStatistic(0x20001, 1), OPOS_E_FAILURE);
     EXPECT_EQ(so->Close(), 0);
 }
 
