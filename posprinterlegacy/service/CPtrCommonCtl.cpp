@@ -142,28 +142,29 @@ struct WriteRow {
     Write write;
 };
 
+// The printer-wide values are written printer-wide, where the reads find them.
 constexpr WriteRow kWriteRows[] = {
     {3, 3, Need::Claimed, kWide, Write::Enabling},
     {4, 4, Need::None, kWide, Write::Nothing},
-    {11, 11, Need::None, printerkit::kIndexReceipt, Write::Store},
-    {13, 13, Need::None, printerkit::kIndexReceipt, Write::WhileDisabled},
-    {8001, 8001, Need::None, printerkit::kIndexReceipt, Write::Store},
-    {8002, 8002, Need::Enabled, printerkit::kIndexReceipt, Write::Store},
-    {8005, 8005, Need::None, printerkit::kIndexReceipt, Write::IdleStatus},
+    {11, 11, Need::None, kWide, Write::Store},
+    {13, 13, Need::None, kWide, Write::WhileDisabled},
+    {8001, 8001, Need::None, kWide, Write::Store},
+    {8002, 8002, Need::Enabled, kWide, Write::Store},
+    {8005, 8005, Need::None, kWide, Write::IdleStatus},
     {8007, 8007, Need::Enabled, printerkit::kIndexJournal, Write::LetterQuality},
     {8008, 8010, Need::Enabled, printerkit::kIndexJournal, Write::Store},
-    {8013, 8013, Need::None, printerkit::kIndexReceipt, Write::Store},
+    {8013, 8013, Need::None, kWide, Write::Store},
     {8015, 8015, Need::Enabled, printerkit::kIndexReceipt, Write::LetterQuality},
     {8016, 8018, Need::Enabled, printerkit::kIndexReceipt, Write::Store},
     {8025, 8025, Need::Enabled, printerkit::kIndexSlip, Write::LetterQuality},
     {8026, 8027, Need::Enabled, printerkit::kIndexSlip, Write::Store},
     {8029, 8029, Need::Enabled, printerkit::kIndexSlip, Write::Store},
-    {8036, 8036, Need::None, printerkit::kIndexReceipt, Write::BarcodeStation},
-    {8037, 8037, Need::None, printerkit::kIndexReceipt, Write::WhileDisabled},
+    {8036, 8036, Need::None, kWide, Write::BarcodeStation},
+    {8037, 8037, Need::None, kWide, Write::WhileDisabled},
     {8039, 8039, Need::Enabled, printerkit::kIndexJournal, Write::Store},
     {8041, 8041, Need::Enabled, printerkit::kIndexReceipt, Write::Store},
     {8044, 8044, Need::Enabled, printerkit::kIndexSlip, Write::Store},
-    {8045, 8045, Need::None, printerkit::kIndexReceipt, Write::Store},
+    {8045, 8045, Need::None, kWide, Write::Store},
     {8047, 8050, Need::None, kWide, Write::Store},
 };
 

@@ -233,10 +233,11 @@ TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
                                  "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
                                  "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
                                  devsim.port));
-    // The station values need the enabled device; PowerState shows 2000 while PowerNotify is 0.
+    // The station values need the enabled device, a printer-wide value is written without the
+    // claim (and stays printer-wide); PowerState shows 2000 while PowerNotify is 0.
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
-        {"POSPrinter", "Props", "get", "RecLineChars", "claim", "1000", "enable", "get", "PowerState", "get",
+        {"POSPrinter", "Props", "get", "RecLineChars", "set", "FlagWhenIdle", "1", "get", "FlagWhenIdle", "claim", "1000", "enable", "get", "PowerState", "get",
          "RecLineChars", "get", "RecLineCharsList", "set", "RecLineChars", "50", "get", "RecLineChars", "set",
          "RecLineChars", "65", "get", "RecLineChars", "set", "CharacterSet", "932", "get", "CharacterSet", "release",
          "close"},
@@ -244,6 +245,8 @@ TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
     const std::vector<std::string> expected = {
         "open rc=0 ext=0 openresult=0",
         "get RecLineChars value=0",
+        "set FlagWhenIdle rc=0 ext=0",
+        "get FlagWhenIdle value=1",
         "claim rc=0",
         "enable rc=0",
         "get PowerState value=2000",

@@ -745,6 +745,15 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
         EXPECT_EQ(rce(), w.ext) << w.id;
     }
     EXPECT_EQ(so->m_property->GetNumber(PIDX_DeviceEnabled), 0);
+    // The printer-wide values an application may write without the claim are read back as written.
+    // AsyncMode and FlagWhenIdle.
+    for (const LONG id : {LONG{8001}, PIDXPtr_FlagWhenIdle}) {
+        so->SetPropertyNumber(id, 1);
+        EXPECT_EQ(rc(), 0) << id;
+        EXPECT_EQ(so->GetPropertyNumber(id), 1) << id;
+        so->SetPropertyNumber(id, 0);
+        EXPECT_EQ(so->GetPropertyNumber(id), 0) << id;
+    }
     store->SetPropertyNumber(kCapRecBarCode, 1, 0, 1);
     so->SetPropertyNumber(kRotateSpecial, kRotateNormal);
     EXPECT_EQ(rc(), 0);
