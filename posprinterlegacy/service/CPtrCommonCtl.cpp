@@ -712,8 +712,7 @@ LONG CPtrCommonCtl::SetLogo(LONG, const std::string&, LONG* ext) { return notAva
 LONG CPtrCommonCtl::MarkFeed(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return notAvailable(ext); }
 // The statistics methods: the capabilities (both for a reset or update, reporting for a
-// retrieve), a printer the electronic journal does not hold, then the statistics object; without
-// one there is nothing to answer from (111).
+// retrieve), then the statistics object; without one there is nothing to answer from (111).
 LONG CPtrCommonCtl::statisticsAllowed(bool updating, LONG* ext)
 {
     *ext = 0;
@@ -722,7 +721,6 @@ LONG CPtrCommonCtl::statisticsAllowed(bool updating, LONG* ext)
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    if (IsJournalBusy() == 1) return OPOS_E_BUSY;
     if (!m_statistics) return OPOS_E_FAILURE;
     return OPOS_SUCCESS;
 }

@@ -234,10 +234,11 @@ TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
                                  "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
                                  devsim.port));
     // The station values need the enabled device, a printer-wide value is written without the
-    // claim (and stays printer-wide); PowerState shows 2000 while PowerNotify is 0.
+    // claim (FlagWhenIdle goes back to 0: no idle status at the enable); PowerState shows 2000 while PowerNotify is 0.
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
-        {"POSPrinter", "Props", "get", "RecLineChars", "set", "FlagWhenIdle", "1", "get", "FlagWhenIdle", "claim", "1000", "enable", "get", "PowerState", "get",
+        {"POSPrinter", "Props", "get", "RecLineChars", "set", "FlagWhenIdle", "1", "get", "FlagWhenIdle", "set",
+         "FlagWhenIdle", "0", "claim", "1000", "enable", "get", "PowerState", "get",
          "RecLineChars", "get", "RecLineCharsList", "set", "RecLineChars", "50", "get", "RecLineChars", "set",
          "RecLineChars", "65", "get", "RecLineChars", "set", "CharacterSet", "932", "get", "CharacterSet", "release",
          "close"},
@@ -247,6 +248,7 @@ TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
         "get RecLineChars value=0",
         "set FlagWhenIdle rc=0 ext=0",
         "get FlagWhenIdle value=1",
+        "set FlagWhenIdle rc=0 ext=0",
         "claim rc=0",
         "enable rc=0",
         "get PowerState value=2000",
