@@ -5,7 +5,8 @@
 // property store (the station values at the station the id names), the options are read from the
 // device key, the state passes every check
 // the store passes, statistics answer 111, and the operations that need the printer 106 with
-// 10006.
+// 10006. Property calls follow the control's access rules: each id is read or written only in the
+// device state it needs, at the station it belongs to.
 #pragma once
 
 #include "posprinterlegacy/devcore/CoreL.h"
@@ -15,6 +16,8 @@
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "platform/base/Types.h"
+#include "printerkit/devcore/CPtrBaseState.h"
+#include "printerkit/devcore/ServiceFaces.h"
 
 #include <memory>
 #include <string>
@@ -67,6 +70,9 @@ public:
     virtual void SetPropertyNumber(LONG index, LONG value);
     virtual void SetPropertyString(LONG index, const std::u16string& value);
     virtual LONG CountStatistic(LONG counter, LONG amount);
+    // The letter quality of the journal (8007), receipt (8015) or slip (8025) as the application
+    // writes it; any other id does nothing.
+    virtual void SetLetterQuality(LONG index, LONG value);
 
     // DeviceEnabled as the application writes it: the first enable hands the device to the
     // shared-use preparation (unless the claim set it up), then the power state is read.
@@ -145,6 +151,14 @@ protected:
 
     // What an operation that needs the printer's parts answers while they are not there.
     LONG notAvailable(LONG* ext);
+    // A station's cartridge state (JrnCartridgeState, RecCartridgeState, SlpCartridgeState).
+    LONG CartridgeState(LONG station);
+    // The printer state's item of a station, 0 while there is no printer state.
+    LONG IsStateItem(LONG item, LONG station);
+    // 0 when a statistics method may ask the statistics object, else its answer.
+    LONG statisticsAllowed(bool updating, LONG* ext);
+    // A refused property write: the result codes as internal writes.
+    void refuse(LONG resultCode, LONG extended);
 
     CReDovCtl* m_service;
     CCommonProperty* m_property;
@@ -165,6 +179,9 @@ protected:
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     LONG m_sharedPrepared = 0;
+    // The printer state and the statistics object, once there are.
+    printerkit::CPtrBaseState* m_state = nullptr;
+    printerkit::CPtrStatistics* m_statistics = nullptr;
 };
 
 }   // namespace posprinterlegacy

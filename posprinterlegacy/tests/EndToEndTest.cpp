@@ -226,14 +226,32 @@ TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
     ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
               std::optional<DWORD>(0))
         << out;
+    plat::testing::TempFolder folder("legacy-properties");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    import("Props", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Props]\r\n"
+                                 "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                                 "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
+                                 devsim.port));
+    // The station values need the enabled device, a printer-wide value is written without the
+    // claim (FlagWhenIdle goes back to 0: no idle status at the enable); PowerState shows 2000 while PowerNotify is 0.
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
-        {"POSPrinter", "L1", "get", "RecLineChars", "get", "RecLineCharsList", "set", "RecLineChars", "50", "get",
-         "RecLineChars", "set", "RecLineChars", "65", "get", "RecLineChars", "set", "CharacterSet", "932", "get",
-         "CharacterSet", "close"},
-        20000);
+        {"POSPrinter", "Props", "get", "RecLineChars", "set", "FlagWhenIdle", "1", "get", "FlagWhenIdle", "set",
+         "FlagWhenIdle", "0", "claim", "1000", "enable", "get", "PowerState", "get",
+         "RecLineChars", "get", "RecLineCharsList", "set", "RecLineChars", "50", "get", "RecLineChars", "set",
+         "RecLineChars", "65", "get", "RecLineChars", "set", "CharacterSet", "932", "get", "CharacterSet", "release",
+         "close"},
+        60000);
     const std::vector<std::string> expected = {
         "open rc=0 ext=0 openresult=0",
+        "get RecLineChars value=0",
+        "set FlagWhenIdle rc=0 ext=0",
+        "get FlagWhenIdle value=1",
+        "set FlagWhenIdle rc=0 ext=0",
+        "claim rc=0",
+        "enable rc=0",
+        "get PowerState value=2000",
         "get RecLineChars value=48",
         "get RecLineCharsList value=\"48,64\"",
         "set RecLineChars rc=0 ext=0",
@@ -242,6 +260,7 @@ TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
         "get RecLineChars value=64",
         "set CharacterSet rc=106 (OPOS_E_ILLEGAL) ext=10005",
         "get CharacterSet value=437",
+        "release rc=0",
         "close rc=0 ext=0",
     };
     ASSERT_GE(run.lines.size(), expected.size()) << run.text();

@@ -241,8 +241,8 @@ TEST_F(Service, DispatchTableByPosition)
 }
 
 // Each wrapped row checks its own state flags and reaches the control, whose answer (here the
-// common control's 106/10006 for what needs the printer) becomes ResultCode and ResultCodeExtended;
-// a refused check leaves the extended code 0. Closed, every wrapped row answers 101.
+// common control's 106/10006 for what needs the printer, 106/10009 for the statistics methods of a
+// device without statistics capabilities) becomes ResultCode and ResultCodeExtended; a refused check leaves the extended code 0. Closed, every wrapped row answers 101.
 TEST_F(Service, WrappedRowsCheckTheirStateAndForward)
 {
     for (size_t i = 0; i < std::size(kRows); ++i) {
@@ -267,7 +267,8 @@ TEST_F(Service, WrappedRowsCheckTheirStateAndForward)
         EXPECT_EQ(result.asLong(), OPOS_E_ILLEGAL) << r.name;
         EXPECT_EQ(g_script.log, (std::vector<std::string>{"CheckState " + std::to_string(r.flags)})) << r.name;
         EXPECT_EQ(rc(), OPOS_E_ILLEGAL) << r.name;
-        EXPECT_EQ(rce(), OPOS_EX_NOT_SUPPORTED) << r.name;
+        const bool statistics = std::string(r.name).find("Statistics") != std::string::npos;
+        EXPECT_EQ(rce(), statistics ? OPOS_EX_NO_CAPABILITY : OPOS_EX_NOT_SUPPORTED) << r.name;
 
         g_script.answers["CheckState"] = {OPOS_E_DISABLED, 0};
         b = nullptr;
@@ -682,6 +683,141 @@ TEST_F(Service, ControlClaimAnswersThePortsRefusals)
     EXPECT_EQ(so->ClaimDevice(1000), OPOS_E_ILLEGAL);
     EXPECT_EQ(rce(), OPOS_EX_PRINTER_OFF);
     iocore::fake::FakePrinter::get(u"COM1")->setReachable(true);
+    EXPECT_EQ(so->Close(), 0);
+}
+
+// The control's property access by device state: a read whose requirement fails answers 0,
+// PowerState is 2000 unless notified and enabled, a
+// write whose requirement fails stores CheckState's code, ids of no row are refused.
+TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    set(PIDXPtr_FlagWhenIdle, 0);
+    CPtrCommonProperty* store = so->control()->PtrProperty();
+    ASSERT_NE(store, nullptr);
+    constexpr LONG kCharacterSet = 8002, kRotateSpecial = 8036, kRotateNormal = 1;
+    constexpr LONG kCapRecPresent = 8527, kCapRecBarCode = 8516, kCapSlpBarCode = 8533;
+    store->SetPropertyNumber(kCapRecPresent, 1, 0, 1);
+    store->SetPropertyNumber(kCapRecBarCode, 0, 0, 1);
+    store->SetPropertyNumber(kCapSlpBarCode, 0, 1, 1);
+
+    enum { Unclaimed, Claimed, Enabled };
+    const struct {
+        LONG id;
+        LONG answer[3];
+    } reads[] = {
+        {PIDX_DeviceEnabled, {0, 0, 1}},
+        {kCharacterSet, {0, 0, 437}},
+        {kCapRecPresent, {1, 1, 1}},
+        {PIDX_PowerState, {2000, 2000, 2000}},   // PowerNotify 0
+        {8040, {0x10000000, 0x10000000, 0x10000000}},   // RecCartridgeState, CartridgeNotify 0
+        {8003, {0, 0, 0}},                               // CoverOpen: no state item set
+        {PIDX_DataEventEnabled, {0, 0, 0}},
+    };
+    store->SetPropertyNumber(kCharacterSet, 437, -1, 1);
+    auto readAll = [&](int phase) {
+        for (const auto& r : reads) EXPECT_EQ(so->GetPropertyNumber(r.id), r.answer[phase]) << r.id << " " << phase;
+    };
+    readAll(Unclaimed);
+    EXPECT_EQ(so->control()->GetPropertyString(1008013), u"[Error]");
+    EXPECT_NE(so->control()->GetPropertyString(1000003), u"[Error]");
+
+    // Writes before the claim: the claim code, 106 for ids of no row, RotateSpecial without a
+    // barcode station 106/10009 and with one stored.
+    const struct {
+        LONG id, value, rc, ext;
+    } unclaimedWrites[] = {
+        {PIDX_DeviceEnabled, 1, OPOS_E_NOTCLAIMED, 0},
+        {kCharacterSet, 437, OPOS_E_NOTCLAIMED, 0},
+        {PIDX_DataEventEnabled, 1, OPOS_E_ILLEGAL, 0},
+        {kRotateSpecial, kRotateNormal, OPOS_E_ILLEGAL, 10009},
+    };
+    for (const auto& w : unclaimedWrites) {
+        set(PIDX_ResultCode, -1);
+        set(PIDX_ResultCodeExtended, -1);
+        so->SetPropertyNumber(w.id, w.value);
+        EXPECT_EQ(rc(), w.rc) << w.id;
+        EXPECT_EQ(rce(), w.ext) << w.id;
+    }
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_DeviceEnabled), 0);
+    // The printer-wide values an application may write without the claim are read back as written.
+    // AsyncMode and FlagWhenIdle.
+    for (const LONG id : {LONG{8001}, PIDXPtr_FlagWhenIdle}) {
+        so->SetPropertyNumber(id, 1);
+        EXPECT_EQ(rc(), 0) << id;
+        EXPECT_EQ(so->GetPropertyNumber(id), 1) << id;
+        so->SetPropertyNumber(id, 0);
+        EXPECT_EQ(so->GetPropertyNumber(id), 0) << id;
+    }
+    store->SetPropertyNumber(kCapRecBarCode, 1, 0, 1);
+    so->SetPropertyNumber(kRotateSpecial, kRotateNormal);
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(so->GetPropertyNumber(kRotateSpecial), kRotateNormal);
+    so->SetPropertyString(PIDX_DeviceName, "x");
+    EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
+
+    ASSERT_EQ(so->ClaimDevice(1000), 0);
+    readAll(Claimed);
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    ASSERT_EQ(rc(), 0);
+    readAll(Enabled);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_PowerState), 2001);
+    // PowerNotify is written only while disabled; once notified the enabled device shows its power.
+    so->SetPropertyNumber(PIDX_PowerNotify, 1);
+    EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerNotify), 0);
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 0);
+    so->SetPropertyNumber(PIDX_PowerNotify, 1);
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerState), 2000) << "disabled";
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerState), 2001);
+    EXPECT_EQ(so->ReleaseDevice(), 0);
+    EXPECT_EQ(so->Close(), 0);
+}
+
+// The statistics methods without a statistics object: refused by the capabilities the device
+// ends with (0), and with them nothing to answer from (111); the caller's text stays.
+TEST_F(Service, ControlStatisticsWithoutAStatisticsObject)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    CPtrCommonCtl* control = so->control();
+    CPtrCommonProperty* store = control->PtrProperty();
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_CapStatisticsReporting), 0);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_CapUpdateStatistics), 0);
+    const struct {
+        LONG reporting, updating;
+        LONG reset, retrieve, update;   // result codes; 106 always with 10009
+    } cases[] = {
+        {0, 0, 106, 106, 106},
+        {1, 0, 106, 111, 106},
+        {1, 1, 111, 111, 111},
+    };
+    for (const auto& c : cases) {
+        store->SetPropertyNumber(PIDX_CapStatisticsReporting, c.reporting, -1, 1);
+        store->SetPropertyNumber(PIDX_CapUpdateStatistics, c.updating, -1, 1);
+        LONG ext = -1;
+        EXPECT_EQ(control->ResetStatistics("", &ext), c.reset) << c.reporting << c.updating;
+        EXPECT_EQ(ext, c.reset == 106 ? 10009 : 0);
+        BSTR text = plat::com::allocBstr(u"<in/>");
+        EXPECT_EQ(control->RetrieveStatistics(&text, &ext), c.retrieve) << c.reporting << c.updating;
+        EXPECT_EQ(ext, c.retrieve == 106 ? 10009 : 0);
+        EXPECT_EQ(plat::com::bstrView(text), u"<in/>");
+        SysFreeString(text);
+        EXPECT_EQ(control->UpdateStatistics("U", &ext), c.update) << c.reporting << c.updating;
+        EXPECT_EQ(ext, c.update == 106 ? 10009 : 0);
+    }
+    EXPECT_EQ(control->CountStatistic(0x20001, 1), OPOS_E_FAILURE);
     EXPECT_EQ(so->Close(), 0);
 }
 
