@@ -20,6 +20,13 @@ void MemoryBackend::addQueue(const std::u16string& name, const std::u16string& p
     m_queues.push_back({name, port, driver});
 }
 
+void MemoryBackend::setStatus(const std::u16string& name, DWORD status)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto& q : m_queues)
+        if (equalsNoCase(q.name, name)) q.status = status;
+}
+
 std::vector<MemoryBackend::Job> MemoryBackend::jobs() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

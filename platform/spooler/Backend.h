@@ -16,6 +16,7 @@ struct QueueInfo {
     std::u16string name;
     std::u16string port;     // the port the queue prints on
     std::u16string driver;   // the queue's driver (CUPS: its make and model)
+    DWORD status = 0;        // PRINTER_STATUS_* bits (CUPS: a stopped queue is paused)
 };
 
 class Backend {
@@ -48,6 +49,7 @@ public:
     };
 
     void addQueue(const std::u16string& name, const std::u16string& port, const std::u16string& driver = {});
+    void setStatus(const std::u16string& name, DWORD status);
     std::vector<Job> jobs() const;
 
     DWORD queues(std::vector<QueueInfo>* out) override;

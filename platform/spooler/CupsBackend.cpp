@@ -64,8 +64,10 @@ DWORD CupsBackend::queues(std::vector<QueueInfo>* out)
         if (dests[i].instance) continue;
         const char* uri = cupsGetOption("device-uri", dests[i].num_options, dests[i].options);
         const char* model = cupsGetOption("printer-make-and-model", dests[i].num_options, dests[i].options);
+        const char* state = cupsGetOption("printer-state", dests[i].num_options, dests[i].options);
         out->push_back({toUtf16(dests[i].name), uri ? portOfUri(uri) : std::u16string(),
-                        model ? toUtf16(model) : std::u16string()});
+                        model ? toUtf16(model) : std::u16string(),
+                        state && std::string_view(state) == "5" ? PRINTER_STATUS_PAUSED : DWORD{0}});
     }
     cupsFreeDests(count, dests);
     httpClose(http);

@@ -46,6 +46,24 @@ struct PRINTER_INFO_4W {
     DWORD Attributes;
 };
 
+struct PRINTER_INFO_6 {
+    DWORD dwStatus;
+};
+
+struct DRIVER_INFO_3W {
+    DWORD cVersion;
+    LPWSTR pName;
+    LPWSTR pEnvironment;
+    LPWSTR pDriverPath;
+    LPWSTR pDataFile;
+    LPWSTR pConfigFile;
+    LPWSTR pHelpFile;
+    LPWSTR pDependentFiles;   // zero-terminated paths, an empty one last
+    LPWSTR pMonitorName;
+    LPWSTR pDefaultDataType;
+};
+static_assert(sizeof(DRIVER_INFO_3W) == 80);
+
 struct DOC_INFO_1W {
     LPWSTR pDocName;
     LPWSTR pOutputFile;
@@ -58,6 +76,20 @@ constexpr ACCESS_MASK PRINTER_ACCESS_USE = 0x8;
 constexpr ACCESS_MASK PRINTER_ACCESS_ADMINISTER = 0x4;
 // Reading a queue's record and its jobs, nothing more.
 constexpr ACCESS_MASK PRINTER_READ = 0x00020000 | PRINTER_ACCESS_USE;
+// Only administrators are granted it; a use-only handle cannot write the queue's data.
+constexpr ACCESS_MASK PRINTER_ALL_ACCESS = 0x000F0000 | PRINTER_ACCESS_ADMINISTER | PRINTER_ACCESS_USE;
+
+constexpr DWORD PRINTER_STATUS_PAUSED = 0x1;
+constexpr DWORD PRINTER_STATUS_ERROR = 0x2;
+constexpr DWORD PRINTER_STATUS_PAPER_OUT = 0x10;
+constexpr DWORD PRINTER_STATUS_OFFLINE = 0x80;
+constexpr DWORD PRINTER_STATUS_TONER_LOW = 0x20000;
+
+// Where the queues' data and the drivers live (HKLM).
+inline constexpr char16_t kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
+inline constexpr char16_t kDriversKey[] =
+    u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers";
+inline constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
 
 constexpr DWORD JOB_CONTROL_PAUSE = 1;
 constexpr DWORD JOB_CONTROL_RESUME = 2;
@@ -72,14 +104,30 @@ constexpr DWORD ERROR_INVALID_DATATYPE = 1804;
 constexpr DWORD ERROR_SPOOL_FILE_NOT_FOUND = 3002;
 constexpr DWORD ERROR_UNKNOWN_PORT = 1796;
 constexpr DWORD ERROR_INVALID_PRINTER_STATE = 1906;
+constexpr DWORD ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
+constexpr DWORD ERROR_PRINTER_ALREADY_EXISTS = 1802;
 
 // Levels 4 (names) and 2 (with the port) of the backend's queues.
 BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed,
                    LPDWORD returned);
 BOOL OpenPrinterW(LPWSTR printerName, PHANDLE printer, PRINTER_DEFAULTSW* defaults);
 BOOL ClosePrinter(HANDLE printer);
-// Level 2 only.
+// Levels 2, 4 and 6 (the status word).
 BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed);
+// The queue's data below its key (HKLM kPrintersKey\<queue>\<key>); a write needs a handle with
+// PRINTER_ACCESS_ADMINISTER (else ERROR_ACCESS_DENIED). The results are error codes. A read
+// with too small a buffer answers ERROR_MORE_DATA with the size in *needed.
+DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR key, LPCWSTR valueName, DWORD type, const BYTE* data, DWORD bytes);
+DWORD GetPrinterDataExW(HANDLE printer, LPCWSTR key, LPCWSTR valueName, LPDWORD type, LPBYTE data, DWORD bytes,
+                        LPDWORD needed);
+// The same below "PrinterDriverData".
+DWORD SetPrinterDataW(HANDLE printer, LPCWSTR valueName, DWORD type, const BYTE* data, DWORD bytes);
+DWORD GetPrinterDataW(HANDLE printer, LPCWSTR valueName, LPDWORD type, LPBYTE data, DWORD bytes, LPDWORD needed);
+// Level 3: a driver below kDriversKey (administrators only); GetPrinterDriverW gives the driver of
+// a queue (ERROR_UNKNOWN_PRINTER_DRIVER when it is not installed).
+BOOL AddPrinterDriverW(LPWSTR server, DWORD level, LPBYTE info);
+BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer, DWORD bufBytes,
+                       LPDWORD needed);
 // Level 1; the job id, or 0 with the last error set.
 DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo);
 BOOL StartPagePrinter(HANDLE printer);
@@ -98,6 +146,12 @@ BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, 
 #define EnumPrinters EnumPrintersW
 #define OpenPrinter OpenPrinterW
 #define GetPrinter GetPrinterW
+#define SetPrinterDataEx SetPrinterDataExW
+#define GetPrinterDataEx GetPrinterDataExW
+#define SetPrinterData SetPrinterDataW
+#define GetPrinterData GetPrinterDataW
+#define AddPrinterDriver AddPrinterDriverW
+#define GetPrinterDriver GetPrinterDriverW
 #define StartDocPrinter StartDocPrinterW
 #define SetJob SetJobW
 #define EnumPorts EnumPortsW
