@@ -285,6 +285,58 @@ DWORD GetPrinterDataW(HANDLE printer, LPCWSTR valueName, LPDWORD type, LPBYTE da
     return GetPrinterDataExW(printer, kDriverDataKey, valueName, type, data, bytes, needed);
 }
 
+HANDLE AddPrinterW(LPWSTR, DWORD level, LPBYTE info)
+{
+    if (level != 2) {
+        SetLastError(ERROR_INVALID_LEVEL);
+        return nullptr;
+    }
+    auto* p = reinterpret_cast<PRINTER_INFO_2W*>(info);
+    const auto refuse = [](DWORD error) -> HANDLE {
+        SetLastError(error);
+        return nullptr;
+    };
+    if (!p || !p->pPrinterName || !*p->pPrinterName || !p->pPortName || !p->pDriverName)
+        return refuse(ERROR_INVALID_PARAMETER);
+    if (!plat::registryIdentity().administrator) return refuse(ERROR_ACCESS_DENIED);
+    const std::u16string name = p->pPrinterName;
+    // A name the data key cannot carry is no queue name.
+    if (name.find(u'\\') != std::u16string::npos || name.find(u',') != std::u16string::npos)
+        return refuse(ERROR_INVALID_PRINTER_NAME);
+    const std::u16string driver = p->pDriverName;
+    const std::u16string source = driverKey(driver);
+    if (driver.empty() || !plat::regKeyExists(HKEY_LOCAL_MACHINE, source)) return refuse(ERROR_UNKNOWN_PRINTER_DRIVER);
+    Backend* backend = installedBackend();
+    if (!backend) return refuse(ERROR_INVALID_PRINTER_NAME);
+    QueueInfo q{name, p->pPortName, driver};
+    if (DWORD rc = backend->createQueue(q); rc != ERROR_SUCCESS) return refuse(rc);
+    // Data a queue of this name left behind are not the new queue's.
+    const std::u16string target = queueKey(name, kDriverDataKey);
+    plat::regDeleteTree(HKEY_LOCAL_MACHINE, queueKey(name, nullptr));
+    const std::u16string defaults = source + u"\\" + kDriverDataKey;
+    for (const auto& value : plat::regValueNames(HKEY_LOCAL_MACHINE, defaults)) {
+        DWORD type = 0;
+        if (auto data = plat::regGetBinary(HKEY_LOCAL_MACHINE, defaults, value, &type))
+            plat::regSetValue(HKEY_LOCAL_MACHINE, target, value, type, *data);
+    }
+    PrinterHandle h;
+    h.queue = name;
+    h.access = PRINTER_ALL_ACCESS;
+    return newHandle(std::move(h));
+}
+
+BOOL DeletePrinter(HANDLE printer)
+{
+    auto h = lookup(printer);
+    if (!h || h->kind != PrinterHandle::Kind::Queue) return fail(ERROR_INVALID_HANDLE);
+    if (!(h->access & PRINTER_ACCESS_ADMINISTER)) return fail(ERROR_ACCESS_DENIED);
+    Backend* backend = installedBackend();
+    if (!backend) return fail(ERROR_INVALID_PRINTER_NAME);
+    if (DWORD rc = backend->deleteQueue(h->queue); rc != ERROR_SUCCESS) return fail(rc);
+    plat::regDeleteTree(HKEY_LOCAL_MACHINE, queueKey(h->queue, nullptr));
+    return TRUE;
+}
+
 BOOL AddPrinterDriverW(LPWSTR, DWORD level, LPBYTE info)
 {
     if (level != 3) return fail(ERROR_INVALID_LEVEL);

@@ -111,6 +111,13 @@ constexpr DWORD ERROR_PRINTER_ALREADY_EXISTS = 1802;
 BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed,
                    LPDWORD returned);
 BOOL OpenPrinterW(LPWSTR printerName, PHANDLE printer, PRINTER_DEFAULTSW* defaults);
+// Level 2: a queue of the name on the port with the installed driver (pDriverName), for
+// administrators; ERROR_PRINTER_ALREADY_EXISTS when the name is taken, ERROR_UNKNOWN_PRINTER_DRIVER
+// for a driver not installed. The driver's default data (its key's "PrinterDriverData") are
+// copied to the queue. The handle has PRINTER_ALL_ACCESS.
+HANDLE AddPrinterW(LPWSTR server, DWORD level, LPBYTE info);
+// Removes the queue and its data; the handle stays to be closed.
+BOOL DeletePrinter(HANDLE printer);
 BOOL ClosePrinter(HANDLE printer);
 // Levels 2, 4 and 6 (the status word).
 BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed);
@@ -145,6 +152,7 @@ BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, 
 
 #define EnumPrinters EnumPrintersW
 #define OpenPrinter OpenPrinterW
+#define AddPrinter AddPrinterW
 #define GetPrinter GetPrinterW
 #define SetPrinterDataEx SetPrinterDataExW
 #define GetPrinterDataEx GetPrinterDataExW
