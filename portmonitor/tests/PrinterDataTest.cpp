@@ -7,6 +7,9 @@
 #include "portmonitor/CDriverSettingUnidrvRegistry.h"
 #include "portmonitor/CModelSetting.h"
 #include "portmonitor/CPrinterHandle.h"
+#include "portmonitor/QueueSetup.h"
+#include "platform/base/Path.h"
+#include "platform/base/Trace.h"
 
 #include <fstream>
 #include <functional>
@@ -397,6 +400,134 @@ TEST_F(PrinterDataTest, DriverSettingsWriteFeatureKeywordsOnly)
     CDriverSettingUnidrvRegistry none(b);
     EXPECT_FALSE(none.SetInt(u"device.printer.FontInformation", 1));
     ClosePrinter(b);
+}
+
+void writePackIni(const std::string& file, const std::string& text)
+{
+    const std::string folder = plat::toUtf8(DriverPackFolder());
+    plat::createDirectories(folder);
+    std::ofstream(folder + file) << text;
+}
+
+TEST_F(PrinterDataTest, ModelIniSearch)
+{
+    std::u16string ini;
+    EXPECT_FALSE(FindDriverIni(u"QV-C47II", &ini));   // no package
+    writePackIni("a.ini", "[QVPTR_MAIN]\nRealModelName=QV-C4,QV-C47II\n");
+    writePackIni("b.ini", "[QVPTR_MAIN]\nRealModelName=QV-C,QV-X\n");
+    writePackIni("c.txt", "[QVPTR_MAIN]\nDeviceName=QV-C47II\n");
+    const struct {
+        const char16_t* model;
+        const char16_t* ini;   // nullptr: none
+    } rows[] = {{u"QV-C47II", u"b.ini"},   // the later list match wins
+                {u"QV-X", u"b.ini"},
+                {u"QV-XY", nullptr},
+                {u"KX-362", nullptr}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(plat::toUtf8(row.model));
+        ini.clear();
+        EXPECT_EQ(FindDriverIni(row.model, &ini), row.ini != nullptr);
+        EXPECT_EQ(ini, row.ini ? row.ini : u"");
+    }
+    // An exact name ends the search at once, before any later list match.
+    writePackIni("0.ini", "[QVPTR_MAIN]\nDeviceName=QV-C47II\n");
+    EXPECT_TRUE(FindDriverIni(u"QV-C47II", &ini));
+    EXPECT_EQ(ini, u"0.ini");
+    writePackIni("0.ini", "[QVPTR_MAIN]\nRealModelName=QV-C47II\n");
+    EXPECT_TRUE(FindDriverIni(u"QV-C47II", &ini));
+    EXPECT_EQ(ini, u"0.ini");
+}
+
+TEST_F(PrinterDataTest, QueueNamesAndFontCodes)
+{
+    std::vector<std::pair<std::u16string, std::u16string>> names;
+    ASSERT_TRUE(BaseQueueNames(u"TALVO QV-C46 Receipt5,TALVO QV-C46 Receipt,,TALVO QV-C46 Other", u"QV-C46 Receipt",
+                               &names));
+    EXPECT_EQ(names, (std::vector<std::pair<std::u16string, std::u16string>>{
+                         {u"TALVO QV-C46 Receipt5", u"QV-C46 Receipt5"}, {u"TALVO QV-C46 Receipt", u"QV-C46 Receipt"}}));
+    EXPECT_FALSE(BaseQueueNames(u"TALVO QV-C46 Receipt5", u"QV-C46Receipt", &names));
+    EXPECT_TRUE(names.empty());
+    const std::pair<DWORD, const char16_t*> codes[] = {{1041, u"JP"}, {1042, u"KO"}, {2052, u"SC"},
+                                                       {1028, u"TC"}, {3076, u"TC"}, {1033, u"ANK"}};
+    for (const auto& [lcid, code] : codes) EXPECT_EQ(FontCodeOfLocale(lcid), code) << lcid;
+}
+
+class QueueSetupTest : public PrinterDataTest {
+protected:
+    void SetUp() override
+    {
+        PrinterDataTest::SetUp();
+        if (const char* lang = std::getenv("LANG")) m_lang = lang;
+        ::setenv("LANG", "C", 1);
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_CTYPE");
+        // The driver with its paper form INI and its default feature keywords.
+        installDriver({{"KQ6PII80.INI", "[DefaultForm]\nFormName=Roll Paper 80 x 297 mm\n"}});
+        const std::u16string dflt = std::u16string(kDriversKey) + u"\\" + kDriver + u"\\PrinterDriverData";
+        const std::string features("device_printer_FontInformation\0I0\0\n", 36);
+        ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, dflt, kFeatureKeyword, REG_BINARY,
+                                    std::vector<BYTE>(features.begin(), features.end())),
+                  ERROR_SUCCESS);
+        writePackIni("KQ6QVC47.ini", "[QVPTR_MAIN]\nDeviceName=QV-C47II\nDeviceID=7\n"
+                                     "DriverNames=TALVO QV-C47II Receipt\nViewDriverNames=QV-C47II Receipt\n"
+                                     "[DRV_PRINTER_SPEC]\nPrinterSpec=<x/>\n[UTL_LAYOUT]\nUtilityLayout=L1\n");
+    }
+    void TearDown() override
+    {
+        if (m_lang)
+            ::setenv("LANG", m_lang->c_str(), 1);
+        else
+            ::unsetenv("LANG");
+        PrinterDataTest::TearDown();
+    }
+    std::vector<std::u16string> queueNames()
+    {
+        std::vector<QueueInfo> queues;
+        m_backend.queues(&queues);
+        std::vector<std::u16string> names;
+        for (const auto& q : queues) names.push_back(q.name + u"@" + q.port);
+        return names;
+    }
+    std::optional<std::string> m_lang;
+};
+
+TEST_F(QueueSetupTest, QueuesOfTheModelGetTheirData)
+{
+    // The fixture's queue holds the base name: the new one is numbered.
+    ASSERT_TRUE(AddPnPPrinter(u"QVUSB002", u"KQ6QVC47.ini"));
+    ASSERT_TRUE(AddPnPPrinter(u"QVUSB003", u"KQ6QVC47.ini"));
+    EXPECT_EQ(queueNames(), (std::vector<std::u16string>{u"QV-C47II Receipt@QVUSB001",
+                                                         u"QV-C47II Receipt (1)@QVUSB002",
+                                                         u"QV-C47II Receipt (2)@QVUSB003"}));
+    HANDLE h = nullptr;
+    std::u16string name = u"QV-C47II Receipt (1)";
+    ASSERT_TRUE(OpenPrinterW(name.data(), &h, nullptr));
+    EXPECT_EQ(driverData(h, u"ModelName"), u"QV-C47II");
+    EXPECT_EQ(driverData(h, u"PrinterSpec"), u"<x/>");
+    EXPECT_EQ(driverData(h, u"UtilityLayout"), u"L1");
+    EXPECT_EQ(driverData(h, u"font"), u"");
+    DWORD type = 0, needed = 0, id = 0;
+    ASSERT_EQ(GetPrinterDataW(h, u"DeviceID", &type, reinterpret_cast<LPBYTE>(&id), 4, &needed), ERROR_SUCCESS);
+    EXPECT_EQ(id, 7u);
+    std::vector<BYTE> features(64);
+    ASSERT_EQ(GetPrinterDataW(h, kFeatureKeyword, &type, features.data(), 64, &needed), ERROR_SUCCESS);
+    EXPECT_EQ(std::string(features.begin(), features.begin() + needed),
+              std::string("device_printer_FontInformation\0SANK\0\n", 38));
+    ClosePrinter(h);
+}
+
+TEST_F(QueueSetupTest, RefusedQueueUndoesTheCall)
+{
+    writePackIni("Two.ini", "[QVPTR_MAIN]\nDeviceName=QV-C47II\n"
+                            "DriverNames=TALVO QV-C47II Receipt,TALVO QV-C47II Missing\nViewDriverNames=QV Receipt\n");
+    EXPECT_FALSE(AddPnPPrinter(u"QVUSB002", u"Two.ini"));   // the second driver is not installed
+    EXPECT_EQ(queueNames(), std::vector<std::u16string>{u"QV-C47II Receipt@QVUSB001"});
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, std::u16string(kPrintersKey) + u"\\QV Receipt"));
+    writePackIni("NoSpace.ini", "[QVPTR_MAIN]\nDriverNames=TALVO QV-C47II Receipt\nViewDriverNames=QVReceipt\n");
+    EXPECT_FALSE(AddPnPPrinter(u"QVUSB002", u"NoSpace.ini"));
+    writePackIni("None.ini", "[QVPTR_MAIN]\nViewDriverNames=QV Receipt\n");
+    EXPECT_TRUE(AddPnPPrinter(u"QVUSB002", u"None.ini"));
+    EXPECT_EQ(queueNames().size(), 1u);
 }
 
 }   // namespace

@@ -1,0 +1,237 @@
+#include "portmonitor/QueueSetup.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Strings.h"
+#include "platform/registry/Registry.h"
+#include "platform/shell/Shell.h"
+#include "platform/spooler/Winspool.h"
+#include "portmonitor/CDriverSettingUnidrvRegistry.h"
+#include "portmonitor/CPrinterHandle.h"
+#include "portmonitor/Log.h"
+
+#include <cstdlib>
+
+namespace portmonitor {
+
+namespace {
+
+constexpr DWORD kIniTextChars = 24576;
+
+std::u16string iniText(const std::u16string& path, const char16_t* section, const char16_t* key,
+                       DWORD chars = kDriverIniChars)
+{
+    std::u16string buffer(chars, u'\0');
+    const DWORD n = GetPrivateProfileStringW(section, key, u"", buffer.data(), chars, path.c_str());
+    buffer.resize(n);
+    return buffer;
+}
+
+std::vector<std::u16string> splitComma(const std::u16string& text)
+{
+    std::vector<std::u16string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(u',', start);
+        out.push_back(text.substr(start, comma == std::u16string::npos ? std::u16string::npos : comma - start));
+        if (comma == std::u16string::npos) return out;
+        start = comma + 1;
+    }
+}
+
+}   // namespace
+
+std::u16string DriverPackFolder()
+{
+    const auto base = plat::shellFolder(CSIDL_PROGRAM_FILESX86);
+    if (!base) return {};
+    return plat::toUtf16(plat::joinPath(*base, "TALVO/TALVO Zone Raster Writer 6/DriverPack/Setup")) + u"/";
+}
+
+bool FindDriverIni(const std::u16string& model, std::u16string* iniName)
+{
+    const std::u16string folder = DriverPackFolder();
+    std::u16string remembered;
+    for (const auto& file : plat::listDirectory(plat::toUtf8(folder))) {
+        if (file.size() < 4 || !plat::equalsNoCase(std::string_view(file).substr(file.size() - 4), ".ini")) continue;
+        const std::u16string name = plat::toUtf16(file);
+        const std::u16string path = folder + name;
+        const std::u16string device = iniText(path, u"QVPTR_MAIN", u"DeviceName");
+        if (!device.empty() && device == model) {
+            *iniName = name;
+            return true;
+        }
+        const std::u16string real = iniText(path, u"QVPTR_MAIN", u"RealModelName");
+        if (real.empty()) continue;
+        if (real.find(u',') == std::u16string::npos) {
+            if (real == model) {
+                *iniName = name;
+                return true;
+            }
+            continue;
+        }
+        const auto entries = splitComma(real);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const bool last = i + 1 == entries.size();
+            const bool match = last ? model == entries[i] : model.compare(0, entries[i].size(), entries[i]) == 0;
+            if (match) {
+                remembered = name;
+                break;
+            }
+        }
+    }
+    if (remembered.empty()) return false;
+    *iniName = remembered;
+    return true;
+}
+
+bool BaseQueueNames(const std::u16string& driverNames, const std::u16string& viewNames,
+                    std::vector<std::pair<std::u16string, std::u16string>>* driverAndName)
+{
+    driverAndName->clear();
+    const size_t space = viewNames.rfind(u' ');
+    if (space == std::u16string::npos) return false;
+    const std::u16string prefix = viewNames.substr(0, space);
+    auto drivers = splitComma(driverNames);
+    if (drivers.size() > 4) drivers.resize(4);
+    for (const auto& driver : drivers) {
+        if (driver.empty()) break;
+        // A driver name without a space has no base name: the queue is named by the prefix alone.
+        const size_t last = driver.rfind(u' ');
+        driverAndName->emplace_back(driver, last == std::u16string::npos ? prefix : prefix + driver.substr(last));
+    }
+    return true;
+}
+
+std::u16string FontCodeOfLocale(DWORD lcid)
+{
+    switch (lcid) {
+    case 1041: return u"JP";
+    case 1042: return u"KO";
+    case 2052: return u"SC";
+    case 1028:
+    case 3076: return u"TC";
+    default: return u"ANK";
+    }
+}
+
+DWORD UserDefaultLocale()
+{
+    const char* value = nullptr;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if ((value = std::getenv(name)) && *value) break;
+    const std::string_view lang = value ? value : "";
+    const struct {
+        const char* prefix;
+        DWORD lcid;
+    } table[] = {{"ja_JP", 1041}, {"ko_KR", 1042}, {"zh_CN", 2052}, {"zh_TW", 1028}, {"zh_HK", 3076}};
+    for (const auto& row : table)
+        if (lang.substr(0, 5) == row.prefix) return row.lcid;
+    return 1033;
+}
+
+namespace {
+
+// One queue's set-up after it was added; the name of the first write that failed, or empty.
+std::u16string SetUpQueue(HANDLE h, const std::u16string& iniPath)
+{
+    DWORD type = 0, needed = 0;
+    GetPrinterDataW(h, u"ZRW4RefreshStatus", &type, nullptr, 0, &needed);
+    std::u16string failed;
+    {
+        CDriverSettingUnidrvRegistry settings(h);
+        // A queue whose feature keywords lack the entry keeps no code: that is no failure.
+        std::vector<std::int32_t> current;
+        const bool hasEntry = settings.GetIntList(u"device.printer.FontInformation", &current);
+        if (!settings.SetText(u"device.printer.FontInformation", FontCodeOfLocale(UserDefaultLocale()).c_str()) &&
+            hasEntry)
+            failed = u"device.printer.FontInformation";
+    }
+    const struct {
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
+    } copies[] = {{u"DRV_PRINTER_SPEC", u"PrinterSpec", u"PrinterSpec"},
+                  {u"DRV_FONT", u"font", u"font"},
+                  {u"UTL_MENUITEM", u"UtilityMenuItem", u"UtilityMenuItem"},
+                  {u"UTL_LOGOSETTING", u"UtilityLogoSetting", u"UtilityLogoSetting"},
+                  {u"UTL_LAYOUT", u"UtilityLayout", u"UtilityLayout"},
+                  {u"UTL_BARCODE", u"UtilityBarcode", u"UtilityBarcode"},
+                  {u"UTL_2DCODE", u"Utility2DCode", u"Utility2DCode"},
+                  {u"UTL_FONTREPLACE", u"UtilityFontReplace", u"UtilityFontReplace"},
+                  {u"UTL_USERDEFINEDPAPER", u"UtilityUserDefinedPaper", u"UtilityUserDefinedPaper"},
+                  {u"QVPTR_MAIN", u"DeviceName", u"ModelName"}};
+    for (const auto& c : copies) {
+        const std::u16string text = iniText(iniPath, c.section, c.key, kIniTextChars);
+        if (SetPrinterDataW(h, c.value, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
+                            static_cast<DWORD>(text.size() * sizeof(char16_t))) != ERROR_SUCCESS &&
+            failed.empty())
+            failed = c.value;
+    }
+    const DWORD id = GetPrivateProfileIntW(u"QVPTR_MAIN", u"DeviceID", 0, iniPath.c_str());
+    if (SetPrinterDataW(h, u"DeviceID", REG_DWORD, reinterpret_cast<const BYTE*>(&id), sizeof(id)) != ERROR_SUCCESS &&
+        failed.empty())
+        failed = u"DeviceID";
+    GetPrinterDataW(h, u"ZRW6ReplaceToHLKPort", &type, nullptr, 0, &needed);
+    return failed;
+}
+
+void DeleteQueues(const std::vector<std::u16string>& names)
+{
+    for (auto name : names) {
+        PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        HANDLE h = nullptr;
+        if (!OpenPrinterW(name.data(), &h, &full)) continue;
+        DeletePrinter(h);
+        ClosePrinter(h);
+    }
+}
+
+}   // namespace
+
+bool AddPnPPrinter(const std::u16string& port, const std::u16string& iniName)
+{
+    CLogFlusher flusher;
+    const std::u16string iniPath = DriverPackFolder() + iniName;
+    std::vector<std::pair<std::u16string, std::u16string>> queues;
+    if (!BaseQueueNames(iniText(iniPath, u"QVPTR_MAIN", u"DriverNames"),
+                        iniText(iniPath, u"QVPTR_MAIN", u"ViewDriverNames"), &queues))
+        return false;
+    std::vector<std::u16string> made;
+    for (const auto& [driver, base] : queues) {
+        for (size_t n = 0; n <= kMaxQueueNumber; ++n) {
+            std::u16string name = base;
+            if (n) name += u" (" + plat::toUtf16(std::to_string(n)) + u")";
+            LogPrint(5, u"->,,,PnP:AddPrinter,%s,%s", name.c_str(), port.c_str());
+            std::u16string d = driver, p = port, proc = u"winprint";
+            PRINTER_INFO_2W info{};
+            info.pPrinterName = name.data();
+            info.pPortName = p.data();
+            info.pDriverName = d.data();
+            info.pPrintProcessor = proc.data();
+            HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+            LogPrint(5, u"<-,,,PnP:AddPrinter,%s,%s", name.c_str(), port.c_str());
+            if (!h) {
+                const DWORD error = GetLastError();
+                LogPrint(5, u"Info,:0,,PnP:AddPrinter failed(%d),%s,%s", error, name.c_str(), port.c_str());
+                if (error == ERROR_PRINTER_ALREADY_EXISTS) continue;
+                DeleteQueues(made);
+                return false;
+            }
+            made.push_back(name);
+            const std::u16string failed = SetUpQueue(h, iniPath);
+            ClosePrinter(h);
+            if (!failed.empty()) {
+                LogPrint(5, u"Info,:0,,PnP:AddPrinter write failed(%s),%s,%s", failed.c_str(), name.c_str(),
+                         port.c_str());
+                DeleteQueues(made);
+                return false;
+            }
+            LogPrint(5, u"Info,:0,,PnP:AddPrinter success,%s,%s", name.c_str(), port.c_str());
+            break;
+        }
+    }
+    return true;
+}
+
+}   // namespace portmonitor
