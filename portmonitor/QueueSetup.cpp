@@ -9,6 +9,7 @@
 #include "portmonitor/CDriverSettingUnidrvRegistry.h"
 #include "portmonitor/CPrinterHandle.h"
 #include "portmonitor/Log.h"
+#include "portmonitor/PortMonitor.h"
 
 #include <cstdlib>
 
@@ -188,6 +189,109 @@ void DeleteQueues(const std::vector<std::u16string>& names)
 }
 
 }   // namespace
+
+namespace {
+
+// The monitor's configuration channel: its Xcv interface with the administer right.
+class XcvChannel {
+public:
+    XcvChannel()
+    {
+        std::u16string name = std::u16string(u",XcvMonitor ") + kMonitorName;
+        PRINTER_DEFAULTSW defaults{nullptr, nullptr, SERVER_ACCESS_ADMINISTER};
+        if (!OpenPrinterW(name.data(), &m_handle, &defaults)) m_handle = nullptr;
+    }
+    ~XcvChannel()
+    {
+        if (m_handle) ClosePrinter(m_handle);
+    }
+    XcvChannel(const XcvChannel&) = delete;
+    XcvChannel& operator=(const XcvChannel&) = delete;
+    bool open() const { return m_handle != nullptr; }
+    // The call's success; the monitor's own status in *status.
+    bool send(const char16_t* command, const std::u16string& in, BYTE* out, DWORD outBytes, DWORD* status)
+    {
+        std::u16string input = in;
+        DWORD needed = 0;
+        return XcvDataW(m_handle, command, reinterpret_cast<PBYTE>(input.data()),
+                        static_cast<DWORD>((input.size() + 1) * sizeof(char16_t)), out, outBytes, &needed,
+                        status) != FALSE;
+    }
+
+private:
+    HANDLE m_handle = nullptr;
+};
+
+}   // namespace
+
+bool AddPnPPort(std::u16string* port, const std::u16string& model, const std::u16string& iniName,
+                const std::u16string& deviceKey)
+{
+    CLogFlusher flusher;
+    XcvChannel xcv;
+    if (!xcv.open()) {
+        LogPrint(5, u"Info,:0,,PnP:AddPort OpenPrinter failed,%s", deviceKey.c_str());
+        return false;
+    }
+    char16_t name[9] = u"QVUSBxxx";
+    DWORD status = 0;
+    bool valid = false;
+    if (xcv.send(u"GetPortName", kUsbPrefix, reinterpret_cast<BYTE*>(name), sizeof(name), &status)) {
+        LogPrint(5, u"Info,:0,,PnP:GetPortName XcvData(%d),%s", status, name);
+        valid = status == ERROR_SUCCESS;
+    } else {
+        LogPrint(5, u"Info,:0,,PnP:GetPortName XcvData failed(%d),%s", status, name);
+    }
+    name[8] = 0;
+    *port = name;
+    if (!xcv.send(u"AddPort", *port, nullptr, 0, &status)) {
+        LogPrint(5, u"Info,:0,,PnP:AddPort XcvData failed(%d),%s", status, port->c_str());
+        return false;
+    }
+    LogPrint(5, u"Info,:0,,PnP:AddPort XcvData(%d),%s", status, port->c_str());
+    if (status != ERROR_SUCCESS) return false;
+    const auto deletePort = [&] {
+        DWORD rc = 0;
+        if (!xcv.send(u"DeletePort", *port, nullptr, 0, &rc) || rc != ERROR_SUCCESS)
+            LogPrint(5, u"Info,:0,,PnP:DeletePort XcvData failed(%d),%s,%s", rc, deviceKey.c_str(), port->c_str());
+    };
+    // The spooler took a name that was not the monitor's answer: that port is not ours to keep.
+    if (!valid) {
+        deletePort();
+        return false;
+    }
+    const std::u16string iniPath = DriverPackFolder() + iniName;
+    const DWORD id = GetPrivateProfileIntW(u"QVPTR_MAIN", u"DeviceID", 0, iniPath.c_str());
+    const std::u16string key = std::u16string(kMonitorKeyPath) + u"\\Ports\\" + *port;
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) {
+        LogPrint(5, u"Info,:0,,PnP:AddPort RegOpenKeyEx failed,%s", iniPath.c_str());
+        deletePort();
+        return false;
+    }
+    const auto text = [&](const char16_t* value, const std::u16string& s) {
+        return RegSetValueExW(k, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(s.c_str()),
+                              static_cast<DWORD>((s.size() + 1) * sizeof(char16_t)));
+    };
+    const char16_t* failed = nullptr;
+    if (text(u"Vendor", model) != ERROR_SUCCESS)
+        failed = u"Vendor";
+    else if (text(u"SL", deviceKey) != ERROR_SUCCESS)
+        failed = u"SL";
+    else if (RegSetValueExW(k, u"DeviceID", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&id), sizeof(id)) !=
+             ERROR_SUCCESS)
+        failed = u"DeviceID";
+    else if (text(u"IniFileName", iniName) != ERROR_SUCCESS)
+        failed = u"IniFileName";
+    RegCloseKey(k);
+    if (failed) {
+        LogPrint(5, u"Info,:0,,PnP:AddPort RegSetValueEx failed(%s),%s", failed, iniPath.c_str());
+        deletePort();
+        return false;
+    }
+    LogPrint(5, u"Info,:0,,PnP:AddPort,%s,%s,%s", model.c_str(), port->c_str(), deviceKey.c_str());
+    return true;
+}
 
 bool AddPnPPrinter(const std::u16string& port, const std::u16string& iniName)
 {

@@ -26,6 +26,11 @@ std::u16string FontCodeOfLocale(DWORD lcid);
 // The user's default locale id, from LC_ALL / LC_CTYPE / LANG (ja_JP 1041, ko_KR 1042, zh_CN
 // 2052, zh_TW 1028, zh_HK 3076, anything else 1033).
 DWORD UserDefaultLocale();
+// A new QVUSB port for the device key through the monitor's own Xcv commands, with its values
+// Vendor, SL, DeviceID and IniFileName. *port gets the name. A port the spooler accepted but that
+// cannot be completed is deleted again.
+bool AddPnPPort(std::u16string* port, const std::u16string& model, const std::u16string& iniName,
+                const std::u16string& deviceKey);
 // One queue per driver of the INI's model on the port. A queue that fails in its data, device mode
 // or driver setting write is deleted again; then every queue made by this call goes too and the
 // answer is false, as when a name is refused for another reason than an existing queue.
