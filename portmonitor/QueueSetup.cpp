@@ -12,6 +12,8 @@
 #include "portmonitor/PortMonitor.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 namespace portmonitor {
 
@@ -133,12 +135,56 @@ DWORD UserDefaultLocale()
 
 namespace {
 
+// The number of the driver's paper named FORM, when it lists one.
+std::optional<WORD> PaperNumber(const std::u16string& queue, const std::u16string& form)
+{
+    const int count = DeviceCapabilitiesW(queue.c_str(), nullptr, DC_PAPERNAMES, nullptr, nullptr);
+    if (count <= 0) return std::nullopt;
+    std::vector<char16_t> names(static_cast<size_t>(count) * kPaperNameChars);
+    std::vector<WORD> numbers(static_cast<size_t>(count));
+    if (DeviceCapabilitiesW(queue.c_str(), nullptr, DC_PAPERNAMES, names.data(), nullptr) != count ||
+        DeviceCapabilitiesW(queue.c_str(), nullptr, DC_PAPERS, reinterpret_cast<LPWSTR>(numbers.data()), nullptr) !=
+            count)
+        return std::nullopt;
+    for (int i = 0; i < count; ++i) {
+        const char16_t* slot = names.data() + static_cast<size_t>(i) * kPaperNameChars;
+        if (std::u16string_view(slot, std::char_traits<char16_t>::length(slot)) == form) return numbers[i];
+    }
+    return std::nullopt;
+}
+
+// The queue's device mode takes the driver's default form; false only when a write failed.
+bool SetDefaultForm(HANDLE h, const std::u16string& queue)
+{
+    char16_t buffer[kDriverIniChars] = {};
+    std::u16string form = kDefaultForm;
+    {
+        CPrinterHandle printer(h);
+        if (printer.GetDriverIniString(u"DefaultForm", u"FormName", buffer)) form = buffer;
+    }
+    const auto number = PaperNumber(queue, form);
+    if (!number) return true;
+    DWORD needed = 0;
+    GetPrinterW(h, 8, nullptr, 0, &needed);
+    if (needed < sizeof(PRINTER_INFO_8W) + sizeof(DEVMODEW)) return false;
+    std::vector<BYTE> info(needed);
+    if (!GetPrinterW(h, 8, info.data(), needed, &needed)) return false;
+    DEVMODEW* mode = reinterpret_cast<PRINTER_INFO_8W*>(info.data())->pDevMode;
+    mode->dmFields = (mode->dmFields | DM_FORMNAME) & ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
+    mode->dmPaperSize = static_cast<short>(*number);
+    const std::u16string name = form.substr(0, 31);
+    std::memset(mode->dmFormName, 0, sizeof(mode->dmFormName));
+    std::memcpy(mode->dmFormName, name.data(), name.size() * sizeof(char16_t));
+    return SetPrinterW(h, 8, info.data(), 0) != FALSE;
+}
+
 // One queue's set-up after it was added; the name of the first write that failed, or empty.
-std::u16string SetUpQueue(HANDLE h, const std::u16string& iniPath)
+std::u16string SetUpQueue(HANDLE h, const std::u16string& name, const std::u16string& iniPath)
 {
     DWORD type = 0, needed = 0;
     GetPrinterDataW(h, u"ZRW4RefreshStatus", &type, nullptr, 0, &needed);
     std::u16string failed;
+    if (!SetDefaultForm(h, name)) failed = u"device mode";
     {
         CDriverSettingUnidrvRegistry settings(h);
         // A queue whose feature keywords lack the entry keeps no code: that is no failure.
@@ -323,7 +369,7 @@ bool AddPnPPrinter(const std::u16string& port, const std::u16string& iniName)
                 return false;
             }
             made.push_back(name);
-            const std::u16string failed = SetUpQueue(h, iniPath);
+            const std::u16string failed = SetUpQueue(h, name, iniPath);
             ClosePrinter(h);
             if (!failed.empty()) {
                 LogPrint(5, u"Info,:0,,PnP:AddPrinter write failed(%s),%s,%s", failed.c_str(), name.c_str(),

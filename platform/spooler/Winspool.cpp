@@ -5,6 +5,7 @@
 #include "platform/spooler/Backend.h"
 #include "platform/spooler/MonitorHost.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -196,33 +197,6 @@ BOOL ClosePrinter(HANDLE printer)
     return TRUE;
 }
 
-BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed)
-{
-    auto h = lookup(printer);
-    if (!h || h->kind != PrinterHandle::Kind::Queue) return fail(ERROR_INVALID_HANDLE);
-    if (!needed || (!buffer && bufBytes)) return fail(ERROR_INVALID_PARAMETER);
-    if (level != 2 && level != 4 && level != 6) return fail(ERROR_INVALID_LEVEL);
-    DWORD error = ERROR_SUCCESS;
-    auto q = findQueue(h->queue, &error);
-    if (!q) return fail(error);
-    *needed = level == 2   ? info2Bytes(*q)
-        : level == 4       ? static_cast<DWORD>(sizeof(PRINTER_INFO_4W)) + StringPacker::bytes(q->name)
-                           : static_cast<DWORD>(sizeof(PRINTER_INFO_6));
-    if (!buffer || bufBytes < *needed) return fail(ERROR_INSUFFICIENT_BUFFER);
-    StringPacker pack(buffer, bufBytes);
-    if (level == 2) {
-        fillInfo2(reinterpret_cast<PRINTER_INFO_2W*>(buffer), *q, pack);
-    } else if (level == 4) {
-        auto* e = reinterpret_cast<PRINTER_INFO_4W*>(buffer);
-        e->pPrinterName = pack.put(q->name);
-        e->pServerName = nullptr;
-        e->Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    } else {
-        reinterpret_cast<PRINTER_INFO_6*>(buffer)->dwStatus = q->status;
-    }
-    return TRUE;
-}
-
 namespace {
 
 std::u16string queueKey(const std::u16string& queue, LPCWSTR key)
@@ -248,6 +222,133 @@ std::vector<BYTE> multiSz(LPCWSTR list)
 }
 
 }   // namespace
+
+namespace {
+
+struct Papers {
+    std::vector<std::u16string> names;
+    std::vector<WORD> numbers;
+};
+
+Papers papersOf(const std::u16string& driver)
+{
+    Papers p;
+    const std::u16string key = driverKey(driver);
+    if (auto b = plat::regGetBinary(HKEY_LOCAL_MACHINE, key, u"Paper Names")) {
+        std::u16string all(reinterpret_cast<const char16_t*>(b->data()), b->size() / sizeof(char16_t));
+        for (size_t at = 0; at < all.size() && all[at];) {
+            const size_t end = all.find(u'\0', at);
+            p.names.push_back(all.substr(at, end - at));
+            if (end == std::u16string::npos) break;
+            at = end + 1;
+        }
+    }
+    if (auto b = plat::regGetBinary(HKEY_LOCAL_MACHINE, key, u"Papers"))
+        for (size_t i = 0; i + 1 < b->size(); i += 2) p.numbers.push_back(static_cast<WORD>((*b)[i] | ((*b)[i + 1] << 8)));
+    return p;
+}
+
+// The queue's device mode: its own when one was written, else one for the driver's first paper.
+std::vector<BYTE> devModeOf(const QueueInfo& q)
+{
+    if (auto b = plat::regGetBinary(HKEY_LOCAL_MACHINE, queueKey(q.name, nullptr), u"Default DevMode");
+        b && b->size() >= sizeof(DEVMODEW))
+        return *b;
+    DEVMODEW d{};
+    const std::u16string name = q.name.substr(0, 31);
+    std::memcpy(d.dmDeviceName, name.c_str(), (name.size() + 1) * sizeof(char16_t));
+    d.dmSpecVersion = 0x0401;
+    d.dmSize = sizeof(DEVMODEW);
+    d.dmCopies = 1;
+    const Papers p = papersOf(q.driver);
+    if (!p.names.empty() && !p.numbers.empty()) {
+        d.dmFields = DM_PAPERSIZE | DM_FORMNAME;
+        d.dmPaperSize = static_cast<short>(p.numbers.front());
+        const std::u16string form = p.names.front().substr(0, 31);
+        std::memcpy(d.dmFormName, form.c_str(), (form.size() + 1) * sizeof(char16_t));
+    }
+    const auto* b = reinterpret_cast<const BYTE*>(&d);
+    return std::vector<BYTE>(b, b + sizeof(d));
+}
+
+}   // namespace
+
+BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed)
+{
+    auto h = lookup(printer);
+    if (!h || h->kind != PrinterHandle::Kind::Queue) return fail(ERROR_INVALID_HANDLE);
+    if (!needed || (!buffer && bufBytes)) return fail(ERROR_INVALID_PARAMETER);
+    if (level != 2 && level != 4 && level != 6 && level != 8) return fail(ERROR_INVALID_LEVEL);
+    DWORD error = ERROR_SUCCESS;
+    auto q = findQueue(h->queue, &error);
+    if (!q) return fail(error);
+    std::vector<BYTE> devMode;
+    if (level == 8) devMode = devModeOf(*q);
+    *needed = level == 2   ? info2Bytes(*q)
+        : level == 4       ? static_cast<DWORD>(sizeof(PRINTER_INFO_4W)) + StringPacker::bytes(q->name)
+        : level == 6       ? static_cast<DWORD>(sizeof(PRINTER_INFO_6))
+                           : static_cast<DWORD>(sizeof(PRINTER_INFO_8W) + devMode.size());
+    if (!buffer || bufBytes < *needed) return fail(ERROR_INSUFFICIENT_BUFFER);
+    StringPacker pack(buffer, bufBytes);
+    if (level == 2) {
+        fillInfo2(reinterpret_cast<PRINTER_INFO_2W*>(buffer), *q, pack);
+    } else if (level == 4) {
+        auto* e = reinterpret_cast<PRINTER_INFO_4W*>(buffer);
+        e->pPrinterName = pack.put(q->name);
+        e->pServerName = nullptr;
+        e->Attributes = PRINTER_ATTRIBUTE_LOCAL;
+    } else if (level == 6) {
+        reinterpret_cast<PRINTER_INFO_6*>(buffer)->dwStatus = q->status;
+    } else {
+        // The device mode follows the record, aligned as the record is.
+        std::memcpy(buffer + sizeof(PRINTER_INFO_8W), devMode.data(), devMode.size());
+        reinterpret_cast<PRINTER_INFO_8W*>(buffer)->pDevMode =
+            reinterpret_cast<DEVMODEW*>(buffer + sizeof(PRINTER_INFO_8W));
+    }
+    return TRUE;
+}
+
+BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD command)
+{
+    auto h = lookup(printer);
+    if (!h || h->kind != PrinterHandle::Kind::Queue) return fail(ERROR_INVALID_HANDLE);
+    if (level != 8 || command != 0) return fail(ERROR_INVALID_LEVEL);
+    const auto* p = reinterpret_cast<const PRINTER_INFO_8W*>(info);
+    if (!p || !p->pDevMode || p->pDevMode->dmSize < sizeof(DEVMODEW)) return fail(ERROR_INVALID_PARAMETER);
+    if (!(h->access & PRINTER_ACCESS_ADMINISTER)) return fail(ERROR_ACCESS_DENIED);
+    DWORD error = ERROR_SUCCESS;
+    if (!findQueue(h->queue, &error)) return fail(error);
+    const auto* b = reinterpret_cast<const BYTE*>(p->pDevMode);
+    const std::vector<BYTE> data(b, b + p->pDevMode->dmSize + p->pDevMode->dmDriverExtra);
+    const LSTATUS rc = plat::regSetValue(HKEY_LOCAL_MACHINE, queueKey(h->queue, nullptr), u"Default DevMode", REG_BINARY, data);
+    return rc == ERROR_SUCCESS ? TRUE : fail(static_cast<DWORD>(rc));
+}
+
+int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR, WORD capability, LPWSTR output, const DEVMODEW*)
+{
+    if (!device || (capability != DC_PAPERS && capability != DC_PAPERNAMES)) return -1;
+    DWORD error = ERROR_SUCCESS;
+    auto q = findQueue(device, &error);
+    if (!q) {
+        SetLastError(error);
+        return -1;
+    }
+    const Papers p = papersOf(q->driver);
+    const size_t count = std::min(p.names.size(), p.numbers.size());
+    if (output) {
+        for (size_t i = 0; i < count; ++i) {
+            if (capability == DC_PAPERS) {
+                reinterpret_cast<WORD*>(output)[i] = p.numbers[i];
+            } else {
+                char16_t* slot = output + i * kPaperNameChars;
+                std::memset(slot, 0, kPaperNameChars * sizeof(char16_t));
+                const std::u16string name = p.names[i].substr(0, kPaperNameChars - 1);
+                std::memcpy(slot, name.data(), name.size() * sizeof(char16_t));
+            }
+        }
+    }
+    return static_cast<int>(count);
+}
 
 DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR key, LPCWSTR valueName, DWORD type, const BYTE* data, DWORD bytes)
 {

@@ -50,6 +50,58 @@ struct PRINTER_INFO_6 {
     DWORD dwStatus;
 };
 
+struct DEVMODEW {
+    WCHAR dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation;
+    short dmPaperSize;
+    short dmPaperLength;
+    short dmPaperWidth;
+    short dmScale;
+    short dmCopies;
+    short dmDefaultSource;
+    short dmPrintQuality;
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution;
+    short dmTTOption;
+    short dmCollate;
+    WCHAR dmFormName[32];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+    DWORD dmICMMethod;
+    DWORD dmICMIntent;
+    DWORD dmMediaType;
+    DWORD dmDitherType;
+    DWORD dmReserved1;
+    DWORD dmReserved2;
+    DWORD dmPanningWidth;
+    DWORD dmPanningHeight;
+};
+static_assert(sizeof(DEVMODEW) == 220);
+
+constexpr DWORD DM_PAPERSIZE = 0x2;
+constexpr DWORD DM_PAPERLENGTH = 0x4;
+constexpr DWORD DM_PAPERWIDTH = 0x8;
+constexpr DWORD DM_FORMNAME = 0x10000;
+
+// Level 8: the queue's global device mode.
+struct PRINTER_INFO_8W {
+    DEVMODEW* pDevMode;
+};
+
+constexpr WORD DC_PAPERS = 2;
+constexpr WORD DC_PAPERNAMES = 16;
+constexpr size_t kPaperNameChars = 64;
+
 struct DRIVER_INFO_3W {
     DWORD cVersion;
     LPWSTR pName;
@@ -119,8 +171,15 @@ HANDLE AddPrinterW(LPWSTR server, DWORD level, LPBYTE info);
 // Removes the queue and its data; the handle stays to be closed.
 BOOL DeletePrinter(HANDLE printer);
 BOOL ClosePrinter(HANDLE printer);
-// Levels 2, 4 and 6 (the status word).
+// Levels 2, 4, 6 (the status word) and 8 (the device mode: the queue's own, written at level 8,
+// else the driver's first paper).
 BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed);
+// Level 8 only; needs PRINTER_ACCESS_ADMINISTER.
+BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
+// DC_PAPERS (WORD numbers) and DC_PAPERNAMES (kPaperNameChars each) of the queue's driver, whose
+// key holds them as "Paper Names" (REG_MULTI_SZ) and "Papers" (REG_BINARY, one WORD each): the
+// count, or -1 for an unknown queue or capability. A null output asks for the count.
+int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output, const DEVMODEW* devMode);
 // The queue's data below its key (HKLM kPrintersKey\<queue>\<key>); a write needs a handle with
 // PRINTER_ACCESS_ADMINISTER (else ERROR_ACCESS_DENIED). The results are error codes. A read
 // with too small a buffer answers ERROR_MORE_DATA with the size in *needed.
@@ -154,6 +213,8 @@ BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, 
 #define OpenPrinter OpenPrinterW
 #define AddPrinter AddPrinterW
 #define GetPrinter GetPrinterW
+#define SetPrinter SetPrinterW
+#define DeviceCapabilities DeviceCapabilitiesW
 #define SetPrinterDataEx SetPrinterDataExW
 #define GetPrinterDataEx GetPrinterDataExW
 #define SetPrinterData SetPrinterDataW

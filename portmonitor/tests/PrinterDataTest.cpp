@@ -468,6 +468,15 @@ protected:
         ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, dflt, kFeatureKeyword, REG_BINARY,
                                     std::vector<BYTE>(features.begin(), features.end())),
                   ERROR_SUCCESS);
+        const std::u16string driver = std::u16string(kDriversKey) + u"\\" + kDriver;
+        const std::u16string names = std::u16string(u"Roll Paper 58 x 297 mm") + u'\0' + u"Roll Paper 80 x 297 mm" +
+            u'\0' + u'\0';
+        const auto* n = reinterpret_cast<const BYTE*>(names.data());
+        ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, driver, u"Paper Names", REG_MULTI_SZ,
+                                    std::vector<BYTE>(n, n + names.size() * 2)),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, driver, u"Papers", REG_BINARY, {0x01, 0x01, 0x02, 0x01}),
+                  ERROR_SUCCESS);
         writePackIni("KQ6QVC47.ini", "[QVPTR_MAIN]\nDeviceName=QV-C47II\nDeviceID=7\n"
                                      "DriverNames=TALVO QV-C47II Receipt\nViewDriverNames=QV-C47II Receipt\n"
                                      "[DRV_PRINTER_SPEC]\nPrinterSpec=<x/>\n[UTL_LAYOUT]\nUtilityLayout=L1\n");
@@ -487,6 +496,16 @@ protected:
         std::vector<std::u16string> names;
         for (const auto& q : queues) names.push_back(q.name + u"@" + q.port);
         return names;
+    }
+    // The paper number and form of the queue's device mode.
+    static std::string deviceMode(HANDLE h)
+    {
+        DWORD needed = 0;
+        GetPrinterW(h, 8, nullptr, 0, &needed);
+        std::vector<BYTE> info(needed);
+        if (!GetPrinterW(h, 8, info.data(), needed, &needed)) return "none";
+        const DEVMODEW* d = reinterpret_cast<PRINTER_INFO_8W*>(info.data())->pDevMode;
+        return std::to_string(d->dmPaperSize) + " " + plat::toUtf8(d->dmFormName);
     }
     std::optional<std::string> m_lang;
 };
@@ -513,6 +532,15 @@ TEST_F(QueueSetupTest, QueuesOfTheModelGetTheirData)
     ASSERT_EQ(GetPrinterDataW(h, kFeatureKeyword, &type, features.data(), 64, &needed), ERROR_SUCCESS);
     EXPECT_EQ(std::string(features.begin(), features.begin() + needed),
               std::string("device_printer_FontInformation\0SANK\0\n", 38));
+    EXPECT_EQ(deviceMode(h), "258 Roll Paper 80 x 297 mm");
+    ClosePrinter(h);
+
+    // A form the driver does not list leaves the device mode as it was.
+    installDriver({{"KQ6PII80.INI", "[DefaultForm]\nFormName=Letter\n"}});
+    ASSERT_TRUE(AddPnPPrinter(u"QVUSB004", u"KQ6QVC47.ini"));
+    name = u"QV-C47II Receipt (3)";
+    ASSERT_TRUE(OpenPrinterW(name.data(), &h, nullptr));
+    EXPECT_EQ(deviceMode(h), "257 Roll Paper 58 x 297 mm");
     ClosePrinter(h);
 }
 
