@@ -8,6 +8,8 @@
 #include "portmonitor/CModelSetting.h"
 #include "portmonitor/CPrinterHandle.h"
 #include "portmonitor/QueueSetup.h"
+#include "portmonitor/DeviceReplace.h"
+#include "portmonitor/PortMonitor.h"
 #include "platform/base/Path.h"
 #include "platform/base/Trace.h"
 
@@ -556,6 +558,102 @@ TEST_F(QueueSetupTest, RefusedQueueUndoesTheCall)
     writePackIni("None.ini", "[QVPTR_MAIN]\nViewDriverNames=QV Receipt\n");
     EXPECT_TRUE(AddPnPPrinter(u"QVUSB002", u"None.ini"));
     EXPECT_EQ(queueNames().size(), 1u);
+}
+
+TEST(ModelMatching, RomanNumerals)
+{
+    const std::pair<const char16_t*, std::pair<int, const char16_t*>> rows[] = {
+        {u"", {0, u""}},      {u"V", {5, u""}},         {u"IV", {4, u""}},  {u"VI", {6, u""}},
+        {u"IX", {9, u""}},    {u"XIV Series", {14, u" Series"}}, {u"IIV", {2, u"V"}}, {u"vi", {6, u""}}};
+    for (const auto& [text, expected] : rows) {
+        const char16_t* p = text;
+        EXPECT_EQ(ReadRomanNumeral(&p), expected.first) << plat::toUtf8(text);
+        EXPECT_EQ(std::u16string(p), expected.second) << plat::toUtf8(text);
+    }
+}
+
+TEST(ModelMatching, ReplaceableModels)
+{
+    const struct {
+        const char16_t* recorded;
+        const char16_t* model;
+        bool replaceable;
+    } rows[] = {{u"QV-C46V", u"QV-C46VI", true},
+                {u"QV-C46VI", u"QV-C46V", false},
+                {u"QV-C46VI Series", u"QV-C46V", true},
+                {u"QV-C46VI", u"QV-C46V Series", true},
+                {u"QV-C47II", u"QV-C47II", true},
+                {u"QV-C47II", u"QV-C47III", true},
+                {u"QV-C47", u"QV-C48", false},
+                {u"QV-C47A", u"QV-C47B", false},
+                {u"QV-C46", u"KD-C46", true},
+                {u"QV-C46", u"QV-F46", false},
+                {u"QV-J2000", u"QV-J2100 Extra", true},
+                {u"QV-J2100", u"QV-J2000", true},
+                {u"QV-J2000", u"QV-J2200", false},
+                {u"ZY-10", u"JQ-20", true},
+                {u"ZY/JQ 10", u"ZY-20", true},
+                {u"ZY-10", u"QV-C46", false},
+                {u"QV-C46", u"KX-362", false},
+                {u"QV Printer", u"QV-C46", false}};
+    for (const auto& row : rows)
+        EXPECT_EQ(IsReplaceableModel(row.recorded, row.model), row.replaceable)
+            << plat::toUtf8(row.recorded) << " / " << plat::toUtf8(row.model);
+}
+
+class DeviceReplaceTest : public PrinterDataTest {
+protected:
+    void port(const std::u16string& name, const std::u16string& sl, const std::u16string& vendor, DWORD replaced = 0,
+              const std::u16string& ini = u"")
+    {
+        const std::u16string key = std::u16string(kMonitorKeyPath) + u"\\Ports\\" + name;
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key, u"SL", sl), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key, u"Vendor", vendor), ERROR_SUCCESS);
+        if (replaced) {
+            ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"Replaced", replaced), ERROR_SUCCESS);
+        }
+        if (!ini.empty()) {
+            ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key, u"IniFileName", ini), ERROR_SUCCESS);
+        }
+    }
+    static std::u16string value(const std::u16string& name, const char16_t* v)
+    {
+        return plat::regGetString(HKEY_LOCAL_MACHINE, std::u16string(kMonitorKeyPath) + u"\\Ports\\" + name, v)
+            .value_or(u"-");
+    }
+    const std::u16string gone = u"\\\\?\\USB#VID_0000&PID_0000#OLD#{0}";
+    const std::u16string here = u"\\\\?\\USB#VID_0000&PID_0000#HERE#{0}";
+    const std::u16string fresh = u"\\\\?\\USB#VID_0000&PID_0000#NEW#{0}";
+};
+
+TEST_F(DeviceReplaceTest, EmptyPortsComeFirstAndPresentDevicesKeepTheirs)
+{
+    port(u"QVUSB001", here + u"\\QV", u"QV-C47II");   // its device is plugged in
+    port(u"QVUSB002", gone, u"QV-C47II");
+    port(u"QVUSB003", u"", u"QV-C47II", 1);           // replaced
+    port(u"QVUSB004", u"", u"QV-C47II");
+    const std::vector<std::u16string> ports = {u"QVUSB001", u"QVUSB002", u"QVUSB003", u"QVUSB004"};
+    std::u16string taken;
+    ASSERT_TRUE(DeviceReplace(ports, fresh, u"QV-C47II", {here}, &taken));
+    EXPECT_EQ(taken, u"QVUSB004");
+    EXPECT_EQ(value(u"QVUSB004", u"SL"), fresh);
+    ASSERT_TRUE(DeviceReplace(ports, fresh + u"2", u"QV-C47III", {here, fresh}, &taken));
+    EXPECT_EQ(taken, u"QVUSB002");
+    EXPECT_FALSE(DeviceReplace(ports, fresh + u"3", u"QV-C47II", {here, fresh, fresh + u"2"}, &taken));
+    EXPECT_EQ(value(u"QVUSB001", u"SL"), here + u"\\QV");
+    EXPECT_EQ(value(u"QVUSB003", u"SL"), u"");
+}
+
+TEST_F(DeviceReplaceTest, GenericPortServesTheModelsItsIniLists)
+{
+    writePackIni("KQ6QVF.ini", "[QVPTR_MAIN]\nRealModelName=QV-F25,QV-F17\n");
+    port(u"QVUSB001", u"", kAnyModel, 0, u"KQ6QVF.ini");
+    std::u16string taken;
+    EXPECT_FALSE(DeviceReplace({u"QVUSB001"}, fresh, u"QV-F17 Plus", {}, &taken));
+    EXPECT_EQ(value(u"QVUSB001", u"Vendor"), kAnyModel);
+    ASSERT_TRUE(DeviceReplace({u"QVUSB001"}, fresh, u"QV-F25 Plus", {}, &taken));
+    EXPECT_EQ(value(u"QVUSB001", u"Vendor"), u"QV-F25 Plus");
+    EXPECT_EQ(value(u"QVUSB001", u"SL"), fresh);
 }
 
 }   // namespace
