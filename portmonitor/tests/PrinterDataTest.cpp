@@ -214,27 +214,27 @@ TEST_F(PrinterDataTest, DocumentFormsAndRanges)
 {
     CModelSetting model;
     ASSERT_EQ(model.LoadFromText(u"<?xml version=\"1.0\"?><root>"
-                                 u"<g id=\"Spec\"><param id=\"a\" value=\"1\" info=\"first\"/>"
+                                 u"<g id=\"Model\"><param id=\"a\" value=\"1\" info=\"first\"/>"
                                  u"<param id=\"a\" value=\"2\"/><param id=\"novalue\"/><param value=\"noid\"/>"
                                  u"<width><param id=\"min\" value=\"I203\"/><param id=\"max\" value=\"576px\"/></width>"
                                  u"<half><param id=\"min\" value=\"8\"/></half></g>"
-                                 u"<g id=\"Spec\"><param id=\"a\" value=\"dropped\"/></g>"
+                                 u"<g id=\"Model\"><param id=\"a\" value=\"dropped\"/></g>"
                                  u"<plain><param id=\"b\" value=\"3\"/></plain></root>"),
               kModelLoaded);
     std::u16string value, info;
-    EXPECT_EQ(model.GetParam(u"Spec", u"", kParamSetting, u"a", &value, &info), kModelLoaded);
+    EXPECT_EQ(model.GetParam(u"Model", u"", kParamSetting, u"a", &value, &info), kModelLoaded);
     EXPECT_EQ(value, u"1");
     EXPECT_EQ(info, u"first");
-    EXPECT_EQ(model.GetParam(u"Spec", u"", kParamSetting, u"novalue", &value, &info), kModelMissing);
+    EXPECT_EQ(model.GetParam(u"Model", u"", kParamSetting, u"novalue", &value, &info), kModelMissing);
     EXPECT_EQ(model.GetParam(u"g", u"", kParamSetting, u"a", &value, &info), kModelMissing);
     EXPECT_EQ(model.GetParam(u"plain", u"", kParamSetting, u"b", &value, &info), kModelLoaded);
     EXPECT_EQ(value, u"3");
     long lo = -1, hi = -1;
-    EXPECT_EQ(model.GetRange(u"Spec", u"", u"width", &lo, &hi), kModelLoaded);
+    EXPECT_EQ(model.GetRange(u"Model", u"", u"width", &lo, &hi), kModelLoaded);
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, 576);
     lo = -1;
-    EXPECT_EQ(model.GetRange(u"Spec", u"", u"half", &lo, &hi), kModelMissing);
+    EXPECT_EQ(model.GetRange(u"Model", u"", u"half", &lo, &hi), kModelMissing);
     EXPECT_EQ(lo, 0);
 
     // A document broken off keeps what was read; a text that is no document leaves none.
