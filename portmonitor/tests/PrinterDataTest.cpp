@@ -9,6 +9,7 @@
 #include "portmonitor/CPrinterHandle.h"
 #include "portmonitor/QueueSetup.h"
 #include "portmonitor/DeviceReplace.h"
+#include "portmonitor/CoInstallerLists.h"
 #include "portmonitor/PortMonitor.h"
 #include "platform/base/Path.h"
 #include "platform/base/Trace.h"
@@ -654,6 +655,52 @@ TEST_F(DeviceReplaceTest, GenericPortServesTheModelsItsIniLists)
     ASSERT_TRUE(DeviceReplace({u"QVUSB001"}, fresh, u"QV-F25 Plus", {}, &taken));
     EXPECT_EQ(value(u"QVUSB001", u"Vendor"), u"QV-F25 Plus");
     EXPECT_EQ(value(u"QVUSB001", u"SL"), fresh);
+}
+
+TEST_F(PrinterDataTest, CoInstallerRegistersOnce)
+{
+    const auto registered = [] {
+        auto b = plat::regGetBinary(HKEY_LOCAL_MACHINE, kCoInstallersKey, kPrinterClassGuid);
+        return b ? std::u16string(reinterpret_cast<const char16_t*>(b->data()), b->size() / 2) : u"-";
+    };
+    const std::u16string entry = kCoInstallerEntry;
+    ASSERT_TRUE(RegisterCoInstaller());
+    EXPECT_EQ(registered(), entry + u'\0' + u'\0');
+    ASSERT_TRUE(RegisterCoInstaller());
+    EXPECT_EQ(registered(), entry + u'\0' + u'\0');
+    const std::u16string other = std::u16string(u"other.dll,Entry") + u'\0' + u"second.dll,Entry" + u'\0' + u'\0';
+    const auto* b = reinterpret_cast<const BYTE*>(other.data());
+    ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, kCoInstallersKey, kPrinterClassGuid, REG_MULTI_SZ,
+                                std::vector<BYTE>(b, b + other.size() * 2)),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(RegisterCoInstaller());
+    EXPECT_EQ(registered(), other.substr(0, other.size() - 1) + entry + u'\0' + u'\0');
+}
+
+TEST_F(PrinterDataTest, CoInstallerListsOfThePackage)
+{
+    std::vector<std::u16string> list;
+    EXPECT_FALSE(CreateDriverList(&list));
+    writePackIni("a.ini", "[QVPTR_MAIN]\nDriverNames=A,B,,C\n");
+    writePackIni("b.ini", "[QVPTR_MAIN]\nDriverNames=TALVO QV-C47II Receipt\n");
+    writePackIni("c.ini", "[QVPTR_MAIN]\nDriverNames=B\n");
+    ASSERT_TRUE(CreateDriverList(&list));
+    EXPECT_EQ(list, (std::vector<std::u16string>{u"", u"A", u"B", u"C", u"TALVO QV-C47II Receipt"}));
+
+    EXPECT_FALSE(CreateDeviceIDList(&list));
+    const std::string folder = plat::toUtf8(DriverFolder());
+    const auto inf = [&](const std::string& rel, const std::string& text) {
+        plat::createDirectories(plat::joinPath(folder, rel.substr(0, rel.find('/'))));
+        std::ofstream(plat::joinPath(folder, rel), std::ios::binary) << text;
+    };
+    inf("a/QV.INF", "[Manufacturer]\r\n%M%=TALVO_DRV\r\n[TALVO_DRV]\r\n%QV% = Install,USBPRINT\\ABC1234,ABC1234\r\n"
+                    "%QW% = Install, USBPRINT\\QW\r\nno comma here\r\n[TALVO_DRV.NTamd64]\r\n%QZ% = Install,AFTER\r\n");
+    inf("b/Open.INF", "[TALVO_DRV]\n%QX% = Install,OPEN1\n");   // no closing line: only this file ends
+    inf("c/Late.INF", "[TALVO_DRV]\n%QY% = Install,LATE\n[TALVO_DRV.NTamd64]\n");
+    inf("c/none.txt", "[TALVO_DRV]\n%QN% = Install,NOT_AN_INF\n[TALVO_DRV.NTamd64]\n");
+    ASSERT_TRUE(CreateDeviceIDList(&list));
+    EXPECT_EQ(list, (std::vector<std::u16string>{u"USBPRINT\\ABC1234", u"ABC1234", u" USBPRINT\\QW", u"OPEN1",
+                                                 u"LATE"}));
 }
 
 }   // namespace
