@@ -5,6 +5,8 @@
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
+#include "platform/spooler/Winspool.h"
+#include "portmonitor/Log.h"
 #include "portmonitor/PortMonitor.h"
 #include "portmonitor/QueueSetup.h"
 
@@ -122,6 +124,43 @@ bool CreateDeviceIDList(std::vector<std::u16string>* ids)
     }
     ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
     return !ids->empty();
+}
+
+bool GetPrinterPortName(const std::u16string& printer, std::u16string* port)
+{
+    std::u16string name = printer;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
+    HANDLE h = nullptr;
+    if (!OpenPrinterW(name.data(), &h, &defaults)) return false;
+    DWORD needed = 0;
+    GetPrinterW(h, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    const bool ok = needed >= sizeof(PRINTER_INFO_2W) && GetPrinterW(h, 2, info.data(), needed, &needed);
+    if (ok) {
+        const auto* p = reinterpret_cast<const PRINTER_INFO_2W*>(info.data());
+        *port = p->pPortName ? p->pPortName : u"";
+    }
+    ClosePrinter(h);
+    return ok;
+}
+
+bool DeleteQueue(const std::u16string& printer)
+{
+    CLogFlusher flusher;
+    std::u16string name = printer;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE h = nullptr;
+    if (!OpenPrinterW(name.data(), &h, &defaults)) {
+        LogPrint(5, u"Info,:0,,PnP:Delete queue, OpenPrinter failure %s(%d)", printer.c_str(), GetLastError());
+        return false;
+    }
+    const bool deleted = DeletePrinter(h) != FALSE;
+    if (deleted)
+        LogPrint(5, u"Info,:0,,PnP:Delete queue, %s", printer.c_str());
+    else
+        LogPrint(5, u"Info,:0,,PnP:Delete queue, DeletePrinter failure %s(%d)", printer.c_str(), GetLastError());
+    ClosePrinter(h);
+    return deleted;
 }
 
 }   // namespace portmonitor

@@ -22,4 +22,9 @@ bool CreateDriverList(std::vector<std::u16string>* names);
 // line ends only itself. False when no id was found.
 bool CreateDeviceIDList(std::vector<std::u16string>* ids);
 
+// The port of a local printer (opened for use); false when it cannot be read.
+bool GetPrinterPortName(const std::u16string& printer, std::u16string* port);
+// Deletes a queue the installation left behind, logging the outcome with the system error.
+bool DeleteQueue(const std::u16string& printer);
+
 }   // namespace portmonitor

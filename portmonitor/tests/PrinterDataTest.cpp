@@ -703,4 +703,18 @@ TEST_F(PrinterDataTest, CoInstallerListsOfThePackage)
                                                  u"LATE"}));
 }
 
+TEST_F(PrinterDataTest, CoInstallerReadsAndDeletesQueues)
+{
+    std::u16string port;
+    ASSERT_TRUE(GetPrinterPortName(kQueue, &port));
+    EXPECT_EQ(port, u"QVUSB001");
+    EXPECT_FALSE(GetPrinterPortName(u"Absent", &port));
+    setAdministrator(false);
+    EXPECT_FALSE(DeleteQueue(kQueue));   // only administrators open it with full access
+    setAdministrator(true);
+    EXPECT_TRUE(DeleteQueue(kQueue));
+    EXPECT_FALSE(GetPrinterPortName(kQueue, &port));
+    EXPECT_FALSE(DeleteQueue(kQueue));
+}
+
 }   // namespace
