@@ -376,8 +376,6 @@ MONITOR2* startMonitor(MONITORINIT* init, PHANDLE handle)
 
 }   // namespace
 
-bool RegisterCoInstaller() { return true; }
-
 }   // namespace portmonitor
 
 extern "C" __attribute__((visibility("default"))) MONITOR2* InitializePrintMonitor2(MONITORINIT* init,

@@ -20,6 +20,33 @@ void MemoryBackend::addQueue(const std::u16string& name, const std::u16string& p
     m_queues.push_back({name, port, driver});
 }
 
+void MemoryBackend::setStatus(const std::u16string& name, DWORD status)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto& q : m_queues)
+        if (equalsNoCase(q.name, name)) q.status = status;
+}
+
+DWORD MemoryBackend::createQueue(const QueueInfo& queue)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& q : m_queues)
+        if (equalsNoCase(q.name, queue.name)) return ERROR_PRINTER_ALREADY_EXISTS;
+    m_queues.push_back(queue);
+    return ERROR_SUCCESS;
+}
+
+DWORD MemoryBackend::deleteQueue(const std::u16string& queue)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto it = m_queues.begin(); it != m_queues.end(); ++it) {
+        if (!equalsNoCase(it->name, queue)) continue;
+        m_queues.erase(it);
+        return ERROR_SUCCESS;
+    }
+    return ERROR_INVALID_PRINTER_NAME;
+}
+
 std::vector<MemoryBackend::Job> MemoryBackend::jobs() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -16,6 +16,7 @@ struct QueueInfo {
     std::u16string name;
     std::u16string port;     // the port the queue prints on
     std::u16string driver;   // the queue's driver (CUPS: its make and model)
+    DWORD status = 0;        // PRINTER_STATUS_* bits (CUPS: a stopped queue is paused)
 };
 
 class Backend {
@@ -29,6 +30,9 @@ public:
     virtual DWORD finishJob(const std::u16string& queue, DWORD jobId) = 0;
     // JOB_CONTROL_* command.
     virtual DWORD controlJob(const std::u16string& queue, DWORD jobId, DWORD command) = 0;
+    // A new queue (ERROR_PRINTER_ALREADY_EXISTS when the name is taken), and its removal.
+    virtual DWORD createQueue(const QueueInfo& queue) = 0;
+    virtual DWORD deleteQueue(const std::u16string& queue) = 0;
 };
 
 // The backend of the process; nullptr: none (every queue call fails with
@@ -48,6 +52,7 @@ public:
     };
 
     void addQueue(const std::u16string& name, const std::u16string& port, const std::u16string& driver = {});
+    void setStatus(const std::u16string& name, DWORD status);
     std::vector<Job> jobs() const;
 
     DWORD queues(std::vector<QueueInfo>* out) override;
@@ -55,6 +60,8 @@ public:
     DWORD writeJob(const std::u16string& queue, DWORD jobId, const BYTE* data, DWORD bytes) override;
     DWORD finishJob(const std::u16string& queue, DWORD jobId) override;
     DWORD controlJob(const std::u16string& queue, DWORD jobId, DWORD command) override;
+    DWORD createQueue(const QueueInfo& queue) override;
+    DWORD deleteQueue(const std::u16string& queue) override;
 
 private:
     Job* findJob(const std::u16string& queue, DWORD jobId);

@@ -22,9 +22,15 @@ public:
     DWORD writeJob(const std::u16string& queue, DWORD jobId, const BYTE* data, DWORD bytes) override;
     DWORD finishJob(const std::u16string& queue, DWORD jobId) override;
     DWORD controlJob(const std::u16string& queue, DWORD jobId, DWORD command) override;
+    // A queue on portmonitor:/PORT, enabled, its own name as printer-info and the driver as its
+    // make and model (a PPD of that name); listings give the own name again.
+    DWORD createQueue(const QueueInfo& queue) override;
+    DWORD deleteQueue(const std::u16string& queue) override;
 
     // The port of a device URI ("portmonitor:/QVBTH001" -> "QVBTH001"); empty for other schemes.
     static std::u16string portOfUri(std::string_view uri);
+    // The CUPS name of a queue: space, tab, '/', '\\', '?', '\'', '"' and '#' made '_'.
+    static std::string cupsName(std::u16string_view queue);
 
 private:
     struct Job;

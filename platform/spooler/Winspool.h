@@ -46,6 +46,76 @@ struct PRINTER_INFO_4W {
     DWORD Attributes;
 };
 
+struct PRINTER_INFO_6 {
+    DWORD dwStatus;
+};
+
+struct DEVMODEW {
+    WCHAR dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation;
+    short dmPaperSize;
+    short dmPaperLength;
+    short dmPaperWidth;
+    short dmScale;
+    short dmCopies;
+    short dmDefaultSource;
+    short dmPrintQuality;
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution;
+    short dmTTOption;
+    short dmCollate;
+    WCHAR dmFormName[32];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+    DWORD dmICMMethod;
+    DWORD dmICMIntent;
+    DWORD dmMediaType;
+    DWORD dmDitherType;
+    DWORD dmReserved1;
+    DWORD dmReserved2;
+    DWORD dmPanningWidth;
+    DWORD dmPanningHeight;
+};
+static_assert(sizeof(DEVMODEW) == 220);
+
+constexpr DWORD DM_PAPERSIZE = 0x2;
+constexpr DWORD DM_PAPERLENGTH = 0x4;
+constexpr DWORD DM_PAPERWIDTH = 0x8;
+constexpr DWORD DM_FORMNAME = 0x10000;
+
+// Level 8: the queue's global device mode.
+struct PRINTER_INFO_8W {
+    DEVMODEW* pDevMode;
+};
+
+constexpr WORD DC_PAPERS = 2;
+constexpr WORD DC_PAPERNAMES = 16;
+constexpr size_t kPaperNameChars = 64;
+
+struct DRIVER_INFO_3W {
+    DWORD cVersion;
+    LPWSTR pName;
+    LPWSTR pEnvironment;
+    LPWSTR pDriverPath;
+    LPWSTR pDataFile;
+    LPWSTR pConfigFile;
+    LPWSTR pHelpFile;
+    LPWSTR pDependentFiles;   // zero-terminated paths, an empty one last
+    LPWSTR pMonitorName;
+    LPWSTR pDefaultDataType;
+};
+static_assert(sizeof(DRIVER_INFO_3W) == 80);
+
 struct DOC_INFO_1W {
     LPWSTR pDocName;
     LPWSTR pOutputFile;
@@ -58,6 +128,20 @@ constexpr ACCESS_MASK PRINTER_ACCESS_USE = 0x8;
 constexpr ACCESS_MASK PRINTER_ACCESS_ADMINISTER = 0x4;
 // Reading a queue's record and its jobs, nothing more.
 constexpr ACCESS_MASK PRINTER_READ = 0x00020000 | PRINTER_ACCESS_USE;
+// Only administrators are granted it; a use-only handle cannot write the queue's data.
+constexpr ACCESS_MASK PRINTER_ALL_ACCESS = 0x000F0000 | PRINTER_ACCESS_ADMINISTER | PRINTER_ACCESS_USE;
+
+constexpr DWORD PRINTER_STATUS_PAUSED = 0x1;
+constexpr DWORD PRINTER_STATUS_ERROR = 0x2;
+constexpr DWORD PRINTER_STATUS_PAPER_OUT = 0x10;
+constexpr DWORD PRINTER_STATUS_OFFLINE = 0x80;
+constexpr DWORD PRINTER_STATUS_TONER_LOW = 0x20000;
+
+// Where the queues' data and the drivers live (HKLM).
+inline constexpr char16_t kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
+inline constexpr char16_t kDriversKey[] =
+    u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers";
+inline constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
 
 constexpr DWORD JOB_CONTROL_PAUSE = 1;
 constexpr DWORD JOB_CONTROL_RESUME = 2;
@@ -72,14 +156,44 @@ constexpr DWORD ERROR_INVALID_DATATYPE = 1804;
 constexpr DWORD ERROR_SPOOL_FILE_NOT_FOUND = 3002;
 constexpr DWORD ERROR_UNKNOWN_PORT = 1796;
 constexpr DWORD ERROR_INVALID_PRINTER_STATE = 1906;
+constexpr DWORD ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
+constexpr DWORD ERROR_PRINTER_ALREADY_EXISTS = 1802;
 
 // Levels 4 (names) and 2 (with the port) of the backend's queues.
 BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed,
                    LPDWORD returned);
 BOOL OpenPrinterW(LPWSTR printerName, PHANDLE printer, PRINTER_DEFAULTSW* defaults);
+// Level 2: a queue of the name on the port with the installed driver (pDriverName), for
+// administrators; ERROR_PRINTER_ALREADY_EXISTS when the name is taken, ERROR_UNKNOWN_PRINTER_DRIVER
+// for a driver not installed. The driver's default data (its key's "PrinterDriverData") are
+// copied to the queue. The handle has PRINTER_ALL_ACCESS.
+HANDLE AddPrinterW(LPWSTR server, DWORD level, LPBYTE info);
+// Removes the queue and its data; the handle stays to be closed.
+BOOL DeletePrinter(HANDLE printer);
 BOOL ClosePrinter(HANDLE printer);
-// Level 2 only.
+// Levels 2, 4, 6 (the status word) and 8 (the device mode: the queue's own, written at level 8,
+// else the driver's first paper).
 BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed);
+// Level 8 only; needs PRINTER_ACCESS_ADMINISTER.
+BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
+// DC_PAPERS (WORD numbers) and DC_PAPERNAMES (kPaperNameChars each) of the queue's driver, whose
+// key holds them as "Paper Names" (REG_MULTI_SZ) and "Papers" (REG_BINARY, one WORD each): the
+// count, or -1 for an unknown queue or capability. A null output asks for the count.
+int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output, const DEVMODEW* devMode);
+// The queue's data below its key (HKLM kPrintersKey\<queue>\<key>); a write needs a handle with
+// PRINTER_ACCESS_ADMINISTER (else ERROR_ACCESS_DENIED). The results are error codes. A read
+// with too small a buffer answers ERROR_MORE_DATA with the size in *needed.
+DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR key, LPCWSTR valueName, DWORD type, const BYTE* data, DWORD bytes);
+DWORD GetPrinterDataExW(HANDLE printer, LPCWSTR key, LPCWSTR valueName, LPDWORD type, LPBYTE data, DWORD bytes,
+                        LPDWORD needed);
+// The same below "PrinterDriverData".
+DWORD SetPrinterDataW(HANDLE printer, LPCWSTR valueName, DWORD type, const BYTE* data, DWORD bytes);
+DWORD GetPrinterDataW(HANDLE printer, LPCWSTR valueName, LPDWORD type, LPBYTE data, DWORD bytes, LPDWORD needed);
+// Level 3: a driver below kDriversKey (administrators only); GetPrinterDriverW gives the driver of
+// a queue (ERROR_UNKNOWN_PRINTER_DRIVER when it is not installed).
+BOOL AddPrinterDriverW(LPWSTR server, DWORD level, LPBYTE info);
+BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer, DWORD bufBytes,
+                       LPDWORD needed);
 // Level 1; the job id, or 0 with the last error set.
 DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo);
 BOOL StartPagePrinter(HANDLE printer);
@@ -97,7 +211,16 @@ BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, 
 
 #define EnumPrinters EnumPrintersW
 #define OpenPrinter OpenPrinterW
+#define AddPrinter AddPrinterW
 #define GetPrinter GetPrinterW
+#define SetPrinter SetPrinterW
+#define DeviceCapabilities DeviceCapabilitiesW
+#define SetPrinterDataEx SetPrinterDataExW
+#define GetPrinterDataEx GetPrinterDataExW
+#define SetPrinterData SetPrinterDataW
+#define GetPrinterData GetPrinterDataW
+#define AddPrinterDriver AddPrinterDriverW
+#define GetPrinterDriver GetPrinterDriverW
 #define StartDocPrinter StartDocPrinterW
 #define SetJob SetJobW
 #define EnumPorts EnumPortsW

@@ -8,10 +8,12 @@
 #include "platform/spooler/MonitorHost.h"
 #include "platform/spooler/Winspool.h"
 #include "portmonitor/ProcessId.h"
+#include "portmonitor/QueueSetup.h"
 #include "portmonitor/tests/FakeDevices.h"
 #include "testing/SuiteTesting.h"
 
 #include <cstring>
+#include <fstream>
 
 using namespace plat::spooler;
 using portmonitor::testing::FakeDriver;
@@ -711,6 +713,34 @@ TEST_F(LogRouteTest, WithoutTrLogLogDataTheLinesGoToTheDebugOutput)
     EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(logged("-> InitializePrintMonitor2("));
     EXPECT_TRUE(logged("<- InitializePrintMonitor2()"));
+}
+
+TEST_F(MonitorTest, PlugAndPlayPortsComeThroughTheMonitorsOwnCommands)
+{
+    start();
+    const std::u16string key = u"\\\\?\\USB#VID_0000&PID_0000#AB12CD#{00000000-0000-0000-0000-000000000000}";
+    const std::string folder = plat::toUtf8(portmonitor::DriverPackFolder());
+    plat::createDirectories(folder);
+    std::ofstream(folder + "KQ6QVC47.ini") << "[QVPTR_MAIN]\nDeviceName=QV-C47II\nDeviceID=7\n";
+    std::u16string port;
+    ASSERT_TRUE(portmonitor::AddPnPPort(&port, u"QV-C47II", u"KQ6QVC47.ini", key));
+    EXPECT_EQ(port, u"QVUSB001");
+    ASSERT_TRUE(portmonitor::AddPnPPort(&port, u"QV-C47II", u"KQ6QVC47.ini", key + u"2"));
+    EXPECT_EQ(port, u"QVUSB002");
+    EXPECT_EQ(enumNames(1), (std::vector<std::u16string>{u"QVUSB001", u"QVUSB002"}));
+    const std::u16string first = kPorts + u"\\QVUSB001";
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, first, u"Vendor"), u"QV-C47II");
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, first, u"SL"), key);
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, first, u"DeviceID"), 7u);
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, first, u"IniFileName"), u"KQ6QVC47.ini");
+    EXPECT_TRUE(logged("PnP:AddPort,QV-C47II,QVUSB001,"));
+
+    // Without the administer right the spooler refuses the channel: no port.
+    plat::RegIdentity user = plat::registryIdentity();
+    user.administrator = false;
+    plat::setRegistryIdentity(user);
+    EXPECT_FALSE(portmonitor::AddPnPPort(&port, u"QV-C47II", u"KQ6QVC47.ini", key + u"3"));
+    EXPECT_EQ(enumNames(1).size(), 2u);
 }
 
 }   // namespace
