@@ -180,6 +180,7 @@ IDispatch* ControlObject::controlDispatch() const { return m_sink->dispatch(); }
 LONG ControlObject::open(std::u16string_view category, std::u16string_view logicalName)
 {
     m_openError.clear();
+    m_openExtended = 0;
     auto fail = [&](LONG openResult, LONG rc, std::string why) {
         m_openResult = openResult;
         m_openError = std::move(why);
@@ -256,6 +257,10 @@ LONG ControlObject::open(std::u16string_view category, std::u16string_view logic
             if (SUCCEEDED(plat::com::invoke(so.get(), ids[kGetOpenResult], {}, &o)))
                 openResult = o.asLong(OPOS_OR_FAILEDOPEN);
         }
+        Variant e;
+        if (ids[kGetPropertyNumber] != DISPID_UNKNOWN &&
+            SUCCEEDED(plat::com::invoke(so.get(), ids[kGetPropertyNumber], {PIDX_ResultCodeExtended}, &e)))
+            m_openExtended = e.asLong(0);
         return fail(openResult, rc, plat::format("OpenService answered %d", rc));
     }
     m_so = std::move(so);
@@ -291,7 +296,10 @@ LONG ControlObject::setDeviceEnabled(bool enabled)
 }
 
 LONG ControlObject::resultCode() { return isOpen() ? getPropertyNumber(PIDX_ResultCode) : OPOS_E_CLOSED; }
-LONG ControlObject::resultCodeExtended() { return isOpen() ? getPropertyNumber(PIDX_ResultCodeExtended) : 0; }
+LONG ControlObject::resultCodeExtended()
+{
+    return isOpen() ? getPropertyNumber(PIDX_ResultCodeExtended) : m_openExtended;
+}
 
 LONG ControlObject::getPropertyNumber(LONG index)
 {

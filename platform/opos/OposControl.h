@@ -58,6 +58,8 @@ public:
     const std::string& openError() const { return m_openError; }
 
     LONG resultCode();
+    // While not open: the extended code the service object held when its OpenService failed (0
+    // for any other failed open).
     LONG resultCodeExtended();
     LONG getPropertyNumber(LONG index);
     std::u16string getPropertyString(LONG index);
@@ -95,6 +97,7 @@ private:
     plat::com::ComPtr<IDispatch> m_so;
     std::vector<DISPID> m_ids;
     LONG m_openResult = 0;
+    LONG m_openExtended = 0;
     std::string m_openError;
 };
 

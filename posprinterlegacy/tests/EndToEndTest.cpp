@@ -184,13 +184,14 @@ TEST_F(EndToEnd, TheControlsOpenStepThroughTheTestBuild)
     ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
               std::optional<DWORD>(0))
         << out;
-    // The control object shows no extended code for a device it did not open: the service object's
-    // own answer is read through the runtime.
+    // The control object shows the extended code the service object held when its open failed; the
+    // service object's own answer is read through the runtime as well.
     plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, {"POSPrinter", "NewerVersion", "close"}, 20000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::NotOpened));
     ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.lines[0], plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_CONFIG)",
-                                         OPOS_E_NOSERVICE, OPOS_OR_CONFIG));
+    EXPECT_EQ(run.lines[0],
+              plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=%d (OPOS_EX_IMAGE_NOT_FOUND) openresult=%d (OPOS_OR_CONFIG)",
+                           OPOS_E_NOSERVICE, OPOS_EX_IMAGE_NOT_FOUND, OPOS_OR_CONFIG));
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     {
         plat::com::ComPtr<IDispatch> so;

@@ -600,7 +600,7 @@ int main(int argc, char** argv)
         control.setEventHandler([](const OposEvent& e) { say(e.describe()); });
         plat::clearFailureReason();
         LONG rc = control.open(plat::toUtf16(category), plat::toUtf16(name));
-        const LONG ext = control.isOpen() ? control.resultCodeExtended() : 0;
+        const LONG ext = control.resultCodeExtended();
         if (rc == OPOS_SUCCESS) {
             say(plat::format("open rc=%d ext=%d openresult=%d", rc, ext, control.openResult()));
             Outcome outcome;

@@ -161,8 +161,9 @@ TEST_F(FamilyModule, RefusesABadTimeOutAndAnotherInternalVersion)
     const plat::testing::OposctlRun other = plat::testing::runOposctl(kBin, {"POSPrinter", "B46", "close"}, 60000);
     EXPECT_TRUE(plat::testing::endedWith(other, OposctlExit::NotOpened)) << other.text();
     ASSERT_FALSE(other.lines.empty());
-    // oposctl prints no extended code for an open that failed (the service object keeps 10020).
-    EXPECT_TRUE(other.lines[0].starts_with(plat::format("open rc=%d (OPOS_E_NOSERVICE)", OPOS_E_NOSERVICE)))
+    // The extended code the service object held when its open failed.
+    EXPECT_TRUE(other.lines[0].starts_with(
+        plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=%d ", OPOS_E_NOSERVICE, OPOS_EX_IMAGE_NOT_FOUND)))
         << other.text();
     EXPECT_NE(other.lines[0].find("openresult=403"), std::string::npos) << other.lines[0];
 }
