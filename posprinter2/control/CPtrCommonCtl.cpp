@@ -4,7 +4,7 @@
 // nothing).
 #include "posprinter2/control/CPtrCommonCtl.h"
 
-#include "posprinter2/output/CommonPropertyRelay.h"
+#include "printerkit/devcore/ServiceBinding.h"
 #include "platform/base/Module.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
@@ -43,7 +43,7 @@ CPtrCommonCtl::CPtrCommonCtl(CSoBase* owner, CCommonProperty* baseProperty, ::CO
       m_eventRelay(devcore::BindEvents(events)),
       m_events(m_eventRelay.get()),
       m_baseProperty(baseProperty),
-      m_basePropertyRelay(baseProperty ? std::make_unique<CommonPropertyRelay<CCommonProperty>>(baseProperty)
+      m_basePropertyRelay(baseProperty ? std::make_unique<printerkit::CommonPropertyRelay<CCommonProperty>>(baseProperty)
                                        : nullptr),
       m_owner(owner),
       m_recoveryRunning(plat::makeEvent(true, false)),

@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/devcore/PortL.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -25,29 +26,7 @@ enum : LONG {
     kPowerOffOffline = 2004,
 };
 
-// The base's common property object as the kit's store reads it.
-class CommonPropertyRelay final : public printerkit::CSoProperty {
-public:
-    explicit CommonPropertyRelay(CCommonProperty* to) : m_to(to) {}
-    LONG GetPropertyNumber(LONG index) override { return m_to ? m_to->GetNumber(index) : 0; }
-    std::u16string GetPropertyString(LONG index) override
-    {
-        std::u16string text;
-        if (m_to) m_to->GetString(text, index);
-        return text;
-    }
-    void SetPropertyNumber(LONG index, LONG value) override
-    {
-        if (m_to) m_to->SetNumber(index, value);
-    }
-    void SetPropertyString(LONG index, const std::u16string& value) override
-    {
-        if (m_to) m_to->SetString(index, value);
-    }
-
-private:
-    CCommonProperty* m_to;
-};
+using CommonPropertyRelay = printerkit::CommonPropertyRelay<CCommonProperty>;
 
 // What a property read needs of the device, and what it answers.
 enum class Need { None, Claimed, Enabled };

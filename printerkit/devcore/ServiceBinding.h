@@ -46,6 +46,32 @@ private:
     CoreProperty* m_to;
 };
 
+// A service base's common property object that speaks GetNumber, GetString, SetNumber and SetString
+// (device core B's, the legacy base's), as the kit's store reads it: 0, an empty text and no write
+// while there is none. The relay owns nothing; the object belongs to the service base.
+template <class CoreProperty> class CommonPropertyRelay final : public CSoProperty {
+public:
+    explicit CommonPropertyRelay(CoreProperty* to) : m_to(to) {}
+    LONG GetPropertyNumber(LONG index) override { return m_to ? m_to->GetNumber(index) : 0; }
+    std::u16string GetPropertyString(LONG index) override
+    {
+        std::u16string text;
+        if (m_to) m_to->GetString(text, index);
+        return text;
+    }
+    void SetPropertyNumber(LONG index, LONG value) override
+    {
+        if (m_to) m_to->SetNumber(index, value);
+    }
+    void SetPropertyString(LONG index, const std::u16string& value) override
+    {
+        if (m_to) m_to->SetString(index, value);
+    }
+
+private:
+    CoreProperty* m_to;
+};
+
 // Owns the core's statistics of one device key.
 template <class CoreStatistics> class BoundStatistics final : public CPtrStatistics {
 public:

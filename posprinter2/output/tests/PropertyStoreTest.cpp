@@ -9,7 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "posprinter2/output/CPtrCommonProperty.h"
 #include "posprinter2/output/CPtrStCommonProperty.h"
-#include "posprinter2/output/CommonPropertyRelay.h"
+#include "printerkit/devcore/ServiceBinding.h"
 #include "posprinter2/devcore/CoreB.h"
 #include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
@@ -138,7 +138,7 @@ protected:
     }
 
     iocoreb::CCommonProperty m_core;
-    posprinter2::CommonPropertyRelay<iocoreb::CCommonProperty> m_relay{&m_core};
+    printerkit::CommonPropertyRelay<iocoreb::CCommonProperty> m_relay{&m_core};
     std::unique_ptr<posprinter2::CPtrCommonProperty> m_store;
     LONG m_loadResult = -1;
 };
