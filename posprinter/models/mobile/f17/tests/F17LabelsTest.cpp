@@ -6,7 +6,7 @@
 // 0.01 mm and MarkFeed feeds to the next mark; the battery answers what the person set. The second
 // claim writes no switch. On the label model the layout for gap labels is set, the peel mode
 // switched on and the label fed to the peeler, where it waits until the person takes it.
-#include "posprinter/tests/DevsimInstallation.h"
+#include "posprinter/models/mobile/common/tests/MobileProcessFixture.h"
 #include "posprinter/tests/PersonAtThePeeler.h"
 
 #include <cstdlib>
@@ -20,42 +20,14 @@ using posprinter::testing::occurrences;
 using posprinter::testing::pageRowOf;
 using posprinter::testing::PersonAtThePeeler;
 
-class F17Labels : public posprinter::testing::DevsimInstallation {
+class F17Labels : public posprinter::testing::MobileProcessFixture {
 protected:
-    void Install(const std::string& logical, const std::string& deviceName, int port)
-    {
-        std::string text;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
-        const std::string reg =
-            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
-                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
-                         "\"DeviceName\"=\"%s\"\r\n"
-                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-                         "\"InternalVersion\"=dword:001e8480\r\n\r\n",
-                         logical.c_str(), deviceName.c_str(), port);
-        const std::string file = at(logical + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
-    }
     // Every oposctl line with a result says rc=0; there are `calls` of them.
     static void ExpectSuccess(const std::vector<std::string>& lines, size_t calls)
     {
-        size_t results = 0;
-        for (const std::string& l : lines) {
-            if (l.find(" rc=") == std::string::npos) continue;
-            ++results;
-            EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
-        }
-        EXPECT_EQ(results, calls) << joined(lines);
-    }
-    static bool HasLine(const std::vector<std::string>& lines, const std::string& text)
-    {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
+        const std::vector<std::string> results = Results(lines);
+        MobileProcessFixture::ExpectSuccess(lines);
+        EXPECT_EQ(results.size(), calls) << joined(lines);
     }
 };
 
