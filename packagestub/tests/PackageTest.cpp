@@ -225,9 +225,9 @@ TEST_F(PackageTest, ZRW6CancelledEndsWith1223AndLeavesNoFolder)
     EXPECT_EQ(r.code, ERROR_CANCELLED) << r.output;
     EXPECT_EQ(log(), "") << "no Setup ran";
     EXPECT_EQ(packageFolders(), std::vector<std::string>{});
+    // The unpacking window, then the clean-up window: the one asked for after the close is shown too.
     const auto pictures = plat::listDirectory(shots);
-    ASSERT_FALSE(pictures.empty());
-    EXPECT_EQ(pictures.front(), "TALVO_Zone_Raster_Writer_6-001.png");
+    EXPECT_EQ(pictures, (std::vector<std::string>{"TALVO_Zone_Raster_Writer_6-001.png", "TALVO_Zone_Raster_Writer_6-002.png"}));
     if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"))
         for (const auto& p : pictures) outtest::copyFile(plat::joinPath(shots, p), plat::joinPath(keep, "cancel-" + p));
 }
