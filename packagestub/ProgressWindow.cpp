@@ -18,17 +18,20 @@ namespace packagestub {
 
 namespace {
 
-constexpr UINT kShowWindow = WM_APP + 1;   // to the main thread: lParam the request
-constexpr UINT kWorkDone = WM_APP + 2;     // to the main thread: the loop ends
+constexpr UINT kShowWindow = WM_APP + 1;   // to the loop window: lParam the request
+constexpr UINT kWorkDone = WM_APP + 2;     // to the loop window: the loop ends
 constexpr UINT kCloseWindow = WM_APP + 3;  // to a progress window
+constexpr const char16_t* kLoopClass = u"PackageProgramLoop";
 
 constexpr UINT_PTR kPresentTimer = 1;
 constexpr UINT kPresentTickMs = 10;
-constexpr int kPresentTicks = 1000;
-constexpr DWORD kPresentBoundMs = 10000;   // at most 10 s for the first picture
+constexpr int kPresentTicks = 1000;      // at most this many ticks for the first picture
 
 std::atomic<bool> g_showWindow{false};
-std::atomic<DWORD> g_uiThread{0};
+// The main thread's message-only window that the work posts to. Messages to a window reach it
+// from every loop that runs on that thread (a dialog's, the presentation's pumping while it
+// carries out a person's action); a thread message would be dropped by any loop but the main one.
+std::atomic<HWND> g_loopWindow{nullptr};
 
 // A window asked for by the work thread; the main thread fills in the window and signals made.
 // Shared by both threads: the work may stop waiting before the window thread is done with it.
@@ -180,6 +183,21 @@ void registerResources()
     }
 }
 
+LRESULT loopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == kShowWindow) {
+        std::unique_ptr<std::shared_ptr<Request>> request(reinterpret_cast<std::shared_ptr<Request>*>(lParam));
+        show(request->get());
+        return 0;
+    }
+    if (msg == kWorkDone) {
+        // A quit survives the loops nested in the main one and ends the main one.
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
 }   // namespace
 
 void setShowWindow(bool show) { g_showWindow = show; }
@@ -189,37 +207,43 @@ DWORD ProgressWindow::runProgram(int& argc, char** argv, const std::function<DWO
 {
     registerResources();
     plat::uiqt::Attachment screen(argc, argv);
-    g_uiThread = GetCurrentThreadId();
-    // The queue exists before the work thread can post to it.
-    MSG msg;
-    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    const DWORD ui = g_uiThread;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = loopProc;
+    wc.lpszClassName = kLoopClass;
+    ::RegisterClassW(&wc);
+    // Made before the work thread can post to it.
+    const HWND loop = ::CreateWindowExW(0, kLoopClass, u"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!loop) return GetLastError();
+    g_loopWindow = loop;
     DWORD result = 0;
     plat::UniqueHandle worker(plat::startThread([&] {
         result = work();
-        ::PostThreadMessageW(ui, kWorkDone, 0, 0);
+        ::PostMessageW(loop, kWorkDone, 0, 0);
         return DWORD(0);
     }));
-    if (!worker) return GetLastError();
+    if (!worker) {
+        const DWORD error = GetLastError();
+        g_loopWindow = nullptr;
+        ::DestroyWindow(loop);
+        return error;
+    }
+    MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (msg.hwnd == nullptr && msg.message == kWorkDone) break;
-        if (msg.hwnd == nullptr && msg.message == kShowWindow) {
-            std::unique_ptr<std::shared_ptr<Request>> request(reinterpret_cast<std::shared_ptr<Request>*>(msg.lParam));
-            show(request->get());
-            continue;
-        }
         HWND top = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
         if (top && ::IsDialogMessageW(top, &msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
     WaitForSingleObject(worker.get(), INFINITE);
+    g_loopWindow = nullptr;
+    ::DestroyWindow(loop);
     return result;
 }
 
 ProgressWindow::ProgressWindow(UINT textId, Mode mode) : m_mode(mode)
 {
-    if (!g_showWindow || !g_uiThread) {
+    const HWND loop = g_loopWindow;
+    if (!g_showWindow || !loop) {
         m_ended = CreateEventW(nullptr, TRUE, TRUE, nullptr);
         return;
     }
@@ -227,9 +251,10 @@ ProgressWindow::ProgressWindow(UINT textId, Mode mode) : m_mode(mode)
     auto r = std::make_shared<Request>(textId, mode, m_ended);
     auto* message = new std::shared_ptr<Request>(r);
     // Waits until the window is up (in place of a fixed pause), so that the bar's first positions
-    // reach it; with pictures taken, until it has been pictured, at most kPresentBoundMs.
-    if (::PostThreadMessageW(g_uiThread, kShowWindow, 0, reinterpret_cast<LPARAM>(message))) {
-        WaitForSingleObject(r->made, kPresentBoundMs);
+    // reach it; with pictures taken, until it has been pictured or closed (the window bounds that
+    // wait by its ticks). The loop window serves the request whatever loop runs meanwhile.
+    if (::PostMessageW(loop, kShowWindow, 0, reinterpret_cast<LPARAM>(message))) {
+        WaitForSingleObject(r->made, INFINITE);
     } else {
         delete message;
         SetEvent(m_ended);

@@ -215,6 +215,23 @@ TEST_F(PackageTest, ZRW6ShowsItsWindowWhileItUnpacks)
         for (const auto& p : pictures) outtest::copyFile(plat::joinPath(shots, p), plat::joinPath(keep, p));
 }
 
+TEST_F(PackageTest, ZRW6CancelledEndsWith1223AndLeavesNoFolder)
+{
+    const std::string shots = at("shots");
+    const std::string zrw6 = program("ZRW6", {{202, zip("pack.zip", setup("", kPlainIni))}, {204, bin("UnZip.so")}});
+    // Once pictured, each shown window is asked to close through its close box, as a person's
+    // Cancel does: the first before the work goes on, the clean-up window after it.
+    Outcome r = run(zrw6, {}, {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"});
+    EXPECT_EQ(r.code, ERROR_CANCELLED) << r.output;
+    EXPECT_EQ(log(), "") << "no Setup ran";
+    EXPECT_EQ(packageFolders(), std::vector<std::string>{});
+    // The unpacking window, then the clean-up window: the one asked for after the close is shown too.
+    const auto pictures = plat::listDirectory(shots);
+    EXPECT_EQ(pictures, (std::vector<std::string>{"TALVO_Zone_Raster_Writer_6-001.png", "TALVO_Zone_Raster_Writer_6-002.png"}));
+    if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"))
+        for (const auto& p : pictures) outtest::copyFile(plat::joinPath(shots, p), plat::joinPath(keep, "cancel-" + p));
+}
+
 // The copy installer's archive: PrnWatchPack, DriverPack (whose Setup installs the models) and the
 // models given, with the exit codes of the Setups.
 std::vector<Entry> copyArchive(const std::vector<std::string>& models, const std::string& watchIni,
