@@ -473,6 +473,60 @@ TEST_F(F25IIControlTest, LabelLayoutReplyNotALayoutReply)
     }
 }
 
+// The power notice on the port parts: the 3-byte one empties the queue on every model; the 8-byte
+// one empties it on the F17 models only, the F25II models keep theirs.
+template <class IO> class SettingIO : public IO {
+public:
+    using IO::IO;
+    CPtrBaseSetting* CreateSetting() override { return new TagSetting; }
+};
+
+class F25IIPortTest : public OutputFixture {
+protected:
+    template <class IO> std::unique_ptr<CPtrIO> Open()
+    {
+        auto io = std::make_unique<SettingIO<IO>>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
+        LONG ext = 0;
+        EXPECT_EQ(io->Open(u"Printer1", &ext), 0);
+        return io;
+    }
+};
+
+TEST_F(F25IIPortTest, PowerNoticeEmptiesTheQueueByItsLength)
+{
+    using OpenFn = std::unique_ptr<CPtrIO> (F25IIPortTest::*)();
+    const CStringEx shortNotice = bytes({'7', '#', 0});
+    const CStringEx longNotice = bytes({'7', '#', '0', '0', '0', '0', '0', 0});
+    struct Row {
+        int line;
+        OpenFn open;
+        CStringEx notice;
+        bool removed;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, &F25IIPortTest::Open<CPtrF25IIIO>, longNotice, false, "F25II: the 8-byte notice keeps it"},
+        {__LINE__, &F25IIPortTest::Open<CPtrF25IILabelIO>, longNotice, false, "F25II label alike"},
+        {__LINE__, &F25IIPortTest::Open<CPtrF25IIIO>, shortNotice, true, "F25II: the 3-byte notice empties it"},
+        {__LINE__, &F25IIPortTest::Open<CPtrF17IO>, longNotice, true, "F17: the 8-byte notice empties it"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto io = (this->*row.open)();
+        iocore::fake::clearRemoveCalls();
+        io->DataEvent(row.notice.data(), static_cast<LONG>(row.notice.size()));
+        const auto removes = iocore::fake::removeCalls();
+        if (row.removed) {
+            ASSERT_EQ(removes.size(), 1u);
+            EXPECT_EQ(removes[0].kind, 3);
+            EXPECT_EQ(removes[0].outputId, -1) << "every queued output";
+        } else {
+            EXPECT_TRUE(removes.empty());
+        }
+        io->Close();
+    }
+}
+
 // The label models' peel-pending rule as on the F17 label models.
 TEST_F(F25IIControlTest, LabelTakeUpFeedInATransactionIsPeelPending)
 {
