@@ -411,6 +411,7 @@ TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
         Set(0x40004, row.paperIndexBefore, 0);
         fake->script(kSwitchRequest, std::string("7!00000001") + kNul);
         if (!row.reply.empty()) fake->script(kUserSettingRequest, row.reply);
+        iocore::fake::clearOutputCalls();
         const LONG r = Drive([&] { return c.CheckDeviceSettings(&ext); }).first;
         EXPECT_EQ(r, row.result);
         EXPECT_EQ(ext, row.ext) << "no restart reported";
@@ -418,7 +419,52 @@ TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
         ASSERT_EQ(w.size(), 2u) << "the switch read and the setting read, nothing written";
         EXPECT_EQ(w[0], kSwitchRequest);
         EXPECT_EQ(w[1], kUserSettingRequest);
+        const auto calls = iocore::fake::outputCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_FALSE(calls.back().exclusive) << "the setting read without exclusive use";
         EXPECT_EQ(Get(0x40004, 0), row.widthAfter);
+        Reset();
+    }
+}
+
+// The claim's failures: the initialisation's battery request unanswered (106 with 10007), and no
+// restart after the switch write (106 with 10019).
+TEST_F(F25IIControlTest, ClaimStepsFailWithoutTheirAnswers)
+{
+    struct Row {
+        const char* what;
+        bool initialise;   // else the settings check with the switch off
+        LONG ext;
+        std::uint64_t atLeastMs;
+    };
+    const Row rows[] = {
+        {"no battery reply", true, OPOS_EX_NO_REPLY, 5000},
+        {"no restart", false, OPOS_EX_NOT_READY, 10000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto& c = Make<CPtrF25IICtl>();
+        LONG ext = 0;
+        ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        ReportReady(c);
+        fake->clearWrites();
+        if (row.initialise) {
+            iocore::fake::setStateItem(6, 0, 1);
+        } else {
+            for (LONG item : {4, 5, 6, 7, 8}) iocore::fake::setStateItem(item, 0, 0);
+            fake->script(kSwitchRequest, std::string("7!00000000") + kNul);
+        }
+        auto [r, took] = Drive([&] { return row.initialise ? c.InitializeDevice(&ext) : c.CheckDeviceSettings(&ext); });
+        EXPECT_EQ(r, OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_GE(took, row.atLeastMs);
+        const auto w = fake->writes();
+        ASSERT_GE(w.size(), 2u);
+        if (row.initialise) {
+            EXPECT_EQ(w[1], kBatteryRequest);
+        } else {
+            EXPECT_EQ(w[0], kSwitchRequest);
+        }
         Reset();
     }
 }
@@ -473,8 +519,9 @@ TEST_F(F25IIControlTest, LabelLayoutReplyNotALayoutReply)
     }
 }
 
-// The power notice on the port parts: the 3-byte one empties the queue on every model; the 8-byte
-// one empties it on the F17 models only, the F25II models keep theirs.
+// The power notice on the port parts: the F25II models hand it to the common handling, where the
+// 3-byte notice empties the queue and the 8-byte one keeps it; the F17 models empty it on the
+// 8-byte notice only.
 template <class IO> class SettingIO : public IO {
 public:
     using IO::IO;
@@ -509,6 +556,7 @@ TEST_F(F25IIPortTest, PowerNoticeEmptiesTheQueueByItsLength)
         {__LINE__, &F25IIPortTest::Open<CPtrF25IILabelIO>, longNotice, false, "F25II label alike"},
         {__LINE__, &F25IIPortTest::Open<CPtrF25IIIO>, shortNotice, true, "F25II: the 3-byte notice empties it"},
         {__LINE__, &F25IIPortTest::Open<CPtrF17IO>, longNotice, true, "F17: the 8-byte notice empties it"},
+        {__LINE__, &F25IIPortTest::Open<CPtrF17IO>, shortNotice, false, "F17: the 3-byte notice keeps it"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
