@@ -90,6 +90,7 @@ LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
 
 LONG CSoPort::Remove(LONG kind, LONG outputId)
 {
+    if (iocore::g_callProbe) iocore::g_callProbe(iocore::CoreCall::Remove, outputId, kind, false);
     // Removed output is not reported.
     bool everything = (kind == 1 || kind == 3) && outputId == -1;
     m_impl->removeQueued([&](LONG id) { return everything || id == outputId; });

@@ -59,6 +59,11 @@ std::vector<OutputCall>& calls()
     static std::vector<OutputCall> list;
     return list;
 }
+std::vector<RemoveCall>& removes()
+{
+    static std::vector<RemoveCall> list;
+    return list;
+}
 // The checks this thread asked since its last output.
 thread_local OutputCall t_pending;
 void callProbe(CoreCall call, LONG outputId, LONG mode, bool exclusive)
@@ -66,6 +71,11 @@ void callProbe(CoreCall call, LONG outputId, LONG mode, bool exclusive)
     switch (call) {
     case CoreCall::CheckError: t_pending.checks += 'E'; return;
     case CoreCall::CheckCondition: t_pending.checks += 'C'; return;
+    case CoreCall::Remove: {
+        std::lock_guard<std::mutex> l(g_mutex);
+        removes().push_back(RemoveCall{mode, outputId});
+        return;
+    }
     case CoreCall::Output: break;
     }
     OutputCall made = t_pending;
@@ -88,6 +98,18 @@ void clearOutputCalls()
 {
     std::lock_guard<std::mutex> l(g_mutex);
     calls().clear();
+}
+
+std::vector<RemoveCall> removeCalls()
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    return removes();
+}
+
+void clearRemoveCalls()
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    removes().clear();
 }
 
 FakePrinter::FakePrinter(std::u16string name) : m_state(std::make_shared<State>())

@@ -66,6 +66,14 @@ struct OutputCall {
 std::vector<OutputCall> outputCalls();
 void clearOutputCalls();
 
+// The queue removals the port part asked of the device core A double since clearRemoveCalls, in
+// order (CSoPort::Remove's kind and output id). Recorded once a fake printer exists.
+struct RemoveCall {
+    LONG kind = 0, outputId = 0;
+};
+std::vector<RemoveCall> removeCalls();
+void clearRemoveCalls();
+
 // Sets a state item for every CPtrCommonState (station -1 matches every station); value -2 removes it.
 void setStateItem(LONG item, LONG station, LONG value);
 void clearStateItems();

@@ -411,6 +411,7 @@ TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
         Set(0x40004, row.paperIndexBefore, 0);
         fake->script(kSwitchRequest, std::string("7!00000001") + kNul);
         if (!row.reply.empty()) fake->script(kUserSettingRequest, row.reply);
+        iocore::fake::clearOutputCalls();
         const LONG r = Drive([&] { return c.CheckDeviceSettings(&ext); }).first;
         EXPECT_EQ(r, row.result);
         EXPECT_EQ(ext, row.ext) << "no restart reported";
@@ -418,7 +419,52 @@ TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
         ASSERT_EQ(w.size(), 2u) << "the switch read and the setting read, nothing written";
         EXPECT_EQ(w[0], kSwitchRequest);
         EXPECT_EQ(w[1], kUserSettingRequest);
+        const auto calls = iocore::fake::outputCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_FALSE(calls.back().exclusive) << "the setting read without exclusive use";
         EXPECT_EQ(Get(0x40004, 0), row.widthAfter);
+        Reset();
+    }
+}
+
+// The claim's failures: the initialisation's battery request unanswered (106 with 10007), and no
+// restart after the switch write (106 with 10019).
+TEST_F(F25IIControlTest, ClaimStepsFailWithoutTheirAnswers)
+{
+    struct Row {
+        const char* what;
+        bool initialise;   // else the settings check with the switch off
+        LONG ext;
+        std::uint64_t atLeastMs;
+    };
+    const Row rows[] = {
+        {"no battery reply", true, OPOS_EX_NO_REPLY, 5000},
+        {"no restart", false, OPOS_EX_NOT_READY, 10000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto& c = Make<CPtrF25IICtl>();
+        LONG ext = 0;
+        ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        ReportReady(c);
+        fake->clearWrites();
+        if (row.initialise) {
+            iocore::fake::setStateItem(6, 0, 1);
+        } else {
+            for (LONG item : {4, 5, 6, 7, 8}) iocore::fake::setStateItem(item, 0, 0);
+            fake->script(kSwitchRequest, std::string("7!00000000") + kNul);
+        }
+        auto [r, took] = Drive([&] { return row.initialise ? c.InitializeDevice(&ext) : c.CheckDeviceSettings(&ext); });
+        EXPECT_EQ(r, OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_GE(took, row.atLeastMs);
+        const auto w = fake->writes();
+        ASSERT_GE(w.size(), 2u);
+        if (row.initialise) {
+            EXPECT_EQ(w[1], kBatteryRequest);
+        } else {
+            EXPECT_EQ(w[0], kSwitchRequest);
+        }
         Reset();
     }
 }
@@ -470,6 +516,62 @@ TEST_F(F25IIControlTest, LabelLayoutReplyNotALayoutReply)
         LONG data = 0, ext = -1;
         EXPECT_EQ(Direct(c, 701, &data, u"untouched", &ext, reply), OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    }
+}
+
+// The power notice on the port parts: the F25II models hand it to the common handling, where the
+// 3-byte notice empties the queue and the 8-byte one keeps it; the F17 models empty it on the
+// 8-byte notice only.
+template <class IO> class SettingIO : public IO {
+public:
+    using IO::IO;
+    CPtrBaseSetting* CreateSetting() override { return new TagSetting; }
+};
+
+class F25IIPortTest : public OutputFixture {
+protected:
+    template <class IO> std::unique_ptr<CPtrIO> Open()
+    {
+        auto io = std::make_unique<SettingIO<IO>>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
+        LONG ext = 0;
+        EXPECT_EQ(io->Open(u"Printer1", &ext), 0);
+        return io;
+    }
+};
+
+TEST_F(F25IIPortTest, PowerNoticeEmptiesTheQueueByItsLength)
+{
+    using OpenFn = std::unique_ptr<CPtrIO> (F25IIPortTest::*)();
+    const CStringEx shortNotice = bytes({'7', '#', 0});
+    const CStringEx longNotice = bytes({'7', '#', '0', '0', '0', '0', '0', 0});
+    struct Row {
+        int line;
+        OpenFn open;
+        CStringEx notice;
+        bool removed;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, &F25IIPortTest::Open<CPtrF25IIIO>, longNotice, false, "F25II: the 8-byte notice keeps it"},
+        {__LINE__, &F25IIPortTest::Open<CPtrF25IILabelIO>, longNotice, false, "F25II label alike"},
+        {__LINE__, &F25IIPortTest::Open<CPtrF25IIIO>, shortNotice, true, "F25II: the 3-byte notice empties it"},
+        {__LINE__, &F25IIPortTest::Open<CPtrF17IO>, longNotice, true, "F17: the 8-byte notice empties it"},
+        {__LINE__, &F25IIPortTest::Open<CPtrF17IO>, shortNotice, false, "F17: the 3-byte notice keeps it"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto io = (this->*row.open)();
+        iocore::fake::clearRemoveCalls();
+        io->DataEvent(row.notice.data(), static_cast<LONG>(row.notice.size()));
+        const auto removes = iocore::fake::removeCalls();
+        if (row.removed) {
+            ASSERT_EQ(removes.size(), 1u);
+            EXPECT_EQ(removes[0].kind, 3);
+            EXPECT_EQ(removes[0].outputId, -1) << "every queued output";
+        } else {
+            EXPECT_TRUE(removes.empty());
+        }
+        io->Close();
     }
 }
 
