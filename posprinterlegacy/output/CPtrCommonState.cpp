@@ -1,7 +1,14 @@
 #include "posprinterlegacy/output/CPtrCommonState.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+#include "platform/base/WallClock.h"
 #include "platform/opos/OposConstants.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace posprinterlegacy {
 
@@ -64,6 +71,30 @@ bool dropped(printerkit::CPtrBaseProperty* store, LONG kind, LONG value)
     if (kind != kStatusUpdate) return false;
     if (store->GetPropertyNumber(kDeviceEnabled, kDevice, 1) == 0) return true;
     return value >= 41 && value <= 52 && store->GetPropertyNumber(kCartridgeNotify, kDevice, 1) == 0;
+}
+
+// One line of the status log: the local time, what changed, and a line feed. A file past its
+// size limit starts again empty; a file that cannot be opened is skipped.
+void writeStatusLog(const std::u16string& path, LONG maxKBytes, const std::string& text)
+{
+    if (path.empty()) return;
+    const std::string file = plat::resolveForOpen(plat::toUtf8(path));
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && (size > static_cast<std::uintmax_t>(maxKBytes) * 1000 || size >= (std::uintmax_t{1} << 32)))
+        std::filesystem::remove(file, ec);
+    std::FILE* f = std::fopen(file.c_str(), "a");
+    if (!f) return;
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    std::fprintf(f, "%ld/%ld/%ld %ld:%ld:%ld\t%s\n", long(t.wMonth), long(t.wDay), long(t.wYear), long(t.wHour),
+                 long(t.wMinute), long(t.wSecond), text.c_str());
+    std::fclose(f);
+}
+
+const char* stationName(LONG station)
+{
+    return station == 0 ? " [Receipt]" : station == 2 ? " [Journal]" : " [Slip]";
 }
 
 std::unique_ptr<CPtrInkBaseState> boundInk(printerkit::CPtrBaseProperty** holder, printerkit::COposEvent* events,
@@ -194,9 +225,26 @@ void CPtrInkCommonState::Store(int i, const Cartridge& now)
     m_inkNearEnd[i] = now.nearEnd;
 }
 
+void CPtrInkCommonState::Log(const std::string& text)
+{
+    writeStatusLog(m_logPath, m_logMaxKBytes, text);
+}
+
+void CPtrInkCommonState::LogChanges(int i, const Cartridge& now, const std::string& cartridge, bool nearEnd)
+{
+    if (!(m_logKinds & 0x2)) return;
+    const std::string suffix = cartridge.empty() ? "" : " " + cartridge + stationName(m_station);
+    if (now.inkEnd != m_inkEnd[i]) Log((now.inkEnd ? "Ink end" : "Ink end cleared") + suffix);
+    if (now.removed != m_cartridgeRemoved[i]) Log((now.removed ? "Cartridge removed" : "Cartridge fitted") + suffix);
+    if (nearEnd && now.nearEnd != m_inkNearEnd[i])
+        Log(std::string(now.nearEnd ? "Ink near end" : "Ink near end cleared") +
+            (cartridge.empty() ? "" : stationName(m_station)));
+}
+
 void CPtrInkCommonState::SetState(const CoreBytes& record)
 {
     const Cartridge now{bit(record, 1, 0), bit(record, 1, 1), bit(record, 1, 2), bit(record, 1, 5)};
+    LogChanges(0, now, "", true);
     if (Judge(0, now) > 0) QueueEvent(kStatusUpdate, EventValue(3));
     Store(0, now);
 }
@@ -207,6 +255,8 @@ void CPtrInk2CommonState::SetState(const CoreBytes& record)
 {
     const Cartridge first{bit(record, 1, 0), bit(record, 1, 1), bit(record, 1, 2), bit(record, 1, 5)};
     const Cartridge second{bit(record, 2, 0), bit(record, 2, 1), bit(record, 1, 3), bit(record, 1, 5)};
+    LogChanges(0, first, "[1]", true);
+    LogChanges(1, second, "[2]", false);
     const LONG score = Judge(0, first) + Judge(1, second);
     if (score > 0) QueueEvent(kStatusUpdate, EventValue(3));
     Store(0, first);
@@ -289,6 +339,8 @@ void CPtrRollCommonState::SetAsb(const CoreBytes& record)
             else QueueEvent(kStatusUpdate, base + 2);
         }
     }
+    if ((m_logKinds & 0x2) && end != m_paperEmpty)
+        writeStatusLog(m_logPath, m_logMaxKBytes, std::string(end ? "Paper end" : "Paper present") + stationName(m_station));
     m_paperNearEnd = nearEnd;
     m_paperEmpty = end;
 }
@@ -644,6 +696,23 @@ void CPtrCommonState::SetAsb(const CoreBytes& r)
         m_notice23Seen = 0;
     }
     if (unrecoverable) m_powerOffSeen = 1;
+    if (m_logKinds) {
+        const struct {
+            LONG kind, old, now;
+            const char *set, *cleared;
+        } lines[] = {
+            {0x1, m_mechanicalError, mechanical, "Mechanical error", "Mechanical error cleared"},
+            {0x1, m_cutterError, cutter, "Cutter error", "Cutter error cleared"},
+            {0x1, m_unrecoverableError, unrecoverable, "Unrecoverable error", "Unrecoverable error cleared"},
+            {0x1, m_autoRecoverableError, autoRecoverable, "Auto-recoverable error", "Auto-recoverable error cleared"},
+            {0x2, m_paperFeeding, feeding, "Feed button pressed", "Feed button released"},
+            {0x2, m_coverOpen, cover, "Cover open", "Cover closed"},
+            {0x2, m_drawerHigh, drawer, "Drawer connector high", "Drawer connector low"},
+            {0x2, m_offline, offline, "Offline", "Online"},
+        };
+        for (const auto& l : lines)
+            if ((m_logKinds & l.kind) && l.old != l.now) writeStatusLog(m_logPath, m_logMaxKBytes, l.now ? l.set : l.cleared);
+    }
     m_drawerHigh = drawer;
     m_offline = offline;
     m_coverOpen = cover;
@@ -712,6 +781,8 @@ void CPtrCommonState::SetPower(const CoreBytes& record)
         m_notice24Tick = 0;
         m_powerCondition = 1;
     }
+    // Any notice but '0' is logged as power on.
+    if (m_logKinds & 0x1) writeStatusLog(m_logPath, m_logMaxKBytes, record[1] == '0' ? "Power off" : "Power on");
 }
 
 void CPtrCommonState::Set37Header(const CoreBytes& record)

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace posprinterlegacy {
 
@@ -57,6 +58,9 @@ protected:
     LONG Judge(int index, const Cartridge& now);
     void Store(int index, const Cartridge& now);
     LONG EventValue(LONG offset) const;   // 0 empty, 1 head cleaning, 2 near empty, 3 OK
+    void Log(const std::string& text);
+    // cartridge: "" for a single cartridge (no station name), "[1]" or "[2]"; nearEnd: log it.
+    void LogChanges(int index, const Cartridge& now, const std::string& cartridge, bool nearEnd);
     LONG Number(LONG id);
 
     LONG m_station;

@@ -204,6 +204,9 @@ LONG checkFlags(Need need)
     return CSoBase::kMustBeOpen;
 }
 
+// The status log's options.
+constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000;
+
 }   // namespace
 
 CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
@@ -248,15 +251,21 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         device.QueryString("GroupID", group) == posshared::kRegOk && group != kPrinterGroup &&
         m_ptrProperty->GetPropertyNumber(CPtrCommonProperty::ClearBufferOnError, -1, 1) == 1)
         m_ptrProperty->SetPropertyNumber(CPtrCommonProperty::ClearBufferOnError, 0, -1, 1);
+    if (!m_options) m_options = std::make_unique<CPtrOptions>(deviceKey, &m_propertyHolder);
+    if (!m_rcmd) m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyHolder);
+    m_rcmdHolder = m_rcmd.get();
     if (!m_stateObject) {
         if (m_events) m_stateEvents = std::make_unique<printerkit::EventsRelay<COposEvent>>(m_events);
         m_stateObject = std::make_unique<CPtrCommonState>(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
         m_stateObject->InitInstance();
+        LONG kinds = 0, maxKBytes = 0;
+        std::u16string file;
+        m_options->GetOption(kOptionLogType, &kinds);
+        m_options->GetOption(kOptionLogMax, &maxKBytes);
+        m_options->GetOptionString(kOptionLogFile, file);
+        m_stateObject->SetLogInfo(kinds, file, maxKBytes);
     }
     m_state = m_stateObject.get();
-    if (!m_options) m_options = std::make_unique<CPtrOptions>(deviceKey, &m_propertyHolder);
-    if (!m_rcmd) m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyHolder);
-    m_rcmdHolder = m_rcmd.get();
     if (!m_io) {
         devcore::BindLegacyCore();
         m_io = std::make_unique<CPtrIO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, nullptr);

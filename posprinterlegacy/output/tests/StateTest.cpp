@@ -7,9 +7,14 @@
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "platform/base/Strings.h"
+#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,10 +42,11 @@ CoreBytes asb(BYTE b0 = 0, BYTE b1 = 0, BYTE b2 = 0x60, BYTE b3 = 0x6F)
     return CoreBytes{char(b0), char(b1), char(b2), char(b3)};
 }
 
-class StateTest : public ::testing::Test {
+class StateTest : public plat::testing::MachineRootTest {
 protected:
     void SetUp() override
     {
+        MachineRootTest::SetUp();
         Set(3, 1);   // DeviceEnabled
         Set(8037, 1);   // CartridgeNotify
         Set(8504, 1);   // CapCoverSensor
@@ -371,6 +377,56 @@ TEST_F(StateTest, UnboundStateReadsNoStoreAndQueuesNothing)
     EXPECT_EQ(s.IsState(10, kDev), 0);
     EXPECT_EQ(s.IsState(11, kRec), -1);
     EXPECT_EQ(s.IsState(21, kSlp), 0);
+}
+
+// Each logged change is a line "time<TAB>text"; the texts, without the time.
+std::vector<std::string> logTexts(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        out.push_back(tab == std::string::npos ? "<no time> " + line : line.substr(tab + 1));
+    }
+    return out;
+}
+
+TEST_F(StateTest, TheStatusLogRecordsEachChangeByItsKinds)
+{
+    Set(0x10002, 0x11);
+    Set(0x40025, 4, kRec);
+    const std::string path = at("status.log");
+    const struct {
+        LONG kinds;
+        std::vector<std::string> lines;
+    } runs[] = {
+        {0x1, {"Mechanical error", "Power off", "Mechanical error cleared", "Power on"}},
+        {0x2, {"Cover open", "Offline", "Paper end [Receipt]", "Ink end", "Cover closed", "Online",
+               "Paper present [Receipt]"}},
+        {0, {}},
+    };
+    for (const auto& run : runs) {
+        std::filesystem::remove(path);
+        CPtrCommonState& s = Make();
+        s.SetLogInfo(run.kinds, plat::toUtf16(path), 100);
+        s.SetState(1, asb());
+        s.SetState(1, asb(0x28, 0x04, 0x68));
+        s.SetState(5, CoreBytes("\x3B" "0", 2));
+        s.SetState(2, CoreBytes("\x35\x02", 2));
+        s.SetState(1, asb());
+        s.SetState(5, CoreBytes("\x3B" "1", 2));
+        EXPECT_EQ(logTexts(path), run.lines) << run.kinds;
+    }
+    // Past its limit the file starts again.
+    { std::ofstream(path) << std::string(1001, 'x') << '\n'; }
+    CPtrCommonState& s = Make();
+    s.SetLogInfo(0x2, plat::toUtf16(path), 1);
+    s.SetState(1, asb(0x20));
+    EXPECT_EQ(logTexts(path), (std::vector<std::string>{"Cover open"}));
+    // A path that cannot be opened is passed over.
+    s.SetLogInfo(0x2, plat::toUtf16(at("no/such/folder/status.log")), 1);
+    s.SetState(1, asb());
+    EXPECT_EQ(s.IsState(10, kDev), 0);
 }
 
 }   // namespace
