@@ -990,8 +990,10 @@ void CPtrCommonState::FireStatusUpdateDeficientEvent()
     }
 }
 
+// Under the lock, as the receive thread writes the same conditions.
 void CPtrCommonState::Release()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_drawerHigh = m_offline = m_coverOpen = m_paperFeeding = 0;
     m_mechanicalError = m_cutterError = m_unrecoverableError = m_autoRecoverableError = 0;
     m_extendedFlag = 0;
@@ -1003,6 +1005,7 @@ void CPtrCommonState::Release()
 
 void CPtrCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     const bool keep = kinds != 0 && !file.empty() && maxKBytes != 0;
     m_logKinds = keep ? kinds : 0;
     m_logPath = keep ? file : std::u16string();

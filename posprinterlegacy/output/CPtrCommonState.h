@@ -11,6 +11,7 @@
 #include "printerkit/devcore/ServiceFaces.h"
 #include "platform/base/Sync.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -260,7 +261,9 @@ protected:
     LONG m_logMaxKBytes = 0;
     std::uint64_t m_onlineHoldStart = 0;
     std::uint64_t m_notice24Tick = 0;
-    LONG m_badDevice = 0, m_initialized = 0, m_recovering = 0, m_reportPending = 0, m_waitingRecoveryStart = 0;
+    LONG m_reportPending = 0;
+    // The marks the control, the worker and the recovery thread set and read without the lock.
+    std::atomic<LONG> m_badDevice{0}, m_initialized{0}, m_recovering{0}, m_waitingRecoveryStart{0};
 };
 
 }   // namespace posprinterlegacy
