@@ -183,6 +183,9 @@ LONG checkFlags(Need need)
     return CSoBase::kMustBeOpen;
 }
 
+// The status log's options.
+constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000;
+
 }   // namespace
 
 CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
@@ -230,9 +233,21 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (!m_options) m_options = std::make_unique<CPtrOptions>(deviceKey, &m_propertyHolder);
     if (!m_rcmd) m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyHolder);
     m_rcmdHolder = m_rcmd.get();
+    if (!m_stateObject) {
+        if (m_events) m_stateEvents = std::make_unique<printerkit::EventsRelay<COposEvent>>(m_events);
+        m_stateObject = std::make_unique<CPtrCommonState>(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+        m_stateObject->InitInstance();
+        LONG kinds = 0, maxKBytes = 0;
+        std::u16string file;
+        m_options->GetOption(kOptionLogType, &kinds);
+        m_options->GetOption(kOptionLogMax, &maxKBytes);
+        m_options->GetOptionString(kOptionLogFile, file);
+        m_stateObject->SetLogInfo(kinds, file, maxKBytes);
+    }
+    m_state = m_stateObject.get();
     if (!m_io) {
         devcore::BindLegacyCore();
-        m_io = std::make_unique<CPtrIO>(&m_propertyHolder, nullptr, &m_rcmdHolder, m_options.get(), nullptr, nullptr);
+        m_io = std::make_unique<CPtrIO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, nullptr);
         if (m_io->Open(m_deviceKey, ext) != OPOS_SUCCESS) {
             m_io.reset();
             return OPOS_E_ILLEGAL;
@@ -256,6 +271,9 @@ void CPtrCommonCtl::ExitClass()
     m_options.reset();
     m_preparation.reset();
     m_sharedPrepared = 0;
+    m_state = nullptr;
+    m_stateObject.reset();
+    m_stateEvents.reset();
     m_propertyHolder = nullptr;
     m_ptrProperty.reset();
     m_storeBase.reset();
@@ -343,6 +361,10 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     if (m_property) {
         m_property->SetNumber(PIDX_DeviceEnabled, 0);
         m_property->SetNumber(PIDX_Claimed, 0);
+    }
+    if (m_state) {
+        m_state->Release();
+        m_state->DisableInitialized();
     }
     if (!m_io) return OPOS_E_ILLEGAL;
     // Whatever was queued goes, and the next claim sends every station setting again.
@@ -439,6 +461,10 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
     m_property->SetNumber(PIDX_DeviceEnabled, value);
     m_property->SetNumber(PIDX_ResultCode, refused ? OPOS_E_NOHARDWARE : OPOS_SUCCESS);
     m_property->SetNumber(PIDX_ResultCodeExtended, 0);
+    // Enabled: the state reports the whole picture (or does so with the first status); disabled: it
+    // forgets what the printer reported.
+    if (m_state && enabling) m_state->FireStatusUpdateAll();
+    if (m_state && value == 0 && !refused) m_state->Release();
     if (enabling && m_events &&
         (m_ptrProperty ? m_ptrProperty->GetPropertyNumber(PIDXPtr_FlagWhenIdle, -1, 1)
                        : m_property->GetNumber(PIDXPtr_FlagWhenIdle)) == 1)
@@ -554,6 +580,11 @@ void CPtrCommonCtl::SetPropertyString(LONG index, const std::u16string& value)
     }
     refuse(OPOS_E_ILLEGAL, 0);
 }
+void CPtrCommonCtl::StateOwner::SaveStatistics()
+{
+    if (m_ctl->m_statistics) m_ctl->m_statistics->ExitStatistics();
+}
+
 // Without a statistics object there is nothing to count.
 LONG CPtrCommonCtl::CountStatistic(LONG counter, LONG amount)
 {

@@ -13,10 +13,12 @@
 #include "posprinterlegacy/devcore/ShareL.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "posprinterlegacy/output/CPtrCommonState.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "platform/base/Types.h"
 #include "printerkit/devcore/CPtrBaseState.h"
+#include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/ServiceFaces.h"
 
 #include <memory>
@@ -139,6 +141,7 @@ public:
     // The parts Open made (null before).
     CPtrCommonProperty* PtrProperty() const { return m_ptrProperty.get(); }
     CPtrIO* IO() const { return m_io.get(); }
+    printerkit::CPtrBaseState* State() const { return m_state; }
     CPtrOptions* Options() const { return m_options.get(); }
 
 protected:
@@ -180,7 +183,21 @@ protected:
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     LONG m_sharedPrepared = 0;
     // The printer state and the statistics object, once there are.
-    printerkit::CPtrBaseState* m_state = nullptr;
+    // What the printer state calls back: statistics to count, the run to end.
+    class StateOwner final : public printerkit::CPtrStateOwner {
+    public:
+        explicit StateOwner(CPtrCommonCtl* ctl) : m_ctl(ctl) {}
+        void StartStatusThread() override {}
+        void CountStatistics(LONG id, LONG count) override { m_ctl->CountStatistic(id, count); }
+        void SaveStatistics() override;
+
+    private:
+        CPtrCommonCtl* m_ctl;
+    };
+    StateOwner m_stateOwner{this};
+    std::unique_ptr<printerkit::EventsRelay<COposEvent>> m_stateEvents;
+    std::unique_ptr<CPtrCommonState> m_stateObject;
+    printerkit::CPtrBaseState* m_state = nullptr;   // the holder the parts read the state through
     printerkit::CPtrStatistics* m_statistics = nullptr;
 };
 

@@ -821,4 +821,67 @@ TEST_F(Service, ControlStatisticsWithoutAStatisticsObject)
     EXPECT_EQ(so->Close(), 0);
 }
 
+// A model whose store has a receipt with both paper sensors and a cover sensor.
+class SensorsProperty final : public CPtrCommonProperty {
+public:
+    using CPtrCommonProperty::CPtrCommonProperty;
+    LONG ReadRegistrySettings(const std::u16string& key) override
+    {
+        const LONG rc = CPtrCommonProperty::ReadRegistrySettings(key);
+        SetPropertyNumber(8504, 1, -1, 1);   // CapCoverSensor
+        for (LONG cap : {8527, 8510, 8512, 8522, 8525}) SetPropertyNumber(cap, 1, 0, 1);
+        return rc;
+    }
+};
+class SensorsControl final : public CPtrCommonCtl {
+public:
+    using CPtrCommonCtl::CPtrCommonCtl;
+    CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override { return new SensorsProperty(base); }
+};
+CPtrCommonCtl* makeSensors(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+{
+    return new SensorsControl(so, p, e, name, model);
+}
+
+// The printer's own status reaches the control's state through the port part: the cover and the
+// receipt's paper answer from it once enabled; disabling forgets it until the next status.
+TEST_F(Service, ControlAnswersTheCoverAndPaperFromThePrintersStatus)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeSensors));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    set(PIDXPtr_FlagWhenIdle, 0);
+    constexpr LONG kCoverOpen = 8003, kRecEmpty = 8014, kRecNearEnd = 8021;
+    ASSERT_EQ(so->ClaimDevice(1000), 0);
+    auto enableAndReport = [&](const std::string& status) {
+        so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+        ASSERT_EQ(rc(), 0);
+        printerkit::CPtrBaseState* state = so->control()->State();
+        ASSERT_NE(state, nullptr);
+        iocore::fake::FakePrinter::get(u"COM1")->emitData(status);
+        ASSERT_EQ(WaitForSingleObject(state->GetActiveHandle(), 5000), DWORD(WAIT_OBJECT_0));
+    };
+    const struct {
+        std::string status;
+        LONG cover, empty, nearEnd;
+    } rows[] = {
+        {std::string("\x34\x00\x08\x0F", 4), 1, 1, 0},   // cover open, receipt at its end
+        {std::string("\x14\x00\x02\x0F", 4), 0, 0, 1},   // closed, receipt near its end
+        {std::string("\x14\x00\x00\x0F", 4), 0, 0, 0},
+    };
+    for (const auto& r : rows) {
+        enableAndReport(r.status);
+        EXPECT_EQ(so->GetPropertyNumber(kCoverOpen), r.cover) << r.status[0];
+        EXPECT_EQ(so->GetPropertyNumber(kRecEmpty), r.empty);
+        EXPECT_EQ(so->GetPropertyNumber(kRecNearEnd), r.nearEnd);
+        so->SetPropertyNumber(PIDX_DeviceEnabled, 0);
+        EXPECT_EQ(so->control()->State()->IsState(10, -1), -1) << "forgotten while disabled";
+    }
+    EXPECT_EQ(so->ReleaseDevice(), 0);
+    EXPECT_EQ(so->Close(), 0);
+}
+
 }   // namespace
