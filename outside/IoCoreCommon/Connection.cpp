@@ -106,6 +106,11 @@ struct Connection::State {
             LONG code = 0;
             std::string notice;
             while (link->takeNotice(&code, &notice)) deliverNotice(code, notice);
+            LONG reported = 0;
+            while (link->takePower(&reported)) {
+                power = reported;
+                deliverPower(reported);
+            }
             if (!lost) continue;
             // The printer went away (restart, cable, power): report it and try again on the clock.
             {

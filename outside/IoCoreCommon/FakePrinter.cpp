@@ -28,6 +28,7 @@ struct FakePrinter::State {
     std::deque<std::vector<LONG>> sendKinds;
     std::string incoming;
     std::deque<std::pair<LONG, std::string>> notices;
+    std::deque<LONG> powers;
     bool reachable = true;
     unsigned generation = 0;   // bumped when the connection drops
     LONG kind = 2;
@@ -170,6 +171,12 @@ void FakePrinter::notify(LONG code, const std::string& bytes)
     m_state->notices.emplace_back(code, bytes);
     plat::notifyAll(m_state->cv);
 }
+void FakePrinter::setPower(LONG state)
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    m_state->powers.push_back(state);
+    plat::notifyAll(m_state->cv);
+}
 void FakePrinter::setReachable(bool reachable)
 {
     std::lock_guard<std::mutex> l(m_state->mutex);
@@ -269,7 +276,7 @@ public:
         *lost = false;
         // On the clock, so that a test's clock sees the reader wait for the printer; until bytes
         // come, the line drops or the connection interrupts the read.
-        while (m_s->incoming.empty() && m_s->notices.empty() && m_generation == m_s->generation &&
+        while (m_s->incoming.empty() && m_s->notices.empty() && m_s->powers.empty() && m_generation == m_s->generation &&
                !m_interrupted)
             plat::clock().waitUntil(m_s->cv, l, plat::kNever);
         m_interrupted = false;
@@ -294,6 +301,14 @@ public:
         *code = m_s->notices.front().first;
         *bytes = m_s->notices.front().second;
         m_s->notices.pop_front();
+        return true;
+    }
+    bool takePower(LONG* state) override
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        if (m_s->powers.empty()) return false;
+        *state = m_s->powers.front();
+        m_s->powers.pop_front();
         return true;
     }
     void interruptRead() override

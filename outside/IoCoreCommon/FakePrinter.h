@@ -37,6 +37,9 @@ public:
     // reachable again.
     void setReachable(bool reachable);
     bool reachable() const;
+    // A power value the line reports while connected (1 off, 3 off or offline, 0 on again); the
+    // connection's reader hands it to its receivers as it would a lost connection's 2.
+    void setPower(LONG state);
     void setPortKind(LONG kind);
     LONG portKind() const;
     unsigned opens() const;

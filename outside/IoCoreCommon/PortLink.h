@@ -35,6 +35,9 @@ public:
     // A notification of the port itself (not printer data) that arrived: its code and bytes; false
     // when none waits. Real links have none.
     virtual bool takeNotice(LONG* /*code*/, std::string* /*bytes*/) { return false; }
+    // A power value the line reported while connected (0 on, 1 off, 2 offline, 3 off or offline);
+    // false when none waits. Real links have none.
+    virtual bool takePower(LONG* /*state*/) { return false; }
 };
 
 // Port texts: "TCP:host:port", "NET" (with IPAddress/TcpPort), "COMn", a safe device name directly

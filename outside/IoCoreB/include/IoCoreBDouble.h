@@ -7,6 +7,7 @@
 //   p->queueSendKinds({100, 0});                            // the next write: accepted, then sent
 //   p->emitData({0x14, 0x00, 0x00, 0x0F});                  // an automatic status
 //   p->setReachable(false);                                 // every object sees power 2
+//   p->setPower(3);                                         // the line reports power 3
 //   iocore::fake::setStateItem(10, -1, 1);                  // IsState(10, any) answers 1
 //
 // Waits run on the platform clock. The logical device needs its registry key and "Port" value.

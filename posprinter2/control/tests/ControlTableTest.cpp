@@ -7,6 +7,8 @@
 #include "platform/com/Automation.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 
+#include <algorithm>
+
 namespace posprinter2::testing {
 
 namespace {
@@ -256,6 +258,36 @@ TEST_F(ControlTableTest, PowerStateFromThePortsPowerAndTheReportingKind)
     c.Release(&ext);
 }
 
+// The line's own power values: 1 is off, 3 off or offline; a kind that tells off from offline
+// only by the connection (CapPowerReporting 1) reads 1 as off or offline too. Unclaimed, the port
+// has no power value (-1) and the state is unknown.
+TEST_F(ControlTableTest, PowerStateFromTheLinesPowerValues)
+{
+    RecordedControl& c = make();
+    c.GetProperty()->SetPropertyNumber(PIDX_PowerState, 2001, -1, 1);
+    c.UpdatePowerState();
+    EXPECT_EQ(c.GetPortState(), -1);
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(PIDX_PowerState, -1, 1), 2000);
+    LONG ext = 0;
+    ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
+    struct Row {
+        LONG power, capPowerReporting, expected;
+    };
+    const Row rows[] = {{1, 2, 2003}, {1, 1, 2004}, {3, 2, 2004}, {3, 1, 2004}, {0, 2, 2001}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.power) + " " + std::to_string(row.capPowerReporting));
+        fake->setPower(row.power);
+        ASSERT_TRUE(plat::testing::eventually([&] { return c.GetPortState() == row.power; }, 30000));
+        c.GetProperty()->SetPropertyNumber(PIDX_CapPowerReporting, row.capPowerReporting, -1, 1);
+        c.UpdatePowerState();
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(PIDX_PowerState, -1, 1), row.expected);
+    }
+    c.Release(&ext);
+    c.GetProperty()->SetPropertyNumber(PIDX_PowerState, 2001, -1, 1);
+    c.UpdatePowerState();
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(PIDX_PowerState, -1, 1), 2000);
+}
+
 // ---- memory switches
 
 TEST_F(ControlTableTest, MemorySwitchRepliesOfTenBytesAreTakenNineAreNot)
@@ -307,6 +339,44 @@ TEST_F(ControlTableTest, EnablingMemorySwitch1SendsTheSettingAndWaitsForTheResta
     EXPECT_TRUE(sent);
     iocore::fake::setStateItem(4, -1, 0);
     c.Release(&ext);
+}
+
+// A printer that neither goes away nor comes back ready: the setting is sent and the wait ends
+// with "not ready" after its 82000 ms on the test clock. The port's threads take part in the
+// clock's runs (they start in the first), so the clock never moves while the send is on its way
+// or its report is being handed back.
+TEST_F(ControlTableTest, EnablingMemorySwitch1WaitsAtMost82000Ms)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scope(clock);
+    LONG ext = 0, claimed = -1;
+    clock.run([&] {
+        RecordedControl& c = make();
+        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+        claimed = c.Claim(1000, &ext);
+        if (claimed == OPOS_SUCCESS) reportReady(c);
+    });
+    ASSERT_EQ(claimed, OPOS_SUCCESS);
+    RecordedControl& c = *control;
+    for (LONG item : {4L, 5L, 6L, 7L, 8L}) iocore::fake::setStateItem(item, -1, 0);
+    fake->clearWrites();
+    LONG r = -1;
+    const std::uint64_t start = clock.nowMs();
+    clock.run([&] { r = c.EnableMemorySwitch1(&ext); });
+    const std::uint64_t waited = clock.nowMs() - start;
+    EXPECT_EQ(r, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NOT_READY);
+    EXPECT_GE(waited, 82000u);
+    EXPECT_LT(waited, 83000u);
+    const std::string set("\x1D\x28\x45\x0A\x00\x03\x01\x32\x32\x32\x32\x32\x32\x32\x31", 15);
+    const auto writes = fake->writes();
+    EXPECT_TRUE(std::any_of(writes.begin(), writes.end(),
+                            [&](const std::string& w) { return w.find(set) != std::string::npos; }));
+    iocore::fake::clearStateItems();
+    clock.run([&] {
+        c.Release(&ext);
+        control.reset();
+    });
 }
 
 TEST_F(ControlTableTest, TheRestartWaitChoosesItsReadyStateByGroup)

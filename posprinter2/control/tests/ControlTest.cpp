@@ -4,8 +4,10 @@
 // the error-event values; the port and group rules.
 #include "posprinter2/control/tests/ControlFixture.h"
 
+#include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/TrustedLibrary.h"
 
 #include <algorithm>
 
@@ -121,6 +123,45 @@ TEST_F(ControlTest, AFirmwareLibraryWithoutItsEntryIsGivenBack)
     EXPECT_EQ(control->FirmwareLibrary(), nullptr);
     EXPECT_EQ(control->GetPropertyNumber(PIDX_CapCompareFirmwareVersion), 0);
     EXPECT_EQ(control->GetPropertyNumber(PIDX_CapUpdateFirmware), 0);
+}
+
+// Each folder holds a FirmwareLib2.so of another kind; the premise of each row is checked first,
+// so that a library without its entry is told apart from one that does not load at all.
+TEST_F(ControlTest, OnlyAFirmwareLibraryThatLoadsAndHasItsEntryIsKept)
+{
+    const std::string unloadable = at("unloadable");
+    ASSERT_TRUE(plat::createDirectories(unloadable));
+    ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(unloadable, CPtrCommonCtl::kFirmwareLibrary), "not a library"));
+    struct Row {
+        const char* what;
+        std::string folder;
+        bool loads, hasEntry;
+    };
+    const Row rows[] = {
+        {"with its entry", std::string(POS_BIN_DIR) + "/tests/fake-firmware", true, true},
+        {"without its entry", std::string(POS_BIN_DIR) + "/tests/fake-firmware-noinit", true, false},
+        {"not loading", unloadable, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HMODULE probe = printerkit::LoadTrustedLibrary(row.folder, CPtrCommonCtl::kFirmwareLibrary);
+        ASSERT_EQ(probe != nullptr, row.loads);
+        if (probe) {
+            ASSERT_EQ(GetProcAddress(probe, "InitFirmware") != nullptr, row.hasEntry);
+            FreeLibrary(probe);
+        }
+        factory = RecordingFactory{};
+        factory.capCompare = factory.capUpdate = 1;
+        control = std::make_unique<RecordedControl>(&base, &events, &factory);
+        control->SetModuleFolder(row.folder);
+        LONG ext = 0;
+        ASSERT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
+        const LONG kept = row.hasEntry ? 1 : 0;
+        EXPECT_EQ(control->FirmwareLibrary() != nullptr, row.hasEntry);
+        EXPECT_EQ(control->GetPropertyNumber(PIDX_CapCompareFirmwareVersion), kept);
+        EXPECT_EQ(control->GetPropertyNumber(PIDX_CapUpdateFirmware), kept);
+        control.reset();
+    }
 }
 
 TEST_F(ControlTest, FactoryCreatorsRefuseMissingArgumentsAndReleasersTakeNull)
@@ -282,6 +323,41 @@ TEST_F(ControlTest, ClaimOfAnUnreachablePrinterGivesThePortBack)
     fake->setReachable(true);
     EXPECT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS) << ext;
     EXPECT_EQ(c.Release(&ext), OPOS_SUCCESS);
+}
+
+// A control whose port reads as unusable right after the port's claim.
+class UnusablePortControl : public RecordedControl {
+public:
+    using RecordedControl::RecordedControl;
+    LONG GetPortState() override { return unusable ? 2 : RecordedControl::GetPortState(); }
+    bool unusable = true;
+};
+
+TEST_F(ControlTest, AClaimedPortThatIsUnusableIsGivenBack)
+{
+    struct Row {
+        bool multiInterface;
+        LONG ext;
+    };
+    for (const Row& row : {Row{false, OPOS_EX_PRINTER_OFF}, Row{true, OPOS_EX_MULTI_INTERFACE}}) {
+        SCOPED_TRACE(row.multiInterface ? "over several interfaces" : "over one interface");
+        RecordingFactory own;
+        auto c = std::make_unique<UnusablePortControl>(&base, &events, &own);
+        if (row.multiInterface) c->EnableMultiInterface();
+        LONG ext = 0;
+        ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
+        fake->clearWrites();
+        EXPECT_EQ(c->Claim(1000, &ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, row.ext);
+        // Refused before the interface is asked, and the port is free again for another control.
+        EXPECT_TRUE(fake->writes().empty());
+        factory = RecordingFactory{};
+        RecordedControl& other = make();
+        EXPECT_EQ(other.Claim(0, &ext), OPOS_SUCCESS) << ext;
+        EXPECT_EQ(other.Release(&ext), OPOS_SUCCESS);
+        control.reset();
+        c.reset();
+    }
 }
 
 TEST_F(ControlTest, AMultiInterfaceClaimNeedsTheInterfaceToAnswer)
