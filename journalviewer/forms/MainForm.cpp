@@ -844,6 +844,7 @@ void TMainForm::languageClick(UiLanguage language)
 {
     m_language = language;
     m_fontType = languageRow(language).fontType;
+    m_journal.language = languageRow(language).dates;   // the option form's progress texts
     CheckMenuRadioItem(::GetMenu(m_hWnd), ID_ENGLISH, ID_SOUTHASIA, ID_ENGLISH + static_cast<UINT>(language),
                        MF_BYCOMMAND);
     applyCaptions();
