@@ -1,6 +1,7 @@
 #include "journalviewer/forms/MainForm.h"
 
 #include "journalviewer/forms/AboutForm.h"
+#include "journalviewer/forms/OptionForm.h"
 #include "journalviewer/forms/ResultForm.h"
 
 #include "journalviewer/Captions.h"
@@ -157,6 +158,10 @@ TMainForm::TMainForm(StartUp& startUp, std::string programFolder)
         about.title = CString(u16(journalviewer::caption(m_language, Caption::AboutTitle)));
         about.DoModal();
     });
+    onCommand(ID_OPTION, [this] { OptionItemClick(); });
+    m_journal.onProgress = [this](const SettingsProgress& p) {
+        if (optionProgress) optionProgress(p);
+    };
     onNotify(IDC_LISTVIEW, LVN_ITEMCHANGED, [this](NMHDR* h, LRESULT*) {
         const auto* n = reinterpret_cast<const NMLISTVIEW*>(h);
         ListViewChange(n->iItem, (n->uChanged & LVIF_STATE) != 0);
@@ -406,6 +411,8 @@ void TMainForm::setStatus(const std::u16string& text)
 void TMainForm::ApplyRenderSettings()
 {
     journalviewer::ApplyRenderSettings(m_renderer->profile, m_startUp.profile(), m_fontType, useUpos);
+    m_renderer->profile.topLogo = m_settings.topLogo != 0;
+    m_renderer->profile.kanjiBox = kanjiChecked;
 }
 
 void TMainForm::startRender()
@@ -674,12 +681,74 @@ void TMainForm::FormShow()
     profile.isPaper58 = block != 'C';
     m_searchedMode = false;
     renderAndWait();
+    fillPrinterInformation();
     SYSTEMTIME today{};
     GetLocalTime(&today);
     SYSTEMTIME range[2] = {today, today};
     ::SendMessageW(control(IDC_CALENDAR), MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range));
     MonthCalendarClick();
     RecvDataItemClick();
+}
+
+void TMainForm::OptionItemClick()
+{
+    TOptionForm option(*this);
+    if (option.DoModal() != IDOK) return;
+    const int selected = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (selected < 0) return;
+    // The receipt shown is drawn again with what the printer's settings made of the renderer.
+    setStatus(u"");
+    ListViewChange(selected, true);
+}
+
+bool TMainForm::GetPrinterSettings()
+{
+    if (m_startUp.profile().port.empty()) return false;
+    if (m_journal.GetPrinterSettings(m_startUp.linkCode()) != 0) return false;
+    m_settings.customize.fill(0);
+    for (size_t k = 0; k < m_settings.customize.size() && k < m_journal.customizeValues().size(); ++k)
+        m_settings.customize[k] = m_journal.customizeValues()[k];
+    m_settings.keycodeSize = std::min(m_journal.keyCodeCount(), kMaxKeyCodes);
+    for (int k = 0; k < m_settings.keycodeSize; ++k) m_settings.keys[static_cast<size_t>(k)] = m_journal.keyCode(k);
+    for (int k = 0; k < m_settings.keycodeSize / 2; ++k) m_settings.scales[static_cast<size_t>(k)] = m_journal.tone(k);
+    m_settings.printerName = m_journal.printerName();
+    m_settings.mainVersion = m_journal.firmwareVersion();
+    fillPrinterInformation();
+    return true;
+}
+
+void TMainForm::fillPrinterInformation()
+{
+    const PrinterTexts texts{m_journal.printerName(), m_journal.firmwareVersion(), m_journal.fontName()};
+    m_optionRows = printerInformationRows(texts, m_settings, m_journal.connection().graphicsFolder,
+                                          m_startUp.profile().paperWidth, m_renderer->profile,
+                                          languageRow(m_language).dates);
+}
+
+bool TMainForm::applyOptions()
+{
+    const std::string commandFile = m_journal.connection().settingCommandFile;
+    auto commands = commandFile.empty() ? std::nullopt : plat::readFile(commandFile);
+    if (!commands) return false;
+    if (m_renderBusy) waitForRender();
+    m_data->reset();
+    m_data->receipt().assign(commands->begin(), commands->end());
+    const std::string folder = m_journal.connection().graphicsFolder;
+    for (int i = 0; i < m_settings.keycodeSize / 2; ++i) {
+        const std::uint8_t k1 = m_settings.keys[static_cast<size_t>(2 * i)];
+        const std::uint8_t k2 = m_settings.keys[static_cast<size_t>(2 * i + 1)];
+        const std::string bmp = graphicPath(folder, k1, k2, "bmp"), raster = graphicPath(folder, k1, k2, "bin");
+        if (plat::fileExists(bmp))
+            m_raster.convert(u16(bmp), raster, k1, k2, m_settings.scales[static_cast<size_t>(i)] == 16 ? 16 : 2);
+        if (auto bytes = plat::fileExists(raster) ? plat::readFile(raster) : std::nullopt)
+            m_data->receipt().insert(m_data->receipt().end(), bytes->begin(), bytes->end());
+    }
+    // The printer's settings and logos reach the renderer before any receipt.
+    m_searchedMode = false;
+    renderAndWait();
+    const PrinterTexts texts{m_journal.printerName(), m_journal.firmwareVersion(), m_journal.fontName()};
+    writeOptionSettings(viewerSettingsFile(), m_startUp.profile().model, texts, m_settings);
+    return true;
 }
 
 void TMainForm::selectDays(Date first, Date last)
@@ -775,6 +844,7 @@ void TMainForm::languageClick(UiLanguage language)
 {
     m_language = language;
     m_fontType = languageRow(language).fontType;
+    m_journal.language = languageRow(language).dates;   // the option form's progress texts
     CheckMenuRadioItem(::GetMenu(m_hWnd), ID_ENGLISH, ID_SOUTHASIA, ID_ENGLISH + static_cast<UINT>(language),
                        MF_BYCOMMAND);
     applyCaptions();

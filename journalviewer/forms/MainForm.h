@@ -5,6 +5,7 @@
 
 #include "journalviewer/JournalCmdLib.h"
 #include "journalviewer/JournalStore.h"
+#include "journalviewer/OptionRows.h"
 #include "journalviewer/RasterToneLib.h"
 #include "journalviewer/ReceiptRender.h"
 #include "journalviewer/StartUp.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Afx.h"
 #include "platform/ui/ImageList.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +106,16 @@ public:
     void SetFolderClick();
     // Lists the selection in report mode and shows the result form.
     void ResultItemClick();
+    // Shows the option form; after its OK the selected receipt is rendered again.
+    void OptionItemClick();
+    // The option form's side. Reads the printer (false without a port or when the library fails);
+    // fills the printer-information list from the reading; OK: feeds the setting commands and the
+    // logos to the renderer and keeps the reading (false without a setting-command file).
+    bool GetPrinterSettings();
+    void fillPrinterInformation();
+    bool applyOptions();
+    const std::vector<OptionRow>& optionRows() const { return m_optionRows; }
+    std::function<void(const SettingsProgress&)> optionProgress;
     // The first of the files dropped on the form.
     void dropFiles(HDROP drop);
     const std::string& droppedFile() const { return m_droppedFile; }
@@ -179,6 +191,7 @@ private:
     bool m_memoShown = true;
     int m_renders = 0;
     std::u16string m_memoText;
+    std::vector<OptionRow> m_optionRows;
 };
 
 }   // namespace journalviewer

@@ -9,6 +9,12 @@
 #include "platform/ui-qt/UiQt.h"
 
 #include "journalviewer/forms/MainForm.h"
+#include "journalviewer/forms/OptionForm.h"
+#include "journalviewer/RasterToneLib.h"
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
+#include "platform/gdi/Image.h"
+#include "platform/base/Strings.h"
 #include "platform/base/Path.h"
 #include "platform/base/WallClock.h"
 #include "testing/SuiteTesting.h"
@@ -108,6 +114,75 @@ TEST_F(MainFormPictureTest, ChosenReceiptZoomedOutIsPicturedWithTheToolBar)
         EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_RESULT));
         plat::ui::setModalHandler(nullptr);
         EXPECT_TRUE(reportPictured);
+        form.SendMessage(WM_CLOSE);
+    }
+    plat::uiqt::detach();
+}
+
+// The option form in Japanese, filled from the simulated printer with one logo chosen: the
+// picture of the list, the preview, the Kanji box and the progress at its end.
+TEST_F(MainFormPictureTest, OptionFormFilledFromThePrinterIsPictured)
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    auto printer = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(printer);
+    auto logo = plat::gdi::makeDib(120, 60, 24);
+    ASSERT_TRUE(logo);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x)
+            logo->setPixel(x, y, (x / 20 + y / 20) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    const std::string bmp = plat::joinPath(dataFolder(), "logo.bmp"), commands = plat::joinPath(dataFolder(), "logo.bin");
+    ASSERT_TRUE(plat::createDirectories(dataFolder()));
+    ASSERT_TRUE(plat::gdi::saveBmp(*logo, bmp));
+    CRasterToneLib raster;
+    raster.bind(POS_BIN_DIR "/RasterToneLib.so");
+    ASSERT_TRUE(raster.convert(plat::toUtf16(bmp), commands, '1', 'A', 2));
+    auto bytes = plat::readFile(commands);
+    ASSERT_TRUE(bytes);
+    printer->receive(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(writePortList("[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(server->port()) + "\n"));
+    ASSERT_TRUE(writeText(parserSettingsFile(), "[NET]\nModel=RC-80T\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"));
+    ::setenv("POSSUITE_UI", "offscreen", 1);
+    ::unsetenv("POSSUITE_SCREENSHOT_DIR");
+    static int argc = 1;
+    static char name[] = "journalviewer_MainFormPictureTest";
+    static char* argv[] = {name, nullptr};
+    ASSERT_EQ(plat::uiqt::attach(argc, argv), plat::uiqt::Mode::Offscreen);
+    {
+        plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+        StartUp startUp;
+        startUp.ReadParserSettings("NET");
+        TMainForm form(startUp, POS_BIN_DIR);
+        ASSERT_TRUE(form.CreateForm());
+        form.FormShow();
+        form.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
+        const char* keep = std::getenv("JOURNALVIEWER_PICTURE_DIR");
+        TempFolder shots("option-shots");
+        bool pictured = false, kanjiShown = false;
+        QSize size;
+        plat::ui::setModalHandler([&](HWND option) {
+            plat::ui::user::click(::GetDlgItem(option, TOptionForm::IDC_GETBUTTON));
+            plat::ui::user::clickListItem(::GetDlgItem(option, TOptionForm::IDC_LISTVIEW), 5);
+            plat::uiqt::processPending();
+            if (QWidget* w = plat::uiqt::widgetOf(option)) {
+                size = w->size();
+                pictured = w->grab().save(QString::fromStdString(plat::joinPath(keep ? keep : shots.path(), "OptionForm.png")));
+            }
+            if (QWidget* k = plat::uiqt::widgetOf(::GetDlgItem(option, TOptionForm::IDC_KANJICHECKBOX)))
+                kanjiShown = k->isVisible();
+            plat::ui::user::pressKey(::GetDlgItem(option, IDOK), VK_ESCAPE, 27);
+        });
+        EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_OPTION));
+        plat::ui::setModalHandler(nullptr);
+        EXPECT_TRUE(pictured);
+        EXPECT_TRUE(kanjiShown);
+        // 705 x 433 of client area, in whole dialog units.
+        EXPECT_NEAR(size.width(), TOptionForm::kWidth, 6);
+        EXPECT_NEAR(size.height(), TOptionForm::kHeight, 13);
         form.SendMessage(WM_CLOSE);
     }
     plat::uiqt::detach();

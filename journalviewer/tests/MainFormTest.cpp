@@ -1,7 +1,9 @@
 // The main form on a journal devsim captured: three QV-C47II receipts, two on one day and one on
 // the next. In the process (headless) and as the program with its picture.
 #include "journalviewer/forms/MainForm.h"
+#include "journalviewer/forms/OptionForm.h"
 #include "journalviewer/forms/ResultForm.h"
+#include "journalviewer/RasterToneLib.h"
 
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
@@ -535,3 +537,227 @@ TEST_F(MainFormTest, ProgramWithoutAnArgumentShowsTheDefaultModelsEmptyList)
 }
 
 }   // namespace
+
+namespace {
+
+// The keys of a section of an INI text, in the order they stand.
+std::vector<std::string> sectionKeys(const std::string& text, const std::string& section)
+{
+    std::vector<std::string> keys;
+    bool in = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        at = end + 1;
+        if (!line.empty() && line[0] == '[') {
+            in = line == "[" + section + "]";
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (in && eq != std::string::npos) keys.push_back(line.substr(0, eq));
+    }
+    return keys;
+}
+
+std::vector<std::u16string> rowTexts(HWND list, int row)
+{
+    std::vector<std::u16string> texts;
+    const plat::ui::ListViewState* state = plat::ui::listViewState(list);
+    if (state && row < static_cast<int>(state->items.size())) texts = state->items[static_cast<size_t>(row)].texts;
+    return texts;
+}
+
+}   // namespace
+
+// The option form against the simulated printer holding two logos: Get lists the printer's
+// information and its logos with their preview, OK feeds the setting commands and the logos to the
+// renderer, keeps the reading in the settings file and draws the shown receipt again.
+TEST_F(MainFormTest, OptionFormReadsThePrinterFeedsTheRendererAndKeepsTheReading)
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    auto printer = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(printer);
+    // Two logos: 16 x 4 in 16 tones (left half black, right half grey) under "1A", 20 x 6 in two
+    // tones under "1B".
+    CRasterToneLib raster;
+    raster.bind(POS_BIN_DIR "/RasterToneLib.so");
+    ASSERT_TRUE(raster.bound());
+    struct Logo {
+        int width, height;
+        char key2;
+        int tones;
+    };
+    for (const Logo& l : {Logo{16, 4, 'A', 16}, Logo{20, 6, 'B', 2}}) {
+        auto picture = plat::gdi::makeDib(l.width, l.height, 24);
+        ASSERT_TRUE(picture);
+        for (int y = 0; y < l.height; ++y)
+            for (int x = 0; x < l.width; ++x) picture->setPixel(x, y, x < l.width / 2 ? RGB(0, 0, 0) : RGB(200, 200, 200));
+        const std::string bmp = plat::joinPath(m_capture, std::string("logo") + l.key2 + ".bmp");
+        const std::string commands = plat::joinPath(m_capture, std::string("logo") + l.key2 + ".bin");
+        ASSERT_TRUE(plat::gdi::saveBmp(*picture, bmp));
+        ASSERT_TRUE(raster.convert(plat::toUtf16(bmp), commands, '1', l.key2, l.tones));
+        auto bytes = plat::readFile(commands);
+        ASSERT_TRUE(bytes);
+        printer->receive(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    }
+    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(writePortList("[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(server->port()) + "\n"));
+    ASSERT_TRUE(writeText(parserSettingsFile(), "[NET]\nModel=RC-80T\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"
+                                                "[EJ]\nPath=" + plat::joinPath(m_capture, "EJ") + "/\n"));
+    ASSERT_TRUE(writeText(plat::joinPath(m_capture, "EJ/RC-80T/20260314/[1]093015250.bin"), "\x1B@Receipt\n\x1DVA\x03"));
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    StartUp startUp;
+    startUp.ReadParserSettings("NET");
+    TMainForm form(startUp, POS_BIN_DIR);
+    ASSERT_TRUE(form.CreateForm());
+    form.FormShow();
+    form.ShowWindow(SW_SHOW);
+    plat::ui::answerMessageBoxesByDefault();
+    plat::ui::clearMessageBoxes();
+    // The show handler filled the list from the settings of a first start.
+    ASSERT_EQ(form.optionRows().size(), 7u);
+    EXPECT_EQ(form.optionRows()[0].subItems.at(0), "RC-80T");
+    EXPECT_EQ(form.optionRows()[3].subItems.at(0), "80mm - 48 columns");
+    EXPECT_EQ(form.optionRows()[5].caption, "Top Logo");
+    ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
+    ASSERT_TRUE(form.waitForRender());
+    const int before = form.renders();
+
+    struct Seen {
+        bool kanjiShown = true;
+        std::vector<std::vector<std::u16string>> rows;
+        std::u16string percent, progress;
+        int bar = -1;
+        int previewWidth = 0, previewHeight = 0;
+        bool monochrome = false;
+        bool previewHiddenForText = false;
+        std::u16string caption;
+    } seen;
+    plat::ui::setModalHandler([&](HWND option) {
+        seen.caption = plat::win::windowText(option);
+        seen.kanjiShown = ::IsWindowVisible(::GetDlgItem(option, TOptionForm::IDC_KANJICHECKBOX));
+        HWND list = ::GetDlgItem(option, TOptionForm::IDC_LISTVIEW);
+        plat::ui::user::click(::GetDlgItem(option, TOptionForm::IDC_GETBUTTON));
+        const plat::ui::ListViewState* state = plat::ui::listViewState(list);
+        for (size_t r = 0; state && r < state->items.size(); ++r) seen.rows.push_back(rowTexts(list, static_cast<int>(r)));
+        seen.bar = static_cast<int>(::SendMessageW(::GetDlgItem(option, TOptionForm::IDC_PROGRESSBAR), PBM_GETPOS, 0, 0));
+        seen.percent = plat::win::windowText(::GetDlgItem(option, TOptionForm::IDC_PERCENT));
+        seen.progress = plat::win::windowText(::GetDlgItem(option, TOptionForm::IDC_PROGRESSLABEL));
+        HWND image = ::GetDlgItem(option, TOptionForm::IDC_IMAGE);
+        // The two-tone logo previews at half size in black and white.
+        plat::ui::user::clickListItem(list, 6);
+        if (auto shown = plat::gdi::toDib(reinterpret_cast<HBITMAP>(::SendMessageW(image, STM_GETIMAGE, IMAGE_BITMAP, 0)))) {
+            seen.previewWidth = shown->width;
+            seen.previewHeight = shown->height;
+            seen.monochrome = ::IsWindowVisible(image);
+            for (int y = 0; y < shown->height; ++y)
+                for (int x = 0; x < shown->width; ++x) {
+                    const COLORREF c = shown->pixel(x, y);
+                    seen.monochrome = seen.monochrome && (c == RGB(0, 0, 0) || c == RGB(255, 255, 255));
+                }
+        }
+        // A row without a picture hides the preview.
+        plat::ui::user::clickListItem(list, 0);
+        seen.previewHiddenForText = !::IsWindowVisible(image);
+        plat::ui::user::click(::GetDlgItem(option, IDOK));
+    });
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_OPTION));
+    plat::ui::setModalHandler(nullptr);
+    EXPECT_TRUE(plat::ui::messageBoxes().empty());
+    EXPECT_EQ(seen.caption, u"Option");
+    EXPECT_FALSE(seen.kanjiShown) << "English hides the Kanji box";
+    const std::string graphics = startUp.connection().graphicsFolder;
+    const std::vector<std::vector<std::u16string>> rows = {
+        {u"Printer Name", u"RC-80T"},
+        {u"Firmware Version", plat::toUtf16(form.journal().firmwareVersion())},
+        {u"Language", plat::toUtf16(std::string("Alphanumeric") + (*form.journal().fontName() ? " / " : "") +
+                                    form.journal().fontName())},
+        {u"Paper width - Number of columns", u"80mm - 48 columns"},
+        {u"Paper Reduction", u"OFF"},
+        {u"NV Graphic Image", u"49 65", plat::toUtf16(plat::joinPath(graphics, "49_65.bmp")), u"16"},
+        {u"NV Graphic Image", u"49 66", plat::toUtf16(plat::joinPath(graphics, "49_66.bmp")), u"2"},
+        {u"Top Logo", u"OFF"},
+        {u"Bottom Logo", u"OFF"},
+    };
+    ASSERT_EQ(seen.rows.size(), rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c) EXPECT_EQ(seen.rows[r].at(c), rows[r][c]) << "row " << r << " column " << c;
+    EXPECT_EQ(seen.bar, TOptionForm::kBarMax);
+    EXPECT_EQ(seen.percent, u"100.0 %");
+    EXPECT_FALSE(seen.progress.empty());
+    EXPECT_EQ(seen.previewWidth, 10);
+    EXPECT_EQ(seen.previewHeight, 3);
+    EXPECT_TRUE(seen.monochrome);
+    EXPECT_TRUE(seen.previewHiddenForText);
+    // OK: the setting commands with both logos rendered, then the shown receipt again.
+    EXPECT_TRUE(form.waitForRender());
+    EXPECT_EQ(form.renders(), before + 2);
+    EXPECT_EQ(form.statusText(), plat::toUtf16(form.items()[0].path));
+    for (const char* name : {"49_65.bin", "49_66.bin"}) EXPECT_TRUE(plat::fileExists(plat::joinPath(graphics, name))) << name;
+    auto ini = plat::readFile(viewerSettingsFile());
+    ASSERT_TRUE(ini);
+    std::vector<std::string> keys = {"TopLogo", "PrinterName", "MainVersion", "Language"};
+    keys.insert(keys.end(), kCustomizeKeys.begin(), kCustomizeKeys.end());
+    for (const char* k : {"nKeycodeSize", "Key0", "Key1", "Key2", "Key3", "Scale0", "Scale1"}) keys.push_back(k);
+    EXPECT_EQ(sectionKeys(*ini, "RC-80T"), keys);
+    const ViewerSettings kept = readViewerSettings(viewerSettingsFile(), "RC-80T");
+    EXPECT_EQ(kept.keycodeSize, 4);
+    EXPECT_EQ(kept.keys[3], 'B');
+    EXPECT_EQ(kept.scales[0], 16);
+    EXPECT_EQ(kept.scales[1], 2);
+    form.SendMessage(WM_CLOSE);
+}
+
+// Without a port the printer is not asked: the ticked language's error box, the progress reset,
+// both buttons usable again. Japanese shows the Kanji box.
+TEST_F(MainFormTest, OptionFormWithoutAPortSaysSoInTheTickedLanguage)
+{
+    ASSERT_TRUE(writeText(parserSettingsFile(), "[NOPORT]\nModel=QV-C47II\nDPI=203\nPaperWidth=80\n"
+                                                "[EJ]\nPath=" + plat::joinPath(m_capture, "EJ") + "/\n"));
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    StartUp startUp;
+    startUp.ReadParserSettings("NOPORT");
+    TMainForm form(startUp, POS_BIN_DIR);
+    ASSERT_TRUE(form.CreateForm());
+    form.FormShow();
+    form.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
+    plat::ui::answerMessageBoxesByDefault();
+    plat::ui::clearMessageBoxes();
+    bool kanjiShown = false, kanjiTicked = false, buttonsBack = false;
+    size_t rowsAfter = 0;
+    std::u16string percent;
+    plat::ui::setModalHandler([&](HWND option) {
+        HWND kanji = ::GetDlgItem(option, TOptionForm::IDC_KANJICHECKBOX);
+        kanjiShown = ::IsWindowVisible(kanji);
+        kanjiTicked = ::SendMessageW(kanji, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        plat::ui::user::click(::GetDlgItem(option, TOptionForm::IDC_GETBUTTON));
+        percent = plat::win::windowText(::GetDlgItem(option, TOptionForm::IDC_PERCENT));
+        buttonsBack = ::IsWindowEnabled(::GetDlgItem(option, TOptionForm::IDC_GETBUTTON)) &&
+                      ::IsWindowEnabled(::GetDlgItem(option, IDOK));
+        if (const plat::ui::ListViewState* s = plat::ui::listViewState(::GetDlgItem(option, TOptionForm::IDC_LISTVIEW)))
+            rowsAfter = s->items.size();
+        // Untick the box; Esc leaves the form.
+        plat::ui::user::tick(kanji, false);
+        plat::ui::user::pressKey(::GetDlgItem(option, IDOK), VK_ESCAPE, 27);
+    });
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_OPTION));
+    plat::ui::setModalHandler(nullptr);
+    EXPECT_TRUE(kanjiShown);
+    EXPECT_TRUE(kanjiTicked);
+    ASSERT_EQ(plat::ui::messageBoxes().size(), 1u);
+    EXPECT_EQ(plat::ui::messageBoxes()[0].text, u"プリンターから設定情報を取得できませんでした。");
+    EXPECT_EQ(plat::ui::messageBoxes()[0].caption, u"エラー");
+    EXPECT_TRUE(plat::ui::messageBoxes()[0].type & MB_ICONERROR);
+    EXPECT_EQ(percent, u"");
+    EXPECT_TRUE(buttonsBack);
+    EXPECT_EQ(rowsAfter, 7u) << "the list is not refilled";
+    EXPECT_FALSE(form.kanjiChecked);
+    form.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(readViewerSettings(viewerSettingsFile(), "QV-C47II").kanjiIn);
+}
