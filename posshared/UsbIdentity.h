@@ -17,4 +17,7 @@ constexpr GUID kVendorClass = plat::com::guid(kVendorClassText);
 // The product string and port description: this prefix followed by the model name.
 constexpr char kProductPrefix[] = "TALVO ";
 
+static_assert(kPrinterProductId[0] == kPrinterProductPrefix[0] && kPrinterProductId[1] == kPrinterProductPrefix[1],
+              "the printer devsim serves is one of the printing-class printers");
+
 }   // namespace posshared::usb
