@@ -13,11 +13,13 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -39,10 +41,17 @@ constexpr DWORD kVendorStrings = 0x222048;
 constexpr int kWriteSliceMs = 50;
 const char kRecordExtension[] = ".dev";
 
+// The records are open to whom the private folder is (the service group, when it has one).
+unsigned privateMode()
+{
+    struct stat st {};
+    return ::stat(knownFolder(KnownFolder::Private).c_str(), &st) == 0 ? (st.st_mode & 0770) : 0700;
+}
+
 std::string recordsFolder()
 {
     const std::string folder = joinPath(knownFolder(KnownFolder::Private), "devices");
-    createDirectories(folder, 0700);
+    if (!directoryExists(folder)) createDirectories(folder, privateMode());
     return folder;
 }
 
@@ -358,7 +367,8 @@ bool plugSimulated(const SimulatedDevice& d)
     if (!d.portDescription.empty())
         regSetString(HKEY_LOCAL_MACHINE, deviceParametersKey(interfacePath(d)), u"Port Description",
                      toUtf16(d.portDescription));
-    return writeFileAtomic(joinPath(recordsFolder(), recordName(d)), recordText(d), 0600);
+    return writeFileAtomic(joinPath(recordsFolder(), recordName(d)), recordText(d),
+                           (privateMode() & 0070) ? 0660 : 0600);
 }
 
 bool unplugSimulated(const SimulatedDevice& d)

@@ -212,6 +212,22 @@ TEST_F(Devices, WindowIsToldArrivalsAndRemovalsOfItsClass)
     DestroyWindow(h);
 }
 
+// The window's own thread ends its registration while a notice may wait for it: no deadlock, and
+// the notice waiting is still answered when the thread pumps.
+TEST_F(Devices, WindowThreadUnregistersWhileANoticeWaitsForIt)
+{
+    Notices n;
+    HWND h = noticeWindow(&n);
+    HDEVNOTIFY reg = registerFor(h, GUID_DEVINTERFACE_USBPRINT);
+    ASSERT_NE(reg, nullptr);
+    ASSERT_TRUE(plat::devices::plugSimulated(device("0E20", "AB12CD")));
+    EXPECT_TRUE(UnregisterDeviceNotification(reg));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    EXPECT_LE(n.seen.size(), 1u);
+    DestroyWindow(h);
+}
+
 TEST_F(Devices, RegistrationNeedsAWindowAndAnInterfaceFilter)
 {
     Notices n;
