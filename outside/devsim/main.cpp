@@ -3,6 +3,7 @@
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
 //          [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES] [--pass-phrase-file FILE]
 //          [--drawer-close-ms N] [--display text|graphic] [--display-frames]
+//          [--usb printer|vendor|board --usb-serial TEXT --usb-vendor VVVV --usb-product PPPP [--usb-class {GUID}]]
 //   devsim --help
 // A person opens and closes the drawers by typing "drawer 1 open", "drawer 2 close" ... on the
 // standard input, and sets a DIP switch bank with "dip 1 01000000".
@@ -10,6 +11,7 @@
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
+#include "outside/devsim/UsbDevice.h"
 
 #include "platform/base/Path.h"
 
@@ -24,6 +26,7 @@
 #include <optional>
 #include <pthread.h>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -38,6 +41,8 @@ constexpr const char* kUsage =
     "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n"
     "              [--pass-phrase-file FILE] [--drawer-close-ms N] [--display text|graphic]\n"
     "              [--display-frames]\n"
+    "              [--usb printer|vendor|board --usb-serial TEXT --usb-vendor VVVV --usb-product PPPP\n"
+    "               [--usb-class {GUID}]]\n"
     "       devsim --help\n"
     "--display graphic (or --graphic-display): the model's graphic customer display behind ESC = 2.\n"
     "NAME without regard to case and '-' (rc80t, RC-80T); pages and commands.log of an earlier run\n"
@@ -155,6 +160,27 @@ bool takeScanLine(devsim::Printer* printer, const std::string& line)
     return true;
 }
 
+// The USB device of --usb, which "usb unplug" and "usb plug" on the input take out and put back.
+std::mutex g_usbLock;
+devsim::UsbDevice* g_usb = nullptr;
+
+bool takeUsbLine(std::istringstream& words)
+{
+    std::string action, more;
+    if (!(words >> action) || (words >> more) || (action != "plug" && action != "unplug")) return false;
+    std::lock_guard<std::mutex> guard(g_usbLock);
+    if (!g_usb) {
+        std::printf("devsim usb: no USB device (--usb)\n");
+    } else if (action == "unplug") {
+        std::printf(g_usb->unplug() ? "devsim usb unplugged\n" : "devsim usb unplug: not plugged\n");
+    } else if (g_usb->plug()) {
+        std::printf("devsim usb plugged %s\n", g_usb->path().c_str());
+    } else {
+        std::printf("devsim usb plug: already plugged\n");
+    }
+    return true;
+}
+
 void readPersonCommands(devsim::Printer* printer)
 {
     std::string line;
@@ -206,11 +232,11 @@ void readPersonCommands(devsim::Printer* printer)
                 std::printf("devsim set %s %s\n", path.c_str(), value.c_str());
             }
         } else if (!(what == "dip" && takeDipLine(printer, words)) &&
-                   !(what == "scan" && takeScanLine(printer, line))) {
+                   !(what == "scan" && takeScanLine(printer, line)) && !(what == "usb" && takeUsbLine(words))) {
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert|remove, cover open|close)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert|remove, cover open|close, usb plug|unplug)\n",
                 line.c_str());
         }
         std::fflush(stdout);
@@ -225,6 +251,7 @@ int main(int argc, char** argv)
     std::string display = "text";
     std::string model, listen, out, models, udp, journal, passPhraseFile;
     std::optional<std::string> idle, logLimit, drawerClose;
+    devsim::UsbOptions usbOptions;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -268,6 +295,16 @@ int main(int argc, char** argv)
             if (!value(logLimit.emplace())) return usage();
         } else if (a == "--pass-phrase-file") {
             if (!value(passPhraseFile)) return usage();
+        } else if (a == "--usb") {
+            if (!value(usbOptions.kind)) return usage();
+        } else if (a == "--usb-serial") {
+            if (!value(usbOptions.serial)) return usage();
+        } else if (a == "--usb-vendor") {
+            if (!value(usbOptions.vendorId)) return usage();
+        } else if (a == "--usb-product") {
+            if (!value(usbOptions.productId)) return usage();
+        } else if (a == "--usb-class") {
+            if (!value(usbOptions.interfaceClass)) return usage();
         } else if (a == "--drawer-close-ms") {
             if (!value(drawerClose.emplace())) return usage();
         } else {
@@ -360,11 +397,21 @@ int main(int argc, char** argv)
     }
     server->setIdleTimeout(idleMs);
     std::unique_ptr<devsim::PtyEndpoint> terminal;
-    if (pty) {
+    if (pty || !usbOptions.kind.empty()) {
         terminal = devsim::PtyEndpoint::open(*printer, &error);
         if (!terminal) {
             std::fprintf(stderr, "devsim: %s\n", error.c_str());
             return 1;
+        }
+    }
+    std::unique_ptr<devsim::UsbDevice> usb;
+    if (!usbOptions.kind.empty()) {
+        usbOptions.model = model;
+        usbOptions.dataPath = terminal->slavePath();
+        usb = devsim::UsbDevice::plug(usbOptions, &error);
+        if (!usb) {
+            std::fprintf(stderr, "devsim: %s\n", error.c_str());
+            return 2;
         }
     }
     // The network side answers the configuration protocol on UDP port 3289 of that address.
@@ -390,12 +437,22 @@ int main(int argc, char** argv)
     std::printf("devsim %s listening on %s:%d\n", model.c_str(), shown.c_str(), server->port());
     if (agent) std::printf("devsim udp %s:3289\n", udp.c_str());
     if (terminal) std::printf("devsim pty %s\n", terminal->slavePath().c_str());
+    if (usb) std::printf("devsim usb plugged %s\n", usb->path().c_str());
     std::fflush(stdout);
+    {
+        std::lock_guard<std::mutex> guard(g_usbLock);
+        g_usb = usb.get();
+    }
 
     std::thread(readPersonCommands, printer.get()).detach();
 
     int sig = 0;
     sigwait(&sigs, &sig);
+    {
+        std::lock_guard<std::mutex> guard(g_usbLock);
+        g_usb = nullptr;
+        usb.reset();
+    }
     link.reset();
     agent.reset();
     terminal.reset();

@@ -1,4 +1,5 @@
 #include "platform/base/File.h"
+#include "platform/base/InterfaceDriver.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/KernelObject.h"
@@ -33,6 +34,7 @@ namespace {
 std::mutex g_devicesLock;
 std::map<std::string, Driver*> g_devices;
 std::atomic<SerialPortMap> g_serialMap{nullptr};
+std::atomic<Driver*> g_interfaceDriver{nullptr};
 // The system's DOS device names carry at most three digits: "COM1" to "COM999".
 constexpr PortNumberLimit kDosPortLimit{3, 999};
 
@@ -226,6 +228,8 @@ std::unique_ptr<Device> openTty(const std::string& path, DWORD* error)
 }   // namespace
 
 void setSerialPortMap(SerialPortMap map) { g_serialMap.store(map); }
+
+void setInterfaceDriver(Driver* driver) { g_interfaceDriver.store(driver); }
 
 std::string serialPortPath(std::u16string_view name)
 {
@@ -480,6 +484,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD dispo
             driver = scopedDriver(name);
         }
     }
+    if (!driver && name.rfind("\\\\?\\", 0) == 0) driver = g_interfaceDriver.load();
     DWORD error = ERROR_FILE_NOT_FOUND;
     std::unique_ptr<Device> device;
     if (driver) {
