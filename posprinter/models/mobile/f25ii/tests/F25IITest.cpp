@@ -529,7 +529,7 @@ public:
 };
 
 class F25IIPortTest : public OutputFixture {
-protected:
+public:
     template <class IO> std::unique_ptr<CPtrIO> Open()
     {
         auto io = std::make_unique<SettingIO<IO>>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);

@@ -170,10 +170,12 @@ TEST_F(F47ControlTest, EachClassBuildsTheFamilyParts)
         CPtrText* text = reinterpret_cast<CPtrText*>(&property);   // only tested for null
         std::unique_ptr<CPtrPageMode> page(factory->CreatePageMode(0, &propertyHolder, &rcmdHolder, &text));
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(typeid(*page), typeid(CPtrF47PageMode));
+        const CPtrPageMode& pageRef = *page;
+        EXPECT_EQ(typeid(pageRef), typeid(CPtrF47PageMode));
         std::unique_ptr<CPtrTransaction> transaction(factory->CreateTransaction(1, &propertyHolder, &rcmdHolder));
         ASSERT_NE(transaction, nullptr);
-        EXPECT_EQ(typeid(*transaction), typeid(CPtrF47Transaction));
+        const CPtrTransaction& transactionRef = *transaction;
+        EXPECT_EQ(typeid(transactionRef), typeid(CPtrF47Transaction));
         // The port part and the transaction set the station with the family's setting part.
         CPtrBaseSetting* ioSetting = ctl.PortPart()->GetSetting();
         ASSERT_NE(ioSetting, nullptr);
