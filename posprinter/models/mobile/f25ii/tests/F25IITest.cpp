@@ -427,6 +427,45 @@ TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
     }
 }
 
+// The claim's steps in their order on a QV-F25IIB whose memory switch 8 is off: the F17
+// initialisation and the battery request, the switch read, its write with the printer's restart,
+// then the user setting read (not exclusive); no paper-index bytes. Reply '3' with option 5 absent
+// gives the paper index 1.
+TEST_F(F25IIControlTest, ClaimStepsInTheirOrder)
+{
+    const std::string initialise =
+        std::string(64, '\0') + kSelect + str({0x10, 0x05, 0x02, 0x1B, 0x40, 0x1D, 0x61, 0xFF});
+    const std::string switchWrite = kSelect + str({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E, 0x1D, 0x28, 0x45,
+                                                   0x0A, 0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32,
+                                                   0x32, 0x31, 0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55,
+                                                   0x54});
+    auto& c = Make<CPtrF25IICtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    ReportReady(c);
+    iocore::fake::setStateItem(6, 0, 1);
+    fake->clearWrites();
+    fake->script(kBatteryRequest, std::string("7E13") + kNul, true);
+    ASSERT_EQ(Drive([&] { return c.InitializeDevice(&ext); }).first, OPOS_SUCCESS) << ext;
+
+    Set(0x4002A, 1, 0);
+    Set(0x40004, 0, 0);
+    fake->script(kSwitchRequest, std::string("7!00000000") + kNul);
+    fake->script(kUserSettingRequest, "7'3\x1F" "3" + kNul);
+    // The printer goes and is back (items 4 and 5) when the restart wait asks.
+    iocore::fake::setStateItem(4, 0, 1);
+    iocore::fake::setStateItem(5, 0, 1);
+    iocore::fake::clearOutputCalls();
+    ASSERT_EQ(Drive([&] { return c.CheckDeviceSettings(&ext); }).first, OPOS_SUCCESS) << ext;
+    const std::vector<std::string> expected = {initialise, kBatteryRequest, kSwitchRequest, switchWrite,
+                                               kUserSettingRequest};
+    EXPECT_EQ(fake->writes(), expected) << "in this order, nothing for the paper index";
+    const auto calls = iocore::fake::outputCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_FALSE(calls.back().exclusive) << "the setting read without exclusive use";
+    EXPECT_EQ(Get(0x40004, 0), 432) << "paper index 1";
+}
+
 // The claim's failures: the initialisation's battery request unanswered (106 with 10007), and no
 // restart after the switch write (106 with 10019).
 TEST_F(F25IIControlTest, ClaimStepsFailWithoutTheirAnswers)
