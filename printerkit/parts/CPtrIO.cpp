@@ -86,33 +86,37 @@ void CPtrIO::Pause(DWORD ms)
                                 m_mainThread, FALSE, FALSE);
 }
 
-void CPtrIO::PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports)
+void CPtrIO::PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports, const std::function<bool()>& reported)
 {
     // A report already standing (another send's, say) would end every wait at once: only those
-    // still to come end this one early.
+    // still to come end this one early. They are known before the last look, so that one arriving
+    // after it is among them.
     HANDLE pending[8];
     DWORD n = 0;
     for (HANDLE h : reports)
         if (n < std::size(pending) && !Polled(h)) pending[n++] = h;
+    if (reported()) return;
     CPtrMisc::WaitAnyWithMessages(pending, n, ms, static_cast<UINT>(m_pumpFirst), static_cast<UINT>(m_pumpLast),
                                   m_pumpDrop, m_mainThread, FALSE, FALSE);
 }
 
 void CPtrIO::PauseForSend(DWORD ms, const PTR_DATA_INFO& info)
 {
-    const bool ours = m_lastSendId == info.OutputId;
-    if ((ours && (Polled(m_sendDone.get()) || Polled(m_sendFailed.get()))) || Polled(m_bufferCleared.get()) ||
-        Polled(m_powerOff.get()))
-        return;
-    PauseForReport(ms, {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get()});
+    PauseForReport(ms, {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get()}, [&] {
+        const bool ours = m_lastSendId == info.OutputId;
+        return (ours && (Polled(m_sendDone.get()) || Polled(m_sendFailed.get()))) ||
+            Polled(m_bufferCleared.get()) || Polled(m_powerOff.get());
+    });
 }
 
 void CPtrIO::PauseForPrint(DWORD ms)
 {
     const auto reports = {m_completion.get(), m_powerOff.get(), m_bufferCleared.get()};
-    for (HANDLE h : reports)
-        if (Polled(h)) return;
-    PauseForReport(ms, reports);
+    PauseForReport(ms, reports, [&] {
+        for (HANDLE h : reports)
+            if (Polled(h)) return true;
+        return false;
+    });
 }
 
 LONG CPtrIO::Property(LONG id, LONG station) const

@@ -20,6 +20,7 @@
 #include "printerkit/parts/PartHolders.h"
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -134,8 +135,10 @@ protected:
     bool LinePendingAfter(const PTR_DATA_INFO& info);
     // Sleeps on the platform clock, pumping the application's messages when SetMessagePump asked.
     void Pause(DWORD ms);
-    // A pause of up to ms that the first of reports still to come ends.
-    void PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports);
+    // A pause of up to ms that the first of reports still to come ends; none when `reported`
+    // answers true once those still to come are known (so that a report arriving between the
+    // caller's look and the pause is never waited out).
+    void PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports, const std::function<bool()>& reported);
     // The send waits' pause: none when the output's send has been reported (done or failed, for
     // this output) or the buffer was cleared or the power went, so that the look comes at once;
     // else up to ms, ended by the first of those reports still to come.

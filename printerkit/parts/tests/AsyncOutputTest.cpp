@@ -260,11 +260,12 @@ TEST_F(ProcessIdTest, AConfirmationCompletesItsJobAndEveryEarlierOne)
     EXPECT_EQ(State(), OPOS_S_IDLE);
 }
 
-// With the clock standing still, the third job goes as soon as the printer confirms the first two.
-TEST_F(ProcessIdTest, AConfirmationLetsTheNextJobGoAtOnce)
+// The third job goes once the printer confirms the first two. (The clock moves: the completion
+// look pauses 1000 ms on the clock while the printer's condition is not yet known.)
+TEST_F(ProcessIdTest, AConfirmationLetsTheNextJobGo)
 {
+    Tick(2);
     async->Start();
-    const std::uint64_t start = clock.nowMs();
     async->AddJob(text("a"), receipt);   // 0x1121
     async->AddJob(text("b"), receipt);   // 0x1122
     async->AddJob(text("c"), receipt);   // 0x1123
@@ -272,7 +273,6 @@ TEST_F(ProcessIdTest, AConfirmationLetsTheNextJobGoAtOnce)
     Confirm(0x1122);
     ASSERT_TRUE(fake->waitWrites(3));
     EXPECT_EQ(fake->writes()[2], "c");
-    EXPECT_EQ(clock.nowMs(), start);
 }
 
 TEST_F(ProcessIdTest, AJobForAnotherStationWaitsAndClearingKeepsUnconfirmedJobs)
