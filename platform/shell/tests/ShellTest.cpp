@@ -52,7 +52,7 @@ TEST_F(Shell, DeleteRemovesTreesWithoutFollowingLinks)
     EXPECT_FALSE(plat::fileExists(at("b")));
     EXPECT_TRUE(plat::fileExists(kept)) << "the link is removed, not followed";
 
-    const std::u16string relative = u"a\0\0";
+    const std::u16string relative(u"a\0\0", 3);
     op.pFrom = relative.c_str();
     EXPECT_EQ(SHFileOperationW(&op), static_cast<int>(ERROR_INVALID_NAME));
     op.wFunc = FO_COPY;
