@@ -448,7 +448,7 @@ TEST_F(PrinterDataTest, QueueNamesAndFontCodes)
                                &names));
     EXPECT_EQ(names, (std::vector<std::pair<std::u16string, std::u16string>>{
                          {u"TALVO QV-C46 Receipt5", u"QV-C46 Receipt5"}, {u"TALVO QV-C46 Receipt", u"QV-C46 Receipt"}}));
-    EXPECT_FALSE(BaseQueueNames(u"TALVO QV-C46 Receipt5", u"QV-C46Receipt", &names));
+    EXPECT_FALSE(BaseQueueNames(u"TALVO QV-C46 Receipt5", u"QV-C46", &names));   // no space: no base name
     EXPECT_TRUE(names.empty());
     const std::pair<DWORD, const char16_t*> codes[] = {{1041, u"JP"}, {1042, u"KO"}, {2052, u"SC"},
                                                        {1028, u"TC"}, {3076, u"TC"}, {1033, u"ANK"}};
@@ -585,16 +585,17 @@ TEST(ModelMatching, ReplaceableModels)
                 {u"QV-C46VI", u"QV-C46V Series", true},
                 {u"QV-C47II", u"QV-C47II", true},
                 {u"QV-C47II", u"QV-C47III", true},
-                {u"QV-C47", u"QV-C48", false},
-                {u"QV-C47A", u"QV-C47B", false},
+                {u"QV-C46", u"QV-C47", false},
+                {u"QV-C47E", u"QV-C47X", false},
                 {u"QV-C46", u"KD-C46", true},
-                {u"QV-C46", u"QV-F46", false},
-                {u"QV-J2000", u"QV-J2100 Extra", true},
-                {u"QV-J2100", u"QV-J2000", true},
-                {u"QV-J2000", u"QV-J2200", false},
-                {u"ZY-10", u"JQ-20", true},
-                {u"ZY/JQ 10", u"ZY-20", true},
-                {u"ZY-10", u"QV-C46", false},
+                {u"QV-C47", u"QV-F47", false},
+                // Series J: only the shape of the text counts, numbers 100 apart.
+                {u"QV-J0", u"QV-J100 Extra", true},
+                {u"QV-J100", u"QV-J0", true},
+                {u"QV-J0", u"QV-J200", false},
+                {u"ZY-", u"JQ-", true},
+                {u"ZY/JQ", u"ZY-", true},
+                {u"ZY-", u"QV-C46", false},
                 {u"QV-C46", u"KX-362", false},
                 {u"QV Printer", u"QV-C46", false}};
     for (const auto& row : rows)

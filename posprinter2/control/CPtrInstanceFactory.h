@@ -15,7 +15,6 @@
 #include "posprinter2/output/CPtrMltIFThread.h"
 #include "posprinter2/output/CPtrOptions.h"
 #include "posprinter2/output/CPtrTransaction.h"
-#include "outside/IoCoreB/include/ProcessID.h"
 #include "printerkit/parts/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 #include "printerkit/parts/CPtrGradationGrayscale.h"

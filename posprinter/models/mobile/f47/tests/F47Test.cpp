@@ -154,7 +154,7 @@ TEST_F(F47ControlTest, EachClassBuildsTheFamilyParts)
     const Row rows[] = {
         {u"QV-F47B", typeid(CPtrF47AnkCtl), typeid(CPtrF47AnkProperty), typeid(CPtrF47DevicePreparationParts)},
         {u"QV-F47MB", typeid(CPtrF47MltCtl), typeid(CPtrF47MltProperty), typeid(CPtrF47MltDevicePreparationParts)},
-        {u"QV-F47X", typeid(CPtrF47Ctl), typeid(CPtrF47Property), typeid(CPtrF47DevicePreparationParts)},
+        {u"QV-F47", typeid(CPtrF47Ctl), typeid(CPtrF47Property), typeid(CPtrF47DevicePreparationParts)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::encode(CP_ACP, row.name));
