@@ -3,6 +3,7 @@
 
 #include "outside/IoCoreCommon/AutoStatus.h"
 #include "outside/IoCoreCommon/StateHooks.h"
+#include "outside/IoCoreCommon/StatusUpdates.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -23,22 +24,12 @@ using namespace plat::opos;
 
 namespace {
 
-// Property ids read here.
+// Property ids read here (the status updates' own: StatusUpdates.h).
 enum : LONG {
-    kDeviceEnabled = PIDX_DeviceEnabled,
-    kPowerNotify = PIDX_PowerNotify,
     kPowerState = PIDX_PowerState,
-    kCapPowerReporting = PIDX_CapPowerReporting,
-    kCartridgeNotify = 8037,
     kCapCoverSensor = 8504,
-    kCapJrnEmpty = 8510,
-    kCapJrnNearEnd = 8512,
     kCapJrnPresent = 8513,
-    kCapRecEmpty = 8522,
-    kCapRecNearEnd = 8525,
     kCapRecPresent = 8527,
-    kCapSlpEmpty = 8539,
-    kCapSlpNearEnd = 8543,
     kCapSlpPresent = 8544,
     kStationFlags = 0x10002,
 };
@@ -68,6 +59,41 @@ struct CPtrCommonState::Impl {
 namespace {
 
 bool slipEmpty(bool top, bool bottom) { return !(top && bottom); }
+
+// The store and the queue as the shared status-update decisions see them.
+class StoreView final : public iocore::StatusStore {
+public:
+    explicit StoreView(CPtrStateProperty& property) : m_property(property) {}
+    LONG Number(LONG id, LONG station) override { return m_property.GetPropertyNumber(id, station, 1); }
+    void SetPowerState(LONG state) override { m_property.SetPropertyNumber(kPowerState, state, -1, 1); }
+
+private:
+    CPtrStateProperty& m_property;
+};
+
+class QueueSink final : public iocore::StatusSink {
+public:
+    explicit QueueSink(CPtrCommonState& state) : m_state(state) {}
+    void Fire(LONG status) override { m_state.QueueEvent(16, status); }
+
+private:
+    CPtrCommonState& m_state;
+};
+
+// The state's record of the automatic status as the decisions read it.
+template <typename S> iocore::AutoStatus pictureOf(const S& s)
+{
+    iocore::AutoStatus a;
+    a.cover = s.cover;
+    a.receiptNearEnd = s.receipt.nearEnd;
+    a.receiptEmpty = s.receipt.empty;
+    a.journalNearEnd = s.journal.nearEnd;
+    a.journalEmpty = s.journal.empty;
+    a.slipTopAbsent = s.slipTopAbsent;
+    a.slipBottomAbsent = s.slipBottomAbsent;
+    a.slipFlagB = s.flagB;
+    return a;
+}
 
 }   // namespace
 
@@ -223,19 +249,9 @@ void CPtrCommonState::SetAsb(const CoreBytes& r)
         if (nUnrec && !s.unrecoverable) Owner()->CountStatistics(0x2000B, 1);
     }
     if (report) {
-        if (nCover != s.cover && HasCapability(kCapCoverSensor, -1)) QueueEvent(16, nCover ? 11 : 12);
-        auto paper = [&](const Roll& before, const Roll& now, LONG base, LONG station) {
-            auto level = [](const Roll& x) { return x.empty ? 0 : x.nearEnd ? 1 : 2; };
-            if (HasStation(station) && level(before) != level(now)) QueueEvent(16, base + level(now));
-        };
-        paper(s.journal, nJrn, 21, 2);
-        paper(s.receipt, nRec, 24, 0);
-        auto slipLevel = [](bool top, bool bottom, bool flagB) {
-            return slipEmpty(top, bottom) ? 0 : !flagB ? 1 : 2;
-        };
-        int before = slipLevel(!s.slipTopAbsent, !s.slipBottomAbsent, s.flagB);
-        int now = slipLevel(!nTopAbsent, !nBottomAbsent, nB);
-        if (HasStation(1) && before != now) QueueEvent(16, 27 + now);
+        StoreView store(*Property());
+        QueueSink sink(*this);
+        iocore::fireStatusChanges(store, sink, pictureOf(s), *a);
     }
     if (nUnrec) s.powerOffSeen = true;
     s.drawer = nDrawer;
@@ -266,37 +282,15 @@ void CPtrCommonState::SetPower(LONG condition)
     Status& s = m_status;
     CPtrStateProperty* p = Property();
     if (!p) {
-        if (condition >= 0 && condition <= 4) {
-            if (condition == 1 && !s.powerOffSeen) condition = 0;
-            if (condition == 2 || condition == 4) s.powerOffSeen = true;
-            if (condition == 1) s.powerOffSeen = false;
-            s.power = condition;
-        }
+        // Unbound: the record only.
+        iocore::applyPower(nullptr, nullptr, condition, s.power, s.powerOffSeen);
         return;
     }
-    if (PropertyNumber(kCapPowerReporting) == 1 && (condition == 2 || condition == 3)) condition = 4;
-    if (condition < 0 || condition > 4) return;
-    auto publish = [&](LONG state) {
-        if (PropertyNumber(kPowerState) == state) return;
-        if (PropertyNumber(kPowerNotify) == 1) QueueEvent(16, state);
-        p->SetPropertyNumber(kPowerState, state, -1, 1);
-    };
-    if (condition >= 2) {
-        publish(2000 + condition);
-        if (condition == 2 || condition == 4) s.powerOffSeen = true;
-        s.power = condition;
-    } else if (condition == 1) {
-        publish(2001);
-        if (s.powerOffSeen) {
-            s.powerOffSeen = false;
-            s.power = 1;
-            if (Owner()) Owner()->StartStatusThread();
-        } else {
-            s.power = 0;
-        }
-    } else {
-        s.power = 0;
-    }
+    StoreView store(*p);
+    QueueSink sink(*this);
+    if (iocore::applyPower(&store, &sink, condition, s.power, s.powerOffSeen) == iocore::PowerStep::Back &&
+        Owner())
+        Owner()->StartStatusThread();
 }
 
 void CPtrCommonState::SetPower(const CoreBytes& r)
@@ -346,8 +340,10 @@ void CPtrCommonState::Set3DHeader(const CoreBytes&) {}
 void CPtrCommonState::QueueEvent(LONG kind, LONG value)
 {
     if (!Property() || !m_impl->events) return;
-    if (kind == 16 && PropertyNumber(kDeviceEnabled) == 0) return;
-    if (kind == 16 && value >= 41 && value <= 52 && PropertyNumber(kCartridgeNotify) == 0) return;
+    if (kind == 16) {
+        StoreView store(*Property());
+        if (!iocore::statusUpdateWanted(store, value)) return;
+    }
     if (IsOfflineQueueEvent(kind, value)) return;
     m_impl->events->QueueEvent(kind, value, 0, 0, u"");
 }
@@ -550,10 +546,9 @@ void CPtrCommonState::FireStatusUpdateAll()
 {
     Lock g(m_impl->lock);
     if (!Property()) return;
-    if (PropertyNumber(kCapPowerReporting) != 0 && PropertyNumber(kPowerNotify) == 1) {
-        LONG ps = PropertyNumber(kPowerState);
-        if (ps >= 2001 && ps <= 2004) QueueEvent(16, ps);
-    }
+    StoreView store(*Property());
+    QueueSink sink(*this);
+    iocore::firePowerState(store, sink);
     if (!m_status.haveStatus) {
         m_status.reportPending = true;
         return;
@@ -563,24 +558,10 @@ void CPtrCommonState::FireStatusUpdateAll()
 
 void CPtrCommonState::FireStatusUpdateDeficientEvent()
 {
-    const Status& s = m_status;
     if (!Property()) return;
-    if (HasCapability(kCapCoverSensor, -1)) QueueEvent(16, s.cover ? 11 : 12);
-    auto rollEvents = [&](LONG station, const Roll& r, LONG emptyCap, LONG nearCap, LONG base) {
-        if (!HasStation(station)) return;
-        bool e = HasCapability(emptyCap, station), n = HasCapability(nearCap, station);
-        if (e && r.empty)
-            QueueEvent(16, base);
-        else if (n && r.nearEnd)
-            QueueEvent(16, base + 1);
-        else if (e || n)
-            QueueEvent(16, base + 2);
-    };
-    rollEvents(2, s.journal, kCapJrnEmpty, kCapJrnNearEnd, 21);
-    rollEvents(0, s.receipt, kCapRecEmpty, kCapRecNearEnd, 24);
-    bool top = !s.slipTopAbsent, bottom = !s.slipBottomAbsent;
-    if (HasStation(1) && (HasCapability(kCapSlpEmpty, 1) || HasCapability(kCapSlpNearEnd, 1)))
-        QueueEvent(16, slipEmpty(top, bottom) ? 27 : !s.flagB ? 28 : 29);
+    StoreView store(*Property());
+    QueueSink sink(*this);
+    iocore::firePresentStatus(store, sink, pictureOf(m_status));
 }
 
 // ---- the rest

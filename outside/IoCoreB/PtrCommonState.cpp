@@ -3,6 +3,7 @@
 
 #include "outside/IoCoreCommon/AutoStatus.h"
 #include "outside/IoCoreCommon/StateHooks.h"
+#include "outside/IoCoreCommon/StatusUpdates.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,16 +27,39 @@ CPtrStateOwner::~CPtrStateOwner() = default;
 
 namespace {
 
-// Property ids the printer variant reads (the printer service's store).
+// Property ids the printer variant reads (the printer service's store; the status updates'
+// own: outside/IoCoreCommon/StatusUpdates.h).
 constexpr LONG kCapCoverSensor = 8504;
-constexpr LONG kCapRecEmptySensor = 8522, kCapRecNearEndSensor = 8525;
 constexpr LONG kStationFlags = 0x10002;   // bit 0x1: the printer sends an automatic status
 constexpr LONG kCapAsbStatus = 0x1;       // CapASB bit 0 of a drawer or display
 
-// Status update values of the power states.
-constexpr LONG kPowerStateBase = 2000;
-
 constexpr BYTE kDle = 0x10;
+
+// The printer service's store as the shared status-update decisions read it.
+class StoreView final : public iocore::StatusStore {
+public:
+    explicit StoreView(CPtrBaseProperty& property) : m_property(property) {}
+    LONG Number(LONG id, LONG station) override { return m_property.GetPropertyNumber(id, station, 1); }
+    void SetPowerState(LONG state) override { m_property.SetPropertyNumber(PIDX_PowerState, state, -1, 1); }
+
+private:
+    CPtrBaseProperty& m_property;
+};
+
+// The service's event queue, for the status updates the store lets pass.
+class QueueSink final : public iocore::StatusSink {
+public:
+    QueueSink(iocore::StatusStore& store, COposEvent* events) : m_store(store), m_events(events) {}
+    void Fire(LONG status) override
+    {
+        if (m_events && iocore::statusUpdateWanted(m_store, status))
+            m_events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u"");
+    }
+
+private:
+    iocore::StatusStore& m_store;
+    COposEvent* m_events;
+};
 
 }   // namespace
 
@@ -54,6 +79,8 @@ struct CPtrCommonState::Impl {
     BYTE ink[2] = {0x40, 0x40};
     LONG power = PowerNormal;
     bool powerOffSeen = false;
+    // An enabling came before the first automatic status: its status updates wait for it.
+    bool reportPending = false;
     std::atomic<bool> badDevice{false}, initialized{false}, recovering{false}, waitingRecovery{false},
         offlineExec{false};
     LONG logKinds = 0, logMax = 0;
@@ -91,40 +118,23 @@ struct CPtrCommonState::Impl {
         ::close(fd);
     }
 
-    // The printer variant publishes power changes as PowerState and status updates.
-    void publishPower(LONG state)
-    {
-        CPtrBaseProperty* p = property();
-        if (!printer || !p) return;
-        if (number(PIDX_PowerState) == state) return;
-        if (number(PIDX_PowerNotify) == 1 && number(PIDX_DeviceEnabled) && events)
-            events->QueueEvent(COposEvent::StatusUpdate, state, 0, 0, u"");
-        p->SetPropertyNumber(PIDX_PowerState, state, -1, 1);
-    }
-
     void setPower(LONG condition)
     {
-        if (condition < PowerNormal || condition > PowerOffOffline) return;
-        if (printer && number(PIDX_CapPowerReporting) == 1 &&
-            (condition == PowerOff || condition == PowerOffline))
-            condition = PowerOffOffline;
-        if (condition >= PowerOff) {
-            publishPower(kPowerStateBase + condition);
-            if (condition != PowerOffline) powerOffSeen = true;
-            power = condition;
-            writeLog(1, condition == PowerOffline ? "offline" : "power off");
-        } else if (condition == PowerOnline) {
-            publishPower(kPowerStateBase + PowerOnline);
-            if (powerOffSeen) {
-                powerOffSeen = false;
-                power = PowerOnline;
-                writeLog(1, "power on");
-                if (control) control->StartStatusThread();
-            } else {
-                power = PowerNormal;
-            }
-        } else {
-            power = PowerNormal;
+        CPtrBaseProperty* p = printer ? property() : nullptr;
+        std::optional<StoreView> store;
+        std::optional<QueueSink> sink;
+        if (p) {
+            store.emplace(*p);
+            sink.emplace(*store, events);
+        }
+        switch (iocore::applyPower(store ? &*store : nullptr, sink ? &*sink : nullptr, condition, power,
+                                   powerOffSeen)) {
+        case iocore::PowerStep::Down: writeLog(1, power == PowerOffline ? "offline" : "power off"); break;
+        case iocore::PowerStep::Back:
+            writeLog(1, "power on");
+            if (control) control->StartStatusThread();
+            break;
+        default: break;
         }
     }
 };
@@ -158,6 +168,7 @@ void CPtrCommonState::Release()
     d.asb = {};
     d.power = PowerNormal;
     d.powerOffSeen = false;
+    d.reportPending = false;
     ResetEvent(d.active.get());
 }
 
@@ -178,10 +189,26 @@ void CPtrCommonState::SetState(LONG kind, const CoreBytes& r)
             if (d.haveStatus && a->cover != d.asb.cover)
                 d.writeLog(2, a->cover ? "cover open" : "cover closed");
             if (d.haveStatus && a->offline != d.asb.offline) d.writeLog(2, a->offline ? "offline" : "online");
+            CPtrBaseProperty* p = d.printer ? d.property() : nullptr;
+            const bool pending = d.reportPending;
+            // Changes become status updates once a first status said what was there before.
+            if (p && d.haveStatus && !pending) {
+                StoreView store(*p);
+                QueueSink sink(store, d.events);
+                iocore::fireStatusChanges(store, sink, d.asb, *a);
+            }
             if (a->unrecoverable) d.powerOffSeen = true;
             d.asb = *a;
             d.haveStatus = true;
             SetEvent(d.active.get());
+            if (pending) {
+                d.reportPending = false;
+                if (p) {
+                    StoreView store(*p);
+                    QueueSink sink(store, d.events);
+                    iocore::firePresentStatus(store, sink, d.asb);
+                }
+            }
         }
         break;
     case KindInk:
@@ -208,21 +235,14 @@ void CPtrCommonState::FireStatusUpdateAll()
     std::lock_guard g(d.mutex);
     CPtrBaseProperty* p = d.property();
     if (!d.printer || !p || !d.events) return;
-    const auto fire = [&](LONG status) { d.events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u""); };
-    if (d.number(PIDX_CapPowerReporting) != 0 && d.number(PIDX_PowerNotify) == 1) {
-        const LONG power = d.number(PIDX_PowerState);
-        if (power >= kPowerStateBase + 1 && power <= kPowerStateBase + PowerOffOffline) fire(power);
+    StoreView store(*p);
+    QueueSink sink(store, d.events);
+    iocore::firePowerState(store, sink);
+    if (!d.haveStatus) {
+        d.reportPending = true;
+        return;
     }
-    if (!d.haveStatus) return;
-    if (d.number(kCapCoverSensor) != 0) fire(d.asb.cover ? 11 : 12);
-    const bool empty = p->GetPropertyNumber(kCapRecEmptySensor, 0, 1) != 0;
-    const bool nearEnd = p->GetPropertyNumber(kCapRecNearEndSensor, 0, 1) != 0;
-    if (empty && d.asb.receiptEmpty)
-        fire(24);
-    else if (nearEnd && d.asb.receiptNearEnd)
-        fire(25);
-    else if (empty || nearEnd)
-        fire(26);
+    iocore::firePresentStatus(store, sink, d.asb);
 }
 
 LONG CPtrCommonState::IsState(LONG item, LONG station)

@@ -5,6 +5,8 @@
 
 #include "platform/base/Types.h"
 
+#include <array>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -27,7 +29,15 @@ public:
     LONG flags() const;
     void setFlags(LONG flags);
 
+    // The one-byte flags the printer side and the journal side of a device share, all 0 at first.
+    // Each has one writer (the settings-changed flag both sides); a flag is a plain byte, read and
+    // written without the lock.
+    enum class Flag { SettingsChanged, JournalCapture, JournalReserved, PrinterClaimed, PrinterClaiming, JournalBusy };
+    BYTE flag(Flag which) const { return m_bytes[static_cast<size_t>(which)].load(); }
+    void setFlag(Flag which, BYTE value) { m_bytes[static_cast<size_t>(which)].store(value); }
+
 private:
+    std::array<std::atomic<BYTE>, 6> m_bytes{};
     mutable std::mutex m_mutex;
     LONG m_setup = 0;
     LONG m_claimed = 0;

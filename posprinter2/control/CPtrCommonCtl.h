@@ -185,9 +185,6 @@ protected:
     void Refuse(LONG rc, LONG ext = 0);
     // A value of the device's key below "\ServiceOPOS"; false when the key or value is missing.
     bool DeviceString(const char* name, std::string& value) const;
-    // The journal-share flags.
-    LONG ShareFlags() const;
-    void SetShareFlag(LONG flag, bool on);
     // Asks the printer for a memory switch (command id) and returns the reply's second buffer.
     LONG ReadMemorySwitch(LONG commandId, printerkit::CStringEx& reply, LONG* ext);
     // Waits ms on the platform clock, the application's messages dispatched.

@@ -63,9 +63,6 @@ constexpr DWORD kRestartPollMs = 500, kRestartGoneLimitMs = 5000, kPtrsPExtraMs 
 
 constexpr DWORD kReleasePollMs = 50;
 
-// The journal-share flags.
-constexpr LONG kShareRequest = 0x2, kShareState = 0x8, kShareReply = 0x10;
-
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 
 bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
@@ -379,23 +376,27 @@ LONG CPtrCommonCtl::GetRealtimeStatus(LONG* status)
 
 // ---- the journal share
 
-LONG CPtrCommonCtl::ShareFlags() const
+// The claiming flag is the request, the claimed flag the state, the journal's busy flag the reply.
+void CPtrCommonCtl::SetJournalShareRequestOn()
 {
-    return m_journalShare && *m_journalShare ? (*m_journalShare)->GetFlags() : 0;
+    if (m_journalShare && *m_journalShare) (*m_journalShare)->SetPrinterClaiming(1);
 }
-
-void CPtrCommonCtl::SetShareFlag(LONG flag, bool on)
+void CPtrCommonCtl::SetJournalShareRequestOff()
 {
-    if (!m_journalShare || !*m_journalShare) return;
-    const LONG flags = (*m_journalShare)->GetFlags();
-    (*m_journalShare)->SetFlags(on ? (flags | flag) : (flags & ~flag));
+    if (m_journalShare && *m_journalShare) (*m_journalShare)->SetPrinterClaiming(0);
 }
-
-void CPtrCommonCtl::SetJournalShareRequestOn() { SetShareFlag(kShareRequest, true); }
-void CPtrCommonCtl::SetJournalShareRequestOff() { SetShareFlag(kShareRequest, false); }
-void CPtrCommonCtl::SetJournalShareStateOn() { SetShareFlag(kShareState, true); }
-void CPtrCommonCtl::SetJournalShareStateOff() { SetShareFlag(kShareState, false); }
-LONG CPtrCommonCtl::GetJournalShareReply() { return (ShareFlags() & kShareReply) ? 1 : 0; }
+void CPtrCommonCtl::SetJournalShareStateOn()
+{
+    if (m_journalShare && *m_journalShare) (*m_journalShare)->SetPrinterClaimed(1);
+}
+void CPtrCommonCtl::SetJournalShareStateOff()
+{
+    if (m_journalShare && *m_journalShare) (*m_journalShare)->SetPrinterClaimed(0);
+}
+LONG CPtrCommonCtl::GetJournalShareReply()
+{
+    return m_journalShare && *m_journalShare ? (*m_journalShare)->GetJournalBusy() : 0;
+}
 
 // ---- enabling and power
 

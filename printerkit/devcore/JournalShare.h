@@ -50,6 +50,16 @@ public:
     // Flags of the share (bit 0 journal copies wanted).
     virtual LONG GetFlags() = 0;
     virtual void SetFlags(LONG flags) = 0;
+    // The printer side of the one-byte flags shared with the journal side of the device: the
+    // journal-copy switch, the settings-changed flag (read and written), the journal's reserved
+    // flag, the printer's claimed and claiming flags, the journal's busy flag.
+    virtual BYTE GetJournalCapture() = 0;
+    virtual BYTE GetSettingsChanged() = 0;
+    virtual void SetSettingsChanged(BYTE value) = 0;
+    virtual BYTE GetJournalReserved() = 0;
+    virtual void SetPrinterClaimed(BYTE value) = 0;
+    virtual void SetPrinterClaiming(BYTE value) = 0;
+    virtual BYTE GetJournalBusy() = 0;
 };
 
 class PRINTERKIT_EXPORT IEJPtrStoreQueue {

@@ -120,6 +120,13 @@ public:
     LONG TakeSettingsChanged() override { return m_to->TakeSettingsChanged(); }
     LONG GetFlags() override { return m_to->GetFlags(); }
     void SetFlags(LONG flags) override { m_to->SetFlags(flags); }
+    BYTE GetJournalCapture() override { return m_to->GetJournalCapture(); }
+    BYTE GetSettingsChanged() override { return m_to->GetSettingsChanged(); }
+    void SetSettingsChanged(BYTE value) override { m_to->SetSettingsChanged(value); }
+    BYTE GetJournalReserved() override { return m_to->GetJournalReserved(); }
+    void SetPrinterClaimed(BYTE value) override { m_to->SetPrinterClaimed(value); }
+    void SetPrinterClaiming(BYTE value) override { m_to->SetPrinterClaiming(value); }
+    BYTE GetJournalBusy() override { return m_to->GetJournalBusy(); }
 
 private:
     std::shared_ptr<CoreShare> m_to;

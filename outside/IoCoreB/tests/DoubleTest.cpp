@@ -438,6 +438,45 @@ TEST_F(DoubleTest, PrinterStateAwaitsTheStatusByItsStationFlagsAndPublishesPower
     ASSERT_TRUE(eventually([&] { return o.control->got() == std::vector<std::string>{"status 2002"}; }));
 }
 
+// The events a state queues, as they come.
+class RecordingQueue : public COposEvent {
+public:
+    RecordingQueue() : COposEvent(nullptr) {}
+    std::vector<LONG> statuses;
+    void QueueEvent(LONG type, LONG n1, LONG, LONG, const std::u16string&) override
+    {
+        if (type == COposEvent::StatusUpdate) statuses.push_back(n1);
+    }
+};
+
+// The status updates are both cores' decisions (outside/IoCoreCommon/StatusUpdates.h): an
+// enabling's report waits for the first status, changes follow it, nothing while disabled.
+TEST_F(DoubleTest, PrinterStateReportsAnEnablingAndTheChangesAfterIt)
+{
+    Properties props;
+    props.numbers = {{PIDX_DeviceEnabled, 1}, {PIDX_PowerNotify, 1}, {PIDX_CapPowerReporting, 2},
+                     {PIDX_PowerState, 2001}, {8504, 1},  // CapCoverSensor
+                     {8527, 1}, {8522, 1}, {8525, 1}};    // CapRecPresent, the receipt's two sensors
+    CPtrBaseProperty* holder = &props;
+    RecordingQueue queue;
+    CPtrCommonState s(&holder, &queue, nullptr);
+    s.InitInstance();
+    s.FireStatusUpdateAll();
+    EXPECT_EQ(queue.statuses, std::vector<LONG>{2001}) << "the rest waits for the first status";
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x03, 0}));   // closed, near end
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x30, 0, 0x0F, 0}));   // open, empty
+    EXPECT_EQ(queue.statuses, (std::vector<LONG>{2001, 12, 25, 11, 24}));
+    props.numbers[PIDX_DeviceEnabled] = 0;
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0, 0}));        // dropped
+    s.SetState(CPtrCommonState::KindPower, CPtrCommonState::PowerOff);   // published, not reported
+    EXPECT_EQ(props.numbers[PIDX_PowerState], 2002);
+    props.numbers[PIDX_DeviceEnabled] = 1;
+    s.SetState(CPtrCommonState::KindPower, CPtrCommonState::PowerOnline);
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x03, 0}));
+    s.FireStatusUpdateAll();
+    EXPECT_EQ(queue.statuses, (std::vector<LONG>{2001, 12, 25, 11, 24, 2001, 25, 2001, 12, 25}));
+}
+
 TEST_F(DoubleTest, CheckConditionTable)
 {
     struct Row {
@@ -902,6 +941,54 @@ TEST_F(DoubleTest, JournalSharesAndQueuesByName)
     EXPECT_EQ(first.GetCommand(), "1") << "the oldest went first";
     for (auto* p : {a, b}) f.ReleaseEJPtrShareInfoPtr(p);
     f.ReleaseEJPtrStoreQueuePtr(q);
+}
+
+// The one-byte flags of a share: each side writes its own, the other reads it, and no flag
+// touches another.
+TEST_F(DoubleTest, JournalShareFlagsAreOneByteEachBetweenTheTwoSides)
+{
+    CShareInfoFactory f;
+    IEJPtrShareAccessPtr* printerSide = f.CreateEJPtrShareInfoPtr(u"PRINTER1");
+    IEJPtrShareAccessPtr* journalSide = f.CreateEJPtrShareInfoPtr(u"PRINTER1");
+    IEJPtrShareInfo& p = **printerSide;
+    IEJPtrShareInfo& j = **journalSide;
+    using Read = BYTE (*)(IEJPtrShareInfo&);
+    // What each reader of the other side sees: capture, settings changed, reserved, claimed,
+    // claiming, busy.
+    const Read reads[] = {
+        [](IEJPtrShareInfo& s) { return s.GetJournalCapture(); },
+        [](IEJPtrShareInfo& s) { return s.GetSettingsChanged(); },
+        [](IEJPtrShareInfo& s) { return s.GetJournalReserved(); },
+        [](IEJPtrShareInfo& s) { return s.GetPrinterClaimed(); },
+        [](IEJPtrShareInfo& s) { return s.GetPrinterClaiming(); },
+        [](IEJPtrShareInfo& s) { return s.GetJournalBusy(); },
+    };
+    struct Row {
+        void (*write)(IEJPtrShareInfo&, BYTE);
+        IEJPtrShareInfo* writer;
+        IEJPtrShareInfo* reader;
+        size_t flag;
+    };
+    const Row rows[] = {
+        /* 0 */ {[](IEJPtrShareInfo& s, BYTE v) { s.SetJournalCapture(v); }, &j, &p, 0},
+        /* 1 */ {[](IEJPtrShareInfo& s, BYTE v) { s.SetSettingsChanged(v); }, &j, &p, 1},
+        /* 2 */ {[](IEJPtrShareInfo& s, BYTE v) { s.SetSettingsChanged(v); }, &p, &j, 1},
+        /* 3 */ {[](IEJPtrShareInfo& s, BYTE v) { s.SetJournalReserved(v); }, &j, &p, 2},
+        /* 4 */ {[](IEJPtrShareInfo& s, BYTE v) { s.SetPrinterClaimed(v); }, &p, &j, 3},
+        /* 5 */ {[](IEJPtrShareInfo& s, BYTE v) { s.SetPrinterClaiming(v); }, &p, &j, 4},
+        /* 6 */ {[](IEJPtrShareInfo& s, BYTE v) { s.SetJournalBusy(v); }, &j, &p, 5},
+    };
+    for (size_t f = 0; f < std::size(reads); ++f) EXPECT_EQ(reads[f](p), 0) << "flag " << f << " at first";
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        rows[i].write(*rows[i].writer, 0xA5);
+        for (size_t f = 0; f < std::size(reads); ++f)
+            EXPECT_EQ(reads[f](*rows[i].reader), f == rows[i].flag ? 0xA5 : 0) << "row " << i << " flag " << f;
+        rows[i].write(*rows[i].writer, 0);
+    }
+    p.SetPrinterClaimed(1);
+    EXPECT_EQ(p.GetClaimedMark(), 0) << "the claimed flag is not the set-up's claimed mark";
+    EXPECT_EQ(p.GetFlags(), 0);
+    for (auto* s : {printerSide, journalSide}) f.ReleaseEJPtrShareInfoPtr(s);
 }
 
 IUnknown* createTestService() { return new TestService(); }

@@ -25,6 +25,18 @@ void IEJPtrShareInfo::NotifySettingsChanged() { m_marks.notifyChanged(); }
 LONG IEJPtrShareInfo::TakeSettingsChanged() { return m_marks.takeChanged(); }
 LONG IEJPtrShareInfo::GetFlags() const { return m_marks.flags(); }
 void IEJPtrShareInfo::SetFlags(LONG flags) { m_marks.setFlags(flags); }
+BYTE IEJPtrShareInfo::GetJournalCapture() const { return m_marks.flag(iocore::ShareMarks::Flag::JournalCapture); }
+BYTE IEJPtrShareInfo::GetSettingsChanged() const { return m_marks.flag(iocore::ShareMarks::Flag::SettingsChanged); }
+void IEJPtrShareInfo::SetSettingsChanged(BYTE value) { m_marks.setFlag(iocore::ShareMarks::Flag::SettingsChanged, value); }
+BYTE IEJPtrShareInfo::GetJournalReserved() const { return m_marks.flag(iocore::ShareMarks::Flag::JournalReserved); }
+void IEJPtrShareInfo::SetPrinterClaimed(BYTE value) { m_marks.setFlag(iocore::ShareMarks::Flag::PrinterClaimed, value); }
+void IEJPtrShareInfo::SetPrinterClaiming(BYTE value) { m_marks.setFlag(iocore::ShareMarks::Flag::PrinterClaiming, value); }
+BYTE IEJPtrShareInfo::GetJournalBusy() const { return m_marks.flag(iocore::ShareMarks::Flag::JournalBusy); }
+void IEJPtrShareInfo::SetJournalCapture(BYTE value) { m_marks.setFlag(iocore::ShareMarks::Flag::JournalCapture, value); }
+void IEJPtrShareInfo::SetJournalReserved(BYTE value) { m_marks.setFlag(iocore::ShareMarks::Flag::JournalReserved, value); }
+BYTE IEJPtrShareInfo::GetPrinterClaimed() const { return m_marks.flag(iocore::ShareMarks::Flag::PrinterClaimed); }
+BYTE IEJPtrShareInfo::GetPrinterClaiming() const { return m_marks.flag(iocore::ShareMarks::Flag::PrinterClaiming); }
+void IEJPtrShareInfo::SetJournalBusy(BYTE value) { m_marks.setFlag(iocore::ShareMarks::Flag::JournalBusy, value); }
 
 IEJPtrStoreQueue::IEJPtrStoreQueue(const std::u16string& name) : m_name(name) {}
 IEJPtrStoreQueue::~IEJPtrStoreQueue() = default;

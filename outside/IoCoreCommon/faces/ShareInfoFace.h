@@ -42,6 +42,26 @@ public:
     LONG GetFlags() const;
     void SetFlags(LONG flags);
 
+    // The one-byte flags shared with the journal side of the device, 0 until written. The
+    // printer side reads the journal-copy switch (1 while the journal wants copies of the receipt
+    // output), reads and writes the settings-changed flag (1: the station settings go again
+    // before the next output), reads the journal's reserved flag, writes its claimed flag (1 once
+    // claimed, 0 at the release) and its claiming flag (1 while a claim runs), and reads the
+    // journal's busy flag (1 while the journal side uses the printer: the claim waits).
+    BYTE GetJournalCapture() const;
+    BYTE GetSettingsChanged() const;
+    void SetSettingsChanged(BYTE value);
+    BYTE GetJournalReserved() const;
+    void SetPrinterClaimed(BYTE value);
+    void SetPrinterClaiming(BYTE value);
+    BYTE GetJournalBusy() const;
+    // The journal side's part of the same flags.
+    void SetJournalCapture(BYTE value);
+    void SetJournalReserved(BYTE value);
+    BYTE GetPrinterClaimed() const;
+    BYTE GetPrinterClaiming() const;
+    void SetJournalBusy(BYTE value);
+
 private:
     std::u16string m_name;
     iocore::ShareMarks m_marks;

@@ -395,16 +395,29 @@ TEST_F(ControlTest, JournalShareSwitchesMeetTheJournalSideInTheSharedFlags)
     CShareInfoFactory journalSide;
     ::IEJPtrShareAccessPtr* share = journalSide.CreateEJPtrShareInfoPtr(c.GetProperty()->GetDeviceName());
     ASSERT_TRUE(share && *share);
+    // The request is the printer's claiming flag, the state its claimed flag; each is a byte of
+    // its own, and neither touches the other flags of the share.
     c.SetJournalShareRequestOn();
+    EXPECT_EQ((*share)->GetPrinterClaiming(), 1);
+    EXPECT_EQ((*share)->GetPrinterClaimed(), 0);
     c.SetJournalShareStateOn();
-    EXPECT_EQ((*share)->GetFlags() & 0x0A, 0x0A);
+    EXPECT_EQ((*share)->GetPrinterClaimed(), 1);
     c.SetJournalShareRequestOff();
-    EXPECT_EQ((*share)->GetFlags() & 0x0A, 0x08);
+    EXPECT_EQ((*share)->GetPrinterClaiming(), 0);
+    EXPECT_EQ((*share)->GetPrinterClaimed(), 1);
     c.SetJournalShareStateOff();
-    EXPECT_EQ((*share)->GetFlags() & 0x0A, 0);
+    EXPECT_EQ((*share)->GetPrinterClaimed(), 0);
+    EXPECT_EQ((*share)->GetFlags(), 0);
+    EXPECT_EQ((*share)->GetSettingsChanged(), 0);
+    // The reply is the journal's busy flag; the journal's other flags are no reply.
     EXPECT_EQ(c.GetJournalShareReply(), 0);
-    (*share)->SetFlags((*share)->GetFlags() | 0x10);
+    (*share)->SetJournalCapture(1);
+    (*share)->SetJournalReserved(1);
+    EXPECT_EQ(c.GetJournalShareReply(), 0);
+    (*share)->SetJournalBusy(1);
     EXPECT_EQ(c.GetJournalShareReply(), 1);
+    (*share)->SetJournalBusy(0);
+    EXPECT_EQ(c.GetJournalShareReply(), 0);
     journalSide.ReleaseEJPtrShareInfoPtr(share);
 }
 

@@ -106,6 +106,17 @@ public:
     LONG TakeSettingsChanged() override { return std::exchange(m_changed, 0); }
     LONG GetFlags() override { return m_flags; }
     void SetFlags(LONG flags) override { m_flags = flags; }
+    BYTE GetJournalCapture() override { return bytes[0]; }
+    BYTE GetSettingsChanged() override { return bytes[1]; }
+    void SetSettingsChanged(BYTE value) override { bytes[1] = value; }
+    BYTE GetJournalReserved() override { return bytes[2]; }
+    void SetPrinterClaimed(BYTE value) override { bytes[3] = value; }
+    void SetPrinterClaiming(BYTE value) override { bytes[4] = value; }
+    BYTE GetJournalBusy() override { return bytes[5]; }
+
+    // The one-byte flags in the order journal capture, settings changed, journal reserved,
+    // printer claimed, printer claiming, journal busy; tests write the journal side's directly.
+    BYTE bytes[6] = {};
 
 private:
     LONG m_setup = 0, m_claimed = 0, m_changed = 0, m_flags = 0;
