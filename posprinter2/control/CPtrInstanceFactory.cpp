@@ -1,73 +1,63 @@
 #include "posprinter2/control/CPtrInstanceFactory.h"
 
+#include "printerkit/parts/PartCreators.h"
+
 #include <new>
 
 namespace posprinter2 {
 
-namespace {
-
-// A holder that is null or holds null.
-template <typename T> bool empty(T** holder) { return !holder || !*holder; }
-
-}   // namespace
+using printerkit::MakePart;
+using printerkit::PartArgumentsGiven;
 
 CPtrBaseInstanceFactory::~CPtrBaseInstanceFactory() = default;
 
 CPtrBaseProperty* CPtrCommonInstanceFactory::CreateProperty(KitSoProperty* base)
 {
-    return base ? new (std::nothrow) CPtrCommonProperty(base) : nullptr;
+    return MakePart<CPtrCommonProperty>(base);
 }
 
-CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory()
-{
-    return new (std::nothrow) CShareInfoFactory();
-}
+CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory() { return MakePart<CShareInfoFactory>(); }
 
 printerkit::CPtrCommonRcmd* CPtrCommonInstanceFactory::CreateRcmd(CPtrBaseProperty** property)
 {
-    return empty(property) ? nullptr : new (std::nothrow) CPtrCommonRcmd(property);
+    return MakePart<CPtrCommonRcmd>(property);
 }
 
 printerkit::CPtrOptions* CPtrCommonInstanceFactory::CreateOptions(const std::u16string& deviceKey,
                                                                   CPtrBaseProperty** property)
 {
-    if (deviceKey.empty() || empty(property)) return nullptr;
-    return new (std::nothrow) CPtrOptions(deviceKey, property);
+    return MakePart<CPtrOptions>(deviceKey, property);
 }
 
 CPtrBaseState* CPtrCommonInstanceFactory::CreateState(CPtrBaseProperty** property, ::COposEvent* events,
                                                       CPtrStateOwner* control)
 {
-    if (empty(property) || !events || !control) return nullptr;
-    return devcore::MakeState(property, events, control);
+    return PartArgumentsGiven(property, events, control) ? devcore::MakeState(property, events, control) : nullptr;
 }
 
 CPtrBitmapCreator* CPtrCommonInstanceFactory::CreateBitmapCreator(CPtrBaseProperty** property,
                                                                   printerkit::CPtrCommonRcmd** rcmd,
                                                                   printerkit::CPtrOptions* options)
 {
-    if (empty(property) || empty(rcmd) || !options) return nullptr;
-    return new (std::nothrow) CPtrBitmapCreator(property, rcmd, options);
+    return MakePart<CPtrBitmapCreator>(property, rcmd, options);
 }
 
 CPtrNVInfo* CPtrCommonInstanceFactory::CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
                                                     printerkit::CPtrCommonRcmd** rcmd,
                                                     printerkit::CPtrOptions* options)
 {
-    if (deviceKey.empty() || empty(property) || empty(rcmd) || !options) return nullptr;
-    return new (std::nothrow) CPtrNVInfo(deviceKey, property, rcmd, options);
+    return MakePart<CPtrNVInfo>(deviceKey, property, rcmd, options);
 }
 
 CPtrRegisteredBmpList* CPtrCommonInstanceFactory::CreateRegisteredBmpList()
 {
-    return new (std::nothrow) CPtrRegisteredBmpList();
+    return MakePart<CPtrRegisteredBmpList>();
 }
 
 CPtrText* CPtrCommonInstanceFactory::CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                                                 CPtrRegisteredBmpList* bitmaps, printerkit::CPtrOptions** options)
 {
-    if (empty(property) || empty(rcmd) || !bitmaps || empty(options)) return nullptr;
-    return new (std::nothrow) CPtrText(property, rcmd, bitmaps, options);
+    return MakePart<CPtrText>(property, rcmd, bitmaps, options);
 }
 
 printerkit::CPtrIO* CPtrCommonInstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrBaseState** state,
@@ -75,85 +65,78 @@ printerkit::CPtrIO* CPtrCommonInstanceFactory::CreateIO(CPtrBaseProperty** prope
                                                         printerkit::CPtrOptions* options, KitEvents* events,
                                                         KitStoreHolder** store, ::CDeviceProcessIDManager** manager)
 {
-    if (empty(property) || empty(state) || empty(rcmd) || !options || !events || empty(store) || empty(manager))
-        return nullptr;
-    return new (std::nothrow) CPtrIO(property, state, rcmd, options, events, store, manager);
+    return MakePart<CPtrIO>(property, state, rcmd, options, events, store, manager);
 }
 
 printerkit::CPtrCommonInfo* CPtrCommonInstanceFactory::CreateInfo(CPtrBaseProperty** property,
                                                                   printerkit::CPtrCommonRcmd** rcmd,
                                                                   printerkit::CPtrIO* io)
 {
-    if (empty(property) || empty(rcmd) || !io) return nullptr;
-    return new (std::nothrow) CPtrCommonInfo(property, rcmd, io);
+    return MakePart<CPtrCommonInfo>(property, rcmd, io);
 }
 
 CPtrRotate* CPtrCommonInstanceFactory::CreateRotate(LONG station, CPtrBaseProperty** property,
                                                     printerkit::CPtrCommonRcmd** rcmd, CPtrText** text)
 {
-    if (empty(property) || empty(rcmd) || empty(text)) return nullptr;
-    return new (std::nothrow) CPtrRotate(station, property, rcmd, text);
+    return MakePart<CPtrRotate>(station, property, rcmd, text);
 }
 
 printerkit::CPtrTransaction* CPtrCommonInstanceFactory::CreateTransaction(LONG station,
                                                                           CPtrBaseProperty** property,
                                                                           printerkit::CPtrCommonRcmd** rcmd)
 {
-    if (empty(property) || empty(rcmd)) return nullptr;
-    return new (std::nothrow) CPtrTransaction(station, property, rcmd);
+    return MakePart<CPtrTransaction>(station, property, rcmd);
 }
 
 printerkit::CPtrAsyncProcessID* CPtrCommonInstanceFactory::CreateAsyncProcessID(
     CPtrBaseProperty** property, printerkit::CPtrIO** io, KitEvents* events, printerkit::CPtrOptions* options,
     CPtrBaseState** state, KitShareHolder** share)
 {
-    if (empty(property) || empty(io) || !events || !options || empty(state) || empty(share)) return nullptr;
-    return new (std::nothrow) CPtrAsyncProcessID(property, io, events, options, state, share);
+    return MakePart<CPtrAsyncProcessID>(property, io, events, options, state, share);
 }
 
 printerkit::CPtrAsync* CPtrCommonInstanceFactory::CreateAsync(CPtrBaseProperty** property, printerkit::CPtrIO** io,
                                                               KitEvents* events, KitShareHolder** share,
                                                               CPtrBaseState** state)
 {
-    if (empty(property) || empty(io) || !events || empty(share) || empty(state)) return nullptr;
-    return new (std::nothrow) CPtrAsync(property, io, events, share, state);
+    return MakePart<CPtrAsync>(property, io, events, share, state);
 }
 
 CPtrStatistics* CPtrCommonInstanceFactory::CreateStatistics(const std::u16string& deviceKey)
 {
-    return deviceKey.empty() ? nullptr : devcore::MakeStatistics(deviceKey);
+    return PartArgumentsGiven(deviceKey) ? devcore::MakeStatistics(deviceKey) : nullptr;
 }
 
 CPtrPageMode* CPtrCommonInstanceFactory::CreatePageMode(LONG station, CPtrBaseProperty** property,
                                                         printerkit::CPtrCommonRcmd** rcmd, CPtrText** text)
 {
-    if (empty(property) || empty(rcmd) || empty(text)) return nullptr;
-    return new (std::nothrow) CPtrPageMode(station, property, rcmd, text);
+    return MakePart<CPtrPageMode>(station, property, rcmd, text);
 }
 
 CDevicePreparationFactory* CPtrCommonInstanceFactory::CreateDevicePreparationFactory()
 {
-    return new (std::nothrow) CDevicePreparationFactory();
+    return MakePart<CDevicePreparationFactory>();
 }
 
 CPtrDevicePreparationParts* CPtrCommonInstanceFactory::CreateDevicePreparationParts()
 {
-    return new (std::nothrow) CPtrServicePreparationParts();
+    return MakePart<CPtrServicePreparationParts>();
 }
 
 CPtrGradationGrayscale* CPtrCommonInstanceFactory::CreateGradationGrayscale(CPtrBaseProperty** property)
 {
-    return empty(property) ? nullptr : new (std::nothrow) CPtrGradationGrayscale(property);
+    return MakePart<CPtrGradationGrayscale>(property);
 }
 
 CDeviceProcessIDManagerFactory* CPtrCommonInstanceFactory::CreateProcessIDManagerFactory()
 {
-    return new (std::nothrow) CDeviceProcessIDManagerFactory();
+    return MakePart<CDeviceProcessIDManagerFactory>();
 }
 
+// The worker takes the port part itself.
 CPtrMltIFThread* CPtrCommonInstanceFactory::CreateMltIFThread(printerkit::CPtrIO** io)
 {
-    return empty(io) ? nullptr : new (std::nothrow) CPtrMltIFThread(*io);
+    return PartArgumentsGiven(io) ? new (std::nothrow) CPtrMltIFThread(*io) : nullptr;
 }
 
 void CPtrCommonInstanceFactory::ReleaseProperty(CPtrBaseProperty* p) { delete p; }
