@@ -272,6 +272,7 @@ const bool g_installed = (plat::dev::setInterfaceDriver(&g_driver), true);
 struct InfoSet {
     GUID interfaceClass;
     std::vector<std::u16string> paths;
+    std::vector<InstallDevice> elements;   // element i has DevInst i + 1
 };
 
 std::mutex g_setsLock;
@@ -282,6 +283,46 @@ InfoSet* findSet(HDEVINFO handle)
     std::lock_guard<std::mutex> guard(g_setsLock);
     auto it = g_sets.find(static_cast<InfoSet*>(handle));
     return it == g_sets.end() ? nullptr : *it;
+}
+
+HDEVINFO addSet(std::unique_ptr<InfoSet> set)
+{
+    std::lock_guard<std::mutex> guard(g_setsLock);
+    g_sets.insert(set.get());
+    return set.release();
+}
+
+// The element a caller names; null with the error set otherwise.
+const InstallDevice* elementOf(HDEVINFO handle, PSP_DEVINFO_DATA device)
+{
+    InfoSet* set = findSet(handle);
+    if (!set) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (!device || device->cbSize != sizeof(SP_DEVINFO_DATA) || device->DevInst == 0 ||
+        device->DevInst > set->elements.size()) {
+        SetLastError(ERROR_NO_SUCH_DEVINST);
+        return nullptr;
+    }
+    return &set->elements[device->DevInst - 1];
+}
+
+// The value of one field ("MDL") of an IEEE 1284 id, or empty.
+std::string field1284(const std::string& id, std::string_view name)
+{
+    std::istringstream fields(id);
+    std::string f;
+    while (std::getline(fields, f, ';')) {
+        const size_t colon = f.find(':');
+        if (colon == std::string::npos) continue;
+        std::string key = f.substr(0, colon);
+        key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+        if (toUpper(key) == name || (name == "MFG" && toUpper(key) == "MANUFACTURER") ||
+            (name == "MDL" && toUpper(key) == "MODEL"))
+            return f.substr(colon + 1);
+    }
+    return {};
 }
 
 // ---- notices
@@ -384,6 +425,41 @@ std::vector<SimulatedDevice> simulatedDevices()
     return out;
 }
 
+HDEVINFO makeDeviceInfoSet(const InstallDevice& device, SP_DEVINFO_DATA* element)
+{
+    auto set = std::make_unique<InfoSet>();
+    set->elements.push_back(device);
+    set->paths.emplace_back();
+    if (element) {
+        element->cbSize = sizeof(SP_DEVINFO_DATA);
+        element->ClassGuid = GUID{};
+        element->DevInst = 1;
+        element->Reserved = 0;
+    }
+    return addSet(std::move(set));
+}
+
+std::u16string hardwareKey(std::u16string_view instanceId)
+{
+    return u"SYSTEM\\CurrentControlSet\\Enum\\" + std::u16string(instanceId) + u"\\Device Parameters";
+}
+
+InstallDevice installDeviceOf(const SimulatedDevice& d)
+{
+    InstallDevice out;
+    const std::string usb = "USB\\VID_" + toUpper(d.vendorId) + "&PID_" + toUpper(d.productId);
+    const bool printerClass = d.interfaceClass == GUID_DEVINTERFACE_USBPRINT;
+    if (printerClass && !d.deviceId.empty()) {
+        std::string name = field1284(d.deviceId, "MFG") + field1284(d.deviceId, "MDL");
+        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t'; }), name.end());
+        if (!name.empty()) out.hardwareIds.push_back(toUtf16("USBPRINT\\" + name));
+    }
+    out.hardwareIds.push_back(toUtf16(usb));
+    out.compatibleIds.push_back(printerClass ? u"USB\\Class_07" : u"USB\\Class_ff");
+    out.instanceId = toUtf16(usb + "\\" + d.serial);
+    return out;
+}
+
 std::string stringDescriptor(std::u16string_view text)
 {
     const size_t chars = std::min<size_t>(text.size(), 126);
@@ -409,11 +485,102 @@ HDEVINFO SetupDiGetClassDevsW(const GUID* classGuid, LPCWSTR, HWND, DWORD flags)
     }
     auto set = std::make_unique<InfoSet>();
     set->interfaceClass = *classGuid;
-    for (auto& [name, path] : pathsOfClass(*classGuid)) set->paths.push_back(path);
-    std::lock_guard<std::mutex> guard(g_setsLock);
-    g_sets.insert(set.get());
+    for (auto& [name, d] : readRecords()) {
+        if (!(d.interfaceClass == *classGuid)) continue;
+        set->paths.push_back(interfacePath(d));
+        set->elements.push_back(installDeviceOf(d));
+    }
     SetLastError(ERROR_SUCCESS);
-    return set.release();
+    return addSet(std::move(set));
+}
+
+BOOL SetupDiEnumDeviceInfo(HDEVINFO handle, DWORD index, PSP_DEVINFO_DATA device)
+{
+    InfoSet* set = findSet(handle);
+    if (!set || !device || device->cbSize != sizeof(SP_DEVINFO_DATA)) {
+        SetLastError(set ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (index >= set->elements.size()) {
+        SetLastError(ERROR_NO_MORE_ITEMS);
+        return FALSE;
+    }
+    device->ClassGuid = set->interfaceClass;
+    device->DevInst = index + 1;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO handle, PSP_DEVINFO_DATA device, DWORD property, DWORD* regType,
+                                       BYTE* buffer, DWORD bufBytes, DWORD* required)
+{
+    const InstallDevice* e = elementOf(handle, device);
+    if (!e) return FALSE;
+    if (property != SPDRP_HARDWAREID && property != SPDRP_COMPATIBLEIDS) {
+        SetLastError(ERROR_INVALID_REG_PROPERTY);
+        return FALSE;
+    }
+    const auto& ids = property == SPDRP_HARDWAREID ? e->hardwareIds : e->compatibleIds;
+    if (ids.empty()) {
+        SetLastError(ERROR_INVALID_DATA);
+        return FALSE;
+    }
+    std::u16string multi;
+    for (const auto& id : ids) {
+        multi += id;
+        multi += u'\0';
+    }
+    multi += u'\0';
+    const DWORD need = static_cast<DWORD>(multi.size() * sizeof(WCHAR));
+    if (required) *required = need;
+    if (regType) *regType = REG_MULTI_SZ;
+    if (!buffer || bufBytes < need) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::memcpy(buffer, multi.data(), need);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL SetupDiGetSelectedDriverW(HDEVINFO handle, PSP_DEVINFO_DATA device, PSP_DRVINFO_DATA_W driver)
+{
+    const InstallDevice* e = elementOf(handle, device);
+    if (!e) return FALSE;
+    if (!driver || driver->cbSize != sizeof(SP_DRVINFO_DATA_W)) {
+        SetLastError(kInvalidUserBuffer);
+        return FALSE;
+    }
+    if (e->selectedDriver.empty()) {
+        SetLastError(ERROR_NO_DRIVER_SELECTED);
+        return FALSE;
+    }
+    const DWORD size = driver->cbSize;
+    std::memset(driver, 0, sizeof *driver);
+    driver->cbSize = size;
+    const size_t n = std::min<size_t>(e->selectedDriver.size(), 255);
+    std::memcpy(driver->Description, e->selectedDriver.data(), n * sizeof(WCHAR));
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+HKEY SetupDiOpenDevRegKey(HDEVINFO handle, PSP_DEVINFO_DATA device, DWORD scope, DWORD, DWORD keyType, REGSAM access)
+{
+    const InstallDevice* e = elementOf(handle, device);
+    if (!e) return reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE);
+    if (scope != DICS_FLAG_GLOBAL || keyType != DIREG_DEV || e->instanceId.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE);
+    }
+    HKEY key = nullptr;
+    const std::u16string path = hardwareKey(e->instanceId);
+    const LSTATUS rc = RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, access, nullptr, &key, nullptr);
+    if (rc != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(rc));
+        return reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return key;
 }
 
 BOOL SetupDiEnumDeviceInterfaces(HDEVINFO handle, PSP_DEVINFO_DATA, const GUID* classGuid, DWORD index,
