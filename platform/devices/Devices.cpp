@@ -150,11 +150,18 @@ std::map<std::string, SimulatedDevice> readRecords()
     return out;
 }
 
+// The device of an interface path; a device of another class than printing also opens with a
+// name after its path ("...{class}\\QV"), as the maker's driver takes it.
 std::optional<SimulatedDevice> deviceAt(const std::string& path)
 {
     const std::u16string wide = toUtf16(path);
-    for (auto& [name, d] : readRecords())
+    const size_t slash = wide.rfind(u'\\');
+    const std::u16string parent = slash != std::u16string::npos && slash > 4 ? wide.substr(0, slash) : std::u16string();
+    for (auto& [name, d] : readRecords()) {
         if (equalsNoCase(interfacePath(d), wide)) return d;
+        if (!parent.empty() && !(d.interfaceClass == GUID_DEVINTERFACE_USBPRINT) && equalsNoCase(interfacePath(d), parent))
+            return d;
+    }
     return std::nullopt;
 }
 

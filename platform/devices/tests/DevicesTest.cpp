@@ -337,6 +337,21 @@ TEST_F(Devices, VendorClassDeviceAnswersItsDescriptorsAndTimeOuts)
     EXPECT_FALSE(control(h, 0x222010, std::vector<BYTE>(8), nullptr));
     EXPECT_FALSE(control(h, IOCTL_USBPRINT_GET_1284_ID, {}, &out, 2048));
     CloseHandle(h);
+    // The maker's driver also opens the path with a name after it (the port's "\QV"); a
+    // printing-class path does not take one.
+    h = CreateFileW((plat::devices::interfacePath(d) + u"\\QV").c_str(), GENERIC_WRITE, 3, nullptr, OPEN_EXISTING, 0,
+                    nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h, "\x1b@", 2, &written, nullptr));
+    EXPECT_EQ(pty.readExactly(2), "\x1b@");
+    CloseHandle(h);
+    SimulatedDevice p = device("0E20", "P1");
+    p.dataPath = pty.slave;
+    ASSERT_TRUE(plat::devices::plugSimulated(p));
+    EXPECT_EQ(CreateFileW((plat::devices::interfacePath(p) + u"\\QV").c_str(), GENERIC_WRITE, 3, nullptr,
+                          OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
 }
 
 }   // namespace
