@@ -2,6 +2,8 @@
 // made from them, the notices to windows, and the driver behind their interface paths.
 #include "platform/devices/Devices.h"
 
+#include "platform/devices/UdevSource.h"
+
 #include "platform/base/InterfaceDriver.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -152,15 +154,41 @@ std::map<std::string, SimulatedDevice> readRecords()
 
 // The device of an interface path; a device of another class than printing also opens with a
 // name after its path ("...{class}\\QV"), as the maker's driver takes it.
-std::optional<SimulatedDevice> deviceAt(const std::string& path)
+// Names of the real devices (udev) among the present ones: they cannot clash with a record's.
+const char kRealPrefix[] = "~real/";
+bool isRealName(const std::string& name) { return name.rfind(kRealPrefix, 0) == 0; }
+
+// name -> device, for the records and the real printers present now. A real printer's "Port
+// Description" is its product string, written when it is first seen.
+std::map<std::string, SimulatedDevice> presentDevices()
+{
+    auto out = readRecords();
+    for (const auto& p : udevsource::printers()) {
+        SimulatedDevice d;
+        d.vendorId = p.vendorId;
+        d.productId = p.productId;
+        d.serial = p.serial;
+        d.interfaceClass = GUID_DEVINTERFACE_USBPRINT;
+        d.dataPath = p.devnode;
+        d.portDescription = p.product;
+        const std::u16string key = deviceParametersKey(interfacePath(d));
+        if (!d.portDescription.empty() && !regGetString(HKEY_LOCAL_MACHINE, key, u"Port Description"))
+            regSetString(HKEY_LOCAL_MACHINE, key, u"Port Description", toUtf16(d.portDescription));
+        out.emplace(kRealPrefix + recordName(d), std::move(d));
+    }
+    return out;
+}
+
+std::optional<std::pair<SimulatedDevice, bool>> deviceAt(const std::string& path)
 {
     const std::u16string wide = toUtf16(path);
     const size_t slash = wide.rfind(u'\\');
     const std::u16string parent = slash != std::u16string::npos && slash > 4 ? wide.substr(0, slash) : std::u16string();
-    for (auto& [name, d] : readRecords()) {
-        if (equalsNoCase(interfacePath(d), wide)) return d;
+    for (auto& [name, d] : presentDevices()) {
+        const bool real = isRealName(name);
+        if (equalsNoCase(interfacePath(d), wide)) return std::make_pair(d, real);
         if (!parent.empty() && !(d.interfaceClass == GUID_DEVINTERFACE_USBPRINT) && equalsNoCase(interfacePath(d), parent))
-            return d;
+            return std::make_pair(d, real);
     }
     return std::nullopt;
 }
@@ -169,7 +197,7 @@ std::optional<SimulatedDevice> deviceAt(const std::string& path)
 
 class SimulatedHandle final : public plat::dev::Device {
 public:
-    SimulatedHandle(SimulatedDevice device, int fd) : m_device(std::move(device)), m_fd(fd) {}
+    SimulatedHandle(SimulatedDevice device, int fd, bool real) : m_device(std::move(device)), m_fd(fd), m_real(real) {}
     ~SimulatedHandle() override { ::close(m_fd); }
 
     DWORD write(const BYTE* data, DWORD bytes, DWORD* done, const plat::dev::Cancel& cancel) override
@@ -211,7 +239,14 @@ public:
         if (!plugged()) return kDeviceNotConnected;
         const bool printerClass = m_device.interfaceClass == GUID_DEVINTERFACE_USBPRINT;
         if (printerClass) {
+            if (code == IOCTL_USBPRINT_GET_1284_ID && m_real) {
+                auto id = udevsource::readDeviceId(m_fd);
+                return id ? answer(*id, out, outBytes, returned) : win32ErrorFromErrno(errno);
+            }
             if (code == IOCTL_USBPRINT_GET_1284_ID) return answer(m_device.deviceId, out, outBytes, returned);
+            // The requests of the maker's printers go to the printer's firmware through its
+            // own control transfers: a real printer is not asked them.
+            if (m_real) return ERROR_INVALID_FUNCTION;
             if (code == IOCTL_USBPRINT_VENDOR_SET_COMMAND && inBytes >= 1) {
                 if (in[0] == 0x11) m_taken = 0;
                 return in[0] == 0x11 || in[0] == 0x20 || in[0] == 0x21 ? ERROR_SUCCESS : ERROR_INVALID_FUNCTION;
@@ -232,7 +267,10 @@ public:
     }
 
 private:
-    bool plugged() const { return fileExists(joinPath(recordsFolder(), recordName(m_device))); }
+    bool plugged() const
+    {
+        return m_real ? fileExists(m_device.dataPath) : fileExists(joinPath(recordsFolder(), recordName(m_device)));
+    }
 
     static DWORD answer(const std::string& bytes, BYTE* out, DWORD outBytes, DWORD* returned)
     {
@@ -245,6 +283,7 @@ private:
 
     SimulatedDevice m_device;
     int m_fd;
+    bool m_real;
     std::atomic<DWORD> m_taken{0};
 };
 
@@ -252,12 +291,13 @@ class SimulatedDriver final : public plat::dev::Driver {
 public:
     std::unique_ptr<plat::dev::Device> open(const std::string& path, DWORD* error) override
     {
-        auto device = deviceAt(path);
-        if (!device || device->dataPath.empty()) {
+        auto found = deviceAt(path);
+        if (!found || found->first.dataPath.empty()) {
             *error = ERROR_FILE_NOT_FOUND;
             return nullptr;
         }
-        const int fd = ::open(device->dataPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        auto& [device, real] = *found;
+        const int fd = ::open(device.dataPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             *error = win32ErrorFromErrno(errno);
             return nullptr;
@@ -267,7 +307,7 @@ public:
             ::cfmakeraw(&tio);
             ::tcsetattr(fd, TCSANOW, &tio);
         }
-        return std::make_unique<SimulatedHandle>(std::move(*device), fd);
+        return std::make_unique<SimulatedHandle>(std::move(device), fd, real);
     }
 };
 
@@ -341,6 +381,7 @@ struct Registration {
     int stopFd = -1;
     std::atomic<bool> stopped{false};
     std::atomic<bool> detached{false};   // the watcher frees the registration when it ends
+    std::unique_ptr<udevsource::Monitor> realDevices;   // tells when a real printer comes or goes
     std::thread watcher;
 };
 
@@ -350,7 +391,7 @@ std::set<Registration*> g_registrations;
 std::map<std::string, std::u16string> pathsOfClass(const GUID& cls)
 {
     std::map<std::string, std::u16string> out;
-    for (auto& [name, d] : readRecords())
+    for (auto& [name, d] : presentDevices())
         if (d.interfaceClass == cls) out.emplace(name, interfacePath(d));
     return out;
 }
@@ -371,10 +412,12 @@ void notify(Registration& r, WPARAM event, const std::u16string& path)
 void watch(Registration* r, int inotifyFd, std::map<std::string, std::u16string> known)
 {
     for (;;) {
-        pollfd p[2] = {{inotifyFd, POLLIN, 0}, {r->stopFd, POLLIN, 0}};
-        const int n = ::poll(p, 2, -1);
+        const int udevFd = r->realDevices ? r->realDevices->fd() : -1;
+        pollfd p[3] = {{inotifyFd, POLLIN, 0}, {r->stopFd, POLLIN, 0}, {udevFd, POLLIN, 0}};
+        const int n = ::poll(p, udevFd >= 0 ? 3 : 2, -1);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 || (p[1].revents & POLLIN) || r->stopped.load()) break;
+        if (udevFd >= 0 && (p[2].revents & POLLIN)) r->realDevices->drain();
         alignas(inotify_event) char buffer[4096];
         while (::read(inotifyFd, buffer, sizeof buffer) > 0) {
         }
@@ -492,7 +535,7 @@ HDEVINFO SetupDiGetClassDevsW(const GUID* classGuid, LPCWSTR, HWND, DWORD flags)
     }
     auto set = std::make_unique<InfoSet>();
     set->interfaceClass = *classGuid;
-    for (auto& [name, d] : readRecords()) {
+    for (auto& [name, d] : presentDevices()) {
         if (!(d.interfaceClass == *classGuid)) continue;
         set->paths.push_back(interfacePath(d));
         set->elements.push_back(installDeviceOf(d));
@@ -689,6 +732,7 @@ HDEVNOTIFY RegisterDeviceNotificationW(HWND hwnd, LPVOID filter, DWORD flags)
         ::close(inotifyFd);
         return nullptr;
     }
+    if (r->interfaceClass == GUID_DEVINTERFACE_USBPRINT) r->realDevices = std::make_unique<udevsource::Monitor>();
     // The devices present now are known: only what changes from here on is told.
     r->watcher = std::thread(watch, r.get(), inotifyFd, pathsOfClass(r->interfaceClass));
     std::lock_guard<std::mutex> guard(g_notifyLock);
