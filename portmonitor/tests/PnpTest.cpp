@@ -252,6 +252,22 @@ TEST_F(PnpTest, AnotherPrinterTakesOverThePortOfAnUnpluggedOne)
     EXPECT_EQ(portValue(u"QVUSB001", u"SL"), path(second));
 }
 
+TEST_F(PnpTest, AReplacedPortIsNoLongerTheDevicesPort)
+{
+    enablePnp();
+    start();
+    const auto d = printer("AB12CD");
+    ASSERT_TRUE(plat::devices::plugSimulated(d));
+    ASSERT_TRUE(handled(path(d)));
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kPorts + u"\\QVUSB001", u"Replaced", 1), ERROR_SUCCESS);
+    ASSERT_TRUE(plat::devices::unplugSimulated(d));
+    ASSERT_TRUE(waitLines("Info,:0,,PnP:Detach," + plat::toUtf8(path(d))));
+    ASSERT_TRUE(plat::devices::plugSimulated(d));
+    ASSERT_TRUE(handled(path(d), 2));
+    EXPECT_EQ(portValue(u"QVUSB002", u"SL"), path(d));
+    EXPECT_EQ(queues(), (std::vector<std::u16string>{u"QV-C47II Receipt@QVUSB001", u"QV-C47II Receipt (1)@QVUSB002"}));
+}
+
 TEST_F(PnpTest, WithoutTheSwitchOrThePackageNothingIsMade)
 {
     start();
