@@ -4,6 +4,8 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
+#include "platform/devices/Devices.h"
+#include "posshared/UsbIdentity.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,8 +16,6 @@ namespace journalviewer {
 namespace {
 
 constexpr int kUsbSearchIndexes = 128;
-constexpr const char* kPrinterClassGuid = "{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
-constexpr const char* kMakerClassGuid = "{5c3b9a21-6f0e-4d7a-9b1e-2f44c0d7e601}";
 constexpr const char* kSettingCommandFile = "SettingComand.bin";
 
 std::string lower(std::string_view s)
@@ -52,14 +52,6 @@ bool copyField(char* field, std::size_t size, const std::string& text)
     return true;
 }
 
-std::string readSysfs(const std::string& path)
-{
-    auto bytes = plat::readFile(path);
-    if (!bytes) return {};
-    std::string s = *bytes;
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-    return s;
-}
 
 }   // namespace
 
@@ -75,25 +67,22 @@ bool isUsableModel(std::string_view model)
     return model.size() < kModelNameSize && plat::isSafeName(model);
 }
 
-std::vector<std::string> sysfsUsbInterfaces(UsbClass cls)
+std::vector<std::string> deviceUsbInterfaces(UsbClass cls)
 {
-    const std::string root = "/sys/bus/usb/devices";
-    const std::string wanted = cls == UsbClass::Printer ? "07" : "ff";
+    const GUID klass = cls == UsbClass::Printer ? GUID_DEVINTERFACE_USBPRINT : posshared::usb::kVendorClass;
     std::vector<std::string> paths;
-    for (const auto& dev : plat::listDirectory(root)) {
-        if (dev.find(':') != std::string::npos) continue;   // interfaces are looked at below
-        std::string folder = plat::joinPath(root, dev);
-        std::string vid = readSysfs(folder + "/idVendor"), pid = readSysfs(folder + "/idProduct");
-        if (vid.empty() || pid.empty()) continue;
-        bool has = false;
-        for (const auto& itf : plat::listDirectory(folder))
-            if (itf.rfind(dev + ":", 0) == 0 &&
-                readSysfs(plat::joinPath(folder, itf) + "/bInterfaceClass") == wanted)
-                has = true;
-        if (!has) continue;
-        paths.push_back("\\\\?\\usb#vid_" + vid + "&pid_" + pid + "#" + readSysfs(folder + "/serial") + "#" +
-                        (cls == UsbClass::Printer ? kPrinterClassGuid : kMakerClassGuid));
+    HDEVINFO set = SetupDiGetClassDevsW(&klass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+    if (set == INVALID_HANDLE_VALUE) return paths;
+    SP_DEVICE_INTERFACE_DATA data{};
+    data.cbSize = sizeof data;
+    for (DWORD i = 0; SetupDiEnumDeviceInterfaces(set, nullptr, &klass, i, &data); ++i) {
+        alignas(8) BYTE buffer[528];
+        auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer);
+        detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
+        if (SetupDiGetDeviceInterfaceDetailW(set, &data, detail, sizeof buffer, nullptr, nullptr))
+            paths.push_back(plat::toUtf8(detail->DevicePath));
     }
+    SetupDiDestroyDeviceInfoList(set);
     return paths;
 }
 

@@ -32,9 +32,9 @@ enum class LinkCode : std::uint32_t { None = 0, SerialOrUsb = 1, ParallelOrNetwo
 enum class UsbClass { Maker, Printer };
 // The device-interface paths present for a class, in enumeration order.
 using UsbInterfaceLister = std::function<std::vector<std::string>(UsbClass)>;
-// The default lister: USB devices from sysfs with an interface of the class (printer class 7 for
-// Printer, vendor class 0xFF for Maker), as "\\?\usb#vid_VVVV&pid_PPPP#SERIAL#{GUID}".
-std::vector<std::string> sysfsUsbInterfaces(UsbClass cls);
+// The default lister: the machine's USB devices (platform/devices) of the printing class for
+// Printer and of the maker's interface class for Maker, as "\\?\USB#VID_VVVV&PID_PPPP#SERIAL#{guid}".
+std::vector<std::string> deviceUsbInterfaces(UsbClass cls);
 
 // The data folder, <CommonAppData>/TALVO/CommandMirror, and RCMDParser.ini in it.
 std::string dataFolder();
@@ -46,7 +46,7 @@ bool isUsableModel(std::string_view model);
 // The port record's portName points into the object's profile, so the object is not copyable.
 class StartUp {
 public:
-    explicit StartUp(UsbInterfaceLister usb = sysfsUsbInterfaces) : m_usb(std::move(usb)) {}
+    explicit StartUp(UsbInterfaceLister usb = deviceUsbInterfaces) : m_usb(std::move(usb)) {}
     StartUp(const StartUp&) = delete;
     StartUp& operator=(const StartUp&) = delete;
     void ReadParserSettings(std::string_view commandLine);

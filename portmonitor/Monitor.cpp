@@ -1,6 +1,8 @@
 // Module entry, start-up and shut-down, the port list, the port registry and EnumPorts.
 #include "portmonitor/PortMonitor.h"
 
+#include "portmonitor/CEventMgr.h"
+
 #include "platform/base/Strings.h"
 #include "platform/spooler/Winspool.h"
 #include "portmonitor/Log.h"
@@ -286,6 +288,11 @@ void QvPmShutdown(HANDLE monitor)
 {
     auto* m = reinterpret_cast<MonitorRecord*>(monitor);
     if (!m) return;
+    if (CEventMgr* pnp = eventManager()) {
+        pnp->StopPnP();
+        setEventManager(nullptr);
+        delete pnp;
+    }
     {
         MonitorLock lock;
         freePortList(m->ports);
@@ -363,9 +370,13 @@ MONITOR2* startMonitor(MONITORINIT* init, PHANDLE handle)
     }
     *handle = reinterpret_cast<HANDLE>(m);
 
-    CEventMgr pnp;
-    if (!pnp.StartPnPThreads()) {
-        pnp.StopPnP();
+    // The monitor does not load without its USB arrival handling.
+    auto* pnp = new CEventMgr;
+    setEventManager(pnp);
+    if (!pnp->StartPnPThreads()) {
+        pnp->StopPnP();
+        setEventManager(nullptr);
+        delete pnp;
         *handle = nullptr;
         QvPmShutdown(reinterpret_cast<HANDLE>(m));
         return leave(ERROR_SUCCESS);

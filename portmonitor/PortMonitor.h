@@ -111,12 +111,7 @@ BOOL QvPmXcvClosePort(HANDLE xcv);
 // Closes a port's device, cancelling and awaiting what is still pending on it.
 void CloseDevice(PortRecord* port);
 
-// Seams of the plug-and-play part: both succeed doing nothing.
+// Adds the co-installer's entry for the printer setup class (CoInstallerLists.cpp).
 bool RegisterCoInstaller();
-class CEventMgr {
-public:
-    bool StartPnPThreads() { return true; }
-    void StopPnP() {}
-};
 
 }   // namespace portmonitor

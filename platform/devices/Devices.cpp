@@ -2,6 +2,8 @@
 // made from them, the notices to windows, and the driver behind their interface paths.
 #include "platform/devices/Devices.h"
 
+#include "platform/devices/UdevSource.h"
+
 #include "platform/base/InterfaceDriver.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -150,11 +152,44 @@ std::map<std::string, SimulatedDevice> readRecords()
     return out;
 }
 
-std::optional<SimulatedDevice> deviceAt(const std::string& path)
+// The device of an interface path; a device of another class than printing also opens with a
+// name after its path ("...{class}\\QV"), as the maker's driver takes it.
+// Names of the real devices (udev) among the present ones: they cannot clash with a record's.
+const char kRealPrefix[] = "~real/";
+bool isRealName(const std::string& name) { return name.rfind(kRealPrefix, 0) == 0; }
+
+// name -> device, for the records and the real printers present now. A real printer's "Port
+// Description" is its product string, written when it is first seen.
+std::map<std::string, SimulatedDevice> presentDevices()
+{
+    auto out = readRecords();
+    for (const auto& p : udevsource::printers()) {
+        SimulatedDevice d;
+        d.vendorId = p.vendorId;
+        d.productId = p.productId;
+        d.serial = p.serial;
+        d.interfaceClass = GUID_DEVINTERFACE_USBPRINT;
+        d.dataPath = p.devnode;
+        d.portDescription = p.product;
+        const std::u16string key = deviceParametersKey(interfacePath(d));
+        if (!d.portDescription.empty() && !regGetString(HKEY_LOCAL_MACHINE, key, u"Port Description"))
+            regSetString(HKEY_LOCAL_MACHINE, key, u"Port Description", toUtf16(d.portDescription));
+        out.emplace(kRealPrefix + recordName(d), std::move(d));
+    }
+    return out;
+}
+
+std::optional<std::pair<SimulatedDevice, bool>> deviceAt(const std::string& path)
 {
     const std::u16string wide = toUtf16(path);
-    for (auto& [name, d] : readRecords())
-        if (equalsNoCase(interfacePath(d), wide)) return d;
+    const size_t slash = wide.rfind(u'\\');
+    const std::u16string parent = slash != std::u16string::npos && slash > 4 ? wide.substr(0, slash) : std::u16string();
+    for (auto& [name, d] : presentDevices()) {
+        const bool real = isRealName(name);
+        if (equalsNoCase(interfacePath(d), wide)) return std::make_pair(d, real);
+        if (!parent.empty() && !(d.interfaceClass == GUID_DEVINTERFACE_USBPRINT) && equalsNoCase(interfacePath(d), parent))
+            return std::make_pair(d, real);
+    }
     return std::nullopt;
 }
 
@@ -162,7 +197,7 @@ std::optional<SimulatedDevice> deviceAt(const std::string& path)
 
 class SimulatedHandle final : public plat::dev::Device {
 public:
-    SimulatedHandle(SimulatedDevice device, int fd) : m_device(std::move(device)), m_fd(fd) {}
+    SimulatedHandle(SimulatedDevice device, int fd, bool real) : m_device(std::move(device)), m_fd(fd), m_real(real) {}
     ~SimulatedHandle() override { ::close(m_fd); }
 
     DWORD write(const BYTE* data, DWORD bytes, DWORD* done, const plat::dev::Cancel& cancel) override
@@ -204,7 +239,14 @@ public:
         if (!plugged()) return kDeviceNotConnected;
         const bool printerClass = m_device.interfaceClass == GUID_DEVINTERFACE_USBPRINT;
         if (printerClass) {
+            if (code == IOCTL_USBPRINT_GET_1284_ID && m_real) {
+                auto id = udevsource::readDeviceId(m_fd);
+                return id ? answer(*id, out, outBytes, returned) : win32ErrorFromErrno(errno);
+            }
             if (code == IOCTL_USBPRINT_GET_1284_ID) return answer(m_device.deviceId, out, outBytes, returned);
+            // The requests of the maker's printers go to the printer's firmware through its
+            // own control transfers: a real printer is not asked them.
+            if (m_real) return ERROR_INVALID_FUNCTION;
             if (code == IOCTL_USBPRINT_VENDOR_SET_COMMAND && inBytes >= 1) {
                 if (in[0] == 0x11) m_taken = 0;
                 return in[0] == 0x11 || in[0] == 0x20 || in[0] == 0x21 ? ERROR_SUCCESS : ERROR_INVALID_FUNCTION;
@@ -225,7 +267,10 @@ public:
     }
 
 private:
-    bool plugged() const { return fileExists(joinPath(recordsFolder(), recordName(m_device))); }
+    bool plugged() const
+    {
+        return m_real ? fileExists(m_device.dataPath) : fileExists(joinPath(recordsFolder(), recordName(m_device)));
+    }
 
     static DWORD answer(const std::string& bytes, BYTE* out, DWORD outBytes, DWORD* returned)
     {
@@ -238,6 +283,7 @@ private:
 
     SimulatedDevice m_device;
     int m_fd;
+    bool m_real;
     std::atomic<DWORD> m_taken{0};
 };
 
@@ -245,12 +291,13 @@ class SimulatedDriver final : public plat::dev::Driver {
 public:
     std::unique_ptr<plat::dev::Device> open(const std::string& path, DWORD* error) override
     {
-        auto device = deviceAt(path);
-        if (!device || device->dataPath.empty()) {
+        auto found = deviceAt(path);
+        if (!found || found->first.dataPath.empty()) {
             *error = ERROR_FILE_NOT_FOUND;
             return nullptr;
         }
-        const int fd = ::open(device->dataPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        auto& [device, real] = *found;
+        const int fd = ::open(device.dataPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             *error = win32ErrorFromErrno(errno);
             return nullptr;
@@ -260,7 +307,7 @@ public:
             ::cfmakeraw(&tio);
             ::tcsetattr(fd, TCSANOW, &tio);
         }
-        return std::make_unique<SimulatedHandle>(std::move(*device), fd);
+        return std::make_unique<SimulatedHandle>(std::move(device), fd, real);
     }
 };
 
@@ -272,6 +319,7 @@ const bool g_installed = (plat::dev::setInterfaceDriver(&g_driver), true);
 struct InfoSet {
     GUID interfaceClass;
     std::vector<std::u16string> paths;
+    std::vector<InstallDevice> elements;   // element i has DevInst i + 1
 };
 
 std::mutex g_setsLock;
@@ -284,6 +332,46 @@ InfoSet* findSet(HDEVINFO handle)
     return it == g_sets.end() ? nullptr : *it;
 }
 
+HDEVINFO addSet(std::unique_ptr<InfoSet> set)
+{
+    std::lock_guard<std::mutex> guard(g_setsLock);
+    g_sets.insert(set.get());
+    return set.release();
+}
+
+// The element a caller names; null with the error set otherwise.
+const InstallDevice* elementOf(HDEVINFO handle, PSP_DEVINFO_DATA device)
+{
+    InfoSet* set = findSet(handle);
+    if (!set) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (!device || device->cbSize != sizeof(SP_DEVINFO_DATA) || device->DevInst == 0 ||
+        device->DevInst > set->elements.size()) {
+        SetLastError(ERROR_NO_SUCH_DEVINST);
+        return nullptr;
+    }
+    return &set->elements[device->DevInst - 1];
+}
+
+// The value of one field ("MDL") of an IEEE 1284 id, or empty.
+std::string field1284(const std::string& id, std::string_view name)
+{
+    std::istringstream fields(id);
+    std::string f;
+    while (std::getline(fields, f, ';')) {
+        const size_t colon = f.find(':');
+        if (colon == std::string::npos) continue;
+        std::string key = f.substr(0, colon);
+        key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+        if (toUpper(key) == name || (name == "MFG" && toUpper(key) == "MANUFACTURER") ||
+            (name == "MDL" && toUpper(key) == "MODEL"))
+            return f.substr(colon + 1);
+    }
+    return {};
+}
+
 // ---- notices
 
 struct Registration {
@@ -293,6 +381,7 @@ struct Registration {
     int stopFd = -1;
     std::atomic<bool> stopped{false};
     std::atomic<bool> detached{false};   // the watcher frees the registration when it ends
+    std::unique_ptr<udevsource::Monitor> realDevices;   // tells when a real printer comes or goes
     std::thread watcher;
 };
 
@@ -302,7 +391,7 @@ std::set<Registration*> g_registrations;
 std::map<std::string, std::u16string> pathsOfClass(const GUID& cls)
 {
     std::map<std::string, std::u16string> out;
-    for (auto& [name, d] : readRecords())
+    for (auto& [name, d] : presentDevices())
         if (d.interfaceClass == cls) out.emplace(name, interfacePath(d));
     return out;
 }
@@ -323,10 +412,12 @@ void notify(Registration& r, WPARAM event, const std::u16string& path)
 void watch(Registration* r, int inotifyFd, std::map<std::string, std::u16string> known)
 {
     for (;;) {
-        pollfd p[2] = {{inotifyFd, POLLIN, 0}, {r->stopFd, POLLIN, 0}};
-        const int n = ::poll(p, 2, -1);
+        const int udevFd = r->realDevices ? r->realDevices->fd() : -1;
+        pollfd p[3] = {{inotifyFd, POLLIN, 0}, {r->stopFd, POLLIN, 0}, {udevFd, POLLIN, 0}};
+        const int n = ::poll(p, udevFd >= 0 ? 3 : 2, -1);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 || (p[1].revents & POLLIN) || r->stopped.load()) break;
+        if (udevFd >= 0 && (p[2].revents & POLLIN)) r->realDevices->drain();
         alignas(inotify_event) char buffer[4096];
         while (::read(inotifyFd, buffer, sizeof buffer) > 0) {
         }
@@ -384,6 +475,41 @@ std::vector<SimulatedDevice> simulatedDevices()
     return out;
 }
 
+HDEVINFO makeDeviceInfoSet(const InstallDevice& device, SP_DEVINFO_DATA* element)
+{
+    auto set = std::make_unique<InfoSet>();
+    set->elements.push_back(device);
+    set->paths.emplace_back();
+    if (element) {
+        element->cbSize = sizeof(SP_DEVINFO_DATA);
+        element->ClassGuid = GUID{};
+        element->DevInst = 1;
+        element->Reserved = 0;
+    }
+    return addSet(std::move(set));
+}
+
+std::u16string hardwareKey(std::u16string_view instanceId)
+{
+    return u"SYSTEM\\CurrentControlSet\\Enum\\" + std::u16string(instanceId) + u"\\Device Parameters";
+}
+
+InstallDevice installDeviceOf(const SimulatedDevice& d)
+{
+    InstallDevice out;
+    const std::string usb = "USB\\VID_" + toUpper(d.vendorId) + "&PID_" + toUpper(d.productId);
+    const bool printerClass = d.interfaceClass == GUID_DEVINTERFACE_USBPRINT;
+    if (printerClass && !d.deviceId.empty()) {
+        std::string name = field1284(d.deviceId, "MFG") + field1284(d.deviceId, "MDL");
+        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t'; }), name.end());
+        if (!name.empty()) out.hardwareIds.push_back(toUtf16("USBPRINT\\" + name));
+    }
+    out.hardwareIds.push_back(toUtf16(usb));
+    out.compatibleIds.push_back(printerClass ? u"USB\\Class_07" : u"USB\\Class_ff");
+    out.instanceId = toUtf16(usb + "\\" + d.serial);
+    return out;
+}
+
 std::string stringDescriptor(std::u16string_view text)
 {
     const size_t chars = std::min<size_t>(text.size(), 126);
@@ -409,11 +535,102 @@ HDEVINFO SetupDiGetClassDevsW(const GUID* classGuid, LPCWSTR, HWND, DWORD flags)
     }
     auto set = std::make_unique<InfoSet>();
     set->interfaceClass = *classGuid;
-    for (auto& [name, path] : pathsOfClass(*classGuid)) set->paths.push_back(path);
-    std::lock_guard<std::mutex> guard(g_setsLock);
-    g_sets.insert(set.get());
+    for (auto& [name, d] : presentDevices()) {
+        if (!(d.interfaceClass == *classGuid)) continue;
+        set->paths.push_back(interfacePath(d));
+        set->elements.push_back(installDeviceOf(d));
+    }
     SetLastError(ERROR_SUCCESS);
-    return set.release();
+    return addSet(std::move(set));
+}
+
+BOOL SetupDiEnumDeviceInfo(HDEVINFO handle, DWORD index, PSP_DEVINFO_DATA device)
+{
+    InfoSet* set = findSet(handle);
+    if (!set || !device || device->cbSize != sizeof(SP_DEVINFO_DATA)) {
+        SetLastError(set ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (index >= set->elements.size()) {
+        SetLastError(ERROR_NO_MORE_ITEMS);
+        return FALSE;
+    }
+    device->ClassGuid = set->interfaceClass;
+    device->DevInst = index + 1;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO handle, PSP_DEVINFO_DATA device, DWORD property, DWORD* regType,
+                                       BYTE* buffer, DWORD bufBytes, DWORD* required)
+{
+    const InstallDevice* e = elementOf(handle, device);
+    if (!e) return FALSE;
+    if (property != SPDRP_HARDWAREID && property != SPDRP_COMPATIBLEIDS) {
+        SetLastError(ERROR_INVALID_REG_PROPERTY);
+        return FALSE;
+    }
+    const auto& ids = property == SPDRP_HARDWAREID ? e->hardwareIds : e->compatibleIds;
+    if (ids.empty()) {
+        SetLastError(ERROR_INVALID_DATA);
+        return FALSE;
+    }
+    std::u16string multi;
+    for (const auto& id : ids) {
+        multi += id;
+        multi += u'\0';
+    }
+    multi += u'\0';
+    const DWORD need = static_cast<DWORD>(multi.size() * sizeof(WCHAR));
+    if (required) *required = need;
+    if (regType) *regType = REG_MULTI_SZ;
+    if (!buffer || bufBytes < need) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::memcpy(buffer, multi.data(), need);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL SetupDiGetSelectedDriverW(HDEVINFO handle, PSP_DEVINFO_DATA device, PSP_DRVINFO_DATA_W driver)
+{
+    const InstallDevice* e = elementOf(handle, device);
+    if (!e) return FALSE;
+    if (!driver || driver->cbSize != sizeof(SP_DRVINFO_DATA_W)) {
+        SetLastError(kInvalidUserBuffer);
+        return FALSE;
+    }
+    if (e->selectedDriver.empty()) {
+        SetLastError(ERROR_NO_DRIVER_SELECTED);
+        return FALSE;
+    }
+    const DWORD size = driver->cbSize;
+    std::memset(driver, 0, sizeof *driver);
+    driver->cbSize = size;
+    const size_t n = std::min<size_t>(e->selectedDriver.size(), 255);
+    std::memcpy(driver->Description, e->selectedDriver.data(), n * sizeof(WCHAR));
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+HKEY SetupDiOpenDevRegKey(HDEVINFO handle, PSP_DEVINFO_DATA device, DWORD scope, DWORD, DWORD keyType, REGSAM access)
+{
+    const InstallDevice* e = elementOf(handle, device);
+    if (!e) return reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE);
+    if (scope != DICS_FLAG_GLOBAL || keyType != DIREG_DEV || e->instanceId.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE);
+    }
+    HKEY key = nullptr;
+    const std::u16string path = hardwareKey(e->instanceId);
+    const LSTATUS rc = RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, access, nullptr, &key, nullptr);
+    if (rc != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(rc));
+        return reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return key;
 }
 
 BOOL SetupDiEnumDeviceInterfaces(HDEVINFO handle, PSP_DEVINFO_DATA, const GUID* classGuid, DWORD index,
@@ -515,6 +732,7 @@ HDEVNOTIFY RegisterDeviceNotificationW(HWND hwnd, LPVOID filter, DWORD flags)
         ::close(inotifyFd);
         return nullptr;
     }
+    if (r->interfaceClass == GUID_DEVINTERFACE_USBPRINT) r->realDevices = std::make_unique<udevsource::Monitor>();
     // The devices present now are known: only what changes from here on is told.
     r->watcher = std::thread(watch, r.get(), inotifyFd, pathsOfClass(r->interfaceClass));
     std::lock_guard<std::mutex> guard(g_notifyLock);

@@ -10,6 +10,7 @@
 
 #include "platform/base/Types.h"
 #include "platform/com/Guid.h"
+#include "platform/registry/Registry.h"
 #include "platform/window/Messages.h"
 
 #include <string>
@@ -64,6 +65,40 @@ constexpr UINT WM_DEVICECHANGE = 0x0219;
 constexpr WPARAM DBT_DEVICEARRIVAL = 0x8000;
 constexpr WPARAM DBT_DEVICEREMOVECOMPLETE = 0x8004;
 
+// What the co-installer asks of a device element.
+constexpr DWORD SPDRP_HARDWAREID = 0x01;
+constexpr DWORD SPDRP_COMPATIBLEIDS = 0x02;
+constexpr DWORD DICS_FLAG_GLOBAL = 0x01;
+constexpr DWORD DIREG_DEV = 0x01;
+constexpr DWORD ERROR_NO_DRIVER_SELECTED = 0xE0000203;
+constexpr DWORD ERROR_NO_SUCH_DEVINST = 0xE000020B;
+constexpr DWORD ERROR_INVALID_REG_PROPERTY = 0xE0000209;
+
+using DI_FUNCTION = UINT;
+constexpr DI_FUNCTION DIF_INSTALLDEVICE = 0x02;
+constexpr DI_FUNCTION DIF_NEWDEVICEWIZARD_FINISHINSTALL = 0x1E;
+constexpr DWORD NO_ERROR = 0;
+constexpr DWORD ERROR_DI_POSTPROCESSING_REQUIRED = 0xE0000226;
+
+struct COINSTALLER_CONTEXT_DATA {
+    BOOL PostProcessing;
+    DWORD InstallResult;
+    void* PrivateData;
+};
+using PCOINSTALLER_CONTEXT_DATA = COINSTALLER_CONTEXT_DATA*;
+
+struct SP_DRVINFO_DATA_W {
+    DWORD cbSize;
+    DWORD DriverType;
+    ULONG_PTR Reserved;
+    WCHAR Description[256];
+    WCHAR MfgName[256];
+    WCHAR ProviderName[256];
+    std::uint64_t DriverDate;
+    std::uint64_t DriverVersion;
+};
+using PSP_DRVINFO_DATA_W = SP_DRVINFO_DATA_W*;
+
 constexpr DWORD IOCTL_USBPRINT_GET_1284_ID = 0x220034;
 constexpr DWORD IOCTL_USBPRINT_VENDOR_SET_COMMAND = 0x220038;
 constexpr DWORD IOCTL_USBPRINT_VENDOR_GET_COMMAND = 0x22003C;
@@ -82,6 +117,18 @@ BOOL SetupDiGetDeviceInterfaceDetailW(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA da
                                       PSP_DEVICE_INTERFACE_DETAIL_DATA_W detail, DWORD detailBytes,
                                       DWORD* required, PSP_DEVINFO_DATA device);
 BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set);
+// The set's device elements by index (ERROR_NO_MORE_ITEMS past the last).
+BOOL SetupDiEnumDeviceInfo(HDEVINFO set, DWORD index, PSP_DEVINFO_DATA device);
+// SPDRP_HARDWAREID / SPDRP_COMPATIBLEIDS as REG_MULTI_SZ; a null or short buffer: FALSE,
+// ERROR_INSUFFICIENT_BUFFER and *required the bytes. A device without such ids: ERROR_INVALID_DATA.
+BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO set, PSP_DEVINFO_DATA device, DWORD property, DWORD* regType,
+                                       BYTE* buffer, DWORD bufBytes, DWORD* required);
+// The driver chosen for the device (its Description); ERROR_NO_DRIVER_SELECTED when none is.
+BOOL SetupDiGetSelectedDriverW(HDEVINFO set, PSP_DEVINFO_DATA device, PSP_DRVINFO_DATA_W driver);
+// The device's hardware key (DICS_FLAG_GLOBAL, DIREG_DEV), made when missing:
+// HKLM SYSTEM\CurrentControlSet\Enum\<instance id>\Device Parameters. INVALID_HANDLE_VALUE on failure.
+HKEY SetupDiOpenDevRegKey(HDEVINFO set, PSP_DEVINFO_DATA device, DWORD scope, DWORD hwProfile, DWORD keyType,
+                          REGSAM access);
 
 // The recipient is a window. filter: a DEV_BROADCAST_DEVICEINTERFACE_W of one class; flags DEVICE_NOTIFY_WINDOW_HANDLE. From
 // then on the window is sent WM_DEVICECHANGE DBT_DEVICEARRIVAL / DBT_DEVICEREMOVECOMPLETE with a
@@ -93,6 +140,8 @@ BOOL UnregisterDeviceNotification(HDEVNOTIFY notification);
 #define SetupDiGetClassDevs SetupDiGetClassDevsW
 #define SetupDiGetDeviceInterfaceDetail SetupDiGetDeviceInterfaceDetailW
 #define RegisterDeviceNotification RegisterDeviceNotificationW
+#define SetupDiGetDeviceRegistryProperty SetupDiGetDeviceRegistryPropertyW
+#define SetupDiGetSelectedDriver SetupDiGetSelectedDriverW
 
 namespace plat::devices {
 
@@ -121,6 +170,23 @@ bool plugSimulated(const SimulatedDevice& device);
 bool unplugSimulated(const SimulatedDevice& device);
 // The simulated devices plugged now, in the order of their records' names.
 std::vector<SimulatedDevice> simulatedDevices();
+
+// A device as the installation hands it to a co-installer (a test makes one with makeDeviceInfoSet).
+struct InstallDevice {
+    std::vector<std::u16string> hardwareIds;
+    std::vector<std::u16string> compatibleIds;
+    std::u16string selectedDriver;   // empty: no driver selected
+    std::u16string instanceId;       // names the hardware key below SYSTEM\CurrentControlSet\Enum
+};
+// A device information set of the one device; *element is its element. Freed with
+// SetupDiDestroyDeviceInfoList.
+HDEVINFO makeDeviceInfoSet(const InstallDevice& device, SP_DEVINFO_DATA* element);
+// The hardware key path of an instance id (below HKLM).
+std::u16string hardwareKey(std::u16string_view instanceId);
+// What a simulated device looks like to an installation: hardware ids "USBPRINT\" + the 1284
+// id's MFG and MDL without blanks (printing class) and "USB\VID_vvvv&PID_pppp"; compatible id
+// "USB\Class_07" (printing class) or "USB\Class_ff"; instance "USB\VID_vvvv&PID_pppp\serial".
+InstallDevice installDeviceOf(const SimulatedDevice& device);
 
 // A standard USB string descriptor (length, type 3, UTF-16LE text).
 std::string stringDescriptor(std::u16string_view text);

@@ -16,7 +16,7 @@ using namespace plat::spooler;
 namespace {
 
 struct PrinterHandle {
-    enum class Kind { Queue, Xcv } kind = Kind::Queue;
+    enum class Kind { Queue, Xcv, Server } kind = Kind::Queue;
     std::u16string queue;
     DWORD job = 0;          // the job StartDocPrinterW began, 0 when none
     HANDLE xcv = nullptr;   // the host's Xcv handle
@@ -117,6 +117,12 @@ DWORD info2Bytes(const QueueInfo& q)
 
 }   // namespace
 
+bool plat::spooler::isServerHandle(HANDLE printer)
+{
+    auto h = lookup(printer);
+    return h && h->kind == PrinterHandle::Kind::Server;
+}
+
 BOOL EnumPrintersW(DWORD, LPWSTR, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed,
                    LPDWORD returned)
 {
@@ -150,8 +156,14 @@ BOOL EnumPrintersW(DWORD, LPWSTR, DWORD level, LPBYTE buffer, DWORD bufBytes, LP
 
 BOOL OpenPrinterW(LPWSTR printerName, PHANDLE printer, PRINTER_DEFAULTSW* defaults)
 {
-    if (!printer || !printerName) return fail(ERROR_INVALID_PARAMETER);
+    if (!printer) return fail(ERROR_INVALID_PARAMETER);
     *printer = nullptr;
+    if (!printerName) {   // the local print server
+        PrinterHandle h;
+        h.kind = PrinterHandle::Kind::Server;
+        *printer = newHandle(std::move(h));
+        return TRUE;
+    }
     std::u16string_view name(printerName);
     if (name.substr(0, kXcvMonitorPrefix.size()) == kXcvMonitorPrefix) {
         MonitorHost* host = installedHost();

@@ -209,6 +209,67 @@ BOOL EnumPortsW(LPWSTR server, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWO
 BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, DWORD outBytes, PDWORD needed,
               PDWORD status);
 
+// ---- Change notifications: the queue list is looked at on the platform clock (every 250 ms);
+// the handle is an event, set while changes wait to be read.
+constexpr DWORD PRINTER_CHANGE_ADD_PRINTER = 0x00000001;
+constexpr DWORD PRINTER_CHANGE_SET_PRINTER = 0x00000002;
+constexpr DWORD PRINTER_CHANGE_DELETE_PRINTER = 0x00000004;
+constexpr DWORD PRINTER_CHANGE_PRINTER = 0x000000FF;
+constexpr WORD PRINTER_NOTIFY_TYPE = 0x00;
+constexpr WORD PRINTER_NOTIFY_FIELD_PRINTER_NAME = 0x01;
+constexpr WORD PRINTER_NOTIFY_FIELD_PORT_NAME = 0x03;
+constexpr WORD PRINTER_NOTIFY_FIELD_DRIVER_NAME = 0x04;
+constexpr DWORD PRINTER_NOTIFY_INFO_DISCARDED = 0x01;
+
+struct PRINTER_NOTIFY_OPTIONS_TYPE {
+    WORD Type;
+    WORD Reserved0;
+    DWORD Reserved1;
+    DWORD Reserved2;
+    DWORD Count;
+    WORD* pFields;
+};
+struct PRINTER_NOTIFY_OPTIONS {
+    DWORD Version;   // 2
+    DWORD Flags;
+    DWORD Count;
+    PRINTER_NOTIFY_OPTIONS_TYPE* pTypes;
+};
+struct PRINTER_NOTIFY_INFO_DATA {
+    WORD Type;
+    WORD Field;
+    DWORD Reserved;
+    DWORD Id;
+    union {
+        DWORD adwData[2];
+        struct {
+            DWORD cbBuf;
+            void* pBuf;
+        } Data;
+    } NotifyData;
+};
+static_assert(sizeof(PRINTER_NOTIFY_INFO_DATA) == 32);
+struct PRINTER_NOTIFY_INFO {
+    DWORD Version;
+    DWORD Flags;
+    DWORD Count;
+    PRINTER_NOTIFY_INFO_DATA aData[1];
+};
+
+// On a server handle (OpenPrinterW with no name) only. The printer-type fields asked for
+// (printer, port and driver name) come with each added or deleted queue.
+HANDLE FindFirstPrinterChangeNotification(HANDLE printer, DWORD filter, DWORD options, void* notifyOptions);
+// The changes since the last call (filtered), and with *info the fields of the queues they
+// concern (freed with FreePrinterNotifyInfo; null when none were asked for).
+BOOL FindNextPrinterChangeNotification(HANDLE change, DWORD* changes, void* options, void** info);
+BOOL FindClosePrinterChangeNotification(HANDLE change);
+BOOL FreePrinterNotifyInfo(PRINTER_NOTIFY_INFO* info);
+
+namespace plat::spooler {
+// Whether a printer handle is one of the local print server.
+bool isServerHandle(HANDLE printer);
+}   // namespace plat::spooler
+
 #define EnumPrinters EnumPrintersW
 #define OpenPrinter OpenPrinterW
 #define AddPrinter AddPrinterW

@@ -640,7 +640,9 @@ protected:
         size_t start = 0;
         while (start < text->size()) {
             size_t end = text->find('\n', start);
-            lines.push_back(text->substr(start, end - start));
+            // The USB monitor window's own messages (logged while it is made) are not looked at here.
+            if (text->substr(start, end - start).find("QVPM:WinMsg") == std::string::npos)
+                lines.push_back(text->substr(start, end - start));
             start = end + 1;
         }
         return lines;

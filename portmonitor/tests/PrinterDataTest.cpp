@@ -10,6 +10,7 @@
 #include "portmonitor/QueueSetup.h"
 #include "portmonitor/DeviceReplace.h"
 #include "portmonitor/CoInstallerLists.h"
+#include "portmonitor/CoInstaller.h"
 #include "portmonitor/PortMonitor.h"
 #include "platform/base/Path.h"
 #include "platform/base/Trace.h"
@@ -716,6 +717,93 @@ TEST_F(PrinterDataTest, CoInstallerReadsAndDeletesQueues)
     EXPECT_TRUE(DeleteQueue(kQueue));
     EXPECT_FALSE(GetPrinterPortName(kQueue, &port));
     EXPECT_FALSE(DeleteQueue(kQueue));
+}
+
+class CoInstallerTest : public PrinterDataTest {
+protected:
+    void SetUp() override
+    {
+        PrinterDataTest::SetUp();
+        writePackIni("KQ6QVC47.ini", "[QVPTR_MAIN]\nDriverNames=TALVO QV-C47II Receipt,TALVO QV-C47II Label\n");
+        const std::string folder = plat::joinPath(plat::toUtf8(DriverFolder()), "QV-C47II");
+        plat::createDirectories(folder);
+        std::ofstream(plat::joinPath(folder, "QV.INF"))
+            << "[TALVO_DRV]\n%QV% = Install,USBPRINT\\TALVOQV-C47II,TALVOQV-C47II\n[TALVO_DRV.NTamd64]\n";
+        m_device.hardwareIds = {u"USBPRINT\\TALVOQV-C47II", u"USB\\VID_2F9A&PID_0E20"};
+        m_device.compatibleIds = {u"USB\\Class_07"};
+        m_device.selectedDriver = kDriver;
+        m_device.instanceId = u"USB\\VID_2F9A&PID_0E20\\AB12CD";
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, plat::devices::hardwareKey(m_device.instanceId), u"PortName",
+                                     u"USB001"),
+                  ERROR_SUCCESS);
+    }
+    DWORD call(DI_FUNCTION function, bool post = false)
+    {
+        SP_DEVINFO_DATA element{};
+        HDEVINFO set = plat::devices::makeDeviceInfoSet(m_device, &element);
+        m_sets.push_back(set);
+        COINSTALLER_CONTEXT_DATA context{post, 0, nullptr};
+        return TalvoQVCoInstaller(function, set, &element, &context);
+    }
+    void TearDown() override
+    {
+        for (HDEVINFO set : m_sets) SetupDiDestroyDeviceInfoList(set);
+        PrinterDataTest::TearDown();
+    }
+    std::u16string devicePort() const
+    {
+        return plat::regGetString(HKEY_LOCAL_MACHINE, plat::devices::hardwareKey(m_device.instanceId), u"PortName")
+            .value_or(u"-");
+    }
+    std::vector<std::u16string> queueNames()
+    {
+        std::vector<QueueInfo> queues;
+        m_backend.queues(&queues);
+        std::vector<std::u16string> names;
+        for (const auto& q : queues) names.push_back(q.name + u"@" + q.port);
+        return names;
+    }
+
+    plat::devices::InstallDevice m_device;
+    std::vector<HDEVINFO> m_sets;
+};
+
+TEST_F(CoInstallerTest, ADeviceWithAQueueOfItsDriverIsPointedAtThatPortUntilPostProcessing)
+{
+    EXPECT_EQ(call(DIF_INSTALLDEVICE), ERROR_DI_POSTPROCESSING_REQUIRED);
+    EXPECT_EQ(devicePort(), u"QVUSB001");
+    EXPECT_EQ(call(DIF_INSTALLDEVICE, true), static_cast<DWORD>(NO_ERROR));
+    EXPECT_EQ(devicePort(), u"USB001");
+    EXPECT_EQ(call(DIF_NEWDEVICEWIZARD_FINISHINSTALL), static_cast<DWORD>(NO_ERROR));
+    EXPECT_EQ(queueNames(), std::vector<std::u16string>{kQueue + u"@QVUSB001"});
+    EXPECT_EQ(call(0x05), static_cast<DWORD>(NO_ERROR));   // any other code: nothing
+
+    // A compatible id matches too; a device matching neither is left alone.
+    m_device.hardwareIds = {u"USB\\VID_2F9A&PID_0E20"};
+    m_device.compatibleIds = {u"TALVOQV-C47II"};
+    EXPECT_EQ(call(DIF_INSTALLDEVICE), ERROR_DI_POSTPROCESSING_REQUIRED);
+    EXPECT_EQ(call(DIF_INSTALLDEVICE, true), static_cast<DWORD>(NO_ERROR));
+    m_device.compatibleIds = {u"USB\\Class_07"};
+    EXPECT_EQ(call(DIF_INSTALLDEVICE), static_cast<DWORD>(NO_ERROR));
+    EXPECT_EQ(devicePort(), u"USB001");
+    EXPECT_EQ(call(DIF_NEWDEVICEWIZARD_FINISHINSTALL), static_cast<DWORD>(NO_ERROR));
+}
+
+TEST_F(CoInstallerTest, TheWatcherDeletesOnlyTheFamilyQueueOnTheDevicesOwnPort)
+{
+    ASSERT_TRUE(DeleteQueue(kQueue));
+    EXPECT_EQ(call(DIF_INSTALLDEVICE), static_cast<DWORD>(NO_ERROR));   // no queue of the driver: watched
+    EXPECT_EQ(devicePort(), u"USB001");
+    // What others add meanwhile stays: another port, a family port, another driver.
+    m_backend.addQueue(u"Kept elsewhere", u"USB002", kDriver);
+    m_backend.addQueue(u"Kept on QVUSB", u"QVUSB009", kDriver);
+    m_backend.addQueue(u"Kept on WVNPRT", u"WVNPRT3", kDriver);
+    m_backend.addQueue(u"Kept generic", u"USB001", u"Generic Text");
+    m_backend.addQueue(u"Made by the installation", u"USB001", u"TALVO QV-C47II Label");
+    // The finish call waits for the watcher, which ends once it found the queue.
+    EXPECT_EQ(call(DIF_NEWDEVICEWIZARD_FINISHINSTALL), static_cast<DWORD>(NO_ERROR));
+    EXPECT_EQ(queueNames(), (std::vector<std::u16string>{u"Kept elsewhere@USB002", u"Kept on QVUSB@QVUSB009",
+                                                         u"Kept on WVNPRT@WVNPRT3", u"Kept generic@USB001"}));
 }
 
 }   // namespace

@@ -337,6 +337,115 @@ TEST_F(Devices, VendorClassDeviceAnswersItsDescriptorsAndTimeOuts)
     EXPECT_FALSE(control(h, 0x222010, std::vector<BYTE>(8), nullptr));
     EXPECT_FALSE(control(h, IOCTL_USBPRINT_GET_1284_ID, {}, &out, 2048));
     CloseHandle(h);
+    // The maker's driver also opens the path with a name after it (the port's "\QV"); a
+    // printing-class path does not take one.
+    h = CreateFileW((plat::devices::interfacePath(d) + u"\\QV").c_str(), GENERIC_WRITE, 3, nullptr, OPEN_EXISTING, 0,
+                    nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h, "\x1b@", 2, &written, nullptr));
+    EXPECT_EQ(pty.readExactly(2), "\x1b@");
+    CloseHandle(h);
+    SimulatedDevice p = device("0E20", "P1");
+    p.dataPath = pty.slave;
+    ASSERT_TRUE(plat::devices::plugSimulated(p));
+    EXPECT_EQ(CreateFileW((plat::devices::interfacePath(p) + u"\\QV").c_str(), GENERIC_WRITE, 3, nullptr,
+                          OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
 }
 
 }   // namespace
+
+namespace {
+
+std::vector<std::u16string> multiString(const BYTE* bytes, DWORD size)
+{
+    std::vector<std::u16string> out;
+    const auto* p = reinterpret_cast<const char16_t*>(bytes);
+    const size_t n = size / 2;
+    for (size_t i = 0; i < n && p[i];) {
+        std::u16string s(p + i);
+        i += s.size() + 1;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+std::optional<std::vector<std::u16string>> property(HDEVINFO set, SP_DEVINFO_DATA* element, DWORD which)
+{
+    DWORD need = 0, type = 0;
+    if (SetupDiGetDeviceRegistryPropertyW(set, element, which, &type, nullptr, 0, &need)) return std::nullopt;
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+    std::vector<BYTE> buffer(need);
+    if (!SetupDiGetDeviceRegistryPropertyW(set, element, which, &type, buffer.data(), need, &need)) return std::nullopt;
+    EXPECT_EQ(type, REG_MULTI_SZ);
+    return multiString(buffer.data(), need);
+}
+
+}   // namespace
+
+TEST_F(Devices, AnInstallationSeesThePluggedDevicesIdsAndHardwareKey)
+{
+    SimulatedDevice d = device("0E20", "AB12CD");
+    d.deviceId = "MFG:TALVO;CMD:ESC;MDL:QV-C47II;CLS:PRINTER;";
+    ASSERT_TRUE(plat::devices::plugSimulated(d));
+    HDEVINFO set = SetupDiGetClassDevsW(&GUID_DEVINTERFACE_USBPRINT, nullptr, nullptr, DIGCF_DEVICEINTERFACE);
+    SP_DEVINFO_DATA element{};
+    element.cbSize = sizeof element;
+    ASSERT_TRUE(SetupDiEnumDeviceInfo(set, 0, &element));
+    EXPECT_FALSE(SetupDiEnumDeviceInfo(set, 1, &element));
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_ITEMS);
+    ASSERT_TRUE(SetupDiEnumDeviceInfo(set, 0, &element));
+    EXPECT_EQ(property(set, &element, SPDRP_HARDWAREID),
+              (std::vector<std::u16string>{u"USBPRINT\\TALVOQV-C47II", u"USB\\VID_2F9A&PID_0E20"}));
+    EXPECT_EQ(property(set, &element, SPDRP_COMPATIBLEIDS), std::vector<std::u16string>{u"USB\\Class_07"});
+    SP_DRVINFO_DATA_W driver{};
+    driver.cbSize = sizeof driver;
+    EXPECT_FALSE(SetupDiGetSelectedDriverW(set, &element, &driver));
+    EXPECT_EQ(GetLastError(), ERROR_NO_DRIVER_SELECTED);
+
+    HKEY key = SetupDiOpenDevRegKey(set, &element, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ | KEY_WRITE);
+    ASSERT_NE(key, reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE));
+    const std::u16string port = u"USB001";
+    EXPECT_EQ(RegSetValueExW(key, u"PortName", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
+                             static_cast<DWORD>((port.size() + 1) * 2)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, plat::devices::hardwareKey(u"USB\\VID_2F9A&PID_0E20\\AB12CD"),
+                                 u"PortName"),
+              std::optional<std::u16string>(port));
+    EXPECT_TRUE(SetupDiDestroyDeviceInfoList(set));
+    element.DevInst = 1;
+    EXPECT_FALSE(SetupDiGetDeviceRegistryPropertyW(set, &element, SPDRP_HARDWAREID, nullptr, nullptr, 0, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(Devices, AMadeSetHandsItsDriverAndRefusesWhatItLacks)
+{
+    plat::devices::InstallDevice made;
+    made.hardwareIds = {u"USBPRINT\\ABC1234", u"ABC1234"};
+    made.selectedDriver = u"TALVO QV-C47II Receipt";
+    made.instanceId = u"USB\\VID_2F9A&PID_0E20\\S1";
+    SP_DEVINFO_DATA element{};
+    HDEVINFO set = plat::devices::makeDeviceInfoSet(made, &element);
+    EXPECT_EQ(property(set, &element, SPDRP_HARDWAREID), made.hardwareIds);
+    DWORD need = 0;
+    EXPECT_FALSE(SetupDiGetDeviceRegistryPropertyW(set, &element, SPDRP_COMPATIBLEIDS, nullptr, nullptr, 0, &need));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+    BYTE shortBuffer[8];
+    EXPECT_FALSE(SetupDiGetDeviceRegistryPropertyW(set, &element, SPDRP_HARDWAREID, nullptr, shortBuffer,
+                                                   sizeof shortBuffer, &need));
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(need, (17 + 8 + 1) * 2u);
+    SP_DRVINFO_DATA_W driver{};
+    driver.cbSize = sizeof driver;
+    ASSERT_TRUE(SetupDiGetSelectedDriverW(set, &element, &driver));
+    EXPECT_EQ(std::u16string(driver.Description), made.selectedDriver);
+    EXPECT_EQ(SetupDiOpenDevRegKey(set, &element, DICS_FLAG_GLOBAL, 0, 2, KEY_READ),
+              reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE));
+    SP_DEVINFO_DATA stranger = element;
+    stranger.DevInst = 2;
+    EXPECT_FALSE(SetupDiGetSelectedDriverW(set, &stranger, &driver));
+    EXPECT_EQ(GetLastError(), ERROR_NO_SUCH_DEVINST);
+    EXPECT_TRUE(SetupDiDestroyDeviceInfoList(set));
+}

@@ -2,7 +2,8 @@
 // the spooler service, which prints it through the port's monitor.
 //   portmonitor                                  list the ports (one "direct" line each)
 //   portmonitor JOB USER TITLE COPIES OPTIONS [FILE]
-// DEVICE_URI names the port and PRINTER the queue; the data is FILE or standard input. Ends with
+// DEVICE_URI names the port and PRINTER the queue (PRINTER_INFO its own name, for a queue the
+// spooler made); the data is FILE or standard input. Ends with
 // CUPS_BACKEND_OK when the job was sent. A job cut off after the printer took part of it ends with
 // CUPS_BACKEND_HOLD, its byte count in the "INFO:" and "ERROR:" lines: CUPS keeps it held rather
 // than sending it again from the start, which would print its first part twice. Every other
@@ -100,7 +101,13 @@ int main(int argc, char** argv)
     DWORD error = 0;
     auto c = plat::ipc::connectPipe(sp::kName, kConnectTimeoutMs, &error);
     if (!c) return fail("the spooler service does not answer (" + std::to_string(error) + ")");
-    std::string head = std::string(printer) + '\0' + port + '\0' + argv[1] + '\0' + argv[3];
+    // The queue by the name the spooler lists: its own one (printer-info) when CUPS holds it under
+    // the CUPS-safe form of that name.
+    std::string queue = printer;
+    if (const char* info = std::getenv("PRINTER_INFO");
+        info && *info && plat::spooler::CupsBackend::cupsName(plat::toUtf16(info)) == queue)
+        queue = info;
+    std::string head = queue + '\0' + port + '\0' + argv[1] + '\0' + argv[3];
     if (sp::send(*c, sp::Kind::Job, head, kIoTimeoutMs) != ERROR_SUCCESS)
         return fail("the spooler service went away");
     std::vector<char> buf(kChunk);

@@ -1,6 +1,7 @@
 // Queue creation, printer data and drivers through the spooler calls, on the in-memory backend
 // and on a cupsd of the test's own.
 #include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
 #include "platform/registry/Registry.h"
 #include "platform/spooler/Backend.h"
 #include "platform/spooler/CupsBackend.h"
@@ -189,6 +190,52 @@ TEST_P(QueueCalls, RefusedQueues)
     setAdministrator(true);
     ASSERT_TRUE(DeletePrinter(h));
     ClosePrinter(h);
+}
+
+TEST_P(QueueCalls, ChangeNotificationsTellAddedAndDeletedQueues)
+{
+    HANDLE server = nullptr;
+    ASSERT_TRUE(OpenPrinterW(nullptr, &server, nullptr));
+    WORD fields[] = {PRINTER_NOTIFY_FIELD_PRINTER_NAME, PRINTER_NOTIFY_FIELD_DRIVER_NAME};
+    PRINTER_NOTIFY_OPTIONS_TYPE type{PRINTER_NOTIFY_TYPE, 0, 0, 0, 2, fields};
+    PRINTER_NOTIFY_OPTIONS options{2, 0, 1, &type};
+    HANDLE change = FindFirstPrinterChangeNotification(server, PRINTER_CHANGE_PRINTER, 0, &options);
+    ASSERT_NE(change, INVALID_HANDLE_VALUE);
+    // Each wait ends at the change; the bound only catches a change that never comes.
+    const auto next = [&](DWORD* changes) {
+        std::vector<std::u16string> texts;
+        if (WaitForSingleObject(change, 60000) != WAIT_OBJECT_0) return texts;
+        void* info = nullptr;
+        EXPECT_TRUE(FindNextPrinterChangeNotification(change, changes, nullptr, &info));
+        auto* i = static_cast<PRINTER_NOTIFY_INFO*>(info);
+        for (DWORD k = 0; i && k < i->Count; ++k) {
+            const auto& d = i->aData[k];
+            texts.push_back(std::u16string(d.Field == PRINTER_NOTIFY_FIELD_PRINTER_NAME ? u"name:" : u"driver:") +
+                            static_cast<const char16_t*>(d.NotifyData.Data.pBuf));
+        }
+        FreePrinterNotifyInfo(i);
+        return texts;
+    };
+    const std::u16string name = u"QV-C47II Receipt";
+    HANDLE h = add(name, u"QVUSB001", kDriver);
+    ASSERT_TRUE(h) << GetLastError();
+    DWORD changes = 0;
+    EXPECT_EQ(next(&changes), (std::vector<std::u16string>{u"name:" + name, u"driver:" + kDriver}));
+    EXPECT_EQ(changes, PRINTER_CHANGE_ADD_PRINTER);
+    ASSERT_TRUE(DeletePrinter(h));
+    ClosePrinter(h);
+    EXPECT_EQ(next(&changes), (std::vector<std::u16string>{u"name:" + name, u"driver:" + kDriver}));
+    EXPECT_EQ(changes, PRINTER_CHANGE_DELETE_PRINTER);
+    EXPECT_TRUE(FindClosePrinterChangeNotification(change));
+    EXPECT_FALSE(FindClosePrinterChangeNotification(change));
+    ClosePrinter(server);
+
+    // Only the print server is watched.
+    HANDLE queue = add(u"Other", u"QVUSB002", kDriver);
+    ASSERT_TRUE(queue);
+    EXPECT_EQ(FindFirstPrinterChangeNotification(queue, PRINTER_CHANGE_PRINTER, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    ClosePrinter(queue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueueCalls, ::testing::Values(Kind::Memory, Kind::Cups),
