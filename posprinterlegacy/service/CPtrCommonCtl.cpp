@@ -2,6 +2,8 @@
 
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/devcore/PortL.h"
 #include "posshared/COposRegistry.h"
@@ -186,12 +188,24 @@ LONG checkFlags(Need need)
 // The status log's options.
 constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000;
 
+// The recovery worker's pass interval and the settling pause after it starts.
+constexpr DWORD kRecoveryPassMs = 100, kRecoveryStartMs = 100;
+// The slip's "slip at the top sensor" item and its maker value the recovery clears without one.
+constexpr LONG kItemSlipAtTop = 21, kSlipSelected = 0x80007;
+
+bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+HANDLE manualEvent(const char16_t* name = nullptr)
+{
+    return CreateEventW(nullptr, TRUE, FALSE, reinterpret_cast<LPCWSTR>(name));
+}
+
 }   // namespace
 
 CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
                              std::string deviceName, LONG modelIndex)
     : m_service(service), m_property(property), m_events(events), m_deviceName(std::move(deviceName)),
-      m_modelIndex(modelIndex)
+      m_modelIndex(modelIndex), m_recoveryRunning(manualEvent()), m_workerStop(manualEvent()),
+      m_releasing(manualEvent())
 {}
 
 CPtrCommonCtl::~CPtrCommonCtl() { ExitClass(); }
@@ -245,6 +259,10 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         m_stateObject->SetLogInfo(kinds, file, maxKBytes);
     }
     m_state = m_stateObject.get();
+    // The named events of this logical device: the journal service's hold and the recovery mark.
+    const std::u16string share = m_ptrProperty->GetDeviceName();
+    if (!m_journalState) m_journalState.reset(manualEvent((share + u":EJState").c_str()));
+    if (!m_recovering) m_recovering.reset(manualEvent((share + u":Recovering").c_str()));
     if (!m_io) {
         devcore::BindLegacyCore();
         m_io = std::make_unique<CPtrIO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, nullptr);
@@ -263,7 +281,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 
 void CPtrCommonCtl::ExitClass()
 {
-    // The port's threads end before the parts they call go.
+    // No worker outlives the parts it uses; the port's threads end before the parts they call go.
+    StopRecovery();
     if (m_io) m_io->Close();
     m_io.reset();
     m_rcmdHolder = nullptr;
@@ -274,6 +293,8 @@ void CPtrCommonCtl::ExitClass()
     m_state = nullptr;
     m_stateObject.reset();
     m_stateEvents.reset();
+    m_journalState.reset();
+    m_recovering.reset();
     m_propertyHolder = nullptr;
     m_ptrProperty.reset();
     m_storeBase.reset();
@@ -354,7 +375,12 @@ LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 LONG CPtrCommonCtl::Release(LONG* ext)
 {
     *ext = 0;
-    if (!m_convertibleMode && m_sharedPrepared) {
+    SetEvent(m_releasing.get());
+    StopRecovery();
+    if (m_events) m_events->RemoveAll(0);
+    if (m_convertibleMode) {
+        if (m_state) m_state->DisableInitialized();
+    } else if (m_sharedPrepared) {
         m_preparation->End();
         m_sharedPrepared = 0;
     }
@@ -366,13 +392,111 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         m_state->Release();
         m_state->DisableInitialized();
     }
-    if (!m_io) return OPOS_E_ILLEGAL;
+    if (!m_io) {
+        ResetEvent(m_releasing.get());
+        return OPOS_E_ILLEGAL;
+    }
     // Whatever was queued goes, and the next claim sends every station setting again.
     m_io->GetSetting()->InvalidateAll();
     m_io->RemoveOutput(1, -1);
     m_io->Release();
+    if (m_convertibleMode && m_statistics) m_statistics->ExitStatistics();
+    ResetEvent(m_releasing.get());
     return OPOS_SUCCESS;
 }
+
+// ---- the recovery worker
+
+LONG CPtrCommonCtl::IsRecoveryRunning() const { return isSet(m_recoveryRunning.get()) ? 1 : 0; }
+
+void CPtrCommonCtl::StopRecovery()
+{
+    std::thread worker;
+    {
+        // Signalled under the lock: a start that got in before sees it, none starts after.
+        std::lock_guard<std::mutex> lock(m_recoveryLock);
+        SetEvent(m_workerStop.get());
+        worker = std::move(m_recoveryThread);
+    }
+    // Every wait of the worker ends on the stop event: the join is short. The receive thread may
+    // call StartStatusThread meanwhile; it finds the lock free and the stop set.
+    if (worker.joinable()) worker.join();
+}
+
+void CPtrCommonCtl::StartStatusThread()
+{
+    std::lock_guard<std::mutex> lock(m_recoveryLock);
+    if (!m_convertibleMode || isSet(m_releasing.get()) || isSet(m_recoveryRunning.get()) || !m_property ||
+        m_property->GetNumber(PIDX_Claimed) == 0)
+        return;
+    // The last run ended (recovery-running is clear): collect it.
+    if (m_recoveryThread.joinable()) m_recoveryThread.join();
+    SetEvent(m_recovering.get());
+    ResetEvent(m_workerStop.get());
+    // Marked running before the thread starts, so that a second notice cannot start another.
+    SetEvent(m_recoveryRunning.get());
+    m_recoveryThread = plat::spawnThread([this] { RecoveryWorker(); });
+    plat::sleepMs(kRecoveryStartMs);
+}
+
+void CPtrCommonCtl::RecoveryWorker()
+{
+    SetEvent(m_recoveryRunning.get());
+    if (m_state) m_state->EnableRecovering();
+    LONG failed = 0;
+    while (WaitForSingleObject(m_workerStop.get(), kRecoveryPassMs) != WAIT_OBJECT_0) {
+        LONG ext = 0;
+        if (failed != 0) {
+            // After a failed pass only the printer's real-time answer, until it reports no fault.
+            failed = GetRealtimeStatus(&ext);
+            continue;
+        }
+        failed = SendPaddingAndRecover(&ext);
+        if (failed == 0) failed = InitializeDevice(&ext);
+        if (failed == 0) failed = SetupDevice(&ext);
+        if (failed == 0) {
+            if (m_io) m_io->GetSetting()->InvalidateAll();
+            break;
+        }
+    }
+    if (m_ptrProperty && IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
+        m_ptrProperty->SetPropertyNumber(kSlipSelected, 0, printerkit::kIndexSlip, 1);
+    if (m_state) m_state->DisableRecovering();
+    ResetEvent(m_recoveryRunning.get());
+    ResetEvent(m_recovering.get());
+}
+
+LONG CPtrCommonCtl::SendPaddingAndRecover(LONG* ext)
+{
+    *ext = 0;
+    if (!m_io || !m_rcmd) return OPOS_SUCCESS;
+    const LONG owed = m_io->GetDummySize();
+    if (owed <= 0) return OPOS_SUCCESS;
+    CStringEx bytes;
+    bytes.resize(static_cast<size_t>(owed), 0);
+    bytes.Append(m_rcmd->GetCommand(CPtrCommonRcmd::CmdClearBuffers, -1, 0));
+    printerkit::PTR_DATA_INFO record;
+    record.Station = -1;
+    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
+    record.Options = printerkit::PtrOption::WaitSend;
+    const LONG rc = m_io->OutputCommand(bytes, record, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    m_io->SetDummySize(0);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::CheckReady(LONG station, LONG* ext)
+{
+    *ext = 0;
+    if (!m_state || m_state->IsInitialized() == 1) return OPOS_SUCCESS;
+    LONG rc = m_state->CheckError(ext);
+    if (rc == OPOS_SUCCESS) rc = m_state->CheckCondition(station, 0, 0, 0, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    *ext = OPOS_EX_NOT_READY;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::IsJournalStateSet() { return isSet(m_journalState.get()) ? 1 : 0; }
 void CPtrCommonCtl::BeginJournalSetup() {}
 void CPtrCommonCtl::EndJournalSetup() {}
 void CPtrCommonCtl::BeginJournalClaim() {}
@@ -391,8 +515,14 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG*)
     return OPOS_SUCCESS;
 }
 LONG CPtrCommonCtl::SetupDevice(LONG*) { return OPOS_SUCCESS; }
-const void* CPtrCommonCtl::GetProperty() const { return m_property; }
-void CPtrCommonCtl::CopyProperties(const void*) {}
+CPtrCommonProperty* CPtrCommonCtl::GetProperty() const { return m_ptrProperty.get(); }
+// The application's settings, as stored (the printer-wide values, where this store keeps them).
+void CPtrCommonCtl::CopyProperties(CPtrCommonProperty* from)
+{
+    if (!from || !m_ptrProperty) return;
+    for (LONG id : {11, 4, 13, 8001, 8005, 8013, 8036})
+        m_ptrProperty->SetPropertyNumber(id, from->GetPropertyNumber(id, kWide, 1), kWide, 1);
+}
 
 // A read whose requirement fails answers 0 and leaves the result codes.
 LONG CPtrCommonCtl::GetPropertyNumber(LONG index)
@@ -448,6 +578,8 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
 {
     bool enabling = value == 1 && m_property->GetNumber(PIDX_DeviceEnabled) == 0;
     bool refused = false;
+    // The claim's set-up brought the printer up.
+    if (m_convertibleMode && m_state) m_state->EnableInitialized();
     if (!m_convertibleMode && enabling && !m_sharedPrepared) {
         if (PrepareSharedDevice() == 1) {
             m_sharedPrepared = 1;
@@ -731,6 +863,10 @@ LONG CPtrCommonCtl::statisticsAllowed(bool updating, LONG* ext)
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
+    // A printer not brought up, or held by the electronic-journal service, is not asked.
+    const LONG ready = CheckReady(kWide, ext);
+    if (ready != OPOS_SUCCESS) return ready;
+    if (IsJournalStateSet() == 1) return OPOS_E_BUSY;
     if (!m_statistics) return OPOS_E_FAILURE;
     return OPOS_SUCCESS;
 }

@@ -20,9 +20,12 @@
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/ServiceFaces.h"
+#include "platform/base/Sync.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace posprinterlegacy {
 
@@ -62,9 +65,11 @@ public:
     // *modelIndex: -1, or the family's index of the model actually connected.
     virtual LONG VerifyDevice(LONG* modelIndex, LONG* ext);
     virtual LONG SetupDevice(LONG* ext);
-    // The settings another control of the family holds (its property store), to copy.
-    virtual const void* GetProperty() const;
-    virtual void CopyProperties(const void* from);
+    // The settings another control of the family holds (its property store), to copy: the
+    // application's choices that outlive a change of control (PowerNotify, FreezeEvents,
+    // BinaryConversion, AsyncMode, FlagWhenIdle, MapMode, RotateSpecial).
+    virtual CPtrCommonProperty* GetProperty() const;
+    virtual void CopyProperties(CPtrCommonProperty* from);
 
     // Properties and statistics.
     virtual LONG GetPropertyNumber(LONG index);
@@ -84,6 +89,22 @@ public:
     virtual LONG PrepareSharedDevice();
     // PowerState from the port's power condition.
     virtual void UpdatePowerState();
+
+    // The background re-initialisation after the printer came back from a power loss (the printer
+    // state asks for it): only with the claim's set-up (convertible mode), claimed, no release
+    // under way and no recovery running. The worker repeats the recovery steps every 100 ms until
+    // they succeed or the worker-stop event ends it; Release and ExitClass stop and join it.
+    virtual void StartStatusThread();
+    virtual void RecoveryWorker();
+    // The bytes an interrupted command still owes, as zeros, then the buffer clear.
+    virtual LONG SendPaddingAndRecover(LONG* ext);
+    // 0 when the printer state is initialised; else its error and the station's condition, and
+    // when both pass 106/10019 (the printer is not brought up). station: an index or -2.
+    virtual LONG CheckReady(LONG station, LONG* ext);
+    // 1 while the electronic-journal service holds the printer ("<name>:EJState" signalled).
+    virtual LONG IsJournalStateSet();
+    // 1 while the recovery worker runs.
+    LONG IsRecoveryRunning() const;
 
     // Events. PrepareErrorEvent sets ErrorStation, ErrorLevel and ErrorString for an error event.
     virtual void PrepareErrorEvent(LONG resultCode, LONG extended, LONG station);
@@ -187,7 +208,7 @@ protected:
     class StateOwner final : public printerkit::CPtrStateOwner {
     public:
         explicit StateOwner(CPtrCommonCtl* ctl) : m_ctl(ctl) {}
-        void StartStatusThread() override {}
+        void StartStatusThread() override { m_ctl->StartStatusThread(); }
         void CountStatistics(LONG id, LONG count) override { m_ctl->CountStatistic(id, count); }
         void SaveStatistics() override;
 
@@ -199,6 +220,15 @@ protected:
     std::unique_ptr<CPtrCommonState> m_stateObject;
     printerkit::CPtrBaseState* m_state = nullptr;   // the holder the parts read the state through
     printerkit::CPtrStatistics* m_statistics = nullptr;
+    // The recovery worker and the events it is coordinated by: recovery-running (set while it
+    // runs), worker-stop (ends every wait of it), releasing (set while Release runs; no recovery
+    // starts) and the named "<name>:Recovering" another process sees; the journal-state event
+    // "<name>:EJState" the electronic-journal service sets.
+    plat::UniqueHandle m_recoveryRunning, m_workerStop, m_releasing, m_recovering, m_journalState;
+    std::mutex m_recoveryLock;   // StartStatusThread against the stop and join
+    std::thread m_recoveryThread;
+    // Stops the recovery worker and joins it; the worker-stop event stays signalled.
+    void StopRecovery();
 };
 
 }   // namespace posprinterlegacy
