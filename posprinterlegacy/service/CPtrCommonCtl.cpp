@@ -8,6 +8,7 @@
 #include "posprinterlegacy/devcore/PortL.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/devcore/ServiceBinding.h"
+#include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -185,8 +186,20 @@ LONG checkFlags(Need need)
     return CSoBase::kMustBeOpen;
 }
 
-// The status log's options.
-constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000;
+// The status log's options, and the option that makes every output synchronous.
+constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000, kOptionSendSync = 2;
+// Maker value 0x10003: 3 when the printer reports print completion by process ids.
+constexpr LONG kCompletionKind = 0x10003;
+constexpr LONG kAsyncMode = 8001;
+
+// The initialisation: its padding, the builder's ids it sends, the device flags it reads (0x10002:
+// 0x1 the printer answers status, 0x1000 GS ( B wanted), the wait for the first status.
+constexpr size_t kInitPadding = 64;
+constexpr LONG kCmdPrinterStatus = 97, kCmdGsParenB = 4, kCmdAutomaticStatus = 3, kCmdStopSensors = 1,
+               kCmdEndSensors = 2;
+constexpr LONG kStatusRequests = 0x10002, kAnswersStatus = 0x1, kWantsGsParenB = 0x1000;
+constexpr LONG kItemPowerOn = 6, kExNoStatus = 10007;
+constexpr DWORD kFirstStatusMs = 5000, kInitSettleMs = 50;
 
 // The recovery worker's pass interval and the settling pause after it starts.
 constexpr DWORD kRecoveryPassMs = 100, kRecoveryStartMs = 100;
@@ -271,6 +284,19 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
             return OPOS_E_ILLEGAL;
         }
     }
+    m_ioHolder = m_io.get();
+    if (!m_async) {
+        LONG sendSync = -1;
+        m_options->GetOption(kOptionSendSync, &sendSync);
+        if (m_ptrProperty->GetPropertyNumber(kCompletionKind, -1, 1) == 3 && sendSync != 1)
+            m_async = std::make_unique<printerkit::CPtrAsyncProcessID>(&m_propertyHolder, &m_ioHolder,
+                                                                       m_stateEvents.get(), m_options.get(), &m_state,
+                                                                       nullptr, printerkit::kLegacyCommandIds);
+        else
+            m_async = std::make_unique<printerkit::CPtrAsync>(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(),
+                                                              nullptr, &m_state, printerkit::kLegacyCommandIds);
+        m_io->SetAsync(m_async.get());
+    }
     // How the port reports power: 1 by the line, 2 by the connection, -1 not at all.
     LONG kind = 0;
     if (m_property && m_io->GetPortProperty(printerkit::CSoPort::PropPortKind, &kind) == OPOS_SUCCESS &&
@@ -283,8 +309,14 @@ void CPtrCommonCtl::ExitClass()
 {
     // No worker outlives the parts it uses; the port's threads end before the parts they call go.
     StopRecovery();
-    if (m_io) m_io->Close();
+    if (m_async) m_async->Stop();
+    if (m_io) {
+        m_io->SetAsync(nullptr);
+        m_io->Close();
+    }
+    m_ioHolder = nullptr;
     m_io.reset();
+    m_async.reset();
     m_rcmdHolder = nullptr;
     m_rcmd.reset();
     m_options.reset();
@@ -364,6 +396,7 @@ LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
     const LONG rc = m_io->Claim(timeout);
     switch (rc) {
     case OPOS_SUCCESS:
+        if (m_async) m_async->Start();
         // Whatever the printer held before, every station setting goes again.
         m_io->GetSetting()->InvalidateAll();
         return OPOS_SUCCESS;
@@ -378,6 +411,7 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     SetEvent(m_releasing.get());
     StopRecovery();
     if (m_events) m_events->RemoveAll(0);
+    if (m_async) m_async->Stop();
     if (m_convertibleMode) {
         if (m_state) m_state->DisableInitialized();
     } else if (m_sharedPrepared) {
@@ -388,6 +422,8 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         m_property->SetNumber(PIDX_DeviceEnabled, 0);
         m_property->SetNumber(PIDX_Claimed, 0);
     }
+    // What was still queued goes with the claim.
+    if (m_async) m_async->ClearJobs();
     if (m_state) {
         m_state->Release();
         m_state->DisableInitialized();
@@ -474,7 +510,7 @@ LONG CPtrCommonCtl::SendPaddingAndRecover(LONG* ext)
     if (owed <= 0) return OPOS_SUCCESS;
     CStringEx bytes;
     bytes.resize(static_cast<size_t>(owed), 0);
-    bytes.Append(m_rcmd->GetCommand(CPtrCommonRcmd::CmdClearBuffers, -1, 0));
+    bytes.Append(m_rcmd->GetCommand(CPtrCommonRcmd::CmdClearBuffers, printerkit::kIndexReceipt, 0));
     printerkit::PTR_DATA_INFO record;
     record.Station = -1;
     record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
@@ -502,7 +538,42 @@ void CPtrCommonCtl::EndJournalSetup() {}
 void CPtrCommonCtl::BeginJournalClaim() {}
 void CPtrCommonCtl::EndJournalClaim() {}
 LONG CPtrCommonCtl::IsJournalBusy() { return 0; }
-LONG CPtrCommonCtl::InitializeDevice(LONG*) { return OPOS_SUCCESS; }
+// The printer's initialisation: padding, the printer selection, its status, the reset after a power
+// loss, GS ( B where the model wants it, the automatic status and the paper sensors; a printer
+// that answers status is waited for (at most 5 s) until its first status came. The stored images
+// are not there yet.
+LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
+{
+    *ext = 0;
+    if (!m_io || !m_rcmd) return OPOS_SUCCESS;
+    CStringEx bytes;
+    bytes.resize(kInitPadding, 0);
+    // Printer-wide commands, built at the receipt (the builder builds nothing without a station).
+    const auto add = [&](LONG id, LONG p1 = -1) {
+        bytes.Append(m_rcmd->GetCommand(id, printerkit::kIndexReceipt, p1));
+    };
+    add(CPtrCommonRcmd::CmdSelectPeripheral);
+    add(kCmdPrinterStatus);
+    if (IsStateItem(kItemPowerOn, -1) == 1) add(CPtrCommonRcmd::CmdInitialise);
+    const LONG flags = m_ptrProperty->GetPropertyNumber(kStatusRequests, -1, 1);
+    if (flags & kWantsGsParenB) add(kCmdGsParenB);
+    add(kCmdAutomaticStatus);
+    add(kCmdStopSensors);
+    add(kCmdEndSensors);
+    printerkit::PTR_DATA_INFO record;
+    record.Station = -1;
+    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
+    record.Options = printerkit::PtrOption::WaitSend | printerkit::PtrOption::ExpectReply;
+    const LONG rc = m_io->OutputCommand(bytes, record, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    if ((flags & kAnswersStatus) && m_state &&
+        WaitForSingleObject(m_state->GetActiveHandle(), kFirstStatusMs) != WAIT_OBJECT_0) {
+        *ext = kExNoStatus;
+        return OPOS_E_ILLEGAL;
+    }
+    plat::sleepMs(kInitSettleMs);
+    return OPOS_SUCCESS;
+}
 LONG CPtrCommonCtl::GetRealtimeStatus(LONG* code)
 {
     *code = 0;
@@ -583,6 +654,8 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
     if (!m_convertibleMode && enabling && !m_sharedPrepared) {
         if (PrepareSharedDevice() == 1) {
             m_sharedPrepared = 1;
+            // What the preparation does with a printer state it is given: the printer is up.
+            if (m_state) m_state->EnableInitialized();
         } else {
             value = 0;
             enabling = false;
@@ -797,7 +870,12 @@ void CPtrCommonCtl::PrepareErrorEvent(LONG resultCode, LONG extended, LONG stati
         m_ptrProperty->SetPropertyString(printerkit::pid::ErrorString, text, -1, 1);
     }
 }
-void CPtrCommonCtl::SetErrorResponse(LONG) {}
+// The application's answer to an error event of the worker: 11 sends the failed job again, any
+// other value clears the queue.
+void CPtrCommonCtl::SetErrorResponse(LONG response)
+{
+    if (m_async) m_async->SetErrorResponse(response);
+}
 
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return notAvailable(ext); }
@@ -839,6 +917,10 @@ LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
     record.Control = printerkit::PtrControl::EndsLine;
     record.OutputId = -1;
     record.Options = printerkit::PtrOption::WaitPrint;
+    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+        m_async->AddJob(bytes, record);
+        return OPOS_SUCCESS;
+    }
     return m_io->OutputCommand(bytes, record, ext);
 }
 LONG CPtrCommonCtl::RotatePrint(LONG, LONG, LONG* ext) { return notAvailable(ext); }

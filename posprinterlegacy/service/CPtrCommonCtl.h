@@ -20,6 +20,7 @@
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/ServiceFaces.h"
+#include "printerkit/parts/CPtrAsync.h"
 #include "platform/base/Sync.h"
 
 #include <memory>
@@ -164,13 +165,16 @@ public:
     CPtrIO* IO() const { return m_io.get(); }
     printerkit::CPtrBaseState* State() const { return m_state; }
     CPtrOptions* Options() const { return m_options.get(); }
+    // The asynchronous worker InitClass made: the process-ID worker when the printer reports print
+    // completion by process ids (0x10003 is 3) and OptionSendSync is not 1, else the one-job one.
+    printerkit::CPtrAsync* Async() const { return m_async.get(); }
 
 protected:
     // The model's property store over the common property object; the common one keeps no model
     // values. Called by InitClass.
     virtual CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base);
-    // One synchronous output of the bytes for a station index: the process-ID request follows
-    // them and its reply ends the wait.
+    // One output of the bytes for a station index: the process-ID request follows them and its
+    // reply ends the wait. With AsyncMode the job is queued to the worker and the call answers 0.
     LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);
 
     // What an operation that needs the printer's parts answers while they are not there.
@@ -200,6 +204,8 @@ protected:
     std::unique_ptr<CPtrCommonRcmd> m_rcmd;
     printerkit::CPtrCommonRcmd* m_rcmdHolder = nullptr;
     std::unique_ptr<CPtrIO> m_io;
+    printerkit::CPtrIO* m_ioHolder = nullptr;   // the port part as the worker reads it
+    std::unique_ptr<printerkit::CPtrAsync> m_async;
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     LONG m_sharedPrepared = 0;

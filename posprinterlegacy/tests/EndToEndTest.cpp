@@ -264,9 +264,13 @@ TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
         "release rc=0",
         "close rc=0 ext=0",
     };
-    ASSERT_GE(run.lines.size(), expected.size()) << run.text();
+    // The printer's own status reports (the cover closed once enabled) come when they come.
+    std::vector<std::string> calls;
+    for (const std::string& l : run.lines)
+        if (l.rfind("event ", 0) != 0) calls.push_back(l);
+    ASSERT_GE(calls.size(), expected.size()) << run.text();
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(run.lines[i].substr(0, expected[i].size()), expected[i]) << run.text();
+        EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
 }
 
 // The first receipt as a person prints it: two lines and a cut on devsim's RC-80T, each output
@@ -330,6 +334,41 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         EXPECT_GE(first, 0) << commands;
         EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34")), first) << commands;
     }
+}
+
+// Asynchronous outputs as an application makes them: each PrintNormal answers at once, the worker
+// sends the jobs in order and each one's end arrives as its output-complete event (after the
+// enable's report of the closed cover, the printer's first automatic status).
+TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
+{
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
+              std::optional<DWORD>(0))
+        << out;
+    plat::testing::TempFolder folder("legacy-async");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    import("Async", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Async]\r\n"
+                                 "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                                 "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
+                                 devsim.port));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Async", "claim", "1000", "enable", "set", "AsyncMode", "1", "call", "PrintNormal", "2",
+         "Async A\\n", "call", "PrintNormal", "2", "Async B\\n", "wait-events", "20000", "3", "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    const std::string text = run.text();
+    const size_t first = text.find("event SOOutputComplete id=1");
+    const size_t second = text.find("event SOOutputComplete id=2");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(first, second) << text;
+    EXPECT_NE(text.find("event SOStatusUpdate status=12"), std::string::npos) << text;
+    EXPECT_NE(text.find("wait-events events=3"), std::string::npos) << text;
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    EXPECT_LT(commands.find("Async A"), commands.find("Async B")) << commands;
+    EXPECT_NE(commands.find("Async B"), std::string::npos) << commands;
 }
 
 }   // namespace
