@@ -10,6 +10,7 @@
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/service/CReDovCtl.h"
+#include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -1101,6 +1102,64 @@ TEST_F(Service, ControlCopiesTheApplicationsSettings)
     EXPECT_EQ(other->Close(), 0);
     other->Release();
     EXPECT_EQ(so->Close(), 0);
+}
+
+// A model whose printer reports print completion the way g_completionKind (0x10003) says.
+LONG g_completionKind = 3;
+class ProcessIdProperty final : public CPtrCommonProperty {
+public:
+    using CPtrCommonProperty::CPtrCommonProperty;
+    LONG ReadRegistrySettings(const std::u16string& key) override
+    {
+        const LONG rc = CPtrCommonProperty::ReadRegistrySettings(key);
+        SetPropertyNumber(0x10003, g_completionKind, -1, 1);
+        return rc;
+    }
+};
+class ProcessIdControl final : public CPtrCommonCtl {
+public:
+    using CPtrCommonCtl::CPtrCommonCtl;
+    CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override { return new ProcessIdProperty(base); }
+};
+CPtrCommonCtl* makeProcessId(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+{
+    return new ProcessIdControl(so, p, e, name, model);
+}
+
+// The asynchronous worker: the process-ID one for a printer that reports completion by process
+// ids unless OptionSendSync is 1, else the one-job one; it runs from the claim to the release.
+TEST_F(Service, ControlChoosesAndRunsTheAsynchronousWorker)
+{
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeProcessId));
+    const struct {
+        LONG completionKind;
+        std::optional<DWORD> sendSync;
+        bool processId;
+    } rows[] = {   // the option absent first: once written it stays
+        {0, std::nullopt, false},
+        {3, std::nullopt, true},
+        {3, 0u, true},
+        {3, 1u, false},
+    };
+    for (const auto& r : rows) {
+        g_completionKind = r.completionKind;
+        if (r.sendSync) setDword(u"OptionSendSync", *r.sendSync);
+        ASSERT_EQ(open(), 0);
+        printerkit::CPtrAsync* worker = so->control()->Async();
+        ASSERT_NE(worker, nullptr);
+        EXPECT_EQ(dynamic_cast<printerkit::CPtrAsyncProcessID*>(worker) != nullptr, r.processId)
+            << r.completionKind << " " << r.sendSync.value_or(99);
+        EXPECT_FALSE(worker->IsRunning());
+        ASSERT_EQ(so->ClaimDevice(1000), 0);
+        EXPECT_TRUE(worker->IsRunning());
+        EXPECT_EQ(so->ReleaseDevice(), 0);
+        EXPECT_FALSE(worker->IsRunning());
+        EXPECT_EQ(so->Close(), 0);
+    }
 }
 
 }   // namespace
