@@ -916,7 +916,8 @@ LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
     record.Rotation = 1;
     record.Control = printerkit::PtrControl::EndsLine;
     record.OutputId = -1;
-    record.Options = printerkit::PtrOption::WaitPrint;
+    // The station's settings go in front (all of them first, later what changed).
+    record.Options = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint;
     if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
         m_async->AddJob(bytes, record);
         return OPOS_SUCCESS;
