@@ -191,6 +191,11 @@ constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000, k
 // Maker value 0x10003: 3 when the printer reports print completion by process ids.
 constexpr LONG kCompletionKind = 0x10003;
 constexpr LONG kAsyncMode = 8001;
+// The station absent, the receipt's cutter, the transaction capability.
+constexpr LONG kExStationAbsent = 100002, kCapRecPapercut = 8526, kCapTransaction = 8549;
+// A collected output's port options: the station's settings, the print's end, the state's checks.
+constexpr LONG kPrintOptions = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint |
+    printerkit::PtrOption::CheckError | printerkit::PtrOption::CheckCondition;
 
 // The initialisation: its padding, the builder's ids it sends, the device flags it reads (0x10002:
 // 0x1 the printer answers status, 0x1000 GS ( B wanted), the wait for the first status.
@@ -285,6 +290,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         }
     }
     m_ioHolder = m_io.get();
+    for (LONG i = 0; i < 3; ++i)
+        if (!m_transactions[i]) m_transactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
     if (!m_async) {
         LONG sendSync = -1;
         m_options->GetOption(kOptionSendSync, &sendSync);
@@ -316,6 +323,7 @@ void CPtrCommonCtl::ExitClass()
     }
     m_ioHolder = nullptr;
     m_io.reset();
+    for (auto& t : m_transactions) t.reset();
     m_async.reset();
     m_rcmdHolder = nullptr;
     m_rcmd.reset();
@@ -422,8 +430,10 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         m_property->SetNumber(PIDX_DeviceEnabled, 0);
         m_property->SetNumber(PIDX_Claimed, 0);
     }
-    // What was still queued goes with the claim.
+    // What was still queued or collected goes with the claim.
     if (m_async) m_async->ClearJobs();
+    for (auto& t : m_transactions)
+        if (t) t->SetControl(CPtrTransaction::kNormal);
     if (m_state) {
         m_state->Release();
         m_state->DisableInitialized();
@@ -898,12 +908,102 @@ LONG CPtrCommonCtl::BeginInsertion(LONG, LONG* ext) { return notAvailable(ext); 
 LONG CPtrCommonCtl::EndInsertion(LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::BeginRemoval(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::EndRemoval(LONG* ext) { return notAvailable(ext); }
+// The percentage first (taken unsigned), then the receipt and its cutter; 0 cuts nothing.
 LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
 {
-    if (!m_rcmd) return notAvailable(ext);
+    *ext = 0;
+    if (static_cast<ULONG>(percentage) > 100) {
+        *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    if (!m_rcmd || !m_ptrProperty) return notAvailable(ext);
+    if (m_ptrProperty->GetPropertyNumber(printerkit::pid::CapRecPresent, printerkit::kIndexReceipt, 1) == 0) {
+        *ext = kExStationAbsent;
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_ptrProperty->GetPropertyNumber(kCapRecPapercut, printerkit::kIndexReceipt, 1) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (percentage == 0) return OPOS_SUCCESS;
     const CStringEx cut = m_rcmd->GetCommand(CPtrCommonRcmd::CmdCut, printerkit::kIndexReceipt, percentage);
     if (cut.empty()) return notAvailable(ext);
     return Output(cut, printerkit::kIndexReceipt, ext);
+}
+
+CPtrTransaction* CPtrCommonCtl::Transaction(LONG stationIndex) const
+{
+    return stationIndex >= 0 && stationIndex < 3 ? m_transactions[stationIndex].get() : nullptr;
+}
+
+LONG CPtrCommonCtl::CheckStation(LONG station, LONG mask, LONG* index, LONG* ext)
+{
+    *ext = 0;
+    if ((station != PTR_S_JOURNAL && station != PTR_S_RECEIPT && station != PTR_S_SLIP) || !(station & mask)) {
+        *ext = badArgument(0);
+        return OPOS_E_ILLEGAL;
+    }
+    *index = printerkit::CPtrMisc::StationToIndex(station);
+    const LONG cap = station == PTR_S_JOURNAL   ? printerkit::pid::CapJrnPresent
+                     : station == PTR_S_RECEIPT ? printerkit::pid::CapRecPresent
+                                                : printerkit::pid::CapSlpPresent;
+    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(cap, *index, 1) == 0) {
+        *ext = kExStationAbsent;
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+// 11 opens the station's transaction (an open one stays as it is), 12 ends it.
+LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
+{
+    if (!m_ptrProperty) return notAvailable(ext);
+    LONG index = 0;
+    if (CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
+        if (*ext == badArgument(0)) *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    if (control != CPtrTransaction::kTransaction && control != CPtrTransaction::kNormal) {
+        *ext = badArgument(2);
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_ptrProperty->GetPropertyNumber(kCapTransaction, kWide, 1) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    CPtrTransaction* transaction = Transaction(index);
+    if (!transaction) return notAvailable(ext);
+    if (control == CPtrTransaction::kNormal) return EndTransactionPrint(index, ext);
+    if (transaction->IsInTransaction() == 0) transaction->SetControl(CPtrTransaction::kTransaction);
+    return OPOS_SUCCESS;
+}
+
+// The collected bytes go as one output; the transaction ends once they were queued or sent (a
+// failed send leaves it as it was). Nothing collected: nothing is sent, every setting goes again.
+LONG CPtrCommonCtl::EndTransactionPrint(LONG stationIndex, LONG* ext)
+{
+    *ext = 0;
+    CPtrTransaction* transaction = Transaction(stationIndex);
+    if (!transaction || transaction->IsInTransaction() == 0) return OPOS_SUCCESS;
+    CStringEx bytes;
+    if (transaction->GetData(bytes) != OPOS_SUCCESS || bytes.empty()) {
+        transaction->SetControl(CPtrTransaction::kNormal);
+        if (m_io) m_io->GetSetting()->InvalidateAll();
+        return OPOS_SUCCESS;
+    }
+    printerkit::PTR_DATA_INFO record;
+    record.Station = stationIndex;
+    record.SecondStation = -2;
+    record.Rotation = 1;
+    record.Control = printerkit::PtrControl::StaleAfter | printerkit::PtrControl::AtLineStart |
+        printerkit::PtrControl::EndsLine;
+    record.OutputId = -1;
+    record.Options = kPrintOptions;
+    record.DummySize = transaction->GetMax();
+    // A failed send leaves the transaction as it is, for another try.
+    const LONG rc = Route(bytes, record, ext, false);
+    if (rc == OPOS_SUCCESS) transaction->SetControl(CPtrTransaction::kNormal);
+    return rc;
 }
 
 LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
@@ -918,10 +1018,31 @@ LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
     record.OutputId = -1;
     // The station's settings go in front (all of them first, later what changed).
     record.Options = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint;
+    return Route(bytes, record, ext);
+}
+
+LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
+                          bool intoTransaction)
+{
+    *ext = 0;
+    if (CPtrTransaction* transaction = intoTransaction ? Transaction(record.Station) : nullptr;
+        transaction && transaction->IsInTransaction() == 1) {
+        transaction->AddData(bytes, record);
+        return OPOS_SUCCESS;
+    }
     if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
         m_async->AddJob(bytes, record);
         return OPOS_SUCCESS;
     }
+    if (!m_io) return notAvailable(ext);
+    // Synchronous: not while the printer is brought up again, only a ready one, only when idle.
+    if (m_state && m_state->IsRecovering() == 1) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    const LONG ready = CheckReady(record.Station, ext);
+    if (ready != OPOS_SUCCESS) return ready;
+    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
     return m_io->OutputCommand(bytes, record, ext);
 }
 LONG CPtrCommonCtl::RotatePrint(LONG, LONG, LONG* ext) { return notAvailable(ext); }
@@ -930,7 +1051,6 @@ LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LON
     return notAvailable(ext);
 }
 LONG CPtrCommonCtl::PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::TransactionPrint(LONG, LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ValidateData(LONG, const std::string&, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::SetLogo(LONG, const std::string&, LONG* ext) { return notAvailable(ext); }

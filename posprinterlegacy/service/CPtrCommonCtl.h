@@ -16,6 +16,7 @@
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
+#include "posprinterlegacy/output/CPtrTransaction.h"
 #include "platform/base/Types.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/ServiceBinding.h"
@@ -66,6 +67,14 @@ public:
     // *modelIndex: -1, or the family's index of the model actually connected.
     virtual LONG VerifyDevice(LONG* modelIndex, LONG* ext);
     virtual LONG SetupDevice(LONG* ext);
+    // The print transaction of a station index (0 receipt, 1 slip, 2 journal), null before InitClass.
+    CPtrTransaction* Transaction(LONG stationIndex) const;
+    // Ends a station's transaction: its collected bytes as one output (empty: nothing is sent).
+    virtual LONG EndTransactionPrint(LONG stationIndex, LONG* ext);
+    // The station check: the OPOS station (1, 2 or 4) within the mask of allowed ones (106 with
+    // 300000), present (106 with 100002); *index gets its station index.
+    virtual LONG CheckStation(LONG station, LONG mask, LONG* index, LONG* ext);
+
     // The settings another control of the family holds (its property store), to copy: the
     // application's choices that outlive a change of control (PowerNotify, FreezeEvents,
     // BinaryConversion, AsyncMode, FlagWhenIdle, MapMode, RotateSpecial).
@@ -176,6 +185,10 @@ protected:
     // One output of the bytes for a station index: the process-ID request follows them and its
     // reply ends the wait. With AsyncMode the job is queued to the worker and the call answers 0.
     LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);
+    // The routes of built output: into the station's open transaction, to the worker with
+    // AsyncMode, else the synchronous checks (not recovering, ready, idle) and the port part.
+    LONG Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
+               bool intoTransaction = true);
 
     // What an operation that needs the printer's parts answers while they are not there.
     LONG notAvailable(LONG* ext);
@@ -206,6 +219,7 @@ protected:
     std::unique_ptr<CPtrIO> m_io;
     printerkit::CPtrIO* m_ioHolder = nullptr;   // the port part as the worker reads it
     std::unique_ptr<printerkit::CPtrAsync> m_async;
+    std::unique_ptr<CPtrTransaction> m_transactions[3];
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     LONG m_sharedPrepared = 0;

@@ -33,6 +33,7 @@ protected:
         AssignNumber(8020, 576);                        // RecLineWidth
         AssignNumber(8010, 30);                         // the line spacing (RecLineSpacing)
         SetPropertyNumber(CPtrCommonProperty::CutMethod, 0x2, &ext, 1, 1);
+        SetPropertyNumber(8526, 1, &ext, 1, 1);             // CapRecPapercut
         SetPropertyString(1008003, u"48,64", &ext, 1, 1);   // RecLineCharsList
     }
 };
@@ -49,6 +50,7 @@ public:
         SetPropertyNumber(0x10000, 0, -1, 1);
         SetPropertyNumber(0x10002, 1, -1, 1);
         SetPropertyNumber(CompletionRequest, 3, -1, 1);
+        SetPropertyNumber(8549, 1, -1, 1);   // CapTransaction
         return made;
     }
 
