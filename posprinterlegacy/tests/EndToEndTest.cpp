@@ -377,4 +377,56 @@ TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
     EXPECT_NE(commands.find("Async B"), std::string::npos) << commands;
 }
 
+// A receipt transaction as an application prints it: the pieces go out as one output at its end
+// (the settings, both texts and the cut, then one process-ID request); the refused calls on the
+// way change nothing.
+TEST_F(EndToEnd, ATransactionOnDevsim)
+{
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
+              std::optional<DWORD>(0))
+        << out;
+    plat::testing::TempFolder folder("legacy-transaction");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    import("Tx", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Tx]\r\n"
+                              "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                              "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
+                              devsim.port));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Tx", "claim", "1000", "enable", "call", "TransactionPrint", "2", "11", "call", "TransactionPrint",
+         "2", "11", "call", "PrintNormal", "2", "Piece one\\n", "call", "PrintNormal", "2", "Piece two\\n", "call",
+         "CutPaper", "101", "call", "CutPaper", "-1", "call", "CutPaper", "0", "call", "TransactionPrint", "2", "13",
+         "call", "TransactionPrint", "1", "11", "call", "CutPaper", "90", "call", "TransactionPrint", "2", "12", "call",
+         "TransactionPrint", "2", "12", "release", "close"},
+        60000);
+    std::vector<std::string> calls;
+    for (const std::string& l : run.lines)
+        if (l.rfind("call ", 0) == 0) calls.push_back(l);
+    const std::vector<std::string> expected = {
+        "call TransactionPrint rc=0 ext=0",   "call TransactionPrint rc=0 ext=0",   "call PrintNormal rc=0 ext=0",
+        "call PrintNormal rc=0 ext=0",        "call CutPaper rc=106 (OPOS_E_ILLEGAL) ext=300001",
+        "call CutPaper rc=106 (OPOS_E_ILLEGAL) ext=300001", "call CutPaper rc=0 ext=0",
+        "call TransactionPrint rc=106 (OPOS_E_ILLEGAL) ext=300002",
+        "call TransactionPrint rc=106 (OPOS_E_ILLEGAL) ext=100002", "call CutPaper rc=0 ext=0",
+        "call TransactionPrint rc=0 ext=0",   "call TransactionPrint rc=0 ext=0",
+    };
+    ASSERT_EQ(calls.size(), expected.size()) << run.text();
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
+    EXPECT_NE(run.text().find("release rc=0"), std::string::npos) << run.text();
+
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    EXPECT_EQ(occurrences(commands, "GS ( H"), 1u) << "one output\n" << commands;
+    EXPECT_EQ(occurrences(commands, "GS V"), 1u) << commands;
+    const size_t one = commands.find("Piece one"), two = commands.find("Piece two"), cut = commands.find("GS V");
+    ASSERT_NE(one, std::string::npos) << commands;
+    EXPECT_LT(commands.find("ESC 3 1E"), one) << commands;
+    EXPECT_LT(one, two) << commands;
+    EXPECT_LT(two, cut) << commands;
+    EXPECT_LT(cut, commands.find("GS ( H")) << commands;
+}
+
 }   // namespace
