@@ -377,7 +377,7 @@ TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
     EXPECT_NE(commands.find("Async B"), std::string::npos) << commands;
 }
 
-// A receipt transaction as an application prints it: the pieces go out as one output at its end
+// A receipt transaction as an application prints it: what it collected goes out as one output at its end
 // (the settings, both texts and the cut, then one process-ID request); the refused calls on the
 // way change nothing.
 TEST_F(EndToEnd, ATransactionOnDevsim)
@@ -396,7 +396,7 @@ TEST_F(EndToEnd, ATransactionOnDevsim)
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
         {"POSPrinter", "Tx", "claim", "1000", "enable", "call", "TransactionPrint", "2", "11", "call", "TransactionPrint",
-         "2", "11", "call", "PrintNormal", "2", "Piece one\\n", "call", "PrintNormal", "2", "Piece two\\n", "call",
+         "2", "11", "call", "PrintNormal", "2", "First text\\n", "call", "PrintNormal", "2", "Second text\\n", "call",
          "CutPaper", "101", "call", "CutPaper", "-1", "call", "CutPaper", "0", "call", "TransactionPrint", "2", "13",
          "call", "TransactionPrint", "1", "11", "call", "CutPaper", "90", "call", "TransactionPrint", "2", "12", "call",
          "TransactionPrint", "2", "12", "release", "close"},
@@ -421,7 +421,7 @@ TEST_F(EndToEnd, ATransactionOnDevsim)
     const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
     EXPECT_EQ(occurrences(commands, "GS ( H"), 1u) << "one output\n" << commands;
     EXPECT_EQ(occurrences(commands, "GS V"), 1u) << commands;
-    const size_t one = commands.find("Piece one"), two = commands.find("Piece two"), cut = commands.find("GS V");
+    const size_t one = commands.find("First text"), two = commands.find("Second text"), cut = commands.find("GS V");
     ASSERT_NE(one, std::string::npos) << commands;
     EXPECT_LT(commands.find("ESC 3 1E"), one) << commands;
     EXPECT_LT(one, two) << commands;
