@@ -3,6 +3,7 @@
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrInputData.h"
+#include "posprinterlegacy/output/CPtrSetting.h"
 
 namespace posprinterlegacy {
 
@@ -16,5 +17,7 @@ void CPtrIO::AppendCompletionRequest(CStringEx& data, const printerkit::PTR_DATA
 }
 
 printerkit::CPtrInputData* CPtrIO::CreateInputData() { return new posprinterlegacy::CPtrInputData(); }
+
+printerkit::CPtrBaseSetting* CPtrIO::CreateSetting() { return new CPtrSetting(m_propertyHolder, m_rcmdHolder); }
 
 }   // namespace posprinterlegacy

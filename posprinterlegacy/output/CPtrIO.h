@@ -28,6 +28,8 @@ public:
 
     void AppendCompletionRequest(CStringEx& data, const printerkit::PTR_DATA_INFO& info) override;
     printerkit::CPtrInputData* CreateInputData() override;
+    // This builder's setting tracker (posprinterlegacy::CPtrSetting).
+    printerkit::CPtrBaseSetting* CreateSetting() override;
 };
 
 }   // namespace posprinterlegacy

@@ -2,10 +2,13 @@
 
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/devcore/PortL.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/devcore/ServiceBinding.h"
+#include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -183,15 +186,44 @@ LONG checkFlags(Need need)
     return CSoBase::kMustBeOpen;
 }
 
-// The status log's options.
-constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000;
+// The status log's options, and the option that makes every output synchronous.
+constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000, kOptionSendSync = 2;
+// Maker value 0x10003: 3 when the printer reports print completion by process ids.
+constexpr LONG kCompletionKind = 0x10003;
+constexpr LONG kAsyncMode = 8001;
+// The station absent, the receipt's cutter, the transaction capability.
+constexpr LONG kExStationAbsent = 100002, kCapRecPapercut = 8526, kCapTransaction = 8549;
+// A collected output's port options: the station's settings, the print's end, the state's checks.
+constexpr LONG kPrintOptions = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint |
+    printerkit::PtrOption::CheckError | printerkit::PtrOption::CheckCondition;
+
+// The initialisation: its padding, the builder's ids it sends, the device flags it reads (0x10002:
+// 0x1 the printer answers status, 0x1000 GS ( B wanted), the wait for the first status.
+constexpr size_t kInitPadding = 64;
+constexpr LONG kCmdPrinterStatus = 97, kCmdGsParenB = 4, kCmdAutomaticStatus = 3, kCmdStopSensors = 1,
+               kCmdEndSensors = 2;
+constexpr LONG kStatusRequests = 0x10002, kAnswersStatus = 0x1, kWantsGsParenB = 0x1000;
+constexpr LONG kItemPowerOn = 6, kExNoStatus = 10007;
+constexpr DWORD kFirstStatusMs = 5000, kInitSettleMs = 50;
+
+// The recovery worker's pass interval and the settling pause after it starts.
+constexpr DWORD kRecoveryPassMs = 100, kRecoveryStartMs = 100;
+// The slip's "slip at the top sensor" item and its maker value the recovery clears without one.
+constexpr LONG kItemSlipAtTop = 21, kSlipSelected = 0x80007;
+
+bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+HANDLE manualEvent(const char16_t* name = nullptr)
+{
+    return CreateEventW(nullptr, TRUE, FALSE, reinterpret_cast<LPCWSTR>(name));
+}
 
 }   // namespace
 
 CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
                              std::string deviceName, LONG modelIndex)
     : m_service(service), m_property(property), m_events(events), m_deviceName(std::move(deviceName)),
-      m_modelIndex(modelIndex)
+      m_modelIndex(modelIndex), m_recoveryRunning(manualEvent()), m_workerStop(manualEvent()),
+      m_releasing(manualEvent())
 {}
 
 CPtrCommonCtl::~CPtrCommonCtl() { ExitClass(); }
@@ -245,6 +277,10 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         m_stateObject->SetLogInfo(kinds, file, maxKBytes);
     }
     m_state = m_stateObject.get();
+    // The named events of this logical device: the journal service's hold and the recovery mark.
+    const std::u16string share = m_ptrProperty->GetDeviceName();
+    if (!m_journalState) m_journalState.reset(manualEvent((share + u":EJState").c_str()));
+    if (!m_recovering) m_recovering.reset(manualEvent((share + u":Recovering").c_str()));
     if (!m_io) {
         devcore::BindLegacyCore();
         m_io = std::make_unique<CPtrIO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, nullptr);
@@ -252,6 +288,21 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
             m_io.reset();
             return OPOS_E_ILLEGAL;
         }
+    }
+    m_ioHolder = m_io.get();
+    for (LONG i = 0; i < 3; ++i)
+        if (!m_transactions[i]) m_transactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
+    if (!m_async) {
+        LONG sendSync = -1;
+        m_options->GetOption(kOptionSendSync, &sendSync);
+        if (m_ptrProperty->GetPropertyNumber(kCompletionKind, -1, 1) == 3 && sendSync != 1)
+            m_async = std::make_unique<printerkit::CPtrAsyncProcessID>(&m_propertyHolder, &m_ioHolder,
+                                                                       m_stateEvents.get(), m_options.get(), &m_state,
+                                                                       nullptr, printerkit::kLegacyCommandIds);
+        else
+            m_async = std::make_unique<printerkit::CPtrAsync>(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(),
+                                                              nullptr, &m_state, printerkit::kLegacyCommandIds);
+        m_io->SetAsync(m_async.get());
     }
     // How the port reports power: 1 by the line, 2 by the connection, -1 not at all.
     LONG kind = 0;
@@ -263,9 +314,17 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 
 void CPtrCommonCtl::ExitClass()
 {
-    // The port's threads end before the parts they call go.
-    if (m_io) m_io->Close();
+    // No worker outlives the parts it uses; the port's threads end before the parts they call go.
+    StopRecovery();
+    if (m_async) m_async->Stop();
+    if (m_io) {
+        m_io->SetAsync(nullptr);
+        m_io->Close();
+    }
+    m_ioHolder = nullptr;
     m_io.reset();
+    for (auto& t : m_transactions) t.reset();
+    m_async.reset();
     m_rcmdHolder = nullptr;
     m_rcmd.reset();
     m_options.reset();
@@ -274,6 +333,8 @@ void CPtrCommonCtl::ExitClass()
     m_state = nullptr;
     m_stateObject.reset();
     m_stateEvents.reset();
+    m_journalState.reset();
+    m_recovering.reset();
     m_propertyHolder = nullptr;
     m_ptrProperty.reset();
     m_storeBase.reset();
@@ -343,6 +404,7 @@ LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
     const LONG rc = m_io->Claim(timeout);
     switch (rc) {
     case OPOS_SUCCESS:
+        if (m_async) m_async->Start();
         // Whatever the printer held before, every station setting goes again.
         m_io->GetSetting()->InvalidateAll();
         return OPOS_SUCCESS;
@@ -354,7 +416,13 @@ LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 LONG CPtrCommonCtl::Release(LONG* ext)
 {
     *ext = 0;
-    if (!m_convertibleMode && m_sharedPrepared) {
+    SetEvent(m_releasing.get());
+    StopRecovery();
+    if (m_events) m_events->RemoveAll(0);
+    if (m_async) m_async->Stop();
+    if (m_convertibleMode) {
+        if (m_state) m_state->DisableInitialized();
+    } else if (m_sharedPrepared) {
         m_preparation->End();
         m_sharedPrepared = 0;
     }
@@ -362,23 +430,160 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         m_property->SetNumber(PIDX_DeviceEnabled, 0);
         m_property->SetNumber(PIDX_Claimed, 0);
     }
+    // What was still queued or collected goes with the claim.
+    if (m_async) m_async->ClearJobs();
+    for (auto& t : m_transactions)
+        if (t) t->SetControl(CPtrTransaction::kNormal);
     if (m_state) {
         m_state->Release();
         m_state->DisableInitialized();
     }
-    if (!m_io) return OPOS_E_ILLEGAL;
+    if (!m_io) {
+        ResetEvent(m_releasing.get());
+        return OPOS_E_ILLEGAL;
+    }
     // Whatever was queued goes, and the next claim sends every station setting again.
     m_io->GetSetting()->InvalidateAll();
     m_io->RemoveOutput(1, -1);
     m_io->Release();
+    if (m_convertibleMode && m_statistics) m_statistics->ExitStatistics();
+    ResetEvent(m_releasing.get());
     return OPOS_SUCCESS;
 }
+
+// ---- the recovery worker
+
+LONG CPtrCommonCtl::IsRecoveryRunning() const { return isSet(m_recoveryRunning.get()) ? 1 : 0; }
+
+void CPtrCommonCtl::StopRecovery()
+{
+    std::thread worker;
+    {
+        // Signalled under the lock: a start that got in before sees it, none starts after.
+        std::lock_guard<std::mutex> lock(m_recoveryLock);
+        SetEvent(m_workerStop.get());
+        worker = std::move(m_recoveryThread);
+    }
+    // Every wait of the worker ends on the stop event: the join is short. The receive thread may
+    // call StartStatusThread meanwhile; it finds the lock free and the stop set.
+    if (worker.joinable()) worker.join();
+}
+
+void CPtrCommonCtl::StartStatusThread()
+{
+    std::lock_guard<std::mutex> lock(m_recoveryLock);
+    if (!m_convertibleMode || isSet(m_releasing.get()) || isSet(m_recoveryRunning.get()) || !m_property ||
+        m_property->GetNumber(PIDX_Claimed) == 0)
+        return;
+    // The last run ended (recovery-running is clear): collect it.
+    if (m_recoveryThread.joinable()) m_recoveryThread.join();
+    SetEvent(m_recovering.get());
+    ResetEvent(m_workerStop.get());
+    // Marked running before the thread starts, so that a second notice cannot start another.
+    SetEvent(m_recoveryRunning.get());
+    m_recoveryThread = plat::spawnThread([this] { RecoveryWorker(); });
+    plat::sleepMs(kRecoveryStartMs);
+}
+
+void CPtrCommonCtl::RecoveryWorker()
+{
+    SetEvent(m_recoveryRunning.get());
+    if (m_state) m_state->EnableRecovering();
+    LONG failed = 0;
+    while (WaitForSingleObject(m_workerStop.get(), kRecoveryPassMs) != WAIT_OBJECT_0) {
+        LONG ext = 0;
+        if (failed != 0) {
+            // After a failed pass only the printer's real-time answer, until it reports no fault.
+            failed = GetRealtimeStatus(&ext);
+            continue;
+        }
+        failed = SendPaddingAndRecover(&ext);
+        if (failed == 0) failed = InitializeDevice(&ext);
+        if (failed == 0) failed = SetupDevice(&ext);
+        if (failed == 0) {
+            if (m_io) m_io->GetSetting()->InvalidateAll();
+            break;
+        }
+    }
+    if (m_ptrProperty && IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
+        m_ptrProperty->SetPropertyNumber(kSlipSelected, 0, printerkit::kIndexSlip, 1);
+    if (m_state) m_state->DisableRecovering();
+    ResetEvent(m_recoveryRunning.get());
+    ResetEvent(m_recovering.get());
+}
+
+LONG CPtrCommonCtl::SendPaddingAndRecover(LONG* ext)
+{
+    *ext = 0;
+    if (!m_io || !m_rcmd) return OPOS_SUCCESS;
+    const LONG owed = m_io->GetDummySize();
+    if (owed <= 0) return OPOS_SUCCESS;
+    CStringEx bytes;
+    bytes.resize(static_cast<size_t>(owed), 0);
+    bytes.Append(m_rcmd->GetCommand(CPtrCommonRcmd::CmdClearBuffers, printerkit::kIndexReceipt, 0));
+    printerkit::PTR_DATA_INFO record;
+    record.Station = -1;
+    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
+    record.Options = printerkit::PtrOption::WaitSend;
+    const LONG rc = m_io->OutputCommand(bytes, record, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    m_io->SetDummySize(0);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::CheckReady(LONG station, LONG* ext)
+{
+    *ext = 0;
+    if (!m_state || m_state->IsInitialized() == 1) return OPOS_SUCCESS;
+    LONG rc = m_state->CheckError(ext);
+    if (rc == OPOS_SUCCESS) rc = m_state->CheckCondition(station, 0, 0, 0, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    *ext = OPOS_EX_NOT_READY;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::IsJournalStateSet() { return isSet(m_journalState.get()) ? 1 : 0; }
 void CPtrCommonCtl::BeginJournalSetup() {}
 void CPtrCommonCtl::EndJournalSetup() {}
 void CPtrCommonCtl::BeginJournalClaim() {}
 void CPtrCommonCtl::EndJournalClaim() {}
 LONG CPtrCommonCtl::IsJournalBusy() { return 0; }
-LONG CPtrCommonCtl::InitializeDevice(LONG*) { return OPOS_SUCCESS; }
+// The printer's initialisation: padding, the printer selection, its status, the reset after a power
+// loss, GS ( B where the model wants it, the automatic status and the paper sensors; a printer
+// that answers status is waited for (at most 5 s) until its first status came. The stored images
+// are not there yet.
+LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
+{
+    *ext = 0;
+    if (!m_io || !m_rcmd) return OPOS_SUCCESS;
+    CStringEx bytes;
+    bytes.resize(kInitPadding, 0);
+    // Printer-wide commands, built at the receipt (the builder builds nothing without a station).
+    const auto add = [&](LONG id, LONG p1 = -1) {
+        bytes.Append(m_rcmd->GetCommand(id, printerkit::kIndexReceipt, p1));
+    };
+    add(CPtrCommonRcmd::CmdSelectPeripheral);
+    add(kCmdPrinterStatus);
+    if (IsStateItem(kItemPowerOn, -1) == 1) add(CPtrCommonRcmd::CmdInitialise);
+    const LONG flags = m_ptrProperty->GetPropertyNumber(kStatusRequests, -1, 1);
+    if (flags & kWantsGsParenB) add(kCmdGsParenB);
+    add(kCmdAutomaticStatus);
+    add(kCmdStopSensors);
+    add(kCmdEndSensors);
+    printerkit::PTR_DATA_INFO record;
+    record.Station = -1;
+    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
+    record.Options = printerkit::PtrOption::WaitSend | printerkit::PtrOption::ExpectReply;
+    const LONG rc = m_io->OutputCommand(bytes, record, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    if ((flags & kAnswersStatus) && m_state &&
+        WaitForSingleObject(m_state->GetActiveHandle(), kFirstStatusMs) != WAIT_OBJECT_0) {
+        *ext = kExNoStatus;
+        return OPOS_E_ILLEGAL;
+    }
+    plat::sleepMs(kInitSettleMs);
+    return OPOS_SUCCESS;
+}
 LONG CPtrCommonCtl::GetRealtimeStatus(LONG* code)
 {
     *code = 0;
@@ -391,8 +596,14 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG*)
     return OPOS_SUCCESS;
 }
 LONG CPtrCommonCtl::SetupDevice(LONG*) { return OPOS_SUCCESS; }
-const void* CPtrCommonCtl::GetProperty() const { return m_property; }
-void CPtrCommonCtl::CopyProperties(const void*) {}
+CPtrCommonProperty* CPtrCommonCtl::GetProperty() const { return m_ptrProperty.get(); }
+// The application's settings, as stored (the printer-wide values, where this store keeps them).
+void CPtrCommonCtl::CopyProperties(CPtrCommonProperty* from)
+{
+    if (!from || !m_ptrProperty) return;
+    for (LONG id : {11, 4, 13, 8001, 8005, 8013, 8036})
+        m_ptrProperty->SetPropertyNumber(id, from->GetPropertyNumber(id, kWide, 1), kWide, 1);
+}
 
 // A read whose requirement fails answers 0 and leaves the result codes.
 LONG CPtrCommonCtl::GetPropertyNumber(LONG index)
@@ -448,9 +659,13 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
 {
     bool enabling = value == 1 && m_property->GetNumber(PIDX_DeviceEnabled) == 0;
     bool refused = false;
+    // The claim's set-up brought the printer up.
+    if (m_convertibleMode && m_state) m_state->EnableInitialized();
     if (!m_convertibleMode && enabling && !m_sharedPrepared) {
         if (PrepareSharedDevice() == 1) {
             m_sharedPrepared = 1;
+            // What the preparation does with a printer state it is given: the printer is up.
+            if (m_state) m_state->EnableInitialized();
         } else {
             value = 0;
             enabling = false;
@@ -665,7 +880,12 @@ void CPtrCommonCtl::PrepareErrorEvent(LONG resultCode, LONG extended, LONG stati
         m_ptrProperty->SetPropertyString(printerkit::pid::ErrorString, text, -1, 1);
     }
 }
-void CPtrCommonCtl::SetErrorResponse(LONG) {}
+// The application's answer to an error event of the worker: 11 sends the failed job again, any
+// other value clears the queue.
+void CPtrCommonCtl::SetErrorResponse(LONG response)
+{
+    if (m_async) m_async->SetErrorResponse(response);
+}
 
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return notAvailable(ext); }
@@ -688,12 +908,102 @@ LONG CPtrCommonCtl::BeginInsertion(LONG, LONG* ext) { return notAvailable(ext); 
 LONG CPtrCommonCtl::EndInsertion(LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::BeginRemoval(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::EndRemoval(LONG* ext) { return notAvailable(ext); }
+// The percentage first (taken unsigned), then the receipt and its cutter; 0 cuts nothing.
 LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
 {
-    if (!m_rcmd) return notAvailable(ext);
+    *ext = 0;
+    if (static_cast<ULONG>(percentage) > 100) {
+        *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    if (!m_rcmd || !m_ptrProperty) return notAvailable(ext);
+    if (m_ptrProperty->GetPropertyNumber(printerkit::pid::CapRecPresent, printerkit::kIndexReceipt, 1) == 0) {
+        *ext = kExStationAbsent;
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_ptrProperty->GetPropertyNumber(kCapRecPapercut, printerkit::kIndexReceipt, 1) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (percentage == 0) return OPOS_SUCCESS;
     const CStringEx cut = m_rcmd->GetCommand(CPtrCommonRcmd::CmdCut, printerkit::kIndexReceipt, percentage);
     if (cut.empty()) return notAvailable(ext);
     return Output(cut, printerkit::kIndexReceipt, ext);
+}
+
+CPtrTransaction* CPtrCommonCtl::Transaction(LONG stationIndex) const
+{
+    return stationIndex >= 0 && stationIndex < 3 ? m_transactions[stationIndex].get() : nullptr;
+}
+
+LONG CPtrCommonCtl::CheckStation(LONG station, LONG mask, LONG* index, LONG* ext)
+{
+    *ext = 0;
+    if ((station != PTR_S_JOURNAL && station != PTR_S_RECEIPT && station != PTR_S_SLIP) || !(station & mask)) {
+        *ext = badArgument(0);
+        return OPOS_E_ILLEGAL;
+    }
+    *index = printerkit::CPtrMisc::StationToIndex(station);
+    const LONG cap = station == PTR_S_JOURNAL   ? printerkit::pid::CapJrnPresent
+                     : station == PTR_S_RECEIPT ? printerkit::pid::CapRecPresent
+                                                : printerkit::pid::CapSlpPresent;
+    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(cap, *index, 1) == 0) {
+        *ext = kExStationAbsent;
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+// 11 opens the station's transaction (an open one stays as it is), 12 ends it.
+LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
+{
+    if (!m_ptrProperty) return notAvailable(ext);
+    LONG index = 0;
+    if (CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
+        if (*ext == badArgument(0)) *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    if (control != CPtrTransaction::kTransaction && control != CPtrTransaction::kNormal) {
+        *ext = badArgument(2);
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_ptrProperty->GetPropertyNumber(kCapTransaction, kWide, 1) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    CPtrTransaction* transaction = Transaction(index);
+    if (!transaction) return notAvailable(ext);
+    if (control == CPtrTransaction::kNormal) return EndTransactionPrint(index, ext);
+    if (transaction->IsInTransaction() == 0) transaction->SetControl(CPtrTransaction::kTransaction);
+    return OPOS_SUCCESS;
+}
+
+// The collected bytes go as one output; the transaction ends once they were queued or sent (a
+// failed send leaves it as it was). Nothing collected: nothing is sent, every setting goes again.
+LONG CPtrCommonCtl::EndTransactionPrint(LONG stationIndex, LONG* ext)
+{
+    *ext = 0;
+    CPtrTransaction* transaction = Transaction(stationIndex);
+    if (!transaction || transaction->IsInTransaction() == 0) return OPOS_SUCCESS;
+    CStringEx bytes;
+    if (transaction->GetData(bytes) != OPOS_SUCCESS || bytes.empty()) {
+        transaction->SetControl(CPtrTransaction::kNormal);
+        if (m_io) m_io->GetSetting()->InvalidateAll();
+        return OPOS_SUCCESS;
+    }
+    printerkit::PTR_DATA_INFO record;
+    record.Station = stationIndex;
+    record.SecondStation = -2;
+    record.Rotation = 1;
+    record.Control = printerkit::PtrControl::StaleAfter | printerkit::PtrControl::AtLineStart |
+        printerkit::PtrControl::EndsLine;
+    record.OutputId = -1;
+    record.Options = kPrintOptions;
+    record.DummySize = transaction->GetMax();
+    // A failed send leaves the transaction as it is, for another try.
+    const LONG rc = Route(bytes, record, ext, false);
+    if (rc == OPOS_SUCCESS) transaction->SetControl(CPtrTransaction::kNormal);
+    return rc;
 }
 
 LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
@@ -706,7 +1016,33 @@ LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
     record.Rotation = 1;
     record.Control = printerkit::PtrControl::EndsLine;
     record.OutputId = -1;
-    record.Options = printerkit::PtrOption::WaitPrint;
+    // The station's settings go in front (all of them first, later what changed).
+    record.Options = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint;
+    return Route(bytes, record, ext);
+}
+
+LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
+                          bool intoTransaction)
+{
+    *ext = 0;
+    if (CPtrTransaction* transaction = intoTransaction ? Transaction(record.Station) : nullptr;
+        transaction && transaction->IsInTransaction() == 1) {
+        transaction->AddData(bytes, record);
+        return OPOS_SUCCESS;
+    }
+    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+        m_async->AddJob(bytes, record);
+        return OPOS_SUCCESS;
+    }
+    if (!m_io) return notAvailable(ext);
+    // Synchronous: not while the printer is brought up again, only a ready one, only when idle.
+    if (m_state && m_state->IsRecovering() == 1) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    const LONG ready = CheckReady(record.Station, ext);
+    if (ready != OPOS_SUCCESS) return ready;
+    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
     return m_io->OutputCommand(bytes, record, ext);
 }
 LONG CPtrCommonCtl::RotatePrint(LONG, LONG, LONG* ext) { return notAvailable(ext); }
@@ -715,7 +1051,6 @@ LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LON
     return notAvailable(ext);
 }
 LONG CPtrCommonCtl::PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::TransactionPrint(LONG, LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ValidateData(LONG, const std::string&, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::SetLogo(LONG, const std::string&, LONG* ext) { return notAvailable(ext); }
@@ -731,6 +1066,10 @@ LONG CPtrCommonCtl::statisticsAllowed(bool updating, LONG* ext)
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
+    // A printer not brought up, or held by the electronic-journal service, is not asked.
+    const LONG ready = CheckReady(kWide, ext);
+    if (ready != OPOS_SUCCESS) return ready;
+    if (IsJournalStateSet() == 1) return OPOS_E_BUSY;
     if (!m_statistics) return OPOS_E_FAILURE;
     return OPOS_SUCCESS;
 }

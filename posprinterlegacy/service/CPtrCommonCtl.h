@@ -16,13 +16,18 @@
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
+#include "posprinterlegacy/output/CPtrTransaction.h"
 #include "platform/base/Types.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/ServiceFaces.h"
+#include "printerkit/parts/CPtrAsync.h"
+#include "platform/base/Sync.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace posprinterlegacy {
 
@@ -62,9 +67,19 @@ public:
     // *modelIndex: -1, or the family's index of the model actually connected.
     virtual LONG VerifyDevice(LONG* modelIndex, LONG* ext);
     virtual LONG SetupDevice(LONG* ext);
-    // The settings another control of the family holds (its property store), to copy.
-    virtual const void* GetProperty() const;
-    virtual void CopyProperties(const void* from);
+    // The print transaction of a station index (0 receipt, 1 slip, 2 journal), null before InitClass.
+    CPtrTransaction* Transaction(LONG stationIndex) const;
+    // Ends a station's transaction: its collected bytes as one output (empty: nothing is sent).
+    virtual LONG EndTransactionPrint(LONG stationIndex, LONG* ext);
+    // The station check: the OPOS station (1, 2 or 4) within the mask of allowed ones (106 with
+    // 300000), present (106 with 100002); *index gets its station index.
+    virtual LONG CheckStation(LONG station, LONG mask, LONG* index, LONG* ext);
+
+    // The settings another control of the family holds (its property store), to copy: the
+    // application's choices that outlive a change of control (PowerNotify, FreezeEvents,
+    // BinaryConversion, AsyncMode, FlagWhenIdle, MapMode, RotateSpecial).
+    virtual CPtrCommonProperty* GetProperty() const;
+    virtual void CopyProperties(CPtrCommonProperty* from);
 
     // Properties and statistics.
     virtual LONG GetPropertyNumber(LONG index);
@@ -84,6 +99,22 @@ public:
     virtual LONG PrepareSharedDevice();
     // PowerState from the port's power condition.
     virtual void UpdatePowerState();
+
+    // The background re-initialisation after the printer came back from a power loss (the printer
+    // state asks for it): only with the claim's set-up (convertible mode), claimed, no release
+    // under way and no recovery running. The worker repeats the recovery steps every 100 ms until
+    // they succeed or the worker-stop event ends it; Release and ExitClass stop and join it.
+    virtual void StartStatusThread();
+    virtual void RecoveryWorker();
+    // The bytes an interrupted command still owes, as zeros, then the buffer clear.
+    virtual LONG SendPaddingAndRecover(LONG* ext);
+    // 0 when the printer state is initialised; else its error and the station's condition, and
+    // when both pass 106/10019 (the printer is not brought up). station: an index or -2.
+    virtual LONG CheckReady(LONG station, LONG* ext);
+    // 1 while the electronic-journal service holds the printer ("<name>:EJState" signalled).
+    virtual LONG IsJournalStateSet();
+    // 1 while the recovery worker runs.
+    LONG IsRecoveryRunning() const;
 
     // Events. PrepareErrorEvent sets ErrorStation, ErrorLevel and ErrorString for an error event.
     virtual void PrepareErrorEvent(LONG resultCode, LONG extended, LONG station);
@@ -143,14 +174,21 @@ public:
     CPtrIO* IO() const { return m_io.get(); }
     printerkit::CPtrBaseState* State() const { return m_state; }
     CPtrOptions* Options() const { return m_options.get(); }
+    // The asynchronous worker InitClass made: the process-ID worker when the printer reports print
+    // completion by process ids (0x10003 is 3) and OptionSendSync is not 1, else the one-job one.
+    printerkit::CPtrAsync* Async() const { return m_async.get(); }
 
 protected:
     // The model's property store over the common property object; the common one keeps no model
     // values. Called by InitClass.
     virtual CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base);
-    // One synchronous output of the bytes for a station index: the process-ID request follows
-    // them and its reply ends the wait.
+    // One output of the bytes for a station index: the process-ID request follows them and its
+    // reply ends the wait. With AsyncMode the job is queued to the worker and the call answers 0.
     LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);
+    // The routes of built output: into the station's open transaction, to the worker with
+    // AsyncMode, else the synchronous checks (not recovering, ready, idle) and the port part.
+    LONG Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
+               bool intoTransaction = true);
 
     // What an operation that needs the printer's parts answers while they are not there.
     LONG notAvailable(LONG* ext);
@@ -179,6 +217,9 @@ protected:
     std::unique_ptr<CPtrCommonRcmd> m_rcmd;
     printerkit::CPtrCommonRcmd* m_rcmdHolder = nullptr;
     std::unique_ptr<CPtrIO> m_io;
+    printerkit::CPtrIO* m_ioHolder = nullptr;   // the port part as the worker reads it
+    std::unique_ptr<printerkit::CPtrAsync> m_async;
+    std::unique_ptr<CPtrTransaction> m_transactions[3];
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     LONG m_sharedPrepared = 0;
@@ -187,7 +228,7 @@ protected:
     class StateOwner final : public printerkit::CPtrStateOwner {
     public:
         explicit StateOwner(CPtrCommonCtl* ctl) : m_ctl(ctl) {}
-        void StartStatusThread() override {}
+        void StartStatusThread() override { m_ctl->StartStatusThread(); }
         void CountStatistics(LONG id, LONG count) override { m_ctl->CountStatistic(id, count); }
         void SaveStatistics() override;
 
@@ -199,6 +240,15 @@ protected:
     std::unique_ptr<CPtrCommonState> m_stateObject;
     printerkit::CPtrBaseState* m_state = nullptr;   // the holder the parts read the state through
     printerkit::CPtrStatistics* m_statistics = nullptr;
+    // The recovery worker and the events it is coordinated by: recovery-running (set while it
+    // runs), worker-stop (ends every wait of it), releasing (set while Release runs; no recovery
+    // starts) and the named "<name>:Recovering" another process sees; the journal-state event
+    // "<name>:EJState" the electronic-journal service sets.
+    plat::UniqueHandle m_recoveryRunning, m_workerStop, m_releasing, m_recovering, m_journalState;
+    std::mutex m_recoveryLock;   // StartStatusThread against the stop and join
+    std::thread m_recoveryThread;
+    // Stops the recovery worker and joins it; the worker-stop event stays signalled.
+    void StopRecovery();
 };
 
 }   // namespace posprinterlegacy

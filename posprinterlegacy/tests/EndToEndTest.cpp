@@ -264,9 +264,13 @@ TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
         "release rc=0",
         "close rc=0 ext=0",
     };
-    ASSERT_GE(run.lines.size(), expected.size()) << run.text();
+    // The printer's own status reports (the cover closed once enabled) come when they come.
+    std::vector<std::string> calls;
+    for (const std::string& l : run.lines)
+        if (l.rfind("event ", 0) != 0) calls.push_back(l);
+    ASSERT_GE(calls.size(), expected.size()) << run.text();
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(run.lines[i].substr(0, expected[i].size()), expected[i]) << run.text();
+        EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
 }
 
 // The first receipt as a person prints it: two lines and a cut on devsim's RC-80T, each output
@@ -322,6 +326,12 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         EXPECT_EQ(occurrences(commands, "GS ( H"), 2u) << commands;
         EXPECT_LT(commands.find("TOTAL 12.34"), commands.find("GS V")) << commands;
         EXPECT_LT(commands.find("GS V"), commands.rfind("GS ( H")) << commands;
+        // The receipt's settings in full before the first output (code table, font, the spacing of
+        // 30 dots), and nothing of them again before the cut, where nothing changed.
+        for (const char* setting : {"ESC t 00", "ESC ! 00", "ESC 3 1E"}) {
+            EXPECT_EQ(occurrences(commands, setting), 1u) << setting << "\n" << commands;
+            EXPECT_LT(commands.find(setting), commands.find("Receipt line 1")) << setting << "\n" << commands;
+        }
         const auto page = devsim::readPng(folder.path() + "/page-0001.png");
         ASSERT_TRUE(page) << "the cut ends the page\n" << commands;
         if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
@@ -330,6 +340,93 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         EXPECT_GE(first, 0) << commands;
         EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34")), first) << commands;
     }
+}
+
+// Asynchronous outputs as an application makes them: each PrintNormal answers at once, the worker
+// sends the jobs in order and each one's end arrives as its output-complete event (after the
+// enable's report of the closed cover, the printer's first automatic status).
+TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
+{
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
+              std::optional<DWORD>(0))
+        << out;
+    plat::testing::TempFolder folder("legacy-async");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    import("Async", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Async]\r\n"
+                                 "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                                 "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
+                                 devsim.port));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Async", "claim", "1000", "enable", "set", "AsyncMode", "1", "call", "PrintNormal", "2",
+         "Async A\\n", "call", "PrintNormal", "2", "Async B\\n", "wait-events", "20000", "3", "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    const std::string text = run.text();
+    const size_t first = text.find("event SOOutputComplete id=1");
+    const size_t second = text.find("event SOOutputComplete id=2");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(first, second) << text;
+    EXPECT_NE(text.find("event SOStatusUpdate status=12"), std::string::npos) << text;
+    EXPECT_NE(text.find("wait-events events=3"), std::string::npos) << text;
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    EXPECT_LT(commands.find("Async A"), commands.find("Async B")) << commands;
+    EXPECT_NE(commands.find("Async B"), std::string::npos) << commands;
+}
+
+// A receipt transaction as an application prints it: what it collected goes out as one output at its end
+// (the settings, both texts and the cut, then one process-ID request); the refused calls on the
+// way change nothing.
+TEST_F(EndToEnd, ATransactionOnDevsim)
+{
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
+              std::optional<DWORD>(0))
+        << out;
+    plat::testing::TempFolder folder("legacy-transaction");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    import("Tx", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Tx]\r\n"
+                              "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                              "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
+                              devsim.port));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Tx", "claim", "1000", "enable", "call", "TransactionPrint", "2", "11", "call", "TransactionPrint",
+         "2", "11", "call", "PrintNormal", "2", "First text\\n", "call", "PrintNormal", "2", "Second text\\n", "call",
+         "CutPaper", "101", "call", "CutPaper", "-1", "call", "CutPaper", "0", "call", "TransactionPrint", "2", "13",
+         "call", "TransactionPrint", "1", "11", "call", "CutPaper", "90", "call", "TransactionPrint", "2", "12", "call",
+         "TransactionPrint", "2", "12", "release", "close"},
+        60000);
+    std::vector<std::string> calls;
+    for (const std::string& l : run.lines)
+        if (l.rfind("call ", 0) == 0) calls.push_back(l);
+    const std::vector<std::string> expected = {
+        "call TransactionPrint rc=0 ext=0",   "call TransactionPrint rc=0 ext=0",   "call PrintNormal rc=0 ext=0",
+        "call PrintNormal rc=0 ext=0",        "call CutPaper rc=106 (OPOS_E_ILLEGAL) ext=300001",
+        "call CutPaper rc=106 (OPOS_E_ILLEGAL) ext=300001", "call CutPaper rc=0 ext=0",
+        "call TransactionPrint rc=106 (OPOS_E_ILLEGAL) ext=300002",
+        "call TransactionPrint rc=106 (OPOS_E_ILLEGAL) ext=100002", "call CutPaper rc=0 ext=0",
+        "call TransactionPrint rc=0 ext=0",   "call TransactionPrint rc=0 ext=0",
+    };
+    ASSERT_EQ(calls.size(), expected.size()) << run.text();
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
+    EXPECT_NE(run.text().find("release rc=0"), std::string::npos) << run.text();
+
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    EXPECT_EQ(occurrences(commands, "GS ( H"), 1u) << "one output\n" << commands;
+    EXPECT_EQ(occurrences(commands, "GS V"), 1u) << commands;
+    const size_t one = commands.find("First text"), two = commands.find("Second text"), cut = commands.find("GS V");
+    ASSERT_NE(one, std::string::npos) << commands;
+    EXPECT_LT(commands.find("ESC 3 1E"), one) << commands;
+    EXPECT_LT(one, two) << commands;
+    EXPECT_LT(two, cut) << commands;
+    EXPECT_LT(cut, commands.find("GS ( H")) << commands;
 }
 
 }   // namespace

@@ -3,17 +3,22 @@
 // the claim sequence and its failure counting, release, the closed object's property paths, the
 // status hook and the trace text of print data.
 #include "platform/base/Strings.h"
+#include "platform/base/Thread.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/service/CReDovCtl.h"
+#include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <mutex>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -795,6 +800,7 @@ TEST_F(Service, ControlStatisticsWithoutAStatisticsObject)
     CPtrCommonProperty* store = control->PtrProperty();
     EXPECT_EQ(so->GetPropertyNumber(PIDX_CapStatisticsReporting), 0);
     EXPECT_EQ(so->GetPropertyNumber(PIDX_CapUpdateStatistics), 0);
+    control->State()->EnableInitialized();   // the printer brought up
     const struct {
         LONG reporting, updating;
         LONG reset, retrieve, update;   // result codes; 106 always with 10009
@@ -818,6 +824,45 @@ TEST_F(Service, ControlStatisticsWithoutAStatisticsObject)
         EXPECT_EQ(ext, c.update == 106 ? 10009 : 0);
     }
     EXPECT_EQ(control->CountStatistic(0x20001, 1), OPOS_E_FAILURE);
+
+    // With the capabilities: a printer the electronic-journal service holds answers 113, one not
+    // brought up what its state answers first (here no automatic status yet: 106/10007); the
+    // statistics object is not asked.
+    store->SetPropertyNumber(PIDX_CapStatisticsReporting, 1, -1, 1);
+    store->SetPropertyNumber(PIDX_CapUpdateStatistics, 1, -1, 1);
+    plat::UniqueHandle hold(CreateEventW(nullptr, TRUE, FALSE, reinterpret_cast<LPCWSTR>(u"L1:EJState")));
+    const struct {
+        bool held, initialized;
+        LONG rc, ext;
+    } holds[] = {
+        {true, true, OPOS_E_BUSY, 0},
+        {true, false, OPOS_E_ILLEGAL, 10007},
+        {false, false, OPOS_E_ILLEGAL, 10007},
+        {false, true, OPOS_E_FAILURE, 0},
+    };
+    for (const auto& h : holds) {
+        if (h.held) {
+            SetEvent(hold.get());
+        } else {
+            ResetEvent(hold.get());
+        }
+        if (h.initialized) {
+            control->State()->EnableInitialized();
+        } else {
+            control->State()->DisableInitialized();
+        }
+        EXPECT_EQ(control->IsJournalStateSet(), h.held ? 1 : 0);
+        LONG ext = -1;
+        EXPECT_EQ(control->ResetStatistics("", &ext), h.rc) << h.held << h.initialized;
+        EXPECT_EQ(ext, h.ext);
+        BSTR text = plat::com::allocBstr(u"<in/>");
+        EXPECT_EQ(control->RetrieveStatistics(&text, &ext), h.rc) << h.held << h.initialized;
+        EXPECT_EQ(ext, h.ext);
+        EXPECT_EQ(plat::com::bstrView(text), u"<in/>");
+        SysFreeString(text);
+        EXPECT_EQ(control->UpdateStatistics("U", &ext), h.rc) << h.held << h.initialized;
+        EXPECT_EQ(ext, h.ext);
+    }
     EXPECT_EQ(so->Close(), 0);
 }
 
@@ -882,6 +927,239 @@ TEST_F(Service, ControlAnswersTheCoverAndPaperFromThePrintersStatus)
     }
     EXPECT_EQ(so->ReleaseDevice(), 0);
     EXPECT_EQ(so->Close(), 0);
+}
+
+// A control whose recovery steps answer from a script and report each step: InitializeDevice
+// fails the first `failures` times, GetRealtimeStatus answers the faults in `faults` first.
+class RecoveringControl final : public CPtrCommonCtl {
+public:
+    using CPtrCommonCtl::CPtrCommonCtl;
+    LONG InitializeDevice(LONG* ext) override
+    {
+        *ext = 0;
+        if (!armed) return OPOS_SUCCESS;   // the claim's own set-up
+        return step("InitializeDevice", failures > 0 && failures-- > 0 ? OPOS_E_ILLEGAL : OPOS_SUCCESS);
+    }
+    LONG GetRealtimeStatus(LONG* code) override
+    {
+        *code = 0;
+        LONG fault = 0;
+        if (!faults.empty()) {
+            fault = faults.front();
+            faults.erase(faults.begin());
+        }
+        return step("GetRealtimeStatus", fault);
+    }
+    LONG SetupDevice(LONG* ext) override
+    {
+        *ext = 0;
+        if (!armed) return OPOS_SUCCESS;
+        const LONG rc = step("SetupDevice", OPOS_SUCCESS);
+        SetEvent(setUp.get());
+        return rc;
+    }
+    LONG step(const char* name, LONG rc)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        steps.push_back(name);
+        threads.insert(GetCurrentThreadId());
+        SetEvent(passed.get());
+        return rc;
+    }
+    std::vector<std::string> taken()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return steps;
+    }
+    std::atomic<bool> armed{false};
+    std::atomic<int> failures{0};
+    std::vector<LONG> faults;
+    std::mutex m;
+    std::vector<std::string> steps;
+    std::set<DWORD> threads;
+    plat::UniqueHandle passed{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    plat::UniqueHandle setUp{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+CPtrCommonCtl* makeRecovering(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+{
+    return new RecoveringControl(so, p, e, name, model);
+}
+
+bool signalled(const char16_t* name)
+{
+    plat::UniqueHandle h(CreateEventW(nullptr, TRUE, FALSE, reinterpret_cast<LPCWSTR>(name)));
+    return WaitForSingleObject(h.get(), 0) == WAIT_OBJECT_0;
+}
+
+// The recovery after a power loss: only a claimed device whose claim set it up starts it; it
+// marks the state recovering and signals "L1:Recovering" while it runs, one worker at a time;
+// a failed pass only asks the printer's real-time status until it reports no fault; Release and
+// ExitClass stop it through the worker-stop event and join it.
+TEST_F(Service, ControlRecoveryWorker)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeRecovering));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    auto control = [&] { return static_cast<RecoveringControl*>(so->control()); };
+
+    // Without the claim's set-up, or unclaimed, nothing starts.
+    for (DWORD claimSetup : {0u, 1u}) {
+        setDword(u"ClaimSetup", claimSetup);
+        ASSERT_EQ(open(), 0);
+        control()->armed = true;
+        if (claimSetup == 0) {
+            ASSERT_EQ(so->ClaimDevice(1000), 0);
+        }
+        control()->StartStatusThread();
+        EXPECT_EQ(control()->IsRecoveryRunning(), 0) << claimSetup;
+        EXPECT_TRUE(control()->taken().empty()) << claimSetup;
+        EXPECT_EQ(so->Close(), 0);
+    }
+
+    setDword(u"ClaimSetup", 1);
+    enum class Stop { Release, ExitClass };
+    for (Stop stop : {Stop::Release, Stop::ExitClass}) {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->ClaimDevice(1000), 0);
+        control()->armed = true;
+        control()->failures = 1000000;
+        control()->StartStatusThread();
+        control()->StartStatusThread();   // running: no second worker
+        ASSERT_EQ(WaitForSingleObject(control()->passed.get(), 5000), DWORD(WAIT_OBJECT_0));
+        ASSERT_EQ(WaitForSingleObject(control()->passed.get(), 5000), DWORD(WAIT_OBJECT_0));
+        EXPECT_EQ(control()->IsRecoveryRunning(), 1);
+        EXPECT_EQ(control()->State()->IsRecovering(), 1);
+        EXPECT_TRUE(signalled(u"L1:Recovering"));
+        if (stop == Stop::Release) {
+            EXPECT_EQ(so->ReleaseDevice(), 0);
+        } else {
+            control()->ExitClass();
+        }
+        // Joined: nothing of the worker runs on.
+        EXPECT_EQ(control()->IsRecoveryRunning(), 0);
+        EXPECT_FALSE(signalled(u"L1:Recovering"));
+        const size_t after = control()->taken().size();
+        {
+            std::lock_guard<std::mutex> lock(control()->m);
+            EXPECT_EQ(control()->threads.size(), 1u);
+        }
+        if (stop == Stop::Release) {
+            EXPECT_EQ(control()->State()->IsRecovering(), 0);
+            control()->StartStatusThread();   // released: nothing starts
+            EXPECT_EQ(control()->taken().size(), after);
+        }
+        set(PIDX_Claimed, 0);
+        EXPECT_EQ(so->Close(), 0);
+    }
+
+    // A failed pass, then the real-time status until no fault, then the steps again, which end it.
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(so->ClaimDevice(1000), 0);
+    control()->armed = true;
+    control()->failures = 1;
+    control()->faults = {1};
+    control()->StartStatusThread();
+    ASSERT_EQ(WaitForSingleObject(control()->setUp.get(), 5000), DWORD(WAIT_OBJECT_0));
+    EXPECT_EQ(so->ReleaseDevice(), 0);
+    EXPECT_EQ(control()->taken(), (std::vector<std::string>{"InitializeDevice", "GetRealtimeStatus",
+                                                            "GetRealtimeStatus", "InitializeDevice", "SetupDevice"}));
+    EXPECT_EQ(so->Close(), 0);
+}
+
+// A claim that re-creates the control hands the application's settings over, as stored.
+TEST_F(Service, ControlCopiesTheApplicationsSettings)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    CReDovCtl* other = new CReDovCtl();
+    ASSERT_EQ(other->OpenService("POSPrinter", "L1", nullptr), 0);
+    CPtrCommonProperty* from = so->control()->GetProperty();
+    CPtrCommonProperty* to = other->control()->GetProperty();
+    ASSERT_NE(from, nullptr);
+    // PowerNotify, BinaryConversion, AsyncMode, FlagWhenIdle, MapMode (FreezeEvents is the service
+    // object's, which outlives the control; RotateSpecial takes only a rotation a station lists,
+    // and the common store lists none).
+    const struct {
+        LONG id, value;
+    } copied[] = {{11, 1}, {13, 2}, {8001, 1}, {8005, 1}, {8013, 3}};
+    for (const auto& c : copied) {
+        from->SetPropertyNumber(c.id, c.value, -2, 1);
+        ASSERT_EQ(from->GetPropertyNumber(c.id, -2, 1), c.value) << c.id;
+        ASSERT_NE(to->GetPropertyNumber(c.id, -2, 1), c.value) << c.id;
+    }
+    from->SetPropertyNumber(8002, 77, -2, 1);
+    const LONG kept = to->GetPropertyNumber(8002, -2, 1);
+    other->control()->CopyProperties(from);
+    for (const auto& c : copied) EXPECT_EQ(to->GetPropertyNumber(c.id, -2, 1), c.value) << c.id;
+    EXPECT_EQ(to->GetPropertyNumber(8002, -2, 1), kept) << "not an application's setting";
+    other->control()->CopyProperties(nullptr);
+    EXPECT_EQ(other->Close(), 0);
+    other->Release();
+    EXPECT_EQ(so->Close(), 0);
+}
+
+// A model whose printer reports print completion the way g_completionKind (0x10003) says.
+LONG g_completionKind = 3;
+class ProcessIdProperty final : public CPtrCommonProperty {
+public:
+    using CPtrCommonProperty::CPtrCommonProperty;
+    LONG ReadRegistrySettings(const std::u16string& key) override
+    {
+        const LONG rc = CPtrCommonProperty::ReadRegistrySettings(key);
+        SetPropertyNumber(0x10003, g_completionKind, -1, 1);
+        return rc;
+    }
+};
+class ProcessIdControl final : public CPtrCommonCtl {
+public:
+    using CPtrCommonCtl::CPtrCommonCtl;
+    CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override { return new ProcessIdProperty(base); }
+};
+CPtrCommonCtl* makeProcessId(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+{
+    return new ProcessIdControl(so, p, e, name, model);
+}
+
+// The asynchronous worker: the process-ID one for a printer that reports completion by process
+// ids unless OptionSendSync is 1, else the one-job one; it runs from the claim to the release.
+TEST_F(Service, ControlChoosesAndRunsTheAsynchronousWorker)
+{
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeProcessId));
+    const struct {
+        LONG completionKind;
+        std::optional<DWORD> sendSync;
+        bool processId;
+    } rows[] = {   // the option absent first: once written it stays
+        {0, std::nullopt, false},
+        {3, std::nullopt, true},
+        {3, 0u, true},
+        {3, 1u, false},
+    };
+    for (const auto& r : rows) {
+        g_completionKind = r.completionKind;
+        if (r.sendSync) setDword(u"OptionSendSync", *r.sendSync);
+        ASSERT_EQ(open(), 0);
+        printerkit::CPtrAsync* worker = so->control()->Async();
+        ASSERT_NE(worker, nullptr);
+        EXPECT_EQ(dynamic_cast<printerkit::CPtrAsyncProcessID*>(worker) != nullptr, r.processId)
+            << r.completionKind << " " << r.sendSync.value_or(99);
+        EXPECT_FALSE(worker->IsRunning());
+        ASSERT_EQ(so->ClaimDevice(1000), 0);
+        EXPECT_TRUE(worker->IsRunning());
+        EXPECT_EQ(so->ReleaseDevice(), 0);
+        EXPECT_FALSE(worker->IsRunning());
+        EXPECT_EQ(so->Close(), 0);
+    }
 }
 
 }   // namespace

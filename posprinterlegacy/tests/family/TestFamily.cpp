@@ -27,9 +27,13 @@ protected:
         SetPropertyNumber(printerkit::pid::CapRecPresent, 1, &ext, 1, 1);
         SetPropertyNumber(0x40000, 203, &ext, 1, 1);   // DpiX
         SetPropertyNumber(0x40001, 203, &ext, 1, 1);   // DpiY
+        SetPropertyNumber(0x40002, 203, &ext, 1, 1);   // the motion units, one a dot
+        SetPropertyNumber(0x40003, 203, &ext, 1, 1);
         AssignNumber(0x40004, 576);                     // LineWidthMax
         AssignNumber(8020, 576);                        // RecLineWidth
+        AssignNumber(8010, 30);                         // the line spacing (RecLineSpacing)
         SetPropertyNumber(CPtrCommonProperty::CutMethod, 0x2, &ext, 1, 1);
+        SetPropertyNumber(8526, 1, &ext, 1, 1);             // CapRecPapercut
         SetPropertyString(1008003, u"48,64", &ext, 1, 1);   // RecLineCharsList
     }
 };
@@ -46,6 +50,7 @@ public:
         SetPropertyNumber(0x10000, 0, -1, 1);
         SetPropertyNumber(0x10002, 1, -1, 1);
         SetPropertyNumber(CompletionRequest, 3, -1, 1);
+        SetPropertyNumber(8549, 1, -1, 1);   // CapTransaction
         return made;
     }
 

@@ -1,0 +1,24 @@
+#include "posprinterlegacy/output/CPtrSetting.h"
+
+namespace posprinterlegacy {
+
+CPtrSetting::CPtrSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder)
+    : printerkit::CPtrSetting(propertyHolder, rcmdHolder, printerkit::kLegacyCommandIds)
+{}
+
+CStringEx CPtrSetting::MakeAllSettings(LONG station, LONG rotation, LONG forceLineStart)
+{
+    return BuildFull(station, rotation, forceLineStart, Variant{});
+}
+
+CStringEx CPtrSetting::MakeChangedSettings(LONG station, LONG rotation, LONG forceLineStart)
+{
+    return BuildChanged(station, rotation, forceLineStart, Variant{});
+}
+
+CStringEx CPtrSetting::MakeFontCommand(LONG, LONG station, LONG font)
+{
+    return Command(printerkit::kLegacyCommandIds.font, station, font);
+}
+
+}   // namespace posprinterlegacy
