@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -102,6 +105,8 @@ TEST_F(PresenterTest, EveryControlHasAWidgetOfItsKindWhereTheTemplatePutsIt)
         /*  8 */ {IDC_PORTS, "QListWidget"},    /*  9 */ {IDC_DEVICES, "QTreeWidget"},
         /* 10 */ {IDC_MENU, "QTreeWidget"},     /* 11 */ {IDC_PROGRESS, "QProgressBar"},
         /* 12 */ {IDC_LEVEL, "QSlider"},        /* 13 */ {IDC_DATE, "QDateEdit"},
+        /* 14 */ {IDC_SPLITTER, "QFrame"},      /* 15 */ {IDC_DROPPED, "QListWidget"},
+        /* 16 */ {IDC_FOLDER_BUTTON, "QPushButton"},
     };
     run([&](HWND h) {
         for (size_t i = 0; i < std::size(rows); ++i) {
@@ -122,7 +127,21 @@ TEST_F(PresenterTest, EveryControlHasAWidgetOfItsKindWhereTheTemplatePutsIt)
         QWidget* top = widgetOf(h);
         ASSERT_NE(top, nullptr);
         EXPECT_TRUE(top->isWindow());
-        EXPECT_EQ(top->size(), QSize(480, 406));
+        EXPECT_EQ(top->size(), QSize(660, 406));
+        // The tool bar in its panel: a button per button, the greyed one disabled, with pictures.
+        QWidget* tools = widgetOf(GetDlgItem(item(IDC_TOOLS), IDC_TOOLBAR));
+        ASSERT_NE(tools, nullptr);
+        auto buttons = tools->findChildren<QToolButton*>();
+        ASSERT_EQ(buttons.size(), 4);
+        std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+        EXPECT_TRUE(buttons[0]->isEnabled());
+        EXPECT_FALSE(buttons[1]->isEnabled()) << "Print is greyed";
+        for (QToolButton* b : buttons) EXPECT_FALSE(b->icon().isNull());
+        // The scroll box shows both bars: its picture is larger than it.
+        auto bars = widgetOf(item(IDC_SCROLLER))->findChildren<QScrollBar*>();
+        EXPECT_EQ(std::count_if(bars.begin(), bars.end(), [](QScrollBar* b) { return b->isVisible(); }), 2);
+        // The upright splitter shows the cursor of its way.
+        EXPECT_EQ(widgetOf(item(IDC_SPLITTER))->cursor().shape(), Qt::SplitHCursor);
         EXPECT_EQ(top->windowTitle(), QStringLiteral("Control Demo"));
         // The owner-drawn swatch shows what its parent painted once the loop painted it.
         plat::win::pumpUntilIdle();
@@ -203,6 +222,21 @@ TEST_F(PresenterTest, ChangesInTheModelShowInTheWidgets)
         {"move", [](auto& t) { MoveWindow(t.item(IDC_APPLY), 10, 20, 30, 40, TRUE); },
          [](auto& t) {
              return t.template widget<QPushButton>(IDC_APPLY)->geometry() == QRect(10, 20, 30, 40);
+         }},
+        /* 16 */
+        {"splitter pressed", [](auto& t) { SendMessageW(t.item(IDC_SPLITTER), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5)); },
+         [](auto& t) { return t.template widget<QFrame>(IDC_SPLITTER)->frameShadow() == QFrame::Sunken; }},
+        /* 17 */
+        {"splitter let go", [](auto& t) { SendMessageW(t.item(IDC_SPLITTER), WM_LBUTTONUP, 0, MAKELPARAM(1, 5)); },
+         [](auto& t) { return t.template widget<QFrame>(IDC_SPLITTER)->frameShadow() == QFrame::Raised; }},
+        /* 18 */
+        {"scrolled", [](auto& t) { user::scrollWindow(t.item(IDC_SCROLLER), SB_VERT, SB_LINEDOWN); },
+         [](auto& t) {
+             processPending();
+             auto bars = widgetOf(t.item(IDC_SCROLLER))->template findChildren<QScrollBar*>();
+             return std::any_of(bars.begin(), bars.end(), [](QScrollBar* b) {
+                 return b->orientation() == Qt::Vertical && b->value() == 10;
+             });
          }},
     };
     run([&](HWND h) {
@@ -317,6 +351,22 @@ TEST_F(PresenterTest, PersonsActionsThroughQtArriveAsTheStandardNotifications)
         {"click an owner-drawn button",
          [](auto& t) { QTest::mouseClick(widgetOf(t.item(IDC_SWATCH)), Qt::LeftButton); }, IDC_SWATCH,
          BN_CLICKED},
+        /* 16 */
+        {"drag a splitter",
+         [](auto& t) {
+             QWidget* bar = widgetOf(t.item(IDC_SPLITTER));
+             QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(1, 5));
+             QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(21, 5));
+         },
+         IDC_SPLITTER, SPN_MOVED},
+        /* 17 */
+        {"click a tool button",
+         [](auto& t) {
+             auto buttons = widgetOf(GetDlgItem(t.item(IDC_TOOLS), IDC_TOOLBAR))->template findChildren<QToolButton*>();
+             std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+             QTest::mouseClick(buttons.at(0), Qt::LeftButton);
+         },
+         IDC_APPLY, BN_CLICKED},
     };
     run([&](HWND h) {
         const std::u16string before = text(IDC_NAME);
@@ -334,7 +384,7 @@ TEST_F(PresenterTest, PersonsActionsThroughQtArriveAsTheStandardNotifications)
         EXPECT_EQ(GetFocus(), item(IDC_TIMEOUT));
         EXPECT_TRUE(dialog.saw(IDC_TIMEOUT, EN_SETFOCUS));
         // The model followed, and the widgets show the model's answer.
-        EXPECT_EQ(dialog.m_applied, 1);
+        EXPECT_EQ(dialog.m_applied, 2) << "the Apply button and the tool bar's Apply";
         EXPECT_EQ(text(IDC_NAME), before + u"X");
         EXPECT_EQ(widget<QLineEdit>(IDC_NAME)->text(), q(text(IDC_NAME)));
         EXPECT_EQ(IsDlgButtonChecked(h, IDC_LOGGING), static_cast<UINT>(BST_UNCHECKED));

@@ -148,10 +148,10 @@ TEST(Uidemo, OffscreenRunSavesAPictureOfTheDialogAndEndsThroughItsCloseBox)
 
     auto pic = plat::gdi::loadPng(shots + "/Control_Demo-001.png");
     ASSERT_TRUE(pic);
-    // The dialog's size from its template: 320 x 250 dialog units at 6 x 13 base units, and the
+    // The dialog's size from its template: 440 x 250 dialog units at 6 x 13 base units, and the
     // menu bar's row above the controls.
     const int bar = plat::win::kMenuBarHeight;
-    EXPECT_EQ(pic->width, 320 * 6 / 4);
+    EXPECT_EQ(pic->width, 440 * 6 / 4);
     EXPECT_EQ(pic->height, 250 * 13 / 8 + bar);
     // The menu bar carries its captions.
     EXPECT_GT(inkIn(*pic, 2, 2, 80, bar - 2).dark, 10);
