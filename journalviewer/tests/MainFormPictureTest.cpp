@@ -40,9 +40,9 @@ TEST_F(MainFormPictureTest, ChosenReceiptZoomedOutIsPicturedWithTheToolBar)
     static char* argv[] = {name, nullptr};
     ASSERT_EQ(plat::uiqt::attach(argc, argv), plat::uiqt::Mode::Offscreen);
     {
-        ShownMainForm shown("COM7");
-        ASSERT_TRUE(shown.show());
-        TMainForm& form = shown.form();
+        ShownMainForm viewer("COM7");
+        ASSERT_TRUE(viewer.show());
+        TMainForm& form = viewer.form();
         plat::uiqt::processPending();
         HWND tools = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_TOOLBAR);
         QWidget* bar = plat::uiqt::widgetOf(tools);
@@ -127,9 +127,9 @@ TEST_F(MainFormPictureTest, OptionFormFilledFromThePrinterIsPictured)
     static char* argv[] = {name, nullptr};
     ASSERT_EQ(plat::uiqt::attach(argc, argv), plat::uiqt::Mode::Offscreen);
     {
-        ShownMainForm shown("NET");
-        ASSERT_TRUE(shown.show());
-        TMainForm& form = shown.form();
+        ShownMainForm viewer("NET");
+        ASSERT_TRUE(viewer.show());
+        TMainForm& form = viewer.form();
         ASSERT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
         const char* keep = std::getenv("JOURNALVIEWER_PICTURE_DIR");
         TempFolder shots("option-shots");

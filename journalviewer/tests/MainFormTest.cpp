@@ -73,9 +73,9 @@ protected:
 
 TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
 {
-    ShownMainForm shown("COM7");
-    ASSERT_TRUE(shown.show());
-    TMainForm& form = shown.form();
+    ShownMainForm viewer("COM7");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
     ASSERT_EQ(form.items().size(), 2u);
     EXPECT_EQ(form.items()[0].time, "09:30:15 250");
     EXPECT_EQ(form.items()[1].time, "17:05:00 000");
@@ -189,9 +189,9 @@ std::string fileText(const std::string& path) { return plat::readFile(path).valu
 
 TEST_F(MainFormTest, ToolBarZoomsAndTheReceiptIsExportedDroppedAndListedFromAnotherFolder)
 {
-    ShownMainForm shown("COM7");
-    ASSERT_TRUE(shown.show());
-    TMainForm& form = shown.form();
+    ShownMainForm viewer("COM7");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
     plat::ui::answerMessageBoxesByDefault();
     plat::ui::clearMessageBoxes();
     HWND tools = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_TOOLBAR);
@@ -350,9 +350,9 @@ TEST_F(MainFormTest, ResultFormReportsTheSelectedDaysAndExportsItsCsv)
     ASSERT_TRUE(writeText(plat::joinPath(m_capture, "EJ/QV-C47II/20260314/Coupon.ini"),
                           "[Coupon]\nLoadNo=1\n[Load000]\nCount=2\nTime=0\nCoupon000=a.bmp\nCoupon001=b.bmp\n"
                           "[093015250]\nCoupon000=2\n[170500000]\nCoupon001=1\n"));
-    ShownMainForm shown("COM7");
-    ASSERT_TRUE(shown.show());
-    TMainForm& form = shown.form();
+    ShownMainForm viewer("COM7");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
     form.selectDays({2026, 3, 14}, {2026, 3, 15});
     TempFolder out("report");
     const std::string csv = plat::joinPath(out.path(), "report.csv");
@@ -401,9 +401,9 @@ TEST_F(MainFormTest, PrintSendsTheShownReceiptToThePrinter)
     ASSERT_TRUE(loopback.start("QV-C47II", {}, m_capture));
     devsim::Printer* printer = loopback.printer.get();
     ASSERT_TRUE(writeParserSettings("NET", "QV-C47II", "WVNPRT012", plat::joinPath(m_capture, "EJ") + "/"));
-    ShownMainForm shown("NET");
-    ASSERT_TRUE(shown.show());
-    TMainForm& form = shown.form();
+    ShownMainForm viewer("NET");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
     plat::ui::answerMessageBoxesByDefault();
     plat::ui::clearMessageBoxes();
     ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
@@ -456,9 +456,9 @@ TEST_F(MainFormTest, SearchedExportWhoseRenderingDoesNotEndSavesNothing)
     plat::ScopedClock scope(clock);
     std::uint64_t waited = 0;
     plat::testing::runInSteps(clock, 1000, [&] {
-        ShownMainForm shown("COM7", program.path());
-        ASSERT_TRUE(shown.show());
-        TMainForm& form = shown.form();
+        ShownMainForm viewer("COM7", program.path());
+        ASSERT_TRUE(viewer.show());
+        TMainForm& form = viewer.form();
         ASSERT_EQ(form.items().size(), 2u);
         // The chosen receipt's rendering does not end either: it is given up at its bound.
         ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
@@ -564,9 +564,9 @@ TEST_F(MainFormTest, OptionFormReadsThePrinterFeedsTheRendererAndKeepsTheReading
         ASSERT_TRUE(loopback.start(p.file, {Logo{16, 4, 'A', 16, halves(16)}, Logo{20, 6, 'B', 2, halves(20)}}, m_capture));
         ASSERT_TRUE(writeParserSettings("NET", p.model, "WVNPRT012", plat::joinPath(m_capture, "EJ") + "/"));
         ASSERT_TRUE(writeText(plat::joinPath(m_capture, "EJ/" + std::string(p.model) + "/20260314/[1]093015250.bin"), "\x1B@Receipt\n\x1DVA\x03"));
-        ShownMainForm shown("NET");
-        ASSERT_TRUE(shown.show());
-        TMainForm& form = shown.form();
+        ShownMainForm viewer("NET");
+        ASSERT_TRUE(viewer.show());
+        TMainForm& form = viewer.form();
         plat::ui::answerMessageBoxesByDefault();
         plat::ui::clearMessageBoxes();
         // The show handler filled the list from the settings of a first start.
@@ -621,7 +621,7 @@ TEST_F(MainFormTest, OptionFormReadsThePrinterFeedsTheRendererAndKeepsTheReading
         EXPECT_TRUE(plat::ui::messageBoxes().empty());
         EXPECT_EQ(seen.caption, u"Option");
         EXPECT_FALSE(seen.kanjiShown) << "English hides the Kanji box";
-        const std::string graphics = shown.startUp().connection().graphicsFolder;
+        const std::string graphics = viewer.startUp().connection().graphicsFolder;
         const std::vector<std::vector<std::u16string>> rows = {
             {u"Printer Name", plat::toUtf16(p.model)},
             {u"Firmware Version", plat::toUtf16(form.journal().firmwareVersion())},
@@ -669,9 +669,9 @@ TEST_F(MainFormTest, OptionFormReadsThePrinterFeedsTheRendererAndKeepsTheReading
 TEST_F(MainFormTest, OptionFormWithoutAPortSaysSoInTheTickedLanguage)
 {
     ASSERT_TRUE(writeParserSettings("NOPORT", "QV-C47II", "", plat::joinPath(m_capture, "EJ") + "/"));
-    ShownMainForm shown("NOPORT");
-    ASSERT_TRUE(shown.show());
-    TMainForm& form = shown.form();
+    ShownMainForm viewer("NOPORT");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
     plat::ui::answerMessageBoxesByDefault();
     plat::ui::clearMessageBoxes();
