@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -125,6 +127,7 @@ TEST_F(JournalCmdLibTest, KeyListIsReadInEitherReplyForm)
         {"RC80T", 0, 0},     {"RC80T", 40, 80},     {"RC80T", 120, 200},
         {"QV-C47II", 0, 0},  {"QV-C47II", 1, 2},    {"QV-C47II", 32, 64},
         {"QV-C47II", 40, 80}, {"QV-C47II", 120, 200},
+        {"QV-C47II", 200, 200},   // the table is full while blocks remain: they are cancelled
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.model) + " with " + std::to_string(r.graphics) + " graphics");
@@ -153,7 +156,13 @@ TEST_F(JournalCmdLibTest, KeyListIsReadInEitherReplyForm)
             EXPECT_EQ(codes[2 * i], keys[static_cast<size_t>(i)].first) << "pair " << i;
             EXPECT_EQ(codes[2 * i + 1], keys[static_cast<size_t>(i)].second) << "pair " << i;
         }
-        // The printer is left with no block waiting: the next request is answered afresh.
+        // A block reading ends with a CAN, so the printer keeps no block waiting; the next request
+        // is answered afresh.
+        const bool blocks = r.model == std::string("QV-C47II");
+        auto cancelled = [](const std::vector<std::string>& log) {
+            return std::find(log.begin(), log.end(), "CAN") != log.end();
+        };
+        EXPECT_EQ(printer->waitForLog(cancelled, blocks ? 5000 : 0), blocks);
         char info[4][QVCCC_INFO_TEXT] = {};
         EXPECT_EQ(fn<GetPrinterInfo_t>("GetPrinterInfo")(&record, info), 0);
         EXPECT_STREQ(info[0], r.model == std::string("RC80T") ? "RC-80T" : r.model);
