@@ -1,6 +1,7 @@
 // The demo dialog on Qt's offscreen platform: the widgets show the model, and what a person does
 // to the widgets reaches the program as the notifications the headless tests see.
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -655,6 +656,50 @@ TEST_F(PresenterTest, MenuBarAndStatusBarShowTheModelAndAChosenActionIsTheComman
         EXPECT_FALSE(view->actions().value(0)->isChecked());
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
+}
+
+// The month calendar: the widget shows the model's first day selected and marks the rest of the
+// range; a day the person clicks is the model's one-day selection, told to the parent.
+TEST_F(PresenterTest, MonthCalendarShowsTheRangeAndAClickedDayIsPicked)
+{
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, u"Calendar", WS_OVERLAPPEDWINDOW, RECT{0, 0, 320, 240}, nullptr, 0));
+    std::vector<UINT> told;
+    window.on(WM_NOTIFY, [&](WPARAM, LPARAM l) {
+        told.push_back(reinterpret_cast<NMHDR*>(l)->code);
+        return LRESULT{0};
+    });
+    HWND cal = CreateWindowExW(0, MONTHCAL_CLASSW, u"", WS_CHILD | WS_VISIBLE | MCS_MULTISELECT, 0, 0, 300, 200,
+                               window.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(40)), nullptr, nullptr);
+    ASSERT_TRUE(SendMessageW(cal, MCM_SETMAXSELCOUNT, 366, 0));
+    window.ShowWindow(SW_SHOW);
+    auto day = [](int y, int m, int d) {
+        SYSTEMTIME t{};
+        t.wYear = static_cast<WORD>(y);
+        t.wMonth = static_cast<WORD>(m);
+        t.wDay = static_cast<WORD>(d);
+        return t;
+    };
+    const SYSTEMTIME range[2] = {day(2026, 3, 14), day(2026, 3, 16)};
+    ASSERT_TRUE(SendMessageW(cal, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range)));
+    processPending();
+    auto* widget = qobject_cast<QCalendarWidget*>(widgetOf(cal));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->selectedDate(), QDate(2026, 3, 14));
+    const QBrush marked = widget->palette().highlight();
+    EXPECT_EQ(widget->dateTextFormat(QDate(2026, 3, 16)).background(), marked);
+    EXPECT_NE(widget->dateTextFormat(QDate(2026, 3, 17)).background(), marked);
+    // A person's click on the 20th.
+    Q_EMIT widget->clicked(QDate(2026, 3, 20));
+    processPending();
+    SYSTEMTIME now[2] = {};
+    ASSERT_TRUE(SendMessageW(cal, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(now)));
+    EXPECT_EQ(now[0].wDay, 20);
+    EXPECT_EQ(now[1].wDay, 20);
+    EXPECT_NE(std::find(told.begin(), told.end(), MCN_SELECT), told.end());
+    EXPECT_EQ(widget->selectedDate(), QDate(2026, 3, 20));
+    EXPECT_NE(widget->dateTextFormat(QDate(2026, 3, 16)).background(), marked) << "the old range is no longer marked";
+    window.DestroyWindow();
 }
 
 }   // namespace
