@@ -166,6 +166,10 @@ TMainForm::TMainForm(StartUp& startUp, std::string programFolder)
         const auto* n = reinterpret_cast<const NMLISTVIEW*>(h);
         ListViewChange(n->iItem, (n->uChanged & LVIF_STATE) != 0);
     });
+    for (UINT splitter : {IDC_HSPLITTER, IDC_VSPLITTER})
+        onNotify(splitter, SPN_MOVED, [this, splitter](NMHDR* h, LRESULT*) {
+            moveSplitter(splitter == IDC_HSPLITTER, reinterpret_cast<const NMSPLITTER*>(h)->delta);
+        });
     onNotify(IDC_CALENDAR, MCN_SELECT, [this](NMHDR*, LRESULT*) { MonthCalendarClick(); });
     on(WM_DEFERRED_SELECTION, [this](WPARAM item, LPARAM) -> LRESULT {
         ListViewChange(static_cast<int>(item), true);
@@ -198,25 +202,9 @@ BOOL TMainForm::CreateForm()
     };
     child(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER, IDC_LISTVIEW);
     // The splitters: the one beside the left panel moves its edge, the one between the list and
-    // the calendar the calendar's top; by where the button went up against where it went down.
-    for (CWnd* splitter : {&m_hSplitter, &m_vSplitter}) {
-        const bool across = splitter == &m_hSplitter;
-        splitter->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 3, 3}, this,
-                         across ? IDC_HSPLITTER : IDC_VSPLITTER);
-        splitter->on(WM_LBUTTONDOWN, [this](WPARAM, LPARAM at) {
-            m_splitFrom = at;
-            m_splitting = true;
-            return LRESULT{0};
-        });
-        splitter->on(WM_LBUTTONUP, [this, across](WPARAM, LPARAM at) {
-            if (!m_splitting) return LRESULT{0};
-            m_splitting = false;
-            auto x = [](LPARAM l) { return static_cast<int>(static_cast<short>(LOWORD(static_cast<DWORD>(l)))); };
-            auto y = [](LPARAM l) { return static_cast<int>(static_cast<short>(HIWORD(static_cast<DWORD>(l)))); };
-            moveSplitter(across, across ? x(at) - x(m_splitFrom) : y(at) - y(m_splitFrom));
-            return LRESULT{0};
-        });
-    }
+    // the calendar the calendar's top.
+    child(WC_SPLITTERW, SPLS_VERTICAL, IDC_HSPLITTER);
+    child(WC_SPLITTERW, 0, IDC_VSPLITTER);
     // The scroll box holds the picture; its scroll bars move it.
     m_scrollBox.Create(nullptr, u"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, RECT{0, 0, 10, 10}, this,
                        IDC_SCROLLBOX);
@@ -326,8 +314,8 @@ void TMainForm::RecalcLayout(BOOL)
     const int bottom = std::max<LONG>(top, c.bottom - plat::ui::metrics::kStatusBarHeight);
     const int listHeight = std::max(0, bottom - top - m_calendarHeight - kSplitterWidth);
     if (HWND list = control(IDC_LISTVIEW)) ::MoveWindow(list, 0, top, m_leftWidth, listHeight, TRUE);
-    if (m_vSplitter.m_hWnd) ::MoveWindow(m_vSplitter.m_hWnd, 0, top + listHeight, m_leftWidth, kSplitterWidth, TRUE);
-    if (m_hSplitter.m_hWnd) ::MoveWindow(m_hSplitter.m_hWnd, m_leftWidth, top, kSplitterWidth, bottom - top, TRUE);
+    if (HWND v = control(IDC_VSPLITTER)) ::MoveWindow(v, 0, top + listHeight, m_leftWidth, kSplitterWidth, TRUE);
+    if (HWND h = control(IDC_HSPLITTER)) ::MoveWindow(h, m_leftWidth, top, kSplitterWidth, bottom - top, TRUE);
     if (HWND cal = control(IDC_CALENDAR))
         ::MoveWindow(cal, 0, top + listHeight + kSplitterWidth, m_leftWidth,
                      bottom - top - listHeight - kSplitterWidth, TRUE);

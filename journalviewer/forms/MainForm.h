@@ -171,11 +171,8 @@ private:
     Date m_first{2000, 1, 1}, m_last{2000, 1, 1};
     CListCtrl m_list;
     CWnd m_scrollBox;
-    CWnd m_hSplitter, m_vSplitter;
     int m_leftWidth = kLeftPanelWidth;
     int m_calendarHeight = kCalendarHeight;
-    LPARAM m_splitFrom = 0;
-    bool m_splitting = false;
     HBITMAP m_picture = nullptr;   // stretched to the zoom
     std::optional<plat::gdi::Dib> m_natural;
     int m_naturalWidth = 0, m_naturalHeight = 0;

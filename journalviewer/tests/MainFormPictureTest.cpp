@@ -10,13 +10,8 @@
 
 #include "journalviewer/forms/MainForm.h"
 #include "journalviewer/forms/OptionForm.h"
-#include "journalviewer/RasterToneLib.h"
-#include "outside/devsim/Printer.h"
-#include "outside/devsim/TcpServer.h"
-#include "platform/gdi/Image.h"
-#include "platform/base/Strings.h"
+#include "journalviewer/tests/MainFormFixture.h"
 #include "platform/base/Path.h"
-#include "platform/base/WallClock.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +22,7 @@
 namespace {
 
 using namespace journalviewer;
+using namespace journalviewer::formtest;
 using namespace suitetest;
 
 class MainFormPictureTest : public MachineRootTest {};
@@ -36,8 +32,7 @@ TEST_F(MainFormPictureTest, ChosenReceiptZoomedOutIsPicturedWithTheToolBar)
     const std::string capture = plat::joinPath(dataFolder(), "capture/EJ/");
     for (const char* name : {"20260314/[1]093015250.bin", "20260314/[1]170500000.bin", "20260315/[1]100000000.bin"})
         ASSERT_TRUE(writeText(capture + "QV-C47II/" + name, "\x1B@Receipt\n\x1DVA\x03"));
-    ASSERT_TRUE(writeText(parserSettingsFile(), "[COM7]\nModel=QV-C47II\nPort=COM7\nDPI=203\nPaperWidth=80\n"
-                                                "[EJ]\nPath=" + capture + "\n"));
+    ASSERT_TRUE(writeParserSettings("COM7", "QV-C47II", "COM7", capture));
     ::setenv("POSSUITE_UI", "offscreen", 1);
     ::unsetenv("POSSUITE_SCREENSHOT_DIR");
     static int argc = 1;
@@ -45,13 +40,9 @@ TEST_F(MainFormPictureTest, ChosenReceiptZoomedOutIsPicturedWithTheToolBar)
     static char* argv[] = {name, nullptr};
     ASSERT_EQ(plat::uiqt::attach(argc, argv), plat::uiqt::Mode::Offscreen);
     {
-        plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
-        StartUp startUp;
-        startUp.ReadParserSettings("COM7");
-        TMainForm form(startUp, POS_BIN_DIR);
-        ASSERT_TRUE(form.CreateForm());
-        form.FormShow();
-        form.ShowWindow(SW_SHOW);
+        ShownMainForm viewer("COM7");
+        ASSERT_TRUE(viewer.show());
+        TMainForm& form = viewer.form();
         plat::uiqt::processPending();
         HWND tools = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_TOOLBAR);
         QWidget* bar = plat::uiqt::widgetOf(tools);
@@ -123,28 +114,12 @@ TEST_F(MainFormPictureTest, ChosenReceiptZoomedOutIsPicturedWithTheToolBar)
 // picture of the list, the preview, the Kanji box and the progress at its end.
 TEST_F(MainFormPictureTest, OptionFormFilledFromThePrinterIsPictured)
 {
-    devsim::Options o;
-    o.modelsFolder = POS_BIN_DIR "/devsim-models";
-    auto printer = devsim::Printer::create("RC80T", o);
-    ASSERT_TRUE(printer);
-    auto logo = plat::gdi::makeDib(120, 60, 24);
-    ASSERT_TRUE(logo);
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 120; ++x)
-            logo->setPixel(x, y, (x / 20 + y / 20) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255));
-    const std::string bmp = plat::joinPath(dataFolder(), "logo.bmp"), commands = plat::joinPath(dataFolder(), "logo.bin");
-    ASSERT_TRUE(plat::createDirectories(dataFolder()));
-    ASSERT_TRUE(plat::gdi::saveBmp(*logo, bmp));
-    CRasterToneLib raster;
-    raster.bind(POS_BIN_DIR "/RasterToneLib.so");
-    ASSERT_TRUE(raster.convert(plat::toUtf16(bmp), commands, '1', 'A', 2));
-    auto bytes = plat::readFile(commands);
-    ASSERT_TRUE(bytes);
-    printer->receive(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
-    ASSERT_TRUE(server);
-    ASSERT_TRUE(writePortList("[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(server->port()) + "\n"));
-    ASSERT_TRUE(writeText(parserSettingsFile(), "[NET]\nModel=RC-80T\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"));
+    // One logo: a 120 x 60 checker board of 20-dot squares under "1A", in two tones.
+    LoopbackPrinter loopback;
+    ASSERT_TRUE(loopback.start(
+        "RC80T", {Logo{120, 60, 'A', 2, [](int x, int y) { return (x / 20 + y / 20) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255); }}},
+        dataFolder()));
+    ASSERT_TRUE(writeParserSettings("NET", "RC-80T", "WVNPRT012"));
     ::setenv("POSSUITE_UI", "offscreen", 1);
     ::unsetenv("POSSUITE_SCREENSHOT_DIR");
     static int argc = 1;
@@ -152,13 +127,9 @@ TEST_F(MainFormPictureTest, OptionFormFilledFromThePrinterIsPictured)
     static char* argv[] = {name, nullptr};
     ASSERT_EQ(plat::uiqt::attach(argc, argv), plat::uiqt::Mode::Offscreen);
     {
-        plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
-        StartUp startUp;
-        startUp.ReadParserSettings("NET");
-        TMainForm form(startUp, POS_BIN_DIR);
-        ASSERT_TRUE(form.CreateForm());
-        form.FormShow();
-        form.ShowWindow(SW_SHOW);
+        ShownMainForm viewer("NET");
+        ASSERT_TRUE(viewer.show());
+        TMainForm& form = viewer.form();
         ASSERT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
         const char* keep = std::getenv("JOURNALVIEWER_PICTURE_DIR");
         TempFolder shots("option-shots");

@@ -3,7 +3,7 @@
 #include "journalviewer/forms/MainForm.h"
 #include "journalviewer/forms/OptionForm.h"
 #include "journalviewer/forms/ResultForm.h"
-#include "journalviewer/RasterToneLib.h"
+#include "journalviewer/tests/MainFormFixture.h"
 
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
@@ -27,6 +27,7 @@
 namespace {
 
 using namespace journalviewer;
+using namespace journalviewer::formtest;
 using namespace suitetest;
 
 std::int64_t localMs(int y, int mo, int d, int h, int mi, int sec, int ms)
@@ -65,21 +66,16 @@ protected:
             printer->receive(reinterpret_cast<const std::uint8_t*>(r.data()), r.size());
         }
         printer.reset();
-        ASSERT_TRUE(writeText(parserSettingsFile(), "[COM7]\nModel=QV-C47II\nPort=COM7\nDPI=203\nPaperWidth=80\n"
-                                                    "[EJ]\nPath=" +
-                                                        plat::joinPath(m_capture, "EJ") + "/\n"));
+        ASSERT_TRUE(writeParserSettings("COM7", "QV-C47II", "COM7", plat::joinPath(m_capture, "EJ") + "/"));
     }
     std::string m_capture;
 };
 
 TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
 {
-    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
-    StartUp startUp;
-    startUp.ReadParserSettings("COM7");
-    TMainForm form(startUp, POS_BIN_DIR);
-    ASSERT_TRUE(form.CreateForm());
-    form.FormShow();
+    ShownMainForm viewer("COM7");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
     ASSERT_EQ(form.items().size(), 2u);
     EXPECT_EQ(form.items()[0].time, "09:30:15 250");
     EXPECT_EQ(form.items()[1].time, "17:05:00 000");
@@ -109,7 +105,6 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     // The show handler hid the received data once; the menu toggles it back.
     EXPECT_FALSE(GetMenuState(bar, TMainForm::ID_RECVDATA, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(form.m_hWnd, TMainForm::IDC_MEMO)));
-    form.ShowWindow(SW_SHOW);
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_RECVDATA));
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(form.m_hWnd, TMainForm::IDC_MEMO)));
     // Selecting row 1 renders it: its path in the status panel, the picture the renderer wrote.
@@ -194,13 +189,9 @@ std::string fileText(const std::string& path) { return plat::readFile(path).valu
 
 TEST_F(MainFormTest, ToolBarZoomsAndTheReceiptIsExportedDroppedAndListedFromAnotherFolder)
 {
-    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
-    StartUp startUp;
-    startUp.ReadParserSettings("COM7");
-    TMainForm form(startUp, POS_BIN_DIR);
-    ASSERT_TRUE(form.CreateForm());
-    form.FormShow();
-    form.ShowWindow(SW_SHOW);
+    ShownMainForm viewer("COM7");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
     plat::ui::answerMessageBoxesByDefault();
     plat::ui::clearMessageBoxes();
     HWND tools = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_TOOLBAR);
@@ -244,26 +235,22 @@ TEST_F(MainFormTest, ToolBarZoomsAndTheReceiptIsExportedDroppedAndListedFromAnot
     }
 
     // The splitters: the left panel wider by 40, the calendar higher by 20; never past the edge.
-    auto drag = [](HWND splitter, int dx, int dy) {
-        ::PostMessageW(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
-        ::PostMessageW(splitter, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(1 + dx), static_cast<WORD>(1 + dy)));
-        plat::win::pumpUntilIdle();
-    };
+    auto drag = [](HWND splitter, int by) { EXPECT_TRUE(plat::ui::user::dragSplitter(splitter, by)); };
     auto rectOf = [&](UINT id) {
         RECT r{};
         ::GetWindowRect(::GetDlgItem(form.m_hWnd, static_cast<int>(id)), &r);
         return r;
     };
     const RECT listBefore = rectOf(TMainForm::IDC_LISTVIEW), calendarBefore = rectOf(TMainForm::IDC_CALENDAR);
-    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), 40, 0);
-    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_VSPLITTER), 0, -20);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), 40);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_VSPLITTER), -20);
     EXPECT_EQ(rectOf(TMainForm::IDC_LISTVIEW).right - listBefore.right, 40);
     EXPECT_EQ(rectOf(TMainForm::IDC_SCROLLBOX).left - rectOf(TMainForm::IDC_LISTVIEW).right, TMainForm::kSplitterWidth);
     EXPECT_EQ(calendarBefore.top - rectOf(TMainForm::IDC_CALENDAR).top, 20);
     EXPECT_EQ(rectOf(TMainForm::IDC_CALENDAR).bottom, calendarBefore.bottom);
-    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), -2000, 0);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), -2000);
     EXPECT_EQ(rectOf(TMainForm::IDC_LISTVIEW).right - rectOf(TMainForm::IDC_LISTVIEW).left, TMainForm::kMinPane);
-    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), listBefore.right - listBefore.left - TMainForm::kMinPane, 0);
+    drag(::GetDlgItem(form.m_hWnd, TMainForm::IDC_HSPLITTER), listBefore.right - listBefore.left - TMainForm::kMinPane);
     EXPECT_EQ(rectOf(TMainForm::IDC_LISTVIEW).right, listBefore.right);
 
     // Export: the chosen receipt's text (the save button shares the menu item), the picture.
@@ -363,13 +350,9 @@ TEST_F(MainFormTest, ResultFormReportsTheSelectedDaysAndExportsItsCsv)
     ASSERT_TRUE(writeText(plat::joinPath(m_capture, "EJ/QV-C47II/20260314/Coupon.ini"),
                           "[Coupon]\nLoadNo=1\n[Load000]\nCount=2\nTime=0\nCoupon000=a.bmp\nCoupon001=b.bmp\n"
                           "[093015250]\nCoupon000=2\n[170500000]\nCoupon001=1\n"));
-    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
-    StartUp startUp;
-    startUp.ReadParserSettings("COM7");
-    TMainForm form(startUp, POS_BIN_DIR);
-    ASSERT_TRUE(form.CreateForm());
-    form.FormShow();
-    form.ShowWindow(SW_SHOW);
+    ShownMainForm viewer("COM7");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
     form.selectDays({2026, 3, 14}, {2026, 3, 15});
     TempFolder out("report");
     const std::string csv = plat::joinPath(out.path(), "report.csv");
@@ -414,21 +397,13 @@ TEST_F(MainFormTest, ResultFormReportsTheSelectedDaysAndExportsItsCsv)
 // page the capture's printer printed. A library result other than success is reported.
 TEST_F(MainFormTest, PrintSendsTheShownReceiptToThePrinter)
 {
-    devsim::Options o;
-    auto printer = devsim::Printer::create("QV-C47II", o);
-    ASSERT_TRUE(printer);
-    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
-    ASSERT_TRUE(server);
-    ASSERT_TRUE(writePortList("[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(server->port()) + "\n"));
-    ASSERT_TRUE(writeText(parserSettingsFile(), "[NET]\nModel=QV-C47II\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"
-                                                "[EJ]\nPath=" + plat::joinPath(m_capture, "EJ") + "/\n"));
-    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
-    StartUp startUp;
-    startUp.ReadParserSettings("NET");
-    TMainForm form(startUp, POS_BIN_DIR);
-    ASSERT_TRUE(form.CreateForm());
-    form.FormShow();
-    form.ShowWindow(SW_SHOW);
+    LoopbackPrinter loopback;
+    ASSERT_TRUE(loopback.start("QV-C47II", {}, m_capture));
+    devsim::Printer* printer = loopback.printer.get();
+    ASSERT_TRUE(writeParserSettings("NET", "QV-C47II", "WVNPRT012", plat::joinPath(m_capture, "EJ") + "/"));
+    ShownMainForm viewer("NET");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
     plat::ui::answerMessageBoxesByDefault();
     plat::ui::clearMessageBoxes();
     ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
@@ -441,14 +416,14 @@ TEST_F(MainFormTest, PrintSendsTheShownReceiptToThePrinter)
         },
         10000));
     ASSERT_EQ(printer->pages().size(), 1u);
-    auto same = devsim::Printer::create("QV-C47II", o);
+    auto same = devsim::Printer::create("QV-C47II");
     const std::string r = "\x1B@Receipt\n\x1DVA\x03";
     same->receive(reinterpret_cast<const std::uint8_t*>(r.data()), r.size());
     ASSERT_EQ(same->pages().size(), 1u);
     EXPECT_TRUE(printer->pages()[0].picture.dots == same->pages()[0].picture.dots);
     EXPECT_TRUE(plat::ui::messageBoxes().empty());
     // With the printer gone the library fails: the form says so.
-    server.reset();
+    loopback.server.reset();
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_PRINT));
     ASSERT_EQ(plat::ui::messageBoxes().size(), 1u);
     EXPECT_EQ(plat::ui::messageBoxes()[0].text, u"Can not print.");
@@ -477,17 +452,13 @@ TEST_F(MainFormTest, SearchedExportWhoseRenderingDoesNotEndSavesNothing)
     answerSaves(save);
     plat::ui::answerMessageBoxesByDefault();
     plat::ui::clearMessageBoxes();
-    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
     plat::ManualClock clock;
     plat::ScopedClock scope(clock);
     std::uint64_t waited = 0;
     plat::testing::runInSteps(clock, 1000, [&] {
-        StartUp startUp;
-        startUp.ReadParserSettings("COM7");
-        TMainForm form(startUp, program.path());
-        ASSERT_TRUE(form.CreateForm());
-        form.FormShow();
-        form.ShowWindow(SW_SHOW);
+        ShownMainForm viewer("COM7", program.path());
+        ASSERT_TRUE(viewer.show());
+        TMainForm& form = viewer.form();
         ASSERT_EQ(form.items().size(), 2u);
         // The chosen receipt's rendering does not end either: it is given up at its bound.
         ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
@@ -577,155 +548,130 @@ std::vector<std::u16string> rowTexts(HWND list, int row)
 // renderer, keeps the reading in the settings file and draws the shown receipt again.
 TEST_F(MainFormTest, OptionFormReadsThePrinterFeedsTheRendererAndKeepsTheReading)
 {
-    devsim::Options o;
-    o.modelsFolder = POS_BIN_DIR "/devsim-models";
-    auto printer = devsim::Printer::create("RC80T", o);
-    ASSERT_TRUE(printer);
-    // Two logos: 16 x 4 in 16 tones (left half black, right half grey) under "1A", 20 x 6 in two
-    // tones under "1B".
-    CRasterToneLib raster;
-    raster.bind(POS_BIN_DIR "/RasterToneLib.so");
-    ASSERT_TRUE(raster.bound());
-    struct Logo {
-        int width, height;
-        char key2;
-        int tones;
+    // The key list comes at once from the RC-80T and in blocks from the QV-C47II.
+    struct Row {
+        const char* file;    // devsim's model file
+        const char* model;   // the model the printer names
     };
-    for (const Logo& l : {Logo{16, 4, 'A', 16}, Logo{20, 6, 'B', 2}}) {
-        auto picture = plat::gdi::makeDib(l.width, l.height, 24);
-        ASSERT_TRUE(picture);
-        for (int y = 0; y < l.height; ++y)
-            for (int x = 0; x < l.width; ++x) picture->setPixel(x, y, x < l.width / 2 ? RGB(0, 0, 0) : RGB(200, 200, 200));
-        const std::string bmp = plat::joinPath(m_capture, std::string("logo") + l.key2 + ".bmp");
-        const std::string commands = plat::joinPath(m_capture, std::string("logo") + l.key2 + ".bin");
-        ASSERT_TRUE(plat::gdi::saveBmp(*picture, bmp));
-        ASSERT_TRUE(raster.convert(plat::toUtf16(bmp), commands, '1', l.key2, l.tones));
-        auto bytes = plat::readFile(commands);
-        ASSERT_TRUE(bytes);
-        printer->receive(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    }
-    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
-    ASSERT_TRUE(server);
-    ASSERT_TRUE(writePortList("[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(server->port()) + "\n"));
-    ASSERT_TRUE(writeText(parserSettingsFile(), "[NET]\nModel=RC-80T\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"
-                                                "[EJ]\nPath=" + plat::joinPath(m_capture, "EJ") + "/\n"));
-    ASSERT_TRUE(writeText(plat::joinPath(m_capture, "EJ/RC-80T/20260314/[1]093015250.bin"), "\x1B@Receipt\n\x1DVA\x03"));
-    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
-    StartUp startUp;
-    startUp.ReadParserSettings("NET");
-    TMainForm form(startUp, POS_BIN_DIR);
-    ASSERT_TRUE(form.CreateForm());
-    form.FormShow();
-    form.ShowWindow(SW_SHOW);
-    plat::ui::answerMessageBoxesByDefault();
-    plat::ui::clearMessageBoxes();
-    // The show handler filled the list from the settings of a first start.
-    ASSERT_EQ(form.optionRows().size(), 7u);
-    EXPECT_EQ(form.optionRows()[0].subItems.at(0), "RC-80T");
-    EXPECT_EQ(form.optionRows()[3].subItems.at(0), "80mm - 48 columns");
-    EXPECT_EQ(form.optionRows()[5].caption, "Top Logo");
-    ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
-    ASSERT_TRUE(form.waitForRender());
-    const int before = form.renders();
+    for (const Row& p : {Row{"RC80T", "RC-80T"}, Row{"QV-C47II", "QV-C47II"}}) {
+        SCOPED_TRACE(p.model);
+        // Two logos: 16 x 4 in 16 tones (left half black, right half grey) under "1A", 20 x 6 in two
+        // tones under "1B".
+        auto halves = [](int width) {
+            return [width](int x, int) { return x < width / 2 ? RGB(0, 0, 0) : RGB(200, 200, 200); };
+        };
+        LoopbackPrinter loopback;
+        ASSERT_TRUE(loopback.start(p.file, {Logo{16, 4, 'A', 16, halves(16)}, Logo{20, 6, 'B', 2, halves(20)}}, m_capture));
+        ASSERT_TRUE(writeParserSettings("NET", p.model, "WVNPRT012", plat::joinPath(m_capture, "EJ") + "/"));
+        ASSERT_TRUE(writeText(plat::joinPath(m_capture, "EJ/" + std::string(p.model) + "/20260314/[1]093015250.bin"), "\x1B@Receipt\n\x1DVA\x03"));
+        ShownMainForm viewer("NET");
+        ASSERT_TRUE(viewer.show());
+        TMainForm& form = viewer.form();
+        plat::ui::answerMessageBoxesByDefault();
+        plat::ui::clearMessageBoxes();
+        // The show handler filled the list from the settings of a first start.
+        ASSERT_EQ(form.optionRows().size(), 7u);
+        EXPECT_EQ(form.optionRows()[0].subItems.at(0), p.model);
+        EXPECT_EQ(form.optionRows()[3].subItems.at(0), "80mm - 48 columns");
+        EXPECT_EQ(form.optionRows()[5].caption, "Top Logo");
+        ASSERT_TRUE(plat::ui::user::clickListItem(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW), 0));
+        ASSERT_TRUE(form.waitForRender());
+        const int before = form.renders();
 
-    struct Seen {
-        bool kanjiShown = true;
-        std::vector<std::vector<std::u16string>> rows;
-        std::u16string percent, progress;
-        int bar = -1;
-        int previewWidth = 0, previewHeight = 0;
-        bool monochrome = false;
-        bool previewHiddenForText = false;
-        std::u16string caption;
-    } seen;
-    plat::ui::setModalHandler([&](HWND option) {
-        seen.caption = plat::win::windowText(option);
-        seen.kanjiShown = ::IsWindowVisible(::GetDlgItem(option, TOptionForm::IDC_KANJICHECKBOX));
-        HWND list = ::GetDlgItem(option, TOptionForm::IDC_LISTVIEW);
-        plat::ui::user::click(::GetDlgItem(option, TOptionForm::IDC_GETBUTTON));
-        const plat::ui::ListViewState* state = plat::ui::listViewState(list);
-        for (size_t r = 0; state && r < state->items.size(); ++r) seen.rows.push_back(rowTexts(list, static_cast<int>(r)));
-        seen.bar = static_cast<int>(::SendMessageW(::GetDlgItem(option, TOptionForm::IDC_PROGRESSBAR), PBM_GETPOS, 0, 0));
-        seen.percent = plat::win::windowText(::GetDlgItem(option, TOptionForm::IDC_PERCENT));
-        seen.progress = plat::win::windowText(::GetDlgItem(option, TOptionForm::IDC_PROGRESSLABEL));
-        HWND image = ::GetDlgItem(option, TOptionForm::IDC_IMAGE);
-        // The two-tone logo previews at half size in black and white.
-        plat::ui::user::clickListItem(list, 6);
-        if (auto shown = plat::gdi::toDib(reinterpret_cast<HBITMAP>(::SendMessageW(image, STM_GETIMAGE, IMAGE_BITMAP, 0)))) {
-            seen.previewWidth = shown->width;
-            seen.previewHeight = shown->height;
-            seen.monochrome = ::IsWindowVisible(image);
-            for (int y = 0; y < shown->height; ++y)
-                for (int x = 0; x < shown->width; ++x) {
-                    const COLORREF c = shown->pixel(x, y);
-                    seen.monochrome = seen.monochrome && (c == RGB(0, 0, 0) || c == RGB(255, 255, 255));
-                }
-        }
-        // A row without a picture hides the preview.
-        plat::ui::user::clickListItem(list, 0);
-        seen.previewHiddenForText = !::IsWindowVisible(image);
-        plat::ui::user::click(::GetDlgItem(option, IDOK));
-    });
-    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_OPTION));
-    plat::ui::setModalHandler(nullptr);
-    EXPECT_TRUE(plat::ui::messageBoxes().empty());
-    EXPECT_EQ(seen.caption, u"Option");
-    EXPECT_FALSE(seen.kanjiShown) << "English hides the Kanji box";
-    const std::string graphics = startUp.connection().graphicsFolder;
-    const std::vector<std::vector<std::u16string>> rows = {
-        {u"Printer Name", u"RC-80T"},
-        {u"Firmware Version", plat::toUtf16(form.journal().firmwareVersion())},
-        {u"Language", plat::toUtf16(std::string("Alphanumeric") + (*form.journal().fontName() ? " / " : "") +
-                                    form.journal().fontName())},
-        {u"Paper width - Number of columns", u"80mm - 48 columns"},
-        {u"Paper Reduction", u"OFF"},
-        {u"NV Graphic Image", u"49 65", plat::toUtf16(plat::joinPath(graphics, "49_65.bmp")), u"16"},
-        {u"NV Graphic Image", u"49 66", plat::toUtf16(plat::joinPath(graphics, "49_66.bmp")), u"2"},
-        {u"Top Logo", u"OFF"},
-        {u"Bottom Logo", u"OFF"},
-    };
-    ASSERT_EQ(seen.rows.size(), rows.size());
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c) EXPECT_EQ(seen.rows[r].at(c), rows[r][c]) << "row " << r << " column " << c;
-    EXPECT_EQ(seen.bar, TOptionForm::kBarMax);
-    EXPECT_EQ(seen.percent, u"100.0 %");
-    EXPECT_FALSE(seen.progress.empty());
-    EXPECT_EQ(seen.previewWidth, 10);
-    EXPECT_EQ(seen.previewHeight, 3);
-    EXPECT_TRUE(seen.monochrome);
-    EXPECT_TRUE(seen.previewHiddenForText);
-    // OK: the setting commands with both logos rendered, then the shown receipt again.
-    EXPECT_TRUE(form.waitForRender());
-    EXPECT_EQ(form.renders(), before + 2);
-    EXPECT_EQ(form.statusText(), plat::toUtf16(form.items()[0].path));
-    for (const char* name : {"49_65.bin", "49_66.bin"}) EXPECT_TRUE(plat::fileExists(plat::joinPath(graphics, name))) << name;
-    auto ini = plat::readFile(viewerSettingsFile());
-    ASSERT_TRUE(ini);
-    std::vector<std::string> keys = {"TopLogo", "PrinterName", "MainVersion", "Language"};
-    keys.insert(keys.end(), kCustomizeKeys.begin(), kCustomizeKeys.end());
-    for (const char* k : {"nKeycodeSize", "Key0", "Key1", "Key2", "Key3", "Scale0", "Scale1"}) keys.push_back(k);
-    EXPECT_EQ(sectionKeys(*ini, "RC-80T"), keys);
-    const ViewerSettings kept = readViewerSettings(viewerSettingsFile(), "RC-80T");
-    EXPECT_EQ(kept.keycodeSize, 4);
-    EXPECT_EQ(kept.keys[3], 'B');
-    EXPECT_EQ(kept.scales[0], 16);
-    EXPECT_EQ(kept.scales[1], 2);
-    form.SendMessage(WM_CLOSE);
+        struct Seen {
+            bool kanjiShown = true;
+            std::vector<std::vector<std::u16string>> rows;
+            std::u16string percent, progress;
+            int bar = -1;
+            int previewWidth = 0, previewHeight = 0;
+            bool monochrome = false;
+            bool previewHiddenForText = false;
+            std::u16string caption;
+        } seen;
+        plat::ui::setModalHandler([&](HWND option) {
+            seen.caption = plat::win::windowText(option);
+            seen.kanjiShown = ::IsWindowVisible(::GetDlgItem(option, TOptionForm::IDC_KANJICHECKBOX));
+            HWND list = ::GetDlgItem(option, TOptionForm::IDC_LISTVIEW);
+            plat::ui::user::click(::GetDlgItem(option, TOptionForm::IDC_GETBUTTON));
+            const plat::ui::ListViewState* state = plat::ui::listViewState(list);
+            for (size_t r = 0; state && r < state->items.size(); ++r) seen.rows.push_back(rowTexts(list, static_cast<int>(r)));
+            seen.bar = static_cast<int>(::SendMessageW(::GetDlgItem(option, TOptionForm::IDC_PROGRESSBAR), PBM_GETPOS, 0, 0));
+            seen.percent = plat::win::windowText(::GetDlgItem(option, TOptionForm::IDC_PERCENT));
+            seen.progress = plat::win::windowText(::GetDlgItem(option, TOptionForm::IDC_PROGRESSLABEL));
+            HWND image = ::GetDlgItem(option, TOptionForm::IDC_IMAGE);
+            // The two-tone logo previews at half size in black and white.
+            plat::ui::user::clickListItem(list, 6);
+            if (auto shown = plat::gdi::toDib(reinterpret_cast<HBITMAP>(::SendMessageW(image, STM_GETIMAGE, IMAGE_BITMAP, 0)))) {
+                seen.previewWidth = shown->width;
+                seen.previewHeight = shown->height;
+                seen.monochrome = ::IsWindowVisible(image);
+                for (int y = 0; y < shown->height; ++y)
+                    for (int x = 0; x < shown->width; ++x) {
+                        const COLORREF c = shown->pixel(x, y);
+                        seen.monochrome = seen.monochrome && (c == RGB(0, 0, 0) || c == RGB(255, 255, 255));
+                    }
+            }
+            // A row without a picture hides the preview.
+            plat::ui::user::clickListItem(list, 0);
+            seen.previewHiddenForText = !::IsWindowVisible(image);
+            plat::ui::user::click(::GetDlgItem(option, IDOK));
+        });
+        EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_OPTION));
+        plat::ui::setModalHandler(nullptr);
+        EXPECT_TRUE(plat::ui::messageBoxes().empty());
+        EXPECT_EQ(seen.caption, u"Option");
+        EXPECT_FALSE(seen.kanjiShown) << "English hides the Kanji box";
+        const std::string graphics = viewer.startUp().connection().graphicsFolder;
+        const std::vector<std::vector<std::u16string>> rows = {
+            {u"Printer Name", plat::toUtf16(p.model)},
+            {u"Firmware Version", plat::toUtf16(form.journal().firmwareVersion())},
+            {u"Language", plat::toUtf16(std::string("Alphanumeric") + (*form.journal().fontName() ? " / " : "") +
+                                        form.journal().fontName())},
+            {u"Paper width - Number of columns", u"80mm - 48 columns"},
+            {u"Paper Reduction", u"OFF"},
+            {u"NV Graphic Image", u"49 65", plat::toUtf16(plat::joinPath(graphics, "49_65.bmp")), u"16"},
+            {u"NV Graphic Image", u"49 66", plat::toUtf16(plat::joinPath(graphics, "49_66.bmp")), u"2"},
+            {u"Top Logo", u"OFF"},
+            {u"Bottom Logo", u"OFF"},
+        };
+        ASSERT_EQ(seen.rows.size(), rows.size());
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c) EXPECT_EQ(seen.rows[r].at(c), rows[r][c]) << "row " << r << " column " << c;
+        EXPECT_EQ(seen.bar, TOptionForm::kBarMax);
+        EXPECT_EQ(seen.percent, u"100.0 %");
+        EXPECT_FALSE(seen.progress.empty());
+        EXPECT_EQ(seen.previewWidth, 10);
+        EXPECT_EQ(seen.previewHeight, 3);
+        EXPECT_TRUE(seen.monochrome);
+        EXPECT_TRUE(seen.previewHiddenForText);
+        // OK: the setting commands with both logos rendered, then the shown receipt again.
+        EXPECT_TRUE(form.waitForRender());
+        EXPECT_EQ(form.renders(), before + 2);
+        EXPECT_EQ(form.statusText(), plat::toUtf16(form.items()[0].path));
+        for (const char* name : {"49_65.bin", "49_66.bin"}) EXPECT_TRUE(plat::fileExists(plat::joinPath(graphics, name))) << name;
+        auto ini = plat::readFile(viewerSettingsFile());
+        ASSERT_TRUE(ini);
+        std::vector<std::string> keys = {"TopLogo", "PrinterName", "MainVersion", "Language"};
+        keys.insert(keys.end(), kCustomizeKeys.begin(), kCustomizeKeys.end());
+        for (const char* k : {"nKeycodeSize", "Key0", "Key1", "Key2", "Key3", "Scale0", "Scale1"}) keys.push_back(k);
+        EXPECT_EQ(sectionKeys(*ini, p.model), keys);
+        const ViewerSettings kept = readViewerSettings(viewerSettingsFile(), p.model);
+        EXPECT_EQ(kept.keycodeSize, 4);
+        EXPECT_EQ(kept.keys[3], 'B');
+        EXPECT_EQ(kept.scales[0], 16);
+        EXPECT_EQ(kept.scales[1], 2);
+        form.SendMessage(WM_CLOSE);
+    }
 }
 
 // Without a port the printer is not asked: the ticked language's error box, the progress reset,
 // both buttons usable again. Japanese shows the Kanji box.
 TEST_F(MainFormTest, OptionFormWithoutAPortSaysSoInTheTickedLanguage)
 {
-    ASSERT_TRUE(writeText(parserSettingsFile(), "[NOPORT]\nModel=QV-C47II\nDPI=203\nPaperWidth=80\n"
-                                                "[EJ]\nPath=" + plat::joinPath(m_capture, "EJ") + "/\n"));
-    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
-    StartUp startUp;
-    startUp.ReadParserSettings("NOPORT");
-    TMainForm form(startUp, POS_BIN_DIR);
-    ASSERT_TRUE(form.CreateForm());
-    form.FormShow();
-    form.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(writeParserSettings("NOPORT", "QV-C47II", "", plat::joinPath(m_capture, "EJ") + "/"));
+    ShownMainForm viewer("NOPORT");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
     plat::ui::answerMessageBoxesByDefault();
     plat::ui::clearMessageBoxes();

@@ -36,6 +36,10 @@ constexpr size_t kMaxReply = 4096;
 constexpr size_t kMaxGraphicReply = (size_t{16} << 20) + 256;
 constexpr int kMaxGraphicSide = 8192;
 constexpr std::uint8_t kReadGraphic = 0x30;
+constexpr std::uint8_t kAck = 0x06, kCancel = 0x18;
+constexpr std::uint8_t kMoreKeyBlocks = 0x41, kLastKeyBlock = 0x40;
+// 94 x 94 keys at 32 pairs a block.
+constexpr int kMaxKeyBlocks = 280;
 constexpr std::uint32_t kInterfaceSerial = 0, kInterfaceParallel = 1, kInterfaceSpooler = 6;
 constexpr std::uint32_t kKindSerial = 0, kKindParallel = 1, kKindSpooler = 4;
 constexpr const char* kSpoolerPrefix = "WVNPRT";
@@ -237,32 +241,43 @@ bool writeAll(const std::uint8_t* bytes, size_t n)
     return at == n;
 }
 
-// Writes the request and reads until a reply that begins with `head` ends with NUL; the bytes
-// between them.
-std::optional<std::string> exchange(const Bytes& request, const Bytes& head, size_t maxReply = kMaxReply)
+// Reads until a reply that begins with one of `heads` ends with NUL; which head it was and the
+// bytes between them.
+struct Reply {
+    size_t head = 0;
+    std::string body;
+};
+std::optional<Reply> awaitReply(const std::vector<Bytes>& heads, size_t maxReply = kMaxReply)
 {
     auto& s = state();
-    if (!writeAll(request.data(), request.size())) return std::nullopt;
     const std::uint64_t deadline = plat::clock().nowMs() + s.replyMs;
-    bool inReply = false;   // `held` begins with the head
-    size_t scanned = 0;     // bytes of the reply known to hold no NUL
+    size_t keep = 0;   // the longest head less one: what a head cut by a read may have left
+    for (const Bytes& h : heads) keep = std::max(keep, h.size() - 1);
+    std::optional<size_t> inReply;   // `held` begins with that head
+    size_t scanned = 0;              // bytes of the reply known to hold no NUL
     for (;;) {
         if (!inReply) {
-            auto at = std::search(s.held.begin(), s.held.end(), head.begin(), head.end());
-            if (at != s.held.end()) {
-                s.held.erase(s.held.begin(), at);
-                inReply = true;
-                scanned = head.size();
-            } else if (s.held.size() >= head.size()) {
-                s.held.erase(s.held.begin(), s.held.end() - static_cast<long>(head.size() - 1));
+            auto first = s.held.end();
+            for (size_t i = 0; i < heads.size(); ++i) {
+                auto at = std::search(s.held.begin(), s.held.end(), heads[i].begin(), heads[i].end());
+                if (at < first) {
+                    first = at;
+                    inReply = i;
+                }
+            }
+            if (inReply) {
+                s.held.erase(s.held.begin(), first);
+                scanned = heads[*inReply].size();
+            } else if (s.held.size() > keep) {
+                s.held.erase(s.held.begin(), s.held.end() - static_cast<long>(keep));
             }
         }
         if (inReply) {
             auto end = std::find(s.held.begin() + static_cast<long>(scanned), s.held.end(), 0);
             if (end != s.held.end()) {
-                std::string body(s.held.begin() + static_cast<long>(head.size()), end);
+                Reply r{*inReply, std::string(s.held.begin() + static_cast<long>(heads[*inReply].size()), end)};
                 s.held.erase(s.held.begin(), end + 1);
-                return body;
+                return r;
             }
             scanned = s.held.size();
             if (scanned > maxReply) return std::nullopt;
@@ -275,6 +290,16 @@ std::optional<std::string> exchange(const Bytes& request, const Bytes& head, siz
         s.held.insert(s.held.end(), buffer, buffer + std::min<DWORD>(got, sizeof buffer));
         if (r != QVC_SUCCESS && r != QVC_ERR_PARTIAL && r != QVC_ERR_TIMEOUT) return std::nullopt;
     }
+}
+
+// Writes the request and reads until a reply that begins with `head` ends with NUL; the bytes
+// between them.
+std::optional<std::string> exchange(const Bytes& request, const Bytes& head, size_t maxReply = kMaxReply)
+{
+    if (!writeAll(request.data(), request.size())) return std::nullopt;
+    auto reply = awaitReply({head}, maxReply);
+    if (!reply) return std::nullopt;
+    return std::move(reply->body);
 }
 
 void copyText(char* out, const std::string& text) { std::snprintf(out, QVCCC_INFO_TEXT, "%s", text.c_str()); }
@@ -363,11 +388,36 @@ QVCCC_API std::int32_t QVCCC_GetKeycode(const QVCCC_PortRecord* record, std::uin
     *count = 0;
     Session session(record);
     if (!session.ok()) return session.result;
-    // GS ( L function 0x40 "KC": the key codes of the stored graphics, after "7" "r".
-    auto reply = exchange({GS, '(', 'L', 4, 0, 0x30, 0x40, 'K', 'C'}, {'7', 'r'});
-    if (!reply) return QVCCC_ERR_REPLY;
-    const size_t n = std::min<size_t>(reply->size() / 2 * 2, QVCCC_MAX_KEYCODE_BYTES);
-    std::memcpy(keyCodes, reply->data(), n);
+    // GS ( L function 0x40 "KC": the key codes of the stored graphics, either at once after "7" "r",
+    // or in blocks after "7" "p" and a status byte: 0x41 while more follow (each asked for with an
+    // ACK), 0x40 for the last (answered with a CAN). Reading ends with the table full.
+    const Bytes request = {GS, '(', 'L', 4, 0, 0x30, 0x40, 'K', 'C'};
+    if (!writeAll(request.data(), request.size())) return QVCCC_ERR_REPLY;
+    std::string codes;
+    const Bytes plain = {'7', 'r'}, block = {'7', 'p'};
+    for (int blocks = 0;; ++blocks) {
+        // The first reply shows the form; the blocks after it come in their own.
+        auto reply = blocks == 0 ? awaitReply({plain, block}) : awaitReply({block});
+        if (!reply) return QVCCC_ERR_REPLY;
+        if (blocks == 0 && reply->head == 0) {
+            codes = reply->body;
+            break;
+        }
+        if (reply->body.empty()) return QVCCC_ERR_REPLY;
+        const auto status = static_cast<std::uint8_t>(reply->body[0]);
+        if (status != kLastKeyBlock && status != kMoreKeyBlocks) return QVCCC_ERR_REPLY;
+        codes += reply->body.substr(1);
+        const bool full = codes.size() >= QVCCC_MAX_KEYCODE_BYTES || blocks + 1 >= kMaxKeyBlocks;
+        if (status == kLastKeyBlock || full) {
+            const std::uint8_t cancel = kCancel;
+            if (!writeAll(&cancel, 1)) return QVCCC_ERR_REPLY;
+            break;
+        }
+        const std::uint8_t ack = kAck;
+        if (!writeAll(&ack, 1)) return QVCCC_ERR_REPLY;
+    }
+    const size_t n = std::min<size_t>(codes.size() / 2 * 2, QVCCC_MAX_KEYCODE_BYTES);
+    std::memcpy(keyCodes, codes.data(), n);
     *count = static_cast<std::int32_t>(n);
     report(1000);
     return 0;

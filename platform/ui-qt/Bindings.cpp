@@ -1361,6 +1361,50 @@ private:
     std::vector<QPointer<QWidget>> m_items;
 };
 
+// The splitter bar: a raised frame with the cursor of its way; the pointer's way between a press
+// and a release on it is user::dragSplitter on the model (the widget itself does not move).
+class SplitterBinding final : public Binding {
+public:
+    SplitterBinding(Host& host, HWND h, QWidget* parent) : Binding(host, h, ControlKind::Splitter)
+    {
+        auto* w = new QFrame(parent);
+        w->setAutoFillBackground(true);
+        w->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        w->setLineWidth(1);
+        w->setFocusPolicy(Qt::NoFocus);
+        new EventHook(w, [this](QObject*, QEvent* e) {
+            if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease) return false;
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() != Qt::LeftButton) return false;
+            const QPoint at = m->globalPosition().toPoint();
+            if (e->type() == QEvent::MouseButtonPress) {
+                m_from = at;
+                return true;
+            }
+            if (!m_from) return true;
+            const bool vertical = styleOf(m_hwnd) & SPLS_VERTICAL;
+            const int by = vertical ? at.x() - m_from->x() : at.y() - m_from->y();
+            m_from.reset();
+            HWND self = m_hwnd;
+            if (by != 0) m_host.later([self, by] { user::dragSplitter(self, by); });
+            return true;
+        });
+        m_widget = w;
+    }
+    void syncContent() override
+    {
+        const auto* s = plat::ui::splitterState(m_hwnd);
+        if (!s) return;
+        auto* w = static_cast<QFrame*>(m_widget.data());
+        const bool vertical = styleOf(m_hwnd) & SPLS_VERTICAL;
+        w->setCursor(vertical ? Qt::SplitHCursor : Qt::SplitVCursor);
+        w->setFrameShadow(s->pressed ? QFrame::Sunken : QFrame::Raised);
+    }
+
+private:
+    std::optional<QPoint> m_from;   // where the button went down, on the screen
+};
+
 void forwardFocus(Host& host, HWND h, QWidget* w)
 {
     new EventHook(w, [&host, h](QObject*, QEvent* e) {
@@ -1422,6 +1466,7 @@ std::unique_ptr<Binding> makeControl(Host& host, HWND hwnd, QWidget* parent)
     case ControlKind::StatusBar: return std::make_unique<StatusBarBinding>(host, hwnd, parent);
     case ControlKind::MonthCalendar: return std::make_unique<MonthCalendarBinding>(host, hwnd, parent);
     case ControlKind::ToolBar: return std::make_unique<ToolBarBinding>(host, hwnd, parent);
+    case ControlKind::Splitter: return std::make_unique<SplitterBinding>(host, hwnd, parent);
     case ControlKind::Animation:
     case ControlKind::Dialog:
     case ControlKind::Unknown: break;

@@ -789,6 +789,22 @@ constexpr UINT TB_SETIMAGELIST = WM_USER + 48;
 constexpr UINT TB_GETIMAGELIST = WM_USER + 49;
 constexpr UINT TB_ADDBUTTONSW = WM_USER + 68;
 
+// ---- Splitter bar ----
+// A thin bar between two panes of its parent. A press and a release of the left button on it
+// tell the parent how far the pointer went across the bar (SPLS_VERTICAL: an upright bar, moved
+// left and right) or along the lying one (up and down): WM_NOTIFY SPN_MOVED with NMSPLITTER, the
+// way in pixels, when it is not 0. The parent lays the panes and the bar out anew; the bar does
+// not move itself. SPM_GETMOVE answers the way of the last move.
+#define WC_SPLITTERW u"SplitterBar"
+constexpr DWORD SPLS_VERTICAL = 0x0001;
+constexpr UINT SPN_FIRST = 0u - 2100u;
+constexpr UINT SPN_MOVED = SPN_FIRST;
+struct NMSPLITTER {
+    NMHDR hdr;
+    int delta;   // pixels right or down; negative left or up
+};
+constexpr UINT SPM_GETMOVE = WM_USER + 1;
+
 // ---- Dialog styles ----
 constexpr DWORD DS_ABSALIGN = 0x01;
 constexpr DWORD DS_SYSMODAL = 0x02;

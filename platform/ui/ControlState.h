@@ -48,6 +48,7 @@ enum class ControlKind {
     StatusBar,
     MonthCalendar,
     ToolBar,
+    Splitter,
     Dialog,
     Custom,   // a window of a class the program registered itself
 };
@@ -234,6 +235,12 @@ struct ToolBarState {
     std::vector<ToolButton> buttons;
     HIMAGELIST images = nullptr;   // not owned
 };
+struct SplitterState {
+    bool vertical = false;   // SPLS_VERTICAL: upright, moved across
+    bool pressed = false;    // the button went down on the bar and is not up yet
+    POINT from{};            // where it went down, in the bar's client pixels
+    int lastMove = 0;        // the way of the last move
+};
 
 // Days from a to b (b - a, by calendar date).
 long daysBetween(const SYSTEMTIME& a, const SYSTEMTIME& b);
@@ -260,6 +267,7 @@ AnimationState* animationState(HWND hwnd);
 StatusBarState* statusBarState(HWND hwnd);
 MonthCalendarState* monthCalendarState(HWND hwnd);
 ToolBarState* toolBarState(HWND hwnd);
+SplitterState* splitterState(HWND hwnd);
 
 // The radio buttons of the group hwnd belongs to (from the WS_GROUP button before it to the next
 // WS_GROUP), in order.

@@ -38,6 +38,7 @@ const ClassEntry kClasses[] = {
     {DATETIMEPICK_CLASSW, dateProc}, {ANIMATE_CLASSW, animateProc},
     {STATUSCLASSNAMEW, statusBarProc}, {MONTHCAL_CLASSW, monthCalProc},
     {TOOLBARCLASSNAMEW, toolBarProc},
+    {WC_SPLITTERW, splitterProc},
 };
 
 template <typename T> T* typed(HWND hwnd, std::initializer_list<const char16_t*> classes)
@@ -66,6 +67,7 @@ AnimationState* animationState(HWND h) { return typed<AnimationState>(h, {ANIMAT
 StatusBarState* statusBarState(HWND h) { return typed<StatusBarState>(h, {STATUSCLASSNAMEW}); }
 MonthCalendarState* monthCalendarState(HWND h) { return typed<MonthCalendarState>(h, {MONTHCAL_CLASSW}); }
 ToolBarState* toolBarState(HWND h) { return typed<ToolBarState>(h, {TOOLBARCLASSNAMEW}); }
+SplitterState* splitterState(HWND h) { return typed<SplitterState>(h, {WC_SPLITTERW}); }
 
 ControlKind kindOf(HWND hwnd)
 {
@@ -104,6 +106,7 @@ ControlKind kindOf(HWND hwnd)
     if (is(STATUSCLASSNAMEW)) return ControlKind::StatusBar;
     if (is(MONTHCAL_CLASSW)) return ControlKind::MonthCalendar;
     if (is(TOOLBARCLASSNAMEW)) return ControlKind::ToolBar;
+    if (is(WC_SPLITTERW)) return ControlKind::Splitter;
     if (is(WC_DIALOGW)) return ControlKind::Dialog;
     return ControlKind::Custom;
 }
@@ -113,7 +116,7 @@ const char* kindName(ControlKind kind)
     static const char* const names[] = {
         "unknown",   "static",    "picture",  "edit",        "button",    "check box",  "radio button",
         "group box", "combo box", "list box", "list view",   "tree view", "IP address", "progress bar",
-        "slider",    "up-down",   "tab",      "date picker", "animation", "status bar", "month calendar", "tool bar", "dialog",     "custom"};
+        "slider",    "up-down",   "tab",      "date picker", "animation", "status bar", "month calendar", "tool bar", "splitter", "dialog",     "custom"};
     return names[static_cast<int>(kind)];
 }
 

@@ -27,6 +27,7 @@ bool tabChoose(HWND hwnd, int index);
 bool datePick(HWND hwnd, const SYSTEMTIME& time, bool none);
 bool calendarPick(HWND hwnd, const SYSTEMTIME& first, const SYSTEMTIME& last);
 bool toolButtonClick(HWND hwnd, int id);
+bool splitterDrag(HWND hwnd, int by);
 
 // The window procedures of the standard control classes.
 LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -46,6 +47,7 @@ LRESULT animateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT statusBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT monthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT toolBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT splitterProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // What the procedures share.
 DWORD styleOf(HWND hwnd);

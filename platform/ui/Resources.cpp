@@ -95,6 +95,7 @@ const char16_t* classOfKind(ControlKind kind)
     case ControlKind::Animation: return ANIMATE_CLASSW;
     case ControlKind::StatusBar: return STATUSCLASSNAMEW;
     case ControlKind::MonthCalendar: return MONTHCAL_CLASSW;
+    case ControlKind::Splitter: return WC_SPLITTERW;
     case ControlKind::Dialog: return WC_DIALOGW;
     default: return nullptr;
     }

@@ -295,6 +295,14 @@ bool clickToolButton(HWND toolBar, int id)
     return ok;
 }
 
+bool dragSplitter(HWND splitter, int by)
+{
+    if (!reachable(splitter)) return false;
+    bool ok = detail::splitterDrag(splitter, by);
+    plat::win::pumpUntilIdle();
+    return ok;
+}
+
 bool canClose(HWND hwnd)
 {
     if (!IsWindow(hwnd) || !IsWindowEnabled(hwnd)) return false;

@@ -49,6 +49,9 @@ bool pickDays(HWND hwnd, const SYSTEMTIME& first, const SYSTEMTIME& last);
 // Tool bar: a click on the button with that command id (press and release on it, through the
 // queue); false for a separator, a hidden or disabled button, or an id the bar lacks.
 bool clickToolButton(HWND toolBar, int id);
+// Splitter bar: a person presses the button on the bar, moves the pointer `by` pixels across an
+// upright bar (along a lying one) and lets it go, through the queue; false for a move of 0.
+bool dragSplitter(HWND splitter, int by);
 // Menu bar: a person opens the menus down to the item with that command id and chooses it
 // (WM_INITMENUPOPUP to each popup on the way, then WM_COMMAND with the id); false for an item
 // that is not in the window's bar, is greyed or disabled, or when the window is disabled.

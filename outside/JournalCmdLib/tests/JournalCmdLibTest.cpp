@@ -1,12 +1,17 @@
-// The command library's refusals through dlopen: records that name no usable port, calls
-// without an open port, and a printer that never answers within the open block's time-out.
+// The command library through dlopen: records that name no usable port, calls without an open
+// port, a printer that never answers within the open block's time-out, and the key list of the
+// simulated printers in both of its reply forms.
 #include "outside/JournalCmdLib/JournalCmdLib.h"
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
 #include "outside/testing/OutsideTesting.h"
 
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -108,6 +113,60 @@ TEST_F(JournalCmdLibTest, APrinterThatNeverAnswersEndsTheCallAtTheTimeOut)
     EXPECT_EQ(fn<QVCCC_Open_t>("QVCCC_Open")(&record.open), QVCCC_OPENED)
         << "the port opens; only replies fail";
     EXPECT_EQ(fn<QVCCC_Close_t>("QVCCC_Close")(), 0);
+}
+
+// The key list comes at once ("plain", the RC-80T) or in blocks of 32 pairs that the library asks
+// for one by one ("blocks", the QV-C47II): the same pairs either way, cut at the 200-byte table.
+TEST_F(JournalCmdLibTest, KeyListIsReadInEitherReplyForm)
+{
+    struct Row {
+        const char* model;
+        int graphics;
+        std::int32_t count;
+    } rows[] = {
+        {"RC80T", 0, 0},     {"RC80T", 40, 80},     {"RC80T", 120, 200},
+        {"QV-C47II", 0, 0},  {"QV-C47II", 1, 2},    {"QV-C47II", 32, 64},
+        {"QV-C47II", 40, 80}, {"QV-C47II", 120, 200},
+        {"QV-C47II", 200, 200},   // the table is full while blocks remain: they are cancelled
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.model) + " with " + std::to_string(r.graphics) + " graphics");
+        devsim::Options o;
+        o.modelsFolder = POS_BIN_DIR "/devsim-models";
+        auto printer = devsim::Printer::create(r.model, o);
+        ASSERT_TRUE(printer);
+        const devsim::Bitmap dot{8, 1, std::vector<std::uint8_t>(8, 1)};
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> keys;
+        for (int i = 0; i < r.graphics; ++i) {
+            keys.emplace_back(static_cast<std::uint8_t>(0x30 + i / 90), static_cast<std::uint8_t>(0x21 + i % 90));
+            ASSERT_TRUE(printer->defineNvGraphic(keys.back().first, keys.back().second, dot));
+        }
+        auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
+        ASSERT_TRUE(server);
+        ASSERT_TRUE(outtest::writePortList("[WVNPRT3]\nKind=NET\nTarget=tcp://127.0.0.1:" +
+                                           std::to_string(server->port()) + "\n"));
+        QVCCC_PortRecord record{};
+        record.portKind = 4;
+        record.portName = "WVNPRT3";
+        std::uint8_t codes[QVCCC_MAX_KEYCODE_BYTES] = {};
+        std::int32_t count = -1;
+        ASSERT_EQ(fn<QVCCC_GetKeycode_t>("QVCCC_GetKeycode")(&record, codes, &count), 0);
+        ASSERT_EQ(count, r.count);
+        for (std::int32_t i = 0; i < count / 2; ++i) {
+            EXPECT_EQ(codes[2 * i], keys[static_cast<size_t>(i)].first) << "pair " << i;
+            EXPECT_EQ(codes[2 * i + 1], keys[static_cast<size_t>(i)].second) << "pair " << i;
+        }
+        // A block reading ends with a CAN, so the printer keeps no block waiting; the next request
+        // is answered afresh.
+        const bool blocks = r.model == std::string("QV-C47II");
+        auto cancelled = [](const std::vector<std::string>& log) {
+            return std::find(log.begin(), log.end(), "CAN") != log.end();
+        };
+        EXPECT_EQ(printer->waitForLog(cancelled, blocks ? 5000 : 0), blocks);
+        char info[4][QVCCC_INFO_TEXT] = {};
+        EXPECT_EQ(fn<GetPrinterInfo_t>("GetPrinterInfo")(&record, info), 0);
+        EXPECT_STREQ(info[0], r.model == std::string("RC80T") ? "RC-80T" : r.model);
+    }
 }
 
 }   // namespace

@@ -1,9 +1,11 @@
 // The demo dialog on Qt's offscreen platform: the widgets show the model, and what a person does
 // to the widgets reaches the program as the notifications the headless tests see.
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -102,6 +106,8 @@ TEST_F(PresenterTest, EveryControlHasAWidgetOfItsKindWhereTheTemplatePutsIt)
         /*  8 */ {IDC_PORTS, "QListWidget"},    /*  9 */ {IDC_DEVICES, "QTreeWidget"},
         /* 10 */ {IDC_MENU, "QTreeWidget"},     /* 11 */ {IDC_PROGRESS, "QProgressBar"},
         /* 12 */ {IDC_LEVEL, "QSlider"},        /* 13 */ {IDC_DATE, "QDateEdit"},
+        /* 14 */ {IDC_SPLITTER, "QFrame"},      /* 15 */ {IDC_DROPPED, "QListWidget"},
+        /* 16 */ {IDC_FOLDER_BUTTON, "QPushButton"},
     };
     run([&](HWND h) {
         for (size_t i = 0; i < std::size(rows); ++i) {
@@ -122,7 +128,21 @@ TEST_F(PresenterTest, EveryControlHasAWidgetOfItsKindWhereTheTemplatePutsIt)
         QWidget* top = widgetOf(h);
         ASSERT_NE(top, nullptr);
         EXPECT_TRUE(top->isWindow());
-        EXPECT_EQ(top->size(), QSize(480, 406));
+        EXPECT_EQ(top->size(), QSize(660, 406));
+        // The tool bar in its panel: a button per button, the greyed one disabled, with pictures.
+        QWidget* tools = widgetOf(GetDlgItem(item(IDC_TOOLS), IDC_TOOLBAR));
+        ASSERT_NE(tools, nullptr);
+        auto buttons = tools->findChildren<QToolButton*>();
+        ASSERT_EQ(buttons.size(), 4);
+        std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+        EXPECT_TRUE(buttons[0]->isEnabled());
+        EXPECT_FALSE(buttons[1]->isEnabled()) << "Print is greyed";
+        for (QToolButton* b : buttons) EXPECT_FALSE(b->icon().isNull());
+        // The scroll box shows both bars: its picture is larger than it.
+        auto bars = widgetOf(item(IDC_SCROLLER))->findChildren<QScrollBar*>();
+        EXPECT_EQ(std::count_if(bars.begin(), bars.end(), [](QScrollBar* b) { return b->isVisible(); }), 2);
+        // The upright splitter shows the cursor of its way.
+        EXPECT_EQ(widgetOf(item(IDC_SPLITTER))->cursor().shape(), Qt::SplitHCursor);
         EXPECT_EQ(top->windowTitle(), QStringLiteral("Control Demo"));
         // The owner-drawn swatch shows what its parent painted once the loop painted it.
         plat::win::pumpUntilIdle();
@@ -203,6 +223,21 @@ TEST_F(PresenterTest, ChangesInTheModelShowInTheWidgets)
         {"move", [](auto& t) { MoveWindow(t.item(IDC_APPLY), 10, 20, 30, 40, TRUE); },
          [](auto& t) {
              return t.template widget<QPushButton>(IDC_APPLY)->geometry() == QRect(10, 20, 30, 40);
+         }},
+        /* 16 */
+        {"splitter pressed", [](auto& t) { SendMessageW(t.item(IDC_SPLITTER), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5)); },
+         [](auto& t) { return t.template widget<QFrame>(IDC_SPLITTER)->frameShadow() == QFrame::Sunken; }},
+        /* 17 */
+        {"splitter let go", [](auto& t) { SendMessageW(t.item(IDC_SPLITTER), WM_LBUTTONUP, 0, MAKELPARAM(1, 5)); },
+         [](auto& t) { return t.template widget<QFrame>(IDC_SPLITTER)->frameShadow() == QFrame::Raised; }},
+        /* 18 */
+        {"scrolled", [](auto& t) { user::scrollWindow(t.item(IDC_SCROLLER), SB_VERT, SB_LINEDOWN); },
+         [](auto& t) {
+             processPending();
+             auto bars = widgetOf(t.item(IDC_SCROLLER))->template findChildren<QScrollBar*>();
+             return std::any_of(bars.begin(), bars.end(), [](QScrollBar* b) {
+                 return b->orientation() == Qt::Vertical && b->value() == 10;
+             });
          }},
     };
     run([&](HWND h) {
@@ -317,6 +352,22 @@ TEST_F(PresenterTest, PersonsActionsThroughQtArriveAsTheStandardNotifications)
         {"click an owner-drawn button",
          [](auto& t) { QTest::mouseClick(widgetOf(t.item(IDC_SWATCH)), Qt::LeftButton); }, IDC_SWATCH,
          BN_CLICKED},
+        /* 16 */
+        {"drag a splitter",
+         [](auto& t) {
+             QWidget* bar = widgetOf(t.item(IDC_SPLITTER));
+             QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(1, 5));
+             QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(21, 5));
+         },
+         IDC_SPLITTER, SPN_MOVED},
+        /* 17 */
+        {"click a tool button",
+         [](auto& t) {
+             auto buttons = widgetOf(GetDlgItem(t.item(IDC_TOOLS), IDC_TOOLBAR))->template findChildren<QToolButton*>();
+             std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+             QTest::mouseClick(buttons.at(0), Qt::LeftButton);
+         },
+         IDC_APPLY, BN_CLICKED},
     };
     run([&](HWND h) {
         const std::u16string before = text(IDC_NAME);
@@ -334,7 +385,7 @@ TEST_F(PresenterTest, PersonsActionsThroughQtArriveAsTheStandardNotifications)
         EXPECT_EQ(GetFocus(), item(IDC_TIMEOUT));
         EXPECT_TRUE(dialog.saw(IDC_TIMEOUT, EN_SETFOCUS));
         // The model followed, and the widgets show the model's answer.
-        EXPECT_EQ(dialog.m_applied, 1);
+        EXPECT_EQ(dialog.m_applied, 2) << "the Apply button and the tool bar's Apply";
         EXPECT_EQ(text(IDC_NAME), before + u"X");
         EXPECT_EQ(widget<QLineEdit>(IDC_NAME)->text(), q(text(IDC_NAME)));
         EXPECT_EQ(IsDlgButtonChecked(h, IDC_LOGGING), static_cast<UINT>(BST_UNCHECKED));
@@ -605,6 +656,50 @@ TEST_F(PresenterTest, MenuBarAndStatusBarShowTheModelAndAChosenActionIsTheComman
         EXPECT_FALSE(view->actions().value(0)->isChecked());
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
+}
+
+// The month calendar: the widget shows the model's first day selected and marks the rest of the
+// range; a day the person clicks is the model's one-day selection, told to the parent.
+TEST_F(PresenterTest, MonthCalendarShowsTheRangeAndAClickedDayIsPicked)
+{
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, u"Calendar", WS_OVERLAPPEDWINDOW, RECT{0, 0, 320, 240}, nullptr, 0));
+    std::vector<UINT> told;
+    window.on(WM_NOTIFY, [&](WPARAM, LPARAM l) {
+        told.push_back(reinterpret_cast<NMHDR*>(l)->code);
+        return LRESULT{0};
+    });
+    HWND cal = CreateWindowExW(0, MONTHCAL_CLASSW, u"", WS_CHILD | WS_VISIBLE | MCS_MULTISELECT, 0, 0, 300, 200,
+                               window.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(40)), nullptr, nullptr);
+    ASSERT_TRUE(SendMessageW(cal, MCM_SETMAXSELCOUNT, 366, 0));
+    window.ShowWindow(SW_SHOW);
+    auto day = [](int y, int m, int d) {
+        SYSTEMTIME t{};
+        t.wYear = static_cast<WORD>(y);
+        t.wMonth = static_cast<WORD>(m);
+        t.wDay = static_cast<WORD>(d);
+        return t;
+    };
+    const SYSTEMTIME range[2] = {day(2026, 3, 14), day(2026, 3, 16)};
+    ASSERT_TRUE(SendMessageW(cal, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range)));
+    processPending();
+    auto* widget = qobject_cast<QCalendarWidget*>(widgetOf(cal));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->selectedDate(), QDate(2026, 3, 14));
+    const QBrush marked = widget->palette().highlight();
+    EXPECT_EQ(widget->dateTextFormat(QDate(2026, 3, 16)).background(), marked);
+    EXPECT_NE(widget->dateTextFormat(QDate(2026, 3, 17)).background(), marked);
+    // A person's click on the 20th.
+    Q_EMIT widget->clicked(QDate(2026, 3, 20));
+    processPending();
+    SYSTEMTIME now[2] = {};
+    ASSERT_TRUE(SendMessageW(cal, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(now)));
+    EXPECT_EQ(now[0].wDay, 20);
+    EXPECT_EQ(now[1].wDay, 20);
+    EXPECT_NE(std::find(told.begin(), told.end(), MCN_SELECT), told.end());
+    EXPECT_EQ(widget->selectedDate(), QDate(2026, 3, 20));
+    EXPECT_NE(widget->dateTextFormat(QDate(2026, 3, 16)).background(), marked) << "the old range is no longer marked";
+    window.DestroyWindow();
 }
 
 }   // namespace

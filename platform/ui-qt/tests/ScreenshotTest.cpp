@@ -148,10 +148,10 @@ TEST(Uidemo, OffscreenRunSavesAPictureOfTheDialogAndEndsThroughItsCloseBox)
 
     auto pic = plat::gdi::loadPng(shots + "/Control_Demo-001.png");
     ASSERT_TRUE(pic);
-    // The dialog's size from its template: 320 x 250 dialog units at 6 x 13 base units, and the
+    // The dialog's size from its template: 440 x 250 dialog units at 6 x 13 base units, and the
     // menu bar's row above the controls.
     const int bar = plat::win::kMenuBarHeight;
-    EXPECT_EQ(pic->width, 320 * 6 / 4);
+    EXPECT_EQ(pic->width, 440 * 6 / 4);
     EXPECT_EQ(pic->height, 250 * 13 / 8 + bar);
     // The menu bar carries its captions.
     EXPECT_GT(inkIn(*pic, 2, 2, 80, bar - 2).dark, 10);
@@ -165,6 +165,23 @@ TEST(Uidemo, OffscreenRunSavesAPictureOfTheDialogAndEndsThroughItsCloseBox)
     EXPECT_EQ(inkIn(*pic, 100, okTop, 200, okTop + 22).dark, 0);
     // The status bar's first part along the bottom says "Ready".
     EXPECT_GT(inkIn(*pic, 4, pic->height - 18, 60, pic->height - 4).dark, 10);
+    // The right column (x from 325 dialog units): the tool bar's green tick in its panel (7..25),
+    // the scroll box's picture (30..100) in many colours, the dropped files' white list (116..150).
+    const int column = 325 * 6 / 4;
+    auto colourCount = [&](int x0, int y0, int x1, int y1, auto keep) {
+        std::set<COLORREF> seen;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (keep(pic->pixel(x, y))) seen.insert(pic->pixel(x, y));
+        return seen.size();
+    };
+    auto greenish = [](COLORREF c) { return GetGValue(c) > GetRValue(c) + 60 && GetGValue(c) > GetBValue(c) + 40; };
+    EXPECT_GT(colourCount(column, bar + 11, column + 30, bar + 40, greenish), 0u) << "the tick of Apply";
+    EXPECT_GT(colourCount(column + 4, bar + 30 * 13 / 8 + 4, column + 140, bar + 100 * 13 / 8 - 20,
+                          [](COLORREF) { return true; }),
+              50u)
+        << "the scrolled picture";
+    EXPECT_GT(inkIn(*pic, column + 4, bar + 116 * 13 / 8 + 4, column + 150, bar + 150 * 13 / 8 - 4).light, 2000);
     std::set<COLORREF> colours;
     for (int y = 0; y < pic->height; y += 3)
         for (int x = 0; x < pic->width; x += 3) colours.insert(pic->pixel(x, y));

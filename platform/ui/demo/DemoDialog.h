@@ -3,7 +3,9 @@
 #pragma once
 
 #include "platform/ui/Afx.h"
+#include "platform/ui/ImageList.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,16 @@ enum : int {
     IDC_ANIMATION = 1020,
     IDC_SWATCH = 1021,
     IDC_STATUS = 1022,
+    IDC_TOOLS = 1023,        // the panel the tool bar lies in
+    IDC_TOOLBAR = 1024,
+    IDC_SCROLLER = 1025,     // a window with its own scroll bars over a picture larger than it
+    IDC_SCROLLED = 1026,     // the picture in it
+    IDC_DROPPED = 1027,      // the names of the files dropped on the dialog
+    IDC_FOLDER_BUTTON = 1028,
+    IDC_FOLDER = 1029,       // the folder chosen
+    IDC_PANE_LEFT = 1030,
+    IDC_SPLITTER = 1031,     // between the two panes
+    IDC_PANE_RIGHT = 1032,
     IDM_LOGGING = 1101,
     IDM_SMALL = 1102,
     IDM_LARGE = 1103,
@@ -66,15 +78,34 @@ public:
     std::vector<std::pair<int, UINT>> m_seen;
     bool saw(int id, UINT code) const;
 
+    // The folder chooser starts in m_folder and leaves the answer there.
+    std::u16string m_folder = u"/";
+    // The left pane's width in pixels; the splitter moves it (kMinPane stay on either side).
+    static constexpr int kMinPane = 15;
+    int m_split = 0;
+
     CListCtrl m_devices;
     CTreeCtrl m_menu;
     HTREEITEM m_settingsItem = nullptr;
     HTREEITEM m_paperItem = nullptr;
 
+    ~DemoDialog() override;
     BOOL OnInitDialog() override;
     void addMenuBar();
     void DoDataExchange(CDataExchange* dx) override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void addToolBar();
+    void addScroller();
+    LRESULT scroll(int bar, WPARAM request);
+    void chooseFolder();
+    void takeDrop(HDROP drop);
+    void placePanes();
+
+    CWnd m_tools, m_scroller;
+    CImageList m_toolImages;
+    HBITMAP m_scrolledPicture = nullptr;
 };
 
 }   // namespace plat::ui::demo

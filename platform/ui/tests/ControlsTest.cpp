@@ -562,6 +562,66 @@ TEST_F(ControlsTest, ToolBarLaysOutItsButtonsAndSendsTheClicksOfEnabledOnes)
     EXPECT_EQ(r.right - r.left, c.right);
 }
 
+// A splitter tells its parent the pointer's way across an upright bar or along a lying one, from
+// a person's drag or from the button messages; a move of 0, a release without a press and a
+// disabled bar tell nothing. The bar stays where the parent put it.
+TEST_F(ControlsTest, SplitterTellsItsParentHowFarItWasDragged)
+{
+    HWND upright = make(WC_SPLITTERW, SPLS_VERTICAL, 1200);
+    HWND lying = make(WC_SPLITTERW, 0, 1201);
+    EXPECT_EQ(kindOf(upright), ControlKind::Splitter);
+    std::vector<int> moves;
+    parent.on(WM_NOTIFY, [&](WPARAM, LPARAM l) {
+        auto* h = reinterpret_cast<NMHDR*>(l);
+        if (h->code == SPN_MOVED) moves.push_back(reinterpret_cast<NMSPLITTER*>(l)->delta);
+        seen.emplace_back(static_cast<int>(h->idFrom), h->code);
+        return LRESULT{0};
+    });
+    struct Row {
+        HWND bar;
+        POINT down, up;   // client points of the button messages
+        std::vector<int> told;
+        const char* what;
+    } rows[] = {
+        /* 0 */ {upright, {1, 5}, {41, 90}, {40}, "across an upright bar; the way along it does not count"},
+        /* 1 */ {upright, {1, 5}, {-29, 5}, {-30}, "to the left, past the bar's edge"},
+        /* 2 */ {lying, {5, 1}, {90, -19}, {-20}, "up a lying bar"},
+        /* 3 */ {lying, {5, 1}, {5, 1}, {}, "no way: nothing"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        moves.clear();
+        RECT before{}, after{};
+        GetWindowRect(r.bar, &before);
+        SendMessageW(r.bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(r.down.x), static_cast<WORD>(r.down.y)));
+        EXPECT_TRUE(splitterState(r.bar)->pressed);
+        SendMessageW(r.bar, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(r.up.x), static_cast<WORD>(r.up.y)));
+        EXPECT_FALSE(splitterState(r.bar)->pressed);
+        EXPECT_EQ(moves, r.told);
+        GetWindowRect(r.bar, &after);
+        EXPECT_TRUE(before.left == after.left && before.top == after.top && before.right == after.right && before.bottom == after.bottom);
+    }
+    EXPECT_EQ(SendMessageW(lying, SPM_GETMOVE, 0, 0), -20) << "the last move that was told";
+    // A release without a press tells nothing.
+    moves.clear();
+    SendMessageW(upright, WM_LBUTTONUP, 0, MAKELPARAM(60, 5));
+    EXPECT_TRUE(moves.empty());
+    // A person's drag, through the queue: the way as given, the notification from the bar's id.
+    seen.clear();
+    EXPECT_TRUE(user::dragSplitter(upright, 25));
+    EXPECT_TRUE(user::dragSplitter(lying, -7));
+    EXPECT_EQ(moves, (std::vector<int>{25, -7}));
+    EXPECT_EQ(count(1200, SPN_MOVED), 1);
+    EXPECT_EQ(count(1201, SPN_MOVED), 1);
+    EXPECT_FALSE(user::dragSplitter(upright, 0));
+    EnableWindow(upright, FALSE);
+    moves.clear();
+    EXPECT_FALSE(user::dragSplitter(upright, 10)) << "a disabled bar is out of reach";
+    SendMessageW(upright, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+    SendMessageW(upright, WM_LBUTTONUP, 0, MAKELPARAM(20, 5));
+    EXPECT_TRUE(moves.empty());
+}
+
 TEST_F(ControlsTest, DroppedFilesReachTheWindowThatAcceptsThem)
 {
     std::vector<std::u16string> names;

@@ -1,8 +1,11 @@
 #include "platform/ui/demo/DemoDialog.h"
 
+#include "platform/base/Strings.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <thread>
 #include <string>
 
@@ -53,7 +56,7 @@ TEST_F(DemoDialogTest, TemplateMakesOneControlOfEveryKindInPixels)
         EXPECT_EQ(r.left - dlg.left, 50 * 6 / 4);
         EXPECT_EQ(r.top - dlg.top, 7 * 13 / 8);
         EXPECT_EQ(r.right - r.left, 100 * 6 / 4);
-        EXPECT_EQ(dlg.right - dlg.left, 320 * 6 / 4);
+        EXPECT_EQ(dlg.right - dlg.left, 440 * 6 / 4);
         EXPECT_TRUE(IsWindowVisible(h));
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
@@ -142,6 +145,9 @@ TEST_F(DemoDialogTest, PersonsActionsReachTheParentAsTheStandardNotifications)
         /* 18 */
         {"pick a date", [day](auto& t) { return user::pickDate(t.item(IDC_DATE), day); }, IDC_DATE,
          DTN_DATETIMECHANGE},
+        /* 19 */
+        {"drag a splitter", [](auto& t) { return user::dragSplitter(t.item(IDC_SPLITTER), 5); }, IDC_SPLITTER,
+         SPN_MOVED},
     };
     run([&](HWND h) {
         for (size_t i = 0; i < std::size(rows); ++i) {
@@ -159,6 +165,95 @@ TEST_F(DemoDialogTest, PersonsActionsReachTheParentAsTheStandardNotifications)
         EXPECT_EQ(text(IDC_ADDRESS), u"192.168..7");
         EXPECT_EQ(text(IDC_COPIES), u"3");
         EXPECT_EQ(text(IDC_DATE), u"2024/02/29");
+        SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
+// The right column: the tool bar's buttons are the dialog's commands, the scroll box's bars move
+// its picture, files dropped on the dialog are listed, the folder chooser answers by the policy
+// and the splitter moves the panes' edge.
+TEST_F(DemoDialogTest, ToolBarScrollBoxDropFolderAndSplitterAct)
+{
+    const std::u16string here = plat::toUtf16(::testing::TempDir());
+    run([&](HWND h) {
+        HWND tools = GetDlgItem(item(IDC_TOOLS), IDC_TOOLBAR);
+        ASSERT_EQ(kindOf(tools), ControlKind::ToolBar);
+        struct Tool {
+            int id;
+            bool takes;
+        } toolRows[] = {{IDC_APPLY, true}, {IDM_PRINT, false}, {IDM_LOGGING, true}};
+        for (const Tool& r : toolRows) EXPECT_EQ(user::clickToolButton(tools, r.id), r.takes) << "tool " << r.id;
+        EXPECT_EQ(dialog.m_applied, 1);
+        EXPECT_EQ(SendMessageW(item(IDC_LOGGING), BM_GETCHECK, 0, 0), BST_UNCHECKED) << "Logging toggled it";
+
+        // The scroll box: a page across, the thumb down, the end clamped at the range less the page.
+        HWND box = item(IDC_SCROLLER);
+        HWND picture = GetDlgItem(box, IDC_SCROLLED);
+        RECT c{};
+        GetClientRect(box, &c);
+        auto at = [&] {
+            RECT r{};
+            GetWindowRect(picture, &r);
+            POINT o{0, 0};
+            ClientToScreen(box, &o);
+            return POINT{r.left - o.x, r.top - o.y};
+        };
+        struct Scroll {
+            int bar;
+            WORD code;
+            int pos;
+            int x, y;
+        } scrollRows[] = {
+            {SB_HORZ, SB_PAGEDOWN, 0, -c.right, 0},
+            {SB_VERT, SB_THUMBPOSITION, 50, -c.right, -50},
+            {SB_VERT, SB_BOTTOM, 0, -c.right, -(300 - c.bottom)},
+            {SB_HORZ, SB_TOP, 0, 0, -(300 - c.bottom)},
+        };
+        for (const Scroll& r : scrollRows) {
+            EXPECT_TRUE(user::scrollWindow(box, r.bar, r.code, r.pos));
+            EXPECT_EQ(at().x, r.x) << "code " << r.code;
+            EXPECT_EQ(at().y, r.y) << "code " << r.code;
+        }
+
+        // Two files dropped on the dialog are listed by name.
+        EXPECT_TRUE(user::dropFiles(h, {u"/tmp/receipt.bin", u"/var/log/print.log"}));
+        ASSERT_EQ(SendMessageW(item(IDC_DROPPED), LB_GETCOUNT, 0, 0), 2);
+        char16_t name[64] = {};
+        SendMessageW(item(IDC_DROPPED), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(name));
+        EXPECT_EQ(std::u16string(name), u"print.log");
+
+        // The folder chooser starts in the shown folder; cancelled, the folder stays.
+        struct Folder {
+            std::optional<std::u16string> answer;
+            std::u16string shown;
+        } folderRows[] = {{here, here}, {std::nullopt, here}};
+        for (const Folder& r : folderRows) {
+            FileDialogRequest asked;
+            answerFileDialogsBy([&](const FileDialogRequest& q) {
+                asked = q;
+                return r.answer;
+            });
+            const std::u16string before = text(IDC_FOLDER);
+            EXPECT_TRUE(user::click(item(IDC_FOLDER_BUTTON)));
+            answerFileDialogsBy(nullptr);
+            EXPECT_TRUE(asked.folder);
+            EXPECT_EQ(asked.initialFolder, before);
+            EXPECT_EQ(text(IDC_FOLDER), r.shown);
+        }
+
+        // The splitter: the left pane wider, the right one narrower by as much; never past kMinPane.
+        auto width = [&](int id) {
+            RECT r{};
+            GetWindowRect(item(id), &r);
+            return static_cast<int>(r.right - r.left);
+        };
+        const int left = width(IDC_PANE_LEFT), right = width(IDC_PANE_RIGHT);
+        EXPECT_TRUE(user::dragSplitter(item(IDC_SPLITTER), 20));
+        EXPECT_EQ(width(IDC_PANE_LEFT), left + 20);
+        EXPECT_EQ(width(IDC_PANE_RIGHT), right - 20);
+        EXPECT_TRUE(user::dragSplitter(item(IDC_SPLITTER), -1000));
+        EXPECT_EQ(width(IDC_PANE_LEFT), DemoDialog::kMinPane);
+        EXPECT_EQ(width(IDC_PANE_RIGHT), left + right - DemoDialog::kMinPane);
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
 }
