@@ -1,8 +1,9 @@
 // The inkjet slip as a person uses it: the production module registered with regsvr, the logical
 // devices "G9444" and "G9555" imported with reg, devsim's QV-G9444U and QV-G9555U models, and
 // oposctl waiting for a form (the person puts it in when the printer waits for one), printing a line
-// on it and giving it back (the person takes it away once it is ejected). Without a form an
-// insertion with no time to wait times out.
+// on it and giving it back (the person takes it away once it is ejected). The new form's notice,
+// which the port reads from the printer's status, has the slip's side set again before its first
+// line. Without a form an insertion with no time to wait times out.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <algorithm>
@@ -11,6 +12,10 @@
 namespace {
 
 using posprinter::testing::kModule;
+using posprinter::testing::occurrences;
+
+// How devsim's log shows the slip line's text.
+constexpr char kSlipLineLogged[] = "Slip line";
 
 bool inked(const devsim::Bitmap& picture)
 {
@@ -87,6 +92,26 @@ protected:
         EXPECT_TRUE(plat::fileExists(out + "/slip-0001.png")) << Log();
         EXPECT_TRUE(inked(printer->lastSlipForm())) << "the slip line on the form\n" << Log();
     }
+    // A new form: the printer's status tells the port part of it (notice 1), so after the form was
+    // fed to its printing position the slip's side is set again (ESC = 1 and the print start)
+    // before the first line goes to the form; the insertion's own print start is the one before.
+    void SideSetAgainForANewForm(const std::string& logical)
+    {
+        FormInAndOut(logical);
+        const std::string log = Log();
+        const std::string side = "ESC = 01\nGS ( G 02 00 54 01\n";
+        const size_t fed = log.find("GS ( G 02 00 52");
+        ASSERT_NE(fed, std::string::npos) << log;
+        const size_t own = log.find(side, fed);
+        ASSERT_NE(own, std::string::npos) << "the insertion's print start\n" << log;
+        const size_t again = log.find(side, own + side.size());
+        ASSERT_NE(again, std::string::npos) << "the side set again\n" << log;
+        const size_t line = log.find(kSlipLineLogged, own);
+        ASSERT_NE(line, std::string::npos) << log;
+        EXPECT_LT(again, line) << "the side before the form's first line\n" << log;
+        EXPECT_EQ(occurrences(log, side), 2u) << log;
+        EXPECT_EQ(log.find("function not simulated"), std::string::npos) << log;
+    }
     void NoFormTimesOut(const std::string& logical)
     {
         Install(kModule, {{logical, Model}});
@@ -110,6 +135,7 @@ using G9555SlipProcess = SlipProcess<kG9555>;
 TEST_F(G9444SlipProcess, AnInsertionEndsWithTheForm) { FormInserted("G9444"); }
 TEST_F(G9444SlipProcess, AFormInsertedPrintedAndTakenAway) { FormInAndOut("G9444"); }
 TEST_F(G9444SlipProcess, AnInsertionWithoutAFormTimesOut) { NoFormTimesOut("G9444"); }
+TEST_F(G9444SlipProcess, ANewFormHasItsSideSetAgainBeforeItsFirstLine) { SideSetAgainForANewForm("G9444"); }
 TEST_F(G9555SlipProcess, AnInsertionEndsWithTheForm) { FormInserted("G9555"); }
 TEST_F(G9555SlipProcess, AFormInsertedPrintedAndTakenAway) { FormInAndOut("G9555"); }
 TEST_F(G9555SlipProcess, AnInsertionWithoutAFormTimesOut) { NoFormTimesOut("G9555"); }
