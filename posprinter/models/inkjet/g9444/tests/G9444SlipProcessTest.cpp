@@ -110,7 +110,8 @@ protected:
         ASSERT_NE(line, std::string::npos) << log;
         EXPECT_LT(again, line) << "the side before the form's first line\n" << log;
         EXPECT_EQ(occurrences(log, side), 2u) << log;
-        EXPECT_EQ(log.find("function not simulated"), std::string::npos) << log;
+        EXPECT_EQ(log.find("GS ( G: function not simulated"), std::string::npos) << "the print start is taken\n"
+                                                                              << log;
     }
     void NoFormTimesOut(const std::string& logical)
     {

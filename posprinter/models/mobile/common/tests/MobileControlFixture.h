@@ -74,8 +74,8 @@ protected:
         EXPECT_EQ(this->Drive([&] { return c.Claim(1000, &ext); }).first, plat::opos::OPOS_SUCCESS);
         this->ReportReady(c);
         iocore::fake::setStateItem(6, 0, 1);
-        Set(PIDX_DeviceEnabled, 1);
-        Set(PIDX_State, plat::opos::OPOS_S_IDLE);
+        Set(plat::opos::PIDX_DeviceEnabled, 1);
+        Set(plat::opos::PIDX_State, plat::opos::OPOS_S_IDLE);
         c.StatePart()->EnableInitialized();
         this->fake->clearWrites();
         return c;
