@@ -27,9 +27,10 @@ inline bool operator==(const PTR_DATA_INFO& a, const PTR_DATA_INFO& b)
 
 inline std::ostream& operator<<(std::ostream& out, const PTR_DATA_INFO& i)
 {
-    return out << std::hex << "{" << i.Station << ", " << i.SecondStation << ", " << i.Rotation << ", 0x"
-               << i.Control << ", " << i.OutputId << ", " << i.Reserved << ", 0x" << i.Options << ", "
-               << i.DummySize << "}" << std::dec;
+    out << "{" << i.Station << ", " << i.SecondStation << ", " << i.Rotation << ", 0x" << std::hex << i.Control
+        << std::dec << ", " << i.OutputId << ", " << i.Reserved << ", 0x" << std::hex << i.Options << std::dec << ", "
+        << i.DummySize << "}";
+    return out;
 }
 
 }   // namespace printerkit
