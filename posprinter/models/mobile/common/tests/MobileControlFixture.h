@@ -37,6 +37,14 @@ inline std::ostream& operator<<(std::ostream& out, const PTR_DATA_INFO& i)
 
 namespace posprinter::testing {
 
+// name with its ASCII letters in lower case (the family cascades read names in any case).
+inline std::u16string lowerAscii(std::u16string name)
+{
+    for (char16_t& ch : name)
+        if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+    return name;
+}
+
 // The printer's identity as the verification reads it: item 1 the model id, 3 the autocutter, 8
 // and 10 the maker, each settable by a row.
 template <LONG Model, LONG Cutter> class MobileInfo : public CPtrBaseInfo {

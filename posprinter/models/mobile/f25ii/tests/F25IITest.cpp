@@ -43,13 +43,6 @@ class F25IIControlTest : public MobileControlFixture<FixedInfo> {};
 
 constexpr LONG kTransaction = 11;
 
-std::u16string lower(std::u16string name)
-{
-    for (char16_t& ch : name)
-        if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-    return name;
-}
-
 }   // namespace
 
 TEST(F25IIClasses, EveryDeviceNameToItsClassMakerAndPreparation)
@@ -76,7 +69,7 @@ TEST(F25IIClasses, EveryDeviceNameToItsClassMakerAndPreparation)
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::encode(CP_ACP, row.name));
         EXPECT_STREQ(ClassForDeviceName(kF25IIFamily, row.name), row.className);
-        EXPECT_STREQ(ClassForDeviceName(kF25IIFamily, lower(row.name)), row.className) << "any letter case";
+        EXPECT_STREQ(ClassForDeviceName(kF25IIFamily, lowerAscii(row.name)), row.className) << "any letter case";
         EXPECT_NE(MakerForClass(row.className), nullptr);
         std::unique_ptr<::CDevicePreparation> made(CreateF25IIDevicePreparation(row.name));
         ASSERT_NE(made, nullptr);

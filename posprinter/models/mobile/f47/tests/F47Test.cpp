@@ -48,13 +48,6 @@ std::string layoutCommand(char kind, const std::string& values)
         str({0x1D, 0x57, 0x80, 0x01});
 }
 
-std::u16string lower(std::u16string name)
-{
-    for (char16_t& ch : name)
-        if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-    return name;
-}
-
 }   // namespace
 
 TEST(F47Classes, EveryDeviceNameToItsClassMakerAndPreparation)
@@ -71,7 +64,7 @@ TEST(F47Classes, EveryDeviceNameToItsClassMakerAndPreparation)
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::encode(CP_ACP, row.name));
         EXPECT_STREQ(ClassForDeviceName(kF47Family, row.name), row.className);
-        EXPECT_STREQ(ClassForDeviceName(kF47Family, lower(row.name)), row.className) << "any letter case";
+        EXPECT_STREQ(ClassForDeviceName(kF47Family, lowerAscii(row.name)), row.className) << "any letter case";
         EXPECT_NE(MakerForClass(row.className), nullptr);
         std::unique_ptr<::CDevicePreparation> made(CreateF47DevicePreparation(row.name));
         ASSERT_NE(made, nullptr);
