@@ -33,7 +33,8 @@ public:
     // The USB identification text of the device behind the link, empty when it is no USB device.
     virtual std::u16string usbIdentification() const { return {}; }
     // A notification of the port itself (not printer data) that arrived: its code and bytes; false
-    // when none waits. Real links have none.
+    // when none waits. The real links give the slip station's notices read from the automatic
+    // status (SlipNotices.h).
     virtual bool takeNotice(LONG* /*code*/, std::string* /*bytes*/) { return false; }
     // A power value the line reported while connected (0 on, 1 off, 2 offline, 3 off or offline);
     // false when none waits. Real links have none.

@@ -1,6 +1,7 @@
 // The ways to a real printer: TCP (a network printer's raw port, or the simulator's loopback
 // server) and serial devices.
 #include "outside/IoCoreCommon/PortLink.h"
+#include "outside/IoCoreCommon/SlipNotices.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/PortName.h"
@@ -63,6 +64,7 @@ public:
     {
         if (m_fd >= 0) ::close(m_fd);
         m_fd = -1;
+        m_slip.reset();
     }
     bool write(const BYTE* data, size_t n) override
     {
@@ -93,14 +95,22 @@ public:
         int r = ::poll(&p, 1, kPollMs);
         if (r <= 0) return 0;
         ssize_t n = ::read(m_fd, buf, max);
-        if (n > 0) return static_cast<size_t>(n);
+        if (n > 0) {
+            m_slip.feed(buf, static_cast<size_t>(n));
+            return static_cast<size_t>(n);
+        }
         if (n == 0 || (errno != EAGAIN && errno != EINTR)) *lost = true;
         return 0;
     }
 
+    // The slip station's notices, from the automatic status read (the reader's thread asks them
+    // right after each read).
+    bool takeNotice(LONG* code, std::string* bytes) override { return m_slip.take(code, bytes); }
+
 protected:
     virtual ssize_t send_or_write(const BYTE* data, size_t n) { return ::write(m_fd, data, n); }
     int m_fd = -1;
+    SlipNotices m_slip;
 };
 
 class TcpLink final : public FdLink {

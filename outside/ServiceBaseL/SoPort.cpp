@@ -216,8 +216,9 @@ struct CSoPort::Impl : ClaimSharePort {
 #endif
     }
 
-    // The port's own notices (201 notification mode on, 202 off, 203 a power notice) reach the
-    // receiver as NotifyEvent, the display's service object as PMNotifyEvent.
+    // The port's own notices (201 notification mode on, 202 off, 203 a power notice; on the real
+    // links also the slip station's 1 and 3, read from the automatic status) reach the receiver as
+    // NotifyEvent, the display's service object as PMNotifyEvent.
     void connectionNotice(LONG code, const BYTE* data, size_t n) override
     {
         if (events)

@@ -626,6 +626,7 @@ const Command kCommands[] = {
     {{ESC, 'V'}, 2, "ESC V", 1, nullptr, nullptr},
     {{ESC, 'r'}, 2, "ESC r", 1, nullptr, nullptr},
     {{ESC, 'U'}, 2, "ESC U", 1, nullptr, nullptr},
+    {{ESC, 'F'}, 2, "ESC F", 1, nullptr, nullptr},   // the slip's way out (reverse removal): taken
     {{ESC, '%'}, 2, "ESC %", 1, nullptr, nullptr},
     {{ESC, '?'}, 2, "ESC ?", 1, nullptr, nullptr},
     {{ESC, 'e'}, 2, "ESC e", 1, nullptr, nullptr},

@@ -102,6 +102,9 @@ void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
         }
         return;
     case 0x51: return;   // back to the receipt while the slip waits
+    case 0x54:           // the slip's print start (sent with the side): taken, the form stays
+        if (m == 0x01) return;
+        break;
     case 0x52:           // the inserted form fed to its printing position
         if (p.atSensor && p.moving) {
             p.moving = false;

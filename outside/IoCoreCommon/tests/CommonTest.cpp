@@ -3,6 +3,7 @@
 #include "outside/IoCoreCommon/Connection.h"
 #include "outside/IoCoreCommon/FakePrinter.h"
 #include "outside/IoCoreCommon/PortCodes.h"
+#include "outside/IoCoreCommon/SlipNotices.h"
 #include "outside/IoCoreCommon/ValueControl.h"
 #include "outside/IoCoreCommon/ValueStore.h"
 
@@ -217,3 +218,49 @@ TEST(Connection, OneConnectionPerPrinterReachesEveryReceiver)
 }
 
 }   // namespace
+
+// The slip station's notices from the automatic status a real link reads: a form taken hold of is
+// notice 1, a moving form that stops notice 3; the first status after a connection only starts,
+// a status cut over two reads counts once whole, and other replies between them count for nothing.
+TEST(SlipNotices, FromTheStatusSensorsOfTheSlip)
+{
+    const auto asb = [](int slip) { return std::string{0x10, 0x00, 0x00, static_cast<char>(slip)}; };
+    struct Row {
+        std::vector<std::string> reads;
+        std::vector<LONG> notices;
+        const char* why;
+    };
+    const Row rows[] = {
+        {{asb(0x00), asb(0x01), asb(0x2E)}, {1}, "a form put in: held, and moving"},
+        {{asb(0x01), asb(0x2E), asb(0x26)}, {1, 3}, "taken hold of, then fed to its place"},
+        {{asb(0x2E), asb(0x26)}, {3}, "held at the first status: only its stop"},
+        {{asb(0x26), asb(0x26), asb(0x20), asb(0x00)}, {}, "held, ejected and taken away"},
+        {{asb(0x01), std::string{0x10, 0x00}, std::string{0x00, 0x2E}}, {1}, "one status over two reads"},
+        {{asb(0x01), std::string{0x37, 0x22, 0x04, 0x00}, asb(0x26)}, {1}, "a reply between two statuses"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        iocore::SlipNotices slip;
+        for (const std::string& r : row.reads) slip.feed(reinterpret_cast<const BYTE*>(r.data()), r.size());
+        std::vector<LONG> got;
+        LONG code = 0;
+        std::string bytes = "x";
+        while (slip.take(&code, &bytes)) {
+            got.push_back(code);
+            EXPECT_TRUE(bytes.empty());
+        }
+        EXPECT_EQ(got, row.notices);
+    }
+    // A new connection starts afresh: the form it finds held is no new one.
+    iocore::SlipNotices slip;
+    for (int bits : {0x01, 0x2E}) {
+        const std::string s = asb(bits);
+        slip.feed(reinterpret_cast<const BYTE*>(s.data()), s.size());
+    }
+    slip.reset();
+    const std::string held = asb(0x26);
+    slip.feed(reinterpret_cast<const BYTE*>(held.data()), held.size());
+    LONG code = 0;
+    std::string bytes;
+    EXPECT_FALSE(slip.take(&code, &bytes));
+}

@@ -7,6 +7,7 @@
 #include "posprinter/models/compact/common/CompactMode42CRotate.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
+#include "posprinter/models/mobile/f17/CPtrF17InstanceFactory.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelInfo.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
@@ -91,93 +92,6 @@ std::string deviceString(const std::u16string& deviceKey, const char* name, bool
         reg.QueryString(name, value) == posshared::kRegOk;
     return value;
 }
-
-// The factory of the family's parts; every other part is the common one.
-class CPtrF17InstanceFactory : public CPtrCommonInstanceFactory {
-public:
-    explicit CPtrF17InstanceFactory(const F17Parts& parts) : m_parts(parts) {}
-
-    CPtrBaseProperty* CreateProperty(CSoProperty* base) override
-    {
-        if (!base) return nullptr;
-        const bool wide = !m_parts.mode42c;
-        switch (m_parts.store) {
-        case F17Parts::Store::Label: return new (std::nothrow) CPtrF17LabelAnkProperty(base);
-        case F17Parts::Store::Ank:
-            return wide ? static_cast<CPtrBaseProperty*>(new (std::nothrow) CPtrF17AnkProperty(base))
-                        : new (std::nothrow) CPtrF17Mode42CAnkProperty(base);
-        case F17Parts::Store::Mlt:
-            return wide ? static_cast<CPtrBaseProperty*>(new (std::nothrow) CPtrF17MltProperty(base))
-                        : new (std::nothrow) CPtrF17Mode42CMltProperty(base);
-        default:
-            return wide ? static_cast<CPtrBaseProperty*>(new (std::nothrow) CPtrF17Property(base))
-                        : new (std::nothrow) CPtrF17Mode42CProperty(base);
-        }
-    }
-    CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override
-    {
-        if (!property || !*property) return nullptr;
-        if (label()) return new (std::nothrow) CPtrF17LabelRcmd(property);
-        return new (std::nothrow) CPtrF17Rcmd(property);
-    }
-    CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override
-    {
-        if (!label()) return CPtrCommonInstanceFactory::CreateOptions(deviceKey, property);
-        if (!property || !*property) return nullptr;
-        return new (std::nothrow) CPtrF17LabelOptions(deviceKey, property);
-    }
-    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
-                                 CPtrText** text) override
-    {
-        if (!label()) return CPtrCommonInstanceFactory::CreatePageMode(station, property, rcmd, text);
-        if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
-        return new (std::nothrow) CPtrF17LabelPageMode(station, property, rcmd, text);
-    }
-    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override
-    {
-        if (!property || !*property || !events || !control) return nullptr;
-        return devcore::MakeF17State(property, events, control);
-    }
-    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
-                     CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override
-    {
-        if (!property || !*property || !state || !*state || !rcmd || !*rcmd || !options || !events || !store ||
-            !*store)
-            return nullptr;
-        if (label()) return new (std::nothrow) CPtrF17LabelIO(property, state, rcmd, options, events, store);
-        return new (std::nothrow) CPtrF17IO(property, state, rcmd, options, events, store);
-    }
-    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
-                             CPtrText** text) override
-    {
-        const bool labelReceipt = label() && station == 0;
-        if (!m_parts.mode42c && !labelReceipt)
-            return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
-        if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
-        if (labelReceipt) return new (std::nothrow) CPtrF17LabelRotate(station, property, rcmd, text);
-        return new (std::nothrow) CPtrF17Mode42CRotate(station, property, rcmd, text);
-    }
-
-    CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override
-    {
-        if (!label()) return CPtrCommonInstanceFactory::CreateInfo(property, rcmd, io);
-        if (!property || !*property || !rcmd || !*rcmd || !io) return nullptr;
-        return new (std::nothrow) CPtrF17LabelInfo(property, rcmd, io);
-    }
-    CPtrDevicePreparationParts* CreateDevicePreparationParts() override
-    {
-        if (label()) return new (std::nothrow) CPtrF17LabelDevicePreparationParts;
-        if (m_parts.store == F17Parts::Store::Mlt) {
-            if (m_parts.mode42c) return new (std::nothrow) CPtrF17Mode42CMltDevicePreparationParts;
-            return new (std::nothrow) CPtrF17MltDevicePreparationParts;
-        }
-        return new (std::nothrow) CPtrF17DevicePreparationParts;
-    }
-
-private:
-    bool label() const { return m_parts.store == F17Parts::Store::Label; }
-    const F17Parts& m_parts;
-};
 
 }   // namespace
 

@@ -1,10 +1,8 @@
 #include "posprinter/models/mobile/f25ii/CPtrF25IICtl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/devcore/CoreA.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelInfo.h"
-#include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIIO.h"
+#include "posprinter/models/mobile/f25ii/CPtrF25IIInstanceFactory.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IILabelOptions.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IILabelStateRealtime.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIPreparationParts.h"
@@ -22,78 +20,40 @@ using namespace plat::opos;
 
 constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026;
 
-// The family's parts by the class's part set; every other part is the common one.
-class CPtrF25IIInstanceFactory : public CPtrCommonInstanceFactory {
-public:
-    explicit CPtrF25IIInstanceFactory(const F17Parts& parts) : m_parts(parts) {}
-
-    CPtrBaseProperty* CreateProperty(CSoProperty* base) override
-    {
-        if (!base) return nullptr;
-        if (label()) return new (std::nothrow) CPtrF25IILabelAnkProperty(base);
-        if (multilingual()) return new (std::nothrow) CPtrF25IIMltProperty(base);
-        return new (std::nothrow) CPtrF25IIAnkProperty(base);
-    }
-    CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override
-    {
-        if (!property || !*property) return nullptr;
-        if (label()) return new (std::nothrow) CPtrF25IILabelRcmd(property);
-        return new (std::nothrow) CPtrF25IIRcmd(property);
-    }
-    CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override
-    {
-        if (!label()) return CPtrCommonInstanceFactory::CreateOptions(deviceKey, property);
-        if (!property || !*property) return nullptr;
-        return new (std::nothrow) CPtrF25IILabelOptions(deviceKey, property);
-    }
-    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
-                                 CPtrText** text) override
-    {
-        if (!label()) return CPtrCommonInstanceFactory::CreatePageMode(station, property, rcmd, text);
-        if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
-        return new (std::nothrow) CPtrF17LabelPageMode(station, property, rcmd, text);
-    }
-    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override
-    {
-        if (!property || !*property || !events || !control) return nullptr;
-        return devcore::MakeF17State(property, events, control);
-    }
-    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
-                     CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override
-    {
-        if (!property || !*property || !state || !*state || !rcmd || !*rcmd || !options || !events || !store ||
-            !*store)
-            return nullptr;
-        if (label()) return new (std::nothrow) CPtrF25IILabelIO(property, state, rcmd, options, events, store);
-        return new (std::nothrow) CPtrF25IIIO(property, state, rcmd, options, events, store);
-    }
-    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
-                             CPtrText** text) override
-    {
-        if (!label() || station != 0) return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
-        if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
-        return new (std::nothrow) CPtrF17LabelRotate(station, property, rcmd, text);
-    }
-    CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override
-    {
-        if (!label()) return CPtrCommonInstanceFactory::CreateInfo(property, rcmd, io);
-        if (!property || !*property || !rcmd || !*rcmd || !io) return nullptr;
-        return new (std::nothrow) CPtrF17LabelInfo(property, rcmd, io);
-    }
-    CPtrDevicePreparationParts* CreateDevicePreparationParts() override
-    {
-        if (label()) return new (std::nothrow) CPtrF25IILabelDevicePreparationParts;
-        if (multilingual()) return new (std::nothrow) CPtrF25IIMltDevicePreparationParts;
-        return new (std::nothrow) CPtrF25IIDevicePreparationParts;
-    }
-
-private:
-    bool label() const { return m_parts.store == F17Parts::Store::Label; }
-    bool multilingual() const { return m_parts.store == F17Parts::Store::Mlt; }
-    const F17Parts& m_parts;
-};
-
 }   // namespace
+
+CPtrBaseProperty* CPtrF25IIInstanceFactory::CreateProperty(CSoProperty* base)
+{
+    if (!base) return nullptr;
+    if (label()) return new (std::nothrow) CPtrF25IILabelAnkProperty(base);
+    if (multilingual()) return new (std::nothrow) CPtrF25IIMltProperty(base);
+    return new (std::nothrow) CPtrF25IIAnkProperty(base);
+}
+
+CPtrDevicePreparationParts* CPtrF25IIInstanceFactory::CreateDevicePreparationParts()
+{
+    if (label()) return new (std::nothrow) CPtrF25IILabelDevicePreparationParts;
+    if (multilingual()) return new (std::nothrow) CPtrF25IIMltDevicePreparationParts;
+    return new (std::nothrow) CPtrF25IIDevicePreparationParts;
+}
+
+CPtrCommonRcmd* CPtrF25IIInstanceFactory::NewRcmd(CPtrBaseProperty** property)
+{
+    if (label()) return new (std::nothrow) CPtrF25IILabelRcmd(property);
+    return new (std::nothrow) CPtrF25IIRcmd(property);
+}
+
+CPtrOptions* CPtrF25IIInstanceFactory::NewLabelOptions(const std::u16string& deviceKey, CPtrBaseProperty** property)
+{
+    return new (std::nothrow) CPtrF25IILabelOptions(deviceKey, property);
+}
+
+CPtrIO* CPtrF25IIInstanceFactory::NewIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
+                                        CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store)
+{
+    if (label()) return new (std::nothrow) CPtrF25IILabelIO(property, state, rcmd, options, events, store);
+    return new (std::nothrow) CPtrF25IIIO(property, state, rcmd, options, events, store);
+}
 
 LONG MapF25IIBatteryLevel(BYTE level, LONG bits)
 {

@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
+#include "posprinter/models/mobile/f47/CPtrF47InstanceFactory.h"
 #include "posprinter/models/mobile/f47/CPtrF47Options.h"
 #include "posprinter/models/mobile/f47/CPtrF47Parts.h"
 #include "posprinter/models/mobile/f47/CPtrF47PreparationParts.h"
@@ -38,71 +39,6 @@ LONG fail(LONG* ext, LONG result, LONG extended)
     *ext = extended;
     return result;
 }
-
-class CPtrF47InstanceFactory : public CPtrCommonInstanceFactory {
-public:
-    explicit CPtrF47InstanceFactory(const F17Parts& parts) : m_parts(parts) {}
-
-    CPtrBaseProperty* CreateProperty(CSoProperty* base) override
-    {
-        if (!base) return nullptr;
-        switch (m_parts.store) {
-        case F17Parts::Store::Ank: return new (std::nothrow) CPtrF47AnkProperty(base);
-        case F17Parts::Store::Mlt: return new (std::nothrow) CPtrF47MltProperty(base);
-        default: return new (std::nothrow) CPtrF47Property(base);
-        }
-    }
-    CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override
-    {
-        if (!property || !*property) return nullptr;
-        return new (std::nothrow) CPtrF47Rcmd(property);
-    }
-    CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override
-    {
-        if (!property || !*property) return nullptr;
-        return new (std::nothrow) CPtrF47Options(deviceKey, property);
-    }
-    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override
-    {
-        if (!property || !*property || !events || !control) return nullptr;
-        return devcore::MakeF17State(property, events, control);
-    }
-    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
-                     CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override
-    {
-        if (!property || !*property || !state || !*state || !rcmd || !*rcmd || !options || !events || !store ||
-            !*store)
-            return nullptr;
-        return new (std::nothrow) CPtrF47IO(property, state, rcmd, options, events, store);
-    }
-    CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd) override
-    {
-        if (!property || !*property || !rcmd || !*rcmd) return nullptr;
-        return new (std::nothrow) CPtrF47Transaction(station, property, rcmd);
-    }
-    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
-                             CPtrText** text) override
-    {
-        if (station != 0) return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
-        if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
-        return new (std::nothrow) CPtrF47Rotate(station, property, rcmd, text);
-    }
-    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
-                                 CPtrText** text) override
-    {
-        if (station != 0) return CPtrCommonInstanceFactory::CreatePageMode(station, property, rcmd, text);
-        if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
-        return new (std::nothrow) CPtrF47PageMode(station, property, rcmd, text);
-    }
-    CPtrDevicePreparationParts* CreateDevicePreparationParts() override
-    {
-        if (m_parts.store == F17Parts::Store::Mlt) return new (std::nothrow) CPtrF47MltDevicePreparationParts;
-        return new (std::nothrow) CPtrF47DevicePreparationParts;
-    }
-
-private:
-    const F17Parts& m_parts;
-};
 
 }   // namespace
 

@@ -1,20 +1,41 @@
-// The inkjet slip as a person uses it: the production module registered with regsvr, the logical
-// devices "G9444" and "G9555" imported with reg, devsim's QV-G9444U and QV-G9555U models, and
-// oposctl waiting for a form (the person puts it in when the printer waits for one), printing a line
-// on it and giving it back (the person takes it away once it is ejected). Without a form an
-// insertion with no time to wait times out.
+// The inkjet printers as a person uses them: the production module registered with regsvr, the
+// logical devices "G9444" and "G9555" imported with reg, devsim's QV-G9444U and QV-G9555U models, and
+// oposctl printing the first receipt twice (memory switch 1 written with one restart on the first
+// claim only), and waiting for a form (the person puts it in when the printer waits for one), printing a line
+// on it and giving it back (the person takes it away once it is ejected). The new form's notice,
+// which the port reads from the printer's status, has the slip's side set again before its first
+// line. Without a form an insertion with no time to wait times out.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 using posprinter::testing::kModule;
+using posprinter::testing::occurrences;
+
+// How devsim's log shows the slip line's text.
+constexpr char kSlipLineLogged[] = "Slip line";
 
 bool inked(const devsim::Bitmap& picture)
 {
     return std::any_of(picture.dots.begin(), picture.dots.end(), [](auto d) { return d != 0; });
+}
+
+// The bands of inked rows with blank rows between them: one for each printed line.
+int inkedBands(const devsim::Bitmap& picture)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < picture.height; ++y) {
+        bool ink = false;
+        for (int x = 0; x < picture.width && !ink; ++x) ink = picture.at(x, y) != 0;
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    return bands;
 }
 
 template <const char* Model> class SlipProcess : public posprinter::testing::DevsimInstallation {
@@ -87,6 +108,52 @@ protected:
         EXPECT_TRUE(plat::fileExists(out + "/slip-0001.png")) << Log();
         EXPECT_TRUE(inked(printer->lastSlipForm())) << "the slip line on the form\n" << Log();
     }
+    // A new form: the printer's status tells the port part of it (notice 1), so after the form was
+    // fed to its printing position the slip's side is set again (ESC = 1 and the print start)
+    // before the first line goes to the form; the insertion's own print start is the one before.
+    void SideSetAgainForANewForm(const std::string& logical)
+    {
+        FormInAndOut(logical);
+        const std::string log = Log();
+        const std::string side = "ESC = 01\nGS ( G 02 00 54 01\n";
+        const size_t fed = log.find("GS ( G 02 00 52");
+        ASSERT_NE(fed, std::string::npos) << log;
+        const size_t own = log.find(side, fed);
+        ASSERT_NE(own, std::string::npos) << "the insertion's print start\n" << log;
+        const size_t again = log.find(side, own + side.size());
+        ASSERT_NE(again, std::string::npos) << "the side set again\n" << log;
+        const size_t line = log.find(kSlipLineLogged, own);
+        ASSERT_NE(line, std::string::npos) << log;
+        EXPECT_LT(again, line) << "the side before the form's first line\n" << log;
+        EXPECT_EQ(occurrences(log, side), 2u) << log;
+        EXPECT_EQ(log.find("GS ( G: function not simulated"), std::string::npos) << "the print start is taken\n"
+                                                                              << log;
+    }
+    // The first receipt twice: the first claim writes memory switch 1 and waits out the one restart,
+    // the second writes nothing; both lines of each receipt carry ink.
+    void TwoReceipts(const std::string& logical)
+    {
+        Install(kModule, {{logical, Model}});
+        const std::vector<std::string> receipt = {"POSPrinter", logical, "claim",   "1000", "enable",
+                                                  "call",       "PrintNormal", "2", "Receipt line 1\\nTOTAL 12.34\\n",
+                                                  "call",       "CutPaper",    "90", "release", "close"};
+        const std::string switchWrite = "GS ( E 0A 00 03 01";
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(::testing::Message() << "run " << run);
+            std::vector<std::string> lines;
+            ASSERT_TRUE(oposctl(receipt, lines, OposctlExit::Success, 120000)) << joined(lines) << Log();
+            for (const char* call : {"claim", "call PrintNormal", "call CutPaper"})
+                EXPECT_NE(joined(lines).find(std::string(call) + " rc=0"), std::string::npos) << call << "\n"
+                                                                                               << joined(lines);
+            EXPECT_EQ(printer->restarts(), 1u) << Log();
+            EXPECT_EQ(occurrences(Log(), switchWrite), 1u) << Log();
+        }
+        const auto pages = printer->pages();
+        ASSERT_GE(pages.size(), 2u) << Log();
+        for (const auto& page : pages) EXPECT_GE(inkedBands(page.picture), 2) << "ink in both lines";
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(pages.front().picture, std::string(dir) + "/" + logical + "-receipt.png");
+    }
     void NoFormTimesOut(const std::string& logical)
     {
         Install(kModule, {{logical, Model}});
@@ -107,9 +174,12 @@ constexpr char kG9555[] = "QV-G9555U";
 using G9444SlipProcess = SlipProcess<kG9444>;
 using G9555SlipProcess = SlipProcess<kG9555>;
 
+TEST_F(G9444SlipProcess, TwoReceiptsTheSwitchWrittenOnce) { TwoReceipts("G9444"); }
+TEST_F(G9555SlipProcess, TwoReceiptsTheSwitchWrittenOnce) { TwoReceipts("G9555"); }
 TEST_F(G9444SlipProcess, AnInsertionEndsWithTheForm) { FormInserted("G9444"); }
 TEST_F(G9444SlipProcess, AFormInsertedPrintedAndTakenAway) { FormInAndOut("G9444"); }
 TEST_F(G9444SlipProcess, AnInsertionWithoutAFormTimesOut) { NoFormTimesOut("G9444"); }
+TEST_F(G9444SlipProcess, ANewFormHasItsSideSetAgainBeforeItsFirstLine) { SideSetAgainForANewForm("G9444"); }
 TEST_F(G9555SlipProcess, AnInsertionEndsWithTheForm) { FormInserted("G9555"); }
 TEST_F(G9555SlipProcess, AFormInsertedPrintedAndTakenAway) { FormInAndOut("G9555"); }
 TEST_F(G9555SlipProcess, AnInsertionWithoutAFormTimesOut) { NoFormTimesOut("G9555"); }

@@ -1,9 +1,13 @@
 // The mobile families' paper as a person prints on it: the production module registered with
 // regsvr, a logical device imported with reg for the device name on the simulated printer's port,
-// and the checks of oposctl's result lines.
+// and the checks of oposctl's result lines. MobilePaperFixture starts the printer first: the devsim
+// program with a person at its standard input, its out folder and log, and the logical device on it.
 #pragma once
 
 #include "posprinter/tests/DevsimInstallation.h"
+#include "posprinter/tests/PersonAtThePeeler.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -49,6 +53,27 @@ protected:
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
+};
+
+class MobilePaperFixture : public MobileProcessFixture {
+protected:
+    // devsim as model with its pictures and log in a new folder named after folder, a person at its
+    // input, and the logical device on its port. Call under ASSERT_NO_FATAL_FAILURE.
+    void StartPrinter(const std::string& folder, const std::string& logical, const std::string& model)
+    {
+        out = std::make_unique<plat::testing::TempFolder>(folder);
+        ASSERT_TRUE(person.start(devsim, model, out->path()));
+        Install(logical, model, devsim.port);
+        log = out->path() + "/commands.log";
+    }
+    std::string Out() const { return out->path(); }
+    std::string Commands() const { return plat::readFile(log).value_or(""); }
+
+    // Ended in the reverse order: the person's input, devsim, then the folder.
+    std::unique_ptr<plat::testing::TempFolder> out;
+    DevsimProgram devsim;
+    PersonAtThePeeler person;
+    std::string log;
 };
 
 }   // namespace posprinter::testing

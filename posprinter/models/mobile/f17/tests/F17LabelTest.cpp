@@ -7,7 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelInfo.h"
@@ -145,39 +145,7 @@ public:
     LONG ReadExtendedInfo(LONG*) override { return 0; }
 };
 
-class F17LayoutTest : public CompactClaimFixture<NoInfo, CPtrF17Ctl> {
-protected:
-    CPtrBaseProperty& Store() { return *control->GetProperty(); }
-    LONG Get(LONG id, LONG station = -1) { return Store().GetPropertyNumber(id, station, 1); }
-    void Set(LONG id, LONG value, LONG station = -1) { Store().SetPropertyNumber(id, value, station, 1); }
-    // A control of class Ctl claimed and enabled, the printer ready, the writes afresh.
-    template <class Ctl> Ctl& Enabled()
-    {
-        auto& c = Make<Ctl>();
-        LONG ext = 0;
-        EXPECT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
-        ReportReady(c);
-        iocore::fake::setStateItem(6, 0, 1);
-        Set(PIDX_DeviceEnabled, 1);
-        Set(PIDX_State, OPOS_S_IDLE);
-        c.StatePart()->EnableInitialized();
-        fake->clearWrites();
-        return c;
-    }
-    LONG Direct(CPtrCommonCtl& c, LONG command, LONG data, const std::u16string& in, LONG* ext,
-                std::u16string* out = nullptr, const std::string& reply = {})
-    {
-        BSTR text = SysAllocString(in.c_str());
-        LONG d = data;
-        const auto answer = [&] {
-            if (!reply.empty()) fake->emitData(reply);
-        };
-        const LONG r = Drive([&] { return c.DirectIO(command, &d, &text, ext); }, 20, answer).first;
-        if (out) *out = text ? std::u16string(text) : std::u16string();
-        SysFreeString(text);
-        return r;
-    }
-};
+class F17LayoutTest : public MobileControlFixture<NoInfo, CPtrF17Ctl> {};
 
 // FS ( L pL 0 0x21 kind "values;" GS W width.
 std::string layoutCommand(char kind, const std::string& values, int width)

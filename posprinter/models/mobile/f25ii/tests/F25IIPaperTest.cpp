@@ -7,28 +7,20 @@
 // On the label model the gap-label layout is set, the peel mode switched on and the label fed to
 // the peeler, where it waits until the person takes it.
 #include "posprinter/models/mobile/common/tests/MobileProcessFixture.h"
-#include "posprinter/tests/PersonAtThePeeler.h"
 
 #include <cstdlib>
 
 namespace {
 
-using posprinter::testing::DevsimProgram;
 using posprinter::testing::occurrences;
 using posprinter::testing::pageRowOf;
-using posprinter::testing::PersonAtThePeeler;
 
-class F25IIPaper : public posprinter::testing::MobileProcessFixture {};
+class F25IIPaper : public posprinter::testing::MobilePaperFixture {};
 
 TEST_F(F25IIPaper, ReceiptClaimCutAndBattery)
 {
-    plat::testing::TempFolder out("f25ii-receipt");
-    DevsimProgram devsim;
-    PersonAtThePeeler person;
-    ASSERT_TRUE(person.start(devsim, "QV-F25IIB", out.path()));
+    ASSERT_NO_FATAL_FAILURE(StartPrinter("f25ii-receipt", "F25II", "QV-F25IIB"));
     ASSERT_TRUE(person.say("battery 3 1", "devsim battery 3 charging"));
-    Install("F25II", "QV-F25IIB", devsim.port);
-    const std::string log = out.path() + "/commands.log";
     std::vector<std::string> lines;
     ASSERT_TRUE(oposctl({"POSPrinter", "F25II", "claim", "1000", "enable", "call", "PrintNormal", "2",
                          "Receipt line 1\\nTOTAL 12.34\\n", "call", "CutPaper", "90", "call", "DirectIO", "1100",
@@ -53,7 +45,7 @@ TEST_F(F25IIPaper, ReceiptClaimCutAndBattery)
     EXPECT_EQ(commands.find("GS ( E 03 00 01 49 4E", setting), std::string::npos) << "no paper index written\n"
                                                                                  << commands;
     EXPECT_EQ(occurrences(commands, "-- restart"), 1u) << commands;
-    const auto page = devsim::readPng(out.path() + "/page-0001.png");
+    const auto page = devsim::readPng(Out() + "/page-0001.png");
     ASSERT_TRUE(page) << "the cut ends the receipt\n" << commands;
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, plat::format("%s/f25ii-receipt.png", dir));
@@ -77,12 +69,7 @@ TEST_F(F25IIPaper, ReceiptClaimCutAndBattery)
 
 TEST_F(F25IIPaper, LabelWaitsAtThePeelerUntilTaken)
 {
-    plat::testing::TempFolder out("f25ii-label");
-    DevsimProgram devsim;
-    PersonAtThePeeler person;
-    ASSERT_TRUE(person.start(devsim, "QV-F25IIPEELERB", out.path()));
-    Install("F25IIL", "QV-F25IIPEELERB", devsim.port);
-    const std::string log = out.path() + "/commands.log";
+    ASSERT_NO_FATAL_FAILURE(StartPrinter("f25ii-label", "F25IIL", "QV-F25IIPEELERB"));
     std::vector<std::string> lines;
     plat::testing::OposctlProcess app =
         startOposctl({"POSPrinter", "F25IIL", "claim", "1000", "enable", "set", "MapMode", "4", "call", "DirectIO",
@@ -99,7 +86,7 @@ TEST_F(F25IIPaper, LabelWaitsAtThePeelerUntilTaken)
     const size_t waits = commands.find("-- label waits to be taken"), taken = commands.find("-- label taken");
     ASSERT_NE(taken, std::string::npos) << commands;
     EXPECT_LT(waits, taken) << commands;
-    const auto page = devsim::readPng(out.path() + "/page-0001.png");
+    const auto page = devsim::readPng(Out() + "/page-0001.png");
     ASSERT_TRUE(page) << "the label is its own picture\n" << commands;
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, plat::format("%s/f25ii-label.png", dir));

@@ -4,10 +4,11 @@
 // to the common control (DirectIO 700, MarkFeed).
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IICtl.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIIO.h"
+#include "posprinter/models/mobile/f25ii/CPtrF25IIInstanceFactory.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIPreparationParts.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIProperty.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIRcmd.h"
@@ -36,81 +37,11 @@ const std::string kSwitchRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 
 const std::string kUserSettingRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
 const std::string kNul(1, '\0');
 
-class FixedInfo : public CPtrBaseInfo {
-public:
-    LONG model = 144, item8 = 0, cutter = 1;
-    std::string maker = "TALVO";
-    LONG ReadPrinterInfo(LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG GetInfoString(LONG type, std::string& text) override
-    {
-        text = type == 10 ? maker : std::string();
-        return 0;
-    }
-    LONG GetInfoNumber(LONG type, LONG* value) override
-    {
-        *value = type == 1 ? model : type == 8 ? item8 : type == 3 ? cutter : 0;
-        return 0;
-    }
-    LONG ReadExtendedInfo(LONG*) override { return 0; }
-};
+using FixedInfo = MobileInfo<144, 1>;
 
-class F25IIControlTest : public CompactClaimFixture<FixedInfo, CPtrCommonCtl> {
-protected:
-    CPtrBaseProperty& Store() { return *control->GetProperty(); }
-    LONG Get(LONG id, LONG station = -1) { return Store().GetPropertyNumber(id, station, 1); }
-    void Set(LONG id, LONG value, LONG station = -1) { Store().SetPropertyNumber(id, value, station, 1); }
-    template <class Ctl> Ctl& Enabled()
-    {
-        auto& c = Make<Ctl>();
-        LONG ext = 0;
-        EXPECT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
-        ReportReady(c);
-        iocore::fake::setStateItem(6, 0, 1);
-        Set(PIDX_DeviceEnabled, 1);
-        Set(PIDX_State, OPOS_S_IDLE);
-        c.StatePart()->EnableInitialized();
-        fake->clearWrites();
-        return c;
-    }
-    LONG Direct(CPtrCommonCtl& c, LONG command, LONG* data, const std::u16string& in, LONG* ext,
-                const std::string& reply = {})
-    {
-        BSTR text = SysAllocString(in.c_str());
-        const auto answer = [&] {
-            if (!reply.empty()) fake->emitData(reply);
-        };
-        const LONG r = Drive([&] { return c.DirectIO(command, data, &text, ext); }, 20, answer).first;
-        SysFreeString(text);
-        return r;
-    }
-};
+class F25IIControlTest : public MobileControlFixture<FixedInfo> {};
 
 constexpr LONG kTransaction = 11;
-
-// A leaf with its device-preparation parts wired as the enabling wires them.
-template <class Leaf> class WithParts : public Leaf {
-public:
-    using Leaf::Leaf;
-    CPtrDevicePreparationParts& WiredParts()
-    {
-        this->m_preparationParts->SetParts(this->m_state, this->m_statistics, this->m_property, this->m_options,
-                                           this->m_rcmd, this->PrinterInfo(), this->StoredImagesPart(), this->m_io,
-                                           this->m_async, this->m_registeredBitmaps);
-        this->m_preparationParts->SetDeviceName(this->m_deviceName);
-        return *this->m_preparationParts;
-    }
-};
-
-std::u16string lower(std::u16string name)
-{
-    for (char16_t& ch : name)
-        if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-    return name;
-}
 
 }   // namespace
 
@@ -138,7 +69,7 @@ TEST(F25IIClasses, EveryDeviceNameToItsClassMakerAndPreparation)
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::encode(CP_ACP, row.name));
         EXPECT_STREQ(ClassForDeviceName(kF25IIFamily, row.name), row.className);
-        EXPECT_STREQ(ClassForDeviceName(kF25IIFamily, lower(row.name)), row.className) << "any letter case";
+        EXPECT_STREQ(ClassForDeviceName(kF25IIFamily, lowerAscii(row.name)), row.className) << "any letter case";
         EXPECT_NE(MakerForClass(row.className), nullptr);
         std::unique_ptr<::CDevicePreparation> made(CreateF25IIDevicePreparation(row.name));
         ASSERT_NE(made, nullptr);
@@ -429,8 +360,9 @@ TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
 
 // The claim's steps in their order on a QV-F25IIB whose memory switch 8 is off: the F17
 // initialisation and the battery request, the switch read, its write with the printer's restart,
-// then the user setting read (not exclusive); no paper-index bytes. Reply '3' with option 5 absent
-// gives the paper index 1.
+// then the user setting read (not exclusive; its record an internal output on the station the port
+// part chooses that waits for the send and a reply); no paper-index bytes. Reply '3' with
+// option 5 absent gives the paper index 1.
 TEST_F(F25IIControlTest, ClaimStepsInTheirOrder)
 {
     const std::string initialise =
@@ -439,7 +371,7 @@ TEST_F(F25IIControlTest, ClaimStepsInTheirOrder)
                                                    0x0A, 0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32,
                                                    0x32, 0x31, 0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55,
                                                    0x54});
-    auto& c = Make<CPtrF25IICtl>();
+    auto& c = Make<RecordedLeaf<CPtrF25IICtl, CPtrF25IIInstanceFactory, CPtrF25IIIO>>();
     LONG ext = 0;
     ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
     ReportReady(c);
@@ -463,6 +395,9 @@ TEST_F(F25IIControlTest, ClaimStepsInTheirOrder)
     const auto calls = iocore::fake::outputCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_FALSE(calls.back().exclusive) << "the setting read without exclusive use";
+    const PTR_DATA_INFO settingRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
+    EXPECT_EQ(c.Port().RecordsOf(kUserSettingRequest), std::vector<PTR_DATA_INFO>{settingRecord});
+    EXPECT_EQ(c.Port().Records().back().bytes, kUserSettingRequest) << "no output after the setting read";
     EXPECT_EQ(Get(0x40004, 0), 432) << "paper index 1";
 }
 
@@ -511,7 +446,7 @@ TEST_F(F25IIControlTest, ClaimStepsFailWithoutTheirAnswers)
 // The preparation parts read and apply the setting the same way.
 TEST_F(F25IIControlTest, PreparationPartsReadTheUserSetting)
 {
-    auto& c = Enabled<WithParts<CPtrF25IICtl>>();
+    auto& c = Enabled<RecordedLeaf<CPtrF25IICtl, CPtrF25IIInstanceFactory, CPtrF25IIIO>>();
     CPtrDevicePreparationParts* parts = &c.WiredParts();
     EXPECT_EQ(typeid(*parts), typeid(CPtrF25IIDevicePreparationParts));
     Set(0x4002A, 1, 0);
@@ -525,6 +460,8 @@ TEST_F(F25IIControlTest, PreparationPartsReadTheUserSetting)
     EXPECT_EQ(Get(0x40004, 0), 432) << "paper index 1";
     ASSERT_EQ(fake->writes().size(), 1u);
     EXPECT_EQ(fake->writes()[0], kUserSettingRequest);
+    const PTR_DATA_INFO settingRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
+    EXPECT_EQ(c.Port().RecordsOf(kUserSettingRequest), std::vector<PTR_DATA_INFO>{settingRecord});
 }
 
 // No paper layout: 700 and 701 are the common dispatcher's, MarkFeed the common one.

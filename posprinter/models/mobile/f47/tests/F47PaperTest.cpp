@@ -4,27 +4,19 @@
 // to the cutter is not offered; the buzzer takes the patterns up to ':' only. The first claim writes
 // memory switch 8 and waits out the restart; the second writes no switch.
 #include "posprinter/models/mobile/common/tests/MobileProcessFixture.h"
-#include "posprinter/tests/PersonAtThePeeler.h"
 
 #include <cstdlib>
 
 namespace {
 
-using posprinter::testing::DevsimProgram;
 using posprinter::testing::occurrences;
 using posprinter::testing::pageRowOf;
-using posprinter::testing::PersonAtThePeeler;
 
-class F47Paper : public posprinter::testing::MobileProcessFixture {};
+class F47Paper : public posprinter::testing::MobilePaperFixture {};
 
 TEST_F(F47Paper, LayoutsMarkFeedAndBuzzer)
 {
-    plat::testing::TempFolder out("f47-receipt");
-    DevsimProgram devsim;
-    PersonAtThePeeler person;
-    ASSERT_TRUE(person.start(devsim, "QV-F47B", out.path()));
-    Install("F47", "QV-F47B", devsim.port);
-    const std::string log = out.path() + "/commands.log";
+    ASSERT_NO_FATAL_FAILURE(StartPrinter("f47-receipt", "F47", "QV-F47B"));
     std::vector<std::string> lines;
     ASSERT_TRUE(oposctl({"POSPrinter", "F47", "claim", "1000", "enable", "set", "MapMode", "4", "call", "DirectIO",
                          "700", "@0", "@s:48,0,0,0,0,0,5800", "call", "DirectIO", "700", "@0",
@@ -59,7 +51,7 @@ TEST_F(F47Paper, LayoutsMarkFeedAndBuzzer)
     EXPECT_EQ(commands.find("FS ( L 02 00 42 31"), std::string::npos) << "no feed to the cutter\n" << commands;
     EXPECT_EQ(occurrences(commands, "ESC ( A"), 1u) << "one pattern sounded\n" << commands;
     EXPECT_NE(commands.find("ESC ( A 04 00 30 3A 01 0A"), std::string::npos) << commands;
-    const auto page = devsim::readPng(out.path() + "/page-0001.png");
+    const auto page = devsim::readPng(Out() + "/page-0001.png");
     ASSERT_TRUE(page) << "the form ends at the mark\n" << commands;
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, plat::format("%s/f47-form.png", dir));

@@ -4,9 +4,10 @@
 // the battery tables, option 1038, the claim's settings check and the layout sent again.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter/models/mobile/f47/CDevicePreparationF47.h"
 #include "posprinter/models/mobile/f47/CPtrF47Ctl.h"
+#include "posprinter/models/mobile/f47/CPtrF47InstanceFactory.h"
 #include "posprinter/models/mobile/f47/CPtrF47Parts.h"
 #include "posprinter/models/mobile/f47/CPtrF47PreparationParts.h"
 #include "posprinter/models/mobile/f47/CPtrF47Property.h"
@@ -36,85 +37,15 @@ constexpr LONG kMapMode = 8013, kCapRecMarkFeed = 8554, kCapRecPapercut = 8526;
 const std::string kNul(1, '\0');
 const std::string kSwitchRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
 
-class FixedInfo : public CPtrBaseInfo {
-public:
-    LONG model = 151, item8 = 0;
-    std::string maker = "TALVO";
-    LONG ReadPrinterInfo(LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG GetInfoString(LONG type, std::string& text) override
-    {
-        text = type == 10 ? maker : std::string();
-        return 0;
-    }
-    LONG GetInfoNumber(LONG type, LONG* value) override
-    {
-        *value = type == 1 ? model : type == 8 ? item8 : 0;
-        return 0;
-    }
-    LONG ReadExtendedInfo(LONG*) override { return 0; }
-};
+using FixedInfo = MobileInfo<151, 0>;
 
-// A leaf with its device-preparation parts wired as the enabling wires them.
-template <class Leaf> class WithParts : public Leaf {
-public:
-    using Leaf::Leaf;
-    CPtrF47DevicePreparationParts& WiredParts()
-    {
-        this->m_preparationParts->SetParts(this->m_state, this->m_statistics, this->m_property, this->m_options,
-                                           this->m_rcmd, this->PrinterInfo(), this->StoredImagesPart(), this->m_io,
-                                           this->m_async, this->m_registeredBitmaps);
-        this->m_preparationParts->SetDeviceName(this->m_deviceName);
-        return dynamic_cast<CPtrF47DevicePreparationParts&>(*this->m_preparationParts);
-    }
-};
-
-class F47ControlTest : public CompactClaimFixture<FixedInfo, CPtrCommonCtl> {
-protected:
-    CPtrBaseProperty& Store() { return *control->GetProperty(); }
-    LONG Get(LONG id, LONG station = -1) { return Store().GetPropertyNumber(id, station, 1); }
-    void Set(LONG id, LONG value, LONG station = -1) { Store().SetPropertyNumber(id, value, station, 1); }
-    template <class Ctl> Ctl& Enabled()
-    {
-        auto& c = Make<Ctl>();
-        LONG ext = 0;
-        EXPECT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
-        ReportReady(c);
-        iocore::fake::setStateItem(6, 0, 1);
-        Set(PIDX_DeviceEnabled, 1);
-        Set(PIDX_State, OPOS_S_IDLE);
-        c.StatePart()->EnableInitialized();
-        fake->clearWrites();
-        return c;
-    }
-    LONG Direct(CPtrCommonCtl& c, LONG command, LONG* data, const std::u16string& in, LONG* ext,
-                const std::string& reply = {})
-    {
-        BSTR text = SysAllocString(in.c_str());
-        const auto answer = [&] {
-            if (!reply.empty()) fake->emitData(reply);
-        };
-        const LONG r = Drive([&] { return c.DirectIO(command, data, &text, ext); }, 20, answer).first;
-        SysFreeString(text);
-        return r;
-    }
-};
+class F47ControlTest : public MobileControlFixture<FixedInfo> {};
 
 // FS ( L pL 0 0x21 kind "values;" GS W 384.
 std::string layoutCommand(char kind, const std::string& values)
 {
     return str({0x1C, 0x28, 0x4C, static_cast<int>(values.size() + 2), 0x00, 0x21, kind}) + values +
         str({0x1D, 0x57, 0x80, 0x01});
-}
-
-std::u16string lower(std::u16string name)
-{
-    for (char16_t& ch : name)
-        if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-    return name;
 }
 
 }   // namespace
@@ -133,7 +64,7 @@ TEST(F47Classes, EveryDeviceNameToItsClassMakerAndPreparation)
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::encode(CP_ACP, row.name));
         EXPECT_STREQ(ClassForDeviceName(kF47Family, row.name), row.className);
-        EXPECT_STREQ(ClassForDeviceName(kF47Family, lower(row.name)), row.className) << "any letter case";
+        EXPECT_STREQ(ClassForDeviceName(kF47Family, lowerAscii(row.name)), row.className) << "any letter case";
         EXPECT_NE(MakerForClass(row.className), nullptr);
         std::unique_ptr<::CDevicePreparation> made(CreateF47DevicePreparation(row.name));
         ASSERT_NE(made, nullptr);
@@ -554,23 +485,30 @@ TEST_F(F47ControlTest, NoRestartAfterTheSwitchWrite)
     EXPECT_GE(took, 10000u);
 }
 
-// After DirectIO 700 the set-up and the preparation parts' initialisation send the layout again.
+// After DirectIO 700 the set-up and the preparation parts' initialisation send the layout again,
+// each as an internal output for no station that checks the error and the condition and waits for
+// the print.
 TEST_F(F47ControlTest, LayoutSentAgainBySetupAndThePreparation)
 {
-    auto& c = Enabled<WithParts<CPtrF47AnkCtl>>();
-    CPtrF47DevicePreparationParts& parts = c.WiredParts();
+    auto& c = Enabled<RecordedLeaf<CPtrF47AnkCtl, CPtrF47InstanceFactory, CPtrF47IO>>();
+    auto& parts = dynamic_cast<CPtrF47DevicePreparationParts&>(c.WiredParts());
     Set(kMapMode, 4);
     LONG data = 0, ext = -1;
     ASSERT_EQ(Direct(c, 700, &data, u"51,3000,400,0,0,0,5800", &ext), OPOS_SUCCESS);
     const std::string layout = layoutCommand('3', "300;40;0;0;0;580;");
+    const PTR_DATA_INFO againRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
     fake->clearWrites();
+    c.Port().ClearRecords();
     EXPECT_EQ(Drive([&] { return c.SetupDevice(&ext); }).first, OPOS_SUCCESS) << ext;
     ASSERT_FALSE(fake->writes().empty());
     EXPECT_EQ(fake->writes().back(), layout);
+    EXPECT_EQ(c.Port().RecordsOf(layout), std::vector<PTR_DATA_INFO>{againRecord}) << "by the set-up";
     fake->clearWrites();
+    c.Port().ClearRecords();
     EXPECT_EQ(Drive([&] { return parts.InitializeDevice(&ext); }).first, OPOS_SUCCESS) << ext;
     ASSERT_FALSE(fake->writes().empty());
     EXPECT_EQ(fake->writes().back(), layout);
+    EXPECT_EQ(c.Port().RecordsOf(layout), std::vector<PTR_DATA_INFO>{againRecord}) << "by the preparation";
 }
 
 // The page's state: the font with every text, letter quality only when the page starts afresh,
