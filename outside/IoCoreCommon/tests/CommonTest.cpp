@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <cstdlib>
 #include <mutex>
 #include <sys/stat.h>
@@ -52,27 +54,26 @@ template <typename P> bool eventually(P pred)
 
 struct Recorder : iocore::Connection::Receiver {
     std::mutex mutex;
+    std::condition_variable changed;
     std::string data;
     std::vector<LONG> power;
     void connectionData(const BYTE* d, size_t n) override
     {
         std::lock_guard<std::mutex> l(mutex);
         data.append(reinterpret_cast<const char*>(d), n);
+        changed.notify_all();
     }
     void connectionPower(LONG state) override
     {
         std::lock_guard<std::mutex> l(mutex);
         power.push_back(state);
+        changed.notify_all();
     }
-    std::string got()
+    // Waits (at most a minute) until what came holds `enough`.
+    bool waitFor(const std::function<bool(const std::string& data, const std::vector<LONG>& power)>& enough)
     {
-        std::lock_guard<std::mutex> l(mutex);
-        return data;
-    }
-    std::vector<LONG> powers()
-    {
-        std::lock_guard<std::mutex> l(mutex);
-        return power;
+        std::unique_lock<std::mutex> l(mutex);
+        return changed.wait_for(l, std::chrono::minutes(1), [&] { return enough(data, power); });
     }
 };
 
@@ -184,7 +185,9 @@ TEST(Connection, OneConnectionPerPrinterReachesEveryReceiver)
     Root root;
     plat::ScaledClock clock(20.0);
     plat::ScopedClock scope(clock);
-    auto fake = iocore::fake::FakePrinter::get(u"shared");
+    // A printer of its own each run: the fake's open count stays with its name.
+    static int run = 0;
+    auto fake = iocore::fake::FakePrinter::get(u"shared " + plat::toUtf16(std::to_string(++run)));
     auto a = iocore::Connection::acquire(fake->makeLink());
     auto b = iocore::Connection::acquire(fake->makeLink());
     ASSERT_EQ(a.get(), b.get());
@@ -192,21 +195,24 @@ TEST(Connection, OneConnectionPerPrinterReachesEveryReceiver)
     ASSERT_EQ(b->open(), OPOS_SUCCESS);
     EXPECT_EQ(fake->opens(), 1u);
     Recorder ra, rb;
+    const auto bytes = [](size_t n) { return [n](const std::string& d, const std::vector<LONG>&) { return d.size() == n; }; };
+    const auto powers = [](std::vector<LONG> want) {
+        return [want](const std::string&, const std::vector<LONG>& p) { return p == want; };
+    };
     fake->emitData(std::string("\x14\x00\x00\x00", 4));
     a->subscribe(&ra);
-    ASSERT_TRUE(eventually([&] { return ra.got().size() == 4; }))
-        << "input before the first receiver is kept";
+    ASSERT_TRUE(ra.waitFor(bytes(4))) << "input before the first receiver is kept";
     b->subscribe(&rb);
     fake->emitData(std::string("\x16\x00\x00\x00", 4));
-    ASSERT_TRUE(eventually([&] { return ra.got().size() == 8 && rb.got().size() == 4; }));
+    ASSERT_TRUE(ra.waitFor(bytes(8)));
+    ASSERT_TRUE(rb.waitFor(bytes(4)));
     fake->setReachable(false);
-    ASSERT_TRUE(eventually(
-        [&] { return ra.powers() == std::vector<LONG>{2} && rb.powers() == std::vector<LONG>{2}; }));
+    ASSERT_TRUE(ra.waitFor(powers({2})));
+    ASSERT_TRUE(rb.waitFor(powers({2})));
     EXPECT_EQ(a->write(reinterpret_cast<const BYTE*>("x"), 1), std::vector<LONG>{1});
     fake->setReachable(true);
-    ASSERT_TRUE(eventually([&] {
-        return ra.powers() == std::vector<LONG>({2, 0}) && rb.powers() == std::vector<LONG>({2, 0});
-    }));
+    ASSERT_TRUE(ra.waitFor(powers({2, 0})));
+    ASSERT_TRUE(rb.waitFor(powers({2, 0})));
     EXPECT_EQ(a->write(reinterpret_cast<const BYTE*>("x"), 1), std::vector<LONG>{0});
     a->unsubscribe(&ra);
     b->unsubscribe(&rb);
