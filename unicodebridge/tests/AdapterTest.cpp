@@ -69,6 +69,7 @@ public:
         script = access();
         *script = PrinterScript{};
         device(u"C47IIU");
+        setString(u"ModelName", u"QV-C47II");
     }
     void TearDown() override
     {
@@ -364,6 +365,7 @@ TEST_F(Conversions, TurnTextIntoPrinterBytes)
     for (const Conversion& c : cases) {
         SCOPED_TRACE(c.what);
         *script = PrinterScript{};
+        plat::regDeleteTree(HKEY_LOCAL_MACHINE, kDevices);
         device(u"C47IIU");
         setString(u"ModelName", u"QV-C47II");
         if (c.arrange) c.arrange(*this, *script);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ struct Devsim {
     {
         plat::ProcessOptions o;
         o.captureOutput = true;
-        process = plat::startProcess(kBin + "/devsim", {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out}, o);
+        process = plat::startProcess(kBin + "/devsim", {"--model", "QV-C47II", "--listen", "127.0.0.1:0", "--out", out}, o);
         if (!process) return false;
         const std::string marker = "listening on 127.0.0.1:";
         return plat::testing::eventually([&] {
@@ -98,6 +99,7 @@ TEST_F(Receipt, UnicodeTextPrintsInThePrintersPages)
         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
         "\"GroupID\"=\"Ptrs_E\"\r\n"
         "\"InternalVersion\"=dword:001e8480\r\n"
+        "\"ClaimSetup\"=dword:00000001\r\n"
         "\"Unicode\"=dword:00000001\r\n\r\n",
         devsim.port);
     ASSERT_TRUE(plat::writeFileAtomic(at("device.reg"), reg));
@@ -122,8 +124,12 @@ TEST_F(Receipt, UnicodeTextPrintsInThePrintersPages)
     EXPECT_TRUE(binaryConversion) << run.text();
 
     // What a printer makes of the converted bytes, fed to one in this process.
-    const std::string bytes = "Caf\x1bt\x00\x82 5,00 \x1bt\x13\xd5\n\x1bt\x00";
-    auto reference = devsim::Printer::create("RC80T");
+    using namespace std::string_literals;
+    const std::string bytes = "\x43\x61\x66\x1b\x74\x00\x82\x20\x35\x2c\x30\x30\x20\x1b\x74\x13\xd5\x0a\x1b\x74\x00"s;
+    devsim::Options options;
+    options.outFolder = at("reference");
+    std::filesystem::create_directories(options.outFolder);
+    auto reference = devsim::Printer::create("QV-C47II", options);
     ASSERT_TRUE(reference);
     reference->receive(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const std::vector<std::string> expected = reference->commandLog();
@@ -156,6 +162,7 @@ TEST_F(Receipt, UnicodeTextPrintsInThePrintersPages)
     ink.dots.assign(line.dots.begin() + static_cast<std::ptrdiff_t>(top) * line.width,
                     line.dots.begin() + static_cast<std::ptrdiff_t>(bottom + 1) * line.width);
     EXPECT_GE(rowOf(*page, ink), 0);
+
 }
 
 }   // namespace
