@@ -338,6 +338,14 @@ void CUnicodeBridgeCtl::notice(Method method, BSTR s)
 LONG CUnicodeBridgeCtl::convertAndCall(Method method, LONG first, std::initializer_list<BSTR> texts)
 {
     if (!m_so) return OPOS_E_CLOSED;
+    int name = kPrintNormal;
+    switch (method) {
+    case Method::PrintNormal: name = kPrintNormal; break;
+    case Method::PrintTwoNormal: name = kPrintTwoNormal; break;
+    case Method::PrintImmediate: name = kPrintImmediate; break;
+    case Method::SetLogo: name = kSetLogo; break;
+    }
+    if (!m_resolved[static_cast<size_t>(name)]) return plantIllegal();
     restoreBinaryConversion();
     const std::vector<BSTR> in(texts);
     std::vector<std::u16string_view> views;
@@ -402,14 +410,6 @@ LONG CUnicodeBridgeCtl::convertAndCall(Method method, LONG first, std::initializ
     args.emplace_back(first);
     for (size_t i = 0; i < in.size(); ++i)
         args.push_back(out[i] ? CallArg(std::u16string_view(*out[i])) : CallArg::bstr(in[i]));
-    int name = kPrintNormal;
-    switch (method) {
-    case Method::PrintNormal: name = kPrintNormal; break;
-    case Method::PrintTwoNormal: name = kPrintTwoNormal; break;
-    case Method::PrintImmediate: name = kPrintImmediate; break;
-    case Method::SetLogo: name = kSetLogo; break;
-    }
-    if (!m_resolved[static_cast<size_t>(name)]) return plantIllegal();
     plat::com::Variant r;
     if (FAILED(plat::com::invoke(m_so, m_ids[static_cast<size_t>(name)], std::span<const CallArg>(args), &r)))
         return OPOS_E_FAILURE;
