@@ -3,10 +3,14 @@
 // object's attach rules on logical devices of the registry.
 #include "portrelay/CPortStandard.h"
 #include "portrelay/RelayKey.h"
+#include "portrelay/UsbProbe.h"
+#include "posshared/UsbIdentity.h"
 
 #include "platform/base/Module.h"
+#include "platform/base/File.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/devices/Devices.h"
 #include "platform/registry/Registry.h"
 #include "platform/svc/Service.h"
 #include "platform/testing/PlatformTesting.h"
@@ -225,6 +229,88 @@ TEST_F(StandardPort, SerialClientsShareTheFirstOnesSettings)
     std::uint32_t third = 0;
     EXPECT_EQ(port.Attach("POSPrinter\\Absent", &third), PORT_E_SETTINGS);
     EXPECT_EQ(port.Attach(nullptr, &third), PORT_E_ARGUMENT);
+}
+
+class UsbProbe : public Relay {
+protected:
+    plat::devices::SimulatedDevice printer(const std::string& serial, const std::string& model, bool opens = true)
+    {
+        plat::devices::SimulatedDevice d;
+        d.vendorId = posshared::usb::kVendorId;
+        d.productId = posshared::usb::kPrinterProductId;
+        d.serial = serial;
+        d.interfaceClass = GUID_DEVINTERFACE_USBPRINT;
+        d.dataPath = at("dev-" + serial);
+        if (opens) {
+            EXPECT_TRUE(plat::writeFileAtomic(d.dataPath, ""));
+        }
+        d.deviceId = "MFG:TALVO;MDL:" + model + ";CMD:ESC/POS;";
+        return d;
+    }
+    plat::devices::SimulatedDevice board(const std::string& serial, const std::u16string& model)
+    {
+        plat::devices::SimulatedDevice d;
+        d.vendorId = posshared::usb::kVendorId;
+        d.productId = posshared::usb::kBoardProductId;
+        d.serial = serial;
+        d.interfaceClass = posshared::usb::kVendorClass;
+        d.dataPath = at("dev-" + serial);
+        EXPECT_TRUE(plat::writeFileAtomic(d.dataPath, ""));
+        d.strings = std::string(4, '\0') + std::string("\x04\x03\x09\x04", 4) + plat::devices::stringDescriptor(model);
+        return d;
+    }
+    static constexpr char16_t kList[] = u"Software\\TALVO\\OPOS\\USBPortListForNonHLK";
+    std::optional<DWORD> recorded(const std::u16string& port) const
+    {
+        return plat::regGetDword(HKEY_LOCAL_MACHINE, std::u16string(kList) + u"\\" + port, u"USBClassType");
+    }
+};
+
+TEST_F(UsbProbe, FindsThePrinterByItsModel)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kList, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), 0);
+    RegCloseKey(key);
+    device(u"POSPrinter\\QV-N576", u"USB1");
+    // One that cannot be opened is skipped; of two that match, the one listed last is taken.
+    const auto gone = printer("A0", "QV-N613", false);
+    const auto first = printer("A1", "QV-N613");
+    const auto other = printer("A2", "QV-C47II");
+    const auto last = printer("A3", "QV-N613");
+    for (const auto& d : {gone, first, other, last}) ASSERT_TRUE(plat::devices::plugSimulated(d));
+    EXPECT_EQ(CreateFileW(plat::devices::interfacePath(gone).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                          OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(portrelay::probeUsb("POSPrinter\\QV-N576"), plat::devices::interfacePath(last));
+    EXPECT_EQ(recorded(u"USB1"), std::optional<DWORD>(1));
+    EXPECT_EQ(portrelay::readClassFlag("POSPrinter\\QV-N576"), 1);
+    // No record for a port: 1.
+    device(u"POSPrinter\\QV-C47II", u"USB2");
+    EXPECT_EQ(portrelay::readClassFlag("POSPrinter\\QV-C47II"), 1);
+    for (const auto& d : {gone, first, other, last}) plat::devices::unplugSimulated(d);
+
+    // Only a board: its path all the same when its model holds "TALVO YQ-N", recorded as 0.
+    const auto b = board("B1", u"TALVO YQ-N20");
+    ASSERT_TRUE(plat::devices::plugSimulated(b));
+    EXPECT_EQ(portrelay::probeUsb("POSPrinter\\QV-C47II"), plat::devices::interfacePath(b));
+    EXPECT_EQ(recorded(u"USB2"), std::optional<DWORD>(0));
+    EXPECT_EQ(portrelay::readClassFlag("POSPrinter\\QV-C47II"), 0);
+    plat::devices::unplugSimulated(b);
+    EXPECT_EQ(portrelay::probeUsb("POSPrinter\\QV-C47II"), u"");
+}
+
+TEST(UsbModels, MatchUpToTheirFirstDigits)
+{
+    struct Case {
+        const char16_t* reported;
+        const char* device;
+        bool matches;
+    } cases[] = {
+        {u"QV-N613", "POSPrinter\\QV-N576", true},   {u"QV-N576", "POSPrinter\\QV-N613", false},
+        {u"QV-C46V", "POSPrinter\\QV-C46II", true},  {u"QV-C47II", "POSPrinter\\QV-C46II", false},
+        {u"TALVO KD-Q20", "LineDisplay\\KD-Q2", false}, {u"QV-F17", "POSPrinter\\QV-F17", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(portrelay::modelMatches(c.reported, c.device), c.matches) << c.device;
 }
 
 }   // namespace
