@@ -1,5 +1,11 @@
 #include "portrelay/CPortStandard.h"
 
+#include "portrelay/PortWorker.h"
+#include "portrelay/UsbProbe.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Sync.h"
+
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
 
@@ -136,14 +142,79 @@ int readSerialSettings(const std::string& device, SerialSettings& out)
     return PORT_OK;
 }
 
-CPortStandard::~CPortStandard() { ClosePort(); }
+CPortStandard::CPortStandard(std::string relayFolder)
+    : m_relayFolder(std::move(relayFolder)), m_worker(std::make_unique<CPortIO>()),
+      m_queueEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{}
+
+CPortStandard::~CPortStandard()
+{
+    if (m_initialised) ClosePort();
+    {
+        std::lock_guard guard(m_queueLock);
+        m_queue.clear();
+        m_queuedBytes = 0;
+    }
+    m_worker.reset();
+    if (m_queueEvent) CloseHandle(m_queueEvent);
+}
 
 int CPortStandard::Initialise(CPortDllEvents* events)
 {
     if (!events || m_initialised) return PORT_E_ARGUMENT;
+    if (!m_queueEvent || !m_worker->Initialise(this, events)) return PORT_E_RESOURCE;
     m_events = events;
     m_initialised = true;
     return PORT_OK;
+}
+
+bool CPortStandard::queue(std::shared_ptr<WriteRequest> request)
+{
+    std::lock_guard guard(m_queueLock);
+    if (m_queuedBytes + request->length > 0xFFFFFFFFull) return false;
+    m_queuedBytes += request->length;
+    if (m_queue.empty() || (request->flags & 0x2))
+        m_queue.push_front(std::move(request));
+    else
+        m_queue.push_back(std::move(request));
+    SetEvent(m_queueEvent);
+    return true;
+}
+
+void CPortStandard::removeLocked(std::list<std::shared_ptr<WriteRequest>>::iterator it)
+{
+    m_queuedBytes -= (*it)->length;
+    m_queue.erase(it);
+    if (m_queue.empty()) ResetEvent(m_queueEvent);
+}
+
+std::shared_ptr<WriteRequest> CPortStandard::TakeNext(CPortIO& worker)
+{
+    std::lock_guard guard(m_queueLock);
+    m_sending.reset();
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        if ((*it)->gated && !worker.SetSendMode(1, 0)) continue;
+        std::shared_ptr<WriteRequest> r = *it;
+        removeLocked(it);
+        m_sending = r;
+        return r;
+    }
+    return nullptr;
+}
+
+void CPortStandard::Finished(CPortIO&)
+{
+    std::lock_guard guard(m_queueLock);
+    m_sending.reset();
+}
+
+bool CPortStandard::UngatedWaiting()
+{
+    std::lock_guard guard(m_queueLock);
+    if (!m_openedOnce) return false;
+    for (const auto& r : m_queue)
+        if (!r->gated) return true;
+    return false;
 }
 
 int CPortStandard::commonAttach(const PortSettingsRecord& record, const std::string& device, Client& client)
@@ -220,6 +291,8 @@ int CPortStandard::Attach(const char* device, std::uint32_t* client)
     int r = commonAttach(record, device, made);
     if (r == PORT_E_ARGUMENT) r = PORT_E_SETTINGS;
     *client = r == PORT_OK ? made.number : 0;
+    // The port library for the device; its outcome does not change the attach's.
+    if (r == PORT_OK && !m_worker->Running()) m_worker->Load(device, m_relayFolder);
     return r;
 }
 
@@ -246,33 +319,86 @@ int CPortStandard::Detach(std::uint32_t client)
     std::lock_guard guard(m_clientLock);
     for (auto it = m_clients.begin(); it != m_clients.end(); ++it)
         if (it->number == client) {
+            CancelOutput(1, -1, client);
             m_clients.erase(it);
             return PORT_OK;
         }
     return PORT_E_NOTREADY;
 }
 
-int CPortStandard::OpenPort(std::uint32_t)
+int CPortStandard::OpenPort(std::uint32_t startTimeoutMs)
 {
     if (!m_initialised) return PORT_E_NOTREADY;
-    std::lock_guard guard(m_clientLock);
-    return m_clients.empty() ? PORT_E_NOTREADY : PORT_E_LIBRARY;
+    {
+        std::lock_guard guard(m_clientLock);
+        if (m_clients.empty()) return PORT_E_NOTREADY;
+    }
+    return m_worker->Start(startTimeoutMs);
 }
 
-int CPortStandard::ClosePort() { return m_initialised ? PORT_E_NOTRUNNING : PORT_E_NOTREADY; }
+int CPortStandard::ClosePort()
+{
+    if (!m_initialised) return PORT_E_NOTREADY;
+    return m_worker->Stop();
+}
 
-int CPortStandard::WriteData(const void* data, std::uint32_t length, std::uint32_t, std::uint32_t, std::uint32_t client)
+int CPortStandard::WriteData(const void* data, std::uint32_t length, std::uint32_t requestId, std::uint32_t flags,
+                             std::uint32_t client)
 {
     if (!m_initialised) return PORT_E_NOTREADY;
     if ((!data && length != 0) || client == 0) return PORT_E_ARGUMENT;
-    return PORT_E_LIBRARY;
+    m_worker->ConnectCheck();
+    {
+        std::lock_guard guard(m_clientLock);
+        bool known = false;
+        for (const Client& c : m_clients) known = known || c.number == client;
+        if (!known) return PORT_E_RESOURCE;
+    }
+    auto request = std::make_shared<WriteRequest>();
+    if (length) request->data.assign(static_cast<const char*>(data), length);
+    request->length = length;
+    request->id = requestId;
+    // Ungated sends are taken once the port was opened.
+    request->flags = m_openedOnce ? flags : (flags & ~1u);
+    request->gated = !(request->flags & 1u);
+    request->client = client;
+    const std::uint64_t deadline = plat::clock().nowMs() + m_timeout;
+    for (;;) {
+        const std::int32_t status = m_worker->DeviceStatus();
+        if (!((request->gated && status != 0) || status == 2)) return queue(request) ? PORT_OK : PORT_E_RESOURCE;
+        if (plat::clock().nowMs() >= deadline) return PORT_E_WRITETIMEOUT;
+        plat::sleepMs(std::max<std::uint32_t>(1, m_timeout / 5));
+    }
 }
 
-int CPortStandard::CancelOutput(std::uint32_t kind, std::int32_t, std::uint32_t)
+int CPortStandard::CancelOutput(std::uint32_t kind, std::int32_t requestId, std::uint32_t client)
 {
     if (!m_initialised) return PORT_E_NOTREADY;
-    // Nothing is ever queued yet: nothing matches.
-    return kind == 0x10000 ? PORT_OK : PORT_E_NOMATCH;
+    if (kind == 0x10000) return PORT_OK;
+    if (kind < 1 || kind > 3) return PORT_E_NOMATCH;
+    const auto matches = [&](const WriteRequest& r) {
+        return (client == 0 || r.client == client) && (requestId == -1 || static_cast<std::int32_t>(r.id) == requestId);
+    };
+    bool matched = false;
+    std::list<std::shared_ptr<WriteRequest>> cancelled;
+    {
+        std::lock_guard guard(m_queueLock);
+        if (kind == 1 || kind == 3)
+            for (auto it = m_queue.begin(); it != m_queue.end();) {
+                auto next = std::next(it);
+                if (matches(**it)) {
+                    cancelled.push_back(*it);
+                    removeLocked(it);
+                }
+                it = next;
+            }
+        if ((kind == 2 || kind == 3) && m_sending && matches(*m_sending)) {
+            m_worker->SignalCancel();
+            matched = true;
+        }
+    }
+    for (const auto& r : cancelled) m_worker->OnOutputComplete(1, r->flags, r->id, 0, r->client);
+    return matched || !cancelled.empty() ? PORT_OK : PORT_E_NOMATCH;
 }
 
 int CPortStandard::GetValue(std::uint32_t number, std::int32_t* value, std::intptr_t)
@@ -281,31 +407,36 @@ int CPortStandard::GetValue(std::uint32_t number, std::int32_t* value, std::intp
     if (!value) return PORT_E_ARGUMENT;
     *value = 0;
     switch (number) {
-    case 1: *value = 0; return PORT_OK;     // queued bytes
-    case 2: *value = -1; return PORT_OK;    // no port control to ask
-    case 3: {
-        std::lock_guard guard(m_clientLock);
-        *value = m_port.name.rfind("COM", 0) == 0 ? 1 : 2;   // not running
+    case 1: {
+        std::lock_guard guard(m_queueLock);
+        *value = static_cast<std::int32_t>(m_queuedBytes);
         return PORT_OK;
     }
-    case 4: *value = -1; return PORT_OK;    // the port is not open
-    case 5: *value = -1; return PORT_OK;    // no port control
-    case 7: *value = -1; return PORT_OK;    // the worker is not running
+    case 2: *value = m_worker->DeviceStatus(); return PORT_OK;
+    case 3: *value = m_worker->LinkState(); return PORT_OK;
+    case 4: *value = m_worker->SendMode() == -1 ? -1 : m_worker->SendMode() == 1 ? 1 : 0; return PORT_OK;
+    case 5: *value = m_worker->Item1(); return PORT_OK;
+    case 7: *value = m_worker->Running() ? 1 : -1; return PORT_OK;
     case 11: *value = 1; return PORT_OK;
     default: return PORT_E_VALUE;
     }
 }
 
-int CPortStandard::SetValue(std::uint32_t number, std::intptr_t a, std::intptr_t)
+int CPortStandard::SetValue(std::uint32_t number, std::intptr_t a, std::intptr_t b)
 {
     if (!m_initialised) return PORT_E_NOTREADY;
+    m_worker->ConnectCheck();
     switch (number) {
     case 1:
     case 2:
     case 3:
     case 7: return PORT_E_CANNOTSET;
     case 4:
-    case 5: return (a == 0 || a == 1) ? PORT_E_LIBRARY : PORT_E_ARGUMENT;
+        return m_worker->SetSendMode(static_cast<std::int32_t>(a), static_cast<std::uint32_t>(b)) ? PORT_OK
+                                                                                                  : PORT_E_ARGUMENT;
+    case 5:
+        return m_worker->SetFlowMode(static_cast<std::int32_t>(a), static_cast<std::uint32_t>(b)) ? PORT_OK
+                                                                                                  : PORT_E_ARGUMENT;
     case 8: return PORT_OK;
     case 1000: return IoControl(0x60060004, 0, 0, nullptr, 0, nullptr);
     default: return PORT_E_VALUE;
@@ -322,8 +453,25 @@ int CPortStandard::IoControl(std::uint32_t code, std::intptr_t, std::intptr_t, v
                              std::intptr_t* out)
 {
     if (!m_initialised) return PORT_E_NOTREADY;
-    if (code == 0x40040012 && buffer) std::memset(buffer, 0, 2 * sizeof(std::uint32_t));
-    if (code != 0x4007000D && out) *out = value;
+    switch (code) {
+    case 0x40040012:
+        if (buffer) std::memset(buffer, 0, 2 * sizeof(std::uint32_t));
+        break;
+    case 0x4007000C:
+        // At most 1023 characters and a zero: callers give 1024.
+        if (buffer) {
+            const std::u16string name = m_worker->BlockName().substr(0, 1023);
+            std::memcpy(buffer, name.c_str(), (name.size() + 1) * sizeof(char16_t));
+        }
+        break;
+    case 0x4007000D:
+        if (!out) return PORT_E_ARGUMENT;
+        *out = buffer ? readClassFlag(plat::toUtf8(static_cast<const char16_t*>(buffer))) : 1;
+        return PORT_OK;
+    case 0x60060004: m_worker->Reset(); break;
+    default: break;
+    }
+    if (out) *out = value;
     return PORT_OK;
 }
 

@@ -1,13 +1,14 @@
 // The standard port object: one physical port as one caller sees it. Logical devices attach as
-// clients; the first one fixes the port settings, each later one must match them. The port worker
-// and the port library loader (which open the port and send the queued output) are not built yet:
-// until they are, OpenPort and WriteData answer PORT_E_LIBRARY.
+// clients; the first one fixes the port settings, each later one must match them. Their output is
+// queued for the port worker (PortWorker.h), which sends it through the port library.
 #pragma once
 
 #include "outside/PortHLK/PortInterface.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -38,9 +39,22 @@ struct SerialSettings {
 // PORT_OK, or PORT_E_SETTINGS when a value is missing, of another type or out of range.
 int readSerialSettings(const std::string& device, SerialSettings& out);
 
+// One WriteData.
+struct WriteRequest {
+    std::string data;
+    std::uint32_t length = 0;
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;   // bit 0 ungated, 1 to the head, 2 wait for a reply, 3 a stall expires at once
+    std::uint32_t client = 0;
+    bool gated = true;
+};
+
+class CPortIO;
+
 class CPortStandard final : public CPortInterfaceEx {
 public:
-    CPortStandard() = default;
+    // relayFolder: where the port libraries the relay key names lie.
+    explicit CPortStandard(std::string relayFolder);
     ~CPortStandard() override;
     CPortStandard(const CPortStandard&) = delete;
     CPortStandard& operator=(const CPortStandard&) = delete;
@@ -69,6 +83,14 @@ public:
     std::uint32_t timeout() const { return m_timeout; }
     std::uint32_t handshakeBits() const { return m_handshakeBits; }
 
+    // The worker's side of the queue.
+    HANDLE QueueEvent() const { return m_queueEvent; }
+    std::shared_ptr<WriteRequest> TakeNext(CPortIO& worker);
+    void Finished(CPortIO& worker);
+    bool UngatedWaiting();
+    void SetOpenedOnce() { m_openedOnce = true; }
+    bool OpenedOnce() const { return m_openedOnce; }
+
 private:
     struct Client {
         std::string device;
@@ -76,9 +98,19 @@ private:
         std::uint32_t handshake = 0;
     };
     int commonAttach(const PortSettingsRecord& record, const std::string& device, Client& client);
+    bool queue(std::shared_ptr<WriteRequest> request);
+    void removeLocked(std::list<std::shared_ptr<WriteRequest>>::iterator it);
 
     bool m_initialised = false;
-    [[maybe_unused]] CPortDllEvents* m_events = nullptr;   // the worker's receiver, once it is built
+    CPortDllEvents* m_events = nullptr;
+    std::string m_relayFolder;
+    std::unique_ptr<CPortIO> m_worker;
+    std::recursive_mutex m_queueLock;
+    std::list<std::shared_ptr<WriteRequest>> m_queue;
+    std::uint64_t m_queuedBytes = 0;
+    HANDLE m_queueEvent = nullptr;
+    std::shared_ptr<WriteRequest> m_sending;
+    bool m_openedOnce = false;
     std::mutex m_clientLock;
     std::list<Client> m_clients;   // newest first
     std::uint32_t m_counter = 0;

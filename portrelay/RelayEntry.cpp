@@ -91,7 +91,8 @@ RELAY_EXPORT int ConnectDll(CPortDllEvents* events, CPortInterface** port)
         if (r != PORT_OK || !port) FreeLibrary(library);
         return r;
     }
-    auto* standard = new (std::nothrow) portrelay::CPortStandard();
+    auto* standard = new (std::nothrow)
+        portrelay::CPortStandard(plat::moduleFolder(reinterpret_cast<const void*>(&moduleAnchor)));
     if (!standard) return PORT_E_RESOURCE;
     if (const int r = standard->Initialise(events); r != PORT_OK) {
         delete standard;

@@ -208,7 +208,7 @@ TEST_F(StandardPort, SerialClientsShareTheFirstOnesSettings)
     portrelay::SerialSettings s;
     EXPECT_EQ(portrelay::readSerialSettings("POSPrinter\\P", s), PORT_E_SETTINGS);
 
-    portrelay::CPortStandard port;
+    portrelay::CPortStandard port(at(""));
     ASSERT_EQ(port.Initialise(&events), 0);
     EXPECT_EQ(port.Initialise(&events), PORT_E_ARGUMENT);
     device(u"POSPrinter\\P", u"COM7");
