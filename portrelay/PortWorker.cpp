@@ -176,11 +176,12 @@ int CPortIO::Load(const std::string& device, const std::string& relayFolder)
     return m_control ? PORT_OK : PORT_E_NOTRUNNING;
 }
 
-std::u16string CPortIO::PortMutexName() const
+std::u16string portMutexSuffix(const PortName& p)
 {
-    const PortName& p = m_owner->port();
-    return plat::toUtf16(p.name + std::to_string(p.number) + p.prefix);
+    return plat::toUtf16(p.name + std::to_string(p.number) + p.prefix).substr(0, 63 - 41);
 }
+
+std::u16string CPortIO::PortMutexName() const { return portMutexSuffix(m_owner->port()); }
 
 int CPortIO::Start(DWORD startTimeoutMs)
 {

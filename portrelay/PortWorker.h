@@ -4,6 +4,8 @@
 // the queued requests and the events to the caller's receiver.
 #pragma once
 
+#include "portrelay/CPortStandard.h"
+
 #include "outside/PortHLK/PortInterface.h"
 #include "outside/PortIo/PortIoLib.h"
 #include "platform/base/Types.h"
@@ -16,8 +18,8 @@
 
 namespace portrelay {
 
-class CPortStandard;
-struct WriteRequest;
+// The port-manager mutex's name after its fixed text: port name, port number, prefix ("COM30QV").
+std::u16string portMutexSuffix(const PortName& port);
 
 class CPortIO final : public CPortDllEvents, public IPortEvent {
 public:
