@@ -95,13 +95,14 @@ protected:
         plat::resetRegistry();
         MachineRootTest::TearDown();
     }
-    void device(const std::u16string& name, const std::u16string& port, const std::u16string& group = u"Ptrs_E")
+    void device(const std::u16string& name, const std::u16string& port, const std::u16string& group = u"Ptrs_E",
+                DWORD timeout = 500)
     {
         const std::u16string key = kDevices + name;
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key, u"Port", port), 0);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key, u"PhysicalPort", port), 0);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key, u"GroupID", group), 0);
-        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"Timeout", 500), 0);
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"Timeout", timeout), 0);
         for (const auto& [value, v] : {std::pair{u"Baudrate", 11u}, {u"BitLength", 1u}, {u"Handshake", 0u},
                                        {u"Parity", 0u}, {u"Stop", 0u}, {u"OutputBuf", 0u}})
             ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, value, v), 0);
@@ -154,6 +155,34 @@ TEST_F(Worker, SendsTheQueueAndReportsEachRequest)
     EXPECT_EQ(port.ClosePort(), 0);
     EXPECT_TRUE(sink.waitFor("state 1"));
     EXPECT_EQ(port.ClosePort(), PORT_E_NOTRUNNING);
+}
+
+TEST_F(Worker, StalledSendsAreReported)
+{
+    // The ungated request below is queued well within the send time-out of the gated one.
+    device(u"POSPrinter\\QV-C47II", u"COM3", u"Ptrs_E", 2000);
+    portrelay::CPortStandard port(kTests);
+    ASSERT_EQ(port.Initialise(&sink), 0);
+    std::uint32_t client = 0;
+    ASSERT_EQ(port.Attach("POSPrinter\\QV-C47II", &client), 0);
+    ASSERT_EQ(port.OpenPort(2500), 0);
+    // Flag bit 3: a pass that writes nothing expires at once; no ungated request waits: 100, once.
+    withScript([](PortIoScript& s) { s.writeChunk = 0; });
+    ASSERT_EQ(port.WriteData("ab", 2, 10, 8, client), 0);
+    EXPECT_TRUE(sink.waitFor("complete 100 id 10 bytes 0 client 1"));
+    withScript([](PortIoScript& s) { s.writeChunk = 0xFFFFFFFFu; });
+    EXPECT_TRUE(sink.waitFor("complete 0 id 10 bytes 2 client 1"));
+    // A stalled gated send with an ungated request waiting: 2 at once, the rest sent without a
+    // further event, then the ungated one.
+    withScript([](PortIoScript& s) { s.writeChunk = 0; });
+    ASSERT_EQ(port.WriteData("cd", 2, 20, 0, client), 0);
+    ASSERT_EQ(port.WriteData("ef", 2, 21, 1, client), 0);
+    EXPECT_TRUE(sink.waitFor("complete 2 id 20 bytes 0 client 1"));
+    withScript([](PortIoScript& s) { s.writeChunk = 0xFFFFFFFFu; });
+    EXPECT_TRUE(sink.waitFor("complete 0 id 21 bytes 2 client 1"));
+    for (const std::string& l : sink.lines()) EXPECT_NE(l, "complete 0 id 20 bytes 2 client 1");
+    withScript([](PortIoScript& s) { EXPECT_EQ(s.written, "abcdef"); });
+    EXPECT_EQ(port.ClosePort(), 0);
 }
 
 TEST_F(Worker, ClosingCancelsWhatIsQueued)
