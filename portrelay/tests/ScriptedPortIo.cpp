@@ -120,4 +120,6 @@ PORTIO_EXPORT std::int32_t DeleteControl(IPortControl* control)
     delete control;
     return 0;
 }
+#ifndef SCRIPTED_WITHOUT_ALIVE
 PORTIO_EXPORT std::int32_t IsPortAlive() { return 1; }
+#endif

@@ -303,6 +303,41 @@ TEST_F(Worker, KindBlocksAndStatusEvents)
     }
 }
 
+TEST_F(Worker, LoadingThePortLibrary)
+{
+    device(u"POSPrinter\\QV-C47II", u"COM3");
+    portrelay::CPortStandard port(kTests);
+    ASSERT_EQ(port.Initialise(&sink), 0);
+    std::uint32_t client = 0;
+    ASSERT_EQ(port.Attach("POSPrinter\\QV-C47II", &client), 0);
+    // The block's port name, at most 1023 characters and a zero.
+    std::vector<char16_t> name(1024, u'x');
+    std::intptr_t out = 0;
+    EXPECT_EQ(port.IoControl(0x4007000C, 0, 0, name.data(), 5, &out), 0);
+    EXPECT_EQ(std::u16string(name.data()), u"COM3");
+    EXPECT_EQ(out, 5);
+
+    portrelay::CPortIO io;
+    ASSERT_TRUE(io.Initialise(&port, &sink));
+    EXPECT_EQ(io.Load("POSPrinter\\QV-C47II", kTests), PORT_OK);
+    // A COM port needs the group to tell serial from Bluetooth.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kDevices + std::u16string(u"POSPrinter\\QV-C47II")).c_str(), 0,
+                            KEY_SET_VALUE, &key),
+              0);
+    EXPECT_EQ(RegDeleteValueW(key, u"GroupID"), 0);
+    RegCloseKey(key);
+    EXPECT_EQ(io.Load("POSPrinter\\QV-C47II", kTests), PORT_E_RESOURCE);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDevices + std::u16string(u"POSPrinter\\QV-C47II"), u"GroupID",
+                                 u"Ptrs_E"),
+              0);
+    // A library without IsPortAlive, one that is no plain name, one that is missing.
+    for (const char16_t* library : {u"ScriptedPortIoNoAlive.so", u"../tests/ScriptedPortIo.so", u"Absent.so"}) {
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, portrelay::kRelayKey, u"COM", library), 0);
+        EXPECT_EQ(io.Load("POSPrinter\\QV-C47II", kTests), PORT_E_LIBRARY) << plat::toUtf8(library);
+    }
+}
+
 TEST(PortMutex, NamesThePortNumberAndPrefix)
 {
     struct Case {
