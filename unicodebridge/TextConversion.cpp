@@ -248,7 +248,7 @@ bool CUnicodeBridgeCtl::convertPiece(const std::u16string& text, const std::u16s
     markRawCommands(bytes);
     out += bytes;
     // Embedded data is the application's bytes: each character up to U+00FF is its byte, zeros
-    // included; a character beyond that is no byte, and the piece fails.
+    // included; a character beyond that is no byte, and the segment fails.
     for (const char16_t c : sequence) {
         if (c > 0xFF) return false;
         out += static_cast<char>(c);

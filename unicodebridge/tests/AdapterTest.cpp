@@ -331,7 +331,7 @@ TEST_F(Conversions, TurnTextIntoPrinterBytes)
          {u"A" + esc + u"|*2E" + std::u16string(1, u'\0') + u"\u00ff"}, {"41 1B 7C 2A 32 45 00 FF"}, 1, 1},
         {"embedded character beyond FF", {}, u"PrintNormal", {u"A" + esc + u"|1E\u20ac"},
          {"=A\x1b|1E\u20ac"}, 1, 0},
-        {"a leading sequence gives an empty piece", {}, u"PrintNormal", {esc + u"|1Exy"}, {"=\x1b|1Exy"}, 1, 0},
+        {"a leading sequence gives an empty first segment", {}, u"PrintNormal", {esc + u"|1Exy"}, {"=\x1b|1Exy"}, 1, 0},
         {"preprocessed", {}, u"PrintNormal", {u"Cafe\u0301 \u2026"},
          {"43 61 66 1B 7C 33 65 6F 55 1B 74 00 82 20 2E 2E 2E"}, 1, 1},
         {"immediate, preprocessed", {}, u"PrintImmediate", {u"\u201cA\u201d"}, {"22 41 22"}, 1, 1},
