@@ -325,7 +325,7 @@ TEST_F(Conversions, TurnTextIntoPrinterBytes)
          {nulText}, {"61"}, 1, 1},
         {"NUL, UTF-8: up to it", [](Adapter& a, PrinterScript&) { a.setDword(u"SupportUTF8", 1); },
          u"PrintNormal", {nulText}, {"61"}, 1, 1},
-        {"embedded data between pieces", {}, u"PrintNormal", {u"AB" + esc + u"|3ExyzCD"},
+        {"embedded data between two segments", {}, u"PrintNormal", {u"AB" + esc + u"|3ExyzCD"},
          {"41 42 1B 7C 33 45 78 79 7A 43 44"}, 1, 1},
         {"embedded bytes up to FF, zeros too", {}, u"PrintNormal",
          {u"A" + esc + u"|*2E" + std::u16string(1, u'\0') + u"\u00ff"}, {"41 1B 7C 2A 32 45 00 FF"}, 1, 1},
