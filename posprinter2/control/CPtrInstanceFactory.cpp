@@ -67,7 +67,7 @@ CPtrText* CPtrCommonInstanceFactory::CreateText(CPtrBaseProperty** property, pri
                                                 CPtrRegisteredBmpList* bitmaps, printerkit::CPtrOptions** options)
 {
     if (empty(property) || empty(rcmd) || !bitmaps || empty(options)) return nullptr;
-    return new (std::nothrow) CPtrText(property, rcmd, bitmaps, options);
+    return new (std::nothrow) CPtrText(property, rcmd, bitmaps, options, printerkit::kServiceBTextIds);
 }
 
 printerkit::CPtrIO* CPtrCommonInstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrBaseState** state,

@@ -1,6 +1,7 @@
 // The test build of the module as an installation uses it: registered with regsvr, logical device
 // "B46" imported with reg, the simulated RC-80T served by the devsim program on loopback, and
 // oposctl driving the device, each a process of its own.
+#include "outside/devsim/Printer.h"
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
@@ -166,6 +167,96 @@ TEST_F(FamilyModule, RefusesABadTimeOutAndAnotherInternalVersion)
         plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=%d ", OPOS_E_NOSERVICE, OPOS_EX_IMAGE_NOT_FOUND)))
         << other.text();
     EXPECT_NE(other.lines[0].find("openresult=403"), std::string::npos) << other.lines[0];
+}
+
+// Where a line's glyphs stand on a page (top row), or -1.
+int pageRowOf(const devsim::Bitmap& page, const devsim::Bitmap& line, int x = 0, int from = 0)
+{
+    if (x < 0 || x + line.width > page.width) return -1;
+    for (int top = from; top + line.height <= page.height; ++top) {
+        bool same = true;
+        for (int y = 0; y < line.height && same; ++y)
+            for (int i = 0; i < line.width && same; ++i)
+                same = (page.at(x + i, top + y) != 0) == (line.at(i, y) != 0);
+        if (same) return top;
+    }
+    return -1;
+}
+
+// The positions of `wanted` in `log`, each found after the one before; fewer when one is missing.
+std::vector<size_t> inOrder(const std::string& log, const std::vector<std::string>& wanted)
+{
+    std::vector<size_t> at;
+    size_t from = 0;
+    for (const std::string& w : wanted) {
+        const size_t p = log.find(w, from);
+        if (p == std::string::npos) break;
+        at.push_back(p);
+        from = p + w.size();
+    }
+    return at;
+}
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The first receipt as a person prints it: claim, enable (the device preparation of the enable
+// road), two lines and a cut; a second process prints the same with the same bytes.
+TEST_F(FamilyModule, PrintsTheFirstReceiptAndCutsIt)
+{
+    install();
+    const std::vector<std::string> receipt = {"POSPrinter", "B46", "claim", "1000", "enable", "call",
+                                              "PrintNormal", "2", "Receipt line 1\\nTOTAL 12.34\\n", "call",
+                                              "CutPaper", "90", "release", "close"};
+    // The automatic-status request, the preparation's reads (memory switch 8, GS I), the initial
+    // settings, the setting sequence in front of the text, the text with its process-id request,
+    // and the cut.
+    const std::vector<std::string> order = {
+        "ESC = 01\nGS a FF\n",
+        "ESC = 01\nGS ( E 02 00 04 08\n",
+        "ESC = 01\nGS I 01\n",
+        "ESC = 01\nESC a 00\nGS L 00 00\nGS ( 4A 02 00 01 ",
+        "GS ( 4A 02 00 02 ",
+        "GS ( H 03 00 31 30 ",
+        "ESC = 01\nESC a 00\nGS L 00 00\nESC { 00\nESC t 00\nESC R 00\nESC ! 00\nGS b 00\nESC 3 ",
+        "TEXT \"Receipt line 1\"\nLF\nTEXT \"TOTAL 12.34\"\nLF\nESC ! 00\n",
+        "GS ( H 06 00 ",
+        "ESC = 01\nGS V 01\n",
+    };
+    const std::string log = at("devsim") + "/commands.log";
+    std::vector<std::string> runs;
+    size_t before = 0;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(::testing::Message() << "run " << run);
+        const plat::testing::OposctlRun r = plat::testing::runOposctl(kBin, receipt, 120000);
+        ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text();
+        size_t results = 0;
+        for (const std::string& l : r.lines) {
+            if (l.find(" rc=") == std::string::npos) continue;
+            ++results;
+            EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+        }
+        EXPECT_EQ(results, 7u) << r.text();
+
+        const std::string commands = plat::readFile(log).value_or("");
+        std::string thisRun = commands.substr(before);
+        before = commands.size();
+        if (thisRun.starts_with("== devsim start")) thisRun.erase(0, thisRun.find('\n') + 1);
+        EXPECT_EQ(inOrder(thisRun, order).size(), order.size()) << thisRun;
+        EXPECT_EQ(occurrences(thisRun, "ESC { 00"), 1u) << "the full setting sequence once\n" << thisRun;
+        runs.push_back(thisRun);
+
+        const auto page = devsim::readPng(at("devsim") + plat::format("/page-%04d.png", run));
+        ASSERT_TRUE(page) << "one page per cut\n" << thisRun;
+        const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1"));
+        ASSERT_GE(first, 0) << thisRun;
+        EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34"), 0, first + 1), first) << thisRun;
+    }
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 // The module's GetObj: a common control, not yet initialised (it holds no parts).

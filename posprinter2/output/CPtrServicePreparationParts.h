@@ -1,0 +1,47 @@
+// The device preparation of the second printer service: the printer's steps that device core B's
+// preparation thread runs after an enabling (Initialize) and after the printer came back
+// (Recover). Initialize asks a printer that has sent no status yet for its automatic status, waits
+// for it, restores the images, reads the printer settings (paper width, Thai language), checks the
+// printer's identity and code page and sends the initial settings. Results follow the core: 1 when
+// the printer is ready for use, 0 when not (the extended code says why).
+//
+// The requests are the kit's set-up exchanges (printerkit/parts/DeviceSetup) with this service's
+// command ids.
+#pragma once
+
+#include "printerkit/parts/CPtrDevicePreparationParts.h"
+
+namespace posprinter2 {
+
+class CPtrServicePreparationParts : public printerkit::CPtrDevicePreparationParts {
+public:
+    // Command ids of this service's builder the steps send.
+    static constexpr LONG kCmdSelectPrinter = 50, kCmdAsbEnable = 3, kCmdAsbEnableAll = 112,
+                          kCmdJustification = 25, kCmdLeftMargin = 26, kCmdMemorySwitch8Request = 67,
+                          kCmdClearOnErrorJ = 90, kCmdClearOnErrorH = 91, kCmdCustomValue7Request = 97,
+                          kCmdPrinterIdRequest = 82;
+
+    using printerkit::CPtrDevicePreparationParts::VerifyDevice;
+
+    LONG Initialize(LONG* ext) override;
+    LONG Recover(LONG* ext) override;
+    LONG Release(LONG* ext) override;
+
+    virtual LONG RestoreImages(LONG* ext);
+    virtual LONG ReadPrinterSettings(LONG* ext);
+    // index -1 when the printer keeps no paper-width setting.
+    virtual LONG ReadPaperWidth(LONG* index, LONG* ext);
+    virtual void StorePaperWidth(LONG index);
+    virtual LONG ReadThaiSettings(LONG* present, LONG* type, LONG* ext);
+    virtual void StoreThaiLanguage(LONG present, LONG type);
+    virtual void CopyMultilingualState();
+    virtual LONG IsThaiOnePassDevice();
+    virtual LONG VerifyDevice(LONG* model, LONG* ext);
+    virtual LONG SendInitialSettings(LONG* ext);
+    virtual LONG ReportStatistics();
+
+protected:
+    static LONG done(LONG r) { return r == 0 ? 1 : 0; }
+};
+
+}   // namespace posprinter2
