@@ -167,6 +167,7 @@ public:
     CPtrBaseState* StatePart() const { return m_state; }
     printerkit::CPtrIO* PortPart() const { return m_io; }
     printerkit::CPtrAsync* AsyncPart() const { return m_async; }
+    printerkit::CPtrTransaction* TransactionPart() const { return m_transaction; }
     printerkit::CPtrOptions* OptionsPart() const { return m_options; }
     CPtrStatistics* StatisticsPart() const { return m_statistics; }
     CPtrPageMode* PageModePart() const { return m_pageMode; }
