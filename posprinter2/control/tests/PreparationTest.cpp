@@ -1,0 +1,223 @@
+// The enable road's device preparation of service B on device core B's double, over the parts of a
+// built control: the order of Initialize, a printer that has sent no status yet, the paper-width
+// replies, the identity and code-page checks, and both forms of the initial settings.
+#include "posprinter2/control/tests/ControlFixture.h"
+
+#include <map>
+
+namespace posprinter2::testing {
+
+namespace {
+
+using namespace plat::opos;
+
+// A printer information part answering from tables.
+class TableInfo : public printerkit::CPtrBaseInfo {
+public:
+    std::map<LONG, std::string> texts;
+    std::map<LONG, LONG> numbers;
+    int reads = 0;
+    LONG ReadPrinterInfo(LONG* ext) override
+    {
+        *ext = 0;
+        ++reads;
+        return OPOS_SUCCESS;
+    }
+    LONG GetInfoString(LONG type, std::string& text) override
+    {
+        auto it = texts.find(type);
+        if (it == texts.end()) return OPOS_E_ILLEGAL;
+        text = it->second;
+        return OPOS_SUCCESS;
+    }
+    LONG GetInfoNumber(LONG type, LONG* value) override
+    {
+        auto it = numbers.find(type);
+        if (it == numbers.end()) return OPOS_E_ILLEGAL;
+        *value = it->second;
+        return OPOS_SUCCESS;
+    }
+    LONG ReadExtendedInfo(LONG* ext) override
+    {
+        *ext = 0;
+        return OPOS_SUCCESS;
+    }
+};
+
+class PartsControl : public RecordedControl {
+public:
+    using RecordedControl::RecordedControl;
+    using CPtrCommonCtl::m_rcmd;
+};
+
+const std::string kSwitch8Request("\x1D\x28\x45\x02\x00\x04\x08", 7);
+const std::string kAsbRequest("\x1B\x3D\x01\x1D\x61\xFF", 6);
+// ESC = 1, ESC a 0, GS L 0 0.
+const std::string kInitialHead("\x1B\x3D\x01\x1B\x61\x00\x1D\x4C\x00\x00", 10);
+
+class PreparationTest : public ControlFixture {
+protected:
+    PartsControl& build()
+    {
+        auto* c = new PartsControl(&base, &events, &factory);
+        control.reset(c);
+        LONG ext = 0;
+        EXPECT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
+        CPtrBaseProperty* p = c->GetProperty();
+        p->SetPropertyNumber(0x10000, 2, -1, 1);
+        p->SetPropertyNumber(0x10001, 32, -1, 1);
+        p->SetPropertyNumber(0x10002, 1, -1, 1);
+        p->SetPropertyNumber(0x10003, 0, -1, 1);
+        p->SetPropertyNumber(0x4002A, 0x1, 0, 1);
+        p->SetPropertyNumber(0x4002D, 0x3, 0, 1);   // justification and left margin
+        p->SetPropertyNumber(0x40000, 203, 0, 1);
+        p->SetPropertyNumber(0x40002, 203, 0, 1);
+        p->SetPropertyNumber(0x8000B, 1, -1, 1);
+        info.texts = {{7, "TALVO"}};
+        info.numbers = {{1, 32}};
+        parts.SetParts(c->StatePart(), c->StatisticsPart(), p, c->OptionsPart(), c->m_rcmd, &info, nullptr,
+                       c->PortPart(), c->AsyncPart(), nullptr);
+        parts.SetDeviceName(u"POSPrinter\\B46");
+        EXPECT_EQ(c->Claim(1000, &ext), OPOS_SUCCESS);
+        return *c;
+    }
+    static std::string switch8Reply(char bit) { return std::string("7!00000") + bit + std::string("00\0", 3); }
+
+    TableInfo info;
+    CPtrServicePreparationParts parts;
+};
+
+TEST_F(PreparationTest, InitializeAsksForTheFirstStatusThenReadsVerifiesAndSets)
+{
+    PartsControl& c = build();
+    fake->script(kAsbRequest, std::string("\x14\x00\x00\x0F", 4));
+    fake->script(kSwitch8Request, switch8Reply('1'), true);
+    fake->clearWrites();
+    LONG ext = -1;
+    EXPECT_EQ(parts.Initialize(&ext), 1) << ext;
+    const auto w = fake->writes();
+    ASSERT_GE(w.size(), 3u);
+    EXPECT_EQ(w[0], kAsbRequest) << "the automatic status asked for first";
+    EXPECT_EQ(w[1], "\x1B\x3D\x01" + kSwitch8Request);
+    EXPECT_TRUE(w[2].starts_with(kInitialHead + "\x1D\x28\x4A"))
+        << "the initial settings";
+    EXPECT_EQ(info.reads, 1);
+    // A printer whose status came needs no request.
+    fake->clearWrites();
+    EXPECT_EQ(parts.Initialize(&ext), 1) << ext;
+    ASSERT_FALSE(fake->writes().empty());
+    EXPECT_NE(fake->writes()[0], kAsbRequest);
+    // Recover: the initial settings alone.
+    fake->clearWrites();
+    EXPECT_EQ(parts.Recover(&ext), 1);
+    ASSERT_EQ(fake->writes().size(), 1u);
+    EXPECT_TRUE(fake->writes()[0].starts_with(kInitialHead));
+    c.Release(&ext);
+}
+
+TEST_F(PreparationTest, PaperWidthRepliesOfTenBytesAreTakenNineAreNot)
+{
+    PartsControl& c = build();
+    reportReady(c);
+    struct Row {
+        std::string reply;
+        LONG rc, index;
+    };
+    const Row rows[] = {
+        {switch8Reply('1'), OPOS_SUCCESS, 1},
+        {switch8Reply('0'), OPOS_SUCCESS, 0},
+        {std::string("7!111111\0", 9), OPOS_E_ILLEGAL, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply.size());
+        fake->script(kSwitch8Request, row.reply);
+        LONG index = -5, ext = -1;
+        EXPECT_EQ(parts.ReadPaperWidth(&index, &ext), row.rc);
+        EXPECT_EQ(ext, 0);
+        if (row.rc == OPOS_SUCCESS) {
+            EXPECT_EQ(index, row.index);
+        }
+    }
+    // A printer without the setting is not asked.
+    c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+    fake->clearWrites();
+    LONG index = 0, ext = 0;
+    EXPECT_EQ(parts.ReadPaperWidth(&index, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(index, -1);
+    EXPECT_TRUE(fake->writes().empty());
+    c.Release(&ext);
+}
+
+TEST_F(PreparationTest, IdentityAndCodePageByTheMakerKind)
+{
+    PartsControl& c = build();
+    CPtrBaseProperty* p = c.GetProperty();
+    p->SetPropertyNumber(8548, 11, -1, 1);
+    struct Row {
+        const char* what;
+        LONG kind;
+        std::string maker;
+        LONG model;
+        std::string font;
+        LONG rc, ext, codePage;
+    };
+    const Row rows[] = {
+        {"Taiwan with blanks", 2, "TALVO", 32, "TAIWAN BIG-5   ", 0, 0, 950},
+        {"another Big-5 is Kanji", 2, "TALVO", 32, "CHINA BIG-5", 0, 0, 932},
+        {"GB2312", 2, "TALVO", 32, "CHINA GB2312", 0, 0, 936},
+        {"another maker", 2, "OTHER", 32, "", 106, 10003, 0},
+        {"another maker taken with kind 1", 1, "OTHER", 32, "THAI 3 PASS", 0, 0, 874},
+        {"another model", 1, "TALVO", 33, "", 106, 10003, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        p->SetPropertyNumber(0x10000, row.kind, -1, 1);
+        info.texts = {{7, row.maker}, {10, row.font}};
+        info.numbers = {{1, row.model}};
+        LONG model = 0, ext = -1;
+        EXPECT_EQ(parts.VerifyDevice(&model, &ext), row.rc);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(model, -1);
+        if (row.rc == 0) {
+            EXPECT_EQ(p->GetPropertyNumber(8002, -1, 1), row.codePage);
+        }
+    }
+    // Kind 0 asks nothing.
+    p->SetPropertyNumber(0x10000, 0, -1, 1);
+    const int reads = info.reads;
+    LONG model = 0, ext = 0;
+    EXPECT_EQ(parts.VerifyDevice(&model, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(info.reads, reads);
+    c.Release(&ext);
+}
+
+TEST_F(PreparationTest, InitialSettingsInBothFormsWithTheDevicesCustomBytes)
+{
+    PartsControl& c = build();
+    reportReady(c);
+    ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, kDeviceKey, u"InitDeviceCustom", REG_BINARY, {0x1B, 0x7A, 0x01}),
+              ERROR_SUCCESS);
+    struct Row {
+        LONG clearOnError;
+        char j;   // the last parameter of GS ( J
+    };
+    for (const Row row : {Row{0, 0}, Row{1, 1}}) {
+        SCOPED_TRACE(row.clearOnError);
+        c.GetProperty()->SetPropertyNumber(0x10004, row.clearOnError, -1, 1);
+        fake->clearWrites();
+        LONG ext = -1;
+        EXPECT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+        ASSERT_EQ(fake->writes().size(), 1u);
+        const std::string& w = fake->writes()[0];
+        EXPECT_TRUE(w.starts_with(kInitialHead)) << w.size();
+        EXPECT_TRUE(w.ends_with(std::string("\x1B\x7A\x01", 3))) << "InitDeviceCustom last";
+        EXPECT_NE(w.find(std::string("\x1D\x28\x4A\x02\x00\x01", 6) + row.j), std::string::npos);
+        EXPECT_NE(w.find(std::string("\x1D\x28\x4A\x02\x00\x02", 6) + row.j), std::string::npos);
+    }
+    LONG ext = 0;
+    c.Release(&ext);
+}
+
+}   // namespace
+
+}   // namespace posprinter2::testing
