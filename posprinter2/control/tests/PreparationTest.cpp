@@ -208,7 +208,7 @@ TEST_F(PreparationTest, InitialSettingsInBothFormsWithTheDevicesCustomBytes)
         LONG ext = -1;
         EXPECT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
         ASSERT_EQ(fake->writes().size(), 1u);
-        const std::string& w = fake->writes()[0];
+        const std::string w = fake->writes()[0];
         EXPECT_TRUE(w.starts_with(kInitialHead)) << w.size();
         EXPECT_TRUE(w.ends_with(std::string("\x1B\x7A\x01", 3))) << "InitDeviceCustom last";
         EXPECT_NE(w.find(std::string("\x1D\x28\x4A\x02\x00\x01", 6) + row.j), std::string::npos);
