@@ -1,9 +1,15 @@
 #include "posprinter2/output/CPtrServicePreparationParts.h"
 
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +33,14 @@ constexpr LONG kOptionSendSync = 2, kOptionPaperInvariable = 24, kOptionDefaultC
                kOptionThai1PassDevice = 1052;
 constexpr LONG kStatusBack = 0x01;
 constexpr DWORD kActiveWaitMs = 5000;
+constexpr const char* kKitKey = "\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
+
+bool trustedFolder(const std::string& folder)
+{
+    if (!plat::isAbsolutePath(folder)) return false;
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) == 0;
+}
 
 constexpr PTR_DATA_INFO kStatusRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 520, -1, 0, 848, 0};
@@ -93,6 +107,9 @@ LONG CPtrServicePreparationParts::ReadPrinterSettings(LONG* ext)
     LONG index = -1, present = 0, type = 0;
     if (const LONG r = ReadPaperWidth(&index, ext); r != 0) return r;
     if (const LONG r = ReadThaiSettings(&present, &type, ext); r != 0) return r;
+    m_paperIndex = index;
+    m_hasThai = present;
+    m_thaiType = type;
     StorePaperWidth(index);
     StoreThaiLanguage(present, type);
     CopyMultilingualState();
@@ -232,12 +249,70 @@ LONG CPtrServicePreparationParts::SendInitialSettings(LONG* ext)
         setup.SetProperty(kCapStatisticsReporting, 0);
         setup.SetProperty(kCapUpdateStatistics, 0);
     }
+    WriteDeviceInfoFile();
     return OPOS_SUCCESS;
 }
 
 LONG CPtrServicePreparationParts::ReportStatistics()
 {
     return m_statistics ? m_statistics->InitStatistics() : OPOS_E_ILLEGAL;
+}
+
+std::string CPtrServicePreparationParts::DeviceInfoPath(const std::string& serial)
+{
+    if (serial.empty()) return {};
+    posshared::COposRegistry kit;
+    std::string folder;
+    if (kit.Open(HKEY_LOCAL_MACHINE, kKitKey, nullptr, 0) != posshared::kRegOk ||
+        kit.QueryString("TemporaryDir", folder) != posshared::kRegOk)
+        return {};
+    // The name comes from the printer: it never leaves the folder, and the folder is one that
+    // only its owners can write.
+    if (serial.size() > kSerialMax || !plat::isSafeName(serial) || !trustedFolder(folder)) {
+        plat::trace("CPtrServicePreparationParts: the serial or the temporary folder is not safe; no device "
+                    "information is kept");
+        return {};
+    }
+    const std::string sub = plat::joinPath(folder, "DeviceInfo");
+    if (!plat::directoryExists(sub) && !plat::createDirectories(sub, 0700)) return {};
+    if (!trustedFolder(sub)) return {};
+    return plat::joinPath(sub, serial + ".properties");
+}
+
+void CPtrServicePreparationParts::WriteDeviceInfoFile()
+{
+    if (!m_info) return;
+    std::string serial;
+    if (m_info->GetInfoString(9, serial) != OPOS_SUCCESS) return;
+    const std::string path = DeviceInfoPath(serial);
+    if (path.empty()) return;
+    plat::ProfileFile file;
+    const std::u16string section = u"DEVICEINFO";
+    const auto number = [&](const char16_t* key, LONG value) { file.set(section, key, plat::toUtf16(std::to_string(value))); };
+    bool complete = true;
+    const auto infoNumber = [&](const char16_t* key, LONG type) {
+        LONG v = 0;
+        complete = complete && m_info->GetInfoNumber(type, &v) == OPOS_SUCCESS;
+        number(key, v);
+    };
+    const auto infoText = [&](const char16_t* key, LONG type) {
+        std::string v;
+        complete = complete && m_info->GetInfoString(type, v) == OPOS_SUCCESS;
+        file.set(section, key, plat::toUtf16(v));
+    };
+    number(u"PaperWidthIndex", m_paperIndex);
+    number(u"ThaiLangType", m_thaiType);
+    number(u"HasThaiLang", m_hasThai);
+    infoNumber(u"DeviceID", 1);
+    infoNumber(u"TypeID", 13);
+    infoNumber(u"FirmID", 4);
+    infoText(u"FirmVersion", 6);
+    infoText(u"ManufactureName", 7);
+    infoText(u"DeviceName", 8);
+    file.set(section, u"SerialNumber", plat::toUtf16(serial));
+    infoText(u"MultiLingualFont", 10);
+    // A file that cannot be complete is not kept.
+    if (!complete || !plat::writeFileAtomic(path, file.serialize(), 0600)) plat::removeFile(path);
 }
 
 }   // namespace posprinter2

@@ -11,6 +11,8 @@
 
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 
+#include <string>
+
 namespace posprinter2 {
 
 class CPtrServicePreparationParts : public printerkit::CPtrDevicePreparationParts {
@@ -39,9 +41,18 @@ public:
     virtual LONG VerifyDevice(LONG* model, LONG* ext);
     virtual LONG SendInitialSettings(LONG* ext);
     virtual LONG ReportStatistics();
+    // The printer's identity in "<serial>.properties" below the kit's TemporaryDir ("DeviceInfo"):
+    // only for a serial that is a plain name of at most 64 characters, in a folder that is
+    // absolute, existing and not world-writable; written whole at once (0600) or not at all.
+    virtual void WriteDeviceInfoFile();
+    // Where the file for the serial goes; empty when it is not to be kept.
+    static std::string DeviceInfoPath(const std::string& serial);
+
+    static constexpr size_t kSerialMax = 64;
 
 protected:
-    static LONG done(LONG r) { return r == 0 ? 1 : 0; }
+    // What the preparation read, for the device-information file.
+    LONG m_paperIndex = -1, m_thaiType = 0, m_hasThai = 0;
 };
 
 }   // namespace posprinter2

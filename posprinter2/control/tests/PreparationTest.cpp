@@ -3,6 +3,12 @@
 // replies, the identity and code-page checks, and both forms of the initial settings.
 #include "posprinter2/control/tests/ControlFixture.h"
 
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Strings.h"
+
+#include <sys/stat.h>
+
 #include <map>
 
 namespace posprinter2::testing {
@@ -215,6 +221,47 @@ TEST_F(PreparationTest, InitialSettingsInBothFormsWithTheDevicesCustomBytes)
         EXPECT_NE(w.find(std::string("\x1D\x28\x4A\x02\x00\x02", 6) + row.j), std::string::npos);
     }
     LONG ext = 0;
+    c.Release(&ext);
+}
+
+TEST_F(PreparationTest, TheDeviceInformationFileOnlyForASafeSerialInATrustedFolder)
+{
+    PartsControl& c = build();
+    reportReady(c);
+    plat::testing::TempFolder temp("device-info");
+    const std::string folder = temp.path();
+    ::chmod(folder.c_str(), 0700);
+    setString(u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0", u"TemporaryDir",
+              plat::toUtf16(folder).c_str());
+    info.texts = {{6, "1.00"}, {7, "TALVO"}, {8, "RC80T"}, {9, "S123"}, {10, "KANJI JAPANESE"}};
+    info.numbers = {{1, 32}, {13, 2}, {4, 7}};
+    LONG ext = 0;
+    ASSERT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+    const std::string path = folder + "/DeviceInfo/S123.properties";
+    const auto written = plat::ProfileFile::load(path);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->keyNames(u"DEVICEINFO"),
+              (std::vector<std::u16string>{u"PaperWidthIndex", u"ThaiLangType", u"HasThaiLang", u"DeviceID", u"TypeID",
+                                           u"FirmID", u"FirmVersion", u"ManufactureName", u"DeviceName",
+                                           u"SerialNumber", u"MultiLingualFont"}));
+    EXPECT_EQ(written->get(u"DEVICEINFO", u"DeviceID"), u"32");
+    EXPECT_EQ(written->get(u"DEVICEINFO", u"SerialNumber"), u"S123");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A serial that would leave the folder, an overlong one, and a folder others can write.
+    for (const std::string& serial : {std::string("../x"), std::string(65, 'A')}) {
+        info.texts[9] = serial;
+        EXPECT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+    }
+    EXPECT_EQ(plat::listDirectory(folder + "/DeviceInfo"), std::vector<std::string>{"S123.properties"});
+    EXPECT_EQ(plat::listDirectory(folder), std::vector<std::string>{"DeviceInfo"});
+    ::chmod(folder.c_str(), 0777);
+    info.texts[9] = "S124";
+    EXPECT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+    EXPECT_FALSE(plat::fileExists(folder + "/DeviceInfo/S124.properties"));
+    ::chmod(folder.c_str(), 0700);
     c.Release(&ext);
 }
 
