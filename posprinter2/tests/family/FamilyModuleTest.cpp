@@ -259,6 +259,45 @@ TEST_F(FamilyModule, PrintsTheFirstReceiptAndCutsIt)
     EXPECT_EQ(runs[0], runs[1]);
 }
 
+// Styled lines through the queue: a centred bold title, double size, a struck-through line, and
+// the queue's completion events for the text and the cut.
+TEST_F(FamilyModule, StyledLinesThroughTheQueue)
+{
+    install();
+    const plat::testing::OposctlRun r = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "B46", "claim", "1000", "enable", "set", "AsyncMode", "1", "call", "PrintNormal", "2",
+         "\\e|cA\\e|bCTITLE\\n\\e|4CBIG\\n\\e|N\\e|stCstruck\\e|!stC\\n", "call", "CutPaper", "100",
+         "wait-event", "30000", "output", "2", "release", "close"},
+        120000);
+    ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text();
+    EXPECT_TRUE(has(r.lines, "event SOOutputComplete id=1")) << r.text();
+    EXPECT_TRUE(has(r.lines, "wait-event event SOOutputComplete id=2")) << r.text();
+    const std::string commands = plat::readFile(at("devsim") + "/commands.log").value_or("");
+    const auto page = devsim::readPng(at("devsim") + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(*page, std::string(dir) + "/posprinter2-styled-lines.png");
+    const devsim::Bitmap title = devsim::renderTextLine("TITLE", 1, 1, true);
+    const devsim::Bitmap big = devsim::renderTextLine("BIG", 2, 2, true);
+    const devsim::Bitmap struck = devsim::renderTextLine("struck");
+    const int t = pageRowOf(*page, title, (page->width - title.width) / 2);
+    ASSERT_GE(t, 0) << "a centred bold title\n" << commands;
+    const int b = pageRowOf(*page, big, (page->width - big.width) / 2, t + 1);
+    ASSERT_GT(b, t) << "double size, centred, still bold\n" << commands;
+    const int s = pageRowOf(*page, struck, 0, b + 1);
+    ASSERT_GT(s, b) << "back to normal at the left\n" << commands;
+    // The strike's line: ink beside the word (devsim moves forward only), across its width.
+    int ink = 0;
+    for (int x = struck.width; x < struck.width * 2 && x < page->width; ++x) {
+        bool column = false;
+        for (int y = std::max(0, s - struck.height); y < s + struck.height && y < page->height; ++y)
+            column = column || page->at(x, y) != 0;
+        ink += column;
+    }
+    EXPECT_GE(ink, struck.width - 2) << commands;
+}
+
 // The module's GetObj: a common control, not yet initialised (it holds no parts).
 TEST(ModuleExport, GetObjMakesAnUninitialisedControl)
 {
