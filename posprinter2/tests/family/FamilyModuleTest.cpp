@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 
@@ -28,24 +32,37 @@ namespace {
 const std::string kBin = POS_BIN_DIR;
 const std::string kFamilyModule = kBin + "/tests/family/PrinterServiceB.so";
 
-// The devsim program on loopback until the test ends.
+// The devsim program on loopback until the test ends, with a person at its standard input (a pipe
+// the test writes lines to).
 struct DevsimProgram {
     HANDLE process = nullptr;
     int port = 0;
+    int input = -1;
     ~DevsimProgram()
     {
-        if (!process) return;
-        ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
+        if (process) {
+            ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+            if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+            CloseHandle(process);
+        }
+        if (input >= 0) ::close(input);
     }
     // Started once it printed the port it listens on.
     bool start(const std::string& out)
     {
+        if (!plat::createDirectories(out)) return false;
+        const std::string fifo = out + "/input";
+        if (::mkfifo(fifo.c_str(), 0600) != 0) return false;
+        // Read and write, so that opening waits for no reader.
+        input = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        if (input < 0) return false;
         plat::ProcessOptions o;
         o.captureOutput = true;
-        process = plat::startProcess(kBin + "/devsim", {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out},
-                                     o);
+        process = plat::startProcess(
+            "/bin/sh",
+            {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kBin + "/devsim", out,
+             fifo},
+            o);
         if (!process) return false;
         const std::string marker = "listening on 127.0.0.1:";
         bool ended = false;
@@ -62,6 +79,14 @@ struct DevsimProgram {
             },
             30000);
         return !ended && port > 0;
+    }
+    // A line typed; true once devsim has confirmed it with `said`.
+    bool type(const std::string& line, const std::string& said)
+    {
+        const std::string text = line + "\n";
+        if (::write(input, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
+        return plat::testing::eventually(
+            [&] { return plat::processOutput(process).find(said) != std::string::npos; }, 20000);
     }
 };
 
@@ -296,6 +321,26 @@ TEST_F(FamilyModule, StyledLinesThroughTheQueue)
         ink += column;
     }
     EXPECT_GE(ink, struck.width - 2) << commands;
+}
+
+// The paper runs out while output waits in the queue: the queue's error event with the receipt's
+// text, and the response that clears the queue.
+TEST_F(FamilyModule, PaperEndWhileTheQueueHoldsOutput)
+{
+    install();
+    ASSERT_TRUE(devsim.type("paper end", "devsim paper end"));
+    const plat::testing::OposctlRun r = plat::testing::runOposctl(
+        kBin, {"POSPrinter", "B46", "claim", "1000", "enable", "set", "AsyncMode", "1", "error-response", "12", "call",
+               "PrintNormal", "2", "lost line\\n", "wait-event", "30000", "error", "get", "ErrorString", "release",
+               "close"},
+        120000);
+    EXPECT_TRUE(has(r.lines, "enable rc=0 ext=0")) << r.text();
+    EXPECT_TRUE(has(r.lines, "call PrintNormal rc=0 ext=0")) << r.text();
+    EXPECT_TRUE(has(r.lines, "wait-event event SOError rc=114 ext=203 locus=1 response=12")) << r.text();
+    EXPECT_TRUE(has(r.lines, "get ErrorString value=\"Receipt station is out of paper.\"")) << r.text();
+    // The cleared queue printed nothing.
+    const std::string commands = plat::readFile(at("devsim") + "/commands.log").value_or("");
+    EXPECT_EQ(commands.find("lost line"), std::string::npos) << commands;
 }
 
 // The module's GetObj: a common control, not yet initialised (it holds no parts).
