@@ -52,11 +52,19 @@ public:
     }
 };
 
+// The control with the journal side's switch and queue in reach.
+class JournalControl : public RecordedControl {
+public:
+    using RecordedControl::RecordedControl;
+    using CPtrCommonCtl::m_journalStore;
+    using CPtrCommonCtl::SetShareFlag;
+};
+
 class ControlPrintTest : public ControlFixture {
 protected:
     RecordedControl& makePrinting()
     {
-        control = std::make_unique<RecordedControl>(&base, &events, &counting);
+        control = std::make_unique<JournalControl>(&base, &events, &counting);
         LONG ext = 0;
         EXPECT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
         control->GetProperty()->SetPropertyNumber(kCapRecPresent, 1, 0, 1);
@@ -174,6 +182,31 @@ TEST_F(ControlPrintTest, PrintsCutsAndCountsOnThePort)
     EXPECT_GE(counts.at(0x2000C), 1);
     EXPECT_EQ(counts.count(0x20006), 1u);
     EXPECT_EQ(counts.count(0x2000D), 1u);
+    c.Release(&ext);
+}
+
+// With the journal-copy switch on, the journal side's queue gets the copy: no cut, no stamp, and
+// the copy's counters.
+TEST_F(ControlPrintTest, TheJournalCopyLeavesCutsOut)
+{
+    auto& c = static_cast<JournalControl&>(makePrinting());
+    enable(c);
+    LONG ext = 0;
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "no copy\n", &ext), OPOS_SUCCESS);
+    ASSERT_TRUE(c.m_journalStore && *c.m_journalStore);
+    printerkit::CEJTransactionData record;
+    EXPECT_FALSE((*c.m_journalStore)->Pop(record)) << "no copy while the switch is off";
+    c.SetShareFlag(0x1, true);
+    fake->clearWrites();
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "TOTAL 12.34\n\x1b|100P", &ext), OPOS_SUCCESS) << ext;
+    EXPECT_NE(allWrites().find("\x1bi"), std::string::npos) << "the printer cuts";
+    ASSERT_TRUE((*c.m_journalStore)->Pop(record));
+    EXPECT_NE(record.GetCommand().find("TOTAL 12.34\n"), std::string::npos);
+    EXPECT_EQ(record.GetCommand().find("\x1bi"), std::string::npos) << "the copy does not";
+    EXPECT_EQ(record.GetStatistics(12), 11);
+    EXPECT_EQ(record.GetStatistics(14), 1);
+    EXPECT_EQ(record.GetDummySize(), 0);
+    c.SetShareFlag(0x1, false);
     c.Release(&ext);
 }
 
