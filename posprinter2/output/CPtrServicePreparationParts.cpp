@@ -59,7 +59,7 @@ LONG CPtrServicePreparationParts::Initialize(LONG* ext)
 {
     *ext = 0;
     if (!m_state || !m_io) return 0;
-    DeviceSetup setup = Setup();
+    DeviceSetup setup = SetupB();
     // Nothing else asks a printer for its first automatic status on this road: it is asked here
     // instead of being waited for in vain.
     if (WaitForSingleObject(m_state->GetActiveHandle(), 0) != WAIT_OBJECT_0 &&
@@ -95,12 +95,35 @@ LONG CPtrServicePreparationParts::Recover(LONG* ext)
     return 1;
 }
 
-// The images the printer lost come with the image steps of this service; nothing is kept yet.
+DeviceSetup CPtrServicePreparationParts::SetupB() const
+{
+    printerkit::DeviceSetupParts p = SetupParts();
+    p.imageIds = printerkit::kServiceBSetupImageIds;
+    return DeviceSetup(std::move(p));
+}
+
 LONG CPtrServicePreparationParts::RestoreImages(LONG* ext)
 {
-    *ext = 0;
-    return OPOS_SUCCESS;
+    LONG ignored = 0;
+    CheckNVImages(&ignored);
+    return ReregisterBitmaps(ext);
 }
+
+LONG CPtrServicePreparationParts::CheckNVImages(LONG* ext) { return SetupB().SyncNvImageList(ext); }
+
+LONG CPtrServicePreparationParts::ReadNVKeyCodes(LONG stationIndex, CStringEx& keys, LONG* ext)
+{
+    return SetupB().QueryNvKeyList(stationIndex, keys, ext);
+}
+
+LONG CPtrServicePreparationParts::RedownloadImages(LONG* ext) { return SetupB().RewriteNvImages(ext); }
+
+LONG CPtrServicePreparationParts::DeleteDownloadedImages(LONG stationIndex, LONG number, LONG* ext)
+{
+    return SetupB().DeleteNvImages(stationIndex, number, ext);
+}
+
+LONG CPtrServicePreparationParts::ReregisterBitmaps(LONG* ext) { return SetupB().ResendDownloadImages(0, ext); }
 
 LONG CPtrServicePreparationParts::ReadPrinterSettings(LONG* ext)
 {
@@ -120,7 +143,7 @@ LONG CPtrServicePreparationParts::ReadPaperWidth(LONG* index, LONG* ext)
 {
     *ext = 0;
     *index = -1;
-    DeviceSetup setup = Setup();
+    DeviceSetup setup = SetupB();
     if (!(setup.Property(kSettings, 0) & 0x1)) return OPOS_SUCCESS;
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(kCmdMemorySwitch8Request, 0, 0));
@@ -135,14 +158,14 @@ LONG CPtrServicePreparationParts::ReadPaperWidth(LONG* index, LONG* ext)
 
 void CPtrServicePreparationParts::StorePaperWidth(LONG index)
 {
-    DeviceSetup setup = Setup();
+    DeviceSetup setup = SetupB();
     const LONG invariable = setup.Option(kOptionPaperInvariable);
     if (invariable != -1 && (invariable & 0x1)) setup.SetProperty(kPaperWidthIndex, index, 0);
 }
 
 LONG CPtrServicePreparationParts::IsThaiOnePassDevice()
 {
-    const LONG v = Setup().Option(kOptionThai1PassDevice);
+    const LONG v = SetupB().Option(kOptionThai1PassDevice);
     return v != -1 && v != 0 ? 1 : 0;
 }
 
@@ -152,7 +175,7 @@ LONG CPtrServicePreparationParts::ReadThaiSettings(LONG* present, LONG* type, LO
     *present = 0;
     *type = 0;
     if (!IsThaiOnePassDevice()) return OPOS_SUCCESS;
-    DeviceSetup setup = Setup();
+    DeviceSetup setup = SetupB();
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(kCmdCustomValue7Request, 0, 0));
     request.Append(setup.Command(kCmdPrinterIdRequest, 0, 0, 6));
@@ -174,7 +197,7 @@ LONG CPtrServicePreparationParts::ReadThaiSettings(LONG* present, LONG* type, LO
 
 void CPtrServicePreparationParts::StoreThaiLanguage(LONG present, LONG type)
 {
-    DeviceSetup setup = Setup();
+    DeviceSetup setup = SetupB();
     setup.SetProperty(kThaiPresent, present, 0);
     const std::u16string language = m_property ? m_property->GetPropertyString(kLanguage, -1, 1) : u"";
     setup.SetProperty(kThaiType, language == u"VIETNAMESE" ? 0 : type, 0);
@@ -182,7 +205,7 @@ void CPtrServicePreparationParts::StoreThaiLanguage(LONG present, LONG type)
 
 void CPtrServicePreparationParts::CopyMultilingualState()
 {
-    DeviceSetup setup = Setup();
+    DeviceSetup setup = SetupB();
     setup.SetProperty(kMultilingualCopy, setup.Property(kThaiPresent, 0), 0);
 }
 
@@ -190,7 +213,7 @@ LONG CPtrServicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 {
     *ext = 0;
     *model = -1;
-    DeviceSetup setup = Setup();
+    DeviceSetup setup = SetupB();
     const LONG kind = setup.Property(kInfoKind);
     if (kind == 0) return OPOS_SUCCESS;
     if (!m_info) return OPOS_E_ILLEGAL;
@@ -230,7 +253,7 @@ LONG CPtrServicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 LONG CPtrServicePreparationParts::SendInitialSettings(LONG* ext)
 {
     *ext = 0;
-    DeviceSetup setup = Setup();
+    DeviceSetup setup = SetupB();
     CStringEx b = setup.Command(kCmdSelectPrinter);
     b.Append(setup.Command(kCmdJustification, 0));
     b.Append(setup.Command(kCmdLeftMargin, 0, 0, 0));

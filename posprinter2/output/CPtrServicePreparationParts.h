@@ -29,7 +29,16 @@ public:
     LONG Recover(LONG* ext) override;
     LONG Release(LONG* ext) override;
 
+    // The images: the NV images the printer lost taken out of the bookkeeping, the downloaded
+    // ones sent again (the kit's set-up steps with this service's ids).
     virtual LONG RestoreImages(LONG* ext);
+    virtual LONG CheckNVImages(LONG* ext);
+    // The key codes of the NV images the station's printer holds, page by page.
+    virtual LONG ReadNVKeyCodes(LONG stationIndex, printerkit::CStringEx& keys, LONG* ext);
+    // All NV images deleted and written again; nothing without a station that keeps them.
+    virtual LONG RedownloadImages(LONG* ext);
+    virtual LONG DeleteDownloadedImages(LONG stationIndex, LONG number, LONG* ext);
+    virtual LONG ReregisterBitmaps(LONG* ext);
     virtual LONG ReadPrinterSettings(LONG* ext);
     // index -1 when the printer keeps no paper-width setting.
     virtual LONG ReadPaperWidth(LONG* index, LONG* ext);
@@ -51,6 +60,8 @@ public:
     static constexpr size_t kSerialMax = 64;
 
 protected:
+    // The kit's set-up steps over this service's parts and ids.
+    printerkit::DeviceSetup SetupB() const;
     // What the preparation read, for the device-information file.
     LONG m_paperIndex = -1, m_thaiType = 0, m_hasThai = 0;
 };

@@ -224,6 +224,36 @@ TEST_F(PreparationTest, InitialSettingsInBothFormsWithTheDevicesCustomBytes)
     c.Release(&ext);
 }
 
+TEST_F(PreparationTest, TheKeyListPageByPageAndAnUnknownPage)
+{
+    PartsControl& c = build();
+    reportReady(c);
+    c.GetProperty()->SetPropertyNumber(0x4000E, 0x30, 0, 1);
+    const std::string request("\x1B\x3D\x01\x1D\x28\x4C\x04\x00\x30\x40\x4B\x43", 12);
+    const std::string ack(1, '\x06'), can(1, '\x18');
+    fake->script(request, std::string("\x37\x31\x41\x20\x21", 5) + std::string(1, '\0'));
+    fake->script(ack, std::string("\x37\x31\x40\x7D\x7D", 5) + std::string(1, '\0'));
+    fake->clearWrites();
+    printerkit::CStringEx keys;
+    LONG ext = -1;
+    EXPECT_EQ(parts.ReadNVKeyCodes(0, keys, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(std::string(keys.begin(), keys.end()), "\x20\x21\x7D\x7D");
+    EXPECT_EQ(fake->writes(), (std::vector<std::string>{request, ack, can}));
+    // A page that says neither "more" nor "last" is no answer.
+    fake->script(request, std::string("\x37\x31\x39\x20\x21", 5) + std::string(1, '\0'));
+    EXPECT_EQ(parts.ReadNVKeyCodes(0, keys, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_TRUE(keys.empty());
+    // Without a station that keeps NV images nothing is asked, and nothing is deleted.
+    c.GetProperty()->SetPropertyNumber(0x4000E, 0x10, 0, 1);
+    fake->clearWrites();
+    EXPECT_EQ(parts.ReadNVKeyCodes(0, keys, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    EXPECT_EQ(parts.RedownloadImages(&ext), OPOS_SUCCESS);
+    EXPECT_TRUE(fake->writes().empty());
+    c.Release(&ext);
+}
+
 TEST_F(PreparationTest, TheDeviceInformationFileOnlyForASafeSerialInATrustedFolder)
 {
     PartsControl& c = build();
