@@ -57,6 +57,7 @@ class JournalControl : public RecordedControl {
 public:
     using RecordedControl::RecordedControl;
     using CPtrCommonCtl::m_journalStore;
+    using CPtrCommonCtl::m_rotate;
     using CPtrCommonCtl::SetShareFlag;
 };
 
@@ -182,6 +183,29 @@ TEST_F(ControlPrintTest, PrintsCutsAndCountsOnThePort)
     EXPECT_GE(counts.at(0x2000C), 1);
     EXPECT_EQ(counts.count(0x20006), 1u);
     EXPECT_EQ(counts.count(0x2000D), 1u);
+    c.Release(&ext);
+}
+
+// Sideways the rotation part collects and nothing is sent; upside down the text goes with 259,
+// which the setting part in front turns into ESC { 1.
+TEST_F(ControlPrintTest, SidewaysCollectsUpsideDownSends)
+{
+    auto& c = static_cast<JournalControl&>(makePrinting());
+    enable(c);
+    fake->clearWrites();
+    LONG ext = 0;
+    ASSERT_NE(c.m_rotate, nullptr);
+    c.m_rotate->SetRotation(257);
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "sideways\n", &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(fake->writes().empty());
+    c.GetProperty()->SetPropertyNumber(8529, 1, 0, 1);   // CapRecRotate180
+    c.m_rotate->SetRotation(259);
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "upside down\n", &ext), OPOS_SUCCESS) << ext;
+    const std::string sent = allWrites();
+    const size_t text = sent.find("upside down\n");
+    ASSERT_NE(text, std::string::npos);
+    EXPECT_NE(sent.rfind("\x1b{\x01", text), std::string::npos) << "upside down before the text";
+    c.m_rotate->SetRotation(1);
     c.Release(&ext);
 }
 
