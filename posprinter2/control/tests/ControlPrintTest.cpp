@@ -147,6 +147,13 @@ TEST_F(ControlPrintTest, StationsAndArgumentsByMethod)
     EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "a", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
     c.SetFamilyOutputMode(0);
+    // In page mode a cut is refused and the text is collected for the page.
+    ASSERT_NE(c.PageModePart(), nullptr);
+    c.PageModePart()->PageModePrint(1);   // into page mode
+    EXPECT_EQ(c.CutPaper(100, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "page text\n", &ext), OPOS_SUCCESS);
+    c.PageModePart()->PageModePrint(4);   // cancelled
     c.GetProperty()->SetPropertyNumber(kCapRecPresent, 0, 0, 1);
     EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "a", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NO_STATION);
