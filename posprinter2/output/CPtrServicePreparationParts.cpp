@@ -32,7 +32,6 @@ constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503;
 constexpr LONG kOptionSendSync = 2, kOptionPaperInvariable = 24, kOptionDefaultCharacterSet = 1039,
                kOptionThai1PassDevice = 1052;
 constexpr LONG kStatusBack = 0x01;
-constexpr DWORD kActiveWaitMs = 5000;
 constexpr const char* kKitKey = "\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
 
 bool trustedFolder(const std::string& folder)
