@@ -275,6 +275,11 @@ LONG CPtrServicePreparationParts::SendInitialSettings(LONG* ext)
     return OPOS_SUCCESS;
 }
 
+LONG CPtrServicePreparationParts::WaitForReady(DWORD timeoutMs, LONG* done, LONG* ext)
+{
+    return SetupB().WaitForPrinterReady(timeoutMs, printerkit::SetupRoad::Enable, done, ext);
+}
+
 LONG CPtrServicePreparationParts::ReportStatistics()
 {
     return m_statistics ? m_statistics->InitStatistics() : OPOS_E_ILLEGAL;

@@ -49,6 +49,10 @@ public:
     virtual LONG IsThaiOnePassDevice();
     virtual LONG VerifyDevice(LONG* model, LONG* ext);
     virtual LONG SendInitialSettings(LONG* ext);
+    // Waits for the printer to be back after a restart: the state item by the device key's
+    // GroupID ("Ptrs_E" or none: 5; others 6 when 0x10007 is set; "Ptrs_P" without power
+    // reporting 5 and a pause of 3 s); 106 with 10019 when the time is up.
+    virtual LONG WaitForReady(DWORD timeoutMs, LONG* done, LONG* ext);
     virtual LONG ReportStatistics();
     // The printer's identity in "<serial>.properties" below the kit's TemporaryDir ("DeviceInfo"):
     // only for a serial that is a plain name of at most 64 characters, in a folder that is

@@ -3,6 +3,7 @@
 // replies, the identity and code-page checks, and both forms of the initial settings.
 #include "posprinter2/control/tests/ControlFixture.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
@@ -222,6 +223,47 @@ TEST_F(PreparationTest, InitialSettingsInBothFormsWithTheDevicesCustomBytes)
     }
     LONG ext = 0;
     c.Release(&ext);
+}
+
+TEST_F(PreparationTest, TheReadyWaitChoosesItsStateByGroup)
+{
+    struct Row {
+        const char16_t* group;
+        LONG readyItem;   // the item set
+        LONG rc;
+        std::uint64_t atLeast;
+    };
+    const Row rows[] = {
+        {u"Ptrs_E", 5, OPOS_SUCCESS, 5000},
+        {u"Ptrs_E", 6, OPOS_E_ILLEGAL, 20000},
+        // On this road a "Ptrs_S" printer is back with item 6 alone.
+        {u"Ptrs_S", 5, OPOS_E_ILLEGAL, 20000},
+        {u"Ptrs_S", 6, OPOS_SUCCESS, 5000},
+        {u"Ptrs_P", 5, OPOS_SUCCESS, 8000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(plat::toUtf8(row.group) + " " + std::to_string(row.readyItem));
+        setString(kDeviceKey, u"GroupID", row.group);
+        iocore::fake::setStateItem(5, -1, row.readyItem == 5 ? 1 : 0);
+        iocore::fake::setStateItem(6, -1, row.readyItem == 6 ? 1 : 0);
+        // The port's threads take part in the clock's runs: the control lives inside its scope.
+        plat::ManualClock clock;
+        plat::ScopedClock scope(clock);
+        factory = RecordingFactory{};
+        PartsControl& c = build();
+        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(PIDX_CapPowerReporting, 0, -1, 1);
+        LONG r = -1, done = -1, ext = 0;
+        const std::uint64_t start = clock.nowMs();
+        clock.run([&] { r = parts.WaitForReady(20000, &done, &ext); });
+        EXPECT_EQ(r, row.rc);
+        EXPECT_EQ(done, row.rc == OPOS_SUCCESS ? 1 : 0);
+        EXPECT_EQ(ext, row.rc == OPOS_SUCCESS ? 0 : OPOS_EX_NOT_READY);
+        EXPECT_GE(clock.nowMs() - start, row.atLeast);
+        c.Release(&ext);
+        control.reset();
+    }
+    iocore::fake::clearStateItems();
 }
 
 TEST_F(PreparationTest, TheKeyListPageByPageAndAnUnknownPage)
