@@ -2,7 +2,8 @@
 // 4 KB receipt under 1 ms per call; 16 KB and 64 KB inputs in linear time (time per KB within
 // 1.5 times the 4 KB case); bytes allocated per call at most 4 times the output's size. The same
 // goals for a multi-byte receipt (half of its text GB18030) through the multi-byte text part, and
-// for a rotated block of 4 and 64 KB of it through the multi-byte rotation part.
+// for a rotated block of 4 and 64 KB of it through the multi-byte rotation part, and for the same
+// receipts with the second service's command builder and command ids (the same text part).
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
@@ -11,6 +12,7 @@
 #include "printerkit/parts/CPtrText.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
+#include "posprinter2/output/CPtrCommonRcmd.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,8 +59,10 @@ struct Printer {
     CPtrCommonRcmd* rcmdPtr = nullptr;
     std::unique_ptr<CPtrText> text;
 
+    enum class Service { A, B };
     // multiByte: a GB18030 font (CapCharacterSet 11, 936, 0x80012) and the multi-byte text part.
-    explicit Printer(bool multiByte = false)
+    // Service B: the second service's builder and ids, its receipt capabilities on.
+    explicit Printer(bool multiByte = false, Service service = Service::A)
     {
         plat::resetRegistry();
         plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"Port", u"SIM");
@@ -73,6 +77,14 @@ struct Printer {
         };
         for (const Value& v : kReceipt) store->SetPropertyNumber(v.id, v.value, 0, 1);
         storePtr = store.get();
+        if (service == Service::B) {
+            static constexpr Value kReceiptB[] = {{8518, 1}, {8519, 1}, {8520, 1}};
+            for (const Value& v : kReceiptB) store->SetPropertyNumber(v.id, v.value, 0, 1);
+            rcmd = std::make_unique<posprinter2::CPtrCommonRcmd>(&storePtr);
+            rcmdPtr = rcmd.get();
+            text = std::make_unique<CPtrText>(&storePtr, &rcmdPtr, nullptr, nullptr, kServiceBTextIds);
+            return;
+        }
         rcmd = std::make_unique<CPtrCommonRcmd>(&storePtr);
         rcmdPtr = rcmd.get();
         if (!multiByte) {
@@ -151,9 +163,8 @@ std::string data(size_t kilobytes)
     return d;
 }
 
-void composeReceipts(benchmark::State& state)
+void compose(benchmark::State& state, Printer& printer)
 {
-    Printer printer;
     const std::string s = data(static_cast<size_t>(state.range(0)));
     const CStringEx input(s.data(), static_cast<int>(s.size()));
     size_t outputBytes = 0;
@@ -178,7 +189,19 @@ void composeReceipts(benchmark::State& state)
     state.counters["time_per_KB"] =
         benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void composeReceipts(benchmark::State& state)
+{
+    Printer printer;
+    compose(state, printer);
+}
 BENCHMARK(composeReceipts)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+void composeServiceBReceipts(benchmark::State& state)
+{
+    Printer printer(false, Printer::Service::B);
+    compose(state, printer);
+}
+BENCHMARK(composeServiceBReceipts)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void composeMultiByteReceipts(benchmark::State& state)
 {

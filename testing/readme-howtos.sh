@@ -74,7 +74,7 @@ trap 'exit 1' INT TERM
 [ -x /usr/bin/ZXingReader ] || fail "/usr/bin/ZXingReader is missing (build.sh installs zxing-cpp-tools)"
 
 # Every block the README holds is run here or named as run elsewhere.
-here=(start-printer first-receipt barcode-bitmap drawer imgraster cups-printer cups-services cups-daemon cups-job)
+here=(start-printer first-receipt second-service barcode-bitmap drawer imgraster cups-printer cups-services cups-daemon cups-job)
 while read -r tag; do
     [[ " ${here[*]} " == *" $tag "* ]] || fail "README.md's \`\`\`sh $tag block is run by no test"
 done < <(sed -n 's/^```sh \(.*\)$/\1/p' "$readme")
@@ -104,6 +104,12 @@ run first-receipt
 every_step_ok "$work/first-receipt.out"
 wait_for 30 "the first receipt's page" test -s "$pages/page-0001.png"
 grep -q '^FS |' "$pages/commands.log" || fail "the first claim wrote no setting record"
+
+# ---- the second service's first receipt, on a devsim of its own that the block stops
+run second-service
+every_step_ok "$work/second-service.out"
+test -s "$work/tree/build/try/pages-b/page-0001.png" || fail "the second service's receipt has no page"
+grep -q '^GS V' "$work/tree/build/try/pages-b/commands.log" || fail "the second service's receipt was not cut"
 
 # ---- barcodes and a bitmap: the QR code is read back from its page
 run barcode-bitmap

@@ -196,6 +196,12 @@ void readPersonCommands(devsim::Printer* printer)
         } else if (what == "cover" && (words >> action) && (action == "open" || action == "close")) {
             printer->setCoverOpen(action == "open");
             std::printf("devsim cover %s\n", action == "open" ? "open" : "closed");
+        } else if (what == "paper" && (words >> action) &&
+                   (action == "end" || action == "near" || action == "present")) {
+            // "paper end", "paper near", "paper present": the receipt paper's state.
+            printer->setPaper(action == "end" ? devsim::Paper::Empty
+                                              : action == "near" ? devsim::Paper::NearEnd : devsim::Paper::Present);
+            std::printf("devsim paper %s\n", action.c_str());
         } else if (what == "battery") {
             // "battery LEVEL [charging]": level 0 (empty) to 6 (full); the charger as "charging",
             // "1" or "0".
@@ -236,7 +242,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert|remove, cover open|close, usb plug|unplug)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert|remove, cover open|close, paper end|near|present, usb plug|unplug)\n",
                 line.c_str());
         }
         std::fflush(stdout);

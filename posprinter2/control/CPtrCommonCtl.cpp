@@ -308,14 +308,9 @@ void CPtrCommonCtl::ExitStatistics()
 
 LONG CPtrCommonCtl::SetLogo(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::ValidateData(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::TransactionPrint(LONG, LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
-{
-    return NotSupported(ext);
-}
-LONG CPtrCommonCtl::DrawRuledLine(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG* ext)
 {
     return NotSupported(ext);
 }
@@ -324,19 +319,6 @@ LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LON
     return NotSupported(ext);
 }
 LONG CPtrCommonCtl::RotatePrint(LONG, LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::CutPaper(LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::EndRemoval(LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::BeginRemoval(LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::EndInsertion(LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::BeginInsertion(LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::PrintImmediate(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* ext)
-{
-    return NotSupported(ext);
-}
-LONG CPtrCommonCtl::PrintNormal(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::MarkFeed(LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::ClearPrintArea(LONG* ext) { return NotSupported(ext); }
@@ -353,7 +335,6 @@ LONG CPtrCommonCtl::SetupDevice(LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::CheckHealthInteractive(LONG, LONG* ext) { return NotSupported(ext); }
 // A stand-alone claim fails here until the claim-time steps exist.
 LONG CPtrCommonCtl::SynchronizePrinter() { return 0; }
-LONG CPtrCommonCtl::CheckStation(LONG, LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::ClearPrinterBuffer(LONG* ext) { return NotSupported(ext); }
 // Customized value 7 answers no Thai language until the claim-time steps read it.
 LONG CPtrCommonCtl::ReadCustomValue7(LONG* hasThai, LONG* type, LONG* ext)

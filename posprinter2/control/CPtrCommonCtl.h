@@ -155,11 +155,19 @@ public:
     virtual void ReleaseInstanceFactory(CPtrBaseInstanceFactory* factory);
     virtual void OnInitClassDone() {}
     virtual void OnExitClass() {}
+    // The text output (CPtrCommonCtlPrint.cpp): the three ways of delivery, the counters handed to
+    // the statistics, and the code-page character sets.
+    virtual LONG PrintSync(LONG stationIndex, const printerkit::CStringEx& data, LONG* ext);
+    virtual LONG PrintAsync(LONG stationIndex, const printerkit::CStringEx& data, LONG* ext);
+    virtual void AddToTransaction(LONG stationIndex, const printerkit::CStringEx& data);
+    virtual void StorePrintCounters(LONG stationIndex, const printerkit::PTR_STATS_INFO& counters);
+    virtual LONG SelectCodePageCharacterSet(LONG characterSet, LONG* ext);
 
     // The parts and the marks, for model controls and tests.
     CPtrBaseState* StatePart() const { return m_state; }
     printerkit::CPtrIO* PortPart() const { return m_io; }
     printerkit::CPtrAsync* AsyncPart() const { return m_async; }
+    printerkit::CPtrTransaction* TransactionPart() const { return m_transaction; }
     printerkit::CPtrOptions* OptionsPart() const { return m_options; }
     CPtrStatistics* StatisticsPart() const { return m_statistics; }
     CPtrPageMode* PageModePart() const { return m_pageMode; }
@@ -191,6 +199,23 @@ protected:
     void Pause(DWORD ms);
     // Loads the firmware library when both firmware capabilities are on; false clears them.
     void LoadFirmwareLibrary();
+    // One composed text job: the printer's bytes and the journal copy, each with its record and
+    // counters.
+    struct TextJob {
+        printerkit::CStringEx out, journal;
+        printerkit::PTR_DATA_INFO info, journalInfo;
+        printerkit::PTR_STATS_INFO stats, journalStats;
+    };
+    TextJob ComposeTextJob(LONG stationIndex, const printerkit::CStringEx& data, LONG rotation, LONG options,
+                           bool journal);
+    // The application's data by BinaryConversion; a failure leaves 300002.
+    LONG ConvertPrintData(const std::string& data, printerkit::CStringEx& out, LONG* ext);
+    // 1 while the journal side wants copies of the printed data.
+    LONG JournalCopySwitch() const;
+    // The station settings marked for sending again when the journal side changed them.
+    void ResendSettingsWhenAsked();
+    // 259 while the receipt prints upside down, else 1.
+    LONG TextRotation(LONG stationIndex) const;
 
     CPtrBaseProperty* m_property = nullptr;
     CPtrBaseState* m_state = nullptr;

@@ -57,7 +57,8 @@ CPtrRegisteredBmpList* CPtrCommonInstanceFactory::CreateRegisteredBmpList()
 CPtrText* CPtrCommonInstanceFactory::CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                                                 CPtrRegisteredBmpList* bitmaps, printerkit::CPtrOptions** options)
 {
-    return MakePart<CPtrText>(property, rcmd, bitmaps, options);
+    if (!PartArgumentsGiven(property, rcmd, bitmaps, options)) return nullptr;
+    return new (std::nothrow) CPtrText(property, rcmd, bitmaps, options, printerkit::kServiceBTextIds);
 }
 
 printerkit::CPtrIO* CPtrCommonInstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrBaseState** state,

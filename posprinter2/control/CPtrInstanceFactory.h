@@ -14,6 +14,7 @@
 #include "posprinter2/output/CPtrIO.h"
 #include "posprinter2/output/CPtrMltIFThread.h"
 #include "posprinter2/output/CPtrOptions.h"
+#include "posprinter2/output/CPtrServicePreparationParts.h"
 #include "posprinter2/output/CPtrTransaction.h"
 #include "printerkit/parts/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
@@ -44,22 +45,6 @@ using KitEvents = printerkit::COposEvent;
 using KitSoProperty = printerkit::CSoProperty;
 using KitShareHolder = printerkit::IEJPtrShareAccessPtr;
 using KitStoreHolder = printerkit::IEJPtrStoreAccessPtr;
-
-// The device-preparation parts of this service: their steps are device core B's base steps (they
-// do nothing and answer 1, done) until this service prepares its printers itself.
-class CPtrServicePreparationParts : public CPtrDevicePreparationParts {
-public:
-    LONG Initialize(LONG* ext) override { return done(ext); }
-    LONG Recover(LONG* ext) override { return done(ext); }
-    LONG Release(LONG* ext) override { return done(ext); }
-
-private:
-    static LONG done(LONG* ext)
-    {
-        if (ext) *ext = 0;
-        return 1;
-    }
-};
 
 class CPtrBaseInstanceFactory {
 public:

@@ -42,8 +42,8 @@ constexpr TableRow kTables[] = {
 
 }   // namespace
 
-CPtrRuledLine::CPtrRuledLine(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder)
-    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder)
+CPtrRuledLine::CPtrRuledLine(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, const TextIds& ids)
+    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_ids(ids)
 {}
 
 LONG CPtrRuledLine::P(LONG id, LONG station) const
@@ -132,7 +132,7 @@ void CPtrRuledLine::AppendLineCharacters(LONG owner, LONG strike, LONG twoByte, 
             if (g.codePage != 0 && g.codePage == m_codePage) group = &g;
     const LONG groupPage = group->codePage != 0 ? group->codePage : (m_keepsHeight ? 437 : 850);
     if (groupPage != m_lastGlyphCodePage) {
-        command(m_glyphs, cmd::CodePage, groupPage);
+        command(m_glyphs, m_ids.codePage, groupPage);
         m_lastGlyphCodePage = groupPage;
     }
     unsigned glyph = group->blank;
@@ -188,10 +188,10 @@ void CPtrRuledLine::MergeLine(LONG owner, const PTR_DATA_INFO& info, CStringEx& 
     const LONG font = P(tpv::Font, m_station);
     const PtrTextAttributes& s = m_startAttributes;
     const PtrTextAttributes& c = m_attributes;
-    if (s.Bold != c.Bold) command(out, cmd::Bold, font, s.Bold, c.Underline, c.Height, c.Width);
-    if (c.Reverse) command(out, cmd::Reverse, 0);
+    if (s.Bold != c.Bold) command(out, m_ids.bold, font, s.Bold, c.Underline, c.Height, c.Width);
+    if (c.Reverse) command(out, m_ids.reverse, 0);
     if (s.Underline != c.Underline)
-        command(out, cmd::Underline, font, s.Bold, s.Underline, c.Height, c.Width);
+        command(out, m_ids.underline, font, s.Bold, s.Underline, c.Height, c.Width);
     PtrTextAttributes scratch = m_attributes;
     if (s.Width == c.Width && s.Height == c.Height) {
         if (!m_keepsHeight && c.Height >= 2) SetScale(out, c.Width, 1, m_station, scratch);
@@ -205,9 +205,9 @@ void CPtrRuledLine::MergeLine(LONG owner, const PTR_DATA_INFO& info, CStringEx& 
         out.push_back(0x0D);
     }
     out.insert(out.end(), m_glyphs.begin(), m_glyphs.end());
-    if (m_codePage != m_lastGlyphCodePage) command(out, cmd::CodePage, m_codePage);
+    if (m_codePage != m_lastGlyphCodePage) command(out, m_ids.codePage, m_codePage);
     if (!m_keepsHeight && c.Height > 1) SetScale(out, c.Width, c.Height, m_station, scratch);
-    if (c.Reverse) command(out, cmd::Reverse, c.Reverse);
+    if (c.Reverse) command(out, m_ids.reverse, c.Reverse);
 }
 
 LONG CPtrRuledLine::ContainsStrike(std::initializer_list<ByteSpan> data)
@@ -242,7 +242,7 @@ CStringEx CPtrRuledLine::BuildPositionCommand(LONG station, LONG rotation, LONG 
 LONG CPtrRuledLine::SetScale(CStringEx& out, LONG width, LONG height, LONG station,
                              PtrTextAttributes& attributes) const
 {
-    if (P(tpv::CapDhigh, station) == 0 && P(tpv::CapDwide, station) == 0)
+    if (P(m_ids.capDhigh, station) == 0 && P(m_ids.capDwide, station) == 0)
         return width == 1 && height == 1 ? 0 : OPOS_E_ILLEGAL;
     LONG result = 0;
     if (width == 0 || height == 0) result = OPOS_E_ILLEGAL;
@@ -259,7 +259,7 @@ LONG CPtrRuledLine::SetScale(CStringEx& out, LONG width, LONG height, LONG stati
     }
     CPtrCommonRcmd* rcmd = m_rcmdHolder ? *m_rcmdHolder : nullptr;
     if (rcmd) {
-        const CStringEx bytes = rcmd->GetCommand(cmd::Size, station, P(tpv::Font, station), attributes.Bold,
+        const CStringEx bytes = rcmd->GetCommand(m_ids.size, station, P(tpv::Font, station), attributes.Bold,
                                                  attributes.Underline, height, width);
         out.insert(out.end(), bytes.begin(), bytes.end());
     }

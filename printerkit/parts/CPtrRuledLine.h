@@ -19,7 +19,8 @@ namespace printerkit {
 
 class CPtrRuledLine {
 public:
-    CPtrRuledLine(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder);
+    CPtrRuledLine(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                  const TextIds& ids = kServiceATextIds);
     CPtrRuledLine(const CPtrRuledLine&) = delete;
     CPtrRuledLine& operator=(const CPtrRuledLine&) = delete;
 
@@ -62,6 +63,7 @@ private:
 
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;
+    const TextIds& m_ids;
     LONG m_active = 0;
     LONG m_codePage = 0;
     LONG m_owner = 0;

@@ -51,7 +51,7 @@ public:
 class CPtrText : public CPtrBaseText {
 public:
     CPtrText(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrRegisteredBmpList* bitmaps,
-             CPtrOptions** optionsHolder);
+             CPtrOptions** optionsHolder, const TextIds& ids = kServiceATextIds);
     ~CPtrText() override;
     CPtrText(const CPtrText&) = delete;
     CPtrText& operator=(const CPtrText&) = delete;
@@ -155,6 +155,8 @@ public:
     CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }
     CPtrRegisteredBmpList* Bitmaps() const { return m_bitmaps; }
     CPtrOptions** OptionsHolder() const { return m_optionsHolder; }
+    // The command and capability ids of the service the part runs in.
+    const TextIds& Ids() const { return m_ids; }
     CPtrThaiAdjustmentStandard* ThaiAdjustment() const { return m_thai.get(); }
     LONG Alignment() const { return m_alignment; }
 
@@ -217,6 +219,7 @@ protected:
     void PlaceImage(CStringEx& out, PTR_DATA_INFO& info, const CStringEx& bytes, LONG width);
     LONG Divide(LONG value, LONG id, LONG station) const;
 
+    const TextIds& m_ids;
     PTR_STATS_INFO m_stats;
     LONG m_lineCounted = 0;
     std::recursive_mutex m_lock;

@@ -9,10 +9,10 @@ namespace printerkit {
 using namespace plat::opos;
 
 CPtrText::CPtrText(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                   CPtrRegisteredBmpList* bitmaps, CPtrOptions** optionsHolder)
-    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_optionsHolder(optionsHolder),
-      m_bitmaps(bitmaps), m_ruled(std::make_unique<CPtrRuledLine>(propertyHolder, rcmdHolder)),
-      m_thai(std::make_unique<CPtrThaiAdjustmentStandard>(propertyHolder, rcmdHolder))
+                   CPtrRegisteredBmpList* bitmaps, CPtrOptions** optionsHolder, const TextIds& ids)
+    : m_ids(ids), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_optionsHolder(optionsHolder),
+      m_bitmaps(bitmaps), m_ruled(std::make_unique<CPtrRuledLine>(propertyHolder, rcmdHolder, ids)),
+      m_thai(std::make_unique<CPtrThaiAdjustmentStandard>(propertyHolder, rcmdHolder, ids))
 {
     m_thai->SetRuledLine(m_ruled.get());
 }

@@ -18,7 +18,7 @@ LONG CPtrText::DoCarriageReturn(CStringEx& out, PTR_DATA_INFO& info)
     const LONG result = P(tpv::NoCarriageReturn, info.Station) != 0 ? OPOS_E_FAILURE : 0;
     if (OneLine(info)) return result;
     FlushMerger(out, info);
-    Emit(out, cmd::PrintFeed, info.Station, 0);
+    Emit(out, m_ids.printFeed, info.Station, 0);
     SetLineFresh(info);
     return result;
 }
@@ -27,7 +27,7 @@ LONG CPtrText::DoLineFeed(CStringEx& out, PTR_DATA_INFO& info)
 {
     if (OneLine(info) || (P(tpv::Settings, info.Station) & 0x80)) return OPOS_E_FAILURE;
     FlushMerger(out, info);
-    Emit(out, cmd::LineFeed, info.Station);
+    Emit(out, m_ids.lineFeed, info.Station);
     MarkLineFed(info);
     m_stats.LineFeeds += 1;
     return 0;
@@ -43,7 +43,7 @@ LONG CPtrText::FeedLines(CStringEx& out, PTR_DATA_INFO& info, LONG n)
         result = OPOS_E_ILLEGAL;
     }
     FlushMerger(out, info);
-    Emit(out, cmd::PrintFeed, info.Station, n);
+    Emit(out, m_ids.printFeed, info.Station, n);
     MarkLineFed(info);
     m_stats.LineFeeds += n;
     return result;
@@ -65,7 +65,7 @@ LONG CPtrText::DoTab(CStringEx& out, PTR_DATA_INFO& info)
         }
     }
     CStringEx tab;
-    Emit(tab, cmd::Tab, info.Station);
+    Emit(tab, m_ids.tab, info.Station);
     out.insert(out.end(), tab.begin(), tab.end());
     m_ruled->AppendText(2, ByteSpan(tab.data(), tab.size()));
     info.Control &= ~(txf::Fresh | txf::NothingYet);
@@ -76,9 +76,9 @@ CStringEx CPtrText::MakeFontCommand(LONG rotation, LONG station, LONG font)
 {
     CStringEx out;
     if (station == 1 && PtrRotation::isSideways(rotation) && P(tpv::SlipRotatedFont, 1) != 0)
-        Emit(out, cmd::RotatedFont, station, font);
+        Emit(out, m_ids.rotatedFont, station, font);
     else
-        Emit(out, cmd::Font, station, font);
+        Emit(out, m_ids.font, station, font);
     return out;
 }
 
@@ -89,30 +89,30 @@ LONG CPtrText::SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes&
     const CStringEx f = MakeFontCommand(info.Rotation, s, font);
     out.insert(out.end(), f.begin(), f.end());
     if (attr.Reverse) {
-        Emit(out, cmd::Reverse, s, 0);
+        Emit(out, m_ids.reverse, s, 0);
         attr.Reverse = 0;
     }
     if (attr.Bold) {
-        Emit(out, cmd::Bold, s, font, 0, attr.Underline, attr.Height, attr.Width);
+        Emit(out, m_ids.bold, s, font, 0, attr.Underline, attr.Height, attr.Width);
         attr.Bold = 0;
     }
     attr.Italic = 0;
     if (attr.Underline) {
-        Emit(out, cmd::Underline, s, font, attr.Bold, 0, attr.Height, attr.Width);
+        Emit(out, m_ids.underline, s, font, attr.Bold, 0, attr.Height, attr.Width);
         attr.Underline = 0;
     }
     if (attr.Width > 1 || attr.Height > 1) {
-        Emit(out, cmd::Size, s, font, attr.Bold, attr.Underline, 1, 1);
+        Emit(out, m_ids.size, s, font, attr.Bold, attr.Underline, 1, 1);
         attr.Width = attr.Height = 1;
     }
     const bool sideways = PtrRotation::isSideways(info.Rotation);
     if (m_alignment != -1) {
-        if (!sideways) Emit(out, cmd::Align, s, -1);
+        if (!sideways) Emit(out, m_ids.align, s, -1);
         m_alignment = -1;
     }
-    if (static_cast<uint32_t>(P(tpv::CapColor, s)) & 0x80000000u) Emit(out, cmd::FullColour, s, 0);
-    if (P(tpv::Cap2Color, s)) Emit(out, cmd::Colour, s, 0);
-    if ((P(tpv::Layout, s) & 0x1) && !sideways) Emit(out, cmd::LeftMargin, s, 0);
+    if (static_cast<uint32_t>(P(m_ids.capColor, s)) & 0x80000000u) Emit(out, m_ids.fullColour, s, 0);
+    if (P(m_ids.cap2Color, s)) Emit(out, m_ids.colour, s, 0);
+    if ((P(tpv::Layout, s) & 0x1) && !sideways) Emit(out, m_ids.leftMargin, s, 0);
     attr.Strike = 0;
     return 0;
 }
@@ -121,13 +121,13 @@ LONG CPtrText::SetNormalPage(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttribu
 {
     const LONG s = info.Station;
     const LONG font = P(tpv::Font, s);
-    Emit(out, cmd::Font, s, font);
-    if (attr.Reverse) Emit(out, cmd::Reverse, s, 0);
-    if (attr.Bold) Emit(out, cmd::Bold, s, font, 0, attr.Underline, attr.Height, attr.Width);
-    if (attr.Underline) Emit(out, cmd::Underline, s, font, 0, 0, attr.Height, attr.Width);
-    if (attr.Width > 1 || attr.Height > 1) Emit(out, cmd::Size, s, font, 0, 0, 1, 1);
-    if (static_cast<uint32_t>(P(tpv::CapColor, s)) & 0x80000000u) Emit(out, cmd::FullColour, s, 0);
-    if (P(tpv::Cap2Color, s)) Emit(out, cmd::Colour, s, 0);
+    Emit(out, m_ids.font, s, font);
+    if (attr.Reverse) Emit(out, m_ids.reverse, s, 0);
+    if (attr.Bold) Emit(out, m_ids.bold, s, font, 0, attr.Underline, attr.Height, attr.Width);
+    if (attr.Underline) Emit(out, m_ids.underline, s, font, 0, 0, attr.Height, attr.Width);
+    if (attr.Width > 1 || attr.Height > 1) Emit(out, m_ids.size, s, font, 0, 0, 1, 1);
+    if (static_cast<uint32_t>(P(m_ids.capColor, s)) & 0x80000000u) Emit(out, m_ids.fullColour, s, 0);
+    if (P(m_ids.cap2Color, s)) Emit(out, m_ids.colour, s, 0);
     attr = PtrTextAttributes{};
     return 0;
 }
@@ -149,7 +149,7 @@ LONG CPtrText::MirrorNormal(CStringEx&, PTR_DATA_INFO& info, PtrTextAttributes& 
 LONG CPtrText::FireStamp(CStringEx& out, PTR_DATA_INFO& info)
 {
     if (info.Station != 0 || P(tpv::CapStamp, 0) == 0) return OPOS_E_FAILURE;
-    Emit(out, cmd::Stamp, info.Station);
+    Emit(out, m_ids.stamp, info.Station);
     info.Control &= ~txf::NothingYet;
     m_stats.Stamps += 1;
     return 0;
@@ -158,15 +158,15 @@ LONG CPtrText::FireStamp(CStringEx& out, PTR_DATA_INFO& info)
 LONG CPtrText::SetBold(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on)
 {
     const LONG s = info.Station;
-    if (P(tpv::CapBold, s) == 0) return OPOS_E_FAILURE;
-    Emit(out, cmd::Bold, s, P(tpv::Font, s), on, attr.Underline, attr.Height, attr.Width);
+    if (P(m_ids.capBold, s) == 0) return OPOS_E_FAILURE;
+    Emit(out, m_ids.bold, s, P(tpv::Font, s), on, attr.Underline, attr.Height, attr.Width);
     attr.Bold = on;
     return 0;
 }
 
 LONG CPtrText::SetItalic(PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on)
 {
-    if (P(tpv::CapItalic, info.Station) == 0) return OPOS_E_FAILURE;
+    if (P(m_ids.capItalic, info.Station) == 0) return OPOS_E_FAILURE;
     attr.Italic = on;
     return 0;
 }
@@ -175,22 +175,22 @@ LONG CPtrText::SetColor(CStringEx& out, PTR_DATA_INFO& info, LONG colour)
 {
     if (colour == -1) colour = 2;
     const LONG s = info.Station;
-    if ((colour & P(tpv::CapColor, s)) == 0) return OPOS_E_ILLEGAL;
+    if ((colour & P(m_ids.capColor, s)) == 0) return OPOS_E_ILLEGAL;
     if (colour == 2) {
-        Emit(out, cmd::Colour, s, 1);
+        Emit(out, m_ids.colour, s, 1);
         return 0;
     }
     static constexpr LONG kFirstColour[] = {1, 4, 8, 16, 32, 64, 256, 512, 1024};
     if (std::find(std::begin(kFirstColour), std::end(kFirstColour), colour) == std::end(kFirstColour))
         return OPOS_E_ILLEGAL;
-    Emit(out, cmd::Colour, s, 0);
+    Emit(out, m_ids.colour, s, 0);
     return 0;
 }
 
 LONG CPtrText::SetFullColor(CStringEx& out, PTR_DATA_INFO& info, LONG value)
 {
-    if (!(static_cast<uint32_t>(P(tpv::CapColor, info.Station)) & 0x80000000u)) return OPOS_E_FAILURE;
-    Emit(out, cmd::FullColour, info.Station, value);
+    if (!(static_cast<uint32_t>(P(m_ids.capColor, info.Station)) & 0x80000000u)) return OPOS_E_FAILURE;
+    Emit(out, m_ids.fullColour, info.Station, value);
     return 0;
 }
 
@@ -205,8 +205,8 @@ LONG CPtrText::SetAlignment(CStringEx& out, PTR_DATA_INFO& info, LONG alignment)
     const LONG s = info.Station;
     if (!(P(tpv::Layout, s) & 0x2)) return OPOS_E_FAILURE;
     if (info.SecondStation != -2) return 0;
-    Emit(out, cmd::CarriageReturn, s);
-    Emit(out, cmd::Align, s, alignment);
+    Emit(out, m_ids.carriageReturn, s);
+    Emit(out, m_ids.align, s, alignment);
     if (info.Control & (txf::Fresh | txf::NothingYet)) {
         m_alignment = alignment;
     } else if (P(tpv::NoCarriageReturn, s) == 0) {
@@ -219,7 +219,7 @@ LONG CPtrText::SetAlignment(CStringEx& out, PTR_DATA_INFO& info, LONG alignment)
 LONG CPtrText::SetReverseVideo(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on)
 {
     if (P(tpv::ReverseVideo, info.Station) == 0) return OPOS_E_FAILURE;
-    Emit(out, cmd::Reverse, info.Station, on);
+    Emit(out, m_ids.reverse, info.Station, on);
     attr.Reverse = on;
     return 0;
 }
@@ -244,7 +244,7 @@ LONG CPtrText::CutPaper(CStringEx& out, PTR_DATA_INFO& info, LONG percentage, bo
         FlushMerger(out, info);
         m_ruled->SetStartPosition(2, m_linePosition);
     }
-    Emit(out, cmd::Cut, info.Station, p);
+    Emit(out, m_ids.cut, info.Station, p);
     m_stats.Cuts += 1;
     return result;
 }
@@ -253,8 +253,8 @@ LONG CPtrText::FeedAndCut(CStringEx& out, PTR_DATA_INFO& info)
 {
     const LONG s = info.Station;
     FlushMerger(out, info);
-    Emit(out, cmd::FeedDots, s, 0, 1);
-    Emit(out, cmd::FeedAndCut, s, 0);
+    Emit(out, m_ids.feedDots, s, 0, 1);
+    Emit(out, m_ids.feedAndCut, s, 0);
     MarkLineFed(info);
     m_stats.LineFeeds += Divide(P(tpv::FeedCutAmount, s), tpv::DotHeight, s);
     return 0;
@@ -265,9 +265,9 @@ LONG CPtrText::FeedCutAndStamp(CStringEx& out, PTR_DATA_INFO& info, LONG percent
     const LONG s = info.Station;
     if (P(tpv::CapPapercut, s) == 0 || P(tpv::CapStamp, s) == 0) return OPOS_E_FAILURE;
     FlushMerger(out, info);
-    Emit(out, cmd::Stamp, s);
+    Emit(out, m_ids.stamp, s);
     const LONG feed = P(tpv::RecLineHeight, s) + P(tpv::StampFeed, s);
-    Emit(out, cmd::FeedDots, s, feed, 1);
+    Emit(out, m_ids.feedDots, s, feed, 1);
     const LONG result = CutPaper(out, info, percentage, true);
     SetLineFresh(info);
     m_stats.LineFeeds += Divide(feed, tpv::DotHeight, s);
@@ -294,7 +294,7 @@ LONG CPtrText::FeedUnits(CStringEx& out, PTR_DATA_INFO& info, LONG n)
         result = OPOS_E_ILLEGAL;
     }
     FlushMerger(out, info);
-    Emit(out, cmd::FeedDots, s, dots, 1);
+    Emit(out, m_ids.feedDots, s, dots, 1);
     MarkLineFed(info);
     return result;
 }
@@ -304,7 +304,7 @@ LONG CPtrText::FeedReverse(CStringEx& out, PTR_DATA_INFO& info, LONG n)
     if (P(tpv::ReverseFeedCap, info.Station) == 0) return OPOS_E_FAILURE;
     if (!OneLine(info) && n != 0) {
         FlushMerger(out, info);
-        Emit(out, cmd::ReverseFeed, info.Station, n == -1 ? 1 : n);
+        Emit(out, m_ids.reverseFeed, info.Station, n == -1 ? 1 : n);
     }
     MarkLineFed(info);
     return 0;
@@ -322,7 +322,7 @@ LONG CPtrText::SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttribut
         t = maximum;
         result = OPOS_E_ILLEGAL;
     }
-    Emit(out, cmd::Underline, s, P(tpv::Font, s), attr.Bold, t, attr.Height, attr.Width);
+    Emit(out, m_ids.underline, s, P(tpv::Font, s), attr.Bold, t, attr.Height, attr.Width);
     attr.Underline = t;
     return result;
 }

@@ -20,7 +20,7 @@ void CPtrText::PlaceImage(CStringEx& out, PTR_DATA_INFO& info, const CStringEx& 
     if (info.Control & txf::NothingYet)
         info.Control = txf::ImageFirst;
     else if (!(info.Control & txf::Fresh))
-        Emit(out, cmd::PrintFeed, info.Station, 1);
+        Emit(out, m_ids.printFeed, info.Station, 1);
     SetLineFresh(info);
     info.Reserved = width;
     out.insert(out.end(), bytes.begin(), bytes.end());

@@ -208,7 +208,7 @@ void CPtrText::FlushJustifiedLine(CStringEx& out, PTR_DATA_INFO& info, PtrLineSt
     const LONG offset = GetAlignmentOffset(line);
     if (line.SegmentWidth != 0 && (offset != 0 || !line.First)) {
         CStringEx position;
-        Emit(position, cmd::Position, info.Station, 0, 0, info.Rotation, offset);
+        Emit(position, m_ids.position, info.Station, 0, 0, info.Rotation, offset);
         const size_t at = std::min(static_cast<size_t>(std::max<LONG>(line.SegmentStart, 0)), out.size());
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), position.begin(), position.end());
         m_ruled->InsertAt(2, static_cast<LONG>(at), ByteSpan(position.data(), position.size()));
@@ -297,7 +297,7 @@ LONG CPtrText::ComposeLineEx(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, 
             FlushJustifiedLine(out, info, line);
             m_ruled->MergeLine(2, info, out);
             m_ruled->Restart(2, info.Station);
-            Emit(out, cmd::PrintFeed, 0, 1);
+            Emit(out, m_ids.printFeed, 0, 1);
             line.SegmentStart = static_cast<LONG>(out.size());
             line.SegmentWidth = 0;
             line.First = 1;

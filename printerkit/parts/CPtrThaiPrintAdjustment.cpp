@@ -9,8 +9,8 @@ namespace printerkit {
 using namespace plat::opos;
 
 CPtrThaiPrintAdjustment::CPtrThaiPrintAdjustment(CPtrBaseProperty** propertyHolder,
-                                                 CPtrCommonRcmd** rcmdHolder)
-    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder)
+                                                 CPtrCommonRcmd** rcmdHolder, const TextIds& ids)
+    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_ids(ids)
 {}
 
 CPtrThaiPrintAdjustment::~CPtrThaiPrintAdjustment() = default;
@@ -80,12 +80,12 @@ void CPtrThaiPrintAdjustment::FlushThaiLine(CStringEx& out, const PtrTextAttribu
     LONG spacing = GetLineSpacing();
     if (ascii && !m_pending.empty()) {
         const LONG feed = P(tpv::ThaiFeed, 0);
-        if (m_firstLine == 0) Emit(first, cmd::LineFeed, 0);
-        Emit(first, cmd::FeedDots, 0, m_height * feed, axis);
+        if (m_firstLine == 0) Emit(first, m_ids.lineFeed, 0);
+        Emit(first, m_ids.feedDots, 0, m_height * feed, axis);
         spacing = m_height > 1 ? std::min<LONG>((P(tpv::ThaiGapA, 0) + P(tpv::ThaiGapB, 0)) * m_height, 255)
                                : GetLineSpacing() - feed;
     }
-    Emit(second, cmd::LineSpacing, 0, spacing, axis);
+    Emit(second, m_ids.lineSpacing, 0, spacing, axis);
     const size_t at = std::min(m_lineStart, out.size());
     out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), second.begin(), second.end());
     out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), first.begin(), first.end());

@@ -14,7 +14,8 @@ namespace printerkit {
 
 class CPtrThaiPrintAdjustment {
 public:
-    CPtrThaiPrintAdjustment(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder);
+    CPtrThaiPrintAdjustment(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                            const TextIds& ids = kServiceATextIds);
     virtual ~CPtrThaiPrintAdjustment();
     CPtrThaiPrintAdjustment(const CPtrThaiPrintAdjustment&) = delete;
     CPtrThaiPrintAdjustment& operator=(const CPtrThaiPrintAdjustment&) = delete;
@@ -39,6 +40,7 @@ protected:
 
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;
+    const TextIds& m_ids;
     CStringEx m_pending;
     CPtrCharacterCode m_converter;
     CPtr874To121CodeTable m_table;

@@ -21,14 +21,12 @@ namespace cmd {
 constexpr LONG Justification = 24;
 constexpr LONG LeftMargin = 25;
 constexpr LONG SelectPrinter = 49;
-constexpr LONG DeleteNvGraphics = 66;
 constexpr LONG SlipRemovalLength = 73;
 constexpr LONG SlipReverseRemoval = 74;
 constexpr LONG UserSettingRequest = 79;
 constexpr LONG PaperWidthSet = 81;
 constexpr LONG NvFreeRequest = 83;
 constexpr LONG DownloadFreeRequest = 84;
-constexpr LONG NvKeyListRequest = 85;
 constexpr LONG PanelButtons = 106;
 constexpr LONG ClearOnErrorJ = 107;
 constexpr LONG ClearOnErrorH = 108;
@@ -64,7 +62,6 @@ constexpr BYTE kCan = 0x18;
 constexpr DWORD kStoreNumber = 0x6007000E;
 constexpr char16_t kCustomValue7Name[] = u"QV.CustomValue.7";
 
-constexpr LONG kStatNvImagesWritten = 0x20008;
 constexpr LONG kNvKeyCount = 94 * 94;
 
 // Waits for a restart: after a paper-width change a fixed time, after a paper-type change for the
@@ -368,8 +365,8 @@ LONG DeviceSetup::QueryNvKeyList(LONG stationIndex, CStringEx& keys, LONG* ext)
     }
     if (!m_p.io) return OPOS_E_ILLEGAL;
     CPtrIO& io = *m_p.io;
-    CStringEx out = Command(cmd::SelectPrinter);
-    out.Append(Command(cmd::NvKeyListRequest, stationIndex, -1));
+    CStringEx out = Command(m_p.imageIds.selectPrinter);
+    out.Append(Command(m_p.imageIds.nvKeyListRequest, stationIndex, -1));
     PTR_DATA_INFO record = kQueryRecord;
     io.PrepareReply(kExclusiveOn, 0);
     LONG r = OPOS_SUCCESS;
@@ -440,12 +437,12 @@ LONG DeviceSetup::DeleteNvImages(LONG stationIndex, LONG key, LONG* ext)
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    CStringEx b = Command(cmd::SelectPrinter);
-    b.Append(Command(cmd::DeleteNvGraphics, stationIndex, key));
+    CStringEx b = Command(m_p.imageIds.selectPrinter);
+    b.Append(Command(m_p.imageIds.deleteNvGraphics, stationIndex, key));
     m_p.io->PrepareReply(kExclusiveOn, 0);
     const LONG r = Send(b, kDeleteRecord, ext);
     m_p.io->PrepareReply(kExclusiveOff, 0);
-    if (r == OPOS_SUCCESS && m_p.statistics) m_p.statistics->SetValue(kStatNvImagesWritten, 1);
+    if (r == OPOS_SUCCESS && m_p.statistics) m_p.statistics->SetValue(m_p.imageIds.nvImagesWritten, 1);
     return r;
 }
 
@@ -464,7 +461,7 @@ LONG DeviceSetup::RewriteNvImages(LONG* ext)
         if (m_p.images->NvImageBytes(i, bytes) != OPOS_SUCCESS) continue;
         r = Send(bytes, kNvImageRecord, ext);
         if (r != OPOS_SUCCESS) return r;
-        if (m_p.statistics) m_p.statistics->SetValue(kStatNvImagesWritten, 1);
+        if (m_p.statistics) m_p.statistics->SetValue(m_p.imageIds.nvImagesWritten, 1);
     }
     return OPOS_SUCCESS;
 }

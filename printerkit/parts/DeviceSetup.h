@@ -95,6 +95,17 @@ constexpr LONG Thai1PassDevice = 1052;
 // The key of an NV image on the wire: two bytes from 32 to 126.
 CStringEx NvKeyCode(LONG key);
 
+// The command ids and the statistic of the image steps, where the two services' builders number
+// them apart.
+struct SetupImageIds {
+    LONG selectPrinter;
+    LONG nvKeyListRequest;
+    LONG deleteNvGraphics;
+    LONG nvImagesWritten;   // the statistic each written or deleted NV image counts into
+};
+constexpr SetupImageIds kServiceASetupImageIds = {49, 85, 66, 0x20008};
+constexpr SetupImageIds kServiceBSetupImageIds = {50, 73, 65, 0x20005};
+
 struct DeviceSetupParts {
     CPtrBaseProperty* property = nullptr;
     CPtrOptions* options = nullptr;
@@ -108,6 +119,7 @@ struct DeviceSetupParts {
     std::u16string deviceKey;         // the device key below "\ServiceOPOS"
     LONG pumpLow = 0, pumpHigh = 0, dropInput = 0;
     DWORD ownerThread = 0;
+    SetupImageIds imageIds = kServiceASetupImageIds;
 };
 
 class DeviceSetup {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "printerkit/parts/CommandIds.h"
 
 #include <cstddef>
 #include <span>
@@ -82,6 +83,31 @@ constexpr LONG Align = 24, LeftMargin = 25, Position = 26, PrintFeed = 27, LineF
                Size = 37, Reverse = 38, Colour = 39, FullColour = 40, Stamp = 91, Cut = 92, CodePage = 102,
                Tab = 105, RotatedFont = 128, FeedAndCut = 135;
 }   // namespace cmd
+
+// The command ids and the capability ids the text parts ask for, one table per service: the two
+// builders number these commands apart, and the second service reads its capabilities under the
+// receipt's ids. A command a service's printers lack is kNoCommand.
+struct TextIds {
+    LONG align, leftMargin, position, printFeed, lineFeed, carriageReturn, feedDots, reverseFeed, lineSpacing,
+        bold, font, underline, size, reverse, colour, fullColour, stamp, cut, codePage, tab, rotatedFont,
+        feedAndCut;
+    LONG cap2Color, capBold, capDhigh, capDwide, capItalic, capColor;
+};
+
+constexpr TextIds kServiceATextIds = {
+    cmd::Align, cmd::LeftMargin, cmd::Position, cmd::PrintFeed, cmd::LineFeed, cmd::CarriageReturn,
+    cmd::FeedDots, cmd::ReverseFeed, cmd::LineSpacing, cmd::Bold, cmd::Font, cmd::Underline, cmd::Size,
+    cmd::Reverse, cmd::Colour, cmd::FullColour, cmd::Stamp, cmd::Cut, cmd::CodePage, cmd::Tab,
+    cmd::RotatedFont, cmd::FeedAndCut,
+    8505, 8506, 8507, 8508, 8511, 8551,
+};
+
+// The second service's builder (posprinter2/): the receipt's capabilities CapRec2Color,
+// CapRecBold, CapRecDhigh, CapRecDwide, CapRecItalic and CapRecColor.
+constexpr TextIds kServiceBTextIds = {
+    25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 75, 76, 85, 88, kNoCommand, 114,
+    8515, 8518, 8519, 8520, 8523, 8553,
+};
 
 // Property ids the text parts read (station values with the job's station, device values with -1).
 namespace tpv {

@@ -1,6 +1,7 @@
 // The test build of the module as an installation uses it: registered with regsvr, logical device
 // "B46" imported with reg, the simulated RC-80T served by the devsim program on loopback, and
 // oposctl driving the device, each a process of its own.
+#include "outside/devsim/Printer.h"
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
@@ -11,6 +12,10 @@
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -27,24 +32,37 @@ namespace {
 const std::string kBin = POS_BIN_DIR;
 const std::string kFamilyModule = kBin + "/tests/family/PrinterServiceB.so";
 
-// The devsim program on loopback until the test ends.
+// The devsim program on loopback until the test ends, with a person at its standard input (a pipe
+// the test writes lines to).
 struct DevsimProgram {
     HANDLE process = nullptr;
     int port = 0;
+    int input = -1;
     ~DevsimProgram()
     {
-        if (!process) return;
-        ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
+        if (process) {
+            ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+            if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+            CloseHandle(process);
+        }
+        if (input >= 0) ::close(input);
     }
     // Started once it printed the port it listens on.
     bool start(const std::string& out)
     {
+        if (!plat::createDirectories(out)) return false;
+        const std::string fifo = out + "/input";
+        if (::mkfifo(fifo.c_str(), 0600) != 0) return false;
+        // Read and write, so that opening waits for no reader.
+        input = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        if (input < 0) return false;
         plat::ProcessOptions o;
         o.captureOutput = true;
-        process = plat::startProcess(kBin + "/devsim", {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out},
-                                     o);
+        process = plat::startProcess(
+            "/bin/sh",
+            {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kBin + "/devsim", out,
+             fifo},
+            o);
         if (!process) return false;
         const std::string marker = "listening on 127.0.0.1:";
         bool ended = false;
@@ -61,6 +79,14 @@ struct DevsimProgram {
             },
             30000);
         return !ended && port > 0;
+    }
+    // A line typed; true once devsim has confirmed it with `said`.
+    bool type(const std::string& line, const std::string& said)
+    {
+        const std::string text = line + "\n";
+        if (::write(input, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
+        return plat::testing::eventually(
+            [&] { return plat::processOutput(process).find(said) != std::string::npos; }, 20000);
     }
 };
 
@@ -166,6 +192,155 @@ TEST_F(FamilyModule, RefusesABadTimeOutAndAnotherInternalVersion)
         plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=%d ", OPOS_E_NOSERVICE, OPOS_EX_IMAGE_NOT_FOUND)))
         << other.text();
     EXPECT_NE(other.lines[0].find("openresult=403"), std::string::npos) << other.lines[0];
+}
+
+// Where a line's glyphs stand on a page (top row), or -1.
+int pageRowOf(const devsim::Bitmap& page, const devsim::Bitmap& line, int x = 0, int from = 0)
+{
+    if (x < 0 || x + line.width > page.width) return -1;
+    for (int top = from; top + line.height <= page.height; ++top) {
+        bool same = true;
+        for (int y = 0; y < line.height && same; ++y)
+            for (int i = 0; i < line.width && same; ++i)
+                same = (page.at(x + i, top + y) != 0) == (line.at(i, y) != 0);
+        if (same) return top;
+    }
+    return -1;
+}
+
+// The positions of `wanted` in `log`, each found after the one before; fewer when one is missing.
+std::vector<size_t> inOrder(const std::string& log, const std::vector<std::string>& wanted)
+{
+    std::vector<size_t> at;
+    size_t from = 0;
+    for (const std::string& w : wanted) {
+        const size_t p = log.find(w, from);
+        if (p == std::string::npos) break;
+        at.push_back(p);
+        from = p + w.size();
+    }
+    return at;
+}
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The first receipt as a person prints it: claim, enable (the device preparation of the enable
+// road), two lines and a cut; a second process prints the same with the same bytes.
+TEST_F(FamilyModule, PrintsTheFirstReceiptAndCutsIt)
+{
+    install();
+    const std::vector<std::string> receipt = {"POSPrinter", "B46", "claim", "1000", "enable", "call",
+                                              "PrintNormal", "2", "Receipt line 1\\nTOTAL 12.34\\n", "call",
+                                              "CutPaper", "90", "release", "close"};
+    // The automatic-status request, the preparation's reads (memory switch 8, GS I), the initial
+    // settings, the setting sequence in front of the text, the text with its process-id request,
+    // and the cut.
+    const std::vector<std::string> order = {
+        "ESC = 01\nGS a FF\n",
+        "ESC = 01\nGS ( E 02 00 04 08\n",
+        "ESC = 01\nGS I 01\n",
+        "ESC = 01\nESC a 00\nGS L 00 00\nGS ( 4A 02 00 01 ",
+        "GS ( 4A 02 00 02 ",
+        "GS ( H 03 00 31 30 ",
+        "ESC = 01\nESC a 00\nGS L 00 00\nESC { 00\nESC t 00\nESC R 00\nESC ! 00\nGS b 00\nESC 3 ",
+        "TEXT \"Receipt line 1\"\nLF\nTEXT \"TOTAL 12.34\"\nLF\nESC ! 00\n",
+        "GS ( H 06 00 ",
+        "ESC = 01\nGS V 01\n",
+    };
+    const std::string log = at("devsim") + "/commands.log";
+    std::vector<std::string> runs;
+    size_t before = 0;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(::testing::Message() << "run " << run);
+        const plat::testing::OposctlRun r = plat::testing::runOposctl(kBin, receipt, 120000);
+        ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text();
+        size_t results = 0;
+        for (const std::string& l : r.lines) {
+            if (l.find(" rc=") == std::string::npos) continue;
+            ++results;
+            EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+        }
+        EXPECT_EQ(results, 7u) << r.text();
+
+        const std::string commands = plat::readFile(log).value_or("");
+        std::string thisRun = commands.substr(before);
+        before = commands.size();
+        if (thisRun.starts_with("== devsim start")) thisRun.erase(0, thisRun.find('\n') + 1);
+        EXPECT_EQ(inOrder(thisRun, order).size(), order.size()) << thisRun;
+        EXPECT_EQ(occurrences(thisRun, "ESC { 00"), 1u) << "the full setting sequence once\n" << thisRun;
+        runs.push_back(thisRun);
+
+        const auto page = devsim::readPng(at("devsim") + plat::format("/page-%04d.png", run));
+        ASSERT_TRUE(page) << "one page per cut\n" << thisRun;
+        const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1"));
+        ASSERT_GE(first, 0) << thisRun;
+        EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34"), 0, first + 1), first) << thisRun;
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Styled lines through the queue: a centred bold title, double size, a struck-through line, and
+// the queue's completion events for the text and the cut.
+TEST_F(FamilyModule, StyledLinesThroughTheQueue)
+{
+    install();
+    const plat::testing::OposctlRun r = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "B46", "claim", "1000", "enable", "set", "AsyncMode", "1", "call", "PrintNormal", "2",
+         "\\e|cA\\e|bCTITLE\\n\\e|4CBIG\\n\\e|N\\e|stCstruck\\e|!stC\\n", "call", "CutPaper", "100",
+         "wait-event", "30000", "output", "2", "release", "close"},
+        120000);
+    ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text();
+    EXPECT_TRUE(has(r.lines, "event SOOutputComplete id=1")) << r.text();
+    EXPECT_TRUE(has(r.lines, "wait-event event SOOutputComplete id=2")) << r.text();
+    const std::string commands = plat::readFile(at("devsim") + "/commands.log").value_or("");
+    const auto page = devsim::readPng(at("devsim") + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(*page, std::string(dir) + "/posprinter2-styled-lines.png");
+    const devsim::Bitmap title = devsim::renderTextLine("TITLE", 1, 1, true);
+    const devsim::Bitmap big = devsim::renderTextLine("BIG", 2, 2, true);
+    const devsim::Bitmap struck = devsim::renderTextLine("struck");
+    const int t = pageRowOf(*page, title, (page->width - title.width) / 2);
+    ASSERT_GE(t, 0) << "a centred bold title\n" << commands;
+    const int b = pageRowOf(*page, big, (page->width - big.width) / 2, t + 1);
+    ASSERT_GT(b, t) << "double size, centred, still bold\n" << commands;
+    const int s = pageRowOf(*page, struck, 0, b + 1);
+    ASSERT_GT(s, b) << "back to normal at the left\n" << commands;
+    // The strike's line: ink beside the word (devsim moves forward only), across its width.
+    int ink = 0;
+    for (int x = struck.width; x < struck.width * 2 && x < page->width; ++x) {
+        bool column = false;
+        for (int y = std::max(0, s - struck.height); y < s + struck.height && y < page->height; ++y)
+            column = column || page->at(x, y) != 0;
+        ink += column;
+    }
+    EXPECT_GE(ink, struck.width - 2) << commands;
+}
+
+// The paper runs out while output waits in the queue: the queue's error event with the receipt's
+// text, and the response that clears the queue.
+TEST_F(FamilyModule, PaperEndWhileTheQueueHoldsOutput)
+{
+    install();
+    ASSERT_TRUE(devsim.type("paper end", "devsim paper end"));
+    const plat::testing::OposctlRun r = plat::testing::runOposctl(
+        kBin, {"POSPrinter", "B46", "claim", "1000", "enable", "set", "AsyncMode", "1", "error-response", "12", "call",
+               "PrintNormal", "2", "lost line\\n", "wait-event", "30000", "error", "get", "ErrorString", "release",
+               "close"},
+        120000);
+    EXPECT_TRUE(has(r.lines, "enable rc=0 ext=0")) << r.text();
+    EXPECT_TRUE(has(r.lines, "call PrintNormal rc=0 ext=0")) << r.text();
+    EXPECT_TRUE(has(r.lines, "wait-event event SOError rc=114 ext=203 locus=1 response=12")) << r.text();
+    EXPECT_TRUE(has(r.lines, "get ErrorString value=\"Receipt station is out of paper.\"")) << r.text();
+    // The cleared queue printed nothing.
+    const std::string commands = plat::readFile(at("devsim") + "/commands.log").value_or("");
+    EXPECT_EQ(commands.find("lost line"), std::string::npos) << commands;
 }
 
 // The module's GetObj: a common control, not yet initialised (it holds no parts).

@@ -1,0 +1,393 @@
+// The control's text print methods, its cutting, feeding, slip and ruled-line methods, and the three
+// ways every text output ends in: an open transaction, the asynchronous queue, or the port directly.
+// This service's printers have the receipt alone: the journal and the slip are absent stations.
+#include "posprinter2/control/CPtrCommonCtl.h"
+
+#include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrTextRecords.h"
+
+namespace posprinter2 {
+
+using namespace plat::opos;
+using printerkit::CPtrMisc;
+using printerkit::CStringEx;
+using printerkit::PTR_DATA_INFO;
+using printerkit::PTR_STATS_INFO;
+
+namespace {
+
+constexpr LONG kBinaryConversion = 11;
+constexpr LONG kAsyncMode = 8001;
+constexpr LONG kCapRecPapercut = 8526, kCapRecPresent = 8527;
+constexpr LONG kCharacterSetList = 1008001, kCodePageCharacterSet = 0x20001;
+constexpr LONG kCmdCut = 76;
+constexpr LONG kReceipt = 0;
+constexpr LONG kRotate180 = 259;
+constexpr LONG kTextJob = 0x10000000, kCutJob = 6;
+constexpr LONG kOptionsNormal = 801, kOptionsImmediate = 4641;
+// The statistics the print counters go to, in the counters' order.
+constexpr LONG kCounterStatistics[] = {0x20009, 0x2000B, 0x2000C, 0x20006, 0x2000D};
+
+PTR_DATA_INFO record(LONG station, LONG rotation, LONG control, LONG options)
+{
+    PTR_DATA_INFO r;
+    r.Station = station;
+    r.SecondStation = -2;
+    r.Rotation = rotation;
+    r.Control = control;
+    r.OutputId = -1;
+    r.Reserved = 0;
+    r.Options = options;
+    r.DummySize = 0;
+    return r;
+}
+
+PrintCounters counters(const PTR_STATS_INFO& s)
+{
+    PrintCounters c;
+    c.value[0] = s.Characters;
+    c.value[1] = s.LineFeeds;
+    c.value[2] = s.Lines;
+    c.value[3] = s.Cuts;
+    c.value[4] = s.Stamps;
+    c.value[5] = s.Content;
+    c.value[6] = s.Barcodes;
+    return c;
+}
+
+LONG stationArgument(LONG rc, LONG* ext)
+{
+    if (rc != 0 && *ext == OPOS_EX_BAD_ARGUMENT) *ext = badArgument(1);
+    return rc;
+}
+
+}   // namespace
+
+// ---- the station check and the shared pieces
+
+LONG CPtrCommonCtl::CheckStation(LONG station, LONG allowedMask, LONG* ext)
+{
+    *ext = 0;
+    if (station == PTR_S_RECEIPT && (allowedMask & PTR_S_RECEIPT)) {
+        if (Property(kCapRecPresent, kReceipt)) return OPOS_SUCCESS;
+        *ext = OPOS_EX_NO_STATION;
+        return OPOS_E_ILLEGAL;
+    }
+    if ((station == PTR_S_JOURNAL && (allowedMask & PTR_S_JOURNAL)) ||
+        (station == PTR_S_SLIP && (allowedMask & PTR_S_SLIP))) {
+        *ext = OPOS_EX_NO_STATION;
+        return OPOS_E_ILLEGAL;
+    }
+    *ext = OPOS_EX_BAD_ARGUMENT;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::ConvertPrintData(const std::string& data, CStringEx& out, LONG* ext)
+{
+    const LONG rc = CPtrMisc::ConvertFromText(Property(kBinaryConversion), data.data(),
+                                              static_cast<LONG>(data.size()), out);
+    if (rc != 0) *ext = badArgument(2);
+    return rc;
+}
+
+LONG CPtrCommonCtl::JournalCopySwitch() const
+{
+    return m_journalShare && *m_journalShare && (*m_journalShare)->GetJournalCapture() == 1 ? 1 : 0;
+}
+
+void CPtrCommonCtl::ResendSettingsWhenAsked()
+{
+    if (!m_journalShare || !*m_journalShare || (*m_journalShare)->GetSettingsChanged() != 1) return;
+    (*m_journalShare)->SetSettingsChanged(0);
+    if (m_io)
+        if (printerkit::CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+}
+
+LONG CPtrCommonCtl::TextRotation(LONG stationIndex) const
+{
+    return stationIndex == kReceipt && m_rotate && m_rotate->GetRotation() == kRotate180 ? kRotate180 : 1;
+}
+
+CPtrCommonCtl::TextJob CPtrCommonCtl::ComposeTextJob(LONG stationIndex, const CStringEx& data, LONG rotation,
+                                                     LONG options, bool journal)
+{
+    TextJob job;
+    job.info = record(stationIndex, rotation, kTextJob, options);
+    job.journalInfo = job.info;
+    job.out = m_text->MakePrintData(data, job.info);
+    job.stats = m_text->GetStatistics();
+    if (journal) {
+        job.journal = m_text->MakeJournalData(data, job.journalInfo);
+        job.journalStats = m_text->GetStatistics();
+    }
+    return job;
+}
+
+void CPtrCommonCtl::StorePrintCounters(LONG stationIndex, const PTR_STATS_INFO& stats)
+{
+    if (stationIndex != kReceipt || !m_statistics) return;
+    const PrintCounters c = counters(stats);
+    for (size_t i = 0; i < std::size(kCounterStatistics); ++i) m_statistics->SetValue(kCounterStatistics[i], c.value[i]);
+}
+
+// ---- the text print methods
+
+LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG rc = stationArgument(CheckStation(station, PTR_S_ALL, ext), ext); rc != 0) return rc;
+    if (m_familyOutputMode != 0) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    CStringEx bytes;
+    if (const LONG rc = ConvertPrintData(data, bytes, ext); rc != 0) return rc;
+    if (!m_text || !m_io) return OPOS_E_ILLEGAL;
+    const LONG i = CPtrMisc::StationToIndex(station);
+    if (i == kReceipt) {
+        if (m_rotate && m_rotate->IsSideways()) {
+            m_rotate->AddPrintData(bytes);
+            const PTR_STATS_INFO stats = m_text->GetStatistics();
+            StorePrintCounters(kReceipt, stats);
+            const LONG n = m_rotate->GetDataDummySize();
+            m_rotate->AddStatistics(stats);
+            m_rotate->RaiseJobDummySize(n);
+            return 0;
+        }
+        if (m_pageMode && m_pageMode->IsPageMode()) {
+            m_pageMode->AddPrintData(bytes);
+            const PTR_STATS_INFO stats = m_text->GetStatistics();
+            StorePrintCounters(kReceipt, stats);
+            const LONG n = m_pageMode->GetDataDummySize();
+            m_pageMode->AddStatistics(stats);
+            m_pageMode->RaiseJobDummySize(n);
+            return 0;
+        }
+    }
+    if (i == kReceipt && m_transaction && m_transaction->IsInTransaction()) {
+        AddToTransaction(i, bytes);
+        return 0;
+    }
+    return Property(kAsyncMode) ? PrintAsync(i, bytes, ext) : PrintSync(i, bytes, ext);
+}
+
+LONG CPtrCommonCtl::PrintSync(LONG stationIndex, const CStringEx& data, LONG* ext)
+{
+    *ext = 0;
+    if (m_state && m_state->IsRecovering()) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG rc = CheckDeviceReady(stationIndex, ext); rc != 0) return rc;
+    const bool journal = JournalCopySwitch() == 1;
+    TextJob job = ComposeTextJob(stationIndex, data, TextRotation(stationIndex), kOptionsNormal, journal);
+    if (Property(PIDX_State) != OPOS_S_IDLE) {
+        *ext = 0;
+        return OPOS_E_BUSY;
+    }
+    ResendSettingsWhenAsked();
+    if (const LONG rc = m_io->OutputCommand(job.out, job.info, ext); rc != 0) return rc;
+    if (journal && stationIndex == kReceipt) m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
+    StorePrintCounters(stationIndex, job.stats);
+    return 0;
+}
+
+LONG CPtrCommonCtl::PrintAsync(LONG stationIndex, const CStringEx& data, LONG* ext)
+{
+    *ext = 0;
+    const bool journal = JournalCopySwitch() == 1;
+    const LONG rotation = stationIndex == kReceipt && m_rotate ? m_rotate->GetRotation() : 1;
+    TextJob job = ComposeTextJob(stationIndex, data, rotation, kOptionsNormal, journal);
+    if (!m_async) return OPOS_E_ILLEGAL;
+    if (journal)
+        m_async->AddJobWithJournal(job.out, job.info, job.journal, job.journalInfo, job.journalStats);
+    else
+        m_async->AddJob(job.out, job.info);
+    StorePrintCounters(stationIndex, job.stats);
+    return 0;
+}
+
+void CPtrCommonCtl::AddToTransaction(LONG stationIndex, const CStringEx& data)
+{
+    TextJob job = ComposeTextJob(stationIndex, data, TextRotation(stationIndex), kOptionsNormal, true);
+    m_transaction->AddData(job.out, job.info);
+    if (m_journalTransaction) {
+        m_journalTransaction->AddData(job.journal, job.journalInfo);
+        m_journalTransaction->AddStatistics(job.journalStats);
+        m_journalTransaction->SetMax(job.journalInfo.DummySize);
+    }
+    StorePrintCounters(stationIndex, job.stats);
+}
+
+LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG rc = stationArgument(CheckStation(station, PTR_S_ALL, ext), ext); rc != 0) return rc;
+    if (m_familyOutputMode != 0) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    CStringEx bytes;
+    if (const LONG rc = ConvertPrintData(data, bytes, ext); rc != 0) return rc;
+    if (!m_text || !m_io) return OPOS_E_ILLEGAL;
+    const LONG i = CPtrMisc::StationToIndex(station);
+    const bool journal = JournalCopySwitch() == 1;
+    TextJob job = ComposeTextJob(i, bytes, TextRotation(i), kOptionsImmediate, true);
+    if (m_state)
+        if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
+    if (m_state && m_state->IsRecovering()) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG rc = CheckDeviceReady(i, ext); rc != 0) return rc;
+    // Immediate output overtakes the queue: the worker pauses while it is sent, and always
+    // goes on afterwards.
+    if (m_async) m_async->Hold(TRUE);
+    ResendSettingsWhenAsked();
+    LONG rc = m_io->OutputCommand(job.out, job.info, ext);
+    if (rc == OPOS_E_ILLEGAL) {
+        if (*ext != OPOS_EX_WRONG_MODE) *ext = OPOS_EX_OUTPUT_INCOMPLETE;
+    } else if (rc != 0 && rc != OPOS_E_BUSY && rc != OPOS_E_EXTENDED) {
+        rc = OPOS_E_ILLEGAL;
+        *ext = OPOS_EX_OUTPUT_INCOMPLETE;
+    }
+    if (m_async) m_async->Hold(FALSE);
+    if (rc != 0) return rc;
+    StorePrintCounters(i, job.stats);
+    if (journal) m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
+    return 0;
+}
+
+LONG CPtrCommonCtl::PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* ext)
+{
+    *ext = OPOS_EX_NO_STATION;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG rc = stationArgument(CheckStation(station, PTR_S_ALL, ext), ext); rc != 0) return rc;
+    CStringEx bytes;
+    if (const LONG rc = ConvertPrintData(data, bytes, ext); rc != 0) return rc;
+    if (m_familyOutputMode != 0) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    if (!m_text) return OPOS_E_ILLEGAL;
+    const LONG i = CPtrMisc::StationToIndex(station);
+    const LONG pageMode = m_pageMode && m_pageMode->IsPageMode() ? 1 : 0;
+    return m_text->ValidatePrintData(i, bytes, pageMode);
+}
+
+LONG CPtrCommonCtl::SelectCodePageCharacterSet(LONG characterSet, LONG* ext)
+{
+    *ext = 0;
+    const char16_t* needed = nullptr;
+    if (characterSet >= 20 && characterSet <= 26) needed = u"874";
+    if (characterSet == 30 || characterSet == 31) needed = u"1258";
+    if (!needed) {
+        *ext = badArgument(2);
+        return OPOS_E_ILLEGAL;
+    }
+    const std::u16string list = m_property ? m_property->GetPropertyString(kCharacterSetList, -1, 1) : u"";
+    if (list.find(needed) == std::u16string::npos) {
+        *ext = OPOS_EX_NOT_SUPPORTED;
+        return OPOS_E_ILLEGAL;
+    }
+    SetProperty(kCodePageCharacterSet, characterSet);
+    return OPOS_SUCCESS;
+}
+
+// ---- cutting, feeding, the slip and ruled lines
+
+LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
+{
+    *ext = 0;
+    if (static_cast<DWORD>(percentage) > 100) {
+        *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    if (Property(kCapRecPresent, kReceipt) == 0) {
+        *ext = OPOS_EX_NO_STATION;
+        return OPOS_E_ILLEGAL;
+    }
+    if (Property(kCapRecPapercut, kReceipt) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_familyOutputMode != 0 || (m_pageMode && m_pageMode->IsPageMode())) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    if (percentage == 0) return OPOS_SUCCESS;
+    if (!m_rcmd || !m_io) return OPOS_E_ILLEGAL;
+    const CStringEx cut = m_rcmd->GetCommand(kCmdCut, kReceipt, percentage);
+    const PTR_DATA_INFO info = record(kReceipt, 1, kCutJob, kOptionsNormal);
+    if (m_transaction && m_transaction->IsInTransaction()) {
+        m_transaction->AddData(cut, info);
+        return OPOS_SUCCESS;
+    }
+    if (Property(kAsyncMode)) {
+        if (!m_async) return OPOS_E_ILLEGAL;
+        m_async->AddJob(cut, info);
+        return OPOS_SUCCESS;
+    }
+    if (m_state && m_state->IsRecovering()) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG rc = CheckDeviceReady(kReceipt, ext); rc != 0) return rc;
+    if (Property(PIDX_State) != OPOS_S_IDLE) {
+        *ext = 0;
+        return OPOS_E_BUSY;
+    }
+    return m_io->OutputCommand(cut, info, ext);
+}
+
+LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
+{
+    *ext = type == 1 || type == 2 || type == 4 || type == 8 ? OPOS_EX_NO_CAPABILITY : badArgument(1);
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
+{
+    *ext = side >= 1 && side <= 3 ? OPOS_EX_NO_STATION : badArgument(1);
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::BeginInsertion(LONG, LONG* ext)
+{
+    *ext = OPOS_EX_NO_STATION;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::EndInsertion(LONG* ext)
+{
+    *ext = OPOS_EX_NO_STATION;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::BeginRemoval(LONG, LONG* ext)
+{
+    *ext = OPOS_EX_NO_STATION;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::EndRemoval(LONG* ext)
+{
+    *ext = OPOS_EX_NO_STATION;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::DrawRuledLine(LONG station, const std::string&, LONG, LONG, LONG, LONG, LONG* ext)
+{
+    if (const LONG rc = stationArgument(CheckStation(station, PTR_S_RECEIPT | PTR_S_SLIP, ext), ext); rc != 0)
+        return rc;
+    *ext = OPOS_EX_NO_CAPABILITY;
+    return OPOS_E_ILLEGAL;
+}
+
+}   // namespace posprinter2

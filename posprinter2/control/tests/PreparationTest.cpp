@@ -1,0 +1,342 @@
+// The enable road's device preparation of service B on device core B's double, over the parts of a
+// built control: the order of Initialize, a printer that has sent no status yet, the paper-width
+// replies, the identity and code-page checks, and both forms of the initial settings.
+#include "posprinter2/control/tests/ControlFixture.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Strings.h"
+
+#include <sys/stat.h>
+
+#include <map>
+
+namespace posprinter2::testing {
+
+namespace {
+
+using namespace plat::opos;
+
+// A printer information part answering from tables.
+class TableInfo : public printerkit::CPtrBaseInfo {
+public:
+    std::map<LONG, std::string> texts;
+    std::map<LONG, LONG> numbers;
+    int reads = 0;
+    LONG ReadPrinterInfo(LONG* ext) override
+    {
+        *ext = 0;
+        ++reads;
+        return OPOS_SUCCESS;
+    }
+    LONG GetInfoString(LONG type, std::string& text) override
+    {
+        auto it = texts.find(type);
+        if (it == texts.end()) return OPOS_E_ILLEGAL;
+        text = it->second;
+        return OPOS_SUCCESS;
+    }
+    LONG GetInfoNumber(LONG type, LONG* value) override
+    {
+        auto it = numbers.find(type);
+        if (it == numbers.end()) return OPOS_E_ILLEGAL;
+        *value = it->second;
+        return OPOS_SUCCESS;
+    }
+    LONG ReadExtendedInfo(LONG* ext) override
+    {
+        *ext = 0;
+        return OPOS_SUCCESS;
+    }
+};
+
+class PartsControl : public RecordedControl {
+public:
+    using RecordedControl::RecordedControl;
+    using CPtrCommonCtl::m_rcmd;
+};
+
+const std::string kSwitch8Request("\x1D\x28\x45\x02\x00\x04\x08", 7);
+const std::string kAsbRequest("\x1B\x3D\x01\x1D\x61\xFF", 6);
+// ESC = 1, ESC a 0, GS L 0 0.
+const std::string kInitialHead("\x1B\x3D\x01\x1B\x61\x00\x1D\x4C\x00\x00", 10);
+
+class PreparationTest : public ControlFixture {
+protected:
+    PartsControl& build()
+    {
+        auto* c = new PartsControl(&base, &events, &factory);
+        control.reset(c);
+        LONG ext = 0;
+        EXPECT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
+        CPtrBaseProperty* p = c->GetProperty();
+        p->SetPropertyNumber(0x10000, 2, -1, 1);
+        p->SetPropertyNumber(0x10001, 32, -1, 1);
+        p->SetPropertyNumber(0x10002, 1, -1, 1);
+        p->SetPropertyNumber(0x10003, 0, -1, 1);
+        p->SetPropertyNumber(0x4002A, 0x1, 0, 1);
+        p->SetPropertyNumber(0x4002D, 0x3, 0, 1);   // justification and left margin
+        p->SetPropertyNumber(0x40000, 203, 0, 1);
+        p->SetPropertyNumber(0x40002, 203, 0, 1);
+        p->SetPropertyNumber(0x8000B, 1, -1, 1);
+        info.texts = {{7, "TALVO"}};
+        info.numbers = {{1, 32}};
+        parts.SetParts(c->StatePart(), c->StatisticsPart(), p, c->OptionsPart(), c->m_rcmd, &info, nullptr,
+                       c->PortPart(), c->AsyncPart(), nullptr);
+        parts.SetDeviceName(u"POSPrinter\\B46");
+        EXPECT_EQ(c->Claim(1000, &ext), OPOS_SUCCESS);
+        return *c;
+    }
+    static std::string switch8Reply(char bit) { return std::string("7!00000") + bit + std::string("00\0", 3); }
+
+    TableInfo info;
+    CPtrServicePreparationParts parts;
+};
+
+TEST_F(PreparationTest, InitializeAsksForTheFirstStatusThenReadsVerifiesAndSets)
+{
+    PartsControl& c = build();
+    fake->script(kAsbRequest, std::string("\x14\x00\x00\x0F", 4));
+    fake->script(kSwitch8Request, switch8Reply('1'), true);
+    fake->clearWrites();
+    LONG ext = -1;
+    EXPECT_EQ(parts.Initialize(&ext), 1) << ext;
+    const auto w = fake->writes();
+    ASSERT_GE(w.size(), 3u);
+    EXPECT_EQ(w[0], kAsbRequest) << "the automatic status asked for first";
+    EXPECT_EQ(w[1], "\x1B\x3D\x01" + kSwitch8Request);
+    EXPECT_TRUE(w[2].starts_with(kInitialHead + "\x1D\x28\x4A"))
+        << "the initial settings";
+    EXPECT_EQ(info.reads, 1);
+    // A printer whose status came needs no request.
+    fake->clearWrites();
+    EXPECT_EQ(parts.Initialize(&ext), 1) << ext;
+    ASSERT_FALSE(fake->writes().empty());
+    EXPECT_NE(fake->writes()[0], kAsbRequest);
+    // Recover: the initial settings alone.
+    fake->clearWrites();
+    EXPECT_EQ(parts.Recover(&ext), 1);
+    ASSERT_EQ(fake->writes().size(), 1u);
+    EXPECT_TRUE(fake->writes()[0].starts_with(kInitialHead));
+    c.Release(&ext);
+}
+
+TEST_F(PreparationTest, PaperWidthRepliesOfTenBytesAreTakenNineAreNot)
+{
+    PartsControl& c = build();
+    reportReady(c);
+    struct Row {
+        std::string reply;
+        LONG rc, index;
+    };
+    const Row rows[] = {
+        {switch8Reply('1'), OPOS_SUCCESS, 1},
+        {switch8Reply('0'), OPOS_SUCCESS, 0},
+        {std::string("7!111111\0", 9), OPOS_E_ILLEGAL, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply.size());
+        fake->script(kSwitch8Request, row.reply);
+        LONG index = -5, ext = -1;
+        EXPECT_EQ(parts.ReadPaperWidth(&index, &ext), row.rc);
+        EXPECT_EQ(ext, 0);
+        if (row.rc == OPOS_SUCCESS) {
+            EXPECT_EQ(index, row.index);
+        }
+    }
+    // A printer without the setting is not asked.
+    c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+    fake->clearWrites();
+    LONG index = 0, ext = 0;
+    EXPECT_EQ(parts.ReadPaperWidth(&index, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(index, -1);
+    EXPECT_TRUE(fake->writes().empty());
+    c.Release(&ext);
+}
+
+TEST_F(PreparationTest, IdentityAndCodePageByTheMakerKind)
+{
+    PartsControl& c = build();
+    CPtrBaseProperty* p = c.GetProperty();
+    p->SetPropertyNumber(8548, 11, -1, 1);
+    struct Row {
+        const char* what;
+        LONG kind;
+        std::string maker;
+        LONG model;
+        std::string font;
+        LONG rc, ext, codePage;
+    };
+    const Row rows[] = {
+        {"Taiwan with blanks", 2, "TALVO", 32, "TAIWAN BIG-5   ", 0, 0, 950},
+        {"another Big-5 is Kanji", 2, "TALVO", 32, "CHINA BIG-5", 0, 0, 932},
+        {"GB2312", 2, "TALVO", 32, "CHINA GB2312", 0, 0, 936},
+        {"another maker", 2, "OTHER", 32, "", 106, 10003, 0},
+        {"another maker taken with kind 1", 1, "OTHER", 32, "THAI 3 PASS", 0, 0, 874},
+        {"another model", 1, "TALVO", 33, "", 106, 10003, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        p->SetPropertyNumber(0x10000, row.kind, -1, 1);
+        info.texts = {{7, row.maker}, {10, row.font}};
+        info.numbers = {{1, row.model}};
+        LONG model = 0, ext = -1;
+        EXPECT_EQ(parts.VerifyDevice(&model, &ext), row.rc);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(model, -1);
+        if (row.rc == 0) {
+            EXPECT_EQ(p->GetPropertyNumber(8002, -1, 1), row.codePage);
+        }
+    }
+    // Kind 0 asks nothing.
+    p->SetPropertyNumber(0x10000, 0, -1, 1);
+    const int reads = info.reads;
+    LONG model = 0, ext = 0;
+    EXPECT_EQ(parts.VerifyDevice(&model, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(info.reads, reads);
+    c.Release(&ext);
+}
+
+TEST_F(PreparationTest, InitialSettingsInBothFormsWithTheDevicesCustomBytes)
+{
+    PartsControl& c = build();
+    reportReady(c);
+    ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, kDeviceKey, u"InitDeviceCustom", REG_BINARY, {0x1B, 0x7A, 0x01}),
+              ERROR_SUCCESS);
+    struct Row {
+        LONG clearOnError;
+        char j;   // the last parameter of GS ( J
+    };
+    for (const Row row : {Row{0, 0}, Row{1, 1}}) {
+        SCOPED_TRACE(row.clearOnError);
+        c.GetProperty()->SetPropertyNumber(0x10004, row.clearOnError, -1, 1);
+        fake->clearWrites();
+        LONG ext = -1;
+        EXPECT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+        ASSERT_EQ(fake->writes().size(), 1u);
+        const std::string w = fake->writes()[0];
+        EXPECT_TRUE(w.starts_with(kInitialHead)) << w.size();
+        EXPECT_TRUE(w.ends_with(std::string("\x1B\x7A\x01", 3))) << "InitDeviceCustom last";
+        EXPECT_NE(w.find(std::string("\x1D\x28\x4A\x02\x00\x01", 6) + row.j), std::string::npos);
+        EXPECT_NE(w.find(std::string("\x1D\x28\x4A\x02\x00\x02", 6) + row.j), std::string::npos);
+    }
+    LONG ext = 0;
+    c.Release(&ext);
+}
+
+TEST_F(PreparationTest, TheReadyWaitChoosesItsStateByGroup)
+{
+    struct Row {
+        const char16_t* group;
+        LONG readyItem;   // the item set
+        LONG rc;
+        std::uint64_t atLeast;
+    };
+    const Row rows[] = {
+        {u"Ptrs_E", 5, OPOS_SUCCESS, 5000},
+        {u"Ptrs_E", 6, OPOS_E_ILLEGAL, 20000},
+        // On this road a "Ptrs_S" printer is back with item 6 alone.
+        {u"Ptrs_S", 5, OPOS_E_ILLEGAL, 20000},
+        {u"Ptrs_S", 6, OPOS_SUCCESS, 5000},
+        {u"Ptrs_P", 5, OPOS_SUCCESS, 8000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(plat::toUtf8(row.group) + " " + std::to_string(row.readyItem));
+        setString(kDeviceKey, u"GroupID", row.group);
+        iocore::fake::setStateItem(5, -1, row.readyItem == 5 ? 1 : 0);
+        iocore::fake::setStateItem(6, -1, row.readyItem == 6 ? 1 : 0);
+        // The port's threads take part in the clock's runs: the control lives inside its scope.
+        plat::ManualClock clock;
+        plat::ScopedClock scope(clock);
+        factory = RecordingFactory{};
+        PartsControl& c = build();
+        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(PIDX_CapPowerReporting, 0, -1, 1);
+        LONG r = -1, done = -1, ext = 0;
+        const std::uint64_t start = clock.nowMs();
+        clock.run([&] { r = parts.WaitForReady(20000, &done, &ext); });
+        EXPECT_EQ(r, row.rc);
+        EXPECT_EQ(done, row.rc == OPOS_SUCCESS ? 1 : 0);
+        EXPECT_EQ(ext, row.rc == OPOS_SUCCESS ? 0 : OPOS_EX_NOT_READY);
+        EXPECT_GE(clock.nowMs() - start, row.atLeast);
+        c.Release(&ext);
+        control.reset();
+    }
+    iocore::fake::clearStateItems();
+}
+
+TEST_F(PreparationTest, TheKeyListPageByPageAndAnUnknownPage)
+{
+    PartsControl& c = build();
+    reportReady(c);
+    c.GetProperty()->SetPropertyNumber(0x4000E, 0x30, 0, 1);
+    const std::string request("\x1B\x3D\x01\x1D\x28\x4C\x04\x00\x30\x40\x4B\x43", 12);
+    const std::string ack(1, '\x06'), can(1, '\x18');
+    fake->script(request, std::string("\x37\x31\x41\x20\x21", 5) + std::string(1, '\0'));
+    fake->script(ack, std::string("\x37\x31\x40\x7D\x7D", 5) + std::string(1, '\0'));
+    fake->clearWrites();
+    printerkit::CStringEx keys;
+    LONG ext = -1;
+    EXPECT_EQ(parts.ReadNVKeyCodes(0, keys, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(std::string(keys.begin(), keys.end()), "\x20\x21\x7D\x7D");
+    EXPECT_EQ(fake->writes(), (std::vector<std::string>{request, ack, can}));
+    // A page that says neither "more" nor "last" is no answer.
+    fake->script(request, std::string("\x37\x31\x39\x20\x21", 5) + std::string(1, '\0'));
+    EXPECT_EQ(parts.ReadNVKeyCodes(0, keys, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_TRUE(keys.empty());
+    // Without a station that keeps NV images nothing is asked, and nothing is deleted.
+    c.GetProperty()->SetPropertyNumber(0x4000E, 0x10, 0, 1);
+    fake->clearWrites();
+    EXPECT_EQ(parts.ReadNVKeyCodes(0, keys, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    EXPECT_EQ(parts.RedownloadImages(&ext), OPOS_SUCCESS);
+    EXPECT_TRUE(fake->writes().empty());
+    c.Release(&ext);
+}
+
+TEST_F(PreparationTest, TheDeviceInformationFileOnlyForASafeSerialInATrustedFolder)
+{
+    PartsControl& c = build();
+    reportReady(c);
+    plat::testing::TempFolder temp("device-info");
+    const std::string folder = temp.path();
+    ::chmod(folder.c_str(), 0700);
+    setString(u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0", u"TemporaryDir",
+              plat::toUtf16(folder).c_str());
+    info.texts = {{6, "1.00"}, {7, "TALVO"}, {8, "RC80T"}, {9, "S123"}, {10, "KANJI JAPANESE"}};
+    info.numbers = {{1, 32}, {13, 2}, {4, 7}};
+    LONG ext = 0;
+    ASSERT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+    const std::string path = folder + "/DeviceInfo/S123.properties";
+    const auto written = plat::ProfileFile::load(path);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->keyNames(u"DEVICEINFO"),
+              (std::vector<std::u16string>{u"PaperWidthIndex", u"ThaiLangType", u"HasThaiLang", u"DeviceID", u"TypeID",
+                                           u"FirmID", u"FirmVersion", u"ManufactureName", u"DeviceName",
+                                           u"SerialNumber", u"MultiLingualFont"}));
+    EXPECT_EQ(written->get(u"DEVICEINFO", u"DeviceID"), u"32");
+    EXPECT_EQ(written->get(u"DEVICEINFO", u"SerialNumber"), u"S123");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A serial that would leave the folder, an overlong one, and a folder others can write.
+    for (const std::string& serial : {std::string("../x"), std::string(65, 'A')}) {
+        info.texts[9] = serial;
+        EXPECT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+    }
+    EXPECT_EQ(plat::listDirectory(folder + "/DeviceInfo"), std::vector<std::string>{"S123.properties"});
+    EXPECT_EQ(plat::listDirectory(folder), std::vector<std::string>{"DeviceInfo"});
+    ::chmod(folder.c_str(), 0777);
+    info.texts[9] = "S124";
+    EXPECT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+    EXPECT_FALSE(plat::fileExists(folder + "/DeviceInfo/S124.properties"));
+    ::chmod(folder.c_str(), 0700);
+    c.Release(&ext);
+}
+
+}   // namespace
+
+}   // namespace posprinter2::testing

@@ -1,0 +1,73 @@
+// The device preparation of the second printer service: the printer's steps that device core B's
+// preparation thread runs after an enabling (Initialize) and after the printer came back
+// (Recover). Initialize asks a printer that has sent no status yet for its automatic status, waits
+// for it, restores the images, reads the printer settings (paper width, Thai language), checks the
+// printer's identity and code page and sends the initial settings. Results follow the core: 1 when
+// the printer is ready for use, 0 when not (the extended code says why).
+//
+// The requests are the kit's set-up exchanges (printerkit/parts/DeviceSetup) with this service's
+// command ids.
+#pragma once
+
+#include "printerkit/parts/CPtrDevicePreparationParts.h"
+
+#include <string>
+
+namespace posprinter2 {
+
+class CPtrServicePreparationParts : public printerkit::CPtrDevicePreparationParts {
+public:
+    // Command ids of this service's builder the steps send.
+    static constexpr LONG kCmdSelectPrinter = 50, kCmdAsbEnable = 3, kCmdAsbEnableAll = 112,
+                          kCmdJustification = 25, kCmdLeftMargin = 26, kCmdMemorySwitch8Request = 67,
+                          kCmdClearOnErrorJ = 90, kCmdClearOnErrorH = 91, kCmdCustomValue7Request = 97,
+                          kCmdPrinterIdRequest = 82;
+
+    using printerkit::CPtrDevicePreparationParts::VerifyDevice;
+
+    LONG Initialize(LONG* ext) override;
+    LONG Recover(LONG* ext) override;
+    LONG Release(LONG* ext) override;
+
+    // The images: the NV images the printer lost taken out of the bookkeeping, the downloaded
+    // ones sent again (the kit's set-up steps with this service's ids).
+    virtual LONG RestoreImages(LONG* ext);
+    virtual LONG CheckNVImages(LONG* ext);
+    // The key codes of the NV images the station's printer holds, page by page.
+    virtual LONG ReadNVKeyCodes(LONG stationIndex, printerkit::CStringEx& keys, LONG* ext);
+    // All NV images deleted and written again; nothing without a station that keeps them.
+    virtual LONG RedownloadImages(LONG* ext);
+    virtual LONG DeleteDownloadedImages(LONG stationIndex, LONG number, LONG* ext);
+    virtual LONG ReregisterBitmaps(LONG* ext);
+    virtual LONG ReadPrinterSettings(LONG* ext);
+    // index -1 when the printer keeps no paper-width setting.
+    virtual LONG ReadPaperWidth(LONG* index, LONG* ext);
+    virtual void StorePaperWidth(LONG index);
+    virtual LONG ReadThaiSettings(LONG* present, LONG* type, LONG* ext);
+    virtual void StoreThaiLanguage(LONG present, LONG type);
+    virtual void CopyMultilingualState();
+    virtual LONG IsThaiOnePassDevice();
+    virtual LONG VerifyDevice(LONG* model, LONG* ext);
+    virtual LONG SendInitialSettings(LONG* ext);
+    // Waits for the printer to be back after a restart: the state item by the device key's
+    // GroupID ("Ptrs_E" or none: 5; others 6 when 0x10007 is set; "Ptrs_P" without power
+    // reporting 5 and a pause of 3 s); 106 with 10019 when the time is up.
+    virtual LONG WaitForReady(DWORD timeoutMs, LONG* done, LONG* ext);
+    virtual LONG ReportStatistics();
+    // The printer's identity in "<serial>.properties" below the kit's TemporaryDir ("DeviceInfo"):
+    // only for a serial that is a plain name of at most 64 characters, in a folder that is
+    // absolute, existing and not world-writable; written whole at once (0600) or not at all.
+    virtual void WriteDeviceInfoFile();
+    // Where the file for the serial goes; empty when it is not to be kept.
+    static std::string DeviceInfoPath(const std::string& serial);
+
+    static constexpr size_t kSerialMax = 64;
+
+protected:
+    // The kit's set-up steps over this service's parts and ids.
+    printerkit::DeviceSetup SetupB() const;
+    // What the preparation read, for the device-information file.
+    LONG m_paperIndex = -1, m_thaiType = 0, m_hasThai = 0;
+};
+
+}   // namespace posprinter2
