@@ -161,6 +161,31 @@ TEST_F(SlipIOTest, RepliesByTheirSecondByte)
     }
 }
 
+TEST_F(SlipIOTest, ANoticedFormMarksTheSlipAndChoosesItsSide)
+{
+    struct Row {
+        int line;
+        LONG fullSlip, bothSides, side;   // side: SlpPrintSide after the notification
+    };
+    const Row rows[] = {
+        {__LINE__, 1, 1, 2},
+        {__LINE__, 1, 0, 1},
+        {__LINE__, 0, 1, 7},   // no full-slip capability: the side stays as it was
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        property.SetPropertyNumber(kCapSlpFullslip, row.fullSlip, 1, 1);
+        property.SetPropertyNumber(8555, row.bothSides, 1, 1);
+        property.SetPropertyNumber(kSlpPrintSide, 7, 1, 1);
+        property.SetPropertyNumber(kSlipForm, 0, 1, 1);
+        auto io = Open();
+        io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
+        EXPECT_EQ(property.GetPropertyNumber(kSlpPrintSide, 1, 1), row.side);
+        EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 1);
+        io->Close();
+    }
+}
+
 TEST_F(SlipIOTest, AWaitingFormIsRefusedOrCarriedOutBeforeSlipOutput)
 {
     PTR_DATA_INFO slip{1, -2, 1, 0, -1, 0, 0, 0};
