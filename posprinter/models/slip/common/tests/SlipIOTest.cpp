@@ -232,6 +232,7 @@ TEST_F(SlipIOTest, AWaitingFormIsRefusedOrCarriedOutBeforeSlipOutput)
             return io->OutputCommand(text, slip, &ext);
         }, 20, [] { iocore::fake::setStateItem(11, 1, 0); });   // ... and is out once the next output is sent
         EXPECT_EQ(r2, 0);
+        ASSERT_TRUE(fake->waitWrites(2)) << "the slip output follows the carrying-out";
         ASSERT_EQ(fake->writes().size(), 2u);
         EXPECT_EQ(fake->writes()[0].find("SLIP"), std::string::npos);
         EXPECT_NE(fake->writes()[1].find("SLIP"), std::string::npos);
