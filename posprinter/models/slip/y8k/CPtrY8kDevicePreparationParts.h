@@ -1,0 +1,44 @@
+// The slip family's device-preparation parts: what the device core's thread does with a
+// QV-Y8111 printer while the device is shared, on the kit's CPtrDevicePreparationParts. The second
+// and third generations send the family's set-up string (SendY8kSetupSequence), which the claim-time
+// set-up of the family's control sends too.
+#pragma once
+
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrDevicePreparationParts.h"
+
+namespace posprinter {
+
+// The family's set-up string: the kit's sequence with the justification argument -1, the extended
+// status enable (command 10004) after the margin when information number 6000 (the back head) is
+// not 0, command 112 with 1 after the clear-on-error settings on the third generation, and no
+// slip setting at its end. An unreadable 6000 ends it with that result before anything is sent.
+LONG SendY8kSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrCommonRcmd* rcmd, bool third,
+                          LONG* ext);
+
+class CPtrY8kDevicePreparationParts : public CPtrDevicePreparationParts {
+public:
+    CPtrY8kDevicePreparationParts() = default;
+    ~CPtrY8kDevicePreparationParts() override;
+};
+
+class CPtrY8k2DevicePreparationParts : public CPtrY8kDevicePreparationParts {
+public:
+    CPtrY8k2DevicePreparationParts() = default;
+    ~CPtrY8k2DevicePreparationParts() override;
+    LONG InitializeDevice(LONG* ext) override;
+
+protected:
+    virtual bool ThirdGeneration() const { return false; }
+};
+
+class CPtrY8k3DevicePreparationParts : public CPtrY8k2DevicePreparationParts {
+public:
+    CPtrY8k3DevicePreparationParts() = default;
+    ~CPtrY8k3DevicePreparationParts() override;
+
+protected:
+    bool ThirdGeneration() const override { return true; }
+};
+
+}   // namespace posprinter

@@ -1,0 +1,126 @@
+// The slip family's device-preparation parts on the device core's double: the family's set-up
+// string of the second and third generations (the extended status enable by information 6000, the
+// third generation's GS ( H, no slip setting) and the device key's InitDeviceCustom bytes, refused
+// over 4 KiB.
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
+#include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "printerkit/parts/tests/IoFixture.h"
+#include "posprinter/models/shared/tests/PreparationDoubles.h"
+
+#include <memory>
+#include <string>
+
+namespace posprinter::testing {
+
+using namespace printerkit::testing;
+namespace {
+
+using namespace plat::opos;
+
+std::string core(const CStringEx& s) { return std::string(s.begin(), s.end()); }
+
+class Y8kPreparationPartsTest : public OutputFixture {
+protected:
+    void SetUp() override
+    {
+        OutputFixture::SetUp();
+        propertyPtr = &recording;
+        io = OpenIO();
+        // The printer's first automatic status: the set-up send checks the printer's state.
+        fake->emitData(std::string("\x10\x00\x00\x00", 4));
+        ASSERT_EQ(WaitForSingleObject(state->GetActiveHandle(), 5000), WAIT_OBJECT_0);
+        familyRcmd = std::make_unique<CPtrY8k3Rcmd>(&propertyPtr);
+        recording.SetPropertyNumber(setupid::StatusRequests, 0x1101, -1, 1);
+        recording.SetPropertyNumber(setupid::ClearBufferOnError, 1, -1, 1);
+    }
+    template <class Parts> std::unique_ptr<Parts> Make()
+    {
+        auto parts = std::make_unique<Parts>();
+        parts->SetParts(state.get(), nullptr, &recording, options.get(), familyRcmd.get(), &info, nullptr, io.get(),
+                        nullptr, nullptr);
+        parts->SetDeviceName(u"POSPrinter\\Printer1");
+        return parts;
+    }
+    void SetCustom(const std::string& bytes)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1", 0,
+                                KEY_ALL_ACCESS, &key),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, u"InitDeviceCustom", 0, REG_BINARY, reinterpret_cast<const BYTE*>(bytes.data()),
+                       static_cast<DWORD>(bytes.size()));
+        RegCloseKey(key);
+    }
+    std::string Sent(CPtrDevicePreparationParts& parts, LONG expected = OPOS_SUCCESS)
+    {
+        fake->clearWrites();
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return parts.InitializeDevice(&ext); });
+        EXPECT_EQ(r, expected) << "extended " << ext;
+        if (expected != OPOS_SUCCESS) return {};
+        EXPECT_TRUE(fake->waitWrites(1));
+        return fake->writes().empty() ? std::string() : fake->writes().back();
+    }
+
+    RecordingProperty recording;
+    InfoDouble info;
+    std::unique_ptr<CPtrY8k3Rcmd> familyRcmd;
+    std::unique_ptr<TestIO> io;
+};
+
+TEST_F(Y8kPreparationPartsTest, TheFamilysSetupString)
+{
+    const CStringEx head = cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(24, 0, -1), familyRcmd->GetCommand(25, 0, 0)});
+    const CStringEx extended = bytes({0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x07, 0x1D, 0x28, 0x42, 0x05, 0x00, 0x61,
+                                      0x46, 0x37, 0x45, 0x38});
+    const CStringEx clearing = bytes({0x1D, 0x28, 0x4A, 0x02, 0x00, 0x01, 0x01, 0x1D, 0x28, 0x4A, 0x02, 0x00, 0x02,
+                                      0x01, 0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, 0x01});
+    const CStringEx third = bytes({0x1D, 0x28, 0x48, 0x02, 0x00, 0x40, 0x01});
+    struct Row {
+        int line;
+        bool gen3;
+        LONG backHead;   // -1: information 6000 unreadable
+        CStringEx expected;
+    };
+    const Row rows[] = {
+        {__LINE__, false, 1, cat({head, extended, clearing})},
+        {__LINE__, false, 0, cat({head, clearing})},
+        {__LINE__, true, 1, cat({head, extended, clearing, third})},
+        {__LINE__, true, 0, cat({head, clearing, third})},
+        {__LINE__, false, -1, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        info.numbers.clear();
+        if (row.backHead >= 0) info.numbers[6000] = row.backHead;
+        std::unique_ptr<CPtrDevicePreparationParts> parts;
+        if (row.gen3)
+            parts = Make<CPtrY8k3DevicePreparationParts>();
+        else
+            parts = Make<CPtrY8k2DevicePreparationParts>();
+        if (row.backHead < 0) {
+            Sent(*parts, OPOS_E_ILLEGAL);
+            EXPECT_TRUE(fake->writes().empty()) << "nothing is sent";
+            continue;
+        }
+        const std::string sent = Sent(*parts);
+        EXPECT_EQ(sent, core(row.expected)) << "no slip setting (GS ( z) at the end";
+    }
+}
+
+TEST_F(Y8kPreparationPartsTest, InitDeviceCustomUpToFourKilobytes)
+{
+    info.numbers[6000] = 0;
+    auto parts = Make<CPtrY8k2DevicePreparationParts>();
+    const std::string plain = Sent(*parts);
+    SetCustom("\x1B\x74\x02");
+    EXPECT_EQ(Sent(*parts), plain + "\x1B\x74\x02") << "appended unchanged";
+    SetCustom(std::string(DeviceSetup::kInitDeviceCustomLimit, 'x'));
+    EXPECT_EQ(Sent(*parts).size(), plain.size() + DeviceSetup::kInitDeviceCustomLimit) << "at the limit";
+    SetCustom(std::string(DeviceSetup::kInitDeviceCustomLimit + 1, 'x'));
+    EXPECT_EQ(Sent(*parts), plain) << "over the limit: refused, the rest is sent";
+}
+
+}   // namespace
+}   // namespace posprinter::testing
