@@ -12,6 +12,9 @@ using plat::opos::OPOS_SUCCESS;
 namespace {
 
 constexpr LONG kCmdSettingStation = 112;
+constexpr LONG kCmdSelectPrinter = 49, kCmdPaperIndexSet = 81;
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
+constexpr PTR_DATA_INFO kSwitchRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 
 }   // namespace
 
@@ -32,6 +35,56 @@ LONG SendY8kSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrComm
 }
 
 CPtrY8kDevicePreparationParts::~CPtrY8kDevicePreparationParts() = default;
+
+LONG CPtrY8kDevicePreparationParts::SetupDevice(LONG* ext)
+{
+    *ext = 0;
+    LONG current = -1, changed = 0;
+    LONG r = ReadUserSetting(&current, ext);
+    if (r != OPOS_SUCCESS) return r;
+    const LONG written = SetPaperIndex(current, &changed, ext);
+    if (written != OPOS_SUCCESS) {
+        DeviceSetup setup = Setup();
+        if (!setup.IsGroup(u"Ptrs_E")) return written;
+        const LONG writeExt = *ext;
+        if ((r = setup.WaitForPrinterReady(kRestartWaitMs, SetupRoad::Enable, nullptr, ext)) != OPOS_SUCCESS) return r;
+        if ((r = ReadUserSetting(&current, ext)) != OPOS_SUCCESS) return r;
+        LONG wanted = -1;
+        if (!m_options || m_options->GetOption(setupoption::PaperIndex, &wanted) != 0 || wanted < 0) wanted = 0;
+        if (current != wanted) {
+            // The switch is not as configured: the write failed after all.
+            *ext = writeExt;
+            return written;
+        }
+        changed = 1;
+    }
+    if (*ext != 0 || changed) *ext = 1;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kDevicePreparationParts::SetPaperIndex(LONG current, LONG* changed, LONG* ext)
+{
+    *ext = 0;
+    if (changed) *changed = 0;
+    if (!m_property || !m_io || !(m_property->GetPropertyNumber(setupid::Settings, 0, 1) & 0x01)) return OPOS_SUCCESS;
+    LONG invariable = -1, wanted = -1;
+    if (m_options && m_options->GetOption(setupoption::PaperInvariable, &invariable) == 0 && invariable != -1 &&
+        (invariable & 0x01))
+        return OPOS_SUCCESS;
+    if (!m_options || m_options->GetOption(setupoption::PaperIndex, &wanted) != 0 || wanted < 0) wanted = 0;
+    if (wanted == current) return OPOS_SUCCESS;
+    DeviceSetup setup = Setup();
+    CStringEx b = setup.Command(kCmdSelectPrinter);
+    b.Append(setup.Command(kCmdPaperIndexSet, 0, wanted));
+    m_io->PrepareReply(kExclusiveOn, 1);
+    LONG r = setup.SendRestarting(b, kSwitchRecord, ext);
+    if (r == OPOS_SUCCESS) r = setup.WaitForPrinterReady(kRestartWaitMs, SetupRoad::Enable, nullptr, ext);
+    m_io->PrepareReply(kExclusiveOff, 1);
+    if (r != OPOS_SUCCESS) return r;
+    *ext = 1;
+    if (changed) *changed = 1;
+    return OPOS_SUCCESS;
+}
 CPtrY8k2DevicePreparationParts::~CPtrY8k2DevicePreparationParts() = default;
 CPtrY8k3DevicePreparationParts::~CPtrY8k3DevicePreparationParts() = default;
 

@@ -20,6 +20,17 @@ class CPtrY8kDevicePreparationParts : public CPtrDevicePreparationParts {
 public:
     CPtrY8kDevicePreparationParts() = default;
     ~CPtrY8kDevicePreparationParts() override;
+
+    // The paper-index bit of memory switch 8 against option 5 (absent counts as 0); ext 1 when it
+    // was written. A failed write in the group "Ptrs_E" (the printer may have restarted for another
+    // service object) is accepted when, after the restart, the switch reads as the option wants;
+    // otherwise the write's failure is the result.
+    LONG SetupDevice(LONG* ext) override;
+    // Writes the bit when it differs (not with option 24 bit 0x1) and waits up to 30000 ms for the
+    // restart, the port held throughout.
+    LONG SetPaperIndex(LONG current, LONG* changed, LONG* ext) override;
+
+    static constexpr DWORD kRestartWaitMs = 30000;
 };
 
 class CPtrY8k2DevicePreparationParts : public CPtrY8kDevicePreparationParts {

@@ -6,9 +6,12 @@
 #include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace posprinter::testing {
@@ -120,6 +123,66 @@ TEST_F(Y8kPreparationPartsTest, InitDeviceCustomUpToFourKilobytes)
     EXPECT_EQ(Sent(*parts).size(), plain.size() + DeviceSetup::kInitDeviceCustomLimit) << "at the limit";
     SetCustom(std::string(DeviceSetup::kInitDeviceCustomLimit + 1, 'x'));
     EXPECT_EQ(Sent(*parts), plain) << "over the limit: refused, the rest is sent";
+}
+
+TEST_F(Y8kPreparationPartsTest, ThePaperIndexSwitchAndTheSharedGroupsReadBack)
+{
+    recording.SetPropertyNumber(setupid::Settings, 0x01, 0, 1);   // the printer keeps the paper index
+    const CStringEx request = cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(79, 0, -1)});
+    const CStringEx write1 = cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(81, 0, 1)});
+    const auto reply = [](char bit) { return std::string("7!xxxxx") + bit + "xx" + std::string(1, '\0'); };
+    struct Row {
+        int line;
+        LONG option5, option24;    // -1: absent
+        char before, after;        // the switch as read first, and after a failed write
+        bool writeFails;
+        const char16_t* group;
+        LONG result, ext;
+        bool written;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, -1, -1, '0', 0, false, u"", OPOS_SUCCESS, 0, false, "option 5 absent counts as 0: nothing written"},
+        {__LINE__, 1, 1, '0', 0, false, u"", OPOS_SUCCESS, 0, false, "option 24 bit 0x1: nothing written"},
+        {__LINE__, 1, -1, '1', 0, false, u"", OPOS_SUCCESS, 0, false, "already as configured"},
+        {__LINE__, 1, -1, '0', 0, false, u"", OPOS_SUCCESS, 1, true, "written, the restart awaited"},
+        {__LINE__, 1, -1, '0', '1', true, u"Ptrs_E", OPOS_SUCCESS, 1, true, "a failed write the read-back confirms"},
+        {__LINE__, 1, -1, '0', '0', true, u"Ptrs_E", OPOS_E_ILLEGAL, -1, true, "the read-back differs: the write's failure"},
+        {__LINE__, 1, -1, '0', 0, true, u"Ptrs_S", OPOS_E_ILLEGAL, -1, true, "another group: the write's failure"},
+    };
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1", 0,
+                            KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    iocore::fake::setStateItem(5, 0, 1);   // the restarted printer is back once it has had time to go
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        RegSetValueExW(key, u"GroupID", 0, REG_SZ, reinterpret_cast<const BYTE*>(row.group),
+                       static_cast<DWORD>((std::char_traits<char16_t>::length(row.group) + 1) * 2));
+        options->SetOption(5, row.option5, 0);
+        options->SetOption(24, row.option24, 0);
+        fake->clearWrites();
+        fake->script(core(request), reply(row.before));
+        if (row.writeFails) {
+            fake->queueSendKinds({0});   // the read
+            fake->queueSendKinds({1});   // the write
+        }
+        auto parts = Make<CPtrY8kDevicePreparationParts>();
+        LONG ext = -7;
+        // The read-back's answer is scripted once the first read has been answered.
+        auto [r, ms] = Drive([&] { return parts->SetupDevice(&ext); }, 20, [&] {
+            if (row.after) fake->script(core(request), reply(row.after));
+        });
+        EXPECT_EQ(r, row.result);
+        if (row.ext >= 0) {
+            EXPECT_EQ(ext, row.ext);
+        }
+        const std::vector<std::string> writes = fake->writes();
+        const bool written = std::any_of(writes.begin(), writes.end(),
+                                         [&](const std::string& w) { return w.find(core(write1)) != std::string::npos; });
+        EXPECT_EQ(written, row.written);
+    }
+    RegCloseKey(key);
 }
 
 }   // namespace
