@@ -4,6 +4,8 @@
 #include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
 
+#include <algorithm>
+
 namespace posprinter {
 
 using plat::opos::OPOS_E_ILLEGAL;
@@ -12,7 +14,8 @@ using plat::opos::OPOS_SUCCESS;
 namespace {
 
 constexpr LONG kCmdSettingStation = 112;
-constexpr LONG kCmdSelectPrinter = 49, kCmdPaperIndexSet = 81;
+constexpr LONG kCmdSelectPrinter = 49, kCmdPaperIndexSet = 81, kCmdPaperTypeRequest = 116, kCmdPaperTypeSet = 117;
+constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr PTR_DATA_INFO kSwitchRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 
@@ -87,6 +90,75 @@ LONG CPtrY8kDevicePreparationParts::SetPaperIndex(LONG current, LONG* changed, L
 }
 CPtrY8k2DevicePreparationParts::~CPtrY8k2DevicePreparationParts() = default;
 CPtrY8k3DevicePreparationParts::~CPtrY8k3DevicePreparationParts() = default;
+
+LONG CPtrY8k2DevicePreparationParts::SetupDevice(LONG* ext)
+{
+    LONG r = CPtrY8kDevicePreparationParts::SetupDevice(ext);
+    if (r != OPOS_SUCCESS) return r;
+    bool written = *ext != 0;
+    LONG current = -1, changed = 0;
+    if ((r = CheckCustomValue(&current, ext)) != OPOS_SUCCESS) return r;
+    const LONG applied = SetPaperType(current, &changed, ext);
+    if (applied != OPOS_SUCCESS) {
+        DeviceSetup setup = Setup();
+        if (!setup.IsGroup(u"Ptrs_E")) return applied;
+        const LONG writeExt = *ext;
+        if ((r = setup.WaitForPrinterReady(kRestartWaitMs, SetupRoad::Enable, nullptr, ext)) != OPOS_SUCCESS) return r;
+        if ((r = CheckCustomValue(&current, ext)) != OPOS_SUCCESS) return r;
+        LONG wanted = -1;
+        if (!m_options || m_options->GetOption(setupoption::PaperType, &wanted) != 0) wanted = -1;
+        // Option values other than 0 and 1 keep what the printer has.
+        if ((wanted == -1 || wanted == 0 || wanted == 1) && current != std::max<LONG>(wanted, 0)) {
+            *ext = writeExt;
+            return applied;
+        }
+        changed = 1;
+    }
+    if (*ext != 0 || changed || written) *ext = 1;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k2DevicePreparationParts::CheckCustomValue(LONG* flag, LONG* ext)
+{
+    *ext = 0;
+    *flag = -1;
+    if (!m_property || !(m_property->GetPropertyNumber(setupid::Settings, 0, 1) & 0x200)) return OPOS_SUCCESS;
+    DeviceSetup setup = Setup();
+    CStringEx request = setup.Command(kCmdSelectPrinter);
+    request.Append(setup.Command(kCmdPaperTypeRequest, 0, -1));
+    CStringEx reply;
+    const LONG r = setup.Query(request, kQueryRecord, CPtrIO::KindHeader, Exclusive::No, DeviceSetup::Buffer::Header,
+                               reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (reply.size() <= 9) return OPOS_E_ILLEGAL;
+    *flag = reply[6] != '0' ? 1 : 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k2DevicePreparationParts::SetPaperType(LONG current, LONG* changed, LONG* ext)
+{
+    *ext = 0;
+    if (changed) *changed = 0;
+    if (!m_property || !m_io || !(m_property->GetPropertyNumber(setupid::Settings, 0, 1) & 0x200)) return OPOS_SUCCESS;
+    LONG option = -1;
+    if (!m_options || m_options->GetOption(setupoption::PaperType, &option) != 0) option = -1;
+    LONG wanted = current;
+    if (option == -1 || option == 0 || option == 1) {
+        wanted = option == 1 ? 1 : 0;
+        if (wanted == current) return OPOS_SUCCESS;
+    }
+    DeviceSetup setup = Setup();
+    CStringEx b = setup.Command(kCmdSelectPrinter);
+    b.Append(setup.Command(kCmdPaperTypeSet, 0, wanted));
+    m_io->PrepareReply(kExclusiveOn, 1);
+    LONG r = setup.SendRestarting(b, kSwitchRecord, ext);
+    if (r == OPOS_SUCCESS) r = setup.WaitForPrinterReady(kRestartWaitMs, SetupRoad::Enable, nullptr, ext);
+    m_io->PrepareReply(kExclusiveOff, 1);
+    if (r != OPOS_SUCCESS) return r;
+    *ext = 1;
+    if (changed) *changed = 1;
+    return OPOS_SUCCESS;
+}
 
 LONG CPtrY8k2DevicePreparationParts::InitializeDevice(LONG* ext)
 {

@@ -38,6 +38,14 @@ public:
     CPtrY8k2DevicePreparationParts() = default;
     ~CPtrY8k2DevicePreparationParts() override;
     LONG InitializeDevice(LONG* ext) override;
+    // The paper index as the first generation's, then the paper-type bit of memory switch 8
+    // against option 6 by the same pattern; ext 1 when a bit was written.
+    LONG SetupDevice(LONG* ext) override;
+    // The paper-type bit (the fifth switch character, the reply's seventh byte): -1 when the
+    // printer keeps no paper type, else 0 or 1.
+    LONG CheckCustomValue(LONG* flag, LONG* ext) override;
+    // Option 6: -1 or 0 type 0, 1 type 1, any other value the type just read (written again).
+    LONG SetPaperType(LONG current, LONG* changed, LONG* ext) override;
 
 protected:
     virtual bool ThirdGeneration() const { return false; }

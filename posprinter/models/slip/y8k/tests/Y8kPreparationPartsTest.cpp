@@ -185,5 +185,61 @@ TEST_F(Y8kPreparationPartsTest, ThePaperIndexSwitchAndTheSharedGroupsReadBack)
     RegCloseKey(key);
 }
 
+TEST_F(Y8kPreparationPartsTest, ThePaperTypeSwitchByOption6)
+{
+    recording.SetPropertyNumber(setupid::Settings, 0x200, 0, 1);   // the printer keeps the paper type
+    const CStringEx request = cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(116, 0, -1)});
+    const auto write = [&](LONG type) { return core(cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(117, 0, type)})); };
+    const auto reply = [](char bit) { return std::string("7!xxxx") + bit + "xxx" + std::string(1, '\0'); };
+    struct Row {
+        int line;
+        LONG option6;
+        char before, after;   // the switch as read first, and after a failed write (0: none)
+        bool writeFails;
+        LONG result, ext, writtenType;   // writtenType -1: nothing written
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, -1, '0', 0, false, OPOS_SUCCESS, 0, -1, "absent with type 0: nothing"},
+        {__LINE__, 0, '1', 0, false, OPOS_SUCCESS, 1, 0, "0 with type 1: written"},
+        {__LINE__, 1, '0', 0, false, OPOS_SUCCESS, 1, 1, "1 with type 0: written"},
+        {__LINE__, 2, '1', 0, false, OPOS_SUCCESS, 1, 1, "2: the type just read is written again"},
+        {__LINE__, 1, '0', '1', true, OPOS_SUCCESS, 1, 1, "Ptrs_E: a failed write the read-back confirms"},
+        {__LINE__, 1, '0', '0', true, OPOS_E_ILLEGAL, -1, 1, "Ptrs_E: the read-back differs, the write's failure"},
+    };
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1", 0,
+                            KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, u"GroupID", 0, REG_SZ, reinterpret_cast<const BYTE*>(u"Ptrs_E"), 14);
+    RegCloseKey(key);
+    iocore::fake::setStateItem(5, 0, 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        options->SetOption(6, row.option6, 0);
+        fake->clearWrites();
+        fake->script(core(request), reply(row.before));
+        if (row.writeFails) {
+            fake->queueSendKinds({0});
+            fake->queueSendKinds({1});
+        }
+        auto parts = Make<CPtrY8k2DevicePreparationParts>();
+        LONG ext = -7;
+        auto [r, ms] = Drive([&] { return parts->SetupDevice(&ext); }, 20, [&] {
+            if (row.after) fake->script(core(request), reply(row.after));
+        });
+        EXPECT_EQ(r, row.result);
+        if (row.ext >= 0) {
+            EXPECT_EQ(ext, row.ext);
+        }
+        const std::vector<std::string> writes = fake->writes();
+        for (LONG type : {0, 1}) {
+            const bool sent = std::any_of(writes.begin(), writes.end(),
+                                          [&](const std::string& w) { return w.find(write(type)) != std::string::npos; });
+            EXPECT_EQ(sent, row.writtenType == type) << "type " << type;
+        }
+    }
+}
+
 }   // namespace
 }   // namespace posprinter::testing
