@@ -5,6 +5,7 @@
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
 
 #include <algorithm>
+#include <string>
 
 namespace posprinter {
 
@@ -15,6 +16,10 @@ namespace {
 
 constexpr LONG kCmdSettingStation = 112;
 constexpr LONG kCmdSelectPrinter = 49, kCmdPaperIndexSet = 81, kCmdPaperTypeRequest = 116, kCmdPaperTypeSet = 117;
+constexpr LONG kExtendedIdentity = 10003;
+constexpr LONG kLanguageNumber = 0x203EC, kStationDefaultSet = 0x103FB;
+constexpr LONG kCapSlpBothSides = 8555, kCharacterSet = 8002, kOptionDefaultCharacterSet = 1039;
+constexpr LONG kSlipFaceBits = 0x4002A, kSlipFaceValue = 0x4002B;
 constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr PTR_DATA_INFO kSwitchRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
@@ -63,6 +68,71 @@ LONG CPtrY8kDevicePreparationParts::SetupDevice(LONG* ext)
     }
     if (*ext != 0 || changed) *ext = 1;
     return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kDevicePreparationParts::CheckIdentity(bool maker, LONG* ext)
+{
+    *ext = 0;
+    LONG r = m_info->ReadPrinterInfo(ext);
+    if (r != OPOS_SUCCESS) return r;
+    LONG value = 0;
+    const auto mismatch = [ext] {
+        *ext = kExtendedIdentity;
+        return OPOS_E_ILLEGAL;
+    };
+    if (m_info->GetInfoNumber(8, &value) == OPOS_SUCCESS && value != 0) return mismatch();
+    if (maker && m_property->GetPropertyNumber(setupid::InfoKind, -1, 1) == 2) {
+        std::string text;
+        if (m_info->GetInfoString(10, text) == OPOS_SUCCESS && text != "TALVO") return mismatch();
+    }
+    if (m_info->GetInfoNumber(1, &value) == OPOS_SUCCESS && value != m_property->GetPropertyNumber(setupid::ModelId, -1, 1))
+        return mismatch();
+    return OPOS_SUCCESS;
+}
+
+void CPtrY8kDevicePreparationParts::ChooseCodePage(bool resetLanguage)
+{
+    if (m_property->GetPropertyNumber(setupid::CapCharacterSet, -1, 1) != 11) return;
+    std::string font;
+    if (m_info->GetInfoString(13, font) != OPOS_SUCCESS) return;
+    while (!font.empty() && font.back() == ' ') font.pop_back();
+    LONG codePage = 932;
+    if (font == "CHINA GB2312")
+        codePage = 936;
+    else if (font == "TAIWAN BIG-5")
+        codePage = 950;
+    else if (font == "THAI 3 PASS")
+        codePage = 874;
+    if (resetLanguage) m_property->SetPropertyNumber(kLanguageNumber, 0, -1, 1);
+    m_property->ReplaceMultiByteCodePage(codePage);
+}
+
+LONG CPtrY8kDevicePreparationParts::ApplyBothSides()
+{
+    LONG both = 0;
+    const LONG r = m_info->GetInfoNumber(6, &both);
+    if (r != OPOS_SUCCESS) return r;
+    m_property->SetPropertyNumber(kCapSlpBothSides, both != 0 ? 1 : 0, 1, 1);
+    if (!m_statistics) return OPOS_SUCCESS;
+    if (both == 0) {
+        m_statistics->SetAttribute(0x2000C, 273);
+        m_statistics->SetAttribute(0x2000D, 273);
+    } else {
+        LONG value = -1;
+        if (m_statistics->GetAttribute(0x20012, &value) == OPOS_SUCCESS && value != -1)
+            m_statistics->SetAttribute(0x20012, value | 0x20);
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kDevicePreparationParts::VerifyDevice(LONG* ext)
+{
+    *ext = 0;
+    if (!m_property || !m_info || m_property->GetPropertyNumber(setupid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
+    const LONG r = CheckIdentity(false, ext);
+    if (r != OPOS_SUCCESS) return r;
+    ChooseCodePage(false);
+    return ApplyBothSides();
 }
 
 LONG CPtrY8kDevicePreparationParts::SetPaperIndex(LONG current, LONG* changed, LONG* ext)
@@ -158,6 +228,30 @@ LONG CPtrY8k2DevicePreparationParts::SetPaperType(LONG current, LONG* changed, L
     *ext = 1;
     if (changed) *changed = 1;
     return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k2DevicePreparationParts::VerifyDevice(LONG* ext)
+{
+    *ext = 0;
+    if (!m_property || !m_info || m_property->GetPropertyNumber(setupid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
+    LONG r = CheckIdentity(true, ext);
+    if (r != OPOS_SUCCESS) return r;
+    ChooseCodePage(true);
+    ApplyBothSides();
+    LONG reverse = 0;
+    r = m_info->GetInfoNumber(CPtrY8k2Info::kBit5, &reverse);
+    if (r == OPOS_SUCCESS) {
+        m_property->SetPropertyNumber(kSlipFaceBits, reverse == 0 ? 0x20 : 0x60, 1, 1);
+        m_property->SetPropertyNumber(kSlipFaceValue, reverse == 0 ? 0 : 93, 1, 1);
+    }
+    if (m_property->GetPropertyNumber(kStationDefaultSet, -1, 1) != 0) {
+        m_property->ApplyExtendedFontCharacterSet();
+    } else {
+        LONG characterSet = -1;
+        if (m_options && m_options->GetOption(kOptionDefaultCharacterSet, &characterSet) == 0 && characterSet != -1)
+            m_property->SetPropertyNumber(kCharacterSet, characterSet, 0, 0);
+    }
+    return r;
 }
 
 LONG CPtrY8k2DevicePreparationParts::InitializeDevice(LONG* ext)

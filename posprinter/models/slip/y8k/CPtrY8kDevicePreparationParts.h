@@ -30,7 +30,19 @@ public:
     // restart, the port held throughout.
     LONG SetPaperIndex(LONG current, LONG* changed, LONG* ext) override;
 
+    // The identity: information number 8 must be 0 and number 1 the model id (106 with 10003
+    // otherwise), the multi-byte code page by the font name (text 13) where CapCharacterSet is 11,
+    // and CapSlpBothSidesPrint by information number 6 (an unreadable 6 is the result).
+    LONG VerifyDevice(LONG* ext) override;
+
     static constexpr DWORD kRestartWaitMs = 30000;
+
+protected:
+    // Steps shared by the generations: the checks of numbers 8 and 1 (and, for the later
+    // generations, the maker text 10); the code page; the both-sides capability from number 6.
+    LONG CheckIdentity(bool maker, LONG* ext);
+    void ChooseCodePage(bool resetLanguage);
+    LONG ApplyBothSides();
 };
 
 class CPtrY8k2DevicePreparationParts : public CPtrY8kDevicePreparationParts {
@@ -46,6 +58,10 @@ public:
     LONG CheckCustomValue(LONG* flag, LONG* ext) override;
     // Option 6: -1 or 0 type 0, 1 type 1, any other value the type just read (written again).
     LONG SetPaperType(LONG current, LONG* changed, LONG* ext) override;
+    // As the first generation's, with the maker text "TALVO" checked, an unreadable number 6
+    // skipped, the slip's reverse-side values by number 6001 (its result is the result) and the
+    // default character set applied.
+    LONG VerifyDevice(LONG* ext) override;
 
 protected:
     virtual bool ThirdGeneration() const { return false; }

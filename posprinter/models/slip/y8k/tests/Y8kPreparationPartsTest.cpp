@@ -10,6 +10,7 @@
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 #include <string>
@@ -238,6 +239,65 @@ TEST_F(Y8kPreparationPartsTest, ThePaperTypeSwitchByOption6)
                                           [&](const std::string& w) { return w.find(write(type)) != std::string::npos; });
             EXPECT_EQ(sent, row.writtenType == type) << "type " << type;
         }
+    }
+}
+
+TEST_F(Y8kPreparationPartsTest, TheIdentityAndWhatItDecides)
+{
+    struct Row {
+        int line;
+        bool later;                      // the second generation's parts
+        std::map<LONG, LONG> numbers;    // information numbers that read
+        std::string maker, font;         // texts 10 and 13 ("" unreadable)
+        LONG result, ext;
+        LONG bothSides, faceBits, faceValue, codePage;   // -1: not checked
+        const char* source;
+    };
+    const std::map<LONG, LONG> good{{1, 36}, {8, 0}, {6, 1}, {6001, 0}};
+    const Row rows[] = {
+        {__LINE__, false, good, "", "", OPOS_SUCCESS, 0, 1, -1, -1, 0, "the model: both sides from number 6"},
+        {__LINE__, false, {{1, 36}, {8, 0}, {6, 0}}, "", "", OPOS_SUCCESS, 0, 0, -1, -1, 0, "number 6 of 0 clears it"},
+        {__LINE__, false, {{1, 36}, {8, 0}}, "", "", OPOS_E_ILLEGAL, 0, -1, -1, -1, 0, "number 6 unreadable: the result"},
+        {__LINE__, false, {{1, 36}, {8, 1}, {6, 1}}, "", "", OPOS_E_ILLEGAL, 10003, -1, -1, -1, 0, "number 8 not 0"},
+        {__LINE__, false, {{1, 37}, {8, 0}, {6, 1}}, "", "", OPOS_E_ILLEGAL, 10003, -1, -1, -1, 0, "another model"},
+        {__LINE__, false, good, "", "CHINA GB2312   ", OPOS_SUCCESS, 0, 1, -1, -1, 936, "the font name, trailing blanks"},
+        {__LINE__, false, good, "", "KOREA", OPOS_SUCCESS, 0, 1, -1, -1, 932, "another font name: 932"},
+        {__LINE__, true, good, "TALVO", "TAIWAN BIG-5", OPOS_SUCCESS, 0, 1, 0x20, 0, 950, "later: no back-side bit"},
+        {__LINE__, true, {{1, 36}, {8, 0}, {6001, 1}}, "TALVO", "", OPOS_SUCCESS, 0, -1, 0x60, 93, 0,
+         "later: bit 5 set; number 6 unreadable is skipped"},
+        {__LINE__, true, {{1, 36}, {8, 0}, {6, 1}}, "TALVO", "", OPOS_E_ILLEGAL, 0, 1, -1, -1, 0,
+         "later: number 6001 unreadable is the result"},
+        {__LINE__, true, good, "OTHER", "", OPOS_E_ILLEGAL, 10003, -1, -1, -1, 0, "later: another maker"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        recording.SetPropertyNumber(setupid::InfoKind, 2, -1, 1);
+        recording.SetPropertyNumber(setupid::ModelId, 36, -1, 1);
+        recording.SetPropertyNumber(setupid::CapCharacterSet, row.font.empty() ? 998 : 11, -1, 1);
+        recording.SetPropertyNumber(8555, -1, 1, 1);
+        recording.SetPropertyNumber(0x4002A, -1, 1, 1);
+        recording.SetPropertyNumber(0x4002B, -1, 1, 1);
+        recording.replaced = 0;
+        info.numbers = row.numbers;
+        info.texts.clear();
+        if (!row.maker.empty()) info.texts[10] = row.maker;
+        if (!row.font.empty()) info.texts[13] = row.font;
+        std::unique_ptr<CPtrDevicePreparationParts> parts;
+        if (row.later)
+            parts = Make<CPtrY8k2DevicePreparationParts>();
+        else
+            parts = Make<CPtrY8kDevicePreparationParts>();
+        LONG ext = -7;
+        EXPECT_EQ(parts->VerifyDevice(&ext), row.result);
+        EXPECT_EQ(ext, row.ext);
+        if (row.bothSides >= 0) {
+            EXPECT_EQ(recording.GetPropertyNumber(8555, 1, 1), row.bothSides);
+        }
+        if (row.faceBits >= 0) {
+            EXPECT_EQ(recording.GetPropertyNumber(0x4002A, 1, 1), row.faceBits);
+            EXPECT_EQ(recording.GetPropertyNumber(0x4002B, 1, 1), row.faceValue);
+        }
+        EXPECT_EQ(recording.replaced, row.codePage);
     }
 }
 
