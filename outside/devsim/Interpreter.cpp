@@ -374,7 +374,8 @@ void identity(Impl& s, const std::uint8_t* c, size_t)
     case '3': s.send({m.romVersionId}); break;
     case 4: s.send({m.id4}); break;
     case 0x21:
-        s.send({'=', '!', 0x40, 0x40, static_cast<std::uint8_t>(m.hasCapability("peeler") ? 0x41 : 0x40), 0});
+        s.send({'=', '!', 0x40, static_cast<std::uint8_t>(m.hasCapability("slipBackHead") ? 0x64 : 0x40),
+                static_cast<std::uint8_t>(m.hasCapability("peeler") ? 0x41 : 0x40), 0});
         break;
     case 0x24: s.sendText('=', "$" + std::to_string(m.modelId)); break;
     case 0x41: s.sendText('_', m.firmware); break;
@@ -659,6 +660,7 @@ const Command kCommands[] = {
     {{GS, 'Q', '0'}, 3, "GS Q 0", -1, lenVariableBitImage, variableBitImage},
     {{GS, 'a'}, 2, "GS a", 1, nullptr, autoStatus},
     {{GS, 'I'}, 2, "GS I", 1, nullptr, identity},
+    {{GS, 'r', 'P'}, 3, "GS r P", 0, nullptr, detail::slipValueRequest},
     {{GS, 'r'}, 2, "GS r", 1, nullptr, transmitStatus},
     {{GS, 'B'}, 2, "GS B", 1, nullptr, reverse},
     {{GS, 'L'}, 2, "GS L", 2, nullptr, leftMargin},

@@ -704,6 +704,13 @@ bool Printer::insertSlip()
     return inserted;
 }
 
+bool Printer::insertSlip(const std::string& value)
+{
+    bool inserted = false;
+    runLocked(*m_impl, [&](auto&) { inserted = detail::insertSlip(*m_impl, value); });
+    return inserted;
+}
+
 bool Printer::removeSlip()
 {
     bool removed = false;

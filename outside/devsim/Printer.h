@@ -280,6 +280,8 @@ public:
     // A person's form in the slip station (models with the "slip" station): inserted while the
     // station waits for one (GS ( G 0x50), else false; taken away once ejected, else false.
     bool insertSlip();
+    // The same with the form's value, which GS r P reports ("7+" value NUL) while the form is in.
+    bool insertSlip(const std::string& value);
     bool removeSlip();
     // The picture of the last form ejected with print on it (empty before).
     Bitmap lastSlipForm() const;

@@ -2,12 +2,14 @@
 
 #include "outside/devsim/PrinterImpl.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace devsim::detail {
 
@@ -42,9 +44,76 @@ void choose(Printer::Impl& s, bool slip)
     s.slip.selected = slip;
 }
 
+bool backHead(const Printer::Impl& s) { return s.model.hasCapability("slipBackHead"); }
+
+PageComposer newPicture(Printer::Impl& s)
+{
+    PageComposer page(s.model.printableDots, s.options.maxPageRows);
+    page.setBandObserver(s.options.bandObserver);
+    page.setDrawGlyphs(s.options.drawGlyphs);
+    return page;
+}
+
+// The slip's picture of the face print goes on now.
+PageComposer& slipPicture(Printer::Impl& s) { return s.slip.selected ? s.page : parked(s); }
+
+// The next free number for slip-NNNN-1.png of a back-head form.
+bool writeFacePictures(Printer::Impl& s, const Bitmap* faces[2])
+{
+    char name[40];
+    std::string first;
+    do {
+        ++s.slip.formNumber;
+        std::snprintf(name, sizeof name, "slip-%04u-1.png", s.slip.formNumber);
+        first = plat::joinPath(s.options.outFolder, name);
+    } while (plat::fileExists(first) && s.slip.formNumber < kMostForms);
+    bool ok = true;
+    for (int f = 0; f < 2; ++f) {
+        if (!faces[f]) continue;
+        std::snprintf(name, sizeof name, "slip-%04u-%d.png", s.slip.formNumber, f + 1);
+        if (!writePng(*faces[f], plat::joinPath(s.options.outFolder, name))) {
+            s.addLog(std::string("-- cannot write ") + name);
+            ok = false;
+        } else {
+            s.addLog(std::string("-- slip written: ") + name);
+        }
+    }
+    return ok;
+}
+
+// A back-head form leaves with a picture a face: slip-NNNN-1.png (front) and slip-NNNN-2.png
+// (back), a blank face none; a validation form has its one face.
+void writeTwoFaceForm(Printer::Impl& s)
+{
+    SlipStation& p = s.slip;
+    PageComposer& current = slipPicture(s);
+    if (!current.lineEmpty()) current.printLine(0);
+    const bool currentBlank = current.blank();
+    Bitmap currentPicture = current.take();
+    const bool otherBlank = !p.otherFace || p.otherFace->blank();
+    Bitmap otherPicture = p.otherFace ? p.otherFace->take() : Bitmap{};
+    p.otherFace.reset();
+    const Bitmap* faces[2] = {nullptr, nullptr};
+    const int other = p.face == 1 ? 2 : 1;
+    if (!currentBlank) faces[p.face - 1] = &currentPicture;
+    if (!otherBlank && !p.validation) faces[other - 1] = &otherPicture;
+    p.face = p.wantedFace = 1;
+    if (!faces[0] && !faces[1]) return;
+    p.lastForm = faces[0] ? *faces[0] : *faces[1];
+    if (s.options.outFolder.empty()) {
+        ++p.formNumber;
+        return;
+    }
+    writeFacePictures(s, faces);
+}
+
 // The form's picture as the next slip-NNNN.png (numbered on after those in the folder).
 void writeForm(Printer::Impl& s)
 {
+    if (backHead(s)) {
+        writeTwoFaceForm(s);
+        return;
+    }
     const bool wasSelected = s.slip.selected;
     choose(s, true);
     if (!s.page.lineEmpty()) s.page.printLine(0);
@@ -73,8 +142,10 @@ void writeForm(Printer::Impl& s)
 std::uint8_t slipStatusBits(const Printer::Impl& s)
 {
     const SlipStation& p = s.slip;
+    const bool turning = p.turnUntilMs != 0 && plat::clock().nowMs() < p.turnUntilMs;
     return static_cast<std::uint8_t>((p.waiting ? kWaiting : 0) | (p.atSensor ? kAtSensor : 0) |
-                                     (p.held ? kHeld : 0) | (p.moving ? kMoving : 0) | (p.present ? kPresent : 0));
+                                     (p.held ? kHeld : 0) | (p.moving || turning ? kMoving : 0) |
+                                     (p.present ? kPresent : 0));
 }
 
 void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
@@ -92,8 +163,15 @@ void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
         s.send({0x37, 0x3A, static_cast<std::uint8_t>(0x40 | (p.present ? 0x02 : 0)), 0x00});
         return;
     case 0x30:   // the side
-        if (m == 0x04 || (m == 0x44 && s.model.hasCapability("twoSidedSlip"))) return;
+        if (m == 0x04 || (m == 0x44 && s.model.hasCapability("twoSidedSlip"))) {
+            p.wantedFace = m == 0x44 ? 2 : 1;
+            return;
+        }
         break;
+    case 0x54:   // the form carried to the chosen face (back-head models)
+        if (m != 0x01 || !backHead(s)) break;
+        turnOver(s);
+        return;
     case 0x50:   // the insertion mode
         if (m != 0x03 && m != 0x04) break;
         if (!p.present) {
@@ -152,6 +230,7 @@ void printQuality(Printer::Impl& s, const std::uint8_t* c, size_t len)
 
 void statusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len)
 {
+    if (slipStatusBlock(s, c, len)) return;
     static const std::uint8_t kBlock[] = {0x1D, '(', 'B', 5, 0, 'a', '1', ',', '3', '-'};
     if (len != sizeof kBlock || !std::equal(kBlock, kBlock + sizeof kBlock, c)) {
         ++s.unknown;
@@ -163,7 +242,9 @@ void statusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len)
 
 void selectPrintStation(Printer::Impl& s, std::uint8_t n)
 {
-    if (hasSlip(s)) choose(s, (n & 0x0C) != 0);
+    if (!hasSlip(s)) return;
+    choose(s, (n & 0x0C) != 0);
+    if (n & 0x0C) s.slip.validation = (n & 0x08) != 0 && backHead(s);
 }
 
 bool insertSlip(Printer::Impl& s)
@@ -176,10 +257,62 @@ bool insertSlip(Printer::Impl& s)
     return true;
 }
 
+bool insertSlip(Printer::Impl& s, const std::string& value)
+{
+    if (!insertSlip(s)) return false;
+    s.slip.value = value;
+    return true;
+}
+
+void turnOver(Printer::Impl& s)
+{
+    SlipStation& p = s.slip;
+    if (!p.present) return;
+    p.turnUntilMs = plat::clock().nowMs() + kTurnMs;
+    s.addLog("-- slip turned to face " + std::to_string(p.wantedFace));
+    s.stateChanged();
+    if (p.wantedFace == p.face) return;
+    PageComposer& current = slipPicture(s);
+    if (!current.lineEmpty()) current.printLine(0);
+    if (!p.otherFace) p.otherFace.emplace(newPicture(s));
+    std::swap(current, *p.otherFace);
+    p.face = p.wantedFace;
+}
+
+void slipValueRequest(Printer::Impl& s, const std::uint8_t*, size_t)
+{
+    if (!hasSlip(s)) {
+        ++s.unknown;
+        s.addLog("-- GS r: no such status");
+        return;
+    }
+    std::vector<std::uint8_t> reply = {'7', '+'};
+    if (s.slip.present) reply.insert(reply.end(), s.slip.value.begin(), s.slip.value.end());
+    reply.push_back(0);
+    s.send(reply.data(), reply.size());
+}
+
+bool slipStatusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len)
+{
+    static const std::uint8_t kSlipReports[] = {0x1D, '(', 'B', 7, 0, 'a', '1', ',', '3', '-', 'F', '7'};
+    static const std::uint8_t kExtended[] = {0x1D, '(', 'B', 5, 0, 'a', 'F', '7', 'E', '8'};
+    const auto is = [&](const std::uint8_t* b, size_t n) { return len == n && std::equal(b, b + n, c); };
+    if (is(kSlipReports, sizeof kSlipReports)) {
+        s.addLog("-- automatic-status block taken: slip reports on");
+        return true;
+    }
+    if (is(kExtended, sizeof kExtended)) {
+        s.addLog("-- automatic-status block taken: extended reports on");
+        return true;
+    }
+    return false;
+}
+
 bool removeSlip(Printer::Impl& s)
 {
     SlipStation& p = s.slip;
     if (!p.present || p.held) return false;
+    p.value.clear();
     p.waiting = p.atSensor = p.moving = p.present = false;
     s.addLog("-- slip removed");
     s.stateChanged();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace devsim::detail {
 
@@ -22,6 +23,15 @@ struct SlipStation {
     // is chosen, the form's while the receipt is).
     std::optional<PageComposer> parked;
     unsigned formNumber = 0;   // the last slip-NNNN.png
+    // Models with a back head ("slipBackHead"): the face print goes on (1 front, 2 back), the face
+    // GS ( G 0x30 chose for the next turn-over, the picture of the other face, and the end of a
+    // turn-over under way (0: none). ESC c 0 0x08 made the form a validation form (one face).
+    int face = 1, wantedFace = 1;
+    std::optional<PageComposer> otherFace;
+    std::uint64_t turnUntilMs = 0;
+    bool validation = false;
+    // The value a person gave the form (slip insert VALUE), reported by GS r P.
+    std::string value;
     // GS ( P: the layout's mode and its three values (mode 0: none received); GS ( K: the print
     // quality (-1: none received).
     unsigned layout[4] = {0, 0, 0, 0};
@@ -52,6 +62,15 @@ void selectPrintStation(Printer::Impl& s, std::uint8_t n);
 // A person's form: inserted while the station waits for one (false otherwise), taken away once
 // ejected (false while none lies there). State lock held.
 bool insertSlip(Printer::Impl& s);
+bool insertSlip(Printer::Impl& s, const std::string& value);
+
+// The back-head models' slip commands (SlipStation.cpp, state lock held): GS ( G 2 0 0x54 1, the
+// form carried to the face GS ( G 0x30 chose (moving for kTurnMs); GS r P, the form's value
+// ("7+" value NUL); GS ( B 7 0 "a1,3-F7" and 5 0 "aF7E8", the slip and extended reports.
+constexpr std::uint64_t kTurnMs = 400;
+void turnOver(Printer::Impl& s);
+void slipValueRequest(Printer::Impl& s, const std::uint8_t* c, size_t len);
+bool slipStatusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len);
 bool removeSlip(Printer::Impl& s);
 
 }   // namespace devsim::detail

@@ -111,7 +111,8 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
 
 // A person's lines: "drawer N open" or "drawer N close", "dip N BBBBBBBB" (DIP switch bank N
 // set to eight binary digits, position 8 first), "set PATH VALUE" (a key of the settings tree) and
-// "label take" (the label waiting at the peeler taken), "slip insert" and "slip remove" (a form);
+// "label take" (the label waiting at the peeler taken), "slip insert [VALUE]" and "slip remove" or
+// "slip take" (a form);
 // anything else is named and skipped. The end of
 // the input ends nothing: devsim runs until it is stopped.
 bool takeDipLine(devsim::Printer* printer, std::istringstream& words)
@@ -221,9 +222,13 @@ void readPersonCommands(devsim::Printer* printer)
                 std::printf("devsim label taken\n");
             else
                 std::printf("devsim label take: no label waits\n");
-        } else if (what == "slip" && (words >> action) && (action == "insert" || action == "remove")) {
-            // "slip insert", "slip remove": a person's form in the slip station.
-            if (action == "insert")
+        } else if (what == "slip" && (words >> action) &&
+                   (action == "insert" || action == "remove" || action == "take")) {
+            // "slip insert [VALUE]", "slip remove" or "slip take": a person's form in the slip station.
+            std::string value;
+            if (action == "insert" && (words >> value))
+                std::printf(printer->insertSlip(value) ? "devsim slip inserted\n" : "devsim slip insert: no insertion waits\n");
+            else if (action == "insert")
                 std::printf(printer->insertSlip() ? "devsim slip inserted\n" : "devsim slip insert: no insertion waits\n");
             else
                 std::printf(printer->removeSlip() ? "devsim slip removed\n" : "devsim slip remove: no form to take\n");
@@ -242,7 +247,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert|remove, cover open|close, paper end|near|present, usb plug|unplug)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert [VALUE]|remove|take, cover open|close, paper end|near|present, usb plug|unplug)\n",
                 line.c_str());
         }
         std::fflush(stdout);

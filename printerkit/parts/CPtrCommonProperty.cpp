@@ -96,6 +96,13 @@ void CPtrCommonProperty::SetStation(LONG index, std::unique_ptr<CPtrStCommonProp
     m_onDemand[index] = false;
 }
 
+std::unique_ptr<CPtrStCommonProperty> CPtrCommonProperty::TakeStation(LONG index)
+{
+    if (!isStationIndex(index)) return nullptr;
+    m_onDemand[index] = false;
+    return std::move(m_stations[index]);
+}
+
 // The store answers station values before InitProperties ran (a device key that could not be
 // opened, or a part that writes station values first): a common station object is made for them,
 // and InitProperties replaces it.

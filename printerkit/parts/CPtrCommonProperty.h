@@ -131,6 +131,9 @@ protected:
     void RecordResult(LONG result, LONG extended) { record(result, extended); }
     // Puts a station object in place (model classes: their own station classes). The store owns it.
     void SetStation(LONG index, std::unique_ptr<CPtrStCommonProperty> station);
+    // Hands a station object back to the caller (a slip family exchanging its sides); the index
+    // is empty afterwards.
+    std::unique_ptr<CPtrStCommonProperty> TakeStation(LONG index);
     // The station of index 0..2, made on demand as a common one when InitProperties has not run.
     CPtrStCommonProperty* StationFor(LONG index);
     // Whether InitProperties still has to make the station (missing, or only made on demand).

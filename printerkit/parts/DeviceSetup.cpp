@@ -1,5 +1,7 @@
 #include "printerkit/parts/DeviceSetup.h"
 
+#include "platform/base/Trace.h"
+
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/crypto/Crypto.h"
@@ -168,17 +170,40 @@ LONG DeviceSetup::Query(const CStringEx& request, const PTR_DATA_INFO& info, LON
 
 // ---- the set-up sequence and the waits
 
-LONG DeviceSetup::SendSetupSequence(LONG* ext)
+LONG DeviceSetup::SendSetupSequence(LONG* ext) { return SendSetupSequence(SetupSequenceForm{}, ext); }
+
+CStringEx DeviceSetup::InitDeviceCustom() const
+{
+    posshared::COposRegistry reg;
+    std::vector<BYTE> custom;
+    if (m_p.deviceKey.empty() ||
+        reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, m_p.deviceKey).c_str(), 0) != posshared::kRegOk ||
+        reg.QueryBinary("InitDeviceCustom", custom) != posshared::kRegOk)
+        return {};
+    if (custom.size() > kInitDeviceCustomLimit) {
+        plat::tracef("DeviceSetup: InitDeviceCustom of %zu bytes is over %zu; not sent", custom.size(),
+                     kInitDeviceCustomLimit);
+        return {};
+    }
+    plat::tracef("DeviceSetup: InitDeviceCustom, %zu bytes", custom.size());
+    CStringEx bytes;
+    bytes.insert(bytes.end(), custom.begin(), custom.end());
+    return bytes;
+}
+
+LONG DeviceSetup::SendSetupSequence(const SetupSequenceForm& form, LONG* ext)
 {
     *ext = 0;
     CStringEx b = Command(cmd::SelectPrinter);
-    b.Append(Command(cmd::Justification, 0, 0));
+    b.Append(Command(cmd::Justification, 0, form.justification));
     b.Append(Command(cmd::LeftMargin, 0, 0));
+    b.Append(form.afterMargin);
     const LONG clear =
         Property(setupid::ClearBufferOnError) == 1 && Option(setupoption::SendSync) != 1 ? 1 : 0;
     b.Append(Command(cmd::ClearOnErrorJ, 0, 0, clear));
     b.Append(Command(cmd::ClearOnErrorJ, 0, 1, clear));
     b.Append(Command(cmd::ClearOnErrorH, 0, clear));
+    b.Append(form.afterClearing);
     if (Option(setupoption::Panel) == 1) b.Append(Command(cmd::PanelButtons, 0, 0));
     if (Property(setupid::CapSlpPresent) != 0) {
         if (Property(setupid::SlipReverse, 1) & 0x10000)
@@ -187,16 +212,8 @@ LONG DeviceSetup::SendSetupSequence(LONG* ext)
         if (Property(setupid::SlipRemoval, 1) > 0 && length >= 0 && length <= 255)
             b.Append(Command(cmd::SlipRemovalLength, 0, length));
     }
-    {
-        posshared::COposRegistry reg;
-        std::vector<BYTE> custom;
-        if (!m_p.deviceKey.empty() &&
-            reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, m_p.deviceKey).c_str(), 0) ==
-                posshared::kRegOk &&
-            reg.QueryBinary("InitDeviceCustom", custom) == posshared::kRegOk)
-            b.insert(b.end(), custom.begin(), custom.end());
-    }
-    b.Append(Command(cmd::SlipSetting, 1, Property(setupid::SlipSetupValue, 1)));
+    b.Append(InitDeviceCustom());
+    if (form.slipSetting) b.Append(Command(cmd::SlipSetting, 1, Property(setupid::SlipSetupValue, 1)));
     const LONG r = Send(b, kSetupRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     if (!m_p.statistics || m_p.statistics->InitStatistics() != 0) {

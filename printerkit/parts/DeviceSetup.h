@@ -133,6 +133,19 @@ public:
     // buttons, the slip's removal settings, the device key's InitDeviceCustom bytes and the slip
     // setting; then the statistics are started (a failure clears their capabilities).
     LONG SendSetupSequence(LONG* ext);
+    // How a family's sequence differs: its justification argument, bytes after the margin and
+    // after the clear-on-error settings, and whether the slip setting ends it.
+    struct SetupSequenceForm {
+        LONG justification = 0;
+        CStringEx afterMargin;
+        CStringEx afterClearing;
+        bool slipSetting = true;
+    };
+    LONG SendSetupSequence(const SetupSequenceForm& form, LONG* ext);
+    // The device key's InitDeviceCustom bytes (empty when there are none). A value longer than
+    // kInitDeviceCustomLimit is refused: traced, and nothing of it is given.
+    static constexpr size_t kInitDeviceCustomLimit = 4096;
+    CStringEx InitDeviceCustom() const;
     // Waits for the printer to go away and come back after a setting that restarts it: first up
     // to half the time (at most 5000 ms) for it to go (state items 4, 7, 8), then until timeoutMs
     // for the ready item. 106 with 10019 when it does not come back. On the claim road a "Ptrs_S"

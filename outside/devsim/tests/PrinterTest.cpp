@@ -1268,3 +1268,76 @@ TEST(DevsimPrinter, InkjetSetupCommands)
 }
 
 }   // namespace
+
+namespace {
+
+// The back-head slip station: a form with its value, print on the face, carried to the back
+// (moving for its time on the test clock), print there, and its two pictures at the eject; a
+// validation form leaves with its one face.
+TEST(DevsimPrinter, BackHeadFormPrintedOnBothFacesAndAValidationForm)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    char tmpl[] = "/tmp/devsim-slipfaces-XXXXXX";
+    const std::string out = ::mkdtemp(tmpl);
+    auto p = devsim::Printer::create("QV-Y8111II", options(out));
+    ASSERT_TRUE(p);
+    const auto slipBits = [&] {
+        const Bytes ask = {0x10, 0x14, 7, 1};
+        p->receive(ask.data(), ask.size());
+        std::uint8_t asb[4] = {};
+        size_t n = 0;
+        while (n < 4) {
+            const size_t got = p->transmit(asb + n, sizeof asb - n, 2000);
+            if (got == 0) break;
+            n += got;
+        }
+        return n == 4 ? asb[3] & 0x3F : -1;
+    };
+    const auto reply = [&](size_t n) {
+        std::string r(n, '\0');
+        size_t got = 0;
+        while (got < n) {
+            const size_t k = p->transmit(reinterpret_cast<std::uint8_t*>(r.data()) + got, n - got, 2000);
+            if (k == 0) break;
+            got += k;
+        }
+        return r.substr(0, got);
+    };
+    const Bytes insertionMode = {0x1D, '(', 'G', 2, 0, 0x50, 0x04}, feedIn = {0x1D, '(', 'G', 2, 0, 0x52, 0x30},
+                eject = {0x1D, '(', 'G', 2, 0, 0x55, 0x30}, toSlip = {0x1B, 'c', '0', 0x04},
+                toValidation = {0x1B, 'c', '0', 0x08}, back = {0x1D, '(', 'G', 2, 0, 0x30, 0x44},
+                turn = {0x1D, '(', 'G', 2, 0, 0x54, 0x01}, value = {0x1D, 'r', 'P'},
+                id33 = {0x1D, 'I', 0x21};
+    p->receive(id33.data(), id33.size());
+    EXPECT_EQ(reply(6), std::string("=!\x40\x64\x40\x00", 6)) << "the back head in the fourth byte";
+
+    p->receive(insertionMode.data(), insertionMode.size());
+    ASSERT_TRUE(p->insertSlip("120"));
+    p->receive(feedIn.data(), feedIn.size());
+    p->receive(value.data(), value.size());
+    EXPECT_EQ(reply(6), std::string("7+120\0", 6));
+    const Bytes face = toSlip + bytes("FACE LINE\n") + back + turn;
+    p->receive(face.data(), face.size());
+    EXPECT_EQ(slipBits() & 0x08, 0x08) << "the turn-over under way";
+    clock.advance(400);   // the turn-over's time
+    EXPECT_EQ(slipBits() & 0x08, 0x00) << "carried to the back";
+    const Bytes endorse = bytes("ENDORSED\n") + eject;
+    p->receive(endorse.data(), endorse.size());
+    EXPECT_TRUE(std::filesystem::exists(out + "/slip-0001-1.png"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/slip-0001-2.png"));
+    EXPECT_TRUE(p->removeSlip());
+    p->receive(value.data(), value.size());
+    EXPECT_EQ(reply(3), std::string("7+\0", 3)) << "no form: no value";
+
+    p->receive(insertionMode.data(), insertionMode.size());
+    ASSERT_TRUE(p->insertSlip());
+    const Bytes validated = feedIn + toValidation + bytes("VALIDATED 12.34\n") + eject;
+    p->receive(validated.data(), validated.size());
+    EXPECT_TRUE(std::filesystem::exists(out + "/slip-0002-1.png"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/slip-0002-2.png"));
+    EXPECT_EQ(p->unknownCommands(), 0u);
+    std::filesystem::remove_all(out);
+}
+
+}   // namespace

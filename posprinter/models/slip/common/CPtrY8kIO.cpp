@@ -1,0 +1,430 @@
+#include "posprinter/models/slip/common/CPtrY8kIO.h"
+
+#include "platform/base/Clock.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/devcore/DevicePort.h"
+#include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/parts/CPtrBaseSetting.h"
+
+#include <vector>
+
+namespace posprinter {
+
+using namespace plat::opos;
+namespace PtrOption = printerkit::PtrOption;
+
+namespace {
+
+constexpr LONG kSlip = 1;
+constexpr LONG kFreezeEvents = 4;
+constexpr LONG kSlpPrintSide = 8042;
+constexpr LONG kCapSlpFullslip = 8540, kCapSlpBothSides = 8555;
+constexpr LONG kSlipForm = 0x80007;
+constexpr LONG kCompletionRequest = 0x10003;
+constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
+constexpr LONG kNoFormEject = 0x08 | 0x20;
+constexpr LONG kModeFormEject = 100, kModeWatch101 = 101;
+constexpr LONG kItemPowerOff = 4, kItemPowerBack = 5, kItemSlipMoving = 11;
+constexpr LONG kBlockHeader = 5;
+constexpr LONG kExtendedSlipForm = 10010;
+constexpr PTR_DATA_INFO kEjectRecord{1, -2, 1, 6, -1, 0, PtrOption::WaitSend | PtrOption::CheckError, 0};
+const CStringEx kPrinterReady = CStringEx("\x3B\x31\x00", 3);
+
+CStringEx fromCore(const CoreBytes& s)
+{
+    CStringEx out;
+    out.assign(s.begin(), s.end());
+    return out;
+}
+
+// A tick that is never 0 (0 means "no notification").
+DWORD noticeTick()
+{
+    const DWORD t = GetTickCount();
+    return t == 0 ? 1 : t;
+}
+
+bool within(std::atomic<DWORD>& tick, DWORD ms)
+{
+    const DWORD t = tick;
+    return t != 0 && GetTickCount() - t < ms;
+}
+
+}   // namespace
+
+CPtrY8kIO::~CPtrY8kIO() = default;
+
+bool CPtrY8kIO::StateItem(LONG item, LONG station)
+{
+    CPtrBaseState* s = State();
+    return s && s->IsState(item, station) == 1;
+}
+
+bool CPtrY8kIO::PowerChange() { return StateItem(kItemPowerBack, 0) || StateItem(kItemPowerOff, 0); }
+
+void CPtrY8kIO::DataEvent(const BYTE* data, LONG length)
+{
+    std::lock_guard<plat::CriticalSection> lock(m_replyLock);
+    if (!m_inputData || !data || length <= 0) return;
+    CStringEx received(data, static_cast<int>(length));
+    if (m_discardPending && !PowerChange() && received != kPrinterReady) {
+        if (m_discardCount >= length) {
+            m_discardCount -= length;
+            if (m_discardCount == 0) m_discardPending = false;
+            return;
+        }
+        received.erase(received.begin(), received.begin() + m_discardCount);
+    }
+    m_discardPending = false;
+    m_discardCount = 0;
+    HandlePieces(received);
+}
+
+void CPtrY8kIO::HandlePieces(const CStringEx& received)
+{
+    std::vector<CoreBytes> pieces;
+    m_inputData->ClassifyData(received.data(), static_cast<LONG>(received.size()), pieces);
+    CPtrBaseState* state = State();
+    for (const CoreBytes& piece : pieces) {
+        if (piece.empty()) continue;
+        const LONG kind = static_cast<BYTE>(piece[0]);
+        const CoreBytes replyCore = piece.substr(1);
+        const CStringEx reply = fromCore(replyCore);
+        switch (kind) {
+        case KindStatus: OnStatusData(reply); break;
+        case KindInk:
+        case KindExtended:
+            if (state) state->SetState(kind, replyCore);
+            break;
+        case KindInfo:
+            if (m_waitKind == 2) {
+                Keep(m_countedReplies, reply, true);
+                CountReply();
+            } else {
+                Keep(m_countedReplies, reply, false);
+                QueueDirectIO(reply);
+            }
+            break;
+        case KindPower:
+            if (state) {
+                state->SetState(KindPower, replyCore);
+                if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) && m_port)
+                    m_port->Remove(3, -1);
+            }
+            SetEvent(m_powerOff.get());
+            break;
+        case KindHeader: {
+            const bool waiting = m_waitKind == KindHeader;
+            if (state) state->SetState(KindHeader, replyCore);
+            OnReceiveData(reply);
+            Keep(m_headerReplies, reply, waiting);
+            break;
+        }
+        case KindBlock: {
+            if (reply.size() < kBlockHeader) break;
+            const LONG dataLength = static_cast<LONG>(reply[3]) | (static_cast<LONG>(reply[4]) << 8);
+            const LONG missing = kBlockHeader + dataLength - static_cast<LONG>(reply.size());
+            // A cut block: its rest is dropped from the data that follow, unless the power
+            // changed (the block is then abandoned and nothing of what follows belongs to it).
+            m_discardCount = missing > 0 && !PowerChange() ? missing : 0;
+            m_discardPending = m_discardCount > 0;
+            break;
+        }
+        case KindEqual:
+            if (m_waitKind == KindBrace) {
+                if (state) state->SetState(KindEqual, replyCore);
+                KeepEqualReply(reply);
+                SetEvent(m_reply.get());
+                m_waitKind = 0;
+            }
+            break;
+        case KindBrace:
+            if (m_waitKind == KindHeader) {
+                Keep(m_otherBytes, reply, true);
+                m_waitKind = 0;
+                SetEvent(m_reply.get());
+            } else {
+                Keep(m_otherBytes, reply, false);
+            }
+            break;
+        case KindSingle: OnOtherData(reply); break;
+        default: break;
+        }
+    }
+}
+
+void CPtrY8kIO::OnOtherData(const CStringEx& reply)
+{
+    if (m_portNotify) return;
+    Keep(m_otherBytes, reply, m_waitKind != 0);
+    CStringEx bytes = reply;
+    if (m_waitKind == 3) {
+        if (bytes.size() < 2)
+            bytes.clear();
+        else
+            bytes.erase(bytes.begin());
+        CountReply();
+    }
+    const LONG form = Property(kCompletionRequest);
+    const bool bySync = CompletionBySendSync();
+    for (BYTE b : bytes) {
+        const CStringEx one(&b, 1);
+        if (m_skipUntilNul) {
+            if (b == 0) m_skipUntilNul = false;
+            continue;
+        }
+        if ((b & 0x90) == 0) {
+            if (m_waitKind == 1 || m_waitKind == KindPower) {
+                CountReply();
+            } else if (!bySync && (form == 1 || form == 2)) {
+                SetEvent(m_completion.get());
+            } else if (m_notify2Tick != 0) {
+                if (!within(m_notify2Tick, kNoticeWindowMs)) QueueDirectIO(one);
+                m_notify2Tick = 0;
+            } else {
+                QueueDirectIO(one);
+            }
+        } else if ((b & 0x93) == 0x12) {
+            if (m_waitKind == KindInfo)
+                CountReply();
+            else
+                QueueDirectIO(one);
+        } else if (b == '=') {
+            if (within(m_notify104Tick, kNoticeWindowMs))
+                m_skipUntilNul = true;
+            else
+                QueueDirectIO(one);
+        } else {
+            QueueDirectIO(one);
+        }
+    }
+}
+
+void CPtrY8kIO::OnReceiveData(const CStringEx& reply)
+{
+    if (reply.size() < 3) {
+        QueueDirectIO(reply);
+        return;
+    }
+    const size_t n = reply.size();
+    switch (static_cast<BYTE>(reply[1])) {
+    case ' ':
+    case '*':
+    case ':':
+    case ';':
+    case '>': return;
+    case '!':
+    case '\'':
+        if (m_waitKind == KindHeader) CountReply();
+        return;
+    case '+':
+    case '1':
+    case 'r':
+        if (m_waitKind == KindHeader) {
+            CountReply();
+            return;
+        }
+        break;
+    case '"':
+        if (n != 7) break;
+        {
+            bool counted = false;
+            if (m_waitKind == KindPower) {
+                CountReply();
+                counted = true;
+            }
+            if (Property(kCompletionRequest) == 3 && !CompletionBySendSync()) {
+                LONG id = 0;
+                for (size_t i = 2; i < 6; ++i) {
+                    const char c = static_cast<char>(reply[i]);
+                    const int digit = c >= '0' && c <= '9' ? c - '0'
+                        : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                        : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+                                                           : -1;
+                    if (digit < 0) break;
+                    id = id * 16 + digit;
+                }
+                if (m_async) m_async->OnProcessId(id);
+                SetEvent(m_completion.get());
+                return;
+            }
+            if (counted) return;
+        }
+        break;
+    case '#':
+        if (n != 3) break;
+        if (m_port) m_port->Remove(3, -1);
+        return;
+    case '$':
+    case '%':
+        if (n != 3) break;
+        PrinterEndedLine();
+        return;
+    default: break;
+    }
+    QueueDirectIO(reply);
+}
+
+void CPtrY8kIO::NotifyEvent(LONG code, const BYTE* data, LONG length)
+{
+    switch (code) {
+    case kNotifyForm:
+        if (Property(kCapSlpFullslip, kSlip) != 0)
+            SetProperty(kSlpPrintSide, Property(kCapSlpBothSides, kSlip) != 0 ? 2 : 1, kSlip);
+        if (CPtrBaseState* s = State()) s->SetSelectMICR(0);
+        SetProperty(kSlipForm, 1, kSlip);
+        return;
+    case kNotifyPlainByte: m_notify2Tick = noticeTick(); return;
+    case kNotifyScanStart:
+        if (CPtrBaseState* s = State()) s->SetCheckScannerScanning(2);
+        return;
+    case kNotifyScanEnd:
+        if (CPtrBaseState* s = State()) s->SetCheckScannerScanning(0);
+        return;
+    case kNotifyScanReady:
+        if (CPtrBaseState* s = State()) s->SetCheckScannerScanning(1);
+        return;
+    case kNotifyEqualReply: m_notify104Tick = noticeTick(); return;
+    case kNotifyNothing: return;
+    default: CPtrIO::NotifyEvent(code, data, length); return;
+    }
+}
+
+void CPtrY8kIO::PrepareReply(LONG kind, LONG count)
+{
+    std::lock_guard<plat::CriticalSection> reply(m_replyLock);
+    if (kind == kModeFormEject || kind == 0) {
+        if (CPtrBaseState* s = State()) {
+            if (kind == kModeFormEject)
+                s->SetEventSpecial();
+            else
+                s->ResetEventSpecial();
+        }
+    }
+    if (kind != kModeWatch101) {
+        CPtrIO::PrepareReply(kind, count);
+        return;
+    }
+    // Mode 101 is a plain mode here: the kit's 101 signal belongs to its other families.
+    m_waitKind = kind;
+    m_expected = count;
+    m_received = 0;
+    EmptyReplyBuffers();
+}
+
+void CPtrY8kIO::ResolveStation(PTR_DATA_INFO& info)
+{
+    if (info.Station != -1) return;
+    const LONG selected = GetSetting()->GetSelectedStation();
+    if (selected >= 0 && selected <= 2) info.Station = selected;
+}
+
+LONG CPtrY8kIO::ClearSlipPath(const PTR_DATA_INFO& given, LONG* ext)
+{
+    PTR_DATA_INFO info = given;
+    ResolveStation(info);
+    if (info.Station != kSlip || Property(kSlipForm, kSlip) == 0) return OPOS_SUCCESS;
+    if (Property(kCapSlpFullslip, kSlip) == 0) {
+        *ext = kExtendedSlipForm;
+        return OPOS_E_ILLEGAL;
+    }
+    if (info.Control & kNoFormEject) return OPOS_SUCCESS;
+    if (HasEJStateHold()) return OPOS_E_BUSY;
+    CStringEx eject = Command(kCmdSelect);
+    eject.Append(Command(kCmdPrintSlip));
+    PrepareReply(kModeFormEject, 1);
+    LONG r = OutputWithOptions(eject, kEjectRecord, ext);
+    if (r == OPOS_SUCCESS) r = WaitOutputEnd(static_cast<LONG>(eject.size()), ext, kEjectRecord);
+    if (r != OPOS_SUCCESS) {
+        // The form stays marked and the output is not sent: it would land on the waiting form.
+        PrepareReply(0, 1);
+        return r;
+    }
+    const auto moving = [this] { return StateItem(kItemSlipMoving, kSlip); };
+    DWORD start = GetTickCount();
+    while (!moving() && GetTickCount() - start < kFormStartMs) Pause(100);
+    start = GetTickCount();
+    while (moving() && GetTickCount() - start < kFormEndMs) Pause(100);
+    if (moving()) Pause(100);
+    SetProperty(kSlipForm, 0, kSlip);
+    PrepareReply(0, 1);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kIO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                                const PRINTER_SETTINS& second, LONG* ext)
+{
+    LONG dummy = 0;
+    if (!ext) ext = &dummy;
+    std::lock_guard<plat::CriticalSection> io(m_ioLock);
+    *ext = 0;
+    const LONG r = ClearSlipPath(info, ext);
+    if (r != OPOS_SUCCESS) return r;
+    return CPtrIO::OutputCommandEx(data, info, first, second, ext);
+}
+
+LONG CPtrY8kIO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
+{
+    LONG dummy = 0;
+    if (!ext) ext = &dummy;
+    std::lock_guard<plat::CriticalSection> io(m_ioLock);
+    *ext = 0;
+    const LONG r = ClearSlipPath(info, ext);
+    if (r != OPOS_SUCCESS) return r;
+    return CPtrIO::OutputCommand(data, info, ext);
+}
+
+void CPtrY8kIO::PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                                const PRINTER_SETTINS& second)
+{
+    ResolveStation(info);
+    CPtrIO::PrepareOutputEx(data, info, first, second);
+}
+
+void CPtrY8kIO::PrepareOutput(CStringEx& data, PTR_DATA_INFO& info)
+{
+    ResolveStation(info);
+    CPtrIO::PrepareOutput(data, info);
+}
+
+CPtrY8k3IO::CPtrY8k3IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
+                       CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
+    : CPtrY8kIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder),
+      m_sending(plat::makeEvent(true, false))
+{}
+
+CPtrY8k3IO::~CPtrY8k3IO() = default;
+
+LONG CPtrY8k3IO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                                 const PRINTER_SETTINS& second, LONG* ext)
+{
+    SetEvent(m_sending.get());
+    const LONG r = CPtrY8kIO::OutputCommandEx(data, info, first, second, ext);
+    ResetEvent(m_sending.get());
+    return r;
+}
+
+LONG CPtrY8k3IO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
+{
+    SetEvent(m_sending.get());
+    const LONG r = CPtrY8kIO::OutputCommand(data, info, ext);
+    ResetEvent(m_sending.get());
+    return r;
+}
+
+void CPtrY8k3IO::OnReceiveData(const CStringEx& reply)
+{
+    if (reply.size() >= 3 && reply[1] == 'N') {
+        ClearPrinterBuffers();
+        return;
+    }
+    CPtrY8kIO::OnReceiveData(reply);
+}
+
+void CPtrY8k3IO::ClearPrinterBuffers()
+{
+    if (Polled(m_sending.get()) && Property(kFreezeEvents) == 0) return;
+    SendBufferClear();
+}
+
+}   // namespace posprinter

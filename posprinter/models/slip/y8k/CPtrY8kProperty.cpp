@@ -1,0 +1,266 @@
+#include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
+
+#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+
+#include <algorithm>
+#include <new>
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kResultCode = 6, kResultCodeExtended = 7;
+constexpr LONG kServiceObjectVersion = 8;
+constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
+constexpr LONG kServiceObjectDescription = 1000004;
+constexpr LONG kCharacterSet = 8002;
+constexpr LONG kMapMode = 8013;
+constexpr LONG kSlpPrintSide = 8042;
+constexpr LONG kCapCharacterSet = 8548;
+constexpr LONG kCapMapCharacterSet = 8558;
+constexpr LONG kErrorString = 1008005;
+constexpr LONG kFontTypefaceList = 1008006;
+constexpr LONG kInternationalList = 0x800000;
+constexpr LONG kMultilingualFontItems = 0x800001;
+constexpr LONG kSlipMark = 0x80009;
+constexpr LONG kFirmwareId = 0x1000A;
+constexpr LONG kReverse = 2;
+
+struct Value {
+    LONG id;
+    LONG value;
+};
+
+constexpr Value kValues[] = {
+    {8001, 0},   // AsyncMode
+    {8004, 0},   // ErrorStation
+    {8005, 0},   // FlagWhenIdle
+    {8037, 0},   // CartridgeNotify
+    {8049, 0},   // PageModeStation
+    {8013, 1},   // MapMode
+    {8035, 1},   // ErrorLevel
+    {8036, 1},   // RotateSpecial
+    {8501, 0},   // CapConcurrentJrnRec
+    {8502, 0},   // CapConcurrentJrnSlp
+    {8503, 0},   // CapConcurrentRecSlp
+    {8559, 0},   // CapConcurrentPageMode
+    {8504, 1},   // CapCoverSensor
+    {8549, 1},   // CapTransaction
+    {0x10000, 2},
+    {0x10001, CPtrY8kProperty::kModelId},
+    {0x10002, 0x1101},
+    {0x10003, 3},
+    {0x10004, 1},
+    {0x10005, 1},
+    {0x10006, 1},
+    {0x10007, 1},
+    {0x10008, 1},
+    {0x10009, 0x60000},
+    {0x1000A, 32},
+    {0x1000B, 0},
+    {0x1000C, 0},
+    {0x1000D, 0},
+    {0x1000E, 0},
+    {0x1000F, 0},
+};
+
+constexpr char16_t kList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
+constexpr char16_t kListUnicode[] = u"254,255,437,850,852,858,860,863,865,866,997,998,999,1252";
+constexpr char16_t kMultiByteList[] = u"254,255,437,850,852,858,860,863,865,866,932,998,999,1252";
+constexpr char16_t kInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13";
+constexpr char16_t kChineseFonts[] = u"CHINA GB2312,TAIWAN BIG-5";
+
+}   // namespace
+
+CPtrY8kProperty::~CPtrY8kProperty() = default;
+
+template <class Station> bool CPtrY8kProperty::CreateStation(LONG index)
+{
+    if (!StationMissing(index)) return true;
+    std::unique_ptr<CPtrStCommonProperty> station(new (std::nothrow) Station(index));
+    if (!station) return false;
+    SetStation(index, std::move(station));
+    return true;
+}
+
+template <class Front, class Rear> bool CPtrY8kProperty::CreateSlipSides(const std::u16string& deviceName)
+{
+    if (!StationMissing(1)) return true;
+    std::unique_ptr<CPtrStCommonProperty> front(new (std::nothrow) Front(1));
+    std::unique_ptr<CPtrStCommonProperty> rear(new (std::nothrow) Rear(1));
+    if (!front || !rear) return false;
+    rear->Initialise(deviceName);
+    m_front = front.get();
+    m_rear = rear.get();
+    SetStation(1, std::move(front));
+    m_parked = std::move(rear);
+    return true;
+}
+
+void CPtrY8kProperty::SetCharacterSets(const std::u16string& list, LONG characterSet)
+{
+    // CharacterSet is checked against the list in force.
+    SetModelCharacterSetList(list);
+    m_lists.normal = m_lists.normalExternal = list;
+    SetPropertyNumber(kCharacterSet, characterSet, -1, 1);
+}
+
+LONG CPtrY8kProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
+    return id == kServiceObjectVersion ? std::max(value, kLowestVersion) : value;
+}
+
+std::u16string CPtrY8kProperty::GetPropertyString(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kServiceObjectDescription) return kDescription;
+    return CPtrCommonProperty::GetPropertyString(id, station, internal);
+}
+
+void CPtrY8kProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kSlpPrintSide) SelectSlipSide(value);
+    if (id == kSlipMark) {
+        const LONG mapMode = CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1);
+        LONG rc = 0, extended = 0;
+        bool called = false;
+        for (CPtrStCommonProperty* side : {m_front, m_rear}) {
+            if (!side) continue;
+            extended = 0;
+            rc = side->SetPropertyNumber(id, value, &extended, internal, mapMode);
+            called = true;
+        }
+        if (called && internal == 0 && Base()) {
+            Base()->SetPropertyNumber(kResultCode, rc);
+            Base()->SetPropertyNumber(kResultCodeExtended, extended);
+        }
+    }
+    CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
+}
+
+void CPtrY8kProperty::SelectSlipSide(LONG side)
+{
+    std::lock_guard guard(Lock());
+    CPtrStCommonProperty* wanted = side == kReverse ? m_rear : m_front;
+    if (!wanted || Station(1) == wanted || m_parked.get() != wanted) return;
+    std::unique_ptr<CPtrStCommonProperty> current = TakeStation(1);
+    SetStation(1, std::move(m_parked));
+    m_parked = std::move(current);
+}
+
+LONG CPtrY8kProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    SetPropertyString(kErrorString, u"", -1, 1);
+    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    SetCharacterSets(kList, 437);
+    for (const Value& v : kValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    SetPropertyNumber(kCapCharacterSet, 998, -1, 1);
+    SetReportedCapCharacterSet(998);
+    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    m_lists.normalInternational = kInternational;
+    if (!CreateStation<CPtrY8kStReceiptProperty>(0) ||
+        !CreateSlipSides<CPtrY8kStSlipProperty, CPtrY8kStSlipRevProperty>(deviceName) ||
+        !CreateStation<CPtrStCommonProperty>(2))
+        return 0;
+    for (LONG i = 0; i < 3; ++i) Station(i)->Initialise(deviceName);
+    return 1;
+}
+
+CPtrY8kMltProperty::~CPtrY8kMltProperty() = default;
+
+LONG CPtrY8kMltProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateStation<CPtrY8kStReceiptMltProperty>(0) || !CreateStation<CPtrY8kStSlipMltProperty>(1)) return 0;
+    if (CPtrY8kProperty::InitProperties(deviceName) == 0) return 0;
+    SetCharacterSets(kMultiByteList, 932);
+    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetReportedCapCharacterSet(11);
+    SetPropertyNumber(0x10006, 3, -1, 1);
+    SetPropertyNumber(0x10009, 0x40000, -1, 1);
+    return 1;
+}
+
+CPtrY8k2Property::~CPtrY8k2Property() = default;
+
+LONG CPtrY8k2Property::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateStation<CPtrY8k2StReceiptProperty>(0) ||
+        !CreateSlipSides<CPtrY8k2StSlipProperty, CPtrY8kStSlipRevProperty>(deviceName))
+        return 0;
+    CPtrY8kProperty::InitProperties(deviceName);
+    SetPropertyNumber(kFirmwareId, CPtrY8k2Property::kFirmwareNumber, -1, 1);
+    SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
+    SetPropertyNumber(0x1000C, 1, -1, 1);
+    const bool unicode = GetUnicodeFunction() == 1;
+    if (unicode)
+        SetCharacterSets(kListUnicode, 997);
+    else
+        SetCharacterSets(kList, CPtrCommonProperty::GetPropertyNumber(kCharacterSet, -1, 1));
+    SetReportedCapCharacterSet(unicode ? 997 : 998);
+    SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
+    return 1;
+}
+
+CPtrY8k2MltProperty::~CPtrY8k2MltProperty() = default;
+
+LONG CPtrY8k2MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateStation<CPtrY8k2StReceiptMltProperty>(0) || !CreateStation<CPtrY8k2StSlipMltProperty>(1)) return 0;
+    if (CPtrY8k2Property::InitProperties(deviceName) == 0) return 0;
+    SetCharacterSets(kMultiByteList, 932);
+    m_lists.multilingual = kMultiByteList;
+    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetReportedCapCharacterSet(11);
+    SetPropertyNumber(0x10006, 3, -1, 1);
+    SetPropertyNumber(0x10009, 0x30000, -1, 1);
+    SetPropertyNumber(0x1000D, 1, -1, 1);
+    SetPropertyString(kMultilingualFontItems, kChineseFonts, -1, 1);
+    m_lists.multilingualInternational = CPtrCommonProperty::GetPropertyString(kInternationalList, -1, 1);
+    SetPropertyNumber(kFirmwareId, 43, -1, 1);
+    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    return 1;
+}
+
+CPtrY8k3Property::~CPtrY8k3Property() = default;
+
+LONG CPtrY8k3Property::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateStation<CPtrY8k3StReceiptProperty>(0) ||
+        !CreateSlipSides<CPtrY8k3StSlipProperty, CPtrY8kStSlipRevProperty>(deviceName))
+        return 0;
+    CPtrY8k2Property::InitProperties(deviceName);
+    SetPropertyNumber(kFirmwareId, CPtrY8k2Property::kFirmwareNumber, -1, 1);
+    SetPropertyNumber(0x1000B, 1, -1, 1);
+    return 1;
+}
+
+CPtrY8k3MltProperty::~CPtrY8k3MltProperty() = default;
+
+LONG CPtrY8k3MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateStation<CPtrY8k3StSlipMltProperty>(1)) return 0;
+    if (CPtrY8k3Property::InitProperties(deviceName) == 0) return 0;
+    SetCharacterSets(kMultiByteList, 932);
+    m_lists.multilingual = kMultiByteList;
+    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetReportedCapCharacterSet(11);
+    SetPropertyNumber(0x10006, 3, -1, 1);
+    SetPropertyNumber(0x1000D, 1, -1, 1);
+    SetPropertyString(kMultilingualFontItems, kChineseFonts, -1, 1);
+    m_lists.multilingualInternational = CPtrCommonProperty::GetPropertyString(kInternationalList, -1, 1);
+    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    return 1;
+}
+
+}   // namespace posprinter
