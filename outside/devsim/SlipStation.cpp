@@ -168,9 +168,10 @@ void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
             return;
         }
         break;
-    case 0x54:   // the form carried to the chosen face (back-head models)
-        if (m != 0x01 || !backHead(s)) break;
-        turnOver(s);
+    case 0x54:   // the slip's print start with its face: a back-head model carries the form to the
+                 // chosen face; the others take it and the form stays
+        if (m != 0x01) break;
+        if (backHead(s)) turnOver(s);
         return;
     case 0x50:   // the insertion mode
         if (m != 0x03 && m != 0x04) break;
@@ -180,9 +181,6 @@ void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
         }
         return;
     case 0x51: return;   // back to the receipt while the slip waits
-    case 0x54:           // the slip's print start (sent with the side): taken, the form stays
-        if (m == 0x01) return;
-        break;
     case 0x52:           // the inserted form fed to its printing position
         if (p.atSensor && p.moving) {
             p.moving = false;
