@@ -387,6 +387,18 @@ struct Registration {
 
 std::mutex g_notifyLock;
 std::set<Registration*> g_registrations;
+// Paths whose next removal notice is not sent (unplugSimulatedUnnoticed).
+std::mutex g_unnoticedLock;
+std::multiset<std::u16string> g_unnoticedRemovals;
+
+bool takeUnnoticedRemoval(const std::u16string& path)
+{
+    std::lock_guard<std::mutex> guard(g_unnoticedLock);
+    const auto it = g_unnoticedRemovals.find(path);
+    if (it == g_unnoticedRemovals.end()) return false;
+    g_unnoticedRemovals.erase(it);
+    return true;
+}
 
 std::map<std::string, std::u16string> pathsOfClass(const GUID& cls)
 {
@@ -423,7 +435,7 @@ void watch(Registration* r, int inotifyFd, std::map<std::string, std::u16string>
         }
         auto now = pathsOfClass(r->interfaceClass);
         for (auto& [name, path] : known)
-            if (!now.count(name)) notify(*r, DBT_DEVICEREMOVECOMPLETE, path);
+            if (!now.count(name) && !takeUnnoticedRemoval(path)) notify(*r, DBT_DEVICEREMOVECOMPLETE, path);
         for (auto& [name, path] : now)
             if (!known.count(name)) notify(*r, DBT_DEVICEARRIVAL, path);
         known = std::move(now);
@@ -466,6 +478,19 @@ bool unplugSimulated(const SimulatedDevice& d)
 {
     if (!isHex4(d.vendorId) || !isHex4(d.productId) || !isSerial(d.serial)) return false;
     return removeFile(joinPath(recordsFolder(), recordName(d)));
+}
+
+bool unplugSimulatedUnnoticed(const SimulatedDevice& d)
+{
+    if (!isHex4(d.vendorId) || !isHex4(d.productId) || !isSerial(d.serial)) return false;
+    const std::u16string path = interfacePath(d);
+    {
+        std::lock_guard<std::mutex> guard(g_unnoticedLock);
+        g_unnoticedRemovals.insert(path);
+    }
+    if (removeFile(joinPath(recordsFolder(), recordName(d)))) return true;
+    takeUnnoticedRemoval(path);
+    return false;
 }
 
 std::vector<SimulatedDevice> simulatedDevices()

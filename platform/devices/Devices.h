@@ -168,6 +168,9 @@ std::u16string deviceParametersKey(std::u16string_view interfacePath);
 bool plugSimulated(const SimulatedDevice& device);
 // Removes the record: the device goes. False when it was not plugged.
 bool unplugSimulated(const SimulatedDevice& device);
+// Removes the record without its removal notice to the windows of this process (a notice lost
+// on its way): test support for a device that went unnoticed. False when it was not plugged.
+bool unplugSimulatedUnnoticed(const SimulatedDevice& device);
 // The simulated devices plugged now, in the order of their records' names.
 std::vector<SimulatedDevice> simulatedDevices();
 

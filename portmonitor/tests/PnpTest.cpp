@@ -19,6 +19,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 
@@ -146,6 +148,38 @@ protected:
         ASSERT_TRUE(library);
         ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(folder, "PortSetupLib.so"), *library, 0755));
         enablePnp();
+    }
+    // The link hub service's ports: each one is the port of the device whose path it keeps.
+    static void linkHubPortsFor(const std::vector<plat::devices::SimulatedDevice>& devices)
+    {
+        const std::string table =
+            plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "TALVO/LinkHubService/PortTable.ini");
+        plat::createDirectories(plat::parentPath(table));
+        std::ofstream out(table);
+        int n = 0;
+        for (const auto& d : devices)
+            out << "[WVNPRT" << ++n << "]\nKind=3\nText=" << plat::toUtf8(path(d)) << "\nModel=QV-C47II\n";
+    }
+    // A notice to the monitor's window as the device layer sends it; returns once it was handled
+    // (and so was every message the window had taken before).
+    static void tellWindow(WPARAM event, const std::u16string& device)
+    {
+        const HWND window = FindWindowW(u"QVPMUSBMonitor", nullptr);
+        ASSERT_TRUE(window);
+        std::vector<BYTE> bytes(offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) +
+                                (device.size() + 1) * sizeof(WCHAR));
+        auto* b = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(bytes.data());
+        b->dbcc_size = static_cast<DWORD>(bytes.size());
+        b->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+        b->dbcc_classguid = GUID_DEVINTERFACE_USBPRINT;
+        std::memcpy(b->dbcc_name, device.c_str(), (device.size() + 1) * sizeof(WCHAR));
+        SendMessageW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(b));
+    }
+    // Returns once the window has handled every message it had taken before.
+    static void windowCaughtUp() { SendMessageW(FindWindowW(u"QVPMUSBMonitor", nullptr), 0, 0, 0); }
+    static std::string taken(const plat::devices::SimulatedDevice& d)
+    {
+        return "->,:0,,QVPM::UpdatePnPDeviceThread," + plat::toUtf8(path(d));
     }
     void start()
     {
@@ -348,6 +382,67 @@ TEST_F(PnpTest, LinkHubWaitEndsWhenTheDeviceGoes)
     const std::string done = "<-,:0,,QVPM::UpdatePnPDeviceThread," + plat::toUtf8(path(d));
     EXPECT_TRUE(plat::testing::eventuallyAdvancing(clock, 1000, [&] { return count(done) == 1; }));
     EXPECT_EQ(queues(), std::vector<std::u16string>{u"QV-C47II Receipt@QVUSB001"});
+    m_host.reset();   // before the clock goes
+}
+
+// Both tests hold the worker in the link hub wait of a device the service has no port for (the
+// clock stands still), so that what they tell the window waits in the list behind it.
+constexpr char kArrivalEnter[] = "QVPM:WinMsg Enter(537, 32768).";   // WM_DEVICECHANGE, DBT_DEVICEARRIVAL
+constexpr char kRescanEnter[] = "QVPM:WinMsg Enter(1124, 0).";
+
+TEST_F(PnpTest, ADeviceToldTwiceBeforeTheWorkerTakesItIsHandledOnce)
+{
+    useLinkHub();
+    plat::ManualClock clock;
+    plat::ScopedClock scope(clock);
+    // "last" is told after both notices of "twice": once it is handled, so is every copy before it.
+    const auto held = printer("HOLD1", "TALVO QV-Z99"), twice = printer("AB12CD"),
+               last = printer("LAST1", "TALVO QV-Z99");
+    linkHubPortsFor({twice, last});
+    start();
+    ASSERT_TRUE(plat::devices::plugSimulated(held));
+    ASSERT_TRUE(waitLines(taken(held)));
+    ASSERT_TRUE(plat::devices::plugSimulated(twice));
+    ASSERT_TRUE(waitLines(kArrivalEnter, 2));
+    tellWindow(DBT_DEVICEARRIVAL, path(twice));   // the same arrival told again
+    ASSERT_TRUE(plat::devices::plugSimulated(last));
+    ASSERT_TRUE(waitLines(kArrivalEnter, 4));
+    ASSERT_TRUE(plat::devices::unplugSimulated(held));
+    EXPECT_TRUE(plat::testing::eventuallyAdvancing(clock, 1000, [&] { return count(taken(twice)) > 0; }));
+    ASSERT_TRUE(handled(path(last)));
+    EXPECT_EQ(count(taken(twice)), 1);
+    EXPECT_EQ(queues(), std::vector<std::u16string>{u"QV-C47II Receipt@QVUSB001"});
+    EXPECT_EQ(portValue(u"QVUSB001", u"SL"), path(twice));
+    EXPECT_EQ(portValue(u"QVUSB002", u"SL"), u"-");
+    m_host.reset();   // before the clock goes
+}
+
+TEST_F(PnpTest, ARescanDropsAPendingDeviceThatWentWithoutItsRemovalNotice)
+{
+    useLinkHub();
+    plat::ManualClock clock;
+    plat::ScopedClock scope(clock);
+    const auto held = printer("HOLD1", "TALVO QV-Z99"), gone = printer("AB12CD"), stays = printer("EF34GH");
+    linkHubPortsFor({gone, stays});
+    start();
+    ASSERT_TRUE(plat::devices::plugSimulated(held));
+    ASSERT_TRUE(waitLines(taken(held)));
+    ASSERT_TRUE(plat::devices::plugSimulated(gone));
+    ASSERT_TRUE(waitLines(kArrivalEnter, 2));
+    ASSERT_TRUE(plat::devices::plugSimulated(stays));
+    ASSERT_TRUE(waitLines(kArrivalEnter, 3));
+    windowCaughtUp();
+    // Gone, and the window is never told: only the rescan can know.
+    ASSERT_TRUE(plat::devices::unplugSimulatedUnnoticed(gone));
+    rescan();
+    ASSERT_TRUE(waitLines(kRescanEnter));
+    windowCaughtUp();
+    ASSERT_TRUE(plat::devices::unplugSimulated(held));
+    EXPECT_TRUE(plat::testing::eventuallyAdvancing(clock, 1000, [&] { return count(taken(stays)) > 0; }));
+    ASSERT_TRUE(handled(path(stays)));
+    EXPECT_EQ(count(taken(gone)), 0);
+    EXPECT_EQ(queues(), std::vector<std::u16string>{u"QV-C47II Receipt@QVUSB001"});
+    EXPECT_EQ(portValue(u"QVUSB001", u"SL"), path(stays));
     m_host.reset();   // before the clock goes
 }
 
