@@ -235,6 +235,12 @@ int CPortIO::Stop()
     return PORT_OK;
 }
 
+int CPortIO::ExitCode() const
+{
+    std::lock_guard guard(m_stateLock);
+    return m_threadCode;
+}
+
 bool CPortIO::Running() const
 {
     std::lock_guard guard(m_stateLock);

@@ -34,6 +34,9 @@ public:
     int Start(DWORD startTimeoutMs);
     int Stop();
     bool Running() const;
+    // The code the worker thread last ended with (200052 for a connect the control asked to retry
+    // later), which Start reports as 200053 unless it is 200050.
+    int ExitCode() const;
     void ConnectCheck();
     std::int32_t DeviceStatus();
     std::int32_t LinkState();

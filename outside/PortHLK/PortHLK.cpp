@@ -65,6 +65,8 @@ public:
     {
         logLine("WriteData " + std::to_string(length) + " " + std::to_string(requestId) + " " + std::to_string(flags) +
                 " " + std::to_string(client));
+        // The service takes the whole request at once.
+        if (m_events) m_events->OnOutputComplete(0, flags, requestId, length, client);
         return 0;
     }
     int CancelOutput(std::uint32_t kind, std::int32_t requestId, std::uint32_t client) override
@@ -103,7 +105,7 @@ public:
     }
 
 private:
-    [[maybe_unused]] CPortDllEvents* m_events;
+    CPortDllEvents* m_events;
     std::string m_device;
     std::uint32_t m_clients = 0;
 };

@@ -1,20 +1,25 @@
 // The port relay as callers use it: each caller a process of its own (portrelay_client), the
 // relay's port libraries writing to the devsim program on its pseudo-terminal (COM7 through
-// SERIALCOMM), on loopback, or as a simulated USB printer found by its model.
+// SERIALCOMM), on loopback, as a simulated USB printer found by its model or behind an interface
+// board; with the link hub service recorded, the calls going to the service's port library.
 #include "portrelay/RelayKey.h"
 #include "posshared/UsbIdentity.h"
 
+#include "platform/base/File.h"
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
+#include "platform/devices/Devices.h"
 #include "platform/registry/Registry.h"
+#include "platform/svc/Service.h"
 #include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,6 +99,19 @@ protected:
         EXPECT_EQ(rc, std::optional<DWORD>(0)) << out;
         return out;
     }
+    // A caller with arguments of its own, to its end: its lines, whatever its exit code.
+    static std::string caller(const std::vector<std::string>& args)
+    {
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        HANDLE p = plat::startProcess(kBin + "/tests/portrelay_client", args, o);
+        EXPECT_TRUE(p);
+        if (!p) return "";
+        EXPECT_EQ(WaitForSingleObject(p, 60000), WAIT_OBJECT_0);
+        const std::string out = plat::processOutput(p);
+        CloseHandle(p);
+        return out;
+    }
     static bool logHolds(const std::string& folder, const std::string& text)
     {
         return plat::testing::eventually(
@@ -134,7 +152,7 @@ TEST_F(RelayProcess, AReceiptOverComSevenAndAPortHeldElsewhere)
     EXPECT_TRUE(logHolds(out, "Second caller"));
 }
 
-TEST_F(RelayProcess, NetworkAndUsb)
+TEST_F(RelayProcess, TheNetwork)
 {
     // The network library goes to port 9100: a loopback address of this test's own.
     std::random_device seed;
@@ -150,26 +168,93 @@ TEST_F(RelayProcess, NetworkAndUsb)
         EXPECT_NE(lines.find("complete 0"), std::string::npos) << lines;
         EXPECT_TRUE(logHolds(out, "Receipt over the network"));
     }
-    {
-        // A simulated USB printer found by its model; the match is recorded as by the device id.
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\TALVO\\OPOS\\USBPortListForNonHLK", 0, nullptr, 0,
-                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  0);
-        RegCloseKey(key);
+}
+
+TEST_F(RelayProcess, UsbByTheModelOrThroughTheBoard)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\TALVO\\OPOS\\USBPortListForNonHLK", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              0);
+    RegCloseKey(key);
+    device(u"USB1");
+    // A simulated printer reporting its model (recorded as by the device id), or only an interface
+    // board whose text does not match but names the board the fallback takes (recorded as 0); the
+    // board's data go to devsim's pseudo-terminal.
+    struct Case {
+        const char* kind;
+        DWORD classType;
+    } cases[] = {{"printer", 1}, {"board", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const bool board = std::string(c.kind) == "board";
         Devsim devsim;
-        const std::string out = at("usb");
-        ASSERT_TRUE(devsim.start({"--model", "QV-C47II", "--listen", "127.0.0.1:0", "--out", out, "--usb", "printer",
-                                  "--usb-serial", "U1", "--usb-vendor", posshared::usb::kVendorId, "--usb-product",
-                                  posshared::usb::kPrinterProductId}));
-        ASSERT_FALSE(devsim.waitLine("devsim usb plugged ").empty());
-        device(u"USB1");
-        const std::string lines = client("2500", "Receipt over USB");
+        const std::string out = at(std::string("usb-") + c.kind);
+        std::vector<std::string> args = {"--model", "QV-C47II", "--listen", "127.0.0.1:0", "--out", out};
+        if (board)
+            args.push_back("--pty");
+        else
+            args.insert(args.end(), {"--usb", "printer", "--usb-serial", "U1", "--usb-vendor", posshared::usb::kVendorId,
+                                     "--usb-product", posshared::usb::kPrinterProductId});
+        ASSERT_TRUE(devsim.start(args));
+        struct Plugged {
+            plat::devices::SimulatedDevice device;
+            ~Plugged()
+            {
+                if (!device.vendorId.empty()) plat::devices::unplugSimulated(device);
+            }
+        } plugged;
+        if (board) {
+            plat::devices::SimulatedDevice& d = plugged.device;
+            d.dataPath = devsim.waitLine("devsim pty ");
+            ASSERT_FALSE(d.dataPath.empty());
+            d.vendorId = posshared::usb::kVendorId;
+            d.productId = posshared::usb::kBoardProductId;
+            d.serial = "B1";
+            d.interfaceClass = posshared::usb::kVendorClass;
+            d.strings = std::string(4, '\0') + plat::devices::stringDescriptor(u"\x0409") +
+                        plat::devices::stringDescriptor(u"TALVO YQ-N");
+            ASSERT_TRUE(plat::devices::plugSimulated(d));
+        } else {
+            ASSERT_FALSE(devsim.waitLine("devsim usb plugged ").empty());
+        }
+        const std::string text = std::string("Receipt over USB, ") + c.kind;
+        const std::string lines = client("2500", text);
         EXPECT_NE(lines.find("complete 0"), std::string::npos) << lines;
-        EXPECT_TRUE(logHolds(out, "Receipt over USB"));
+        EXPECT_TRUE(logHolds(out, text));
         EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"Software\\TALVO\\OPOS\\USBPortListForNonHLK\\USB1",
                                     u"USBClassType"),
-                  std::optional<DWORD>(1));
+                  std::optional<DWORD>(c.classType));
+    }
+}
+
+TEST_F(RelayProcess, WithTheLinkHubServiceTheCallsGoToItsLibrary)
+{
+    ASSERT_EQ(plat::svc::registerService(portrelay::kLinkHubService, u"/opt/linkhub"), 0u);
+    // A relay alone in a folder: no PortHLK.so beside it.
+    const std::string alone = at("alone/PortRelay.so");
+    std::filesystem::create_directories(at("alone"));
+    std::filesystem::copy_file(kBin + "/PortRelay.so", alone);
+    const std::string log =
+        plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "TALVO/LinkHubService/PortHLK.log");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;   // in the caller's output
+        std::string log;                  // the service library's log
+    } cases[] = {
+        {{"POSPrinter\\QV-C47II", "2500", "Receipt"},
+         {"connect rc=0", "attach rc=0 client=1", "open rc=0", "complete 0 bytes 11", "close rc=0"},
+         "ConnectDll\nAttach \"POSPrinter\\QV-C47II\"\nOpenPort 2500\nWriteData 11 1 0 1\nClosePort\n~CPortInterface\n"},
+        // No port asked for: the library is called, then unloaded.
+        {{"--no-port"}, {"connect rc=0", "hub library loaded 0"}, "ConnectDll (no port)\n"},
+        {{"--relay", alone, "POSPrinter\\QV-C47II", "2500", "Receipt"}, {"connect rc=200011"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::filesystem::remove(log);
+        const std::string out = caller(c.args);
+        for (const std::string& line : c.lines) EXPECT_NE(out.find(line + "\n"), std::string::npos) << line << "\n" << out;
+        EXPECT_EQ(plat::readFile(log).value_or(""), c.log);
     }
 }
 

@@ -1,8 +1,10 @@
 // A caller of the port relay as a program of its own, for the process tests:
-//   portrelay_client DEVICE START_TIMEOUT TEXT [HOLD_FILE]
-// loads PortRelay.so beside the tests' folder, connects, attaches DEVICE, opens the port, writes
-// TEXT ("\n" a line feed) with a cut after it, waits for its output-complete event, then (with
-// HOLD_FILE) keeps the port until that file exists, and closes. One line per step: "open rc=0".
+//   portrelay_client [--relay MODULE] [--no-port] DEVICE START_TIMEOUT TEXT [HOLD_FILE]
+// loads PortRelay.so beside the tests' folder (or MODULE), connects, attaches DEVICE, opens the
+// port, writes TEXT ("\n" a line feed) with a cut after it, waits for its output-complete event,
+// then (with HOLD_FILE) keeps the port until that file exists, and closes. One line per step:
+// "open rc=0". With --no-port it connects without a port pointer and tells whether the link hub
+// service's library beside the relay is still loaded: "hub library loaded 0".
 #include "outside/PortHLK/PortInterface.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Module.h"
@@ -12,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -55,24 +58,49 @@ void line(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: portrelay_client DEVICE START_TIMEOUT TEXT [HOLD_FILE]\n");
+    std::string relayPath =
+        plat::joinPath(plat::parentPath(plat::parentPath(plat::modulePath(reinterpret_cast<const void*>(&line)))),
+                       "PortRelay.so");
+    bool noPort = false;
+    for (; argc > 1 && std::string(argv[1]).rfind("--", 0) == 0; --argc, ++argv) {
+        const std::string option = argv[1];
+        if (option == "--no-port") {
+            noPort = true;
+        } else if (option == "--relay" && argc > 2) {
+            relayPath = argv[2];
+            --argc;
+            ++argv;
+        } else {
+            argc = 0;
+            break;
+        }
+    }
+    if (argc < (noPort ? 1 : 4)) {
+        std::fprintf(stderr, "usage: portrelay_client [--relay MODULE] [--no-port] DEVICE START_TIMEOUT TEXT [HOLD_FILE]\n");
         return 2;
     }
-    const std::string bin = plat::parentPath(plat::parentPath(plat::modulePath(reinterpret_cast<const void*>(&line))));
-    HMODULE relay = plat::loadModule(plat::joinPath(bin, "PortRelay.so"));
+    HMODULE relay = plat::loadModule(relayPath);
     if (!relay) {
         line("load failed: " + plat::lastModuleError());
         return 1;
     }
     auto connect = plat::symbol<ConnectDll_t>(relay, "ConnectDll");
     Sink sink;
+    if (noPort) {
+        line("connect rc=" + std::to_string(connect ? connect(&sink, nullptr) : -1));
+        const std::string hub = plat::joinPath(plat::parentPath(relayPath), "PortHLK.so");
+        void* loaded = dlopen(hub.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        line(std::string("hub library loaded ") + (loaded ? "1" : "0"));
+        if (loaded) dlclose(loaded);
+        return 0;
+    }
     CPortInterface* port = nullptr;
     const int connected = connect ? connect(&sink, &port) : -1;
     line("connect rc=" + std::to_string(connected));
     if (connected != 0 || !port) return 1;
     std::uint32_t client = 0;
-    line("attach rc=" + std::to_string(port->Attach(argv[1], &client)) + " client=" + std::to_string(client));
+    const int attached = port->Attach(argv[1], &client);
+    line("attach rc=" + std::to_string(attached) + " client=" + std::to_string(client));
     const int opened = port->OpenPort(static_cast<std::uint32_t>(std::atoi(argv[2])));
     line("open rc=" + std::to_string(opened));
     if (opened == 0) {

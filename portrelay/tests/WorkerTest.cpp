@@ -210,13 +210,19 @@ TEST_F(Worker, ClosingCancelsWhatIsQueued)
 TEST_F(Worker, OpenFailuresAndAHeldPort)
 {
     device(u"POSPrinter\\QV-C47II", u"COM3");
+    // OpenPort's result, and the code the worker thread ended with.
     struct Case {
         std::int32_t open;
         std::uint32_t connect;
         int result;
-    } cases[] = {{1, 0, PORT_E_CONNECT}, {0, kControlBusy, PORT_E_BUSY}, {0, kControlRecover, PORT_E_CONNECT},
-                 {0, 0x12345, PORT_E_CONNECT}};
+        int worker;
+    } cases[] = {{1, 0, PORT_E_CONNECT, PORT_E_OPEN},
+                 {0, kControlBusy, PORT_E_BUSY, PORT_E_BUSY},
+                 {0, kControlRecover, PORT_E_CONNECT, PORT_E_RECOVER},
+                 {0, kControlRetryLater, PORT_E_CONNECT, PORT_E_CONNECT1},
+                 {0, 0x12345, PORT_E_CONNECT, PORT_E_CONNECT}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.connect);
         withScript([&](PortIoScript& s) {
             s.openResult = c.open;
             s.connectResult = c.connect;
@@ -226,6 +232,13 @@ TEST_F(Worker, OpenFailuresAndAHeldPort)
         std::uint32_t client = 0;
         ASSERT_EQ(port.Attach("POSPrinter\\QV-C47II", &client), 0);
         EXPECT_EQ(port.OpenPort(2500), c.result);
+        {
+            portrelay::CPortIO io;
+            ASSERT_TRUE(io.Initialise(&port, &sink));
+            ASSERT_EQ(io.Load("POSPrinter\\QV-C47II", kTests), PORT_OK);
+            EXPECT_EQ(io.Start(2500), c.result);
+            EXPECT_EQ(io.ExitCode(), c.worker);
+        }
         // Nothing stays running: the next open tries again.
         std::int32_t running = 0;
         EXPECT_EQ(port.GetValue(7, &running, 0), 0);
