@@ -748,65 +748,68 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
     if (!m_inputData || !data || length <= 0) return;
     std::vector<CoreBytes> pieces;
     m_inputData->ClassifyData(data, length, pieces);
-    CPtrBaseState* state = State();
     for (const CoreBytes& piece : pieces) {
         if (piece.empty()) continue;
-        const LONG kind = static_cast<BYTE>(piece[0]);
         const CoreBytes replyCore = piece.substr(1);
-        const CStringEx reply = fromCore(replyCore);
-        switch (kind) {
-        case KindStatus: OnStatusData(reply); break;
-        case KindInk:
-            if (state) state->SetState(KindInk, replyCore);
-            break;
-        case KindExtended: OnOfflineStatus(reply); break;
-        case KindInfo:
-            if (m_waitKind == 2) {
-                Keep(m_countedReplies, reply, true);
-                CountReply();
-            } else {
-                Keep(m_countedReplies, reply, false);
-                QueueDirectIO(reply);
-            }
-            break;
-        case KindPower:
-            if (state) {
-                state->SetState(KindPower, replyCore);
-                if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) &&
-                    !state->IsRecovering() && m_port)
-                    m_port->Remove(3, -1);
-            }
-            SetEvent(m_powerOff.get());
-            break;
-        case KindHeader: {
-            // The wait is noted before the reply is counted, so that a reply that completes a
-            // wait for several is kept with the ones before it.
-            const bool waiting = m_waitKind == KindHeader;
-            if (state) state->SetState(KindHeader, replyCore);
-            OnReceiveData(reply);
-            Keep(m_headerReplies, reply, waiting);
-            break;
+        OnReply(static_cast<BYTE>(piece[0]), replyCore, fromCore(replyCore));
+    }
+}
+
+void CPtrIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& reply)
+{
+    CPtrBaseState* state = State();
+    switch (kind) {
+    case KindStatus: OnStatusData(reply); break;
+    case KindInk:
+        if (state) state->SetState(KindInk, replyCore);
+        break;
+    case KindExtended: OnOfflineStatus(reply); break;
+    case KindInfo:
+        if (m_waitKind == 2) {
+            Keep(m_countedReplies, reply, true);
+            CountReply();
+        } else {
+            Keep(m_countedReplies, reply, false);
+            QueueDirectIO(reply);
         }
-        case KindEqual:
-            if (m_waitKind == KindBrace) {
-                if (state) state->SetState(KindEqual, replyCore);
-                KeepEqualReply(reply);
-                SetEvent(m_reply.get());
-                m_waitKind = 0;
-            }
-            break;
-        case KindBrace:
-            if (m_waitKind == KindHeader) {
-                Keep(m_otherBytes, reply, true);
-                m_waitKind = 0;
-                SetEvent(m_reply.get());
-            } else {
-                Keep(m_otherBytes, reply, false);
-            }
-            break;
-        case KindSingle: OnOtherData(reply); break;
-        default: break;
+        break;
+    case KindPower:
+        if (state) {
+            state->SetState(KindPower, replyCore);
+            if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) &&
+                !state->IsRecovering() && m_port)
+                m_port->Remove(3, -1);
         }
+        SetEvent(m_powerOff.get());
+        break;
+    case KindHeader: {
+        // The wait is noted before the reply is counted, so that a reply that completes a
+        // wait for several is kept with the ones before it.
+        const bool waiting = m_waitKind == KindHeader;
+        if (state) state->SetState(KindHeader, replyCore);
+        OnReceiveData(reply);
+        Keep(m_headerReplies, reply, waiting);
+        break;
+    }
+    case KindEqual:
+        if (m_waitKind == KindBrace) {
+            if (state) state->SetState(KindEqual, replyCore);
+            KeepEqualReply(reply);
+            SetEvent(m_reply.get());
+            m_waitKind = 0;
+        }
+        break;
+    case KindBrace:
+        if (m_waitKind == KindHeader) {
+            Keep(m_otherBytes, reply, true);
+            m_waitKind = 0;
+            SetEvent(m_reply.get());
+        } else {
+            Keep(m_otherBytes, reply, false);
+        }
+        break;
+    case KindSingle: OnOtherData(reply); break;
+    default: break;
     }
 }
 

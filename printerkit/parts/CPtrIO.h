@@ -103,6 +103,9 @@ public:
     bool IsDirectIOWindow() override;
     void ClearAfterError() override;
     void OnOfflineStatus(const CStringEx& reply) override;
+    // One classified reply (its kind, its bytes as the core and as text), under the reply lock;
+    // families with replies of their own take those and hand the rest here.
+    virtual void OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& reply);
 
     // The setting part this port part owns; families return their own class.
     virtual CPtrBaseSetting* CreateSetting();

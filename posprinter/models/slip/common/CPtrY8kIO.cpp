@@ -30,13 +30,6 @@ constexpr LONG kExtendedSlipForm = 10010;
 constexpr PTR_DATA_INFO kEjectRecord{1, -2, 1, 6, -1, 0, PtrOption::WaitSend | PtrOption::CheckError, 0};
 const CStringEx kPrinterReady = CStringEx("\x3B\x31\x00", 3);
 
-CStringEx fromCore(const CoreBytes& s)
-{
-    CStringEx out;
-    out.assign(s.begin(), s.end());
-    return out;
-}
-
 // A tick that is never 0 (0 means "no notification").
 DWORD noticeTick()
 {
@@ -77,79 +70,36 @@ void CPtrY8kIO::DataEvent(const BYTE* data, LONG length)
     }
     m_discardPending = false;
     m_discardCount = 0;
-    HandlePieces(received);
+    // The reply lock is the kit's section, entered again by the same thread.
+    CPtrIO::DataEvent(received.data(), static_cast<LONG>(received.size()));
 }
 
-void CPtrY8kIO::HandlePieces(const CStringEx& received)
+void CPtrY8kIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& reply)
 {
-    std::vector<CoreBytes> pieces;
-    m_inputData->ClassifyData(received.data(), static_cast<LONG>(received.size()), pieces);
     CPtrBaseState* state = State();
-    for (const CoreBytes& piece : pieces) {
-        if (piece.empty()) continue;
-        const LONG kind = static_cast<BYTE>(piece[0]);
-        const CoreBytes replyCore = piece.substr(1);
-        const CStringEx reply = fromCore(replyCore);
-        switch (kind) {
-        case KindStatus: OnStatusData(reply); break;
-        case KindInk:
-        case KindExtended:
-            if (state) state->SetState(kind, replyCore);
-            break;
-        case KindInfo:
-            if (m_waitKind == 2) {
-                Keep(m_countedReplies, reply, true);
-                CountReply();
-            } else {
-                Keep(m_countedReplies, reply, false);
-                QueueDirectIO(reply);
-            }
-            break;
-        case KindPower:
-            if (state) {
-                state->SetState(KindPower, replyCore);
-                if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) && m_port)
-                    m_port->Remove(3, -1);
-            }
-            SetEvent(m_powerOff.get());
-            break;
-        case KindHeader: {
-            const bool waiting = m_waitKind == KindHeader;
-            if (state) state->SetState(KindHeader, replyCore);
-            OnReceiveData(reply);
-            Keep(m_headerReplies, reply, waiting);
-            break;
+    switch (kind) {
+    case KindExtended:
+        if (state) state->SetState(kind, replyCore);
+        break;
+    case KindPower:
+        if (state) {
+            state->SetState(KindPower, replyCore);
+            if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) && m_port)
+                m_port->Remove(3, -1);
         }
-        case KindBlock: {
-            if (reply.size() < kBlockHeader) break;
-            const LONG dataLength = static_cast<LONG>(reply[3]) | (static_cast<LONG>(reply[4]) << 8);
-            const LONG missing = kBlockHeader + dataLength - static_cast<LONG>(reply.size());
-            // A cut block: its rest is dropped from the data that follow, unless the power
-            // changed (the block is then abandoned and nothing of what follows belongs to it).
-            m_discardCount = missing > 0 && !PowerChange() ? missing : 0;
-            m_discardPending = m_discardCount > 0;
-            break;
-        }
-        case KindEqual:
-            if (m_waitKind == KindBrace) {
-                if (state) state->SetState(KindEqual, replyCore);
-                KeepEqualReply(reply);
-                SetEvent(m_reply.get());
-                m_waitKind = 0;
-            }
-            break;
-        case KindBrace:
-            if (m_waitKind == KindHeader) {
-                Keep(m_otherBytes, reply, true);
-                m_waitKind = 0;
-                SetEvent(m_reply.get());
-            } else {
-                Keep(m_otherBytes, reply, false);
-            }
-            break;
-        case KindSingle: OnOtherData(reply); break;
-        default: break;
-        }
+        SetEvent(m_powerOff.get());
+        break;
+    case KindBlock: {
+        if (reply.size() < kBlockHeader) break;
+        const LONG dataLength = static_cast<LONG>(reply[3]) | (static_cast<LONG>(reply[4]) << 8);
+        const LONG missing = kBlockHeader + dataLength - static_cast<LONG>(reply.size());
+        // A cut block: its rest is dropped from the data that follow, unless the power
+        // changed (the block is then abandoned and nothing of what follows belongs to it).
+        m_discardCount = missing > 0 && !PowerChange() ? missing : 0;
+        m_discardPending = m_discardCount > 0;
+        break;
+    }
+    default: CPtrIO::OnReply(kind, replyCore, reply);
     }
 }
 

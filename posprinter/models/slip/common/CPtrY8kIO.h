@@ -60,8 +60,9 @@ protected:
     // The slip-form guard and the carrying-out of a marked form before slip output: 0, or the
     // failure the output returns.
     LONG ClearSlipPath(const PTR_DATA_INFO& info, LONG* ext);
-    // The pieces of the data, handled in order (under the reply lock).
-    void HandlePieces(const CStringEx& received);
+    // The slip family's own replies: the extended status as a state report, the power notice
+    // without the recovery check, and the cut blocks of other device functions.
+    void OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& reply) override;
 
 private:
     void ResolveStation(PTR_DATA_INFO& info);
