@@ -290,7 +290,7 @@ TEST_F(UsbProbe, FindsThePrinterByItsModel)
     for (const auto& d : {gone, first, other, last}) plat::devices::unplugSimulated(d);
 
     // Only a board: its path all the same when its model holds "TALVO YQ-N", recorded as 0.
-    const auto b = board("B1", u"TALVO YQ-N20");
+    const auto b = board("B1", u"TALVO YQ-N");
     ASSERT_TRUE(plat::devices::plugSimulated(b));
     EXPECT_EQ(portrelay::probeUsb("POSPrinter\\QV-C47II"), plat::devices::interfacePath(b));
     EXPECT_EQ(recorded(u"USB2"), std::optional<DWORD>(0));
