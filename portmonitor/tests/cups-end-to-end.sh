@@ -9,42 +9,13 @@ set -u
 bin=${1:?usage: cups-end-to-end.sh BIN_DIR}
 : "${POSSUITE_ROOT:?POSSUITE_ROOT must name the machine root of the test}"
 
-fail() {
-    echo "cups-end-to-end: $*" >&2
-    for f in "$work"/spoolhost.err "$work"/devsim.out "$work"/logservice.out; do
-        [ -f "$f" ] && { echo "---- $f" >&2; tail -n 20 "$f" >&2; }
-    done
-    [ -f "$work/log/error_log" ] && { echo "---- cupsd on the job" >&2; grep -E '\[Job|^E ' "$work/log/error_log" | tail -n 30 >&2; }
-    exit 1
-}
-
-# wait_for SECONDS WHAT COMMAND...: polls COMMAND every 0.1 s.
-wait_for() {
-    local limit=$(( $1 * 10 )) what=$2 i=0
-    shift 2
-    until "$@" >/dev/null 2>&1; do
-        i=$((i + 1))
-        [ "$i" -ge "$limit" ] && fail "gave up after ${limit} looks: $what"
-        sleep 0.1
-    done
-}
-
-for tool in /usr/sbin/cupsd /usr/sbin/lpadmin /usr/bin/lp /usr/bin/lpstat /usr/lib/cups/daemon/cups-exec; do
-    [ -x "$tool" ] || fail "$tool is missing (build.sh installs cups-daemon and cups-client)"
-done
-
+. "$(dirname "$0")/end-to-end-lib.sh"
 work=$(mktemp -d /tmp/possuite-cups-XXXXXX) || exit 1
 pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${pids[@]}"; do
-        for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$p" 2>/dev/null
-        wait "$p" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+script_name=cups-end-to-end
+logs=("$work/spoolhost.err" "$work/devsim.out" "$work/logservice.out")
+trap end_processes EXIT
+need_cups_tools
 
 # ---- the printer
 mkdir -p "$work/out"
@@ -75,44 +46,8 @@ wait_for 30 "spoolhost to serve" grep -q '^spoolhost ready, 1 monitor' "$work/sp
 "$bin/spoolhost" --ports | grep -qx QVBTH001 || fail "spoolhost --ports does not list QVBTH001"
 
 # ---- the private cupsd
-mkdir -p "$work/serverbin/backend" "$work/serverbin/daemon" "$work/spool/tmp" "$work/state" "$work/cache" "$work/log"
-install -m 0700 "$bin/cups/portmonitor" "$work/serverbin/backend/portmonitor"
-ln -s /usr/lib/cups/daemon/cups-exec "$work/serverbin/daemon/cups-exec"
-chmod 0755 "$work"
-cat >"$work/cupsd.conf" <<CONF
-Listen $work/cups.sock
-Browsing No
-WebInterface No
-DefaultAuthType None
-LogLevel debug
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order allow,deny
-    Allow all
-  </Limit>
-</Policy>
-CONF
-cat >"$work/cups-files.conf" <<CONF
-ServerRoot $work
-ServerBin $work/serverbin
-DataDir /usr/share/cups
-RequestRoot $work/spool
-TempDir $work/spool/tmp
-StateDir $work/state
-CacheDir $work/cache
-AccessLog $work/log/access_log
-ErrorLog $work/log/error_log
-PageLog $work/log/page_log
-PassEnv POSSUITE_ROOT
-CONF
-/usr/sbin/cupsd -f -c "$work/cupsd.conf" -s "$work/cups-files.conf" >"$work/cupsd.out" 2>&1 &
-pids+=($!)
-# lpstat -r succeeds either way; only its text tells that the scheduler answers.
-wait_for 60 "cupsd to answer on $CUPS_SERVER" sh -c '/usr/bin/lpstat -r | grep -qx "scheduler is running"'
+private_cupsd_config "$bin"
+start_private_cupsd
 
 # ---- the queue and the job
 /usr/sbin/lpadmin -p Q -E -v portmonitor:/QVBTH001 || fail "lpadmin could not make the queue"

@@ -21,45 +21,20 @@ usbprint_class='{28d78fad-5a12-11d1-ae5b-0000f803a8c2}'
 monitor_key='HKLM\SYSTEM\CurrentControlSet\Control\Print\Monitors\TALVO QV Port Monitor'
 driver='TALVO QV-C47II Receipt'
 
-fail() {
-    echo "pnp-end-to-end: $*" >&2
-    for f in "$work"/spoolhost.err "$work"/devsim-*.out "$work"/logservice.out; do
-        [ -f "$f" ] && { echo "---- $f" >&2; tail -n 25 "$f" >&2; }
-    done
-    [ -f "$work/log/error_log" ] && { echo "---- cupsd" >&2; grep -E '\[Job|^E ' "$work/log/error_log" | tail -n 30 >&2; }
-    exit 1
-}
-
-# wait_for SECONDS WHAT COMMAND...: looks at COMMAND every 0.1 s.
-wait_for() {
-    local limit=$(( $1 * 10 )) what=$2 i=0
-    shift 2
-    until "$@" >/dev/null 2>&1; do
-        i=$((i + 1))
-        [ "$i" -ge "$limit" ] && fail "gave up after ${limit} looks: $what"
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/end-to-end-lib.sh"
 # count_at_least N PATTERN FILE
 count_at_least() { [ "$(grep -cF -- "$2" "$3")" -ge "$1" ]; }
 
-for tool in /usr/sbin/cupsd /usr/sbin/lpadmin /usr/bin/lp /usr/bin/lpstat /usr/lib/cups/daemon/cups-exec; do
-    [ -x "$tool" ] || fail "$tool is missing (build.sh installs cups-daemon and cups-client)"
-done
-
 work=$(mktemp -d /tmp/possuite-pnp-XXXXXX) || exit 1
 pids=()
+script_name=pnp-end-to-end
+logs=("$work/spoolhost.err" "$work/devsim-*.out" "$work/logservice.out")
 cleanup() {
     exec 4>&- 5>&- 6>&- 7>&- 2>/dev/null
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${pids[@]}"; do
-        for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$p" 2>/dev/null
-        wait "$p" 2>/dev/null
-    done
-    rm -rf "$work"
+    end_processes
 }
 trap cleanup EXIT
+need_cups_tools
 
 reg=$bin/reg
 # ---- the machine: the monitor with plug and play on, the QV-C47II package and its driver
@@ -88,44 +63,8 @@ drivers='HKLM\SYSTEM\CurrentControlSet\Control\Print\Environments\Windows x64\Dr
     fail "cannot install the driver"
 
 # ---- the private cupsd
-mkdir -p "$work/serverbin/backend" "$work/serverbin/daemon" "$work/spool/tmp" "$work/state" "$work/cache" "$work/log"
-install -m 0700 "$bin/cups/portmonitor" "$work/serverbin/backend/portmonitor"
-ln -s /usr/lib/cups/daemon/cups-exec "$work/serverbin/daemon/cups-exec"
-chmod 0755 "$work"
-cat >"$work/cupsd.conf" <<CONF
-Listen $work/cups.sock
-Browsing No
-WebInterface No
-DefaultAuthType None
-LogLevel debug
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order allow,deny
-    Allow all
-  </Limit>
-</Policy>
-CONF
-cat >"$work/cups-files.conf" <<CONF
-ServerRoot $work
-ServerBin $work/serverbin
-DataDir /usr/share/cups
-RequestRoot $work/spool
-TempDir $work/spool/tmp
-StateDir $work/state
-CacheDir $work/cache
-AccessLog $work/log/access_log
-ErrorLog $work/log/error_log
-PageLog $work/log/page_log
-PassEnv POSSUITE_ROOT
-CONF
-export CUPS_SERVER=$work/cups.sock
-/usr/sbin/cupsd -f -c "$work/cupsd.conf" -s "$work/cups-files.conf" >"$work/cupsd.out" 2>&1 &
-pids+=($!)
-wait_for 60 "cupsd to answer on $CUPS_SERVER" sh -c '/usr/bin/lpstat -r | grep -qx "scheduler is running"'
+private_cupsd_config "$bin"
+start_private_cupsd
 
 # ---- the driver's log service and the spooler service
 log=$work/logservice.out
