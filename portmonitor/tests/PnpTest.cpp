@@ -311,10 +311,10 @@ TEST_F(PnpTest, WithoutTheSwitchOrThePackageNothingIsMade)
     EXPECT_EQ(count("Info,:0,,QVPM::PnP did not work," + plat::toUtf8(path(first))), 1);
     enablePnp();
     // A model without a package, and a description that names no model.
-    const auto unknown = printer("UNK1", "TALVO QV-Z99"), nameless = printer("NM1", "TALVO Receipt");
+    const auto unknown = printer("UNK1", "TALVO QV-F17"), nameless = printer("NM1", "TALVO Receipt");
     ASSERT_TRUE(plat::devices::plugSimulated(unknown));
     ASSERT_TRUE(handled(path(unknown)));
-    EXPECT_EQ(count("Info,:0,,PnP:QV-Z99 driver is not installed"), 1);
+    EXPECT_EQ(count("Info,:0,,PnP:QV-F17 driver is not installed"), 1);
     ASSERT_TRUE(plat::devices::plugSimulated(nameless));
     ASSERT_TRUE(handled(path(nameless)));
     EXPECT_EQ(count("Info,:0,,QVPM::GetPrinterClassInformation failed," + plat::toUtf8(path(nameless))), 1);
@@ -334,11 +334,11 @@ TEST_F(PnpTest, VendorClassDeviceIsNamedFromItsProductString)
     EXPECT_EQ(portValue(u"QVUSB001", u"SL"), path(qv) + u"\\QV");
     EXPECT_EQ(portValue(u"QVUSB001", u"Vendor"), u"QV-C47II");
     // A KD-Q model gets the other key (no package for it: no port).
-    const auto kd = vendorDevice("V2", u"talvo KD-Q10", data);
+    const auto kd = vendorDevice("V2", u"talvo KD-Q64", data);
     ASSERT_TRUE(plat::devices::plugSimulated(kd));
     ASSERT_TRUE(handled(path(kd)));
-    EXPECT_EQ(count("Info,:0,,QVPM::GetVendorClassInformation success," + plat::toUtf8(path(kd)) + ",talvo KD-Q10"), 1);
-    EXPECT_EQ(count("Info,:0,,PnP:KD-Q10 driver is not installed"), 1);
+    EXPECT_EQ(count("Info,:0,,QVPM::GetVendorClassInformation success," + plat::toUtf8(path(kd)) + ",talvo KD-Q64"), 1);
+    EXPECT_EQ(count("Info,:0,,PnP:KD-Q64 driver is not installed"), 1);
 }
 
 TEST_F(PnpTest, RescanFindsDevicesPluggedBeforeTheMonitor)
@@ -396,8 +396,8 @@ TEST_F(PnpTest, ADeviceToldTwiceBeforeTheWorkerTakesItIsHandledOnce)
     plat::ManualClock clock;
     plat::ScopedClock scope(clock);
     // "last" is told after both notices of "twice": once it is handled, so is every copy before it.
-    const auto held = printer("HOLD1", "TALVO QV-Z99"), twice = printer("AB12CD"),
-               last = printer("LAST1", "TALVO QV-Z99");
+    const auto held = printer("HOLD1", "TALVO QV-F17"), twice = printer("AB12CD"),
+               last = printer("LAST1", "TALVO QV-F17");
     linkHubPortsFor({twice, last});
     start();
     ASSERT_TRUE(plat::devices::plugSimulated(held));
@@ -422,7 +422,7 @@ TEST_F(PnpTest, ARescanDropsAPendingDeviceThatWentWithoutItsRemovalNotice)
     useLinkHub();
     plat::ManualClock clock;
     plat::ScopedClock scope(clock);
-    const auto held = printer("HOLD1", "TALVO QV-Z99"), gone = printer("AB12CD"), stays = printer("EF34GH");
+    const auto held = printer("HOLD1", "TALVO QV-F17"), gone = printer("AB12CD"), stays = printer("EF34GH");
     linkHubPortsFor({gone, stays});
     start();
     ASSERT_TRUE(plat::devices::plugSimulated(held));

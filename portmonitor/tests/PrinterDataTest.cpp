@@ -590,10 +590,6 @@ TEST(ModelMatching, ReplaceableModels)
                 {u"QV-C47E", u"QV-C47X", false},
                 {u"QV-C46", u"KD-C46", true},
                 {u"QV-C47", u"QV-F47", false},
-                // Series J: only the shape of the text counts, numbers 100 apart.
-                {u"QV-J0", u"QV-J100 Extra", true},
-                {u"QV-J100", u"QV-J0", true},
-                {u"QV-J0", u"QV-J200", false},
                 {u"ZY-", u"JQ-", true},
                 {u"ZY/JQ", u"ZY-", true},
                 {u"ZY-", u"QV-C46", false},

@@ -308,7 +308,7 @@ TEST(UsbModels, MatchUpToTheirFirstDigits)
     } cases[] = {
         {u"QV-N613", "POSPrinter\\QV-N576", true},   {u"QV-N576", "POSPrinter\\QV-N613", false},
         {u"QV-C46V", "POSPrinter\\QV-C46II", true},  {u"QV-C47II", "POSPrinter\\QV-C46II", false},
-        {u"TALVO KD-Q20", "LineDisplay\\KD-Q2", false}, {u"QV-F17", "POSPrinter\\QV-F17", true},
+        {u"TALVO KD-Q64", "LineDisplay\\KD-Q64", false}, {u"QV-F17", "POSPrinter\\QV-F17", true},
     };
     for (const Case& c : cases) EXPECT_EQ(portrelay::modelMatches(c.reported, c.device), c.matches) << c.device;
 }

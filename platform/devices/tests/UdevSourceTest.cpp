@@ -36,7 +36,7 @@ TEST(UdevSource, SerialsOfPathsAreLettersAndDigits)
     } rows[] = {
         {"AB12CD", "1-1", "AB12CD"},
         {"", "1-1.4", "S114"},
-        {"AB-12", "3-2", "S32"},
+        {"12-34", "3-2", "S32"},
         {"A#B", "1-1", "S11"},
     };
     for (const auto& row : rows) EXPECT_EQ(pathSerial(row.serial, row.sysname), row.path) << row.serial;
