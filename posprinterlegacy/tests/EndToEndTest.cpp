@@ -142,6 +142,18 @@ protected:
         ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
         plat::resetRegistry();
     }
+    // The test build registered, and logical device `name` (a QV-C943M) on the devsim served at `port`.
+    void installTestBuild(const std::string& name, int port)
+    {
+        std::string out;
+        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
+                  std::optional<DWORD>(0))
+            << out;
+        import(name, plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                                  "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                                  "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
+                                  name.c_str(), port));
+    }
 };
 
 TEST_F(EndToEnd, RegistrationRecordsTheClass)
@@ -223,17 +235,10 @@ TEST_F(EndToEnd, TheControlsOpenStepThroughTheTestBuild)
 // pick an entry of its list, a value beyond the list or an unlisted character set is refused.
 TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
 {
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
-              std::optional<DWORD>(0))
-        << out;
     plat::testing::TempFolder folder("legacy-properties");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start(folder.path(), false));
-    import("Props", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Props]\r\n"
-                                 "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
-                                 "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
-                                 devsim.port));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Props", devsim.port));
     // The station values need the enabled device, a printer-wide value is written without the
     // claim (FlagWhenIdle goes back to 0: no idle status at the enable); PowerState shows 2000 while PowerNotify is 0.
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
@@ -347,17 +352,10 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
 // enable's report of the closed cover, the printer's first automatic status).
 TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
 {
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
-              std::optional<DWORD>(0))
-        << out;
     plat::testing::TempFolder folder("legacy-async");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start(folder.path(), false));
-    import("Async", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Async]\r\n"
-                                 "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
-                                 "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
-                                 devsim.port));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Async", devsim.port));
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
         {"POSPrinter", "Async", "claim", "1000", "enable", "set", "AsyncMode", "1", "call", "PrintNormal", "2",
@@ -382,17 +380,10 @@ TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
 // way change nothing.
 TEST_F(EndToEnd, ATransactionOnDevsim)
 {
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
-              std::optional<DWORD>(0))
-        << out;
     plat::testing::TempFolder folder("legacy-transaction");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start(folder.path(), false));
-    import("Tx", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Tx]\r\n"
-                              "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
-                              "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
-                              devsim.port));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Tx", devsim.port));
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
         {"POSPrinter", "Tx", "claim", "1000", "enable", "call", "TransactionPrint", "2", "11", "call", "TransactionPrint",
