@@ -225,6 +225,33 @@ TEST_F(PreparationTest, InitialSettingsInBothFormsWithTheDevicesCustomBytes)
     c.Release(&ext);
 }
 
+// The statistics document names the device by what the printer tells at each preparation.
+TEST_F(PreparationTest, TheStatisticsTakeThePrintersTexts)
+{
+    PartsControl& c = build();
+    reportReady(c);
+    auto document = [&] {
+        std::u16string xml;
+        LONG ext = 0;
+        EXPECT_EQ(c.StatisticsPart()->RetrieveStatistics(xml, &ext), OPOS_SUCCESS);
+        return plat::toUtf8(xml);
+    };
+    info.texts = {{7, "TALVO"}, {8, "QV-C46VI"}, {9, "4711"}, {6, "2.01"}};
+    LONG ext = -1;
+    ASSERT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+    std::string xml = document();
+    for (const char* text : {"<ManufacturerName>TALVO</ManufacturerName>", "<ModelName>QV-C46VI</ModelName>",
+                             "<SerialNumber>4711</SerialNumber>", "<FirmwareRevision>2.01</FirmwareRevision>"})
+        EXPECT_NE(xml.find(text), std::string::npos) << text << "\n" << xml;
+    // A printer that gives no firmware text leaves none from before.
+    info.texts.erase(6);
+    ASSERT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+    xml = document();
+    EXPECT_EQ(xml.find("2.01"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<SerialNumber>4711</SerialNumber>"), std::string::npos) << xml;
+    c.Release(&ext);
+}
+
 TEST_F(PreparationTest, TheReadyWaitChoosesItsStateByGroup)
 {
     struct Row {

@@ -150,6 +150,16 @@ TEST_F(TextIdsTest, StruckLines)
         {"a table chosen by the last bytes of the data sent unchanged",
          [](TextIdsTest&) {}, "\x1b|stC\x1b|3eoU\x1bt\x15" "ab\n",
          "\x1bt\x15" "ab" + at(0) + "[85 437]\xc4\xc4[85 121][29]" + end()},
+        {"ESC|N while striking: the glyph line is reset with the text",
+         [](TextIdsTest&) {}, "\x1b|bC\x1b|stCab\x1b|Ncd\n",
+         f("[35 %1$d 1 0 1 1]ab[36 %1$d][35 %1$d 0 0 1 1][26 0]cd") + at(0) +
+             f("[35 %1$d 1 0 1 1][85 437]\xc4\xc4[36 %1$d][35 %1$d 0 0 1 1][26 0]  [85 932][29]") + end()},
+        // The glyph line's copy of the reset does not take the alignment reset from the text: the
+        // text after ESC|N prints at the left.
+        {"ESC|N after a centred struck word",
+         [](TextIdsTest&) {}, "\x1b|cA\x1b|stCab\x1b|Ncd\n",
+         f("[30][25 -2]ab[36 %1$d][30][25][26 0]cd") + at(0) +
+             f("[30][25 -2][85 437]\xc4\xc4[36 %1$d][30][25][26 0]  [85 932][29]") + end()},
         {"the device has chosen no table: 874",
          [](TextIdsTest& t) { t.value(0x20001, -1, kDeviceLevel); }, "\x1b|stC\x1b|3eoU\x1bt\x15" "ab\n",
          "\x1bt\x15" "ab" + at(0) + "[85 437]\xc4\xc4[85 874][29]" + end()},
