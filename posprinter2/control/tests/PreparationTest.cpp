@@ -270,16 +270,12 @@ TEST_F(PreparationTest, TheReadyWaitChoosesItsStateByGroup)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::toUtf8(row.group) + " " + std::to_string(row.readyItem));
-        setString(kDeviceKey, u"GroupID", row.group);
-        iocore::fake::setStateItem(5, -1, row.readyItem == 5 ? 1 : 0);
-        iocore::fake::setStateItem(6, -1, row.readyItem == 6 ? 1 : 0);
+        readyWaitPrinter(row.group, row.readyItem);
         // The port's threads take part in the clock's runs: the control lives inside its scope.
         plat::ManualClock clock;
         plat::ScopedClock scope(clock);
-        factory = RecordingFactory{};
         PartsControl& c = build();
-        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
-        c.GetProperty()->SetPropertyNumber(PIDX_CapPowerReporting, 0, -1, 1);
+        awaitRestartItem(c);
         LONG r = -1, done = -1, ext = 0;
         const std::uint64_t start = clock.nowMs();
         clock.run([&] { r = parts.WaitForReady(20000, &done, &ext); });
