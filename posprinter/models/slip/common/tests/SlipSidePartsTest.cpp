@@ -34,6 +34,9 @@ constexpr LONG kGap = 24, kSpacing = 30, kHeight = 20;
 const CStringEx kEmphasisOn = CStringEx("\x1B\x45\x31", 3);
 const CStringEx kEmphasisOff = CStringEx("\x1B\x45\x30", 3);
 
+// The dynamic type of a part.
+template <class T> const std::type_info& typeOf(const T& part) { return typeid(part); }
+
 class SlipPartsTest : public TextTest {
 protected:
     void SetUp() override
@@ -349,7 +352,7 @@ TEST_F(SlipPartsTest, TheBitmapFactoryPrintsTheSlipLineByLine)
             continue;
         }
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(typeid(*made), *row.made);
+        EXPECT_EQ(typeOf(*made), *row.made);
     }
 }
 
@@ -381,14 +384,14 @@ TEST_F(SlipPartsTest, TheFamilysFactoryGivesTheSlipItsParts)
         std::unique_ptr<printerkit::CPtrBitmapCreator> creator(f.CreateBitmapCreator(&m_storePtr, &m_rcmdPtr, &options));
         ASSERT_TRUE(slipRotate && receiptRotate && slipPage && receiptPage && slipTransaction && receiptTransaction &&
                     text && creator);
-        EXPECT_EQ(typeid(*slipRotate), *row.slipRotate);
-        EXPECT_EQ(typeid(*receiptRotate), typeid(printerkit::CPtrRotate));
-        EXPECT_EQ(typeid(*slipPage), *row.slipPage);
-        EXPECT_EQ(typeid(*receiptPage), typeid(printerkit::CPtrPageMode));
-        EXPECT_EQ(typeid(*slipTransaction), typeid(CPtrY8kTransaction));
-        EXPECT_EQ(typeid(*receiptTransaction), typeid(printerkit::CPtrTransaction));
-        EXPECT_EQ(typeid(*text), typeid(CPtrY8kText));
-        EXPECT_EQ(typeid(*creator), *row.creator);
+        EXPECT_EQ(typeOf(*slipRotate), *row.slipRotate);
+        EXPECT_EQ(typeOf(*receiptRotate), typeid(printerkit::CPtrRotate));
+        EXPECT_EQ(typeOf(*slipPage), *row.slipPage);
+        EXPECT_EQ(typeOf(*receiptPage), typeid(printerkit::CPtrPageMode));
+        EXPECT_EQ(typeOf(*slipTransaction), typeid(CPtrY8kTransaction));
+        EXPECT_EQ(typeOf(*receiptTransaction), typeid(printerkit::CPtrTransaction));
+        EXPECT_EQ(typeOf(*text), typeid(CPtrY8kText));
+        EXPECT_EQ(typeOf(*creator), *row.creator);
         EXPECT_EQ(f.CreateRotate(kSlip, &m_storePtr, &m_rcmdPtr, nullptr), nullptr) << "a missing holder";
     }
 }
