@@ -181,8 +181,8 @@ public:
 
     // The text part (null before InitClass) and the print data built by it. The text record of a
     // station index: the station, setting selector -2, direction 1, job flags 0x10000000, output
-    // id -1, port mode bits 801 (the station's settings in front, the wait for the print, the
-    // error and condition checks). BuildPrintData builds the printer bytes of the data into out
+    // id -1, port mode bits Settings | WaitPrint (the station's settings in front, the wait for the
+    // print; the route checks the printer). BuildPrintData builds the printer bytes of the data into out
     // (the record's job flags and the text part's counters, Text()->GetCounters(), as the build
     // left them); BuildFilteredPrintData the journal copy (no stamp, cuts, reverse feed, embedded
     // data, italic, typeface or shading); ValidatePrintData checks the data for a station index

@@ -11,7 +11,9 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kTextPortMode = 801;   // settings in front, the wait for the print, the error and condition checks
+// The station's settings in front and the wait for the print; the error and condition checks are
+// the route's (CheckReady), which knows the printer state the shared-use preparation brought up.
+constexpr LONG kTextPortMode = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint;
 
 CStringEx bytesOf(const std::string& data)
 {
