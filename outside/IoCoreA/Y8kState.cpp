@@ -22,12 +22,12 @@ void CPtrY8kState::SetAsb(const CoreBytes& record)
     }
     const int bits = static_cast<unsigned char>(record[kSlipByte]) & kSlipBits;
     // The common conditions and status updates read the byte as the legacy slip sensors (0x01 top
-    // and 0x02 bottom absent): a form the station holds (also while it turns over) is a slip at
-    // top and bottom, anything else no slip.
+    // and 0x02 bottom absent, 0x04 the form's end not reached): a form the station holds (also
+    // while it turns over) is a whole slip at top and bottom (paper OK), anything else no slip.
     CoreBytes common = record;
     char& b3 = common[kSlipByte];
     b3 = static_cast<char>(static_cast<unsigned char>(b3) & ~kSlipBits);
-    if (!(bits & kHeld)) b3 = static_cast<char>(static_cast<unsigned char>(b3) | 0x03);
+    b3 = static_cast<char>(static_cast<unsigned char>(b3) | ((bits & kHeld) ? 0x04 : 0x03));
     CPtrCommonState::SetAsb(common);
     m_slip = bits;
 }
