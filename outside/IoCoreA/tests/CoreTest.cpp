@@ -266,6 +266,24 @@ public:
     }
 };
 
+// The slip's status updates of the Y8k state: a form the station holds is a whole slip (paper OK,
+// not near end), also while it turns over; laid in, fed out or taken away it is none (empty).
+TEST(State, Y8kHeldFormIsPaperOk)
+{
+    TableProperty prop = receiptPrinter();
+    prop.values[8544] = 1;   // CapSlpPresent
+    prop.values[8539] = 1;   // CapSlpEmptySensor
+    prop.values[8543] = 1;   // CapSlpNearEndSensor
+    RecordingQueue queue;
+    CPtrY8k2State state(&prop, &queue, nullptr);
+    state.InitInstance();
+    const LONG kSlipEmpty = 27, kSlipPaperOk = 29;
+    for (int b3 : {0x00, 0x22, 0x2C, 0x24, 0x2C, 0x24, 0x20, 0x00})
+        state.SetState(1, bytes({0x10, 0, 0, static_cast<char>(b3)}));
+    EXPECT_EQ(queue.statuses, (std::vector<LONG>{kSlipPaperOk, kSlipEmpty}))
+        << "held at the take-in, let go at the feed-out";
+}
+
 TEST(State, StatusUpdatesAtEnableAndOnChanges)
 {
     TableProperty prop = receiptPrinter();
