@@ -43,7 +43,7 @@ LONG CPtrY8kState::ItemOf(LONG item, LONG station)
     switch (item) {
     case 11: return has(kMoving) || laidIn;   // moving, or laid in and not yet taken hold of
     case 14: return !formIn;                  // no slip
-    case 16: return !formIn && !has(kMoving);
+    case 16: return !has(kHeld) && !has(kMoving) && (!formIn || laidIn);   // nothing held or lying
     case 17: return laidIn;
     case 19: return !formIn;                  // out: taken away
     case 21: return has(kInStation) && has(kHeld) && !has(kMoving);

@@ -188,7 +188,7 @@ TEST(State, Y8kSlipItemsFromBothStatusBytes)
         {0x00, 0x00, {{0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0}}, OPOS_E_ILLEGAL, "no form"},
         {0x01, 0x00, {{0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0}}, OPOS_E_ILLEGAL, "waiting (automatic status)"},
         {0x00, 0x04, {{0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0}}, OPOS_E_ILLEGAL, "waiting (extended status)"},
-        {0x22, 0x10, {{1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, OPOS_E_ILLEGAL, "laid in at the entry"},
+        {0x22, 0x10, {{1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, OPOS_E_ILLEGAL, "laid in at the entry"},
         {0x2C, 0x10, {{1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1}}, OPOS_SUCCESS, "taken hold of, moving in"},
         {0x24, 0x10, {{0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1}}, OPOS_SUCCESS, "in place"},
         {0x28, 0x18, {{1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1}}, OPOS_E_ILLEGAL, "ejecting"},

@@ -244,7 +244,7 @@ TEST_F(Y8kPortTest, SlipItemsFollowTheFormOnThePrinter)
     EXPECT_TRUE(items({{14, 1}, {16, 1}, {19, 1}, {38, 1}, {21, 0}}));
 
     ASSERT_TRUE(m_printer->insertSlip("120"));
-    EXPECT_TRUE(items({{17, 1}, {11, 1}, {14, 0}, {16, 0}, {21, 0}, {39, 1}})) << "laid in";
+    EXPECT_TRUE(items({{17, 1}, {11, 1}, {14, 0}, {16, 1}, {21, 0}, {39, 1}})) << "laid in";
     ASSERT_TRUE(send({0x1B, 'c', '0', 0x04}));
     EXPECT_TRUE(items({{22, 1}, {11, 1}, {23, 1}, {33, 1}, {17, 0}, {21, 0}})) << "taken hold of, moving";
     clock.advance(400);
@@ -256,7 +256,7 @@ TEST_F(Y8kPortTest, SlipItemsFollowTheFormOnThePrinter)
     EXPECT_TRUE(items({{21, 1}, {11, 0}})) << "at rest on the back";
 
     ASSERT_TRUE(send({'B', 'A', 'C', 'K', '\n', 0x0C}));
-    EXPECT_TRUE(items({{35, 1}, {21, 0}, {22, 0}, {19, 0}, {38, 0}, {39, 1}})) << "fed out, lying";
+    EXPECT_TRUE(items({{35, 1}, {16, 0}, {21, 0}, {22, 0}, {19, 0}, {38, 0}, {39, 1}})) << "fed out, lying";
     ASSERT_TRUE(m_printer->removeSlip());
     EXPECT_TRUE(items({{19, 1}, {38, 1}, {14, 1}, {35, 0}, {39, 0}})) << "taken away";
 

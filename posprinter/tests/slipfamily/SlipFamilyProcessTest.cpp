@@ -48,8 +48,8 @@ protected:
     std::string out;
 };
 
-// No form: SlpEmpty. A form laid in while BeginInsertion waits (the station opened for it) is taken in by EndInsertion and
-// reported in place (SlpEmpty 0, the slip's paper-OK status update, no near end); printed, fed out by
+// No form: SlpEmpty. A form laid in for BeginInsertion is taken in by EndInsertion and reported
+// in place (SlpEmpty 0, the slip's paper-OK status update, no near end); printed, fed out by
 // BeginRemoval and taken away, SlpEmpty again, with the form's picture written.
 TEST_F(SlipFamilyProcess, TheFormInPlaceAndTakenAwayAsTheApplicationSeesIt)
 {
@@ -59,8 +59,9 @@ TEST_F(SlipFamilyProcess, TheFormInPlaceAndTakenAwayAsTheApplicationSeesIt)
                              "PrintNormal", "4", "FACE LINE\\n", "call", "BeginRemoval", "10000", "call",
                              "EndRemoval", "get", "SlpEmpty", "release", "close"});
     ASSERT_TRUE(app.started());
-    // The person lays the form in once the station opened for it, and takes it once it is fed out.
-    ASSERT_TRUE(WaitLogged("-- slip released: the station waits for a form")) << Log();
+    // The person lays the form in once the application saw the station empty (before or while
+    // BeginInsertion waits: either way the form is there), and takes it once it is fed out.
+    ASSERT_EQ(app.waitForLine("get SlpEmpty"), "get SlpEmpty value=1") << Log();
     EXPECT_TRUE(printer->insertSlip("120")) << Log();
     ASSERT_TRUE(WaitLogged("FF: slip fed out")) << Log();
     EXPECT_TRUE(printer->removeSlip()) << Log();

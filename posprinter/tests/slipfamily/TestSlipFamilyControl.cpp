@@ -1,8 +1,7 @@
 // The one control of the slip test build of the module: the common control over the second Y8k
 // generation's property store and command builder and the device core's Y8k state (its slip
-// items), which opens the slip station for the form before an insertion (ESC q). It serves the
-// class the device name "QV-Y8111II" selects, so that the common slip methods run on the simulated
-// slip printer in a test's machine root.
+// items). It serves the class the device name "QV-Y8111II" selects, so that the common slip methods
+// run on the simulated slip printer in a test's machine root.
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/control/CPtrCommonCtl.h"
@@ -10,7 +9,6 @@
 #include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
-#include "printerkit/parts/CPtrIO.h"
 
 #include <new>
 
@@ -39,16 +37,6 @@ class CPtrTestSlipCtl : public CPtrCommonCtl {
 public:
     using CPtrCommonCtl::CPtrCommonCtl;
     CPtrBaseInstanceFactory* CreateInstanceFactory() override { return new (std::nothrow) CPtrTestSlipFactory; }
-    // The station opened for the form before the wait, as for a validation form: ESC = 1, ESC q.
-    LONG PrepareInsertion(LONG* ext) override
-    {
-        CStringEx bytes = CommandBuilder()->GetCommand(kSelectPrinter, 0);
-        bytes.Append(CommandBuilder()->GetCommand(kReleasePaper, 1));
-        return PortPart()->OutputCommand(bytes, PTR_DATA_INFO{-1, -2, 1, 6, -1, 0, 0x50, 0}, ext);
-    }
-
-private:
-    static constexpr LONG kSelectPrinter = 49, kReleasePaper = 69;
 };
 
 CPtrBaseCtl* makeTestSlipControl(CSoBase* service, ::CSoProperty* property, ::COposEvent* events,
