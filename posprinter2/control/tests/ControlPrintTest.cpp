@@ -320,6 +320,26 @@ TEST_F(ControlPrintTest, TheQueueTheTransactionAndTheImmediateWay)
     c.Release(&ext);
 }
 
+// The plain queue (process ids not used) keeps the journal copy of a job once the job is sent.
+TEST_F(ControlPrintTest, AQueuedJobLeavesItsJournalCopyOnceSent)
+{
+    setDword(kDeviceKey, u"OptionSendSync", 1);
+    auto& c = static_cast<JournalControl&>(makePrinting());
+    enable(c);
+    c.SetJournalCapture(true);
+    c.GetProperty()->SetPropertyNumber(kAsyncMode, 1, -1, 1);
+    LONG ext = 0;
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "queued copy\n", &ext), OPOS_SUCCESS);
+    ASSERT_TRUE(plat::testing::eventually([&] { return events.has(::COposEvent::OutputComplete, 1); }, 30000));
+    printerkit::CEJTransactionData record;
+    ASSERT_TRUE((*c.m_journalStore)->Pop(record));
+    EXPECT_NE(record.GetCommand().find("queued copy\n"), std::string::npos);
+    EXPECT_EQ(record.GetStatistics(12), 11);
+    c.GetProperty()->SetPropertyNumber(kAsyncMode, 0, -1, 1);
+    c.SetJournalCapture(false);
+    c.Release(&ext);
+}
+
 // Immediate output answers by what the port part did: a failed send is 10015, a port part held by
 // the journal side 113 with nothing sent. Whatever the answer, the queue it held goes on.
 TEST_F(ControlPrintTest, ImmediateOutputAnswersByThePortAndAlwaysReleasesTheQueue)
