@@ -11,6 +11,7 @@
 #include "posprinter2/CPtrBaseCtl.h"
 #include "posprinter2/control/CPtrInstanceFactory.h"
 #include "platform/base/Sync.h"
+#include "printerkit/parts/BookkeptImages.h"
 
 #include <memory>
 #include <string>
@@ -232,6 +233,9 @@ protected:
     CPtrBitmapCreator* m_bitmapCreator = nullptr;
     CPtrRegisteredBmpList* m_registeredBitmaps = nullptr;
     CPtrNVInfo* m_nvInfo = nullptr;
+    // The image bookkeeping (the NV images and the registered bitmaps) as the device preparation
+    // restores it; it follows the two parts as they are made and given back.
+    printerkit::BookkeptImages m_bookkeptImages{m_nvInfo, m_registeredBitmaps};
     CPtrRotate* m_rotate = nullptr;
     printerkit::CPtrTransaction* m_transaction = nullptr;
     printerkit::CPtrAsync* m_async = nullptr;

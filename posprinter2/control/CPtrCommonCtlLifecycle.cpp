@@ -405,8 +405,8 @@ LONG CPtrCommonCtl::StartDevicePreparation()
     if (GetPortState() == kPortUnusable) return 0;
     if (!m_preparation || !m_preparationParts) return 0;
     CPtrDevicePreparationParts& parts = *m_preparationParts;
-    parts.SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, m_info, nullptr, m_io, m_async,
-                   m_registeredBitmaps);
+    parts.SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, m_info, &m_bookkeptImages, m_io,
+                   m_async, m_registeredBitmaps);
     parts.SetMessagePump(m_peekLow, m_peekHigh, m_removeKey, m_appThread);
     parts.SetDeviceName(m_deviceName);
     ResetEvent(m_preparationStarted.get());

@@ -25,13 +25,18 @@ namespace {
 
 constexpr LONG kInfoKind = 0x10000, kModelId = 0x10001, kStatusRequests = 0x10002, kClearOnError = 0x10004;
 constexpr LONG kPaperWidthIndex = 0x40004, kSettings = 0x4002A;
-constexpr LONG kThaiType = 66553, kThaiPresent = 66554, kMultilingualCopy = 66552, kMultilingualFont = 66555;
+constexpr LONG kThaiType = 66553, kThaiPresent = 66554, kMultilingualCopy = 66552;
+// 1 when a station has a registered font (the device's "ExFontCount").
+constexpr LONG kExternalFonts = 66555;
 constexpr LONG kLanguage = 132075;
 constexpr LONG kCapCharacterSet = 8548, kCharacterSet = 8002;
 constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503;
 constexpr LONG kOptionSendSync = 2, kOptionPaperInvariable = 24, kOptionDefaultCharacterSet = 1039,
                kOptionThai1PassDevice = 1052;
 constexpr LONG kStatusBack = 0x01;
+// The device core's named value store.
+constexpr DWORD kStoreNumber = 0x6007000E;
+constexpr char16_t kCustomValue7Name[] = u"QV.CustomValue.7";
 constexpr const char* kKitKey = "\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
 
 bool trustedFolder(const std::string& folder)
@@ -177,7 +182,7 @@ LONG CPtrServicePreparationParts::ReadThaiSettings(LONG* present, LONG* type, LO
     DeviceSetup setup = SetupB();
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(kCmdCustomValue7Request, 0, 0));
-    request.Append(setup.Command(kCmdPrinterIdRequest, 0, 0, 6));
+    request.Append(setup.Command(kCmdPrinterIdRequest, 0, 6));
     CStringEx reply;
     const LONG r = setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindInk, Exclusive::No,
                                DeviceSetup::Buffer::Header, reply, ext);
@@ -190,6 +195,10 @@ LONG CPtrServicePreparationParts::ReadThaiSettings(LONG* present, LONG* type, LO
     if (reply[2] == '7') {
         *present = 1;
         *type = reply[4] == '0' ? 0 : 1;
+        // The value goes to the device core's store, where the printer's other objects read it.
+        LONG value = static_cast<BYTE>(reply[4]);
+        DWORD returned = 0;
+        m_io->IOCtl(kStoreNumber, kCustomValue7Name, sizeof kCustomValue7Name, &value, sizeof value, &returned);
     }
     return OPOS_SUCCESS;
 }
@@ -242,7 +251,11 @@ LONG CPtrServicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
             if (font == row.font) page = row.codePage;
         if (m_property) m_property->ReplaceMultiByteCodePage(page);
     }
-    if (setup.Property(kMultilingualFont, 0) == 0) {
+    // Stations with a registered font of their own take its character set; the others the
+    // default the options name.
+    if (setup.Property(kExternalFonts) != 0) {
+        if (m_property) m_property->ApplyExtendedFontCharacterSet();
+    } else {
         const LONG set = setup.Option(kOptionDefaultCharacterSet);
         if (set != -1) setup.SetProperty(kCharacterSet, set);
     }

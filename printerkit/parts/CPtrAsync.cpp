@@ -112,6 +112,9 @@ DWORD CPtrAsync::Run()
         if (r == OPOS_SUCCESS) r = io ? io->OutputCommandEx(data, info, first, second, &ext) : OPOS_E_ILLEGAL;
         if (r == OPOS_SUCCESS) {
             m_errorPending = false;
+            // The journal copy a job carries is kept once the printer has the job, as the
+            // process-id queue keeps it at the job's completion.
+            JournalJob(info.OutputId);
             QueueOposEvent(COposEvent::OutputComplete, info.OutputId, 0, 0);
             RemoveJob(info.OutputId);
             continue;

@@ -4,6 +4,7 @@
 // counters handed to the statistics.
 #include "posprinter2/control/tests/ControlFixture.h"
 
+#include "posprinter2/output/CPtrAsync.h"
 #include "printerkit/parts/CPtrTransaction.h"
 
 #include <functional>
@@ -41,8 +42,47 @@ public:
     LONG PortClose() override { return 0; }
 };
 
+// A queue of the control's, with the holds the control asks of it.
+template <class Queue> class HoldRecording : public Queue {
+public:
+    using Queue::Queue;
+    LONG Hold(BOOL on) override
+    {
+        holds.push_back(on);
+        return Queue::Hold(on);
+    }
+    std::vector<BOOL> holds;
+};
+
 class CountingFactory : public RecordingFactory {
 public:
+    // The holds of the queue the control made (plain or by process ids).
+    std::vector<BOOL>* holds = nullptr;
+    printerkit::CPtrAsync* CreateAsync(CPtrBaseProperty** property, printerkit::CPtrIO** io, KitEvents* events,
+                                       KitShareHolder** share, CPtrBaseState** state) override
+    {
+        auto* q = new HoldRecording<posprinter2::CPtrAsync>(property, io, events, share, state);
+        holds = &q->holds;
+        return q;
+    }
+    printerkit::CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, printerkit::CPtrIO** io,
+                                                         KitEvents* events, printerkit::CPtrOptions* options,
+                                                         CPtrBaseState** state, KitShareHolder** share) override
+    {
+        auto* q = new HoldRecording<posprinter2::CPtrAsyncProcessID>(property, io, events, options, state, share);
+        holds = &q->holds;
+        return q;
+    }
+    void ReleaseAsync(printerkit::CPtrAsync* p) override
+    {
+        holds = nullptr;
+        delete p;
+    }
+    void ReleaseAsyncProcessID(printerkit::CPtrAsyncProcessID* p) override
+    {
+        holds = nullptr;
+        delete p;
+    }
     CountingStatistics* statistics = nullptr;
     CPtrStatistics* CreateStatistics(const std::u16string&) override { return statistics = new CountingStatistics; }
     void ReleaseStatistics(CPtrStatistics* p) override
@@ -277,6 +317,67 @@ TEST_F(ControlPrintTest, TheQueueTheTransactionAndTheImmediateWay)
     fake->queueSendKinds({1});
     EXPECT_EQ(c.PrintImmediate(PTR_S_RECEIPT, "fails\n", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_OUTPUT_INCOMPLETE);
+    c.Release(&ext);
+}
+
+// The plain queue (process ids not used) keeps the journal copy of a job once the job is sent.
+TEST_F(ControlPrintTest, AQueuedJobLeavesItsJournalCopyOnceSent)
+{
+    setDword(kDeviceKey, u"OptionSendSync", 1);
+    auto& c = static_cast<JournalControl&>(makePrinting());
+    enable(c);
+    c.SetJournalCapture(true);
+    c.GetProperty()->SetPropertyNumber(kAsyncMode, 1, -1, 1);
+    LONG ext = 0;
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "queued copy\n", &ext), OPOS_SUCCESS);
+    ASSERT_TRUE(plat::testing::eventually([&] { return events.has(::COposEvent::OutputComplete, 1); }, 30000));
+    printerkit::CEJTransactionData record;
+    ASSERT_TRUE((*c.m_journalStore)->Pop(record));
+    EXPECT_NE(record.GetCommand().find("queued copy\n"), std::string::npos);
+    EXPECT_EQ(record.GetStatistics(12), 11);
+    c.GetProperty()->SetPropertyNumber(kAsyncMode, 0, -1, 1);
+    c.SetJournalCapture(false);
+    c.Release(&ext);
+}
+
+// Immediate output answers by what the port part did: a failed send is 10015, a port part held by
+// the journal side 113 with nothing sent. Whatever the answer, the queue it held goes on.
+TEST_F(ControlPrintTest, ImmediateOutputAnswersByThePortAndAlwaysReleasesTheQueue)
+{
+    RecordedControl& c = makePrinting();
+    enable(c);
+    ASSERT_NE(counting.holds, nullptr);
+    // The journal side holds the printer through this named event (the port part's).
+    plat::UniqueHandle journalHolds(CreateEventW(nullptr, TRUE, FALSE, u"B46:EJState"));
+    ASSERT_TRUE(journalHolds);
+    struct Row {
+        const char* what;
+        std::function<void()> before;
+        LONG rc, ext;
+        bool sent;
+    };
+    const Row rows[] = {
+        {"sent", [] {}, OPOS_SUCCESS, 0, true},
+        {"the send fails", [&] { fake->queueSendKinds({1}); }, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, true},
+        {"the port part is busy", [&] { SetEvent(journalHolds.get()); }, OPOS_E_BUSY, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fake->clearWrites();
+        (*counting.holds).clear();
+        row.before();
+        LONG ext = -1;
+        EXPECT_EQ(c.PrintImmediate(PTR_S_RECEIPT, "now\n", &ext), row.rc);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(allWrites().find("now\n") != std::string::npos, row.sent);
+        EXPECT_EQ((*counting.holds), (std::vector<BOOL>{TRUE, FALSE})) << "held while sending, then released";
+        ResetEvent(journalHolds.get());
+    }
+    // A refusal before the port is reached holds nothing.
+    (*counting.holds).clear();
+    LONG ext = 0;
+    EXPECT_EQ(c.PrintImmediate(3, "now\n", &ext), OPOS_E_ILLEGAL);
+    EXPECT_TRUE((*counting.holds).empty());
     c.Release(&ext);
 }
 

@@ -7,6 +7,8 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
+#include "printerkit/bitmap/CPtrBaseBmp.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 
 #include <sys/stat.h>
 
@@ -55,6 +57,41 @@ class PartsControl : public RecordedControl {
 public:
     using RecordedControl::RecordedControl;
     using CPtrCommonCtl::m_rcmd;
+    using CPtrCommonCtl::m_registeredBitmaps;
+};
+
+// A bitmap the control keeps downloaded in the printer: its kind and its definition bytes.
+class KeptBitmap : public printerkit::CPtrBaseBmp {
+public:
+    explicit KeptBitmap(std::string define) : m_define(std::move(define)) {}
+    void Clear() override {}
+    LONG PrintBitmap(const std::string&, LONG, LONG, LONG&, LONG) override { return OPOS_E_ILLEGAL; }
+    LONG PrintMemoryBitmap(const std::string&, LONG, LONG, LONG, LONG&, LONG) override { return OPOS_E_ILLEGAL; }
+    LONG GetDefineData(printerkit::CStringEx& out) override
+    {
+        out.assign(m_define.begin(), m_define.end());
+        return OPOS_SUCCESS;
+    }
+    LONG MakePrintData(printerkit::CStringEx&, LONG, LONG, LONG) override { return OPOS_E_ILLEGAL; }
+    LONG GetPrintMethod() override { return printerkit::kBmpMethodDownload; }
+    LONG GetPrintWidth() override { return 0; }
+    LONG GetPrintHeight() override { return 0; }
+    LONG GetPrintSpeed() override { return 0; }
+    void SetPrintSpeed(LONG) override {}
+    LONG GetRowSize() override { return 0; }
+    LONG PrintToneBitmap(const std::string&, LONG, LONG, LONG&, LONG, LONG) override { return OPOS_E_ILLEGAL; }
+    void SetBitmapNumber(LONG) override {}
+    LONG GetBitmapNumber() override { return 1; }
+
+private:
+    std::string m_define;
+};
+
+// A property store that counts the character-set step of stations with a registered font.
+class FontCountingStore : public printerkit::testing::PropertyDouble {
+public:
+    void ApplyExtendedFontCharacterSet() override { ++applied; }
+    int applied = 0;
 };
 
 const std::string kSwitch8Request("\x1D\x28\x45\x02\x00\x04\x08", 7);
@@ -357,6 +394,108 @@ TEST_F(PreparationTest, TheDeviceInformationFileOnlyForASafeSerialInATrustedFold
     EXPECT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
     EXPECT_FALSE(plat::fileExists(folder + "/DeviceInfo/S124.properties"));
     ::chmod(folder.c_str(), 0700);
+    c.Release(&ext);
+}
+
+// The enable road restores what the control keeps: a downloaded bitmap goes to the printer again.
+TEST_F(PreparationTest, TheEnablingSendsTheControlsDownloadedBitmapsAgain)
+{
+    PartsControl& c = build();
+    // Nothing to read or check but the images.
+    c.GetProperty()->SetPropertyNumber(0x10000, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+    ASSERT_NE(c.m_registeredBitmaps, nullptr);
+    c.m_registeredBitmaps->StoreBitmap(0, 1, new KeptBitmap("\x1D*KEPT-1"));
+    reportReady(c);
+    fake->clearWrites();
+    markClaimed(false);
+    c.SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    EXPECT_EQ(base.GetNumber(PIDX_DeviceEnabled), 1);
+    const auto sent = [&] {
+        for (const std::string& w : fake->writes())
+            if (w.find("\x1D*KEPT-1") != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(plat::testing::eventually(sent, 30000)) << "the bitmap sent again";
+    LONG ext = 0;
+    c.Release(&ext);
+}
+
+// A one-pass Thai printer's customized value 7: the language read from it, and the value handed to
+// the device core's store for the printer's other objects.
+TEST_F(PreparationTest, TheThaiValueIsReadAndKeptInTheCoresStore)
+{
+    setDword(kDeviceKey, u"OptionThai1PassDevice", 1);
+    PartsControl& c = build();
+    reportReady(c);
+    const printerkit::CStringEx request =
+        c.m_rcmd->GetCommand(CPtrServicePreparationParts::kCmdCustomValue7Request, 0, 0);
+    ASSERT_FALSE(request.empty());
+    const printerkit::CStringEx idRequest =
+        c.m_rcmd->GetCommand(CPtrServicePreparationParts::kCmdPrinterIdRequest, 0, 6);
+    const std::string asked =
+        std::string(request.begin(), request.end()) + std::string(idRequest.begin(), idRequest.end());
+    // The value's block reply, then the information reply that ends the exchange.
+    const auto reply = [](const std::string& value) {
+        return value + std::string("\0\x5F" "A", 3) + std::string(1, '\0');
+    };
+    struct Row {
+        const char* what;
+        std::string block;
+        LONG rc, ext, present, type;
+        DWORD stored;   // 0: not asked
+    };
+    const Row rows[] = {
+        {"Thai", std::string("\x37\x27" "7\x1F" "1", 5), OPOS_SUCCESS, 0, 1, 1, 0x31},
+        {"present, type 0", std::string("\x37\x27" "7\x1F" "0", 5), OPOS_SUCCESS, 0, 1, 0, 0x30},
+        {"another value", std::string("\x37\x27" "8\x1F" "1", 5), OPOS_SUCCESS, 0, 0, 0, 0},
+        {"too short", std::string("\x37\x27" "7", 3), OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fake->script(std::string(request.begin(), request.end()), reply(row.block));
+        LONG present = -1, type = -1, ext = -1;
+        fake->clearWrites();
+        EXPECT_EQ(parts.ReadThaiSettings(&present, &type, &ext), row.rc);
+        // The value's request, then information request 6, whose reply ends the exchange.
+        ASSERT_FALSE(fake->writes().empty());
+        EXPECT_TRUE(fake->writes()[0].ends_with(asked));
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(present, row.present);
+        EXPECT_EQ(type, row.type);
+        if (row.stored != 0) {
+            DWORD value = 0, returned = 0;
+            EXPECT_EQ(c.PortPart()->IOCtl(printerkit::CSoPort::IoGetNumber, u"QV.CustomValue.7", 34, &value,
+                                          sizeof value, &returned),
+                      0);
+            EXPECT_EQ(value, row.stored);
+        }
+    }
+    LONG ext = 0;
+    c.Release(&ext);
+}
+
+// A store whose stations have a registered font takes its character set from them; another one
+// the default the options name.
+TEST_F(PreparationTest, RegisteredFontsChooseTheCharacterSet)
+{
+    PartsControl& c = build();
+    ASSERT_EQ(c.OptionsPart()->SetOption(1039, 1252, 0), OPOS_SUCCESS);
+    FontCountingStore store;
+    store.SetPropertyNumber(0x10000, 1, -1, 1);
+    store.SetPropertyNumber(0x10001, 32, -1, 1);
+    parts.SetParts(c.StatePart(), c.StatisticsPart(), &store, c.OptionsPart(), c.m_rcmd, &info, nullptr,
+                   c.PortPart(), c.AsyncPart(), nullptr);
+    for (const LONG fonts : {1, 0}) {
+        SCOPED_TRACE(fonts);
+        store.SetPropertyNumber(0x103FB, fonts, -1, 1);
+        store.SetPropertyNumber(8002, 437, -1, 1);
+        LONG model = 0, ext = -1;
+        EXPECT_EQ(parts.VerifyDevice(&model, &ext), OPOS_SUCCESS);
+        EXPECT_EQ(store.applied, 1);
+        EXPECT_EQ(store.GetPropertyNumber(8002, -1, 1), fonts ? 437 : 1252);
+    }
+    LONG ext = 0;
     c.Release(&ext);
 }
 

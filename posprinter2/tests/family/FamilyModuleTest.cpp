@@ -343,6 +343,34 @@ TEST_F(FamilyModule, PaperEndWhileTheQueueHoldsOutput)
     EXPECT_EQ(commands.find("lost line"), std::string::npos) << commands;
 }
 
+// An application that is the journal side of its printer too: with the share's journal-copy switch
+// on, each printed text leaves a record in the share's store queue, directly and through the queue
+// alike: the text without the cut the printer made, with its counters.
+TEST_F(FamilyModule, TheJournalCopyGoesToTheSharesStoreQueue)
+{
+    install();
+    std::string out;
+    const auto rc = plat::runProcess(kBin + "/tests/posprinter2_journal_driver", {"B46", "TOTAL 12.34\\n\\e|100P"},
+                                     120000, &out);
+    EXPECT_EQ(rc, std::optional<DWORD>(0)) << out;
+    const std::vector<std::string> lines = plat::testing::outputLines(out);
+    for (const char* line : {"ready rc=0 ext=0", "print sync rc=0 ext=0", "print async rc=0 ext=0",
+                             "event SOOutputComplete id=1", "done"})
+        EXPECT_TRUE(has(lines, line)) << line << "\n" << out;
+    std::vector<std::string> records;
+    for (const std::string& l : lines)
+        if (l.starts_with("record ")) records.push_back(l);
+    ASSERT_EQ(records.size(), 2u) << "one record for each way\n" << out;
+    for (const std::string& r : records) {
+        EXPECT_NE(r.find("TOTAL 12.34\\x0A"), std::string::npos) << r;
+        EXPECT_EQ(r.find("\\x1DV"), std::string::npos) << "no cut in the copy\n" << r;
+        EXPECT_NE(r.find(" characters=11 linefeeds=1 "), std::string::npos) << r;
+    }
+    // The printer cut after each text.
+    const std::string commands = plat::readFile(at("devsim") + "/commands.log").value_or("");
+    EXPECT_EQ(occurrences(commands, "GS V "), 2u) << commands;
+}
+
 // The module's GetObj: a common control, not yet initialised (it holds no parts).
 TEST(ModuleExport, GetObjMakesAnUninitialisedControl)
 {

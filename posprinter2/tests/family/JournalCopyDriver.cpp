@@ -1,0 +1,107 @@
+// An application for the journal-copy test: it drives the POSPrinter logical device argv[1] and is,
+// in the same process, the journal side of that printer, as an application holding the printer and
+// its electronic journal is: it turns the share's journal-copy switch on, prints argv[2] once
+// directly and once through the queue, and then takes every record the printer side left in the
+// share's store queue. "\n" and "\e" in argv[2] stand for a line feed and ESC. One line per step:
+//   ready rc=R ext=E
+//   print sync rc=R ext=E
+//   print async rc=R ext=E
+//   event SOOutputComplete id=N
+//   record bytes="..." characters=N linefeeds=N lines=N dummy=N
+//   done
+#include "outside/IoCoreB/include/ShareInfo.h"
+#include "platform/base/Strings.h"
+#include "platform/com/Runtime.h"
+#include "platform/ipc/NamedObjects.h"
+#include "platform/opos/OposControl.h"
+#include "platform/opos/PropertyNames.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr DWORD kOutputWaitMs = 60000;
+// Statistics ids the printer side writes into a record (positions in the printer statistics).
+constexpr LONG kCharacters = 12, kLineFeeds = 14, kLines = 15;
+
+void say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::u16string unescape(const std::string& text)
+{
+    std::u16string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'e')) {
+            out.push_back(text[++i] == 'n' ? u'\n' : u'\x1b');
+            continue;
+        }
+        out.push_back(static_cast<unsigned char>(text[i]));
+    }
+    return out;
+}
+
+int drive(const std::string& device, const std::string& data)
+{
+    using namespace plat::opos;
+    ControlObject control;
+    LONG rc = control.open(u"POSPrinter", plat::toUtf16(device));
+    if (rc == OPOS_SUCCESS) rc = control.claim(5000);
+    if (rc == OPOS_SUCCESS) rc = control.setDeviceEnabled(true);
+    say(plat::format("ready rc=%d ext=%d", rc, control.isOpen() ? control.resultCodeExtended() : 0));
+    if (rc != OPOS_SUCCESS) return 1;
+
+    // The share is the printer's by the device's name, as the printer side names it.
+    CShareInfoFactory shares;
+    const std::u16string name = plat::toUpper(plat::toUtf16(device));
+    IEJPtrShareAccessPtr* share = shares.CreateEJPtrShareInfoPtr(name);
+    IEJPtrStoreAccessPtr* store = shares.CreateEJPtrStoreQueuePtr(name);
+    if (!share || !store) return 1;
+    (*share)->SetJournalCapture(1);
+
+    const std::u16string text = unescape(data);
+    const plat::com::CallArg args[] = {LONG{PTR_S_RECEIPT}, std::u16string_view(text)};
+    plat::com::Variant result;
+    rc = SUCCEEDED(control.call(u"PrintNormal", args, &result)) ? result.asLong() : OPOS_E_FAILURE;
+    say(plat::format("print sync rc=%d ext=%d", rc, control.resultCodeExtended()));
+    control.setPropertyNumber(propertyIndex("POSPrinter", "AsyncMode").value_or(0), 1);
+    const size_t seen = control.eventCount();
+    rc = SUCCEEDED(control.call(u"PrintNormal", args, &result)) ? result.asLong() : OPOS_E_FAILURE;
+    say(plat::format("print async rc=%d ext=%d", rc, control.resultCodeExtended()));
+    control.waitForEvents(seen + 1, kOutputWaitMs);
+    for (const OposEvent& e : control.events()) say(e.describe());
+
+    CEJTransactionData record;
+    while ((*store)->Pop(record)) {
+        const CoreBytes& bytes = record.GetCommand();
+        std::u16string shown;
+        for (char b : bytes) shown.push_back(static_cast<unsigned char>(b));
+        say(plat::format("record bytes=%s characters=%d linefeeds=%d lines=%d dummy=%d", quoteText(shown).c_str(),
+                         record.GetStatistics(kCharacters), record.GetStatistics(kLineFeeds),
+                         record.GetStatistics(kLines), record.GetDummySize()));
+    }
+    (*share)->SetJournalCapture(0);
+    shares.ReleaseEJPtrStoreQueuePtr(store);
+    shares.ReleaseEJPtrShareInfoPtr(share);
+    control.setDeviceEnabled(false);
+    control.release();
+    control.close();
+    say("done");
+    return 0;
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) return 2;
+    plat::ipc::install();
+    if (FAILED(CoInitialize(nullptr))) return 1;
+    const int code = drive(argv[1], argv[2]);
+    CoFreeUnusedLibraries();
+    CoUninitialize();
+    return code;
+}
