@@ -16,6 +16,7 @@
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
+#include "posprinterlegacy/output/CPtrText.h"
 #include "posprinterlegacy/output/CPtrTransaction.h"
 #include "platform/base/Types.h"
 #include "printerkit/devcore/CPtrBaseState.h"
@@ -221,6 +222,23 @@ public:
     // completion by process ids (0x10003 is 3) and OptionSendSync is not 1, else the one-job one.
     printerkit::CPtrAsync* Async() const { return m_async.get(); }
 
+    // The text part (null before InitClass) and the print data built by it. The text record of a
+    // station index: the station, setting selector -2, direction 1, job flags 0x10000000, output
+    // id -1, port mode bits Settings | WaitPrint (the station's settings in front, the wait for the
+    // print; the route checks the printer). BuildPrintData builds the printer bytes of the data into out
+    // (the record's job flags and the text part's counters, Text()->GetCounters(), as the build
+    // left them); BuildFilteredPrintData the journal copy (no stamp, cuts, reverse feed, embedded
+    // data, italic, typeface or shading); ValidatePrintData checks the data for a station index
+    // without building (0, 106 or 111; pageMode 1 while the station is in page mode). Without a
+    // text part: 106 with 10006.
+    CPtrText* Text() const { return m_text.get(); }
+    static printerkit::PTR_DATA_INFO TextRecord(LONG stationIndex);
+    LONG BuildPrintData(LONG stationIndex, const std::string& data, CStringEx& out, LONG* ext);
+    LONG BuildPrintData(const std::string& data, printerkit::PTR_DATA_INFO& record, CStringEx& out, LONG* ext);
+    LONG BuildFilteredPrintData(const std::string& data, printerkit::PTR_DATA_INFO& record, CStringEx& out,
+                                LONG* ext);
+    LONG ValidatePrintData(LONG stationIndex, const std::string& data, LONG pageMode, LONG* ext);
+
 protected:
     // The model's property store over the common property object; the common one keeps no model
     // values. Called by InitClass.
@@ -263,6 +281,7 @@ protected:
     printerkit::CPtrIO* m_ioHolder = nullptr;   // the port part as the worker reads it
     std::unique_ptr<printerkit::CPtrAsync> m_async;
     std::unique_ptr<CPtrTransaction> m_transactions[3];
+    std::unique_ptr<CPtrText> m_text;
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     LONG m_sharedPrepared = 0;
@@ -299,21 +318,17 @@ protected:
     virtual printerkit::CPtrBasePageMode* CreatePageMode(LONG stationIndex);
     std::unique_ptr<printerkit::CPtrBaseRotate> m_rotate[2];
     std::unique_ptr<printerkit::CPtrBasePageMode> m_pageMode[2];
-    // The text part's build of print data for a station (the record's station): the printer's
-    // bytes, the measured width in *width. Until the text part is there the bytes go as they are
-    // (width 0).
-    virtual CStringEx BuildPrintText(const CStringEx& data, printerkit::PTR_DATA_INFO& record, LONG* width);
-    // The text part's check of print data for a station index (page mode: pageMode 1).
-    virtual LONG ValidatePrintText(LONG stationIndex, const CStringEx& data, LONG pageMode);
-    // The logo of a location (1 top, 2 bottom); data holding a logo escape is refused (106/300002).
-    virtual LONG KeepLogo(LONG location, const CStringEx& data, LONG* ext);
-    CStringEx m_logos[2];
+    // The text part's build of converted print data for the record's station into out, its
+    // measured width in *width (BuildPrintData, then the text part's measure).
+    virtual LONG BuildPrintText(const CStringEx& data, printerkit::PTR_DATA_INFO& record, CStringEx& out,
+                                LONG* width, LONG* ext);
     // The OPOS data as bytes by BinaryConversion; a malformed text: 106 with *ext badArgument(position).
     LONG ConvertData(const std::string& data, CStringEx& out, LONG position, LONG* ext);
     // A validation station: no full slip (8540) and station value 0x4002a with 0x80.
     bool IsValidationStation(LONG stationIndex);
-    // The record of a text build for a station index (port mode bits 801, or 4641 immediate).
-    printerkit::PTR_DATA_INFO TextRecord(LONG stationIndex, LONG portMode);
+    // The text record of a station index with the validation station's measure-only flag and the
+    // rotated part's upside-down direction; immediate adds the port's immediate mode.
+    printerkit::PTR_DATA_INFO StationTextRecord(LONG stationIndex, bool immediate);
     // The validation step after a build: the width within the station's line (else 106/300002),
     // and a line feed behind a text that printed anything.
     LONG ValidateWidth(LONG stationIndex, CStringEx& bytes, printerkit::PTR_DATA_INFO& record, LONG width,

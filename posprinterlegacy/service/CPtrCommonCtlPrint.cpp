@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/PtrTextRecords.h"
 
 namespace posprinterlegacy {
 
@@ -24,15 +25,8 @@ constexpr LONG kExStationAbsent = 100002;
 constexpr LONG kSettingBits = 0x4002A, kSettingValidation = 0x80, kSingleWidth = 0x100000, kWidthUnit = 0x100002;
 // The builder's ids: line feed, mark feed (the page command), two-station printing on and off.
 constexpr LONG kCmdLineFeed = CPtrCommonRcmd::CmdLineFeed, kCmdMarkFeed = 87, kCmdTwoStations = 102;
-// Job flags of a text record: a text build, measured only, nothing printed.
-constexpr LONG kJobText = 0x10000000, kJobMeasure = 0x10, kJobNothing = printerkit::PtrControl::SettingOnly;
-// Port mode bits: the station's settings, the print's end, the state's checks; immediate output.
-constexpr LONG kPortPrint = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint |
-    printerkit::PtrOption::CheckError | printerkit::PtrOption::CheckCondition;
-constexpr LONG kPortImmediate = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint |
-    printerkit::PtrOption::CheckCondition | printerkit::PtrOption::Immediate;
-// The record of a command of the receipt (cut, mark feed).
-constexpr LONG kJobCommand = printerkit::PtrControl::EndsLine | printerkit::PtrControl::AtLineStart;
+// Job flags of a text record: measured only, nothing printed.
+constexpr LONG kJobMeasure = printerkit::txf::OneLine, kJobNothing = printerkit::txf::NothingYet;
 
 void append(CStringEx& to, const CStringEx& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
 
@@ -55,34 +49,23 @@ bool CPtrCommonCtl::IsValidationStation(LONG stationIndex)
         (m_ptrProperty->GetPropertyNumber(kSettingBits, stationIndex, 1) & kSettingValidation) != 0;
 }
 
-printerkit::PTR_DATA_INFO CPtrCommonCtl::TextRecord(LONG stationIndex, LONG portMode)
+printerkit::PTR_DATA_INFO CPtrCommonCtl::StationTextRecord(LONG stationIndex, bool immediate)
 {
-    printerkit::PTR_DATA_INFO record;
-    record.Station = stationIndex;
-    record.SecondStation = -2;
+    printerkit::PTR_DATA_INFO record = TextRecord(stationIndex);
     printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex);
     record.Rotation = rotate && rotate->GetRotation() == 259 ? 259 : 1;
-    record.Control = kJobText | (IsValidationStation(stationIndex) ? kJobMeasure : 0);
-    record.OutputId = -1;
-    record.Options = portMode;
+    if (IsValidationStation(stationIndex)) record.Control |= kJobMeasure;
+    if (immediate) record.Options |= printerkit::PtrOption::Immediate;
     return record;
 }
 
-// Until the text part is there: the bytes as they are, nothing measured.
-CStringEx CPtrCommonCtl::BuildPrintText(const CStringEx& data, printerkit::PTR_DATA_INFO&, LONG* width)
+LONG CPtrCommonCtl::BuildPrintText(const CStringEx& data, printerkit::PTR_DATA_INFO& record, CStringEx& out,
+                                   LONG* width, LONG* ext)
 {
     *width = 0;
-    return data;
-}
-LONG CPtrCommonCtl::ValidatePrintText(LONG, const CStringEx&, LONG) { return OPOS_SUCCESS; }
-
-LONG CPtrCommonCtl::KeepLogo(LONG location, const CStringEx& data, LONG* ext)
-{
-    if (data.FindString("\033|tL") >= 0 || data.FindString("\033|bL") >= 0) {
-        *ext = badArgument(2);
-        return OPOS_E_ILLEGAL;
-    }
-    m_logos[location == 1 ? 0 : 1] = data;
+    if (const LONG rc = BuildPrintData(std::string(data.begin(), data.end()), record, out, ext); rc != OPOS_SUCCESS)
+        return rc;
+    if (m_text) *width = m_text->GetMeasuredWidth();
     return OPOS_SUCCESS;
 }
 
@@ -115,9 +98,10 @@ void CPtrCommonCtl::AddToTransaction(LONG stationIndex, const CStringEx& data)
 {
     CPtrTransaction* transaction = Transaction(stationIndex);
     if (!transaction) return;
-    printerkit::PTR_DATA_INFO record = TextRecord(stationIndex, kPortPrint);
+    printerkit::PTR_DATA_INFO record = StationTextRecord(stationIndex, false);
     LONG width = 0, ignored = 0;
-    CStringEx bytes = BuildPrintText(data, record, &width);
+    CStringEx bytes;
+    if (BuildPrintText(data, record, bytes, &width, &ignored) != OPOS_SUCCESS) return;
     ValidateWidth(stationIndex, bytes, record, width, false, &ignored);
     transaction->AddData(bytes, record);
 }
@@ -126,11 +110,12 @@ LONG CPtrCommonCtl::OutputAsync(LONG stationIndex, const CStringEx& data, LONG* 
 {
     *ext = 0;
     if (!m_async) return notAvailable(ext);
-    printerkit::PTR_DATA_INFO record = TextRecord(stationIndex, kPortPrint);
+    printerkit::PTR_DATA_INFO record = StationTextRecord(stationIndex, false);
     // The worker takes the rotated part's direction as it is.
     if (printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex)) record.Rotation = rotate->GetRotation();
     LONG width = 0;
-    CStringEx bytes = BuildPrintText(data, record, &width);
+    CStringEx bytes;
+    if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
     if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
     m_async->AddJob(bytes, record);
     return OPOS_SUCCESS;
@@ -141,9 +126,10 @@ LONG CPtrCommonCtl::OutputSync(LONG stationIndex, const CStringEx& data, LONG* e
     *ext = 0;
     if (!m_io || !m_ptrProperty) return notAvailable(ext);
     if (const LONG rc = CheckOutputReady(stationIndex, ext); rc != OPOS_SUCCESS) return rc;
-    printerkit::PTR_DATA_INFO record = TextRecord(stationIndex, kPortPrint);
+    printerkit::PTR_DATA_INFO record = StationTextRecord(stationIndex, false);
     LONG width = 0;
-    CStringEx bytes = BuildPrintText(data, record, &width);
+    CStringEx bytes;
+    if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
     if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
     return m_io->OutputCommand(bytes, record, ext);
@@ -160,7 +146,8 @@ LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ex
     CStringEx bytes;
     if (const LONG rc = ConvertData(data, bytes, 2, ext); rc != OPOS_SUCCESS) return rc;
     printerkit::CPtrBasePageMode* page = PageMode(index);
-    return ValidatePrintText(index, bytes, page && page->IsPageMode() == 1 ? 1 : 0);
+    return ValidatePrintData(index, std::string(bytes.begin(), bytes.end()), page && page->IsPageMode() == 1 ? 1 : 0,
+                             ext);
 }
 
 LONG CPtrCommonCtl::SetLogo(LONG location, const std::string& data, LONG* ext)
@@ -172,7 +159,8 @@ LONG CPtrCommonCtl::SetLogo(LONG location, const std::string& data, LONG* ext)
     }
     CStringEx bytes;
     if (const LONG rc = ConvertData(data, bytes, 2, ext); rc != OPOS_SUCCESS) return rc;
-    return KeepLogo(location, bytes, ext);
+    if (!m_text) return notAvailable(ext);
+    return m_text->CheckLogoEscape(location, bytes, ext);
 }
 
 // The receipt first, then the type (one of 1, 2, 4, 8, and one the receipt can feed to); the
@@ -193,14 +181,9 @@ LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, printerkit::kIndexReceipt, type);
-    printerkit::PTR_DATA_INFO record;
-    record.Station = printerkit::kIndexReceipt;
-    record.SecondStation = -2;
-    record.Control = kJobCommand;
-    record.OutputId = -1;
-    record.Options = kPortPrint;
-    return Route(bytes, record, ext);
+    const CStringEx feed = m_rcmd->GetCommand(kCmdMarkFeed, printerkit::kIndexReceipt, type);
+    if (feed.empty()) return notAvailable(ext);
+    return Output(feed, printerkit::kIndexReceipt, ext);
 }
 
 // Printed now, also while the worker is busy (it pauses meanwhile). The port part's answer is
@@ -216,9 +199,10 @@ LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* 
     CStringEx text;
     if (const LONG rc = ConvertData(data, text, 2, ext); rc != OPOS_SUCCESS) return rc;
     if (!m_io) return notAvailable(ext);
-    printerkit::PTR_DATA_INFO record = TextRecord(index, kPortImmediate);
+    printerkit::PTR_DATA_INFO record = StationTextRecord(index, true);
     LONG width = 0;
-    CStringEx bytes = BuildPrintText(text, record, &width);
+    CStringEx bytes;
+    if (const LONG rc = BuildPrintText(text, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
     if (const LONG rc = ValidateWidth(index, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
     if (m_state)
         if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
@@ -262,17 +246,15 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     if (const LONG rc = ConvertData(data1, text1, 2, ext); rc != OPOS_SUCCESS) return rc;
     if (const LONG rc = ConvertData(data2, text2, 3, ext); rc != OPOS_SUCCESS) return rc;
     auto twoRecord = [](LONG station, LONG other) {
-        printerkit::PTR_DATA_INFO r;
-        r.Station = station;
+        printerkit::PTR_DATA_INFO r = TextRecord(station);
         r.SecondStation = other;
         r.Control = kJobMeasure;
-        r.OutputId = -1;
-        r.Options = kPortPrint;
         return r;
     };
     printerkit::PTR_DATA_INFO record1 = twoRecord(first, second), record2 = twoRecord(second, first);
     LONG width1 = 0;
-    const CStringEx bytes1 = BuildPrintText(text1, record1, &width1);
+    CStringEx bytes1;
+    if (const LONG rc = BuildPrintText(text1, record1, bytes1, &width1, ext); rc != OPOS_SUCCESS) return rc;
     const LONG lineWidth1 = m_ptrProperty->GetPropertyNumber(kLineWidth, first, 1);
     if (width1 > lineWidth1) {
         *ext = badArgument(2);
@@ -286,7 +268,8 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
         append(out, m_rcmd->GetCommand(kCmdTwoStations, first, 0));
     } else {
         LONG width2 = 0;
-        const CStringEx bytes2 = BuildPrintText(text2, record2, &width2);
+        CStringEx bytes2;
+        if (const LONG rc = BuildPrintText(text2, record2, bytes2, &width2, ext); rc != OPOS_SUCCESS) return rc;
         if (width2 > m_ptrProperty->GetPropertyNumber(kLineWidth, second, 1)) {
             *ext = badArgument(3);
             return OPOS_E_ILLEGAL;

@@ -332,11 +332,13 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         EXPECT_LT(commands.find("TOTAL 12.34"), commands.find("GS V")) << commands;
         EXPECT_LT(commands.find("GS V"), commands.rfind("GS ( H")) << commands;
         // The receipt's settings in full before the first output (code table, font, the spacing of
-        // 30 dots), and nothing of them again before the cut, where nothing changed.
-        for (const char* setting : {"ESC t 00", "ESC ! 00", "ESC 3 1E"}) {
+        // 30 dots), and nothing of them again before the cut, where nothing changed (the font
+        // after the text is the text's own return to normal characters).
+        const std::string beforeText = commands.substr(0, commands.find("Receipt line 1"));
+        for (const char* setting : {"ESC t 00", "ESC ! 00", "ESC 3 1E"})
+            EXPECT_EQ(occurrences(beforeText, setting), 1u) << setting << "\n" << commands;
+        for (const char* setting : {"ESC t 00", "ESC 3 1E"})
             EXPECT_EQ(occurrences(commands, setting), 1u) << setting << "\n" << commands;
-            EXPECT_LT(commands.find(setting), commands.find("Receipt line 1")) << setting << "\n" << commands;
-        }
         const auto page = devsim::readPng(folder.path() + "/page-0001.png");
         ASSERT_TRUE(page) << "the cut ends the page\n" << commands;
         if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
