@@ -171,8 +171,8 @@ public:
     virtual LONG EndRotatePrint(LONG stationIndex, LONG* ext);
     virtual LONG PrintPageModeData(LONG stationIndex, LONG* ext);
     // The slip protocol's hook and waits. Each wait looks every few milliseconds on the platform
-    // clock and ends early, with 0, when Release signals the releasing event; a time-out of -1 has
-    // no other end.
+    // clock and ends, as a time-out (112), when Release signals the releasing event or the claim is
+    // gone; a time-out of -1 has no other end.
     virtual LONG BeforeSlipInsertion(LONG* ext);
     virtual LONG WaitSlipInsertion(LONG timeout, LONG* ext);
     virtual LONG WaitSlipSelected(LONG* ext);
@@ -335,11 +335,13 @@ protected:
                        bool checkWidth, LONG* ext);
     // The synchronous checks before an output: not recovering (106/10019), ready for the station.
     LONG CheckOutputReady(LONG stationIndex, LONG* ext);
-    // A pause on the releasing event: true when Release signalled it.
-    bool WaitOrReleased(DWORD ms);
-    // The common entry of the insertion and removal methods up to the State test (timeout -2
-    // none): 1 in *done when the method ends there with the result.
-    LONG SlipEntry(LONG timeout, bool checkIdle, bool* done, LONG* ext);
+    // A pause on the releasing event: true when Release signalled it, or (whileClaimed) when the
+    // device is no longer claimed.
+    bool WaitOrReleased(DWORD ms, bool whileClaimed = false);
+    // The common entry of the insertion and removal methods up to the State test, with the
+    // state's checks (checkState) after it (-1 for a method without a time-out): *done when the
+    // method ends there with the result.
+    LONG SlipEntry(LONG timeout, bool checkState, bool* done, LONG* ext);
     LONG SlipItem(LONG item);
     void SetRemovalPending(LONG value);
 };

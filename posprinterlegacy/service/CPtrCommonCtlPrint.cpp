@@ -17,7 +17,6 @@ namespace {
 constexpr LONG kWide = -2;   // the printer-wide value
 constexpr LONG kBinaryConversion = 11, kAsyncMode = 8001, kLineWidth = 8011;
 constexpr LONG kCapConcurrentJrnRec = 8501, kCapConcurrentJrnSlp = 8502, kCapConcurrentRecSlp = 8503;
-constexpr LONG kCapPresent = 8513;   // asked with the station index
 constexpr LONG kCapSlpFullslip = 8540, kCapRecMarkFeed = 8554;
 constexpr LONG kExStationAbsent = 100002;
 // Station values: the setting bits (0x80 a validation station), the single-byte character width
@@ -227,8 +226,13 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     case 6: first = printerkit::kIndexReceipt, second = printerkit::kIndexSlip, cap = kCapConcurrentRecSlp; break;
     default: *ext = badArgument(1); return OPOS_E_ILLEGAL;
     }
-    if (m_ptrProperty->GetPropertyNumber(kCapPresent, first, 1) == 0 ||
-        m_ptrProperty->GetPropertyNumber(kCapPresent, second, 1) == 0) {
+    auto present = [this](LONG index) {
+        const LONG cap = index == printerkit::kIndexJournal ? printerkit::pid::CapJrnPresent
+                         : index == printerkit::kIndexReceipt ? printerkit::pid::CapRecPresent
+                                                              : printerkit::pid::CapSlpPresent;
+        return m_ptrProperty->GetPropertyNumber(cap, index, 1) != 0;
+    };
+    if (!present(first) || !present(second)) {
         *ext = kExStationAbsent;
         return OPOS_E_ILLEGAL;
     }

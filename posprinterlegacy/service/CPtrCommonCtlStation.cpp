@@ -250,12 +250,13 @@ void CPtrCommonCtl::SetRemovalPending(LONG value)
 {
     if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(kRemovalPending, value, printerkit::kIndexSlip, 1);
 }
-bool CPtrCommonCtl::WaitOrReleased(DWORD ms)
+bool CPtrCommonCtl::WaitOrReleased(DWORD ms, bool whileClaimed)
 {
-    return WaitForSingleObject(m_releasing.get(), ms) == WAIT_OBJECT_0;
+    if (WaitForSingleObject(m_releasing.get(), ms) == WAIT_OBJECT_0) return true;
+    return whileClaimed && m_property && m_property->GetNumber(PIDX_Claimed) == 0;
 }
 
-LONG CPtrCommonCtl::SlipEntry(LONG timeout, bool checkIdle, bool* done, LONG* ext)
+LONG CPtrCommonCtl::SlipEntry(LONG timeout, bool checkState, bool* done, LONG* ext)
 {
     *ext = 0;
     *done = true;
@@ -263,7 +264,7 @@ LONG CPtrCommonCtl::SlipEntry(LONG timeout, bool checkIdle, bool* done, LONG* ex
         *ext = kExStationAbsent;
         return OPOS_E_ILLEGAL;
     }
-    if (timeout < -1 && timeout != kWide) {
+    if (timeout < -1) {
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
@@ -271,7 +272,7 @@ LONG CPtrCommonCtl::SlipEntry(LONG timeout, bool checkIdle, bool* done, LONG* ex
     // A printer without automatic status has no slip sensors to follow.
     if ((m_ptrProperty->GetPropertyNumber(kStatusRequests, -1, 1) & kAnswersStatus) == 0) return OPOS_SUCCESS;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
-    if (checkIdle && m_state) {
+    if (checkState && m_state) {
         if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
         if (const LONG rc = m_state->CheckCondition(-2, 0, 0, 0, ext); rc != OPOS_SUCCESS) return rc;
         if (m_state->IsRecovering() == 1 || m_state->IsInitialized() != 1) {
@@ -299,7 +300,7 @@ LONG CPtrCommonCtl::BeginInsertion(LONG timeout, LONG* ext)
 LONG CPtrCommonCtl::EndInsertion(LONG* ext)
 {
     bool done = false;
-    if (const LONG rc = SlipEntry(kWide, true, &done, ext); done) return rc;
+    if (const LONG rc = SlipEntry(-1, true, &done, ext); done) return rc;
     if (SlipItem(kAtTop) == 1) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
@@ -351,7 +352,7 @@ LONG CPtrCommonCtl::BeginRemoval(LONG timeout, LONG* ext)
 LONG CPtrCommonCtl::EndRemoval(LONG* ext)
 {
     bool done = false;
-    if (const LONG rc = SlipEntry(kWide, false, &done, ext); done) return rc;
+    if (const LONG rc = SlipEntry(-1, false, &done, ext); done) return rc;
     if (m_state) {
         if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
         // Of the slip's condition only "no status yet" counts here.
@@ -406,13 +407,14 @@ LONG CPtrCommonCtl::ReleaseSlip(LONG* ext)
     return OPOS_SUCCESS;
 }
 
-// Every wait below ends, as a time-out, when Release signals the releasing event.
+// Every slip wait below ends, as a time-out, when Release signals the releasing event or the
+// claim is gone.
 LONG CPtrCommonCtl::WaitSlipInsertion(LONG timeout, LONG* ext)
 {
     *ext = 0;
     const std::uint64_t deadline = deadlineOf(timeout);
     do {
-        if (WaitOrReleased(20)) break;
+        if (WaitOrReleased(20, true)) break;
         if (SlipItem(kFlagB) != 0) return OPOS_SUCCESS;
         if (m_state) {
             if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
@@ -429,13 +431,13 @@ LONG CPtrCommonCtl::WaitSlipSelected(LONG* ext)
     const std::uint64_t deadline = deadlineOf(10000);
     bool ejected = false;
     do {
-        if (WaitOrReleased(20)) break;
+        if (WaitOrReleased(20, true)) break;
         if (m_state) {
             if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
             if (const LONG rc = m_state->CheckCondition(-2, 0, 0, 0, ext); rc != OPOS_SUCCESS) return rc;
         }
         if (SlipItem(kSlipEmpty) == 0) {
-            WaitOrReleased(50);
+            WaitOrReleased(50, true);
             return OPOS_SUCCESS;
         }
         if (SlipItem(kTopOnly) != 0 && m_ptrProperty &&
@@ -460,7 +462,7 @@ LONG CPtrCommonCtl::WaitSlipRemoval(LONG timeout, LONG* ext)
     SetRemovalPending(1);
     const std::uint64_t deadline = deadlineOf(timeout);
     do {
-        if (WaitOrReleased(100)) break;
+        if (WaitOrReleased(100, true)) break;
         if (SlipItem(kTopSensorClear) != 0) {
             SetRemovalPending(0);
             return OPOS_SUCCESS;
@@ -477,18 +479,18 @@ LONG CPtrCommonCtl::WaitSlipReinserted(LONG* ext)
     *ext = 0;
     std::uint64_t deadline = deadlineOf(2000);
     do {
-        if (WaitOrReleased(100)) break;
+        if (WaitOrReleased(100, true)) break;
         if (m_state)
             if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
         if (SlipItem(kSlipEmpty) != 0) break;
     } while (!passed(deadline));
     deadline = deadlineOf(10000);
     do {
-        if (WaitOrReleased(100)) break;
+        if (WaitOrReleased(100, true)) break;
         if (m_state)
             if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
         if (SlipItem(kSlipEmpty) == 0) {
-            WaitOrReleased(100);
+            WaitOrReleased(100, true);
             break;
         }
     } while (!passed(deadline));
