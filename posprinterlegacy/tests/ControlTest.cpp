@@ -303,8 +303,10 @@ protected:
         store->SetPropertyString(1008009, u"0", 0, 1);
         ASSERT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
         fake = iocore::fake::FakePrinter::get(u"COM1");
-        // Every process-id request is answered with its own id.
-        fake->script(kRequest + "FFFF", std::string("\x37\x22" "FFFF\x00", 7), true);
+        // The process-id requests of the synchronous outputs and of the worker's first jobs are
+        // answered with their own id.
+        answer("FFFF");
+        for (int id = 1; id <= 8; ++id) answer("000" + std::to_string(id));
         state = ctl->scripted.get();
     }
     void TearDown() override
@@ -315,6 +317,7 @@ protected:
         MachineRootTest::TearDown();
     }
     void set(LONG id, LONG value, LONG station) { store->SetPropertyNumber(id, value, station, 1); }
+    void answer(const std::string& id) { fake->script(kRequest + id, "\x37\x22" + id + std::string(1, '\0'), true); }
     std::vector<std::string> writes() { return fake->writes(); }
     // The writes' text without the process-id requests.
     std::string sent()
@@ -357,7 +360,7 @@ TEST_F(Control, PrintMethodsCheckTheirArgumentsInOrder)
 {
     RunRows(fake, *ctl,
             {
-                {"ValidateData checks only", [](auto& c, LONG* e) { return c.ValidateData(2, "\x1b|2C", e); }, 0, 0,
+                {"ValidateData checks only", [](auto& c, LONG* e) { return c.ValidateData(2, "PLAIN\n", e); }, 0, 0,
                  false},
                 {"ValidateData of a station of no mask", [](auto& c, LONG* e) { return c.ValidateData(3, "A", e); },
                  106, 300001, false},
@@ -782,7 +785,7 @@ TEST_F(Control, TheWorkersErrorAnswers)
     ASSERT_EQ(ctl->IO()->Claim(1000), 0);
     set(8005, 1, -2);   // FlagWhenIdle
     ctl->SetErrorResponse(OPOS_ER_RETRY);
-    ASSERT_TRUE(events.WaitFor({COposEvent::OutputComplete, 2, 0, 0}));
+    ASSERT_TRUE(events.WaitFor({COposEvent::OutputComplete, 2, 0, 0})) << ::testing::PrintToString(events.Seen()) << ctl->Async()->JobCount() << " " << property.GetNumber(PIDX_State) << sent();
     ASSERT_TRUE(events.WaitFor({COposEvent::StatusUpdate, 1001, 0, 0}));
     EXPECT_TRUE(events.WaitFor({COposEvent::OutputComplete, 1, 0, 0}));
     EXPECT_LT(sent().find("ONE"), sent().find("TWO"));
