@@ -1037,7 +1037,7 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
         return OPOS_SUCCESS;
     }
     if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
-        m_async->AddJob(bytes, record);
+        AddAsyncJob(bytes, record);
         return OPOS_SUCCESS;
     }
     if (!m_io) return notAvailable(ext);

@@ -333,6 +333,10 @@ protected:
     // and a line feed behind a text that printed anything.
     LONG ValidateWidth(LONG stationIndex, CStringEx& bytes, printerkit::PTR_DATA_INFO& record, LONG width,
                        bool checkWidth, LONG* ext);
+    // Queues a job to the worker. The process-ID worker follows the printer's confirmations itself:
+    // its jobs ask for one without the port part's wait for it, so a second job goes while the first
+    // waits.
+    void AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record);
     // The synchronous checks before an output: not recovering (106/10019), ready for the station.
     LONG CheckOutputReady(LONG stationIndex, LONG* ext);
     // A pause on the releasing event: true when Release signalled it, or (whileClaimed) when the

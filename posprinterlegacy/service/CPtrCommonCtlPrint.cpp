@@ -4,6 +4,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrTextRecords.h"
@@ -83,6 +84,14 @@ LONG CPtrCommonCtl::ValidateWidth(LONG stationIndex, CStringEx& bytes, printerki
     return OPOS_SUCCESS;
 }
 
+void CPtrCommonCtl::AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record)
+{
+    printerkit::PTR_DATA_INFO job = record;
+    if (dynamic_cast<printerkit::CPtrAsyncProcessID*>(m_async.get()) && (job.Options & printerkit::PtrOption::WaitPrint))
+        job.Options = (job.Options & ~printerkit::PtrOption::WaitPrint) | printerkit::PtrOption::Completion;
+    m_async->AddJob(bytes, job);
+}
+
 LONG CPtrCommonCtl::CheckOutputReady(LONG stationIndex, LONG* ext)
 {
     if (m_state && m_state->IsRecovering() == 1) {
@@ -116,7 +125,7 @@ LONG CPtrCommonCtl::OutputAsync(LONG stationIndex, const CStringEx& data, LONG* 
     CStringEx bytes;
     if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
     if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
-    m_async->AddJob(bytes, record);
+    AddAsyncJob(bytes, record);
     return OPOS_SUCCESS;
 }
 
@@ -292,7 +301,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
         append(out, m_rcmd->GetCommand(kCmdLineFeed, first, -1));
     }
     if (m_async && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
-        m_async->AddJob(out, record1);
+        AddAsyncJob(out, record1);
         return OPOS_SUCCESS;
     }
     if (!m_io) return notAvailable(ext);

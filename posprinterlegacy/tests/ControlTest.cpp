@@ -8,6 +8,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -303,10 +304,8 @@ protected:
         store->SetPropertyString(1008009, u"0", 0, 1);
         ASSERT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
         fake = iocore::fake::FakePrinter::get(u"COM1");
-        // The process-id requests of the synchronous outputs and of the worker's first jobs are
-        // answered with their own id.
+        // The process-id request of a synchronous output is answered with its own id.
         answer("FFFF");
-        for (int id = 1; id <= 8; ++id) answer("000" + std::to_string(id));
         state = ctl->scripted.get();
     }
     void TearDown() override
@@ -773,11 +772,12 @@ TEST_F(Control, ApplyPrinterSettingsRunsTheSwitchAndTheWidth)
 // output-complete events; with FlagWhenIdle the idle status follows the last job.
 TEST_F(Control, TheWorkersErrorAnswers)
 {
+    for (int id = 1; id <= 4; ++id) answer("000" + std::to_string(id));
     set(8001, 1, -2);
     LONG ext = -1;
     ctl->IO()->Release();
     ASSERT_EQ(ctl->PrintNormal(2, "ONE\n", &ext), 0);
-    ASSERT_TRUE(events.WaitFor({COposEvent::Error, 106, 10018, PTR_S_RECEIPT})) << ::testing::PrintToString(events.Seen());
+    ASSERT_TRUE(events.WaitFor({COposEvent::Error, 106, 10018, PTR_S_RECEIPT})) << "the job's station";
     EXPECT_EQ(property.GetNumber(PIDX_State), OPOS_S_ERROR);
     ASSERT_EQ(ctl->PrintNormal(2, "TWO\n", &ext), 0);
     EXPECT_EQ(property.GetNumber(PIDX_State), OPOS_S_ERROR) << "queuing keeps the error";
@@ -785,7 +785,7 @@ TEST_F(Control, TheWorkersErrorAnswers)
     ASSERT_EQ(ctl->IO()->Claim(1000), 0);
     set(8005, 1, -2);   // FlagWhenIdle
     ctl->SetErrorResponse(OPOS_ER_RETRY);
-    ASSERT_TRUE(events.WaitFor({COposEvent::OutputComplete, 2, 0, 0})) << ::testing::PrintToString(events.Seen()) << ctl->Async()->JobCount() << " " << property.GetNumber(PIDX_State) << sent();
+    ASSERT_TRUE(events.WaitFor({COposEvent::OutputComplete, 2, 0, 0}));
     ASSERT_TRUE(events.WaitFor({COposEvent::StatusUpdate, 1001, 0, 0}));
     EXPECT_TRUE(events.WaitFor({COposEvent::OutputComplete, 1, 0, 0}));
     EXPECT_LT(sent().find("ONE"), sent().find("TWO"));
@@ -800,6 +800,48 @@ TEST_F(Control, TheWorkersErrorAnswers)
     ASSERT_TRUE(events.WaitFor({COposEvent::StatusUpdate, 1001, 0, 0}));
     EXPECT_EQ(ctl->Async()->JobCount(), 0u);
     for (const auto& e : events.Seen()) EXPECT_NE(e[0], COposEvent::OutputComplete);
+}
+
+// The worker of a printer that confirms jobs by process id: a second receipt job goes while the
+// first waits for its confirmation, a slip job waits for both; a confirmation completes its job
+// and every earlier one; a job that is never confirmed fails at the print time-out, and an
+// offline printer's condition fails the waiting job.
+TEST_F(Control, TheProcessIdWorkerOnThisService)
+{
+    ASSERT_NE(dynamic_cast<printerkit::CPtrAsyncProcessID*>(ctl->Async()), nullptr);
+    set(8001, 1, -2);
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "ONE\n", &ext), 0);
+    ASSERT_EQ(ctl->PrintNormal(2, "TWO\n", &ext), 0);
+    ASSERT_TRUE(fake->waitWrites(2)) << "the second goes while the first waits";
+    ASSERT_EQ(ctl->PrintNormal(4, "SLIP\n", &ext), 0);
+    EXPECT_EQ(writes().size(), 2u) << "the slip job waits";
+    EXPECT_TRUE(events.Seen().empty());
+    const std::uint64_t sentAt = plat::clock().nowMs();
+    fake->emitData(std::string("\x37\x22" "0002\0", 7));
+    ASSERT_TRUE(events.WaitFor({COposEvent::OutputComplete, 2, 0, 0}));
+    EXPECT_EQ(events.Seen().front(), (std::vector<LONG>{COposEvent::OutputComplete, 1, 0, 0}));
+    ASSERT_TRUE(fake->waitWrites(3));
+    EXPECT_NE(writes()[2].find("SLIP"), std::string::npos);
+
+    // No confirmation of the slip job: the print time-out (45 s on the clock).
+    ASSERT_TRUE(events.WaitFor({COposEvent::Error, 106, 10015, PTR_S_SLIP}, 20000));
+    EXPECT_GE(plat::clock().nowMs() - sentAt, 45000u);
+    EXPECT_EQ(property.GetNumber(PIDX_State), OPOS_S_ERROR);
+    ctl->SetErrorResponse(OPOS_ER_CLEAR);
+
+    ctl->SetErrorResponse(OPOS_ER_CLEAR);
+}
+
+TEST_F(Control, AnOfflinePrinterFailsTheQueuedJob)
+{
+    set(8001, 1, -2);
+    state->condition = 108;
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "ONE\n", &ext), 0);
+    ASSERT_TRUE(events.WaitFor({COposEvent::Error, 108, 0, PTR_S_RECEIPT}, 20000));
+    EXPECT_TRUE(writes().empty());
+    ctl->SetErrorResponse(OPOS_ER_CLEAR);
 }
 
 }   // namespace
