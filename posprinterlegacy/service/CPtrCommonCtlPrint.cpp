@@ -146,6 +146,7 @@ LONG CPtrCommonCtl::OutputSync(LONG stationIndex, const CStringEx& data, LONG* e
 LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ext)
 {
     *ext = 0;
+    if (!m_ptrProperty) return notAvailable(ext);
     LONG index = 0;
     if (CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
         if (*ext == badArgument(0)) *ext = badArgument(1);
@@ -161,6 +162,7 @@ LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ex
 LONG CPtrCommonCtl::SetLogo(LONG location, const std::string& data, LONG* ext)
 {
     *ext = 0;
+    if (!m_ptrProperty) return notAvailable(ext);
     if (location != 1 && location != 2) {
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
@@ -199,6 +201,7 @@ LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
 LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* ext)
 {
     *ext = 0;
+    if (!m_ptrProperty) return notAvailable(ext);
     LONG index = 0;
     if (CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
         if (*ext == badArgument(0)) *ext = badArgument(1);

@@ -131,6 +131,7 @@ LONG CPtrCommonCtl::PrintPageModeData(LONG stationIndex, LONG* ext)
 LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
 {
     *ext = 0;
+    if (!m_ptrProperty) return notAvailable(ext);
     LONG index = 0;
     if (CheckStation(station, PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
         if (*ext == badArgument(0)) *ext = badArgument(1);
@@ -171,6 +172,7 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
 LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
 {
     *ext = 0;
+    if (!m_ptrProperty) return notAvailable(ext);
     const LONG station = m_ptrProperty ? m_ptrProperty->GetPropertyNumber(kPageModeStation, kWide, 1) : 0;
     if (station != PTR_S_RECEIPT && station != PTR_S_SLIP) {
         *ext = OPOS_EX_WRONG_MODE;
@@ -186,6 +188,7 @@ LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
 LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
 {
     *ext = 0;
+    if (!m_ptrProperty) return notAvailable(ext);
     const LONG station = m_ptrProperty ? m_ptrProperty->GetPropertyNumber(kPageModeStation, kWide, 1) : 0;
     if (station != PTR_S_RECEIPT && station != PTR_S_SLIP) {
         *ext = OPOS_EX_WRONG_MODE;
@@ -225,6 +228,7 @@ LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
 LONG CPtrCommonCtl::ClearOutput(LONG* ext)
 {
     *ext = 0;
+    if (!m_ptrProperty) return notAvailable(ext);
     if (IsJournalStateSet() == 1) return OPOS_E_BUSY;
     for (LONG i = 0; i < 3; ++i)
         if (CPtrTransaction* transaction = Transaction(i)) transaction->SetControl(CPtrTransaction::kNormal);
@@ -286,6 +290,7 @@ LONG CPtrCommonCtl::SlipEntry(LONG timeout, bool checkState, bool* done, LONG* e
 
 LONG CPtrCommonCtl::BeginInsertion(LONG timeout, LONG* ext)
 {
+    if (!m_ptrProperty) return notAvailable(ext);
     bool done = false;
     if (const LONG rc = SlipEntry(timeout, true, &done, ext); done) return rc;
     if (SlipItem(kTopClear) != 1) {
@@ -299,6 +304,7 @@ LONG CPtrCommonCtl::BeginInsertion(LONG timeout, LONG* ext)
 
 LONG CPtrCommonCtl::EndInsertion(LONG* ext)
 {
+    if (!m_ptrProperty) return notAvailable(ext);
     bool done = false;
     if (const LONG rc = SlipEntry(-1, true, &done, ext); done) return rc;
     if (SlipItem(kAtTop) == 1) {
@@ -325,6 +331,7 @@ LONG CPtrCommonCtl::EndInsertion(LONG* ext)
 // A removal wait that timed out leaves the mark: the next call waits again without a second release.
 LONG CPtrCommonCtl::BeginRemoval(LONG timeout, LONG* ext)
 {
+    if (!m_ptrProperty) return notAvailable(ext);
     bool done = false;
     if (const LONG rc = SlipEntry(timeout, false, &done, ext); done) return rc;
     if (IsRemovalPending() == 0) {
@@ -351,6 +358,7 @@ LONG CPtrCommonCtl::BeginRemoval(LONG timeout, LONG* ext)
 
 LONG CPtrCommonCtl::EndRemoval(LONG* ext)
 {
+    if (!m_ptrProperty) return notAvailable(ext);
     bool done = false;
     if (const LONG rc = SlipEntry(-1, false, &done, ext); done) return rc;
     if (m_state) {
