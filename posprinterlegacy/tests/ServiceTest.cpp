@@ -257,7 +257,7 @@ TEST_F(Service, DispatchTableByPosition)
 
 // Each wrapped row checks its own state flags and reaches the control, whose answer (here the
 // common control's 106/10006 for what needs the printer, 106/10009 for the statistics methods of a
-// device without statistics capabilities) becomes ResultCode and ResultCodeExtended; a refused check leaves the extended code 0. Closed, every wrapped row answers 101.
+// device without statistics capabilities, 106/100002 for PrintNormal's absent station) becomes ResultCode and ResultCodeExtended; a refused check leaves the extended code 0. Closed, every wrapped row answers 101.
 TEST_F(Service, WrappedRowsCheckTheirStateAndForward)
 {
     for (size_t i = 0; i < std::size(kRows); ++i) {
