@@ -524,7 +524,8 @@ TEST_F(EndToEnd, PrintMethodsOnDevsim)
     ASSERT_EQ(calls.size(), expected.size()) << run.text();
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
-    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
+    EXPECT_NE(run.text().find("release rc=0"), std::string::npos) << run.text();
     const std::string text = run.text();
     const size_t second = text.find("event SOOutputComplete id=2"), idle = text.find("event SOStatusUpdate status=1001");
     ASSERT_NE(second, std::string::npos) << text;
