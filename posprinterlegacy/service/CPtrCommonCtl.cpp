@@ -899,6 +899,7 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
         if (*ext == badArgument(0)) *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
+    if (CollectText(index, data)) return OPOS_SUCCESS;
     printerkit::PTR_DATA_INFO record = TextRecord(index);
     CStringEx bytes;
     if (const LONG rc = BuildPrintData(data, record, bytes, ext); rc != OPOS_SUCCESS) return rc;

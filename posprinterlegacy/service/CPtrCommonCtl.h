@@ -192,6 +192,9 @@ public:
     virtual LONG SetMemorySwitch(LONG* ext);
     virtual LONG QueryPaperWidth(LONG* value, LONG* ext);
     virtual LONG ApplyPaperWidth(LONG value, LONG* changed);
+    // The text of the receipt or slip while it prints sideways or in page mode: added to that
+    // collection (true), printed with it later; otherwise false.
+    bool CollectText(LONG stationIndex, const std::string& data);
     // The rotated-print (RotatePrint) and page-mode parts of the receipt (index 0) and slip (1),
     // made on first use; null for the journal and while the model makes none.
     printerkit::CPtrBaseRotate* Rotate(LONG stationIndex);

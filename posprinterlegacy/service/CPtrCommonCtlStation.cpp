@@ -94,6 +94,20 @@ printerkit::CPtrBasePageMode* CPtrCommonCtl::PageMode(LONG stationIndex)
     return m_pageMode[stationIndex].get();
 }
 
+bool CPtrCommonCtl::CollectText(LONG stationIndex, const std::string& data)
+{
+    const CStringEx bytes(reinterpret_cast<const BYTE*>(data.data()), static_cast<int>(data.size()));
+    if (printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex); rotate && rotate->IsSideways() == 1) {
+        rotate->AddPrintData(bytes);
+        return true;
+    }
+    if (printerkit::CPtrBasePageMode* page = PageMode(stationIndex); page && page->IsPageMode() == 1) {
+        page->AddPrintData(bytes);
+        return true;
+    }
+    return false;
+}
+
 LONG CPtrCommonCtl::GetStationRoute(LONG stationIndex)
 {
     if (printerkit::CPtrBasePageMode* page = PageMode(stationIndex); page && page->IsPageMode() == 1) return 2;

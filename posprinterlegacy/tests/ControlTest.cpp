@@ -492,8 +492,8 @@ TEST_F(Control, RotatedPrinting)
                 {"right with barcodes", [](auto& c, LONG* e) { return c.RotatePrint(2, 257 | 0x1000, e); }, 0, 0, false},
             });
     KeptRotation* rotation = ctl->Rotation(0);
-    rotation->AddPrintData(CStringEx("L1", 2));
     LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "L1", &ext), 0) << "collected while sideways";
     ASSERT_EQ(ctl->RotatePrint(2, 257, &ext), 0);
     EXPECT_EQ(rotation->lines, "L1") << "the same rotation keeps its lines";
     EXPECT_FALSE(rotation->barcode) << "the flags are renewed";
@@ -507,19 +507,19 @@ TEST_F(Control, RotatedPrinting)
     EXPECT_NE(sent().find("ROT(L1)"), std::string::npos) << "a change prints the lines first";
     EXPECT_EQ(rotation->IsEmpty(), 1);
 
-    // Into an ending transaction: one output of the text and the rotated lines.
+    // Into an ending transaction: one output of the text and then the rotated lines.
     set(8528, 1, 0);
-    ASSERT_EQ(ctl->RotatePrint(2, 257, &ext), 0);
-    rotation->AddPrintData(CStringEx("L2", 2));
     ASSERT_EQ(ctl->TransactionPrint(2, 11, &ext), 0);
     ASSERT_EQ(ctl->PrintNormal(2, "TEXT\n", &ext), 0);
+    ASSERT_EQ(ctl->RotatePrint(2, 257, &ext), 0);
+    ASSERT_EQ(ctl->PrintNormal(2, "L2", &ext), 0);
     fake->clearWrites();
     ASSERT_EQ(ctl->TransactionPrint(2, 12, &ext), 0) << ext;
     std::vector<std::string> out;
     for (const std::string& w : writes())
         if (w.find("ROT(L2)") != std::string::npos) out.push_back(w);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_NE(out[0].find("TEXT"), std::string::npos) << "the text and the lines in one output";
+    EXPECT_LT(out[0].find("TEXT"), out[0].find("ROT(L2)")) << "the text and the lines in one output";
     EXPECT_EQ(rotation->IsEmpty(), 1);
     EXPECT_EQ(rotation->GetRotation(), 257) << "the rotation stays";
 }
@@ -545,7 +545,8 @@ TEST_F(Control, PageModeAndTheStationsRoute)
     EXPECT_EQ(ctl->GetStationRoute(0), 2);
     EXPECT_EQ(ctl->RotatePrint(2, 257, &ext), 106) << "no rotation in page mode";
     EXPECT_EQ(ext, 10010);
-    ctl->Page(0)->AddPrintData(CStringEx("P1", 2));
+    ASSERT_EQ(ctl->PrintNormal(2, "P1", &ext), 0) << "collected on the page";
+    EXPECT_TRUE(writes().empty());
     ASSERT_EQ(ctl->PageModePrint(2, &ext), 0);
     EXPECT_NE(sent().find("PAGE(P1)"), std::string::npos);
     EXPECT_TRUE(ctl->Page(0)->active) << "2 prints and stays";
