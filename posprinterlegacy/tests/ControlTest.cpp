@@ -392,6 +392,19 @@ TEST_F(Control, PrintMethodsCheckTheirArgumentsInOrder)
     LONG ext = -1;
     ASSERT_EQ(ctl->MarkFeed(1, &ext), 0);
     EXPECT_NE(sent().find("\x1D\x0C"), std::string::npos);
+
+    // Receipt and slip: only the receipt's page mode refuses them.
+    set(8503, 1, -2);
+    ctl->Page(1)->PageModePrint(1);
+    EXPECT_EQ(ctl->PrintTwoNormal(6, "A", "B", &ext), 0) << ext;
+    ctl->Page(0)->PageModePrint(1);
+    EXPECT_EQ(ctl->PrintTwoNormal(6, "A", "B", &ext), 106);
+    EXPECT_EQ(ext, 10010);
+
+    // An absent receipt before the type is looked at.
+    set(8527, 0, 0);
+    EXPECT_EQ(ctl->MarkFeed(3, &ext), 106);
+    EXPECT_EQ(ext, 100002);
 }
 
 // Two stations at once: 32771 is 3; an empty second text puts the first between the two-station
