@@ -23,7 +23,6 @@ constexpr const char* kNumberedTwo[] = {"fP", "sP", "lF", "uF", "rF", "fT",
                                         "uC", "sC", "hC", "vC", "rC", "fC"};             // 0x5000
 constexpr const char* kFourLetters[] = {"!rvC", "!tbC", "!tpC"};                         // 0x6000
 
-constexpr BYTE kEsc = 0x1B;
 constexpr LONG kLongestData = 65535;   // the byte count an embedded-data or barcode escape may carry
 constexpr LONG kFontId = 0x80000;
 constexpr LONG kFontHeight = 0x100001;

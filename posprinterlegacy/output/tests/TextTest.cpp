@@ -236,6 +236,27 @@ TEST(LegacyText, AlignedComposition)
     EXPECT_EQ(direct.validate("X\n\x1b|cAA\x1b|QB\n"), OPOS_E_ILLEGAL);
 }
 
+// The statistics record of a build: characters (a double-byte pair once), lines fed by LF and the
+// feed escapes (the feed-and-cut by its cutter distance in lines of font 0), cuts; reset by the
+// next build. The font of the station is back after the feed-and-cut asked font 0's height.
+TEST(LegacyText, CountersOfABuild)
+{
+    TextParts t;
+    t.value(0x80000, 1);
+    t.print("AB\nC\x1b|3lF\x1b|90fP\x1b|P");
+    const printerkit::PTR_STATS_INFO c = t.text.GetCounters();
+    EXPECT_EQ(c.Characters, 3);
+    EXPECT_EQ(c.LineFeeds, 1 + 3 + 96 / 24);
+    EXPECT_EQ(c.Cuts, 2);
+    EXPECT_EQ(t.store.GetPropertyNumber(0x80000, 0, 1), 1);
+    // Code page 932 on a double-byte printer: one character of two bytes.
+    t.value(8002, 932, -1);
+    t.value(8548, 11, -1);
+    t.print("\x82\xa0" "A");
+    EXPECT_EQ(t.text.GetCounters().Characters, 2);
+    EXPECT_EQ(t.text.GetCounters().Cuts, 0);
+}
+
 // PrintTwoNormal's measuring build: widths in half dots, no line feeds.
 TEST(LegacyText, MeasuringBuild)
 {
