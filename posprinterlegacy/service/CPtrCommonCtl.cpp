@@ -591,7 +591,6 @@ LONG CPtrCommonCtl::GetRealtimeStatus(LONG* code)
     *code = 0;
     return 0;
 }
-LONG CPtrCommonCtl::ApplyPrinterSettings(LONG*) { return OPOS_SUCCESS; }
 LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG*)
 {
     *modelIndex = -1;
@@ -891,7 +890,6 @@ void CPtrCommonCtl::SetErrorResponse(LONG response)
 
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::ClearOutput(LONG* ext) { return notAvailable(ext); }
 // The station (journal, receipt or slip, present), then the text part's bytes by the text record,
 // routed as every built output.
 LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
@@ -901,20 +899,12 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
         if (*ext == badArgument(0)) *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
+    if (CollectText(index, data)) return OPOS_SUCCESS;
     printerkit::PTR_DATA_INFO record = TextRecord(index);
     CStringEx bytes;
     if (const LONG rc = BuildPrintData(data, record, bytes, ext); rc != OPOS_SUCCESS) return rc;
     return Route(bytes, record, ext);
 }
-LONG CPtrCommonCtl::PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* ext)
-{
-    return notAvailable(ext);
-}
-LONG CPtrCommonCtl::PrintImmediate(LONG, const std::string&, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::BeginInsertion(LONG, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::EndInsertion(LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::BeginRemoval(LONG, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::EndRemoval(LONG* ext) { return notAvailable(ext); }
 // The percentage first (taken unsigned), then the receipt and its cutter; 0 cuts nothing.
 LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
 {
@@ -992,6 +982,9 @@ LONG CPtrCommonCtl::EndTransactionPrint(LONG stationIndex, LONG* ext)
     *ext = 0;
     CPtrTransaction* transaction = Transaction(stationIndex);
     if (!transaction || transaction->IsInTransaction() == 0) return OPOS_SUCCESS;
+    // Rotated lines still collected go into the transaction first.
+    LONG rotated = 0;
+    if (stationIndex != printerkit::kIndexJournal) EndRotatePrint(stationIndex, &rotated);
     CStringEx bytes;
     if (transaction->GetData(bytes) != OPOS_SUCCESS || bytes.empty()) {
         transaction->SetControl(CPtrTransaction::kNormal);
@@ -1010,6 +1003,13 @@ LONG CPtrCommonCtl::EndTransactionPrint(LONG stationIndex, LONG* ext)
     // A failed send leaves the transaction as it is, for another try.
     const LONG rc = Route(bytes, record, ext, false);
     if (rc == OPOS_SUCCESS) transaction->SetControl(CPtrTransaction::kNormal);
+    // What the rotated part collected went with the transaction: it starts again.
+    if (printerkit::CPtrBaseRotate* rotate = rc == OPOS_SUCCESS ? Rotate(stationIndex) : nullptr;
+        rotate && rotate->IsEmpty() == 0) {
+        const LONG rotation = rotate->GetRotation();   // the barcode and bitmap flags end
+        rotate->SetRotation(1);
+        rotate->SetRotation(rotation);
+    }
     return rc;
 }
 
@@ -1038,7 +1038,7 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
         return OPOS_SUCCESS;
     }
     if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
-        m_async->AddJob(bytes, record);
+        AddAsyncJob(bytes, record);
         return OPOS_SUCCESS;
     }
     if (!m_io) return notAvailable(ext);
@@ -1052,16 +1052,12 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
     if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
     return m_io->OutputCommand(bytes, record, ext);
 }
-LONG CPtrCommonCtl::RotatePrint(LONG, LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext)
 {
     return notAvailable(ext);
 }
 LONG CPtrCommonCtl::PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::ValidateData(LONG, const std::string&, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::SetLogo(LONG, const std::string&, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::MarkFeed(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return notAvailable(ext); }
 // The statistics methods: the capabilities (both for a reset or update, reporting for a
 // retrieve), then the statistics object; without one there is nothing to answer from (111).
@@ -1107,8 +1103,6 @@ LONG CPtrCommonCtl::UpdateStatistics(const std::string& settings, LONG* ext)
 }
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::ClearPrintArea(LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::PageModePrint(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
 {
     return notAvailable(ext);

@@ -23,6 +23,8 @@
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/ServiceFaces.h"
 #include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/parts/CPtrBasePageMode.h"
+#include "printerkit/parts/CPtrBaseRotate.h"
 #include "platform/base/Sync.h"
 
 #include <memory>
@@ -156,6 +158,50 @@ public:
     virtual LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
                                    LONG* ext);
 
+    // How output for a station index goes: 2 in page mode, 3 sideways with rotated bitmaps, 4 into
+    // the open transaction, 1 to the worker (AsyncMode), else 0; the first that holds.
+    virtual LONG GetStationRoute(LONG stationIndex);
+    // The three routes of a text for a station index that is neither sideways nor in page mode:
+    // into the open transaction (unchecked), queued to the worker, sent now.
+    virtual void AddToTransaction(LONG stationIndex, const CStringEx& data);
+    virtual LONG OutputAsync(LONG stationIndex, const CStringEx& data, LONG* ext);
+    virtual LONG OutputSync(LONG stationIndex, const CStringEx& data, LONG* ext);
+    // What the rotated-print or page-mode part of the receipt or slip collected, as one output:
+    // into the open transaction, to the worker, else sent now. Nothing collected: 0.
+    virtual LONG EndRotatePrint(LONG stationIndex, LONG* ext);
+    virtual LONG PrintPageModeData(LONG stationIndex, LONG* ext);
+    // The slip protocol's hook and waits. Each wait looks every few milliseconds on the platform
+    // clock and ends, as a time-out (112), when Release signals the releasing event or the claim is
+    // gone; a time-out of -1 has no other end.
+    virtual LONG BeforeSlipInsertion(LONG* ext);
+    virtual LONG WaitSlipInsertion(LONG timeout, LONG* ext);
+    virtual LONG WaitSlipSelected(LONG* ext);
+    virtual LONG WaitSlipRemoval(LONG timeout, LONG* ext);
+    virtual LONG WaitSlipReinserted(LONG* ext);
+    // The slip station's commands of the slip families (lamp, eject, select, release); 0 here.
+    virtual LONG StartSlipLed(LONG* ext);
+    virtual LONG StopSlipLed(LONG* ext);
+    virtual LONG EjectSlip(LONG* ext);
+    virtual LONG SelectSlipStation(LONG* ext);
+    virtual LONG ReleaseSlip(LONG* ext);
+    // The wait for the printer to come back after a restart: *out 1 and 0 once it is back,
+    // *out 10019 and 106 after timeout ms.
+    virtual LONG WaitForRestart(LONG timeout, LONG* out);
+    // The claim-time printer settings: the memory switch and the paper width; 0 until a model has them.
+    virtual LONG QueryMemorySwitch(LONG* flag, LONG* ext);
+    virtual LONG SetMemorySwitch(LONG* ext);
+    virtual LONG QueryPaperWidth(LONG* value, LONG* ext);
+    virtual LONG ApplyPaperWidth(LONG value, LONG* changed);
+    // The text of the receipt or slip while it prints sideways or in page mode: added to that
+    // collection (true), printed with it later; otherwise false.
+    bool CollectText(LONG stationIndex, const std::string& data);
+    // The rotated-print (RotatePrint) and page-mode parts of the receipt (index 0) and slip (1),
+    // made on first use; null for the journal and while the model makes none.
+    printerkit::CPtrBaseRotate* Rotate(LONG stationIndex);
+    printerkit::CPtrBasePageMode* PageMode(LONG stationIndex);
+    // 1 while the slip's removal wait is under way or timed out (maker value 0x80009 of the slip).
+    LONG IsRemovalPending();
+
     const std::string& deviceName() const { return m_deviceName; }
     LONG modelIndex() const { return m_modelIndex; }
     // The kit key below "\ServiceInfo" and the one internal version the service opens.
@@ -268,6 +314,43 @@ protected:
     std::thread m_recoveryThread;
     // Stops the recovery worker and joins it; the worker-stop event stays signalled.
     void StopRecovery();
+
+    // The parts of RotatePrint and PageModePrint of the receipt and slip; the common control makes
+    // none (a model's parts come with its page layout).
+    virtual printerkit::CPtrBaseRotate* CreateRotate(LONG stationIndex);
+    virtual printerkit::CPtrBasePageMode* CreatePageMode(LONG stationIndex);
+    std::unique_ptr<printerkit::CPtrBaseRotate> m_rotate[2];
+    std::unique_ptr<printerkit::CPtrBasePageMode> m_pageMode[2];
+    // The text part's build of converted print data for the record's station into out, its
+    // measured width in *width (BuildPrintData, then the text part's measure).
+    virtual LONG BuildPrintText(const CStringEx& data, printerkit::PTR_DATA_INFO& record, CStringEx& out,
+                                LONG* width, LONG* ext);
+    // The OPOS data as bytes by BinaryConversion; a malformed text: 106 with *ext badArgument(position).
+    LONG ConvertData(const std::string& data, CStringEx& out, LONG position, LONG* ext);
+    // A validation station: no full slip (8540) and station value 0x4002a with 0x80.
+    bool IsValidationStation(LONG stationIndex);
+    // The text record of a station index with the validation station's measure-only flag and the
+    // rotated part's upside-down direction; immediate adds the port's immediate mode.
+    printerkit::PTR_DATA_INFO StationTextRecord(LONG stationIndex, bool immediate);
+    // The validation step after a build: the width within the station's line (else 106/300002),
+    // and a line feed behind a text that printed anything.
+    LONG ValidateWidth(LONG stationIndex, CStringEx& bytes, printerkit::PTR_DATA_INFO& record, LONG width,
+                       bool checkWidth, LONG* ext);
+    // Queues a job to the worker. The process-ID worker follows the printer's confirmations itself:
+    // its jobs ask for one without the port part's wait for it, so a second job goes while the first
+    // waits.
+    void AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record);
+    // The synchronous checks before an output: not recovering (106/10019), ready for the station.
+    LONG CheckOutputReady(LONG stationIndex, LONG* ext);
+    // A pause on the releasing event: true when Release signalled it, or (whileClaimed) when the
+    // device is no longer claimed.
+    bool WaitOrReleased(DWORD ms, bool whileClaimed = false);
+    // The common entry of the insertion and removal methods up to the State test, with the
+    // state's checks (checkState) after it (-1 for a method without a time-out): *done when the
+    // method ends there with the result.
+    LONG SlipEntry(LONG timeout, bool checkState, bool* done, LONG* ext);
+    LONG SlipItem(LONG item);
+    void SetRemovalPending(LONG value);
 };
 
 }   // namespace posprinterlegacy

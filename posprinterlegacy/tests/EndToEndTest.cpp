@@ -494,3 +494,44 @@ TEST_F(EndToEnd, ATransactionOnDevsim)
 }
 
 }   // namespace
+
+// The print methods as an application calls them on the test family (no journal): a validation
+// that sends nothing, the two-station printing refused for the missing journal and for a value of
+// no two stations; queued outputs, and with FlagWhenIdle the idle status once the worker is done.
+TEST_F(EndToEnd, PrintMethodsOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-print-methods");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Methods", devsim.port));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Methods", "claim", "1000", "enable", "call", "ValidateData", "2", "\\e|2C", "call",
+         "PrintTwoNormal", "3", "Left", "Right", "call", "PrintTwoNormal", "7", "Left", "Right", "set", "AsyncMode",
+         "1", "call", "PrintNormal", "2", "Async A\\n", "call", "PrintNormal", "2", "Async B\\n", "set",
+         "FlagWhenIdle", "1", "wait-events", "20000", "4", "release", "close"},
+        60000);
+    std::vector<std::string> calls;
+    for (const std::string& l : run.lines)
+        if (l.rfind("call ", 0) == 0) calls.push_back(l);
+    const std::vector<std::string> expected = {
+        "call ValidateData rc=0 ext=0",
+        "call PrintTwoNormal rc=106 (OPOS_E_ILLEGAL) ext=100002",
+        "call PrintTwoNormal rc=106 (OPOS_E_ILLEGAL) ext=300001",
+        "call PrintNormal rc=0 ext=0",
+        "call PrintNormal rc=0 ext=0",
+    };
+    ASSERT_EQ(calls.size(), expected.size()) << run.text();
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
+    EXPECT_NE(run.text().find("release rc=0"), std::string::npos) << run.text();
+    const std::string text = run.text();
+    const size_t second = text.find("event SOOutputComplete id=2"), idle = text.find("event SOStatusUpdate status=1001");
+    ASSERT_NE(second, std::string::npos) << text;
+    ASSERT_NE(idle, std::string::npos) << text;
+    EXPECT_LT(second, idle) << text;
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    EXPECT_EQ(commands.find("Left"), std::string::npos) << "nothing of the refused calls\n" << commands;
+    EXPECT_LT(commands.find("Async A"), commands.find("Async B")) << commands;
+}

@@ -150,6 +150,16 @@ protected:
     {
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", name), ERROR_SUCCESS);
     }
+    // A control of the test's making behind the C943 creator, on a device key that opens (the
+    // internal version and the kit key).
+    void useControl(FamilyCreator maker)
+    {
+        ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", maker));
+        setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    }
     LONG open() { return so->OpenService("POSPrinter", "L1", nullptr); }
     LONG rc() { return so->m_property->GetNumber(PIDX_ResultCode); }
     LONG rce() { return so->m_property->GetNumber(PIDX_ResultCodeExtended); }
@@ -409,11 +419,7 @@ TEST_F(Service, ControlOpenReadsTheKitKeyAndTheInternalVersion)
 // A time-out below -1 is refused before the port is asked, and is no communication error.
 TEST_F(Service, ControlClaimRefusesABadTimeout)
 {
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeCommon));
     ASSERT_EQ(open(), 0);
     EXPECT_EQ(so->Claim(-2), OPOS_E_ILLEGAL);
     EXPECT_EQ(rce(), 300001);
@@ -577,11 +583,7 @@ TEST_F(Service, PrintDataTraceText)
 // state; a second enable changes nothing and fires nothing.
 TEST_F(Service, ControlEnablesThroughTheSharedPreparation)
 {
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeCommon));
     ASSERT_EQ(open(), 0);
     EXPECT_EQ(so->m_property->GetNumber(PIDX_CapPowerReporting), 2) << "the fake reports power by its connection";
     set(PIDXPtr_FlagWhenIdle, 0);
@@ -613,11 +615,7 @@ TEST_F(Service, ControlEnablesThroughTheSharedPreparation)
 // The error properties of an error event, by result and extended code.
 TEST_F(Service, ControlPreparesTheErrorProperties)
 {
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeCommon));
     ASSERT_EQ(open(), 0);
     const struct {
         LONG rc, ext, station, level;
@@ -648,11 +646,7 @@ TEST_F(Service, ControlPreparesTheErrorProperties)
 // A logical device of another group than the printers' own keeps no device level.
 TEST_F(Service, GroupIdDecidesTheDeviceLevel)
 {
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeCommon));
     const struct {
         const char16_t* group;   // null: none
         LONG level;
@@ -670,11 +664,7 @@ TEST_F(Service, GroupIdDecidesTheDeviceLevel)
 // The common control's claim answers the port's refusals in the service's codes.
 TEST_F(Service, ControlClaimAnswersThePortsRefusals)
 {
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeCommon));
     ASSERT_EQ(open(), 0);
     // Another object of the logical device holds the printer: refused at once.
     CReDovCtl* other = new CReDovCtl();
@@ -698,11 +688,7 @@ TEST_F(Service, ControlClaimAnswersThePortsRefusals)
 // write whose requirement fails stores CheckState's code, ids of no row are refused.
 TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
 {
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeCommon));
     ASSERT_EQ(open(), 0);
     set(PIDXPtr_FlagWhenIdle, 0);
     CPtrCommonProperty* store = so->control()->PtrProperty();
@@ -792,11 +778,7 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
 // ends with (0), and with them nothing to answer from (111); the caller's text stays.
 TEST_F(Service, ControlStatisticsWithoutAStatisticsObject)
 {
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeCommon));
     ASSERT_EQ(open(), 0);
     CPtrCommonCtl* control = so->control();
     CPtrCommonProperty* store = control->PtrProperty();
@@ -894,11 +876,7 @@ CPtrCommonCtl* makeSensors(CReDovCtl* so, CCommonProperty* p, COposEvent* e, con
 // receipt's paper answer from it once enabled; disabling forgets it until the next status.
 TEST_F(Service, ControlAnswersTheCoverAndPaperFromThePrintersStatus)
 {
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeSensors));
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeSensors));
     ASSERT_EQ(open(), 0);
     set(PIDXPtr_FlagWhenIdle, 0);
     constexpr LONG kCoverOpen = 8003, kRecEmpty = 8014, kRecNearEnd = 8021;
@@ -999,11 +977,7 @@ bool signalled(const char16_t* name)
 // ExitClass stop it through the worker-stop event and join it.
 TEST_F(Service, ControlRecoveryWorker)
 {
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeRecovering));
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeRecovering));
     auto control = [&] { return static_cast<RecoveringControl*>(so->control()); };
 
     // Without the claim's set-up, or unclaimed, nothing starts.
@@ -1073,11 +1047,7 @@ TEST_F(Service, ControlRecoveryWorker)
 // A claim that re-creates the control hands the application's settings over, as stored.
 TEST_F(Service, ControlCopiesTheApplicationsSettings)
 {
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeCommon));
     ASSERT_EQ(open(), 0);
     CReDovCtl* other = new CReDovCtl();
     ASSERT_EQ(other->OpenService("POSPrinter", "L1", nullptr), 0);
@@ -1132,11 +1102,7 @@ CPtrCommonCtl* makeProcessId(CReDovCtl* so, CCommonProperty* p, COposEvent* e, c
 // ids unless OptionSendSync is 1, else the one-job one; it runs from the claim to the release.
 TEST_F(Service, ControlChoosesAndRunsTheAsynchronousWorker)
 {
-    setDword(u"InternalVersion", 2000000);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                u"PeekRange", 0),
-              ERROR_SUCCESS);
-    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeProcessId));
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeProcessId));
     const struct {
         LONG completionKind;
         std::optional<DWORD> sendSync;

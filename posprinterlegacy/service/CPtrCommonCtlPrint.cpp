@@ -1,0 +1,318 @@
+// The common control's text methods beside PrintNormal and CutPaper: ValidateData, SetLogo,
+// MarkFeed, PrintImmediate, PrintTwoNormal, and the three routes of a station's text (into the
+// open transaction, queued to the worker, sent now) with the validation station's width check.
+#include "posprinterlegacy/service/CPtrCommonCtl.h"
+
+#include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CPtrAsyncProcessID.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/PtrTextRecords.h"
+
+namespace posprinterlegacy {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kWide = -2;   // the printer-wide value
+constexpr LONG kBinaryConversion = 11, kAsyncMode = 8001, kLineWidth = 8011;
+constexpr LONG kCapConcurrentJrnRec = 8501, kCapConcurrentJrnSlp = 8502, kCapConcurrentRecSlp = 8503;
+constexpr LONG kCapSlpFullslip = 8540, kCapRecMarkFeed = 8554;
+constexpr LONG kExStationAbsent = 100002;
+// Station values: the setting bits (0x80 a validation station), the single-byte character width
+// and the width unit (2: the widths count half characters).
+constexpr LONG kSettingBits = 0x4002A, kSettingValidation = 0x80, kSingleWidth = 0x100000, kWidthUnit = 0x100002;
+// The builder's ids: line feed, mark feed (the page command), two-station printing on and off.
+constexpr LONG kCmdLineFeed = CPtrCommonRcmd::CmdLineFeed, kCmdMarkFeed = 87, kCmdTwoStations = 102;
+// Job flags of a text record: measured only, nothing printed.
+constexpr LONG kJobMeasure = printerkit::txf::OneLine, kJobNothing = printerkit::txf::NothingYet;
+
+void append(CStringEx& to, const CStringEx& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
+
+}   // namespace
+
+LONG CPtrCommonCtl::ConvertData(const std::string& data, CStringEx& out, LONG position, LONG* ext)
+{
+    const LONG conversion = m_ptrProperty ? m_ptrProperty->GetPropertyNumber(kBinaryConversion, kWide, 1) : 0;
+    out.clear();
+    if (printerkit::CPtrMisc::ConvertFromText(conversion, data.data(), static_cast<LONG>(data.size()), out) != 0) {
+        *ext = badArgument(position);
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+bool CPtrCommonCtl::IsValidationStation(LONG stationIndex)
+{
+    return m_ptrProperty && m_ptrProperty->GetPropertyNumber(kCapSlpFullslip, stationIndex, 1) == 0 &&
+        (m_ptrProperty->GetPropertyNumber(kSettingBits, stationIndex, 1) & kSettingValidation) != 0;
+}
+
+printerkit::PTR_DATA_INFO CPtrCommonCtl::StationTextRecord(LONG stationIndex, bool immediate)
+{
+    printerkit::PTR_DATA_INFO record = TextRecord(stationIndex);
+    printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex);
+    record.Rotation = rotate && rotate->GetRotation() == 259 ? 259 : 1;
+    if (IsValidationStation(stationIndex)) record.Control |= kJobMeasure;
+    if (immediate) record.Options |= printerkit::PtrOption::Immediate;
+    return record;
+}
+
+LONG CPtrCommonCtl::BuildPrintText(const CStringEx& data, printerkit::PTR_DATA_INFO& record, CStringEx& out,
+                                   LONG* width, LONG* ext)
+{
+    *width = 0;
+    if (const LONG rc = BuildPrintData(std::string(data.begin(), data.end()), record, out, ext); rc != OPOS_SUCCESS)
+        return rc;
+    if (m_text) *width = m_text->GetMeasuredWidth();
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::ValidateWidth(LONG stationIndex, CStringEx& bytes, printerkit::PTR_DATA_INFO& record,
+                                  LONG width, bool checkWidth, LONG* ext)
+{
+    if (!IsValidationStation(stationIndex)) return OPOS_SUCCESS;
+    if (checkWidth && width > m_ptrProperty->GetPropertyNumber(kLineWidth, stationIndex, 1)) {
+        *ext = badArgument(2);
+        return OPOS_E_ILLEGAL;
+    }
+    if (width != 0 && m_rcmd) {
+        append(bytes, m_rcmd->GetCommand(kCmdLineFeed, stationIndex, -1));
+        record.Control |= printerkit::PtrControl::EndsLine;
+    }
+    return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record)
+{
+    printerkit::PTR_DATA_INFO job = record;
+    if (dynamic_cast<printerkit::CPtrAsyncProcessID*>(m_async.get()) && (job.Options & printerkit::PtrOption::WaitPrint))
+        job.Options = (job.Options & ~printerkit::PtrOption::WaitPrint) | printerkit::PtrOption::Completion;
+    m_async->AddJob(bytes, job);
+}
+
+LONG CPtrCommonCtl::CheckOutputReady(LONG stationIndex, LONG* ext)
+{
+    if (m_state && m_state->IsRecovering() == 1) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    return CheckReady(stationIndex, ext);
+}
+
+// Into the open transaction without a width check; a validation station's text ends its line.
+void CPtrCommonCtl::AddToTransaction(LONG stationIndex, const CStringEx& data)
+{
+    CPtrTransaction* transaction = Transaction(stationIndex);
+    if (!transaction) return;
+    printerkit::PTR_DATA_INFO record = StationTextRecord(stationIndex, false);
+    LONG width = 0, ignored = 0;
+    CStringEx bytes;
+    if (BuildPrintText(data, record, bytes, &width, &ignored) != OPOS_SUCCESS) return;
+    ValidateWidth(stationIndex, bytes, record, width, false, &ignored);
+    transaction->AddData(bytes, record);
+}
+
+LONG CPtrCommonCtl::OutputAsync(LONG stationIndex, const CStringEx& data, LONG* ext)
+{
+    *ext = 0;
+    if (!m_async) return notAvailable(ext);
+    printerkit::PTR_DATA_INFO record = StationTextRecord(stationIndex, false);
+    // The worker takes the rotated part's direction as it is.
+    if (printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex)) record.Rotation = rotate->GetRotation();
+    LONG width = 0;
+    CStringEx bytes;
+    if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
+    if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
+    AddAsyncJob(bytes, record);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::OutputSync(LONG stationIndex, const CStringEx& data, LONG* ext)
+{
+    *ext = 0;
+    if (!m_io || !m_ptrProperty) return notAvailable(ext);
+    if (const LONG rc = CheckOutputReady(stationIndex, ext); rc != OPOS_SUCCESS) return rc;
+    printerkit::PTR_DATA_INFO record = StationTextRecord(stationIndex, false);
+    LONG width = 0;
+    CStringEx bytes;
+    if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
+    if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
+    if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
+    return m_io->OutputCommand(bytes, record, ext);
+}
+
+LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ext)
+{
+    *ext = 0;
+    if (!m_ptrProperty) return notAvailable(ext);
+    LONG index = 0;
+    if (CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
+        if (*ext == badArgument(0)) *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    CStringEx bytes;
+    if (const LONG rc = ConvertData(data, bytes, 2, ext); rc != OPOS_SUCCESS) return rc;
+    printerkit::CPtrBasePageMode* page = PageMode(index);
+    return ValidatePrintData(index, std::string(bytes.begin(), bytes.end()), page && page->IsPageMode() == 1 ? 1 : 0,
+                             ext);
+}
+
+LONG CPtrCommonCtl::SetLogo(LONG location, const std::string& data, LONG* ext)
+{
+    *ext = 0;
+    if (!m_ptrProperty) return notAvailable(ext);
+    if (location != 1 && location != 2) {
+        *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    CStringEx bytes;
+    if (const LONG rc = ConvertData(data, bytes, 2, ext); rc != OPOS_SUCCESS) return rc;
+    if (!m_text) return notAvailable(ext);
+    return m_text->CheckLogoEscape(location, bytes, ext);
+}
+
+// The receipt first, then the type (one of 1, 2, 4, 8, and one the receipt can feed to); the
+// builder's page command of the receipt carries the mark feed.
+LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
+{
+    *ext = 0;
+    if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
+    if (m_ptrProperty->GetPropertyNumber(printerkit::pid::CapRecPresent, printerkit::kIndexReceipt, 1) == 0) {
+        *ext = kExStationAbsent;
+        return OPOS_E_ILLEGAL;
+    }
+    if (type != 1 && type != 2 && type != 4 && type != 8) {
+        *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    if ((m_ptrProperty->GetPropertyNumber(kCapRecMarkFeed, printerkit::kIndexReceipt, 1) & type) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    const CStringEx feed = m_rcmd->GetCommand(kCmdMarkFeed, printerkit::kIndexReceipt, type);
+    if (feed.empty()) return notAvailable(ext);
+    return Output(feed, printerkit::kIndexReceipt, ext);
+}
+
+// Printed now, also while the worker is busy (it pauses meanwhile). The port part's answer is
+// reported as it is: its own time-outs are 106 with 10015.
+LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* ext)
+{
+    *ext = 0;
+    if (!m_ptrProperty) return notAvailable(ext);
+    LONG index = 0;
+    if (CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
+        if (*ext == badArgument(0)) *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    CStringEx text;
+    if (const LONG rc = ConvertData(data, text, 2, ext); rc != OPOS_SUCCESS) return rc;
+    if (!m_io) return notAvailable(ext);
+    printerkit::PTR_DATA_INFO record = StationTextRecord(index, true);
+    LONG width = 0;
+    CStringEx bytes;
+    if (const LONG rc = BuildPrintText(text, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
+    if (const LONG rc = ValidateWidth(index, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
+    if (m_state)
+        if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
+    if (const LONG rc = CheckOutputReady(index, ext); rc != OPOS_SUCCESS) return rc;
+    if (m_async) m_async->Hold(TRUE);
+    const LONG rc = m_io->OutputCommand(bytes, record, ext);
+    if (m_async) m_async->Hold(FALSE);
+    return rc;
+}
+
+// Two stations at once: the first text, then the second beside it on the same line, or the
+// first alone between the two-station commands.
+LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2, LONG* ext)
+{
+    *ext = 0;
+    if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
+    if (stations == 32771 || stations == 32773 || stations == 32774) stations &= 0x7;
+    LONG first = 0, second = 0, cap = 0;
+    switch (stations) {
+    case 3: first = printerkit::kIndexReceipt, second = printerkit::kIndexJournal, cap = kCapConcurrentJrnRec; break;
+    case 5: first = printerkit::kIndexJournal, second = printerkit::kIndexSlip, cap = kCapConcurrentJrnSlp; break;
+    case 6: first = printerkit::kIndexReceipt, second = printerkit::kIndexSlip, cap = kCapConcurrentRecSlp; break;
+    default: *ext = badArgument(1); return OPOS_E_ILLEGAL;
+    }
+    auto present = [this](LONG index) {
+        const LONG cap = index == printerkit::kIndexJournal ? printerkit::pid::CapJrnPresent
+                         : index == printerkit::kIndexReceipt ? printerkit::pid::CapRecPresent
+                                                              : printerkit::pid::CapSlpPresent;
+        return m_ptrProperty->GetPropertyNumber(cap, index, 1) != 0;
+    };
+    if (!present(first) || !present(second)) {
+        *ext = kExStationAbsent;
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_ptrProperty->GetPropertyNumber(cap, kWide, 1) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    // The first of the two that has a page mode (the receipt for 3 and 6, the slip for 5).
+    const LONG pageStation = stations == 5 ? printerkit::kIndexSlip : printerkit::kIndexReceipt;
+    if (printerkit::CPtrBasePageMode* page = PageMode(pageStation); page && page->IsPageMode() == 1) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    CStringEx text1, text2;
+    if (const LONG rc = ConvertData(data1, text1, 2, ext); rc != OPOS_SUCCESS) return rc;
+    if (const LONG rc = ConvertData(data2, text2, 3, ext); rc != OPOS_SUCCESS) return rc;
+    auto twoRecord = [](LONG station, LONG other) {
+        printerkit::PTR_DATA_INFO r = TextRecord(station);
+        r.SecondStation = other;
+        r.Control = kJobMeasure;
+        return r;
+    };
+    printerkit::PTR_DATA_INFO record1 = twoRecord(first, second), record2 = twoRecord(second, first);
+    LONG width1 = 0;
+    CStringEx bytes1;
+    if (const LONG rc = BuildPrintText(text1, record1, bytes1, &width1, ext); rc != OPOS_SUCCESS) return rc;
+    const LONG lineWidth1 = m_ptrProperty->GetPropertyNumber(kLineWidth, first, 1);
+    if (width1 > lineWidth1) {
+        *ext = badArgument(2);
+        return OPOS_E_ILLEGAL;
+    }
+    CStringEx out;
+    if (text2.empty()) {
+        append(out, m_rcmd->GetCommand(kCmdTwoStations, first, 1));
+        append(out, bytes1);
+        if (!(record1.Control & kJobNothing)) append(out, m_rcmd->GetCommand(kCmdLineFeed, first, -1));
+        append(out, m_rcmd->GetCommand(kCmdTwoStations, first, 0));
+    } else {
+        LONG width2 = 0;
+        CStringEx bytes2;
+        if (const LONG rc = BuildPrintText(text2, record2, bytes2, &width2, ext); rc != OPOS_SUCCESS) return rc;
+        if (width2 > m_ptrProperty->GetPropertyNumber(kLineWidth, second, 1)) {
+            *ext = badArgument(3);
+            return OPOS_E_ILLEGAL;
+        }
+        // The first text padded to its line: spaces of the first station's character width.
+        const LONG single = m_ptrProperty->GetPropertyNumber(kSingleWidth, first, 1);
+        LONG spaces = 0;
+        if (single > 0) {
+            spaces = (lineWidth1 - width1) / single;
+            if (m_ptrProperty->GetPropertyNumber(kWidthUnit, second, 1) == 2)
+                spaces = 2 * spaces + ((lineWidth1 - width1) % single != 0 ? 1 : 0);
+        }
+        append(out, bytes1);
+        out.insert(out.end(), static_cast<size_t>(spaces > 0 ? spaces : 0), static_cast<BYTE>(' '));
+        append(out, bytes2);
+        append(out, m_rcmd->GetCommand(kCmdLineFeed, first, -1));
+    }
+    if (m_async && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+        AddAsyncJob(out, record1);
+        return OPOS_SUCCESS;
+    }
+    if (!m_io) return notAvailable(ext);
+    if (const LONG rc = CheckOutputReady(first, ext); rc != OPOS_SUCCESS) return rc;
+    if (const LONG rc = CheckReady(second, ext); rc != OPOS_SUCCESS) return rc;
+    if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
+    record1.Control |= printerkit::PtrControl::EndsLine;
+    return m_io->OutputCommand(out, record1, ext);
+}
+
+}   // namespace posprinterlegacy

@@ -1,0 +1,861 @@
+// The common control's print methods, station operations and worker on the service base's fake
+// printer, with a printer state whose slip and power items a test scripts and rotated-print and
+// page-mode parts that keep what they are given: the methods' checks in their order, what each
+// sends, the collections that end in one output, the slip's waits (on the test clock, and ended by
+// Release) and the worker's error answers.
+#include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#include "platform/base/Clock.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+#include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "printerkit/parts/CPtrAsyncProcessID.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace posprinterlegacy;
+using namespace plat::opos;
+
+namespace {
+
+const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
+const std::string kRequest("\x1D\x28\x48\x06\x00\x30\x30", 7);   // the process-id request, its id follows
+
+// The slip and power items a test sets; the checks answer what it gives. Every look is kept with
+// the clock's time.
+class ScriptedState final : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    LONG IsState(LONG item, LONG station) override
+    {
+        std::lock_guard lock(m);
+        looks.push_back({item, plat::clock().nowMs()});
+        cv.notify_all();
+        auto it = items.find({item, station});
+        if (it == items.end() || it->second.empty()) return 0;
+        const LONG value = it->second.front();
+        if (it->second.size() > 1) it->second.erase(it->second.begin());
+        return value;
+    }
+    LONG CheckError(LONG* ext) override
+    {
+        *ext = 0;
+        return error;
+    }
+    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override
+    {
+        *ext = conditionExt;
+        return condition;
+    }
+    LONG IsInitialized() override { return 1; }
+    // The item answers the values in turn, the last one from then on.
+    void Set(LONG item, LONG station, std::vector<LONG> values)
+    {
+        std::lock_guard lock(m);
+        items[{item, station}] = std::move(values);
+    }
+    void Set(LONG item, LONG station, LONG value) { Set(item, station, std::vector<LONG>{value}); }
+    // Waits (real time, bounded) until the item was looked at.
+    bool WaitForLook(LONG item)
+    {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(10), [&] {
+            return std::any_of(looks.begin(), looks.end(), [item](const auto& l) { return l.first == item; });
+        });
+    }
+    std::vector<std::pair<LONG, std::uint64_t>> Looks()
+    {
+        std::lock_guard lock(m);
+        return looks;
+    }
+    std::atomic<LONG> error{0}, condition{0}, conditionExt{0};
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    std::map<std::pair<LONG, LONG>, std::vector<LONG>> items;
+    std::vector<std::pair<LONG, std::uint64_t>> looks;
+};
+
+// A rotated part that keeps the lines it is given and prints them as "ROT(<lines>)".
+class KeptRotation final : public printerkit::CPtrBaseRotate {
+public:
+    LONG Flush(CStringEx& out) override
+    {
+        out.clear();
+        const std::string s = "ROT(" + lines + ")";
+        out.insert(out.end(), s.begin(), s.end());
+        return OPOS_SUCCESS;
+    }
+    LONG AddPrintData(const CStringEx& data) override
+    {
+        lines.append(data.begin(), data.end());
+        return OPOS_SUCCESS;
+    }
+    LONG IsEmpty() override { return lines.empty() ? 1 : 0; }
+    void SetRotation(LONG value) override
+    {
+        barcode = (value & 0x1000) != 0;
+        bitmap = (value & 0x2000) != 0;
+        if ((value & 0xFFF) != rotation) lines.clear();
+        rotation = value & 0xFFF;
+    }
+    LONG GetRotation() override { return rotation; }
+    LONG IsSideways() override { return rotation == 257 || rotation == 258 ? 1 : 0; }
+    LONG IsBitmapRotation() override { return bitmap ? 1 : 0; }
+    LONG IsBarcodeRotation() override { return barcode ? 1 : 0; }
+    LONG AddBitmap(const CStringEx&, LONG) override { return OPOS_SUCCESS; }
+    LONG AddBarcode(const CStringEx&, LONG) override { return OPOS_SUCCESS; }
+    LONG AddStatistics(const printerkit::PTR_STATS_INFO&) override { return OPOS_SUCCESS; }
+    void GetStatistics(printerkit::PTR_STATS_INFO& stats) override { stats = {}; }
+    void RaiseJobDummySize(LONG) override {}
+    LONG GetJobDummySize() override { return 0; }
+    LONG GetDataDummySize() override { return 0; }
+
+    std::string lines;
+    LONG rotation = 1;
+    bool barcode = false, bitmap = false;
+};
+
+// A page that keeps what it is given and prints it as "PAGE(<content>)"; an empty page prints nothing.
+class KeptPage final : public printerkit::CPtrBasePageMode {
+public:
+    LONG IsPageMode() override { return active ? 1 : 0; }
+    LONG AddPrintData(const CStringEx& data) override
+    {
+        content.append(data.begin(), data.end());
+        return OPOS_SUCCESS;
+    }
+    LONG AddBitmap(const CStringEx&, LONG, LONG, LONG) override { return OPOS_SUCCESS; }
+    LONG AddBarcode(const CStringEx&, LONG, LONG, LONG, LONG) override { return OPOS_SUCCESS; }
+    LONG PageModePrint(LONG control) override
+    {
+        if (control == 1) active = true;
+        if (control == 3 || control == 4) {
+            active = false;
+            content.clear();
+        }
+        return OPOS_SUCCESS;
+    }
+    LONG PrintPage(CStringEx& out) override
+    {
+        out.clear();
+        if (content.empty()) return OPOS_SUCCESS;
+        const std::string s = "PAGE(" + content + ")";
+        out.insert(out.end(), s.begin(), s.end());
+        return OPOS_SUCCESS;
+    }
+    LONG ClearPrintArea() override
+    {
+        ++areaCleared;
+        return OPOS_SUCCESS;
+    }
+    LONG GetPageBottom() override { return 0; }
+    LONG GetBarcodeCount() override { return 0; }
+    LONG AddStatistics(const printerkit::PTR_STATS_INFO&) override { return OPOS_SUCCESS; }
+    void GetStatistics(printerkit::PTR_STATS_INFO& stats) override { stats = {}; }
+    void RaiseJobDummySize(LONG) override {}
+    LONG GetJobDummySize() override { return 0; }
+    LONG GetDataDummySize() override { return 0; }
+
+    bool active = false;
+    std::string content;
+    int areaCleared = 0;
+};
+
+// The events the control queues, in order.
+class Events final : public COposEvent {
+public:
+    Events() : COposEvent(nullptr) {}
+    void QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string&) override
+    {
+        std::lock_guard lock(m);
+        seen.push_back({type, n1, n2, n3});
+        cv.notify_all();
+    }
+    void RemoveAll(LONG type) override
+    {
+        std::lock_guard lock(m);
+        std::erase_if(seen, [type](const std::vector<LONG>& e) { return type == 0 || e[0] == type; });
+    }
+    // Waits (real time, bounded) until an event like e was queued.
+    bool WaitFor(const std::vector<LONG>& e, int realMs = 10000)
+    {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, std::chrono::milliseconds(realMs), [&] {
+            return std::find(seen.begin(), seen.end(), e) != seen.end();
+        });
+    }
+    std::vector<std::vector<LONG>> Seen()
+    {
+        std::lock_guard lock(m);
+        return seen;
+    }
+    void Clear()
+    {
+        std::lock_guard lock(m);
+        seen.clear();
+    }
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::vector<LONG>> seen;
+};
+
+// A store whose stations take a line width as a model sets it.
+struct WidthStation : CPtrStCommonProperty {
+    using CPtrStCommonProperty::CPtrStCommonProperty;
+    using CPtrStCommonProperty::AssignNumber;
+};
+struct WidthStore : CPtrCommonProperty {
+    using CPtrCommonProperty::CPtrCommonProperty;
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override
+    {
+        return std::make_unique<WidthStation>(index);
+    }
+};
+
+// The common control with the scripted state, the kept parts and slip commands that count.
+class Double final : public CPtrCommonCtl {
+public:
+    Double(CCommonProperty* property, COposEvent* events) : CPtrCommonCtl(nullptr, property, events, "L1", 0) {}
+    ~Double() override { ExitClass(); }
+    LONG InitClass(const std::u16string& key, LONG* ext) override
+    {
+        const LONG rc = CPtrCommonCtl::InitClass(key, ext);
+        if (rc == OPOS_SUCCESS && !scripted) {
+            scripted = std::make_unique<ScriptedState>(&m_propertyHolder, nullptr, &m_stateOwner);
+            m_state = scripted.get();
+        }
+        return rc;
+    }
+    CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override { return new WidthStore(base); }
+    // The text part's measure, as wide as a test says each character is (0: the text part's own).
+    LONG BuildPrintText(const CStringEx& data, printerkit::PTR_DATA_INFO& record, CStringEx& out, LONG* width,
+                        LONG* ext) override
+    {
+        const LONG rc = CPtrCommonCtl::BuildPrintText(data, record, out, width, ext);
+        if (characterWidth) *width = static_cast<LONG>(data.size()) * characterWidth;
+        return rc;
+    }
+    void SetLineWidth(LONG index, LONG width)
+    {
+        auto* station = static_cast<WidthStation*>(static_cast<printerkit::CPtrCommonProperty*>(PtrProperty())->Station(index));
+        station->AssignNumber(8011, width);
+        station->AssignNumber(8020, width);
+    }
+    LONG characterWidth = 0;
+    printerkit::CPtrBaseRotate* CreateRotate(LONG) override { return new KeptRotation(); }
+    printerkit::CPtrBasePageMode* CreatePageMode(LONG) override { return new KeptPage(); }
+    LONG ReleaseSlip(LONG* ext) override
+    {
+        *ext = 0;
+        ++releases;
+        return OPOS_SUCCESS;
+    }
+    KeptRotation* Rotation(LONG index) { return static_cast<KeptRotation*>(Rotate(index)); }
+    KeptPage* Page(LONG index) { return static_cast<KeptPage*>(PageMode(index)); }
+
+    std::unique_ptr<ScriptedState> scripted;
+    std::atomic<int> releases{0};
+};
+
+class Control : public plat::testing::MachineRootTest {
+protected:
+    // The control's waits run on a clock twenty times as fast as real time.
+    plat::ScaledClock clock{20};
+    plat::ScopedClock scoped{clock};
+
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+        iocore::fake::FakePrinter::resetAll();
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, u"InternalVersion", 2000000), ERROR_SUCCESS);
+        property.SetNumber(PIDX_State, OPOS_S_IDLE);
+        property.SetNumber(PIDX_Claimed, 1);
+        property.SetNumber(PIDX_DeviceEnabled, 1);
+        ctl = std::make_unique<Double>(&property, &events);
+        LONG ext = 0;
+        ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
+        store = ctl->PtrProperty();
+        // A receipt with its cutter and mark feed, a slip, no journal; completion by process ids.
+        for (const auto& [id, value, station] : std::vector<std::tuple<LONG, LONG, LONG>>{
+                 {0x10003, 3, -1},  {0x10002, 0x1, -1}, {8527, 1, 0}, {8526, 1, 0},   {8554, 3, 0}, {8520, 1, 0},
+                 {0x4002A, 0x2, 0}, {0x80003, 0x1, 0},  {8544, 1, 1}, {8540, 1, 1},   {8513, 0, 2},
+                 {8549, 1, -2},     {8528, 1, 0},       {8524, 0, 0}, {8560, 1, 0}})
+            store->SetPropertyNumber(id, value, station, 1);
+        store->SetPropertyString(1008007, u"0,R90", 0, 1);
+        store->SetPropertyString(1008009, u"0", 0, 1);
+        ASSERT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
+        fake = iocore::fake::FakePrinter::get(u"COM1");
+        // The process-id request of a synchronous output is answered with its own id.
+        answer("FFFF");
+        state = ctl->scripted.get();
+    }
+    void TearDown() override
+    {
+        ctl.reset();
+        iocore::fake::FakePrinter::resetAll();
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    void set(LONG id, LONG value, LONG station) { store->SetPropertyNumber(id, value, station, 1); }
+    void answer(const std::string& id) { fake->script(kRequest + id, "\x37\x22" + id + std::string(1, '\0'), true); }
+    std::vector<std::string> writes() { return fake->writes(); }
+    // The writes' text without the process-id requests.
+    std::string sent()
+    {
+        std::string all;
+        for (const std::string& w : fake->writes()) all += w;
+        return all;
+    }
+
+    CCommonProperty property;
+    Events events;
+    std::unique_ptr<Double> ctl;
+    CPtrCommonProperty* store = nullptr;
+    ScriptedState* state = nullptr;
+    std::shared_ptr<iocore::fake::FakePrinter> fake;
+};
+
+using Call = std::function<LONG(CPtrCommonCtl&, LONG*)>;
+struct Row {
+    const char* name;
+    Call call;
+    LONG rc, ext;
+    bool sends;
+};
+
+void RunRows(const std::shared_ptr<iocore::fake::FakePrinter>& fake, CPtrCommonCtl& ctl, const std::vector<Row>& rows)
+{
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fake->clearWrites();
+        LONG ext = -1;
+        EXPECT_EQ(r.call(ctl, &ext), r.rc);
+        EXPECT_EQ(ext, r.ext);
+        EXPECT_EQ(!fake->writes().empty(), r.sends);
+    }
+}
+
+// Each method's checks in their order: what is refused sends nothing.
+TEST_F(Control, PrintMethodsCheckTheirArgumentsInOrder)
+{
+    RunRows(fake, *ctl,
+            {
+                {"ValidateData checks only", [](auto& c, LONG* e) { return c.ValidateData(2, "PLAIN\n", e); }, 0, 0,
+                 false},
+                {"ValidateData of a station of no mask", [](auto& c, LONG* e) { return c.ValidateData(3, "A", e); },
+                 106, 300001, false},
+                {"ValidateData without a journal", [](auto& c, LONG* e) { return c.ValidateData(1, "A", e); }, 106,
+                 100002, false},
+                {"SetLogo of location 3", [](auto& c, LONG* e) { return c.SetLogo(3, "LOGO", e); }, 106, 300001,
+                 false},
+                {"SetLogo holding a logo escape", [](auto& c, LONG* e) { return c.SetLogo(1, "A\x1b|tL", e); }, 106,
+                 300002, false},
+                {"SetLogo keeps", [](auto& c, LONG* e) { return c.SetLogo(2, "THANKS", e); }, 0, 0, false},
+                {"MarkFeed 3 although the receipt feeds to 1 and 2", [](auto& c, LONG* e) { return c.MarkFeed(3, e); },
+                 106, 300001, false},
+                {"MarkFeed to a mark the receipt has not", [](auto& c, LONG* e) { return c.MarkFeed(4, e); }, 106,
+                 10009, false},
+                {"MarkFeed 1", [](auto& c, LONG* e) { return c.MarkFeed(1, e); }, 0, 0, true},
+                {"PrintTwoNormal 3 without a journal", [](auto& c, LONG* e) { return c.PrintTwoNormal(3, "A", "B", e); },
+                 106, 100002, false},
+                {"PrintTwoNormal 32771 as 3", [](auto& c, LONG* e) { return c.PrintTwoNormal(32771, "A", "", e); }, 106,
+                 100002, false},
+                {"PrintTwoNormal 7", [](auto& c, LONG* e) { return c.PrintTwoNormal(7, "A", "B", e); }, 106, 300001,
+                 false},
+                {"PrintTwoNormal 6 without the capability",
+                 [](auto& c, LONG* e) { return c.PrintTwoNormal(6, "A", "B", e); }, 106, 10009, false},
+                {"PrintImmediate of a station of no mask",
+                 [](auto& c, LONG* e) { return c.PrintImmediate(8, "A\n", e); }, 106, 300001, false},
+                {"PrintImmediate", [](auto& c, LONG* e) { return c.PrintImmediate(2, "A\n", e); }, 0, 0, true},
+            });
+    // The mark feed is the receipt's page command (GS FF for a mark of type 1).
+    fake->clearWrites();
+    LONG ext = -1;
+    ASSERT_EQ(ctl->MarkFeed(1, &ext), 0);
+    EXPECT_NE(sent().find("\x1D\x0C"), std::string::npos);
+
+    // Receipt and slip: only the receipt's page mode refuses them.
+    set(8503, 1, -2);
+    ctl->Page(1)->PageModePrint(1);
+    EXPECT_EQ(ctl->PrintTwoNormal(6, "A", "B", &ext), 0) << ext;
+    ctl->Page(0)->PageModePrint(1);
+    EXPECT_EQ(ctl->PrintTwoNormal(6, "A", "B", &ext), 106);
+    EXPECT_EQ(ext, 10010);
+
+    // An absent receipt before the type is looked at.
+    set(8527, 0, 0);
+    EXPECT_EQ(ctl->MarkFeed(3, &ext), 106);
+    EXPECT_EQ(ext, 100002);
+}
+
+// Two stations at once: 32771 is 3; an empty second text puts the first between the two-station
+// commands; a second text follows the first on its line.
+TEST_F(Control, PrintTwoNormalOnTheReceiptAndJournal)
+{
+    set(8513, 1, 2);    // a journal
+    set(8501, 1, -2);   // receipt and journal at once
+    std::string first;
+    for (LONG stations : {32771, 3}) {
+        SCOPED_TRACE(stations);
+        fake->clearWrites();
+        LONG ext = -1;
+        ASSERT_EQ(ctl->PrintTwoNormal(stations, "AB", "", &ext), 0) << ext;
+        const std::string out = sent();
+        const size_t on = out.find("\x1B\x7A\x01"), text = out.find("AB"), off = out.find(std::string("\x1B\x7A\x00", 3));
+        ASSERT_NE(on, std::string::npos);
+        ASSERT_NE(off, std::string::npos);
+        EXPECT_LT(on, text);
+        EXPECT_LT(text, off);
+        EXPECT_NE(out.substr(text, off - text).find('\n'), std::string::npos) << "the line ends before the off";
+        if (first.empty())
+            first = out.substr(on);
+        else
+            EXPECT_EQ(out.substr(on), first);
+    }
+    fake->clearWrites();
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintTwoNormal(3, "AB", "CD", &ext), 0) << ext;
+    const std::string out = sent();
+    EXPECT_EQ(out.find("\x1B\x7A"), std::string::npos) << "one line of both, no two-station commands";
+    ASSERT_NE(out.find("CD"), std::string::npos);
+    EXPECT_LT(out.find("AB"), out.find("CD"));
+}
+
+// A validation station measures its text: wider than its line is refused by the synchronous, the
+// queued and the immediate output, and added to a transaction unchecked.
+TEST_F(Control, AValidationStationsTextWiderThanItsLine)
+{
+    set(8540, 0, 1);      // no full slip
+    set(0x4002A, 0x80, 1);
+    ctl->SetLineWidth(1, 120);
+    ASSERT_EQ(store->GetPropertyNumber(8011, 1, 1), 120);
+    ctl->characterWidth = 12;   // ten characters fill the line
+    const std::string wide = "A TEXT WIDER THAN THE LINE";
+    const CStringEx bytes(wide.data(), static_cast<int>(wide.size()));
+    const std::vector<Row> rows = {
+        {"synchronous", [&](auto& c, LONG* e) { return c.OutputSync(1, bytes, e); }, 106, 300002, false},
+        {"queued", [&](auto& c, LONG* e) { return c.OutputAsync(1, bytes, e); }, 106, 300002, false},
+        {"immediate", [&](auto& c, LONG* e) { return c.PrintImmediate(4, wide, e); }, 106, 300002, false},
+    };
+    RunRows(fake, *ctl, rows);
+    EXPECT_EQ(ctl->Async()->JobCount(), 0u);
+    LONG ext = -1;
+    ASSERT_EQ(ctl->TransactionPrint(4, 11, &ext), 0);
+    ctl->AddToTransaction(1, bytes);
+    CStringEx collected;
+    ASSERT_EQ(ctl->Transaction(1)->GetData(collected), 0);
+    EXPECT_NE(std::string(collected.begin(), collected.end()).find(wide), std::string::npos);
+}
+
+// Immediate output also while the service is busy, and the port part's answer as it is.
+TEST_F(Control, PrintImmediateReportsThePortsAnswer)
+{
+    property.SetNumber(PIDX_State, OPOS_S_BUSY);
+    LONG ext = -1;
+    EXPECT_EQ(ctl->PrintImmediate(2, "NOW\n", &ext), 0);
+    EXPECT_EQ(ext, 0);
+    EXPECT_NE(sent().find("NOW"), std::string::npos);
+    EXPECT_EQ(ctl->MarkFeed(1, &ext), OPOS_E_BUSY) << "a synchronous feed waits for the idle state";
+    EXPECT_EQ(ext, 0);
+
+    // A port that refuses: its own code and extended code, not a time-out.
+    ctl->IO()->Release();
+    printerkit::PTR_DATA_INFO record = CPtrCommonCtl::TextRecord(0);
+    LONG portExt = -1;
+    const LONG portRc = ctl->IO()->OutputCommand(CStringEx("X", 1), record, &portExt);
+    ASSERT_NE(portRc, 0);
+    EXPECT_EQ(ctl->PrintImmediate(2, "NOW\n", &ext), portRc);
+    EXPECT_EQ(ext, portExt);
+    EXPECT_NE(std::make_pair(portRc, portExt), std::make_pair(LONG{106}, LONG{10015}));
+}
+
+// RotatePrint's checks, and what a rotation keeps: the same rotation keeps the collected lines, a
+// change prints them first; an ending transaction takes them along.
+TEST_F(Control, RotatedPrinting)
+{
+    RunRows(fake, *ctl,
+            {
+                {"1 with the barcode flag", [](auto& c, LONG* e) { return c.RotatePrint(2, 0x1001, e); }, 106, 300002,
+                 false},
+                {"the journal", [](auto& c, LONG* e) { return c.RotatePrint(1, 257, e); }, 106, 300001, false},
+                {"left without the capability", [](auto& c, LONG* e) { return c.RotatePrint(2, 258, e); }, 106, 10009,
+                 false},
+                {"right with bitmaps that do not turn right",
+                 [](auto& c, LONG* e) { return c.RotatePrint(2, 257 | 0x2000, e); }, 106, 10009, false},
+                {"no rotation", [](auto& c, LONG* e) { return c.RotatePrint(2, 5, e); }, 106, 300002, false},
+                {"right with barcodes", [](auto& c, LONG* e) { return c.RotatePrint(2, 257 | 0x1000, e); }, 0, 0, false},
+            });
+    KeptRotation* rotation = ctl->Rotation(0);
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "L1", &ext), 0) << "collected while sideways";
+    ASSERT_EQ(ctl->RotatePrint(2, 257, &ext), 0);
+    EXPECT_EQ(rotation->lines, "L1") << "the same rotation keeps its lines";
+    EXPECT_FALSE(rotation->barcode) << "the flags are renewed";
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(ctl->GetStationRoute(0), 0) << "sideways without bitmaps";
+    ctl->RotatePrint(2, 257 | 0x1000, &ext);
+    set(8528, 0, 0);
+    EXPECT_EQ(ctl->RotatePrint(2, 257, &ext), 106) << "without the right turn";
+    EXPECT_EQ(ext, 10009);
+    ASSERT_EQ(ctl->RotatePrint(2, 1, &ext), 0);
+    EXPECT_NE(sent().find("ROT(L1)"), std::string::npos) << "a change prints the lines first";
+    EXPECT_EQ(rotation->IsEmpty(), 1);
+
+    // Into an ending transaction: one output of the text and then the rotated lines.
+    set(8528, 1, 0);
+    ASSERT_EQ(ctl->TransactionPrint(2, 11, &ext), 0);
+    ASSERT_EQ(ctl->PrintNormal(2, "TEXT\n", &ext), 0);
+    ASSERT_EQ(ctl->RotatePrint(2, 257, &ext), 0);
+    ASSERT_EQ(ctl->PrintNormal(2, "L2", &ext), 0);
+    fake->clearWrites();
+    ASSERT_EQ(ctl->TransactionPrint(2, 12, &ext), 0) << ext;
+    std::vector<std::string> out;
+    for (const std::string& w : writes())
+        if (w.find("ROT(L2)") != std::string::npos) out.push_back(w);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_LT(out[0].find("TEXT"), out[0].find("ROT(L2)")) << "the text and the lines in one output";
+    EXPECT_EQ(rotation->IsEmpty(), 1);
+    EXPECT_EQ(rotation->GetRotation(), 257) << "the rotation stays";
+}
+
+TEST_F(Control, PageModeAndTheStationsRoute)
+{
+    LONG ext = -1;
+    EXPECT_EQ(ctl->PageModePrint(1, &ext), 106) << "no page-mode station";
+    EXPECT_EQ(ext, 10010);
+    EXPECT_EQ(ctl->ClearPrintArea(&ext), 106);
+    EXPECT_EQ(ext, 10010);
+    set(8049, 2, -2);   // PageModeStation: the receipt
+    RunRows(fake, *ctl,
+            {
+                {"print while not in page mode", [](auto& c, LONG* e) { return c.PageModePrint(2, e); }, 106, 10010,
+                 false},
+                {"enter", [](auto& c, LONG* e) { return c.PageModePrint(1, e); }, 0, 0, false},
+                {"5", [](auto& c, LONG* e) { return c.PageModePrint(5, e); }, 114, 300001, false},
+                {"an empty page", [](auto& c, LONG* e) { return c.PageModePrint(2, e); }, 0, 0, false},
+                {"clear the area", [](auto& c, LONG* e) { return c.ClearPrintArea(e); }, 0, 0, false},
+            });
+    EXPECT_EQ(ctl->Page(0)->areaCleared, 1);
+    EXPECT_EQ(ctl->GetStationRoute(0), 2);
+    EXPECT_EQ(ctl->RotatePrint(2, 257, &ext), 106) << "no rotation in page mode";
+    EXPECT_EQ(ext, 10010);
+    ASSERT_EQ(ctl->PrintNormal(2, "P1", &ext), 0) << "collected on the page";
+    EXPECT_TRUE(writes().empty());
+    ASSERT_EQ(ctl->PageModePrint(2, &ext), 0);
+    EXPECT_NE(sent().find("PAGE(P1)"), std::string::npos);
+    EXPECT_TRUE(ctl->Page(0)->active) << "2 prints and stays";
+    ASSERT_EQ(ctl->PageModePrint(4, &ext), 0);
+    EXPECT_FALSE(ctl->Page(0)->active);
+
+    ASSERT_EQ(ctl->TransactionPrint(2, 11, &ext), 0);
+    EXPECT_EQ(ctl->GetStationRoute(0), 4);
+    ASSERT_EQ(ctl->TransactionPrint(2, 12, &ext), 0);
+    set(8001, 1, -2);
+    EXPECT_EQ(ctl->GetStationRoute(0), 1);
+    set(8001, 0, -2);
+    EXPECT_EQ(ctl->GetStationRoute(0), 0);
+}
+
+// Ending transactions: an empty one sends nothing, an asynchronous end clears it at once;
+// ClearOutput drops every collection without output.
+TEST_F(Control, TransactionsEndAndClearOutputDropsEverything)
+{
+    LONG ext = -1;
+    ASSERT_EQ(ctl->TransactionPrint(2, 11, &ext), 0);
+    EXPECT_EQ(ctl->TransactionPrint(2, 12, &ext), 0);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(ctl->Transaction(0)->IsInTransaction(), 0);
+
+    set(8001, 1, -2);
+    ctl->Async()->Hold(TRUE);
+    ASSERT_EQ(ctl->TransactionPrint(2, 11, &ext), 0);
+    ASSERT_EQ(ctl->PrintNormal(2, "QUEUED\n", &ext), 0);
+    EXPECT_EQ(ctl->TransactionPrint(2, 12, &ext), 0);
+    EXPECT_EQ(ctl->Transaction(0)->IsInTransaction(), 0) << "ended though nothing printed yet";
+    EXPECT_EQ(ctl->Async()->JobCount(), 1u);
+
+    ASSERT_EQ(ctl->TransactionPrint(2, 11, &ext), 0);
+    ASSERT_EQ(ctl->PrintNormal(2, "COLLECTED\n", &ext), 0);
+    ASSERT_EQ(ctl->RotatePrint(2, 257, &ext), 0);
+    ctl->Rotation(0)->AddPrintData(CStringEx("L", 1));
+    set(8049, 2, -2);
+    ctl->Page(0)->PageModePrint(1);
+    events.QueueEvent(COposEvent::Error, 106, 0, 2, u"");
+    ASSERT_EQ(ctl->ClearOutput(&ext), 0);
+    EXPECT_EQ(ctl->Transaction(0)->IsInTransaction(), 0);
+    EXPECT_EQ(ctl->Rotation(0)->GetRotation(), 1);
+    EXPECT_FALSE(ctl->Page(0)->active);
+    EXPECT_EQ(ctl->Async()->JobCount(), 0u);
+    EXPECT_TRUE(events.Seen().empty()) << "the queued error goes";
+    ctl->Async()->Hold(FALSE);
+    EXPECT_EQ(sent().find("QUEUED"), std::string::npos);
+    EXPECT_EQ(sent().find("COLLECTED"), std::string::npos);
+}
+
+// The slip methods' entry and their answers by the slip items; the printer's automatic status
+// decides whether they look at the slip at all.
+TEST_F(Control, SlipInsertionAndRemovalByTheSlipItems)
+{
+    RunRows(fake, *ctl,
+            {
+                {"BeginInsertion -2", [](auto& c, LONG* e) { return c.BeginInsertion(-2, e); }, 106, 300001, false},
+                {"BeginInsertion, paper at the top", [](auto& c, LONG* e) { return c.BeginInsertion(0, e); }, 106,
+                 10010, false},
+                {"EndRemoval while the slip is not out", [](auto& c, LONG* e) { return c.EndRemoval(e); }, 114,
+                 205, false},
+            });
+    LONG ext = -1;
+    state->Set(38, 1, 1);   // slip out
+    state->Set(23, 1, 1);   // flag C
+    EXPECT_EQ(ctl->EndRemoval(&ext), 114) << "flag C: a form is still there";
+    EXPECT_EQ(ext, 205);
+    state->Set(23, 1, 0);
+    EXPECT_EQ(ctl->EndRemoval(&ext), 106);
+    EXPECT_EQ(ext, 10010);
+    state->Set(19, 1, 1);
+    EXPECT_EQ(ctl->EndRemoval(&ext), 0);
+
+    state->Set(16, 1, 1);   // top clear
+    state->Set(17, 1, 1);   // flag B reached
+    EXPECT_EQ(ctl->BeginInsertion(1000, &ext), 0);
+    // EndInsertion: a form at flag B; the slip not empty at the first look, then the form seated.
+    state->Set(11, 1, {1, 1, 0});
+    EXPECT_EQ(ctl->EndInsertion(&ext), 0) << ext;
+
+    set(0x10002, 0, -1);    // no automatic status: nothing to follow
+    state->Set(16, 1, 0);
+    state->Set(38, 1, 0);
+    for (const Call& call : std::vector<Call>{[](auto& c, LONG* e) { return c.BeginInsertion(0, e); },
+                                              [](auto& c, LONG* e) { return c.EndInsertion(e); },
+                                              [](auto& c, LONG* e) { return c.BeginRemoval(0, e); },
+                                              [](auto& c, LONG* e) { return c.EndRemoval(e); }}) {
+        ext = -1;
+        EXPECT_EQ(call(*ctl, &ext), 0);
+        EXPECT_EQ(ext, 0);
+    }
+    set(8544, 0, 1);
+    EXPECT_EQ(ctl->BeginInsertion(-2, &ext), 106) << "no slip: before the time-out's check";
+    EXPECT_EQ(ext, 100002);
+}
+
+// A removal wait that timed out leaves the mark: the next BeginRemoval waits again without a
+// second release; the form leaving ends it.
+TEST_F(Control, ATimedOutRemovalSendsNoSecondRelease)
+{
+    state->Set(21, 1, 1);   // paper at the top sensor
+    LONG ext = -1;
+    EXPECT_EQ(ctl->BeginRemoval(500, &ext), OPOS_E_TIMEOUT);
+    EXPECT_EQ(ctl->releases, 1);
+    EXPECT_EQ(ctl->IsRemovalPending(), 1);
+    EXPECT_EQ(ctl->BeginRemoval(500, &ext), OPOS_E_TIMEOUT);
+    EXPECT_EQ(ctl->releases, 1) << "no second release";
+    state->Set(19, 1, 1);
+    EXPECT_EQ(ctl->BeginRemoval(500, &ext), 0);
+    EXPECT_EQ(ctl->releases, 1);
+    EXPECT_EQ(ctl->IsRemovalPending(), 0);
+}
+
+// Without a limit the insertion wait ends only with Release.
+TEST_F(Control, ReleaseEndsAWaitWithoutLimit)
+{
+    state->Set(16, 1, 1);
+    std::atomic<LONG> rc{-1};
+    std::thread waiting([&] {
+        LONG ext = 0;
+        rc = ctl->BeginInsertion(-1, &ext);
+    });
+    ASSERT_TRUE(state->WaitForLook(17)) << "the wait is under way once it looks at flag B";
+    LONG ext = 0;
+    ctl->Release(&ext);
+    waiting.join();
+    EXPECT_EQ(rc, OPOS_E_TIMEOUT);
+}
+
+// The restart wait looks for the printer going in the first half of its time (5 s at most), then
+// for it coming back until the time is up.
+TEST_F(Control, TheRestartWaitLooksHalfItsTimeForThePrinterGoing)
+{
+    LONG out = 0;
+    const std::uint64_t start = plat::clock().nowMs();
+    EXPECT_EQ(ctl->WaitForRestart(4000, &out), 106);
+    EXPECT_EQ(out, 10019);
+    EXPECT_GE(plat::clock().nowMs() - start, 4000u);
+    // From its first look at the printer going (the wait's start).
+    std::uint64_t firstGoing = ~std::uint64_t{0}, lastGoing = 0, firstBack = ~std::uint64_t{0};
+    for (const auto& [item, at] : state->Looks())
+        if (item == 4) firstGoing = std::min(firstGoing, at);
+    for (const auto& [item, at] : state->Looks()) {
+        if (item == 4) lastGoing = std::max(lastGoing, at - firstGoing);
+        if (item == 5) firstBack = std::min(firstBack, at - firstGoing);
+    }
+    EXPECT_GE(lastGoing, 1000u) << "it looks for the printer going over half of 4000 ms";
+    EXPECT_LT(lastGoing, 2000u);
+    EXPECT_GE(firstBack, 1900u) << "and for it coming back after that";
+
+    state->Set(5, 0, 1);   // online again
+    EXPECT_EQ(ctl->WaitForRestart(4000, &out), 0);
+    EXPECT_EQ(out, 1);
+}
+
+// The claim-time settings over a model's four steps: the memory switch (set when the printer's
+// is not), then the paper width; a restart or a changed width asks for one more initialisation.
+class SettingSteps final : public CPtrCommonCtl {
+public:
+    explicit SettingSteps(CCommonProperty* property) : CPtrCommonCtl(nullptr, property, nullptr, "L1", 0) {}
+    LONG QueryMemorySwitch(LONG* flag, LONG* ext) override
+    {
+        steps += "Q";
+        *flag = switchSet;
+        *ext = 0;
+        return queryResult;
+    }
+    LONG SetMemorySwitch(LONG* ext) override
+    {
+        steps += "S";
+        *ext = restarted;
+        return 0;
+    }
+    LONG QueryPaperWidth(LONG* value, LONG* ext) override
+    {
+        steps += "W";
+        *value = 1;
+        *ext = 0;
+        return 0;
+    }
+    LONG ApplyPaperWidth(LONG value, LONG* changed) override
+    {
+        steps += "A" + std::to_string(value);
+        *changed = widthChanged;
+        return 0;
+    }
+    std::string steps;
+    LONG switchSet = 1, queryResult = 0, restarted = 0, widthChanged = 0;
+};
+
+TEST_F(Control, ApplyPrinterSettingsRunsTheSwitchAndTheWidth)
+{
+    const struct {
+        LONG switchSet, queryResult, restarted, widthChanged;
+        const char* steps;
+        LONG rc, ext;
+    } rows[] = {
+        {1, 0, 0, 0, "QWA1", 0, 0},
+        {0, 0, 1, 0, "QSWA1", 0, 1},   // the switch set, the printer restarted
+        {0, 0, 0, 0, "QSWA1", 0, 0},
+        {1, 0, 0, 1, "QWA1", 0, 1},    // the width changed
+        {1, 106, 0, 0, "Q", 106, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.steps);
+        SettingSteps steps(&property);
+        steps.switchSet = r.switchSet;
+        steps.queryResult = r.queryResult;
+        steps.restarted = r.restarted;
+        steps.widthChanged = r.widthChanged;
+        LONG ext = -1;
+        EXPECT_EQ(steps.ApplyPrinterSettings(&ext), r.rc);
+        EXPECT_EQ(ext, r.ext);
+        EXPECT_EQ(steps.steps, r.steps);
+    }
+    LONG ext = -1;
+    EXPECT_EQ(ctl->ApplyPrinterSettings(&ext), 0);
+    EXPECT_EQ(ext, 0) << "the common control's steps change nothing";
+}
+
+// The worker on this service: a failed send raises an error with the job's station and holds
+// the queue (State 4, also while more is queued); 11 sends again, 12 drops the rest without their
+// output-complete events; with FlagWhenIdle the idle status follows the last job.
+TEST_F(Control, TheWorkersErrorAnswers)
+{
+    for (int id = 1; id <= 4; ++id) answer("000" + std::to_string(id));
+    set(8001, 1, -2);
+    LONG ext = -1;
+    ctl->IO()->Release();
+    ASSERT_EQ(ctl->PrintNormal(2, "ONE\n", &ext), 0);
+    ASSERT_TRUE(events.WaitFor({COposEvent::Error, 106, 10018, PTR_S_RECEIPT})) << "the job's station";
+    EXPECT_EQ(property.GetNumber(PIDX_State), OPOS_S_ERROR);
+    ASSERT_EQ(ctl->PrintNormal(2, "TWO\n", &ext), 0);
+    EXPECT_EQ(property.GetNumber(PIDX_State), OPOS_S_ERROR) << "queuing keeps the error";
+
+    ASSERT_EQ(ctl->IO()->Claim(1000), 0);
+    set(8005, 1, -2);   // FlagWhenIdle
+    ctl->SetErrorResponse(OPOS_ER_RETRY);
+    ASSERT_TRUE(events.WaitFor({COposEvent::OutputComplete, 2, 0, 0}));
+    ASSERT_TRUE(events.WaitFor({COposEvent::StatusUpdate, 1001, 0, 0}));
+    EXPECT_TRUE(events.WaitFor({COposEvent::OutputComplete, 1, 0, 0}));
+    EXPECT_LT(sent().find("ONE"), sent().find("TWO"));
+
+    events.Clear();
+    ctl->IO()->Release();
+    ASSERT_EQ(ctl->PrintNormal(2, "THREE\n", &ext), 0);
+    ASSERT_EQ(ctl->PrintNormal(2, "FOUR\n", &ext), 0);
+    ASSERT_TRUE(events.WaitFor({COposEvent::Error, 106, 10018, PTR_S_RECEIPT}));
+    set(8005, 1, -2);   // the idle status marks the cleared queue
+    ctl->SetErrorResponse(OPOS_ER_CLEAR);
+    ASSERT_TRUE(events.WaitFor({COposEvent::StatusUpdate, 1001, 0, 0}));
+    EXPECT_EQ(ctl->Async()->JobCount(), 0u);
+    for (const auto& e : events.Seen()) EXPECT_NE(e[0], COposEvent::OutputComplete);
+}
+
+// The worker of a printer that confirms jobs by process id: a second receipt job goes while the
+// first waits for its confirmation, a slip job waits for both; a confirmation completes its job
+// and every earlier one; a job that is never confirmed fails at the print time-out, and an
+// offline printer's condition fails the waiting job.
+TEST_F(Control, TheProcessIdWorkerOnThisService)
+{
+    ASSERT_NE(dynamic_cast<printerkit::CPtrAsyncProcessID*>(ctl->Async()), nullptr);
+    set(8001, 1, -2);
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "ONE\n", &ext), 0);
+    ASSERT_EQ(ctl->PrintNormal(2, "TWO\n", &ext), 0);
+    ASSERT_TRUE(fake->waitWrites(2)) << "the second goes while the first waits";
+    ASSERT_EQ(ctl->PrintNormal(4, "SLIP\n", &ext), 0);
+    EXPECT_EQ(writes().size(), 2u) << "the slip job waits";
+    EXPECT_TRUE(events.Seen().empty());
+    const std::uint64_t sentAt = plat::clock().nowMs();
+    fake->emitData(std::string("\x37\x22" "0002\0", 7));
+    ASSERT_TRUE(events.WaitFor({COposEvent::OutputComplete, 2, 0, 0}));
+    EXPECT_EQ(events.Seen().front(), (std::vector<LONG>{COposEvent::OutputComplete, 1, 0, 0}));
+    ASSERT_TRUE(fake->waitWrites(3));
+    EXPECT_NE(writes()[2].find("SLIP"), std::string::npos);
+
+    // No confirmation of the slip job: the print time-out (45 s on the clock).
+    ASSERT_TRUE(events.WaitFor({COposEvent::Error, 106, 10015, PTR_S_SLIP}, 20000));
+    EXPECT_GE(plat::clock().nowMs() - sentAt, 45000u);
+    EXPECT_EQ(property.GetNumber(PIDX_State), OPOS_S_ERROR);
+    ctl->SetErrorResponse(OPOS_ER_CLEAR);
+
+    ctl->SetErrorResponse(OPOS_ER_CLEAR);
+}
+
+TEST_F(Control, AnOfflinePrinterFailsTheQueuedJob)
+{
+    set(8001, 1, -2);
+    state->condition = 108;
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "ONE\n", &ext), 0);
+    ASSERT_TRUE(events.WaitFor({COposEvent::Error, 108, 0, PTR_S_RECEIPT}, 20000));
+    EXPECT_TRUE(writes().empty());
+    ctl->SetErrorResponse(OPOS_ER_CLEAR);
+}
+
+}   // namespace
