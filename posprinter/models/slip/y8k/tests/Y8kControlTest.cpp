@@ -462,3 +462,211 @@ TEST_F(Y8kControlTest, DirectIo170And900)
 
 }   // namespace
 }   // namespace posprinter::testing
+
+namespace posprinter::testing {
+namespace {
+
+using namespace plat::opos;
+
+// The barcode text positions: none, above, below.
+constexpr LONG kTextNone = -11, kTextAbove = -12, kTextBelow = -13;
+const std::string kFormValue = str({0x1D, 0x72, 0x50});
+const std::string kTurnToBack =
+    kSelect + str({0x1D, 0x28, 0x47, 0x02, 0x00, 0x30, 0x44, 0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01});
+
+// The slip operations on a claimed and enabled second generation with a form in place (slip
+// item 21), on both sides unless a row says otherwise.
+class Y8kSlipTest : public Y8kControlTest {
+protected:
+    CPtrY8k2Ctl& Ready(bool multilingual = false)
+    {
+        Script('0', '0');
+        iocore::fake::setStateItem(21, 1, 1);
+        fake->script(kFormValue, std::string("7+120") + kNul, true);
+        CPtrY8k2Ctl& c = multilingual ? MakeWith<CPtrY8k2MltCtl>(0, 0) : MakeWith<CPtrY8k2Ctl>(0, 0);
+        LONG result = -1, ext = -1;
+        const std::string failed = ClaimSetup(c, &result, &ext);
+        EXPECT_EQ(result, OPOS_SUCCESS) << failed << " " << ext;
+        c.SetPropertyNumber(PIDX_DeviceEnabled, 1);
+        // The automatic status without the slip sensor's form: the face query, which goes to the
+        // receipt's side of the port, is not held behind the form (the slip items are the rows').
+        // The automatic status: a form held in the station.
+        fake->emitData(str({0x10, 0x00, 0x00, 0x24}));
+        EXPECT_TRUE(plat::testing::eventually([&] {
+            LONG e = 0;
+            return c.StatePart()->CheckCondition(1, 0, 0, 0, &e) == OPOS_SUCCESS;
+        }));
+        c.GetProperty()->SetPropertyNumber(8555, 1, 1, 1);   // both sides
+        c.GetProperty()->SetPropertyNumber(8042, 1, 1, 1);   // on the face
+        c.GetProperty()->SetPropertyNumber(8540, 1, 1, 1);   // full slips
+        c.GetProperty()->SetPropertyNumber(0x80007, 0, 1, 1);
+        c.GetProperty()->SetPropertyNumber(PIDX_State, OPOS_S_IDLE, -1, 1);
+        fake->clearWrites();
+        return c;
+    }
+};
+
+TEST_F(Y8kSlipTest, ChangePrintSide)
+{
+    struct Row {
+        int line;
+        LONG current, side;
+        bool bothSides, turning;
+        LONG result, ext, sideAfter;
+        bool turned;
+    };
+    const Row rows[] = {
+        {__LINE__, 1, 1, true, false, OPOS_SUCCESS, 0, 1, false},                          // the same side
+        {__LINE__, 0, 3, true, false, OPOS_E_ILLEGAL, 0, 0, false},                        // opposite of none
+        {__LINE__, 1, 4, true, false, OPOS_E_ILLEGAL, badArgument(1), 1, false},
+        {__LINE__, 1, 2, false, false, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 1, false},
+        {__LINE__, 1, 2, true, true, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 1, false},      // turning already
+        {__LINE__, 1, 2, true, false, OPOS_SUCCESS, 0, 2, true},
+        {__LINE__, 1, 3, true, false, OPOS_SUCCESS, 0, 2, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        CPtrY8k2Ctl& c = Ready();
+        c.GetProperty()->SetPropertyNumber(8042, row.current, 1, 1);
+        c.GetProperty()->SetPropertyNumber(8555, row.bothSides ? 1 : 0, 1, 1);
+        if (row.turning) iocore::fake::setStateItem(11, 1, 1);
+        LONG ext = -1;
+        EXPECT_EQ(Drive([&] { return c.ChangePrintSide(row.side, &ext); }).first, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(Get(8042, 1), row.sideAfter);
+        EXPECT_EQ(Find(fake->writes(), kTurnToBack) != std::string::npos, row.turned) << dump(fake->writes());
+        iocore::fake::setStateItem(11, 1, -2);
+        Reset();
+    }
+    // The side follows only while a form is in place; without one it is none.
+    CPtrY8k2Ctl& c = Ready();
+    c.SetSlipPrintSide(2);
+    EXPECT_EQ(Get(8042, 1), 2);
+    iocore::fake::setStateItem(21, 1, 0);
+    c.SetSlipPrintSide(2);
+    EXPECT_EQ(Get(8042, 1), 0);
+}
+
+// DirectIO 121: 0 the face, 1 the back; another value is a bad data argument (300002).
+TEST_F(Y8kSlipTest, DirectIo121SelectsTheSide)
+{
+    CPtrY8k2Ctl& c = Ready();
+    LONG data = 2, ext = -1;
+    BSTR text = nullptr;
+    EXPECT_EQ(c.DirectIO(121, &data, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, badArgument(2));
+    data = 1;
+    EXPECT_EQ(Drive([&] { return c.DirectIO(121, &data, &text, &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Get(8042, 1), 2);
+    EXPECT_NE(Find(fake->writes(), kTurnToBack), std::string::npos) << dump(fake->writes());
+}
+
+// DirectIO 120 switches between full slips (0) and validation paper (1).
+TEST_F(Y8kSlipTest, DirectIo120SelectsTheFeedMode)
+{
+    CPtrY8k2Ctl& c = Ready();
+    c.GetProperty()->SetPropertyNumber(0x4002A, 0x60, 1, 1);
+    BSTR text = nullptr;
+    LONG ext = -1;
+    for (LONG data : {1, 0}) {
+        LONG d = data;
+        EXPECT_EQ(c.DirectIO(120, &d, &text, &ext), OPOS_SUCCESS);
+        EXPECT_EQ(Get(8540, 1), data == 0 ? 1 : 0);
+    }
+    LONG bad = 2;
+    EXPECT_EQ(c.DirectIO(120, &bad, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, badArgument(2));
+    c.GetProperty()->SetPropertyNumber(0x4002A, 0x20, 1, 1);
+    LONG one = 1;
+    EXPECT_EQ(c.DirectIO(120, &one, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED) << "the station cannot switch";
+}
+
+// On validation paper a slip barcode is at most 90 dots high with its text line of 9 counted:
+// with text up to 81, without up to 90. What is allowed goes on as on full slips.
+TEST_F(Y8kSlipTest, BarcodeHeightsOnValidationPaper)
+{
+    struct Row {
+        int line;
+        LONG height, textPosition;
+        bool refused;
+    };
+    const Row rows[] = {
+        {__LINE__, 81, kTextBelow, false},
+        {__LINE__, 82, kTextBelow, true},
+        {__LINE__, 82, kTextAbove, true},
+        {__LINE__, 90, kTextNone, false},
+        {__LINE__, 91, kTextNone, true},
+    };
+    CPtrY8k2Ctl& c = Ready();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        LONG fullExt = -1, ext = -1;
+        c.GetProperty()->SetPropertyNumber(8540, 1, 1, 1);
+        const LONG full = Drive([&] {
+                              return c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, row.height, 2, -2,
+                                                    row.textPosition, &fullExt);
+                          }).first;
+        c.GetProperty()->SetPropertyNumber(8540, 0, 1, 1);
+        const LONG validation = Drive([&] {
+                                    return c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, row.height, 2, -2,
+                                                          row.textPosition, &ext);
+                                }).first;
+        if (row.refused) {
+            EXPECT_EQ(validation, OPOS_E_ILLEGAL);
+            EXPECT_EQ(ext, badArgument(4));
+        } else {
+            EXPECT_EQ(validation, full);
+            EXPECT_EQ(ext, fullExt);
+        }
+    }
+}
+
+// On validation paper a form printed and still marked inserted (0x80007) refuses a new insertion
+// until it was taken out; full slips do not wait for the mark.
+TEST_F(Y8kSlipTest, InsertionWhileTheValidationFormIsMarked)
+{
+    CPtrY8k2Ctl& c = Ready();
+    iocore::fake::setStateItem(21, 1, 0);
+    iocore::fake::setStateItem(16, 1, 1);
+    c.GetProperty()->SetPropertyNumber(8540, 0, 1, 1);
+    c.GetProperty()->SetPropertyNumber(0x80007, 1, 1, 1);
+    LONG ext = -1;
+    EXPECT_EQ(Drive([&] { return c.BeginInsertion(0, &ext); }).first, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_TRUE(fake->writes().empty()) << dump(fake->writes());
+    c.GetProperty()->SetPropertyNumber(8540, 1, 1, 1);
+    EXPECT_EQ(Drive([&] { return c.BeginInsertion(0, &ext); }).first, OPOS_E_TIMEOUT) << ext;
+    // On validation paper the paper is let go first.
+    c.GetProperty()->SetPropertyNumber(8540, 0, 1, 1);
+    c.GetProperty()->SetPropertyNumber(0x80007, 0, 1, 1);
+    fake->clearWrites();
+    EXPECT_EQ(Drive([&] { return c.BeginInsertion(0, &ext); }).first, OPOS_E_TIMEOUT) << ext;
+    const std::vector<std::string> w = fake->writes();
+    const std::string letGo = kSelect + str({0x1B, 0x71});
+    EXPECT_TRUE(!w.empty() && w.front().size() >= letGo.size() &&
+                w.front().compare(w.front().size() - letGo.size(), letGo.size(), letGo) == 0)
+        << dump(w);
+}
+
+// A registered bitmap needs the station's 0x80001 at 1, except on the multilingual leaves.
+TEST_F(Y8kSlipTest, RegisteredBitmapsOfTheMultilingualLeaves)
+{
+    for (bool multilingual : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << (multilingual ? "multilingual" : "single-byte"));
+        CPtrY8k2Ctl& c = Ready(multilingual);
+        c.GetProperty()->SetPropertyNumber(8517, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(0x80001, 0, 0, 1);
+        LONG ext = -1;
+        c.SetBitmap(1, PTR_S_RECEIPT, "/nonexistent.bmp", -11, -2, &ext);
+        EXPECT_EQ(ext == OPOS_EX_WRONG_MODE, !multilingual) << ext;
+        if (!multilingual) {
+            EXPECT_EQ(c.SetBitmap(21, PTR_S_RECEIPT, "/nonexistent.bmp", -11, -2, &ext), OPOS_E_ILLEGAL);
+            EXPECT_EQ(ext, badArgument(1));
+        }
+        Reset();
+    }
+}
+
+}   // namespace
+}   // namespace posprinter::testing
