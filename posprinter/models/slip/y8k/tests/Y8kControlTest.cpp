@@ -223,21 +223,26 @@ TEST_F(Y8kControlTest, AFailedWriteOfTheSharedGroupIsReadBack)
         int line;
         const char16_t* group;
         bool paperType;   // the type's write fails, else the index's
+        LONG option;      // the option of the switch written (-1: absent)
+        char before;      // the bit as read first
         char readBack;    // the bit after the restart
         LONG result, ext;
     };
     const Row rows[] = {
-        {__LINE__, u"Ptrs_E", false, '1', OPOS_SUCCESS, 1},
-        {__LINE__, u"Ptrs_E", false, '0', OPOS_E_ILLEGAL, -1},
-        {__LINE__, u"Ptrs_E", true, '1', OPOS_SUCCESS, 1},
-        {__LINE__, u"Ptrs_E", true, '0', OPOS_E_ILLEGAL, -1},
-        {__LINE__, u"Ptrs_U", false, '1', OPOS_E_ILLEGAL, -1},
+        {__LINE__, u"Ptrs_E", false, 1, '0', '1', OPOS_SUCCESS, 1},
+        {__LINE__, u"Ptrs_E", false, 1, '0', '0', OPOS_E_ILLEGAL, -1},
+        // An absent option 5 is index 0 in the write and in the comparison alike.
+        {__LINE__, u"Ptrs_E", false, -1, '1', '0', OPOS_SUCCESS, 1},
+        {__LINE__, u"Ptrs_E", false, -1, '1', '1', OPOS_E_ILLEGAL, -1},
+        {__LINE__, u"Ptrs_E", true, 1, '0', '1', OPOS_SUCCESS, 1},
+        {__LINE__, u"Ptrs_E", true, 1, '0', '0', OPOS_E_ILLEGAL, -1},
+        {__LINE__, u"Ptrs_U", false, 1, '0', '1', OPOS_E_ILLEGAL, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         SetDeviceText(u"GroupID", row.group);
         for (LONG item : {4, 5}) iocore::fake::setStateItem(item, -1, 1);
-        CPtrY8k2Ctl& c = MakeWith<CPtrY8k2Ctl>(1, 1);
+        CPtrY8k2Ctl& c = MakeWith<CPtrY8k2Ctl>(row.paperType ? 1 : row.option, row.paperType ? row.option : 1);
         // One switch bit at a time, memory switch 1 not asked.
         c.GetProperty()->SetPropertyNumber(setupid::MemorySwitch, 0, -1, 1);
         c.GetProperty()->SetPropertyNumber(setupid::Settings, row.paperType ? 0x200 : 0x01, 0, 1);
@@ -248,7 +253,7 @@ TEST_F(Y8kControlTest, AFailedWriteOfTheSharedGroupIsReadBack)
         Drive([&] { return c.Claim(1000, &ext); });
         ReportReady(c);
         fake->clearWrites();
-        fake->script(kSwitch8Request, reply('0'));
+        fake->script(kSwitch8Request, reply(row.before));
         fake->queueSendKinds({0});   // the read
         fake->queueSendKinds({1});   // the write fails in its send report
         // The read-back's answer is scripted once the first read has been answered.
@@ -260,6 +265,7 @@ TEST_F(Y8kControlTest, AFailedWriteOfTheSharedGroupIsReadBack)
         }
         Reset();
         DeleteDeviceValue(u"GroupID");
+        DeleteDeviceValue(u"OptionPaperIndex");
     }
 }
 
