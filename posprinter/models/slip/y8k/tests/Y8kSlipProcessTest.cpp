@@ -47,8 +47,10 @@ TEST_F(Y8k2Process, AReceiptLine)
         << joined(lines) << Log();
     for (const char* call : {"claim", "call PrintNormal", "call CutPaper"})
         EXPECT_NE(joined(lines).find(std::string(call) + " rc=0"), std::string::npos) << call << "\n" << joined(lines);
-    // The family's set-up string reached the printer: the extended status enable of the back head.
-    EXPECT_NE(Log().find("FS ( e"), std::string::npos) << Log();
+    // The information part asks printer ID 33 after the common reads, and the family's set-up
+    // string carries the extended status enable of the back head it reports.
+    EXPECT_NE(Log().find("ESC = 01\nGS I 21\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("FS ( e 02 00 33 07\nGS ( B 05 00 61 46 37 45 38"), std::string::npos) << Log();
     const auto pages = printer->pages();
     ASSERT_FALSE(pages.empty()) << Log();
     EXPECT_TRUE(inked(pages.back().picture));
