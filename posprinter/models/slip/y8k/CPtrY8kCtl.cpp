@@ -10,6 +10,8 @@
 #include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
 #include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "printerkit/barcode/CPtrBarcode.h"
+#include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrPageMode.h"
 #include "printerkit/parts/CPtrRotate.h"
@@ -48,6 +50,7 @@ constexpr LONG kAnyCondition = -2, kRemovalCondition = 4;
 constexpr LONG kTextNone = -11;
 constexpr LONG kValidationHeightLimit = 90, kHriHeight = 9;
 constexpr LONG kFirmwareQuietOnFirst = 9;
+constexpr LONG kStationDots = 0x40000;
 
 constexpr PTR_DATA_INFO kSwitchWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
@@ -398,6 +401,41 @@ LONG CPtrY8kCtl::BeginRemoval(LONG timeout, LONG* ext)
         if (const LONG r = FeedOutSlip(ext); r != OPOS_SUCCESS) return r;
     }
     return WaitForRemoval(timeout, ext);
+}
+
+LONG CPtrY8kCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                              LONG alignment, LONG textPosition, LONG* ext)
+{
+    if (symbology == PTR_BCS_GS1DATABAR_S)
+        symbology = PTR_BCS_GS1DATABAR_SO;
+    else if (symbology == PTR_BCS_GS1DATABAR_E_S)
+        symbology = PTR_BCS_GS1DATABAR_E_ST;
+    else if (symbology == PTR_BCS_QRCODE)
+        symbology = PTR_BCS_QRCODE_MODEL2;
+    return CPtrCommonCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
+}
+
+std::unique_ptr<CPtrBaseBarcode> CPtrY8kCtl::MakeBarcodeBuilder(LONG symbology, LONG stationIndex)
+{
+    switch (symbology) {
+    case PTR_BCS_GS1DATABAR_ST:
+    case PTR_BCS_GS1DATABAR_SO:
+    case PTR_BCS_GS1DATABAR_E_ST:
+        return std::make_unique<printerkit::CPtrBarcodeRSS>(&m_property, &m_rcmd, m_options);
+    case PTR_BCS_PDF417: return std::make_unique<printerkit::CPtrBarcodePDF>(&m_property, &m_rcmd, m_options);
+    case PTR_BCS_MAXICODE:
+    case PTR_BCS_MAXICODE_MODE3:
+    case PTR_BCS_MAXICODE_MODE45:
+    case PTR_BCS_MAXICODE_MODE6:
+        return std::make_unique<printerkit::CPtrBarcodeMAXI>(&m_property, &m_rcmd, m_options);
+    case PTR_BCS_QRCODE_MODEL1:
+    case PTR_BCS_QRCODE_MODEL2: return std::make_unique<printerkit::CPtrBarcodeQR>(&m_property, &m_rcmd, m_options);
+    default: break;
+    }
+    const LONG dpi = Property(kStationDots, stationIndex);
+    if (dpi >= 360) return std::make_unique<printerkit::CPtrBarcode360>(&m_property, &m_rcmd, m_options);
+    if (dpi >= 180) return std::make_unique<printerkit::CPtrBarcode>(&m_property, &m_rcmd, m_options);
+    return std::make_unique<printerkit::CPtrBarcode80>(&m_property, &m_rcmd, m_options);
 }
 
 LONG CPtrY8kCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,

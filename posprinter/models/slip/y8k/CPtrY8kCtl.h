@@ -60,6 +60,14 @@ public:
     // automatic status; 114/204 without a form, 106/10010 without one in place; 0x80007 cleared
     // before the form is fed out.
     LONG BeginRemoval(LONG timeout, LONG* ext) override;
+    // The stacked GS1 DataBar symbols (133, 134) print as their expanded-numbered forms (509,
+    // 510), QR Code (204) as model 2 (505); then the common method.
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                      LONG alignment, LONG textPosition, LONG* ext) override;
+    // The family's symbols: GS1 DataBar 508 to 510, PDF417, MaxiCode 202 and 501 to 503, QR Code 504
+    // and 505; every other symbology (Data Matrix, Aztec and composite symbols among them) the
+    // linear builder of the station's resolution, whose check decides.
+    std::unique_ptr<CPtrBaseBarcode> MakeBarcodeBuilder(LONG symbology, LONG stationIndex) override;
     // A registered bitmap: number 1 to 20, receipt or slip with bitmaps, the station's 0x80001 at 1.
     LONG SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,
                    LONG* ext) override;

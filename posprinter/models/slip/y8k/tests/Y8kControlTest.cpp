@@ -12,6 +12,8 @@
 #include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
 #include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "printerkit/barcode/CPtrBarcode.h"
+#include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <gtest/gtest.h>
@@ -625,6 +627,34 @@ TEST_F(Y8kSlipTest, BarcodeHeightsOnValidationPaper)
             EXPECT_EQ(validation, full);
             EXPECT_EQ(ext, fullExt);
         }
+    }
+}
+
+// The family's barcode classes: no Data Matrix, Aztec or composite builder (those symbologies get
+// the linear builder of the station's resolution, which refuses them).
+TEST_F(Y8kSlipTest, TheBarcodeClasses)
+{
+    CPtrY8k2Ctl& c = Ready();
+    struct Row {
+        int line;
+        LONG symbology;
+        const std::type_info& builder;
+    };
+    const Row rows[] = {
+        {__LINE__, PTR_BCS_GS1DATABAR_SO, typeid(printerkit::CPtrBarcodeRSS)},
+        {__LINE__, PTR_BCS_PDF417, typeid(printerkit::CPtrBarcodePDF)},
+        {__LINE__, PTR_BCS_MAXICODE_MODE6, typeid(printerkit::CPtrBarcodeMAXI)},
+        {__LINE__, PTR_BCS_QRCODE_MODEL2, typeid(printerkit::CPtrBarcodeQR)},
+        {__LINE__, PTR_BCS_DATAMATRIX, typeid(printerkit::CPtrBarcode)},
+        {__LINE__, PTR_BCS_AZTEC, typeid(printerkit::CPtrBarcode)},
+        {__LINE__, PTR_BCS_Code39, typeid(printerkit::CPtrBarcode)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        std::unique_ptr<CPtrBaseBarcode> builder = c.MakeBarcodeBuilder(row.symbology, 0);
+        ASSERT_NE(builder, nullptr);
+        const CPtrBaseBarcode& b = *builder;
+        EXPECT_EQ(typeid(b), row.builder);
     }
 }
 
