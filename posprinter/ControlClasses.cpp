@@ -34,6 +34,8 @@
 #include "posprinter/models/mobile/f47/CPtrF47Ctl.h"
 // The G9444 inkjet family.
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
+// The Y8k slip and validation family.
+#include "posprinter/models/slip/y8k/CPtrY8kCtl.h"
 
 #include <map>
 #include <mutex>
@@ -181,6 +183,13 @@ constexpr BuiltClass kBuiltClasses[] = {
     // The G9444 inkjet family.
     {"CPtrG9444Ctl", &make<CPtrG9444Ctl>},
     {"CPtrG9555Ctl", &make<CPtrG9555Ctl>},
+    // The Y8k slip and validation family.
+    {"CPtrY8kCtl", &make<CPtrY8kCtl>},
+    {"CPtrY8kMltCtl", &make<CPtrY8kMltCtl>},
+    {"CPtrY8k2Ctl", &make<CPtrY8k2Ctl>},
+    {"CPtrY8k2MltCtl", &make<CPtrY8k2MltCtl>},
+    {"CPtrY8k3Ctl", &make<CPtrY8k3Ctl>},
+    {"CPtrY8k3MltCtl", &make<CPtrY8k3MltCtl>},
 };
 
 struct Overrides {

@@ -415,6 +415,10 @@ protected:
     // Everything not yet printed dropped: transactions and rotations ended, page mode left, error
     // events, queued jobs and the port's outputs removed, the station settings marked stale.
     void DropPendingOutput();
+    // The printer's buffers cleared after the output was dropped: ESC = 1 with the buffer clear
+    // (0x10004 at 1) or the recovery clear, then up to 5000 ms for the mechanical and cutter error
+    // items to go (111 after); 106/10006 for a printer that answers no status (0x10002 0).
+    LONG ClearPrinterBuffer(LONG* ext);
 
     LONG m_modelFlag = 0;
     LONG m_paperTypeFixed = 0;

@@ -1,7 +1,9 @@
 // The control's event side: the values an ErrorEvent carries (station, level, the text of the
-// error), the response that goes back to the asynchronous worker, event queueing, and ClearOutput.
+// error), the response that goes back to the asynchronous worker, event queueing, and ClearOutput
+// with the printer-buffer clear that families call after dropping their output.
 #include "posprinter/control/CPtrCommonCtl.h"
 
+#include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrIO.h"
@@ -25,6 +27,11 @@ constexpr LONG kLeavePageMode = 3;
 constexpr LONG kRemoveAllOutput = 1;
 
 constexpr LONG kErrorStation = 8004;
+
+constexpr LONG kCmdSelectPrinter = 49, kCmdRecoverClearing = 96, kCmdClearBuffers = 109;
+constexpr PTR_DATA_INFO kBufferClearRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
+constexpr LONG kStateMechanicalError = 0, kStateCutterError = 1;
+constexpr DWORD kBufferClearWaitMs = 5000, kBufferClearPollMs = 50;
 
 }   // namespace
 
@@ -72,6 +79,27 @@ void CPtrCommonCtl::DropPendingOutput()
         // Outputs dropped from the port may carry settings already recorded as sent.
         m_io->GetSetting()->InvalidateAll();
     }
+}
+
+LONG CPtrCommonCtl::ClearPrinterBuffer(LONG* ext)
+{
+    *ext = 0;
+    if (Property(setupid::StatusRequests) == 0) return NotSupported(ext);
+    DeviceSetup setup = Setup();
+    CStringEx b = setup.Command(kCmdSelectPrinter);
+    b.Append(setup.Command(Property(setupid::ClearBufferOnError) == 1 ? kCmdClearBuffers : kCmdRecoverClearing));
+    const LONG r = setup.Send(b, kBufferClearRecord, ext);
+    if (r != OPOS_SUCCESS) return r;
+    const std::uint64_t start = plat::clock().nowMs();
+    const auto errorSet = [&] {
+        return m_state &&
+            (m_state->IsState(kStateMechanicalError, 0) == 1 || m_state->IsState(kStateCutterError, 0) == 1);
+    };
+    while (errorSet()) {
+        if (plat::clock().nowMs() - start >= kBufferClearWaitMs) return OPOS_E_FAILURE;
+        PauseUnlessStopped(kBufferClearPollMs);
+    }
+    return OPOS_SUCCESS;
 }
 
 LONG CPtrCommonCtl::ClearOutput(LONG* ext)

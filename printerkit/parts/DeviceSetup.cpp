@@ -225,6 +225,12 @@ LONG DeviceSetup::SendSetupSequence(const SetupSequenceForm& form, LONG* ext)
 
 LONG DeviceSetup::WaitForPrinterReady(DWORD timeoutMs, SetupRoad road, LONG* ready, LONG* ext)
 {
+    return WaitForPrinterReady(timeoutMs, road, RestartWaitForm{}, ready, ext);
+}
+
+LONG DeviceSetup::WaitForPrinterReady(DWORD timeoutMs, SetupRoad road, const RestartWaitForm& form, LONG* ready,
+                                      LONG* ext)
+{
     *ext = 0;
     if (ready) *ready = 0;
     LONG item = 5;
@@ -235,8 +241,11 @@ LONG DeviceSetup::WaitForPrinterReady(DWORD timeoutMs, SetupRoad road, LONG* rea
         else if (Property(setupid::MemorySwitch) != 0)
             item = 6;
     }
-    const bool alsoItem5 = road == SetupRoad::Claim && IsGroup(u"Ptrs_S");
+    const bool alsoItem5 = form.item5ForGroupS && road == SetupRoad::Claim && IsGroup(u"Ptrs_S");
     const auto is = [&](LONG i) { return m_p.state && m_p.state->IsState(i, 0) == 1; };
+    const auto back = [&] {
+        return is(item) || (alsoItem5 && is(5)) || (form.item6EndsWaitFor5 && item == 5 && is(6));
+    };
     const std::uint64_t start = nowMs();
     const auto elapsed = [&] { return nowMs() - start; };
     const std::uint64_t firstPhase = std::min<std::uint64_t>(timeoutMs / 2, kGoneWaitMs);
@@ -246,7 +255,13 @@ LONG DeviceSetup::WaitForPrinterReady(DWORD timeoutMs, SetupRoad road, LONG* rea
             *ext = OPOS_EX_NOT_READY;
             return OPOS_E_ILLEGAL;
         }
-        if (is(item) || (alsoItem5 && is(5))) break;
+        if (back()) {
+            if (form.confirmMs == 0) break;
+            // Seen once; it counts when it is still there after the confirmation time.
+            Pause(form.confirmMs);
+            if (back()) break;
+            continue;
+        }
         Pause(kPollMs);
     }
     if (settle) Pause(settle);

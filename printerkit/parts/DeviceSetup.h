@@ -151,6 +151,15 @@ public:
     // for the ready item. 106 with 10019 when it does not come back. On the claim road a "Ptrs_S"
     // printer also counts as back with item 5.
     LONG WaitForPrinterReady(DWORD timeoutMs, SetupRoad road, LONG* ready, LONG* ext);
+    // How a family's restart wait differs from the one above: the ready item must show again
+    // confirmMs after it was first seen (0: once is enough); a wait for item 5 also ends on item 6;
+    // whether a "Ptrs_S" printer on the claim road counts as back with item 5.
+    struct RestartWaitForm {
+        DWORD confirmMs = 0;
+        bool item6EndsWaitFor5 = false;
+        bool item5ForGroupS = true;
+    };
+    LONG WaitForPrinterReady(DWORD timeoutMs, SetupRoad road, const RestartWaitForm& form, LONG* ready, LONG* ext);
     // The receipt paper width stored in the printer (-1 when the printer has no such setting).
     LONG ReadPaperWidth(LONG* width, LONG* ext);
     // Writes the configured paper width when it differs and waits for the restart.

@@ -21,16 +21,12 @@ namespace {
 namespace c472cmd {
 constexpr LONG SelectPrinter = 49;
 constexpr LONG MemorySwitchWrite = 82;
-constexpr LONG RecoverClearing = 96;
-constexpr LONG ClearBuffers = 109;
 }   // namespace c472cmd
 
-constexpr PTR_DATA_INFO kInitialRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 constexpr PTR_DATA_INFO kSettingWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 
 constexpr LONG kPaperWidthSetting = 0x1;
-constexpr LONG kStateMechanicalError = 0, kStateCutterError = 1;
-constexpr DWORD kBufferClearWaitMs = 5000, kPollMs = 50;
+constexpr DWORD kPollMs = 50;
 
 // PrepareReply kinds that hold and free the port for this object's requests.
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
@@ -267,28 +263,6 @@ LONG CPtrCompactCtl::VerifyDevice(LONG* model, LONG* ext)
 }
 
 // ---- clear and release
-
-LONG CPtrCompactCtl::ClearPrinterBuffer(LONG* ext)
-{
-    *ext = 0;
-    if (Property(setupid::StatusRequests) == 0) return NotSupported(ext);
-    DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(c472cmd::SelectPrinter);
-    b.Append(setup.Command(Property(setupid::ClearBufferOnError) == 1 ? c472cmd::ClearBuffers
-                                                                      : c472cmd::RecoverClearing));
-    const LONG r = setup.Send(b, kInitialRecord, ext);
-    if (r != OPOS_SUCCESS) return r;
-    const std::uint64_t start = plat::clock().nowMs();
-    const auto errorSet = [&] {
-        return m_state &&
-            (m_state->IsState(kStateMechanicalError, 0) == 1 || m_state->IsState(kStateCutterError, 0) == 1);
-    };
-    while (errorSet()) {
-        if (plat::clock().nowMs() - start >= kBufferClearWaitMs) return OPOS_E_FAILURE;
-        PauseUnlessStopped(kPollMs);
-    }
-    return OPOS_SUCCESS;
-}
 
 LONG CPtrCompactCtl::ClearOutputQueues(LONG*)
 {

@@ -52,8 +52,6 @@ protected:
     // Maker, model and item 8 of the printer information (the identity steps of VerifyDevice);
     // last is the result of the last information read.
     LONG VerifyIdentity(LONG* last, LONG* ext);
-    // DLE ENQ 2 (or the buffer clear), then a bounded wait for the error items to clear.
-    LONG ClearPrinterBuffer(LONG* ext);
     DWORD RestartWaitMs() const;
     // Which GS I p replies report the narrow paper: byte 1 '1' in the three-byte reply, or (OnlyOne)
     // a reply whose text after byte 0 is that one character alone; a longer reply is then wide.

@@ -1,5 +1,7 @@
 #include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
 
+#include "posprinter/devcore/CoreA.h"
+
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 #include "posprinter/models/slip/common/CPtrY8kTextParts.h"
@@ -62,6 +64,13 @@ CPtrText* CPtrY8kInstanceFactory::CreateText(CPtrBaseProperty** property, CPtrCo
 {
     if (empty(property) || empty(rcmd) || !bitmaps || !options || !*options) return nullptr;
     return new (std::nothrow) CPtrY8kText(property, rcmd, bitmaps, options);
+}
+
+CPtrBaseState* CPtrY8kInstanceFactory::CreateState(CPtrBaseProperty** property, ::COposEvent* events,
+                                                   CPtrStateOwner* control)
+{
+    if (empty(property) || !events || !control) return nullptr;
+    return devcore::MakeY8kState(property, events, control, m_parts.generation);
 }
 
 CPtrIO* CPtrY8kInstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,

@@ -1,9 +1,9 @@
 // The part factory of the Y8k family's controls. Each control names its generation (1, 2, 3) and
 // whether it is a multilingual leaf; the factory gives it the generation's property store,
 // builder, port part, information part and device-preparation parts, the slip printers' text part,
-// the side-bound transactions of the slip and the slip's rotation, page mode and bitmap factory of
-// the generation. The receipt's and the journal's rotation, page mode and transactions, the state
-// and every other part are the common ones; a control that needs another class for one of them
+// the side-bound transactions of the slip, the slip's rotation, page mode and bitmap factory of the
+// generation, and the device core's Y8k state with its slip items. The receipt's and the journal's
+// rotation, page mode and transactions and every other part are the common ones; a control that needs another class for one of them
 // derives from this factory and overrides that creator.
 #pragma once
 
@@ -28,6 +28,7 @@ public:
                                            CPtrOptions* options) override;
     CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
                          CPtrOptions** options) override;
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override;
     CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override;
     CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override;

@@ -1,0 +1,749 @@
+#include "posprinter/models/slip/y8k/CPtrY8kCtl.h"
+
+#include "outside/IoCoreA/include/QVInfo.h"
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
+#include "posprinter/devcore/CoreA.h"
+#include "posprinter/models/slip/common/CPtrY8kIO.h"
+#include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
+#include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
+#include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
+#include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "printerkit/barcode/CPtrBarcode.h"
+#include "printerkit/barcode/CPtrBarcode2D.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrTransaction.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+namespace posprinter {
+
+namespace {
+
+using namespace plat::opos;
+
+constexpr LONG kSlip = 1;
+constexpr LONG kCmdSelectPrinter = 49, kCmdMemorySwitchWrite = 82, kCmdPaperIndexSet = 81,
+               kCmdPaperTypeRequest = 116, kCmdPaperTypeSet = 117, kCmdReleasePaper = 69, kCmdSideSecond = 70,
+               kCmdSideTurn = 71;
+constexpr LONG kCapSlpPresent = 8544, kCapSlpBothSides = 8555, kCapSlpFullslip = 8540, kSlpPrintSide = 8042,
+               kCapBitmap = 8517, kCharacterSetCap = 8548;
+constexpr LONG kSlipInserted = 0x80007, kSlipRemovalWait = 0x80009, kSlipEmphasis = 0x80010,
+               kBitmapAllowed = 0x80001, kSlipFaceBits = 0x4002A, kSlipFaceValue = 0x4002B,
+               kEndorsementSetting = 0x40034;
+constexpr LONG kFontInUse = 0x1000D, kLanguageNumber = 0x203EC, kStationDefaultSet = 0x103FB;
+constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
+constexpr LONG kSideChangedCount = 0x2000C, kSideChangeFailedCount = 0x2000D, kBothSidesAttribute = 0x20012;
+constexpr LONG kSingleSideAttribute = 273, kBothSidesBit = 0x20;
+constexpr LONG kInfoMakerCheck = 8, kInfoModel = 1, kInfoBothSides = 6, kInfoFirmware = 7, kInfoMaker = 10,
+               kInfoFont = 13;
+constexpr LONG kClaimedEnabled = 6;
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kReplyTurnOver = 100;
+constexpr LONG kAnyCondition = -2, kRemovalCondition = 4;
+constexpr LONG kTextNone = -11;
+constexpr LONG kValidationHeightLimit = 90, kHriHeight = 9;
+constexpr LONG kFirmwareQuietOnFirst = 9;
+constexpr LONG kStationDots = 0x40000;
+
+constexpr PTR_DATA_INFO kSwitchWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
+constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
+constexpr PTR_DATA_INFO kTurnOverRecord{1, -2, 1, 6, -1, 0, 272, 0};
+constexpr PTR_DATA_INFO kReleasePaperRecord{-1, -2, 1, 6, -1, 0, 801, 0};
+
+LONG fail(LONG* ext, LONG rc, LONG extended)
+{
+    *ext = extended;
+    return rc;
+}
+
+LONG fontCodePage(std::string font)
+{
+    while (!font.empty() && font.back() == ' ') font.pop_back();
+    if (font == "CHINA GB2312") return 936;
+    if (font == "TAIWAN BIG-5") return 950;
+    if (font == "THAI 3 PASS") return 874;
+    return 932;   // "KANJI JAPANESE" and any other name
+}
+
+// The receipt's paper values of the later generations by paper type (0 single-colour, 1 two-colour).
+struct PaperValue {
+    LONG id;
+    LONG second[2];
+    LONG third[2];
+};
+constexpr PaperValue kPaperValues[] = {
+    {8515, {0, 1}, {0, 1}},           {8553, {1, 3}, {1, 3}},           {0x4000D, {831, 415}, {1662, 1662}},
+    {0x4000E, {1658, 1914}, {1658, 1914}}, {0x40016, {1024, 1024}, {1024, 1024}}, {0x40017, {415, 207}, {415, 207}},
+    {0x40018, {0, 0}, {0, 0}},        {0x40019, {0, 0}, {0, 0}},        {0x4001A, {8192, 8192}, {8192, 8192}},
+    {0x4001B, {2304, 2304}, {2304, 2304}}, {0x4002F, {831, 415}, {1662, 1662}},
+};
+constexpr LONG kPaperMode = 0x80003, kTwoColourPaper = 0x02;
+
+}   // namespace
+
+// ---- the first generation
+
+CPtrY8kCtl::~CPtrY8kCtl() = default;
+
+CPtrBaseInstanceFactory* CPtrY8kCtl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrY8kInstanceFactory(Y8kParts{Generation(), Multilingual()});
+}
+
+void CPtrY8kCtl::OnInitClassDone()
+{
+    CPtrCommonCtl::OnInitClassDone();
+    if (!GroupId().empty() && GroupId() != u"Ptrs_S" && Property(setupid::ClearBufferOnError) == 1)
+        SetProperty(setupid::ClearBufferOnError, 0);
+}
+
+LONG CPtrY8kCtl::OptionValue(LONG id) const
+{
+    LONG v = -1;
+    if (!m_options || m_options->GetOption(id, &v) != 0) v = -1;
+    return v;
+}
+
+LONG CPtrY8kCtl::CheckDeviceSettings(LONG* ext)
+{
+    *ext = 0;
+    bool restarted = false;
+    const bool shared = Setup().IsGroup(u"Ptrs_E");
+    LONG on = 0;
+    LONG r = CheckMemorySwitch(&on, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (on == 0) {
+        const LONG written = WriteMemorySwitch(ext);
+        if (written != OPOS_SUCCESS) {
+            if (!shared) return written;
+            if ((r = WaitForPrinterReady(kRestartWaitMs, ext)) != OPOS_SUCCESS) return r;
+            if ((r = CheckMemorySwitch(&on, ext)) != OPOS_SUCCESS) return r;
+            restarted = on != 0;
+        } else if (*ext != 0) {
+            restarted = true;
+        }
+    }
+    LONG index = -1;
+    if ((r = ReadPaperWidth(&index, ext)) != OPOS_SUCCESS) return r;
+    const LONG applied = WritePaperWidth(index, ext);
+    if (applied != OPOS_SUCCESS) {
+        if (!shared) return applied;
+        const LONG writeExt = *ext;
+        bool equal = false;
+        if ((r = ReadBackPaperIndex(&equal, ext)) != OPOS_SUCCESS) return r;
+        // A switch that is not as configured: the write failed after all.
+        if (!equal) return fail(ext, applied, writeExt);
+        restarted = true;
+    } else if (*ext != 0) {
+        restarted = true;
+    }
+    bool typeRestarted = false;
+    if ((r = AdjustPaperType(&typeRestarted, ext)) != OPOS_SUCCESS) return r;
+    *ext = restarted || typeRestarted ? 1 : 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kCtl::ReadBackPaperIndex(bool* equal, LONG* ext)
+{
+    *equal = false;
+    LONG r = WaitForPrinterReady(kRestartWaitMs, ext);
+    if (r != OPOS_SUCCESS) return r;
+    LONG index = -1;
+    if ((r = ReadPaperWidth(&index, ext)) != OPOS_SUCCESS) return r;
+    // An absent option is index 0, as the write takes it.
+    *equal = index == std::max<LONG>(OptionValue(setupoption::PaperIndex), 0);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kCtl::AdjustPaperType(bool* restarted, LONG* ext)
+{
+    *restarted = false;
+    *ext = 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kCtl::WriteMemorySwitch(LONG* ext)
+{
+    *ext = 0;
+    if (Property(setupid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
+    DeviceSetup setup = Setup();
+    CStringEx b = setup.Command(kCmdSelectPrinter);
+    b.Append(setup.Command(kCmdMemorySwitchWrite));
+    m_io->PrepareReply(kExclusiveOn, 0);
+    LONG r = setup.SendRestarting(b, kSwitchWriteRecord, ext);
+    if (r == OPOS_SUCCESS) r = WaitForPrinterReady(kRestartWaitMs, ext);
+    m_io->PrepareReply(kExclusiveOff, 0);
+    if (r != OPOS_SUCCESS) return r;
+    *ext = 1;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kCtl::WritePaperWidth(LONG width, LONG* ext)
+{
+    *ext = 0;
+    if (!(Property(setupid::Settings, 0) & 0x01) || !m_io) return OPOS_SUCCESS;
+    const LONG invariable = OptionValue(setupoption::PaperInvariable);
+    if (invariable != -1 && (invariable & 0x01)) return OPOS_SUCCESS;
+    const LONG wanted = std::max<LONG>(OptionValue(setupoption::PaperIndex), 0);
+    if (wanted == width) return OPOS_SUCCESS;
+    DeviceSetup setup = Setup();
+    CStringEx b = setup.Command(kCmdSelectPrinter);
+    b.Append(setup.Command(kCmdPaperIndexSet, 0, wanted));
+    m_io->PrepareReply(kExclusiveOn, 0);
+    LONG r = setup.SendRestarting(b, kSwitchWriteRecord, ext);
+    if (r == OPOS_SUCCESS) r = WaitForPrinterReady(kRestartWaitMs, ext);
+    m_io->PrepareReply(kExclusiveOff, 0);
+    if (r != OPOS_SUCCESS) return r;
+    *ext = 1;
+    return OPOS_SUCCESS;
+}
+
+void CPtrY8kCtl::ApplyBothSidesPrint(bool both)
+{
+    SetProperty(kCapSlpBothSides, both ? 1 : 0, kSlip);
+    if (!m_statistics) return;
+    if (!both) {
+        m_statistics->SetAttribute(kSideChangedCount, kSingleSideAttribute);
+        m_statistics->SetAttribute(kSideChangeFailedCount, kSingleSideAttribute);
+        return;
+    }
+    LONG value = -1;
+    if (m_statistics->GetAttribute(kBothSidesAttribute, &value) == OPOS_SUCCESS && value != -1)
+        m_statistics->SetAttribute(kBothSidesAttribute, value | kBothSidesBit);
+}
+
+LONG CPtrY8kCtl::VerifyDevice(LONG* model, LONG* ext)
+{
+    *model = -1;
+    *ext = 0;
+    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (const LONG r = VerifyIdentity(model, ext); r != OPOS_SUCCESS) return r;
+    LONG both = 0;
+    const LONG bothRead = PrinterInfo()->GetInfoNumber(kInfoBothSides, &both);
+    if (bothRead == OPOS_SUCCESS) ApplyBothSidesPrint(both != 0);
+    return bothRead;
+}
+
+LONG CPtrY8kCtl::VerifyIdentity(LONG* model, LONG* ext)
+{
+    const LONG kind = Property(setupid::InfoKind);
+    CPtrBaseInfo* info = PrinterInfo();
+    if (!info || !m_property) return OPOS_E_ILLEGAL;
+    LONG r = info->ReadPrinterInfo(ext);
+    if (r != OPOS_SUCCESS) return r;
+    LONG value = 0;
+    if (info->GetInfoNumber(kInfoMakerCheck, &value) == OPOS_SUCCESS && value != 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER);
+    if (Generation() >= 2 && kind == 2) {
+        std::string maker;
+        if (info->GetInfoString(kInfoMaker, maker) == OPOS_SUCCESS && maker != "TALVO")
+            return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER);
+    }
+    if (info->GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS) {
+        *model = value;
+        if (value != Property(setupid::ModelId)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER);
+    }
+    if (info->GetInfoNumber(kInfoFirmware, &value) == OPOS_SUCCESS && !m_firmwareNoticeShown) {
+        const LONG supported = Property(setupid::FirmwareVersion);
+        if (supported < value) {
+            m_firmwareNoticeShown = true;
+            ShowFirmwareNewer();
+        } else if (value < supported && !(Generation() == 1 && value == kFirmwareQuietOnFirst)) {
+            m_firmwareNoticeShown = true;
+            ShowFirmwareOlder();
+        }
+    }
+    if (Property(kCharacterSetCap) == 11) {
+        std::string font;
+        if (info->GetInfoString(kInfoFont, font) == OPOS_SUCCESS) {
+            if (Generation() >= 2) SetProperty(kLanguageNumber, 0);
+            m_property->ReplaceMultiByteCodePage(fontCodePage(font));
+        }
+    }
+    return OPOS_SUCCESS;
+}
+
+// ---- the slip
+
+void CPtrY8kCtl::SetSlipPrintSide(LONG side)
+{
+    SetProperty(kSlpPrintSide, SlipItem(21) ? side : 0, kSlip);
+}
+
+LONG CPtrY8kCtl::ChangePrintSide(LONG side, LONG* ext)
+{
+    *ext = 0;
+    if (side < 1 || side > 3) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
+    if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
+    if (Property(kCapSlpBothSides, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (SlipItem(11) || (m_pageMode[kSlip] && m_pageMode[kSlip]->IsPageMode()))
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    const LONG current = Property(kSlpPrintSide, kSlip);
+    if (side == 3) {
+        if (current != 1 && current != 2) return fail(ext, OPOS_E_ILLEGAL, 0);
+        side = current == 1 ? 2 : 1;
+    }
+    if (side == current) return OPOS_SUCCESS;
+    if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
+    LONG r = FlushSlipData(ext);
+    if (r == OPOS_SUCCESS) r = SelectSlipFace(side, ext);
+    if (r != OPOS_SUCCESS) return r;
+    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kSlip);
+    if (side == 2) bytes.Append(m_rcmd->GetCommand(kCmdSideSecond, kSlip, 2));
+    bytes.Append(m_rcmd->GetCommand(kCmdSideTurn, kSlip));
+    SetProperty(kSlipInserted, 0, kSlip);
+    // The turn-over is awaited in reply mode 100, which the port part keeps until it ended.
+    m_io->PrepareReply(kReplyTurnOver, 1);
+    r = m_io->OutputCommand(bytes, kTurnOverRecord, ext);
+    if (r == OPOS_SUCCESS) r = WaitForSlipOut(ext);
+    m_io->PrepareReply(0, 1);
+    if (r != OPOS_SUCCESS) {
+        CountStatistics(kSideChangeFailedCount, 1);
+        return r;
+    }
+    SetSlipPrintSide(side);
+    if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+    CountStatistics(kSideChangedCount, 1);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kCtl::RejectSlipCommand(LONG* data, BSTR*, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG r = CheckState(kClaimedEnabled); r != OPOS_SUCCESS) return r;
+    if (*data != 0 && *data != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    const LONG r = ChangePrintSide(*data == 0 ? 1 : 2, ext);
+    if (*ext == badArgument(1)) *ext = badArgument(2);
+    return r;
+}
+
+LONG CPtrY8kCtl::BeginRemoval(LONG timeout, LONG* ext)
+{
+    *ext = 0;
+    if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
+    if (timeout < -1) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
+    if (!(Property(setupid::StatusRequests) & 0x01)) return OPOS_SUCCESS;
+    if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
+    if (Property(kSlipRemovalWait, kSlip) == 0) {
+        if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
+        if (const LONG r = m_state->CheckCondition(kAnyCondition, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
+        if (SlipItem(14)) return fail(ext, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY);
+        if (!SlipItem(21)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        SetProperty(kSlipInserted, 0, kSlip);
+        if (const LONG r = FeedOutSlip(ext); r != OPOS_SUCCESS) return r;
+    }
+    return WaitForRemoval(timeout, ext);
+}
+
+LONG CPtrY8kCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                              LONG alignment, LONG textPosition, LONG* ext)
+{
+    if (symbology == PTR_BCS_GS1DATABAR_S)
+        symbology = PTR_BCS_GS1DATABAR_SO;
+    else if (symbology == PTR_BCS_GS1DATABAR_E_S)
+        symbology = PTR_BCS_GS1DATABAR_E_ST;
+    else if (symbology == PTR_BCS_QRCODE)
+        symbology = PTR_BCS_QRCODE_MODEL2;
+    return CPtrCommonCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
+}
+
+std::unique_ptr<CPtrBaseBarcode> CPtrY8kCtl::MakeBarcodeBuilder(LONG symbology, LONG stationIndex)
+{
+    switch (symbology) {
+    case PTR_BCS_GS1DATABAR_ST:
+    case PTR_BCS_GS1DATABAR_SO:
+    case PTR_BCS_GS1DATABAR_E_ST:
+        return std::make_unique<printerkit::CPtrBarcodeRSS>(&m_property, &m_rcmd, m_options);
+    case PTR_BCS_PDF417: return std::make_unique<printerkit::CPtrBarcodePDF>(&m_property, &m_rcmd, m_options);
+    case PTR_BCS_MAXICODE:
+    case PTR_BCS_MAXICODE_MODE3:
+    case PTR_BCS_MAXICODE_MODE45:
+    case PTR_BCS_MAXICODE_MODE6:
+        return std::make_unique<printerkit::CPtrBarcodeMAXI>(&m_property, &m_rcmd, m_options);
+    case PTR_BCS_QRCODE_MODEL1:
+    case PTR_BCS_QRCODE_MODEL2: return std::make_unique<printerkit::CPtrBarcodeQR>(&m_property, &m_rcmd, m_options);
+    default: break;
+    }
+    const LONG dpi = Property(kStationDots, stationIndex);
+    if (dpi >= 360) return std::make_unique<printerkit::CPtrBarcode360>(&m_property, &m_rcmd, m_options);
+    if (dpi >= 180) return std::make_unique<printerkit::CPtrBarcode>(&m_property, &m_rcmd, m_options);
+    return std::make_unique<printerkit::CPtrBarcode80>(&m_property, &m_rcmd, m_options);
+}
+
+LONG CPtrY8kCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,
+                           LONG* ext)
+{
+    *ext = 0;
+    if (number < 1 || number > 20) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
+    if (const LONG r = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); r != OPOS_SUCCESS) {
+        if (*ext >= OPOS_EX_BAD_ARGUMENT && *ext < OPOS_EX_BAD_ARGUMENT + 10) *ext = badArgument(2);
+        return r;
+    }
+    const LONG i = CPtrMisc::StationToIndex(station);
+    if (Property(kCapBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(kBitmapAllowed, i) != 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    return CPtrCommonCtl::SetBitmap(number, station, fileName, width, alignment, ext);
+}
+
+CPtrY8kMltCtl::~CPtrY8kMltCtl() = default;
+
+LONG CPtrY8kMltCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,
+                              LONG* ext)
+{
+    return CPtrCommonCtl::SetBitmap(number, station, fileName, width, alignment, ext);
+}
+
+// ---- the second generation
+
+CPtrY8k2Ctl::~CPtrY8k2Ctl() = default;
+
+void CPtrY8k2Ctl::OnInitClassDone()
+{
+    CPtrY8kCtl::OnInitClassDone();
+    if (!m_property) return;
+    const LONG option = OptionValue(setupoption::PaperType);
+    if (option == -1 || option == 0 || option == 1) {
+        const int type = option == 1 ? 1 : 0;
+        for (const PaperValue& v : kPaperValues)
+            SetProperty(v.id, Generation() == 3 ? v.third[type] : v.second[type], 0);
+        const LONG mode = Property(kPaperMode, 0);
+        SetProperty(kPaperMode, type == 1 ? mode | kTwoColourPaper : mode & ~kTwoColourPaper, 0);
+    }
+    m_property->ReloadCustomValues(DeviceName());
+    m_property->RefreshStationValues();
+    // The multilingual font named in the options, and the endorsement unit as installed.
+    if (Property(kFontInUse) == 1 && m_options) {
+        std::u16string font;
+        if (m_options->GetOptionString(kOptionMultilingualFont, font) == 0) {
+            SetProperty(kLanguageNumber, 0);
+            m_property->ReplaceMultiByteCodePage(fontCodePage(plat::encode(CP_ACP, font)));
+        }
+    }
+    if (Property(kEndorsementSetting, kSlip) == 1) SetBothSidesPrint(OptionValue(kOptionEndorsement) == 1);
+}
+
+LONG CPtrY8k2Ctl::AdjustPaperType(bool* restarted, LONG* ext)
+{
+    *restarted = false;
+    LONG type = -1;
+    LONG r = CheckCustomValue116(&type, ext);
+    if (r != OPOS_SUCCESS) return r;
+    const LONG applied = WritePaperType(type, ext);
+    if (applied == OPOS_SUCCESS) {
+        *restarted = *ext != 0;
+        return OPOS_SUCCESS;
+    }
+    if (!Setup().IsGroup(u"Ptrs_E")) return applied;
+    const LONG writeExt = *ext;
+    if ((r = WaitForPrinterReady(kRestartWaitMs, ext)) != OPOS_SUCCESS) return r;
+    if ((r = CheckCustomValue116(&type, ext)) != OPOS_SUCCESS) return r;
+    const LONG option = OptionValue(setupoption::PaperType);
+    // Option values other than -1, 0 and 1 keep what the printer has.
+    if ((option == -1 || option == 0 || option == 1) && type != std::max<LONG>(option, 0))
+        return fail(ext, applied, writeExt);
+    *restarted = true;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k2Ctl::CheckCustomValue116(LONG* answer, LONG* ext)
+{
+    *answer = -1;
+    *ext = 0;
+    if (!(Property(setupid::Settings, 0) & 0x200)) return OPOS_SUCCESS;
+    DeviceSetup setup = Setup();
+    CStringEx request = setup.Command(kCmdSelectPrinter);
+    request.Append(setup.Command(kCmdPaperTypeRequest, 0, -1));
+    CStringEx reply;
+    const LONG r = setup.Query(request, kQueryRecord, CPtrIO::KindHeader, Exclusive::No, DeviceSetup::Buffer::Header,
+                               reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (reply.size() <= 9) return fail(ext, OPOS_E_ILLEGAL, 0);
+    // The fifth switch character, the one command 117 writes.
+    *answer = reply[6] != '0' ? 1 : 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k2Ctl::WritePaperType(LONG currentType, LONG* ext)
+{
+    *ext = 0;
+    if (!(Property(setupid::Settings, 0) & 0x200) || !m_io) return OPOS_SUCCESS;
+    const LONG option = OptionValue(setupoption::PaperType);
+    LONG wanted = currentType;
+    if (option == -1 || option == 0 || option == 1) {
+        wanted = option == 1 ? 1 : 0;
+        if (wanted == currentType) return OPOS_SUCCESS;
+    }
+    DeviceSetup setup = Setup();
+    CStringEx b = setup.Command(kCmdSelectPrinter);
+    b.Append(setup.Command(kCmdPaperTypeSet, 0, wanted));
+    m_io->PrepareReply(kExclusiveOn, 0);
+    LONG r = setup.SendRestarting(b, kSwitchWriteRecord, ext);
+    if (r == OPOS_SUCCESS) r = WaitForPrinterReady(kRestartWaitMs, ext);
+    m_io->PrepareReply(kExclusiveOff, 0);
+    if (r != OPOS_SUCCESS) return r;
+    *ext = 1;
+    return OPOS_SUCCESS;
+}
+
+void CPtrY8k2Ctl::SetBothSidesPrint(bool both) { ApplyBothSidesPrint(both); }
+
+LONG CPtrY8k2Ctl::VerifyDevice(LONG* model, LONG* ext)
+{
+    *model = -1;
+    *ext = 0;
+    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (const LONG r = VerifyIdentity(model, ext); r != OPOS_SUCCESS) return r;
+    CPtrBaseInfo* info = PrinterInfo();
+    // An unreadable number 6 only leaves the capability as it is.
+    LONG both = 0;
+    if (info->GetInfoNumber(kInfoBothSides, &both) == OPOS_SUCCESS) SetBothSidesPrint(both != 0);
+    LONG reverse = 0;
+    const LONG reverseRead = info->GetInfoNumber(CPtrY8k2Info::kBit5, &reverse);
+    if (reverseRead == OPOS_SUCCESS) {
+        SetProperty(kSlipFaceBits, reverse == 0 ? 0x20 : 0x60, kSlip);
+        SetProperty(kSlipFaceValue, reverse == 0 ? 0 : 93, kSlip);
+    }
+    if (Property(kStationDefaultSet) != 0)
+        m_property->ApplyExtendedFontCharacterSet();
+    else
+        ApplyDefaultCharacterSet();
+    return reverseRead;
+}
+
+LONG CPtrY8k2Ctl::SetupDevice(LONG* ext)
+{
+    const LONG r = SendY8kSetupSequence(Setup(), PrinterInfo(), m_rcmd, Generation() == 3, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (m_state) {
+        m_state->SetState(5, 0);
+        m_state->EnableInitialized();
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k2Ctl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
+{
+    switch (command) {
+    case 170: *ext = 0; return GetSlipCapabilityBits(data, ext);
+    case 900: *ext = 0; return SetSlipEmphasis(*data, ext);
+    default: return CPtrY8kCtl::DirectIO(command, data, text, ext);
+    }
+}
+
+LONG CPtrY8k2Ctl::GetSlipCapabilityBits(LONG* data, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG r = CheckState(kClaimedEnabled); r != OPOS_SUCCESS) return r;
+    *data = 0;
+    CPtrBaseInfo* info = PrinterInfo();
+    if (!info) return OPOS_E_ILLEGAL;
+    LONG value = 0;
+    if (const LONG r = info->GetInfoNumber(CPtrY8k2Info::kBit5, &value); r != OPOS_SUCCESS) return r;
+    if (value != 0) *data |= 0x1;
+    if (info->GetInfoNumber(CPtrY8k2Info::kBit5Copy, &value) == OPOS_SUCCESS && value != 0) *data |= 0x2;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k2Ctl::SetSlipEmphasis(LONG value, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG r = CheckState(kClaimedEnabled); r != OPOS_SUCCESS) return r;
+    CPtrBaseInfo* info = PrinterInfo();
+    if (!info) return OPOS_E_ILLEGAL;
+    LONG offered = 0;
+    if (const LONG r = info->GetInfoNumber(CPtrY8k2Info::kBit5Copy, &offered); r != OPOS_SUCCESS) return r;
+    if (offered == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
+    if (value != 0 && value != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    SetProperty(kSlipEmphasis, value, kSlip);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k2Ctl::SetSlipFullMode(LONG* data, BSTR*, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG r = CheckState(kClaimedEnabled); r != OPOS_SUCCESS) return r;
+    if (*data != 0 && *data != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    const LONG bits = Property(kSlipFaceBits, kSlip);
+    if (!(bits & 0x20) || !(bits & 0xC0)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
+    const bool pending = SlipItem(37) || SlipItem(36) ||
+        (m_rotate[kSlip] && m_rotate[kSlip]->GetRotation() != PtrRotation::Normal) ||
+        (m_transaction[kSlip] && m_transaction[kSlip]->IsInTransaction()) ||
+        (m_pageMode[kSlip] && m_pageMode[kSlip]->IsPageMode());
+    if (pending) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    SetProperty(kCapSlpFullslip, *data == 0 ? 1 : 0, kSlip);
+    if (m_state) m_state->ChangeSlipState();
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k2Ctl::PrepareInsertion(LONG* ext)
+{
+    *ext = 0;
+    if (Property(kCapSlpFullslip, kSlip) != 0) return OPOS_SUCCESS;
+    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kSlip);
+    bytes.Append(m_rcmd->GetCommand(kCmdReleasePaper, kSlip));
+    return m_io->OutputCommand(bytes, kReleasePaperRecord, ext);
+}
+
+LONG CPtrY8k2Ctl::SlipGates(Gate gate, LONG timeout, LONG* ext)
+{
+    *ext = 0;
+    const bool begin = gate == Gate::BeginInsertion || gate == Gate::BeginRemoval;
+    if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
+    if (begin && timeout < -1) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
+    if (IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
+    if (!(Property(setupid::StatusRequests) & 0x01)) return kSlipNothingToDo;
+    if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
+    if (gate == Gate::BeginRemoval && Property(kSlipRemovalWait, kSlip) != 0) return OPOS_SUCCESS;
+    if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
+    if (gate == Gate::EndRemoval) {
+        LONG conditionExt = 0;
+        if (m_state->CheckCondition(kRemovalCondition, 0, 0, 0, &conditionExt) == OPOS_E_ILLEGAL &&
+            conditionExt == OPOS_EX_NO_REPLY)
+            return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
+    } else if (const LONG r = m_state->CheckCondition(kAnyCondition, 0, 0, 0, ext); r != OPOS_SUCCESS) {
+        return r;
+    }
+    const bool full = Property(kCapSlpFullslip, kSlip) == 1;
+    const bool insertion = gate == Gate::BeginInsertion || gate == Gate::EndInsertion;
+    // A validation form printed and not yet taken out keeps its mark.
+    if ((!full && Property(kSlipInserted, kSlip) != 0) || SlipItem(33) || (insertion && full && SlipItem(35)))
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k2Ctl::BeginInsertion(LONG timeout, LONG* ext)
+{
+    if (const LONG r = SlipGates(Gate::BeginInsertion, timeout, ext); r != OPOS_SUCCESS)
+        return r == kSlipNothingToDo ? OPOS_SUCCESS : r;
+    return CPtrY8kCtl::BeginInsertion(timeout, ext);
+}
+
+LONG CPtrY8k2Ctl::EndInsertion(LONG* ext)
+{
+    if (const LONG r = SlipGates(Gate::EndInsertion, 0, ext); r != OPOS_SUCCESS)
+        return r == kSlipNothingToDo ? OPOS_SUCCESS : r;
+    return CPtrY8kCtl::EndInsertion(ext);
+}
+
+LONG CPtrY8k2Ctl::EndRemoval(LONG* ext)
+{
+    if (const LONG r = SlipGates(Gate::EndRemoval, 0, ext); r != OPOS_SUCCESS)
+        return r == kSlipNothingToDo ? OPOS_SUCCESS : r;
+    return CPtrCommonCtl::EndRemoval(ext);
+}
+
+LONG CPtrY8k2Ctl::BeginRemoval(LONG timeout, LONG* ext)
+{
+    if (const LONG r = SlipGates(Gate::BeginRemoval, timeout, ext); r != OPOS_SUCCESS)
+        return r == kSlipNothingToDo ? OPOS_SUCCESS : r;
+    if (Property(kSlipRemovalWait, kSlip) == 0) {
+        if (SlipItem(14)) return fail(ext, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY);
+        if (!SlipItem(21)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        SetProperty(kSlipInserted, 0, kSlip);
+        if (const LONG r = FeedOutSlip(ext); r != OPOS_SUCCESS) return r;
+    }
+    return WaitForRemoval(timeout, ext);
+}
+
+LONG CPtrY8k2Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                               LONG alignment, LONG textPosition, LONG* ext)
+{
+    if (station == PTR_S_SLIP && Property(kCapSlpFullslip, kSlip) == 0 &&
+        height + (textPosition != kTextNone ? kHriHeight : 0) > kValidationHeightLimit)
+        return fail(ext, OPOS_E_ILLEGAL, badArgument(4));
+    return CPtrY8kCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
+}
+
+CPtrY8k2MltCtl::~CPtrY8k2MltCtl() = default;
+
+LONG CPtrY8k2MltCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,
+                               LONG* ext)
+{
+    return CPtrCommonCtl::SetBitmap(number, station, fileName, width, alignment, ext);
+}
+
+// ---- the third generation
+
+CPtrY8k3Ctl::~CPtrY8k3Ctl()
+{
+    if (m_qvInfo) CQVInfo::ReleaseInstance(DeviceName());
+    m_qvInfo = nullptr;
+}
+
+LONG CPtrY8k3Ctl::InitClass(const std::u16string& deviceKey, LONG* ext)
+{
+    const LONG r = CPtrY8k2Ctl::InitClass(deviceKey, ext);
+    if (!m_qvInfo) m_qvInfo = CQVInfo::Instance(DeviceName());
+    if (!m_qvInfo) return OPOS_E_ILLEGAL;
+    return r;
+}
+
+void CPtrY8k3Ctl::OnExitClassStart()
+{
+    if (m_qvInfo) CQVInfo::ReleaseInstance(DeviceName());
+    m_qvInfo = nullptr;
+    CPtrY8k2Ctl::OnExitClassStart();
+}
+
+LONG CPtrY8k3Ctl::Claim(LONG timeout, LONG* ext)
+{
+    const LONG r = CPtrY8k2Ctl::Claim(timeout, ext);
+    if (r == OPOS_SUCCESS && m_qvInfo) m_qvInfo->SetFlag(1, 1);
+    return r;
+}
+
+LONG CPtrY8k3Ctl::Release(LONG* ext)
+{
+    m_releasing = true;
+    const LONG r = CPtrY8k2Ctl::Release(ext);
+    m_releasing = false;
+    if (m_qvInfo) m_qvInfo->SetFlag(1, 0);
+    return r;
+}
+
+LONG CPtrY8k3Ctl::ClearOutput(LONG* ext)
+{
+    *ext = 0;
+    // Release clears whatever the journal share does.
+    if (!m_releasing && IsSharedJournalBusy()) return OPOS_E_BUSY;
+    return ClearAllOutput(ext);
+}
+
+LONG CPtrY8k3Ctl::ClearAllOutput(LONG* ext)
+{
+    *ext = 0;
+    DropPendingOutput();
+    LONG ignored = 0;
+    ClearPrinterBuffer(&ignored);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8k3Ctl::WaitForPrinterReady(DWORD timeoutMs, LONG* ext)
+{
+    DeviceSetup setup = Setup();
+    DeviceSetup::RestartWaitForm form;
+    form.confirmMs = setup.IsGroup(u"Ptrs_U") ? kConfirmMs : 0;
+    form.item6EndsWaitFor5 = true;
+    form.item5ForGroupS = false;
+    LONG ready = 0;
+    const LONG r = setup.WaitForPrinterReady(timeoutMs, SetupRoad::Claim, form, &ready, ext);
+    if (r == OPOS_SUCCESS) *ext = 1;
+    return r;
+}
+
+CPtrY8k3MltCtl::~CPtrY8k3MltCtl() = default;
+
+LONG CPtrY8k3MltCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,
+                               LONG* ext)
+{
+    return CPtrCommonCtl::SetBitmap(number, station, fileName, width, alignment, ext);
+}
+
+}   // namespace posprinter
