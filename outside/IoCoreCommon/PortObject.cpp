@@ -97,11 +97,13 @@ size_t PortObject::writeFromCaller(const BYTE* data, LONG length, LONG outputId)
     const size_t done = connection->writeNow(data, static_cast<size_t>(length), &kinds);
     if (done < static_cast<size_t>(length)) return done;   // the writer finishes it and reports
     for (LONG k : kinds) reportSend(k, outputId);
+    bool queued;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_writing = false;
+        queued = !m_queue.empty();
     }
-    plat::notifyAll(m_cv);
+    if (queued) plat::notifyAll(m_cv);   // output queued meanwhile waits for the writer
     return done;
 }
 
