@@ -42,7 +42,8 @@ bool Printer::Impl::followImpactPaper()
 
 std::uint8_t Printer::Impl::extendedStatus() const
 {
-    return static_cast<std::uint8_t>(kExtendedBase | (isOnline() ? 0 : kReceiptOffline));
+    return static_cast<std::uint8_t>(kExtendedBase | (isOnline() ? 0 : kReceiptOffline) |
+                                     detail::slipExtendedBits(*this));
 }
 
 void Printer::Impl::setExtendedStatus(const std::uint8_t* c, size_t len)

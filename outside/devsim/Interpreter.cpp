@@ -627,7 +627,10 @@ const Command kCommands[] = {
     {{ESC, 'V'}, 2, "ESC V", 1, nullptr, nullptr},
     {{ESC, 'r'}, 2, "ESC r", 1, nullptr, nullptr},
     {{ESC, 'U'}, 2, "ESC U", 1, nullptr, nullptr},
-    {{ESC, 'F'}, 2, "ESC F", 1, nullptr, nullptr},   // the slip's way out (reverse removal): taken
+    {{ESC, 'F'}, 2, "ESC F", 1, nullptr, detail::slipRemovalWay},   // the slip's way out (reverse removal)
+    {{ESC, 'q'}, 2, "ESC q", 0, nullptr, detail::releaseSlip},
+    {{ESC, 'f'}, 2, "ESC f", 2, nullptr, detail::slipInsertionWait},
+    {{ESC, 'C'}, 2, "ESC C", 1, nullptr, detail::slipRemovalLength},
     {{ESC, '%'}, 2, "ESC %", 1, nullptr, nullptr},
     {{ESC, '?'}, 2, "ESC ?", 1, nullptr, nullptr},
     {{ESC, 'e'}, 2, "ESC e", 1, nullptr, nullptr},
@@ -713,6 +716,7 @@ const Command kCommands[] = {
     {{DLE, EOT, 0x00}, 3, "DLE EOT 00", 1, nullptr, statusWithParameter, true},
     {{DLE, EOT, 0x12}, 3, "DLE EOT 12", 1, nullptr, statusWithParameter, true},
     {{DLE, ENQ}, 2, "DLE ENQ", 1, nullptr, nullptr, true},
+    {{DLE, ENQ, 0x03}, 3, "DLE ENQ 03", 0, nullptr, detail::cancelSlipWait, true},
     {{DLE, DC4}, 2, "DLE DC4", -1, lenRealTimeRequest, realTimeRequest, true},
     {{DLE, DC4, 0x06}, 3, "DLE DC4 06", 9, nullptr, readyRequest, true},
     {{DLE, DC4, 0x12}, 3, "DLE DC4 12", 2, nullptr, typeNameRequest, true},
@@ -952,6 +956,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
             break;
         case CR: break;
         case FF:
+            if (detail::slipFormFeed(*this)) break;
             addLog("FF");
             if (pageMode.active()) {
                 page.addImage(pageMode.take());

@@ -460,6 +460,7 @@ std::unique_ptr<Printer> Printer::create(Model model, const Options& options, st
         std::unique_lock<std::mutex> lock(s->mutex);
         while (!s->stopping) {
             s->closeDueDrawers();
+            detail::endDueSlipMove(*s);
             if (!s->pendingSignals.empty()) {
                 auto sig = s->takeSignals();
                 lock.unlock();
@@ -470,6 +471,7 @@ std::unique_ptr<Printer> Printer::create(Model model, const Options& options, st
             std::uint64_t drawerDue = plat::kNever;
             for (std::uint64_t at : s->drawerCloseAt)
                 if (at) drawerDue = std::min(drawerDue, at);
+            drawerDue = std::min(drawerDue, detail::slipMoveDueMs(*s));
             if (s->restarting) {
                 if (plat::clock().nowMs() >= s->backAtMs) {
                     s->comeBackIfDue();

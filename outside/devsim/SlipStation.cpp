@@ -182,7 +182,9 @@ void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
         return;
     case 0x51: return;   // back to the receipt while the slip waits
     case 0x52:           // the inserted form fed to its printing position
-        if (p.atSensor && p.moving) {
+        if (backHead(s) && laidIn(s)) {
+            takeHold(s);
+        } else if (p.atSensor && p.moving) {
             p.moving = false;
             p.waiting = false;
             s.stateChanged();
@@ -190,9 +192,7 @@ void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
         return;
     case 0x55:   // the form ejected, forwards (0x31) or backwards (0x30)
         if (m != 0x30 && m != 0x31) break;
-        if (p.present) writeForm(s);
-        p.waiting = p.atSensor = p.held = p.moving = false;
-        s.stateChanged();
+        ejectSlip(s);
         return;
     default: break;
     }
@@ -243,10 +243,12 @@ void selectPrintStation(Printer::Impl& s, std::uint8_t n)
     if (!hasSlip(s)) return;
     choose(s, (n & 0x0C) != 0);
     if (n & 0x0C) s.slip.validation = (n & 0x08) != 0 && backHead(s);
+    if (n & 0x0C) takeHold(s);
 }
 
 bool insertSlip(Printer::Impl& s)
 {
+    if (backHead(s)) return layInSlip(s, std::string());
     SlipStation& p = s.slip;
     if (!p.waiting || p.present) return false;
     p.atSensor = p.held = p.moving = p.present = true;
@@ -257,6 +259,7 @@ bool insertSlip(Printer::Impl& s)
 
 bool insertSlip(Printer::Impl& s, const std::string& value)
 {
+    if (backHead(s)) return layInSlip(s, value);
     if (!insertSlip(s)) return false;
     s.slip.value = value;
     return true;
@@ -267,6 +270,7 @@ void turnOver(Printer::Impl& s)
     SlipStation& p = s.slip;
     if (!p.present) return;
     p.turnUntilMs = plat::clock().nowMs() + kTurnMs;
+    plat::notifyAll(s.timerCv);
     s.addLog("-- slip turned to face " + std::to_string(p.wantedFace));
     s.stateChanged();
     if (p.wantedFace == p.face) return;
@@ -296,14 +300,29 @@ bool slipStatusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len)
     static const std::uint8_t kExtended[] = {0x1D, '(', 'B', 5, 0, 'a', 'F', '7', 'E', '8'};
     const auto is = [&](const std::uint8_t* b, size_t n) { return len == n && std::equal(b, b + n, c); };
     if (is(kSlipReports, sizeof kSlipReports)) {
+        // The slip's sensors are watched as GS a bit 3 watches them.
+        s.asbMask |= 0x08;
         s.addLog("-- automatic-status block taken: slip reports on");
         return true;
     }
     if (is(kExtended, sizeof kExtended)) {
+        // The extended status as FS ( e switches it on: sent now and at each change.
+        s.extendedOn = true;
+        s.lastExtended = s.extendedStatus();
+        s.send({0x39, s.lastExtended, 0x40, 0x00});
         s.addLog("-- automatic-status block taken: extended reports on");
         return true;
     }
     return false;
+}
+
+void ejectSlip(Printer::Impl& s)
+{
+    SlipStation& p = s.slip;
+    if (p.present) writeForm(s);
+    p.waiting = p.atSensor = p.held = p.moving = false;
+    p.turnUntilMs = 0;
+    s.stateChanged();
 }
 
 bool removeSlip(Printer::Impl& s)

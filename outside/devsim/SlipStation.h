@@ -37,6 +37,11 @@ struct SlipStation {
     unsigned layout[4] = {0, 0, 0, 0};
     int quality = -1;
     Bitmap lastForm;           // the last ejected form's picture
+    // The back-head models' insertion wait (ESC f t1 t2), removal feed length (ESC C n) and way
+    // out (ESC F n: backwards, else forwards).
+    std::uint8_t insertionWait[2] = {0, 0};
+    std::uint8_t removalLines = 0;
+    bool reverseRemoval = false;
 };
 
 // The fourth automatic-status byte's slip bits: 0x01 waiting, 0x02 at the sensor, 0x04 held,
@@ -72,5 +77,29 @@ void turnOver(Printer::Impl& s);
 void slipValueRequest(Printer::Impl& s, const std::uint8_t* c, size_t len);
 bool slipStatusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len);
 bool removeSlip(Printer::Impl& s);
+// The form ejected (GS ( G 0x55, the removal feed): its pictures written, the form left lying
+// loose until taken away. State lock held.
+void ejectSlip(Printer::Impl& s);
+
+// The back-head models' form handling (SlipForms.cpp, state lock held). A person lays a form in
+// while the station holds none (0x02 and 0x20, waiting or not); the slip's selection (ESC c 0 4
+// or 8) or GS ( G 0x52 takes hold of it (0x04, moving for kTurnMs); ESC q releases a held form, or
+// with none makes the station wait for one (0x01); DLE ENQ 3 ends that wait; ESC f t1 t2, ESC C n
+// and ESC F n are the insertion wait, the removal length and the way out; FF with the slip chosen
+// feeds the held form out. The end of a movement is reported at its time by the timer thread
+// (endDueSlipMove at slipMoveDueMs). The extended status carries 0x04 while the station waits and
+// 0x10 while a form is in it.
+bool laidIn(const Printer::Impl& s);
+bool layInSlip(Printer::Impl& s, const std::string& value);
+void takeHold(Printer::Impl& s);
+void endDueSlipMove(Printer::Impl& s);
+std::uint64_t slipMoveDueMs(const Printer::Impl& s);
+std::uint8_t slipExtendedBits(const Printer::Impl& s);
+void releaseSlip(Printer::Impl& s, const std::uint8_t* c, size_t len);
+void slipInsertionWait(Printer::Impl& s, const std::uint8_t* c, size_t len);
+void cancelSlipWait(Printer::Impl& s, const std::uint8_t* c, size_t len);
+void slipRemovalLength(Printer::Impl& s, const std::uint8_t* c, size_t len);
+void slipRemovalWay(Printer::Impl& s, const std::uint8_t* c, size_t len);
+bool slipFormFeed(Printer::Impl& s);
 
 }   // namespace devsim::detail

@@ -112,6 +112,18 @@ protected:
         std::lock_guard guard(script->lock);
         f(*script);
     }
+    // The caller's start on a port object: initialised with its receiver and attached to the device.
+    static void attach(portrelay::CPortStandard& port, const char* name, std::uint32_t& client, Sink& receiver)
+    {
+        ASSERT_EQ(port.Initialise(&receiver), 0);
+        ASSERT_EQ(port.Attach(name, &client), 0);
+    }
+    // The same with the port opened.
+    void open(portrelay::CPortStandard& port, const char* name, std::uint32_t& client)
+    {
+        ASSERT_NO_FATAL_FAILURE(attach(port, name, client, sink));
+        ASSERT_EQ(port.OpenPort(2500), 0);
+    }
 
     HMODULE library = nullptr;
     PortIoScript* script = nullptr;
@@ -122,10 +134,8 @@ TEST_F(Worker, SendsTheQueueAndReportsEachRequest)
 {
     device(u"POSPrinter\\QV-C47II", u"COM3");
     portrelay::CPortStandard port(kTests);
-    ASSERT_EQ(port.Initialise(&sink), 0);
     std::uint32_t client = 0;
-    ASSERT_EQ(port.Attach("POSPrinter\\QV-C47II", &client), 0);
-    ASSERT_EQ(port.OpenPort(2500), 0);
+    ASSERT_NO_FATAL_FAILURE(open(port, "POSPrinter\\QV-C47II", client));
     EXPECT_TRUE(sink.waitFor("state 0"));
     withScript([](PortIoScript& s) {
         EXPECT_EQ(s.blockKind, kBlockSerial);
@@ -162,10 +172,8 @@ TEST_F(Worker, StalledSendsAreReported)
     // The ungated request below is queued well within the send time-out of the gated one.
     device(u"POSPrinter\\QV-C47II", u"COM3", u"Ptrs_E", 2000);
     portrelay::CPortStandard port(kTests);
-    ASSERT_EQ(port.Initialise(&sink), 0);
     std::uint32_t client = 0;
-    ASSERT_EQ(port.Attach("POSPrinter\\QV-C47II", &client), 0);
-    ASSERT_EQ(port.OpenPort(2500), 0);
+    ASSERT_NO_FATAL_FAILURE(open(port, "POSPrinter\\QV-C47II", client));
     // Flag bit 3: a pass that writes nothing expires at once; no ungated request waits: 100, once.
     withScript([](PortIoScript& s) { s.writeChunk = 0; });
     ASSERT_EQ(port.WriteData("ab", 2, 10, 8, client), 0);
@@ -189,10 +197,8 @@ TEST_F(Worker, ClosingCancelsWhatIsQueued)
 {
     device(u"POSPrinter\\QV-C47II", u"COM3");
     portrelay::CPortStandard port(kTests);
-    ASSERT_EQ(port.Initialise(&sink), 0);
     std::uint32_t client = 0;
-    ASSERT_EQ(port.Attach("POSPrinter\\QV-C47II", &client), 0);
-    ASSERT_EQ(port.OpenPort(2500), 0);
+    ASSERT_NO_FATAL_FAILURE(open(port, "POSPrinter\\QV-C47II", client));
     // Gated requests wait while the library refuses the send mode.
     withScript([](PortIoScript& s) { s.setItemResult = 1; });
     for (std::uint32_t id = 1; id <= 3; ++id) ASSERT_EQ(port.WriteData("a", 1, id, 0, client), 0);
@@ -228,9 +234,8 @@ TEST_F(Worker, OpenFailuresAndAHeldPort)
             s.connectResult = c.connect;
         });
         portrelay::CPortStandard port(kTests);
-        ASSERT_EQ(port.Initialise(&sink), 0);
         std::uint32_t client = 0;
-        ASSERT_EQ(port.Attach("POSPrinter\\QV-C47II", &client), 0);
+        ASSERT_NO_FATAL_FAILURE(attach(port, "POSPrinter\\QV-C47II", client, sink));
         EXPECT_EQ(port.OpenPort(2500), c.result);
         {
             portrelay::CPortIO io;
@@ -253,11 +258,9 @@ TEST_F(Worker, OpenFailuresAndAHeldPort)
     // A second object on the same port waits for the first.
     portrelay::CPortStandard first(kTests), second(kTests);
     Sink other;
-    ASSERT_EQ(first.Initialise(&sink), 0);
-    ASSERT_EQ(second.Initialise(&other), 0);
     std::uint32_t a = 0, b = 0;
-    ASSERT_EQ(first.Attach("POSPrinter\\QV-C47II", &a), 0);
-    ASSERT_EQ(second.Attach("POSPrinter\\QV-C47II", &b), 0);
+    ASSERT_NO_FATAL_FAILURE(attach(first, "POSPrinter\\QV-C47II", a, sink));
+    ASSERT_NO_FATAL_FAILURE(attach(second, "POSPrinter\\QV-C47II", b, other));
     ASSERT_EQ(first.OpenPort(2500), 0);
     EXPECT_EQ(second.OpenPort(300), PORT_E_BUSY);
     EXPECT_EQ(first.ClosePort(), 0);
@@ -271,10 +274,8 @@ TEST_F(Worker, KindBlocksAndStatusEvents)
     device(u"POSPrinter\\B", u"COM3", u"Ptrs_B");
     {
         portrelay::CPortStandard port(kTests);
-        ASSERT_EQ(port.Initialise(&sink), 0);
         std::uint32_t client = 0;
-        ASSERT_EQ(port.Attach("POSPrinter\\B", &client), 0);
-        ASSERT_EQ(port.OpenPort(2500), 0);
+        ASSERT_NO_FATAL_FAILURE(open(port, "POSPrinter\\B", client));
         withScript([](PortIoScript& s) {
             EXPECT_EQ(s.blockKind, kBlockBluetooth);
             EXPECT_EQ(s.blockWords, std::vector<std::uint32_t>{7000});
@@ -285,10 +286,8 @@ TEST_F(Worker, KindBlocksAndStatusEvents)
     device(u"POSPrinter\\N", u"NET:127.0.0.9");
     {
         portrelay::CPortStandard port(kTests);
-        ASSERT_EQ(port.Initialise(&sink), 0);
         std::uint32_t client = 0;
-        ASSERT_EQ(port.Attach("POSPrinter\\N", &client), 0);
-        ASSERT_EQ(port.OpenPort(2500), 0);
+        ASSERT_NO_FATAL_FAILURE(open(port, "POSPrinter\\N", client));
         withScript([](PortIoScript& s) {
             EXPECT_EQ(s.blockName, u"127.0.0.9");
             EXPECT_EQ(s.blockWords,
@@ -300,10 +299,8 @@ TEST_F(Worker, KindBlocksAndStatusEvents)
     device(u"LineDisplay\\D", u"COM4KD");
     {
         portrelay::CPortStandard port(kTests);
-        ASSERT_EQ(port.Initialise(&sink), 0);
         std::uint32_t client = 0;
-        ASSERT_EQ(port.Attach("LineDisplay\\D", &client), 0);
-        ASSERT_EQ(port.OpenPort(2500), 0);
+        ASSERT_NO_FATAL_FAILURE(open(port, "LineDisplay\\D", client));
         withScript([](PortIoScript& s) { EXPECT_EQ(s.blockDevice, 2u); });
         const std::int32_t one = 1;
         script->events->OnPortEvent(kPortEventStatus, 0, &one, 0, 0);
@@ -320,9 +317,8 @@ TEST_F(Worker, LoadingThePortLibrary)
 {
     device(u"POSPrinter\\QV-C47II", u"COM3");
     portrelay::CPortStandard port(kTests);
-    ASSERT_EQ(port.Initialise(&sink), 0);
     std::uint32_t client = 0;
-    ASSERT_EQ(port.Attach("POSPrinter\\QV-C47II", &client), 0);
+    ASSERT_NO_FATAL_FAILURE(attach(port, "POSPrinter\\QV-C47II", client, sink));
     // The block's port name, at most 1023 characters and a zero.
     std::vector<char16_t> name(1024, u'x');
     std::intptr_t out = 0;

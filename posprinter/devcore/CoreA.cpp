@@ -22,6 +22,9 @@ using F17StateA = BoundState<::CPtrF17State, ::CPtrStateProperty, ::CPtrStateOwn
 using StateV13 = BoundState<::CPtrV13State, ::CPtrStateProperty, ::CPtrStateOwner>;
 using StateV13LinerFree = BoundState<::CPtrV13LinerFreeState, ::CPtrStateProperty, ::CPtrStateOwner>;
 using StateG9k = BoundState<::CPtrG9kState, ::CPtrStateProperty, ::CPtrStateOwner>;
+using StateY8k = BoundState<::CPtrY8kState, ::CPtrStateProperty, ::CPtrStateOwner>;
+using StateY8k2 = BoundState<::CPtrY8k2State, ::CPtrStateProperty, ::CPtrStateOwner>;
+using StateY8k3 = BoundState<::CPtrY8k3State, ::CPtrStateProperty, ::CPtrStateOwner>;
 
 CoreBinding<::CSoPort, ::CPortEvents, ::CPtrInputData> g_coreA;
 
@@ -54,6 +57,14 @@ CPtrBaseState* MakeV13State(CPtrBaseProperty** property, ::COposEvent* events, C
 CPtrBaseState* MakeG9kState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner)
 {
     return new (std::nothrow) StateG9k(property, events, owner);
+}
+
+CPtrBaseState* MakeY8kState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner,
+                            int generation)
+{
+    if (generation == 3) return new (std::nothrow) StateY8k3(property, events, owner);
+    if (generation == 2) return new (std::nothrow) StateY8k2(property, events, owner);
+    return new (std::nothrow) StateY8k(property, events, owner);
 }
 
 std::unique_ptr<COposEvent> BindEvents(::COposEvent* events)

@@ -26,6 +26,10 @@ CPtrBaseState* MakeV13State(CPtrBaseProperty** property, ::COposEvent* events, C
                             bool linerFree);
 // The same over the core's state class of the inkjet receipt-and-slip printers (their slip items).
 CPtrBaseState* MakeG9kState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
+// The same over the core's state classes of the Y8k slip and validation printers (generation 1, 2
+// or 3: CPtrY8kState, CPtrY8k2State, CPtrY8k3State), with their slip items.
+CPtrBaseState* MakeY8kState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner,
+                            int generation);
 // Makes device core A the core the kit's port parts open ports on (every printer control does
 // when it is made).
 void BindCoreA();

@@ -282,7 +282,19 @@ LONG CPtrServicePreparationParts::WaitForReady(DWORD timeoutMs, LONG* done, LONG
 
 LONG CPtrServicePreparationParts::ReportStatistics()
 {
-    return m_statistics ? m_statistics->InitStatistics() : OPOS_E_ILLEGAL;
+    if (!m_statistics) return OPOS_E_ILLEGAL;
+    // The statistics document names the device by the printer's own texts: maker, device name,
+    // serial number and firmware version; a text the printer does not give stays empty.
+    static constexpr struct {
+        LONG type;
+        const char16_t* name;
+    } kTexts[] = {{7, u"ManufacturerName"}, {8, u"ModelName"}, {9, u"SerialNumber"}, {6, u"FirmwareRevision"}};
+    for (const auto& t : kTexts) {
+        std::string text;
+        if (!m_info || m_info->GetInfoString(t.type, text) != OPOS_SUCCESS) text.clear();
+        m_statistics->SetDeviceInfo(t.name, plat::toUtf16(text));
+    }
+    return m_statistics->InitStatistics();
 }
 
 std::string CPtrServicePreparationParts::DeviceInfoPath(const std::string& serial)

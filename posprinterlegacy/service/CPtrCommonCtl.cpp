@@ -292,6 +292,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     m_ioHolder = m_io.get();
     for (LONG i = 0; i < 3; ++i)
         if (!m_transactions[i]) m_transactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
+    if (!m_text) m_text = std::make_unique<CPtrText>(&m_propertyHolder, &m_rcmdHolder);
     if (!m_async) {
         LONG sendSync = -1;
         m_options->GetOption(kOptionSendSync, &sendSync);
@@ -324,6 +325,7 @@ void CPtrCommonCtl::ExitClass()
     m_ioHolder = nullptr;
     m_io.reset();
     for (auto& t : m_transactions) t.reset();
+    m_text.reset();
     m_async.reset();
     m_rcmdHolder = nullptr;
     m_rcmd.reset();
@@ -890,14 +892,19 @@ void CPtrCommonCtl::SetErrorResponse(LONG response)
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ClearOutput(LONG* ext) { return notAvailable(ext); }
-// Until the text part is there the data's bytes go out as they are.
+// The station (journal, receipt or slip, present), then the text part's bytes by the text record,
+// routed as every built output.
 LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
-    const LONG index = printerkit::CPtrMisc::StationToIndex(station);
-    if (index != printerkit::kIndexReceipt || !m_ptrProperty ||
-        m_ptrProperty->GetPropertyNumber(printerkit::pid::CapRecPresent, index, 1) == 0)
-        return notAvailable(ext);
-    return Output(CStringEx(reinterpret_cast<const BYTE*>(data.data()), static_cast<int>(data.size())), index, ext);
+    LONG index = 0;
+    if (CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
+        if (*ext == badArgument(0)) *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    printerkit::PTR_DATA_INFO record = TextRecord(index);
+    CStringEx bytes;
+    if (const LONG rc = BuildPrintData(data, record, bytes, ext); rc != OPOS_SUCCESS) return rc;
+    return Route(bytes, record, ext);
 }
 LONG CPtrCommonCtl::PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* ext)
 {

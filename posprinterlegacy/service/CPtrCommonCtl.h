@@ -16,6 +16,7 @@
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
+#include "posprinterlegacy/output/CPtrText.h"
 #include "posprinterlegacy/output/CPtrTransaction.h"
 #include "platform/base/Types.h"
 #include "printerkit/devcore/CPtrBaseState.h"
@@ -178,6 +179,23 @@ public:
     // completion by process ids (0x10003 is 3) and OptionSendSync is not 1, else the one-job one.
     printerkit::CPtrAsync* Async() const { return m_async.get(); }
 
+    // The text part (null before InitClass) and the print data built by it. The text record of a
+    // station index: the station, setting selector -2, direction 1, job flags 0x10000000, output
+    // id -1, port mode bits Settings | WaitPrint (the station's settings in front, the wait for the
+    // print; the route checks the printer). BuildPrintData builds the printer bytes of the data into out
+    // (the record's job flags and the text part's counters, Text()->GetCounters(), as the build
+    // left them); BuildFilteredPrintData the journal copy (no stamp, cuts, reverse feed, embedded
+    // data, italic, typeface or shading); ValidatePrintData checks the data for a station index
+    // without building (0, 106 or 111; pageMode 1 while the station is in page mode). Without a
+    // text part: 106 with 10006.
+    CPtrText* Text() const { return m_text.get(); }
+    static printerkit::PTR_DATA_INFO TextRecord(LONG stationIndex);
+    LONG BuildPrintData(LONG stationIndex, const std::string& data, CStringEx& out, LONG* ext);
+    LONG BuildPrintData(const std::string& data, printerkit::PTR_DATA_INFO& record, CStringEx& out, LONG* ext);
+    LONG BuildFilteredPrintData(const std::string& data, printerkit::PTR_DATA_INFO& record, CStringEx& out,
+                                LONG* ext);
+    LONG ValidatePrintData(LONG stationIndex, const std::string& data, LONG pageMode, LONG* ext);
+
 protected:
     // The model's property store over the common property object; the common one keeps no model
     // values. Called by InitClass.
@@ -220,6 +238,7 @@ protected:
     printerkit::CPtrIO* m_ioHolder = nullptr;   // the port part as the worker reads it
     std::unique_ptr<printerkit::CPtrAsync> m_async;
     std::unique_ptr<CPtrTransaction> m_transactions[3];
+    std::unique_ptr<CPtrText> m_text;
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     LONG m_sharedPrepared = 0;

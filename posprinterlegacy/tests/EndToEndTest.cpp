@@ -107,6 +107,20 @@ int pageRowOf(const devsim::Bitmap& page, const devsim::Bitmap& line)
     return -1;
 }
 
+// The row where the line's dots stand on the page from column x, -1 when nowhere.
+int pageRowAt(const devsim::Bitmap& page, const devsim::Bitmap& line, int x0)
+{
+    if (x0 < 0 || x0 + line.width > page.width) return -1;
+    for (int top = 0; top + line.height <= page.height; ++top) {
+        bool same = true;
+        for (int y = 0; y < line.height && same; ++y)
+            for (int x = 0; x < line.width && same; ++x)
+                same = (page.at(x0 + x, top + y) != 0) == (line.at(x, y) != 0);
+        if (same) return top;
+    }
+    return -1;
+}
+
 size_t occurrences(const std::string& text, const std::string& what)
 {
     size_t n = 0;
@@ -332,11 +346,13 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         EXPECT_LT(commands.find("TOTAL 12.34"), commands.find("GS V")) << commands;
         EXPECT_LT(commands.find("GS V"), commands.rfind("GS ( H")) << commands;
         // The receipt's settings in full before the first output (code table, font, the spacing of
-        // 30 dots), and nothing of them again before the cut, where nothing changed.
-        for (const char* setting : {"ESC t 00", "ESC ! 00", "ESC 3 1E"}) {
+        // 30 dots), and nothing of them again before the cut, where nothing changed (the font
+        // after the text is the text's own return to normal characters).
+        const std::string beforeText = commands.substr(0, commands.find("Receipt line 1"));
+        for (const char* setting : {"ESC t 00", "ESC ! 00", "ESC 3 1E"})
+            EXPECT_EQ(occurrences(beforeText, setting), 1u) << setting << "\n" << commands;
+        for (const char* setting : {"ESC t 00", "ESC 3 1E"})
             EXPECT_EQ(occurrences(commands, setting), 1u) << setting << "\n" << commands;
-            EXPECT_LT(commands.find(setting), commands.find("Receipt line 1")) << setting << "\n" << commands;
-        }
         const auto page = devsim::readPng(folder.path() + "/page-0001.png");
         ASSERT_TRUE(page) << "the cut ends the page\n" << commands;
         if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
@@ -345,6 +361,63 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         EXPECT_GE(first, 0) << commands;
         EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34")), first) << commands;
     }
+}
+
+// A receipt with escape sequences as the application writes them: the title centred (the service
+// places it with ESC $, the receipt's alignment method being 3) and bold, a double-wide line, a
+// tab stop and three line feeds, each where devsim draws it; the station's settings in full before
+// the first output and none of them again for the cut.
+TEST_F(EndToEnd, EscapeSequencesOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-escapes");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("L1", devsim.port));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "L1", "claim", "1000", "enable", "call", "PrintNormal", "2",
+         "\\e|cA\\e|bCTITLE\\n\\e|N\\e|2CWIDE\\nItem\\t1.00\\n\\e|3lFend\\n", "call", "CutPaper", "100",
+         "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    for (const std::string& l : run.lines)
+        if (l.find(" rc=") != std::string::npos) {
+            EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+        }
+
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    const size_t text = commands.find("TEXT \"TITLE\"");
+    ASSERT_NE(text, std::string::npos) << commands;
+    const std::string before = commands.substr(0, text), after = commands.substr(text);
+    // Code table, international set, font, spacing, justification: all before, none again.
+    for (const char* setting : {"ESC t 00", "ESC R 00", "ESC ! 00", "ESC 3 1E", "ESC a 00"}) {
+        EXPECT_EQ(occurrences(before, setting), 1u) << setting << "\n" << commands;
+        if (std::string(setting) != "ESC ! 00") {
+            EXPECT_EQ(occurrences(after, setting), 0u) << setting << "\n" << commands;
+        }
+    }
+    EXPECT_NE(before.find("ESC E 31"), std::string::npos) << commands;
+    EXPECT_NE(before.find("ESC $"), std::string::npos) << commands;
+    EXPECT_NE(after.find("ESC d 03"), std::string::npos) << commands;
+
+    const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << "the cut ends the page\n" << commands;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(*page, plat::format("%s/legacy-escapes.png", dir));
+    // Each line where it stands: the bold title centred in the 576 dots, then double width up to
+    // the end (nothing turns it off before): the wide line and the item at the left, the amount
+    // at the tab stop after eight (wide) characters, "end" three line feeds below the item's line.
+    const int title = pageRowAt(*page, devsim::renderTextLine("TITLE", 1, 1, true), (576 - 5 * 12) / 2);
+    const int wide = pageRowAt(*page, devsim::renderTextLine("WIDE", 2, 1), 0);
+    const int item = pageRowAt(*page, devsim::renderTextLine("Item", 2, 1), 0);
+    const int amount = pageRowAt(*page, devsim::renderTextLine("1.00", 2, 1), 8 * 24);
+    const int end = pageRowAt(*page, devsim::renderTextLine("end", 2, 1), 0);
+    EXPECT_GE(title, 0) << commands;
+    EXPECT_GT(wide, title) << commands;
+    EXPECT_GT(item, wide) << commands;
+    EXPECT_EQ(amount, item) << commands;
+    // The item's line feed advances a line; the three line feeds (ESC d 03 above) add theirs.
+    EXPECT_GT(end - item, item - wide) << commands;
 }
 
 // Asynchronous outputs as an application makes them: each PrintNormal answers at once, the worker

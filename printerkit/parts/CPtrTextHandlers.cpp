@@ -75,7 +75,9 @@ LONG CPtrText::DoTab(CStringEx& out, PTR_DATA_INFO& info)
 CStringEx CPtrText::MakeFontCommand(LONG rotation, LONG station, LONG font)
 {
     CStringEx out;
-    if (station == 1 && PtrRotation::isSideways(rotation) && P(tpv::SlipRotatedFont, 1) != 0)
+    // A builder without a rotated-font command resets with the font command on every station.
+    if (m_ids.rotatedFont != kNoCommand && station == 1 && PtrRotation::isSideways(rotation) &&
+        P(tpv::SlipRotatedFont, 1) != 0)
         Emit(out, m_ids.rotatedFont, station, font);
     else
         Emit(out, m_ids.font, station, font);
@@ -106,7 +108,11 @@ LONG CPtrText::SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes&
         attr.Width = attr.Height = 1;
     }
     const bool sideways = PtrRotation::isSideways(info.Rotation);
-    if (m_alignment != -1) {
+    if (m_alignment != -1 && m_ids.resetAlignsLikeTheData) {
+        // Left alignment as the data's own ESC|lA: a carriage return first, and the last alignment
+        // follows that handler's rule; a sideways job leaves it.
+        if (!sideways) SetAlignment(out, info, -1);
+    } else if (m_alignment != -1) {
         if (!sideways) Emit(out, m_ids.align, s, -1);
         m_alignment = -1;
     }

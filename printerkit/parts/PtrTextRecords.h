@@ -92,6 +92,10 @@ struct TextIds {
         bold, font, underline, size, reverse, colour, fullColour, stamp, cut, codePage, tab, rotatedFont,
         feedAndCut;
     LONG cap2Color, capBold, capDhigh, capDwide, capItalic, capColor;
+    // The reset of the attributes (ESC|N and the end of every job) puts a sent alignment back
+    // through the alignment handler, as the data's ESC|lA does: a carriage return before the
+    // alignment command. Otherwise the alignment command goes alone.
+    bool resetAlignsLikeTheData = false;
 };
 
 constexpr TextIds kServiceATextIds = {
@@ -100,6 +104,7 @@ constexpr TextIds kServiceATextIds = {
     cmd::Reverse, cmd::Colour, cmd::FullColour, cmd::Stamp, cmd::Cut, cmd::CodePage, cmd::Tab,
     cmd::RotatedFont, cmd::FeedAndCut,
     8505, 8506, 8507, 8508, 8511, 8551,
+    false,
 };
 
 // The second service's builder (posprinter2/): the receipt's capabilities CapRec2Color,
@@ -107,6 +112,7 @@ constexpr TextIds kServiceATextIds = {
 constexpr TextIds kServiceBTextIds = {
     25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 75, 76, 85, 88, kNoCommand, 114,
     8515, 8518, 8519, 8520, 8523, 8553,
+    true,
 };
 
 // Property ids the text parts read (station values with the job's station, device values with -1).

@@ -199,21 +199,34 @@ public:
     ~CPtrF47State() override;
 };
 
+// The Y8k slip and validation printers (all three generations): the slip items read from the
+// fourth automatic-status byte as these printers report their slip station (0x01 waiting for a
+// form, 0x02 a form at the entry sensor, 0x04 the form held, 0x08 the form moving, 0x20 a form in
+// the station) and from the extended status's slip bits (0x04 waiting for an insertion, 0x08
+// ejecting, 0x10 a form in the path). Items: README.md (Y8kState.cpp).
 class IOCORE_EXPORT CPtrY8kState : public CPtrCommonState {
 public:
     using CPtrCommonState::CPtrCommonState;
     ~CPtrY8kState() override;
+
+    void SetAsb(const CoreBytes& record) override;
+
+protected:
+    LONG ItemOf(LONG item, LONG station) override;
+
+private:
+    int m_slip = -1;   // the slip bits of the last automatic status (under the state's lock)
 };
 
-class IOCORE_EXPORT CPtrY8k2State : public CPtrCommonState {
+class IOCORE_EXPORT CPtrY8k2State : public CPtrY8kState {
 public:
-    using CPtrCommonState::CPtrCommonState;
+    using CPtrY8kState::CPtrY8kState;
     ~CPtrY8k2State() override;
 };
 
-class IOCORE_EXPORT CPtrY8k3State : public CPtrCommonState {
+class IOCORE_EXPORT CPtrY8k3State : public CPtrY8kState {
 public:
-    using CPtrCommonState::CPtrCommonState;
+    using CPtrY8kState::CPtrY8kState;
     ~CPtrY8k3State() override;
 };
 

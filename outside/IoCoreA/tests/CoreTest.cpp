@@ -171,6 +171,54 @@ TEST(State, ChecksFollowTheStatus)
     EXPECT_EQ(state.IsState(9, 0), -1);
 }
 
+// The Y8k printers' slip items through a form's course, each from the bytes that carry it: the
+// automatic status's fourth byte (0x01 waiting, 0x02 at the entry, 0x04 held, 0x08 moving, 0x20 in
+// the station) and the extended status's slip bits (0x04 waiting, 0x08 ejecting, 0x10 in the path).
+TEST(State, Y8kSlipItemsFromBothStatusBytes)
+{
+    static constexpr LONG kItems[] = {11, 14, 16, 17, 19, 21, 22, 23, 33, 35, 36, 37, 38, 39};
+    struct Row {
+        int b3, ext;
+        std::array<int, std::size(kItems)> expected;   // in kItems' order
+        LONG slipCondition;                            // CheckCondition(1): slip output
+        const char* phase;
+    };
+    //                     11 14 16 17 19 21 22 23 33 35 36 37 38 39
+    const Row rows[] = {
+        {0x00, 0x00, {{0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0}}, OPOS_E_ILLEGAL, "no form"},
+        {0x01, 0x00, {{0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0}}, OPOS_E_ILLEGAL, "waiting (automatic status)"},
+        {0x00, 0x04, {{0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0}}, OPOS_E_ILLEGAL, "waiting (extended status)"},
+        {0x22, 0x10, {{1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, OPOS_E_ILLEGAL, "laid in at the entry"},
+        {0x2C, 0x10, {{1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1}}, OPOS_SUCCESS, "taken hold of, moving in"},
+        {0x24, 0x10, {{0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1}}, OPOS_SUCCESS, "in place"},
+        {0x28, 0x18, {{1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1}}, OPOS_E_ILLEGAL, "ejecting"},
+        {0x20, 0x10, {{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1}}, OPOS_E_ILLEGAL, "ejected, lying"},
+        {0x00, 0x08, {{0, 1, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1, 1, 0}}, OPOS_E_ILLEGAL, "ejecting (extended status)"},
+        {0x00, 0x10, {{0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, OPOS_E_ILLEGAL, "in the path (extended)"},
+    };
+    TableProperty prop = receiptPrinter();
+    prop.values[8544] = 1;   // CapSlpPresent
+    for (const Row& row : rows) {
+        CPtrY8k2State state(&prop, nullptr, nullptr);
+        state.InitInstance();
+        state.SetState(3, bytes({'9', static_cast<char>(row.ext), 0x40, 0}));
+        state.SetState(1, bytes({0x10, 0, 0, static_cast<char>(row.b3 | 0x40)}));
+        for (size_t i = 0; i < std::size(kItems); ++i)
+            EXPECT_EQ(state.IsState(kItems[i], 1), row.expected[i]) << row.phase << ": item " << kItems[i];
+        LONG ext = 0;
+        EXPECT_EQ(state.CheckCondition(1, 0, 0, 0, &ext), row.slipCondition) << row.phase;
+        // The receipt's items and the second drawer (0x40 of the same byte) stay the common ones.
+        EXPECT_EQ(state.IsState(13, 0), 1) << row.phase;
+        EXPECT_EQ(state.IsState(11, 0), 0) << row.phase;
+    }
+    // Another station's items, and the slip of a printer without one, are not the slip's.
+    TableProperty receiptOnly = receiptPrinter();
+    CPtrY8kState noSlip(&receiptOnly, nullptr, nullptr);
+    noSlip.InitInstance();
+    noSlip.SetState(1, bytes({0x10, 0, 0, 0x24}));
+    EXPECT_EQ(noSlip.IsState(21, 1), -1);
+}
+
 // The mobile families' battery reply ('7' 'E' charger level NUL) is taken only while it is asked
 // for; the slip families' records are kept as given.
 TEST(State, FamilyStatesTakeTheBatteryReplyOnlyWhenAsked)
@@ -217,6 +265,24 @@ public:
         if (type == COposEvent::StatusUpdate) statuses.push_back(n1);
     }
 };
+
+// The slip's status updates of the Y8k state: a form the station holds is a whole slip (paper OK,
+// not near end), also while it turns over; laid in, fed out or taken away it is none (empty).
+TEST(State, Y8kHeldFormIsPaperOk)
+{
+    TableProperty prop = receiptPrinter();
+    prop.values[8544] = 1;   // CapSlpPresent
+    prop.values[8539] = 1;   // CapSlpEmptySensor
+    prop.values[8543] = 1;   // CapSlpNearEndSensor
+    RecordingQueue queue;
+    CPtrY8k2State state(&prop, &queue, nullptr);
+    state.InitInstance();
+    const LONG kSlipEmpty = 27, kSlipPaperOk = 29;
+    for (int b3 : {0x00, 0x22, 0x2C, 0x24, 0x2C, 0x24, 0x20, 0x00})
+        state.SetState(1, bytes({0x10, 0, 0, static_cast<char>(b3)}));
+    EXPECT_EQ(queue.statuses, (std::vector<LONG>{kSlipPaperOk, kSlipEmpty}))
+        << "held at the take-in, let go at the feed-out";
+}
 
 TEST(State, StatusUpdatesAtEnableAndOnChanges)
 {

@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -30,7 +31,7 @@ class PortTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_printer = devsim::Printer::create("RC80T");
+        m_printer = devsim::Printer::create(m_model);
         ASSERT_TRUE(m_printer);
         m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", 0);
         ASSERT_TRUE(m_server);
@@ -53,6 +54,7 @@ protected:
         m_server.reset();
         m_printer.reset();
     }
+    std::string m_model = "RC80T";
     iotest::MachineRoot m_root;
     std::unique_ptr<devsim::Printer> m_printer;
     std::unique_ptr<devsim::TcpServer> m_server;
@@ -263,6 +265,74 @@ TEST_F(PortTest, AKilledHolderHandsTheClaimToTheWaiter)
     CloseHandle(other);
     CloseHandle(claimed);
     CloseHandle(release);
+}
+
+// The slip and validation printer QV-Y8111II.
+class Y8kPortTest : public PortTest {
+protected:
+    Y8kPortTest() { m_model = "QV-Y8111II"; }
+};
+
+// The Y8k state's slip items as the real core reads devsim's slip station: a form laid in, taken
+// hold of (the movement on the printer's clock), turned over, fed out by the removal feed and
+// taken away; the station opened for a validation form by ESC q and closed by DLE ENQ 3. The
+// slip's port notices (1 a form taken hold of, 3 a movement done) come from the same status.
+TEST_F(Y8kPortTest, SlipItemsFollowTheFormOnThePrinter)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    CPtrY8k2State state(nullptr, nullptr, nullptr);
+    state.InitInstance();
+    iotest::Receiver rx(&state);
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(0), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    LONG id = 0;
+    const auto send = [&](std::initializer_list<BYTE> bytes) {
+        return port.Output(bytes.begin(), static_cast<LONG>(bytes.size()), ++id, 0) == OPOS_SUCCESS;
+    };
+    const auto items = [&](std::initializer_list<std::pair<LONG, LONG>> want) {
+        return eventually([&] {
+            for (const auto& [item, value] : want)
+                if (state.IsState(item, 1) != value) return false;
+            return true;
+        });
+    };
+    // The automatic status with the slip's reports, and the extended status.
+    ASSERT_TRUE(send({0x1D, 0x61, 0xFF, 0x1D, '(', 'B', 7, 0, 'a', '1', ',', '3', '-', 'F', '7', 0x1C, '(', 'e', 2, 0,
+                      0x33, 0x07}));
+    ASSERT_EQ(WaitForSingleObject(state.GetActiveHandle(), 5000), WAIT_OBJECT_0);
+    EXPECT_TRUE(items({{14, 1}, {16, 1}, {19, 1}, {38, 1}, {21, 0}}));
+
+    ASSERT_TRUE(m_printer->insertSlip("120"));
+    EXPECT_TRUE(items({{17, 1}, {11, 1}, {14, 0}, {16, 1}, {21, 0}, {39, 1}})) << "laid in";
+    ASSERT_TRUE(send({0x1B, 'c', '0', 0x04}));
+    EXPECT_TRUE(items({{22, 1}, {11, 1}, {23, 1}, {33, 1}, {17, 0}, {21, 0}})) << "taken hold of, moving";
+    clock.advance(400);
+    EXPECT_TRUE(items({{21, 1}, {11, 0}, {23, 0}, {33, 0}})) << "in place";
+
+    ASSERT_TRUE(send({'F', 'A', 'C', 'E', '\n', 0x1D, '(', 'G', 2, 0, 0x30, 0x44, 0x1D, '(', 'G', 2, 0, 0x54, 0x01}));
+    EXPECT_TRUE(items({{11, 1}, {21, 0}, {22, 1}})) << "the turn-over under way";
+    clock.advance(400);
+    EXPECT_TRUE(items({{21, 1}, {11, 0}})) << "at rest on the back";
+
+    ASSERT_TRUE(send({'B', 'A', 'C', 'K', '\n', 0x0C}));
+    EXPECT_TRUE(items({{35, 1}, {16, 0}, {21, 0}, {22, 0}, {19, 0}, {38, 0}, {39, 1}})) << "fed out, lying";
+    ASSERT_TRUE(m_printer->removeSlip());
+    EXPECT_TRUE(items({{19, 1}, {38, 1}, {14, 1}, {35, 0}, {39, 0}})) << "taken away";
+
+    ASSERT_TRUE(send({0x1B, 'q'}));
+    EXPECT_TRUE(items({{36, 1}, {14, 1}})) << "waiting for a validation form";
+    ASSERT_TRUE(send({0x10, 0x05, 0x03}));
+    EXPECT_TRUE(items({{36, 0}})) << "the wait ended";
+
+    std::vector<LONG> codes;
+    for (const auto& [code, bytes] : rx.notices()) codes.push_back(code);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 1), codes.end()) << "a form taken hold of";
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 3), codes.end()) << "a movement done";
+    port.Release();
 }
 
 }   // namespace

@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -583,3 +586,131 @@ TEST(DevsimProgram, AgentAnswersTheTreesAddressSettings)
 }
 
 }   // namespace
+
+namespace {
+
+// What a back-head slip printer sends: automatic statuses (b0 & 0x93 == 0x10) and extended
+// statuses ('9' x 0x40 NUL), each four bytes, read from the wire as they come.
+struct SlipWire {
+    int fd = -1;
+    Bytes pending;
+    // Reads until a record of `kind` (0x10 the automatic status, '9' the extended one) with
+    // `byte` & mask == want arrives; false when none came in 5 s.
+    bool awaits(std::uint8_t kind, size_t byte, std::uint8_t mask, std::uint8_t want)
+    {
+        for (int rounds = 0; rounds < 100; ++rounds) {
+            while (pending.size() >= 4) {
+                const std::uint8_t b = pending[0];
+                if ((b & 0x93) == 0x10 || b == '9') {
+                    const bool asb = (b & 0x93) == 0x10;
+                    const bool match = (asb ? kind == 0x10 : kind == '9') && (pending[byte] & mask) == want;
+                    pending.erase(pending.begin(), pending.begin() + 4);
+                    if (match) return true;
+                } else {
+                    pending.erase(pending.begin());
+                }
+            }
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            std::uint8_t buf[256];
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0) return false;
+            pending.insert(pending.end(), buf, buf + n);
+        }
+        return false;
+    }
+    bool slipBits(std::uint8_t want) { return awaits(0x10, 3, 0x3F, want); }
+    bool send(const Bytes& b) { return write(fd, b.data(), b.size()) == ssize_t(b.size()); }
+};
+
+}   // namespace
+
+// The back-head slip station as a person and the service use it: the form laid in on the input
+// ("slip insert 120"), taken hold of by the slip's selection, turned over to the back (the movement
+// reported while it lasts, then the form at rest at the new face), fed out by the removal feed the
+// way and length set, taken away; ESC q opens the station for a validation form and releases it
+// printed, DLE ENQ 3 ends a wait. GS ( B "a1,3-F7" and "aF7E8" switch the slip and extended reports
+// on; the firmware number of GS I 3 is the family's 41.
+TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
+{
+    TempDir dir;
+    const std::string fifo = dir.path + "/input";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Running devsim;
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    devsim.process = plat::startProcess(
+        "/bin/sh",
+        {"-c", "exec \"$0\" --model QV-Y8111II --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, fifo},
+        o);
+    ASSERT_TRUE(devsim.process);
+    const int input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0);
+    const auto say = [&](const std::string& line) {
+        const std::string l = line + "\n";
+        return write(input, l.data(), l.size()) == ssize_t(l.size());
+    };
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
+    const std::string marker = "listening on 127.0.0.1:";
+    SlipWire wire;
+    wire.fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
+    ASSERT_GE(wire.fd, 0);
+    EXPECT_EQ(exchange(wire.fd, {0x1D, 0x49, 0x03}, 1), Bytes{41}) << "the firmware number";
+
+    const Bytes slipReports = {0x1D, '(', 'B', 7, 0, 'a', '1', ',', '3', '-', 'F', '7'};
+    const Bytes extendedReports = {0x1D, '(', 'B', 5, 0, 'a', 'F', '7', 'E', '8'};
+    ASSERT_TRUE(wire.send(slipReports + extendedReports));
+    ASSERT_TRUE(wire.awaits('9', 1, 0xFF, 0x40)) << "the extended status at once";
+    ASSERT_TRUE(wire.send({0x1B, 'f', 0, 5, 0x1B, 'C', 3, 0x1B, 'F', '1'}));
+
+    ASSERT_TRUE(say("slip insert 120"));
+    ASSERT_TRUE(wire.slipBits(0x22)) << "laid in at the entry";
+    ASSERT_TRUE(wire.awaits('9', 1, 0x10, 0x10)) << "a form in the path";
+    ASSERT_TRUE(wire.send({0x1B, 'c', '0', 0x04}));
+    ASSERT_TRUE(wire.slipBits(0x2C)) << "taken hold of, moving";
+    ASSERT_TRUE(wire.slipBits(0x24)) << "at rest";
+    ASSERT_TRUE(wire.send(Bytes{'F', 'A', 'C', 'E', ' ', 'L', 'I', 'N', 'E', '\n'} +
+                          Bytes{0x1D, '(', 'G', 2, 0, 0x30, 0x44, 0x1D, '(', 'G', 2, 0, 0x54, 0x01}));
+    ASSERT_TRUE(wire.slipBits(0x2C)) << "the turn-over under way";
+    ASSERT_TRUE(wire.slipBits(0x24)) << "at rest on the back";
+    ASSERT_TRUE(wire.send(Bytes{'E', 'N', 'D', 'O', 'R', 'S', 'E', 'D', '\n', 0x0C}));
+    ASSERT_TRUE(wire.slipBits(0x20)) << "fed out, lying loose";
+    ASSERT_TRUE(say("slip take"));
+    ASSERT_TRUE(wire.slipBits(0x00)) << "taken away";
+    ASSERT_TRUE(wire.awaits('9', 1, 0x10, 0x00));
+
+    // A validation form: the station opened by ESC q, the form printed and released by ESC q.
+    ASSERT_TRUE(wire.send({0x1B, 'q'}));
+    ASSERT_TRUE(wire.slipBits(0x01)) << "waiting for a form";
+    ASSERT_TRUE(wire.awaits('9', 1, 0x04, 0x04));
+    ASSERT_TRUE(wire.send({0x10, 0x05, 0x03}));
+    ASSERT_TRUE(wire.slipBits(0x00)) << "the wait ended";
+    ASSERT_TRUE(wire.send({0x1B, 'q'}));
+    ASSERT_TRUE(wire.slipBits(0x01));
+    ASSERT_TRUE(say("slip insert"));
+    ASSERT_TRUE(wire.slipBits(0x22));
+    const Bytes validated = {'V', 'A', 'L', 'I', 'D', 'A', 'T', 'E', 'D', ' ', '1', '2', '.', '3', '4', '\n'};
+    ASSERT_TRUE(wire.send(Bytes{0x1B, 'c', '0', 0x08} + validated + Bytes{0x1B, 'q'}));
+    ASSERT_TRUE(wire.slipBits(0x20)) << "released";
+    ASSERT_TRUE(say("slip take"));
+    ASSERT_TRUE(wire.slipBits(0x00));
+    close(wire.fd);
+    ::close(input);
+    ASSERT_TRUE(waitForLines(devsim, {"devsim slip removed\n"}, said)) << said;
+
+    const std::string log = commandLog(dir.path);
+    for (const char* line : {"-- slip insertion wait 0 5", "-- slip removal length 3", "-- slip leaves backwards",
+                             "-- slip at rest on face 2", "FF: slip fed out backwards, 3 lines", "-- slip wait ended",
+                             "-- slip released", "-- automatic-status block taken: slip reports on"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find("not simulated"), std::string::npos) << log;
+    EXPECT_EQ(log.find("unknown"), std::string::npos) << log;
+    for (const char* picture : {"/slip-0001-1.png", "/slip-0001-2.png", "/slip-0002-1.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir.path + picture)) << picture;
+    EXPECT_FALSE(std::filesystem::exists(dir.path + "/slip-0002-2.png")) << "a validation form has one face";
+    if (const char* shots = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        for (const char* picture : {"/slip-0001-1.png", "/slip-0001-2.png", "/slip-0002-1.png"})
+            std::filesystem::copy_file(dir.path + picture, std::string(shots) + "/QV-Y8111II-" + (picture + 1),
+                                       std::filesystem::copy_options::overwrite_existing);
+}

@@ -207,6 +207,21 @@ protected:
         fake->emitData(std::string("\x14\x00\x00\x0F", 4));
         ASSERT_EQ(WaitForSingleObject(c.StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
     }
+    // The restart waits' printer: its group, the state item the core reports it ready by (5 or 6,
+    // the other clear), and a fresh factory for the control built next.
+    void readyWaitPrinter(const char16_t* group, LONG readyItem)
+    {
+        setString(kDeviceKey, u"GroupID", group);
+        iocore::fake::setStateItem(5, -1, readyItem == 5 ? 1 : 0);
+        iocore::fake::setStateItem(6, -1, readyItem == 6 ? 1 : 0);
+        factory = RecordingFactory{};
+    }
+    // A control that waits for the printer's restart item (0x10007) and has no power reporting.
+    static void awaitRestartItem(RecordedControl& c)
+    {
+        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(plat::opos::PIDX_CapPowerReporting, 0, -1, 1);
+    }
     LONG rc() { return base.GetNumber(plat::opos::PIDX_ResultCode); }
     LONG rce() { return base.GetNumber(plat::opos::PIDX_ResultCodeExtended); }
     void presetResult(LONG r, LONG x)

@@ -397,13 +397,9 @@ TEST_F(ControlTableTest, TheRestartWaitChoosesItsReadyStateByGroup)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::toUtf8(row.group) + " " + std::to_string(row.readyItem));
-        setString(kDeviceKey, u"GroupID", row.group);
-        factory = RecordingFactory{};
+        readyWaitPrinter(row.group, row.readyItem);
         RecordedControl& c = make();
-        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
-        c.GetProperty()->SetPropertyNumber(PIDX_CapPowerReporting, 0, -1, 1);
-        iocore::fake::setStateItem(5, -1, row.readyItem == 5 ? 1 : 0);
-        iocore::fake::setStateItem(6, -1, row.readyItem == 6 ? 1 : 0);
+        awaitRestartItem(c);
         plat::ManualClock clock;
         plat::ScopedClock scope(clock);
         LONG r = -1, ext = 0;

@@ -225,6 +225,33 @@ TEST_F(PreparationTest, InitialSettingsInBothFormsWithTheDevicesCustomBytes)
     c.Release(&ext);
 }
 
+// The statistics document names the device by what the printer tells at each preparation.
+TEST_F(PreparationTest, TheStatisticsTakeThePrintersTexts)
+{
+    PartsControl& c = build();
+    reportReady(c);
+    auto document = [&] {
+        std::u16string xml;
+        LONG ext = 0;
+        EXPECT_EQ(c.StatisticsPart()->RetrieveStatistics(xml, &ext), OPOS_SUCCESS);
+        return plat::toUtf8(xml);
+    };
+    info.texts = {{7, "TALVO"}, {8, "QV-C46VI"}, {9, "4711"}, {6, "2.01"}};
+    LONG ext = -1;
+    ASSERT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+    std::string xml = document();
+    for (const char* text : {"<ManufacturerName>TALVO</ManufacturerName>", "<ModelName>QV-C46VI</ModelName>",
+                             "<SerialNumber>4711</SerialNumber>", "<FirmwareRevision>2.01</FirmwareRevision>"})
+        EXPECT_NE(xml.find(text), std::string::npos) << text << "\n" << xml;
+    // A printer that gives no firmware text leaves none from before.
+    info.texts.erase(6);
+    ASSERT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
+    xml = document();
+    EXPECT_EQ(xml.find("2.01"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<SerialNumber>4711</SerialNumber>"), std::string::npos) << xml;
+    c.Release(&ext);
+}
+
 TEST_F(PreparationTest, TheReadyWaitChoosesItsStateByGroup)
 {
     struct Row {
@@ -243,16 +270,12 @@ TEST_F(PreparationTest, TheReadyWaitChoosesItsStateByGroup)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::toUtf8(row.group) + " " + std::to_string(row.readyItem));
-        setString(kDeviceKey, u"GroupID", row.group);
-        iocore::fake::setStateItem(5, -1, row.readyItem == 5 ? 1 : 0);
-        iocore::fake::setStateItem(6, -1, row.readyItem == 6 ? 1 : 0);
+        readyWaitPrinter(row.group, row.readyItem);
         // The port's threads take part in the clock's runs: the control lives inside its scope.
         plat::ManualClock clock;
         plat::ScopedClock scope(clock);
-        factory = RecordingFactory{};
         PartsControl& c = build();
-        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
-        c.GetProperty()->SetPropertyNumber(PIDX_CapPowerReporting, 0, -1, 1);
+        awaitRestartItem(c);
         LONG r = -1, done = -1, ext = 0;
         const std::uint64_t start = clock.nowMs();
         clock.run([&] { r = parts.WaitForReady(20000, &done, &ext); });

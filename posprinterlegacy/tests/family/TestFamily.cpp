@@ -12,7 +12,8 @@ namespace {
 using posprinterlegacy::CPtrCommonProperty;
 
 // The RC-80T's receipt: 203 dpi, 576 dots a line, fonts of 12 x 24 and 9 x 17 dots (48 and 64
-// characters a line), GS V cuts.
+// characters a line), GS V cuts, bold and double sizes, ESC a; the service aligns the lines itself
+// (alignment method 3).
 class TestReceiptStation final : public posprinterlegacy::CPtrStCommonProperty {
 public:
     TestReceiptStation() : posprinterlegacy::CPtrStCommonProperty(0) {}
@@ -34,6 +35,11 @@ protected:
         AssignNumber(8010, 30);                         // the line spacing (RecLineSpacing)
         SetPropertyNumber(CPtrCommonProperty::CutMethod, 0x2, &ext, 1, 1);
         SetPropertyNumber(8526, 1, &ext, 1, 1);             // CapRecPapercut
+        SetPropertyNumber(8506, 1, &ext, 1, 1);             // CapRecBold
+        SetPropertyNumber(8507, 1, &ext, 1, 1);             // CapRecDhigh
+        SetPropertyNumber(8508, 1, &ext, 1, 1);             // CapRecDwide
+        AssignNumber(0x4002D, 0x2);                         // the justification command (ESC a)
+        AssignNumber(0x40025, 3);                           // the service places centred and right-aligned lines
         SetPropertyString(1008003, u"48,64", &ext, 1, 1);   // RecLineCharsList
     }
 };

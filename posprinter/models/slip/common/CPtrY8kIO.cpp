@@ -5,6 +5,7 @@
 #include "printerkit/devcore/DevicePort.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <vector>
 
@@ -25,6 +26,9 @@ constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
 constexpr LONG kNoFormEject = 0x08 | 0x20;
 constexpr LONG kModeFormEject = 100, kModeWatch101 = 101;
 constexpr LONG kItemPowerOff = 4, kItemPowerBack = 5, kItemSlipMoving = 11;
+constexpr LONG kItemSlipTopOnly = 14, kItemSlipTop = 15, kItemFormCarried = 25;
+constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
+constexpr DWORD kDefaultPrintTimeoutS = 45;
 constexpr LONG kBlockHeader = 5;
 constexpr LONG kExtendedSlipForm = 10010;
 constexpr PTR_DATA_INFO kEjectRecord{1, -2, 1, 6, -1, 0, PtrOption::WaitSend | PtrOption::CheckError, 0};
@@ -264,9 +268,12 @@ void CPtrY8kIO::PrepareReply(LONG kind, LONG count)
 
 void CPtrY8kIO::ResolveStation(PTR_DATA_INFO& info)
 {
+    // The station of the settings record in force, the one the kit's preparation would take: the
+    // slip-form guard then looks at the station the output goes to.
     if (info.Station != -1) return;
-    const LONG selected = GetSetting()->GetSelectedStation();
-    if (selected >= 0 && selected <= 2) info.Station = selected;
+    SettingValues current;
+    if (GetSetting()->GetSentSettings(&current) != OPOS_SUCCESS) return;
+    if (current.Station >= 0 && current.Station <= 2) info.Station = current.Station;
 }
 
 LONG CPtrY8kIO::ClearSlipPath(const PTR_DATA_INFO& given, LONG* ext)
@@ -335,6 +342,62 @@ void CPtrY8kIO::PrepareOutput(CStringEx& data, PTR_DATA_INFO& info)
 {
     ResolveStation(info);
     CPtrIO::PrepareOutput(data, info);
+}
+
+LONG CPtrY8kIO::PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG mode)
+{
+    if (info.Station == kSlip) {
+        std::lock_guard<plat::CriticalSection> reply(m_replyLock);
+        if (m_waitKind == kModeFormEject) ResetEvent(m_slipOutput.get());
+    }
+    return CPtrIO::PortOutput(data, info, mode);
+}
+
+LONG CPtrY8kIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
+{
+    *ext = 0;
+    if (Property(kCompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) || CompletionBySendSync())
+        return OPOS_SUCCESS;
+    const LONG option = Option(kOptionPrintTimeout);
+    const DWORD limit = (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
+    const DWORD start = GetTickCount();
+    int busy = 0;
+    while (GetTickCount() - start < limit) {
+        PauseForPrint(50);
+        if (WaitForSingleObject(m_completion.get(), 100) == WAIT_OBJECT_0) return OPOS_SUCCESS;
+        if (Polled(m_powerOff.get())) return OPOS_E_NOHARDWARE;
+        if (info.Options & PtrOption::CheckError) {
+            const LONG r = StateCheckError(ext);
+            if (r != OPOS_SUCCESS) return r;
+        }
+        if (info.Options & PtrOption::CheckCondition) {
+            LONG e = 0;
+            if (StateCheckCondition(info.Station, &e) != OPOS_SUCCESS) {
+                Pause(1000);
+                if (info.Options & PtrOption::CheckError) {
+                    const LONG r = StateCheckError(ext);
+                    if (r != OPOS_SUCCESS) return r;
+                }
+                const LONG r = StateCheckCondition(info.Station, &e);
+                if (r != OPOS_SUCCESS) {
+                    if (Option(kOptionError) != 1 && Property(printerkit::pid::ClearBufferOnError) != 1) break;
+                    *ext = e;
+                    return r;
+                }
+            }
+        }
+        CPtrBaseState* s = State();
+        if (s && s->IsState(kItemFormCarried, 1) == 1) continue;
+        if (s && (s->IsState(kItemSlipTopOnly, 1) == 1 || s->IsState(kItemSlipTop, 1) == 1)) {
+            if (busy > 10) break;
+            Pause(500);
+            ++busy;
+        } else {
+            busy = 0;
+        }
+    }
+    *ext = OPOS_EX_OUTPUT_INCOMPLETE;
+    return OPOS_E_ILLEGAL;
 }
 
 CPtrY8k3IO::CPtrY8k3IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,

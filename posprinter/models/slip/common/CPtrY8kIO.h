@@ -13,7 +13,10 @@
 //   capability; otherwise the form is carried out first (ESC = 1 and the slip's print command,
 //   reply mode 100, the movement awaited). A failed carrying-out fails the output: nothing is
 //   sent and the mark stays.
-// - Reply mode 100 and 0 set and reset the state's special events; 102/103 suspend DirectIO events.
+// - Reply mode 100 and 0 set and reset the state's special events; 102/103 suspend DirectIO events;
+//   a slip output in mode 100 does not count as slip output.
+// - The completion wait is the kit's without the buffer-clear report, without clearing the
+//   buffers after a failed station check, and without the paper check while the form is carried.
 // - Replies by their second byte: ' ', '*', ':', ';', '>' dropped; '!', "'" counted in mode 6;
 //   '+', '1', 'r' counted in mode 6, else DirectIO events; the common handling of '"', '#', '$',
 //   '%'; anything else DirectIO events.
@@ -52,6 +55,10 @@ public:
                          const PRINTER_SETTINS& second) override;
     void PrepareOutput(CStringEx& data, PTR_DATA_INFO& info) override;
     void OnReceiveData(const CStringEx& reply) override;
+    // The kit's wait for the printer's completion, except: a cleared buffer does not end it; a
+    // station check that fails again returns its code and clears nothing; while the slip's form
+    // is being carried (state item 25) the paper check of that pass is skipped.
+    LONG WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info) override;
 
     // Bytes of an interrupted block still to be dropped (0 none), for tests.
     LONG PendingDiscard() const { return m_discardPending ? m_discardCount : 0; }
@@ -63,6 +70,9 @@ protected:
     // The slip family's own replies: the extended status as a state report, the power notice
     // without the recovery check, and the cut blocks of other device functions.
     void OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& reply) override;
+    // A slip output sent in reply mode 100 (a form being carried out) is not reported as slip
+    // output: the slip's state changes it brings are the carrying's, not an output's.
+    LONG PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG mode) override;
 
 private:
     void ResolveStation(PTR_DATA_INFO& info);

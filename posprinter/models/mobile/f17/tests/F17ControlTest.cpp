@@ -5,6 +5,7 @@
 #include "platform/testing/PlatformTesting.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
 #include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
@@ -69,20 +70,6 @@ protected:
     }
 };
 
-// A leaf with its device-preparation parts wired as the enabling wires them.
-template <class Leaf> class WithParts : public Leaf {
-public:
-    using Leaf::Leaf;
-    using Leaf::m_preparationParts, Leaf::m_state, Leaf::m_statistics, Leaf::m_property, Leaf::m_options,
-        Leaf::m_rcmd, Leaf::m_io, Leaf::m_async, Leaf::m_registeredBitmaps, Leaf::m_deviceName;
-    CPtrF17DevicePreparationParts& WiredParts()
-    {
-        m_preparationParts->SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, this->PrinterInfo(),
-                                     this->StoredImagesPart(), m_io, m_async, m_registeredBitmaps);
-        m_preparationParts->SetDeviceName(m_deviceName);
-        return dynamic_cast<CPtrF17DevicePreparationParts&>(*m_preparationParts);
-    }
-};
 using F17WithParts = WithParts<CPtrF17AnkCtl>;
 
 }   // namespace
@@ -104,10 +91,7 @@ TEST(F17Classes, EveryDeviceNameToItsClassAndMaker)
         for (const char16_t* name : row.names) {
             SCOPED_TRACE(plat::encode(CP_ACP, name));
             EXPECT_STREQ(ClassForDeviceName(kF17Family, name), row.className);
-            std::u16string lower(name);
-            for (char16_t& ch : lower)
-                if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-            EXPECT_STREQ(ClassForDeviceName(kF17Family, lower), row.className) << "any letter case";
+            EXPECT_STREQ(ClassForDeviceName(kF17Family, lowerAscii(name)), row.className) << "any letter case";
             EXPECT_NE(MakerForClass(row.className), nullptr);
         }
     EXPECT_NE(MakerForClass("CPtrF17Mode42CCtl"), nullptr);
@@ -514,7 +498,7 @@ TEST_F(F17ControlTest, PreparationPartsAskTheBatteryAndSendTheLayoutAgain)
     Ready();
     c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
     c.StatePart()->EnableInitialized();
-    CPtrF17DevicePreparationParts& parts = c.WiredParts();
+    auto& parts = dynamic_cast<CPtrF17DevicePreparationParts&>(c.WiredParts());
 
     // The battery first: unanswered, the preparation stops with 106 and 10007.
     auto [r, took] = Drive([&] { return parts.RecoverImages(&ext); });
@@ -565,7 +549,7 @@ TEST_F(F17ControlTest, PreparationPartsTakeTheAutocutter)
     LONG ext = 0;
     ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
     Ready();
-    CPtrF17DevicePreparationParts& parts = c.WiredParts();
+    auto& parts = dynamic_cast<CPtrF17DevicePreparationParts&>(c.WiredParts());
     // No identity to read: the common check passes and the cutter comes from the type information.
     c.GetProperty()->SetPropertyNumber(0x10000, 0, -1, 1);
     for (LONG cutter : {1, 0}) {
@@ -600,7 +584,7 @@ TEST_F(F17ControlTest, MultilingualVerificationOfTheControlAndThePreparationPart
     LONG ext = 0;
     ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
     Ready();
-    CPtrF17DevicePreparationParts& parts = c.WiredParts();
+    auto& parts = dynamic_cast<CPtrF17DevicePreparationParts&>(c.WiredParts());
     EXPECT_EQ(typeid(parts), typeid(CPtrF17MltDevicePreparationParts));
     CPtrBaseProperty& store = *c.GetProperty();
     for (int side = 0; side < 2; ++side)

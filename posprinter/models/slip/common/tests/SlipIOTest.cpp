@@ -41,6 +41,9 @@ public:
     using Base::Base;
     CPtrBaseSetting* CreateSetting() override { return new TagSetting; }
     CPtrInputData* CreateInputData() override { return new ScriptedInput; }
+    void ClearBuffers() { this->SendBufferClear(); }
+    bool SlipOutputMarked() { return this->Polled(this->m_slipOutput.get()); }
+    TagSetting& Setting() { return *static_cast<TagSetting*>(this->GetSetting()); }
 };
 
 constexpr LONG kFreezeEvents = 4, kCapSlpFullslip = 8540, kSlipForm = 0x80007, kSlpPrintSide = 8042;
@@ -239,6 +242,91 @@ TEST_F(SlipIOTest, AWaitingFormIsRefusedOrCarriedOutBeforeSlipOutput)
         EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 0);
         io->Close();
     }
+}
+
+TEST_F(SlipIOTest, AnOutputWithoutStationIsGuardedAsTheStationOfTheSettingsInForce)
+{
+    struct Row {
+        int line;
+        LONG recorded;   // the station of the settings record in force
+        LONG result, ext;
+    };
+    const Row rows[] = {
+        {__LINE__, 1, OPOS_E_ILLEGAL, 10010},
+        {__LINE__, 0, OPOS_SUCCESS, 0},
+    };
+    property.SetPropertyNumber(kCapSlpFullslip, 0, 1, 1);
+    const PTR_DATA_INFO unnamed{-1, -2, 1, 0, -1, 0, 0, 0};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        auto io = Open();
+        io->Setting().snapshot.Station = row.recorded;
+        io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
+        LONG ext = -1;
+        EXPECT_EQ(io->OutputCommand(bytes({'X'}), unnamed, &ext), row.result);
+        EXPECT_EQ(ext, row.ext);
+        ext = -1;
+        EXPECT_EQ(io->OutputCommandEx(bytes({'X'}), unnamed, {}, {}, &ext), row.result) << "the job's form";
+        EXPECT_EQ(ext, row.ext);
+        io->Close();
+        property.SetPropertyNumber(kSlipForm, 0, 1, 1);
+    }
+}
+
+TEST_F(SlipIOTest, ASlipOutputInReplyMode100IsNotMarkedAsSlipOutput)
+{
+    auto io = Open();
+    const PTR_DATA_INFO slip{1, -2, 1, 0, -1, 0, 0, 0};
+    LONG ext = 0;
+    io->PrepareReply(100, 1);
+    ASSERT_EQ(io->OutputCommand(bytes({'X'}), slip, &ext), 0);
+    EXPECT_FALSE(io->SlipOutputMarked());
+    io->PrepareReply(0, 1);
+    ASSERT_EQ(io->OutputCommand(bytes({'X'}), slip, &ext), 0);
+    EXPECT_TRUE(io->SlipOutputMarked());
+    io->Close();
+}
+
+TEST_F(SlipIOTest, TheCompletionWait)
+{
+    constexpr LONG kCompletionRequest = 0x10003;
+    struct Row {
+        int line;
+        bool clear;                  // the buffers are cleared while the wait runs
+        LONG paperItem, carriedItem; // state items 14 and 25 of the slip
+        bool toTheLimit;             // the wait runs to the 45 s limit
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, true, 0, 0, true, "a buffer clear does not end the wait"},
+        {__LINE__, false, 1, 0, false, "the slip's paper state ends it early"},
+        {__LINE__, false, 1, 1, true, "not while the form is carried"},
+    };
+    property.SetPropertyNumber(kCompletionRequest, 1, -1, 1);
+    const PTR_DATA_INFO receipt{0, -2, 1, 0, -1, 0, PtrOption::WaitSend | PtrOption::WaitPrint, 0};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        iocore::fake::clearStateItems();
+        iocore::fake::setStateItem(14, 1, row.paperItem);
+        iocore::fake::setStateItem(25, 1, row.carriedItem);
+        auto io = Open();
+        LONG ext = 0;
+        auto [r, ms] = Drive([&] { return io->OutputCommand(bytes({'R'}), receipt, &ext); }, 50, [&] {
+            if (row.clear) io->ClearBuffers();
+        });
+        EXPECT_EQ(r, OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_OUTPUT_INCOMPLETE);
+        EXPECT_EQ(ms >= 45000, row.toTheLimit) << ms << " ms";
+        io->Close();
+    }
+    // The completion ends it.
+    auto io = Open();
+    LONG ext = 0;
+    auto [r, ms] = Drive([&] { return io->OutputCommand(bytes({'R'}), receipt, &ext); }, 50,
+                         [&] { Receive(*io, bytes({0x00})); });
+    EXPECT_EQ(r, 0);
+    EXPECT_LT(ms, 45000u);
+    io->Close();
 }
 
 TEST_F(SlipIOTest, TheThirdGenerationsClearRequestWhileASendWaits)

@@ -1,0 +1,170 @@
+#include "posprinter/models/slip/common/CPtrY8kSideParts.h"
+
+#include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrText.h"
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kSlip = 1;
+constexpr LONG kSlpPrintSide = 8042;
+constexpr LONG kCapRight90 = 8528, kCapLeft90 = 8524;
+constexpr LONG kSlipFont = 0x80000, kSlipEmphasis = 0x80010;
+constexpr LONG kAreaWidth = 0x8000C, kAreaHeight = 0x8000D, kForm = 0x8000E;
+constexpr LONG kCmdEmphasis = 34, kCmdFrame = 41, kCmdPrintPage = 42, kCmdSelectPageMode = 43,
+               kCmdDirection = 47;
+constexpr LONG kStartDirection = 2;
+constexpr BYTE kBlank = 0x20;
+
+LONG normalSide(LONG side) { return side == 0 ? 1 : side; }
+
+CPtrBaseProperty* storeOf(CPtrBaseProperty** holder) { return holder ? *holder : nullptr; }
+
+}   // namespace
+
+LONG SlipPrintSide(CPtrBaseProperty** propertyHolder)
+{
+    CPtrBaseProperty* store = storeOf(propertyHolder);
+    return normalSide(store ? store->GetPropertyNumber(kSlpPrintSide, kSlip, 1) : 0);
+}
+
+CStringEx SlipEmphasisCommand(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder)
+{
+    CPtrBaseProperty* store = storeOf(propertyHolder);
+    CPtrCommonRcmd* rcmd = rcmdHolder ? *rcmdHolder : nullptr;
+    if (!store || !rcmd) return {};
+    return rcmd->GetCommand(kCmdEmphasis, kSlip, store->GetPropertyNumber(kSlipFont, kSlip, 1),
+                            store->GetPropertyNumber(kSlipEmphasis, kSlip, 1), 0, 1, 1);
+}
+
+// ---- the transaction
+
+CPtrY8kTransaction::~CPtrY8kTransaction() = default;
+
+bool CPtrY8kTransaction::IsCurrentSide(LONG side) const { return normalSide(side) == m_side; }
+
+LONG CPtrY8kTransaction::AddSideOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG side)
+{
+    if (!IsInTransaction()) return OPOS_E_ILLEGAL;
+    const bool first = IsEmpty() != 0;
+    if (!first && !IsCurrentSide(side)) return OPOS_E_ILLEGAL;
+    const LONG r = CPtrTransaction::AddData(data, info);
+    if (r == OPOS_SUCCESS && first) m_side = normalSide(side);
+    return r;
+}
+
+LONG CPtrY8kTransaction::TakeSideOutput(CStringEx& out, LONG side)
+{
+    out.clear();
+    CStringEx collected;
+    const LONG r = CPtrTransaction::GetData(collected);
+    if (r != OPOS_SUCCESS) return r;
+    // Nothing printable went in: no bytes, whatever the side.
+    if (collected.empty()) return OPOS_SUCCESS;
+    if (!IsCurrentSide(side)) return OPOS_E_ILLEGAL;
+    out.swap(collected);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kTransaction::AddData(const CStringEx& data, const PTR_DATA_INFO& info)
+{
+    return AddSideOutput(data, info, SlipPrintSide(PropertyHolder()));
+}
+
+// ---- the rotation
+
+CPtrY8kRotate::CPtrY8kRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                             CPtrText** textHolder, bool restoresEmphasis)
+    : CPtrRotate(station, propertyHolder, rcmdHolder, textHolder), m_restoresEmphasis(restoresEmphasis)
+{}
+
+CPtrY8kRotate::~CPtrY8kRotate() = default;
+
+LONG CPtrY8kRotate::AddPrintData(const CStringEx& data)
+{
+    if (m_rotation != PtrRotation::Right90 && m_rotation != PtrRotation::Left90) return OPOS_E_ILLEGAL;
+    CPtrText* text = Text();
+    if (!text) return OPOS_E_ILLEGAL;
+    const LONG side = SlipPrintSide(m_propertyHolder);
+    if (m_block.empty()) {
+        if (P(m_rotation == PtrRotation::Right90 ? kCapRight90 : kCapLeft90) == 0) return OPOS_E_ILLEGAL;
+        m_side = side;
+    } else if (side != m_side) {
+        return OPOS_E_ILLEGAL;
+    }
+    m_dataDummySize = 0;
+    BringSettings(false);
+    text->ResetStatistics();
+    PtrTextAttributes attr;
+    const CStringEx top = text->GetLogoData(1), bottom = text->GetLogoData(2);
+    // A logo escape puts the stored logo in front of the rest of the data.
+    const CStringEx* source = &data;
+    size_t pos = 0, resume = 0;
+    for (;;) {
+        if (pos >= source->size()) {
+            if (source == &data) break;
+            source = &data;
+            pos = resume;
+            continue;
+        }
+        PtrToken t;
+        text->NextToken(*source, pos, t, 0);
+        LayoutText(ByteSpan(source->data() + t.TextBegin, t.TextLength), attr);
+        if (t.Code == 0) continue;
+        AddLine(t.Code, t.Number, attr, ByteSpan(source->data() + t.AttachedBegin, t.AttachedLength));
+        const CStringEx& logo = t.Code == ctl::TopLogo ? top : bottom;
+        if ((t.Code == ctl::TopLogo || t.Code == ctl::BottomLogo) && source == &data && !logo.empty()) {
+            resume = pos;
+            source = &logo;
+            pos = 0;
+        }
+    }
+    AddLine(ctl::Normal, -1, attr, {});
+    GetSetting()->SetSentFromProperties({m_station, -2, m_rotation, m_lineHasContent ? 0 : 2, 0, 0, 1, 0});
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kRotate::Flush(CStringEx& out)
+{
+    out.clear();
+    if (!IsSideways() || m_block.empty()) return OPOS_E_ILLEGAL;
+    if (m_longest == 0) return OPOS_SUCCESS;
+    if (m_station == kSlip && SlipPrintSide(m_propertyHolder) != m_side) return OPOS_E_ILLEGAL;
+    out = Command(kCmdFrame, m_rotation, m_longest);
+    Append(out, m_prefix);
+    Append(out, m_block);
+    if (m_restoresEmphasis) Append(out, SlipEmphasisCommand(m_propertyHolder, m_rcmdHolder));
+    Append(out, Command(kCmdPrintPage));
+    return OPOS_SUCCESS;
+}
+
+// ---- the page mode
+
+CPtrY8k2PageMode::~CPtrY8k2PageMode() = default;
+
+LONG CPtrY8k2PageMode::PrintPage(CStringEx& out)
+{
+    out.clear();
+    CStringEx tail;
+    if (P(kAreaWidth) != 0 && P(kAreaHeight) != 0) {
+        tail = BuildPrintAreaCommand();
+        if (!tail.empty()) {
+            Append(tail, Command(kCmdDirection, kStartDirection));
+            tail.push_back(kBlank);
+        }
+    } else if (m_page.empty()) {
+        return OPOS_SUCCESS;
+    }
+    out = Command(kCmdSelectPageMode, P(kForm));
+    Append(out, m_page);
+    Append(out, SlipEmphasisCommand(PropertyHolder(), RcmdHolder()));
+    Append(out, tail);
+    Append(out, Command(kCmdPrintPage));
+    return OPOS_SUCCESS;
+}
+
+}   // namespace posprinter
