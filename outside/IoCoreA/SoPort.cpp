@@ -17,7 +17,7 @@ using namespace plat::opos;
 #include "outside/IoCoreCommon/faces/PortEventsBodies.h"
 
 struct CSoPort::Impl : iocore::PortObject {
-    Impl() : PortObject("IoCoreA writer", AfterFailedSend::GoOn) {}
+    Impl() : PortObject("IoCoreA writer", AfterFailedSend::GoOn, FromCaller::WhenIdle) {}
     std::unique_ptr<iocore::ClaimLock> claimLock;
     CPortEvents* events = nullptr;
 

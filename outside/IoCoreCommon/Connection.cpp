@@ -232,6 +232,16 @@ std::vector<LONG> Connection::write(const BYTE* data, size_t n)
     return s.link->sendKinds(ok);
 }
 
+size_t Connection::writeNow(const BYTE* data, size_t n, std::vector<LONG>* kinds)
+{
+    State& s = *m_s;
+    std::lock_guard<std::mutex> k(s.linkMutex);
+    if (!s.opened || s.power != 0) return 0;
+    const size_t done = n == 0 ? 0 : s.link->writeNow(data, n);
+    if (n > 0 && done == n) *kinds = s.link->sendKinds(true);
+    return done;
+}
+
 void Connection::subscribe(Receiver* r)
 {
     std::string unheard;

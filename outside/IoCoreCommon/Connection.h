@@ -43,6 +43,9 @@ public:
     LONG open();
     // The send reports of one write (empty nothing was written: never).
     std::vector<LONG> write(const BYTE* data, size_t n);
+    // Writes what the line takes at once, without waiting (PortLink::writeNow): the count written;
+    // *kinds gets the write's send reports when all of it went. Nothing while not connected.
+    size_t writeNow(const BYTE* data, size_t n, std::vector<LONG>* kinds);
     // Receivers get data and power from the reader thread, without any lock of the caller held.
     // Bytes that arrived while nobody listened go to the first receiver. After unsubscribe returns,
     // no callback runs for that receiver (unless unsubscribe is called from within one).

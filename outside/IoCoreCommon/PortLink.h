@@ -18,6 +18,9 @@ public:
     virtual LONG open() = 0;
     virtual void close() = 0;
     virtual bool write(const BYTE* data, size_t n) = 0;
+    // Writes what the line takes at once, without waiting for it: the count written. The links that
+    // cannot tell write nothing here, and their output goes through write on the writer's thread.
+    virtual size_t writeNow(const BYTE* /*data*/, size_t /*n*/) { return 0; }
     // Waits a short while for bytes: the count, 0 for none yet. *lost: the connection went away.
     virtual size_t read(BYTE* buf, size_t max, bool* lost) = 0;
     // Ends a read under way (or the next one) at once, so that its thread sees a stop or a

@@ -84,6 +84,21 @@ public:
         }
         return true;
     }
+    // The descriptor does not block: what the line does not take now is left to write.
+    size_t writeNow(const BYTE* data, size_t n) override
+    {
+        size_t done = 0;
+        while (done < n && m_fd >= 0) {
+            ssize_t w = send_or_write(data + done, n - done);
+            if (w > 0)
+                done += static_cast<size_t>(w);
+            else if (w < 0 && errno == EINTR)
+                continue;
+            else
+                break;
+        }
+        return done;
+    }
     size_t read(BYTE* buf, size_t max, bool* lost) override
     {
         *lost = false;

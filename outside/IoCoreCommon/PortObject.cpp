@@ -16,8 +16,8 @@ namespace {
 constexpr LONG kFailed = 1;   // the send report of a write that did not go out
 }   // namespace
 
-PortObject::PortObject(const char* writerName, AfterFailedSend after)
-    : m_writerName(writerName), m_after(after)
+PortObject::PortObject(const char* writerName, AfterFailedSend after, FromCaller fromCaller)
+    : m_writerName(writerName), m_after(after), m_fromCaller(fromCaller)
 {}
 
 PortObject::~PortObject() { stopWriter(); }
@@ -64,16 +64,47 @@ void PortObject::release()
 LONG PortObject::queue(const BYTE* data, LONG length, LONG outputId, bool ahead)
 {
     if (!claimed || !enabled || length < 0 || (!data && length > 0)) return OPOS_EX_WRONG_MODE;
-    Job job{std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)), outputId};
+    size_t done = 0;
+    bool direct = false;
+    if (m_fromCaller == FromCaller::WhenIdle && length > 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        direct = !m_stop && !m_writing && !m_held && m_queue.empty() && connection->mayWrite(this);
+        if (direct) m_writing = true;
+    }
+    if (direct) {
+        done = writeFromCaller(data, length, outputId);
+        if (done == static_cast<size_t>(length)) return OPOS_SUCCESS;
+    }
+    Job job{std::string(reinterpret_cast<const char*>(data) + done, static_cast<size_t>(length) - done), outputId};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (ahead)
+        if (direct) {
+            // The rest of a write begun here goes before whatever was queued meanwhile.
+            m_queue.push_front(std::move(job));
+            m_writing = false;
+        } else if (ahead)
             m_queue.push_front(std::move(job));
         else
             m_queue.push_back(std::move(job));
     }
     plat::notifyAll(m_cv);
     return OPOS_SUCCESS;
+}
+
+size_t PortObject::writeFromCaller(const BYTE* data, LONG length, LONG outputId)
+{
+    std::vector<LONG> kinds;
+    const size_t done = connection->writeNow(data, static_cast<size_t>(length), &kinds);
+    if (done < static_cast<size_t>(length)) return done;   // the writer finishes it and reports
+    for (LONG k : kinds) reportSend(k, outputId);
+    bool queued;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_writing = false;
+        queued = !m_queue.empty();
+    }
+    if (queued) plat::notifyAll(m_cv);   // output queued meanwhile waits for the writer
+    return done;
 }
 
 std::vector<LONG> PortObject::removeQueued(const std::function<bool(LONG outputId)>& which)
@@ -135,11 +166,12 @@ void PortObject::writeLoop()
         Job job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            while (!m_stop && (m_queue.empty() || m_held || !connection->mayWrite(this)))
+            while (!m_stop && (m_queue.empty() || m_held || m_writing || !connection->mayWrite(this)))
                 plat::clock().waitUntil(m_cv, lock, plat::deadlineAfter(1000));
             if (m_stop) return;
             job = std::move(m_queue.front());
             m_queue.pop_front();
+            m_writing = true;
         }
         auto kinds = connection->write(reinterpret_cast<const BYTE*>(job.bytes.data()), job.bytes.size());
         if (m_after == AfterFailedSend::Hold &&
@@ -148,6 +180,8 @@ void PortObject::writeLoop()
             m_held = true;
         }
         for (LONG k : kinds) reportSend(k, job.id);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_writing = false;
     }
 }
 
@@ -165,6 +199,7 @@ void PortObject::stopWriter()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = false;
     m_held = false;
+    m_writing = false;
     enabled = false;
 }
 

@@ -27,7 +27,10 @@ public:
     // After a failed send core A's writer goes on; core B's holds the object's output until
     // resumed, so that nothing goes out behind a lost report.
     enum class AfterFailedSend { GoOn, Hold };
-    PortObject(const char* writerName, AfterFailedSend after);
+    // Output that finds the writer idle and nothing queued may go out from the caller's thread at
+    // once (core A); otherwise every output goes through the writer.
+    enum class FromCaller { Never, WhenIdle };
+    PortObject(const char* writerName, AfterFailedSend after, FromCaller fromCaller = FromCaller::Never);
     ~PortObject() override;
     PortObject(const PortObject&) = delete;
     PortObject& operator=(const PortObject&) = delete;
@@ -43,7 +46,10 @@ public:
     // claim back; nothing while not claimed.
     void release();
     // Queues output (ahead of the queue, or at its end): 0, or OPOS_EX_WRONG_MODE when not claimed
-    // and enabled or the bytes are not there.
+    // and enabled or the bytes are not there. With FromCaller::WhenIdle, while the writer is idle
+    // and nothing is queued, what the line takes at once is written here and, when all of it
+    // went, its send reports come from this call, before it returns; the rest goes to the writer
+    // ahead of anything queued meanwhile. Either way the reports come in the order of the output.
     LONG queue(const BYTE* data, LONG length, LONG outputId, bool ahead);
     // Drops the queued output whose ids `which` picks; the ids dropped, oldest first.
     std::vector<LONG> removeQueued(const std::function<bool(LONG outputId)>& which);
@@ -56,7 +62,7 @@ public:
     // The core's claim of the printer: taken, or still elsewhere after timeoutMs.
     virtual ClaimWait takeClaim(LONG timeoutMs) = 0;
     virtual void giveClaim() = 0;
-    // The send reports of one output, on the writer's thread.
+    // The send reports of one output, on the writer's thread (or the caller's: queue).
     virtual void reportSend(LONG kind, LONG outputId) = 0;
     // Exclusive: with exclusiveHolds (the legacy base) only this object's output goes out on the
     // connection while it is on; otherwise it is recorded only.
@@ -79,14 +85,18 @@ private:
     };
     void writeLoop();
     void stopWriter();
+    // Writes from the caller's thread while the writer is idle: how much of the bytes went.
+    size_t writeFromCaller(const BYTE* data, LONG length, LONG outputId);
 
     const char* m_writerName;
     AfterFailedSend m_after;
+    FromCaller m_fromCaller;
     std::mutex m_mutex;   // the queue and the flags below
     std::condition_variable_any m_cv;
     std::deque<Job> m_queue;
     bool m_stop = false;
     bool m_held = false;
+    bool m_writing = false;   // an output is on its way out (the writer's or a caller's)
     std::thread m_writer;
 };
 

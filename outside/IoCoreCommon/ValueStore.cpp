@@ -120,7 +120,11 @@ bool ValueStore::store(const std::u16string& name, bool text, const std::string&
     FileLock lock(m_lockPath, LOCK_EX);
     if (!lock) return false;
     Values values = parse(plat::readFile(m_path).value_or(""));
-    values[plat::toUtf8(name)] = {text, bytes};
+    Entry& e = values[plat::toUtf8(name)];
+    // A value stored again as it stands changes nothing: the file is not written (each claim
+    // stores the printer's texts again).
+    if (e.text == text && e.bytes == bytes) return true;
+    e = {text, bytes};
     return plat::writeFileAtomic(m_path, render(values), 0600);
 }
 

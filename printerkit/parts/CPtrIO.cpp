@@ -523,8 +523,7 @@ LONG CPtrIO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info,
 
 LONG CPtrIO::PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG mode)
 {
-    CStringEx copy = data;
-    return m_port->Output(copy.data(), static_cast<LONG>(copy.size()), info.OutputId, mode);
+    return m_port->Output(data.data(), static_cast<LONG>(data.size()), info.OutputId, mode);
 }
 
 LONG CPtrIO::WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info)

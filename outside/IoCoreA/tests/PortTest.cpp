@@ -11,6 +11,12 @@
 #include "platform/ipc/NamedObjects.h"
 #include "platform/opos/OposConstants.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -112,6 +118,63 @@ TEST_F(PortTest, RestartIsSeenAsPowerOffThenBack)
     ASSERT_TRUE(eventually([&] { return !rx.sends().empty(); }));
     EXPECT_EQ(rx.sends().back(), (std::pair<LONG, LONG>{0, 9}));
     port.Release();
+}
+
+// Output that finds the writer idle goes out from the caller and is reported before Output
+// returns; output the line cannot take at once is finished by the writer, and what comes behind
+// it waits its turn: the bytes reach the printer and the reports come in the order of the output.
+// The printer here is a loopback socket that reads only when the test says so.
+TEST(PortOutput, ReportsComeInTheOrderOfTheOutput)
+{
+    iotest::MachineRoot root;
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    const int small = 1 << 16;   // a fixed receive buffer: the line takes only so much unread
+    ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), len), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    iotest::writeDevice(u"Sink", plat::toUtf16(plat::format("TCP:127.0.0.1:%d", ntohs(a.sin_port))));
+
+    iotest::Receiver rx;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Sink", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    const int printer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(printer, 0);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+
+    const std::string first = "\x1b@", big(16 << 20, 'x'), behind = "AB\n", last = "C\n";
+    auto output = [&](const std::string& bytes, LONG id) {
+        return port.Output(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<LONG>(bytes.size()), id, 0);
+    };
+    ASSERT_EQ(output(first, 1), OPOS_SUCCESS);
+    EXPECT_EQ(rx.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 1}})) << "reported from the call";
+    ASSERT_EQ(output(big, 2), OPOS_SUCCESS);   // more than the line takes while nobody reads
+    ASSERT_EQ(output(behind, 3), OPOS_SUCCESS);
+    ASSERT_EQ(output(last, 4), OPOS_SUCCESS);
+    EXPECT_EQ(rx.sends().size(), 1u) << "nothing behind the unfinished output is reported";
+
+    const std::string all = first + big + behind + last;
+    std::string got;
+    std::vector<char> buf(1 << 16);
+    while (got.size() < all.size()) {
+        pollfd p{printer, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 20000), 1) << "the printer got " << got.size() << " bytes";
+        const ssize_t n = ::read(printer, buf.data(), buf.size());
+        ASSERT_GT(n, 0);
+        got.append(buf.data(), static_cast<size_t>(n));
+    }
+    EXPECT_TRUE(got == all) << "the bytes came in the order of the output";
+    EXPECT_EQ(rx.waitSends(4), (std::vector<std::pair<LONG, LONG>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}}));
+    EXPECT_EQ(port.Release(), OPOS_SUCCESS);
+    ::close(printer);
+    ::close(listener);
 }
 
 TEST_F(PortTest, UnreachablePrinterFailsTheClaim)

@@ -65,6 +65,14 @@ public:
     {
         std::lock_guard<std::mutex> l(m_mutex);
         m_sends.emplace_back(kind, id);
+        m_sent.notify_all();
+    }
+    // The send reports once there are n of them (at most realMs of real time).
+    std::vector<std::pair<LONG, LONG>> waitSends(size_t n, int realMs = 20000)
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_sent.wait_for(l, std::chrono::milliseconds(realMs), [&] { return m_sends.size() >= n; });
+        return m_sends;
     }
     void NotifyEvent(LONG code, const BYTE* data, LONG length) override
     {
@@ -94,6 +102,7 @@ public:
 
 private:
     std::mutex m_mutex;
+    std::condition_variable m_sent;
     CPtrCommonState* m_state;
     CPtrInputData m_classifier;
     std::vector<CoreBytes> m_pieces;

@@ -141,6 +141,37 @@ TEST(ValueStore, OneStorePerPrinterKeptInAPrivateFile)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// Storing a value again as it stands leaves the file as it is (each claim stores the printer's texts
+// again); a changed value, or the same bytes as the other kind, is written.
+TEST(ValueStore, AValueStoredAgainAsItStandsLeavesTheFileAlone)
+{
+    Root root;
+    iocore::ValueStore store("tcp:127.0.0.1:9100");
+    const std::string file =
+        plat::joinPath(plat::knownFolder(plat::KnownFolder::Private), "IoCore-values-tcp_127.0.0.1_9100.dat");
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    ASSERT_TRUE(store.setBytes(u"qv.printerid.65", "TALVO"));
+    ASSERT_TRUE(store.setNumber(u"n", 7));
+    const ino_t written = inode();
+    ASSERT_NE(written, ino_t(0));
+    EXPECT_TRUE(store.setBytes(u"qv.printerid.65", "TALVO"));
+    EXPECT_TRUE(store.setNumber(u"n", 7));
+    EXPECT_EQ(inode(), written);
+    std::string four(4, '\0');
+    four[0] = 7;
+    EXPECT_TRUE(store.setBytes(u"n", four));
+    EXPECT_NE(inode(), written) << "the same bytes as a text";
+    EXPECT_EQ(store.bytes(u"n"), std::optional<std::string>(four));
+    EXPECT_EQ(store.number(u"n"), std::nullopt);
+    const ino_t again = inode();
+    EXPECT_TRUE(store.setBytes(u"qv.printerid.65", "TALVO2"));
+    EXPECT_NE(inode(), again);
+    EXPECT_EQ(store.bytes(u"qv.printerid.65"), std::optional<std::string>("TALVO2"));
+}
+
 // Bytes with their length: the same for both cores' text units, NULs kept, a short buffer told the
 // length it needs.
 TEST(ValueStore, BytesWithTheirLength)
