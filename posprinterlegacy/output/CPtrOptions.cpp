@@ -26,10 +26,21 @@ CPtrOptions::CPtrOptions(const std::u16string& deviceKey, printerkit::CPtrBasePr
     // The Code 128 code set is the key's own value only: no other value of the key stands in for it.
     m_options[kCode128Type] = -1;
     posshared::COposRegistry reg;
+    const bool opened = reg.OpenKey("\\ServiceOPOS", plat::toUtf8(deviceKey).c_str(), 0) == posshared::kRegOk;
     DWORD v = 0;
-    if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(deviceKey).c_str(), 0) == posshared::kRegOk &&
-        reg.QueryDword("OptionCode128Type", &v) == posshared::kRegOk)
+    if (opened && reg.QueryDword("OptionCode128Type", &v) == posshared::kRegOk)
         m_options[kCode128Type] = static_cast<LONG>(v);
+    // A device that names a font size or paper layout kind with an empty text reports nothing.
+    static constexpr struct {
+        LONG option, kind, text, station;
+        const char* name;
+    } kReports[] = {{29, 0x40031, 0x400001, 0, "OptionRecFontSizeType"},
+                    {30, 0x40031, 0x400001, 1, "OptionSlpFontSizeType"},
+                    {31, 0x40032, 0x400002, 0, "OptionRecPaperLayoutType"}};
+    for (const auto& r : kReports)
+        if (!(opened && reg.QueryDword(r.name, &v) == posshared::kRegOk) && property(r.kind, r.station) != 0 &&
+            propertyText(r.text, r.station).empty())
+            m_options[static_cast<size_t>(r.option)] = -1;
 }
 
 LONG CPtrOptions::GetOption(LONG id, LONG* value)

@@ -1,8 +1,10 @@
 // The installer's options of one logical device: the kit's option object in this service's form.
 // The numbered options 0 to 33 and the texts 1000 ("OptionLogFile") and 1001
 // ("OptionMultilingualFont"), read once from the device key below "\ServiceOPOS" over what the
-// device reports through the store (a registry value always wins); an absent option reads -1, an
-// absent text empty. Any other number reads 0 or an empty text with 106, and takes nothing. A set
+// device reports through the store (a registry value always wins): the multilingual font (1001),
+// the receipt's and slip's font size kinds (29, 30) and the receipt's paper layout (31), each the
+// first item of the store's text (an empty text reports nothing), and the endorsement unit (27).
+// An absent option reads -1, an absent text empty. Any other number reads 0 or an empty text with 106, and takes nothing. A set
 // changes the value in memory first; with persist it is written to the device key, and a key
 // that cannot be opened or written gives 106 (the value stays changed).
 #pragma once

@@ -290,6 +290,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         }
     }
     m_ioHolder = m_io.get();
+    if (!m_info) m_info = std::make_unique<CPtrCommonInfo>(&m_propertyHolder, &m_rcmdHolder, m_io.get());
     for (LONG i = 0; i < 3; ++i)
         if (!m_transactions[i]) m_transactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
     if (!m_text) m_text = std::make_unique<CPtrText>(&m_propertyHolder, &m_rcmdHolder);
@@ -323,6 +324,7 @@ void CPtrCommonCtl::ExitClass()
         m_io->Close();
     }
     m_ioHolder = nullptr;
+    m_info.reset();
     m_io.reset();
     for (auto& t : m_transactions) t.reset();
     m_text.reset();
@@ -586,16 +588,6 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     plat::sleepMs(kInitSettleMs);
     return OPOS_SUCCESS;
 }
-LONG CPtrCommonCtl::GetRealtimeStatus(LONG* code)
-{
-    *code = 0;
-    return 0;
-}
-LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG*)
-{
-    *modelIndex = -1;
-    return OPOS_SUCCESS;
-}
 LONG CPtrCommonCtl::SetupDevice(LONG*) { return OPOS_SUCCESS; }
 CPtrCommonProperty* CPtrCommonCtl::GetProperty() const { return m_ptrProperty.get(); }
 // The application's settings, as stored (the printer-wide values, where this store keeps them).
@@ -796,10 +788,7 @@ void CPtrCommonCtl::SetPropertyString(LONG index, const std::u16string& value)
     }
     refuse(OPOS_E_ILLEGAL, 0);
 }
-void CPtrCommonCtl::StateOwner::SaveStatistics()
-{
-    if (m_ctl->m_statistics) m_ctl->m_statistics->ExitStatistics();
-}
+void CPtrCommonCtl::StateOwner::SaveStatistics() { m_ctl->SaveStatistics(); }
 
 // Without a statistics object there is nothing to count.
 LONG CPtrCommonCtl::CountStatistic(LONG counter, LONG amount)

@@ -11,6 +11,7 @@
 
 #include "posprinterlegacy/devcore/CoreL.h"
 #include "posprinterlegacy/devcore/ShareL.h"
+#include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"
@@ -25,6 +26,7 @@
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrBasePageMode.h"
 #include "printerkit/parts/CPtrBaseRotate.h"
+#include "printerkit/parts/PtrRecords.h"
 #include "platform/base/Sync.h"
 
 #include <memory>
@@ -93,6 +95,31 @@ public:
     // The letter quality of the journal (8007), receipt (8015) or slip (8025) as the application
     // writes it; any other id does nothing.
     virtual void SetLetterQuality(LONG index, LONG value);
+    // SlpPrintSide (8042) of the slip, as stored.
+    virtual void SetSlipPrintSide(LONG value);
+    // Printed output into the statistics counters (nothing without a statistics object): a text
+    // build's record by its station index, a bitmap's (kind 0) or barcode's (kind 1) record.
+    virtual void CountPrintedStatistics(LONG stationIndex, const printerkit::PTR_STATS_INFO& record);
+    virtual void CountOutputStatistics(LONG stationIndex, LONG kind, const printerkit::PTR_STATS_INFO& record);
+    // The record of a bitmap or barcode of width x height dots on the station's font 0 (a barcode
+    // with its text below, textFlag 1, is a line of that font higher); 1. A font of no height or
+    // no width counts no characters or lines.
+    virtual LONG CountBitmapStatistics(LONG stationIndex, LONG kind, LONG width, LONG height, LONG textFlag,
+                                       printerkit::PTR_STATS_INFO* record);
+    // The record itself, from the font's cell width, height and character type (2: double-byte).
+    static printerkit::PTR_STATS_INFO BitmapRecord(LONG kind, LONG width, LONG height, LONG textFlag, LONG charWidth,
+                                                   LONG charHeight, LONG charType);
+    // The statistics object's counters saved (the printer came back without having gone).
+    virtual void SaveStatistics();
+    // The claim's firmware warnings: a modal box unless OptionFirmVersion (4) is 1; an older
+    // firmware answers 106 after its box.
+    virtual LONG WarnFirmwareNewer();
+    virtual LONG WarnFirmwareOlder();
+    // The code page of the multilingual font the printer names (trailing blanks dropped): "KANJI
+    // JAPANESE" 932, "CHINA GB2312" 936, "TAIWAN BIG-5" 950, "THAI 3 PASS" 874, any other 932.
+    static LONG CodePageOfFont(const std::string& fontName);
+    // The printer's identification, read by VerifyDevice (null before InitClass).
+    CPtrCommonInfo* Info() const { return m_info.get(); }
 
     // DeviceEnabled as the application writes it: the first enable hands the device to the
     // shared-use preparation (unless the claim set it up), then the power state is read.
@@ -282,6 +309,7 @@ protected:
     printerkit::CPtrCommonRcmd* m_rcmdHolder = nullptr;
     std::unique_ptr<CPtrIO> m_io;
     printerkit::CPtrIO* m_ioHolder = nullptr;   // the port part as the worker reads it
+    std::unique_ptr<CPtrCommonInfo> m_info;      // over the port part; goes before it
     std::unique_ptr<printerkit::CPtrAsync> m_async;
     std::unique_ptr<CPtrTransaction> m_transactions[3];
     std::unique_ptr<CPtrText> m_text;

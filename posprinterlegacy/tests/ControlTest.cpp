@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/MessageBox.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "testing/SuiteTesting.h"
@@ -856,6 +857,116 @@ TEST_F(Control, AnOfflinePrinterFailsTheQueuedJob)
     ASSERT_TRUE(events.WaitFor({COposEvent::Error, 108, 0, PTR_S_RECEIPT}, 20000));
     EXPECT_TRUE(writes().empty());
     ctl->SetErrorResponse(OPOS_ER_CLEAR);
+}
+
+}   // namespace
+
+namespace {
+
+// The property access rows that answer or refuse by the device state, on the printer state's items.
+TEST_F(Control, PropertyAccessByTheDeviceState)
+{
+    constexpr LONG kCoverOpen = 8003, kJrnLineChars = 8008, kPageModeArea = 1008011, kRecCartridgeState = 8040;
+    set(8513, 1, 2);   // a journal, so that its line characters are the state's to refuse
+    state->Set(10, 0, 1);
+    EXPECT_EQ(ctl->GetPropertyNumber(kCoverOpen), 1) << "enabled: the cover item";
+    property.SetNumber(PIDX_DeviceEnabled, 0);
+    property.SetNumber(PIDX_ResultCode, -1);
+    EXPECT_EQ(ctl->GetPropertyNumber(kCoverOpen), 0) << "claimed and disabled";
+    EXPECT_EQ(property.GetNumber(PIDX_ResultCode), -1) << "a read leaves the result codes";
+
+    const struct {
+        const char* what;
+        LONG claimed, enabled;
+        std::function<void()> write;
+        LONG rc, ext;
+    } writes[] = {
+        {"JrnLineChars claimed and disabled", 1, 0, [&] { ctl->SetPropertyNumber(kJrnLineChars, 30); }, OPOS_E_DISABLED, 0},
+        {"JrnLineChars unclaimed", 0, 0, [&] { ctl->SetPropertyNumber(kJrnLineChars, 30); }, OPOS_E_NOTCLAIMED, 0},
+        {"PowerNotify while enabled", 1, 1, [&] { ctl->SetPropertyNumber(PIDX_PowerNotify, 1); }, OPOS_E_ILLEGAL, 0},
+        {"PageModeArea is not written", 1, 1, [&] { ctl->SetPropertyString(kPageModeArea, u"1,1"); }, OPOS_E_ILLEGAL, 0},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        property.SetNumber(PIDX_Claimed, w.claimed);
+        property.SetNumber(PIDX_DeviceEnabled, w.enabled);
+        property.SetNumber(PIDX_ResultCode, -1);
+        property.SetNumber(PIDX_ResultCodeExtended, -1);
+        w.write();
+        EXPECT_EQ(property.GetNumber(PIDX_ResultCode), w.rc);
+        EXPECT_EQ(property.GetNumber(PIDX_ResultCodeExtended), w.ext);
+    }
+    EXPECT_EQ(ctl->GetPropertyNumber(PIDX_PowerState), 2000) << "not notified";
+    EXPECT_EQ(ctl->GetPropertyNumber(kRecCartridgeState), 0x10000000) << "CartridgeNotify 0";
+
+    // FlagWhenIdle on an idle enabled printer: the idle status at once.
+    events.Clear();
+    ctl->SetPropertyNumber(PIDXPtr_FlagWhenIdle, 1);
+    EXPECT_EQ(events.Seen(), (std::vector<std::vector<LONG>>{{COposEvent::StatusUpdate, PTR_SUE_IDLE, 0, 0}}));
+}
+
+// The record of a bitmap or barcode by the font's metrics; a font of no height or width counts
+// no characters or lines (the barcode itself still counts).
+TEST_F(Control, BitmapAndBarcodeStatisticsRecords)
+{
+    const struct {
+        const char* what;
+        LONG kind, width, height, textFlag, charWidth, charHeight, charType;
+        LONG lines, characters, barcodes;
+    } rows[] = {
+        {"a barcode with its text: h 64", 1, 120, 40, 1, 12, 24, 1, 2, 26, 1},
+        {"a barcode without text", 1, 120, 40, 0, 12, 24, 1, 1, 16, 1},
+        {"a bitmap on a double-byte font: width 13 counts 7", 0, 120, 40, 1, 13, 24, 2, 1, 28, 0},
+        {"a font of no height", 1, 120, 40, 1, 12, 0, 1, 0, 0, 1},
+        {"a font of no width", 0, 120, 40, 0, 0, 24, 1, 0, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const printerkit::PTR_STATS_INFO s =
+            CPtrCommonCtl::BitmapRecord(r.kind, r.width, r.height, r.textFlag, r.charWidth, r.charHeight, r.charType);
+        EXPECT_EQ(s.LineFeeds, r.lines);
+        EXPECT_EQ(s.Lines, r.lines);
+        EXPECT_EQ(s.Characters, r.characters);
+        EXPECT_EQ(s.Barcodes, r.barcodes);
+        EXPECT_EQ(s.Cuts + s.Stamps + s.Content, 0);
+    }
+}
+
+// DeviceIDType 0 accepts any printer without asking it; the multilingual font names its code
+// page; the firmware warnings and their option.
+TEST_F(Control, TheDeviceCheck)
+{
+    fake->clearWrites();
+    LONG model = 5, ext = -1;
+    set(0x10000, 1, -1);
+    EXPECT_EQ(ctl->VerifyDevice(&model, &ext), OPOS_E_ILLEGAL) << "asked, and nobody answers";
+    EXPECT_EQ(ext, 10007);
+    EXPECT_FALSE(fake->writes().empty());
+    fake->clearWrites();
+    set(0x10000, 0, -1);
+    EXPECT_EQ(ctl->VerifyDevice(&model, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(model, -1);
+    EXPECT_EQ(ext, 0);
+    EXPECT_TRUE(fake->writes().empty());
+
+    for (const auto& [name, codePage] : std::vector<std::pair<std::string, LONG>>{
+             {"TAIWAN BIG-5   ", 950}, {"taiwan big-5", 932}, {"CHINA GB2312", 936}, {"THAI 3 PASS", 874},
+             {"KANJI JAPANESE", 932}, {"", 932}})
+        EXPECT_EQ(CPtrCommonCtl::CodePageOfFont(name), codePage) << name;
+
+    plat::ui::clearMessageBoxes();
+    EXPECT_EQ(ctl->WarnFirmwareNewer(), OPOS_SUCCESS);
+    EXPECT_EQ(ctl->WarnFirmwareOlder(), OPOS_E_ILLEGAL);
+    const auto boxes = plat::ui::messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(boxes[1].type, MB_OK | MB_ICONWARNING);
+    EXPECT_NE(boxes[1].text.find(u"The firmware version is too old."), std::u16string::npos);
+    plat::ui::clearMessageBoxes();
+    ASSERT_EQ(ctl->Options()->SetOption(4, 1, 0), OPOS_SUCCESS);
+    EXPECT_EQ(ctl->WarnFirmwareNewer(), OPOS_SUCCESS);
+    EXPECT_EQ(ctl->WarnFirmwareOlder(), OPOS_SUCCESS);
+    EXPECT_TRUE(plat::ui::messageBoxes().empty()) << "OptionFirmVersion 1: no box";
 }
 
 }   // namespace

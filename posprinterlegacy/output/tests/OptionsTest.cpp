@@ -77,7 +77,8 @@ TEST_F(Options, AbsentOptionsAndNumbersOutsideTheTable)
     EXPECT_EQ(o.GetOptionLabel(18, text), OPOS_E_ILLEGAL) << "no OptionName1";
 }
 
-// The device's report comes first (the text's first item), the registry's value wins over it.
+// The device's report comes first (the text's first item; an empty one reports nothing), the
+// registry's value wins over it.
 TEST_F(Options, TheRegistryWinsOverTheDevicesReport)
 {
     const struct {
@@ -86,6 +87,7 @@ TEST_F(Options, TheRegistryWinsOverTheDevicesReport)
         LONG expected;
     } cases[] = {
         {u"7,8", std::nullopt, 7},
+        {u"", std::nullopt, -1},   // an empty text reports nothing
         {u"1", 2, 2},
         {nullptr, 3, 3},
         {nullptr, std::nullopt, -1},

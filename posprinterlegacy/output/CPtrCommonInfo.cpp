@@ -1,0 +1,66 @@
+#include "posprinterlegacy/output/CPtrCommonInfo.h"
+
+#include "platform/opos/OposConstants.h"
+
+namespace posprinterlegacy {
+
+using namespace plat::opos;
+using printerkit::CStringEx;
+
+namespace {
+
+// The builder's list: 0 to 2 the numbers, 3 to 8 the texts.
+constexpr LONG kIdModel = 0, kIdType = 1, kIdVersion = 2, kIdFirstText = 3, kTexts = 6;
+constexpr BYTE kStatusBits = 0x90;
+constexpr printerkit::PTR_DATA_INFO kIdRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
+
+}   // namespace
+
+LONG CPtrCommonInfo::QueryPrinterIds(LONG* ext)
+{
+    *ext = 0;
+    if (RequestLevel() == 0) return OPOS_SUCCESS;
+    CStringEx requests = IdRequest(kIdModel);
+    requests.Append(IdRequest(kIdType));
+    requests.Append(IdRequest(kIdVersion));
+    CStringEx reply;
+    const LONG rc = RunQuery({1, 3, kIdRecord, ReplyBuffer::Third}, requests, reply, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    if (reply.size() < 3) return Unusable(ext);
+    for (size_t i = 0; i < 3; ++i)
+        if (reply[i] & kStatusBits) return Unusable(ext);
+    m_numbers[0] = reply[0];
+    static constexpr int kTypeBits[] = {0, 1, 2, 3, 6};
+    for (size_t i = 0; i < std::size(kTypeBits); ++i) m_numbers[1 + i] = (reply[1] >> kTypeBits[i]) & 1;
+    m_typeId = reply[1];
+    m_numbers[6] = reply[2];
+    m_io->PrepareReply(0, 1);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonInfo::QueryPrinterTexts(LONG* ext)
+{
+    *ext = 0;
+    if (RequestLevel() != 2) return OPOS_SUCCESS;
+    CStringEx requests;
+    for (LONG i = 0; i < kTexts; ++i) requests.Append(IdRequest(kIdFirstText + i));
+    CStringEx reply;
+    const LONG rc = RunQuery({2, kTexts, kIdRecord, ReplyBuffer::First}, requests, reply, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    for (CStringEx& text : m_texts)
+        if (TakeTextReply(reply, text) != OPOS_SUCCESS) return Unusable(ext);
+    m_io->PrepareReply(0, 1);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonInfo::GetInfoString(LONG type, std::string& text)
+{
+    if (RequestLevel() == 0 || !m_infoRead) return OPOS_E_ILLEGAL;
+    if (type >= 9 && type <= 14) {
+        const CStringEx& t = m_texts[static_cast<size_t>(type - 9)];
+        text.assign(t.begin(), t.end());
+    }
+    return OPOS_SUCCESS;
+}
+
+}   // namespace posprinterlegacy
