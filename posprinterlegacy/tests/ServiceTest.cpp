@@ -930,6 +930,13 @@ public:
         }
         return step("GetRealtimeStatus", fault);
     }
+    // The fake printer answers no identification: the claim's device check passes.
+    LONG VerifyDevice(LONG* modelIndex, LONG* ext) override
+    {
+        *modelIndex = -1;
+        *ext = 0;
+        return OPOS_SUCCESS;
+    }
     LONG SetupDevice(LONG* ext) override
     {
         *ext = 0;
