@@ -535,3 +535,28 @@ TEST_F(EndToEnd, PrintMethodsOnDevsim)
     EXPECT_EQ(commands.find("Left"), std::string::npos) << "nothing of the refused calls\n" << commands;
     EXPECT_LT(commands.find("Async A"), commands.find("Async B")) << commands;
 }
+
+// The statistics without a statistics subsystem in this build: the device reports no statistics
+// capability and a retrieval is refused for it.
+TEST_F(EndToEnd, StatisticsWithoutAStatisticsSubsystem)
+{
+    plat::testing::TempFolder folder("legacy-statistics");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Stats", devsim.port));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Stats", "claim", "1000", "enable", "get", "CapStatisticsReporting", "call",
+         "RetrieveStatistics", "@s:", "release", "close"},
+        60000);
+    std::vector<std::string> calls;
+    for (const std::string& l : run.lines)
+        if (l.rfind("get ", 0) == 0 || l.rfind("call ", 0) == 0) calls.push_back(l);
+    const std::vector<std::string> expected = {
+        "get CapStatisticsReporting value=0",
+        "call RetrieveStatistics rc=106 (OPOS_E_ILLEGAL) ext=10009",
+    };
+    ASSERT_EQ(calls.size(), expected.size()) << run.text();
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
+}
