@@ -560,3 +560,34 @@ TEST_F(EndToEnd, StatisticsWithoutAStatisticsSubsystem)
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
 }
+
+// The claim asks the printer for its identification when the device is set up with a device ID
+// type: devsim's RC-80T reports model 32, and another model configured fails the claim (10003).
+TEST_F(EndToEnd, TheClaimChecksThePrintersIdentification)
+{
+    plat::testing::TempFolder folder("legacy-identification");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    for (const auto& [deviceId, claimLine] : std::vector<std::pair<int, std::string>>{
+             {32, "claim rc=0"}, {33, "claim rc=106 (OPOS_E_ILLEGAL) ext=10003"}}) {
+        SCOPED_TRACE(deviceId);
+        const std::string name = "Ident" + std::to_string(deviceId);
+        ASSERT_NO_FATAL_FAILURE(installTestBuild(name, devsim.port));
+        import(name + "-id", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                                          "\"Custom\"=dword:00000001\r\n\"DeviceIDType\"=dword:00000001\r\n"
+                                          "\"DeviceID\"=dword:%08x\r\n\"OptionFirmVersion\"=dword:00000001\r\n",
+                                          name.c_str(), deviceId));
+        const plat::testing::OposctlRun run =
+            plat::testing::runOposctl(kBin, {"POSPrinter", name, "claim", "1000", "release", "close"}, 60000);
+        bool found = false;
+        for (const std::string& l : run.lines)
+            if (l.rfind("claim ", 0) == 0) {
+                EXPECT_EQ(l.substr(0, claimLine.size()), claimLine) << run.text();
+                found = true;
+            }
+        EXPECT_TRUE(found) << run.text();
+    }
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    EXPECT_NE(commands.find("ESC = 01\nGS I 01\nGS I 02\nGS I 03\nESC = 01\nGS I 04\n"), std::string::npos)
+        << commands;
+}
