@@ -273,6 +273,7 @@ public:
 
     std::unique_ptr<ScriptedState> scripted;
     std::atomic<int> releases{0};
+    void UseStatistics(printerkit::CPtrStatistics* statistics) { m_statistics = statistics; }
 };
 
 class Control : public plat::testing::MachineRootTest {
@@ -967,6 +968,76 @@ TEST_F(Control, TheDeviceCheck)
     EXPECT_EQ(ctl->WarnFirmwareNewer(), OPOS_SUCCESS);
     EXPECT_EQ(ctl->WarnFirmwareOlder(), OPOS_SUCCESS);
     EXPECT_TRUE(plat::ui::messageBoxes().empty()) << "OptionFirmVersion 1: no box";
+}
+
+}   // namespace
+
+namespace {
+
+// Keeps what is counted, in order, and how often the counters were saved.
+class CountingStatistics final : public printerkit::CPtrStatistics {
+public:
+    LONG InitStatistics() override { return 0; }
+    LONG ExitStatistics() override
+    {
+        ++saved;
+        return 0;
+    }
+    LONG ResetStatistics(const std::u16string&, LONG*) override { return 0; }
+    LONG RetrieveStatistics(std::u16string&, LONG*) override { return 0; }
+    LONG UpdateStatistics(const std::u16string&, LONG*) override { return 0; }
+    LONG SetValue(LONG, const std::u16string&) override { return 0; }
+    LONG SetValue(LONG id, LONG count) override
+    {
+        counted.push_back({id, count});
+        return 0;
+    }
+    LONG InitInstance() override { return 0; }
+    LONG SetAttribute(LONG, LONG) override { return 0; }
+    LONG GetAttribute(LONG, LONG*) override { return 0; }
+    LONG GetClaimedDevice() override { return 0; }
+    LONG SetDeviceInfo(const std::u16string&, const std::u16string&) override { return 0; }
+    LONG PortOpen() override { return 0; }
+    LONG PortClose() override { return 0; }
+
+    std::vector<std::pair<LONG, LONG>> counted;
+    int saved = 0;
+};
+
+// A record's fields into the station's counters; the journal counts no feeds, and no bitmap or
+// barcode at all.
+TEST_F(Control, PrintedOutputIntoTheCounters)
+{
+    CountingStatistics statistics;
+    ctl->UseStatistics(&statistics);
+    printerkit::PTR_STATS_INFO r;
+    r.Characters = 11, r.LineFeeds = 2, r.Lines = 3, r.Cuts = 1, r.Stamps = 4, r.Content = 1, r.Barcodes = 1;
+    using Counts = std::vector<std::pair<LONG, LONG>>;
+    const struct {
+        const char* what;
+        std::function<void()> count;
+        Counts counted;
+    } rows[] = {
+        {"text on the receipt", [&] { ctl->CountPrintedStatistics(0, r); },
+         {{0x2000E, 11}, {0x20010, 2}, {0x20011, 3}, {0x20009, 1}, {0x20016, 4}}},
+        {"text on the slip", [&] { ctl->CountPrintedStatistics(1, r); }, {{0x20012, 11}, {0x20014, 2}, {0x20015, 3}}},
+        {"text on the journal", [&] { ctl->CountPrintedStatistics(2, r); }, {{0x20005, 11}, {0x20006, 3}}},
+        {"text elsewhere", [&] { ctl->CountPrintedStatistics(3, r); }, {}},
+        {"a barcode on the slip", [&] { ctl->CountOutputStatistics(1, 1, r); },
+         {{0x20012, 11}, {0x20014, 2}, {0x20015, 3}, {0x20002, 1}}},
+        {"a bitmap on the receipt", [&] { ctl->CountOutputStatistics(0, 0, r); },
+         {{0x2000E, 11}, {0x20010, 2}, {0x20011, 3}}},
+        {"a barcode on the journal", [&] { ctl->CountOutputStatistics(2, 1, r); }, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        statistics.counted.clear();
+        row.count();
+        EXPECT_EQ(statistics.counted, row.counted);
+    }
+    ctl->SaveStatistics();
+    EXPECT_EQ(statistics.saved, 1);
+    ctl->UseStatistics(nullptr);
 }
 
 }   // namespace

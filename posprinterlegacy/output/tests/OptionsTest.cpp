@@ -114,6 +114,28 @@ TEST_F(Options, TheRegistryWinsOverTheDevicesReport)
     EXPECT_EQ(text, u"Cut twice");
 }
 
+// The multilingual font and the endorsement unit the device reports, under the registry's values.
+TEST_F(Options, TheFontAndTheEndorsementUnitFromTheDevice)
+{
+    store->SetPropertyNumber(0x1000D, 1, -1, 1);
+    store->SetPropertyString(0x800001, u"KANJI JAPANESE,CHINA GB2312", -1, 1);
+    store->SetPropertyNumber(0x40034, 1, 1, 1);
+    {
+        CPtrOptions o(kDevice, &holder);
+        std::u16string font;
+        EXPECT_EQ(o.GetOptionString(1001, font), OPOS_SUCCESS);
+        EXPECT_EQ(font, u"KANJI JAPANESE");
+        EXPECT_EQ(option(o, 27), 1);
+    }
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"OptionMultilingualFont", u"THAI 3 PASS"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, u"OptionEndorsementInstallation", 0), ERROR_SUCCESS);
+    CPtrOptions o(kDevice, &holder);
+    std::u16string font;
+    EXPECT_EQ(o.GetOptionString(1001, font), OPOS_SUCCESS);
+    EXPECT_EQ(font, u"THAI 3 PASS");
+    EXPECT_EQ(option(o, 27), 0);
+}
+
 // A set is in memory at once; with persist it reaches the key.
 TEST_F(Options, SettingAndPersisting)
 {
