@@ -17,7 +17,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kWide = -2;
 // Maker values: what the printer identifies (0 none), the model id it must report, the
 // firmware version this service supports; the station's current font and its metrics.
 constexpr LONG kDeviceIdType = 0x10000, kDeviceId = 0x10001, kSupportedFirmware = 0x1000A;
