@@ -596,7 +596,6 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG*)
     *modelIndex = -1;
     return OPOS_SUCCESS;
 }
-LONG CPtrCommonCtl::SetupDevice(LONG*) { return OPOS_SUCCESS; }
 CPtrCommonProperty* CPtrCommonCtl::GetProperty() const { return m_ptrProperty.get(); }
 // The application's settings, as stored (the printer-wide values, where this store keeps them).
 void CPtrCommonCtl::CopyProperties(CPtrCommonProperty* from)
