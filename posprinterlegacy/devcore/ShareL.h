@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace devicesharel {
+class CDevicePreparationParts;
+}
+
 namespace posprinterlegacy::devcore {
 
 class SharedPreparation {
@@ -20,8 +24,10 @@ public:
     SharedPreparation& operator=(const SharedPreparation&) = delete;
 
     // Hands the printer category to the preparation and waits until it was brought up, at most
-    // limitMs: 1 when it was, 0 when the preparation would not start or did not end in time.
-    LONG Prepare(DWORD limitMs);
+    // limitMs: 1 when it was, 0 when the preparation would not start, did not end in time or the
+    // parts' Initialize failed. parts (not owned, kept until End): the printer's preparation
+    // parts; null: the library's base parts, which bring the category up at once.
+    LONG Prepare(DWORD limitMs, devicesharel::CDevicePreparationParts* parts = nullptr);
     // Ends the printer category's hold (after a Prepare).
     void End();
 

@@ -14,6 +14,7 @@
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"
+#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "posprinterlegacy/output/CPtrText.h"
@@ -294,6 +295,9 @@ protected:
     std::unique_ptr<CPtrText> m_text;
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
+    // The printer's preparation parts the shared-use preparation runs (made on the first enable).
+    std::unique_ptr<CPtrDevicePreparationParts> m_preparationParts;
+    virtual CPtrDevicePreparationParts* CreatePreparationParts();
     LONG m_sharedPrepared = 0;
     // The printer state and the statistics object, once there are.
     // What the printer state calls back: statistics to count, the run to end.
