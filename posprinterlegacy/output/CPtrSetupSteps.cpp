@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/CPtrMisc.h"
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ CStringEx CPtrSetupSteps::SetupSequence() const
         b.Append(s.Command(kCmdClearOnErrorH, 0, 1));
     }
     if (s.Option(setupoption::Panel) == 1) b.Append(s.Command(kCmdPanelButtons, 0, 0));
-    if (s.Property(setupid::CapSlpPresent) != 0) {
+    if (s.Property(setupid::CapSlpPresent, printerkit::kIndexSlip) != 0) {
         if (s.Property(setupid::SlipReverse, 1) & 0x10000)
             b.Append(s.Command(kCmdSlipReverseRemoval, 0, s.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
         // Read unsigned: an absent option (-1) is no length.
