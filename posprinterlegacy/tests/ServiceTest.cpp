@@ -893,12 +893,13 @@ TEST_F(Service, ControlAnswersTheCoverAndPaperFromThePrintersStatus)
     set(PIDXPtr_FlagWhenIdle, 0);
     constexpr LONG kCoverOpen = 8003, kRecEmpty = 8014, kRecNearEnd = 8021;
     ASSERT_EQ(so->ClaimDevice(1000), 0);
-    auto enableAndReport = [&](const std::string& status) {
+    // The first enable's status is the printer's answer to the preparation's request.
+    auto enableAndReport = [&](const std::string& status, bool answered) {
         so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
         ASSERT_EQ(rc(), 0);
         printerkit::CPtrBaseState* state = so->control()->State();
         ASSERT_NE(state, nullptr);
-        iocore::fake::FakePrinter::get(u"COM1")->emitData(status);
+        if (!answered) iocore::fake::FakePrinter::get(u"COM1")->emitData(status);
         ASSERT_EQ(WaitForSingleObject(state->GetActiveHandle(), 5000), DWORD(WAIT_OBJECT_0));
     };
     const struct {
@@ -912,7 +913,7 @@ TEST_F(Service, ControlAnswersTheCoverAndPaperFromThePrintersStatus)
     };
     answerStatus(rows[0].status);
     for (const auto& r : rows) {
-        enableAndReport(r.status);
+        enableAndReport(r.status, &r == &rows[0]);
         EXPECT_EQ(so->GetPropertyNumber(kCoverOpen), r.cover) << r.status[0];
         EXPECT_EQ(so->GetPropertyNumber(kRecEmpty), r.empty);
         EXPECT_EQ(so->GetPropertyNumber(kRecNearEnd), r.nearEnd);
