@@ -1,7 +1,8 @@
 // The device-sharing library's preparation of this printer as the common control uses it at the
 // enable: one counted preparation per printer (the services of one printer share it), started
 // with the printer category's parts and waited for, bounded, on the platform clock. Only
-// ShareL.cpp includes the library's header.
+// ShareL.cpp and the printer's parts (output/CPtrDevicePreparationParts.*) include the library's
+// header.
 #pragma once
 
 #include "platform/base/Types.h"

@@ -1,5 +1,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
+#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/base/Clock.h"

@@ -14,7 +14,6 @@
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "posprinterlegacy/output/CPtrText.h"
@@ -35,6 +34,8 @@
 #include <thread>
 
 namespace posprinterlegacy {
+
+class CPtrDevicePreparationParts;
 
 class CReDovCtl;
 
