@@ -36,16 +36,22 @@ SharedPreparation::~SharedPreparation()
     if (m_impl->preparation) factory().ReleaseInstance(m_impl->key);
 }
 
-LONG SharedPreparation::Prepare(DWORD limitMs)
+LONG SharedPreparation::Prepare(DWORD limitMs, CDevicePreparationParts* parts)
 {
     if (!m_impl->preparation) m_impl->preparation = factory().CreateInstance(m_impl->key);
     if (!m_impl->preparation) return 0;
     ResetEvent(m_impl->done.get());
     if (m_impl->preparation->StartWithParts(CDevicePreparationParts::CategoryPrinter, m_impl->done.get(),
-                                            &m_impl->parts, nullptr) != 0)
+                                            parts ? parts : &m_impl->parts, nullptr) != 0)
         return 0;
     m_impl->started = true;
     if (WaitForSingleObject(m_impl->done.get(), limitMs) != WAIT_OBJECT_0) {
+        End();
+        return 0;
+    }
+    // The done event also comes after a failed Initialize.
+    LONG ext = 0;
+    if (parts && m_impl->preparation->GetLastResult(CDevicePreparationParts::CategoryPrinter, &ext) != 1) {
         End();
         return 0;
     }

@@ -1,13 +1,18 @@
 // The device-sharing library's preparation of this printer as the common control uses it at the
 // enable: one counted preparation per printer (the services of one printer share it), started
 // with the printer category's parts and waited for, bounded, on the platform clock. Only
-// ShareL.cpp includes the library's header.
+// ShareL.cpp and the printer's parts (output/CPtrDevicePreparationParts.*) include the library's
+// header.
 #pragma once
 
 #include "platform/base/Types.h"
 
 #include <memory>
 #include <string>
+
+namespace devicesharel {
+class CDevicePreparationParts;
+}
 
 namespace posprinterlegacy::devcore {
 
@@ -20,8 +25,10 @@ public:
     SharedPreparation& operator=(const SharedPreparation&) = delete;
 
     // Hands the printer category to the preparation and waits until it was brought up, at most
-    // limitMs: 1 when it was, 0 when the preparation would not start or did not end in time.
-    LONG Prepare(DWORD limitMs);
+    // limitMs: 1 when it was, 0 when the preparation would not start, did not end in time or the
+    // parts' Initialize failed. parts (not owned, kept until End): the printer's preparation
+    // parts; null: the library's base parts, which bring the category up at once.
+    LONG Prepare(DWORD limitMs, devicesharel::CDevicePreparationParts* parts = nullptr);
     // Ends the printer category's hold (after a Prepare).
     void End();
 

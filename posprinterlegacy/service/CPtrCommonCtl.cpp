@@ -1,5 +1,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
+#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/base/Clock.h"
@@ -318,6 +320,9 @@ void CPtrCommonCtl::ExitClass()
 {
     // No worker outlives the parts it uses; the port's threads end before the parts they call go.
     StopRecovery();
+    // The shared-use preparation lets the printer category go before its parts do.
+    m_preparation.reset();
+    m_preparationParts.reset();
     if (m_async) m_async->Stop();
     if (m_io) {
         m_io->SetAsync(nullptr);
@@ -332,7 +337,6 @@ void CPtrCommonCtl::ExitClass()
     m_rcmdHolder = nullptr;
     m_rcmd.reset();
     m_options.reset();
-    m_preparation.reset();
     m_sharedPrepared = 0;
     m_state = nullptr;
     m_stateObject.reset();
@@ -588,7 +592,6 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     plat::sleepMs(kInitSettleMs);
     return OPOS_SUCCESS;
 }
-LONG CPtrCommonCtl::SetupDevice(LONG*) { return OPOS_SUCCESS; }
 CPtrCommonProperty* CPtrCommonCtl::GetProperty() const { return m_ptrProperty.get(); }
 // The application's settings, as stored (the printer-wide values, where this store keeps them).
 void CPtrCommonCtl::CopyProperties(CPtrCommonProperty* from)
@@ -679,13 +682,23 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
         m_events->QueueEvent(COposEvent::StatusUpdate, PTR_SUE_IDLE, 0, 0, u"");
 }
 
+CPtrDevicePreparationParts* CPtrCommonCtl::CreatePreparationParts() { return new CPtrDevicePreparationParts(); }
+
 LONG CPtrCommonCtl::PrepareSharedDevice()
 {
     LONG power = -1;
     if (m_io && m_io->GetPortProperty(printerkit::CSoPort::PropPowerState, &power) == OPOS_SUCCESS && power == 2)
         return 0;
     if (!m_preparation) m_preparation = std::make_unique<devcore::SharedPreparation>(m_deviceKey);
-    return m_preparation->Prepare(kPrepareLimitMs);
+    if (!m_preparationParts) m_preparationParts.reset(CreatePreparationParts());
+    if (m_preparationParts) {
+        m_preparationParts->SetParts(m_state, m_statistics, m_ptrProperty.get(), m_options.get(), m_rcmd.get(),
+                                     nullptr, m_io.get(), m_async.get());
+        m_preparationParts->SetWaitParameters(static_cast<LONG>(m_messageRangeLow),
+                                              static_cast<LONG>(m_messageRangeHigh), m_removeKeyMessage, 0);
+        m_preparationParts->SetDeviceKey(m_deviceKey);
+    }
+    return m_preparation->Prepare(kPrepareLimitMs, m_preparationParts.get());
 }
 
 void CPtrCommonCtl::UpdatePowerState()

@@ -26,6 +26,7 @@
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrBasePageMode.h"
 #include "printerkit/parts/CPtrBaseRotate.h"
+#include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrRecords.h"
 #include "platform/base/Sync.h"
 
@@ -35,6 +36,8 @@
 #include <thread>
 
 namespace posprinterlegacy {
+
+class CPtrDevicePreparationParts;
 
 class CReDovCtl;
 
@@ -214,11 +217,17 @@ public:
     // The wait for the printer to come back after a restart: *out 1 and 0 once it is back,
     // *out 10019 and 106 after timeout ms.
     virtual LONG WaitForRestart(LONG timeout, LONG* out);
-    // The claim-time printer settings: the memory switch and the paper width; 0 until a model has them.
+    // The claim-time printer settings: the memory switch (0x10007) and the receipt's paper width
+    // (0x4002A with 0x01), each a query, then a setting that restarts the printer where needed.
     virtual LONG QueryMemorySwitch(LONG* flag, LONG* ext);
     virtual LONG SetMemorySwitch(LONG* ext);
     virtual LONG QueryPaperWidth(LONG* value, LONG* ext);
     virtual LONG ApplyPaperWidth(LONG value, LONG* changed);
+    // Clears a mechanical or cutter error (ClearOutput, DirectIO 300): 0 when none is set or both
+    // went within 5000 ms, 111 when they stay; 106/10006 without printer commands (0x10002 0).
+    virtual LONG RecoverPrinter(LONG* ext);
+    // The set-up steps' view of this control's parts.
+    printerkit::DeviceSetupParts SetupParts() const;
     // The text of the receipt or slip while it prints sideways or in page mode: added to that
     // collection (true), printed with it later; otherwise false.
     bool CollectText(LONG stationIndex, const std::string& data);
@@ -315,6 +324,9 @@ protected:
     std::unique_ptr<CPtrText> m_text;
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
+    // The printer's preparation parts the shared-use preparation runs (made on the first enable).
+    std::unique_ptr<CPtrDevicePreparationParts> m_preparationParts;
+    virtual CPtrDevicePreparationParts* CreatePreparationParts();
     LONG m_sharedPrepared = 0;
     // The printer state and the statistics object, once there are.
     // What the printer state calls back: statistics to count, the run to end.

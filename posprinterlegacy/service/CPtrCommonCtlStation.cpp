@@ -561,29 +561,6 @@ LONG CPtrCommonCtl::WaitForRestart(LONG timeout, LONG* out)
     return OPOS_E_ILLEGAL;
 }
 
-LONG CPtrCommonCtl::QueryMemorySwitch(LONG* flag, LONG* ext)
-{
-    *flag = 0;
-    *ext = 0;
-    return OPOS_SUCCESS;
-}
-LONG CPtrCommonCtl::SetMemorySwitch(LONG* ext)
-{
-    *ext = 0;
-    return OPOS_SUCCESS;
-}
-LONG CPtrCommonCtl::QueryPaperWidth(LONG* value, LONG* ext)
-{
-    *value = -1;
-    *ext = 0;
-    return OPOS_SUCCESS;
-}
-LONG CPtrCommonCtl::ApplyPaperWidth(LONG, LONG* changed)
-{
-    *changed = 0;
-    return OPOS_SUCCESS;
-}
-
 // The memory switch, then the paper width; *ext 1 when the printer restarted or its paper width
 // changed (the caller initialises it once more).
 LONG CPtrCommonCtl::ApplyPrinterSettings(LONG* ext)

@@ -8,6 +8,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
+#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "testing/SuiteTesting.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -269,6 +271,7 @@ public:
         return OPOS_SUCCESS;
     }
     KeptRotation* Rotation(LONG index) { return static_cast<KeptRotation*>(Rotate(index)); }
+    CPtrCommonRcmd* Rcmd() const { return m_rcmd.get(); }
     KeptPage* Page(LONG index) { return static_cast<KeptPage*>(PageMode(index)); }
 
     std::unique_ptr<ScriptedState> scripted;
@@ -858,6 +861,202 @@ TEST_F(Control, AnOfflinePrinterFailsTheQueuedJob)
     ASSERT_TRUE(events.WaitFor({COposEvent::Error, 108, 0, PTR_S_RECEIPT}, 20000));
     EXPECT_TRUE(writes().empty());
     ctl->SetErrorResponse(OPOS_ER_CLEAR);
+}
+
+std::string hex(const std::string& bytes)
+{
+    std::string out;
+    char b[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, "%02X ", c);
+        out += b;
+    }
+    return out;
+}
+
+// The claim's initialisation begins with 64 zero bytes (an interrupted graphic ends in them).
+TEST_F(Control, InitialisationBeginsWithSixtyFourZeros)
+{
+    set(0x10002, 0, -1);   // no wait for the printer's first status
+    LONG ext = -1;
+    ASSERT_EQ(ctl->InitializeDevice(&ext), 0) << ext;
+    ASSERT_FALSE(writes().empty());
+    const std::string first = writes().front();
+    ASSERT_GT(first.size(), 64u);
+    EXPECT_EQ(first.substr(0, 64), std::string(64, '\0'));
+    EXPECT_NE(first[64], '\0');
+}
+
+// The set-up sequence by the slip's removal length (read unsigned: absent and 256 send none) and
+// the device key's InitDeviceCustom, last: a binary value whole, a text value up to its end.
+TEST_F(Control, SetupSequenceRemovalLengthAndCustomBytes)
+{
+    set(0x4002C, 1, 1);
+    set(8544, 1, 1);
+    const std::string escC("\x1B\x43", 2);
+    const struct {
+        LONG removeLen;
+        bool sent;
+        std::string length;
+    } rows[] = {{-1, false, ""}, {0, true, std::string(1, '\0')}, {255, true, "\xFF"}, {256, false, ""}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.removeLen);
+        ctl->Options()->SetOption(8, r.removeLen, 0);
+        fake->clearWrites();
+        LONG ext = -1;
+        ASSERT_EQ(ctl->SetupDevice(&ext), 0) << ext;
+        const std::string all = sent();
+        EXPECT_EQ(all.rfind("\x1B\x3D\x01", 0), 0u) << "the printer selection first";
+        const size_t at = all.find(escC);
+        EXPECT_EQ(at != std::string::npos, r.sent) << hex(all);
+        if (r.sent && at != std::string::npos) {
+            EXPECT_EQ(all.substr(at + 2, 1), r.length);
+        }
+    }
+    ctl->Options()->SetOption(8, -1, 0);
+    const std::string custom("\x1B\x00\x7A", 3);
+    ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, kKey, u"InitDeviceCustom", REG_BINARY,
+                                std::vector<BYTE>(custom.begin(), custom.end())),
+              ERROR_SUCCESS);
+    fake->clearWrites();
+    LONG ext = -1;
+    ASSERT_EQ(ctl->SetupDevice(&ext), 0) << ext;
+    std::string all = sent();
+    ASSERT_GE(all.size(), custom.size());
+    EXPECT_NE(all.find(custom), std::string::npos) << "a zero byte does not cut a binary value";
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"InitDeviceCustom", u"\x1B" "c5"), ERROR_SUCCESS);
+    fake->clearWrites();
+    ASSERT_EQ(ctl->SetupDevice(&ext), 0) << ext;
+    all = sent();
+    EXPECT_NE(all.find("\x1B" "c5"), std::string::npos);
+    EXPECT_EQ(all.find(std::string("\x1B" "c5", 3) + '\0'), std::string::npos) << "without the text's end";
+}
+
+// The recovery: nothing to clear answers 0 at once without sending; errors that stay answer 111
+// after 5000 ms on the clock; without printer commands 106/10006.
+TEST_F(Control, RecoverPrinterClearsOrGivesUp)
+{
+    LONG ext = -1;
+    EXPECT_EQ(ctl->RecoverPrinter(&ext), 0);
+    EXPECT_EQ(ext, 0);
+    EXPECT_TRUE(writes().empty());
+
+    state->Set(0, -1, 1);   // a mechanical error that stays
+    const std::uint64_t start = plat::clock().nowMs();
+    EXPECT_EQ(ctl->RecoverPrinter(&ext), OPOS_E_FAILURE);
+    EXPECT_GE(plat::clock().nowMs() - start, 5000u);
+    EXPECT_FALSE(writes().empty()) << "the clear was sent";
+
+    state->Set(0, -1, std::vector<LONG>{1, 1, 0});   // it goes
+    EXPECT_EQ(ctl->RecoverPrinter(&ext), 0);
+
+    set(0x10002, 0, -1);
+    EXPECT_EQ(ctl->RecoverPrinter(&ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 10006);
+}
+
+// The images the preparation keeps in order, as a test lists them: key numbers with a definition
+// that names the key.
+class ListedImages final : public CPtrPreparedImages {
+public:
+    std::vector<LONG> keys;
+    LONG check = 1;
+    LONG NvImageCount() override { return static_cast<LONG>(keys.size()); }
+    LONG NvImageKey(LONG index) override { return keys[static_cast<size_t>(index)]; }
+    LONG NvImageBytes(LONG index, CStringEx& bytes) override
+    {
+        const std::string d = "<DEF" + std::to_string(keys[static_cast<size_t>(index)]) + ">";
+        bytes.assign(d.begin(), d.end());
+        return 0;
+    }
+    LONG NvCheckResult() override { return check; }
+    LONG BitmapKind(LONG, LONG) override { return 0; }
+    LONG BitmapDownloadBytes(LONG, LONG, CStringEx&) override { return 106; }
+};
+
+std::string keyCode(LONG key)
+{
+    return {static_cast<char>(key / 94 + 32), static_cast<char>(key % 94 + 32)};
+}
+
+// The preparation's steps over the control's parts: the NV images (only the missing tail is
+// sent; a differing key rewrites all), the delete's key range, the paper index and the set-up.
+TEST_F(Control, PreparationPartsKeepTheImagesAndPaperWidth)
+{
+    ListedImages images;
+    CPtrDevicePreparationParts parts;
+    parts.SetParts(ctl->State(), nullptr, store, ctl->Options(), ctl->Rcmd(), &images, ctl->IO(), nullptr);
+    parts.SetDeviceKey(u"POSPrinter\\L1");
+    set(0x4000E, 0x30, 0);
+    ctl->Options()->SetOption(13, 1, 0);
+    const std::string listRequest = [&] {
+        const CStringEx b = ctl->Rcmd()->GetCommand(86, 0, -1);
+        return std::string(b.begin(), b.end());
+    }();
+    ASSERT_FALSE(listRequest.empty());
+    const auto printerHolds = [&](const std::vector<LONG>& held) {
+        std::string keys;
+        for (LONG k : held) keys += keyCode(k);
+        fake->script(listRequest, std::string("\x37\x72\x40", 3) + keys + '\0');
+    };
+    const struct {
+        const char* name;
+        std::vector<LONG> held, listed;
+        bool deletesAll;
+        std::vector<std::string> defined;
+    } rows[] = {
+        {"the missing tail", {7, 8836}, {7, 8836, 100}, false, {"<DEF100>"}},
+        {"a differing key", {7, 9}, {7, 8, 100}, true, {"<DEF7>", "<DEF8>", "<DEF100>"}},
+        {"in order", {7, 8}, {7, 8}, false, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        images.keys = r.listed;
+        printerHolds(r.held);
+        fake->clearWrites();
+        LONG ext = -1;
+        ASSERT_EQ(parts.SyncNvImages(&ext), 0) << ext;
+        const std::string all = sent();
+        std::vector<std::string> defined;
+        for (size_t at = all.find("<DEF"); at != std::string::npos; at = all.find("<DEF", at + 1))
+            defined.push_back(all.substr(at, all.find('>', at) - at + 1));
+        EXPECT_EQ(defined, r.defined);
+        const CStringEx deleteAll = ctl->Rcmd()->GetCommand(67, 0, -1);
+        EXPECT_EQ(all.find(std::string(deleteAll.begin(), deleteAll.end())) != std::string::npos, r.deletesAll);
+    }
+
+    LONG ext = -1;
+    fake->clearWrites();
+    EXPECT_EQ(parts.DeleteNvImages(0, 8837, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300002);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(parts.DeleteNvImages(0, 8836, &ext), 0) << ext;
+    EXPECT_FALSE(writes().empty());
+
+    // The paper index equal to the printer's sends nothing; another one is written.
+    set(0x4002A, 0x3, 0);
+    ctl->Options()->SetOption(5, 1, 0);
+    fake->clearWrites();
+    EXPECT_EQ(parts.ApplyPaperIndex(1, &ext), 0);
+    EXPECT_EQ(ext, 0);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(parts.ApplyPaperIndex(0, &ext), 0);
+    EXPECT_EQ(ext, 1);
+    EXPECT_FALSE(writes().empty());
+
+    // The set-up is the claim's: three custom bytes come last.
+    const std::string custom("\x1D\x00\x01", 3);
+    ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, kKey, u"InitDeviceCustom", REG_BINARY,
+                                std::vector<BYTE>(custom.begin(), custom.end())),
+              ERROR_SUCCESS);
+    fake->clearWrites();
+    ASSERT_EQ(parts.SetupDevice(&ext), 0) << ext;
+    ASSERT_FALSE(writes().empty());
+    const std::string setup = writes().front();
+    EXPECT_EQ(setup.rfind("\x1B\x3D\x01", 0), 0u) << hex(setup);
+    EXPECT_NE(setup.find(custom), std::string::npos);
+    EXPECT_EQ(setup.substr(setup.find(custom) + 3).find(std::string("\x1B\x3D", 2)), std::string::npos)
+        << "nothing of the set-up after them";
 }
 
 }   // namespace

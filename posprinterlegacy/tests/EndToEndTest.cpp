@@ -295,6 +295,17 @@ TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
 // The first receipt as a person prints it: two lines and a cut on devsim's RC-80T, each output
 // followed by the process-ID request whose reply ends its wait; by TCP and by "COM7", and with the
 // enable through the shared-use preparation.
+// What commands.log holds after the claim's or the enable's set-up: from behind the set-up's own
+// completion request (process id FFFF after the margin) on; the whole log when it has none.
+std::string afterSetUp(const std::string& commands)
+{
+    const std::string completion = "GS ( H 06 00 30 30 46 46 46 46";
+    const size_t margin = commands.find("GS L 00 00");
+    if (margin == std::string::npos) return commands;
+    const size_t at = commands.find(completion, margin);
+    return at == std::string::npos ? commands : commands.substr(at + completion.size());
+}
+
 TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
 {
     std::string out;
@@ -340,7 +351,7 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         }
         EXPECT_EQ(results, 7u) << run.text();
 
-        const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+        const std::string commands = afterSetUp(plat::readFile(folder.path() + "/commands.log").value_or(""));
         // The process-ID request after the text and after the cut, the cut GS V.
         EXPECT_EQ(occurrences(commands, "GS ( H"), 2u) << commands;
         EXPECT_LT(commands.find("TOTAL 12.34"), commands.find("GS V")) << commands;
@@ -360,6 +371,53 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1"));
         EXPECT_GE(first, 0) << commands;
         EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34")), first) << commands;
+    }
+}
+
+// What the printer is sent before the application's first output, in order: the initialisation
+// (the 64 zero bytes ahead of it are no command), then the set-up. With ClaimSetup 0 the enable
+// hands the printer to the shared-use preparation, which sends the same set-up after asking the
+// printer for its automatic status.
+TEST_F(EndToEnd, TheInitialisationAndSetUpOnDevsim)
+{
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
+              std::optional<DWORD>(0))
+        << out;
+    // The shared-use preparation asks for the automatic status instead of the initialisation.
+    const std::vector<std::string> claimInit = {"ESC = 01", "DLE ENQ 02", "GS a FF", "ESC c 4 FC", "ESC c 3 00"};
+    const std::vector<std::string> enableInit = {"ESC = 01", "GS a FF"};
+    const std::vector<std::string> setup = {"ESC = 01", "ESC a 00", "GS L 00 00"};
+    const struct {
+        const char* name;
+        int claimSetup;
+    } rows[] = {{"AtClaim", 1}, {"AtEnable", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        plat::testing::TempFolder folder(std::string("legacy-setup-") + row.name);
+        DevsimProgram devsim;
+        ASSERT_TRUE(devsim.start(folder.path(), false));
+        std::string device = plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                                          "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                                          "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
+                                          row.name, devsim.port);
+        if (row.claimSetup == 0) device += "\"ClaimSetup\"=dword:00000000\r\n";
+        import(row.name, device);
+        const plat::testing::OposctlRun run = plat::testing::runOposctl(
+            kBin, {"POSPrinter", row.name, "claim", "1000", "enable", "release", "close"}, 60000);
+        EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+        const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+        // Each expected command after the one before it.
+        size_t at = 0;
+        for (const std::vector<std::string>* part : {row.claimSetup == 1 ? &claimInit : &enableInit, &setup})
+            for (const std::string& command : *part) {
+                const size_t found = commands.find(command, at);
+                ASSERT_NE(found, std::string::npos) << command << " after offset " << at << "\n" << commands;
+                at = found + command.size();
+            }
+        if (row.claimSetup == 1) {
+            EXPECT_EQ(occurrences(commands, "GS a FF"), 1u) << "the claim's initialisation asked already\n" << commands;
+        }
     }
 }
 
@@ -385,7 +443,7 @@ TEST_F(EndToEnd, EscapeSequencesOnDevsim)
             EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
         }
 
-    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    const std::string commands = afterSetUp(plat::readFile(folder.path() + "/commands.log").value_or(""));
     const size_t text = commands.find("TEXT \"TITLE\"");
     ASSERT_NE(text, std::string::npos) << commands;
     const std::string before = commands.substr(0, text), after = commands.substr(text);
@@ -482,7 +540,7 @@ TEST_F(EndToEnd, ATransactionOnDevsim)
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
     EXPECT_NE(run.text().find("release rc=0"), std::string::npos) << run.text();
 
-    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    const std::string commands = afterSetUp(plat::readFile(folder.path() + "/commands.log").value_or(""));
     EXPECT_EQ(occurrences(commands, "GS ( H"), 1u) << "one output\n" << commands;
     EXPECT_EQ(occurrences(commands, "GS V"), 1u) << commands;
     const size_t one = commands.find("First text"), two = commands.find("Second text"), cut = commands.find("GS V");

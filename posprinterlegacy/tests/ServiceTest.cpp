@@ -161,6 +161,16 @@ protected:
               ERROR_SUCCESS);
     }
     LONG open() { return so->OpenService("POSPrinter", "L1", nullptr); }
+    // The shared-use preparation asks a printer that has sent no status yet for its automatic
+    // status (GS a): the fake printer answers the next request with this one, and the set-up's
+    // completion request (process id FFFF) with its id.
+    void answerStatus(const std::string& status = std::string("\x14\x00\x00\x0F", 4))
+    {
+        const auto fake = iocore::fake::FakePrinter::get(u"COM1");
+        fake->script(std::string("\x1D\x61\xFF", 3), status);
+        fake->script(std::string("\x1D\x28\x48\x06\x00\x30\x30", 7) + "FFFF", std::string("\x37\x22") + "FFFF" + '\0',
+                     true);
+    }
     LONG rc() { return so->m_property->GetNumber(PIDX_ResultCode); }
     LONG rce() { return so->m_property->GetNumber(PIDX_ResultCodeExtended); }
     void set(LONG index, LONG v) { so->m_property->SetNumber(index, v); }
@@ -599,6 +609,7 @@ TEST_F(Service, ControlEnablesThroughTheSharedPreparation)
     other->Release();
     ASSERT_EQ(so->ClaimDevice(1000), 0);
     EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), 1);
+    answerStatus();
     for (int i = 0; i < 2; ++i) {
         so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
         EXPECT_EQ(rc(), 0) << i;
@@ -756,6 +767,7 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
 
     ASSERT_EQ(so->ClaimDevice(1000), 0);
     readAll(Claimed);
+    answerStatus();
     so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
     ASSERT_EQ(rc(), 0);
     readAll(Enabled);
@@ -881,24 +893,27 @@ TEST_F(Service, ControlAnswersTheCoverAndPaperFromThePrintersStatus)
     set(PIDXPtr_FlagWhenIdle, 0);
     constexpr LONG kCoverOpen = 8003, kRecEmpty = 8014, kRecNearEnd = 8021;
     ASSERT_EQ(so->ClaimDevice(1000), 0);
-    auto enableAndReport = [&](const std::string& status) {
+    // The first enable's status is the printer's answer to the preparation's request.
+    auto enableAndReport = [&](const std::string& status, bool answered) {
         so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
         ASSERT_EQ(rc(), 0);
         printerkit::CPtrBaseState* state = so->control()->State();
         ASSERT_NE(state, nullptr);
-        iocore::fake::FakePrinter::get(u"COM1")->emitData(status);
+        if (!answered) iocore::fake::FakePrinter::get(u"COM1")->emitData(status);
         ASSERT_EQ(WaitForSingleObject(state->GetActiveHandle(), 5000), DWORD(WAIT_OBJECT_0));
     };
     const struct {
         std::string status;
         LONG cover, empty, nearEnd;
     } rows[] = {
+        // The first enable prepares the printer: the preparation's set-up needs one without faults.
+        {std::string("\x14\x00\x00\x0F", 4), 0, 0, 0},
         {std::string("\x34\x00\x08\x0F", 4), 1, 1, 0},   // cover open, receipt at its end
         {std::string("\x14\x00\x02\x0F", 4), 0, 0, 1},   // closed, receipt near its end
-        {std::string("\x14\x00\x00\x0F", 4), 0, 0, 0},
     };
+    answerStatus(rows[0].status);
     for (const auto& r : rows) {
-        enableAndReport(r.status);
+        enableAndReport(r.status, &r == &rows[0]);
         EXPECT_EQ(so->GetPropertyNumber(kCoverOpen), r.cover) << r.status[0];
         EXPECT_EQ(so->GetPropertyNumber(kRecEmpty), r.empty);
         EXPECT_EQ(so->GetPropertyNumber(kRecNearEnd), r.nearEnd);

@@ -38,7 +38,7 @@ protected:
         SetPropertyNumber(8506, 1, &ext, 1, 1);             // CapRecBold
         SetPropertyNumber(8507, 1, &ext, 1, 1);             // CapRecDhigh
         SetPropertyNumber(8508, 1, &ext, 1, 1);             // CapRecDwide
-        AssignNumber(0x4002D, 0x2);                         // the justification command (ESC a)
+        AssignNumber(0x4002D, 0x3);                         // the justification (ESC a) and left margin (GS L) commands
         AssignNumber(0x40025, 3);                           // the service places centred and right-aligned lines
         SetPropertyString(1008003, u"48,64", &ext, 1, 1);   // RecLineCharsList
     }

@@ -1,0 +1,158 @@
+#include "posprinterlegacy/output/CPtrSetupSteps.h"
+
+#include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+#include "posshared/COposRegistry.h"
+#include "printerkit/parts/CPtrMisc.h"
+
+#include <algorithm>
+
+namespace posprinterlegacy {
+
+using namespace plat::opos;
+namespace setupid = printerkit::setupid;
+namespace setupoption = printerkit::setupoption;
+
+namespace {
+
+// Command ids of this service's builder.
+constexpr LONG kCmdSelectPrinter = 50;
+constexpr LONG kCmdJustification = 25;
+constexpr LONG kCmdLeftMargin = 26;
+constexpr LONG kCmdSlipRemovalLength = 74;
+constexpr LONG kCmdSlipReverseRemoval = 75;
+constexpr LONG kCmdUserSetting = 80;
+constexpr LONG kCmdPaperWidth = 82;
+constexpr LONG kCmdPanelButtons = 107;
+constexpr LONG kCmdClearOnErrorJ = 108;
+constexpr LONG kCmdClearOnErrorH = 109;
+
+// PrepareReply kinds that are no reply kinds.
+constexpr LONG kExclusiveOn = 7;
+constexpr LONG kExclusiveOff = 8;
+
+constexpr DWORD kPaperWidthWaitE = 20000, kPaperWidthWait = 3000;
+
+bool openDeviceKey(posshared::COposRegistry& reg, const std::u16string& deviceKey)
+{
+    return !deviceKey.empty() &&
+           reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, deviceKey).c_str(), 0) == posshared::kRegOk;
+}
+
+}   // namespace
+
+CPtrSetupSteps::CPtrSetupSteps(printerkit::DeviceSetupParts parts) : m_parts(parts), m_setup(std::move(parts)) {}
+
+CStringEx CPtrSetupSteps::InitDeviceCustom(const std::u16string& deviceKey)
+{
+    printerkit::DeviceSetupParts parts;
+    parts.deviceKey = deviceKey;
+    // A binary value through the kit's one reader.
+    CStringEx bytes = printerkit::DeviceSetup(parts).InitDeviceCustom();
+    if (!bytes.empty()) return bytes;
+    posshared::COposRegistry reg;
+    std::string text;
+    if (!openDeviceKey(reg, deviceKey) || reg.QueryString("InitDeviceCustom", text) != posshared::kRegOk)
+        return {};
+    if (text.size() > printerkit::DeviceSetup::kInitDeviceCustomLimit) {
+        plat::tracef("CPtrSetupSteps: InitDeviceCustom text of %zu bytes is over %zu; not sent", text.size(),
+                     printerkit::DeviceSetup::kInitDeviceCustomLimit);
+        return {};
+    }
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+std::u16string CPtrSetupSteps::GroupId(const std::u16string& deviceKey)
+{
+    posshared::COposRegistry reg;
+    std::string text;
+    if (!openDeviceKey(reg, deviceKey) || reg.QueryString("GroupID", text) != posshared::kRegOk) return {};
+    return plat::decode(CP_ACP, text);
+}
+
+CStringEx CPtrSetupSteps::SetupSequence() const
+{
+    const printerkit::DeviceSetup& s = m_setup;
+    CStringEx b = s.Command(kCmdSelectPrinter);
+    b.Append(s.Command(kCmdJustification, 0, -1));
+    b.Append(s.Command(kCmdLeftMargin, 0, 0));
+    if (s.Property(setupid::ClearBufferOnError) == 1 && s.Option(setupoption::SendSync) != 1) {
+        b.Append(s.Command(kCmdClearOnErrorJ, 0, 0, 1));
+        b.Append(s.Command(kCmdClearOnErrorJ, 0, 1, 1));
+        b.Append(s.Command(kCmdClearOnErrorH, 0, 1));
+    }
+    if (s.Option(setupoption::Panel) == 1) b.Append(s.Command(kCmdPanelButtons, 0, 0));
+    if (s.Property(setupid::CapSlpPresent, printerkit::kIndexSlip) != 0) {
+        if (s.Property(setupid::SlipReverse, 1) & 0x10000)
+            b.Append(s.Command(kCmdSlipReverseRemoval, 0, s.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
+        // Read unsigned: an absent option (-1) is no length.
+        const auto length = static_cast<DWORD>(s.Option(setupoption::RemoveLen));
+        if (s.Property(setupid::SlipRemoval, 1) > 0 && length <= 255)
+            b.Append(s.Command(kCmdSlipRemovalLength, 0, static_cast<LONG>(length)));
+    }
+    b.Append(InitDeviceCustom(m_parts.deviceKey));
+    return b;
+}
+
+LONG CPtrSetupSteps::SendSetup(LONG* ext)
+{
+    *ext = 0;
+    const LONG r = m_setup.Send(SetupSequence(), kSetupRecord, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (!m_parts.statistics || m_parts.statistics->InitStatistics() != 0) {
+        m_setup.SetProperty(setupid::CapStatisticsReporting, 0);
+        m_setup.SetProperty(setupid::CapUpdateStatistics, 0);
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrSetupSteps::QueryPaperWidth(LONG* answer, LONG* ext)
+{
+    *answer = -1;
+    *ext = 0;
+    if (!(m_setup.Property(setupid::Settings, 0) & 0x01)) return OPOS_SUCCESS;
+    if (!m_parts.io) return OPOS_E_ILLEGAL;
+    CStringEx request = m_setup.Command(kCmdSelectPrinter);
+    request.Append(m_setup.Command(kCmdUserSetting, 0, -1));
+    CStringEx reply;
+    const LONG r = m_setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindHeader,
+                                 printerkit::Exclusive::Yes, printerkit::DeviceSetup::Buffer::Header, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (reply.size() <= 9) {
+        *ext = 0;
+        return OPOS_E_ILLEGAL;
+    }
+    *answer = reply[7] == '1' ? 1 : 0;
+    const LONG invariable = m_setup.Option(setupoption::PaperInvariable);
+    if (invariable != -1 && (invariable & 0x01)) m_setup.SetProperty(setupid::PaperWidthIndex, *answer, 0);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrSetupSteps::ApplyPaperIndex(LONG current, LONG* changed, LONG* ext)
+{
+    *changed = 0;
+    *ext = 0;
+    const LONG invariable = m_setup.Option(setupoption::PaperInvariable);
+    if (!(m_setup.Property(setupid::Settings, 0) & 0x01) || (invariable != -1 && (invariable & 0x01)))
+        return OPOS_SUCCESS;
+    const LONG wanted = std::max<LONG>(m_setup.Option(setupoption::PaperIndex), 0);
+    if (wanted == current || !m_parts.io) return OPOS_SUCCESS;
+    CStringEx b = m_setup.Command(kCmdSelectPrinter);
+    b.Append(m_setup.Command(kCmdPaperWidth, 0, wanted));
+    m_parts.io->PrepareReply(kExclusiveOn, 1);
+    const LONG r = m_setup.Send(b, kRestartRecord, ext);
+    if (r != OPOS_SUCCESS) {
+        m_parts.io->PrepareReply(kExclusiveOff, 1);
+        return r;
+    }
+    // The printer restarts with its new width.
+    m_setup.Pause(m_setup.IsGroup(u"Ptrs_E") ? kPaperWidthWaitE : kPaperWidthWait);
+    m_parts.io->PrepareReply(kExclusiveOff, 1);
+    *changed = 1;
+    return OPOS_SUCCESS;
+}
+
+}   // namespace posprinterlegacy
