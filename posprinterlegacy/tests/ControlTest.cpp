@@ -58,7 +58,7 @@ public:
         *ext = conditionExt;
         return condition;
     }
-    LONG IsInitialized() override { return 1; }
+    LONG IsInitialized() override { return initialized; }
     // The item answers the values in turn, the last one from then on.
     void Set(LONG item, LONG station, std::vector<LONG> values)
     {
@@ -79,7 +79,7 @@ public:
         std::lock_guard lock(m);
         return looks;
     }
-    std::atomic<LONG> error{0}, condition{0}, conditionExt{0};
+    std::atomic<LONG> error{0}, condition{0}, conditionExt{0}, initialized{1};
 
 private:
     std::mutex m;
@@ -857,6 +857,27 @@ TEST_F(Control, AnOfflinePrinterFailsTheQueuedJob)
     ASSERT_TRUE(events.WaitFor({COposEvent::Error, 108, 0, PTR_S_RECEIPT}, 20000));
     EXPECT_TRUE(writes().empty());
     ctl->SetErrorResponse(OPOS_ER_CLEAR);
+}
+
+// A job the process-id worker would send to a printer not yet initialised fails with 106/10019
+// unsent: it is marked failed without the mark of a job the printer has, so the retry sends it
+// again and its one confirmation completes it.
+TEST_F(Control, TheProcessIdWorkerHoldsAJobForAPrinterNotInitialised)
+{
+    answer("0001");
+    set(8001, 1, -2);
+    state->initialized = 0;
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "ONE\n", &ext), 0);
+    ASSERT_TRUE(events.WaitFor({COposEvent::Error, 106, 10019, PTR_S_RECEIPT}, 20000));
+    EXPECT_TRUE(writes().empty());
+    auto* worker = dynamic_cast<printerkit::CPtrAsyncProcessID*>(ctl->Async());
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->JobWords(), std::vector<unsigned>{printerkit::CPtrAsyncProcessID::Failed});
+    state->initialized = 1;
+    ctl->SetErrorResponse(OPOS_ER_RETRY);
+    ASSERT_TRUE(events.WaitFor({COposEvent::OutputComplete, 1, 0, 0}));
+    EXPECT_NE(sent().find("ONE"), std::string::npos);
 }
 
 // PrintNormal takes its data by BinaryConversion as the other print methods do: two characters a
