@@ -10,7 +10,7 @@
 #include "posprinterlegacy/devcore/PortL.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/devcore/ServiceBinding.h"
-#include "printerkit/parts/CPtrAsyncProcessID.h"
+#include "posprinterlegacy/output/CPtrAsyncProcessID.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -300,9 +300,9 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         LONG sendSync = -1;
         m_options->GetOption(kOptionSendSync, &sendSync);
         if (m_ptrProperty->GetPropertyNumber(kCompletionKind, -1, 1) == 3 && sendSync != 1)
-            m_async = std::make_unique<printerkit::CPtrAsyncProcessID>(&m_propertyHolder, &m_ioHolder,
-                                                                       m_stateEvents.get(), m_options.get(), &m_state,
-                                                                       nullptr, printerkit::kLegacyCommandIds);
+            m_async = std::make_unique<CPtrAsyncProcessID>(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(),
+                                                           m_options.get(), &m_state, nullptr,
+                                                           printerkit::kLegacyCommandIds);
         else
             m_async = std::make_unique<printerkit::CPtrAsync>(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(),
                                                               nullptr, &m_state, printerkit::kLegacyCommandIds);
@@ -892,7 +892,8 @@ void CPtrCommonCtl::SetErrorResponse(LONG response)
 
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return notAvailable(ext); }
-// The station (journal, receipt or slip, present), then the text part's bytes by the text record,
+// The station (journal, receipt or slip, present), the data by BinaryConversion, then the text
+// part's bytes by the text record,
 // routed as every built output.
 LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
@@ -901,10 +902,13 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
         if (*ext == badArgument(0)) *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    if (CollectText(index, data)) return OPOS_SUCCESS;
+    CStringEx converted;
+    if (const LONG rc = ConvertData(data, converted, 2, ext); rc != OPOS_SUCCESS) return rc;
+    const std::string text(converted.begin(), converted.end());
+    if (CollectText(index, text)) return OPOS_SUCCESS;
     printerkit::PTR_DATA_INFO record = TextRecord(index);
     CStringEx bytes;
-    if (const LONG rc = BuildPrintData(data, record, bytes, ext); rc != OPOS_SUCCESS) return rc;
+    if (const LONG rc = BuildPrintData(text, record, bytes, ext); rc != OPOS_SUCCESS) return rc;
     return Route(bytes, record, ext);
 }
 // The percentage first (taken unsigned), then the receipt and its cutter; 0 cuts nothing.

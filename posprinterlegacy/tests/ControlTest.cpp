@@ -61,7 +61,7 @@ public:
         *ext = conditionExt;
         return condition;
     }
-    LONG IsInitialized() override { return 1; }
+    LONG IsInitialized() override { return initialized; }
     // The item answers the values in turn, the last one from then on.
     void Set(LONG item, LONG station, std::vector<LONG> values)
     {
@@ -82,7 +82,7 @@ public:
         std::lock_guard lock(m);
         return looks;
     }
-    std::atomic<LONG> error{0}, condition{0}, conditionExt{0};
+    std::atomic<LONG> error{0}, condition{0}, conditionExt{0}, initialized{1};
 
 private:
     std::mutex m;
@@ -312,6 +312,7 @@ protected:
         // The process-id request of a synchronous output is answered with its own id.
         answer("FFFF");
         state = ctl->scripted.get();
+        state->Set(6, -1, 1);   // on line
     }
     void TearDown() override
     {
@@ -1237,6 +1238,81 @@ TEST_F(Control, PrintedOutputIntoTheCounters)
     ctl->SaveStatistics();
     EXPECT_EQ(statistics.saved, 1);
     ctl->UseStatistics(nullptr);
+}
+
+// A job the process-id worker would send to a printer not yet initialised fails with 106/10019
+// unsent: it is marked failed without the mark of a job the printer has, so the retry sends it
+// again and its one confirmation completes it.
+TEST_F(Control, TheProcessIdWorkerHoldsAJobForAPrinterNotInitialised)
+{
+    answer("0001");
+    set(8001, 1, -2);
+    state->initialized = 0;
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "ONE\n", &ext), 0);
+    ASSERT_TRUE(events.WaitFor({COposEvent::Error, 106, 10019, PTR_S_RECEIPT}, 20000));
+    EXPECT_TRUE(writes().empty());
+    auto* worker = dynamic_cast<printerkit::CPtrAsyncProcessID*>(ctl->Async());
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->JobWords(), std::vector<unsigned>{printerkit::CPtrAsyncProcessID::Failed});
+    state->initialized = 1;
+    ctl->SetErrorResponse(OPOS_ER_RETRY);
+    ASSERT_TRUE(events.WaitFor({COposEvent::OutputComplete, 1, 0, 0}));
+    EXPECT_NE(sent().find("ONE"), std::string::npos);
+}
+
+// PrintNormal takes its data by BinaryConversion as the other print methods do: two characters a
+// byte prints the bytes they give; a malformed string is refused before anything is built.
+TEST_F(Control, PrintNormalTakesItsDataByBinaryConversion)
+{
+    set(11, 1, -2);   // BinaryConversion: nibbles
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "4142", &ext), 0) << ext;   // "AB"
+    EXPECT_NE(sent().find("AB"), std::string::npos);
+    EXPECT_EQ(sent().find("4142"), std::string::npos);
+    fake->clearWrites();
+    EXPECT_EQ(ctl->PrintNormal(2, "414", &ext), 106);
+    EXPECT_EQ(ext, 300002);
+    EXPECT_TRUE(writes().empty());
+}
+
+// While a sent job waits for its confirmation the process-id worker looks at the printer being
+// on line every half second: at the seventh look that finds it off line (six counted) the job
+// fails with 108, or with 107 when the power is off; a look that finds it on line starts the
+// count again. Each row starts with the printer on line.
+TEST_F(Control, TheProcessIdWorkerCountsOfflineLooks)
+{
+    const struct {
+        const char* name;
+        std::vector<LONG> online;   // item 6's answers in turn
+        LONG powerOff;
+        LONG rc;
+        size_t looks;   // looks at item 6 up to the failure
+    } rows[] = {
+        {"six offline looks then off line", {1, 0}, 0, OPOS_E_OFFLINE, 8},
+        {"power off", {1, 0}, 1, OPOS_E_NOHARDWARE, 8},
+        {"on line in between starts again", {1, 0, 0, 0, 0, 0, 1, 0}, 0, OPOS_E_OFFLINE, 14},
+    };
+    set(8001, 1, -2);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        events.Clear();
+        const size_t before = state->Looks().size();
+        state->Set(6, -1, r.online);
+        state->Set(4, -1, r.powerOff);
+        LONG ext = -1;
+        ASSERT_EQ(ctl->PrintNormal(2, "ONE\n", &ext), 0);
+        ASSERT_TRUE(events.WaitFor({COposEvent::Error, r.rc, 0, PTR_S_RECEIPT}, 20000));
+        std::vector<std::uint64_t> online;
+        for (size_t i = before; i < state->Looks().size(); ++i)
+            if (state->Looks()[i].first == 6) online.push_back(state->Looks()[i].second);
+        ASSERT_EQ(online.size(), r.looks);
+        EXPECT_GE(online.back() - online[online.size() - 7], 3000u) << "half a second between the counted looks";
+        EXPECT_EQ(property.GetNumber(PIDX_State), OPOS_S_ERROR);
+        set(8005, 1, -2);   // FlagWhenIdle: the idle status marks the cleared queue
+        ctl->SetErrorResponse(OPOS_ER_CLEAR);
+        ASSERT_TRUE(events.WaitFor({COposEvent::StatusUpdate, 1001, 0, 0}));
+    }
 }
 
 }   // namespace

@@ -159,6 +159,7 @@ void CPtrAsyncProcessID::SendNextJob()
         WaitToLookAgain();
         return;
     }
+    PrepareSend(job.info);
     CPtrBaseState* state = State();
     LONG ext = 0;
     if (state) {
@@ -253,11 +254,16 @@ LONG CPtrAsyncProcessID::WaitJobCompletion()
             }
         }
     }
+    if (const LONG r = CheckOnline(id); r != OPOS_SUCCESS) return r;
     // A job still being sent has no stamp yet: its send is bounded by the port part.
     if (stamp == 0 || static_cast<LONG>(GetTickCount() - stamp) < PrintTimeoutMs()) return OPOS_SUCCESS;
     ReportJobError(OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, id);
     return OPOS_E_ILLEGAL;
 }
+
+LONG CPtrAsyncProcessID::CheckOnline(LONG) { return OPOS_SUCCESS; }
+
+void CPtrAsyncProcessID::PrepareSend(PTR_DATA_INFO&) {}
 
 void CPtrAsyncProcessID::ReportJobError(LONG result, LONG ext, LONG outputId)
 {

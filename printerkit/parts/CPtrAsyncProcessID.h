@@ -55,6 +55,11 @@ protected:
     // 1 clears the time stamp; 2, 4 and 8 set that state (4 also stamps the time).
     void UpdateJobState(LONG outputId, unsigned change);
     LONG PrintTimeoutMs() const;
+    // Asked while the oldest sent job waits for its confirmation, after the state's checks: a
+    // non-zero answer (already reported) ends the wait. 0 here.
+    virtual LONG CheckOnline(LONG outputId);
+    // The record a job goes to the port part with; as it was queued here.
+    virtual void PrepareSend(PTR_DATA_INFO& info);
 
     static unsigned StateOf(unsigned word) { return word & StateMask; }
     static unsigned SkipOf(unsigned word) { return word >> SkipShift; }
