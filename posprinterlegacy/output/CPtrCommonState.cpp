@@ -385,14 +385,15 @@ LONG CPtrRollCommonState::IsState(LONG item)
     }
 }
 
-// The paper's end stops this station's output, and any output while offline.
+// The paper's end stops this station's output, and any output while offline. The end counts
+// with this station's own empty sensor (the journal's sensor says nothing of a receipt's end).
 LONG CPtrRollCommonState::CheckCondition(LONG station, LONG* extended)
 {
     *extended = 0;
     if (!m_instanceReady) return OPOS_E_ILLEGAL;
     const LONG emptyCode = m_station == kReceipt ? OPOS_EPTR_REC_EMPTY : OPOS_EPTR_JRN_EMPTY;
     if (m_bound) {
-        if (m_paperEmpty && Number(kCapJrnEmptySensor, station) != 0) {
+        if (m_paperEmpty && Number(m_station == kJournal ? kCapJrnEmptySensor : kCapRecEmptySensor, m_station) != 0) {
             if (m_offline || station == m_station) {
                 *extended = emptyCode;
                 return OPOS_E_EXTENDED;

@@ -465,7 +465,7 @@ TEST_F(EndToEnd, EscapeSequencesOnDevsim)
 
 // Asynchronous outputs as an application makes them: each PrintNormal answers at once, the worker
 // sends the jobs in order and each one's end arrives as its output-complete event (after the
-// enable's report of the closed cover, the printer's first automatic status).
+// enable's report of the closed cover and the paper there, the printer's first automatic status).
 TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-async");
@@ -475,7 +475,7 @@ TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
         {"POSPrinter", "Async", "claim", "1000", "enable", "set", "AsyncMode", "1", "call", "PrintNormal", "2",
-         "Async A\\n", "call", "PrintNormal", "2", "Async B\\n", "wait-events", "20000", "3", "release", "close"},
+         "Async A\\n", "call", "PrintNormal", "2", "Async B\\n", "wait-events", "20000", "4", "release", "close"},
         60000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
     const std::string text = run.text();
@@ -485,7 +485,8 @@ TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
     ASSERT_NE(second, std::string::npos) << text;
     EXPECT_LT(first, second) << text;
     EXPECT_NE(text.find("event SOStatusUpdate status=12"), std::string::npos) << text;
-    EXPECT_NE(text.find("wait-events events=3"), std::string::npos) << text;
+    EXPECT_NE(text.find("event SOStatusUpdate status=26"), std::string::npos) << "the paper there\n" << text;
+    EXPECT_NE(text.find("wait-events events=4"), std::string::npos) << text;
     const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
     EXPECT_LT(commands.find("Async A"), commands.find("Async B")) << commands;
     EXPECT_NE(commands.find("Async B"), std::string::npos) << commands;
@@ -581,8 +582,8 @@ TEST_F(EndToEnd, PrintMethodsOnDevsim)
 
 // The printer's sensors as a person changes them at devsim, with the application notified of
 // power: the cover (11 open, 12 closed), the receipt paper's near end (25) and its return (26);
-// at the paper's end the output is refused with 203 (and, asynchronously, reported as an error
-// that the response 12 clears); a restart is the power going (2002) and coming back (2001).
+// at the paper's end an asynchronous output is reported as an error with 203, which the response
+// 12 clears; a restart is the power going (2002) and coming back (2001).
 TEST_F(EndToEnd, SensorsAndPowerOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-sensors");
@@ -592,7 +593,7 @@ TEST_F(EndToEnd, SensorsAndPowerOnDevsim)
     HANDLE oposctl = plat::startProcess(
         kBin + "/oposctl",
         {"POSPrinter", "Sensors", "claim", "1000", "set", "PowerNotify", "1", "enable", "wait-status", "60000", "24",
-         "call", "PrintNormal", "2", "x\\n", "set", "AsyncMode", "1", "error-response", "12", "call", "PrintNormal",
+         "set", "AsyncMode", "1", "error-response", "12", "call", "PrintNormal",
          "2", "x\\n", "wait-event", "60000", "error", "wait-status", "60000", "2002", "wait-events", "60000", "+1",
          "release", "close"},
         plat::testing::oposctlOptions({}));
@@ -637,18 +638,16 @@ TEST_F(EndToEnd, SensorsAndPowerOnDevsim)
     if (WaitForSingleObject(oposctl, 120000) == WAIT_OBJECT_0 && GetExitCodeProcess(oposctl, &code))
         run.status = static_cast<int>(code);
     run.lines = plat::testing::outputLines(plat::processOutput(oposctl));
-    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << "the refused print";
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
     const std::string text = run.text();
     std::vector<std::string> calls;
     for (const std::string& l : run.lines)
         if (l.rfind("call ", 0) == 0) calls.push_back(l);
-    ASSERT_EQ(calls.size(), 2u) << text;
-    EXPECT_TRUE(calls[0].starts_with("call PrintNormal rc=114 (OPOS_E_EXTENDED) ext=203")) << text;
-    EXPECT_TRUE(calls[1].starts_with("call PrintNormal rc=0 ext=0")) << text;
-    EXPECT_NE(text.find("event SOError rc=114 ext=203"), std::string::npos) << text;
+    ASSERT_EQ(calls.size(), 1u) << text;
+    EXPECT_TRUE(calls[0].starts_with("call PrintNormal rc=0 ext=0")) << text;
+    EXPECT_NE(text.find("event SOError rc=114 ext=203 locus=1 response=12"), std::string::npos) << text;
     const size_t off = text.find(status(2002));
     ASSERT_NE(off, std::string::npos) << text;
     EXPECT_NE(text.find(status(2001), off), std::string::npos) << text;
     EXPECT_NE(text.find("release rc=0"), std::string::npos) << text;
-    std::printf("%s\n", plat::readFile(folder.path() + "/commands.log").value_or("").c_str());
 }

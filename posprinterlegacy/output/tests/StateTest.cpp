@@ -58,7 +58,6 @@ protected:
         Set(8527, 1, kRec);
         Set(8522, 1, kRec);
         Set(8525, 1, kRec);
-        Set(8510, 1, kRec);   // a station's empty sensor as the store answers it at the station
     }
     void Set(LONG id, LONG v, LONG station = kDev) { store.SetPropertyNumber(id, v, station, 1); }
     LONG Get(LONG id, LONG station = kDev) { return store.GetPropertyNumber(id, station, 1); }
