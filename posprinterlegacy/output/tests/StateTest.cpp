@@ -369,6 +369,30 @@ TEST_F(StateTest, InkCartridges)
     EXPECT_EQ(Updates(), (std::vector<LONG>{48}));
 }
 
+// A cartridge near its end stops its station's output with that station's code, and raises that
+// station's event.
+TEST_F(StateTest, InkNearEndByStation)
+{
+    Set(0x10002, 0x11);
+    Set(8540, 1, kSlp);   // a full slip: the status below has the form at both sensors
+    const struct {
+        LONG station, presentCap, event, extended;
+    } rows[] = {{kRec, 8527, 47, 213}, {kSlp, 8544, 51, 216}, {kJrn, 8513, 43, 210}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.station);
+        for (LONG st : {kRec, kSlp, kJrn}) Set(0x40025, st == row.station ? 4 : 0, st);
+        Set(row.presentCap, 1, row.station);
+        CPtrCommonState& s = Make();
+        s.SetState(1, asb(0, 0, 0x60, 0x6C));
+        Updates();
+        s.SetState(2, CoreBytes{'\x35', '\x20'});
+        EXPECT_EQ(Updates(), std::vector<LONG>{row.event});
+        LONG ext = 0;
+        EXPECT_EQ(Check(row.station, &ext), OPOS_E_EXTENDED);
+        EXPECT_EQ(ext, row.extended);
+    }
+}
+
 TEST_F(StateTest, UnboundStateReadsNoStoreAndQueuesNothing)
 {
     holder = nullptr;
