@@ -553,7 +553,7 @@ TEST_F(EndToEnd, PrintMethodsOnDevsim)
         {"POSPrinter", "Methods", "claim", "1000", "enable", "call", "ValidateData", "2", "\\e|2C", "call",
          "PrintTwoNormal", "3", "Left", "Right", "call", "PrintTwoNormal", "7", "Left", "Right", "set", "AsyncMode",
          "1", "call", "PrintNormal", "2", "Async A\\n", "call", "PrintNormal", "2", "Async B\\n", "set",
-         "FlagWhenIdle", "1", "wait-events", "20000", "4", "release", "close"},
+         "FlagWhenIdle", "1", "wait-events", "20000", "5", "release", "close"},
         60000);
     std::vector<std::string> calls;
     for (const std::string& l : run.lines)
