@@ -198,11 +198,18 @@ void readPersonCommands(devsim::Printer* printer)
             printer->setCoverOpen(action == "open");
             std::printf("devsim cover %s\n", action == "open" ? "open" : "closed");
         } else if (what == "paper" && (words >> action) &&
-                   (action == "end" || action == "near" || action == "present")) {
-            // "paper end", "paper near", "paper present": the receipt paper's state.
-            printer->setPaper(action == "end" ? devsim::Paper::Empty
-                                              : action == "near" ? devsim::Paper::NearEnd : devsim::Paper::Present);
+                   (action == "end" || action == "near" || action == "present" || action == "near-end" ||
+                    action == "ok")) {
+            // "paper end", "paper near" (or "near-end"), "paper present" (or "ok"): the receipt
+            // paper's state, confirmed in the words given.
+            printer->setPaper(action == "end"                         ? devsim::Paper::Empty
+                              : action == "near" || action == "near-end" ? devsim::Paper::NearEnd
+                                                                       : devsim::Paper::Present);
             std::printf("devsim paper %s\n", action.c_str());
+        } else if (what == "restart" && !(words >> action)) {
+            // "restart": the printer goes away for its restart time and comes back as it starts.
+            printer->requestRestart();
+            std::printf("devsim restart\n");
         } else if (what == "battery") {
             // "battery LEVEL [charging]": level 0 (empty) to 6 (full); the charger as "charging",
             // "1" or "0".
@@ -247,7 +254,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert [VALUE]|remove|take, cover open|close, paper end|near|present, usb plug|unplug)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert [VALUE]|remove|take, cover open|close, paper end|near|near-end|present|ok, restart, usb plug|unplug)\n",
                 line.c_str());
         }
         std::fflush(stdout);

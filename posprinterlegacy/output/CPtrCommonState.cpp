@@ -6,9 +6,9 @@
 #include "platform/base/WallClock.h"
 #include "platform/opos/OposConstants.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace posprinterlegacy {
 
@@ -73,23 +73,37 @@ bool dropped(printerkit::CPtrBaseProperty* store, LONG kind, LONG value)
     return value >= 41 && value <= 52 && store->GetPropertyNumber(kCartridgeNotify, kDevice, 1) == 0;
 }
 
-// One line of the status log: the local time, what changed, and a line feed. A file past its
-// size limit starts again empty; a file that cannot be opened is skipped.
+// One line of the status log: the local time, what changed, and a line feed. The file is opened
+// without following a link in its place and made 0640; one past its size limit is deleted and
+// opened again empty; a file that cannot be opened is skipped.
 void writeStatusLog(const std::u16string& path, LONG maxKBytes, const std::string& text)
 {
     if (path.empty()) return;
-    const std::string file = plat::resolveForOpen(plat::toUtf8(path));
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (!ec && (size > static_cast<std::uintmax_t>(maxKBytes) * 1000 || size >= (std::uintmax_t{1} << 32)))
-        std::filesystem::remove(file, ec);
-    std::FILE* f = std::fopen(file.c_str(), "a");
-    if (!f) return;
+    const std::string file = plat::toUtf8(path);
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(file.c_str(), flags, 0640);
+    if (fd < 0) return;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size > static_cast<std::uintmax_t>(maxKBytes) * 1000 || size >= (std::uintmax_t{1} << 32)) {
+        ::close(fd);
+        ::unlink(file.c_str());
+        fd = ::open(file.c_str(), flags | O_EXCL, 0640);
+        if (fd < 0) return;
+    }
+    ::fchmod(fd, 0640);
     SYSTEMTIME t{};
     GetLocalTime(&t);
-    std::fprintf(f, "%ld/%ld/%ld %ld:%ld:%ld\t%s\n", long(t.wMonth), long(t.wDay), long(t.wYear), long(t.wHour),
-                 long(t.wMinute), long(t.wSecond), text.c_str());
-    std::fclose(f);
+    const std::string line = plat::format("%ld/%ld/%ld %ld:%ld:%ld\t", long(t.wMonth), long(t.wDay), long(t.wYear),
+                                          long(t.wHour), long(t.wMinute), long(t.wSecond)) +
+                             text + "\n";
+    const ssize_t written = ::write(fd, line.data(), line.size());
+    (void)written;
+    ::close(fd);
 }
 
 const char* stationName(LONG station)
@@ -371,14 +385,15 @@ LONG CPtrRollCommonState::IsState(LONG item)
     }
 }
 
-// The paper's end stops this station's output, and any output while offline.
+// The paper's end stops this station's output, and any output while offline. The end counts
+// with this station's own empty sensor (the journal's sensor says nothing of a receipt's end).
 LONG CPtrRollCommonState::CheckCondition(LONG station, LONG* extended)
 {
     *extended = 0;
     if (!m_instanceReady) return OPOS_E_ILLEGAL;
     const LONG emptyCode = m_station == kReceipt ? OPOS_EPTR_REC_EMPTY : OPOS_EPTR_JRN_EMPTY;
     if (m_bound) {
-        if (m_paperEmpty && Number(kCapJrnEmptySensor, station) != 0) {
+        if (m_paperEmpty && Number(m_station == kJournal ? kCapJrnEmptySensor : kCapRecEmptySensor, m_station) != 0) {
             if (m_offline || station == m_station) {
                 *extended = emptyCode;
                 return OPOS_E_EXTENDED;
@@ -990,6 +1005,19 @@ void CPtrCommonState::FireStatusUpdateDeficientEvent()
     }
 }
 
+// The option names a file; only its last component counts, and only a safe name: the log lives in
+// the service's own log folder, whatever folder the option names.
+std::u16string CPtrCommonState::StatusLogFile(const std::u16string& option)
+{
+    const std::string text = plat::toUtf8(option);
+    const size_t cut = text.find_last_of("/\\");
+    const std::string name = cut == std::string::npos ? text : text.substr(cut + 1);
+    if (!plat::isSafeName(name)) return std::u16string();
+    const std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "PrinterServiceL/Log");
+    if (!plat::createDirectories(folder, 0755)) return std::u16string();
+    return plat::toUtf16(plat::joinPath(folder, name));
+}
+
 // Under the lock, as the receive thread writes the same conditions.
 void CPtrCommonState::Release()
 {
@@ -1006,12 +1034,13 @@ void CPtrCommonState::Release()
 void CPtrCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    const bool keep = kinds != 0 && !file.empty() && maxKBytes != 0;
+    const std::u16string path = StatusLogFile(file);
+    const bool keep = kinds != 0 && !path.empty() && maxKBytes != 0;
     m_logKinds = keep ? kinds : 0;
-    m_logPath = keep ? file : std::u16string();
+    m_logPath = keep ? path : std::u16string();
     m_logMaxKBytes = keep ? maxKBytes : 0;
     for (auto* s : {m_receiptState.get(), m_slipState.get(), m_journalState.get()})
-        if (s) s->SetLogInfo(kinds, file, maxKBytes);
+        if (s) s->SetLogInfo(kinds, path, maxKBytes);
 }
 
 }   // namespace posprinterlegacy

@@ -194,7 +194,10 @@ public:
     void FireStatusUpdateAll() override;
     HANDLE GetActiveHandle() override { return m_statusReceived.get(); }
     void Release() override;
+    // file: the option "OptionLogFile"; the log is its last component in
+    // <CommonAppData>/PrinterServiceL/Log, none when that is no safe name.
     void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes) override;
+    static std::u16string StatusLogFile(const std::u16string& option);
     void SetEventSpecial() override {}
     void ResetEventSpecial() override {}
     void EnableBadDeviceSetting() override { m_badDevice = 1; }

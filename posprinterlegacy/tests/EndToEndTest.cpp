@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -63,8 +67,10 @@ struct DevsimProgram {
     HANDLE process = nullptr;
     int port = 0;
     std::string terminal;   // with --pty: the pseudo-terminal's path
+    int input = -1;         // startHeld: the pipe on devsim's standard input
     ~DevsimProgram()
     {
+        if (input >= 0) ::close(input);
         if (!process) return;
         ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
         if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
@@ -91,6 +97,43 @@ struct DevsimProgram {
             terminal = text.substr(t + named.size(), text.find('\n', t) - t - named.size());
             return true;
         });
+    }
+    // devsim with its standard input on a pipe the test holds (the person at the printer).
+    bool startHeld(const std::string& out)
+    {
+        const std::string pipe = out + "/person";
+        if (::mkfifo(pipe.c_str(), 0600) != 0) return false;
+        // Read and write: the open waits for no reader, and devsim's reads never see an end.
+        input = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+        if (input < 0) return false;
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        process = plat::startProcess(
+            "/bin/sh",
+            {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kBin + "/devsim", out, pipe},
+            o);
+        if (!process) return false;
+        const std::string listening = "listening on 127.0.0.1:";
+        return plat::testing::eventually(
+            [&] {
+                const std::string text = plat::processOutput(process);
+                const size_t at = text.find(listening);
+                if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
+                port = std::atoi(text.c_str() + at + listening.size());
+                return true;
+            },
+            20000);
+    }
+    // A person's line, once devsim confirmed it with `answer`.
+    ::testing::AssertionResult say(const std::string& line, const std::string& answer)
+    {
+        const std::string text = line + "\n";
+        if (::write(input, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            return ::testing::AssertionFailure() << "devsim's input";
+        if (!plat::testing::eventually(
+                [&] { return plat::processOutput(process).find(answer) != std::string::npos; }, 20000))
+            return ::testing::AssertionFailure() << "no \"" << answer << "\"\n" << plat::processOutput(process);
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -480,7 +523,7 @@ TEST_F(EndToEnd, EscapeSequencesOnDevsim)
 
 // Asynchronous outputs as an application makes them: each PrintNormal answers at once, the worker
 // sends the jobs in order and each one's end arrives as its output-complete event (after the
-// enable's report of the closed cover, the printer's first automatic status).
+// enable's report of the closed cover and the paper there, the printer's first automatic status).
 TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-async");
@@ -490,7 +533,7 @@ TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
         {"POSPrinter", "Async", "claim", "1000", "enable", "set", "AsyncMode", "1", "call", "PrintNormal", "2",
-         "Async A\\n", "call", "PrintNormal", "2", "Async B\\n", "wait-events", "20000", "3", "release", "close"},
+         "Async A\\n", "call", "PrintNormal", "2", "Async B\\n", "wait-events", "20000", "4", "release", "close"},
         60000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
     const std::string text = run.text();
@@ -500,7 +543,8 @@ TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
     ASSERT_NE(second, std::string::npos) << text;
     EXPECT_LT(first, second) << text;
     EXPECT_NE(text.find("event SOStatusUpdate status=12"), std::string::npos) << text;
-    EXPECT_NE(text.find("wait-events events=3"), std::string::npos) << text;
+    EXPECT_NE(text.find("event SOStatusUpdate status=26"), std::string::npos) << "the paper there\n" << text;
+    EXPECT_NE(text.find("wait-events events=4"), std::string::npos) << text;
     const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
     EXPECT_LT(commands.find("Async A"), commands.find("Async B")) << commands;
     EXPECT_NE(commands.find("Async B"), std::string::npos) << commands;
@@ -567,7 +611,7 @@ TEST_F(EndToEnd, PrintMethodsOnDevsim)
         {"POSPrinter", "Methods", "claim", "1000", "enable", "call", "ValidateData", "2", "\\e|2C", "call",
          "PrintTwoNormal", "3", "Left", "Right", "call", "PrintTwoNormal", "7", "Left", "Right", "set", "AsyncMode",
          "1", "call", "PrintNormal", "2", "Async A\\n", "call", "PrintNormal", "2", "Async B\\n", "set",
-         "FlagWhenIdle", "1", "wait-events", "20000", "4", "release", "close"},
+         "FlagWhenIdle", "1", "wait-events", "20000", "5", "release", "close"},
         60000);
     std::vector<std::string> calls;
     for (const std::string& l : run.lines)
@@ -648,4 +692,76 @@ TEST_F(EndToEnd, TheClaimChecksThePrintersIdentification)
     const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
     EXPECT_NE(commands.find("ESC = 01\nGS I 01\nGS I 02\nGS I 03\nESC = 01\nGS I 04\n"), std::string::npos)
         << commands;
+}
+
+// The printer's sensors as a person changes them at devsim, with the application notified of
+// power: the cover (11 open, 12 closed), the receipt paper's near end (25) and its return (26);
+// at the paper's end an asynchronous output is reported as an error with 203, which the response
+// 12 clears; a restart is the power going (2002) and coming back (2001).
+TEST_F(EndToEnd, SensorsAndPowerOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-sensors");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Sensors", devsim.port));
+    HANDLE oposctl = plat::startProcess(
+        kBin + "/oposctl",
+        {"POSPrinter", "Sensors", "claim", "1000", "set", "PowerNotify", "1", "enable", "wait-status", "60000", "24",
+         "set", "AsyncMode", "1", "error-response", "12", "call", "PrintNormal",
+         "2", "x\\n", "wait-event", "60000", "error", "wait-status", "60000", "2002", "wait-events", "60000", "+1",
+         "release", "close"},
+        plat::testing::oposctlOptions({}));
+    ASSERT_NE(oposctl, nullptr);
+    struct Closer {
+        HANDLE h;
+        ~Closer()
+        {
+            if (WaitForSingleObject(h, 0) != WAIT_OBJECT_0) TerminateProcess(h, 9);
+            CloseHandle(h);
+        }
+    } closer{oposctl};
+    // Until oposctl has said `line` `n` times.
+    auto said = [&](const std::string& line, size_t n = 1) {
+        return plat::testing::eventually(
+            [&] { return occurrences(plat::processOutput(oposctl), line + "\n") >= n; }, 60000);
+    };
+    auto status = [](int s) { return plat::format("event SOStatusUpdate status=%d", s); };
+    // The enable's report: the closed cover and the paper there.
+    ASSERT_TRUE(said(status(12)) && said(status(26))) << plat::processOutput(oposctl);
+    const struct {
+        const char *line, *answer;
+        int status;
+        size_t nth;
+    } steps[] = {
+        {"cover open", "devsim cover open\n", 11, 1},     {"cover close", "devsim cover closed\n", 12, 2},
+        {"paper near-end", "devsim paper near-end\n", 25, 1}, {"paper ok", "devsim paper ok\n", 26, 2},
+        {"paper end", "devsim paper end\n", 24, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        ASSERT_TRUE(devsim.say(step.line, step.answer));
+        ASSERT_TRUE(said(status(step.status), step.nth)) << plat::processOutput(oposctl);
+    }
+    // The asynchronous output's error reported, the restart.
+    ASSERT_TRUE(plat::testing::eventually(
+        [&] { return plat::processOutput(oposctl).find("wait-event ") != std::string::npos; }, 60000))
+        << plat::processOutput(oposctl);
+    ASSERT_TRUE(devsim.say("restart", "devsim restart\n"));
+    plat::testing::OposctlRun run;
+    DWORD code = 0;
+    if (WaitForSingleObject(oposctl, 120000) == WAIT_OBJECT_0 && GetExitCodeProcess(oposctl, &code))
+        run.status = static_cast<int>(code);
+    run.lines = plat::testing::outputLines(plat::processOutput(oposctl));
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    const std::string text = run.text();
+    std::vector<std::string> calls;
+    for (const std::string& l : run.lines)
+        if (l.rfind("call ", 0) == 0) calls.push_back(l);
+    ASSERT_EQ(calls.size(), 1u) << text;
+    EXPECT_TRUE(calls[0].starts_with("call PrintNormal rc=0 ext=0")) << text;
+    EXPECT_NE(text.find("event SOError rc=114 ext=203 locus=1 response=12"), std::string::npos) << text;
+    const size_t off = text.find(status(2002));
+    ASSERT_NE(off, std::string::npos) << text;
+    EXPECT_NE(text.find(status(2001), off), std::string::npos) << text;
+    EXPECT_NE(text.find("release rc=0"), std::string::npos) << text;
 }

@@ -472,6 +472,36 @@ TEST(DevsimProgram, TheCoverFromTheInput)
     close(fd);
 }
 
+// A person's paper words on the standard input, the last one holding (DLE EOT 4: 0x0C near end),
+// and "restart", which takes the printer away for its restart; each confirmed in its own words.
+TEST(DevsimProgram, PaperAndRestartFromTheInput)
+{
+    {
+        TempDir dir;
+        Running devsim;
+        ASSERT_TRUE(startOnInput(devsim, dir.path, "paper end\npaper ok\npaper near-end\npaper gone\n"));
+        std::string said;
+        ASSERT_TRUE(waitForLines(devsim,
+                                 {"devsim paper end\n", "devsim paper ok\n", "devsim paper near-end\n",
+                                  "unknown input \"paper gone\""},
+                                 said))
+            << said;
+        const std::string marker = "listening on 127.0.0.1:";
+        int fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(exchange(fd, {0x10, 0x04, 4}, 1), Bytes{0x1E});
+        close(fd);
+    }
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "restart\nrestart now\n"));
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim, {"devsim restart\n", "unknown input \"restart now\""}, said)) << said;
+    EXPECT_TRUE(outtest::eventually([&] { return commandLog(dir.path).find("-- restart (") != std::string::npos; },
+                                    5000))
+        << commandLog(dir.path);
+}
+
 // A person's "drawer 1 open" on the standard input opens drawer 1; the end of the input ends
 // nothing. A kick opens a drawer that closes by itself after --drawer-close-ms.
 TEST(DevsimProgram, DrawersFromTheInputAndClosedAfterAKick)

@@ -3,6 +3,7 @@
 // included), the power conditions, the statistics it counts, the online hold on the test clock, the
 // paper stations and the ink cartridges.
 #include "platform/base/Clock.h"
+#include "platform/base/Path.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
@@ -11,6 +12,9 @@
 #include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,7 +58,6 @@ protected:
         Set(8527, 1, kRec);
         Set(8522, 1, kRec);
         Set(8525, 1, kRec);
-        Set(8510, 1, kRec);   // a station's empty sensor as the store answers it at the station
     }
     void Set(LONG id, LONG v, LONG station = kDev) { store.SetPropertyNumber(id, v, station, 1); }
     LONG Get(LONG id, LONG station = kDev) { return store.GetPropertyNumber(id, station, 1); }
@@ -366,6 +369,30 @@ TEST_F(StateTest, InkCartridges)
     EXPECT_EQ(Updates(), (std::vector<LONG>{48}));
 }
 
+// A cartridge near its end stops its station's output with that station's code, and raises that
+// station's event.
+TEST_F(StateTest, InkNearEndByStation)
+{
+    Set(0x10002, 0x11);
+    Set(8540, 1, kSlp);   // a full slip: the status below has the form at both sensors
+    const struct {
+        LONG station, presentCap, event, extended;
+    } rows[] = {{kRec, 8527, 47, 213}, {kSlp, 8544, 51, 216}, {kJrn, 8513, 43, 210}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.station);
+        for (LONG st : {kRec, kSlp, kJrn}) Set(0x40025, st == row.station ? 4 : 0, st);
+        Set(row.presentCap, 1, row.station);
+        CPtrCommonState& s = Make();
+        s.SetState(1, asb(0, 0, 0x60, 0x6C));
+        Updates();
+        s.SetState(2, CoreBytes{'\x35', '\x20'});
+        EXPECT_EQ(Updates(), std::vector<LONG>{row.event});
+        LONG ext = 0;
+        EXPECT_EQ(Check(row.station, &ext), OPOS_E_EXTENDED);
+        EXPECT_EQ(ext, row.extended);
+    }
+}
+
 TEST_F(StateTest, UnboundStateReadsNoStoreAndQueuesNothing)
 {
     holder = nullptr;
@@ -391,11 +418,17 @@ std::vector<std::string> logTexts(const std::string& path)
     return out;
 }
 
+// The log's own folder, where every status log is written.
+std::string statusLogFolder()
+{
+    return plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "PrinterServiceL/Log");
+}
+
 TEST_F(StateTest, TheStatusLogRecordsEachChangeByItsKinds)
 {
     Set(0x10002, 0x11);
     Set(0x40025, 4, kRec);
-    const std::string path = at("status.log");
+    const std::string path = plat::joinPath(statusLogFolder(), "status.log");
     const struct {
         LONG kinds;
         std::vector<std::string> lines;
@@ -408,7 +441,7 @@ TEST_F(StateTest, TheStatusLogRecordsEachChangeByItsKinds)
     for (const auto& run : runs) {
         std::filesystem::remove(path);
         CPtrCommonState& s = Make();
-        s.SetLogInfo(run.kinds, plat::toUtf16(path), 100);
+        s.SetLogInfo(run.kinds, u"status.log", 100);
         s.SetState(1, asb());
         s.SetState(1, asb(0x28, 0x04, 0x68));
         s.SetState(5, CoreBytes("\x3B" "0", 2));
@@ -416,17 +449,50 @@ TEST_F(StateTest, TheStatusLogRecordsEachChangeByItsKinds)
         s.SetState(1, asb());
         s.SetState(5, CoreBytes("\x3B" "1", 2));
         EXPECT_EQ(logTexts(path), run.lines) << run.kinds;
+        struct stat st{};
+        if (run.lines.empty()) continue;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
     }
     // Past its limit the file starts again.
     { std::ofstream(path) << std::string(1001, 'x') << '\n'; }
     CPtrCommonState& s = Make();
-    s.SetLogInfo(0x2, plat::toUtf16(path), 1);
+    s.SetLogInfo(0x2, u"status.log", 1);
     s.SetState(1, asb(0x20));
     EXPECT_EQ(logTexts(path), (std::vector<std::string>{"Cover open"}));
-    // A path that cannot be opened is passed over.
-    s.SetLogInfo(0x2, plat::toUtf16(at("no/such/folder/status.log")), 1);
+}
+
+// The option's folder counts for nothing: the last component, when it is a safe name, in the log
+// folder; anything else logs nowhere. A link in the log's place is not written through.
+TEST_F(StateTest, TheStatusLogStaysInItsFolder)
+{
+    const std::string outside = at("outside.log");
+    const struct {
+        const char16_t* option;
+        const char* file;   // in the log folder; nullptr: no log
+    } rows[] = {
+        {u"/var/log/ptr.log", "ptr.log"},
+        {u"C:\\Logs\\..\\ptr2.log", "ptr2.log"},
+        {u"../../etc/ptr3.log", "ptr3.log"},
+        {u"logs/", nullptr},
+        {u"a b.log", nullptr},
+        {u"..", nullptr},
+        {u"", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(plat::toUtf8(row.option));
+        const std::u16string file = CPtrCommonState::StatusLogFile(row.option);
+        EXPECT_EQ(plat::toUtf8(file), row.file ? plat::joinPath(statusLogFolder(), row.file) : "");
+    }
+    const std::string linked = plat::joinPath(statusLogFolder(), "linked.log");
+    { std::ofstream(outside) << "kept\n"; }
+    ASSERT_EQ(::symlink(outside.c_str(), linked.c_str()), 0);
+    CPtrCommonState& s = Make();
+    s.SetLogInfo(0x2, u"/tmp/linked.log", 100);
     s.SetState(1, asb());
-    EXPECT_EQ(s.IsState(10, kDev), 0);
+    s.SetState(1, asb(0x20));
+    EXPECT_EQ(plat::readFile(outside).value_or(""), "kept\n");
+    EXPECT_EQ(s.IsState(10, kDev), 1) << "the state goes on without its log";
 }
 
 }   // namespace

@@ -38,6 +38,8 @@ protected:
         SetPropertyNumber(8506, 1, &ext, 1, 1);             // CapRecBold
         SetPropertyNumber(8507, 1, &ext, 1, 1);             // CapRecDhigh
         SetPropertyNumber(8508, 1, &ext, 1, 1);             // CapRecDwide
+        SetPropertyNumber(8522, 1, &ext, 1, 1);             // CapRecEmptySensor
+        SetPropertyNumber(8525, 1, &ext, 1, 1);             // CapRecNearEndSensor
         AssignNumber(0x4002D, 0x3);                         // the justification (ESC a) and left margin (GS L) commands
         AssignNumber(0x40025, 3);                           // the service places centred and right-aligned lines
         SetPropertyString(1008003, u"48,64", &ext, 1, 1);   // RecLineCharsList
@@ -57,6 +59,7 @@ public:
         SetPropertyNumber(0x10002, 1, -1, 1);
         SetPropertyNumber(CompletionRequest, 3, -1, 1);
         SetPropertyNumber(8549, 1, -1, 1);   // CapTransaction
+        SetPropertyNumber(8504, 1, -1, 1);   // CapCoverSensor
         return made;
     }
 
