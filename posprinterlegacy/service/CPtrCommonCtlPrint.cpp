@@ -55,7 +55,9 @@ printerkit::PTR_DATA_INFO CPtrCommonCtl::StationTextRecord(LONG stationIndex, bo
     printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex);
     record.Rotation = rotate && rotate->GetRotation() == 259 ? 259 : 1;
     if (IsValidationStation(stationIndex)) record.Control |= kJobMeasure;
-    if (immediate) record.Options |= printerkit::PtrOption::Immediate;
+    // Immediate output goes past a printer error (4641): only the station's condition is checked.
+    if (immediate)
+        record.Options = (record.Options | printerkit::PtrOption::Immediate) & ~printerkit::PtrOption::CheckError;
     return record;
 }
 

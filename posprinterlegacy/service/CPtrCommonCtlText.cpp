@@ -11,9 +11,10 @@ using namespace plat::opos;
 
 namespace {
 
-// The station's settings in front and the wait for the print; the error and condition checks are
-// the route's (CheckReady), which knows the printer state the shared-use preparation brought up.
-constexpr LONG kTextPortMode = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint;
+// The station's settings in front, the printer's error and the station's condition checked before
+// the send, and the wait for the print (801).
+constexpr LONG kTextPortMode = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint |
+    printerkit::PtrOption::CheckError | printerkit::PtrOption::CheckCondition;
 
 CStringEx bytesOf(const std::string& data)
 {

@@ -696,8 +696,8 @@ TEST_F(EndToEnd, TheClaimChecksThePrintersIdentification)
 
 // The printer's sensors as a person changes them at devsim, with the application notified of
 // power: the cover (11 open, 12 closed), the receipt paper's near end (25) and its return (26);
-// at the paper's end an asynchronous output is reported as an error with 203, which the response
-// 12 clears; a restart is the power going (2002) and coming back (2001).
+// at the paper's end a synchronous output fails with 114/203 and an asynchronous one is reported
+// as an error with 203, which the response 12 clears; a restart is the power going (2002) and coming back (2001).
 TEST_F(EndToEnd, SensorsAndPowerOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-sensors");
@@ -707,7 +707,7 @@ TEST_F(EndToEnd, SensorsAndPowerOnDevsim)
     HANDLE oposctl = plat::startProcess(
         kBin + "/oposctl",
         {"POSPrinter", "Sensors", "claim", "1000", "set", "PowerNotify", "1", "enable", "wait-status", "60000", "24",
-         "set", "AsyncMode", "1", "error-response", "12", "call", "PrintNormal",
+         "call", "PrintNormal", "2", "x\\n", "set", "AsyncMode", "1", "error-response", "12", "call", "PrintNormal",
          "2", "x\\n", "wait-event", "60000", "error", "wait-status", "60000", "2002", "wait-events", "60000", "+1",
          "release", "close"},
         plat::testing::oposctlOptions({}));
@@ -752,13 +752,15 @@ TEST_F(EndToEnd, SensorsAndPowerOnDevsim)
     if (WaitForSingleObject(oposctl, 120000) == WAIT_OBJECT_0 && GetExitCodeProcess(oposctl, &code))
         run.status = static_cast<int>(code);
     run.lines = plat::testing::outputLines(plat::processOutput(oposctl));
-    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << "the first PrintNormal";
     const std::string text = run.text();
     std::vector<std::string> calls;
     for (const std::string& l : run.lines)
         if (l.rfind("call ", 0) == 0) calls.push_back(l);
-    ASSERT_EQ(calls.size(), 1u) << text;
-    EXPECT_TRUE(calls[0].starts_with("call PrintNormal rc=0 ext=0")) << text;
+    // At the paper's end a synchronous output fails at once; an asynchronous one is queued.
+    ASSERT_EQ(calls.size(), 2u) << text;
+    EXPECT_TRUE(calls[0].starts_with("call PrintNormal rc=114 (OPOS_E_EXTENDED) ext=203")) << text;
+    EXPECT_TRUE(calls[1].starts_with("call PrintNormal rc=0 ext=0")) << text;
     EXPECT_NE(text.find("event SOError rc=114 ext=203 locus=1 response=12"), std::string::npos) << text;
     const size_t off = text.find(status(2002));
     ASSERT_NE(off, std::string::npos) << text;
