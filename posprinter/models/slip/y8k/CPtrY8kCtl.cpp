@@ -6,6 +6,7 @@
 #include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
+#include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 #include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
 #include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
 #include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
@@ -314,6 +315,64 @@ LONG CPtrY8kCtl::ChangePrintSide(LONG side, LONG* ext)
     return OPOS_SUCCESS;
 }
 
+LONG CPtrY8kCtl::SlipFaceQueryStation() { return kSlip; }
+
+LONG CPtrY8kCtl::TakeInSlip(LONG* ext)
+{
+    // Marked before the send: the printer takes hold of the form as soon as it has the command.
+    auto* io = dynamic_cast<CPtrY8kIO*>(m_io);
+    if (io) io->SetOwnForm(true);
+    const LONG r = CPtrCommonCtl::TakeInSlip(ext);
+    if (r != OPOS_SUCCESS && io) io->SetOwnForm(false);
+    return r;
+}
+
+LONG CPtrY8kCtl::FeedOutSlip(LONG* ext)
+{
+    const LONG r = CPtrCommonCtl::FeedOutSlip(ext);
+    if (r == OPOS_SUCCESS)
+        if (auto* io = dynamic_cast<CPtrY8kIO*>(m_io)) io->SetOwnForm(false);
+    return r;
+}
+
+bool CPtrY8kCtl::SlipHeldForOtherSide()
+{
+    const LONG side = SlipPrintSide(&m_property);
+    auto* transaction = dynamic_cast<CPtrY8kTransaction*>(m_transaction[kSlip]);
+    if (transaction && transaction->IsInTransaction() && transaction->IsEmpty() == 0 &&
+        !transaction->IsCurrentSide(side))
+        return true;
+    auto* rotate = dynamic_cast<CPtrY8kRotate*>(m_rotate[kSlip]);
+    return rotate && !rotate->IsEmpty() && rotate->Side() != side;
+}
+
+LONG CPtrY8kCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
+{
+    if (station == PTR_S_SLIP && m_transaction[kSlip] && m_transaction[kSlip]->IsInTransaction() &&
+        SlipHeldForOtherSide())
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    return CPtrCommonCtl::PrintNormal(station, data, ext);
+}
+
+LONG CPtrY8kCtl::EndTransaction(LONG i, LONG* ext)
+{
+    if (i == kSlip && SlipHeldForOtherSide()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    return CPtrCommonCtl::EndTransaction(i, ext);
+}
+
+LONG CPtrY8kCtl::FlushRotatedData(LONG i, LONG* ext)
+{
+    if (i == kSlip && SlipHeldForOtherSide()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    return CPtrCommonCtl::FlushRotatedData(i, ext);
+}
+
+LONG CPtrY8kCtl::FlushSlipData(LONG* ext)
+{
+    *ext = 0;
+    if (SlipHeldForOtherSide()) return OPOS_SUCCESS;
+    return CPtrCommonCtl::FlushSlipData(ext);
+}
+
 LONG CPtrY8kCtl::RejectSlipCommand(LONG* data, BSTR*, LONG* ext)
 {
     *ext = 0;
@@ -507,8 +566,15 @@ LONG CPtrY8k2Ctl::VerifyDevice(LONG* model, LONG* ext)
     LONG reverse = 0;
     const LONG reverseRead = info->GetInfoNumber(CPtrY8k2Info::kBit5, &reverse);
     if (reverseRead == OPOS_SUCCESS) {
-        SetProperty(kSlipFaceBits, reverse == 0 ? 0x20 : 0x60, kSlip);
-        SetProperty(kSlipFaceValue, reverse == 0 ? 0 : 93, kSlip);
+        // The slip's values hold for the form on either face: the feed-mode switch reads them on
+        // the face in force when it is asked.
+        const LONG side = Property(kSlpPrintSide, kSlip);
+        for (const LONG face : {2L, 1L}) {
+            m_property->SetPropertyNumber(kSlpPrintSide, face, kSlip, 1);
+            SetProperty(kSlipFaceBits, reverse == 0 ? 0x20 : 0x60, kSlip);
+            SetProperty(kSlipFaceValue, reverse == 0 ? 0 : 93, kSlip);
+        }
+        m_property->SetPropertyNumber(kSlpPrintSide, side, kSlip, 1);
     }
     if (Property(kStationDefaultSet) != 0)
         m_property->ApplyExtendedFontCharacterSet();
