@@ -13,6 +13,8 @@
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
+#include "printerkit/bitmap/CPtrBaseBmp.h"
+#include "printerkit/parts/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrPageMode.h"
 #include "printerkit/parts/CPtrRotate.h"
@@ -346,12 +348,52 @@ bool CPtrY8kCtl::SlipHeldForOtherSide()
     return rotate && !rotate->IsEmpty() && rotate->Side() != side;
 }
 
+LONG CPtrY8kCtl::SlipSideGuard(LONG station, LONG* ext)
+{
+    if (station != PTR_S_SLIP) return OPOS_SUCCESS;
+    const LONG side = SlipPrintSide(&m_property);
+    if (auto* rotate = dynamic_cast<CPtrY8kRotate*>(m_rotate[kSlip]); rotate && rotate->IsSideways()) {
+        if (!rotate->IsEmpty() && rotate->Side() != side) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        return OPOS_SUCCESS;
+    }
+    auto* transaction = dynamic_cast<CPtrY8kTransaction*>(m_transaction[kSlip]);
+    if (transaction && transaction->IsInTransaction() && transaction->IsEmpty() == 0 &&
+        !transaction->IsCurrentSide(side))
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    return OPOS_SUCCESS;
+}
+
 LONG CPtrY8kCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
-    if (station == PTR_S_SLIP && m_transaction[kSlip] && m_transaction[kSlip]->IsInTransaction() &&
-        SlipHeldForOtherSide())
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
     return CPtrCommonCtl::PrintNormal(station, data, ext);
+}
+
+LONG CPtrY8kCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext)
+{
+    if (const LONG rc = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) return rc;
+    const LONG i = CPtrMisc::StationToIndex(station);
+    if (CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)]; page && page->IsPageMode())
+        return PrintBitmapInPageMode(i, fileName, width, alignment, ext);
+    if (Property(kCapBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
+    if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
+    const LONG rotation = rotate && rotate->IsBitmapRotation() ? rotate->GetRotation() : PtrRotation::Normal;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc = m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0) return fail(ext, rc, extended);
+    if (!bitmap) return OPOS_E_FAILURE;
+    return PrintBitmapObject(i, *bitmap, rotation, ext);
+}
+
+LONG CPtrY8kCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
+                                   LONG* ext)
+{
+    if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
+    return CPtrCommonCtl::PrintMemoryBitmap(station, data, type, width, alignment, ext);
 }
 
 LONG CPtrY8kCtl::EndTransaction(LONG i, LONG* ext)
@@ -410,6 +452,7 @@ LONG CPtrY8kCtl::PrintBarCode(LONG station, const std::string& data, LONG symbol
         symbology = PTR_BCS_GS1DATABAR_E_ST;
     else if (symbology == PTR_BCS_QRCODE)
         symbology = PTR_BCS_QRCODE_MODEL2;
+    if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
     return CPtrCommonCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
 }
 

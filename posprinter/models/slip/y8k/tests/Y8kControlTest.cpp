@@ -576,12 +576,23 @@ TEST_F(Y8kSlipTest, TheTransactionKeptAcrossASideChange)
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
     EXPECT_EQ(c.PrintNormal(PTR_S_SLIP, "MORE\n", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    // Pictures and barcodes for it are refused the same way.
+    EXPECT_EQ(c.PrintMemoryBitmap(PTR_S_SLIP, "00", 1, -11, -2, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, 50, 2, -2, kTextNone, &ext),
+              OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
     EXPECT_FALSE(printed()) << dump(fake->writes());
     const std::string toFace = kSelect + str({0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01});
     EXPECT_EQ(Drive([&] { return c.ChangePrintSide(1, &ext); }).first, OPOS_SUCCESS) << ext;
     EXPECT_EQ(Get(8042, 1), 1);
     EXPECT_NE(Find(fake->writes(), toFace), std::string::npos) << dump(fake->writes());
     EXPECT_FALSE(printed()) << "nothing of it before the turn-over\n" << dump(fake->writes());
+    // A barcode on the face goes into it, its rotation RotateSpecial's (0x80006 1).
+    c.GetProperty()->SetPropertyNumber(0x80006, 0, 1, 1);
+    EXPECT_EQ(c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, 50, 2, -2, kTextNone, &ext),
+              OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Get(0x80006, 1), 1);
     EXPECT_EQ(c.TransactionPrint(PTR_S_SLIP, kTransactionClose, &ext), OPOS_SUCCESS) << ext;
     EXPECT_TRUE(printed()) << dump(fake->writes());
     for (const std::string& w : fake->writes()) EXPECT_EQ(w.find("MORE"), std::string::npos) << dump(fake->writes());
