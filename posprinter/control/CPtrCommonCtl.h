@@ -149,6 +149,9 @@ public:
     virtual LONG ReadPaperWidth(LONG* width, LONG* ext);
     virtual LONG WritePaperWidth(LONG width, LONG* ext);
     virtual LONG SelectSlipFace(LONG face, LONG* ext);
+    // The station the face query of SelectSlipFace is checked and sent for: the slip when the
+    // printer executes offline, else none (-1).
+    virtual LONG SlipFaceQueryStation();
     virtual LONG WaitForSlipOut(LONG* ext);
     virtual LONG FlushSlipData(LONG* ext);
     virtual void SetSlipPrintSide(LONG side);

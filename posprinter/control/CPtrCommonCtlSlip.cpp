@@ -213,13 +213,15 @@ LONG CPtrCommonCtl::EndRemoval(LONG* ext)
     return 0;
 }
 
+LONG CPtrCommonCtl::SlipFaceQueryStation() { return m_state->IsOfflineExecution() ? kSlip : -1; }
+
 LONG CPtrCommonCtl::SelectSlipFace(LONG face, LONG* ext)
 {
     if (face != 1 && face != 2) return fail(ext, OPOS_E_ILLEGAL, 0);
     CStringEx bytes = m_rcmd->GetCommand(sc::Request, kSlip);
     if (face == 1) bytes.Append(m_rcmd->GetCommand(sc::FaceSecond, kSlip, 1));
     bytes.Append(m_rcmd->GetCommand(sc::FaceQuery, kSlip));
-    const LONG station = m_state->IsOfflineExecution() ? kSlip : -1;
+    const LONG station = SlipFaceQueryStation();
     m_io->PrepareReply(kReplyFace, 1);
     if (const LONG rc = m_io->OutputCommand(bytes, record(station, 8, 0x350), ext); rc != 0) {
         m_io->PrepareReply(0, 1);

@@ -223,6 +223,7 @@ void CPtrY8kIO::NotifyEvent(LONG code, const BYTE* data, LONG length)
 {
     switch (code) {
     case kNotifyForm:
+        if (m_ownForm) return;
         if (Property(kCapSlpFullslip, kSlip) != 0)
             SetProperty(kSlpPrintSide, Property(kCapSlpBothSides, kSlip) != 0 ? 2 : 1, kSlip);
         if (CPtrBaseState* s = State()) s->SetSelectMICR(0);

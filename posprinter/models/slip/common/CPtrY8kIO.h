@@ -60,6 +60,12 @@ public:
     // is being carried (state item 25) the paper check of that pass is skipped.
     LONG WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info) override;
 
+    // The service's own form is in the station, from its take-in to its removal: a form taken
+    // hold of meanwhile (notification 1) is that form, not one another function left in the
+    // slip path, and marks nothing.
+    void SetOwnForm(bool inStation) { m_ownForm = inStation; }
+    bool OwnForm() const { return m_ownForm; }
+
     // Bytes of an interrupted block still to be dropped (0 none), for tests.
     LONG PendingDiscard() const { return m_discardPending ? m_discardCount : 0; }
 
@@ -83,6 +89,7 @@ private:
     bool m_skipUntilNul = false;
     std::atomic<DWORD> m_notify104Tick{0};
     std::atomic<DWORD> m_notify2Tick{0};
+    std::atomic<bool> m_ownForm{false};
     LONG m_discardCount = 0;
     bool m_discardPending = false;
 };

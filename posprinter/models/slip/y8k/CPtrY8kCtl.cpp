@@ -6,12 +6,15 @@
 #include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
+#include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 #include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
 #include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
 #include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
+#include "printerkit/bitmap/CPtrBaseBmp.h"
+#include "printerkit/parts/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrPageMode.h"
 #include "printerkit/parts/CPtrRotate.h"
@@ -314,6 +317,104 @@ LONG CPtrY8kCtl::ChangePrintSide(LONG side, LONG* ext)
     return OPOS_SUCCESS;
 }
 
+LONG CPtrY8kCtl::SlipFaceQueryStation() { return kSlip; }
+
+LONG CPtrY8kCtl::TakeInSlip(LONG* ext)
+{
+    // Marked before the send: the printer takes hold of the form as soon as it has the command.
+    auto* io = dynamic_cast<CPtrY8kIO*>(m_io);
+    if (io) io->SetOwnForm(true);
+    const LONG r = CPtrCommonCtl::TakeInSlip(ext);
+    if (r != OPOS_SUCCESS && io) io->SetOwnForm(false);
+    return r;
+}
+
+LONG CPtrY8kCtl::FeedOutSlip(LONG* ext)
+{
+    const LONG r = CPtrCommonCtl::FeedOutSlip(ext);
+    if (r == OPOS_SUCCESS)
+        if (auto* io = dynamic_cast<CPtrY8kIO*>(m_io)) io->SetOwnForm(false);
+    return r;
+}
+
+bool CPtrY8kCtl::SlipHeldForOtherSide()
+{
+    const LONG side = SlipPrintSide(&m_property);
+    auto* transaction = dynamic_cast<CPtrY8kTransaction*>(m_transaction[kSlip]);
+    if (transaction && transaction->IsInTransaction() && transaction->IsEmpty() == 0 &&
+        !transaction->IsCurrentSide(side))
+        return true;
+    auto* rotate = dynamic_cast<CPtrY8kRotate*>(m_rotate[kSlip]);
+    return rotate && !rotate->IsEmpty() && rotate->Side() != side;
+}
+
+LONG CPtrY8kCtl::SlipSideGuard(LONG station, LONG* ext)
+{
+    if (station != PTR_S_SLIP) return OPOS_SUCCESS;
+    const LONG side = SlipPrintSide(&m_property);
+    if (auto* rotate = dynamic_cast<CPtrY8kRotate*>(m_rotate[kSlip]); rotate && rotate->IsSideways()) {
+        if (!rotate->IsEmpty() && rotate->Side() != side) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        return OPOS_SUCCESS;
+    }
+    auto* transaction = dynamic_cast<CPtrY8kTransaction*>(m_transaction[kSlip]);
+    if (transaction && transaction->IsInTransaction() && transaction->IsEmpty() == 0 &&
+        !transaction->IsCurrentSide(side))
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
+{
+    if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
+    return CPtrCommonCtl::PrintNormal(station, data, ext);
+}
+
+LONG CPtrY8kCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext)
+{
+    if (const LONG rc = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) return rc;
+    const LONG i = CPtrMisc::StationToIndex(station);
+    if (CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)]; page && page->IsPageMode())
+        return PrintBitmapInPageMode(i, fileName, width, alignment, ext);
+    if (Property(kCapBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
+    if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
+    const LONG rotation = rotate && rotate->IsBitmapRotation() ? rotate->GetRotation() : PtrRotation::Normal;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc = m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0) return fail(ext, rc, extended);
+    if (!bitmap) return OPOS_E_FAILURE;
+    return PrintBitmapObject(i, *bitmap, rotation, ext);
+}
+
+LONG CPtrY8kCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
+                                   LONG* ext)
+{
+    if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
+    return CPtrCommonCtl::PrintMemoryBitmap(station, data, type, width, alignment, ext);
+}
+
+LONG CPtrY8kCtl::EndTransaction(LONG i, LONG* ext)
+{
+    if (i == kSlip && SlipHeldForOtherSide()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    return CPtrCommonCtl::EndTransaction(i, ext);
+}
+
+LONG CPtrY8kCtl::FlushRotatedData(LONG i, LONG* ext)
+{
+    if (i == kSlip && SlipHeldForOtherSide()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    return CPtrCommonCtl::FlushRotatedData(i, ext);
+}
+
+LONG CPtrY8kCtl::FlushSlipData(LONG* ext)
+{
+    *ext = 0;
+    if (SlipHeldForOtherSide()) return OPOS_SUCCESS;
+    return CPtrCommonCtl::FlushSlipData(ext);
+}
+
 LONG CPtrY8kCtl::RejectSlipCommand(LONG* data, BSTR*, LONG* ext)
 {
     *ext = 0;
@@ -351,6 +452,7 @@ LONG CPtrY8kCtl::PrintBarCode(LONG station, const std::string& data, LONG symbol
         symbology = PTR_BCS_GS1DATABAR_E_ST;
     else if (symbology == PTR_BCS_QRCODE)
         symbology = PTR_BCS_QRCODE_MODEL2;
+    if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
     return CPtrCommonCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
 }
 
@@ -507,8 +609,15 @@ LONG CPtrY8k2Ctl::VerifyDevice(LONG* model, LONG* ext)
     LONG reverse = 0;
     const LONG reverseRead = info->GetInfoNumber(CPtrY8k2Info::kBit5, &reverse);
     if (reverseRead == OPOS_SUCCESS) {
-        SetProperty(kSlipFaceBits, reverse == 0 ? 0x20 : 0x60, kSlip);
-        SetProperty(kSlipFaceValue, reverse == 0 ? 0 : 93, kSlip);
+        // The slip's values hold for the form on either face: the feed-mode switch reads them on
+        // the face in force when it is asked.
+        const LONG side = Property(kSlpPrintSide, kSlip);
+        for (const LONG face : {2L, 1L}) {
+            m_property->SetPropertyNumber(kSlpPrintSide, face, kSlip, 1);
+            SetProperty(kSlipFaceBits, reverse == 0 ? 0x20 : 0x60, kSlip);
+            SetProperty(kSlipFaceValue, reverse == 0 ? 0 : 93, kSlip);
+        }
+        m_property->SetPropertyNumber(kSlpPrintSide, side, kSlip, 1);
     }
     if (Property(kStationDefaultSet) != 0)
         m_property->ApplyExtendedFontCharacterSet();

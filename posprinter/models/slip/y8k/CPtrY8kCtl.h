@@ -54,6 +54,30 @@ public:
     // 0x30 0x44 for side 2 and the turn-over GS ( G 0x54 1, with 0x80007 cleared and the port in
     // reply mode 100 until the turn-over ended (statistics 0x2000C, a failure 0x2000D).
     LONG ChangePrintSide(LONG side, LONG* ext) override;
+    // The slip's transaction and rotated page belong to the side of their first data. Text,
+    // bitmaps and barcodes for a rotated page or a transaction that holds the other side's data
+    // are refused (106/10010) and change nothing.
+    LONG PrintNormal(LONG station, const std::string& data, LONG* ext) override;
+    // The bitmap creator's standard picture always (no multi-tone receipt pictures and no
+    // refusal of sideways rotations by 0x203ED); the side rule above.
+    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) override;
+    LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
+                           LONG* ext) override;
+    // The slip's transaction is printed only on its own side: on the other it is kept and the
+    // answer is 106/10010.
+    LONG EndTransaction(LONG stationIndex, LONG* ext) override;
+    // A rotated slip page of the other side is refused (106/10010) and kept.
+    LONG FlushRotatedData(LONG stationIndex, LONG* ext) override;
+    // Before a side change: a transaction or rotated page of the other side is kept and nothing
+    // is sent; else the common flush.
+    LONG FlushSlipData(LONG* ext) override;
+    // The form taken in is the service's own until it is fed out: the port part counts no form
+    // of another function meanwhile (CPtrY8kIO::SetOwnForm).
+    LONG TakeInSlip(LONG* ext) override;
+    LONG FeedOutSlip(LONG* ext) override;
+    // The face query before a side change is the slip's: sent for no station, it would take the
+    // receipt's record and be held there behind the form the station holds.
+    LONG SlipFaceQueryStation() override;
     // DirectIO 121: 0 side 1, 1 side 2, else 106/300002.
     LONG RejectSlipCommand(LONG* data, BSTR* text, LONG* ext) override;
     // The first generation's removal: no journal-share or recovery check; 0 at once without the
@@ -88,6 +112,11 @@ protected:
     virtual LONG AdjustPaperType(bool* restarted, LONG* ext);
     // CapSlpBothSidesPrint by both, with the statistics attributes of the two sides.
     void ApplyBothSidesPrint(bool both);
+    // Whether the slip's transaction or rotated page holds data of the side not current.
+    bool SlipHeldForOtherSide();
+    // 106/10010 when slip output would go into a rotated page (while the rotation is on) or a
+    // collecting transaction that holds the other side's data; else 0.
+    LONG SlipSideGuard(LONG station, LONG* ext);
     // The option's value, -1 when absent.
     LONG OptionValue(LONG id) const;
 };

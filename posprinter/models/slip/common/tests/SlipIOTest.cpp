@@ -187,6 +187,21 @@ TEST_F(SlipIOTest, ANoticedFormMarksTheSlipAndChoosesItsSide)
         EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 1);
         io->Close();
     }
+    // The service's own form in the station: its take-hold marks nothing; once fed out, a form
+    // taken hold of is another function's again.
+    property.SetPropertyNumber(kCapSlpFullslip, 1, 1, 1);
+    property.SetPropertyNumber(8555, 1, 1, 1);
+    property.SetPropertyNumber(kSlpPrintSide, 1, 1, 1);
+    property.SetPropertyNumber(kSlipForm, 0, 1, 1);
+    auto io = Open();
+    io->SetOwnForm(true);
+    io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
+    EXPECT_EQ(property.GetPropertyNumber(kSlpPrintSide, 1, 1), 1);
+    EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 0);
+    io->SetOwnForm(false);
+    io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
+    EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 1);
+    io->Close();
 }
 
 TEST_F(SlipIOTest, AWaitingFormIsRefusedOrCarriedOutBeforeSlipOutput)

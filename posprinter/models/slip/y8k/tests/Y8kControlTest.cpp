@@ -555,6 +555,49 @@ TEST_F(Y8kSlipTest, ChangePrintSide)
     EXPECT_EQ(Get(8042, 1), 0);
 }
 
+// A slip transaction collected on the face is kept while the back is current: its printing and
+// more text for it are refused (106/10010), the side change back sends nothing of it before the
+// turn-over, and once the face is current again it prints.
+TEST_F(Y8kSlipTest, TheTransactionKeptAcrossASideChange)
+{
+    constexpr LONG kTransactionOpen = 11, kTransactionClose = 12;
+    CPtrY8k2Ctl& c = Ready();
+    auto printed = [&] {
+        for (const std::string& w : fake->writes())
+            if (w.find("KEPT") != std::string::npos) return true;
+        return false;
+    };
+    LONG ext = -1;
+    ASSERT_EQ(c.TransactionPrint(PTR_S_SLIP, kTransactionOpen, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_SLIP, "KEPT\n", &ext), OPOS_SUCCESS);
+    // The form turned to the back by the port part (a form laid in for both sides).
+    c.GetProperty()->SetPropertyNumber(8042, 2, 1, 1);
+    EXPECT_EQ(c.TransactionPrint(PTR_S_SLIP, kTransactionClose, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(c.PrintNormal(PTR_S_SLIP, "MORE\n", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    // Pictures and barcodes for it are refused the same way.
+    EXPECT_EQ(c.PrintMemoryBitmap(PTR_S_SLIP, "00", 1, -11, -2, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, 50, 2, -2, kTextNone, &ext),
+              OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_FALSE(printed()) << dump(fake->writes());
+    const std::string toFace = kSelect + str({0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01});
+    EXPECT_EQ(Drive([&] { return c.ChangePrintSide(1, &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Get(8042, 1), 1);
+    EXPECT_NE(Find(fake->writes(), toFace), std::string::npos) << dump(fake->writes());
+    EXPECT_FALSE(printed()) << "nothing of it before the turn-over\n" << dump(fake->writes());
+    // A barcode on the face goes into it, its rotation RotateSpecial's (0x80006 1).
+    c.GetProperty()->SetPropertyNumber(0x80006, 0, 1, 1);
+    EXPECT_EQ(c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, 50, 2, -2, kTextNone, &ext),
+              OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Get(0x80006, 1), 1);
+    EXPECT_EQ(c.TransactionPrint(PTR_S_SLIP, kTransactionClose, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_TRUE(printed()) << dump(fake->writes());
+    for (const std::string& w : fake->writes()) EXPECT_EQ(w.find("MORE"), std::string::npos) << dump(fake->writes());
+}
+
 // DirectIO 121: 0 the face, 1 the back; another value is a bad data argument (300002).
 TEST_F(Y8kSlipTest, DirectIo121SelectsTheSide)
 {

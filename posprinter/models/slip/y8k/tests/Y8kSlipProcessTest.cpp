@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -19,9 +20,43 @@ bool inked(const devsim::Bitmap& picture)
     return std::any_of(picture.dots.begin(), picture.dots.end(), [](auto d) { return d != 0; });
 }
 
+// The leftmost inked column, -1 on a blank picture.
+int leftInk(const devsim::Bitmap& picture)
+{
+    for (int x = 0; x < picture.width; ++x)
+        for (int y = 0; y < picture.height; ++y)
+            if (picture.at(x, y) != 0) return x;
+    return -1;
+}
+
+// Whether the picture of a face holds `text` as its leftmost print, in the printer's own font.
+bool holdsText(const devsim::Bitmap& picture, const std::string& text)
+{
+    const devsim::Bitmap line = devsim::renderTextLine(text);
+    const int left = leftInk(picture);
+    return left >= 0 && posprinter::testing::pageRowOf(picture, line, left - leftInk(line)) >= 0;
+}
+
+// The slip's status updates (StatusUpdate): empty, near empty, paper OK.
+constexpr int kSlipEmpty = 27, kSlipNearEmpty = 28, kSlipPaperOk = 29;
+
 template <const char* Model> class Y8kProcess : public posprinter::testing::DevsimInstallation {
 public:
     Y8kProcess() : DevsimInstallation(Model) {}
+    void SetUp() override
+    {
+        DevsimInstallation::SetUp();
+        // The printer again, with a folder for its pictures and its command log.
+        server.reset();
+        out = at("out");
+        std::filesystem::create_directories(out);
+        devsim::Options options;
+        options.outFolder = out;
+        printer = devsim::Printer::create(Model, options);
+        ASSERT_TRUE(printer);
+        server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
+        ASSERT_TRUE(server);
+    }
 
 protected:
     std::string Log() const
@@ -30,6 +65,31 @@ protected:
         for (const std::string& line : printer->commandLog()) s += line + "\n";
         return s;
     }
+    // Waits until the printer logged a line holding `text` after the first `from` lines.
+    bool WaitLogged(const std::string& text, size_t from = 0)
+    {
+        return printer->waitForLog(
+            [&](const std::vector<std::string>& log) {
+                for (size_t i = from; i < log.size(); ++i)
+                    if (log[i].find(text) != std::string::npos) return true;
+                return false;
+            },
+            60000);
+    }
+    // The picture of a face the printer wrote, copied for a person to look at.
+    bool Picture(const std::string& name, devsim::Bitmap* picture)
+    {
+        const std::string file = out + "/" + name;
+        if (!std::filesystem::exists(file)) return false;
+        if (const char* shots = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            std::filesystem::copy_file(file, std::string(shots) + "/" + Model + "-" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        auto read = devsim::readPng(file);
+        if (!read) return false;
+        *picture = *read;
+        return true;
+    }
+    std::string out;
 };
 
 constexpr char kY8k2[] = "QV-Y8111II";
@@ -56,6 +116,71 @@ TEST_F(Y8k2Process, AReceiptLine)
     EXPECT_TRUE(inked(pages.back().picture));
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(pages.back().picture, std::string(dir) + "/Y8K2-receipt.png");
+}
+
+// A form laid in, printed on its face, turned over and endorsed on the back, fed out and taken;
+// then the station switched to validation paper and a validation form printed. The person lays
+// each form in once the application is at the point of asking for it and takes it once the
+// printer let it go.
+TEST_F(Y8k2Process, TheFormFacedEndorsedAndAValidation)
+{
+    Install(kModule, {{"Y8K2", "QV-Y8111II"}});
+    auto app = startOposctl({"POSPrinter", "Y8K2", "claim", "1000", "enable", "get", "SlpEmpty", "call",
+                             "PrintNormal", "2", "Receipt line 1\\n", "call", "BeginInsertion", "10000", "call",
+                             "EndInsertion", "get", "SlpEmpty", "call", "PrintNormal", "4", "FACE LINE\\n", "call",
+                             "ChangePrintSide", "2", "call", "PrintNormal", "4", "ENDORSED\\n", "call",
+                             "BeginRemoval", "10000", "call", "EndRemoval", "get", "SlpEmpty", "call", "DirectIO",
+                             "120", "@1", "@s:", "call", "BeginInsertion", "10000", "call", "EndInsertion", "call",
+                             "PrintNormal", "4", "VALIDATED 12.34\\n", "call", "BeginRemoval", "10000", "call",
+                             "EndRemoval", "release", "close"});
+    ASSERT_TRUE(app.started());
+    ASSERT_EQ(app.waitForLine("get SlpEmpty"), "get SlpEmpty value=1") << Log();
+    EXPECT_TRUE(printer->insertSlip("120")) << Log();
+    ASSERT_TRUE(WaitLogged("FF: slip fed out")) << Log();
+    EXPECT_TRUE(printer->removeSlip()) << Log();
+    const size_t validation = printer->commandLog().size();
+    // The validation form once the station was switched to it and waits for one.
+    const std::string switched = app.waitForLine("call DirectIO");
+    if (!switched.starts_with("call DirectIO rc=0")) {
+        std::vector<std::string> lines;
+        (void)finish(app, lines, OposctlExit::StepFailed);
+        FAIL() << switched << "\n" << joined(lines) << Log();
+    }
+    ASSERT_TRUE(WaitLogged("the station waits for a form", validation)) << Log();
+    EXPECT_TRUE(printer->insertSlip()) << Log();
+    ASSERT_TRUE(WaitLogged("FF: slip fed out", validation)) << Log();
+    EXPECT_TRUE(printer->removeSlip()) << Log();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(finish(app, lines)) << joined(lines) << Log();
+    const std::string said = joined(lines);
+    for (const char* call : {"claim", "call PrintNormal", "call BeginInsertion", "call EndInsertion",
+                             "call ChangePrintSide", "call BeginRemoval", "call EndRemoval", "call DirectIO",
+                             "release", "close"})
+        EXPECT_NE(said.find(std::string(call) + " rc=0"), std::string::npos) << call << "\n" << said;
+    EXPECT_EQ(said.find(" rc=1"), std::string::npos) << said;
+    // The turn-over in the printer's command log: the back face chosen and the form carried to it.
+    const std::string commands = plat::readFile(out + "/commands.log").value_or("");
+    EXPECT_NE(commands.find("ESC = 01\nGS ( G 02 00 30 44\nGS ( G 02 00 54 01\n"), std::string::npos) << commands;
+    // SlpEmpty and the slip's status updates: empty at the enable, paper OK once the form is in
+    // place, empty once it left.
+    const size_t inPlace = said.find("get SlpEmpty value=0");
+    ASSERT_NE(inPlace, std::string::npos) << said;
+    EXPECT_NE(said.find("get SlpEmpty value=1", inPlace), std::string::npos) << "empty again\n" << said;
+    const size_t paperOk = said.find(plat::format("status=%d", kSlipPaperOk));
+    ASSERT_NE(paperOk, std::string::npos) << said;
+    EXPECT_LT(said.find(plat::format("status=%d", kSlipEmpty)), paperOk) << said;
+    EXPECT_NE(said.find(plat::format("status=%d", kSlipEmpty), paperOk), std::string::npos) << said;
+    EXPECT_EQ(said.find(plat::format("status=%d", kSlipNearEmpty)), std::string::npos) << said;
+    // The pictures: the face line on the front, the endorsement on the back, the validation form
+    // with its front only.
+    devsim::Bitmap front, back, validated;
+    ASSERT_TRUE(Picture("slip-0001-1.png", &front)) << Log();
+    ASSERT_TRUE(Picture("slip-0001-2.png", &back)) << Log();
+    ASSERT_TRUE(Picture("slip-0002-1.png", &validated)) << Log();
+    EXPECT_FALSE(std::filesystem::exists(out + "/slip-0002-2.png"));
+    EXPECT_TRUE(holdsText(front, "FACE LINE"));
+    EXPECT_TRUE(holdsText(back, "ENDORSED"));
+    EXPECT_TRUE(holdsText(validated, "VALIDATED 12.34"));
 }
 
 TEST_F(Y8k3Process, TheSharedFlagWhileClaimed)
