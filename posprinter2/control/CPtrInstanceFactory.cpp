@@ -79,7 +79,8 @@ printerkit::CPtrCommonInfo* CPtrCommonInstanceFactory::CreateInfo(CPtrBaseProper
 CPtrRotate* CPtrCommonInstanceFactory::CreateRotate(LONG station, CPtrBaseProperty** property,
                                                     printerkit::CPtrCommonRcmd** rcmd, CPtrText** text)
 {
-    return MakePart<CPtrRotate>(station, property, rcmd, text);
+    if (!PartArgumentsGiven(property, rcmd, text)) return nullptr;
+    return new (std::nothrow) CPtrRotate(station, property, rcmd, text, printerkit::kServiceBRotateIds);
 }
 
 printerkit::CPtrTransaction* CPtrCommonInstanceFactory::CreateTransaction(LONG station,
