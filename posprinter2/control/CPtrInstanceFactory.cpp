@@ -79,8 +79,7 @@ printerkit::CPtrCommonInfo* CPtrCommonInstanceFactory::CreateInfo(CPtrBaseProper
 CPtrRotate* CPtrCommonInstanceFactory::CreateRotate(LONG station, CPtrBaseProperty** property,
                                                     printerkit::CPtrCommonRcmd** rcmd, CPtrText** text)
 {
-    if (!PartArgumentsGiven(property, rcmd, text)) return nullptr;
-    return new (std::nothrow) CPtrRotate(station, property, rcmd, text, printerkit::kServiceBRotateIds);
+    return MakePart<CPtrRotate>(station, property, rcmd, text);
 }
 
 printerkit::CPtrTransaction* CPtrCommonInstanceFactory::CreateTransaction(LONG station,

@@ -31,7 +31,7 @@ public:
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                              CPtrText** text) override
     {
-        return rotate = new FailingRotate(station, property, rcmd, text, printerkit::kServiceBRotateIds);
+        return rotate = new FailingRotate(station, property, rcmd, text);
     }
     void ReleaseRotate(CPtrRotate* p) override
     {

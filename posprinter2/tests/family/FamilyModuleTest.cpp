@@ -389,3 +389,67 @@ TEST(ModuleExport, GetObjMakesAnUninitialisedControl)
 }
 
 }   // namespace
+
+namespace {
+
+// A picture turned a quarter: left (counter-clockwise, as bottom-to-top page text reads) or right.
+devsim::Bitmap turned(const devsim::Bitmap& in, bool left)
+{
+    devsim::Bitmap out;
+    out.width = in.height;
+    out.height = in.width;
+    out.dots.assign(in.dots.size(), 0);
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            const int nx = left ? y : in.height - 1 - y;
+            const int ny = left ? in.width - 1 - x : x;
+            out.dots[static_cast<size_t>(ny) * out.width + nx] = in.at(x, y);
+        }
+    return out;
+}
+
+// Whether the picture stands anywhere on the page.
+bool onPage(const devsim::Bitmap& page, const devsim::Bitmap& picture)
+{
+    for (int x = 0; x + picture.width <= page.width; ++x)
+        if (pageRowOf(page, picture, x) >= 0) return true;
+    return false;
+}
+
+}   // namespace
+
+// Sideways printing as a person asks for it: 258 turns the two lines left, 257 right; 259 sends
+// each line at once, upside down (ESC { 1).
+TEST_F(FamilyModule, TurnedLinesOnThePage)
+{
+    install();
+    struct Row {
+        const char* rotation;
+        bool left;
+    };
+    const Row rows[] = {{"258", true}, {"257", false}};
+    int run = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rotation);
+        ++run;
+        const plat::testing::OposctlRun r = plat::testing::runOposctl(
+            kBin,
+            {"POSPrinter", "B46", "claim", "1000", "enable", "call", "RotatePrint", "2", row.rotation, "call",
+             "PrintNormal", "2", "AB\\nCD\\n", "call", "RotatePrint", "2", "1", "call", "CutPaper", "100",
+             "release", "close"},
+            120000);
+        ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text();
+        for (const std::string& l : r.lines)
+            if (l.find(" rc=") != std::string::npos) {
+                EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+            }
+        const std::string commands = plat::readFile(at("devsim") + "/commands.log").value_or("");
+        const auto page = devsim::readPng(at("devsim") + plat::format("/page-%04d.png", run));
+        ASSERT_TRUE(page) << commands;
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(*page, std::string(dir) + plat::format("/posprinter2-turned-%s.png", row.rotation));
+        EXPECT_TRUE(onPage(*page, turned(devsim::renderTextLine("AB"), row.left))) << commands;
+        EXPECT_TRUE(onPage(*page, turned(devsim::renderTextLine("CD"), row.left))) << commands;
+        EXPECT_FALSE(onPage(*page, devsim::renderTextLine("AB"))) << "not upright";
+    }
+}
