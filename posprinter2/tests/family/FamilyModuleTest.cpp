@@ -453,3 +453,60 @@ TEST_F(FamilyModule, TurnedLinesOnThePage)
         EXPECT_FALSE(onPage(*page, devsim::renderTextLine("AB"))) << "not upright";
     }
 }
+
+// What reaches the printer, in order: 259 sends each line as it comes, upside down; a
+// transaction is one send of its text and cut (the completion request only after it); a cut given
+// while 258 collects follows the turned page.
+TEST_F(FamilyModule, SendsOfRotationsAndTransactions)
+{
+    install();
+    struct Row {
+        const char* what;
+        std::vector<std::string> calls;
+        std::vector<std::string> order;
+        // A text line between which and the next no other send comes (-1: none).
+        int oneSendFrom;
+    };
+    const Row rows[] = {
+        {"upside down",
+         {"call", "RotatePrint", "2", "259", "call", "PrintNormal", "2", "AB\\n", "call", "PrintNormal", "2",
+          "CD\\n", "call", "RotatePrint", "2", "1"},
+         {"ESC { 01\n", "TEXT \"AB\"\n", "GS ( H 06 00 ", "TEXT \"CD\"\n", "GS ( H 06 00 "},
+         -1},
+        {"a transaction",
+         {"call", "TransactionPrint", "2", "11", "call", "PrintNormal", "2", "FIRST\\n", "call", "PrintNormal",
+          "2", "SECOND\\n", "call", "CutPaper", "100", "call", "TransactionPrint", "2", "12"},
+         {"TEXT \"FIRST\"\n", "TEXT \"SECOND\"\n", "GS V 01\n", "GS ( H 06 00 "},
+         0},
+        {"a cut while turned lines collect",
+         {"call", "RotatePrint", "2", "258", "call", "PrintNormal", "2", "AB\\n", "call", "CutPaper", "100",
+          "call", "RotatePrint", "2", "1"},
+         {"ESC T 31\n", "TEXT \"AB\"\n", "FF\n", "GS V 01\n"},
+         -1},
+    };
+    const std::string log = at("devsim") + "/commands.log";
+    size_t before = plat::readFile(log).value_or("").size();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> args = {"POSPrinter", "B46", "claim", "1000", "enable"};
+        args.insert(args.end(), row.calls.begin(), row.calls.end());
+        args.insert(args.end(), {"release", "close"});
+        const plat::testing::OposctlRun r = plat::testing::runOposctl(kBin, args, 120000);
+        ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text();
+        for (const std::string& l : r.lines)
+            if (l.find(" rc=") != std::string::npos) {
+                EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+            }
+        const std::string commands = plat::readFile(log).value_or("");
+        const std::string thisRun = commands.substr(before);
+        before = commands.size();
+        const std::vector<size_t> found = inOrder(thisRun, row.order);
+        ASSERT_EQ(found.size(), row.order.size()) << thisRun;
+        if (row.oneSendFrom >= 0) {
+            const size_t from = found[static_cast<size_t>(row.oneSendFrom)];
+            const size_t cut = found[2];
+            EXPECT_EQ(thisRun.substr(from, cut - from).find("GS ( H 06 00 "), std::string::npos)
+                << "one send\n" << thisRun;
+        }
+    }
+}
