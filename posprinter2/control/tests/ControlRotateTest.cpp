@@ -311,6 +311,47 @@ TEST_F(ControlRotateTest, AFailingRotatedPageKeepsTheTransaction)
     c.Release(&ext);
 }
 
+
+// The rotation part with this service's ids: 259 collects nothing, an empty collection flushes to
+// 106 with no bytes, a bitmap after text on the line starts a new line with ESC d 1 (command 28),
+// and a tab with no stop ends the line with ESC J and the spacing, then ESC J 0 (command 31).
+TEST_F(ControlRotateTest, TheRotationPartWithThisServicesIds)
+{
+    makePrinting();
+    FailingRotate& r = *rotating.rotate;
+    const auto bytes = [](const std::string& s) {
+        CStringEx b;
+        b.insert(b.end(), s.begin(), s.end());
+        return b;
+    };
+    const auto text = [](const CStringEx& b) { return std::string(b.begin(), b.end()); };
+    CStringEx out;
+    r.SetRotation(259);
+    EXPECT_EQ(r.AddPrintData(bytes("AB\n")), OPOS_E_ILLEGAL);
+    EXPECT_EQ(r.AddBitmap(bytes("\x01"), 8), OPOS_E_ILLEGAL);
+    EXPECT_EQ(r.Flush(out), OPOS_E_ILLEGAL);
+    EXPECT_TRUE(out.empty());
+    r.SetRotation(258);
+    EXPECT_EQ(r.Flush(out), OPOS_E_ILLEGAL) << "nothing collected";
+    EXPECT_TRUE(out.empty());
+
+    ASSERT_EQ(r.AddPrintData(bytes("AB")), OPOS_SUCCESS);
+    ASSERT_EQ(r.AddBitmap(bytes("<bitmap>"), 8), OPOS_SUCCESS);
+    const std::string block = text(r.Block());
+    const size_t ab = block.find("AB"), feed = block.find("\x1b" "d\x01"), bitmap = block.find("<bitmap>");
+    ASSERT_NE(ab, std::string::npos);
+    ASSERT_NE(feed, std::string::npos) << block;
+    ASSERT_NE(bitmap, std::string::npos);
+    EXPECT_LT(ab, feed);
+    EXPECT_LT(feed, bitmap);
+
+    r.SetRotation(257);
+    ASSERT_EQ(r.AddPrintData(bytes("AB\tC")), OPOS_SUCCESS);
+    const std::string tab = text(r.Block());
+    EXPECT_NE(tab.find(std::string("\x1bJ\x1e\x1bJ\0C", 7)), std::string::npos) << "no tab stops: the line ends";
+    EXPECT_EQ(r.LongestLine(), 24);
+}
+
 }   // namespace
 
 }   // namespace posprinter2::testing
