@@ -308,7 +308,6 @@ void CPtrCommonCtl::ExitStatistics()
 
 LONG CPtrCommonCtl::SetLogo(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::TransactionPrint(LONG, LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
 {
@@ -318,7 +317,6 @@ LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LON
 {
     return NotSupported(ext);
 }
-LONG CPtrCommonCtl::RotatePrint(LONG, LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::ClearPrintArea(LONG* ext) { return NotSupported(ext); }

@@ -163,6 +163,11 @@ public:
     virtual void AddToTransaction(LONG stationIndex, const printerkit::CStringEx& data);
     virtual void StorePrintCounters(LONG stationIndex, const printerkit::PTR_STATS_INFO& counters);
     virtual LONG SelectCodePageCharacterSet(LONG characterSet, LONG* ext);
+    // The collecting methods (CPtrCommonCtlRotate.cpp): the collected blocks and how they go out.
+    virtual LONG PrintTransaction(LONG stationIndex, LONG* ext);
+    virtual LONG PrintRotated(LONG stationIndex, LONG* ext);
+    // 2 page mode, 3 sideways with bitmaps turned, 4 transaction, 1 asynchronous, 0 synchronous.
+    virtual LONG GetOutputMode(LONG stationIndex);
 
     // The parts and the marks, for model controls and tests.
     CPtrBaseState* StatePart() const { return m_state; }
@@ -215,6 +220,15 @@ protected:
     LONG JournalCopySwitch() const;
     // The station settings marked for sending again when the journal side changed them.
     void ResendSettingsWhenAsked();
+    // The record of a delivered block: (station, -2, 1, 262, -1, 0, 801, maximum).
+    static printerkit::PTR_DATA_INFO CollectedBlockRecord(LONG stationIndex, LONG maximum);
+    // A rotated or page block: into the open transaction (both buffers), else queued or sent.
+    LONG DeliverBlock(LONG stationIndex, const printerkit::CStringEx& bytes,
+                      const printerkit::PTR_STATS_INFO& stats, LONG maximum, LONG* ext);
+    // The queue or the port, with the journal copy while the journal side wants it.
+    LONG SendCollected(LONG stationIndex, const printerkit::CStringEx& out, const printerkit::PTR_DATA_INFO& info,
+                       const printerkit::CStringEx& journal, const printerkit::PTR_DATA_INFO& journalInfo,
+                       const printerkit::PTR_STATS_INFO& journalStats, LONG* ext);
     // 259 while the receipt prints upside down, else 1.
     LONG TextRotation(LONG stationIndex) const;
 

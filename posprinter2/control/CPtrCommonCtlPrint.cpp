@@ -323,6 +323,13 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
     }
     if (percentage == 0) return OPOS_SUCCESS;
     if (!m_rcmd || !m_io) return OPOS_E_ILLEGAL;
+    // Lines collected sideways go out before the cut; the rotation then collects anew.
+    if (m_rotate && m_rotate->IsSideways() && !m_rotate->IsEmpty()) {
+        if (const LONG rc = PrintRotated(kReceipt, ext); rc != 0) return rc;
+        const LONG rotation = m_rotate->GetRotation();
+        m_rotate->SetRotation(1);
+        m_rotate->SetRotation(rotation);
+    }
     const CStringEx cut = m_rcmd->GetCommand(kCmdCut, kReceipt, percentage);
     const PTR_DATA_INFO info = record(kReceipt, 1, kCutJob, kOptionsNormal);
     if (m_transaction && m_transaction->IsInTransaction()) {

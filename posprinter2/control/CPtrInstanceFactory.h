@@ -14,6 +14,7 @@
 #include "posprinter2/output/CPtrIO.h"
 #include "posprinter2/output/CPtrMltIFThread.h"
 #include "posprinter2/output/CPtrOptions.h"
+#include "posprinter2/output/CPtrRotate.h"
 #include "posprinter2/output/CPtrServicePreparationParts.h"
 #include "posprinter2/output/CPtrTransaction.h"
 #include "printerkit/parts/CPtrBitmapCreator.h"
@@ -22,7 +23,6 @@
 #include "printerkit/parts/CPtrNVInfo.h"
 #include "printerkit/parts/CPtrPageMode.h"
 #include "printerkit/parts/CPtrRegisteredBmpList.h"
-#include "printerkit/parts/CPtrRotate.h"
 #include "printerkit/parts/CPtrText.h"
 
 #include <string>
@@ -37,7 +37,6 @@ using printerkit::CPtrGradationGrayscale;
 using printerkit::CPtrNVInfo;
 using printerkit::CPtrPageMode;
 using printerkit::CPtrRegisteredBmpList;
-using printerkit::CPtrRotate;
 using printerkit::CPtrStateOwner;
 using printerkit::CPtrStatistics;
 using printerkit::CPtrText;

@@ -21,11 +21,6 @@ constexpr LONG SidewaysLength = 0x4000D, SlipSidewaysLength = 0x4002B, FullSlip 
                SlipFsLMode = 0x203EE;
 }   // namespace rv
 
-// Command ids of the block.
-namespace rc {
-constexpr LONG FeedLines = 27, FeedDots = 30, Frame = 41, PrintPage = 42, PrintSpeed = 114;
-}   // namespace rc
-
 constexpr LONG kThaiCharacterSet = 874;
 constexpr LONG kSlip = 1;
 constexpr LONG kSidewaysAxis = 0;
@@ -44,9 +39,11 @@ CStringEx verticalStart(LONG units)
 }   // namespace
 
 CPtrRotate::CPtrRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                       CPtrText** textHolder)
-    : m_station(station), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder),
-      m_textHolder(textHolder), m_thai(std::make_unique<CPtrThaiPrintAdjustment>(propertyHolder, rcmdHolder))
+                       CPtrText** textHolder, const RotateIds& ids)
+    : m_ids(ids), m_station(station), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder),
+      m_textHolder(textHolder),
+      m_thai(std::make_unique<CPtrThaiPrintAdjustment>(
+          propertyHolder, rcmdHolder, textHolder && *textHolder ? (*textHolder)->Ids() : kServiceATextIds))
 {
     m_converter.SetCodeTable(&m_table);
 }
@@ -146,7 +143,7 @@ void CPtrRotate::BringSettings(bool objectLine)
     Append(m_block, setting->MakeSettingCommand(m_station, m_rotation, 0));
     if (objectLine && m_lineHasContent) {
         CPtrCommonRcmd* rcmd = m_rcmdHolder ? *m_rcmdHolder : nullptr;
-        if (rcmd) Append(m_block, rcmd->GetCommand(rc::FeedLines, 0, 1));
+        if (rcmd) Append(m_block, rcmd->GetCommand(m_ids.feedLines, 0, 1));
     }
 }
 
@@ -157,9 +154,9 @@ LONG CPtrRotate::DescentTerm() const
 
 void CPtrRotate::EndLine(LONG feed)
 {
-    Append(m_block, Command(rc::FeedDots, feed, kSidewaysAxis));
+    Append(m_block, Command(m_ids.feedDots, feed, kSidewaysAxis));
     m_preFeedPlace = static_cast<LONG>(m_block.size());
-    const CStringEx placeholder = Command(rc::FeedDots, 0, kSidewaysAxis);
+    const CStringEx placeholder = Command(m_ids.feedDots, 0, kSidewaysAxis);
     m_preFeedLength = static_cast<LONG>(placeholder.size());
     Append(m_block, placeholder);
 }
@@ -168,7 +165,7 @@ void CPtrRotate::WritePreFeed(LONG dots)
 {
     // A feed above what one ESC J moves becomes several; the place keeps its start and the bytes
     // after it move on.
-    const CStringEx feed = Command(rc::FeedDots, dots, kSidewaysAxis);
+    const CStringEx feed = Command(m_ids.feedDots, dots, kSidewaysAxis);
     if (m_preFeedPlace < 0) {
         m_block.insert(m_block.begin(), feed.begin(), feed.end());
         m_preFeedPlace = 0;
@@ -184,7 +181,7 @@ void CPtrRotate::WritePreFeed(LONG dots)
 void CPtrRotate::InsertThaiGap()
 {
     if (m_preFeedPlace < 0 || m_thaiGap <= 0 || m_preFeedPlace > static_cast<LONG>(m_block.size())) return;
-    const CStringEx gap = Command(rc::FeedDots, m_thaiGap, kSidewaysAxis);
+    const CStringEx gap = Command(m_ids.feedDots, m_thaiGap, kSidewaysAxis);
     m_block.insert(m_block.begin() + m_preFeedPlace, gap.begin(), gap.end());
     m_preFeedPlace += static_cast<LONG>(gap.size());
 }
@@ -203,7 +200,7 @@ void CPtrRotate::PlaceEmbeddedBitmap(const CStringEx& bytes, LONG length, LONG s
     const LONG ascent = P(rv::Ascent);
     const LONG lineSpacing = P(rv::SpacingOfLines);
     if (m_preFeedPlace != 0 && lineSpacing < ascent)
-        Append(m_block, Command(rc::FeedDots, ascent - lineSpacing, kSidewaysAxis));
+        Append(m_block, Command(m_ids.feedDots, ascent - lineSpacing, kSidewaysAxis));
     Append(m_block, bytes);
     m_longest = std::max(m_longest, length);
     if (length != 0) EndLine(spacing);
@@ -238,11 +235,11 @@ void CPtrRotate::Assemble(CStringEx& out, const CStringEx& frame, const CStringE
     Append(out, start);
     Append(out, m_prefix);
     Append(out, m_block);
-    Append(out, Command(rc::PrintPage));
+    Append(out, Command(m_ids.printPage));
     if (m_printSpeed != 0) {
-        CStringEx wrapped = Command(rc::PrintSpeed, m_printSpeed);
+        CStringEx wrapped = Command(m_ids.printSpeed, m_printSpeed);
         Append(wrapped, out);
-        Append(wrapped, Command(rc::PrintSpeed, 0));
+        Append(wrapped, Command(m_ids.printSpeed, 0));
         out.swap(wrapped);
     }
 }
@@ -254,8 +251,8 @@ LONG CPtrRotate::Flush(CStringEx& out)
     if (m_blockCharacterSet == kThaiCharacterSet) return FlushThai(out);
     if (!IsSideways() || m_block.empty()) return OPOS_E_ILLEGAL;
     if (m_longest == 0) return OPOS_SUCCESS;
-    const CStringEx frame = FsLVariant() ? Command(rc::Frame, m_rotation, (m_longest + 1) / 2, 1)
-                                         : Command(rc::Frame, m_rotation, m_longest);
+    const CStringEx frame = FsLVariant() ? Command(m_ids.frame, m_rotation, (m_longest + 1) / 2, 1)
+                                         : Command(m_ids.frame, m_rotation, m_longest);
     Assemble(out, frame, {});
     return OPOS_SUCCESS;
 }
@@ -272,7 +269,7 @@ LONG CPtrRotate::FlushThai(CStringEx& out)
     const LONG dpi = P(tpv::HDots);
     if (P(rv::Ascent) < m_thaiAscentMax && thaiAscent >= 1 && dpi > 0)
         start = verticalStart(static_cast<LONG>(static_cast<long long>(thaiAscent) * P(tpv::HMotion) / dpi));
-    Assemble(out, Command(rc::Frame, m_rotation, m_longest), start);
+    Assemble(out, Command(m_ids.frame, m_rotation, m_longest), start);
     return OPOS_SUCCESS;
 }
 
@@ -288,7 +285,7 @@ LONG CPtrRotate::Flush42Column(CStringEx& out)
     const LONG dpi = P(tpv::HDots);
     if (ascent >= 2 && dpi > 0)
         start = verticalStart(static_cast<LONG>(static_cast<long long>(ascent - 1) * P(tpv::HMotion) / dpi));
-    Assemble(out, Command(rc::Frame, m_rotation, m_longest), start);
+    Assemble(out, Command(m_ids.frame, m_rotation, m_longest), start);
     return OPOS_SUCCESS;
 }
 

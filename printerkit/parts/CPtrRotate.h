@@ -14,6 +14,7 @@
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrCharacterCode.h"
 #include "printerkit/parts/PartHolders.h"
+#include "printerkit/parts/PtrRotateIds.h"
 #include "printerkit/parts/PtrTextRecords.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ class CPtrThaiPrintAdjustment;
 class CPtrRotate : public CPtrBaseRotate {
 public:
     CPtrRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-               CPtrText** textHolder);
+               CPtrText** textHolder, const RotateIds& ids = kServiceARotateIds);
     ~CPtrRotate() override;
     CPtrRotate(const CPtrRotate&) = delete;
     CPtrRotate& operator=(const CPtrRotate&) = delete;
@@ -72,6 +73,7 @@ public:
     const CStringEx& Block() const { return m_block; }
     const CStringEx& Prefix() const { return m_prefix; }
     LONG LongestLine() const { return m_longest; }
+    const RotateIds& Ids() const { return m_ids; }
 
 protected:
     // The output of the 42-column variants: the frame at the full longest line, then the first
@@ -111,6 +113,7 @@ protected:
     void Assemble(CStringEx& out, const CStringEx& frame, const CStringEx& start) const;
     void Discard();
 
+    const RotateIds& m_ids;
     std::unique_ptr<CPtrBaseSetting> m_setting;
     bool m_mergesRuledLines = true;
     // Whether GB18030 runs are measured as four-byte characters (models without them: off).

@@ -220,19 +220,21 @@ void CPtrRotate::AddTab(const CStringEx& bytes, LONG spacing)
     Append(m_block, bytes);
     const std::string list =
         plat::toUtf8((*m_propertyHolder)->GetPropertyString(tpv::TabStops, m_station, 1));
-    if (list.empty()) return;
-    const LONG need = CPtrMisc::ParseNumberList(list.c_str(), 0, nullptr);
-    std::vector<LONG> stops(static_cast<size_t>(std::max<LONG>(need, 1)));
-    CPtrMisc::ParseNumberList(list.c_str(), static_cast<LONG>(stops.size()), stops.data());
-    // Without a stop beyond the line the tab moves nothing.
     LONG stop = -1;
-    for (LONG s : stops)
-        if (s > m_lineExtent) {
-            stop = s;
-            break;
-        }
-    if (stop < 0) return;
-    if (P(lv::SidewaysLength) < stop) {
+    if (!list.empty()) {
+        const LONG need = CPtrMisc::ParseNumberList(list.c_str(), 0, nullptr);
+        std::vector<LONG> stops(static_cast<size_t>(std::max<LONG>(need, 1)));
+        CPtrMisc::ParseNumberList(list.c_str(), static_cast<LONG>(stops.size()), stops.data());
+        for (LONG s : stops)
+            if (s > m_lineExtent) {
+                stop = s;
+                break;
+            }
+    }
+    // Without a stop beyond the line the tab moves nothing, or ends the line where the builder's
+    // table says so.
+    if (stop < 0 && !m_ids.tabWithoutStopEndsLine) return;
+    if (stop < 0 || P(lv::SidewaysLength) < stop) {
         EndLine(spacing);
         ClearLineValues();
         m_lineHasContent = 0;
@@ -263,7 +265,7 @@ void CPtrRotate::AddLine(LONG code, LONG number, PtrTextAttributes& attr, ByteSp
     if ((info.Control & txf::ImageFirst) && m_lineHasContent) {
         m_preFeedPlace = static_cast<LONG>(m_block.size());
         MergeRuledLine();
-        const CStringEx feed = Command(cmd::FeedDots, spacing, 0);
+        const CStringEx feed = Command(m_ids.feedDots, spacing, 0);
         m_preFeedLength = static_cast<LONG>(feed.size());
         Append(m_block, feed);
     }

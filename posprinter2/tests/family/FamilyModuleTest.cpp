@@ -389,3 +389,124 @@ TEST(ModuleExport, GetObjMakesAnUninitialisedControl)
 }
 
 }   // namespace
+
+namespace {
+
+// A picture turned a quarter: left (counter-clockwise, as bottom-to-top page text reads) or right.
+devsim::Bitmap turned(const devsim::Bitmap& in, bool left)
+{
+    devsim::Bitmap out;
+    out.width = in.height;
+    out.height = in.width;
+    out.dots.assign(in.dots.size(), 0);
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            const int nx = left ? y : in.height - 1 - y;
+            const int ny = left ? in.width - 1 - x : x;
+            out.dots[static_cast<size_t>(ny) * out.width + nx] = in.at(x, y);
+        }
+    return out;
+}
+
+// Whether the picture stands anywhere on the page.
+bool onPage(const devsim::Bitmap& page, const devsim::Bitmap& picture)
+{
+    for (int x = 0; x + picture.width <= page.width; ++x)
+        if (pageRowOf(page, picture, x) >= 0) return true;
+    return false;
+}
+
+}   // namespace
+
+// Sideways printing as a person asks for it: 258 turns the two lines left, 257 right; 259 sends
+// each line at once, upside down (ESC { 1).
+TEST_F(FamilyModule, TurnedLinesOnThePage)
+{
+    install();
+    struct Row {
+        const char* rotation;
+        bool left;
+    };
+    const Row rows[] = {{"258", true}, {"257", false}};
+    int run = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rotation);
+        ++run;
+        const plat::testing::OposctlRun r = plat::testing::runOposctl(
+            kBin,
+            {"POSPrinter", "B46", "claim", "1000", "enable", "call", "RotatePrint", "2", row.rotation, "call",
+             "PrintNormal", "2", "AB\\nCD\\n", "call", "RotatePrint", "2", "1", "call", "CutPaper", "100",
+             "release", "close"},
+            120000);
+        ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text();
+        for (const std::string& l : r.lines)
+            if (l.find(" rc=") != std::string::npos) {
+                EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+            }
+        const std::string commands = plat::readFile(at("devsim") + "/commands.log").value_or("");
+        const auto page = devsim::readPng(at("devsim") + plat::format("/page-%04d.png", run));
+        ASSERT_TRUE(page) << commands;
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(*page, std::string(dir) + plat::format("/posprinter2-turned-%s.png", row.rotation));
+        EXPECT_TRUE(onPage(*page, turned(devsim::renderTextLine("AB"), row.left))) << commands;
+        EXPECT_TRUE(onPage(*page, turned(devsim::renderTextLine("CD"), row.left))) << commands;
+        EXPECT_FALSE(onPage(*page, devsim::renderTextLine("AB"))) << "not upright";
+    }
+}
+
+// What reaches the printer, in order: 259 sends each line as it comes, upside down; a
+// transaction is one send of its text and cut (the completion request only after it); a cut given
+// while 258 collects follows the turned page.
+TEST_F(FamilyModule, SendsOfRotationsAndTransactions)
+{
+    install();
+    struct Row {
+        const char* what;
+        std::vector<std::string> calls;
+        std::vector<std::string> order;
+        // A text line between which and the next no other send comes (-1: none).
+        int oneSendFrom;
+    };
+    const Row rows[] = {
+        {"upside down",
+         {"call", "RotatePrint", "2", "259", "call", "PrintNormal", "2", "AB\\n", "call", "PrintNormal", "2",
+          "CD\\n", "call", "RotatePrint", "2", "1"},
+         {"ESC { 01\n", "TEXT \"AB\"\n", "GS ( H 06 00 ", "TEXT \"CD\"\n", "GS ( H 06 00 "},
+         -1},
+        {"a transaction",
+         {"call", "TransactionPrint", "2", "11", "call", "PrintNormal", "2", "FIRST\\n", "call", "PrintNormal",
+          "2", "SECOND\\n", "call", "CutPaper", "100", "call", "TransactionPrint", "2", "12"},
+         {"TEXT \"FIRST\"\n", "TEXT \"SECOND\"\n", "GS V 01\n", "GS ( H 06 00 "},
+         0},
+        {"a cut while turned lines collect",
+         {"call", "RotatePrint", "2", "258", "call", "PrintNormal", "2", "AB\\n", "call", "CutPaper", "100",
+          "call", "RotatePrint", "2", "1"},
+         {"ESC T 31\n", "TEXT \"AB\"\n", "FF\n", "GS V 01\n"},
+         -1},
+    };
+    const std::string log = at("devsim") + "/commands.log";
+    size_t before = plat::readFile(log).value_or("").size();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> args = {"POSPrinter", "B46", "claim", "1000", "enable"};
+        args.insert(args.end(), row.calls.begin(), row.calls.end());
+        args.insert(args.end(), {"release", "close"});
+        const plat::testing::OposctlRun r = plat::testing::runOposctl(kBin, args, 120000);
+        ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text();
+        for (const std::string& l : r.lines)
+            if (l.find(" rc=") != std::string::npos) {
+                EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+            }
+        const std::string commands = plat::readFile(log).value_or("");
+        const std::string thisRun = commands.substr(before);
+        before = commands.size();
+        const std::vector<size_t> found = inOrder(thisRun, row.order);
+        ASSERT_EQ(found.size(), row.order.size()) << thisRun;
+        if (row.oneSendFrom >= 0) {
+            const size_t from = found[static_cast<size_t>(row.oneSendFrom)];
+            const size_t cut = found[2];
+            EXPECT_EQ(thisRun.substr(from, cut - from).find("GS ( H 06 00 "), std::string::npos)
+                << "one send\n" << thisRun;
+        }
+    }
+}

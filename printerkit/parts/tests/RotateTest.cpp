@@ -197,3 +197,46 @@ TEST_F(RotateTest, AThaiBlockStartsBelowTheThaiAscent)
 
 }   // namespace
 }   // namespace printerkit::testing
+
+namespace printerkit::testing {
+namespace {
+
+// A tab finds the first stop beyond the line; beyond the sideways length it ends the line. With
+// no stop beyond the line (or no stops) it moves nothing, unless the builder's table has such a
+// tab end the line, as the second service's does.
+TEST_F(RotateTest, ATabWithoutAStopMovesNothingOrEndsTheLine)
+{
+    RotateIds ending = kServiceARotateIds;
+    ending.tabWithoutStopEndsLine = true;
+    struct Row {
+        const char* what;
+        const std::u16string stops;
+        bool ends;
+        CStringEx after;   // the end of the block, before the closing normal attributes
+    };
+    const Row rows[] = {
+        {"a stop inside the line", u"36,48", false, b("C")},
+        {"a stop beyond the sideways length", u"70", false, feed(kSpacing) + feed(0) + b("C")},
+        {"no stop beyond the line", u"12", false, b("C")},
+        {"no stops", u"", false, b("C")},
+        {"no stop beyond the line, ending", u"12", true, feed(kSpacing) + feed(0) + b("C")},
+        {"no stops, ending", u"", true, feed(kSpacing) + feed(0) + b("C")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        text(0x400000, r.stops);
+        CPtrRotate rotate(0, &m_storePtr, &m_rcmdPtr, &m_textPtr, r.ends ? ending : kServiceARotateIds);
+        rotate.SetRotation(kRight);
+        ASSERT_EQ(rotate.AddPrintData(b("AB\tC")), OPOS_SUCCESS);
+        const std::string all = show(rotate.Block());
+        const size_t at = all.find(show(b("AB")));
+        ASSERT_NE(at, std::string::npos);
+        const std::string tail = show(r.after) + "<1B>!<00>";   // and the closing normal attributes
+        ASSERT_GE(all.size(), tail.size());
+        EXPECT_EQ(all.substr(all.size() - tail.size()), tail);
+        EXPECT_EQ(rotate.LongestLine(), r.ends || r.stops == u"70" ? 24 : (r.stops == u"36,48" ? 48 : 36));
+    }
+}
+
+}   // namespace
+}   // namespace printerkit::testing

@@ -1,0 +1,357 @@
+// The control's collecting methods on device core B's double: RotatePrint and TransactionPrint
+// with their checks as one table, the collected rotated block and its way out (the port, an open
+// transaction), the cut given while a rotation collects, and the output mode by route.
+#include "posprinter2/control/tests/ControlFixture.h"
+
+#include "printerkit/parts/CPtrTransaction.h"
+
+#include <functional>
+
+namespace posprinter2::testing {
+
+namespace {
+
+using namespace plat::opos;
+using printerkit::CStringEx;
+
+constexpr LONG kCapRecPapercut = 8526, kCapRecPresent = 8527, kCapTransaction = 8549, kAsyncMode = 8001;
+constexpr LONG kCapRecLeft90 = 8524, kCapRecRight90 = 8528;
+
+// A rotation part whose page cannot be made while asked to fail.
+class FailingRotate : public CPtrRotate {
+public:
+    using CPtrRotate::CPtrRotate;
+    bool fail = false;
+    LONG Flush(CStringEx& out) override { return fail ? OPOS_E_ILLEGAL : CPtrRotate::Flush(out); }
+};
+
+class RotateFactory : public RecordingFactory {
+public:
+    FailingRotate* rotate = nullptr;
+    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                             CPtrText** text) override
+    {
+        return rotate = new FailingRotate(station, property, rcmd, text);
+    }
+    void ReleaseRotate(CPtrRotate* p) override
+    {
+        if (p == rotate) rotate = nullptr;
+        delete p;
+    }
+};
+
+class OutputModeControl : public RecordedControl {
+public:
+    using RecordedControl::RecordedControl;
+    using CPtrCommonCtl::GetOutputMode;
+};
+
+class ControlRotateTest : public ControlFixture {
+protected:
+    OutputModeControl& makePrinting()
+    {
+        auto made = std::make_unique<OutputModeControl>(&base, &events, &rotating);
+        OutputModeControl& c = *made;
+        control = std::move(made);
+        LONG ext = 0;
+        EXPECT_EQ(c.InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
+        for (LONG id : {kCapRecPresent, kCapRecPapercut, kCapRecLeft90, kCapRecRight90})
+            c.GetProperty()->SetPropertyNumber(id, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(kCapTransaction, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(0x40026, 0x1, 0, 1);   // cuts with ESC i / ESC m
+        c.GetProperty()->SetPropertyNumber(0x10003, 0, -1, 1);    // sent counts as printed
+        // The receipt's geometry as the device preparation reads it: 180 dots and motion units
+        // an inch both ways, 512 dots across, 12 x 24 characters, 30 dots a line.
+        const std::pair<LONG, LONG> geometry[] = {{0x40000, 180}, {0x40001, 180}, {0x40002, 180},
+                                                  {0x40003, 180}, {0x40004, 512}, {0x4000D, 1200},
+                                                  {0x40029, 20},  {0x100000, 12}, {0x100001, 24},
+                                                  {8010, 30},     {8018, 30}};
+        for (const auto& [id, v] : geometry) c.GetProperty()->SetPropertyNumber(id, v, 0, 1);
+        return c;
+    }
+    void enable(RecordedControl& c)
+    {
+        LONG ext = 0;
+        ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
+        c.SetStandAlone();
+        markClaimed(false);
+        c.SetPropertyNumber(PIDX_DeviceEnabled, 1);
+        base.SetNumber(PIDX_DeviceEnabled, 1);
+        base.SetNumber(PIDX_State, OPOS_S_IDLE);
+        reportReady(c);
+        fake->clearWrites();
+    }
+    std::string allWrites() const
+    {
+        std::string s;
+        for (const std::string& w : fake->writes()) s += w;
+        return s;
+    }
+    // The block the rotation part makes of what it holds now.
+    std::string page()
+    {
+        CStringEx out;
+        EXPECT_EQ(rotating.rotate->Flush(out), OPOS_SUCCESS);
+        return std::string(out.begin(), out.end());
+    }
+
+    RotateFactory rotating;
+};
+
+TEST_F(ControlRotateTest, ChecksOfTheCollectingMethods)
+{
+    OutputModeControl& c = makePrinting();
+    using Call = std::function<LONG(LONG*)>;
+    struct Row {
+        const char* what;
+        Call call;
+        LONG rc, ext;
+    };
+    c.GetProperty()->SetPropertyString(1008007, u"L90", 0, 1);   // RecBarCodeRotationList
+    const Row rows[] = {
+        {"RotatePrint journal", [&](LONG* x) { return c.RotatePrint(PTR_S_JOURNAL, 258, x); }, 106, 300001},
+        {"RotatePrint slip", [&](LONG* x) { return c.RotatePrint(PTR_S_SLIP, 258, x); }, 106, 100002},
+        {"RotatePrint 2", [&](LONG* x) { return c.RotatePrint(PTR_S_RECEIPT, 2, x); }, 106, 300002},
+        {"1 with the barcode flag", [&](LONG* x) { return c.RotatePrint(PTR_S_RECEIPT, 1 | 0x1000, x); }, 106,
+         300002},
+        {"1 with the bitmap flag", [&](LONG* x) { return c.RotatePrint(PTR_S_RECEIPT, 1 | 0x2000, x); }, 106,
+         300002},
+        {"259 without CapRecRotate180", [&](LONG* x) { return c.RotatePrint(PTR_S_RECEIPT, 259, x); }, 106, 10009},
+        {"257 with the barcode flag and no R90",
+         [&](LONG* x) { return c.RotatePrint(PTR_S_RECEIPT, 257 | 0x1000, x); }, 106, 10009},
+        {"258 with the barcode flag and L90", [&](LONG* x) { return c.RotatePrint(PTR_S_RECEIPT, 258 | 0x1000, x); },
+         0, 0},
+        {"back to 1", [&](LONG* x) { return c.RotatePrint(PTR_S_RECEIPT, 1, x); }, 0, 0},
+        {"TransactionPrint 10", [&](LONG* x) { return c.TransactionPrint(PTR_S_RECEIPT, 10, x); }, 106, 300002},
+        {"TransactionPrint journal", [&](LONG* x) { return c.TransactionPrint(PTR_S_JOURNAL, 11, x); }, 106,
+         100002},
+        {"12 without a transaction", [&](LONG* x) { return c.TransactionPrint(PTR_S_RECEIPT, 12, x); }, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LONG ext = -7;
+        EXPECT_EQ(row.call(&ext), row.rc);
+        EXPECT_EQ(ext, row.ext);
+    }
+    LONG ext = 0;
+    c.GetProperty()->SetPropertyNumber(kCapTransaction, 0, -1, 1);
+    EXPECT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    c.GetProperty()->SetPropertyNumber(kCapTransaction, 1, -1, 1);
+    c.SetFamilyOutputMode(1);
+    EXPECT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    c.SetFamilyOutputMode(0);
+    // Page mode and a rotation exclude each other.
+    c.PageModePart()->PageModePrint(1);
+    EXPECT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    c.PageModePart()->PageModePrint(4);
+    EXPECT_TRUE(fake->writes().empty());
+}
+
+// The output mode the bitmap and barcode methods choose their way by.
+TEST_F(ControlRotateTest, TheOutputModeByRoute)
+{
+    OutputModeControl& c = makePrinting();
+    LONG ext = 0;
+    EXPECT_EQ(c.GetOutputMode(0), 0);
+    c.GetProperty()->SetPropertyNumber(kAsyncMode, 1, -1, 1);
+    EXPECT_EQ(c.GetOutputMode(0), 1);
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.GetOutputMode(0), 4);
+    c.GetProperty()->SetPropertyString(1008009, u"L90,R90", 0, 1);   // RecBitmapRotationList
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.GetOutputMode(0), 4) << "sideways without the bitmap flag";
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258 | 0x2000, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.GetOutputMode(0), 3);
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 1, &ext), OPOS_SUCCESS);
+    c.PageModePart()->PageModePrint(1);
+    EXPECT_EQ(c.GetOutputMode(0), 2);
+    c.PageModePart()->PageModePrint(4);
+}
+
+// RotatePrint 258, "AB" and a line feed, RotatePrint 1: one send of the frame (page mode, the
+// area of the paper width by two characters, the direction bottom to top), the settings, "AB", the
+// line's feed and its closing zero feed, and the page printed. 257 after 258 prints the 258 page
+// first and turns the next one the other way.
+TEST_F(ControlRotateTest, TheTurnedPageGoesOutWhenTheRotationEnds)
+{
+    OutputModeControl& c = makePrinting();
+    enable(c);
+    LONG ext = 0;
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "AB\n", &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258, &ext), OPOS_SUCCESS) << "the same rotation keeps the lines";
+    EXPECT_TRUE(fake->writes().empty()) << "collected, not sent";
+    const std::string expected = page();
+    const CStringEx& prefix = rotating.rotate->Prefix();
+    const CStringEx& block = rotating.rotate->Block();
+    printerkit::CPtrCommonRcmd* rcmd = *rotating.rotate->RcmdHolder();
+    const auto cmd = [&](LONG id, LONG a = -1, LONG b = -1) {
+        const CStringEx bytes = rcmd->GetCommand(id, 0, a, b);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string frame = cmd(42, 258, 24);
+    const LONG across = c.GetProperty()->GetPropertyNumber(0x40004, 0, 1);
+    EXPECT_EQ(frame, std::string("\x1bL\x1bW\0\0\0\0", 8) + static_cast<char>(across & 0xFF) +
+                         static_cast<char>(across >> 8) + std::string("\x18\x00\x1bT1", 5))
+        << "the paper width across, two 12-dot characters along, bottom to top";
+    // The frame, the settings, the line with its feed and closing zero feed, the closing
+    // normal-attributes element (ESC ! 0), the page printed.
+    const std::string lineEnd = "AB" + cmd(31, 30, 0) + cmd(31, 0, 0);
+    EXPECT_EQ(lineEnd, "AB\x1bJ\x1e\x1bJ" + std::string(1, '\0'));
+    EXPECT_EQ(expected, frame + std::string(prefix.begin(), prefix.end()) + std::string(block.begin(), block.end()) +
+                            "\x0c");
+    const size_t ab = expected.find(lineEnd);
+    ASSERT_NE(ab, std::string::npos);
+    EXPECT_EQ(expected.substr(ab), lineEnd + std::string("\x1b!\0\x0c", 4));
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 257, &ext), OPOS_SUCCESS) << ext;
+    // One send: the port's station settings, then the page.
+    ASSERT_EQ(fake->writes().size(), 1u);
+    const std::string sent = allWrites();
+    ASSERT_GE(sent.size(), expected.size());
+    EXPECT_EQ(sent.substr(sent.size() - expected.size()), expected);
+    // 257 turns the next page top to bottom.
+    fake->clearWrites();
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "CD\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 1, &ext), OPOS_SUCCESS);
+    const std::string right = allWrites();
+    EXPECT_NE(right.find("\x1bT3"), std::string::npos);
+    EXPECT_NE(right.find("CD"), std::string::npos);
+    EXPECT_EQ(right.find("AB"), std::string::npos) << "the 258 lines went once";
+    c.Release(&ext);
+}
+
+// A cut while 258 collects: the turned lines go out first, then the cut; the rotation collects
+// anew after it.
+TEST_F(ControlRotateTest, ACutWhileCollectingFollowsTheTurnedLines)
+{
+    OutputModeControl& c = makePrinting();
+    enable(c);
+    LONG ext = 0;
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "AB\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.CutPaper(100, &ext), OPOS_SUCCESS) << ext;
+    const std::string sent = allWrites();
+    const size_t ab = sent.find("AB");
+    const size_t cut = sent.find("\x1bi");
+    ASSERT_NE(ab, std::string::npos);
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_LT(ab, cut);
+    EXPECT_LT(sent.find('\x0c', ab), cut) << "the page printed before the cut";
+    EXPECT_EQ(rotating.rotate->IsEmpty(), 1);
+    EXPECT_EQ(rotating.rotate->GetRotation(), 258);
+    c.Release(&ext);
+}
+
+// A transaction collects text, cut and an ended rotation, and goes out as one send in that order;
+// an empty one ends without output; 11 twice keeps what came after the first.
+TEST_F(ControlRotateTest, TransactionsCollectAndSendOnce)
+{
+    OutputModeControl& c = makePrinting();
+    enable(c);
+    LONG ext = 0;
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 12, &ext), OPOS_SUCCESS) << "empty";
+    EXPECT_TRUE(fake->writes().empty());
+
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "FIRST\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "SECOND\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "TURNED\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 1, &ext), OPOS_SUCCESS) << "ended inside the transaction";
+    ASSERT_EQ(c.CutPaper(100, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(fake->writes().empty()) << "all held by the transaction";
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 12, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(fake->writes().size(), 1u) << "one send";
+    const std::string sent = allWrites();
+    const size_t first = sent.find("FIRST"), second = sent.find("SECOND"), turned = sent.find("TURNED"),
+                 cut = sent.find("\x1bi");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    ASSERT_NE(turned, std::string::npos);
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, turned);
+    EXPECT_LT(turned, cut);
+    EXPECT_EQ(c.GetOutputMode(0), 0) << "the transaction ended";
+    c.Release(&ext);
+}
+
+// Ending a transaction while a rotation collects puts its lines in first; when they cannot be
+// made the end fails with that result and both buffers keep their data for another try.
+TEST_F(ControlRotateTest, AFailingRotatedPageKeepsTheTransaction)
+{
+    OutputModeControl& c = makePrinting();
+    enable(c);
+    LONG ext = 0;
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "KEPT\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "TURNED\n", &ext), OPOS_SUCCESS);
+    rotating.rotate->fail = true;
+    EXPECT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 12, &ext), OPOS_E_ILLEGAL);
+    EXPECT_TRUE(fake->writes().empty());
+    EXPECT_EQ(c.TransactionPart()->IsInTransaction(), 1);
+    EXPECT_EQ(c.TransactionPart()->IsEmpty(), 0);
+    rotating.rotate->fail = false;
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 12, &ext), OPOS_SUCCESS) << ext;
+    const std::string sent = allWrites();
+    const size_t kept = sent.find("KEPT"), turned = sent.find("TURNED");
+    ASSERT_NE(kept, std::string::npos);
+    ASSERT_NE(turned, std::string::npos);
+    EXPECT_LT(kept, turned);
+    EXPECT_EQ(rotating.rotate->IsEmpty(), 1) << "the turned lines went with the transaction";
+    EXPECT_EQ(rotating.rotate->GetRotation(), 258);
+    c.Release(&ext);
+}
+
+
+// The rotation part with this service's ids: 259 collects nothing, an empty collection flushes to
+// 106 with no bytes, a bitmap after text on the line starts a new line with ESC d 1 (command 28),
+// and a tab with no stop ends the line with ESC J and the spacing, then ESC J 0 (command 31).
+TEST_F(ControlRotateTest, TheRotationPartWithThisServicesIds)
+{
+    makePrinting();
+    FailingRotate& r = *rotating.rotate;
+    const auto bytes = [](const std::string& s) {
+        CStringEx b;
+        b.insert(b.end(), s.begin(), s.end());
+        return b;
+    };
+    const auto text = [](const CStringEx& b) { return std::string(b.begin(), b.end()); };
+    CStringEx out;
+    r.SetRotation(259);
+    EXPECT_EQ(r.AddPrintData(bytes("AB\n")), OPOS_E_ILLEGAL);
+    EXPECT_EQ(r.AddBitmap(bytes("\x01"), 8), OPOS_E_ILLEGAL);
+    EXPECT_EQ(r.Flush(out), OPOS_E_ILLEGAL);
+    EXPECT_TRUE(out.empty());
+    r.SetRotation(258);
+    EXPECT_EQ(r.Flush(out), OPOS_E_ILLEGAL) << "nothing collected";
+    EXPECT_TRUE(out.empty());
+
+    ASSERT_EQ(r.AddPrintData(bytes("AB")), OPOS_SUCCESS);
+    ASSERT_EQ(r.AddBitmap(bytes("<bitmap>"), 8), OPOS_SUCCESS);
+    const std::string block = text(r.Block());
+    const size_t ab = block.find("AB"), feed = block.find("\x1b" "d\x01"), bitmap = block.find("<bitmap>");
+    ASSERT_NE(ab, std::string::npos);
+    ASSERT_NE(feed, std::string::npos) << block;
+    ASSERT_NE(bitmap, std::string::npos);
+    EXPECT_LT(ab, feed);
+    EXPECT_LT(feed, bitmap);
+
+    r.SetRotation(257);
+    ASSERT_EQ(r.AddPrintData(bytes("AB\tC")), OPOS_SUCCESS);
+    const std::string tab = text(r.Block());
+    EXPECT_NE(tab.find(std::string("\x1bJ\x1e\x1bJ\0C", 7)), std::string::npos) << "no tab stops: the line ends";
+    EXPECT_EQ(r.LongestLine(), 24);
+}
+
+}   // namespace
+
+}   // namespace posprinter2::testing

@@ -1,0 +1,26 @@
+// The command ids of the rotated-print part: its builder's numbering of the few commands the part
+// asks for itself. The text commands inside the block come from the text part's own table.
+#pragma once
+
+#include "platform/base/Types.h"
+
+namespace printerkit {
+
+struct RotateIds {
+    LONG feedLines;    // print and feed lines (ESC d n)
+    LONG feedDots;     // feed by dots (ESC J, value, axis)
+    LONG frame;        // rotated page frame (page mode, area, direction)
+    LONG printPage;    // print the page (FF)
+    LONG printSpeed;   // print speed around the page
+    // A tab with no stop beyond the line position (or no stops at all) ends the line with the
+    // spacing. Otherwise such a tab moves nothing.
+    bool tabWithoutStopEndsLine = false;
+};
+
+// The first service's builder (posprinter/), the default.
+constexpr RotateIds kServiceARotateIds = {27, 30, 41, 42, 114, false};
+
+// The second service's builder (posprinter2/).
+constexpr RotateIds kServiceBRotateIds = {28, 31, 42, 43, 96, true};
+
+}   // namespace printerkit
