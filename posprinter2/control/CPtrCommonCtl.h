@@ -163,6 +163,8 @@ public:
     virtual void AddToTransaction(LONG stationIndex, const printerkit::CStringEx& data);
     virtual void StorePrintCounters(LONG stationIndex, const printerkit::PTR_STATS_INFO& counters);
     virtual LONG SelectCodePageCharacterSet(LONG characterSet, LONG* ext);
+    // The page mode (CPtrCommonCtlPageMode.cpp): the built page delivered as one collected block.
+    virtual LONG PrintPageMode(LONG stationIndex, LONG* ext);
 
     // The parts and the marks, for model controls and tests.
     CPtrBaseState* StatePart() const { return m_state; }
