@@ -49,7 +49,7 @@ LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
             if (const LONG rc = PrintPageMode(kReceipt, ext); rc != 0) return rc;
         m_pageMode->PageModePrint(control);
         return OPOS_SUCCESS;
-    default: return refuse(ext, OPOS_E_ILLEGAL_ARGUMENT, badArgument(1));
+    default: return refuse(ext, OPOS_E_EXTENDED, badArgument(1));
     }
 }
 
