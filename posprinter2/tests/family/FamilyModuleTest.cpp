@@ -372,16 +372,11 @@ TEST_F(FamilyModule, TheJournalCopyGoesToTheSharesStoreQueue)
     EXPECT_EQ(occurrences(commands, "GS V "), 2u) << commands;
 }
 
-// A line's glyphs turned a quarter clockwise (as the page's direction 3 draws them: top to bottom).
-devsim::Bitmap turnedClockwise(const devsim::Bitmap& line)
+// A line's glyphs upside down (as the page's direction 3, right to left, draws them).
+devsim::Bitmap upsideDown(const devsim::Bitmap& line)
 {
-    devsim::Bitmap t;
-    t.width = line.height;
-    t.height = line.width;
-    t.dots.assign(static_cast<size_t>(t.width) * t.height, 0);
-    for (int y = 0; y < line.height; ++y)
-        for (int x = 0; x < line.width; ++x)
-            t.dots[static_cast<size_t>(x) * t.width + (line.height - 1 - y)] = line.at(x, y);
+    devsim::Bitmap t = line;
+    std::reverse(t.dots.begin(), t.dots.end());
     return t;
 }
 
@@ -406,13 +401,13 @@ TEST_F(FamilyModule, PageModePutsTheLineAtThePagePosition)
     const Run runs[] = {
         {"at the start", {}},
         {"moved right", {"set", "PageModeHorizontalPosition", "100"}},
-        {"top to bottom", {"set", "PageModePrintDirection", "3"}},
+        {"right to left", {"set", "PageModePrintDirection", "3"}},
     };
     std::vector<std::pair<int, int>> placed;
     int number = 0;
     for (const Run& run : runs) {
         SCOPED_TRACE(run.name);
-        std::vector<std::string> args = {"POSPrinter", "B46", "claim", "1000", "enable", "set", "PageModePrintArea",
+        std::vector<std::string> args = {"POSPrinter", "B46", "claim", "1000", "enable", "set", "PageModeStation", "2", "set", "PageModePrintArea",
                                          "0,0,400,300"};
         args.insert(args.end(), run.settings.begin(), run.settings.end());
         for (const char* a : {"call", "PageModePrint", "1", "call", "PrintNormal", "2", "AB\\n", "call",
@@ -429,15 +424,16 @@ TEST_F(FamilyModule, PageModePutsTheLineAtThePagePosition)
         ASSERT_TRUE(page) << commands;
         if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
             devsim::writePng(*page, plat::format("%s/posprinter2-page-mode-%d.png", dir, number));
-        placed.push_back(placeOf(*page, number == 3 ? turnedClockwise(ab) : ab));
+        placed.push_back(placeOf(*page, number == 3 ? upsideDown(ab) : ab));
         EXPECT_GE(placed.back().first, 0) << commands;
     }
     ASSERT_EQ(placed.size(), 3u);
     EXPECT_EQ(placed[1].first, placed[0].first + 100) << "100 dots further along the line";
     EXPECT_EQ(placed[1].second, placed[0].second);
-    // Top to bottom from the area's top right: the line runs down the right side.
+    // Right to left from the area's bottom right: upside down in the lower right corner.
     EXPECT_GT(placed[2].first, 400 / 2);
-    EXPECT_LT(placed[2].second, 300 / 2);
+    EXPECT_LE(placed[2].first + ab.width, 400);
+    EXPECT_GT(placed[2].second, 300 / 2);
 }
 
 // The module's GetObj: a common control, not yet initialised (it holds no parts).
