@@ -4,6 +4,9 @@
 #include "posprinter2/control/tests/ControlFixture.h"
 
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -279,11 +282,29 @@ TEST_F(ControlPageModeTest, LineLayoutOnThePage)
     fake->clearWrites();
     value(8048, 1);
 
-    // The third line's baseline is below an area 60 dots deep: dropped, the page goes on.
+    // A run wider than the area goes on in a second line, from the area's left edge.
+    const LONG fits = (kAreaWidth - 10) / (w / 2);
+    const std::string wide = pageOf(std::string(static_cast<size_t>(fits) + 3, 'X') + "\n");
+    EXPECT_NE(wide.find(horizontal(10) + std::string(static_cast<size_t>(fits), 'X') + feed(kSpacing) + "XXX" +
+                        feed(kSpacing)),
+              std::string::npos)
+        << hex(wide);
+
+    // The third line's baseline is below an area 60 dots deep: dropped and traced, the page goes on.
     printArea(0, 0, kAreaWidth, 60);
+    std::vector<std::string> traced;
+    const bool tracing = plat::traceEnabled();
+    plat::setTraceEnabled(true);
+    plat::setTraceSink(
+        [](std::string_view line, void* to) { static_cast<std::vector<std::string>*>(to)->emplace_back(line); },
+        &traced);
     const std::string clipped = pageOf("L1\nL2\nL3\n");
+    plat::setTraceSink(nullptr, nullptr);
+    plat::setTraceEnabled(tracing);
     EXPECT_NE(clipped.find("L2"), std::string::npos) << hex(clipped);
     EXPECT_EQ(clipped.find("L3"), std::string::npos) << hex(clipped);
+    EXPECT_TRUE(std::any_of(traced.begin(), traced.end(),
+                            [](const std::string& l) { return l.find("below the print area") != std::string::npos; }));
     c.Release(&ext);
 }
 
