@@ -153,6 +153,9 @@ TEST_F(ControlPageModeTest, OneLinePageByteForByte)
     // The closing normal-attributes element of the text part ends the line's bytes.
     const std::string closing("\x1b!\x00", 3);
     EXPECT_EQ(hex(sent[0]), hex(start + state + line + closing + "\x0c"));
+    // The next page begins with the whole state again, though no value changed.
+    fake->clearWrites();
+    EXPECT_EQ(hex(pageOf("AB\n")), hex(sent[0]));
     EXPECT_FALSE(c.PageModePart()->IsPageMode());
     c.Release(&ext);
 }
@@ -218,6 +221,22 @@ TEST_F(ControlPageModeTest, PrintAndStayThenCancel)
     ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "EF\n", &ext), OPOS_SUCCESS) << ext;
     EXPECT_NE(allWrites().find("EF"), std::string::npos);
     EXPECT_TRUE(pages().empty());
+    c.Release(&ext);
+}
+
+// A print area without width: the page stays empty, text adds nothing, and no page is sent.
+TEST_F(ControlPageModeTest, AnAreaWithoutWidthSendsNoPage)
+{
+    PagingControl& c = makePaging();
+    printArea(0, 0, 0, kAreaHeight);
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(c.PageModePart()->PageBuffer().empty());
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "AB\n", &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(c.PageModePart()->PageBuffer().empty());
+    ASSERT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(fake->writes().empty());
+    EXPECT_EQ(c.PageModePart()->IsPageMode(), 0);
     c.Release(&ext);
 }
 
