@@ -319,8 +319,6 @@ LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LON
 }
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::ClearPrintArea(LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::PageModePrint(LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::InitializeDevice(LONG* ext) { return NotSupported(ext); }

@@ -168,6 +168,8 @@ public:
     virtual LONG PrintRotated(LONG stationIndex, LONG* ext);
     // 2 page mode, 3 sideways with bitmaps turned, 4 transaction, 1 asynchronous, 0 synchronous.
     virtual LONG GetOutputMode(LONG stationIndex);
+    // The page mode (CPtrCommonCtlPageMode.cpp): the built page delivered as one collected block.
+    virtual LONG PrintPageMode(LONG stationIndex, LONG* ext);
 
     // The parts and the marks, for model controls and tests.
     CPtrBaseState* StatePart() const { return m_state; }

@@ -111,7 +111,8 @@ CPtrStatistics* CPtrCommonInstanceFactory::CreateStatistics(const std::u16string
 CPtrPageMode* CPtrCommonInstanceFactory::CreatePageMode(LONG station, CPtrBaseProperty** property,
                                                         printerkit::CPtrCommonRcmd** rcmd, CPtrText** text)
 {
-    return MakePart<CPtrPageMode>(station, property, rcmd, text);
+    if (!PartArgumentsGiven(property, rcmd, text)) return nullptr;
+    return new (std::nothrow) CPtrPageMode(station, property, rcmd, text, printerkit::kServiceBPageModeIds);
 }
 
 CDevicePreparationFactory* CPtrCommonInstanceFactory::CreateDevicePreparationFactory()

@@ -23,15 +23,9 @@ constexpr LONG kCancel = 4;
 namespace pv {
 constexpr LONG AreaX = 0x8000A, AreaY = 0x8000B, AreaWidth = 0x8000C, AreaHeight = 0x8000D, Form = 0x8000E;
 constexpr LONG PageWidth = 0x4002E, PageHeight = 0x4002F;
-constexpr LONG Horizontal = 8047, Vertical = 8050, LineSpacing = 8010, Quality = 8015;
+constexpr LONG Horizontal = 8047, Vertical = 8050, Quality = 8015;
 constexpr LONG HalfHeight = 0x80002, Ascent = 0x40029, BarcodeTextHeight = 0x10000A;
 }   // namespace pv
-
-// Command ids of the page.
-namespace pc {
-constexpr LONG FeedDots = 30, PrintPage = 42, SelectPageMode = 43, PrintArea = 44, Horizontal = 45,
-               Vertical = 46, Direction = 47, ClearArea = 48, Quality = 95, CharacterSet = 102, GsM = 104;
-}   // namespace pc
 
 // The direction the page starts with: bottom to top.
 constexpr LONG kStartDirection = 2;
@@ -39,10 +33,20 @@ constexpr BYTE kBlank = 0x20;
 
 }   // namespace
 
+namespace {
+
+const TextIds& textIdsOf(CPtrText** textHolder)
+{
+    return textHolder && *textHolder ? (*textHolder)->Ids() : kServiceATextIds;
+}
+
+}   // namespace
+
 CPtrPageMode::CPtrPageMode(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                           CPtrText** textHolder)
-    : m_station(station), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder),
-      m_textHolder(textHolder), m_thai(std::make_unique<CPtrThaiPrintAdjustment>(propertyHolder, rcmdHolder))
+                           CPtrText** textHolder, const PageModeIds& ids)
+    : m_ids(ids), m_station(station), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder),
+      m_textHolder(textHolder),
+      m_thai(std::make_unique<CPtrThaiPrintAdjustment>(propertyHolder, rcmdHolder, textIdsOf(textHolder)))
 {
     m_converter.SetCodeTable(&m_table);
     InitState();
@@ -69,6 +73,8 @@ CStringEx CPtrPageMode::Command(LONG id, LONG p1, LONG p2, LONG p3, LONG p4, LON
 }
 
 CPtrText* CPtrPageMode::Text() const { return m_textHolder ? *m_textHolder : nullptr; }
+
+const TextIds& CPtrPageMode::TextCommandIds() const { return textIdsOf(m_textHolder); }
 
 CPtrRuledLine* CPtrPageMode::Ruled() const
 {
@@ -129,8 +135,8 @@ void CPtrPageMode::BuildAreaCommands()
 {
     const Area a = PrintArea();
     if (a.Width == 0 || a.Height == 0) return;
-    m_page = Command(pc::PrintArea, a.X, a.Y, a.Width, a.Height);
-    Append(m_page, Command(pc::Direction, kStartDirection));
+    m_page = Command(m_ids.printArea, a.X, a.Y, a.Width, a.Height);
+    Append(m_page, Command(m_ids.direction, kStartDirection));
     m_page.push_back(kBlank);
     m_pageBottom = a.Y + a.Height;
 }
@@ -155,12 +161,12 @@ CStringEx CPtrPageMode::BuildPrintAreaCommand()
     const Area a = PrintArea();
     if (a == m_emittedArea) return {};
     m_emittedArea = a;
-    return Command(pc::PrintArea, a.X, a.Y, a.Width, a.Height);
+    return Command(m_ids.printArea, a.X, a.Y, a.Width, a.Height);
 }
 
 CStringEx CPtrPageMode::BuildVerticalPosition()
 {
-    return Command(pc::Vertical, std::min(HeightExtent(), P(pv::Ascent) + P(pv::Vertical) - 1));
+    return Command(m_ids.vertical, std::min(HeightExtent(), P(pv::Ascent) + P(pv::Vertical) - 1));
 }
 
 CStringEx CPtrPageMode::BuildStateCommands()
@@ -168,24 +174,24 @@ CStringEx CPtrPageMode::BuildStateCommands()
     CStringEx out;
     const bool all = m_stateNotEmitted != 0;
     if (const LONG v = P(pv::HalfHeight); RestoresHalfHeight() && (all || v != m_emittedHalfHeight)) {
-        Append(out, Command(pc::GsM, v));
+        Append(out, Command(m_ids.printMode, v));
         m_emittedHalfHeight = v;
     }
     if (const LONG v = P(pv::Quality); all || v != m_emittedQuality) {
-        Append(out, Command(pc::Quality, v));
+        Append(out, Command(m_ids.quality, v));
         m_emittedQuality = v;
     }
     if (const LONG v = DeviceValue(tpv::CharacterSet); v != m_emittedCharacterSet) {
-        Append(out, Command(pc::CharacterSet, v));
+        Append(out, Command(m_ids.characterSet, v));
         m_emittedCharacterSet = v;
     }
     if (const LONG v = P(tpv::Font); FontInEveryPage() || v != m_emittedFont) {
-        Append(out, Command(cmd::Font, v));
+        Append(out, Command(TextCommandIds().font, v));
         m_emittedFont = v;
     }
     Append(out, BuildPrintAreaCommand());
     if (const LONG v = Direction(); v != m_emittedDirection) {
-        Append(out, Command(pc::Direction, v));
+        Append(out, Command(m_ids.direction, v));
         m_emittedDirection = v;
     }
     Append(out, BuildVerticalPosition());
@@ -214,7 +220,7 @@ CStringEx CPtrPageMode::BuildHorizontalPosition(LONG width, LONG alignment)
         break;
     }
     if (fsl && (alignment == -2 || alignment == -3)) f /= 2;
-    return Command(pc::Horizontal, std::min(f, extent));
+    return Command(m_ids.horizontal, std::min(f, extent));
 }
 
 LONG CPtrPageMode::FitTest(LONG width, LONG height, LONG alignment) const
@@ -259,7 +265,7 @@ LONG CPtrPageMode::AddBarcode(const CStringEx& symbol, LONG width, LONG height, 
     Append(m_page, BuildStateCommands());
     Append(m_page, BuildHorizontalPosition(width, alignment));
     Append(m_page, symbol);
-    Append(m_page, Command(pc::FeedDots, P(pv::LineSpacing), FeedAxis()));
+    Append(m_page, Command(TextCommandIds().feedDots, P(m_ids.lineSpacing), FeedAxis()));
     ++m_barcodeCount;
     return OPOS_SUCCESS;
 }
@@ -272,16 +278,16 @@ LONG CPtrPageMode::PrintPage(CStringEx& out)
     if (a.Width != 0 && a.Height != 0) {
         tail = BuildPrintAreaCommand();
         if (!tail.empty()) {
-            Append(tail, Command(pc::Direction, kStartDirection));
+            Append(tail, Command(m_ids.direction, kStartDirection));
             tail.push_back(kBlank);
         }
     } else if (m_page.empty()) {
         return OPOS_SUCCESS;
     }
-    out = Command(pc::SelectPageMode, P(pv::Form));
+    out = Command(m_ids.selectPageMode, P(pv::Form));
     Append(out, m_page);
     Append(out, tail);
-    Append(out, Command(pc::PrintPage));
+    Append(out, Command(m_ids.printPage));
     return OPOS_SUCCESS;
 }
 
@@ -294,8 +300,8 @@ LONG CPtrPageMode::ClearPrintArea()
         InitState();
         BuildAreaCommands();
     } else if (a.Width != 0 && a.Height != 0) {
-        Append(m_page, Command(pc::PrintArea, a.X, a.Y, a.Width, a.Height));
-        Append(m_page, Command(pc::ClearArea));
+        Append(m_page, Command(m_ids.printArea, a.X, a.Y, a.Width, a.Height));
+        Append(m_page, Command(m_ids.clearArea));
     }
     return OPOS_SUCCESS;
 }

@@ -14,6 +14,7 @@
 #include "printerkit/parts/CPtrBasePageMode.h"
 #include "printerkit/parts/CPtrCharacterCode.h"
 #include "printerkit/parts/PartHolders.h"
+#include "printerkit/parts/PtrPageModeIds.h"
 #include "printerkit/parts/PtrTextRecords.h"
 
 #include <memory>
@@ -25,8 +26,9 @@ class CPtrThaiPrintAdjustment;
 
 class CPtrPageMode : public CPtrBasePageMode {
 public:
+    // The commands and values by the service's table; the text commands by the text part's.
     CPtrPageMode(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                 CPtrText** textHolder);
+                 CPtrText** textHolder, const PageModeIds& ids = kServiceAPageModeIds);
     ~CPtrPageMode() override;
     CPtrPageMode(const CPtrPageMode&) = delete;
     CPtrPageMode& operator=(const CPtrPageMode&) = delete;
@@ -80,6 +82,7 @@ public:
     CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }
     CPtrText** TextHolder() const { return m_textHolder; }
     const CStringEx& PageBuffer() const { return m_page; }
+    const PageModeIds& Ids() const { return m_ids; }
 
 protected:
     struct Area {
@@ -103,17 +106,23 @@ protected:
     LONG FeedAxis() const;
     bool FsLVariant() const { return P(0x8000E) == 1; }
     CPtrText* Text() const;
+    // The text part's command table (the first service's without a text part).
+    const TextIds& TextCommandIds() const;
     CPtrRuledLine* Ruled() const;
     // 0 when an object of the given width and height fits the print area where it goes, else 206.
     LONG FitTest(LONG width, LONG height, LONG alignment) const;
     // Whether the page data draws strike-through lines through its text (the text part's ruled
     // line); a family whose page text is laid out character by character draws none.
     virtual bool DrawsRuledLines() const { return true; }
+    // A line whose baseline falls below the print area leaves the page unchanged; the baseline
+    // still moves, and the trace tells of the dropped line.
+    void DropLineBelowArea(LONG depth);
     // The pending strike-through line merged into the line and begun again.
     void MergeRuledLine();
     // Characters of the line: shared by the ordinary, multilingual and Thai layouts.
     void PlaceCharacter(ByteSpan bytes, LONG width, LONG height, LONG ascent, const PtrTextAttributes& attr);
 
+    const PageModeIds& m_ids;
     CStringEx m_page;
     CStringEx m_line;
     // Off: a bitmap or barcode in the page's text does not merge the pending strike-through line.

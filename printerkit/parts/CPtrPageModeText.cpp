@@ -1,6 +1,7 @@
 // The text of PrintNormal on the page: characters are laid into lines no wider than the print
 // area, each finished line goes into the page between feeds that move the baseline down, and the
 // control codes end lines, feed, align, tab and place images.
+#include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
@@ -21,8 +22,7 @@ constexpr LONG kRuledOwner = 4;
 
 // Station values of the layout.
 namespace lv {
-constexpr LONG Horizontal = 8047, Vertical = 8050, LineSpacing = 8010, SpacingOfLines = 8018,
-               LineHeight = 8017, LineChars = 8016, FullSlip = 8540, CapUnderline = 8514, CapBold = 8506;
+constexpr LONG Horizontal = 8047, Vertical = 8050, LineHeight = 8017, LineChars = 8016;
 constexpr LONG Ascent = 0x40029, TabFont = 0x8000F, HalfHeight = 0x80002;
 constexpr LONG SingleHeight = 0x100001, SingleKind = 0x100002, DoubleHeight = 0x100004, DoubleKind = 0x100005;
 constexpr LONG Multilingual = 0x203EA, ThaiAscent = 0x4041E, ThaiHeight = 0x4041F;
@@ -229,26 +229,33 @@ void CPtrPageMode::LayoutMultilingualText(ByteSpan run, PtrTextAttributes& attr)
     LayoutThaiText(run, attr);
 }
 
+void CPtrPageMode::DropLineBelowArea(LONG depth)
+{
+    m_baseline = m_linePreFeed + m_baseline;
+    plat::tracef("PageMode: a line of %zu bytes below the print area dropped (baseline %d, depth %d)",
+                 m_line.size(), static_cast<int>(m_baseline), static_cast<int>(depth));
+    ClearLine();
+}
+
 void CPtrPageMode::PrintPageData(LONG feed)
 {
     if (m_thai->IsActive()) return PrintThaiPageData(feed);
-    if (feed == -1) feed = P(lv::LineSpacing);
+    if (feed == -1) feed = P(m_ids.lineSpacing);
     const LONG d = Direction();
     if (d < 1 || d > 4) return;
     const LONG h = HeightExtent();
     if (h < m_linePreFeed + m_baseline) {
         // Below the print area: clipped, as the printer clips a page.
-        m_baseline = m_linePreFeed + m_baseline;
-        ClearLine();
+        DropLineBelowArea(h);
         return;
     }
     MergeRuledLine();
     const LONG axis = FeedAxis();
-    if (m_linePreFeed != 0) Append(m_page, Command(cmd::FeedDots, m_linePreFeed, axis));
+    if (m_linePreFeed != 0) Append(m_page, Command(TextCommandIds().feedDots, m_linePreFeed, axis));
     if (m_lineExtent != 0) Append(m_page, BuildHorizontalPosition(m_lineExtent, m_lineAlignment));
     Append(m_page, m_line);
     const LONG closing = feed + m_lineDescent * (std::max<LONG>(m_lineVScale, 1) - 1);
-    Append(m_page, Command(cmd::FeedDots, closing, axis));
+    Append(m_page, Command(TextCommandIds().feedDots, closing, axis));
     m_baseline += closing + m_linePreFeed;
     ClearLine();
     m_lineStarted = 1;
@@ -260,23 +267,22 @@ void CPtrPageMode::PrintThaiPageData(LONG feed)
     const LONG d = Direction();
     if (d < 1 || d > 4) return;
     if (HeightExtent() < m_linePreFeed + m_baseline) {
-        m_baseline = m_linePreFeed + m_baseline;
-        ClearLine();
+        DropLineBelowArea(HeightExtent());
         return;
     }
     MergeRuledLine();
     const LONG axis = FeedAxis();
-    if (m_linePreFeed != 0) Append(m_page, Command(cmd::FeedDots, m_linePreFeed, axis));
+    if (m_linePreFeed != 0) Append(m_page, Command(TextCommandIds().feedDots, m_linePreFeed, axis));
     LONG extra = 0;
     if (m_thaiUpperExtra > 0) {
         extra = std::max<LONG>(m_thaiUpperExtra - m_linePreFeed - P(lv::Ascent), 0);
-        if (extra > 0) Append(m_page, Command(cmd::FeedDots, extra, axis));
+        if (extra > 0) Append(m_page, Command(TextCommandIds().feedDots, extra, axis));
     }
     if (m_lineExtent != 0) Append(m_page, BuildHorizontalPosition(m_lineExtent, m_lineAlignment));
     Append(m_page, m_line);
     const LONG closing =
         std::max<LONG>(feed + m_lineDescent * (std::max<LONG>(m_lineVScale, 1) - 1) - extra, 0);
-    Append(m_page, Command(cmd::FeedDots, closing, axis));
+    Append(m_page, Command(TextCommandIds().feedDots, closing, axis));
     m_baseline += closing + extra + m_linePreFeed;
     m_thaiUpperExtra = 0;
     ClearLine();
@@ -286,12 +292,12 @@ void CPtrPageMode::PrintThaiPageData(LONG feed)
 CStringEx CPtrPageMode::BuildAttributeCommands(const PtrTextAttributes& attr)
 {
     const LONG font = P(tpv::Font);
-    CStringEx out = Command(cmd::Size, font, attr.Bold, attr.Underline, attr.Height, attr.Width);
-    if (P(lv::CapUnderline))
-        Append(out, Command(cmd::Underline, font, attr.Bold, attr.Underline, attr.Height, attr.Width));
-    if (P(lv::CapBold))
-        Append(out, Command(cmd::Bold, font, attr.Bold, attr.Underline, attr.Height, attr.Width));
-    if (P(tpv::ReverseVideo)) Append(out, Command(cmd::Reverse, attr.Reverse));
+    CStringEx out = Command(TextCommandIds().size, font, attr.Bold, attr.Underline, attr.Height, attr.Width);
+    if (P(m_ids.capUnderline))
+        Append(out, Command(TextCommandIds().underline, font, attr.Bold, attr.Underline, attr.Height, attr.Width));
+    if (P(TextCommandIds().capBold))
+        Append(out, Command(TextCommandIds().bold, font, attr.Bold, attr.Underline, attr.Height, attr.Width));
+    if (P(tpv::ReverseVideo)) Append(out, Command(TextCommandIds().reverse, attr.Reverse));
     return out;
 }
 
@@ -327,10 +333,10 @@ void CPtrPageMode::AddTab(const CStringEx& bytes, const PtrTextAttributes& attr)
         Append(m_line, bytes);
         if (ruled) ruled->AppendText(kRuledOwner, ByteSpan(bytes.data(), bytes.size()));
     } else {
-        CStringEx gap = Command(cmd::Font, tabFont);
+        CStringEx gap = Command(TextCommandIds().font, tabFont);
         Append(gap, BuildAttributeCommands(PtrTextAttributes{}));
         gap.insert(gap.end(), static_cast<size_t>((stop - m_lineExtent) / (c * m)), kBlank);
-        Append(gap, Command(cmd::Font, font));
+        Append(gap, Command(TextCommandIds().font, font));
         Append(gap, BuildAttributeCommands(attr));
         Append(m_line, gap);
         if (ruled) ruled->AppendText(kRuledOwner, ByteSpan(gap.data(), gap.size()));
@@ -342,10 +348,10 @@ void CPtrPageMode::PlaceEmbeddedBitmap(const CStringEx& bytes, LONG, LONG)
 {
     const LONG axis = FeedAxis();
     const LONG ascent = P(lv::Ascent);
-    const LONG spacing = P(lv::SpacingOfLines);
-    if (spacing < ascent) Append(m_page, Command(cmd::FeedDots, ascent - spacing, axis));
+    const LONG spacing = P(m_ids.blockSpacing);
+    if (spacing < ascent) Append(m_page, Command(TextCommandIds().feedDots, ascent - spacing, axis));
     Append(m_page, bytes);
-    Append(m_page, Command(cmd::FeedDots, ascent, axis));
+    Append(m_page, Command(TextCommandIds().feedDots, ascent, axis));
 }
 
 void CPtrPageMode::PlaceEmbeddedBarcode(const CStringEx& bytes, LONG width, LONG lineSpacing)
@@ -359,7 +365,7 @@ void CPtrPageMode::AddText(LONG code, LONG number, PtrTextAttributes& attr, Byte
     if (d < 1 || d > 4) return;
     CPtrText* text = Text();
     PTR_DATA_INFO info{m_station, -2, 1, txf::TextJob, 0, 0, 0, 0};
-    if (P(lv::FullSlip) == 0 && (P(tpv::Settings) & 0x80)) info.Control |= txf::OneLine;
+    if (m_ids.fullSlip != kNoCommand && P(m_ids.fullSlip) == 0 && (P(tpv::Settings) & 0x80)) info.Control |= txf::OneLine;
     if (m_lineStarted || !m_line.empty()) info.Control |= txf::PageNoPosition;
     CStringEx out;
     LONG aux = 0;
@@ -388,12 +394,12 @@ void CPtrPageMode::AddText(LONG code, LONG number, PtrTextAttributes& attr, Byte
     case ctl::Bitmap:
         if (!out.empty()) {
             if (m_mergesRuledLinesBeforeObjects) MergeRuledLine();
-            PlaceEmbeddedBitmap(out, info.Reserved, P(lv::LineSpacing));
+            PlaceEmbeddedBitmap(out, info.Reserved, P(m_ids.lineSpacing));
         }
         break;
     case ctl::Barcode:
         if (m_mergesRuledLinesBeforeObjects) MergeRuledLine();
-        PlaceEmbeddedBarcode(out, info.Reserved, P(lv::LineSpacing));
+        PlaceEmbeddedBarcode(out, info.Reserved, P(m_ids.lineSpacing));
         break;
     case ctl::Stamp:
     case ctl::Cut:
@@ -401,7 +407,7 @@ void CPtrPageMode::AddText(LONG code, LONG number, PtrTextAttributes& attr, Byte
     case ctl::FeedCutStamp: break;
     case ctl::FeedLines: {
         if (rc != 0) break;
-        const LONG spacing = P(lv::LineSpacing);
+        const LONG spacing = P(m_ids.lineSpacing);
         LONG feed = 0;
         if (number == -1)
             feed = spacing;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace plat::opos;
@@ -369,6 +370,70 @@ TEST_F(FamilyModule, TheJournalCopyGoesToTheSharesStoreQueue)
     // The printer cut after each text.
     const std::string commands = plat::readFile(at("devsim") + "/commands.log").value_or("");
     EXPECT_EQ(occurrences(commands, "GS V "), 2u) << commands;
+}
+
+// A line's glyphs upside down (as the page's direction 3, right to left, draws them).
+devsim::Bitmap upsideDown(const devsim::Bitmap& line)
+{
+    devsim::Bitmap t = line;
+    std::reverse(t.dots.begin(), t.dots.end());
+    return t;
+}
+
+// Where a bitmap stands on a page (left, top), or (-1, -1).
+std::pair<int, int> placeOf(const devsim::Bitmap& page, const devsim::Bitmap& glyphs)
+{
+    for (int x = 0; x + glyphs.width <= page.width; ++x)
+        if (const int top = pageRowOf(page, glyphs, x); top >= 0) return {x, top};
+    return {-1, -1};
+}
+
+// A page of one line, printed with the page's position and direction as a person sets them; each
+// run's page is a picture of its own.
+TEST_F(FamilyModule, PageModePutsTheLineAtThePagePosition)
+{
+    install();
+    const devsim::Bitmap ab = devsim::renderTextLine("AB");
+    struct Run {
+        const char* name;
+        std::vector<std::string> settings;
+    };
+    const Run runs[] = {
+        {"at the start", {}},
+        {"moved right", {"set", "PageModeHorizontalPosition", "100"}},
+        {"right to left", {"set", "PageModePrintDirection", "3"}},
+    };
+    std::vector<std::pair<int, int>> placed;
+    int number = 0;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::vector<std::string> args = {"POSPrinter", "B46", "claim", "1000", "enable", "set", "PageModeStation", "2", "set", "PageModePrintArea",
+                                         "0,0,400,300"};
+        args.insert(args.end(), run.settings.begin(), run.settings.end());
+        for (const char* a : {"call", "PageModePrint", "1", "call", "PrintNormal", "2", "AB\\n", "call",
+                              "PageModePrint", "3", "call", "CutPaper", "100", "release", "close"})
+            args.push_back(a);
+        const plat::testing::OposctlRun r = plat::testing::runOposctl(kBin, args, 120000);
+        ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text();
+        EXPECT_TRUE(has(r.lines, "call PageModePrint rc=0 ext=0")) << r.text();
+        EXPECT_FALSE(std::any_of(r.lines.begin(), r.lines.end(),
+                                 [](const std::string& l) { return l.starts_with("call PageModePrint rc=1"); }))
+            << r.text();
+        const std::string commands = plat::readFile(at("devsim") + "/commands.log").value_or("");
+        const auto page = devsim::readPng(at("devsim") + plat::format("/page-%04d.png", ++number));
+        ASSERT_TRUE(page) << commands;
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(*page, plat::format("%s/posprinter2-page-mode-%d.png", dir, number));
+        placed.push_back(placeOf(*page, number == 3 ? upsideDown(ab) : ab));
+        EXPECT_GE(placed.back().first, 0) << commands;
+    }
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed[1].first, placed[0].first + 100) << "100 dots further along the line";
+    EXPECT_EQ(placed[1].second, placed[0].second);
+    // Right to left from the area's bottom right: upside down in the lower right corner.
+    EXPECT_GT(placed[2].first, 400 / 2);
+    EXPECT_LE(placed[2].first + ab.width, 400);
+    EXPECT_GT(placed[2].second, 300 / 2);
 }
 
 // The module's GetObj: a common control, not yet initialised (it holds no parts).

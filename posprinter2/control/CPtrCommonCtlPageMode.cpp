@@ -1,0 +1,103 @@
+// The control's page mode: PageModePrint enters page mode, prints the collected page (staying or
+// leaving) or drops it, and ClearPrintArea clears the print area of the page. The receipt's
+// page-mode part collects; the printed page goes out as one collected block by the ways every
+// output takes: an open transaction, the asynchronous queue, or the port directly.
+#include "posprinter2/control/CPtrCommonCtl.h"
+
+#include "platform/opos/OposConstants.h"
+
+namespace posprinter2 {
+
+using namespace plat::opos;
+using printerkit::CStringEx;
+using printerkit::PTR_DATA_INFO;
+using printerkit::PTR_STATS_INFO;
+
+namespace {
+
+constexpr LONG kAsyncMode = 8001;
+constexpr LONG kPageModeStation = 8049, kCapRecPageMode = 8560;
+constexpr LONG kReceipt = 0;
+constexpr LONG kEnter = 1, kPrintAndStay = 2, kPrintAndLeave = 3, kCancel = 4;
+constexpr LONG kNormalRotation = 1;
+// The record of a collected block: the block job with the normal options.
+constexpr LONG kBlockJob = 262, kOptionsNormal = 801;
+
+LONG refuse(LONG* ext, LONG rc, LONG extended)
+{
+    *ext = extended;
+    return rc;
+}
+
+}   // namespace
+
+LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
+{
+    *ext = 0;
+    if (Property(kPageModeStation) != PTR_S_RECEIPT) return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (Property(kCapRecPageMode, kReceipt) == 0) return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (m_familyOutputMode != 0 || (m_rotate && m_rotate->GetRotation() != kNormalRotation))
+        return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (!m_pageMode) return OPOS_E_ILLEGAL;
+    switch (control) {
+    case kEnter: m_pageMode->PageModePrint(kEnter); return OPOS_SUCCESS;
+    case kPrintAndStay:
+    case kPrintAndLeave:
+    case kCancel:
+        if (!m_pageMode->IsPageMode()) return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        if (control != kCancel)
+            if (const LONG rc = PrintPageMode(kReceipt, ext); rc != 0) return rc;
+        m_pageMode->PageModePrint(control);
+        return OPOS_SUCCESS;
+    default: return refuse(ext, OPOS_E_EXTENDED, badArgument(1));
+    }
+}
+
+LONG CPtrCommonCtl::PrintPageMode(LONG stationIndex, LONG* ext)
+{
+    *ext = 0;
+    if (!m_pageMode || !m_pageMode->IsPageMode()) return OPOS_SUCCESS;
+    CStringEx page;
+    m_pageMode->PrintPage(page);
+    if (page.empty()) return OPOS_SUCCESS;
+    PTR_STATS_INFO stats;
+    m_pageMode->GetStatistics(stats);
+    const PTR_DATA_INFO info{stationIndex, -2, 1, kBlockJob, -1, 0, kOptionsNormal, m_pageMode->GetJobDummySize()};
+    const bool journal = JournalCopySwitch() == 1;
+    if (m_transaction && m_transaction->IsInTransaction()) {
+        m_transaction->AddData(page, info);
+        if (m_journalTransaction) {
+            m_journalTransaction->AddData(page, info);
+            m_journalTransaction->AddStatistics(stats);
+            m_journalTransaction->SetMax(info.DummySize);
+        }
+        return OPOS_SUCCESS;
+    }
+    if (Property(kAsyncMode)) {
+        if (!m_async) return OPOS_E_ILLEGAL;
+        if (journal)
+            m_async->AddJobWithJournal(page, info, page, info, stats);
+        else
+            m_async->AddJob(page, info);
+        return OPOS_SUCCESS;
+    }
+    if (!m_io) return OPOS_E_ILLEGAL;
+    if (m_state && m_state->IsRecovering()) return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG rc = CheckDeviceReady(stationIndex, ext); rc != 0) return rc;
+    if (Property(PIDX_State) != OPOS_S_IDLE) return refuse(ext, OPOS_E_BUSY, 0);
+    ResendSettingsWhenAsked();
+    if (const LONG rc = m_io->OutputCommand(page, info, ext); rc != 0) return rc;
+    if (journal && stationIndex == kReceipt) m_io->StoreJournal(page, info, stats);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
+{
+    *ext = 0;
+    if (m_familyOutputMode != 0 || Property(kPageModeStation) != PTR_S_RECEIPT)
+        return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (m_pageMode) m_pageMode->ClearPrintArea();
+    return OPOS_SUCCESS;
+}
+
+}   // namespace posprinter2

@@ -1,0 +1,361 @@
+// The control's page mode on device core B's double, with this service's property store and
+// command builder: the page of one PrintNormal byte for byte, the checks and results of
+// PageModePrint and ClearPrintArea, and the layout and fit rules of the receipt's page.
+#include "posprinter2/control/tests/ControlFixture.h"
+
+#include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace posprinter2::testing {
+
+namespace {
+
+using namespace plat::opos;
+
+constexpr LONG kCapRecPresent = 8527, kCapRecPageMode = 8560, kPageModeStation = 8049;
+constexpr LONG kAreaWidth = 576, kAreaHeight = 400, kAscent = 21, kCellHeight = 24, kSpacing = 30;
+
+std::string hex(const std::string& s)
+{
+    std::string out;
+    for (unsigned char ch : s) out += plat::format("%02X ", ch);
+    return out;
+}
+
+std::string le(LONG v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+
+// ESC W with an area, ESC T with a direction (0 to 3), GS $ and ESC $ with a position, ESC J.
+std::string area(LONG x, LONG y, LONG w, LONG h) { return "\x1bW" + le(x) + le(y) + le(w) + le(h); }
+std::string direction(LONG n) { return std::string("\x1bT") + static_cast<char>(n); }
+std::string vertical(LONG n) { return "\x1d$" + le(n); }
+std::string horizontal(LONG n) { return "\x1b$" + le(n); }
+std::string feed(LONG n) { return std::string("\x1bJ") + static_cast<char>(n); }
+
+// The control with its rotation part in reach.
+class PagingControl : public RecordedControl {
+public:
+    using RecordedControl::RecordedControl;
+    using CPtrCommonCtl::m_rotate;
+};
+
+class ControlPageModeTest : public ControlFixture {
+protected:
+    PagingControl& makePaging()
+    {
+        control = std::make_unique<PagingControl>(&base, &events, &factory);
+        auto& c = static_cast<PagingControl&>(*control);
+        LONG init = 0;
+        EXPECT_EQ(c.InitClass(u"POSPrinter\\B46", &init), OPOS_SUCCESS);
+        value(kCapRecPresent, 1);
+        value(kCapRecPageMode, 1);
+        c.GetProperty()->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
+        c.GetProperty()->SetPropertyNumber(0x10003, 0, -1, 1);   // sent counts as printed
+        value(0x4000D, 1000);   // the page length: FF prints the page
+        value(0x4002E, kAreaWidth);
+        value(0x4002F, 800);
+        printArea(0, 0, kAreaWidth, kAreaHeight);
+        value(8048, 1);
+        value(8047, 10);
+        value(8050, 5);
+        value(0x40029, kAscent);
+        value(0x100001, kCellHeight);
+        value(0x100000, 12);
+        value(8018, kSpacing);
+        value(8017, kCellHeight);
+        // Dots and motion units alike: positions go out as given.
+        for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) value(id, 180);
+        LONG ext = 0;
+        EXPECT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
+        c.SetStandAlone();
+        markClaimed(false);
+        c.SetPropertyNumber(PIDX_DeviceEnabled, 1);
+        base.SetNumber(PIDX_DeviceEnabled, 1);
+        base.SetNumber(PIDX_State, OPOS_S_IDLE);
+        reportReady(c);
+        fake->clearWrites();
+        return c;
+    }
+    // The bytes of the page a PrintNormal in a fresh page leaves, from the line's first byte.
+    std::string pageOf(const std::string& data)
+    {
+        LONG ext = 0;
+        EXPECT_EQ(control->PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
+        EXPECT_EQ(control->PrintNormal(PTR_S_RECEIPT, data, &ext), OPOS_SUCCESS) << ext;
+        EXPECT_EQ(control->PageModePrint(3, &ext), OPOS_SUCCESS) << ext;
+        const std::vector<std::string> sent = pages();
+        fake->clearWrites();
+        return sent.empty() ? std::string() : sent.back();
+    }
+    void value(LONG id, LONG v) { control->GetProperty()->SetPropertyNumber(id, v, 0, 1); }
+    LONG valueOf(LONG id) const { return control->GetProperty()->GetPropertyNumber(id, 0, 1); }
+    void printArea(LONG x, LONG y, LONG w, LONG h)
+    {
+        value(0x8000A, x);
+        value(0x8000B, y);
+        value(0x8000C, w);
+        value(0x8000D, h);
+    }
+    std::string allWrites() const
+    {
+        std::string s;
+        for (const std::string& w : fake->writes()) s += w;
+        return s;
+    }
+    // The pages sent, each from its ESC L to its FF.
+    std::vector<std::string> pages() const
+    {
+        std::vector<std::string> out;
+        const std::string s = allWrites();
+        for (size_t at = s.find("\x1bL"); at != std::string::npos; at = s.find("\x1bL", at + 1)) {
+            const size_t end = s.find('\x0c', at);
+            if (end == std::string::npos) break;
+            out.push_back(s.substr(at, end + 1 - at));
+            at = end;
+        }
+        return out;
+    }
+    // The state commands every page's first PrintNormal begins with, up to the print area.
+    std::string firstState() const
+    {
+        CPtrBaseProperty* p = control->GetProperty();
+        printerkit::CPtrCommonRcmd* r = control->PageModePart() ? *control->PageModePart()->RcmdHolder() : nullptr;
+        if (!r) return {};
+        CStringEx s = r->GetCommand(87, 0, p->GetPropertyNumber(0x80002, 0, 1));
+        const CStringEx q = r->GetCommand(79, 0, p->GetPropertyNumber(8015, 0, 1));
+        const CStringEx cs = r->GetCommand(85, 0, p->GetPropertyNumber(8002, -1, 1));
+        const CStringEx f = r->GetCommand(36, 0, p->GetPropertyNumber(0x80000, 0, 1));
+        for (const CStringEx* part : {&q, &cs, &f}) s.insert(s.end(), part->begin(), part->end());
+        return std::string(s.begin(), s.end());
+    }
+};
+
+// One page of one line: the page's start, the first state build, the line at the page position,
+// its feed and FF.
+TEST_F(ControlPageModeTest, OneLinePageByteForByte)
+{
+    RecordedControl& c = makePaging();
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "AB\n", &ext), OPOS_SUCCESS) << ext;
+    EXPECT_TRUE(pages().empty()) << "the page is collected";
+    ASSERT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS) << ext;
+    const std::vector<std::string> sent = pages();
+    ASSERT_EQ(sent.size(), 1u) << hex(allWrites());
+    const std::string start = std::string("\x1bL") + area(0, 0, kAreaWidth, kAreaHeight) + direction(1) + " ";
+    const std::string state = firstState() + area(0, 0, kAreaWidth, kAreaHeight) + direction(0) +
+        vertical(5 - 1 + kAscent);
+    const std::string line = horizontal(10) + "AB" + feed(kSpacing);
+    // The closing normal-attributes element of the text part ends the line's bytes.
+    const std::string closing("\x1b!\x00", 3);
+    EXPECT_EQ(hex(sent[0]), hex(start + state + line + closing + "\x0c"));
+    // The next page begins with the whole state again, though no value changed.
+    fake->clearWrites();
+    EXPECT_EQ(hex(pageOf("AB\n")), hex(sent[0]));
+    EXPECT_FALSE(c.PageModePart()->IsPageMode());
+    c.Release(&ext);
+}
+
+// The results of PageModePrint by the state it meets: the capability, the rotation, the family's
+// own output mode, page mode not entered, and a control outside 1 to 4.
+TEST_F(ControlPageModeTest, PageModePrintResults)
+{
+    struct Row {
+        const char* name;
+        LONG capability, rotation, familyMode, control, rc, ext;
+    };
+    const Row rows[] = {
+        {"enters", 1, 1, 0, 1, OPOS_SUCCESS, 0},
+        {"without the capability", 0, 1, 0, 1, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY},
+        {"while turned left", 1, 258, 0, 1, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        {"in the family's output mode", 1, 1, 1, 1, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        {"2 outside page mode", 1, 1, 0, 2, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        {"3 outside page mode", 1, 1, 0, 3, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        {"4 outside page mode", 1, 1, 0, 4, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        {"7", 1, 1, 0, 7, OPOS_E_EXTENDED, badArgument(1)},
+        {"0", 1, 1, 0, 0, OPOS_E_EXTENDED, badArgument(1)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        PagingControl& c = makePaging();
+        value(kCapRecPageMode, r.capability);
+        ASSERT_NE(c.m_rotate, nullptr);
+        c.m_rotate->SetRotation(r.rotation);
+        c.SetFamilyOutputMode(r.familyMode);
+        LONG ext = -1;
+        EXPECT_EQ(c.PageModePrint(r.control, &ext), r.rc);
+        EXPECT_EQ(ext, r.ext);
+        EXPECT_EQ(c.PageModePart()->IsPageMode(), r.rc == 0 ? 1 : 0);
+        EXPECT_TRUE(fake->writes().empty());
+        c.SetFamilyOutputMode(0);
+        c.m_rotate->SetRotation(1);
+        c.Release(&ext);
+    }
+}
+
+// 2 prints the page and keeps it, so more data joins it and it prints again; 4 drops it unsent;
+// out of page mode the text goes to the port as before.
+TEST_F(ControlPageModeTest, PrintAndStayThenCancel)
+{
+    PagingControl& c = makePaging();
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "AB\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PageModePrint(2, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(pages().size(), 1u);
+    EXPECT_EQ(c.PageModePart()->IsPageMode(), 1);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "CD\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PageModePrint(2, &ext), OPOS_SUCCESS);
+    const std::vector<std::string> sent = pages();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].find(sent[0].substr(0, sent[0].size() - 1)), 0u) << "the kept page, then more";
+    EXPECT_NE(sent[1].find("CD"), std::string::npos);
+    fake->clearWrites();
+    ASSERT_EQ(c.PageModePrint(4, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(fake->writes().empty());
+    EXPECT_EQ(c.PageModePart()->IsPageMode(), 0);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "EF\n", &ext), OPOS_SUCCESS) << ext;
+    EXPECT_NE(allWrites().find("EF"), std::string::npos);
+    EXPECT_TRUE(pages().empty());
+    c.Release(&ext);
+}
+
+// A print area without width: the page stays empty, text adds nothing, and no page is sent.
+TEST_F(ControlPageModeTest, AnAreaWithoutWidthSendsNoPage)
+{
+    PagingControl& c = makePaging();
+    printArea(0, 0, 0, kAreaHeight);
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(c.PageModePart()->PageBuffer().empty());
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "AB\n", &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(c.PageModePart()->PageBuffer().empty());
+    ASSERT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(fake->writes().empty());
+    EXPECT_EQ(c.PageModePart()->IsPageMode(), 0);
+    c.Release(&ext);
+}
+
+// The whole page area restarts the page; a smaller area is cleared on the page with CAN.
+TEST_F(ControlPageModeTest, ClearPrintAreaWholeAndPart)
+{
+    PagingControl& c = makePaging();
+    LONG ext = 0;
+    EXPECT_EQ(c.ClearPrintArea(&ext), OPOS_SUCCESS) << "outside page mode nothing";
+    printArea(0, 0, kAreaWidth, 800);
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "AB\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.ClearPrintArea(&ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PageModePrint(2, &ext), OPOS_SUCCESS);
+    std::vector<std::string> sent = pages();
+    ASSERT_EQ(sent.size(), 1u);
+    // The restarted page, and the area once more as the page closes (the restart forgot it).
+    const std::string start = std::string("\x1bL") + area(0, 0, kAreaWidth, 800) + direction(1) + " ";
+    EXPECT_EQ(hex(sent[0]), hex(start + start.substr(2) + "\x0c"));
+    fake->clearWrites();
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "AB\n", &ext), OPOS_SUCCESS);
+    printArea(8, 16, 100, 50);
+    ASSERT_EQ(c.ClearPrintArea(&ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS);
+    sent = pages();
+    ASSERT_EQ(sent.size(), 1u);
+    const size_t text = sent[0].find("AB");
+    ASSERT_NE(text, std::string::npos);
+    EXPECT_NE(sent[0].find(area(8, 16, 100, 50) + "\x18", text), std::string::npos) << hex(sent[0]);
+    c.SetFamilyOutputMode(1);
+    EXPECT_EQ(c.ClearPrintArea(&ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    c.SetFamilyOutputMode(0);
+    c.Release(&ext);
+}
+
+// Positions and feeds of the page's lines: alignment, a second call of one page
+// with a new direction, and a line below the print area.
+TEST_F(ControlPageModeTest, LineLayoutOnThePage)
+{
+    PagingControl& c = makePaging();
+    const LONG w = 2 * valueOf(0x100000);   // "AB"
+    ASSERT_GT(w, 0);
+    EXPECT_NE(pageOf("\x1b|cAAB\n").find(horizontal((kAreaWidth - w) / 2) + "AB"), std::string::npos);
+    EXPECT_NE(pageOf("\x1b|rAAB\n").find(horizontal(kAreaWidth - w - 1) + "AB"), std::string::npos);
+
+    // A second call in one page sends only what changed and the vertical position.
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "AB\n", &ext), OPOS_SUCCESS);
+    value(8048, 3);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "CD\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS);
+    const std::vector<std::string> sent = pages();
+    ASSERT_EQ(sent.size(), 1u);
+    const size_t first = sent[0].find("AB");
+    const size_t second = sent[0].find("CD");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(sent[0].substr(first + 2 + feed(kSpacing).size() + 3, second - first - 2 - feed(kSpacing).size() - 3),
+              direction(2) + vertical(5 - 1 + kAscent) + horizontal(10))
+        << hex(sent[0]);
+    fake->clearWrites();
+    value(8048, 1);
+
+    // A run wider than the area goes on in a second line, from the area's left edge.
+    const LONG fits = (kAreaWidth - 10) / (w / 2);
+    const std::string wide = pageOf(std::string(static_cast<size_t>(fits) + 3, 'X') + "\n");
+    EXPECT_NE(wide.find(horizontal(10) + std::string(static_cast<size_t>(fits), 'X') + feed(kSpacing) + "XXX" +
+                        feed(kSpacing)),
+              std::string::npos)
+        << hex(wide);
+
+    // The third line's baseline is below an area 60 dots deep: dropped and traced, the page goes on.
+    printArea(0, 0, kAreaWidth, 60);
+    std::vector<std::string> traced;
+    const bool tracing = plat::traceEnabled();
+    plat::setTraceEnabled(true);
+    plat::setTraceSink(
+        [](std::string_view line, void* to) { static_cast<std::vector<std::string>*>(to)->emplace_back(line); },
+        &traced);
+    const std::string clipped = pageOf("L1\nL2\nL3\n");
+    plat::setTraceSink(nullptr, nullptr);
+    plat::setTraceEnabled(tracing);
+    EXPECT_NE(clipped.find("L2"), std::string::npos) << hex(clipped);
+    EXPECT_EQ(clipped.find("L3"), std::string::npos) << hex(clipped);
+    EXPECT_TRUE(std::any_of(traced.begin(), traced.end(),
+                            [](const std::string& l) { return l.find("below the print area") != std::string::npos; }));
+    c.Release(&ext);
+}
+
+// The fit of a barcode with its text, and an explicit position in MapMode units, as the placement
+// takes it.
+TEST_F(ControlPageModeTest, BarcodeAndImageFit)
+{
+    PagingControl& c = makePaging();
+    const LONG text = valueOf(0x10000A);
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    printerkit::CPtrBasePageMode* page = c.PageModePart();
+    const CStringEx symbol = CStringEx("BC", 2);
+    // The depth below the vertical position is 400 - 5.
+    EXPECT_EQ(page->AddBarcode(symbol, 100, 395 - text - 2 + 1, -1, 1), OPOS_EPTR_TOOBIG);
+    EXPECT_EQ(page->GetBarcodeCount(), 0);
+    EXPECT_EQ(page->AddBarcode(symbol, 100, 395 - text - 2, -1, 1), OPOS_SUCCESS);
+    EXPECT_EQ(page->GetBarcodeCount(), 1);
+    // Metric units at 254 dots an inch: 500 is 50 dots, so 520 dots wide fit beside it.
+    c.GetProperty()->SetPropertyNumber(8013, 4, -1, 1);
+    value(0x40000, 254);
+    value(0x40002, 254);
+    const CStringEx image = CStringEx("IM", 2);
+    EXPECT_EQ(page->AddBitmap(image, 520, 10, 500), OPOS_SUCCESS);
+    EXPECT_EQ(page->AddBitmap(image, 527, 10, 500), OPOS_EPTR_TOOBIG);
+    EXPECT_EQ(page->AddBarcode(symbol, 520, 10, 500, 0), OPOS_SUCCESS);
+    ASSERT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS);
+    const std::vector<std::string> sent = pages();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find(horizontal(50) + "BC"), std::string::npos) << hex(sent[0]);
+    c.Release(&ext);
+}
+
+}   // namespace
+}   // namespace posprinter2::testing

@@ -1,0 +1,36 @@
+// The command ids and the station value ids the page-mode part asks for, one table per service:
+// the two command builders number the page commands apart, and the two property stores keep the
+// line spacing and some capabilities under different ids. The text commands of the page (feeds by
+// dots, font, size, underline, bold, reverse) come from the text part's own table (TextIds).
+#pragma once
+
+#include "platform/base/Types.h"
+#include "printerkit/parts/CommandIds.h"
+
+namespace printerkit {
+
+struct PageModeIds {
+    // Commands: print the page (FF), select page mode, the page area, the absolute horizontal and
+    // vertical positions, the print direction, cancel the page data (CAN), letter quality, the
+    // character set and the two-state print mode.
+    LONG printPage, selectPageMode, printArea, horizontal, vertical, direction, clearArea, quality,
+        characterSet, printMode;
+    // Station values: the line advance, the spacing compared with the baseline in front of an image
+    // block, the underline capability, and the full-slip capability that keeps a page's text on one
+    // line (kNoCommand: the service has no such rule).
+    LONG lineSpacing, blockSpacing, capUnderline, fullSlip;
+};
+
+constexpr PageModeIds kServiceAPageModeIds = {
+    42, 43, 44, 45, 46, 47, 48, 95, 102, 104,
+    8010, 8018, 8514, 8540,
+};
+
+// The second service's builder (posprinter2/): RecLineSpacing is the advance, CapRecUnderline is
+// 8531, and the receipt has no full-slip rule.
+constexpr PageModeIds kServiceBPageModeIds = {
+    43, 44, 45, 46, 47, 48, 49, 79, 85, 87,
+    8018, 8018, 8531, kNoCommand,
+};
+
+}   // namespace printerkit
