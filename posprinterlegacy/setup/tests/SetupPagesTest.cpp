@@ -126,7 +126,8 @@ TEST_F(LegacySetup, TheSheetsPages)
     EXPECT_EQ(o->SetupSheet()->GetPageCount(), 8);
     o->DestroySetupPages();
 
-    // The test family's receipt alone: General and Status Log.
+    // The test family's receipt alone, no custom option: General and Status Log.
+    dropValue(u"Option1");
     store = std::make_unique<posprinterlegacy::CPtrCommonProperty>(nullptr);
     holder = store.get();
     store->SetPropertyNumber(0x10002, 1, -1, 1);
@@ -203,6 +204,7 @@ TEST_F(LegacySetup, StatusLogPage)
     const std::u16string logFolderFile = u"C:\\ProgramData\\PrinterServiceL\\Log\\POSPrinter.log";
     for (const char16_t* temporary : {static_cast<const char16_t*>(nullptr), u"C:\\Temp"}) {
         SCOPED_TRACE(temporary ? "TemporaryDir" : "no TemporaryDir");
+        dropValue(u"OptionLogFile");
         if (temporary) {
             ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE,
                                          u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0",
