@@ -197,9 +197,20 @@ TEST_F(LegacySetup, StatusLogPage)
 {
     const std::string deep = at(std::string(140, 'd'));
     ASSERT_TRUE(plat::createDirectories(deep));
-    char before[4096];
-    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+    // The current folder is the deep one while the pages are shown, and the old one again after.
+    struct CurrentFolder {
+        char before[4096] = {};
+        bool moved = false;
+        ~CurrentFolder()
+        {
+            if (moved) {
+                EXPECT_EQ(chdir(before), 0);
+            }
+        }
+    } current;
+    ASSERT_NE(getcwd(current.before, sizeof current.before), nullptr);
     ASSERT_EQ(chdir(deep.c_str()), 0);
+    current.moved = true;
     number(u"OptionLogType", 0);
     const std::u16string logFolderFile = u"C:\\ProgramData\\PrinterServiceL\\Log\\POSPrinter.log";
     for (const char16_t* temporary : {static_cast<const char16_t*>(nullptr), u"C:\\Temp"}) {
@@ -226,7 +237,6 @@ TEST_F(LegacySetup, StatusLogPage)
                   temporary ? u"C:\\Temp\\POSPrinter.log" : logFolderFile);
         EXPECT_EQ(stored(u"OptionLogType"), 0u);
     }
-    ASSERT_EQ(chdir(before), 0);
 }
 
 // 0x123456 as primary colour shows "Black", as secondary "Red".
