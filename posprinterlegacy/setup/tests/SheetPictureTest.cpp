@@ -54,7 +54,7 @@ TEST_F(SheetPicture, EachPageIsPicturedAndOkWritesTheDeviceKey)
     ::setenv("POSSUITE_UI", "offscreen", 1);
     plat::testing::TempFolder shots("legacy-sheet-shots");
     const char* asked = std::getenv("POSSUITE_SCREENSHOT_DIR");
-    const std::string dir = asked ? asked : shots.path();
+    const std::string dir = asked && *asked ? asked : shots.path();
     ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
     ::unsetenv("POSSUITE_QUIT_AFTER_SHOT");
     static int argc = 1;
