@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "posprinterlegacy/setup/LegacySetupPages.h"
 
 namespace posprinterlegacy {
 
@@ -73,6 +74,17 @@ LONG CPtrOptions::SetOption(LONG id, LONG value, LONG persist)
         reg.SetDword(plat::toUtf8(name).c_str(), static_cast<DWORD>(value)) != posshared::kRegOk)
         return OPOS_E_ILLEGAL;
     return OPOS_SUCCESS;
+}
+
+void CPtrOptions::CreateSetupPages()
+{
+    printerkit::CPtrOptions::CreateSetupPages();
+    RemoveSetupPage(printerkit::SetupPageKind::DefaultProperty);
+}
+
+std::unique_ptr<CPropertyPage> CPtrOptions::CreateSetupPage(printerkit::SetupPageKind kind)
+{
+    return posprinterlegacy::CreateSetupPage(kind, m_deviceKey, m_propertyHolder, this);
 }
 
 }   // namespace posprinterlegacy

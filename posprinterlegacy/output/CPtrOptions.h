@@ -24,6 +24,10 @@ public:
     LONG GetOption(LONG id, LONG* value) override;
     LONG GetOptionString(LONG id, std::u16string& text) override;
     LONG SetOption(LONG id, LONG value, LONG persist) override;
+
+    // The sheet's pages are this service's (posprinterlegacy/setup/), without a Default Property page.
+    void CreateSetupPages() override;
+    std::unique_ptr<CPropertyPage> CreateSetupPage(printerkit::SetupPageKind kind) override;
 };
 
 }   // namespace posprinterlegacy

@@ -225,13 +225,19 @@ void CPtrBitmapPage::StartLogoToolByPort()
             }
             args.push_back(std::to_string(static_cast<LONG>(v)));
         }
-    } else if (!(prefix == "LPT" || prefix == "USB" || prefix == "NET" || prefix == "WIR" ||
-                 port.compare(0, 6, "QVPORT") == 0)) {
+    } else if (!PortStartsTool(port)) {
         Say(IDS_REGISTRY_VALUE_INVALID);
         return;
     }
     if (secondId != 0) args.push_back(std::to_string(static_cast<LONG>(secondId)));
     Say(Launch(plat::joinPath(m_toolFolder, kToolName), args, IDS_FILE_NOT_FOUND));
+}
+
+bool CPtrBitmapPage::PortStartsTool(const std::string& port) const
+{
+    const std::string prefix = port.substr(0, 3);
+    return prefix == "COM" || prefix == "LPT" || prefix == "USB" || prefix == "NET" || prefix == "WIR" ||
+        port.compare(0, 6, "QVPORT") == 0;
 }
 
 UINT CPtrBitmapPage::Launch(const std::string& program, const std::vector<std::string>& args,

@@ -25,11 +25,17 @@ public:
     void OnOK() override;
     BOOL OnApply() override { return setup::applyPage(*this, m_writes, m_device); }
 
-    void StartLogoTool();
+    // "LogoToolPath" in the device key: by path, else by port.
+    virtual void StartLogoTool();
+
+protected:
+    void StartLogoToolByPort();
+    // Whether a port (upper case) starts the tool by port: "COM", "LPT", "USB", "NET", "WIR" and
+    // "QVPORT"; any other port says "Registry value invalid.".
+    virtual bool PortStartsTool(const std::string& port) const;
 
 private:
     void StartLogoToolAtPath(const std::string& toolPath);
-    void StartLogoToolByPort();
     // Starts program with args: 0, or the message of the failure (missing: missingMessage).
     UINT Launch(const std::string& program, const std::vector<std::string>& args, UINT missingMessage);
     void Say(UINT message);

@@ -23,14 +23,15 @@ public:
     static std::u16string GetTemporaryDir();
     static bool IsValidLogPath(const std::u16string& path);
 
-private:
-    void OnClickLogType();
-    void OnBrowse();
-
+protected:
     setup::DeviceValues m_device{nullptr};
     CPtrBaseOptions* m_options;
     setup::OptionWrites m_writes;
     int m_maxSize = 100;
+
+private:
+    void OnClickLogType();
+    void OnBrowse();
 };
 
 }   // namespace printerkit

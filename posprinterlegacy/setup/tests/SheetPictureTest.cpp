@@ -1,0 +1,118 @@
+// This service's "Device Specific Settings" sheet on Qt's offscreen platform, as the options object
+// shows it: every page pictured in turn, then OK writes the pages' options to the device key.
+// POSSUITE_SCREENSHOT_DIR keeps the pictures where a developer asks for them.
+#include <QWidget>
+
+#include "platform/ui-qt/UiQt.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/PlatformTesting.h"
+#include "platform/ui/Afx.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserInput.h"
+#include "posprinterlegacy/output/CPtrCommonProperty.h"
+#include "posprinterlegacy/output/CPtrOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
+
+class SheetPicture : public plat::testing::MachineRootTest {};
+
+TEST_F(SheetPicture, EachPageIsPicturedAndOkWritesTheDeviceKey)
+{
+    plat::resetRegistry();
+    plat::ui::answerMessageBoxesByDefault();
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"QV-C943"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, u"Option1", 1), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"OptionName1", u"Cut after each receipt"),
+              ERROR_SUCCESS);
+    // The test family's store with what shows each of the eight pages.
+    posprinterlegacy::CPtrCommonProperty store(nullptr);
+    printerkit::CPtrBaseProperty* holder = &store;
+    store.SetPropertyNumber(0x10000, 0, -1, 1);
+    store.SetPropertyNumber(0x10002, 1, -1, 1);
+    store.SetPropertyNumber(0x10003, 3, -1, 1);
+    store.SetPropertyNumber(0x10004, 1, -1, 1);
+    store.SetPropertyNumber(0x1000C, 1, -1, 1);
+    store.SetPropertyNumber(0x4002A, 0x211, 0, 1);
+    store.SetPropertyNumber(0x4000E, 0x318, 0, 1);
+    store.SetPropertyNumber(8544, 1, 1, 1);
+    store.SetPropertyNumber(0x4002C, 10, 1, 1);
+    store.SetPropertyNumber(0x4002D, 0x30000, 1, 1);
+    posprinterlegacy::CPtrOptions options(u"POSPrinter\\L1", &holder);
+
+    ::setenv("POSSUITE_UI", "offscreen", 1);
+    plat::testing::TempFolder shots("legacy-sheet-shots");
+    const char* asked = std::getenv("POSSUITE_SCREENSHOT_DIR");
+    const std::string dir = asked && *asked ? asked : shots.path();
+    ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
+    ::unsetenv("POSSUITE_QUIT_AFTER_SHOT");
+    static int argc = 1;
+    static char name[] = "posprinterlegacy_setup_SheetPictureTest";
+    static char* argv[] = {name, nullptr};
+    ASSERT_EQ(plat::uiqt::attach(argc, argv), plat::uiqt::Mode::Offscreen);
+
+    // Each picture of the sheet turns to the next page; the last page's picture presses OK.
+    const int first = plat::uiqt::screenshotsSaved();
+    int pages = 0, shown = 0, ticks = 0;
+    plat::ui::setModalHandler([&](HWND h) {
+        CPropertySheet* sheet = options.SetupSheet();
+        ASSERT_NE(sheet, nullptr);
+        pages = sheet->GetPageCount();
+        sheet->on(WM_TIMER, [&, sheet, h](WPARAM, LPARAM) {
+            ++ticks;
+            const int saved = plat::uiqt::screenshotsSaved() - first;
+            if (saved > shown) {
+                shown = saved;
+                if (shown < pages)
+                    sheet->SetActivePage(shown);
+                else {
+                    KillTimer(h, 1);
+                    plat::ui::user::click(GetDlgItem(h, IDOK));
+                }
+            } else if (ticks > 20000) {
+                KillTimer(h, 1);
+                plat::ui::user::click(GetDlgItem(h, IDCANCEL));
+            }
+            return LRESULT{0};
+        });
+        SetTimer(h, 1, 2, nullptr);
+    });
+    EXPECT_EQ(options.ShowSetupDialog(), 0);
+    plat::ui::setModalHandler(nullptr);
+    plat::uiqt::detach();
+
+    EXPECT_EQ(pages, 8);
+    EXPECT_GE(shown, pages);
+    for (int i = 1; i <= pages; ++i) {
+        char file[64];
+        std::snprintf(file, sizeof file, "Device_Specific_Settings-%03d.png", i);
+        EXPECT_TRUE(plat::fileExists(plat::joinPath(dir, file))) << file;
+    }
+    plat::resetRegistry();
+    struct Row {
+        const char16_t* name;
+        std::optional<DWORD> value;
+    } rows[] = {
+        {u"OptionPanel", 0u},        {u"OptionPrintTimeout", 45u}, {u"OptionError", std::nullopt},
+        {u"OptionPaperIndex", 0u},   {u"OptionRemoveLen", 0u},     {u"OptionBmpNvram", 0u},
+        {u"OptionBmpHalftone", 0u},  {u"OptionBmpPraimary", 0u},   {u"OptionLogType", 0u},
+        {u"OptionLogMax", 100u},     {u"Option1", 1u},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, r.name), r.value) << plat::toUtf8(r.name);
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, kKey, u"OptionLogFile"),
+              u"C:\\ProgramData\\PrinterServiceL\\Log\\POSPrinter.log");
+}
+
+}   // namespace
