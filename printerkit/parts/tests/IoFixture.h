@@ -153,7 +153,9 @@ protected:
         state->EnableInitialized();
         statePtr = state.get();
     }
-    void TearDown() override
+    // The state goes after the fixtures' own members: a port part a test keeps open (a member of a
+    // derived fixture) still hands the reader's status to it until that part is gone.
+    ~OutputFixture() override
     {
         state.reset();
         iocore::fake::FakePrinter::resetAll();
