@@ -188,7 +188,8 @@ protected:
         std::unique_ptr<CPtrBaseInstanceFactory> factory(made.CreateInstanceFactory());
         CPtrCommonRcmd* rcmdHolder = made.CommandBuilder();
         CPtrBaseProperty* propertyHolder = &property;
-        CPtrText* text = reinterpret_cast<CPtrText*>(&property);   // only tested for null
+        CPtrText* text = made.TextPart();
+        ASSERT_NE(text, nullptr);
         std::unique_ptr<CPtrRotate> rotatePart(factory->CreateRotate(0, &propertyHolder, &rcmdHolder, &text));
         ASSERT_NE(rotatePart, nullptr);
         const CPtrRotate& r = *rotatePart;

@@ -150,7 +150,8 @@ TEST_F(G9444ControlTest, TheClassesByNameAndTheirParts)
         // The turned station: the slip on G9444, the receipt on G9555.
         CPtrBaseProperty* propertyHolder = c.GetProperty();
         CPtrCommonRcmd* rcmdHolder = c.CommandBuilder();
-        CPtrText* text = reinterpret_cast<CPtrText*>(c.GetProperty());   // only tested for null
+        CPtrText* text = c.TextPart();
+        ASSERT_NE(text, nullptr);
         const LONG turned = row.model == 158 ? 0 : 1;
         for (LONG station : {0, 1}) {
             std::unique_ptr<CPtrRotate> rotate(factory->CreateRotate(station, &propertyHolder, &rcmdHolder, &text));

@@ -98,7 +98,8 @@ TEST_F(F47ControlTest, EachClassBuildsTheFamilyParts)
         std::unique_ptr<CPtrBaseInstanceFactory> factory(ctl.CreateInstanceFactory());
         CPtrCommonRcmd* rcmdHolder = ctl.CommandBuilder();
         CPtrBaseProperty* propertyHolder = &property;
-        CPtrText* text = reinterpret_cast<CPtrText*>(&property);   // only tested for null
+        CPtrText* text = ctl.TextPart();
+        ASSERT_NE(text, nullptr);
         std::unique_ptr<CPtrPageMode> page(factory->CreatePageMode(0, &propertyHolder, &rcmdHolder, &text));
         ASSERT_NE(page, nullptr);
         const CPtrPageMode& pageRef = *page;
