@@ -1,10 +1,12 @@
 // Where the service meets device core A. The service object, its printer control and the part
-// factory are built on the core's service base, its share and preparation factories (the headers
-// below); what the kit's parts use of them they get here, bound to the kit's faces. The core's
-// port, classifier and printer state are included by CoreA.cpp only.
+// factory are built on the core's service base, its share and preparation factories and the
+// printer's shared flags (the headers below); what the kit's parts use of them they get here,
+// bound to the kit's faces. The core's port, classifier and printer state are included by
+// CoreA.cpp only.
 #pragma once
 
 #include "outside/IoCoreA/include/DevicePreparation.h"
+#include "outside/IoCoreA/include/QVInfo.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "posprinter/KitNames.h"

@@ -21,7 +21,6 @@ constexpr LONG kReceipt = 0;
 constexpr LONG kEnter = 1, kPrintAndStay = 2, kPrintAndLeave = 3, kCancel = 4;
 constexpr LONG kNormalRotation = 1;
 // The record of a collected block: the block job with the normal options.
-constexpr LONG kBlockJob = 262, kOptionsNormal = 801;
 
 LONG refuse(LONG* ext, LONG rc, LONG extended)
 {
@@ -62,33 +61,7 @@ LONG CPtrCommonCtl::PrintPageMode(LONG stationIndex, LONG* ext)
     if (page.empty()) return OPOS_SUCCESS;
     PTR_STATS_INFO stats;
     m_pageMode->GetStatistics(stats);
-    const PTR_DATA_INFO info{stationIndex, -2, 1, kBlockJob, -1, 0, kOptionsNormal, m_pageMode->GetJobDummySize()};
-    const bool journal = JournalCopySwitch() == 1;
-    if (m_transaction && m_transaction->IsInTransaction()) {
-        m_transaction->AddData(page, info);
-        if (m_journalTransaction) {
-            m_journalTransaction->AddData(page, info);
-            m_journalTransaction->AddStatistics(stats);
-            m_journalTransaction->SetMax(info.DummySize);
-        }
-        return OPOS_SUCCESS;
-    }
-    if (Property(kAsyncMode)) {
-        if (!m_async) return OPOS_E_ILLEGAL;
-        if (journal)
-            m_async->AddJobWithJournal(page, info, page, info, stats);
-        else
-            m_async->AddJob(page, info);
-        return OPOS_SUCCESS;
-    }
-    if (!m_io) return OPOS_E_ILLEGAL;
-    if (m_state && m_state->IsRecovering()) return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    if (const LONG rc = CheckDeviceReady(stationIndex, ext); rc != 0) return rc;
-    if (Property(PIDX_State) != OPOS_S_IDLE) return refuse(ext, OPOS_E_BUSY, 0);
-    ResendSettingsWhenAsked();
-    if (const LONG rc = m_io->OutputCommand(page, info, ext); rc != 0) return rc;
-    if (journal && stationIndex == kReceipt) m_io->StoreJournal(page, info, stats);
-    return OPOS_SUCCESS;
+    return DeliverBlock(stationIndex, page, stats, m_pageMode->GetJobDummySize(), ext);
 }
 
 LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)

@@ -1,6 +1,5 @@
 #include "posprinter/models/slip/y8k/CPtrY8kCtl.h"
 
-#include "outside/IoCoreA/include/QVInfo.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
