@@ -15,12 +15,10 @@ using printerkit::PTR_STATS_INFO;
 
 namespace {
 
-constexpr LONG kAsyncMode = 8001;
 constexpr LONG kPageModeStation = 8049, kCapRecPageMode = 8560;
 constexpr LONG kReceipt = 0;
 constexpr LONG kEnter = 1, kPrintAndStay = 2, kPrintAndLeave = 3, kCancel = 4;
 constexpr LONG kNormalRotation = 1;
-// The record of a collected block: the block job with the normal options.
 
 LONG refuse(LONG* ext, LONG rc, LONG extended)
 {
