@@ -23,14 +23,15 @@ using namespace plat::opos;
 namespace {
 
 // Cuts received data for these tests: 'S' one block piece (kind 7), '7' one header reply (kind
-// 6), 'E' one printer ID reply (kind 8); anything else byte by byte (kind 255).
+// 6), 'E' one printer ID reply (kind 8), 'P' one unclassified piece; anything else byte by byte
+// (kind 255).
 class ScriptedInput : public CPtrInputData {
 public:
     void ClassifyData(const BYTE* data, LONG length, std::vector<CoreBytes>& pieces) override
     {
         pieces.clear();
         if (length <= 0) return;
-        const char kind = data[0] == 'S' ? 7 : data[0] == '7' ? 6 : data[0] == 'E' ? 8 : 0;
+        const char kind = data[0] == 'S' ? 7 : data[0] == '7' ? 6 : data[0] == 'E' ? 8 : data[0] == 'P' ? -1 : 0;
         if (kind != 0) {
             CoreBytes piece(1, kind);
             piece.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
@@ -151,7 +152,9 @@ TEST_F(Y3kIOTest, AMarkedFormIsReselectedBeforeSlipOutput)
         ASSERT_TRUE(fake->waitWrites(row.reselected ? 2 : 1));
         const auto writes = fake->writes();
         ASSERT_EQ(writes.size(), row.reselected ? 2u : 1u);
-        if (row.reselected) EXPECT_EQ(writes[0], kReselect);
+        if (row.reselected) {
+            EXPECT_EQ(writes[0], kReselect);
+        }
         EXPECT_NE(writes.back().find("SLIP"), std::string::npos);
         EXPECT_EQ(Form(), row.reselected ? 0 : 1);
         EXPECT_GE(ms, row.atLeastMs);
@@ -288,6 +291,10 @@ TEST_F(Y3kIOTest, UnclassifiedPiecesAndReplyModes)
         EXPECT_EQ(io->WaitForReply(0), 0);
         EXPECT_EQ(io->Third(), bytes({0x41}));
         EXPECT_EQ(Events(), 0u);
+        io->PrepareReply(3, 1);
+        Receive(*io, bytes({'P', 0x41, 0x42}));
+        EXPECT_EQ(io->WaitForReply(0), 0);
+        EXPECT_EQ(Events(), 2u) << "the piece's first byte is not examined";
         io->Close();
     }
     {
@@ -339,7 +346,9 @@ TEST_F(Y3kIOTest, TheClearRequestWhileASendWaits)
         });
         EXPECT_EQ(writesAfter, freeze == 1 ? 2u : 1u);
         EXPECT_EQ(removed, freeze == 1);
-        if (freeze == 1) EXPECT_EQ(fake->writes()[1], std::string("\x10\x14\x08\x01\x03\x14\x01\x06\x02\x08"));
+        if (freeze == 1) {
+            EXPECT_EQ(fake->writes()[1], std::string("\x10\x14\x08\x01\x03\x14\x01\x06\x02\x08"));
+        }
         io->Close();
     }
 }
