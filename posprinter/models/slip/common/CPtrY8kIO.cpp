@@ -83,6 +83,10 @@ void CPtrY8kIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& 
     CPtrBaseState* state = State();
     switch (kind) {
     case KindExtended:
+        if (!m_variant.extendedAsState) {
+            CPtrIO::OnReply(kind, replyCore, reply);
+            break;
+        }
         if (state) state->SetState(kind, replyCore);
         break;
     case KindPower:

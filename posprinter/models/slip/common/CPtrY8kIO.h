@@ -81,6 +81,9 @@ public:
         // Header replies 'U' counted in reply mode 6 (else dropped) and 'M' dropped; without it
         // both are DirectIO events.
         bool countsUAndDropsM = false;
+        // The extended status handed to the state as it is; without it the kit's handling (the
+        // state, then the offline restart where the state allows).
+        bool extendedAsState = true;
     };
     const SlipPortVariant& Variant() const { return m_variant; }
 

@@ -20,6 +20,7 @@ CPtrY8kIO::SlipPortVariant CPtrY3kIO::FamilyVariant()
     v.otherFunctions = false;
     v.formGuard = false;
     v.countsUAndDropsM = true;
+    v.extendedAsState = false;
     return v;
 }
 

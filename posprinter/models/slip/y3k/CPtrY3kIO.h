@@ -10,6 +10,7 @@
 //   (not while a send of this part is under way with FreezeEvents off);
 // - the explicit setting groups of a queued job are built by the family's setting part
 //   (CPtrY3kSetting);
+// - the extended status as the kit handles it (the state, then the offline restart);
 // - the slip printers' completion wait, notification 2 window and reply sorting.
 #pragma once
 
