@@ -15,7 +15,6 @@ namespace {
 
 constexpr LONG kSlip = 1;
 constexpr LONG kServiceObjectDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
 constexpr LONG kCapMapCharacterSet = 8558;
 constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
 constexpr LONG kModelIdProperty = 0x10001, kFirmwareId = 0x1000A, kStationsReady = 0x1000B;
