@@ -1568,3 +1568,38 @@ TEST_F(Control, PreparationPartsCheckTheIdentificationAndKeepThePrintersImages)
 }
 
 }   // namespace
+
+namespace {
+
+// Two stations at once count each station's text with the line they feed: a second text counts
+// for the second station, without one the first text counts for both.
+TEST_F(Control, PrintTwoNormalCountsBothStations)
+{
+    set(8513, 1, 2);    // a journal
+    set(8501, 1, -2);   // receipt and journal at once
+    CountingStatistics statistics;
+    ctl->UseStatistics(&statistics);
+    constexpr LONG kReceiptCharacters = 0x2000E, kReceiptLineFeeds = 0x20010, kJournalCharacters = 0x20005;
+    const auto total = [&](LONG counter) {
+        LONG sum = 0;
+        for (const auto& [id, count] : statistics.counted)
+            if (id == counter) sum += count;
+        return sum;
+    };
+    const struct {
+        const char *first, *second;
+        LONG receipt, journal;
+    } rows[] = {{"AB", "", 2, 2}, {"AB", "CDE", 2, 3}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.first) + "|" + r.second);
+        statistics.counted.clear();
+        LONG ext = -1;
+        ASSERT_EQ(ctl->PrintTwoNormal(3, r.first, r.second, &ext), 0) << ext;
+        EXPECT_EQ(total(kReceiptCharacters), r.receipt);
+        EXPECT_EQ(total(kJournalCharacters), r.journal);
+        EXPECT_EQ(total(kReceiptLineFeeds), 1) << "the one line the output feeds";
+    }
+    ctl->UseStatistics(nullptr);
+}
+
+}   // namespace
