@@ -494,7 +494,7 @@ TEST_F(ControlRotateTest, ADeliveredBlockByTheQueueAndWithItsJournalCopy)
     c.SetJournalCapture(true);
     ASSERT_TRUE(c.m_journalStore && *c.m_journalStore);
     printerkit::CEJTransactionData record;
-    for (const LONG async : {1, 0}) {
+    for (const LONG async : {0, 1}) {
         SCOPED_TRACE(async ? "the queue" : "the port");
         fake->clearWrites();
         events.RemoveAll(0);
