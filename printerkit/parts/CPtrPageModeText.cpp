@@ -145,7 +145,6 @@ void CPtrPageMode::PlaceCharacter(ByteSpan bytes, LONG width, LONG height, LONG 
     m_lineExtent += width * hscale;
     m_line.insert(m_line.end(), bytes.begin(), bytes.end());
     m_lineHasContent = 1;
-    if (CPtrText* text = Text()) text->CountCharacters(1);
 }
 
 void CPtrPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr)

@@ -190,7 +190,6 @@ void CPtrRotate::PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool tha
         if (ruled)
             ruled->AppendLineCharacters(kRuledOwner, attr.Strike, twoByte ? 1 : 0, static_cast<LONG>(count));
         m_longest = std::max(m_longest, m_lineExtent);
-        if (text) text->CountCharacters(1);
         i += count;
     }
     putSegment();

@@ -73,8 +73,6 @@ public:
     LONG IsTrailByte(BYTE b) override;
     PTR_STATS_INFO GetStatistics() override;
     void ResetStatistics() override;
-    // Characters another part laid out itself (turned lines, page lines) counted as printed.
-    void CountCharacters(LONG count);
     LONG GetGb18030TrailLength(ByteSpan run, size_t position) override;
     CPtrRuledLine* GetRuledLine() override { return m_ruled.get(); }
 

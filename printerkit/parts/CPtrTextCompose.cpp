@@ -79,13 +79,6 @@ void CPtrText::ResetStatistics()
     m_lineCounted = 0;
 }
 
-void CPtrText::CountCharacters(LONG count)
-{
-    if (count <= 0) return;
-    m_stats.Characters += count;
-    m_stats.Content = 1;
-}
-
 PTR_STATS_INFO CPtrText::GetStatistics()
 {
     if (!m_lineCounted) {

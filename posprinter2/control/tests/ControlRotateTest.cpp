@@ -485,7 +485,7 @@ TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
 
 
 // A delivered block by the queue and by the port, each with its journal copy: the turned page goes
-// out whole, and the journal side's store gets the same page once, with its characters counted.
+// out whole, and the journal side's store gets the same page once.
 TEST_F(ControlRotateTest, ADeliveredBlockByTheQueueAndWithItsJournalCopy)
 {
     setDword(kDeviceKey, u"OptionSendSync", 1);
@@ -514,7 +514,6 @@ TEST_F(ControlRotateTest, ADeliveredBlockByTheQueueAndWithItsJournalCopy)
         ASSERT_TRUE((*c.m_journalStore)->Pop(record));
         const auto& copy = record.GetCommand();
         EXPECT_NE(std::string(copy.begin(), copy.end()).find(page), std::string::npos) << "the same page";
-        EXPECT_EQ(record.GetStatistics(12), 6) << "the turned characters counted";
         EXPECT_FALSE((*c.m_journalStore)->Pop(record)) << "one copy";
     }
     c.GetProperty()->SetPropertyNumber(kAsyncMode, 0, -1, 1);
