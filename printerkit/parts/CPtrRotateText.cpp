@@ -259,7 +259,7 @@ void CPtrRotate::AddLine(LONG code, LONG number, PtrTextAttributes& attr, ByteSp
     CStringEx out;
     LONG speed = 0;
     const LONG rc = text->DispatchControl(code, number, out, info, attr, speed, codeData, 0);
-    if (speed != 0) m_printSpeed = speed;
+    if (speed != 0 && m_ids.keepsImageSpeed) m_printSpeed = speed;
     m_dataDummySize = std::max(m_dataDummySize, info.DummySize);
     const LONG spacing = P(lv::LineSpacing);
     if ((info.Control & txf::ImageFirst) && m_lineHasContent) {

@@ -26,7 +26,7 @@ void CPtrText::PlaceImage(CStringEx& out, PTR_DATA_INFO& info, const CStringEx& 
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-LONG CPtrText::PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info, LONG number, LONG&)
+LONG CPtrText::PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info, LONG number, LONG& speed)
 {
     info.Reserved = 0;
     const LONG s = info.Station;
@@ -42,6 +42,8 @@ LONG CPtrText::PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info, LONG n
     CStringEx bytes;
     if (bitmap->MakePrintData(bytes, kBmpLeft, info.Rotation, 0) != 0 || bytes.empty()) return 0;
     PlaceImage(out, info, bytes, bitmap->GetPrintWidth());
+    // The image's own print speed goes back to the caller (a rotated page prints at it).
+    if (const LONG own = bitmap->GetPrintSpeed(); own != 0) speed = own;
     return 0;
 }
 

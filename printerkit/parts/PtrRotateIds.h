@@ -15,12 +15,15 @@ struct RotateIds {
     // A tab with no stop beyond the line position (or no stops at all) ends the line with the
     // spacing. Otherwise such a tab moves nothing.
     bool tabWithoutStopEndsLine = false;
+    // The print speed a registered bitmap in the data brings surrounds the whole page (the print
+    // speed command with it in front, with 0 behind). Otherwise the page keeps the printer's speed.
+    bool keepsImageSpeed = false;
 };
 
 // The first service's builder (posprinter/), the default.
-constexpr RotateIds kServiceARotateIds = {27, 30, 41, 42, 114, false};
+constexpr RotateIds kServiceARotateIds = {27, 30, 41, 42, 114, false, false};
 
 // The second service's builder (posprinter2/).
-constexpr RotateIds kServiceBRotateIds = {28, 31, 42, 43, 96, true};
+constexpr RotateIds kServiceBRotateIds = {28, 31, 42, 43, 96, true, true};
 
 }   // namespace printerkit

@@ -8,10 +8,15 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter2/control/CPtrCommonCtl.h"
+#include "posprinter2/output/CPtrCommonProperty.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -31,8 +36,11 @@ public:
     };
     void QueueEvent(LONG type, LONG n1, LONG, LONG, const std::u16string&) override
     {
-        std::lock_guard g(m_lock);
-        m_events.push_back({type, n1});
+        {
+            std::lock_guard g(m_lock);
+            m_events.push_back({type, n1});
+        }
+        m_queued.notify_all();
     }
     void RemoveAll(LONG type) override
     {
@@ -50,10 +58,38 @@ public:
             if (e.kind == kind && e.value == value) return true;
         return false;
     }
+    // Waits until an event of the kind arrives (the limit only bounds a run that went wrong).
+    bool waitFor(LONG kind, std::chrono::milliseconds limit = std::chrono::seconds(30))
+    {
+        std::unique_lock g(m_lock);
+        return m_queued.wait_for(g, limit, [&] {
+            return std::any_of(m_events.begin(), m_events.end(), [&](const Event& e) { return e.kind == kind; });
+        });
+    }
 
 private:
     std::mutex m_lock;
+    std::condition_variable m_queued;
     std::vector<Event> m_events;
+};
+
+// This service's property store with values pinned for a test: the values the device preparation
+// and the registered fonts would give, which the store derives and does not take from a set
+// (the Thai line metrics, the character set outside its list, the page-area value 0x8000E).
+class PinnedProperty : public CPtrCommonProperty {
+public:
+    PinnedProperty(KitSoProperty* base, const std::map<std::pair<LONG, LONG>, LONG>& pinned)
+        : CPtrCommonProperty(base), m_pinned(pinned)
+    {
+    }
+    LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override
+    {
+        const auto it = m_pinned.find({id, station});
+        return it != m_pinned.end() ? it->second : CPtrCommonProperty::GetPropertyNumber(id, station, internal);
+    }
+
+private:
+    const std::map<std::pair<LONG, LONG>, LONG>& m_pinned;
 };
 
 class RecordingFactory : public CPtrCommonInstanceFactory {
@@ -62,6 +98,8 @@ public:
     std::string failing;
     // Firmware capabilities the made property store starts with.
     LONG capCompare = 0, capUpdate = 0;
+    // Values the made store answers whatever it holds: (id, station) to the value.
+    std::map<std::pair<LONG, LONG>, LONG> pinned;
 
 #define POS2_RECORD(Kind, Type, Params, Args)                                                                \
     Type* Create##Kind Params override                                                                       \
@@ -80,7 +118,8 @@ public:
     CPtrBaseProperty* CreateProperty(KitSoProperty* base) override
     {
         if (failing == "Property") return nullptr;
-        CPtrBaseProperty* p = CPtrCommonInstanceFactory::CreateProperty(base);
+        CPtrBaseProperty* p = base ? new PinnedProperty(base, pinned) : nullptr;
+        if (!p) return nullptr;
         created.push_back("Property");
         p->SetPropertyNumber(plat::opos::PIDX_CapCompareFirmwareVersion, capCompare, -1, 1);
         p->SetPropertyNumber(plat::opos::PIDX_CapUpdateFirmware, capUpdate, -1, 1);

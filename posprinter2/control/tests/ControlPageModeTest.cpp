@@ -7,6 +7,7 @@
 #include "platform/base/Trace.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -88,8 +89,10 @@ protected:
         EXPECT_EQ(control->PrintNormal(PTR_S_RECEIPT, data, &ext), OPOS_SUCCESS) << ext;
         EXPECT_EQ(control->PageModePrint(3, &ext), OPOS_SUCCESS) << ext;
         const std::vector<std::string> sent = pages();
+        const std::string all = allWrites();
         fake->clearWrites();
-        return sent.empty() ? std::string() : sent.back();
+        // A page that starts otherwise than with ESC L (the form 0x8000E) is all that was sent.
+        return sent.empty() ? all : sent.back();
     }
     void value(LONG id, LONG v) { control->GetProperty()->SetPropertyNumber(id, v, 0, 1); }
     LONG valueOf(LONG id) const { return control->GetProperty()->GetPropertyNumber(id, 0, 1); }
@@ -354,6 +357,124 @@ TEST_F(ControlPageModeTest, BarcodeAndImageFit)
     const std::vector<std::string> sent = pages();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find(horizontal(50) + "BC"), std::string::npos) << hex(sent[0]);
+    c.Release(&ext);
+}
+
+
+// The line layout with this service's ids. The size commands of ESC|3C, ESC|4C and ESC|2vC come
+// with the receipt's CapRecDhigh (8519) and CapRecDwide (8520) and its scale limits; a taller
+// line gets the room above it (baseline 21, height 24: 21 before, spacing + 3 after), in the
+// first line and in a later one; the form 0x8000E counts the characters double; a tab goes to the
+// next stop of eight tab-font characters, or fills to it with spaces when centred, or ends the
+// line beyond the area; Thai text is laid out in cells of the Thai height.
+TEST_F(ControlPageModeTest, LineLayoutOfThisService)
+{
+    PagingControl& c = makePaging();
+    value(8519, 1);
+    value(8520, 1);
+    value(0x100006, 8);
+    value(0x100007, 8);
+    value(0x100002, 1);
+    value(0x8000F, 0);
+    printerkit::CPtrCommonRcmd* r = *c.PageModePart()->RcmdHolder();
+    ASSERT_NE(r, nullptr);
+    const auto cmd = [&](LONG id, LONG a = -1, LONG b = -1, LONG d = -1, LONG e = -1, LONG f = -1) {
+        const CStringEx bytes = r->GetCommand(id, 0, a, b, d, e, f);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const auto size = [&](LONG h, LONG w) { return cmd(38, valueOf(0x80000), 0, 0, h, w); };
+    const LONG below = kCellHeight - kAscent;
+    const std::string cell = "\xA1\xE8";   // a consonant with a tone mark above: one Thai cell
+    std::string cells47;
+    for (int i = 0; i < 47; ++i) cells47 += cell;
+    struct Row {
+        const char* what;
+        std::string data;
+        std::function<void()> setUp;
+        std::string expected;   // a part of the page
+    };
+    const auto none = [] {};
+    const Row rows[] = {
+        {"ESC|3C: double height", "\x1b|3CAB\n", none,
+         feed(kAscent) + horizontal(10) + size(2, 1) + "AB" + feed(kSpacing + below)},
+        {"ESC|4C: double height and width", "\x1b|4CAB\n", none,
+         feed(kAscent) + horizontal(10) + size(2, 2) + "AB" + feed(kSpacing + below)},
+        {"ESC|2vC: height scale 2", "\x1b|2vCAB\n", none,
+         feed(kAscent) + horizontal(10) + size(2, 1) + "AB" + feed(kSpacing + below)},
+        {"ESC|2C: double width, no room above", "\x1b|2CAB\n", none,
+         horizontal(10) + size(1, 2) + "AB" + feed(kSpacing)},
+        {"double height in a later line", "AB\n\x1b|3CCD\n", none,
+         horizontal(10) + "AB" + feed(kSpacing) + feed(kAscent) + size(2, 1) + "CD" + feed(kSpacing + below)},
+        {"0x8000E: the height counts double", "\x1b|2vCAB\n", [&] { factory.pinned[{0x8000E, 0}] = 1; },
+         feed(kAscent) + horizontal(10) + size(2, 1) + "AB" + feed(kSpacing + 2 * kCellHeight - kAscent)},
+        {"a tab to the next stop", "AB\tC\n", none, horizontal(10) + "AB" + cmd(88) + "C" + feed(kSpacing)},
+        {"a centred tab fills to the stop", "\x1b|cAAB\tC\n", none,
+         horizontal((kAreaWidth - 108) / 2) + "AB" + cmd(36, 0)},
+        {"a tab beyond the area ends the line", "ABCDEFGH\tZ\n",
+         [&] {
+             value(8047, 0);
+             printArea(0, 0, 100, kAreaHeight);
+         },
+         horizontal(0) + "ABCDEFGH" + feed(kSpacing) + "Z" + feed(kSpacing)},
+        {"Thai cells of the Thai height", cells47 + cell + "\n",
+         [&] {
+             factory.pinned = {{{8002, -1}, 874}, {{0x4041E, 0}, 28}, {{0x4041F, 0}, 36}};
+             value(0x40006, 255);
+         },
+         // 47 cells of 12 dots fit beside the horizontal position (bytes would wrap after 23); the
+         // lift of 28 - 21 above each line comes off the Thai spacing 30 + 36 - 24.
+         feed(7) + horizontal(10) + cells47 + feed(42 - 7) + feed(7) + cell + feed(42 - 7)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.setUp();
+        const std::string page = pageOf(row.data);
+        EXPECT_NE(page.find(row.expected), std::string::npos) << hex(page) << "\nwanted " << hex(row.expected);
+        factory.pinned.clear();
+        value(8047, 10);
+        printArea(0, 0, kAreaWidth, kAreaHeight);
+    }
+    // The centred tab: six spaces of the tab font to the stop at 96, then the font again and "C".
+    const std::string centred = pageOf("\x1b|cAAB\tC\n");
+    const size_t spaces = centred.find("      " + cmd(36, 0));
+    ASSERT_NE(spaces, std::string::npos) << hex(centred);
+    EXPECT_NE(centred.find("C" + feed(kSpacing), spaces), std::string::npos) << hex(centred);
+    LONG ext = 0;
+    c.Release(&ext);
+}
+
+// The horizontal position of a line or object with this service's ids: centred (e - w) / 2,
+// right e - w - 1, left at PageModeHorizontalPosition only as a line starts, another negative
+// value nothing; with the form 0x8000E the doubled extent is halved back.
+TEST_F(ControlPageModeTest, HorizontalPositionsOfThisService)
+{
+    PagingControl& c = makePaging();
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    printerkit::CPtrPageMode* page = c.PageModePart();
+    struct Row {
+        const char* what;
+        LONG form, width, alignment;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"-2 centre", 0, 40, -2, horizontal((kAreaWidth - 40) / 2)},
+        {"-3 right", 0, 40, -3, horizontal(kAreaWidth - 40 - 1)},
+        {"-3 never negative", 0, 700, -3, horizontal(0)},
+        {"-1 left: the horizontal position", 0, 40, -1, horizontal(10)},
+        {"-4: nothing", 0, 40, -4, ""},
+        {"0x8000E centre", 1, 40, -2, horizontal((2 * kAreaWidth - 40) / 4)},
+        {"0x8000E right", 1, 40, -3, horizontal((2 * kAreaWidth - 40 - 1) / 2)},
+        {"0x8000E -4: nothing", 1, 40, -4, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        factory.pinned[{0x8000E, 0}] = r.form;
+        const CStringEx bytes = page->BuildHorizontalPosition(r.width, r.alignment);
+        EXPECT_EQ(hex(std::string(bytes.begin(), bytes.end())), hex(r.expected));
+    }
+    factory.pinned.clear();
+    ASSERT_EQ(c.PageModePrint(4, &ext), OPOS_SUCCESS);
     c.Release(&ext);
 }
 

@@ -3,6 +3,9 @@
 // transaction), the cut given while a rotation collects, and the output mode by route.
 #include "posprinter2/control/tests/ControlFixture.h"
 
+#include "platform/base/Strings.h"
+#include "printerkit/bitmap/CPtrBaseBmp.h"
+#include "printerkit/parts/CPtrRegisteredBmpList.h"
 #include "printerkit/parts/CPtrTransaction.h"
 
 #include <functional>
@@ -44,6 +47,40 @@ class OutputModeControl : public RecordedControl {
 public:
     using RecordedControl::RecordedControl;
     using CPtrCommonCtl::GetOutputMode;
+    using CPtrCommonCtl::m_registeredBitmaps;
+    using CPtrCommonCtl::m_journalStore;
+    // The journal side's switch, as the journal service sets it in the shared flags.
+    void SetJournalCapture(bool on) { (*m_coreShare)->SetJournalCapture(on ? 1 : 0); }
+};
+
+std::string show(const CStringEx& bytes)
+{
+    std::string out;
+    for (unsigned char ch : bytes) out += plat::format("%02X ", ch);
+    return out;
+}
+
+// A registered image that prints as fixed bytes at its own print speed.
+class SpeedBitmap : public printerkit::CPtrBaseBmp {
+public:
+    void Clear() override {}
+    LONG PrintBitmap(const std::string&, LONG, LONG, LONG&, LONG) override { return OPOS_E_ILLEGAL; }
+    LONG PrintMemoryBitmap(const std::string&, LONG, LONG, LONG, LONG&, LONG) override { return OPOS_E_ILLEGAL; }
+    LONG GetDefineData(CStringEx&) override { return OPOS_E_ILLEGAL; }
+    LONG MakePrintData(CStringEx& out, LONG, LONG, LONG) override
+    {
+        out = CStringEx("<image>", 7);
+        return OPOS_SUCCESS;
+    }
+    LONG GetPrintMethod() override { return printerkit::kBmpMethodRaster; }
+    LONG GetPrintWidth() override { return 48; }
+    LONG GetPrintHeight() override { return 24; }
+    LONG GetPrintSpeed() override { return 3; }
+    void SetPrintSpeed(LONG) override {}
+    LONG GetRowSize() override { return 0; }
+    LONG PrintToneBitmap(const std::string&, LONG, LONG, LONG&, LONG, LONG) override { return OPOS_E_ILLEGAL; }
+    void SetBitmapNumber(LONG) override {}
+    LONG GetBitmapNumber() override { return 1; }
 };
 
 class ControlRotateTest : public ControlFixture {
@@ -350,6 +387,139 @@ TEST_F(ControlRotateTest, TheRotationPartWithThisServicesIds)
     const std::string tab = text(r.Block());
     EXPECT_NE(tab.find(std::string("\x1bJ\x1e\x1bJ\0C", 7)), std::string::npos) << "no tab stops: the line ends";
     EXPECT_EQ(r.LongestLine(), 24);
+}
+
+
+// The turned line layout with this service's ids (feeds by command 31 on axis 0, the frame 42, the
+// page 43, the print speed 96): the wrap at the sideways length 0x4000D, the room above a taller
+// line as the first line and as a later one, a tab stop beyond the length, feeding 0 lines with and
+// without content, a registered image's print speed around the page, and the Thai start after the
+// frame.
+TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
+{
+    OutputModeControl& c = makePrinting();
+    CPtrBaseProperty* p = c.GetProperty();
+    for (const auto& [id, v] : std::initializer_list<std::pair<LONG, LONG>>{
+             {8519, 1}, {8520, 1}, {0x100006, 8}, {0x100007, 8}, {8017, 24}, {0x40029, 20}, {8517, 1}})
+        p->SetPropertyNumber(id, v, 0, 1);
+    FailingRotate& r = *rotating.rotate;
+    printerkit::CPtrCommonRcmd* rcmd = *r.RcmdHolder();
+    ASSERT_NE(rcmd, nullptr);
+    const auto cmd = [&](LONG id, LONG a = -1, LONG b = -1, LONG d = -1, LONG e = -1, LONG f = -1) {
+        const CStringEx bytes = rcmd->GetCommand(id, 0, a, b, d, e, f);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const auto feed = [&](LONG dots) { return cmd(31, dots, 0); };
+    const auto tall = cmd(38, p->GetPropertyNumber(0x80000, 0, 1), 0, 0, 2, 1);
+    const auto text = [](const CStringEx& b) { return std::string(b.begin(), b.end()); };
+    struct Row {
+        const char* what;
+        std::string data;
+        std::function<void()> setUp;
+        std::string expected;   // from the first character on
+        LONG longest;
+    };
+    const auto none = [] {};
+    const Row rows[] = {
+        {"the wrap at the sideways length", "ABCDEFG", [&] { p->SetPropertyNumber(0x4000D, 60, 0, 1); },
+         "ABCDE" + feed(30) + feed(0) + "FG", 60},
+        {"a taller first line: the room above it goes in front", "\x1b|2vCAB", none,
+         feed(20) + tall + "AB", 24},
+        {"a taller later line: the zero feed before it becomes the room", "A\n\x1b|2vCB", none,
+         "A" + feed(30) + feed(20) + tall + "B", 12},
+        {"a tab stop beyond the sideways length ends the line", "AB\tC",
+         [&] {
+             p->SetPropertyNumber(0x4000D, 60, 0, 1);
+             p->SetPropertyString(0x400000, u"70", 0, 1);
+         },
+         "AB" + cmd(88) + feed(30) + feed(0) + "C", 24},
+        {"0 lines on an empty line feed nothing", "\x1b|0lF", none, feed(0) + feed(0), 0},
+        {"0 lines after content feed the line height", "AB\x1b|0lF", [&] { p->SetPropertyNumber(0x40005, 1, 0, 1); },
+         "AB" + feed(24) + feed(0), 24},
+        {"0 lines after content without 0x40005 feed nothing", "AB\x1b|0lF", none, "AB" + feed(0) + feed(0), 24},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.setUp();
+        r.SetRotation(1);
+        r.SetRotation(257);
+        ASSERT_EQ(r.AddPrintData(CStringEx(row.data.data(), row.data.size())), OPOS_SUCCESS);
+        const std::string block = text(r.Block());
+        const size_t at = block.find(row.expected);
+        EXPECT_NE(at, std::string::npos) << show(r.Block());
+        EXPECT_EQ(r.LongestLine(), row.longest);
+        p->SetPropertyNumber(0x4000D, 1200, 0, 1);
+        p->SetPropertyString(0x400000, u"", 0, 1);
+        p->SetPropertyNumber(0x40005, 0, 0, 1);
+    }
+
+    // A registered image in the data brings its print speed: the page goes out between the speed
+    // command with it and the speed command with 0.
+    p->SetPropertyString(1008009, u"R90", 0, 1);   // RecBitmapRotationList
+    ASSERT_NE(c.m_registeredBitmaps, nullptr);
+    c.m_registeredBitmaps->StoreBitmap(0, 1, new SpeedBitmap);
+    r.SetRotation(1);
+    r.SetRotation(257);
+    ASSERT_EQ(r.AddPrintData(CStringEx("\x1b|1B", 4)), OPOS_SUCCESS);
+    CStringEx out;
+    ASSERT_EQ(r.Flush(out), OPOS_SUCCESS);
+    const std::string paced = text(out);
+    ASSERT_NE(paced.find("<image>"), std::string::npos) << show(out);
+    EXPECT_EQ(paced.substr(0, cmd(96, 3).size()), cmd(96, 3)) << show(out);
+    EXPECT_EQ(paced.substr(cmd(96, 3).size(), cmd(42, 257, 48).size()), cmd(42, 257, 48));
+    EXPECT_EQ(paced.substr(paced.size() - cmd(43).size() - cmd(96, 0).size()), cmd(43) + cmd(96, 0));
+
+    // Thai text: with the Thai ascent above the ordinary one, GS $ of it in motion units follows
+    // the frame.
+    rotating.pinned = {{{8002, -1}, 874}, {{0x4041E, 0}, 28}};
+    r.SetRotation(1);
+    r.SetRotation(257);
+    ASSERT_EQ(r.AddPrintData(CStringEx("\xA1\xE8\xA1", 3)), OPOS_SUCCESS);
+    ASSERT_EQ(r.Flush(out), OPOS_SUCCESS);
+    const std::string frame = cmd(42, 257, 24);   // two cells of 12 dots
+    EXPECT_EQ(show(out),
+              show(CStringEx(frame.data(), frame.size()) + CStringEx("\x1d\x24\x1c\x00", 4) +
+                                        r.Prefix() + r.Block() + CStringEx(cmd(43).data(), cmd(43).size())));
+    rotating.pinned.clear();
+}
+
+
+// A delivered block by the queue and by the port, each with its journal copy: the turned page goes
+// out whole, and the journal side's store gets the same page once.
+TEST_F(ControlRotateTest, ADeliveredBlockByTheQueueAndWithItsJournalCopy)
+{
+    setDword(kDeviceKey, u"OptionSendSync", 1);
+    OutputModeControl& c = makePrinting();
+    enable(c);
+    c.SetJournalCapture(true);
+    ASSERT_TRUE(c.m_journalStore && *c.m_journalStore);
+    printerkit::CEJTransactionData record;
+    for (const LONG async : {0, 1}) {
+        SCOPED_TRACE(async ? "the queue" : "the port");
+        fake->clearWrites();
+        events.RemoveAll(0);
+        c.GetProperty()->SetPropertyNumber(kAsyncMode, async, -1, 1);
+        LONG ext = 0;
+        ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258, &ext), OPOS_SUCCESS);
+        ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "TURNED\n", &ext), OPOS_SUCCESS) << ext;
+        EXPECT_TRUE(fake->writes().empty()) << "collected";
+        const std::string page = this->page();
+        ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 1, &ext), OPOS_SUCCESS) << ext;
+        if (async) {
+            ASSERT_TRUE(events.waitFor(::COposEvent::OutputComplete)) << "the queued block went out";
+        }
+        const std::string sent = allWrites();
+        ASSERT_GE(sent.size(), page.size());
+        EXPECT_EQ(sent.substr(sent.size() - page.size()), page) << "the whole page in one block";
+        ASSERT_TRUE((*c.m_journalStore)->Pop(record));
+        const auto& copy = record.GetCommand();
+        EXPECT_NE(std::string(copy.begin(), copy.end()).find(page), std::string::npos) << "the same page";
+        EXPECT_FALSE((*c.m_journalStore)->Pop(record)) << "one copy";
+    }
+    c.GetProperty()->SetPropertyNumber(kAsyncMode, 0, -1, 1);
+    c.SetJournalCapture(false);
+    LONG ext = 0;
+    c.Release(&ext);
 }
 
 }   // namespace
