@@ -26,9 +26,6 @@ constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
 constexpr LONG kNoFormEject = 0x08 | 0x20;
 constexpr LONG kModeFormEject = 100, kModeWatch101 = 101;
 constexpr LONG kItemPowerOff = 4, kItemPowerBack = 5, kItemSlipMoving = 11;
-constexpr LONG kItemSlipTopOnly = 14, kItemSlipTop = 15, kItemFormCarried = 25;
-constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
-constexpr DWORD kDefaultPrintTimeoutS = 45;
 constexpr LONG kBlockHeader = 5;
 constexpr LONG kExtendedSlipForm = 10010;
 constexpr PTR_DATA_INFO kEjectRecord{1, -2, 1, 6, -1, 0, PtrOption::WaitSend | PtrOption::CheckError, 0};
@@ -378,49 +375,11 @@ LONG CPtrY8kIO::PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LON
 
 LONG CPtrY8kIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
 {
-    *ext = 0;
-    if (Property(kCompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) || CompletionBySendSync())
-        return OPOS_SUCCESS;
-    const LONG option = Option(kOptionPrintTimeout);
-    const DWORD limit = (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
-    const DWORD start = GetTickCount();
-    int busy = 0;
-    while (GetTickCount() - start < limit) {
-        PauseForPrint(50);
-        if (WaitForSingleObject(m_completion.get(), 100) == WAIT_OBJECT_0) return OPOS_SUCCESS;
-        if (Polled(m_powerOff.get())) return OPOS_E_NOHARDWARE;
-        if (info.Options & PtrOption::CheckError) {
-            const LONG r = StateCheckError(ext);
-            if (r != OPOS_SUCCESS) return r;
-        }
-        if (info.Options & PtrOption::CheckCondition) {
-            LONG e = 0;
-            if (StateCheckCondition(info.Station, &e) != OPOS_SUCCESS) {
-                Pause(1000);
-                if (info.Options & PtrOption::CheckError) {
-                    const LONG r = StateCheckError(ext);
-                    if (r != OPOS_SUCCESS) return r;
-                }
-                const LONG r = StateCheckCondition(info.Station, &e);
-                if (r != OPOS_SUCCESS) {
-                    if (Option(kOptionError) != 1 && Property(printerkit::pid::ClearBufferOnError) != 1) break;
-                    *ext = e;
-                    return r;
-                }
-            }
-        }
-        CPtrBaseState* s = State();
-        if (s && s->IsState(kItemFormCarried, 1) == 1) continue;
-        if (s && (s->IsState(kItemSlipTopOnly, 1) == 1 || s->IsState(kItemSlipTop, 1) == 1)) {
-            if (busy > 10) break;
-            Pause(500);
-            ++busy;
-        } else {
-            busy = 0;
-        }
-    }
-    *ext = OPOS_EX_OUTPUT_INCOMPLETE;
-    return OPOS_E_ILLEGAL;
+    PrintWaitRules rules;
+    rules.bufferClearEnds = false;
+    rules.clearAfterFailedCheck = false;
+    rules.paperLookWhileCarried = false;
+    return WaitPrintDoneWith(ext, info, rules);
 }
 
 CPtrY8k3IO::CPtrY8k3IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
