@@ -3,32 +3,13 @@
 // single status bytes, mixed, handed over in 64-byte calls as the port delivers them (goal:
 // 100 MB/s or more, and no allocation per byte: `allocations_per_KiB` counts every operator new
 // of the runs, a few per counted block at most).
+#include "bench/AllocationCounter.h"
 #include "posprinterlegacy/output/CPtrInputData.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}   // namespace
-
-void* operator new(size_t n)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is its match.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,13 +48,13 @@ void BM_ClassifyMixedReplies(benchmark::State& state)
     size_t allocations = 0, count = 0;
     for (auto _ : state) {
         posprinterlegacy::CPtrInputData classifier;
-        const size_t before = g_allocations.load(std::memory_order_relaxed);
+        const size_t before = bench::g_allocations.load(std::memory_order_relaxed);
         for (size_t at = 0; at < data.size(); at += kCall) {
             records.clear();
             classifier.ClassifyData(data.data() + at, static_cast<LONG>(kCall), records);
             count += records.size();
         }
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::g_allocations.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(count);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));

@@ -5,6 +5,8 @@
 // and for the aligned one (the receipt's alignment method 3, the service placing centred and
 // right-aligned lines itself). `allocated_per_output` is what a build allocates against its
 // output (a counting operator new): the output is reserved once.
+#include "bench/AllocationCounter.h"
+#include "bench/ReceiptComposition.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrStCommonProperty.h"
@@ -13,29 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-std::atomic<size_t> g_allocated{0};
-}   // namespace
-
-void* operator new(size_t n)
-{
-    g_allocated.fetch_add(n, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is its match.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -110,38 +92,17 @@ std::string receipt(int number)
     return r;
 }
 
-std::string data(size_t kilobytes)
-{
-    std::string d;
-    for (size_t n = 1; n <= kilobytes / 4; ++n) d += receipt(static_cast<int>(n));
-    return d;
-}
+std::string data(size_t kilobytes) { return bench::receiptsOf(kilobytes, receipt); }
 
 void build(benchmark::State& state, LONG alignmentMethod)
 {
     Parts parts(alignmentMethod);
     const std::string s = data(static_cast<size_t>(state.range(0)));
-    const CStringEx input(s.data(), static_cast<int>(s.size()));
-    size_t outputBytes = 0;
-    size_t allocated = 0;
-    for (auto _ : state) {
-        printerkit::PTR_DATA_INFO record;
-        record.Station = 0;
-        record.SecondStation = -2;
-        record.Control = 0x10000000;
-        const size_t before = g_allocated.load(std::memory_order_relaxed);
-        CStringEx out = parts.text.MakePrintData(input, record);
-        allocated = g_allocated.load(std::memory_order_relaxed) - before;
-        outputBytes = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    const double kb = static_cast<double>(input.size()) / 1024.0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
-    state.counters["input_bytes"] = static_cast<double>(input.size());
-    state.counters["output_bytes"] = static_cast<double>(outputBytes);
-    state.counters["allocated_per_output"] = static_cast<double>(allocated) / static_cast<double>(outputBytes);
-    state.counters["time_per_KB"] =
-        benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    printerkit::PTR_DATA_INFO record;
+    record.Station = 0;
+    record.SecondStation = -2;
+    record.Control = 0x10000000;
+    bench::measureComposition(state, parts.text, CStringEx(s.data(), static_cast<int>(s.size())), record);
 }
 
 void buildReceipts(benchmark::State& state) { build(state, 0); }

@@ -4,6 +4,8 @@
 // goals for a multi-byte receipt (half of its text GB18030) through the multi-byte text part, and
 // for a rotated block of 4 and 64 KB of it through the multi-byte rotation part, and for the same
 // receipts with the second service's command builder and command ids (the same text part).
+#include "bench/AllocationCounter.h"
+#include "bench/ReceiptComposition.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
@@ -16,32 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-
-std::atomic<size_t> g_allocated{0};
-
-}   // namespace
-
-// Every allocation of the program is counted; the composition runs on the benchmark's thread.
-void* operator new(size_t n)
-{
-    g_allocated.fetch_add(n, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is its match.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -121,12 +100,7 @@ std::string multiByteReceipt(int number)
     return r;
 }
 
-std::string multiByteData(size_t kilobytes)
-{
-    std::string d;
-    for (size_t n = 1; n <= kilobytes / 4; ++n) d += multiByteReceipt(static_cast<int>(n));
-    return d;
-}
+std::string multiByteData(size_t kilobytes) { return bench::receiptsOf(kilobytes, multiByteReceipt); }
 
 void reportPerKB(benchmark::State& state, size_t inputBytes)
 {
@@ -155,70 +129,33 @@ std::string receipt(int number)
     return r;
 }
 
-// One receipt per 4 KB.
-std::string data(size_t kilobytes)
-{
-    std::string d;
-    for (size_t n = 1; n <= kilobytes / 4; ++n) d += receipt(static_cast<int>(n));
-    return d;
-}
+std::string data(size_t kilobytes) { return bench::receiptsOf(kilobytes, receipt); }
 
-void compose(benchmark::State& state, Printer& printer)
+void compose(benchmark::State& state, Printer& printer, const std::string& s)
 {
-    const std::string s = data(static_cast<size_t>(state.range(0)));
-    const CStringEx input(s.data(), static_cast<int>(s.size()));
-    size_t outputBytes = 0;
-    size_t allocated = 0;
-    for (auto _ : state) {
-        PTR_DATA_INFO info;
-        info.Station = 0;
-        info.Control = 0x10000000;
-        const size_t before = g_allocated.load(std::memory_order_relaxed);
-        CStringEx out = printer.text->MakePrintData(input, info);
-        allocated = g_allocated.load(std::memory_order_relaxed) - before;
-        outputBytes = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    const double kb = static_cast<double>(input.size()) / 1024.0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
-    state.counters["input_bytes"] = static_cast<double>(input.size());
-    state.counters["output_bytes"] = static_cast<double>(outputBytes);
-    state.counters["allocated_bytes"] = static_cast<double>(allocated);
-    state.counters["allocated_per_output"] =
-        static_cast<double>(allocated) / static_cast<double>(outputBytes);
-    state.counters["time_per_KB"] =
-        benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    PTR_DATA_INFO record;
+    record.Station = 0;
+    record.Control = 0x10000000;
+    bench::measureComposition(state, *printer.text, CStringEx(s.data(), static_cast<int>(s.size())), record);
 }
 void composeReceipts(benchmark::State& state)
 {
     Printer printer;
-    compose(state, printer);
+    compose(state, printer, data(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(composeReceipts)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void composeServiceBReceipts(benchmark::State& state)
 {
     Printer printer(false, Printer::Service::B);
-    compose(state, printer);
+    compose(state, printer, data(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(composeServiceBReceipts)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void composeMultiByteReceipts(benchmark::State& state)
 {
     Printer printer(true);
-    const std::string s = multiByteData(static_cast<size_t>(state.range(0)));
-    const CStringEx input(s.data(), static_cast<int>(s.size()));
-    size_t outputBytes = 0;
-    for (auto _ : state) {
-        PTR_DATA_INFO info;
-        info.Station = 0;
-        info.Control = 0x10000000;
-        CStringEx out = printer.text->MakePrintData(input, info);
-        outputBytes = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["output_bytes"] = static_cast<double>(outputBytes);
-    reportPerKB(state, input.size());
+    compose(state, printer, multiByteData(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(composeMultiByteReceipts)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 

@@ -375,35 +375,45 @@ TEST_F(DisplayProcess, DefinedGlyphInItsCell)
 namespace {
 
 // A window twice as wide as its viewport, its text stored by MarqueeType 5 and walked left by 3:
-// devsim's frames show the text one column further left each step.
+// devsim's frames show the text one column further left each step. The walk goes on until the
+// frames show three steps; then the test ends oposctl's wait and the device is released.
 TEST_F(DisplayProcess, MarqueeFramesStepLeft)
 {
     m_devsim.stop();
     ASSERT_TRUE(m_devsim.start(at("frames"), true));
     importDisplay();
-    const auto run = plat::testing::runOposctl(
-        kBin,
-        {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "CreateWindow", "0", "0", "2", "33", "2", "66", "set",
-         "MarqueeType", "5", "call", "DisplayText", "s:MARQUEE TEXT", "0", "set", "MarqueeUnitWait", "300", "set",
-         "MarqueeType", "3", "wait-events", "2500", "release", "close"},
-        60000);
-    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
-    // The leftmost lit cell of row 0 in each frame, in order, each value once.
+    plat::testing::OposctlProcess app(
+        kBin, {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "CreateWindow", "0", "0", "2", "33", "2",
+               "66", "set", "MarqueeType", "5", "call", "DisplayText", "s:MARQUEE TEXT", "0", "set",
+               "MarqueeUnitWait", "300", "set", "MarqueeType", "3", "wait-signal", "120000", "release", "close"});
+    ASSERT_TRUE(app.started());
+    // The leftmost lit cell of row 0 in each frame, in order, each value once; frames are read in
+    // their order up to the first one devsim is still writing.
     std::vector<int> lefts;
-    std::vector<std::string> frames;
-    for (const std::string& f : plat::listDirectory(m_devsim.out))
-        if (f.rfind("display-", 0) == 0) frames.push_back(f);
-    std::sort(frames.begin(), frames.end());
-    for (const std::string& f : frames) {
-        const auto png = devsim::readPng(m_devsim.out + "/" + f);
-        ASSERT_TRUE(png) << f;
-        int left = -1;
-        for (int x = 0; x < png->width && left < 0; ++x)
-            for (int y = 0; y < 48 && left < 0; ++y)
-                if (!png->at(x, y)) left = x / 24;
-        if (left >= 0 && (lefts.empty() || lefts.back() != left)) lefts.push_back(left);
-    }
-    ASSERT_GE(lefts.size(), 3u) << frames.size() << " frames";
+    size_t read = 0;
+    const auto readFrames = [&] {
+        std::vector<std::string> frames;
+        for (const std::string& f : plat::listDirectory(m_devsim.out))
+            if (f.rfind("display-", 0) == 0) frames.push_back(f);
+        std::sort(frames.begin(), frames.end());
+        for (; read < frames.size(); ++read) {
+            const auto png = devsim::readPng(m_devsim.out + "/" + frames[read]);
+            if (!png) break;
+            int left = -1;
+            for (int x = 0; x < png->width && left < 0; ++x)
+                for (int y = 0; y < 48 && left < 0; ++y)
+                    if (!png->at(x, y)) left = x / 24;
+            if (left >= 0 && (lefts.empty() || lefts.back() != left)) lefts.push_back(left);
+        }
+        return lefts.size() >= 3;
+    };
+    EXPECT_TRUE(plat::testing::eventually(readFrames, 120000)) << read << " frames";
+    ASSERT_TRUE(app.signal(SIGUSR1));
+    const plat::testing::OposctlRun run = app.finish(60000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    EXPECT_NE(run.text().find("wait-signal signalled\n"), std::string::npos) << run.text();
+    readFrames();
+    ASSERT_GE(lefts.size(), 3u) << read << " frames";
     EXPECT_EQ(lefts.front(), 32);   // the first step: the text's first column at the viewport's last
     for (size_t i = 1; i < lefts.size(); ++i) EXPECT_EQ(lefts[i], lefts[i - 1] - 1) << i;
 }

@@ -205,10 +205,13 @@ struct TcpServer::Impl {
     void run()
     {
         while (!stop) {
-            // While the printer restarts, its port is closed: connects are refused.
+            // While the printer restarts, its port is closed: connects are refused. The listener
+            // goes first: a host that saw its connection end and connects again at once would
+            // otherwise be taken into the listener's queue of a printer that is away, and its
+            // bytes lost with that queue.
             if (!printer.present()) {
-                closeClient();
                 closeListener();
+                closeClient();
             } else if (listenFd < 0 && !openListener(nullptr)) {
                 // The port was taken meanwhile; try again shortly.
                 pollfd w{wake.fd[0], POLLIN, 0};

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,11 @@ public:
     OposctlProcess& operator=(const OposctlProcess&) = delete;
 
     bool started() const { return m_process != nullptr; }
+    // Sends it a signal (SIGUSR1 ends its wait-signal once the test saw what it waits for).
+    bool signal(int number) const
+    {
+        return m_process && ::kill(static_cast<pid_t>(plat::processId(m_process)), number) == 0;
+    }
     // The first line out that begins with `head`, once there; empty when none came within realMs
     // or oposctl ended without it.
     std::string waitForLine(const std::string& head, int realMs = 60000)

@@ -36,7 +36,8 @@ const std::u16string kDriver = u"TALVO QV-C47II Receipt";
 constexpr auto kLineBound = std::chrono::seconds(60);
 
 std::mutex g_linesLock;
-std::condition_variable g_linesChanged;
+// Waited on through the platform clock too (a run of a manual clock), so notified through it.
+std::condition_variable_any g_linesChanged;
 std::vector<std::string> g_lines;
 
 void collect(std::string_view line, void*)
@@ -45,7 +46,7 @@ void collect(std::string_view line, void*)
         std::lock_guard<std::mutex> guard(g_linesLock);
         g_lines.emplace_back(line);
     }
-    g_linesChanged.notify_all();
+    plat::notifyAll(g_linesChanged);
 }
 
 plat::devices::SimulatedDevice printer(const std::string& serial, const std::string& description = "TALVO QV-C47II")
@@ -105,6 +106,7 @@ protected:
     void TearDown() override
     {
         m_host.reset();
+        m_clockScope.reset();
         for (const auto& d : plat::devices::simulatedDevices()) plat::devices::unplugSimulated(d);
         plat::setTraceEnabled(false);
         plat::setTraceSink(nullptr, nullptr);
@@ -177,6 +179,19 @@ protected:
     }
     // Returns once the window has handled every message it had taken before.
     static void windowCaughtUp() { SendMessageW(FindWindowW(u"QVPMUSBMonitor", nullptr), 0, 0, 0); }
+    // Waits for the line while the clock that stood still moves on: whenever the worker sleeps
+    // between two looks at the link hub's ports (and only then, the test thread waiting on the
+    // clock meanwhile), the clock moves to its next look. Hangs end the run (a failure).
+    bool waitLinesMovingTheClock(plat::ManualClock& clock, const std::string& part, int times = 1)
+    {
+        bool seen = false;
+        clock.run([&] {
+            std::unique_lock<std::mutex> lock(g_linesLock);
+            while (countLocked(part) < times) plat::clock().waitUntil(g_linesChanged, lock, plat::kNever);
+            seen = true;
+        });
+        return seen;
+    }
     static std::string taken(const plat::devices::SimulatedDevice& d)
     {
         return "->,:0,,QVPM::UpdatePnPDeviceThread," + plat::toUtf8(path(d));
@@ -235,6 +250,16 @@ protected:
         ClosePrinter(xcv);
     }
 
+    // The clock stands still from here on (the second between two looks never passes on its own),
+    // until the host's threads have ended after the test.
+    plat::ManualClock& standStill()
+    {
+        m_clockScope.emplace(m_clock);
+        return m_clock;
+    }
+
+    plat::ManualClock m_clock;
+    std::optional<plat::ScopedClock> m_clockScope;
     MemoryBackend m_backend;
     std::optional<ScopedBackend> m_backendScope;
     std::unique_ptr<MonitorHost> m_host;
@@ -357,8 +382,7 @@ TEST_F(PnpTest, LinkHubWaitEndsAtShutdown)
 {
     useLinkHub();
     // The clock stands still: the second between two looks never passes on its own.
-    plat::ManualClock clock;
-    plat::ScopedClock scope(clock);
+    standStill();
     start();
     const auto d = printer("AB12CD");
     ASSERT_TRUE(plat::devices::plugSimulated(d));
@@ -371,18 +395,15 @@ TEST_F(PnpTest, LinkHubWaitEndsAtShutdown)
 TEST_F(PnpTest, LinkHubWaitEndsWhenTheDeviceGoes)
 {
     useLinkHub();
-    plat::ManualClock clock;
-    plat::ScopedClock scope(clock);
+    plat::ManualClock& clock = standStill();
     start();
     const auto d = printer("AB12CD");
     ASSERT_TRUE(plat::devices::plugSimulated(d));
     ASSERT_TRUE(waitLines("->,:0,,QVPM::UpdatePnPDeviceThread," + plat::toUtf8(path(d))));
     ASSERT_TRUE(plat::devices::unplugSimulated(d));
-    // The next look finds the device no longer pending and goes on with it.
-    const std::string done = "<-,:0,,QVPM::UpdatePnPDeviceThread," + plat::toUtf8(path(d));
-    EXPECT_TRUE(plat::testing::eventuallyAdvancing(clock, 1000, [&] { return count(done) == 1; }));
+    // A later look finds the device no longer pending and goes on with it.
+    EXPECT_TRUE(waitLinesMovingTheClock(clock, "<-,:0,,QVPM::UpdatePnPDeviceThread," + plat::toUtf8(path(d))));
     EXPECT_EQ(queues(), std::vector<std::u16string>{u"QV-C47II Receipt@QVUSB001"});
-    m_host.reset();   // before the clock goes
 }
 
 // Both tests hold the worker in the link hub wait of a device the service has no port for (the
@@ -393,8 +414,7 @@ constexpr char kRescanEnter[] = "QVPM:WinMsg Enter(1124, 0).";
 TEST_F(PnpTest, ADeviceToldTwiceBeforeTheWorkerTakesItIsHandledOnce)
 {
     useLinkHub();
-    plat::ManualClock clock;
-    plat::ScopedClock scope(clock);
+    plat::ManualClock& clock = standStill();
     // "last" is told after both notices of "twice": once it is handled, so is every copy before it.
     const auto held = printer("HOLD1", "TALVO QV-F17"), twice = printer("AB12CD"),
                last = printer("LAST1", "TALVO QV-F17");
@@ -408,20 +428,18 @@ TEST_F(PnpTest, ADeviceToldTwiceBeforeTheWorkerTakesItIsHandledOnce)
     ASSERT_TRUE(plat::devices::plugSimulated(last));
     ASSERT_TRUE(waitLines(kArrivalEnter, 4));
     ASSERT_TRUE(plat::devices::unplugSimulated(held));
-    EXPECT_TRUE(plat::testing::eventuallyAdvancing(clock, 1000, [&] { return count(taken(twice)) > 0; }));
+    EXPECT_TRUE(waitLinesMovingTheClock(clock, taken(twice)));
     ASSERT_TRUE(handled(path(last)));
     EXPECT_EQ(count(taken(twice)), 1);
     EXPECT_EQ(queues(), std::vector<std::u16string>{u"QV-C47II Receipt@QVUSB001"});
     EXPECT_EQ(portValue(u"QVUSB001", u"SL"), path(twice));
     EXPECT_EQ(portValue(u"QVUSB002", u"SL"), u"-");
-    m_host.reset();   // before the clock goes
 }
 
 TEST_F(PnpTest, ARescanDropsAPendingDeviceThatWentWithoutItsRemovalNotice)
 {
     useLinkHub();
-    plat::ManualClock clock;
-    plat::ScopedClock scope(clock);
+    plat::ManualClock& clock = standStill();
     const auto held = printer("HOLD1", "TALVO QV-F17"), gone = printer("AB12CD"), stays = printer("EF34GH");
     linkHubPortsFor({gone, stays});
     start();
@@ -438,12 +456,11 @@ TEST_F(PnpTest, ARescanDropsAPendingDeviceThatWentWithoutItsRemovalNotice)
     ASSERT_TRUE(waitLines(kRescanEnter));
     windowCaughtUp();
     ASSERT_TRUE(plat::devices::unplugSimulated(held));
-    EXPECT_TRUE(plat::testing::eventuallyAdvancing(clock, 1000, [&] { return count(taken(stays)) > 0; }));
+    EXPECT_TRUE(waitLinesMovingTheClock(clock, taken(stays)));
     ASSERT_TRUE(handled(path(stays)));
     EXPECT_EQ(count(taken(gone)), 0);
     EXPECT_EQ(queues(), std::vector<std::u16string>{u"QV-C47II Receipt@QVUSB001"});
     EXPECT_EQ(portValue(u"QVUSB001", u"SL"), path(stays));
-    m_host.reset();   // before the clock goes
 }
 
 }   // namespace

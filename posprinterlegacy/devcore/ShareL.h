@@ -12,6 +12,10 @@
 
 namespace devicesharel {
 class CDevicePreparationParts;
+class CPtrBaseState;
+}
+namespace printerkit {
+class CPtrBaseState;
 }
 
 namespace posprinterlegacy::devcore {
@@ -27,8 +31,12 @@ public:
     // Hands the printer category to the preparation and waits until it was brought up, at most
     // limitMs: 1 when it was, 0 when the preparation would not start, did not end in time or the
     // parts' Initialize failed. parts (not owned, kept until End): the printer's preparation
-    // parts; null: the library's base parts, which bring the category up at once.
-    LONG Prepare(DWORD limitMs, devicesharel::CDevicePreparationParts* parts = nullptr);
+    // parts; null: the library's base parts, which bring the category up at once. state (not owned,
+    // kept until End; may be null): the printer's state, which the library reads through
+    // StateView: it holds the category back while the printer is off or offline and marks the
+    // state initialised and recovering.
+    LONG Prepare(DWORD limitMs, devicesharel::CDevicePreparationParts* parts = nullptr,
+                 printerkit::CPtrBaseState* state = nullptr);
     // Ends the printer category's hold (after a Prepare).
     void End();
 
@@ -36,5 +44,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// The printer state as the device-sharing library reads it: each operation goes to the service's
+// state (not owned), the library's event-special kind and plain check dropped where the service's
+// state takes none.
+std::unique_ptr<devicesharel::CPtrBaseState> StateView(printerkit::CPtrBaseState* state);
 
 }   // namespace posprinterlegacy::devcore

@@ -3,6 +3,7 @@
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/CPtrNVInfo.h"
 
 namespace posprinterlegacy {
 
@@ -17,6 +18,8 @@ constexpr LONG kNvImagesWritten = 0x20008;
 constexpr LONG kItemSlipAtTop = 21, kPowerCondition = 5;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kCancelReply = 0;
 constexpr LONG kLastNvKey = 8836;
+constexpr LONG kDeviceIdType = 0x10000, kDeviceId = 0x10001, kExWrongDevice = 10003;
+constexpr LONG kInfoModel = 1, kInfoUnsupported = 8;
 constexpr BYTE kLastBlock = 0x40, kMoreBlocks = 0x41, kAck = 0x06, kCan = 0x18;
 constexpr DWORD kImagesSettleMs = 50;
 // The automatic status request of a printer that has sent none yet.
@@ -26,18 +29,22 @@ bool hasBits(LONG value, LONG bits) { return (value & bits) == bits; }
 
 }   // namespace
 
+LONG CPtrBookkeptImages::NvCheckResult() { return m_nvInfo ? m_nvInfo->GetCheckLevel() : 0; }
+
 CPtrDevicePreparationParts::CPtrDevicePreparationParts() : CDevicePreparationParts(CategoryPrinter) {}
 
 CPtrDevicePreparationParts::~CPtrDevicePreparationParts()
 {
-    SetParts(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    SetParts(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void CPtrDevicePreparationParts::SetParts(printerkit::CPtrBaseState* state, printerkit::CPtrStatistics* statistics,
                                           printerkit::CPtrBaseProperty* property, printerkit::CPtrOptions* options,
-                                          printerkit::CPtrCommonRcmd* rcmd, CPtrPreparedImages* images,
-                                          printerkit::CPtrIO* io, printerkit::CPtrAsync* async)
+                                          printerkit::CPtrCommonRcmd* rcmd, CPtrCommonInfo* info,
+                                          CPtrPreparedImages* images, printerkit::CPtrIO* io,
+                                          printerkit::CPtrAsync* async)
 {
+    m_info = info;
     m_state = state;
     m_statistics = statistics;
     m_property = property;
@@ -145,6 +152,7 @@ LONG CPtrDevicePreparationParts::SyncNvImages(LONG* ext)
     if (!(s.Property(setupid::ImageBits, 0) & 0x10) && !(s.Property(setupid::ImageBits, 1) & 0x10))
         return OPOS_SUCCESS;
     if (s.Option(setupoption::BmpNvram) != 1) return OPOS_SUCCESS;
+    if (!m_images || m_images->HasNvList() == 0) return OPOS_SUCCESS;
     const LONG checked = m_images ? m_images->NvCheckResult() : 0;
     CStringEx keys;
     if (const LONG r = ReadNvKeyList(printerkit::kIndexReceipt, keys, ext); r != OPOS_SUCCESS) return r;
@@ -290,6 +298,19 @@ LONG CPtrDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
+    if (!m_property || m_property->GetPropertyNumber(kDeviceIdType, -1, 1) == 0) return OPOS_SUCCESS;
+    if (!m_info) {
+        *ext = OPOS_EX_NOT_SUPPORTED;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG rc = m_info->ReadInfo(ext); rc != OPOS_SUCCESS) return rc;
+    LONG value = 0;
+    if ((m_info->GetInfoNumber(kInfoUnsupported, &value) == OPOS_SUCCESS && value != 0) ||
+        (m_info->GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
+         value != m_property->GetPropertyNumber(kDeviceId, -1, 1))) {
+        *ext = kExWrongDevice;
+        return OPOS_E_ILLEGAL;
+    }
     return OPOS_SUCCESS;
 }
 

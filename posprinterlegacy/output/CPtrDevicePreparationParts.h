@@ -9,8 +9,10 @@
 #pragma once
 
 #include "outside/DeviceShareL/include/DevicePreparation.h"
+#include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "printerkit/devcore/CPtrBaseState.h"
+#include "printerkit/parts/BookkeptImages.h"
 #include "printerkit/parts/CPtrAsync.h"
 
 #include <string>
@@ -30,6 +32,34 @@ public:
     virtual LONG NvCheckResult() = 0;
     virtual LONG BitmapKind(LONG stationIndex, LONG number) = 0;
     virtual LONG BitmapDownloadBytes(LONG stationIndex, LONG number, CStringEx& bytes) = 0;
+    // 0 when the control keeps no NV image list at all: then the printer's images are left as
+    // they are (an absent list is no empty one).
+    virtual LONG HasNvList() { return 1; }
+};
+
+// The control's image bookkeeping as the preparation reads it: the kit's bookkeeping over the NV
+// information part and the registered-bitmap list (references to the control's part pointers, so
+// it follows the parts as they are made and released). Without an NV information part it keeps no
+// NV list, and the printer's images are left alone.
+class CPtrBookkeptImages : public CPtrPreparedImages {
+public:
+    CPtrBookkeptImages(printerkit::CPtrNVInfo* const& nvInfo, printerkit::CPtrRegisteredBmpList* const& bitmaps)
+        : m_nvInfo(nvInfo), m_kept(nvInfo, bitmaps)
+    {}
+    LONG NvImageCount() override { return m_kept.NvImageCount(); }
+    LONG NvImageKey(LONG index) override { return m_kept.NvImageKey(index); }
+    LONG NvImageBytes(LONG index, CStringEx& bytes) override { return m_kept.NvImageBytes(index, bytes); }
+    LONG NvCheckResult() override;
+    LONG BitmapKind(LONG stationIndex, LONG number) override { return m_kept.BitmapKind(stationIndex, number); }
+    LONG BitmapDownloadBytes(LONG stationIndex, LONG number, CStringEx& bytes) override
+    {
+        return m_kept.BitmapDownloadBytes(stationIndex, number, bytes);
+    }
+    LONG HasNvList() override { return m_nvInfo ? 1 : 0; }
+
+private:
+    printerkit::CPtrNVInfo* const& m_nvInfo;
+    printerkit::BookkeptImages m_kept;
 };
 
 class CPtrDevicePreparationParts : public devicesharel::CDevicePreparationParts {
@@ -47,8 +77,8 @@ public:
 
     virtual void SetParts(printerkit::CPtrBaseState* state, printerkit::CPtrStatistics* statistics,
                           printerkit::CPtrBaseProperty* property, printerkit::CPtrOptions* options,
-                          printerkit::CPtrCommonRcmd* rcmd, CPtrPreparedImages* images, printerkit::CPtrIO* io,
-                          printerkit::CPtrAsync* async);
+                          printerkit::CPtrCommonRcmd* rcmd, CPtrCommonInfo* info, CPtrPreparedImages* images,
+                          printerkit::CPtrIO* io, printerkit::CPtrAsync* async);
     virtual void SetWaitParameters(LONG low, LONG high, LONG dropInput, DWORD ownerThread);
     // "POSPrinter\<logical name>", below "\ServiceOPOS".
     virtual void SetDeviceKey(const std::u16string& name);
@@ -64,7 +94,10 @@ public:
     virtual LONG UpdatePaperWidth(LONG* ext);
     virtual LONG QueryPaperWidth(LONG* answer, LONG* ext);
     virtual LONG ApplyPaperIndex(LONG current, LONG* ext);
-    // The model check of the preparation; the common printer has none (families check theirs).
+    // The printer check of the preparation, the claim's identification check: with maker value
+    // 0x10000 0 any printer passes unasked; otherwise the identification is read (its failure
+    // returned), number 8 must be 0 and number 1 the maker value 0x10001, else 106 with 10003.
+    // The claim showed the firmware warnings already: none here, on the library's thread.
     virtual LONG VerifyDevice(LONG* model, LONG* ext);
     virtual LONG DownloadRegisteredBitmaps(LONG stationIndex, LONG* ext);
     virtual LONG SetupDevice(LONG* ext);
@@ -80,6 +113,7 @@ protected:
     printerkit::CPtrBaseProperty* m_property = nullptr;
     printerkit::CPtrOptions* m_options = nullptr;
     printerkit::CPtrCommonRcmd* m_rcmd = nullptr;
+    CPtrCommonInfo* m_info = nullptr;
     CPtrPreparedImages* m_images = nullptr;
     printerkit::CPtrIO* m_io = nullptr;
     printerkit::CPtrAsync* m_async = nullptr;

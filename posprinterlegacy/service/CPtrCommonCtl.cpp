@@ -658,10 +658,9 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
     // The claim's set-up brought the printer up.
     if (m_convertibleMode && m_state) m_state->EnableInitialized();
     if (!m_convertibleMode && enabling && !m_sharedPrepared) {
+        // The preparation marks the printer state it reads initialised once the printer is up.
         if (PrepareSharedDevice() == 1) {
             m_sharedPrepared = 1;
-            // What the preparation does with a printer state it is given: the printer is up.
-            if (m_state) m_state->EnableInitialized();
         } else {
             value = 0;
             enabling = false;
@@ -691,14 +690,15 @@ LONG CPtrCommonCtl::PrepareSharedDevice()
         return 0;
     if (!m_preparation) m_preparation = std::make_unique<devcore::SharedPreparation>(m_deviceKey);
     if (!m_preparationParts) m_preparationParts.reset(CreatePreparationParts());
+    if (!m_bookkeptImages) m_bookkeptImages = std::make_unique<CPtrBookkeptImages>(m_nvInfo, m_registeredBitmaps);
     if (m_preparationParts) {
         m_preparationParts->SetParts(m_state, m_statistics, m_ptrProperty.get(), m_options.get(), m_rcmd.get(),
-                                     nullptr, m_io.get(), m_async.get());
+                                     m_info.get(), m_bookkeptImages.get(), m_io.get(), m_async.get());
         m_preparationParts->SetWaitParameters(static_cast<LONG>(m_messageRangeLow),
                                               static_cast<LONG>(m_messageRangeHigh), m_removeKeyMessage, 0);
         m_preparationParts->SetDeviceKey(m_deviceKey);
     }
-    return m_preparation->Prepare(kPrepareLimitMs, m_preparationParts.get());
+    return m_preparation->Prepare(kPrepareLimitMs, m_preparationParts.get(), m_state);
 }
 
 void CPtrCommonCtl::UpdatePowerState()
@@ -891,7 +891,28 @@ void CPtrCommonCtl::SetErrorResponse(LONG response)
 }
 
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return notAvailable(ext); }
+// The DirectIO commands this control answers; the others need their family's parts.
+LONG CPtrCommonCtl::DirectIO(LONG command, LONG* data, BSTR*, LONG* ext)
+{
+    *ext = 0;
+    switch (command) {
+    case kDirectIoRecover: return RecoverPrinter(ext);
+    case kDirectIoSetupSheet: return ShowSetupSheetCommand(data, ext);
+    default: return notAvailable(ext);
+    }
+}
+// 0 asks whether the command exists (it answers 1); 1 shows the "Device Specific Settings" sheet,
+// modal; any other value does nothing.
+LONG CPtrCommonCtl::ShowSetupSheetCommand(LONG* data, LONG* ext)
+{
+    *ext = 0;
+    if (!data) return OPOS_SUCCESS;
+    if (*data == 0)
+        *data = 1;
+    else if (*data == 1 && m_options)
+        m_options->ShowSetupDialog();
+    return OPOS_SUCCESS;
+}
 // The station (journal, receipt or slip, present), the data by BinaryConversion, then the text
 // part's bytes by the text record,
 // routed as every built output.
@@ -909,7 +930,11 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
     printerkit::PTR_DATA_INFO record = TextRecord(index);
     CStringEx bytes;
     if (const LONG rc = BuildPrintData(text, record, bytes, ext); rc != OPOS_SUCCESS) return rc;
-    return Route(bytes, record, ext);
+    // Counted once the text went, was queued or was added to the transaction.
+    const printerkit::PTR_STATS_INFO counts = BuildCounters();
+    const LONG rc = Route(bytes, record, ext);
+    if (rc == OPOS_SUCCESS) CountPrintedStatistics(index, counts);
+    return rc;
 }
 // The percentage first (taken unsigned), then the receipt and its cutter; 0 cuts nothing.
 LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)

@@ -35,9 +35,15 @@
 #include <string>
 #include <thread>
 
+namespace printerkit {
+class CPtrNVInfo;
+class CPtrRegisteredBmpList;
+}   // namespace printerkit
+
 namespace posprinterlegacy {
 
 class CPtrDevicePreparationParts;
+class CPtrPreparedImages;
 
 class CReDovCtl;
 
@@ -157,7 +163,11 @@ public:
 
     // The OPOS methods the service object forwards.
     virtual LONG CheckHealth(LONG level, LONG* ext);
+    // DirectIO: 300 RecoverPrinter, -88127 ShowSetupSheetCommand; any other command 106/10006.
     virtual LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext);
+    virtual LONG ShowSetupSheetCommand(LONG* data, LONG* ext);
+    static constexpr LONG kDirectIoRecover = 300;
+    static constexpr LONG kDirectIoSetupSheet = -88127;
     virtual LONG ClearOutput(LONG* ext);
     virtual LONG PrintNormal(LONG station, const std::string& data, LONG* ext);
     virtual LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2, LONG* ext);
@@ -271,6 +281,9 @@ public:
     // without building (0, 106 or 111; pageMode 1 while the station is in page mode). Without a
     // text part: 106 with 10006.
     CPtrText* Text() const { return m_text.get(); }
+    // The counts of the text part's last build (none without a text part): what a print route
+    // adds to the station's counters once the output went (or was queued or collected).
+    printerkit::PTR_STATS_INFO BuildCounters() const;
     static printerkit::PTR_DATA_INFO TextRecord(LONG stationIndex);
     LONG BuildPrintData(LONG stationIndex, const std::string& data, CStringEx& out, LONG* ext);
     LONG BuildPrintData(const std::string& data, printerkit::PTR_DATA_INFO& record, CStringEx& out, LONG* ext);
@@ -325,6 +338,11 @@ protected:
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     // The printer's preparation parts the shared-use preparation runs (made on the first enable).
+    // The image bookkeeping the preparation compares the printer with: the NV information part and
+    // the registered-bitmap list of the bitmap operations (none in the common control yet).
+    printerkit::CPtrNVInfo* m_nvInfo = nullptr;
+    printerkit::CPtrRegisteredBmpList* m_registeredBitmaps = nullptr;
+    std::unique_ptr<CPtrPreparedImages> m_bookkeptImages;   // over the two, made with the preparation
     std::unique_ptr<CPtrDevicePreparationParts> m_preparationParts;
     virtual CPtrDevicePreparationParts* CreatePreparationParts();
     LONG m_sharedPrepared = 0;

@@ -71,6 +71,11 @@ LONG CPtrCommonCtl::BuildPrintText(const CStringEx& data, printerkit::PTR_DATA_I
     return OPOS_SUCCESS;
 }
 
+printerkit::PTR_STATS_INFO CPtrCommonCtl::BuildCounters() const
+{
+    return m_text ? m_text->GetCounters() : printerkit::PTR_STATS_INFO{};
+}
+
 LONG CPtrCommonCtl::ValidateWidth(LONG stationIndex, CStringEx& bytes, printerkit::PTR_DATA_INFO& record,
                                   LONG width, bool checkWidth, LONG* ext)
 {
@@ -112,8 +117,10 @@ void CPtrCommonCtl::AddToTransaction(LONG stationIndex, const CStringEx& data)
     LONG width = 0, ignored = 0;
     CStringEx bytes;
     if (BuildPrintText(data, record, bytes, &width, &ignored) != OPOS_SUCCESS) return;
+    const printerkit::PTR_STATS_INFO counts = BuildCounters();
     ValidateWidth(stationIndex, bytes, record, width, false, &ignored);
     transaction->AddData(bytes, record);
+    CountPrintedStatistics(stationIndex, counts);
 }
 
 LONG CPtrCommonCtl::OutputAsync(LONG stationIndex, const CStringEx& data, LONG* ext)
@@ -126,8 +133,10 @@ LONG CPtrCommonCtl::OutputAsync(LONG stationIndex, const CStringEx& data, LONG* 
     LONG width = 0;
     CStringEx bytes;
     if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
+    const printerkit::PTR_STATS_INFO counts = BuildCounters();
     if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
     AddAsyncJob(bytes, record);
+    CountPrintedStatistics(stationIndex, counts);
     return OPOS_SUCCESS;
 }
 
@@ -140,9 +149,12 @@ LONG CPtrCommonCtl::OutputSync(LONG stationIndex, const CStringEx& data, LONG* e
     LONG width = 0;
     CStringEx bytes;
     if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
+    const printerkit::PTR_STATS_INFO counts = BuildCounters();
     if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
-    return m_io->OutputCommand(bytes, record, ext);
+    if (const LONG rc = m_io->OutputCommand(bytes, record, ext); rc != OPOS_SUCCESS) return rc;
+    CountPrintedStatistics(stationIndex, counts);
+    return OPOS_SUCCESS;
 }
 
 LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ext)
@@ -216,6 +228,7 @@ LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* 
     LONG width = 0;
     CStringEx bytes;
     if (const LONG rc = BuildPrintText(text, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
+    const printerkit::PTR_STATS_INFO counts = BuildCounters();
     if (const LONG rc = ValidateWidth(index, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
     if (m_state)
         if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
@@ -223,6 +236,7 @@ LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* 
     if (m_async) m_async->Hold(TRUE);
     const LONG rc = m_io->OutputCommand(bytes, record, ext);
     if (m_async) m_async->Hold(FALSE);
+    if (rc == OPOS_SUCCESS) CountPrintedStatistics(index, counts);
     return rc;
 }
 
@@ -273,6 +287,9 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     LONG width1 = 0;
     CStringEx bytes1;
     if (const LONG rc = BuildPrintText(text1, record1, bytes1, &width1, ext); rc != OPOS_SUCCESS) return rc;
+    // Each station's counts with the line the two-station output feeds; without a second text
+    // the first text's counts stand for both.
+    printerkit::PTR_STATS_INFO counts1 = BuildCounters(), counts2 = counts1;
     const LONG lineWidth1 = m_ptrProperty->GetPropertyNumber(kLineWidth, first, 1);
     if (width1 > lineWidth1) {
         *ext = badArgument(2);
@@ -288,6 +305,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
         LONG width2 = 0;
         CStringEx bytes2;
         if (const LONG rc = BuildPrintText(text2, record2, bytes2, &width2, ext); rc != OPOS_SUCCESS) return rc;
+        counts2 = BuildCounters();
         if (width2 > m_ptrProperty->GetPropertyNumber(kLineWidth, second, 1)) {
             *ext = badArgument(3);
             return OPOS_E_ILLEGAL;
@@ -305,16 +323,24 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
         append(out, bytes2);
         append(out, m_rcmd->GetCommand(kCmdLineFeed, first, -1));
     }
+    const auto count = [&] {
+        ++counts1.LineFeeds;
+        ++counts2.LineFeeds;
+        CountPrintedStatistics(first, counts1);
+        CountPrintedStatistics(second, counts2);
+        return OPOS_SUCCESS;
+    };
     if (m_async && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
         AddAsyncJob(out, record1);
-        return OPOS_SUCCESS;
+        return count();
     }
     if (!m_io) return notAvailable(ext);
     if (const LONG rc = CheckOutputReady(first, ext); rc != OPOS_SUCCESS) return rc;
     if (const LONG rc = CheckReady(second, ext); rc != OPOS_SUCCESS) return rc;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
     record1.Control |= printerkit::PtrControl::EndsLine;
-    return m_io->OutputCommand(out, record1, ext);
+    if (const LONG rc = m_io->OutputCommand(out, record1, ext); rc != OPOS_SUCCESS) return rc;
+    return count();
 }
 
 }   // namespace posprinterlegacy

@@ -253,6 +253,10 @@ LONG CPtrCommonCtl::ClearOutput(LONG* ext)
     if (m_events) m_events->RemoveAll(4);
     if (m_async) m_async->ClearJobs();
     if (m_io) m_io->RemoveOutput(1, -1);
+    // A mechanical or cutter error the printer still reports is cleared too; the outcome is not
+    // the call's.
+    LONG recoverExt = 0;
+    RecoverPrinter(&recoverExt);
     return OPOS_SUCCESS;
 }
 

@@ -986,7 +986,7 @@ TEST_F(Control, PreparationPartsKeepTheImagesAndPaperWidth)
 {
     ListedImages images;
     CPtrDevicePreparationParts parts;
-    parts.SetParts(ctl->State(), nullptr, store, ctl->Options(), ctl->Rcmd(), &images, ctl->IO(), nullptr);
+    parts.SetParts(ctl->State(), nullptr, store, ctl->Options(), ctl->Rcmd(), ctl->Info(), &images, ctl->IO(), nullptr);
     parts.SetDeviceKey(u"POSPrinter\\L1");
     set(0x4000E, 0x30, 0);
     ctl->Options()->SetOption(13, 1, 0);
@@ -1313,6 +1313,293 @@ TEST_F(Control, TheProcessIdWorkerCountsOfflineLooks)
         ctl->SetErrorResponse(OPOS_ER_CLEAR);
         ASSERT_TRUE(events.WaitFor({COposEvent::StatusUpdate, 1001, 0, 0}));
     }
+}
+
+}   // namespace
+
+namespace {
+
+// The device-sharing library reads the printer state through the seam's view: each look and
+// mark reaches the service's state.
+TEST_F(Control, TheSharingLibraryReadsTheStateThroughItsView)
+{
+    std::unique_ptr<devicesharel::CPtrBaseState> view = devcore::StateView(state);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(devcore::StateView(nullptr), nullptr);
+    state->Set(9, 0, 1);
+    state->Set(7, 0, 0);
+    EXPECT_EQ(view->IsState(9, 0), 1);
+    EXPECT_EQ(view->IsState(7, 0), 0);
+    state->error = OPOS_E_FAILURE;
+    state->condition = OPOS_E_EXTENDED;
+    state->conditionExt = 203;
+    LONG ext = -1;
+    EXPECT_EQ(view->CheckError(&ext), OPOS_E_FAILURE);
+    EXPECT_EQ(view->CheckCondition(0, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, 203);
+    EXPECT_EQ(view->GetActiveHandle(), state->GetActiveHandle());
+    using Share = devicesharel::CPtrBaseState;
+    const struct {
+        const char* name;
+        void (Share::*on)();
+        void (Share::*off)();
+        std::function<LONG()> is;   // the service state's own mark
+    } marks[] = {
+        {"initialised", &Share::EnableInitialized, &Share::DisableInitialized,
+         [&] { return state->CPtrCommonState::IsInitialized(); }},
+        {"recovering", &Share::EnableRecovering, &Share::DisableRecovering,
+         [&] { return state->CPtrCommonState::IsRecovering(); }},
+        {"waiting for the recovery", &Share::EnableWaitingRecoveryStart, &Share::DisableWaitingRecoveryStart,
+         [&] { return state->CPtrCommonState::IsWaitingRecoveryStart(); }},
+    };
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.name);
+        ((*view).*m.on)();
+        EXPECT_EQ(m.is(), 1);
+        ((*view).*m.off)();
+        EXPECT_EQ(m.is(), 0);
+    }
+}
+
+// On the shared road the printer state holds the preparation back while the printer is offline
+// (item 7): the parts come up once it is on line, and the library marks the state initialised.
+TEST_F(Control, TheSharedPreparationWaitsForTheStatesOnlinePrinter)
+{
+    class CountingParts final : public devicesharel::CDevicePreparationParts {
+    public:
+        LONG Initialize(LONG*) override
+        {
+            ++initialized;
+            return 1;
+        }
+        std::atomic<int> initialized{0};
+    } parts;
+    state->Set(7, 0, 1);
+    state->CPtrCommonState::DisableInitialized();
+    devcore::SharedPreparation preparation(u"POSPrinter\\ViewTest");
+    std::atomic<LONG> prepared{-1};
+    std::thread t([&] { prepared = preparation.Prepare(120000, &parts, state); });
+    ASSERT_TRUE(state->WaitForLook(7));
+    EXPECT_EQ(parts.initialized.load(), 0) << "held back while offline";
+    state->Set(7, 0, 0);
+    t.join();
+    EXPECT_EQ(prepared.load(), 1);
+    EXPECT_EQ(parts.initialized.load(), 1);
+    EXPECT_EQ(state->CPtrCommonState::IsInitialized(), 1);
+    preparation.End();
+}
+
+}   // namespace
+
+namespace {
+
+// ClearOutput and DirectIO 300 clear a mechanical error the printer reports; DirectIO -88127 tells
+// that the set-up sheet exists; other commands are not this control's.
+TEST_F(Control, ClearOutputAndDirectIoRecoverThePrinter)
+{
+    // The buffer clear where 0x10004 is 1, else the status request.
+    const CStringEx statusRequest = ctl->Rcmd()->GetCommand(store->GetPropertyNumber(0x10004, -1, 1) == 1 ? 110 : 97, 0, -1);
+    const std::string request(statusRequest.begin(), statusRequest.end());
+    ASSERT_FALSE(request.empty());
+    const struct {
+        const char* name;
+        std::function<LONG(LONG*)> call;
+        std::vector<LONG> mechanical;   // the error item's answers in turn
+        LONG rc;
+        bool asks;                      // the status request went
+    } rows[] = {
+        {"ClearOutput, nothing to clear", [&](LONG* e) { return ctl->ClearOutput(e); }, {0}, 0, false},
+        {"ClearOutput, an error that goes", [&](LONG* e) { return ctl->ClearOutput(e); }, {1, 1, 0}, 0, true},
+        {"ClearOutput, an error that stays", [&](LONG* e) { return ctl->ClearOutput(e); }, {1}, 0, true},
+        {"DirectIO 300, nothing to clear",
+         [&](LONG* e) {
+             LONG data = 0;
+             return ctl->DirectIO(300, &data, nullptr, e);
+         },
+         {0}, 0, false},
+        {"DirectIO 300, an error that stays",
+         [&](LONG* e) {
+             LONG data = 0;
+             return ctl->DirectIO(300, &data, nullptr, e);
+         },
+         {1}, OPOS_E_FAILURE, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        state->Set(0, -1, r.mechanical);
+        fake->clearWrites();
+        LONG ext = -1;
+        EXPECT_EQ(r.call(&ext), r.rc);
+        EXPECT_EQ(sent().find(request) != std::string::npos, r.asks) << hex(sent());
+    }
+    state->Set(0, -1, 0);
+
+    LONG ext = -1;
+    LONG data = 0;
+    EXPECT_EQ(ctl->DirectIO(-88127, &data, nullptr, &ext), 0);
+    EXPECT_EQ(data, 1) << "the command exists";
+    data = 7;
+    EXPECT_EQ(ctl->DirectIO(-88127, &data, nullptr, &ext), 0);
+    EXPECT_EQ(data, 7) << "nothing shown";
+    EXPECT_EQ(ctl->DirectIO(12345, &data, nullptr, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 10006);
+}
+
+}   // namespace
+
+namespace {
+
+// Each print route adds the text build's counts to the station's counters once: the synchronous
+// one after the output went, the immediate one likewise, a transaction's text as it is added (not
+// again when the transaction prints), a queued one as it is queued; a refused output counts
+// nothing.
+TEST_F(Control, ThePrintRoutesCountTheirText)
+{
+    CountingStatistics statistics;
+    ctl->UseStatistics(&statistics);
+    constexpr LONG kReceiptCharacters = 0x2000E;
+    const auto characters = [&] {
+        LONG sum = 0, times = 0;
+        for (const auto& [id, count] : statistics.counted)
+            if (id == kReceiptCharacters) sum += count, ++times;
+        return std::pair<LONG, LONG>{sum, times};
+    };
+    using Counted = std::pair<LONG, LONG>;   // characters, counted how often
+    const struct {
+        const char* name;
+        std::function<LONG(LONG*)> print;
+        LONG rc;
+        Counted counted;
+    } rows[] = {
+        {"synchronous", [&](LONG* e) { return ctl->PrintNormal(2, "ABC\n", e); }, 0, {3, 1}},
+        {"immediate", [&](LONG* e) { return ctl->PrintImmediate(2, "ABCD\n", e); }, 0, {4, 1}},
+        {"a transaction's text, then the transaction",
+         [&](LONG* e) {
+             if (const LONG rc = ctl->TransactionPrint(2, 11, e); rc != 0) return rc;
+             if (const LONG rc = ctl->PrintNormal(2, "AB\n", e); rc != 0) return rc;
+             return ctl->TransactionPrint(2, 12, e);
+         },
+         0, {2, 1}},
+        {"refused by the printer's error",
+         [&](LONG* e) {
+             state->error = OPOS_E_FAILURE;
+             state->initialized = 0;
+             const LONG rc = ctl->PrintNormal(2, "ABC\n", e);
+             state->error = 0;
+             state->initialized = 1;
+             return rc;
+         },
+         OPOS_E_FAILURE, {0, 0}},
+        {"queued",
+         [&](LONG* e) {
+             set(8001, 1, -2);
+             return ctl->PrintNormal(2, "ABCDE\n", e);
+         },
+         0, {5, 1}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        statistics.counted.clear();
+        LONG ext = -1;
+        EXPECT_EQ(r.print(&ext), r.rc) << ext;
+        EXPECT_EQ(characters(), r.counted);
+    }
+    ctl->UseStatistics(nullptr);
+}
+
+}   // namespace
+
+namespace {
+
+// The preparation's printer check is the claim's identification check, without its warnings; the
+// control hands its parts the identification and its image bookkeeping, which keeps no NV list
+// while the control has no NV information part: the printer's NV images are then left alone.
+TEST_F(Control, PreparationPartsCheckTheIdentificationAndKeepThePrintersImages)
+{
+    CPtrDevicePreparationParts parts;
+    const auto check = [&](CPtrCommonInfo* info, LONG* ext) {
+        parts.SetParts(ctl->State(), nullptr, store, ctl->Options(), ctl->Rcmd(), info, nullptr, ctl->IO(), nullptr);
+        LONG model = 5;
+        const LONG rc = parts.VerifyDevice(&model, ext);
+        EXPECT_EQ(model, -1);
+        return rc;
+    };
+    plat::ui::clearMessageBoxes();
+    const struct {
+        const char* name;
+        LONG idType;
+        bool withInfo;
+        LONG rc, ext;
+        bool asks;
+    } rows[] = {
+        {"any printer passes unasked", 0, true, 0, 0, false},
+        {"nobody answers", 1, true, OPOS_E_ILLEGAL, 10007, true},
+        {"no identification part", 1, false, OPOS_E_ILLEGAL, 10006, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        set(0x10000, r.idType, -1);
+        fake->clearWrites();
+        LONG ext = -1;
+        EXPECT_EQ(check(r.withInfo ? ctl->Info() : nullptr, &ext), r.rc);
+        EXPECT_EQ(ext, r.ext);
+        EXPECT_EQ(!fake->writes().empty(), r.asks);
+    }
+    EXPECT_TRUE(plat::ui::messageBoxes().empty());
+    set(0x10000, 0, -1);
+
+    // The printer holds two NV images; the control keeps no NV list.
+    printerkit::CPtrNVInfo* noNvInfo = nullptr;
+    printerkit::CPtrRegisteredBmpList* noBitmaps = nullptr;
+    CPtrBookkeptImages none(noNvInfo, noBitmaps);
+    EXPECT_EQ(none.HasNvList(), 0);
+    EXPECT_EQ(none.NvImageCount(), 0);
+    EXPECT_EQ(none.NvCheckResult(), 0);
+    EXPECT_EQ(none.BitmapKind(0, 1), 0);
+    set(0x4000E, 0x30, 0);
+    ctl->Options()->SetOption(13, 1, 0);
+    const CStringEx list = ctl->Rcmd()->GetCommand(86, 0, -1);
+    fake->script(std::string(list.begin(), list.end()), std::string("\x37\x72\x40", 3) + keyCode(7) + keyCode(8) + '\0');
+    parts.SetParts(ctl->State(), nullptr, store, ctl->Options(), ctl->Rcmd(), ctl->Info(), &none, ctl->IO(), nullptr);
+    fake->clearWrites();
+    LONG ext = -1;
+    EXPECT_EQ(parts.SyncNvImages(&ext), 0) << ext;
+    EXPECT_TRUE(writes().empty()) << "neither asked nor deleted: " << hex(sent());
+}
+
+}   // namespace
+
+namespace {
+
+// Two stations at once count each station's text with the line they feed: a second text counts
+// for the second station, without one the first text counts for both.
+TEST_F(Control, PrintTwoNormalCountsBothStations)
+{
+    set(8513, 1, 2);    // a journal
+    set(8501, 1, -2);   // receipt and journal at once
+    CountingStatistics statistics;
+    ctl->UseStatistics(&statistics);
+    constexpr LONG kReceiptCharacters = 0x2000E, kReceiptLineFeeds = 0x20010, kJournalCharacters = 0x20005;
+    const auto total = [&](LONG counter) {
+        LONG sum = 0;
+        for (const auto& [id, count] : statistics.counted)
+            if (id == counter) sum += count;
+        return sum;
+    };
+    const struct {
+        const char *first, *second;
+        LONG receipt, journal;
+    } rows[] = {{"AB", "", 2, 2}, {"AB", "CDE", 2, 3}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.first) + "|" + r.second);
+        statistics.counted.clear();
+        LONG ext = -1;
+        ASSERT_EQ(ctl->PrintTwoNormal(3, r.first, r.second, &ext), 0) << ext;
+        EXPECT_EQ(total(kReceiptCharacters), r.receipt);
+        EXPECT_EQ(total(kJournalCharacters), r.journal);
+        EXPECT_EQ(total(kReceiptLineFeeds), 1) << "the one line the output feeds";
+    }
+    ctl->UseStatistics(nullptr);
 }
 
 }   // namespace

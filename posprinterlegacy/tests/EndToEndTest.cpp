@@ -24,6 +24,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -767,3 +768,71 @@ TEST_F(EndToEnd, SensorsAndPowerOnDevsim)
     EXPECT_NE(text.find(status(2001), off), std::string::npos) << text;
     EXPECT_NE(text.find("release rc=0"), std::string::npos) << text;
 }
+
+namespace {
+
+// A restart of a printer the claim set up: the power goes (2002) and comes back (2001), and the
+// recovery initialises and sets the printer up again, as commands.log shows. The application
+// waits for the cover to be opened, which the person does once the printer was set up again.
+TEST_F(EndToEnd, TheRecoveryInitialisesTheRestartedPrinterAgain)
+{
+    plat::testing::TempFolder folder("legacy-recovery");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Recovery", devsim.port));
+    HANDLE oposctl = plat::startProcess(kBin + "/oposctl",
+                                        {"POSPrinter", "Recovery", "claim", "1000", "set", "PowerNotify", "1",
+                                         "enable", "wait-status", "60000", "2002", "wait-status", "60000", "11",
+                                         "release", "close"},
+                                        plat::testing::oposctlOptions({}));
+    ASSERT_NE(oposctl, nullptr);
+    struct Closer {
+        HANDLE h;
+        ~Closer()
+        {
+            if (WaitForSingleObject(h, 0) != WAIT_OBJECT_0) TerminateProcess(h, 9);
+            CloseHandle(h);
+        }
+    } closer{oposctl};
+    const auto commands = [&] { return plat::readFile(folder.path() + "/commands.log").value_or(""); };
+    // The initialisation, then the set-up, after `from` in commands.log: the offset behind them,
+    // npos while they are not all there.
+    const auto initialisedAfter = [](const std::string& log, size_t from) {
+        size_t at = from;
+        for (const char* command : {"ESC = 01", "DLE ENQ 02", "GS a FF", "ESC c 4 FC", "ESC c 3 00", "ESC = 01",
+                                    "ESC a 00", "GS L 00 00"}) {
+            at = log.find(command, at);
+            if (at == std::string::npos) return at;
+            at += std::strlen(command);
+        }
+        return at;
+    };
+    ASSERT_TRUE(plat::testing::eventually(
+        [&] { return plat::processOutput(oposctl).find("enable rc=0") != std::string::npos; }, 60000))
+        << plat::processOutput(oposctl);
+    const size_t claimed = initialisedAfter(commands(), 0);
+    ASSERT_NE(claimed, std::string::npos) << commands();
+    ASSERT_TRUE(devsim.say("restart", "devsim restart\n"));
+    ASSERT_TRUE(plat::testing::eventually(
+        [&] {
+            const std::string log = commands();
+            const size_t back = log.find("-- back after restart", claimed);
+            return back != std::string::npos && initialisedAfter(log, back) != std::string::npos;
+        },
+        60000))
+        << commands() << plat::processOutput(oposctl);
+    ASSERT_TRUE(devsim.say("cover open", "devsim cover open\n"));
+    plat::testing::OposctlRun run;
+    DWORD code = 0;
+    if (WaitForSingleObject(oposctl, 120000) == WAIT_OBJECT_0 && GetExitCodeProcess(oposctl, &code))
+        run.status = static_cast<int>(code);
+    run.lines = plat::testing::outputLines(plat::processOutput(oposctl));
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    const std::string text = run.text();
+    const size_t off = text.find("event SOStatusUpdate status=2002");
+    ASSERT_NE(off, std::string::npos) << text;
+    EXPECT_NE(text.find("event SOStatusUpdate status=2001", off), std::string::npos) << text;
+    EXPECT_NE(text.find("wait-status status=11"), std::string::npos) << text;
+}
+
+}   // namespace

@@ -171,6 +171,9 @@ protected:
         fake->script(std::string("\x1D\x28\x48\x06\x00\x30\x30", 7) + "FFFF", std::string("\x37\x22") + "FFFF" + '\0',
                      true);
     }
+    // The fake printer answers no identification: the preparation's printer check passes any
+    // printer (maker value 0x10000 0).
+    void anyPrinter() { so->control()->PtrProperty()->SetPropertyNumber(0x10000, 0, -1, 1); }
     LONG rc() { return so->m_property->GetNumber(PIDX_ResultCode); }
     LONG rce() { return so->m_property->GetNumber(PIDX_ResultCodeExtended); }
     void set(LONG index, LONG v) { so->m_property->SetNumber(index, v); }
@@ -607,6 +610,7 @@ TEST_F(Service, ControlEnablesThroughTheSharedPreparation)
     EXPECT_EQ(so->CheckState(CSoBase::kMustBeClaimed), OPOS_E_NOTCLAIMED);
     EXPECT_EQ(other->Close(), 0);
     other->Release();
+    anyPrinter();
     ASSERT_EQ(so->ClaimDevice(1000), 0);
     EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), 1);
     answerStatus();
@@ -765,6 +769,7 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
     so->SetPropertyString(PIDX_DeviceName, "x");
     EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
 
+    anyPrinter();
     ASSERT_EQ(so->ClaimDevice(1000), 0);
     readAll(Claimed);
     answerStatus();
@@ -892,6 +897,7 @@ TEST_F(Service, ControlAnswersTheCoverAndPaperFromThePrintersStatus)
     ASSERT_EQ(open(), 0);
     set(PIDXPtr_FlagWhenIdle, 0);
     constexpr LONG kCoverOpen = 8003, kRecEmpty = 8014, kRecNearEnd = 8021;
+    anyPrinter();
     ASSERT_EQ(so->ClaimDevice(1000), 0);
     // The first enable's status is the printer's answer to the preparation's request.
     auto enableAndReport = [&](const std::string& status, bool answered) {

@@ -742,6 +742,11 @@ TEST(DevsimServer, LoopbackServesAndFollowsRestarts)
 
     p->requestRestart(1000);
     EXPECT_TRUE(closedByPeer(fd)) << "a restart ends the connection";
+    // Once the host saw the end the port is closed: a connect then is refused, not queued for a
+    // printer that is away.
+    const int during = connectTo(server->port());
+    EXPECT_LT(during, 0) << "a connect while the printer restarts was taken";
+    if (during >= 0) close(during);
     close(fd);
     clock.advance(1000);
     // Back: the server listens again once it heard of the return.

@@ -14,6 +14,9 @@
 //                          data, output, status) has arrived since the open, whenever it came; with N
 //                          only one whose first value (result code, DirectIO number, status, output
 //                          id) is one of them
+//   wait-signal MS         waits at most MS milliseconds until the program is sent SIGUSR1 (one sent
+//                          before the wait is kept for it), so that whoever started the program ends
+//                          the wait once what it watches has happened
 //   error-response N       the response SOError hands back from now on (11 retry, 12 clear, 13 continue)
 //   dialogs ok|cancel      how a modal dialog nobody sees is answered from now on: ok presses OK (a
 //                          property sheet's OK, a dialog's IDOK), cancel (the default) presses Cancel
@@ -41,6 +44,7 @@
 //   wait-events events=1                     (events received since the open)
 //   wait-status status=N                     (the first awaited status; status=none when none came)
 //   wait-event event SOError rc=N ...        (the first such event's own line; wait-event none when none came)
+//   wait-signal signalled                    (wait-signal none when the time passed without it)
 //   event SOData status=N
 //   event SODirectIO number=N data=N string="text"
 //   event SOError rc=N ext=N locus=N response=N
@@ -75,6 +79,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -82,6 +88,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
 
 using plat::com::CallArg;
 using plat::com::Variant;
@@ -201,11 +211,40 @@ std::optional<OposEvent::Kind> eventKind(const std::string& name)
     return std::nullopt;
 }
 
+// SIGUSR1, kept for wait-signal from the start: blocked before any thread runs (each thread takes
+// the mask of the one that starts it), so that one sent early waits pending instead of ending the
+// program. Only a run with a wait-signal blocks it.
+sigset_t usr1Set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGUSR1);
+    return set;
+}
+
+void keepSignalForWait(const std::vector<std::string>& args)
+{
+    if (std::find(args.begin(), args.end(), "wait-signal") == args.end()) return;
+    const sigset_t set = usr1Set();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+// Whether SIGUSR1 came (or was pending) within ms of real time.
+bool waitForSignal(LONG ms)
+{
+    const sigset_t set = usr1Set();
+    timespec limit{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    for (;;) {
+        if (sigtimedwait(&set, nullptr, &limit) == SIGUSR1) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
 bool isAction(const std::string& a)
 {
     static const char* const kActions[] = {
         "claim", "enable",      "disable",     "release",    "close",          "call",   "get",
-        "set",   "wait-events", "wait-status", "wait-event", "error-response", "dialogs"};
+        "set",   "wait-events", "wait-status", "wait-event", "error-response", "dialogs", "wait-signal"};
     for (const char* k : kActions)
         if (a == k) return true;
     return false;
@@ -215,7 +254,7 @@ constexpr char kSynopsis[] =
     "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
     "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
     "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | wait-status MS S... |\n"
-    "           wait-event MS KIND [N...] | error-response N | dialogs ok|cancel\n";
+    "           wait-event MS KIND [N...] | wait-signal MS | error-response N | dialogs ok|cancel\n";
 
 constexpr char kHelp[] =
     "Opens the logical device and runs the actions in order, one output line each. Every action\n"
@@ -334,6 +373,10 @@ int checkActions(const std::string& category, const std::vector<std::string>& ar
                 return usage("wait-events needs a time in milliseconds");
             i += 2;
             if (i < args.size() && parseLong(args[i], n)) ++i;
+        } else if (a == "wait-signal") {
+            if (i + 1 >= args.size() || !parseLong(args[i + 1], n) || n < 0)
+                return usage("wait-signal needs a time in milliseconds");
+            i += 2;
         } else if (a == "wait-event") {
             if (i + 1 >= args.size() || !parseLong(args[i + 1], n) || n < 0)
                 return usage("wait-event needs a time in milliseconds");
@@ -542,6 +585,10 @@ void runActions(ControlObject& control, const std::string& category, const std::
             runWaitStatus(control, args, i);
         } else if (a == "wait-event") {
             runWaitEvent(control, args, i);
+        } else if (a == "wait-signal") {
+            parseLong(args[i + 1], n);
+            i += 2;
+            say(waitForSignal(n) ? "wait-signal signalled" : "wait-signal none");
         } else if (a == "call") {
             runCall(control, args, i, outcome);
         }
@@ -573,6 +620,7 @@ int main(int argc, char** argv)
     const std::string category = args[0], name = args[1];
 
     if (int bad = checkActions(category, args)) return bad;
+    keepSignalForWait(args);
 
 #ifdef POS_WITH_UI_QT
     // Pictures without a display: nobody can answer a dialog there, so each is closed once pictured

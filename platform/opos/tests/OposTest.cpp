@@ -387,6 +387,15 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
         {{"TestDevice", "Test1", "wait-event", "50", "sometimes"},
          OposctlExit::BadArguments,
          {"oposctl: wait-event needs a kind: error, directio, data, output or status"}},
+        // Nobody sends the signal: none once the time is over.
+        /*23 */
+        {{"TestDevice", "Test1", "wait-signal", "0", "close"},
+         OposctlExit::Success,
+         {"wait-signal none", "close rc=0 ext=0"}},
+        /*24 */
+        {{"TestDevice", "Test1", "wait-signal", "close"},
+         OposctlExit::BadArguments,
+         {"oposctl: wait-signal needs a time in milliseconds"}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const plat::testing::OposctlRun run = oposctl(rows[i].args);
@@ -410,3 +419,23 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
         }
     }
 }
+
+namespace {
+
+// wait-signal ends when the program is sent SIGUSR1, and the actions after it run.
+TEST_F(OposTest, OposctlWaitSignalEndsAtTheSignal)
+{
+    plat::testing::OposctlProcess app(kBin, {"TestDevice", "Test1", "claim", "1000", "wait-signal", "120000",
+                                             "release", "close"});
+    ASSERT_TRUE(app.started());
+    ASSERT_EQ(app.waitForLine("claim "), "claim rc=0 ext=0");
+    ASSERT_TRUE(app.signal(SIGUSR1));
+    const plat::testing::OposctlRun run = app.finish(60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, OposctlExit::Success));
+    const std::string text = run.text();
+    const size_t signalled = text.find("wait-signal signalled\n");
+    EXPECT_NE(signalled, std::string::npos) << text;
+    EXPECT_NE(text.find("release rc=0 ext=0\n", signalled), std::string::npos) << text;
+}
+
+}   // namespace

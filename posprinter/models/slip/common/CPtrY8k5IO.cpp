@@ -4,6 +4,15 @@
 
 namespace posprinter {
 
+CPtrY8k5IO::CPtrY8k5IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
+                       CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
+    : CPtrY8k3IO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder)
+{
+    SlipPortVariant variant;
+    variant.countsUAndDropsM = true;
+    SetVariant(variant);
+}
+
 CPtrY8k5IO::~CPtrY8k5IO() = default;
 
 CPtrInputData* CPtrY8k5IO::CreateInputData()
@@ -31,20 +40,6 @@ void CPtrY8k5IO::OnQuestionReply(const CStringEx& reply)
     std::u16string text;
     for (size_t i = 3; i + 1 < reply.size(); ++i) text.push_back(static_cast<char16_t>(static_cast<BYTE>(reply[i])));
     m_events->QueueEvent(COposEvent::DirectIO, kFormReportEvent, reply[2] == 'A' ? 1 : 0, 0, text);
-}
-
-void CPtrY8k5IO::OnReceiveData(const CStringEx& reply)
-{
-    if (reply.size() >= 3) {
-        switch (static_cast<BYTE>(reply[1])) {
-        case 'U':
-            if (m_waitKind == KindHeader) CountReply();
-            return;
-        case 'M': return;
-        default: break;
-        }
-    }
-    CPtrY8k3IO::OnReceiveData(reply);
 }
 
 CPtrY8k4IO::~CPtrY8k4IO() = default;

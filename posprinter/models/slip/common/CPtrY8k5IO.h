@@ -7,7 +7,8 @@
 //   handed over when new data come, and those data first lose the bytes the block still lacks;
 // - replies that begin with '?' (kind 10): "?r" is the printer's form report, DirectIO event 116
 //   with data 1 when the third byte is 'A' (else 0) and as text the bytes after it up to the NUL;
-// - header replies: 'U' counted while header replies are awaited (else dropped), 'M' dropped.
+// - header replies: 'U' counted while header replies are awaited (else dropped), 'M' dropped
+//   (the port part's variant).
 //
 // The fourth generation keeps the device core's classifier and ignores kind 10.
 #pragma once
@@ -20,14 +21,14 @@ class CPtrY8k5InputData;
 
 class CPtrY8k5IO : public CPtrY8k3IO {
 public:
-    using CPtrY8k3IO::CPtrY8k3IO;
+    CPtrY8k5IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
+               CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder);
     ~CPtrY8k5IO() override;
 
     static constexpr LONG kKindQuestion = 10;
     static constexpr LONG kFormReportEvent = 116;
 
     CPtrInputData* CreateInputData() override;
-    void OnReceiveData(const CStringEx& reply) override;
 
 protected:
     void OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& reply) override;

@@ -20,10 +20,16 @@ public:
     LONG GetInfoNumber(LONG type, LONG* value) override;
     // 106 with 10007 when no reply comes; a reply of four bytes or fewer leaves both bits 0.
     virtual LONG ReadPrinterId33(LONG* ext);
+    // What becomes of a printer ID 33 reply of more than four bytes besides the two bits; its
+    // result is the read's. Here: nothing (0).
+    virtual LONG KeepPrinterId33(const CStringEx& reply);
 
     static constexpr LONG kBackHead = 6000, kBit5 = 6001, kBit5Copy = 6002;
 
 protected:
+    // The request of printer ID 33 after ESC = 1: the family builder's 10003 here.
+    virtual CStringEx PrinterId33Request();
+
     LONG m_printerIdBit2 = 0;
     LONG m_printerIdBit5 = 0;
     LONG m_printerIdBit5Copy = 0;

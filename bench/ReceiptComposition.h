@@ -1,0 +1,50 @@
+// What the text-composition benchmarks share: the input of a given size made of one receipt per
+// 4 KB, and the measured composition of it by a text part, with its counters (input and output
+// size, bytes allocated against the output, time per KB). It brings the allocation counter with it,
+// so, like that, exactly one source of a program includes it.
+#pragma once
+
+#include "bench/AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace bench {
+
+// `kilobytes / 4` receipts, numbered from 1.
+template <typename MakeReceipt>
+std::string receiptsOf(std::size_t kilobytes, MakeReceipt receipt)
+{
+    std::string d;
+    for (std::size_t n = 1; n <= kilobytes / 4; ++n) d += receipt(static_cast<int>(n));
+    return d;
+}
+
+// `text.MakePrintData(input, record)` measured, with the counters every composition reports.
+template <typename Text, typename Input, typename Record>
+void measureComposition(benchmark::State& state, Text& text, const Input& input, const Record& record)
+{
+    std::size_t outputBytes = 0;
+    std::size_t allocated = 0;
+    for (auto _ : state) {
+        Record info = record;
+        const std::size_t before = g_allocatedBytes.load(std::memory_order_relaxed);
+        auto out = text.MakePrintData(input, info);
+        allocated = g_allocatedBytes.load(std::memory_order_relaxed) - before;
+        outputBytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double kb = static_cast<double>(input.size()) / 1024.0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
+    state.counters["input_bytes"] = static_cast<double>(input.size());
+    state.counters["output_bytes"] = static_cast<double>(outputBytes);
+    state.counters["allocated_bytes"] = static_cast<double>(allocated);
+    state.counters["allocated_per_output"] = static_cast<double>(allocated) / static_cast<double>(outputBytes);
+    state.counters["time_per_KB"] =
+        benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}   // namespace bench
