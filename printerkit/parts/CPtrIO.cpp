@@ -36,6 +36,7 @@ enum : LONG {
     kItemSlipTopOnly = 14,
     kItemSlipTop = 15,
     kItemSlipAtTop = 21,
+    kItemFormCarried = 25,
     kItemBufferClearAwaited = 40,
 };
 
@@ -592,7 +593,9 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     return OPOS_E_ILLEGAL;
 }
 
-LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
+LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info) { return WaitPrintDoneWith(ext, info, {}); }
+
+LONG CPtrIO::WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const PrintWaitRules& rules)
 {
     *ext = 0;
     if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) ||
@@ -612,7 +615,7 @@ LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
             *ext = 0;
             return OPOS_E_NOHARDWARE;
         }
-        if (Polled(m_bufferCleared.get())) {
+        if (rules.bufferClearEnds && Polled(m_bufferCleared.get())) {
             *ext = OPOS_EPTR_SLP_EMPTY;
             return OPOS_E_EXTENDED;
         }
@@ -632,12 +635,13 @@ LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
                 if (r != OPOS_SUCCESS) {
                     if (Option(kOptionError) != 1 && Property(pid::ClearBufferOnError) != 1) break;
                     *ext = e;
-                    if (State() && State()->IsOfflineExecution()) ClearAfterError();
+                    if (rules.clearAfterFailedCheck && State() && State()->IsOfflineExecution()) ClearAfterError();
                     return r;
                 }
             }
         }
         CPtrBaseState* s = State();
+        if (!rules.paperLookWhileCarried && s && s->IsState(kItemFormCarried, 1) == 1) continue;
         if (s && (s->IsState(kItemSlipTopOnly, 1) == 1 || s->IsState(kItemSlipTop, 1) == 1)) {
             if (busy > 10) break;
             Pause(500);

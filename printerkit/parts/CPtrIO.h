@@ -176,6 +176,16 @@ protected:
     void MarkPartialLine();
     // The printer ended the line itself: no line is pending and every station is sent in full.
     void PrinterEndedLine();
+    // Where a family's wait for the printer's completion differs from the kit's: whether a buffer
+    // clear ends it (SlpEmpty), whether a station check that fails again clears the printer's
+    // buffers before its code is returned, and whether the paper look (state items 14 and 15)
+    // runs while the slip's form is carried (state item 25).
+    struct PrintWaitRules {
+        bool bufferClearEnds = true;
+        bool clearAfterFailedCheck = true;
+        bool paperLookWhileCarried = true;
+    };
+    LONG WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const PrintWaitRules& rules);
     // Hands the prepared bytes to the port; services that book process ids around a send override it.
     virtual LONG PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG mode);
     bool HasEJStateHold() const;

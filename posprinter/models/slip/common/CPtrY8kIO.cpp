@@ -26,9 +26,6 @@ constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
 constexpr LONG kNoFormEject = 0x08 | 0x20;
 constexpr LONG kModeFormEject = 100, kModeWatch101 = 101;
 constexpr LONG kItemPowerOff = 4, kItemPowerBack = 5, kItemSlipMoving = 11;
-constexpr LONG kItemSlipTopOnly = 14, kItemSlipTop = 15, kItemFormCarried = 25;
-constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
-constexpr DWORD kDefaultPrintTimeoutS = 45;
 constexpr LONG kBlockHeader = 5;
 constexpr LONG kExtendedSlipForm = 10010;
 constexpr PTR_DATA_INFO kEjectRecord{1, -2, 1, 6, -1, 0, PtrOption::WaitSend | PtrOption::CheckError, 0};
@@ -75,6 +72,28 @@ void CPtrY8kIO::DataEvent(const BYTE* data, LONG length)
     m_discardPending = false;
     m_discardCount = 0;
     // The reply lock is the kit's section, entered again by the same thread.
+    CPtrIO::DataEvent(received.data(), static_cast<LONG>(received.size()));
+    if (TakeUnclassified()) ClassifyAfterHandOver(received);
+}
+
+void CPtrY8kIO::ClassifyAfterHandOver(CStringEx received)
+{
+    // The classifier handed over a block these data cut off, and the block's handling set up the
+    // bytes it still lacks.
+    if (!m_discardPending || PowerChange()) {
+        m_discardPending = false;
+        m_discardCount = 0;
+    } else if (received == kPrinterReady) {
+        // The printer's own bytes; the rest of the block may still come.
+    } else if (m_discardCount >= static_cast<LONG>(received.size())) {
+        m_discardCount -= static_cast<LONG>(received.size());
+        m_discardPending = m_discardCount > 0;
+        return;
+    } else {
+        received.erase(received.begin(), received.begin() + m_discardCount);
+        m_discardPending = false;
+        m_discardCount = 0;
+    }
     CPtrIO::DataEvent(received.data(), static_cast<LONG>(received.size()));
 }
 
@@ -369,49 +388,11 @@ LONG CPtrY8kIO::PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LON
 
 LONG CPtrY8kIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
 {
-    *ext = 0;
-    if (Property(kCompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) || CompletionBySendSync())
-        return OPOS_SUCCESS;
-    const LONG option = Option(kOptionPrintTimeout);
-    const DWORD limit = (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
-    const DWORD start = GetTickCount();
-    int busy = 0;
-    while (GetTickCount() - start < limit) {
-        PauseForPrint(50);
-        if (WaitForSingleObject(m_completion.get(), 100) == WAIT_OBJECT_0) return OPOS_SUCCESS;
-        if (Polled(m_powerOff.get())) return OPOS_E_NOHARDWARE;
-        if (info.Options & PtrOption::CheckError) {
-            const LONG r = StateCheckError(ext);
-            if (r != OPOS_SUCCESS) return r;
-        }
-        if (info.Options & PtrOption::CheckCondition) {
-            LONG e = 0;
-            if (StateCheckCondition(info.Station, &e) != OPOS_SUCCESS) {
-                Pause(1000);
-                if (info.Options & PtrOption::CheckError) {
-                    const LONG r = StateCheckError(ext);
-                    if (r != OPOS_SUCCESS) return r;
-                }
-                const LONG r = StateCheckCondition(info.Station, &e);
-                if (r != OPOS_SUCCESS) {
-                    if (Option(kOptionError) != 1 && Property(printerkit::pid::ClearBufferOnError) != 1) break;
-                    *ext = e;
-                    return r;
-                }
-            }
-        }
-        CPtrBaseState* s = State();
-        if (s && s->IsState(kItemFormCarried, 1) == 1) continue;
-        if (s && (s->IsState(kItemSlipTopOnly, 1) == 1 || s->IsState(kItemSlipTop, 1) == 1)) {
-            if (busy > 10) break;
-            Pause(500);
-            ++busy;
-        } else {
-            busy = 0;
-        }
-    }
-    *ext = OPOS_EX_OUTPUT_INCOMPLETE;
-    return OPOS_E_ILLEGAL;
+    PrintWaitRules rules;
+    rules.bufferClearEnds = false;
+    rules.clearAfterFailedCheck = false;
+    rules.paperLookWhileCarried = false;
+    return WaitPrintDoneWith(ext, info, rules);
 }
 
 CPtrY8k3IO::CPtrY8k3IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
@@ -425,18 +406,31 @@ CPtrY8k3IO::~CPtrY8k3IO() = default;
 LONG CPtrY8k3IO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
                                  const PRINTER_SETTINS& second, LONG* ext)
 {
+    if (ext) *ext = 0;
     SetEvent(m_sending.get());
-    const LONG r = CPtrY8kIO::OutputCommandEx(data, info, first, second, ext);
+    const LONG r = SendCommandEx(data, info, first, second, ext);
     ResetEvent(m_sending.get());
     return r;
 }
 
 LONG CPtrY8k3IO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
 {
+    if (ext) *ext = 0;
     SetEvent(m_sending.get());
-    const LONG r = CPtrY8kIO::OutputCommand(data, info, ext);
+    const LONG r = SendCommand(data, info, ext);
     ResetEvent(m_sending.get());
     return r;
+}
+
+LONG CPtrY8k3IO::SendCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                               const PRINTER_SETTINS& second, LONG* ext)
+{
+    return CPtrY8kIO::OutputCommandEx(data, info, first, second, ext);
+}
+
+LONG CPtrY8k3IO::SendCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
+{
+    return CPtrY8kIO::OutputCommand(data, info, ext);
 }
 
 void CPtrY8k3IO::OnReceiveData(const CStringEx& reply)
