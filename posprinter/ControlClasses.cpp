@@ -36,6 +36,8 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 // The Y8k slip and validation family.
 #include "posprinter/models/slip/y8k/CPtrY8kCtl.h"
+// The Y3k hybrid slip family with its stamp.
+#include "posprinter/models/slip/y3k/CPtrY3kCtl.h"
 
 #include <map>
 #include <mutex>
@@ -190,6 +192,9 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrY8k2MltCtl", &make<CPtrY8k2MltCtl>},
     {"CPtrY8k3Ctl", &make<CPtrY8k3Ctl>},
     {"CPtrY8k3MltCtl", &make<CPtrY8k3MltCtl>},
+    // The Y3k hybrid slip family with its stamp.
+    {"CPtrY3kCtl", &make<CPtrY3kCtl>},
+    {"CPtrY3kAnkCtl", &make<CPtrY3kAnkCtl>},
 };
 
 struct Overrides {
