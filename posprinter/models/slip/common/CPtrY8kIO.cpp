@@ -83,6 +83,10 @@ void CPtrY8kIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& 
     CPtrBaseState* state = State();
     switch (kind) {
     case KindExtended:
+        if (!m_variant.extendedAsState) {
+            CPtrIO::OnReply(kind, replyCore, reply);
+            break;
+        }
         if (state) state->SetState(kind, replyCore);
         break;
     case KindPower:
@@ -94,7 +98,7 @@ void CPtrY8kIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& 
         SetEvent(m_powerOff.get());
         break;
     case KindBlock: {
-        if (reply.size() < kBlockHeader) break;
+        if (!m_variant.otherFunctions || reply.size() < kBlockHeader) break;
         const LONG dataLength = static_cast<LONG>(reply[3]) | (static_cast<LONG>(reply[4]) << 8);
         const LONG missing = kBlockHeader + dataLength - static_cast<LONG>(reply.size());
         // A cut block: its rest is dropped from the data that follow, unless the power
@@ -171,6 +175,11 @@ void CPtrY8kIO::OnReceiveData(const CStringEx& reply)
     case '\'':
         if (m_waitKind == KindHeader) CountReply();
         return;
+    case 'U':
+    case 'M':
+        if (!m_variant.countsUAndDropsM) break;
+        if (reply[1] == 'U' && m_waitKind == KindHeader) CountReply();
+        return;
     case '+':
     case '1':
     case 'r':
@@ -221,10 +230,14 @@ void CPtrY8kIO::OnReceiveData(const CStringEx& reply)
 
 void CPtrY8kIO::NotifyEvent(LONG code, const BYTE* data, LONG length)
 {
+    if (!m_variant.otherFunctions && code >= kNotifyScanStart && code <= kNotifyNothing) {
+        CPtrIO::NotifyEvent(code, data, length);
+        return;
+    }
     switch (code) {
     case kNotifyForm:
         if (m_ownForm) return;
-        if (Property(kCapSlpFullslip, kSlip) != 0)
+        if (m_variant.formGuard && Property(kCapSlpFullslip, kSlip) != 0)
             SetProperty(kSlpPrintSide, Property(kCapSlpBothSides, kSlip) != 0 ? 2 : 1, kSlip);
         if (CPtrBaseState* s = State()) s->SetSelectMICR(0);
         SetProperty(kSlipForm, 1, kSlip);
@@ -282,7 +295,7 @@ LONG CPtrY8kIO::ClearSlipPath(const PTR_DATA_INFO& given, LONG* ext)
     PTR_DATA_INFO info = given;
     ResolveStation(info);
     if (info.Station != kSlip || Property(kSlipForm, kSlip) == 0) return OPOS_SUCCESS;
-    if (Property(kCapSlpFullslip, kSlip) == 0) {
+    if (m_variant.formGuard && Property(kCapSlpFullslip, kSlip) == 0) {
         *ext = kExtendedSlipForm;
         return OPOS_E_ILLEGAL;
     }

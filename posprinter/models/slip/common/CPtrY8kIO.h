@@ -69,7 +69,27 @@ public:
     // Bytes of an interrupted block still to be dropped (0 none), for tests.
     LONG PendingDiscard() const { return m_discardPending ? m_discardCount : 0; }
 
+    // What differs between the slip lines that use this port part; the defaults are the Y8k
+    // printers' (a port shared with the check scanner and the MICR reader).
+    struct SlipPortVariant {
+        // The other functions' blocks dropped, notifications 101 to 105 (the "=" skip after 104,
+        // the check scanner's state); without them those notifications are the kit's.
+        bool otherFunctions = true;
+        // A marked form refuses slip output without full-slip capability, and notification 1
+        // chooses the side; without it notification 1 only marks the form.
+        bool formGuard = true;
+        // Header replies 'U' counted in reply mode 6 (else dropped) and 'M' dropped; without it
+        // both are DirectIO events.
+        bool countsUAndDropsM = false;
+        // The extended status handed to the state as it is; without it the kit's handling (the
+        // state, then the offline restart where the state allows).
+        bool extendedAsState = true;
+    };
+    const SlipPortVariant& Variant() const { return m_variant; }
+
 protected:
+    void SetVariant(const SlipPortVariant& variant) { m_variant = variant; }
+
     // The slip-form guard and the carrying-out of a marked form before slip output: 0, or the
     // failure the output returns.
     LONG ClearSlipPath(const PTR_DATA_INFO& info, LONG* ext);
@@ -92,6 +112,7 @@ private:
     std::atomic<bool> m_ownForm{false};
     LONG m_discardCount = 0;
     bool m_discardPending = false;
+    SlipPortVariant m_variant;
 };
 
 // The third generation: the printer's 'N' request clears its buffers, unless a send is under way

@@ -33,8 +33,7 @@ LONG CPtrY8k2Info::ReadPrinterId33(LONG* ext)
 {
     *ext = 0;
     if (RequestLevel() == 0) return OPOS_SUCCESS;
-    CPtrCommonRcmd* rcmd = RcmdHolder() ? *RcmdHolder() : nullptr;
-    const CStringEx request = rcmd ? rcmd->GetCommand(CPtrY8k2Rcmd::kPrinterId33Request, 0) : CStringEx();
+    const CStringEx request = PrinterId33Request();
     CStringEx reply;
     const Query q{kId33ReplyKind, 1, kId33Record, ReplyBuffer::Third};
     const LONG rc = RunQuery(q, request, reply, ext);
@@ -48,6 +47,12 @@ LONG CPtrY8k2Info::ReadPrinterId33(LONG* ext)
     m_printerIdBit5Copy = m_printerIdBit5;
     Io()->PrepareReply(0, 1);
     return OPOS_SUCCESS;
+}
+
+CStringEx CPtrY8k2Info::PrinterId33Request()
+{
+    CPtrCommonRcmd* rcmd = RcmdHolder() ? *RcmdHolder() : nullptr;
+    return rcmd ? rcmd->GetCommand(CPtrY8k2Rcmd::kPrinterId33Request, 0) : CStringEx();
 }
 
 LONG CPtrY8k2Info::GetInfoNumber(LONG type, LONG* value)

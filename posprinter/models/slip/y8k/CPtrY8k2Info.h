@@ -24,6 +24,9 @@ public:
     static constexpr LONG kBackHead = 6000, kBit5 = 6001, kBit5Copy = 6002;
 
 protected:
+    // The request of printer ID 33 after ESC = 1: the family builder's 10003 here.
+    virtual CStringEx PrinterId33Request();
+
     LONG m_printerIdBit2 = 0;
     LONG m_printerIdBit5 = 0;
     LONG m_printerIdBit5Copy = 0;

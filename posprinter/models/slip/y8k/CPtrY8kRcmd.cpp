@@ -39,6 +39,30 @@ void CPtrY8kRcmd::MakeSelectPrintStation(CStringEx& out, LONG s, LONG second, LO
     CPtrCommonRcmd::MakeSelectPrintStation(out, s, second, p2);
 }
 
+void CPtrY8kRcmd::MakeVerticalOneDotMore(CStringEx& out, LONG s, LONG p1)
+{
+    out.clear();
+    const LONG d = P(kPageModePrintDirection, s);
+    LONG motion = 0, dots = 0, limit = 0;
+    if (d == 1 || d == 3) {
+        motion = P(kVMotion, s);
+        dots = P(kVDots, s);
+        limit = P(kVLimit, s);
+    } else if (d == 2 || d == 4) {
+        motion = P(kHMotion, s);
+        dots = P(kHDots, s);
+        limit = P(kHLimit, s);
+    } else {
+        return;
+    }
+    if (dots == 0) return;
+    // The ratio is a whole number of motion units a dot.
+    const int64_t ratio = motion / dots;
+    int64_t n = ratio * p1;
+    if (P(kOneDotMore, s) == 1) n = std::min(n + 1, ratio * limit);
+    set(out, {0x1D, 0x24, static_cast<BYTE>(n & 0xFF), static_cast<BYTE>((n >> 8) & 0xFF)});
+}
+
 CPtrY8k2Rcmd::~CPtrY8k2Rcmd() = default;
 
 CStringEx CPtrY8k2Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
@@ -65,29 +89,7 @@ void CPtrY8k2Rcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
         set(out, {0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x32});
 }
 
-void CPtrY8k2Rcmd::MakeAbsoluteVertical(CStringEx& out, LONG s, LONG p1)
-{
-    out.clear();
-    const LONG d = P(kPageModePrintDirection, s);
-    LONG motion = 0, dots = 0, limit = 0;
-    if (d == 1 || d == 3) {
-        motion = P(kVMotion, s);
-        dots = P(kVDots, s);
-        limit = P(kVLimit, s);
-    } else if (d == 2 || d == 4) {
-        motion = P(kHMotion, s);
-        dots = P(kHDots, s);
-        limit = P(kHLimit, s);
-    } else {
-        return;
-    }
-    if (dots == 0) return;
-    // The ratio is a whole number of motion units a dot.
-    const int64_t ratio = motion / dots;
-    int64_t n = ratio * p1;
-    if (P(kOneDotMore, s) == 1) n = std::min(n + 1, ratio * limit);
-    set(out, {0x1D, 0x24, static_cast<BYTE>(n & 0xFF), static_cast<BYTE>((n >> 8) & 0xFF)});
-}
+void CPtrY8k2Rcmd::MakeAbsoluteVertical(CStringEx& out, LONG s, LONG p1) { MakeVerticalOneDotMore(out, s, p1); }
 
 void CPtrY8k2Rcmd::MakeCustomValueRequest(CStringEx& out, LONG)
 {

@@ -22,6 +22,11 @@ public:
     void MakeGsParenBCommand(CStringEx& out, LONG p1, LONG p2) override;
     // 50: nothing on the slip's back side (SlpPrintSide 2), else the common bytes.
     void MakeSelectPrintStation(CStringEx& out, LONG s, LONG second, LONG p2) override;
+
+protected:
+    // GS $ as the common builder, one dot more while the station's 0x8000E is 1, at most the
+    // station's page end (the later generations' and the hybrid family's command 46).
+    void MakeVerticalOneDotMore(CStringEx& out, LONG s, LONG p1);
 };
 
 class CPtrY8k2Rcmd : public CPtrY8kRcmd {
