@@ -10,6 +10,7 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <new>
@@ -257,11 +258,13 @@ LONG CPtrY8k5Ctl::ReadStoredSettings(LONG* ext)
         return OPOS_SUCCESS;
     SetBothSidesPrint((typeId & 0x40) != 0);
     // Another service object wrote this value: only its record's bytes are read, the length checked.
-    std::array<unsigned char, kSlipIdRecord> record{};
+    buffer.fill(0);
     returned = 0;
     const bool idRead =
-        m_io->IOCtl(kGetBytes, kSlipIdName, sizeof kSlipIdName, record.data(), record.size(), &returned) == 0 &&
-        returned <= record.size();
+        m_io->IOCtl(kGetBytes, kSlipIdName, sizeof kSlipIdName, buffer.data(), buffer.size(), &returned) == 0 &&
+        returned <= kSlipIdRecord;
+    std::array<unsigned char, kSlipIdRecord> record{};
+    if (idRead) std::copy_n(buffer.begin(), returned, record.begin());
     // Byte 2 of the stored reply is the one the information part reads the validation bit from.
     const bool validation = idRead && returned > 2 && (record[2] & 0x20) != 0;
     SetProperty(kSlipFaceBits, kValidationValues[validation][0], kSlip);

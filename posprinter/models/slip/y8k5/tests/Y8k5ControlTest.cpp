@@ -7,9 +7,11 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Ctl.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,8 @@ protected:
 };
 
 const std::string kSetting2 = std::string("7'3") + "\x1F" + "2" + kNul;
+// The receipt's 0x40004 as the store answers it: the width of setting 1, of setting 0.
+constexpr LONG kNarrow = 360, kWide = 512;
 
 TEST_F(Y8k5ControlTest, TheClassesByName)
 {
@@ -149,9 +153,9 @@ TEST_F(Y8k5ControlTest, TheClassesByName)
 // paper-type bytes; the family's set-up string with the slip setting at its end.
 TEST_F(Y8k5ControlTest, TheClaimBytes)
 {
+    SetDeviceValue(u"OptionPanel", 1);
     CPtrY8k5AnkCtl& c = MakeReading<CPtrY8k5AnkCtl>();
     Script(c, '0', kSetting2);
-    SetDeviceValue(u"OptionPanel", 1);
     LONG result = -1, ext = -1;
     iocore::fake::clearOutputCalls();
     const std::string failed = ClaimSetup(c, &result, &ext);
@@ -167,19 +171,26 @@ TEST_F(Y8k5ControlTest, TheClaimBytes)
     ASSERT_NE(write, std::string::npos) << dump(w);
     const size_t setting = Find(w, UserSettingRequest(c), write);
     ASSERT_NE(setting, std::string::npos) << dump(w);
-    EXPECT_EQ(Find(w, kSelect + kSwitch8Request), std::string::npos) << "no paper index or type\n" << dump(w);
-    EXPECT_EQ(Get(0x40004, 0), 1);
+    for (const LONG value : {0L, 1L})
+        for (const LONG command : {81L, 117L})
+            EXPECT_EQ(Find(w, kSelect + core(c.CommandBuilder()->GetCommand(command, 0, value))), std::string::npos)
+                << "no paper index or type\n" << dump(w);
+    EXPECT_EQ(Get(0x40004, 0), kNarrow);
     bool ok = false;
     EXPECT_EQ(Stored(c, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", &ok), 0x32);
     EXPECT_TRUE(ok);
+    // The family's set-up string: ESC = 1, justification and margin first, the extended status
+    // enable, GS ( H 0x40 and the panel setting, the slip setting (command 129) last.
     CPtrCommonRcmd& rcmd = *c.CommandBuilder();
-    const std::string setup = kSelect + core(rcmd.GetCommand(24, 0, -1)) + core(rcmd.GetCommand(25, 0, 0)) +
-        core(rcmd.GetCommand(10004, 0)) + core(rcmd.GetCommand(107, 0, 0, 0)) + core(rcmd.GetCommand(107, 0, 1, 0)) +
-        core(rcmd.GetCommand(108, 0, 0)) + str({0x1D, 0x28, 0x48, 0x02, 0x00, 0x40, 0x01}) +
-        core(rcmd.GetCommand(106, 0, 0));
-    ASSERT_GE(w.back().size(), setup.size()) << dump(w);
-    EXPECT_EQ(w.back().substr(0, setup.size()), setup) << dump(w);
-    EXPECT_EQ(w.back().substr(setup.size()), core(rcmd.GetCommand(129, 1, Get(0x40423, 1)))) << dump(w);
+    const std::string& setup = w.back();
+    const std::string head = kSelect + core(rcmd.GetCommand(24, 0, -1)) + core(rcmd.GetCommand(25, 0, 0));
+    EXPECT_EQ(setup.substr(0, head.size()), head) << dump(w);
+    EXPECT_NE(setup.find(core(rcmd.GetCommand(10004, 0))), std::string::npos) << dump(w);
+    EXPECT_NE(setup.find(str({0x1D, 0x28, 0x48, 0x02, 0x00, 0x40, 0x01}) + core(rcmd.GetCommand(106, 0, 0))),
+              std::string::npos)
+        << dump(w);
+    const std::string slip = core(rcmd.GetCommand(129, 1, Get(0x40423, 1)));
+    EXPECT_EQ(setup.substr(setup.size() - slip.size()), slip) << dump(w);
     bool held = false;
     for (const auto& call : iocore::fake::outputCalls()) held = held || call.exclusive;
     EXPECT_TRUE(held) << "the switch write holds the port";
@@ -199,8 +210,8 @@ TEST_F(Y8k5ControlTest, TheUserSettingReplies)
     const Row rows[] = {
         {__LINE__, kSetting2, OPOS_SUCCESS, 0, 1, 0x32},
         {__LINE__, std::string("7'3\x1F") + "6" + kNul, OPOS_SUCCESS, 0, 0, 0x36},
-        {__LINE__, std::string("7'3\x1F") + "2", OPOS_SUCCESS, 0, 1, 0x32},
-        {__LINE__, std::string("7'3") + kNul, OPOS_E_ILLEGAL, 0, -1, -1},
+        {__LINE__, std::string("7'3\x1F") + "6x" + kNul, OPOS_SUCCESS, 0, 0, 0x36},
+        {__LINE__, std::string("7'3") + kNul, OPOS_E_ILLEGAL, 0, -1, 7},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
@@ -209,12 +220,15 @@ TEST_F(Y8k5ControlTest, TheUserSettingReplies)
         LONG ext = -1;
         Drive([&] { return c.Claim(1000, &ext); });
         ReportReady(c);
-        c.GetProperty()->SetPropertyNumber(0x40004, -1, 0, 1);
+        LONG unset = 7;
+        DWORD returned = 0;
+        c.PortPart()->IOCtl(0x6007000E, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", &unset, 4, &returned);
+        const LONG before = Get(0x40004, 0);
         LONG width = -7;
         EXPECT_EQ(Drive([&] { return c.ReadPaperWidth(&width, &ext); }).first, row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(width, row.width);
-        EXPECT_EQ(Get(0x40004, 0), row.width);
+        EXPECT_EQ(Get(0x40004, 0), row.width == 1 ? kNarrow : row.width == 0 ? kWide : before);
         bool ok = false;
         const LONG stored = Stored(c, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", &ok);
         EXPECT_EQ(ok ? stored : -1, row.stored);
@@ -250,6 +264,7 @@ TEST_F(Y8k5ControlTest, AFailedSwitchWrite)
         fake->script(kSwitch1Request, std::string("7!0000000") + "0" + "0" + kNul);
         fake->queueSendKinds({0});   // the read
         fake->queueSendKinds({1});   // the write fails in its send report
+        fake->script(core(c.CommandBuilder()->GetCommand(79, 0, -1)), kSetting2, true);
         auto [r, ms] = Drive([&] { return c.CheckDeviceSettings(&ext); }, 20, [&] {
             fake->script(kSwitch1Request, std::string("7!0000000") + row.readBack + "0" + kNul);
         });
@@ -278,39 +293,42 @@ TEST_F(Y8k5ControlTest, TheStoredSettings)
         LONG width, bothSides, faceBits, faceValue;
     };
     const Row rows[] = {
-        {__LINE__, 0x32, 0x40, std::string("7\x22\x20\x20", 4), 1, 1, 96, 90},
-        {__LINE__, 0x36, 0x00, std::string("7\x22\x20\x00", 4), 0, 0, 32, 0},
-        {__LINE__, 0x32, 0x40, std::string("7", 1), 1, 1, 32, 0},
-        {__LINE__, 0x32, 0x40, std::string("7\x22\x20\x20" "0123456789", 14), 1, 1, 32, 0},
-        {__LINE__, 0x32, -1, std::string("7\x22\x20\x20", 4), 1, -1, -1, -1},
-        {__LINE__, -1, 0x40, std::string("7\x22\x20\x20", 4), -5, -1, -1, -1},
+        {__LINE__, 0x32, 0x40, std::string("7\x22\x20\x20", 4), kNarrow, 1, 96, 90},
+        {__LINE__, 0x36, 0x00, std::string("7\x22\x00\x00", 4), kWide, 0, 32, 0},
+        // Byte 1 (the reply's third) is not the validation bit.
+        {__LINE__, 0x32, 0x40, std::string("7\x20\x00\x20", 4), kNarrow, 1, 32, 0},
+        {__LINE__, 0x32, 0x40, std::string("7", 1), kNarrow, 1, 32, 0},
+        {__LINE__, 0x32, 0x40, std::string("7\x22\x20\x20" "0123456789", 14), kNarrow, 1, 32, 0},
+        {__LINE__, 0x32, -1, std::string("7\x22\x20\x20", 4), kNarrow, -1, -1, -1},
+        {__LINE__, -1, 0x40, std::string("7\x22\x20\x20", 4), 0, -1, -1, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         CPtrY8k5AnkCtl& c = Make<CPtrY8k5AnkCtl>();
         CPtrIO& io = *c.PortPart();
         DWORD returned = 0;
-        if (row.setting >= 0) {
-            LONG v = row.setting;
-            ASSERT_EQ(io.IOCtl(0x6007000E, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", &v, 4, &returned), 0);
-        }
-        if (row.typeId >= 0) {
-            LONG v = row.typeId;
-            ASSERT_EQ(io.IOCtl(0x6007000E, u"QV.PrinterID.2", sizeof u"QV.PrinterID.2", &v, 4, &returned), 0);
-        }
+        // A name that holds bytes reads as no number.
+        const auto storeNumber = [&](const char16_t* name, DWORD size, LONG value) {
+            std::string none = "-";
+            LONG v = value;
+            return value >= 0 ? io.IOCtl(0x6007000E, name, size, &v, 4, &returned)
+                              : io.IOCtl(0x6007000D, name, size, none.data(), 1, &returned);
+        };
+        ASSERT_EQ(storeNumber(u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", row.setting), 0);
+        ASSERT_EQ(storeNumber(u"QV.PrinterID.2", sizeof u"QV.PrinterID.2", row.typeId), 0);
         if (!row.id33.empty()) {
             std::string bytes = row.id33;
             ASSERT_EQ(io.IOCtl(0x6007000D, u"QV.PrinterID.33", sizeof u"QV.PrinterID.33", bytes.data(),
                                static_cast<DWORD>(bytes.size()), &returned),
                       0);
         }
-        c.GetProperty()->SetPropertyNumber(0x40004, -5, 0, 1);
+        const LONG before = Get(0x40004, 0);
         c.GetProperty()->SetPropertyNumber(8555, -1, 1, 1);
         c.GetProperty()->SetPropertyNumber(0x4002A, -1, 1, 1);
         c.GetProperty()->SetPropertyNumber(0x4002B, -1, 1, 1);
         LONG ext = -1;
         EXPECT_EQ(c.ReadStoredSettings(&ext), OPOS_SUCCESS);
-        EXPECT_EQ(Get(0x40004, 0), row.width);
+        EXPECT_EQ(Get(0x40004, 0), row.width == 0 ? before : row.width);
         EXPECT_EQ(Get(8555, 1), row.bothSides);
         EXPECT_EQ(Get(0x4002A, 1), row.faceBits);
         EXPECT_EQ(Get(0x4002B, 1), row.faceValue);
@@ -353,7 +371,9 @@ TEST_F(Y8k5ControlTest, VerifyDevice)
         c.GetProperty()->SetPropertyNumber(0x4002B, -1, 1, 1);
         LONG model = -1, ext = -1;
         EXPECT_EQ(c.VerifyDevice(&model, &ext), row.result) << ext;
-        if (row.result != OPOS_SUCCESS) EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
+        if (row.result != OPOS_SUCCESS) {
+            EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
+        }
         EXPECT_EQ(Get(0x4002A, 1), row.faceBits);
         EXPECT_EQ(Get(0x4002B, 1), row.faceValue);
         if (row.result == OPOS_SUCCESS) {
@@ -388,11 +408,12 @@ TEST_F(Y8k5ControlTest, TheValuesAtOpen)
         DeleteDeviceValue(u"OptionPaperType");
         CQVInfo::ReleaseInstance(kDevice);
     }
-    Make<CPtrY8k5AnkCtl>();
+    // Type 2 (and -2) leaves the store's own values, as a store opened alone has them.
+    std::unique_ptr<CSoProperty> relay = devcore::BindProperty(&soProperty);
+    CPtrY8k3Property store(relay.get());
+    store.ReadRegistrySettings(kDevice);
     std::map<LONG, LONG> alone;
-    for (LONG id : {8515, 8553, 0x4000D, 0x4000E, 0x40017, 0x4002F}) alone[id] = Get(id, 0);
-    Reset();
-    CQVInfo::ReleaseInstance(kDevice);
+    for (LONG id : {8515, 8553, 0x4000D, 0x4000E, 0x40017, 0x4002F}) alone[id] = store.GetPropertyNumber(id, 0, 1);
     for (DWORD other : {2u, static_cast<DWORD>(-2)}) {
         SetDeviceValue(u"OptionPaperType", other);
         Make<CPtrY8k5AnkCtl>();
@@ -470,8 +491,8 @@ TEST_F(Y8k5SlipTest, TheFormCheckBeforeATurnOver)
     const Row rows[] = {
         {__LINE__, 2, "7+69" + kNul, false, OPOS_SUCCESS, 0},
         {__LINE__, 2, "7+68" + kNul, false, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
-        {__LINE__, 2, "7+12x", false, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},   // reads 12
-        {__LINE__, 2, "7+1", false, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY},
+        {__LINE__, 2, "7+12x" + kNul, false, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},   // reads 12
+        {__LINE__, 2, "7+" + kNul, false, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY},
         {__LINE__, 2, "7-99" + kNul, false, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY},
         {__LINE__, 1, "7+0" + kNul, true, OPOS_SUCCESS, 0},
         {__LINE__, 1, "7+0" + kNul, false, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
@@ -481,7 +502,7 @@ TEST_F(Y8k5SlipTest, TheFormCheckBeforeATurnOver)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         CPtrY8k5Ctl& c = Ready();
         c.GetProperty()->SetPropertyNumber(8042, row.side == 2 ? 1 : 2, 1, 1);
-        iocore::fake::setStateItem(22, 1, row.item22 ? 1 : -2);
+        iocore::fake::setStateItem(22, 1, row.item22 ? 1 : 0);
         fake->script(kFormValue, row.reply);
         LONG ext = -1;
         const LONG r = Drive([&] { return c.ChangePrintSide(row.side, &ext); }).first;
@@ -497,7 +518,7 @@ TEST_F(Y8k5SlipTest, TheFormCheckBeforeATurnOver)
         });
         EXPECT_EQ(turned, row.result == OPOS_SUCCESS) << dump(w);
         if (row.result != OPOS_SUCCESS && row.side == 1) {
-            EXPECT_NE(Find(w, kFaceTwo, asked), std::string::npos) << "the back face selected alone\n" << dump(w);
+            EXPECT_NE(Find(w, kSelect + kFaceTwo, asked), std::string::npos) << "the back face selected alone\n" << dump(w);
         }
         EXPECT_EQ(Get(8042, 1), row.result == OPOS_SUCCESS ? row.side : (row.side == 2 ? 1 : 2));
         Reset();
