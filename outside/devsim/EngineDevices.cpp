@@ -382,10 +382,20 @@ size_t displayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
 
 void readyRequest(Impl& s, const std::uint8_t*, size_t) { s.send({0x37, 0x5C, s.devices.readyDigit, 0x00}); }
 
+// DLE DC4 0x12 0x12 0: the keyed information texts, "7U" and the record "00" (the printable
+// width of the receipt paper in dots).
+namespace {
+void paperWidthInfoRequest(Impl& s) { s.sendText(0x37, "U00" + std::to_string(s.model.printableDots)); }
+}   // namespace
+
 void typeNameRequest(Impl& s, const std::uint8_t* c, size_t)
 {
     if (c[3] == 0x00 && c[4] == 0x03) {
         s.sendText(0x37, "MC" + s.model.typeName);
+        return;
+    }
+    if (c[3] == 0x12 && c[4] == 0x00) {
+        paperWidthInfoRequest(s);
         return;
     }
     ++s.unknown;

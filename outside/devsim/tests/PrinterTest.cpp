@@ -1341,3 +1341,36 @@ TEST(DevsimPrinter, BackHeadFormPrintedOnBothFacesAndAValidationForm)
 }
 
 }   // namespace
+
+namespace {
+
+// The fifth slip generations answer as the family (model 36, the back head, firmware 41) with
+// their customize value 3 and the receipt's printable width in the keyed information texts.
+TEST(DevsimPrinter, FifthSlipGenerationsAnswerTheirIdentity)
+{
+    for (const char* model : {"QV-Y8111V", "QV-Y8111IV"}) {
+        SCOPED_TRACE(model);
+        auto p = devsim::Printer::create(model, options());
+        ASSERT_TRUE(p);
+        const auto ask = [&](const Bytes& request, size_t n) {
+            p->receive(request.data(), request.size());
+            std::string r(n, '\0');
+            size_t got = 0;
+            while (got < n) {
+                const size_t k = p->transmit(reinterpret_cast<std::uint8_t*>(r.data()) + got, n - got, 2000);
+                if (k == 0) break;
+                got += k;
+            }
+            return r.substr(0, got);
+        };
+        EXPECT_EQ(ask({0x1D, 'I', 1}, 1), std::string("\x24", 1));
+        EXPECT_EQ(static_cast<std::uint8_t>(ask({0x1D, 'I', 2}, 1).at(0)) & 0x40, 0x40) << "the back head";
+        EXPECT_EQ(ask({0x1D, 'I', 3}, 1), std::string("\x29", 1)) << "firmware number 41";
+        EXPECT_EQ(ask({0x1D, 'I', 0x21}, 6), std::string("=!\x40\x64\x40\x00", 6));
+        EXPECT_EQ(ask({0x1D, '(', 'E', 2, 0, 6, 3}, 6), std::string("7'3\x1F" "2\0", 6)) << "customize value 3";
+        EXPECT_EQ(ask({0x10, 0x14, 0x12, 0x12, 0x00}, 8), std::string("7U00512\0", 8)) << "the printable width";
+        EXPECT_EQ(p->unknownCommands(), 0u);
+    }
+}
+
+}   // namespace

@@ -727,7 +727,7 @@ LONG CPtrY8k2Ctl::SlipGates(Gate gate, LONG timeout, LONG* ext)
         if (m_state->CheckCondition(kRemovalCondition, 0, 0, 0, &conditionExt) == OPOS_E_ILLEGAL &&
             conditionExt == OPOS_EX_NO_REPLY)
             return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
-    } else if (const LONG r = m_state->CheckCondition(kAnyCondition, 0, 0, 0, ext); r != OPOS_SUCCESS) {
+    } else if (const LONG r = m_state->CheckCondition(SlipGateCondition(), 0, 0, 0, ext); r != OPOS_SUCCESS) {
         return r;
     }
     const bool full = Property(kCapSlpFullslip, kSlip) == 1;
@@ -737,6 +737,8 @@ LONG CPtrY8k2Ctl::SlipGates(Gate gate, LONG timeout, LONG* ext)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     return OPOS_SUCCESS;
 }
+
+LONG CPtrY8k2Ctl::SlipGateCondition() { return kAnyCondition; }
 
 LONG CPtrY8k2Ctl::BeginInsertion(LONG timeout, LONG* ext)
 {

@@ -191,6 +191,8 @@ protected:
     enum class Gate { BeginInsertion, EndInsertion, BeginRemoval, EndRemoval };
     // 0 to go on, kSlipNothingToDo (answer 0), or the refusal.
     LONG SlipGates(Gate gate, LONG timeout, LONG* ext);
+    // The state condition the gates check (not the removal's end): any condition (-2).
+    virtual LONG SlipGateCondition();
 };
 
 class CPtrY8k2MltCtl : public CPtrY8k2Ctl {

@@ -26,7 +26,8 @@ constexpr PTR_DATA_INFO kSwitchRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 
 }   // namespace
 
-LONG SendY8kSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrCommonRcmd* rcmd, bool third, LONG* ext)
+LONG SendY8kSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrCommonRcmd* rcmd, bool third, LONG* ext,
+                          bool slipSetting)
 {
     *ext = 0;
     if (!info || !rcmd) return OPOS_E_ILLEGAL;
@@ -37,7 +38,7 @@ LONG SendY8kSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrComm
     form.justification = -1;
     if (backHead != 0) form.afterMargin = rcmd->GetCommand(CPtrY8k2Rcmd::kExtendedStatusEnable, 0);
     if (third) form.afterClearing = rcmd->GetCommand(kCmdSettingStation, 0, 1);
-    form.slipSetting = false;
+    form.slipSetting = slipSetting;
     DeviceSetup sending = setup;
     return sending.SendSetupSequence(form, ext);
 }

@@ -12,9 +12,10 @@ namespace posprinter {
 // The family's set-up string: the kit's sequence with the justification argument -1, the extended
 // status enable (command 10004) after the margin when information number 6000 (the back head) is
 // not 0, command 112 with 1 after the clear-on-error settings on the third generation, and no
-// slip setting at its end. An unreadable 6000 ends it with that result before anything is sent.
+// slip setting at its end (with slipSetting, command 129 with the slip's 0x40423 ends it). An
+// unreadable 6000 ends it with that result before anything is sent.
 LONG SendY8kSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrCommonRcmd* rcmd, bool third,
-                          LONG* ext);
+                          LONG* ext, bool slipSetting = false);
 
 class CPtrY8kDevicePreparationParts : public CPtrDevicePreparationParts {
 public:
