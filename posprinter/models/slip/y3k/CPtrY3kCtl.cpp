@@ -3,7 +3,8 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
+#include "posprinter/models/slip/common/SlipPreparation.h"
+#include "posprinter/models/slip/y3k/CPtrY3kInstanceFactory.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -17,21 +18,16 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdSelectPrinter = 49, kCmdSlipSide = 70, kCmdStamp = 130, kCmdUserSetting = 79,
-               kCmdSettingStation = 112;
+constexpr LONG kCmdSlipSide = 70, kCmdStamp = 130, kCmdSettingStation = 112;
 constexpr LONG kFrontFace = 1, kBackFace = 2;
 constexpr LONG kSlipMoving = 11, kStampRunning = 24;
-constexpr LONG kSlipInserted = 0x80007, kNarrowPaper = 0x40004, kReceiptSettings = 0x4002A;
+constexpr LONG kSlipInserted = 0x80007;
 constexpr LONG kCapBitmap = 8534, kFontInUse = 0x1000D, kEndorsementSetting = 0x40034;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
 constexpr LONG kStampFailedCount = 0x2000D;
 constexpr LONG kClaimedEnabled = 6, kSlipCondition = 1, kAnyCondition = -2;
 constexpr LONG kReplySlipOperation = 100, kReplyPlain = 0;
-constexpr DWORD kCustomValueSet = 0x6007000E;
-constexpr char16_t kCustomValue3Name[] = u"QV.CustomValue.3";
 
-constexpr PTR_DATA_INFO kUserSettingRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
-constexpr PTR_DATA_INFO kSetupRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
 constexpr PTR_DATA_INFO kStampRecord{1, -2, 1, 6, -1, 0, 272, 0};
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
@@ -40,13 +36,14 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
     return rc;
 }
 
-// The third generation's parts with the family's state (the stamp's item 24).
-class Y3kParts : public CPtrY8kInstanceFactory {
+// The family's parts with the device core's state of the stamp printers (item 24).
+class Y3kParts : public CPtrY3kInstanceFactory {
 public:
-    Y3kParts() : CPtrY8kInstanceFactory(Y8kParts{3, false}) {}
+    using CPtrY3kInstanceFactory::CPtrY3kInstanceFactory;
     CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner) override
     {
-        return MakeY3kState(property, events, owner);
+        if (!property || !*property || !events || !owner) return nullptr;
+        return devcore::MakeY3kState(property, events, owner);
     }
 };
 
@@ -57,7 +54,7 @@ CPtrY3kAnkCtl::~CPtrY3kAnkCtl() = default;
 
 CPtrBaseInstanceFactory* CPtrY3kCtl::CreateInstanceFactory()
 {
-    return new (std::nothrow) Y3kParts();
+    return new (std::nothrow) Y3kParts(AnkLeaf());
 }
 
 void CPtrY3kCtl::OnInitClassDone()
@@ -85,26 +82,7 @@ LONG CPtrY3kCtl::CheckDeviceSettings(LONG* ext)
     return OPOS_SUCCESS;
 }
 
-LONG CPtrY3kCtl::ReadUserSetting(LONG* narrow, LONG* ext)
-{
-    *narrow = -1;
-    *ext = 0;
-    if (!(Property(kReceiptSettings, 0) & 0x01)) return OPOS_SUCCESS;
-    DeviceSetup setup = Setup();
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdUserSetting, 0, -1));
-    CStringEx reply;
-    const LONG r = setup.Query(request, kUserSettingRecord, CPtrIO::KindHeader, Exclusive::Yes,
-                               DeviceSetup::Buffer::Header, reply, ext);
-    if (r != OPOS_SUCCESS) return r;
-    if (reply.size() <= 4) return fail(ext, OPOS_E_ILLEGAL, 0);
-    const BYTE fifth = static_cast<BYTE>(reply[4]);
-    *narrow = fifth == '2' ? 1 : 0;
-    SetProperty(kNarrowPaper, *narrow, 0);
-    DWORD value = fifth, returned = 0;
-    m_io->IOCtl(kCustomValueSet, kCustomValue3Name, sizeof kCustomValue3Name, &value, sizeof value, &returned);
-    return OPOS_SUCCESS;
-}
+LONG CPtrY3kCtl::ReadUserSetting(LONG* narrow, LONG* ext) { return ReadSlipUserSetting(SetupParts(), narrow, ext); }
 
 LONG CPtrY3kCtl::VerifyDevice(LONG* model, LONG* ext)
 {

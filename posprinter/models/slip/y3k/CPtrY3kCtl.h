@@ -46,10 +46,8 @@ public:
     // Refused (113) and nothing changed while the journal share is busy.
     LONG Release(LONG* ext) override;
 
-    // Customize value 3 (ESC = 1, GS ( E 6 3, the port held, 5000 ms): the fifth byte '2' is the
-    // 420-dot paper (the receipt's 0x40004 1, else 0), kept under "QV.CustomValue.3". Nothing
-    // asked without the receipt's 0x4002A bit 0x1 (*narrow -1). 106/10007 without a reply, 106/0
-    // for a reply of 4 bytes or less.
+    // Customize value 3, the slip printers' one read (ReadSlipUserSetting): the fifth byte '2' is
+    // the 420-dot paper (the receipt's 0x40004 1, else 0), kept as "QV.CustomValue.3".
     virtual LONG ReadUserSetting(LONG* narrow, LONG* ext);
     // DirectIO 1800: claimed and enabled; 106/10019 before the set-up, 106/10010 while the slip
     // moves (item 11), 113 while State is not idle; the state's error and slip condition, the
@@ -66,6 +64,8 @@ public:
     static constexpr DWORD kStampPollMs = 50;
 
 protected:
+    // The single-byte leaf's property store (CPtrY3kAnkProperty) in the part factory.
+    virtual bool AnkLeaf() const { return false; }
     // The stamp part's both-sides capability: 1 where the endorsement unit is installed.
     void ApplyEndorsementInstallation(bool installed) { SetBothSidesPrint(installed); }
 };
@@ -74,6 +74,9 @@ class CPtrY3kAnkCtl : public CPtrY3kCtl {
 public:
     using CPtrY3kCtl::CPtrY3kCtl;
     ~CPtrY3kAnkCtl() override;
+
+protected:
+    bool AnkLeaf() const override { return true; }
 };
 
 }   // namespace posprinter
