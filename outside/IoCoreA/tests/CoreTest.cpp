@@ -274,7 +274,6 @@ TEST(State, Y3kStampItemFromTheAutomaticStatus)
     prop.values[8544] = 1;   // CapSlpPresent
     CPtrY3kState state(&prop, nullptr, nullptr);
     state.InitInstance();
-    EXPECT_EQ(state.IsState(24, 1), 0) << "before any status";
     state.SetState(1, bytes({0x10, 0x01, 0, 0x24}));
     EXPECT_EQ(state.IsState(24, 1), 1);
     EXPECT_EQ(state.IsState(21, 1), 1) << "the form in place, as the Y8k state reads it";

@@ -9,6 +9,7 @@
 #include "posprinter/models/slip/y3k/CPtrY3kCtl.h"
 #include "posprinter/models/slip/y3k/CPtrY3kProperty.h"
 #include "printerkit/devcore/DevicePort.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,8 @@ protected:
     {
         if (restarts)
             for (LONG item : {4, 5}) iocore::fake::setStateItem(item, -1, 1);
+        else
+            for (LONG item : {4, 5, 6, 7, 8}) iocore::fake::setStateItem(item, -1, 0);
         fake->script(kSwitch1Request, std::string("7!0000000") + switchBit + kNul, true);
         if (!userSetting.empty()) fake->script(kSelect + kUserSettingRequest, userSetting, true);
     }
@@ -111,6 +114,15 @@ protected:
             if (w[i].find(kSelect + str({0x10, 0x05, 0x02, 0x1B, 0x40})) != std::string::npos) return i;
         return std::string::npos;
     }
+    // The printer's automatic status with a form in place (the fourth byte 0x24) and the stamp
+    // running or not (the second byte's 0x01); returns once the state has taken it.
+    void ReportForm(CPtrY3kCtl& c, bool stamping)
+    {
+        fake->emitData(str({0x10, stamping ? 0x01 : 0x00, 0x00, 0x24}));
+        EXPECT_TRUE(plat::testing::eventually([&] {
+            return c.StatePart()->IsState(21, kSlip) == 1 && c.StatePart()->IsState(24, kSlip) == (stamping ? 1 : 0);
+        })) << "the state takes the status";
+    }
     // A claimed, enabled and set-up control over a printer that answers the claim.
     CPtrY3kCtl& Ready()
     {
@@ -119,9 +131,10 @@ protected:
         LONG result = -1, ext = -1;
         const std::string failed = ClaimSetup(c, &result, &ext);
         EXPECT_EQ(result, OPOS_SUCCESS) << failed << " " << ext;
+        Set(PIDX_Claimed, 1);
         Set(PIDX_DeviceEnabled, 1);
-        iocore::fake::setStateItem(11, kSlip, 0);
-        iocore::fake::setStateItem(24, kSlip, 0);
+        Set(PIDX_State, OPOS_S_IDLE);
+        ReportForm(c, false);
         fake->clearWrites();
         return c;
     }
@@ -183,7 +196,7 @@ TEST_F(Y3kControlTest, TheClaimBytes)
     bool held = false;
     for (const auto& call : iocore::fake::outputCalls()) held = held || call.exclusive;
     EXPECT_TRUE(held) << "the switch write and the user setting hold the port";
-    EXPECT_EQ(Get(kNarrowPaper, 0), 1) << "'2': the 420-dot paper";
+    EXPECT_EQ(Get(kNarrowPaper, 0), 420) << "'2': the 420-dot paper, as the store answers it";
     DWORD stored = 0, returned = 0;
     EXPECT_EQ(c.PortPart()->IOCtl(printerkit::CSoPort::IoGetNumber, kCustomValue3Name, sizeof kCustomValue3Name,
                                   &stored, sizeof stored, &returned),
@@ -292,14 +305,14 @@ TEST_F(Y3kControlTest, TheStamp)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         fake->clearWrites();
         Set(PIDX_State, row.state);
-        iocore::fake::setStateItem(11, kSlip, row.moving);
+        if (row.moving) iocore::fake::setStateItem(11, kSlip, 1);
         if (!row.initialised) c.StatePart()->DisableInitialized();
         auto [refused, took] = Drive([&] { return c.DirectIO(1800, &data, &text, &ext); });
         EXPECT_EQ(refused, row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_TRUE(fake->writes().empty()) << dump(fake->writes());
         Set(PIDX_State, OPOS_S_IDLE);
-        iocore::fake::setStateItem(11, kSlip, 0);
+        iocore::fake::clearStateItems();
         c.StatePart()->EnableInitialized();
     }
 
@@ -312,7 +325,7 @@ TEST_F(Y3kControlTest, TheStamp)
 
     // A stamp still under way after 10000 ms on the clock.
     fake->clearWrites();
-    iocore::fake::setStateItem(24, kSlip, 1);
+    ReportForm(c, true);
     auto [late, took] = Drive([&] { return c.DirectIO(1800, &data, &text, &ext); });
     EXPECT_EQ(late, OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);

@@ -65,7 +65,7 @@ TEST_F(Y3kProcess, TheFormStampedAndEndorsed)
         EXPECT_NE(said.find(std::string(call) + " rc=0"), std::string::npos) << call << "\n" << said;
     EXPECT_EQ(shared->GetFlags() & 1, 0) << "cleared by the release";
     // The stamp on the face, the back chosen, and before the endorsement the form carried to it.
-    const std::string commands = CommandsFile();
+    const std::string commands = plat::readFile(out + "/commands.log").value_or("");
     const size_t stamp = commands.find("GS ( G 02 00 30 04\nESC o\n");
     ASSERT_NE(stamp, std::string::npos) << commands;
     const size_t back = commands.find("GS ( G 02 00 30 44\n", stamp);
@@ -89,7 +89,7 @@ TEST_F(Y3kProcess, TheFormStampedAndEndorsed)
                          "release", "close"},
                         lines, OposctlExit::StepFailed, 120000))
         << joined(lines) << Log();
-    const std::string again = CommandsFile().substr(before);
+    const std::string again = plat::readFile(out + "/commands.log").value_or("").substr(before);
     EXPECT_NE(joined(lines).find("claim rc=0"), std::string::npos) << joined(lines);
     EXPECT_EQ(joined(lines).find("call DirectIO rc=0"), std::string::npos) << joined(lines);
     EXPECT_EQ(again.find("GS ( E 0A 00 03 01"), std::string::npos) << again;
