@@ -365,12 +365,14 @@ void stampSlip(Printer::Impl& s, const std::uint8_t*, size_t)
             const bool middle = x >= inner && y >= inner && x < kStampWidth - inner && y < kStampRows - inner;
             if (frame || middle) set(x, y);
         }
-    PageComposer& face = slipPicture(s);
+    // The stamp unit works on the face GS ( G 0x30 chose last, at that face's position.
+    if (p.wantedFace != p.face && !p.otherFace) p.otherFace.emplace(newPicture(s));
+    PageComposer& face = p.wantedFace == p.face ? slipPicture(s) : *p.otherFace;
     if (!face.lineEmpty()) face.printLine(0);
     face.raster(mark.data(), bytesPerRow, kStampRows, 1, 1);
     p.stampUntilMs = plat::clock().nowMs() + s.model.stampMs;
     plat::notifyAll(s.timerCv);
-    s.addLog("-- slip stamped on face " + std::to_string(p.face));
+    s.addLog("-- slip stamped on face " + std::to_string(p.wantedFace));
     s.stateChanged();
 }
 

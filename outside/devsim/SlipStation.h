@@ -105,7 +105,7 @@ void slipRemovalWay(Printer::Impl& s, const std::uint8_t* c, size_t len);
 bool slipFormFeed(Printer::Impl& s);
 
 // The stamp unit ("stamp" models, SlipStation.cpp, state lock held): ESC o stamps the mark (a
-// framed block) onto the current face of the form at its position and reports the stamp under
+// framed block) onto the face GS ( G 0x30 chose last, at its position, and reports the stamp under
 // way (the second automatic-status byte's 0x01) for the model's stampMs; without a held form
 // nothing is stamped. Its end is reported by the timer thread as a movement's is.
 void stampSlip(Printer::Impl& s, const std::uint8_t* c, size_t len);

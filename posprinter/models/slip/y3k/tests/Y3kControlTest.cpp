@@ -79,11 +79,11 @@ std::string dump(const std::vector<std::string>& writes)
     return out;
 }
 
-// Whether some write holds bytes.
-bool sent(const std::vector<std::string>& w, const std::string& bytes)
+// Whether some write ends with bytes (a command after the settings the port part put before it).
+bool endsWith(const std::vector<std::string>& w, const std::string& bytes)
 {
     for (const std::string& one : w)
-        if (one.find(bytes) != std::string::npos) return true;
+        if (one.ends_with(bytes)) return true;
     return false;
 }
 
@@ -318,19 +318,21 @@ TEST_F(Y3kControlTest, TheStamp)
 
     // The first send fails: nothing more is sent.
     fake->clearWrites();
+    Set(kSlipInserted, 0, kSlip);
     fake->queueSendKinds({1});
     auto [failedSend, t1] = Drive([&] { return c.DirectIO(1800, &data, &text, &ext); });
     EXPECT_NE(failedSend, OPOS_SUCCESS);
-    EXPECT_FALSE(sent(fake->writes(), kStampBack)) << dump(fake->writes());
+    EXPECT_FALSE(endsWith(fake->writes(), kStampBack)) << dump(fake->writes());
 
     // A stamp still under way after 10000 ms on the clock.
     fake->clearWrites();
+    Set(kSlipInserted, 0, kSlip);
     ReportForm(c, true);
     auto [late, took] = Drive([&] { return c.DirectIO(1800, &data, &text, &ext); });
     EXPECT_EQ(late, OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
     EXPECT_GE(took, CPtrY3kCtl::kStampWaitMs);
-    EXPECT_TRUE(sent(fake->writes(), kStampBack)) << dump(fake->writes());
+    EXPECT_TRUE(endsWith(fake->writes(), kStampBack)) << dump(fake->writes());
 }
 
 // The slip takes no registered bitmap; the both-sides capability follows information number 6,
