@@ -276,6 +276,39 @@ TEST_F(Y3kControlTest, TheSharedGroupReadsTheSwitchBack)
     }
 }
 
+// The restart wait: at most 5000 ms for the printer to go (half the time would be 15000), then
+// the ready item; "Ptrs_P" without power reporting waits 3000 ms more once the printer is back.
+TEST_F(Y3kControlTest, TheRestartWaitsPhases)
+{
+    struct Row {
+        int line;
+        const char16_t* group;
+        LONG powerReporting;
+        std::uint64_t least, most;
+    };
+    const Row rows[] = {
+        {__LINE__, nullptr, 0, 5000, 6000},
+        {__LINE__, u"Ptrs_P", 0, 8000, 9500},
+        {__LINE__, u"Ptrs_P", 1, 5000, 6000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        if (row.group) SetDeviceText(u"GroupID", row.group);
+        for (LONG item : {4, 6, 7, 8}) iocore::fake::setStateItem(item, -1, 0);
+        iocore::fake::setStateItem(5, -1, 1);
+        CPtrY3kCtl& c = Make<CPtrY3kCtl>();
+        Set(setupid::MemorySwitch, 0);
+        Set(setupid::CapPowerReporting, row.powerReporting);
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return c.WaitForPrinterReady(30000, &ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        EXPECT_GE(ms, row.least);
+        EXPECT_LT(ms, row.most);
+        Reset();
+        DeleteDeviceValue(u"GroupID");
+    }
+}
+
 // DirectIO 1800: the stamp's bytes in reply mode 100, 0x80007 set after; the refusals send
 // nothing; a failed first send sends no second command; a stamp that does not end.
 TEST_F(Y3kControlTest, TheStamp)
