@@ -8,6 +8,7 @@
 #include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
 #include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"
 #include "posprinter/models/mobile/f47/CDevicePreparationF47.h"
+#include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y8k/CDevicePreparationY8k.h"
 #include "posprinter/models/standard/c38/CDevicePreparationC38.h"
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
@@ -306,6 +307,7 @@ const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     &CreateF47DevicePreparation,
     &CreateG9444DevicePreparation,
     &CreateY8kDevicePreparation,
+    &CreateSlipDevicePreparation,
 };
 
 struct PreparationCreatorsRegistered {

@@ -1,0 +1,129 @@
+#include "posprinter/models/slip/common/SlipPreparation.h"
+
+#include "outside/IoCoreCommon/PortCodes.h"
+#include "platform/opos/OposConstants.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace posprinter {
+
+using plat::opos::OPOS_E_ILLEGAL;
+using plat::opos::OPOS_SUCCESS;
+
+namespace {
+
+constexpr LONG kFlags[CDevicePreparationY8k5::kPreparationFlags] = {1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1};
+// The automatic status block of the base's initialisation.
+constexpr int kStatusBlock = 3;
+// Customize value 12 sits at the reply's sixth byte.
+constexpr size_t kCustomValue12Byte = 5;
+
+constexpr LONG kCmdSelectPrinter = 49, kCmdUserSettingRequest = 79;
+constexpr PTR_DATA_INFO kUserSettingRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
+constexpr LONG kSettings = 0x4002A, kUserSetting = 0x40004;
+// Customize value 3 sits at the reply's fifth byte, after "7'3" and the 0x1F separator.
+constexpr size_t kCustomValue3Byte = 4;
+// The printer ID 33 text begins at the reply's third byte.
+constexpr size_t kPrinterId33Text = 2;
+
+}   // namespace
+
+CDevicePreparationY8k5::~CDevicePreparationY8k5() = default;
+
+void CDevicePreparationY8k5::SetupRcmdCommand()
+{
+    ::CDevicePreparation::SetupRcmdCommand();
+    static constexpr BYTE kGsParenB[] = {0x1D, 0x28, 0x42, 0x07, 0x00, 0x61, 0x31, 0x2C, 0x33, 0x2D, 0x46, 0x37};
+    m_initBlocks[kStatusBlock].assign(std::begin(kGsParenB), std::end(kGsParenB));
+}
+
+LONG CDevicePreparationY8k5::SetupDeviceFeatureFlags() { return InitializePreparationFlags(); }
+
+LONG CDevicePreparationY8k5::InitializePreparationFlags()
+{
+    std::copy(std::begin(kFlags), std::end(kFlags), m_featureFlags);
+    return 1;
+}
+
+LONG CDevicePreparationY8k5::InitializeForCoreDevice()
+{
+    if (ReadCustomValue12() == 0) return 0;
+    return ::CDevicePreparation::InitializeForCoreDevice();
+}
+
+LONG CDevicePreparationY8k5::ReadCustomValue12()
+{
+    m_offlineExecution = 0;
+    CDevicePreparationIO& io = PreparationIO();
+    if (io.Send(m_devicePrefix + m_customValue12Request) != 0) return 0;
+    if (io.WaitReply(CDevicePreparationIO::ReplyBlock, m_replyTimeoutMs) != 1) return 0;
+    // The core keeps no category marked for the bad-setting report, so no state is marked here.
+    const CoreBytes reply = io.TakeReply(CDevicePreparationIO::ReplyBlock);
+    if (reply.size() <= kCustomValue12Byte) return 0;
+    const BYTE value = static_cast<BYTE>(reply[kCustomValue12Byte]);
+    if (value != '0') {
+        m_offlineExecution = 1;
+        if (CPtrCommonState* state = CategoryState()) state->EnableOfflineExecutionSetting();
+    }
+    io.StoreNumber(kCustomValue12Name, value);
+    return 1;
+}
+
+::CDevicePreparation* CreateSlipDevicePreparation(const std::u16string& deviceName)
+{
+    for (const char16_t* model : {u"QV-Y8111V", u"QV-Y8111IV", u"QV-Y3111"})
+        if (deviceName.find(model) != std::u16string::npos) return new (std::nothrow) CDevicePreparationY8k5(deviceName);
+    return nullptr;
+}
+
+LONG ReadSlipUserSetting(const DeviceSetupParts& parts, LONG* value, LONG* ext)
+{
+    *value = -1;
+    *ext = 0;
+    const DeviceSetup setup(parts);
+    if (!(setup.Property(kSettings, 0) & 0x01)) return OPOS_SUCCESS;
+    if (!parts.io) return OPOS_E_ILLEGAL;
+    CStringEx request = setup.Command(kCmdSelectPrinter);
+    request.Append(setup.Command(kCmdUserSettingRequest, 0, -1));
+    CStringEx reply;
+    DeviceSetup asking = setup;
+    const LONG r = asking.Query(request, kUserSettingRecord, CPtrIO::KindHeader, Exclusive::Yes,
+                                DeviceSetup::Buffer::Header, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (reply.size() <= kCustomValue3Byte) return OPOS_E_ILLEGAL;
+    const BYTE byte = static_cast<BYTE>(reply[kCustomValue3Byte]);
+    *value = byte == '2' ? 1 : 0;
+    setup.SetProperty(kUserSetting, *value, 0);
+    DWORD kept = byte, returned = 0;
+    return parts.io->IOCtl(iocore::IoSetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &kept, sizeof kept,
+                           &returned);
+}
+
+LONG StorePrinterId33(CPtrIO* io, const CStringEx& reply)
+{
+    if (!io) return OPOS_E_ILLEGAL;
+    if (reply.size() <= kPrinterId33Text) return OPOS_SUCCESS;
+    const auto begin = reply.begin() + kPrinterId33Text;
+    std::string text(begin, std::find(begin, reply.end(), '\0'));
+    DWORD returned = 0;
+    return io->IOCtl(iocore::IoSetBytes, kPrinterId33Name, sizeof kPrinterId33Name, text.data(),
+                     static_cast<DWORD>(text.size()), &returned);
+}
+
+bool ReadStoredPrinterId33(CPtrIO* io, std::string& text)
+{
+    text.clear();
+    if (!io) return false;
+    char record[kPrinterId33Limit] = {};
+    DWORD returned = 0;
+    if (io->IOCtl(iocore::IoGetBytes, kPrinterId33Name, sizeof kPrinterId33Name, record, sizeof record, &returned) !=
+            0 ||
+        returned > sizeof record)
+        return false;
+    text.assign(record, returned);
+    return true;
+}
+
+}   // namespace posprinter
