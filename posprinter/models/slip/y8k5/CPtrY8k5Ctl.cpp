@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
+#include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
 #include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
 #include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
@@ -24,7 +25,7 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdSelectPrinter = 49, kCmdSideSecond = 70, kCmdFormQuery = 77, kCmdUserSettingRequest = 79;
+constexpr LONG kCmdSelectPrinter = 49, kCmdSideSecond = 70, kCmdFormQuery = 77;
 constexpr LONG kCapSlpFullslip = 8540, kCharacterSetCap = 8548;
 constexpr LONG kSlipFaceBits = 0x4002A, kSlipFaceValue = 0x4002B, kEndorsementSetting = 0x40034;
 constexpr LONG kFontInUse = 0x1000D, kFontName = 0x203EB, kLanguageNumber = 0x203EC, kStationDefaultSet = 0x103FB,
@@ -40,12 +41,10 @@ constexpr int kCompositeFamily = 201;
 constexpr PTR_DATA_INFO formRecord(LONG station, LONG code) { return {station, -2, 1, 8, -1, 0, code, 0}; }
 
 // The printer's named values another service object of the printer reads.
-constexpr DWORD kGetNumber = 0x4007000A, kSetNumber = 0x6007000E, kGetBytes = 0x40070009, kGetText = 0x4007000B;
-constexpr char16_t kUserSettingName[] = u"QV.CustomValue.3";
+constexpr DWORD kGetNumber = 0x4007000A, kGetText = 0x4007000B;
 constexpr char16_t kTypeIdName[] = u"QV.PrinterID.2";
-constexpr char16_t kSlipIdName[] = u"QV.PrinterID.33";
 constexpr char16_t kFontIdName[] = u"QV.PrinterID.69";
-constexpr size_t kSlipIdRecord = 10, kStoredReadSize = 2048;
+constexpr size_t kStoredReadSize = 2048;
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
@@ -158,28 +157,7 @@ LONG CPtrY8k5Ctl::CheckDeviceSettings(LONG* ext)
     return OPOS_SUCCESS;
 }
 
-LONG CPtrY8k5Ctl::ReadPaperWidth(LONG* width, LONG* ext)
-{
-    *ext = 0;
-    *width = -1;
-    if (!(Property(setupid::Settings, 0) & 0x01) || !m_io) return OPOS_SUCCESS;
-    DeviceSetup setup = Setup();
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdUserSettingRequest, 0, -1));
-    CStringEx reply;
-    const LONG r = setup.Query(request, {-1, -2, 1, 0x208, -1, 0, 0x350, 0}, CPtrIO::KindHeader, Exclusive::Yes,
-                               DeviceSetup::Buffer::Header, reply, ext);
-    if (r != OPOS_SUCCESS) return r;
-    // The setting is the fifth byte (the fourth is the separator 0x1F).
-    if (reply.size() < 5) return fail(ext, OPOS_E_ILLEGAL, 0);
-    const unsigned char setting = reply[4];
-    *width = setting == '2' ? 1 : 0;
-    SetProperty(setupid::PaperWidthIndex, *width, 0);
-    LONG stored = setting;
-    DWORD returned = 0;
-    m_io->IOCtl(kSetNumber, kUserSettingName, sizeof kUserSettingName, &stored, sizeof stored, &returned);
-    return OPOS_SUCCESS;
-}
+LONG CPtrY8k5Ctl::ReadPaperWidth(LONG* width, LONG* ext) { return ReadSlipUserSetting(SetupParts(), width, ext); }
 
 LONG CPtrY8k5Ctl::WritePaperWidth(LONG, LONG* ext)
 {
@@ -236,7 +214,7 @@ LONG CPtrY8k5Ctl::ReadStoredSettings(LONG* ext)
     DWORD returned = 0;
     LONG setting = 0;
     const bool settingRead =
-        m_io->IOCtl(kGetNumber, kUserSettingName, sizeof kUserSettingName, &setting, sizeof setting, &returned) == 0;
+        m_io->IOCtl(kGetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &setting, sizeof setting, &returned) == 0;
     if (settingRead) {
         SetProperty(setupid::PaperWidthIndex, setting == 0x36 ? 0 : 1, 0);
         m_settingsRead = 1;
@@ -260,15 +238,9 @@ LONG CPtrY8k5Ctl::ReadStoredSettings(LONG* ext)
         return OPOS_SUCCESS;
     SetBothSidesPrint((typeId & 0x40) != 0);
     // Another service object wrote this value: only its record's bytes are read, the length checked.
-    buffer.fill(0);
-    returned = 0;
-    const bool idRead =
-        m_io->IOCtl(kGetBytes, kSlipIdName, sizeof kSlipIdName, buffer.data(), buffer.size(), &returned) == 0 &&
-        returned <= kSlipIdRecord;
-    std::array<unsigned char, kSlipIdRecord> record{};
-    if (idRead) std::copy_n(buffer.begin(), returned, record.begin());
-    // Byte 2 of the stored reply is the one the information part reads the validation bit from.
-    const bool validation = idRead && returned > 2 && (record[2] & 0x20) != 0;
+    // Its byte 2 is the reply's byte the information part reads the validation bit from.
+    std::string id33;
+    const bool validation = ReadStoredPrinterId33(m_io, id33) && id33.size() > 2 && (id33[2] & 0x20) != 0;
     SetProperty(kSlipFaceBits, kValidationValues[validation][0], kSlip);
     SetProperty(kSlipFaceValue, kValidationValues[validation][1], kSlip);
     return OPOS_SUCCESS;

@@ -518,7 +518,13 @@ TEST_F(Y8k5SlipTest, TheFormCheckBeforeATurnOver)
         });
         EXPECT_EQ(turned, row.result == OPOS_SUCCESS) << dump(w);
         if (row.result != OPOS_SUCCESS && row.side == 1) {
-            EXPECT_NE(Find(w, kSelect + kFaceTwo, asked), std::string::npos) << "the back face selected alone\n" << dump(w);
+            // The back face selected alone (behind the slip's station settings the port part keeps).
+            ASSERT_NE(asked, std::string::npos);
+            ASSERT_GT(w.size(), asked + 1) << dump(w);
+            const std::string& back = w[asked + 1];
+            EXPECT_TRUE(back.size() >= kFaceTwo.size() && back.substr(back.size() - kFaceTwo.size()) == kFaceTwo)
+                << dump(w);
+            EXPECT_EQ(back.find(kFormValue), std::string::npos) << dump(w);
         }
         EXPECT_EQ(Get(8042, 1), row.result == OPOS_SUCCESS ? row.side : (row.side == 2 ? 1 : 2));
         Reset();
