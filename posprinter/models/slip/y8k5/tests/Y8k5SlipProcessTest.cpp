@@ -1,7 +1,8 @@
-// The Y8k5 slip printer as a person uses it: the production module registered with regsvr, the
-// logical device imported with reg, devsim's QV-Y8111V and oposctl. A receipt line; a form whose
-// value refuses the turn-over to its back (the printer is asked, nothing turns) fed out and taken;
-// then a form printed on its face, turned over and endorsed, fed out and taken.
+// The Y8k5 and Y8k4 slip printers as a person uses them: the production module registered with
+// regsvr, the logical devices imported with reg, devsim's QV-Y8111V and QV-Y8111IV, and oposctl.
+// QV-Y8111V: a receipt line; a form whose value refuses the turn-over to its back (the printer is
+// asked, nothing turns) fed out and taken; then a form printed on its face, turned over and
+// endorsed, fed out and taken. QV-Y8111IV: a receipt line, then a validation form.
 #include "posprinter/models/slip/common/tests/SlipProcessFixture.h"
 
 #include <filesystem>
@@ -13,7 +14,9 @@ using posprinter::testing::slip::holdsText;
 using posprinter::testing::slip::Y8kProcess;
 
 constexpr char kY8k5[] = "QV-Y8111V";
+constexpr char kY8k4[] = "QV-Y8111IV";
 using Y8k5Process = Y8kProcess<kY8k5>;
+using Y8k4Process = Y8kProcess<kY8k4>;
 
 TEST_F(Y8k5Process, ARefusedTurnOverThenTheFormFacedAndEndorsed)
 {
@@ -66,6 +69,39 @@ TEST_F(Y8k5Process, ARefusedTurnOverThenTheFormFacedAndEndorsed)
     ASSERT_TRUE(Picture("slip-0001-2.png", &back)) << Log();
     EXPECT_TRUE(holdsText(front, "FACE LINE"));
     EXPECT_TRUE(holdsText(back, "ENDORSED"));
+}
+
+// The Y8k4 line: a receipt line, then the station switched to validation paper and a validation
+// form printed once the printer waits for it.
+TEST_F(Y8k4Process, AReceiptLineThenAValidation)
+{
+    Install(kModule, {{"Y8K4", "QV-Y8111IV"}});
+    auto app = startOposctl({"POSPrinter", "Y8K4", "claim", "1000", "enable", "call", "PrintNormal", "2",
+                             "Receipt line 1\\n", "call", "DirectIO", "120", "@1", "@s:", "call", "BeginInsertion",
+                             "10000", "call", "EndInsertion", "call", "PrintNormal", "4", "VALIDATED 12.34\\n",
+                             "call", "BeginRemoval", "10000", "call", "EndRemoval", "release", "close"});
+    ASSERT_TRUE(app.started());
+    const std::string switched = app.waitForLine("call DirectIO");
+    if (!switched.starts_with("call DirectIO rc=0")) {
+        std::vector<std::string> lines;
+        (void)finish(app, lines, OposctlExit::StepFailed);
+        FAIL() << switched << "\n" << joined(lines) << Log();
+    }
+    ASSERT_TRUE(WaitLogged("the station waits for a form")) << Log();
+    EXPECT_TRUE(printer->insertSlip()) << Log();
+    ASSERT_TRUE(WaitLogged("FF: slip fed out")) << Log();
+    EXPECT_TRUE(printer->removeSlip()) << Log();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(finish(app, lines)) << joined(lines) << Log();
+    const std::string said = joined(lines);
+    for (const char* call : {"claim", "call PrintNormal", "call BeginInsertion", "call EndInsertion",
+                             "call BeginRemoval", "call EndRemoval", "release", "close"}) {
+        EXPECT_NE(said.find(std::string(call) + " rc=0"), std::string::npos) << call << "\n" << said;
+    }
+    EXPECT_NE(Log().find("TEXT \"Receipt line 1\""), std::string::npos) << Log();
+    devsim::Bitmap validated;
+    ASSERT_TRUE(Picture("slip-0001-1.png", &validated)) << Log();
+    EXPECT_TRUE(holdsText(validated, "VALIDATED 12.34"));
 }
 
 }   // namespace
