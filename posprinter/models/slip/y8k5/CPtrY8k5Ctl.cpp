@@ -335,12 +335,8 @@ LONG CPtrY8k5Ctl::PrintBitmap(LONG station, const std::string& fileName, LONG wi
 LONG CPtrY8k5Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                                LONG alignment, LONG textPosition, LONG* ext)
 {
-    if (station == PTR_S_SLIP && Property(kCapSlpFullslip, kSlip) == 0) {
-        m_validationBarcode = true;
-        const LONG r = CPtrY8k2Ctl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
-        m_validationBarcode = false;
-        return r;
-    }
+    if (station == PTR_S_SLIP && Property(kCapSlpFullslip, kSlip) == 0)
+        return CPtrY8k2Ctl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
     // A full slip's barcode belongs to the side current, as its text does.
     if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
     return CPtrCommonCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
@@ -348,7 +344,8 @@ LONG CPtrY8k5Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbo
 
 std::unique_ptr<CPtrBaseBarcode> CPtrY8k5Ctl::MakeBarcodeBuilder(LONG symbology, LONG stationIndex)
 {
-    if (!m_validationBarcode) return CPtrCommonCtl::MakeBarcodeBuilder(symbology, stationIndex);
+    if (stationIndex != kSlip || Property(kCapSlpFullslip, kSlip) != 0)
+        return CPtrCommonCtl::MakeBarcodeBuilder(symbology, stationIndex);
     if (symbology != PTR_BCS_PDF417 && (symbology >> 16) == kCompositeFamily)
         return std::make_unique<printerkit::CPtrBarcodeComposite>(&m_property, &m_rcmd, m_options);
     return CPtrY8kCtl::MakeBarcodeBuilder(symbology, stationIndex);

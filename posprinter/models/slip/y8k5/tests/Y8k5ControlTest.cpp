@@ -533,5 +533,65 @@ TEST_F(Y8k5SlipTest, TheFormCheckBeforeATurnOver)
     }
 }
 
+// The barcode builders: on validation paper the family's, composite symbols by their own; on the
+// receipt and on full slips the common ones (Data Matrix and Aztec among them).
+TEST_F(Y8k5SlipTest, TheBarcodeBuilders)
+{
+    CPtrY8k5Ctl& c = Ready();
+    struct Row {
+        int line;
+        bool validation;
+        LONG station, symbology;
+        const std::type_info& builder;
+    };
+    const LONG composite = (PTR_BCS_PDF417 << 16) | PTR_BCS_EAN13_S;
+    const Row rows[] = {
+        {__LINE__, true, 1, PTR_BCS_PDF417, typeid(printerkit::CPtrBarcodePDF)},
+        {__LINE__, true, 1, PTR_BCS_MAXICODE_MODE6, typeid(printerkit::CPtrBarcodeMAXI)},
+        {__LINE__, true, 1, PTR_BCS_QRCODE_MODEL2, typeid(printerkit::CPtrBarcodeQR)},
+        {__LINE__, true, 1, PTR_BCS_GS1DATABAR_SO, typeid(printerkit::CPtrBarcodeRSS)},
+        {__LINE__, true, 1, composite, typeid(printerkit::CPtrBarcodeComposite)},
+        // The linear builder of the slip's resolution (below 180 dpi), whose check decides.
+        {__LINE__, true, 1, PTR_BCS_DATAMATRIX, typeid(printerkit::CPtrBarcode80)},
+        {__LINE__, true, 1, PTR_BCS_AZTEC, typeid(printerkit::CPtrBarcode80)},
+        {__LINE__, false, 1, PTR_BCS_DATAMATRIX, typeid(printerkit::CPtrBarcodeDatamatrix)},
+        {__LINE__, false, 1, PTR_BCS_AZTEC, typeid(printerkit::CPtrBarcodeAztec)},
+        {__LINE__, true, 0, PTR_BCS_DATAMATRIX, typeid(printerkit::CPtrBarcodeDatamatrix)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        c.GetProperty()->SetPropertyNumber(8540, row.validation ? 0 : 1, 1, 1);
+        std::unique_ptr<CPtrBaseBarcode> builder = c.MakeBarcodeBuilder(row.symbology, row.station);
+        ASSERT_NE(builder, nullptr);
+        const CPtrBaseBarcode& b = *builder;
+        EXPECT_EQ(typeid(b), row.builder);
+    }
+}
+
+// On full slips a barcode belongs to the side current, as text does: a transaction holding the
+// face's text refuses both on the back, and nothing of them is collected.
+TEST_F(Y8k5SlipTest, AFullSlipBarcodeIsBoundToTheSide)
+{
+    constexpr LONG kTransactionOpen = 11;
+    CPtrY8k5Ctl& c = Ready();
+    c.GetProperty()->SetPropertyNumber(8042, 1, 1, 1);
+    LONG ext = -1;
+    ASSERT_EQ(Drive([&] { return c.TransactionPrint(PTR_S_SLIP, kTransactionOpen, &ext); }).first, OPOS_SUCCESS);
+    ASSERT_EQ(Drive([&] { return c.PrintNormal(PTR_S_SLIP, "FACE\n", &ext); }).first, OPOS_SUCCESS) << ext;
+    c.GetProperty()->SetPropertyNumber(8042, 2, 1, 1);
+    EXPECT_EQ(Drive([&] { return c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, 50, 2, -2, -11, &ext); }).first,
+              OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_SLIP, "BACK\n", &ext); }).first, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    // On the face again the barcode goes into the transaction.
+    c.GetProperty()->SetPropertyNumber(8042, 1, 1, 1);
+    EXPECT_EQ(Drive([&] { return c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, 50, 2, -2, -11, &ext); }).first,
+              OPOS_SUCCESS)
+        << ext;
+    EXPECT_TRUE(fake->writes().empty()) << "collected, not sent\n" << dump(fake->writes());
+    CQVInfo::ReleaseInstance(kDevice);
+}
+
 }   // namespace
 }   // namespace posprinter::testing
