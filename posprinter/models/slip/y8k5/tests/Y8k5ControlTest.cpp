@@ -429,6 +429,43 @@ TEST_F(Y8k5ControlTest, TheValuesAtOpen)
     CQVInfo::ReleaseInstance(kDevice);
 }
 
+// At the first enable the stored user setting decides the width; without one the printable width
+// does ("360" the narrow paper, any other text the wide one).
+TEST_F(Y8k5ControlTest, TheWidthAtTheFirstEnable)
+{
+    struct Row {
+        int line;
+        LONG stored;   // -1: none
+        const char* printable;
+        LONG width;
+    };
+    const Row rows[] = {
+        {__LINE__, -1, "360", kNarrow},
+        {__LINE__, -1, "512", kWide},
+        {__LINE__, 0x36, "360", kWide},
+        {__LINE__, 0x32, "512", kNarrow},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        info.texts[15] = row.printable;
+        CPtrY8k5AnkCtl& c = Make<CPtrY8k5AnkCtl>();
+        DWORD returned = 0;
+        std::string none = "-";
+        LONG v = row.stored;
+        ASSERT_EQ(row.stored >= 0
+                      ? c.PortPart()->IOCtl(0x6007000E, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", &v, 4, &returned)
+                      : c.PortPart()->IOCtl(0x6007000D, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", none.data(), 1,
+                                            &returned),
+                  0);
+        // The other width first, so that the row's shows.
+        c.GetProperty()->SetPropertyNumber(0x40004, row.width == kNarrow ? 0 : 1, 0, 1);
+        c.ReadDeviceSettingsOnce();
+        EXPECT_EQ(Get(0x40004, 0), row.width);
+        Reset();
+        CQVInfo::ReleaseInstance(kDevice);
+    }
+}
+
 // DirectIO 170 reports numbers 6001 and 6002 as bits; 900 writes the slip's emphasis, 0 or 1 only.
 TEST_F(Y8k5ControlTest, DirectIo170And900)
 {
