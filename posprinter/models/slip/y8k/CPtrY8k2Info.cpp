@@ -37,18 +37,21 @@ LONG CPtrY8k2Info::ReadPrinterId33(LONG* ext)
     const CStringEx request = rcmd ? rcmd->GetCommand(CPtrY8k2Rcmd::kPrinterId33Request, 0) : CStringEx();
     CStringEx reply;
     const Query q{kId33ReplyKind, 1, kId33Record, ReplyBuffer::Third};
-    const LONG rc = RunQuery(q, request, reply, ext);
+    LONG rc = RunQuery(q, request, reply, ext);
     if (rc != OPOS_SUCCESS) return rc;
     if (reply.size() > 4) {
         m_printerIdBit2 = (reply[3] >> 2) & 1;
         m_printerIdBit5 = (reply[3] >> 5) & 1;
+        rc = KeepPrinterId33(reply);
     } else {
         m_printerIdBit2 = m_printerIdBit5 = 0;
     }
     m_printerIdBit5Copy = m_printerIdBit5;
     Io()->PrepareReply(0, 1);
-    return OPOS_SUCCESS;
+    return rc;
 }
+
+LONG CPtrY8k2Info::KeepPrinterId33(const CStringEx&) { return OPOS_SUCCESS; }
 
 LONG CPtrY8k2Info::GetInfoNumber(LONG type, LONG* value)
 {

@@ -6,8 +6,7 @@
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
-#include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
-#include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
+#include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -81,8 +80,8 @@ CPtrY8k4MltCtl::~CPtrY8k4MltCtl() = default;
 
 CPtrBaseInstanceFactory* CPtrY8k5Ctl::CreateInstanceFactory()
 {
-    // The slip parts of the Y8k third generation.
-    return new (std::nothrow) CPtrY8kInstanceFactory(Y8kParts{3, Multilingual()});
+    return new (std::nothrow) CPtrY8k5InstanceFactory(
+        Y8k5Parts{Line() == 4 ? Y8k5Parts::Family::Y8k4 : Y8k5Parts::Family::Y8k5, Multilingual()});
 }
 
 void CPtrY8k5Ctl::OnInitClassDone()
@@ -197,7 +196,8 @@ LONG CPtrY8k5Ctl::VerifyDevice(LONG* model, LONG* ext)
 
 LONG CPtrY8k5Ctl::SetupDevice(LONG* ext)
 {
-    const LONG r = SendY8kSetupSequence(Setup(), PrinterInfo(), m_rcmd, true, ext, true);
+    // The string the preparation parts send: 10004 by the back head, 112 and the slip setting.
+    const LONG r = SendSlipSetupSequence(Setup(), PrinterInfo(), m_rcmd, SlipSetupForm{}, ext);
     if (r != OPOS_SUCCESS) return r;
     if (m_state) {
         m_state->SetState(5, 0);
