@@ -7,8 +7,9 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
-#include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
+#include "posprinter/models/slip/y8k5/CPtrY8k5Property.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Ctl.h"
+#include "posprinter/models/slip/y8k5/CPtrY8k5Rcmd.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
@@ -126,22 +127,27 @@ TEST_F(Y8k5ControlTest, TheClassesByName)
         int line;
         const char16_t* name;
         const std::type_info& control;
+        const std::type_info& rcmd;
     };
     const Row rows[] = {
-        {__LINE__, u"QV-Y8111V", typeid(CPtrY8k5AnkCtl)},
-        {__LINE__, u"QV-Y8111VB", typeid(CPtrY8k5AnkCtl)},
-        {__LINE__, u"qv-y8111vp", typeid(CPtrY8k5AnkCtl)},
-        {__LINE__, u"QV-Y8111VMB", typeid(CPtrY8k5MltCtl)},
-        {__LINE__, u"QV-Y8111VPX", typeid(CPtrY8k5Ctl)},
-        {__LINE__, u"QV-Y8111IV", typeid(CPtrY8k4AnkCtl)},
-        {__LINE__, u"QV-Y8111IVME", typeid(CPtrY8k4MltCtl)},
-        {__LINE__, u"QV-Y8111IVEX", typeid(CPtrY8k4Ctl)},
+        {__LINE__, u"QV-Y8111V", typeid(CPtrY8k5AnkCtl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"QV-Y8111VB", typeid(CPtrY8k5AnkCtl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"qv-y8111vp", typeid(CPtrY8k5AnkCtl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"QV-Y8111VMB", typeid(CPtrY8k5MltCtl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"QV-Y8111VPX", typeid(CPtrY8k5Ctl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"QV-Y8111IV", typeid(CPtrY8k4AnkCtl), typeid(CPtrY8k4Rcmd)},
+        {__LINE__, u"QV-Y8111IVME", typeid(CPtrY8k4MltCtl), typeid(CPtrY8k4Rcmd)},
+        {__LINE__, u"QV-Y8111IVEX", typeid(CPtrY8k4Ctl), typeid(CPtrY8k4Rcmd)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         std::unique_ptr<CPtrBaseCtl> made = MakeFromCascade(upperAscii(row.name), row.name, row.control, 0);
         ASSERT_NE(made, nullptr);
-        EXPECT_NE(dynamic_cast<CPtrY8k5Ctl*>(made.get()), nullptr);
+        auto* c = dynamic_cast<CPtrY8k5Ctl*>(made.get());
+        ASSERT_NE(c, nullptr);
+        // The line's own builder.
+        const CPtrCommonRcmd& rcmd = *c->CommandBuilder();
+        EXPECT_EQ(typeid(rcmd), row.rcmd);
         made.reset();
         CQVInfo::ReleaseInstance(kDevice);
     }
@@ -171,6 +177,7 @@ TEST_F(Y8k5ControlTest, TheClaimBytes)
     ASSERT_NE(write, std::string::npos) << dump(w);
     const size_t setting = Find(w, UserSettingRequest(c), write);
     ASSERT_NE(setting, std::string::npos) << dump(w);
+    EXPECT_EQ(w[setting], str({0x1B, 0x3D, 0x01, 0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03})) << "customize value 3";
     for (const LONG value : {0L, 1L})
         for (const LONG command : {81L, 117L})
             EXPECT_EQ(Find(w, kSelect + core(c.CommandBuilder()->GetCommand(command, 0, value))), std::string::npos)
@@ -410,7 +417,7 @@ TEST_F(Y8k5ControlTest, TheValuesAtOpen)
     }
     // Type 2 (and -2) leaves the store's own values, as a store opened alone has them.
     std::unique_ptr<CSoProperty> relay = devcore::BindProperty(&soProperty);
-    CPtrY8k3Property store(relay.get());
+    CPtrY8k5AnkProperty store(relay.get());
     store.ReadRegistrySettings(kDevice);
     std::map<LONG, LONG> alone;
     for (LONG id : {8515, 8553, 0x4000D, 0x4000E, 0x40017, 0x4002F}) alone[id] = store.GetPropertyNumber(id, 0, 1);
