@@ -238,9 +238,10 @@ LONG CPtrY8k5Ctl::ReadStoredSettings(LONG* ext)
         return OPOS_SUCCESS;
     SetBothSidesPrint((typeId & 0x40) != 0);
     // Another service object wrote this value: only its record's bytes are read, the length checked.
-    // Its byte 2 is the reply's byte the information part reads the validation bit from.
+    // The text begins at the reply's third byte, so its byte 1 is the reply's fourth, the one the
+    // information part reads the validation bit from.
     std::string id33;
-    const bool validation = ReadStoredPrinterId33(m_io, id33) && id33.size() > 2 && (id33[2] & 0x20) != 0;
+    const bool validation = ReadStoredPrinterId33(m_io, id33) && id33.size() > 1 && (id33[1] & 0x20) != 0;
     SetProperty(kSlipFaceBits, kValidationValues[validation][0], kSlip);
     SetProperty(kSlipFaceValue, kValidationValues[validation][1], kSlip);
     return OPOS_SUCCESS;

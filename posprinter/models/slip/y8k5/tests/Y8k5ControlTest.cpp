@@ -300,14 +300,13 @@ TEST_F(Y8k5ControlTest, TheStoredSettings)
         LONG width, bothSides, faceBits, faceValue;
     };
     const Row rows[] = {
-        {__LINE__, 0x32, 0x40, std::string("7\x22\x20\x20", 4), kNarrow, 1, 96, 90},
-        {__LINE__, 0x36, 0x00, std::string("7\x22\x00\x00", 4), kWide, 0, 32, 0},
-        // Byte 1 (the reply's third) is not the validation bit.
-        {__LINE__, 0x32, 0x40, std::string("7\x20\x00\x20", 4), kNarrow, 1, 32, 0},
-        {__LINE__, 0x32, 0x40, std::string("7", 1), kNarrow, 1, 32, 0},
-        {__LINE__, 0x32, 0x40, std::string("7\x22\x20\x20" "0123456789", 14), kNarrow, 1, 32, 0},
-        {__LINE__, 0x32, -1, std::string("7\x22\x20\x20", 4), kNarrow, -1, -1, -1},
-        {__LINE__, -1, 0x40, std::string("7\x22\x20\x20", 4), 0, -1, -1, -1},
+        // The stored text begins at the reply's third byte: its byte 1 is the reply's fourth.
+        {__LINE__, 0x32, 0x40, std::string("\x01\x64", 2), kNarrow, 1, 96, 90},
+        {__LINE__, 0x36, 0x00, std::string("\x01\x04\x20", 3), kWide, 0, 32, 0},
+        {__LINE__, 0x32, 0x40, std::string("\x64", 1), kNarrow, 1, 32, 0},
+        {__LINE__, 0x32, 0x40, std::string("\x01\x64" "0123456789", 12), kNarrow, 1, 32, 0},
+        {__LINE__, 0x32, -1, std::string("\x01\x64", 2), kNarrow, -1, -1, -1},
+        {__LINE__, -1, 0x40, std::string("\x01\x64", 2), 0, -1, -1, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);

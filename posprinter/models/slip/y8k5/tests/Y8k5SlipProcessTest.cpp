@@ -3,9 +3,12 @@
 // QV-Y8111V: a receipt line; a form whose value refuses the turn-over to its back (the printer is
 // asked, nothing turns) fed out and taken; then a form printed on its face, turned over and
 // endorsed, fed out and taken. QV-Y8111IV: a receipt line, then a validation form.
+#include "outside/IoCoreCommon/ValueStore.h"
 #include "posprinter/models/slip/common/tests/SlipProcessFixture.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -69,6 +72,30 @@ TEST_F(Y8k5Process, ARefusedTurnOverThenTheFormFacedAndEndorsed)
     ASSERT_TRUE(Picture("slip-0001-2.png", &back)) << Log();
     EXPECT_TRUE(holdsText(front, "FACE LINE"));
     EXPECT_TRUE(holdsText(back, "ENDORSED"));
+}
+
+// With the set-up on the preparation road (ClaimSetup 0) the first logical device leaves the user
+// setting and printer ID 33 in the printer's value store, where the printer's other service
+// objects read them; a second logical device of the printer then enables on the narrow receipt
+// with validation paper allowed.
+TEST_F(Y8k5Process, TheStoredSettingsForASecondDevice)
+{
+    Install(kModule, {{"Y8K5", "QV-Y8111V"}, {"Y8K5B", "QV-Y8111VB"}}, 0);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(oposctl({"POSPrinter", "Y8K5", "claim", "1000", "enable", "release", "close"}, lines,
+                        OposctlExit::Success, 120000))
+        << joined(lines) << Log();
+    const iocore::ValueStore store("tcp:127.0.0.1:" + std::to_string(server->port()));
+    EXPECT_EQ(store.number(u"qv.customvalue.3"), std::optional<DWORD>(0x32));
+    const std::optional<std::string> id33 = store.bytes(u"qv.printerid.33");
+    ASSERT_TRUE(id33.has_value());
+    ASSERT_GT(id33->size(), 1u);
+    EXPECT_NE((*id33)[1] & 0x20, 0) << "the validation bit in the byte the second device reads";
+    ASSERT_TRUE(oposctl({"POSPrinter", "Y8K5B", "claim", "1000", "enable", "get", "RecLineWidth", "call", "DirectIO",
+                         "120", "@1", "@s:", "release", "close"},
+                        lines, OposctlExit::Success, 120000))
+        << joined(lines) << Log();
+    EXPECT_NE(joined(lines).find("get RecLineWidth value=360"), std::string::npos) << joined(lines);
 }
 
 // The Y8k4 line: a receipt line, then the station switched to validation paper and a validation
