@@ -499,10 +499,10 @@ TEST_F(Y8k5ControlTest, DirectIo170And900)
 // The form check before a turn-over, claimed and enabled with a form in place on full slips.
 class Y8k5SlipTest : public Y8k5ControlTest {
 protected:
-    CPtrY8k5Ctl& Ready()
+    template <class Ctl = CPtrY8k5AnkCtl> CPtrY8k5Ctl& Ready()
     {
         iocore::fake::setStateItem(21, 1, 1);
-        CPtrY8k5AnkCtl& c = MakeReading<CPtrY8k5AnkCtl>();
+        Ctl& c = MakeReading<Ctl>();
         Script(c, '1', kSetting2);
         LONG result = -1, ext = -1;
         const std::string failed = ClaimSetup(c, &result, &ext);
@@ -634,6 +634,41 @@ TEST_F(Y8k5SlipTest, AFullSlipBarcodeIsBoundToTheSide)
         << ext;
     EXPECT_TRUE(fake->writes().empty()) << "collected, not sent\n" << dump(fake->writes());
     CQVInfo::ReleaseInstance(kDevice);
+}
+
+// Registered bitmaps keep the family's checks on the multilingual leaf too; a receipt picture while
+// gradation printing is on is refused for a sideways rotation, not for a half turn.
+TEST_F(Y8k5SlipTest, RegisteredBitmapsAndGradationPictures)
+{
+    for (bool multilingual : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << (multilingual ? "multilingual" : "single-byte"));
+        CPtrY8k5Ctl& c = multilingual ? Ready<CPtrY8k5MltCtl>() : Ready();
+        c.GetProperty()->SetPropertyNumber(8517, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(0x80001, 0, 0, 1);
+        LONG ext = -1;
+        EXPECT_EQ(c.SetBitmap(1, PTR_S_RECEIPT, "/nonexistent.bmp", -11, -2, &ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+        Reset();
+        iocore::fake::clearStateItems();
+        CQVInfo::ReleaseInstance(kDevice);
+    }
+    for (const LONG rotation : {PtrRotation::Left90, PtrRotation::Right90, PtrRotation::Rotate180}) {
+        SCOPED_TRACE(::testing::Message() << "rotation " << rotation);
+        CPtrY8k5Ctl& c = Ready();
+        for (const LONG cap : {8522L, 8523L, 8524L, 8526L, 8528L}) c.GetProperty()->SetPropertyNumber(cap, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(8517, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(0x203ED, 1, -1, 1);
+        LONG ext = -1;
+        ASSERT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, rotation | PtrRotation::BitmapFlag, &ext); }).first,
+                  OPOS_SUCCESS)
+            << ext;
+        const LONG r = Drive([&] { return c.PrintBitmap(PTR_S_RECEIPT, "/nonexistent.bmp", -11, -2, &ext); }).first;
+        EXPECT_NE(r, OPOS_SUCCESS);
+        EXPECT_EQ(ext == OPOS_EX_WRONG_MODE, rotation != PtrRotation::Rotate180) << ext;
+        Reset();
+        iocore::fake::clearStateItems();
+        CQVInfo::ReleaseInstance(kDevice);
+    }
 }
 
 }   // namespace
