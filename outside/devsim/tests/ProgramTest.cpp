@@ -744,3 +744,41 @@ TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
             std::filesystem::copy_file(dir.path + picture, std::string(shots) + "/QV-Y8111II-" + (picture + 1),
                                        std::filesystem::copy_options::overwrite_existing);
 }
+
+// The fifth slip generation as a person and the service meet it: the identity it answers
+// (firmware 41, customize value 3 = 2, the printable width "512"), a form laid in with its value
+// on the input ("slip insert 68") and the value GS r P reports once the slip's selection holds it.
+TEST(DevsimProgram, FifthSlipGenerationReportsTheValueOfTheFormLaidIn)
+{
+    TempDir dir;
+    const std::string fifo = dir.path + "/input";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Running devsim;
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    devsim.process = plat::startProcess(
+        "/bin/sh",
+        {"-c", "exec \"$0\" --model QV-Y8111V --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, fifo},
+        o);
+    ASSERT_TRUE(devsim.process);
+    const int input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0);
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
+    const std::string marker = "listening on 127.0.0.1:";
+    const int fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
+    ASSERT_GE(fd, 0);
+    const auto text = [](const char* t, size_t n) {
+        return Bytes(reinterpret_cast<const std::uint8_t*>(t), reinterpret_cast<const std::uint8_t*>(t) + n);
+    };
+    EXPECT_EQ(exchange(fd, {0x1D, 0x49, 0x03}, 1), Bytes{41});
+    EXPECT_EQ(exchange(fd, {0x1D, '(', 'E', 2, 0, 6, 3}, 6), text("7'3\x1F" "2\0", 6));
+    EXPECT_EQ(exchange(fd, {0x10, 0x14, 0x12, 0x12, 0x00}, 8), text("7U00512\0", 8));
+
+    const std::string line = "slip insert 68\n";
+    ASSERT_EQ(write(input, line.data(), line.size()), ssize_t(line.size()));
+    ASSERT_TRUE(waitForLines(devsim, {"devsim slip inserted\n"}, said)) << said;
+    EXPECT_EQ(exchange(fd, {0x1B, 'c', '0', 0x04, 0x1D, 'r', 'P'}, 5), text("7+68\0", 5));
+    close(fd);
+    ::close(input);
+}

@@ -23,7 +23,7 @@ constexpr LONG kComposeFlags = 0x20;
 
 CPtrY8k2Rotate::CPtrY8k2Rotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
                                CPtrText** textHolder)
-    : CPtrY8kRotate(station, propertyHolder, rcmdHolder, textHolder, true)
+    : CPtrY8kRotate(station, propertyHolder, rcmdHolder, textHolder, SlipRotateForm::RestoresEmphasis)
 {}
 
 CPtrY8k2Rotate::~CPtrY8k2Rotate() = default;

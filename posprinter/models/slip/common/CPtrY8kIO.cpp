@@ -76,6 +76,28 @@ void CPtrY8kIO::DataEvent(const BYTE* data, LONG length)
     m_discardCount = 0;
     // The reply lock is the kit's section, entered again by the same thread.
     CPtrIO::DataEvent(received.data(), static_cast<LONG>(received.size()));
+    if (TakeUnclassified()) ClassifyAfterHandOver(received);
+}
+
+void CPtrY8kIO::ClassifyAfterHandOver(CStringEx received)
+{
+    // The classifier handed over a block these data cut off, and the block's handling set up the
+    // bytes it still lacks.
+    if (!m_discardPending || PowerChange()) {
+        m_discardPending = false;
+        m_discardCount = 0;
+    } else if (received == kPrinterReady) {
+        // The printer's own bytes; the rest of the block may still come.
+    } else if (m_discardCount >= static_cast<LONG>(received.size())) {
+        m_discardCount -= static_cast<LONG>(received.size());
+        m_discardPending = m_discardCount > 0;
+        return;
+    } else {
+        received.erase(received.begin(), received.begin() + m_discardCount);
+        m_discardPending = false;
+        m_discardCount = 0;
+    }
+    CPtrIO::DataEvent(received.data(), static_cast<LONG>(received.size()));
 }
 
 void CPtrY8kIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& reply)
@@ -425,18 +447,31 @@ CPtrY8k3IO::~CPtrY8k3IO() = default;
 LONG CPtrY8k3IO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
                                  const PRINTER_SETTINS& second, LONG* ext)
 {
+    if (ext) *ext = 0;
     SetEvent(m_sending.get());
-    const LONG r = CPtrY8kIO::OutputCommandEx(data, info, first, second, ext);
+    const LONG r = SendCommandEx(data, info, first, second, ext);
     ResetEvent(m_sending.get());
     return r;
 }
 
 LONG CPtrY8k3IO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
 {
+    if (ext) *ext = 0;
     SetEvent(m_sending.get());
-    const LONG r = CPtrY8kIO::OutputCommand(data, info, ext);
+    const LONG r = SendCommand(data, info, ext);
     ResetEvent(m_sending.get());
     return r;
+}
+
+LONG CPtrY8k3IO::SendCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                               const PRINTER_SETTINS& second, LONG* ext)
+{
+    return CPtrY8kIO::OutputCommandEx(data, info, first, second, ext);
+}
+
+LONG CPtrY8k3IO::SendCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
+{
+    return CPtrY8kIO::OutputCommand(data, info, ext);
 }
 
 void CPtrY8k3IO::OnReceiveData(const CStringEx& reply)

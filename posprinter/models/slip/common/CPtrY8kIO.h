@@ -96,12 +96,17 @@ protected:
     // The slip family's own replies: the extended status as a state report, the power notice
     // without the recovery check, and the cut blocks of other device functions.
     void OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& reply) override;
+    // True once when the classifier left the data of the last call unclassified after handing
+    // over a silent block (the slip generations whose classifier does; none by default): those
+    // data lose what the block still lacks, then they are classified.
+    virtual bool TakeUnclassified() { return false; }
     // A slip output sent in reply mode 100 (a form being carried out) is not reported as slip
     // output: the slip's state changes it brings are the carrying's, not an output's.
     LONG PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG mode) override;
 
 private:
     void ResolveStation(PTR_DATA_INFO& info);
+    void ClassifyAfterHandOver(CStringEx received);
     bool StateItem(LONG item, LONG station);
     // A power notice in force (state items 4 and 5: off, back).
     bool PowerChange();
@@ -130,6 +135,11 @@ public:
     // Drops the queued output and sends the buffer clear at once, without the I/O lock (it runs
     // on the callback thread while a sender may hold that lock).
     virtual void ClearPrinterBuffers();
+    // The send itself, under the I/O lock; OutputCommandEx and OutputCommand mark the send under
+    // way around it (a sender still waiting for the lock counts as sending).
+    virtual LONG SendCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                               const PRINTER_SETTINS& second, LONG* ext);
+    virtual LONG SendCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext);
 
 private:
     plat::UniqueHandle m_sending;

@@ -78,11 +78,12 @@ LONG CPtrY8kTransaction::AddData(const CStringEx& data, const PTR_DATA_INFO& inf
 // ---- the rotation
 
 CPtrY8kRotate::CPtrY8kRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                             CPtrText** textHolder, bool restoresEmphasis)
-    : CPtrRotate(station, propertyHolder, rcmdHolder, textHolder), m_restoresEmphasis(restoresEmphasis)
+                             CPtrText** textHolder, SlipRotateForm form)
+    : CPtrRotate(station, propertyHolder, rcmdHolder, textHolder), m_form(form)
 {}
 
 CPtrY8kRotate::~CPtrY8kRotate() = default;
+CPtrY8k5Rotate::~CPtrY8k5Rotate() = default;
 
 LONG CPtrY8kRotate::AddPrintData(const CStringEx& data)
 {
@@ -134,10 +135,13 @@ LONG CPtrY8kRotate::Flush(CStringEx& out)
     if (!IsSideways() || m_block.empty()) return OPOS_E_ILLEGAL;
     if (m_longest == 0) return OPOS_SUCCESS;
     if (m_station == kSlip && SlipPrintSide(m_propertyHolder) != m_side) return OPOS_E_ILLEGAL;
-    out = Command(kCmdFrame, m_rotation, m_longest);
+    out = HasForm(m_form, SlipRotateForm::HalvesDoubleSizeFrame) && FsLVariant()
+        ? Command(kCmdFrame, m_rotation, (m_longest + 1) / 2, 1)
+        : Command(kCmdFrame, m_rotation, m_longest);
     Append(out, m_prefix);
     Append(out, m_block);
-    if (m_restoresEmphasis) Append(out, SlipEmphasisCommand(m_propertyHolder, m_rcmdHolder));
+    if (HasForm(m_form, SlipRotateForm::RestoresEmphasis))
+        Append(out, SlipEmphasisCommand(m_propertyHolder, m_rcmdHolder));
     Append(out, Command(kCmdPrintPage));
     return OPOS_SUCCESS;
 }

@@ -6,8 +6,12 @@
 //
 // - CPtrY8kTransaction: both transaction objects of the slip station, in every slip generation.
 // - CPtrY8kRotate: the slip rotation of the first generation (a plainer page output: frame,
-//   prefix, page, print page); with the emphasis flag the page ends with the slip's emphasis
-//   (0x80010) restored before the print page, as the later generations need.
+//   prefix, page, print page); with SlipRotateForm::RestoresEmphasis the page ends with the slip's
+//   emphasis (0x80010) restored before the print page, as the later generations need. The
+//   QV-Y8111V and QV-Y8111IV rotation (CPtrY8k5Rotate) is this one with the emphasis and the halved
+//   frame of the double-size mode.
+// - CPtrY8k5Transaction: the side-bound transaction of the QV-Y8111V and QV-Y8111IV printers is
+//   CPtrY8kTransaction; their page mode (CPtrY8k5PageMode) is CPtrY8k2PageMode.
 // - CPtrY8k2Rotate: the later generations' rotation, with its own line layout.
 // - CPtrY8k2PageMode: the later generations' page mode, the slip's emphasis restored after the page.
 //
@@ -48,10 +52,28 @@ private:
     LONG m_side = 1;
 };
 
+// How a slip generation's rotated page ends and is framed.
+enum class SlipRotateForm : unsigned {
+    Plain = 0,
+    // The slip's emphasis (0x80010) restored before the print page.
+    RestoresEmphasis = 0x1,
+    // On the slip in its double-size sideways mode (the slip's 0x103FE set, the device's 0x203EE
+    // 1) the frame is half the lines (rounded up) with the value 1, as the kit's rotation frames it.
+    HalvesDoubleSizeFrame = 0x2,
+};
+constexpr SlipRotateForm operator|(SlipRotateForm a, SlipRotateForm b)
+{
+    return static_cast<SlipRotateForm>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool HasForm(SlipRotateForm form, SlipRotateForm part)
+{
+    return (static_cast<unsigned>(form) & static_cast<unsigned>(part)) != 0;
+}
+
 class CPtrY8kRotate : public CPtrRotate {
 public:
     CPtrY8kRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                  CPtrText** textHolder, bool restoresEmphasis = false);
+                  CPtrText** textHolder, SlipRotateForm form = SlipRotateForm::Plain);
     ~CPtrY8kRotate() override;
 
     // Sideways text only (257, 258); the first data of a page need the station's capability of
@@ -64,7 +86,7 @@ public:
     LONG Side() const { return m_side; }
 
 private:
-    bool m_restoresEmphasis;
+    SlipRotateForm m_form;
     LONG m_side = 1;
 };
 
@@ -89,5 +111,22 @@ public:
     // The common page with the slip's emphasis between the page data and the area part.
     LONG PrintPage(CStringEx& out) override;
 };
+
+// The QV-Y8111V and QV-Y8111IV side-bound parts: the slip generations' shared ones.
+using CPtrY8k5Transaction = CPtrY8kTransaction;
+using CPtrY8k4Transaction = CPtrY8kTransaction;
+using CPtrY8k5PageMode = CPtrY8k2PageMode;
+using CPtrY8k4PageMode = CPtrY8k2PageMode;
+
+class CPtrY8k5Rotate : public CPtrY8kRotate {
+public:
+    CPtrY8k5Rotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                   CPtrText** textHolder)
+        : CPtrY8kRotate(station, propertyHolder, rcmdHolder, textHolder,
+                        SlipRotateForm::RestoresEmphasis | SlipRotateForm::HalvesDoubleSizeFrame)
+    {}
+    ~CPtrY8k5Rotate() override;
+};
+using CPtrY8k4Rotate = CPtrY8k5Rotate;
 
 }   // namespace posprinter

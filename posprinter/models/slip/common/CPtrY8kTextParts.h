@@ -34,4 +34,10 @@ public:
     CPtrBaseBmp* CreatePrintBitmap(LONG station) override;
 };
 
+// The QV-Y8111V and QV-Y8111IV printers keep the slip generations' rules.
+using CPtrY8k5Text = CPtrY8kText;
+using CPtrY8k4Text = CPtrY8kText;
+using CPtrY8k5BitmapCreator = CPtrY8k2BitmapCreator;
+using CPtrY8k4BitmapCreator = CPtrY8k2BitmapCreator;
+
 }   // namespace posprinter

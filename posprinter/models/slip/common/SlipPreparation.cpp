@@ -9,6 +9,7 @@
 
 namespace posprinter {
 
+using plat::opos::OPOS_E_FAILURE;
 using plat::opos::OPOS_E_ILLEGAL;
 using plat::opos::OPOS_SUCCESS;
 
@@ -25,6 +26,7 @@ constexpr PTR_DATA_INFO kUserSettingRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr LONG kSettings = 0x4002A, kUserSetting = 0x40004;
 // Customize value 3 sits at the reply's fifth byte, after "7'3" and the 0x1F separator.
 constexpr size_t kCustomValue3Byte = 4;
+constexpr LONG kInfoBackHead = 6000, kCmdExtendedStatusEnable = 10004, kCmdSettingStation = 112;
 // The printer ID 33 text begins at the reply's third byte.
 constexpr size_t kPrinterId33Text = 2;
 
@@ -96,9 +98,29 @@ LONG ReadSlipUserSetting(const DeviceSetupParts& parts, LONG* value, LONG* ext)
     const BYTE byte = static_cast<BYTE>(reply[kCustomValue3Byte]);
     *value = byte == '2' ? 1 : 0;
     setup.SetProperty(kUserSetting, *value, 0);
+    // Kept for the printer's other service objects; the read itself has succeeded either way.
     DWORD kept = byte, returned = 0;
-    return parts.io->IOCtl(iocore::IoSetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &kept, sizeof kept,
-                           &returned);
+    parts.io->IOCtl(iocore::IoSetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &kept, sizeof kept, &returned);
+    return OPOS_SUCCESS;
+}
+
+LONG SendSlipSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrCommonRcmd* rcmd,
+                           const SlipSetupForm& form, LONG* ext)
+{
+    *ext = 0;
+    if (!rcmd || (form.extendedStatusByBackHead && !info)) return OPOS_E_ILLEGAL;
+    DeviceSetup::SetupSequenceForm sequence;
+    sequence.justification = -1;
+    if (form.extendedStatusByBackHead) {
+        LONG backHead = 0;
+        const LONG r = info->GetInfoNumber(kInfoBackHead, &backHead);
+        if (r != OPOS_SUCCESS) return r;
+        if (backHead != 0) sequence.afterMargin = rcmd->GetCommand(kCmdExtendedStatusEnable, 0);
+    }
+    if (form.settingStation) sequence.afterClearing = rcmd->GetCommand(kCmdSettingStation, 0, 1);
+    sequence.slipSetting = form.slipSetting;
+    DeviceSetup sending = setup;
+    return sending.SendSetupSequence(sequence, ext);
 }
 
 LONG StorePrinterId33(CPtrIO* io, const CStringEx& reply)
@@ -109,7 +131,9 @@ LONG StorePrinterId33(CPtrIO* io, const CStringEx& reply)
     std::string text(begin, std::find(begin, reply.end(), '\0'));
     DWORD returned = 0;
     return io->IOCtl(iocore::IoSetBytes, kPrinterId33Name, sizeof kPrinterId33Name, text.data(),
-                     static_cast<DWORD>(text.size()), &returned);
+                     static_cast<DWORD>(text.size()), &returned) == 0
+               ? OPOS_SUCCESS
+               : OPOS_E_FAILURE;
 }
 
 bool ReadStoredPrinterId33(CPtrIO* io, std::string& text)

@@ -36,17 +36,18 @@ LONG CPtrY8k2Info::ReadPrinterId33(LONG* ext)
     const CStringEx request = PrinterId33Request();
     CStringEx reply;
     const Query q{kId33ReplyKind, 1, kId33Record, ReplyBuffer::Third};
-    const LONG rc = RunQuery(q, request, reply, ext);
+    LONG rc = RunQuery(q, request, reply, ext);
     if (rc != OPOS_SUCCESS) return rc;
     if (reply.size() > 4) {
         m_printerIdBit2 = (reply[3] >> 2) & 1;
         m_printerIdBit5 = (reply[3] >> 5) & 1;
+        rc = KeepPrinterId33(reply);
     } else {
         m_printerIdBit2 = m_printerIdBit5 = 0;
     }
     m_printerIdBit5Copy = m_printerIdBit5;
     Io()->PrepareReply(0, 1);
-    return OPOS_SUCCESS;
+    return rc;
 }
 
 CStringEx CPtrY8k2Info::PrinterId33Request()
@@ -54,6 +55,8 @@ CStringEx CPtrY8k2Info::PrinterId33Request()
     CPtrCommonRcmd* rcmd = RcmdHolder() ? *RcmdHolder() : nullptr;
     return rcmd ? rcmd->GetCommand(CPtrY8k2Rcmd::kPrinterId33Request, 0) : CStringEx();
 }
+
+LONG CPtrY8k2Info::KeepPrinterId33(const CStringEx&) { return OPOS_SUCCESS; }
 
 LONG CPtrY8k2Info::GetInfoNumber(LONG type, LONG* value)
 {

@@ -20,6 +20,9 @@ public:
     LONG GetInfoNumber(LONG type, LONG* value) override;
     // 106 with 10007 when no reply comes; a reply of four bytes or fewer leaves both bits 0.
     virtual LONG ReadPrinterId33(LONG* ext);
+    // What becomes of a printer ID 33 reply of more than four bytes besides the two bits; its
+    // result is the read's. Here: nothing (0).
+    virtual LONG KeepPrinterId33(const CStringEx& reply);
 
     static constexpr LONG kBackHead = 6000, kBit5 = 6001, kBit5Copy = 6002;
 

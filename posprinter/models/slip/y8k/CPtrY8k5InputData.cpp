@@ -66,9 +66,13 @@ void CPtrY8k5InputData::ClassifyData(const BYTE* data, LONG length, std::vector<
 {
     pieces.clear();
     const DWORD now = GetTickCount();
-    if (m_kind == kBlock && now - m_startMs > kBlockHandOverMs)
+    if (m_kind == kBlock && now - m_startMs > kBlockHandOverMs) {
         Emit(pieces);
-    else if (m_kind != kNone && now - m_startMs > kDropMs) {
+        if (m_holdAfterHandOver && data && length > 0) {
+            m_unclassified = true;
+            return;
+        }
+    } else if (m_kind != kNone && now - m_startMs > kDropMs) {
         m_piece.clear();
         m_kind = kNone;
         m_count = 0;

@@ -19,6 +19,17 @@ public:
 
     void ClassifyData(const BYTE* data, LONG length, std::vector<CoreBytes>& pieces) override;
 
+    // On: the data of a call that hands over a silent block are left unclassified (the port part
+    // first drops from them what the block still lacks); TakeUnclassified then answers true once.
+    // Off (the default): they are classified after the block.
+    void HoldDataAfterHandOver(bool on) { m_holdAfterHandOver = on; }
+    bool TakeUnclassified()
+    {
+        const bool left = m_unclassified;
+        m_unclassified = false;
+        return left;
+    }
+
 private:
     void Emit(std::vector<CoreBytes>& pieces);
     // The collected bytes go out one by one as kind 255.
@@ -30,6 +41,8 @@ private:
     size_t m_count = 0;
     DWORD m_startMs = 0;
     size_t m_blockLength = 0;
+    bool m_holdAfterHandOver = false;
+    bool m_unclassified = false;
 };
 
 }   // namespace posprinter

@@ -1,6 +1,7 @@
 #include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
 
@@ -14,7 +15,6 @@ using plat::opos::OPOS_SUCCESS;
 
 namespace {
 
-constexpr LONG kCmdSettingStation = 112;
 constexpr LONG kCmdSelectPrinter = 49, kCmdPaperIndexSet = 81, kCmdPaperTypeRequest = 116, kCmdPaperTypeSet = 117;
 constexpr LONG kExtendedIdentity = 10003;
 constexpr LONG kLanguageNumber = 0x203EC, kStationDefaultSet = 0x103FB;
@@ -29,18 +29,10 @@ constexpr PTR_DATA_INFO kSwitchRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 LONG SendY8kSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrCommonRcmd* rcmd, bool third, LONG* ext,
                           bool slipSetting)
 {
-    *ext = 0;
-    if (!info || !rcmd) return OPOS_E_ILLEGAL;
-    LONG backHead = 0;
-    const LONG r = info->GetInfoNumber(CPtrY8k2Info::kBackHead, &backHead);
-    if (r != OPOS_SUCCESS) return r;
-    DeviceSetup::SetupSequenceForm form;
-    form.justification = -1;
-    if (backHead != 0) form.afterMargin = rcmd->GetCommand(CPtrY8k2Rcmd::kExtendedStatusEnable, 0);
-    if (third) form.afterClearing = rcmd->GetCommand(kCmdSettingStation, 0, 1);
+    SlipSetupForm form;
+    form.settingStation = third;
     form.slipSetting = slipSetting;
-    DeviceSetup sending = setup;
-    return sending.SendSetupSequence(form, ext);
+    return SendSlipSetupSequence(setup, info, rcmd, form, ext);
 }
 
 CPtrY8kDevicePreparationParts::~CPtrY8kDevicePreparationParts() = default;
@@ -237,14 +229,20 @@ LONG CPtrY8k2DevicePreparationParts::VerifyDevice(LONG* ext)
     if (!m_property || !m_info || m_property->GetPropertyNumber(setupid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
     LONG r = CheckIdentity(true, ext);
     if (r != OPOS_SUCCESS) return r;
-    ChooseCodePage(true);
+    ChooseCodePage(CodePageResetsLanguage());
     ApplyBothSides();
     LONG reverse = 0;
     r = m_info->GetInfoNumber(CPtrY8k2Info::kBit5, &reverse);
     if (r == OPOS_SUCCESS) {
         m_property->SetPropertyNumber(kSlipFaceBits, reverse == 0 ? 0x20 : 0x60, 1, 1);
-        m_property->SetPropertyNumber(kSlipFaceValue, reverse == 0 ? 0 : 93, 1, 1);
+        m_property->SetPropertyNumber(kSlipFaceValue, reverse == 0 ? 0 : ReverseSideValue(), 1, 1);
     }
+    ApplyDefaultCharacterSet();
+    return r;
+}
+
+void CPtrY8k2DevicePreparationParts::ApplyDefaultCharacterSet()
+{
     if (m_property->GetPropertyNumber(kStationDefaultSet, -1, 1) != 0) {
         m_property->ApplyExtendedFontCharacterSet();
     } else {
@@ -252,7 +250,6 @@ LONG CPtrY8k2DevicePreparationParts::VerifyDevice(LONG* ext)
         if (m_options && m_options->GetOption(kOptionDefaultCharacterSet, &characterSet) == 0 && characterSet != -1)
             m_property->SetPropertyNumber(kCharacterSet, characterSet, 0, 0);
     }
-    return r;
 }
 
 LONG CPtrY8k2DevicePreparationParts::InitializeDevice(LONG* ext)

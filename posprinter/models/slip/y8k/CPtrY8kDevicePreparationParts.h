@@ -13,7 +13,8 @@ namespace posprinter {
 // status enable (command 10004) after the margin when information number 6000 (the back head) is
 // not 0, command 112 with 1 after the clear-on-error settings on the third generation, and no
 // slip setting at its end (with slipSetting, command 129 with the slip's 0x40423 ends it). An
-// unreadable 6000 ends it with that result before anything is sent.
+// unreadable 6000 ends it with that result before anything is sent. The slip families' one
+// sequence (SendSlipSetupSequence) in this form.
 LONG SendY8kSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrCommonRcmd* rcmd, bool third,
                           LONG* ext, bool slipSetting = false);
 
@@ -66,6 +67,12 @@ public:
 
 protected:
     virtual bool ThirdGeneration() const { return false; }
+    // The slip's 0x4002B where information number 6001 is set (0x4002A then 0x60).
+    virtual LONG ReverseSideValue() const { return 93; }
+    // Whether choosing the code page puts the language number 0x203EC back to 0.
+    virtual bool CodePageResetsLanguage() const { return true; }
+    // The stations' character sets again where 0x103FB is set, else CharacterSet from option 1039.
+    void ApplyDefaultCharacterSet();
 };
 
 class CPtrY8k3DevicePreparationParts : public CPtrY8k2DevicePreparationParts {

@@ -74,29 +74,6 @@ constexpr char16_t kChineseFonts[] = u"CHINA GB2312,TAIWAN BIG-5";
 
 CPtrY8kProperty::~CPtrY8kProperty() = default;
 
-template <class Station> bool CPtrY8kProperty::CreateStation(LONG index)
-{
-    if (!StationMissing(index)) return true;
-    std::unique_ptr<CPtrStCommonProperty> station(new (std::nothrow) Station(index));
-    if (!station) return false;
-    SetStation(index, std::move(station));
-    return true;
-}
-
-template <class Front, class Rear> bool CPtrY8kProperty::CreateSlipSides(const std::u16string& deviceName)
-{
-    if (!StationMissing(1)) return true;
-    std::unique_ptr<CPtrStCommonProperty> front(new (std::nothrow) Front(1));
-    std::unique_ptr<CPtrStCommonProperty> rear(new (std::nothrow) Rear(1));
-    if (!front || !rear) return false;
-    rear->Initialise(deviceName);
-    m_front = front.get();
-    m_rear = rear.get();
-    SetStation(1, std::move(front));
-    m_parked = std::move(rear);
-    return true;
-}
-
 void CPtrY8kProperty::SetCharacterSets(const std::u16string& list, LONG characterSet)
 {
     // CharacterSet is checked against the list in force.

@@ -7,8 +7,11 @@
 
 #include "posprinter/KitNames.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <memory>
+#include <new>
+#include <string>
 
 namespace posprinter {
 
@@ -53,6 +56,29 @@ private:
     // The side that does not answer for the slip now.
     std::unique_ptr<CPtrStCommonProperty> m_parked;
 };
+
+template <class Station> inline bool CPtrY8kProperty::CreateStation(LONG index)
+{
+    if (!StationMissing(index)) return true;
+    std::unique_ptr<CPtrStCommonProperty> station(new (std::nothrow) Station(index));
+    if (!station) return false;
+    SetStation(index, std::move(station));
+    return true;
+}
+
+template <class Front, class Rear> inline bool CPtrY8kProperty::CreateSlipSides(const std::u16string& deviceName)
+{
+    if (!StationMissing(1)) return true;
+    std::unique_ptr<CPtrStCommonProperty> front(new (std::nothrow) Front(1));
+    std::unique_ptr<CPtrStCommonProperty> rear(new (std::nothrow) Rear(1));
+    if (!front || !rear) return false;
+    rear->Initialise(deviceName);
+    m_front = front.get();
+    m_rear = rear.get();
+    SetStation(1, std::move(front));
+    m_parked = std::move(rear);
+    return true;
+}
 
 class CPtrY8kMltProperty : public CPtrY8kProperty {
 public:

@@ -3,9 +3,10 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/devcore/CoreA.h"
+#include "posprinter/models/slip/common/CPtrY8kIO.h"
+#include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
-#include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
-#include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
+#include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -23,14 +24,15 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdSelectPrinter = 49, kCmdSideSecond = 70, kCmdFormQuery = 77, kCmdUserSettingRequest = 79;
+constexpr LONG kCmdSelectPrinter = 49, kCmdSideSecond = 70, kCmdFormQuery = 77;
 constexpr LONG kCapSlpFullslip = 8540, kCharacterSetCap = 8548;
 constexpr LONG kSlipFaceBits = 0x4002A, kSlipFaceValue = 0x4002B, kEndorsementSetting = 0x40034;
 constexpr LONG kFontInUse = 0x1000D, kFontName = 0x203EB, kLanguageNumber = 0x203EC, kStationDefaultSet = 0x103FB,
                kGb18030 = 0x80012;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
 constexpr LONG kInfoBothSides = 6, kInfoFont = 13, kInfoPrintWidth = 15;
-constexpr LONG kReplyForm = 6, kSideOneShown = 22;
+constexpr LONG kReplyForm = 6, kSideOneShown = 22, kReplySlipOut = 101;
+constexpr LONG kCmdSlipFormFeed = 68, kPaperControl = 6, kFormFeedOptions = 273;
 constexpr LONG kOfflineCondition = 1003, kAnyCondition = -2;
 constexpr LONG kValidationValues[2][2] = {{32, 0}, {96, 90}};
 constexpr int kCompositeFamily = 201;
@@ -38,12 +40,10 @@ constexpr int kCompositeFamily = 201;
 constexpr PTR_DATA_INFO formRecord(LONG station, LONG code) { return {station, -2, 1, 8, -1, 0, code, 0}; }
 
 // The printer's named values another service object of the printer reads.
-constexpr DWORD kGetNumber = 0x4007000A, kSetNumber = 0x6007000E, kGetBytes = 0x40070009, kGetText = 0x4007000B;
-constexpr char16_t kUserSettingName[] = u"QV.CustomValue.3";
+constexpr DWORD kGetNumber = 0x4007000A, kGetText = 0x4007000B;
 constexpr char16_t kTypeIdName[] = u"QV.PrinterID.2";
-constexpr char16_t kSlipIdName[] = u"QV.PrinterID.33";
 constexpr char16_t kFontIdName[] = u"QV.PrinterID.69";
-constexpr size_t kSlipIdRecord = 10, kStoredReadSize = 2048;
+constexpr size_t kStoredReadSize = 2048;
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
@@ -80,8 +80,8 @@ CPtrY8k4MltCtl::~CPtrY8k4MltCtl() = default;
 
 CPtrBaseInstanceFactory* CPtrY8k5Ctl::CreateInstanceFactory()
 {
-    // The slip parts of the Y8k third generation.
-    return new (std::nothrow) CPtrY8kInstanceFactory(Y8kParts{3, Multilingual()});
+    return new (std::nothrow) CPtrY8k5InstanceFactory(
+        Y8k5Parts{Line() == 4 ? Y8k5Parts::Family::Y8k4 : Y8k5Parts::Family::Y8k5, Multilingual()});
 }
 
 void CPtrY8k5Ctl::OnInitClassDone()
@@ -156,28 +156,7 @@ LONG CPtrY8k5Ctl::CheckDeviceSettings(LONG* ext)
     return OPOS_SUCCESS;
 }
 
-LONG CPtrY8k5Ctl::ReadPaperWidth(LONG* width, LONG* ext)
-{
-    *ext = 0;
-    *width = -1;
-    if (!(Property(setupid::Settings, 0) & 0x01) || !m_io) return OPOS_SUCCESS;
-    DeviceSetup setup = Setup();
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdUserSettingRequest, 0, -1));
-    CStringEx reply;
-    const LONG r = setup.Query(request, {-1, -2, 1, 0x208, -1, 0, 0x350, 0}, CPtrIO::KindHeader, Exclusive::Yes,
-                               DeviceSetup::Buffer::Header, reply, ext);
-    if (r != OPOS_SUCCESS) return r;
-    // The setting is the fifth byte (the fourth is the separator 0x1F).
-    if (reply.size() < 5) return fail(ext, OPOS_E_ILLEGAL, 0);
-    const unsigned char setting = reply[4];
-    *width = setting == '2' ? 1 : 0;
-    SetProperty(setupid::PaperWidthIndex, *width, 0);
-    LONG stored = setting;
-    DWORD returned = 0;
-    m_io->IOCtl(kSetNumber, kUserSettingName, sizeof kUserSettingName, &stored, sizeof stored, &returned);
-    return OPOS_SUCCESS;
-}
+LONG CPtrY8k5Ctl::ReadPaperWidth(LONG* width, LONG* ext) { return ReadSlipUserSetting(SetupParts(), width, ext); }
 
 LONG CPtrY8k5Ctl::WritePaperWidth(LONG, LONG* ext)
 {
@@ -217,7 +196,8 @@ LONG CPtrY8k5Ctl::VerifyDevice(LONG* model, LONG* ext)
 
 LONG CPtrY8k5Ctl::SetupDevice(LONG* ext)
 {
-    const LONG r = SendY8kSetupSequence(Setup(), PrinterInfo(), m_rcmd, true, ext, true);
+    // The string the preparation parts send: 10004 by the back head, 112 and the slip setting.
+    const LONG r = SendSlipSetupSequence(Setup(), PrinterInfo(), m_rcmd, SlipSetupForm{}, ext);
     if (r != OPOS_SUCCESS) return r;
     if (m_state) {
         m_state->SetState(5, 0);
@@ -234,7 +214,7 @@ LONG CPtrY8k5Ctl::ReadStoredSettings(LONG* ext)
     DWORD returned = 0;
     LONG setting = 0;
     const bool settingRead =
-        m_io->IOCtl(kGetNumber, kUserSettingName, sizeof kUserSettingName, &setting, sizeof setting, &returned) == 0;
+        m_io->IOCtl(kGetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &setting, sizeof setting, &returned) == 0;
     if (settingRead) {
         SetProperty(setupid::PaperWidthIndex, setting == 0x36 ? 0 : 1, 0);
         m_settingsRead = 1;
@@ -258,15 +238,10 @@ LONG CPtrY8k5Ctl::ReadStoredSettings(LONG* ext)
         return OPOS_SUCCESS;
     SetBothSidesPrint((typeId & 0x40) != 0);
     // Another service object wrote this value: only its record's bytes are read, the length checked.
-    buffer.fill(0);
-    returned = 0;
-    const bool idRead =
-        m_io->IOCtl(kGetBytes, kSlipIdName, sizeof kSlipIdName, buffer.data(), buffer.size(), &returned) == 0 &&
-        returned <= kSlipIdRecord;
-    std::array<unsigned char, kSlipIdRecord> record{};
-    if (idRead) std::copy_n(buffer.begin(), returned, record.begin());
-    // Byte 2 of the stored reply is the one the information part reads the validation bit from.
-    const bool validation = idRead && returned > 2 && (record[2] & 0x20) != 0;
+    // The text begins at the reply's third byte, so its byte 1 is the reply's fourth, the one the
+    // information part reads the validation bit from.
+    std::string id33;
+    const bool validation = ReadStoredPrinterId33(m_io, id33) && id33.size() > 1 && (id33[1] & 0x20) != 0;
     SetProperty(kSlipFaceBits, kValidationValues[validation][0], kSlip);
     SetProperty(kSlipFaceValue, kValidationValues[validation][1], kSlip);
     return OPOS_SUCCESS;
@@ -286,8 +261,6 @@ void CPtrY8k5Ctl::ReadDeviceSettingsOnce()
 }
 
 // ---- the slip
-
-LONG CPtrY8k5Ctl::SlipFaceQueryStation() { return m_state && m_state->IsOfflineExecution() ? kSlip : -1; }
 
 LONG CPtrY8k5Ctl::SlipGateCondition()
 {
@@ -340,6 +313,19 @@ LONG CPtrY8k5Ctl::SelectSlipFace(LONG face, LONG* ext)
     return fail(ext, rc, extended);
 }
 
+LONG CPtrY8k5Ctl::FeedOutSlip(LONG* ext)
+{
+    // The slip's own station: sent for none, the feed-out takes the settings record in force,
+    // which after a receipt line with no slip output since is the receipt's, and the form stays.
+    auto* io = dynamic_cast<CPtrY8kIO*>(m_io);
+    m_io->PrepareReply(kReplySlipOut, 1);
+    const LONG r = m_io->OutputCommand(m_rcmd->GetCommand(kCmdSlipFormFeed, 0),
+                                       {kSlip, -2, PtrRotation::Normal, kPaperControl, -1, 0, kFormFeedOptions, 0}, ext);
+    m_io->PrepareReply(0, 1);
+    if (r == OPOS_SUCCESS && io) io->SetOwnForm(false);
+    return r;
+}
+
 LONG CPtrY8k5Ctl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext)
 {
     // The common picture, gradation printing included; on the slip bound to its side.
@@ -350,12 +336,8 @@ LONG CPtrY8k5Ctl::PrintBitmap(LONG station, const std::string& fileName, LONG wi
 LONG CPtrY8k5Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                                LONG alignment, LONG textPosition, LONG* ext)
 {
-    if (station == PTR_S_SLIP && Property(kCapSlpFullslip, kSlip) == 0) {
-        m_validationBarcode = true;
-        const LONG r = CPtrY8k2Ctl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
-        m_validationBarcode = false;
-        return r;
-    }
+    if (station == PTR_S_SLIP && Property(kCapSlpFullslip, kSlip) == 0)
+        return CPtrY8k2Ctl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
     // A full slip's barcode belongs to the side current, as its text does.
     if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
     return CPtrCommonCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
@@ -363,7 +345,8 @@ LONG CPtrY8k5Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbo
 
 std::unique_ptr<CPtrBaseBarcode> CPtrY8k5Ctl::MakeBarcodeBuilder(LONG symbology, LONG stationIndex)
 {
-    if (!m_validationBarcode) return CPtrCommonCtl::MakeBarcodeBuilder(symbology, stationIndex);
+    if (stationIndex != kSlip || Property(kCapSlpFullslip, kSlip) != 0)
+        return CPtrCommonCtl::MakeBarcodeBuilder(symbology, stationIndex);
     if (symbology != PTR_BCS_PDF417 && (symbology >> 16) == kCompositeFamily)
         return std::make_unique<printerkit::CPtrBarcodeComposite>(&m_property, &m_rcmd, m_options);
     return CPtrY8kCtl::MakeBarcodeBuilder(symbology, stationIndex);

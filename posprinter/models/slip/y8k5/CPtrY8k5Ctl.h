@@ -57,13 +57,16 @@ public:
     void ReadDeviceSettingsOnce() override;
 
     // The slip.
+    // The form's value is asked on the slip's side of the port (SlipFaceQueryStation, as the Y8k's).
     LONG SelectSlipFace(LONG face, LONG* ext) override;
-    LONG SlipFaceQueryStation() override;
+    // The form fed out on the slip's station (the common feed-out names none).
+    LONG FeedOutSlip(LONG* ext) override;
     LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) override;
     // On validation paper the Y8k's barcode path (height limit, its builders and the composite
     // one); on the receipt and on full slips the common barcode, bound to the slip's side.
     LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                       LONG alignment, LONG textPosition, LONG* ext) override;
+    // The slip's on validation paper: the Y8k's builders with the composite one; else the common.
     std::unique_ptr<CPtrBaseBarcode> MakeBarcodeBuilder(LONG symbology, LONG stationIndex) override;
 
     // The form's value before a turn-over: a side-1 form of value 0 is the one the printer shows
@@ -76,9 +79,6 @@ protected:
     LONG SlipGateCondition() override;
     // The code page of a font name (exact names): the multilingual leaf knows "CHINA GB18030".
     void ApplyFontName(const std::string& name);
-
-private:
-    bool m_validationBarcode = false;
 };
 
 class CPtrY8k5AnkCtl : public CPtrY8k5Ctl {

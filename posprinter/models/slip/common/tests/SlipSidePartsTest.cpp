@@ -3,11 +3,13 @@
 // generations' sideways line layout (pre-feeds, the line limit, a grown pre-feed longer than its
 // placeholder), the slip's emphasis after a rotated page and a page-mode page, the slip rule of
 // registered bitmaps and escape barcodes, the bitmap factory's choice and the family's part
-// factory. Expected bytes are built from command ids with the same builder.
+// factory, with the QV-Y8111V and QV-Y8111IV rotation (the halved frame of the double-size mode)
+// and their factory's slip parts. Expected bytes are built from command ids with the same builder.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 #include "posprinter/models/slip/common/CPtrY8kTextParts.h"
 #include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
+#include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
 #include "printerkit/parts/CPtrOptions.h"
@@ -276,6 +278,48 @@ TEST_F(SlipPartsTest, TheSlipsEmphasisAfterARotatedPageAndAPage)
     CStringEx out = b("x");
     EXPECT_EQ(page.PrintPage(out), OPOS_SUCCESS);
     EXPECT_TRUE(out.empty());
+}
+
+TEST_F(SlipPartsTest, TheMultifunctionRotationHalvesItsFrameInTheDoubleSizeMode)
+{
+    struct Row {
+        int line;
+        LONG sidewaysFont, doubleMode;   // the slip's 0x103FE, the device's 0x203EE
+        CStringEx frame;
+    };
+    const Row rows[] = {
+        {__LINE__, 1, 1, c(41, kSlip, kRight, 12, 1)},   // half the lines, the value 1
+        {__LINE__, 1, 0, c(41, kSlip, kRight, 24)},
+        {__LINE__, 0, 1, c(41, kSlip, kRight, 24)},
+    };
+    value(0x80010, 1, kSlip);
+    value(8506, 1, kSlip);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        value(0x103FE, row.sidewaysFont, kSlip);
+        value(0x203EE, row.doubleMode, -1);
+        CPtrY8k5Rotate rotate(kSlip, &m_storePtr, &m_rcmdPtr, &m_textPtr);
+        rotate.SetRotation(kRight);
+        ASSERT_EQ(rotate.AddPrintData(b("AB")), OPOS_SUCCESS);
+        CStringEx out;
+        ASSERT_EQ(rotate.Flush(out), OPOS_SUCCESS);
+        EXPECT_EQ(show(out), show(row.frame + rotate.Prefix() + rotate.Block() + kEmphasisOn + c(42, kSlip)))
+            << "the slip's emphasis before the print page";
+        side(2);
+        EXPECT_EQ(rotate.Flush(out), OPOS_E_ILLEGAL) << "bound to its side";
+        side(1);
+    }
+    // The family's factory gives the slip these parts, the receipt the common ones.
+    CPtrY8k5InstanceFactory f(Y8k5Parts{Y8k5Parts::Family::Y8k4, false});
+    std::unique_ptr<printerkit::CPtrRotate> slipRotate(f.CreateRotate(kSlip, &m_storePtr, &m_rcmdPtr, &m_textPtr));
+    std::unique_ptr<printerkit::CPtrRotate> receiptRotate(f.CreateRotate(0, &m_storePtr, &m_rcmdPtr, &m_textPtr));
+    std::unique_ptr<printerkit::CPtrPageMode> slipPage(f.CreatePageMode(kSlip, &m_storePtr, &m_rcmdPtr, &m_textPtr));
+    std::unique_ptr<printerkit::CPtrTransaction> slipTransaction(f.CreateTransaction(kSlip, &m_storePtr, &m_rcmdPtr));
+    ASSERT_TRUE(slipRotate && receiptRotate && slipPage && slipTransaction);
+    EXPECT_EQ(typeOf(*slipRotate), typeid(CPtrY8k4Rotate));
+    EXPECT_EQ(typeOf(*receiptRotate), typeid(printerkit::CPtrRotate));
+    EXPECT_EQ(typeOf(*slipPage), typeid(CPtrY8k4PageMode));
+    EXPECT_EQ(typeOf(*slipTransaction), typeid(CPtrY8k4Transaction));
 }
 
 TEST_F(SlipPartsTest, RegisteredBitmapsAndEscapeBarcodesOnTheSlipOnlyWhileAllowed)

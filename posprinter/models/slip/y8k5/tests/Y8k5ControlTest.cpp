@@ -7,8 +7,9 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
-#include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
+#include "posprinter/models/slip/y8k5/CPtrY8k5Property.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Ctl.h"
+#include "posprinter/models/slip/y8k5/CPtrY8k5Rcmd.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
@@ -126,22 +127,27 @@ TEST_F(Y8k5ControlTest, TheClassesByName)
         int line;
         const char16_t* name;
         const std::type_info& control;
+        const std::type_info& rcmd;
     };
     const Row rows[] = {
-        {__LINE__, u"QV-Y8111V", typeid(CPtrY8k5AnkCtl)},
-        {__LINE__, u"QV-Y8111VB", typeid(CPtrY8k5AnkCtl)},
-        {__LINE__, u"qv-y8111vp", typeid(CPtrY8k5AnkCtl)},
-        {__LINE__, u"QV-Y8111VMB", typeid(CPtrY8k5MltCtl)},
-        {__LINE__, u"QV-Y8111VPX", typeid(CPtrY8k5Ctl)},
-        {__LINE__, u"QV-Y8111IV", typeid(CPtrY8k4AnkCtl)},
-        {__LINE__, u"QV-Y8111IVME", typeid(CPtrY8k4MltCtl)},
-        {__LINE__, u"QV-Y8111IVEX", typeid(CPtrY8k4Ctl)},
+        {__LINE__, u"QV-Y8111V", typeid(CPtrY8k5AnkCtl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"QV-Y8111VB", typeid(CPtrY8k5AnkCtl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"qv-y8111vp", typeid(CPtrY8k5AnkCtl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"QV-Y8111VMB", typeid(CPtrY8k5MltCtl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"QV-Y8111VPX", typeid(CPtrY8k5Ctl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"QV-Y8111IV", typeid(CPtrY8k4AnkCtl), typeid(CPtrY8k4Rcmd)},
+        {__LINE__, u"QV-Y8111IVME", typeid(CPtrY8k4MltCtl), typeid(CPtrY8k4Rcmd)},
+        {__LINE__, u"QV-Y8111IVEX", typeid(CPtrY8k4Ctl), typeid(CPtrY8k4Rcmd)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         std::unique_ptr<CPtrBaseCtl> made = MakeFromCascade(upperAscii(row.name), row.name, row.control, 0);
         ASSERT_NE(made, nullptr);
-        EXPECT_NE(dynamic_cast<CPtrY8k5Ctl*>(made.get()), nullptr);
+        auto* c = dynamic_cast<CPtrY8k5Ctl*>(made.get());
+        ASSERT_NE(c, nullptr);
+        // The line's own builder.
+        const CPtrCommonRcmd& rcmd = *c->CommandBuilder();
+        EXPECT_EQ(typeid(rcmd), row.rcmd);
         made.reset();
         CQVInfo::ReleaseInstance(kDevice);
     }
@@ -171,6 +177,7 @@ TEST_F(Y8k5ControlTest, TheClaimBytes)
     ASSERT_NE(write, std::string::npos) << dump(w);
     const size_t setting = Find(w, UserSettingRequest(c), write);
     ASSERT_NE(setting, std::string::npos) << dump(w);
+    EXPECT_EQ(w[setting], str({0x1B, 0x3D, 0x01, 0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03})) << "customize value 3";
     for (const LONG value : {0L, 1L})
         for (const LONG command : {81L, 117L})
             EXPECT_EQ(Find(w, kSelect + core(c.CommandBuilder()->GetCommand(command, 0, value))), std::string::npos)
@@ -293,14 +300,13 @@ TEST_F(Y8k5ControlTest, TheStoredSettings)
         LONG width, bothSides, faceBits, faceValue;
     };
     const Row rows[] = {
-        {__LINE__, 0x32, 0x40, std::string("7\x22\x20\x20", 4), kNarrow, 1, 96, 90},
-        {__LINE__, 0x36, 0x00, std::string("7\x22\x00\x00", 4), kWide, 0, 32, 0},
-        // Byte 1 (the reply's third) is not the validation bit.
-        {__LINE__, 0x32, 0x40, std::string("7\x20\x00\x20", 4), kNarrow, 1, 32, 0},
-        {__LINE__, 0x32, 0x40, std::string("7", 1), kNarrow, 1, 32, 0},
-        {__LINE__, 0x32, 0x40, std::string("7\x22\x20\x20" "0123456789", 14), kNarrow, 1, 32, 0},
-        {__LINE__, 0x32, -1, std::string("7\x22\x20\x20", 4), kNarrow, -1, -1, -1},
-        {__LINE__, -1, 0x40, std::string("7\x22\x20\x20", 4), 0, -1, -1, -1},
+        // The stored text begins at the reply's third byte: its byte 1 is the reply's fourth.
+        {__LINE__, 0x32, 0x40, std::string("\x01\x64", 2), kNarrow, 1, 96, 90},
+        {__LINE__, 0x36, 0x00, std::string("\x01\x04\x20", 3), kWide, 0, 32, 0},
+        {__LINE__, 0x32, 0x40, std::string("\x64", 1), kNarrow, 1, 32, 0},
+        {__LINE__, 0x32, 0x40, std::string("\x01\x64" "0123456789", 12), kNarrow, 1, 32, 0},
+        {__LINE__, 0x32, -1, std::string("\x01\x64", 2), kNarrow, -1, -1, -1},
+        {__LINE__, -1, 0x40, std::string("\x01\x64", 2), 0, -1, -1, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
@@ -410,7 +416,7 @@ TEST_F(Y8k5ControlTest, TheValuesAtOpen)
     }
     // Type 2 (and -2) leaves the store's own values, as a store opened alone has them.
     std::unique_ptr<CSoProperty> relay = devcore::BindProperty(&soProperty);
-    CPtrY8k3Property store(relay.get());
+    CPtrY8k5AnkProperty store(relay.get());
     store.ReadRegistrySettings(kDevice);
     std::map<LONG, LONG> alone;
     for (LONG id : {8515, 8553, 0x4000D, 0x4000E, 0x40017, 0x4002F}) alone[id] = store.GetPropertyNumber(id, 0, 1);
@@ -427,6 +433,43 @@ TEST_F(Y8k5ControlTest, TheValuesAtOpen)
     EXPECT_EQ(mlt.GetProperty()->GetPropertyString(0x203EB, -1, 1), u"CHINA GB2312");
     Reset();
     CQVInfo::ReleaseInstance(kDevice);
+}
+
+// At the first enable the stored user setting decides the width; without one the printable width
+// does ("360" the narrow paper, any other text the wide one).
+TEST_F(Y8k5ControlTest, TheWidthAtTheFirstEnable)
+{
+    struct Row {
+        int line;
+        LONG stored;   // -1: none
+        const char* printable;
+        LONG width;
+    };
+    const Row rows[] = {
+        {__LINE__, -1, "360", kNarrow},
+        {__LINE__, -1, "512", kWide},
+        {__LINE__, 0x36, "360", kWide},
+        {__LINE__, 0x32, "512", kNarrow},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        info.texts[15] = row.printable;
+        CPtrY8k5AnkCtl& c = Make<CPtrY8k5AnkCtl>();
+        DWORD returned = 0;
+        std::string none = "-";
+        LONG v = row.stored;
+        ASSERT_EQ(row.stored >= 0
+                      ? c.PortPart()->IOCtl(0x6007000E, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", &v, 4, &returned)
+                      : c.PortPart()->IOCtl(0x6007000D, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", none.data(), 1,
+                                            &returned),
+                  0);
+        // The other width first, so that the row's shows.
+        c.GetProperty()->SetPropertyNumber(0x40004, row.width == kNarrow ? 0 : 1, 0, 1);
+        c.ReadDeviceSettingsOnce();
+        EXPECT_EQ(Get(0x40004, 0), row.width);
+        Reset();
+        CQVInfo::ReleaseInstance(kDevice);
+    }
 }
 
 // DirectIO 170 reports numbers 6001 and 6002 as bits; 900 writes the slip's emphasis, 0 or 1 only.
@@ -456,10 +499,10 @@ TEST_F(Y8k5ControlTest, DirectIo170And900)
 // The form check before a turn-over, claimed and enabled with a form in place on full slips.
 class Y8k5SlipTest : public Y8k5ControlTest {
 protected:
-    CPtrY8k5Ctl& Ready()
+    template <class Ctl = CPtrY8k5AnkCtl> CPtrY8k5Ctl& Ready()
     {
         iocore::fake::setStateItem(21, 1, 1);
-        CPtrY8k5AnkCtl& c = MakeReading<CPtrY8k5AnkCtl>();
+        Ctl& c = MakeReading<Ctl>();
         Script(c, '1', kSetting2);
         LONG result = -1, ext = -1;
         const std::string failed = ClaimSetup(c, &result, &ext);
@@ -518,9 +561,110 @@ TEST_F(Y8k5SlipTest, TheFormCheckBeforeATurnOver)
         });
         EXPECT_EQ(turned, row.result == OPOS_SUCCESS) << dump(w);
         if (row.result != OPOS_SUCCESS && row.side == 1) {
-            EXPECT_NE(Find(w, kSelect + kFaceTwo, asked), std::string::npos) << "the back face selected alone\n" << dump(w);
+            // The back face selected alone (behind the slip's station settings the port part keeps).
+            ASSERT_NE(asked, std::string::npos);
+            ASSERT_GT(w.size(), asked + 1) << dump(w);
+            const std::string& back = w[asked + 1];
+            EXPECT_TRUE(back.size() >= kFaceTwo.size() && back.substr(back.size() - kFaceTwo.size()) == kFaceTwo)
+                << dump(w);
+            EXPECT_EQ(back.find(kFormValue), std::string::npos) << dump(w);
         }
         EXPECT_EQ(Get(8042, 1), row.result == OPOS_SUCCESS ? row.side : (row.side == 2 ? 1 : 2));
+        Reset();
+        iocore::fake::clearStateItems();
+        CQVInfo::ReleaseInstance(kDevice);
+    }
+}
+
+// The barcode builders: on validation paper the family's, composite symbols by their own; on the
+// receipt and on full slips the common ones (Data Matrix and Aztec among them).
+TEST_F(Y8k5SlipTest, TheBarcodeBuilders)
+{
+    CPtrY8k5Ctl& c = Ready();
+    struct Row {
+        int line;
+        bool validation;
+        LONG station, symbology;
+        const std::type_info& builder;
+    };
+    const LONG composite = (PTR_BCS_PDF417 << 16) | PTR_BCS_EAN13_S;
+    const Row rows[] = {
+        {__LINE__, true, 1, PTR_BCS_PDF417, typeid(printerkit::CPtrBarcodePDF)},
+        {__LINE__, true, 1, PTR_BCS_MAXICODE_MODE6, typeid(printerkit::CPtrBarcodeMAXI)},
+        {__LINE__, true, 1, PTR_BCS_QRCODE_MODEL2, typeid(printerkit::CPtrBarcodeQR)},
+        {__LINE__, true, 1, PTR_BCS_GS1DATABAR_SO, typeid(printerkit::CPtrBarcodeRSS)},
+        {__LINE__, true, 1, composite, typeid(printerkit::CPtrBarcodeComposite)},
+        // The linear builder of the slip's resolution (below 180 dpi), whose check decides.
+        {__LINE__, true, 1, PTR_BCS_DATAMATRIX, typeid(printerkit::CPtrBarcode80)},
+        {__LINE__, true, 1, PTR_BCS_AZTEC, typeid(printerkit::CPtrBarcode80)},
+        {__LINE__, false, 1, PTR_BCS_DATAMATRIX, typeid(printerkit::CPtrBarcodeDatamatrix)},
+        {__LINE__, false, 1, PTR_BCS_AZTEC, typeid(printerkit::CPtrBarcodeAztec)},
+        {__LINE__, true, 0, PTR_BCS_DATAMATRIX, typeid(printerkit::CPtrBarcodeDatamatrix)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        c.GetProperty()->SetPropertyNumber(8540, row.validation ? 0 : 1, 1, 1);
+        std::unique_ptr<CPtrBaseBarcode> builder = c.MakeBarcodeBuilder(row.symbology, row.station);
+        ASSERT_NE(builder, nullptr);
+        const CPtrBaseBarcode& b = *builder;
+        EXPECT_EQ(typeid(b), row.builder);
+    }
+}
+
+// On full slips a barcode belongs to the side current, as text does: a transaction holding the
+// face's text refuses both on the back, and nothing of them is collected.
+TEST_F(Y8k5SlipTest, AFullSlipBarcodeIsBoundToTheSide)
+{
+    constexpr LONG kTransactionOpen = 11;
+    CPtrY8k5Ctl& c = Ready();
+    c.GetProperty()->SetPropertyNumber(8042, 1, 1, 1);
+    LONG ext = -1;
+    ASSERT_EQ(Drive([&] { return c.TransactionPrint(PTR_S_SLIP, kTransactionOpen, &ext); }).first, OPOS_SUCCESS);
+    ASSERT_EQ(Drive([&] { return c.PrintNormal(PTR_S_SLIP, "FACE\n", &ext); }).first, OPOS_SUCCESS) << ext;
+    c.GetProperty()->SetPropertyNumber(8042, 2, 1, 1);
+    EXPECT_EQ(Drive([&] { return c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, 50, 2, -2, -11, &ext); }).first,
+              OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_SLIP, "BACK\n", &ext); }).first, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    // On the face again the barcode goes into the transaction.
+    c.GetProperty()->SetPropertyNumber(8042, 1, 1, 1);
+    EXPECT_EQ(Drive([&] { return c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, 50, 2, -2, -11, &ext); }).first,
+              OPOS_SUCCESS)
+        << ext;
+    EXPECT_TRUE(fake->writes().empty()) << "collected, not sent\n" << dump(fake->writes());
+    CQVInfo::ReleaseInstance(kDevice);
+}
+
+// Registered bitmaps keep the family's checks on the multilingual leaf too; a receipt picture while
+// gradation printing is on is refused for a sideways rotation, not for a half turn.
+TEST_F(Y8k5SlipTest, RegisteredBitmapsAndGradationPictures)
+{
+    for (bool multilingual : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << (multilingual ? "multilingual" : "single-byte"));
+        CPtrY8k5Ctl& c = multilingual ? Ready<CPtrY8k5MltCtl>() : Ready();
+        c.GetProperty()->SetPropertyNumber(8517, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(0x80001, 0, 0, 1);
+        LONG ext = -1;
+        EXPECT_EQ(c.SetBitmap(1, PTR_S_RECEIPT, "/nonexistent.bmp", -11, -2, &ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+        Reset();
+        iocore::fake::clearStateItems();
+        CQVInfo::ReleaseInstance(kDevice);
+    }
+    for (const LONG rotation : {PtrRotation::Left90, PtrRotation::Right90, PtrRotation::Rotate180}) {
+        SCOPED_TRACE(::testing::Message() << "rotation " << rotation);
+        CPtrY8k5Ctl& c = Ready();
+        for (const LONG cap : {8522L, 8523L, 8524L, 8526L, 8528L}) c.GetProperty()->SetPropertyNumber(cap, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(8517, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(0x203ED, 1, -1, 1);
+        LONG ext = -1;
+        ASSERT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, rotation | PtrRotation::BitmapFlag, &ext); }).first,
+                  OPOS_SUCCESS)
+            << ext;
+        const LONG r = Drive([&] { return c.PrintBitmap(PTR_S_RECEIPT, "/nonexistent.bmp", -11, -2, &ext); }).first;
+        EXPECT_NE(r, OPOS_SUCCESS);
+        EXPECT_EQ(ext == OPOS_EX_WRONG_MODE, rotation != PtrRotation::Rotate180) << ext;
         Reset();
         iocore::fake::clearStateItems();
         CQVInfo::ReleaseInstance(kDevice);
