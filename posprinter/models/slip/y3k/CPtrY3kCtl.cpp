@@ -18,7 +18,7 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdSlipSide = 70, kCmdStamp = 130, kCmdSettingStation = 112;
+constexpr LONG kCmdSlipSide = 70, kCmdStamp = 130;
 constexpr LONG kFrontFace = 1, kBackFace = 2;
 constexpr LONG kSlipMoving = 11, kStampRunning = 24;
 constexpr LONG kSlipInserted = 0x80007;
@@ -94,13 +94,11 @@ LONG CPtrY3kCtl::VerifyDevice(LONG* model, LONG* ext)
 
 LONG CPtrY3kCtl::SetupDevice(LONG* ext)
 {
-    *ext = 0;
-    if (!m_rcmd) return OPOS_E_ILLEGAL;
-    DeviceSetup::SetupSequenceForm form;
-    form.justification = -1;
-    form.afterClearing = m_rcmd->GetCommand(kCmdSettingStation, 0, 1);
-    form.slipSetting = true;
-    const LONG r = Setup().SendSetupSequence(form, ext);
+    // The slip families' set-up string with GS ( H 0x40 and the slip setting, without the
+    // extended status enable.
+    SlipSetupForm form;
+    form.extendedStatusByBackHead = false;
+    const LONG r = SendSlipSetupSequence(Setup(), PrinterInfo(), m_rcmd, form, ext);
     if (r != OPOS_SUCCESS) return r;
     if (m_state) {
         m_state->SetState(5, 0);
