@@ -3,6 +3,7 @@
 // the user setting, the information, the set-up string) and their failures, and the stamp
 // (DirectIO 1800) with its refusals, its failed send and its wait; the slip's bitmaps and the
 // both-sides capability.
+#include "outside/IoCoreA/include/QVInfo.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
@@ -86,6 +87,14 @@ bool endsWith(const std::vector<std::string>& w, const std::string& bytes)
         if (one.ends_with(bytes)) return true;
     return false;
 }
+
+// The control with a journal share that can be made busy.
+class BusyShareY3kCtl : public CPtrY3kCtl {
+public:
+    using CPtrY3kCtl::CPtrY3kCtl;
+    bool shareBusy = false;
+    LONG IsSharedJournalBusy() override { return shareBusy ? 1 : CPtrY3kCtl::IsSharedJournalBusy(); }
+};
 
 class Y3kControlTest : public CompactClaimFixture<Y3kInfo, CPtrY3kCtl> {
 protected:
@@ -393,6 +402,27 @@ TEST_F(Y3kControlTest, TheSlipsBitmapsAndBothSides)
     Set(kCapSlpBothSides, 7, kSlip);
     EXPECT_EQ(c.VerifyDevice(&model, &ext), OPOS_SUCCESS);
     EXPECT_EQ(Get(kCapSlpBothSides, kSlip), 7);
+}
+
+// The shared flag from the claim to the end of the release; a release the busy journal share
+// refuses (113) changes nothing, the flag with it.
+TEST_F(Y3kControlTest, TheReleaseWhileTheShareIsBusy)
+{
+    Script('1', "7'3\x1F" "3" + kNul);
+    BusyShareY3kCtl& c = Make<BusyShareY3kCtl>();
+    ASSERT_NE(c.SharedInfo(), nullptr);
+    LONG result = -1, ext = -1;
+    ClaimSetup(c, &result, &ext);
+    ASSERT_EQ(result, OPOS_SUCCESS);
+    EXPECT_EQ(c.SharedInfo()->GetFlags() & 1, 1);
+    c.shareBusy = true;
+    auto [refused, t1] = Drive([&] { return c.Release(&ext); });
+    EXPECT_EQ(refused, OPOS_E_BUSY);
+    EXPECT_EQ(c.SharedInfo()->GetFlags() & 1, 1) << "still claimed";
+    c.shareBusy = false;
+    auto [released, t2] = Drive([&] { return c.Release(&ext); });
+    EXPECT_EQ(released, OPOS_SUCCESS);
+    EXPECT_EQ(c.SharedInfo()->GetFlags() & 1, 0);
 }
 
 }   // namespace
