@@ -36,6 +36,10 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 // The Y8k slip and validation family.
 #include "posprinter/models/slip/y8k/CPtrY8kCtl.h"
+// The Y8k5 and Y8k4 slip and validation families.
+#include "posprinter/models/slip/y8k5/CPtrY8k5Ctl.h"
+// The Y3k hybrid slip family with its stamp.
+#include "posprinter/models/slip/y3k/CPtrY3kCtl.h"
 
 #include <map>
 #include <mutex>
@@ -190,6 +194,16 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrY8k2MltCtl", &make<CPtrY8k2MltCtl>},
     {"CPtrY8k3Ctl", &make<CPtrY8k3Ctl>},
     {"CPtrY8k3MltCtl", &make<CPtrY8k3MltCtl>},
+    // The Y8k5 and Y8k4 slip and validation families.
+    {"CPtrY8k5Ctl", &make<CPtrY8k5Ctl>},
+    {"CPtrY8k5AnkCtl", &make<CPtrY8k5AnkCtl>},
+    {"CPtrY8k5MltCtl", &make<CPtrY8k5MltCtl>},
+    {"CPtrY8k4Ctl", &make<CPtrY8k4Ctl>},
+    {"CPtrY8k4AnkCtl", &make<CPtrY8k4AnkCtl>},
+    {"CPtrY8k4MltCtl", &make<CPtrY8k4MltCtl>},
+    // The Y3k hybrid slip family with its stamp.
+    {"CPtrY3kCtl", &make<CPtrY3kCtl>},
+    {"CPtrY3kAnkCtl", &make<CPtrY3kAnkCtl>},
 };
 
 struct Overrides {

@@ -8,6 +8,9 @@ namespace {
 constexpr size_t kSlipByte = 3;
 constexpr int kWaiting = 0x01, kAtEntry = 0x02, kHeld = 0x04, kMoving = 0x08, kInStation = 0x20;
 constexpr int kSlipBits = 0x3F;
+// The stamp unit's run: the second automatic-status byte.
+constexpr size_t kStampByte = 1;
+constexpr int kStampBit = 0x01;
 // The extended status byte's slip bits.
 constexpr BYTE kExtWaiting = 0x04, kExtEjecting = 0x08, kExtInPath = 0x10;
 
@@ -57,4 +60,17 @@ LONG CPtrY8kState::ItemOf(LONG item, LONG station)
     case 39: return formIn || (ext & kExtInPath) != 0;
     default: return CPtrCommonState::ItemOf(item, station);
     }
+}
+
+void CPtrY3kState::SetAsb(const CoreBytes& record)
+{
+    if (record.size() > kStampByte && (static_cast<unsigned char>(record[0]) & 0x93) == 0x10)
+        m_stamping = (static_cast<unsigned char>(record[kStampByte]) & kStampBit) != 0;
+    CPtrY8kState::SetAsb(record);
+}
+
+LONG CPtrY3kState::ItemOf(LONG item, LONG station)
+{
+    if (item == 24 && station == 1 && HasStation(1)) return m_stamping ? 1 : 0;
+    return CPtrY8kState::ItemOf(item, station);
 }

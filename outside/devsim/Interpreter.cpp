@@ -374,7 +374,10 @@ void identity(Impl& s, const std::uint8_t* c, size_t)
     case '3': s.send({m.romVersionId}); break;
     case 4: s.send({m.id4}); break;
     case 0x21:
-        s.send({'=', '!', 0x40, static_cast<std::uint8_t>(m.hasCapability("slipBackHead") ? 0x64 : 0x40),
+        s.send({'=', '!', 0x40,
+                static_cast<std::uint8_t>(m.hasCapability("stamp")          ? 0x20
+                                              : m.hasCapability("slipBackHead") ? 0x64
+                                                                                : 0x40),
                 static_cast<std::uint8_t>(m.hasCapability("peeler") ? 0x41 : 0x40), 0});
         break;
     case 0x24: s.sendText('=', "$" + std::to_string(m.modelId)); break;
@@ -629,6 +632,7 @@ const Command kCommands[] = {
     {{ESC, 'U'}, 2, "ESC U", 1, nullptr, nullptr},
     {{ESC, 'F'}, 2, "ESC F", 1, nullptr, detail::slipRemovalWay},   // the slip's way out (reverse removal)
     {{ESC, 'q'}, 2, "ESC q", 0, nullptr, detail::releaseSlip},
+    {{ESC, 'o'}, 2, "ESC o", 0, nullptr, detail::stampSlip},
     {{ESC, 'f'}, 2, "ESC f", 2, nullptr, detail::slipInsertionWait},
     {{ESC, 'C'}, 2, "ESC C", 1, nullptr, detail::slipRemovalLength},
     {{ESC, '%'}, 2, "ESC %", 1, nullptr, nullptr},

@@ -162,6 +162,7 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
     if (!isOnline() && !offlineInExtendedStatus()) b[0] |= 0x08;
     if (coverOpen) b[0] |= 0x20;
     if (feedButton) b[0] |= 0x40;
+    if (detail::stampUnderWay(*this)) b[1] |= 0x01;
     if (error == PrinterError::AutoCutter) b[1] |= 0x08;
     if (error == PrinterError::Unrecoverable) b[1] |= 0x20;
     if (error == PrinterError::AutoRecoverable) b[1] |= 0x40;

@@ -8,6 +8,7 @@
 
 #include "platform/base/Clock.h"
 
+#include <algorithm>
 #include <string>
 
 namespace devsim::detail {
@@ -55,6 +56,11 @@ void takeHold(Printer::Impl& s)
 void endDueSlipMove(Printer::Impl& s)
 {
     SlipStation& p = s.slip;
+    if (p.stampUntilMs != 0 && plat::clock().nowMs() >= p.stampUntilMs) {
+        p.stampUntilMs = 0;
+        s.addLog("-- stamp ended");
+        s.stateChanged();
+    }
     if (p.turnUntilMs == 0 || plat::clock().nowMs() < p.turnUntilMs) return;
     p.turnUntilMs = 0;
     if (p.present && p.held) s.addLog("-- slip at rest on face " + std::to_string(p.face));
@@ -63,7 +69,8 @@ void endDueSlipMove(Printer::Impl& s)
 
 std::uint64_t slipMoveDueMs(const Printer::Impl& s)
 {
-    return s.slip.turnUntilMs ? s.slip.turnUntilMs : plat::kNever;
+    const std::uint64_t turn = s.slip.turnUntilMs ? s.slip.turnUntilMs : plat::kNever;
+    return s.slip.stampUntilMs ? std::min(turn, s.slip.stampUntilMs) : turn;
 }
 
 std::uint8_t slipExtendedBits(const Printer::Impl& s)

@@ -336,4 +336,49 @@ bool removeSlip(Printer::Impl& s)
     return true;
 }
 
+// The mark: a block of kStampWidth x kStampRows dots, a frame of kStampFrame dots round a
+// filled middle, kStampGap dots of paper between them.
+constexpr int kStampWidth = 160, kStampRows = 64, kStampFrame = 4, kStampGap = 8;
+
+void stampSlip(Printer::Impl& s, const std::uint8_t*, size_t)
+{
+    SlipStation& p = s.slip;
+    if (!s.model.hasCapability("stamp")) {
+        ++s.unknown;
+        s.addLog("-- ESC o: no stamp unit");
+        return;
+    }
+    if (!p.present || !p.held) {
+        s.addLog("-- stamp: no form held");
+        return;
+    }
+    constexpr int bytesPerRow = kStampWidth / 8;
+    std::vector<std::uint8_t> mark(static_cast<size_t>(bytesPerRow * kStampRows), 0);
+    const auto set = [&mark](int x, int y) {
+        mark[static_cast<size_t>(y * bytesPerRow + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    };
+    constexpr int inner = kStampFrame + kStampGap;
+    for (int y = 0; y < kStampRows; ++y)
+        for (int x = 0; x < kStampWidth; ++x) {
+            const bool frame = x < kStampFrame || y < kStampFrame || x >= kStampWidth - kStampFrame ||
+                y >= kStampRows - kStampFrame;
+            const bool middle = x >= inner && y >= inner && x < kStampWidth - inner && y < kStampRows - inner;
+            if (frame || middle) set(x, y);
+        }
+    // The stamp unit works on the face GS ( G 0x30 chose last, at that face's position.
+    if (p.wantedFace != p.face && !p.otherFace) p.otherFace.emplace(newPicture(s));
+    PageComposer& face = p.wantedFace == p.face ? slipPicture(s) : *p.otherFace;
+    if (!face.lineEmpty()) face.printLine(0);
+    face.raster(mark.data(), bytesPerRow, kStampRows, 1, 1);
+    p.stampUntilMs = plat::clock().nowMs() + s.model.stampMs;
+    plat::notifyAll(s.timerCv);
+    s.addLog("-- slip stamped on face " + std::to_string(p.wantedFace));
+    s.stateChanged();
+}
+
+bool stampUnderWay(const Printer::Impl& s)
+{
+    return s.slip.stampUntilMs != 0 && plat::clock().nowMs() < s.slip.stampUntilMs;
+}
+
 }   // namespace devsim::detail

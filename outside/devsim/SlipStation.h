@@ -30,6 +30,8 @@ struct SlipStation {
     std::optional<PageComposer> otherFace;
     std::uint64_t turnUntilMs = 0;
     bool validation = false;
+    // The stamp unit's run (ESC o) under way until this time (0: none).
+    std::uint64_t stampUntilMs = 0;
     // The value a person gave the form (slip insert VALUE), reported by GS r P.
     std::string value;
     // GS ( P: the layout's mode and its three values (mode 0: none received); GS ( K: the print
@@ -101,5 +103,12 @@ void cancelSlipWait(Printer::Impl& s, const std::uint8_t* c, size_t len);
 void slipRemovalLength(Printer::Impl& s, const std::uint8_t* c, size_t len);
 void slipRemovalWay(Printer::Impl& s, const std::uint8_t* c, size_t len);
 bool slipFormFeed(Printer::Impl& s);
+
+// The stamp unit ("stamp" models, SlipStation.cpp, state lock held): ESC o stamps the mark (a
+// framed block) onto the face GS ( G 0x30 chose last, at its position, and reports the stamp under
+// way (the second automatic-status byte's 0x01) for the model's stampMs; without a held form
+// nothing is stamped. Its end is reported by the timer thread as a movement's is.
+void stampSlip(Printer::Impl& s, const std::uint8_t* c, size_t len);
+bool stampUnderWay(const Printer::Impl& s);
 
 }   // namespace devsim::detail

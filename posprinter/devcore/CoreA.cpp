@@ -25,6 +25,7 @@ using StateG9k = BoundState<::CPtrG9kState, ::CPtrStateProperty, ::CPtrStateOwne
 using StateY8k = BoundState<::CPtrY8kState, ::CPtrStateProperty, ::CPtrStateOwner>;
 using StateY8k2 = BoundState<::CPtrY8k2State, ::CPtrStateProperty, ::CPtrStateOwner>;
 using StateY8k3 = BoundState<::CPtrY8k3State, ::CPtrStateProperty, ::CPtrStateOwner>;
+using StateY3k = BoundState<::CPtrY3kState, ::CPtrStateProperty, ::CPtrStateOwner>;
 
 CoreBinding<::CSoPort, ::CPortEvents, ::CPtrInputData> g_coreA;
 
@@ -65,6 +66,11 @@ CPtrBaseState* MakeY8kState(CPtrBaseProperty** property, ::COposEvent* events, C
     if (generation == 3) return new (std::nothrow) StateY8k3(property, events, owner);
     if (generation == 2) return new (std::nothrow) StateY8k2(property, events, owner);
     return new (std::nothrow) StateY8k(property, events, owner);
+}
+
+CPtrBaseState* MakeY3kState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner)
+{
+    return new (std::nothrow) StateY3k(property, events, owner);
 }
 
 std::unique_ptr<COposEvent> BindEvents(::COposEvent* events)

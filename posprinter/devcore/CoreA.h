@@ -32,6 +32,9 @@ CPtrBaseState* MakeG9kState(CPtrBaseProperty** property, ::COposEvent* events, C
 // or 3: CPtrY8kState, CPtrY8k2State, CPtrY8k3State), with their slip items.
 CPtrBaseState* MakeY8kState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner,
                             int generation);
+// The same over the core's state class of the hybrid slip printers with a stamp unit
+// (CPtrY3kState: the Y8k slip items and item 24 while the stamp runs).
+CPtrBaseState* MakeY3kState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
 // Makes device core A the core the kit's port parts open ports on (every printer control does
 // when it is made).
 void BindCoreA();

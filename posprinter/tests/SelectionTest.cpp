@@ -614,8 +614,8 @@ TEST_F(CreateControl, Answers)
         /* 2 */ {u"", false, OPOS_E_NOEXIST, false, "folder check before the cascade"},
         /* 3 */ {u"", true, OPOS_E_NOSERVICE, false, "empty name matches no step"},
         /* 4 */ {u"qv-c47", true, OPOS_E_NOSERVICE, false, "cascade is case-sensitive"},
-        /* 5 */ {u"QV-Y3111 till 2", true, OPOS_E_NOSERVICE, false, "default class CPtrY3kCtl has no maker"},
-        /* 6 */ {u"QV-Y8111V", true, OPOS_E_NOSERVICE, false, "family not built: no object"},
+        /* 5 */ {u"RC-58M", true, OPOS_E_NOSERVICE, false, "the utility's other printer: no object"},
+        /* 6 */ {u"RC-80T", true, OPOS_E_NOSERVICE, false, "a printer of the utility: no object"},
         /* 7 */ {u"QV-C46II", true, OPOS_E_NOSERVICE, false, "a C462 name reaches no family"},
         /* 8 */ {u"QV-C46IIRM", true, OPOS_E_NOSERVICE, false, "nor does its multi-byte name"},
         /* 9 */ {u"QV-C46IIRM-274", true, OPOS_E_NOSERVICE, false, "nor the Japanese R274 one"},
@@ -638,7 +638,7 @@ TEST_F(CreateControl, FailureKeepsTheControlInUse)
     LONG ext = 0;
     ASSERT_EQ(so->CreateControl(u"QV-C47II", &ext), OPOS_SUCCESS);
     CPtrBaseCtl* first = so->control();
-    EXPECT_EQ(so->CreateControl(u"QV-Y8111V", &ext), OPOS_E_NOSERVICE);
+    EXPECT_EQ(so->CreateControl(u"RC-80T", &ext), OPOS_E_NOSERVICE);
     EXPECT_EQ(so->control(), first);
 }
 
@@ -687,7 +687,7 @@ TEST(Selection, OverrideNamesOnlyKnownClasses)
     // brings the family's maker back.
     const ControlMaker built = MakerForClass("CPtrC472AnkCtl");
     EXPECT_NE(built, nullptr);
-    EXPECT_EQ(MakerForClass("CPtrY3kCtl"), nullptr) << "a family the module does not build";
+    EXPECT_NE(MakerForClass("CPtrY3kCtl"), nullptr);
     EXPECT_NE(MakerForClass("CPtrC13Ctl"), nullptr);
     EXPECT_NE(MakerForClass("CPtrC462Ctl"), nullptr);
     EXPECT_NE(MakerForClass("CPtrC47AnkCtl"), nullptr);

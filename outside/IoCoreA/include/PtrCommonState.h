@@ -242,10 +242,20 @@ public:
     ~CPtrY8k5State() override;
 };
 
-class IOCORE_EXPORT CPtrY3kState : public CPtrCommonState {
+// The hybrid slip printers with a stamp unit: the Y8k slip items, and item 24 of the slip while
+// the stamp runs (bit 0x01 of the second automatic-status byte). Items: README.md (Y8kState.cpp).
+class IOCORE_EXPORT CPtrY3kState : public CPtrY8kState {
 public:
-    using CPtrCommonState::CPtrCommonState;
+    using CPtrY8kState::CPtrY8kState;
     ~CPtrY3kState() override;
+
+    void SetAsb(const CoreBytes& record) override;
+
+protected:
+    LONG ItemOf(LONG item, LONG station) override;
+
+private:
+    bool m_stamping = false;   // the stamp bit of the last automatic status (under the state's lock)
 };
 
 // The impact families' state classes: the common state under their names. The extended status

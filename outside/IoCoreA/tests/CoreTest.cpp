@@ -266,6 +266,21 @@ public:
     }
 };
 
+// The stamp printers' item 24 of the slip: set by the second automatic-status byte's 0x01 while the
+// stamp runs, cleared by the next status; the slip items stay the Y8k ones.
+TEST(State, Y3kStampItemFromTheAutomaticStatus)
+{
+    TableProperty prop = receiptPrinter();
+    prop.values[8544] = 1;   // CapSlpPresent
+    CPtrY3kState state(&prop, nullptr, nullptr);
+    state.InitInstance();
+    state.SetState(1, bytes({0x10, 0x01, 0, 0x24}));
+    EXPECT_EQ(state.IsState(24, 1), 1);
+    EXPECT_EQ(state.IsState(21, 1), 1) << "the form in place, as the Y8k state reads it";
+    state.SetState(1, bytes({0x10, 0x00, 0, 0x24}));
+    EXPECT_EQ(state.IsState(24, 1), 0) << "the stamp ended";
+}
+
 // The slip's status updates of the Y8k state: a form the station holds is a whole slip (paper OK,
 // not near end), also while it turns over; laid in, fed out or taken away it is none (empty).
 TEST(State, Y8kHeldFormIsPaperOk)

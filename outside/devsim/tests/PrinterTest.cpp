@@ -1379,3 +1379,53 @@ TEST(DevsimPrinter, FifthSlipGenerationsAnswerTheirIdentity)
 }
 
 }   // namespace
+
+namespace {
+
+// The stamp unit: ESC o stamps a held form and reports the stamp under way (the second
+// automatic-status byte's 0x01) for the model's time on the test clock; without a form nothing.
+TEST(DevsimPrinter, TheStampUnitStampsAHeldFormForItsTime)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    char tmpl[] = "/tmp/devsim-stamp-XXXXXX";
+    const std::string out = ::mkdtemp(tmpl);
+    auto p = devsim::Printer::create("QV-Y3111", options(out));
+    ASSERT_TRUE(p);
+    const auto received = [&](size_t n) {
+        std::string r(n, '\0');
+        size_t got = 0;
+        while (got < n) {
+            const size_t k = p->transmit(reinterpret_cast<std::uint8_t*>(r.data()) + got, n - got, 2000);
+            if (k == 0) break;
+            got += k;
+        }
+        return r.substr(0, got);
+    };
+    const auto stamping = [&] {
+        const Bytes ask = {0x10, 0x14, 7, 1};
+        p->receive(ask.data(), ask.size());
+        const std::string asb = received(4);
+        return asb.size() == 4 ? (static_cast<unsigned char>(asb[1]) & 0x01) != 0 : false;
+    };
+    const Bytes id33 = {0x1D, 'I', 0x21}, toSlip = {0x1B, 'c', '0', 0x04}, stamp = {0x1B, 'o'};
+    p->receive(id33.data(), id33.size());
+    EXPECT_EQ(received(6), std::string("=!\x40\x20\x40\x00", 6)) << "the slip bit, no back head";
+    p->receive(stamp.data(), stamp.size());
+    EXPECT_FALSE(stamping()) << "no form held";
+    ASSERT_TRUE(p->insertSlip());
+    p->receive(toSlip.data(), toSlip.size());
+    clock.advance(400);   // taken hold of
+    p->receive(stamp.data(), stamp.size());
+    EXPECT_TRUE(stamping());
+    clock.advance(499);
+    EXPECT_TRUE(stamping()) << "under way for 500 ms";
+    clock.advance(1);
+    EXPECT_FALSE(stamping());
+    const auto log = p->commandLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "-- stamp: no form held"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "-- slip stamped on face 1"), log.end());
+    std::filesystem::remove_all(out);
+}
+
+}   // namespace

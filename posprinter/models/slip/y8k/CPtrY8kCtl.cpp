@@ -118,20 +118,8 @@ LONG CPtrY8kCtl::CheckDeviceSettings(LONG* ext)
     *ext = 0;
     bool restarted = false;
     const bool shared = Setup().IsGroup(u"Ptrs_E");
-    LONG on = 0;
-    LONG r = CheckMemorySwitch(&on, ext);
+    LONG r = AdjustMemorySwitch1(&restarted, ext);
     if (r != OPOS_SUCCESS) return r;
-    if (on == 0) {
-        const LONG written = WriteMemorySwitch(ext);
-        if (written != OPOS_SUCCESS) {
-            if (!shared) return written;
-            if ((r = WaitForPrinterReady(kRestartWaitMs, ext)) != OPOS_SUCCESS) return r;
-            if ((r = CheckMemorySwitch(&on, ext)) != OPOS_SUCCESS) return r;
-            restarted = on != 0;
-        } else if (*ext != 0) {
-            restarted = true;
-        }
-    }
     LONG index = -1;
     if ((r = ReadPaperWidth(&index, ext)) != OPOS_SUCCESS) return r;
     const LONG applied = WritePaperWidth(index, ext);
@@ -151,6 +139,30 @@ LONG CPtrY8kCtl::CheckDeviceSettings(LONG* ext)
     *ext = restarted || typeRestarted ? 1 : 0;
     return OPOS_SUCCESS;
 }
+
+LONG CPtrY8kCtl::AdjustMemorySwitch1(bool* restarted, LONG* ext)
+{
+    *restarted = false;
+    *ext = 0;
+    LONG on = 0;
+    LONG r = CheckMemorySwitch(&on, ext);
+    if (r != OPOS_SUCCESS || on != 0) return r;
+    const LONG written = WriteMemorySwitch(ext);
+    if (written == OPOS_SUCCESS) {
+        *restarted = *ext != 0;
+        return OPOS_SUCCESS;
+    }
+    if (!Setup().IsGroup(u"Ptrs_E")) return written;
+    const LONG writeExt = *ext;
+    if ((r = WaitForPrinterReady(kRestartWaitMs, ext)) != OPOS_SUCCESS) return r;
+    if ((r = CheckMemorySwitch(&on, ext)) != OPOS_SUCCESS) return r;
+    // A switch still off: the write failed after all.
+    if (on == 0) return fail(ext, written, writeExt);
+    *restarted = true;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrY8kCtl::FontCodePage(const std::string& font) { return fontCodePage(font); }
 
 LONG CPtrY8kCtl::ReadBackPaperIndex(bool* equal, LONG* ext)
 {
@@ -715,7 +727,7 @@ LONG CPtrY8k2Ctl::SlipGates(Gate gate, LONG timeout, LONG* ext)
         if (m_state->CheckCondition(kRemovalCondition, 0, 0, 0, &conditionExt) == OPOS_E_ILLEGAL &&
             conditionExt == OPOS_EX_NO_REPLY)
             return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
-    } else if (const LONG r = m_state->CheckCondition(kAnyCondition, 0, 0, 0, ext); r != OPOS_SUCCESS) {
+    } else if (const LONG r = m_state->CheckCondition(SlipGateCondition(), 0, 0, 0, ext); r != OPOS_SUCCESS) {
         return r;
     }
     const bool full = Property(kCapSlpFullslip, kSlip) == 1;
@@ -725,6 +737,8 @@ LONG CPtrY8k2Ctl::SlipGates(Gate gate, LONG timeout, LONG* ext)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     return OPOS_SUCCESS;
 }
+
+LONG CPtrY8k2Ctl::SlipGateCondition() { return kAnyCondition; }
 
 LONG CPtrY8k2Ctl::BeginInsertion(LONG timeout, LONG* ext)
 {

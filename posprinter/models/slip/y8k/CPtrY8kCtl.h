@@ -101,6 +101,12 @@ public:
 protected:
     virtual int Generation() const { return 1; }
     virtual bool Multilingual() const { return false; }
+    // Memory switch 1: written when off, with the restart (*restarted); in "Ptrs_E" a failed
+    // write counts when the switch reads as set after the restart, else the write's failure.
+    LONG AdjustMemorySwitch1(bool* restarted, LONG* ext);
+    // The multi-byte code page of a font name (trailing blanks cut): "CHINA GB2312" 936,
+    // "TAIWAN BIG-5" 950, "THAI 3 PASS" 874, any other 932.
+    static LONG FontCodePage(const std::string& font);
     // Whether the paper setting read back after a failed write in "Ptrs_E" is the wanted one
     // (*equal), or the read's failure.
     LONG ReadBackPaperIndex(bool* equal, LONG* ext);
@@ -185,6 +191,8 @@ protected:
     enum class Gate { BeginInsertion, EndInsertion, BeginRemoval, EndRemoval };
     // 0 to go on, kSlipNothingToDo (answer 0), or the refusal.
     LONG SlipGates(Gate gate, LONG timeout, LONG* ext);
+    // The state condition the gates check (not the removal's end): any condition (-2).
+    virtual LONG SlipGateCondition();
 };
 
 class CPtrY8k2MltCtl : public CPtrY8k2Ctl {

@@ -5,6 +5,7 @@
 // shared flags read in this process have bit 0x1, and after its release not.
 #include "outside/IoCoreA/include/QVInfo.h"
 #include "platform/testing/PlatformTesting.h"
+#include "posprinter/models/slip/common/tests/SlipProcessFixture.h"
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <algorithm>
@@ -14,83 +15,12 @@
 namespace {
 
 using posprinter::testing::kModule;
-
-bool inked(const devsim::Bitmap& picture)
-{
-    return std::any_of(picture.dots.begin(), picture.dots.end(), [](auto d) { return d != 0; });
-}
-
-// The leftmost inked column, -1 on a blank picture.
-int leftInk(const devsim::Bitmap& picture)
-{
-    for (int x = 0; x < picture.width; ++x)
-        for (int y = 0; y < picture.height; ++y)
-            if (picture.at(x, y) != 0) return x;
-    return -1;
-}
-
-// Whether the picture of a face holds `text` as its leftmost print, in the printer's own font.
-bool holdsText(const devsim::Bitmap& picture, const std::string& text)
-{
-    const devsim::Bitmap line = devsim::renderTextLine(text);
-    const int left = leftInk(picture);
-    return left >= 0 && posprinter::testing::pageRowOf(picture, line, left - leftInk(line)) >= 0;
-}
-
-// The slip's status updates (StatusUpdate): empty, near empty, paper OK.
-constexpr int kSlipEmpty = 27, kSlipNearEmpty = 28, kSlipPaperOk = 29;
-
-template <const char* Model> class Y8kProcess : public posprinter::testing::DevsimInstallation {
-public:
-    Y8kProcess() : DevsimInstallation(Model) {}
-    void SetUp() override
-    {
-        DevsimInstallation::SetUp();
-        // The printer again, with a folder for its pictures and its command log.
-        server.reset();
-        out = at("out");
-        std::filesystem::create_directories(out);
-        devsim::Options options;
-        options.outFolder = out;
-        printer = devsim::Printer::create(Model, options);
-        ASSERT_TRUE(printer);
-        server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
-        ASSERT_TRUE(server);
-    }
-
-protected:
-    std::string Log() const
-    {
-        std::string s;
-        for (const std::string& line : printer->commandLog()) s += line + "\n";
-        return s;
-    }
-    // Waits until the printer logged a line holding `text` after the first `from` lines.
-    bool WaitLogged(const std::string& text, size_t from = 0)
-    {
-        return printer->waitForLog(
-            [&](const std::vector<std::string>& log) {
-                for (size_t i = from; i < log.size(); ++i)
-                    if (log[i].find(text) != std::string::npos) return true;
-                return false;
-            },
-            60000);
-    }
-    // The picture of a face the printer wrote, copied for a person to look at.
-    bool Picture(const std::string& name, devsim::Bitmap* picture)
-    {
-        const std::string file = out + "/" + name;
-        if (!std::filesystem::exists(file)) return false;
-        if (const char* shots = std::getenv("POSSUITE_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(file, std::string(shots) + "/" + Model + "-" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        auto read = devsim::readPng(file);
-        if (!read) return false;
-        *picture = *read;
-        return true;
-    }
-    std::string out;
-};
+using posprinter::testing::slip::holdsText;
+using posprinter::testing::slip::inked;
+using posprinter::testing::slip::kSlipEmpty;
+using posprinter::testing::slip::kSlipNearEmpty;
+using posprinter::testing::slip::kSlipPaperOk;
+using posprinter::testing::slip::Y8kProcess;
 
 constexpr char kY8k2[] = "QV-Y8111II";
 constexpr char kY8k3[] = "QV-Y8111III";
