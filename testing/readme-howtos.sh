@@ -132,7 +132,7 @@ grep -qx '384 x 120 pixels, printed 384 x 120 dots, 1 blocks' "$work/imgraster.o
 wait_for 30 "the picture's page" test -s "$pages/page-0004.png"
 
 # ---- the device-name table: every name opens; the names the README gives as not served do not.
-unserved="RC-80T RC-58M QV-Y3111 QV-Y8111V"
+unserved="RC-80T RC-58M QV-Y3111"
 names=$(awk '/^### The device names the printer service serves/ { on = 1; next } on && /^#/ { exit } on && /^\| [^-]/' "$readme" |
     grep -o '`[^`]*`' | tr -d '`')
 [[ " ${names//$'\n'/ } " == *" QV-C47II "* ]] || fail "the device-name table does not list QV-C47II: $names"

@@ -615,7 +615,7 @@ TEST_F(CreateControl, Answers)
         /* 3 */ {u"", true, OPOS_E_NOSERVICE, false, "empty name matches no step"},
         /* 4 */ {u"qv-c47", true, OPOS_E_NOSERVICE, false, "cascade is case-sensitive"},
         /* 5 */ {u"QV-Y3111 till 2", true, OPOS_E_NOSERVICE, false, "default class CPtrY3kCtl has no maker"},
-        /* 6 */ {u"QV-Y8111V", true, OPOS_E_NOSERVICE, false, "family not built: no object"},
+        /* 6 */ {u"QV-Y3111", true, OPOS_E_NOSERVICE, false, "family not built: no object"},
         /* 7 */ {u"QV-C46II", true, OPOS_E_NOSERVICE, false, "a C462 name reaches no family"},
         /* 8 */ {u"QV-C46IIRM", true, OPOS_E_NOSERVICE, false, "nor does its multi-byte name"},
         /* 9 */ {u"QV-C46IIRM-274", true, OPOS_E_NOSERVICE, false, "nor the Japanese R274 one"},
@@ -638,7 +638,7 @@ TEST_F(CreateControl, FailureKeepsTheControlInUse)
     LONG ext = 0;
     ASSERT_EQ(so->CreateControl(u"QV-C47II", &ext), OPOS_SUCCESS);
     CPtrBaseCtl* first = so->control();
-    EXPECT_EQ(so->CreateControl(u"QV-Y8111V", &ext), OPOS_E_NOSERVICE);
+    EXPECT_EQ(so->CreateControl(u"QV-Y3111", &ext), OPOS_E_NOSERVICE);
     EXPECT_EQ(so->control(), first);
 }
 

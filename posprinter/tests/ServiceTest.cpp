@@ -321,7 +321,7 @@ TEST_F(Service, OpenServiceResults)
          [] { plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u""); }, OPOS_E_NOSERVICE, 0,
          OPOS_OR_FAILEDOPEN},
         /* 2 */
-        {"no model family", [] { plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"QV-Y8111V"); },
+        {"no model family", [] { plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"QV-Y3111"); },
          OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
         /* 3 */
         {"no control made", [] { script().makeControl = false; }, OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},

@@ -82,7 +82,7 @@ TEST_F(SetupEndToEnd, ARestartWhileWaitingIsReportedAndTheSetupIsSentAgain)
 
 TEST_F(SetupEndToEnd, AFamilyThatIsNotBuiltFailsToOpen)
 {
-    Install(kModule, {{"Unbuilt", "QV-Y8111V"}});
+    Install(kModule, {{"Unbuilt", "QV-Y3111"}});
     std::vector<std::string> lines;
     EXPECT_TRUE(oposctl({"POSPrinter", "Unbuilt", "claim", "1000", "release", "close"}, lines,
                         OposctlExit::NotOpened));

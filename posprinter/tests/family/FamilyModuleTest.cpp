@@ -34,7 +34,7 @@ const char kDevices[] = "Windows Registry Editor Version 5.00\r\n"
                         "\r\n"
                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Unbuilt]\r\n"
                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
-                        "\"DeviceName\"=\"QV-Y8111V\"\r\n"
+                        "\"DeviceName\"=\"QV-Y3111\"\r\n"
                         "\"Port\"=\"TCP:127.0.0.1:9\"\r\n"
                         "\"InternalVersion\"=dword:001e8480\r\n";
 
