@@ -1,5 +1,6 @@
 #include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
 
+#include "posprinter/models/slip/common/CPtrY8k5IO.h"
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5DevicePreparationParts.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Info.h"
@@ -38,6 +39,16 @@ CPtrCommonRcmd* CPtrY8k5InstanceFactory::CreateRcmd(CPtrBaseProperty** property)
     if (empty(property)) return nullptr;
     if (m_family.family == Y8k5Parts::Family::Y8k4) return new (std::nothrow) CPtrY8k4Rcmd(property);
     return new (std::nothrow) CPtrY8k5Rcmd(property);
+}
+
+CPtrIO* CPtrY8k5InstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
+                                          CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store)
+{
+    if (empty(property) || !state || !*state || empty(rcmd) || !options || !events || !store || !*store)
+        return nullptr;
+    if (m_family.family == Y8k5Parts::Family::Y8k4)
+        return new (std::nothrow) CPtrY8k4IO(property, state, rcmd, options, events, store);
+    return new (std::nothrow) CPtrY8k5IO(property, state, rcmd, options, events, store);
 }
 
 CPtrCommonInfo* CPtrY8k5InstanceFactory::CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io)

@@ -4,6 +4,7 @@
 // over the real store (stations, values, the multilingual font lists, the reverse side and the
 // endorsement font, the version floor) and the part factory.
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/slip/common/CPtrY8k5IO.h"
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 #include "posprinter/models/slip/common/CPtrY8kTextParts.h"
@@ -255,13 +256,13 @@ TEST_F(Y8k5FactoryTest, EachLeafsParts)
         int line;
         Family family;
         bool multilingual;
-        const std::type_info *rcmd, *preparation;
+        const std::type_info *rcmd, *preparation, *port;
     };
     const Row rows[] = {
-        {__LINE__, Family::Y8k5, false, &typeid(CPtrY8k5Rcmd), &typeid(CPtrY8k5DevicePreparationParts)},
-        {__LINE__, Family::Y8k5, true, &typeid(CPtrY8k5Rcmd), &typeid(CPtrY8k5MltDevicePreparationParts)},
-        {__LINE__, Family::Y8k4, false, &typeid(CPtrY8k4Rcmd), &typeid(CPtrY8k4DevicePreparationParts)},
-        {__LINE__, Family::Y8k4, true, &typeid(CPtrY8k4Rcmd), &typeid(CPtrY8k4MltDevicePreparationParts)},
+        {__LINE__, Family::Y8k5, false, &typeid(CPtrY8k5Rcmd), &typeid(CPtrY8k5DevicePreparationParts), &typeid(CPtrY8k5IO)},
+        {__LINE__, Family::Y8k5, true, &typeid(CPtrY8k5Rcmd), &typeid(CPtrY8k5MltDevicePreparationParts), &typeid(CPtrY8k5IO)},
+        {__LINE__, Family::Y8k4, false, &typeid(CPtrY8k4Rcmd), &typeid(CPtrY8k4DevicePreparationParts), &typeid(CPtrY8k4IO)},
+        {__LINE__, Family::Y8k4, true, &typeid(CPtrY8k4Rcmd), &typeid(CPtrY8k4MltDevicePreparationParts), &typeid(CPtrY8k4IO)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
@@ -279,7 +280,7 @@ TEST_F(Y8k5FactoryTest, EachLeafsParts)
         EXPECT_EQ(typeOf(*info), typeid(CPtrY8k5Info));
         std::unique_ptr<CPtrIO> port(f.CreateIO(&propertyPtr, &statePtr, &rcmdHolder, options.get(), &events, &store));
         ASSERT_TRUE(port);
-        EXPECT_NE(dynamic_cast<CPtrY8kIO*>(port.get()), nullptr) << "the slip printers' port part";
+        EXPECT_EQ(typeOf(*port), *row.port) << "the family's port part";
     }
 }
 
