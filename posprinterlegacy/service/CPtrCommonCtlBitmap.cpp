@@ -43,7 +43,7 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
     if (rotation == 257 || rotation == 258) return notAvailable(ext);
     if (rotation == 259 && m_ptrProperty->GetPropertyString(kBitmapRotations, index, 1).find(u"180") ==
                                std::u16string::npos) {
-        *ext = OPOS_EX_NO_CAPABILITY;
+        *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
     if (!(m_ptrProperty->GetPropertyNumber(kBitmapMethods, index, 1) & kMethodRaster)) return notAvailable(ext);
