@@ -14,6 +14,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
+#include "printerkit/image/tests/BmpBuilder.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -637,6 +638,50 @@ TEST_F(EndToEnd, PrintMethodsOnDevsim)
     const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
     EXPECT_EQ(commands.find("Left"), std::string::npos) << "nothing of the refused calls\n" << commands;
     EXPECT_LT(commands.find("Async A"), commands.find("Async B")) << commands;
+}
+
+// A 1-bit picture printed centred as raster images: its dots on the page as the file has them,
+// each pixel two by two dots without letter quality.
+TEST_F(EndToEnd, APictureCentredOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-picture");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Picture", devsim.port));
+    // 100 x 40: a chequer of 5-dot squares, the right ten columns empty, so that a turned or
+    // mirrored picture does not match.
+    const int w = 100, h = 40, rowBytes = 16;
+    devsim::Bitmap logo;
+    logo.width = 2 * w;
+    logo.height = 2 * h;
+    logo.dots.assign(static_cast<size_t>(4 * w * h), 0);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(rowBytes * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w - 10; ++x)
+            if ((x / 5 + y / 5) % 2 == 0 || y == 0) {
+                for (int d = 0; d < 4; ++d)
+                    logo.dots[static_cast<size_t>((2 * y + d / 2) * 2 * w + 2 * x + d % 2)] = 1;
+                pixels[static_cast<size_t>((h - 1 - y) * rowBytes + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+    const std::vector<std::uint8_t> file = printerkit::testing::bmp(w, h, 1, 0, {0xFFFFFF, 0x000000}, pixels);
+    const std::string path = folder.path() + "/logo.bmp";
+    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(file.begin(), file.end())));
+
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Picture", "claim", "1000", "enable", "call", "PrintBitmap", "2", path, "-11", "-2", "call",
+         "CutPaper", "90", "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    EXPECT_NE(run.text().find("call PrintBitmap rc=0 "), std::string::npos) << run.text();
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    EXPECT_NE(commands.find("GS v 0"), std::string::npos) << commands;
+    const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(*page, plat::format("%s/legacy-picture.png", dir));
+    // The printer centres the raster's whole bytes: 13 bytes, 104 pixels, 208 dots.
+    EXPECT_GE(pageRowAt(*page, logo, (576 - 2 * 8 * ((w + 7) / 8)) / 2), 0) << commands;
 }
 
 // The statistics without a statistics subsystem in this build: the device reports no statistics

@@ -43,6 +43,14 @@ protected:
         AssignNumber(0x4002D, 0x3);                         // the justification (ESC a) and left margin (GS L) commands
         AssignNumber(0x40025, 3);                           // the service places centred and right-aligned lines
         SetPropertyString(1008003, u"48,64", &ext, 1, 1);   // RecLineCharsList
+        // Bitmaps by raster images (GS v 0), 576 dots wide, 128-row bands: one dot a pixel with
+        // letter quality, two (the double-size raster) without.
+        SetPropertyNumber(8517, 1, &ext, 1, 1);             // CapRecBitmap
+        AssignNumber(0x4000E, 0x02);
+        AssignNumber(0x40012, 576);
+        AssignNumber(0x40013, 128);
+        for (LONG id : {0x40020, 0x40021}) AssignNumber(id, 203);
+        for (LONG id : {0x40022, 0x40023}) AssignNumber(id, 101);
     }
 };
 

@@ -1,0 +1,175 @@
+#include "posprinterlegacy/graphics/CPtrBmp.h"
+
+#include "platform/opos/OposConstants.h"
+
+#include <cstdint>
+
+namespace posprinterlegacy {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kLetterQuality = 8007;
+constexpr LONG kPageModeHorizontalPosition = 8047;
+constexpr LONG kDpiX = 0x40000, kDpiY = 0x40001;
+constexpr LONG kLineWidth = 0x40004;
+constexpr LONG kPageAreaWidth = 0x8000C, kPageAreaHeight = 0x8000D;
+
+constexpr LONG kCmdJustify = 25, kCmdLeftMargin = 26, kCmdAbsoluteHorizontal = 46, kCmdSettingStation = 52,
+               kCmdPrintSpeed = 115;
+
+bool isNamed(LONG a) { return a == -1 || a == -2 || a == -3; }
+
+}   // namespace
+
+CPtrBmp::CPtrBmp(LONG station, printerkit::CPtrBaseProperty** propertyHolder,
+                 printerkit::CPtrCommonRcmd** rcmdHolder, printerkit::CPtrBaseOptions* options)
+    : printerkit::CPtrBmpPrintBuffered(station, propertyHolder, rcmdHolder, options)
+{}
+
+CPtrBmp::~CPtrBmp() = default;
+
+void CPtrBmp::Clear()
+{
+    printerkit::CPtrBmp::Clear();
+    m_rotatedRows.clear();
+}
+
+LONG CPtrBmp::keepQuality(LONG rc)
+{
+    if (rc == OPOS_SUCCESS) m_fine = property(kLetterQuality) != 0 ? 1 : 0;
+    return rc;
+}
+
+LONG CPtrBmp::LoadFile(const std::string& fileName, LONG alignment, LONG width, LONG& extended, LONG printSpeed)
+{
+    return keepQuality(printerkit::CPtrBmp::PrintBitmap(fileName, alignment, width, extended, printSpeed));
+}
+
+LONG CPtrBmp::LoadMemory(const std::string& data, LONG type, LONG alignment, LONG width, LONG& extended,
+                         LONG printSpeed)
+{
+    return keepQuality(
+        printerkit::CPtrBmp::PrintMemoryBitmap(data, type, alignment, width, extended, printSpeed));
+}
+
+LONG CPtrBmp::GetStoredData(CStringEx& out) { return GetDefineData(out); }
+LONG CPtrBmp::GetKind() { return GetPrintMethod(); }
+LONG CPtrBmp::GetWidth() { return GetPrintWidth(); }
+LONG CPtrBmp::GetHeight() { return GetPrintHeight(); }
+LONG CPtrBmp::GetPrintSpeed() { return printerkit::CPtrBmp::GetPrintSpeed(); }
+void CPtrBmp::SetPrintSpeed(LONG speed) { printerkit::CPtrBmp::SetPrintSpeed(speed); }
+LONG CPtrBmp::GetFirstRowLength() { return GetRowSize(); }
+
+void CPtrBmp::CalcPrintSize(LONG srcWidth, LONG srcHeight, LONG& width, LONG& height, LONG& dotsX, LONG& dotsY)
+{
+    const std::int64_t sw = srcWidth & 0xFFFF, sh = srcHeight & 0xFFFF;
+    const bool lq = property(kLetterQuality) != 0;
+    const bool line = m_printMethod == 1;
+    const LONG rx = property(line ? (lq ? 0x4001C : 0x4001E) : (lq ? 0x40020 : 0x40022));
+    const LONG ry = property(line ? (lq ? 0x4001D : 0x4001F) : (lq ? 0x40021 : 0x40023));
+    const LONG dx = property(kDpiX), dy = property(kDpiY);
+    if (rx == 0 || ry == 0 || dx == 0 || dy == 0 || sw == 0) return;
+    if (width == printerkit::kBmpAsIs) {
+        width = static_cast<LONG>(sw * dx / rx);
+        height = static_cast<LONG>(dy * sh / ry);
+        dotsX = static_cast<LONG>(sw);
+        dotsY = static_cast<LONG>(sh);
+        return;
+    }
+    std::int64_t h = dy * (sh * width / sw) / dx;
+    if (h < 1) h = 1;
+    // An image resolution finer than the head's still gives one dot a pixel.
+    const std::int64_t fx = dx / rx > 0 ? dx / rx : 1, fy = dy / ry > 0 ? dy / ry : 1;
+    std::int64_t tx = width / fx, ty = h / fy;
+    if (tx < 1) tx = 1;
+    if (ty < 1) ty = 1;
+    if (fx * tx < width) width = static_cast<LONG>(fx * tx);
+    if (fy * ty < h) h = fy * ty;
+    height = static_cast<LONG>(h);
+    dotsX = static_cast<LONG>(tx);
+    dotsY = static_cast<LONG>(ty);
+}
+
+CPtrBmpPrintBuffered::~CPtrBmpPrintBuffered() = default;
+
+LONG CPtrBmpPrintBuffered::LoadFile(const std::string& fileName, LONG alignment, LONG width, LONG& extended,
+                                    LONG printSpeed)
+{
+    return keepQuality(
+        printerkit::CPtrBmpPrintBuffered::PrintBitmap(fileName, alignment, width, extended, printSpeed));
+}
+
+LONG CPtrBmpPrintBuffered::LoadMemory(const std::string& data, LONG type, LONG alignment, LONG width,
+                                      LONG& extended, LONG printSpeed)
+{
+    return keepQuality(printerkit::CPtrBmpPrintBuffered::PrintMemoryBitmap(data, type, alignment, width,
+                                                                            extended, printSpeed));
+}
+
+LONG CPtrBmpPrintBuffered::MakeUpsideDownFile(const std::string& fileName, LONG& extended)
+{
+    return WriteHalfTurnCopy(fileName, extended);
+}
+
+LONG CPtrBmpPrintBuffered::framedPrintData(CStringEx& out, LONG alignmentAfter, LONG rotation)
+{
+    out.clear();
+    const bool half = rotation == 259;
+    const LONG a = m_alignment;
+    CStringEx leading;
+    if (rotation == 1) {
+        leading = isNamed(a) ? cmd(kCmdJustify, a) + cmd(kCmdLeftMargin, 0)
+                             : cmd(kCmdJustify, -1) + cmd(kCmdLeftMargin, a);
+    } else if (half) {
+        // Upside down the picture is mirrored across the line.
+        if (isNamed(a))
+            leading = cmd(kCmdJustify, a == -3 ? -1 : a == -1 ? -3 : -2) + cmd(kCmdLeftMargin, 0);
+        else
+            leading = cmd(kCmdJustify, -1) + cmd(kCmdLeftMargin, value(kLineWidth) - m_printWidth - a);
+    }
+    CStringEx trailing;
+    if (alignmentAfter != a || half) {
+        if (isNamed(alignmentAfter)) trailing = cmd(kCmdJustify, alignmentAfter);
+        trailing.Append(cmd(kCmdLeftMargin, 0));
+    }
+    const std::vector<CStringEx>& blocks = half ? m_rotatedRows : m_rows;
+    std::size_t size = leading.size() + trailing.size();
+    for (const CStringEx& b : blocks) size += b.size();
+    const LONG speed = GetPrintSpeed();
+    const CStringEx station = cmd(kCmdSettingStation);
+    const CStringEx speedOn = speed != 0 ? cmd(kCmdPrintSpeed, speed) : CStringEx();
+    const CStringEx speedOff = speed != 0 ? cmd(kCmdPrintSpeed, 0) : CStringEx();
+    out.reserve(size + station.size() + speedOn.size() + speedOff.size());
+    out.Append(station);
+    out.Append(speedOn);
+    out.Append(leading);
+    for (const CStringEx& b : blocks) out.Append(b);
+    out.Append(trailing);
+    out.Append(speedOff);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrBmpPrintBuffered::pagePosition(LONG position, LONG direction, CStringEx& positionCommand, LONG& axis)
+{
+    const bool across = direction == 1 || direction == 3;
+    const LONG extent = value(across ? kPageAreaWidth : kPageAreaHeight);
+    axis = across ? 1 : 0;
+    LONG x = 0;
+    const LONG a = m_alignment;
+    if (a == -2)
+        x = (extent - m_printWidth) / 2;
+    else if (a == -3)
+        x = extent - m_printWidth;
+    else if (a == -1)
+        x = position >= 0 ? position : value(kPageModeHorizontalPosition);
+    else if (a >= 0)
+        x = a;   // already in dots: converted once, at load, as for standard printing
+    else
+        return OPOS_E_FAILURE;
+    positionCommand = cmd(kCmdAbsoluteHorizontal, x);
+    return OPOS_SUCCESS;
+}
+
+}   // namespace posprinterlegacy
