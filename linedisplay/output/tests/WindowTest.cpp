@@ -190,6 +190,19 @@ TEST(LineWindow, ScrollIsShownAtTheEndWithTheWholeViewport)
     EXPECT_EQ(a.w.cursorColumn(), 0);
 }
 
+TEST(LineWindow, LaterScrollsAreShownOneStepBehindTheCells)
+{
+    // Two wraps at the last row of a 2 x 5 window: the first shown scroll redraws the viewport,
+    // the last is a line feed in the display window and the bottom row again.
+    Window a({0, 0, 2, 5, 2, 5});
+    ASSERT_EQ(a.w.DisplayTextAt(1, 0, reinterpret_cast<const BYTE*>("ABCDEFGHIJKL"), 12, 0), OPOS_SUCCESS);
+    EXPECT_EQ(a.row(0), "FGHIJ");
+    EXPECT_EQ(a.row(1), "KL...");
+    EXPECT_EQ(hex(a.body()), hex(kStart437 + at(1, 2) + text("ABCDE") + kStart437 + at(1, 1) + text("ABCDE") +
+                                 at(1, 2) + text("FGHIJ") + at(1, 2) + text("\x1f\x02\n\x1f\x01") + text("KL") +
+                                 Bytes(3, 0x7F) + kReset));
+}
+
 TEST(LineWindow, EscapeSequencesSetBlinkReverseAndNormal)
 {
     Window a(k2x20);
