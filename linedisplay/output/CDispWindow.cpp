@@ -46,6 +46,8 @@ LONG CDispWindow::Initialize(LONG windowNumber)
     m_windowNumber = windowNumber;
     if (m_rows <= 0 || m_columns <= 0)
         return OPOS_E_FAILURE;
+    if (const LONG rc = StartThread(); rc != OPOS_SUCCESS)
+        return rc;
     m_cells.assign(static_cast<size_t>(m_rows), Row(static_cast<size_t>(m_columns)));
     ClearCells();
     m_rowOffset = m_columnOffset = 0;

@@ -83,6 +83,9 @@ public:
 
 protected:
     virtual LONG Send(const CStringEx& bytes, LONG& extended);
+    // Called by Initialize before the cells are made; its failure fails Initialize.
+    virtual LONG StartThread() { return 0; }
+    void setExtended(LONG extended) { m_extended = extended; }
     // Viewport-relative row and column.
     virtual LONG BuildPosition(CStringEx& out, LONG row, LONG column) const = 0;
 

@@ -28,11 +28,18 @@ LONG CLineWindow::IsDoubleByteCharacterSet(LONG word) const
     return m_doubleByte && CDispWindow::IsDoubleByteCharacterSet(word);
 }
 
-LONG CLineWindow::Deactivate()
+LONG CLineWindow::sendEmpty()
 {
     LONG extended = 0;
-    return CDispWindow::Send(CStringEx(), extended);
+    const LONG rc = CDispWindow::Send(CStringEx(), extended);
+    if (rc != OPOS_SUCCESS)
+        setExtended(extended);
+    return rc;
 }
+
+LONG CLineWindow::Deactivate() { return sendEmpty(); }
+
+LONG CLineWindow::StartThread() { return m_windowNumber != 0 ? sendEmpty() : OPOS_SUCCESS; }
 
 LONG CLineWindow::Send(const CStringEx& bytes, LONG& extended)
 {

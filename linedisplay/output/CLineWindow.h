@@ -18,6 +18,12 @@ public:
 protected:
     LONG Send(const CStringEx& bytes, LONG& extended) override;
     LONG BuildPosition(CStringEx& out, LONG row, LONG column) const override;
+    // Windows 1 and up: an empty block puts the window into the output object's window list
+    // before its first text.
+    LONG StartThread() override;
+
+private:
+    LONG sendEmpty();
 };
 
 }   // namespace linedisplay

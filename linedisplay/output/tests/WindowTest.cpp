@@ -125,6 +125,26 @@ TEST(LineWindow, FramesEveryBlockAsTheViewportWindow)
     EXPECT_EQ(hex(b.body()), hex(at(0x0B, 0x02) + Bytes{0x0C}));
 }
 
+TEST(LineWindow, WindowsFromOneOnStartWithAnEmptyBlock)
+{
+    Window device(k2x20);
+    EXPECT_TRUE(device.sink.blocks.empty());
+
+    RecordingSink sink;
+    CLineWindow w;
+    w.SetSharedObjects(2, 0, 0);
+    ASSERT_EQ(w.Create(0, 0, 1, 10, 1, 10, sink, 1), OPOS_SUCCESS);
+    ASSERT_EQ(w.Initialize(2), OPOS_SUCCESS);
+    EXPECT_EQ(sink.blocks, std::vector<Bytes>{Bytes{}});
+    EXPECT_EQ(sink.windows, std::vector<LONG>{2});
+
+    CLineWindow refused;
+    sink.failWith = OPOS_E_FAILURE;
+    ASSERT_EQ(refused.Create(0, 0, 1, 10, 1, 10, sink, 1), OPOS_SUCCESS);
+    EXPECT_EQ(refused.Initialize(3), OPOS_E_FAILURE);
+    EXPECT_EQ(refused.ResultCodeExtended(), 4711);
+}
+
 TEST(LineWindow, TextGivesCellsCursorAndBytes)
 {
     Window a(k2x20);
