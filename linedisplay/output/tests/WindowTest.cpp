@@ -157,6 +157,11 @@ TEST(LineWindow, TextGivesCellsCursorAndBytes)
     EXPECT_EQ(hex(a.body()), hex(kStart437 + at(1, 2) + text("TOTAL") + kReset));
     EXPECT_EQ(a.w.cursorRow(), 1);
     EXPECT_EQ(a.w.cursorColumn(), 5);
+
+    // A carriage return alone goes out as 0D; the display's cursor follows without a position.
+    ASSERT_EQ(a.show(text("AB\rC")), OPOS_SUCCESS);
+    EXPECT_EQ(hex(a.body()), hex(kStart437 + at(6, 2) + text("AB\rC") + kReset));
+    EXPECT_EQ(a.row(1), "COTALAB.............");
 }
 
 TEST(LineWindow, TextCasesGiveTheirCellsAndCursor)
