@@ -1,0 +1,435 @@
+#include "linedisplay/output/CDispWindow.h"
+
+#include "platform/opos/OposConstants.h"
+
+#include <algorithm>
+
+namespace linedisplay {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kCharacterSetFlags = attr::kBlink | attr::kReverse;
+constexpr BYTE kClearDisplay = 0x0C;
+
+void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+}   // namespace
+
+LONG CDispWindow::Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth, LONG rows,
+                         LONG columns, DisplaySink& sink, LONG enabled)
+{
+    m_left = viewportColumn;
+    m_top = viewportRow;
+    m_right = viewportColumn + viewportWidth;
+    m_bottom = viewportRow + viewportHeight;
+    m_rows = rows;
+    m_columns = columns;
+    m_cursorRow = m_cursorColumn = 0;
+    m_cursorUpdate = 1;
+    m_rowOffset = m_columnOffset = 0;
+    m_enabled = enabled;
+    m_sink = &sink;
+    return OPOS_SUCCESS;
+}
+
+void CDispWindow::SetSharedObjects(LONG windowNumber, LONG windowMode, LONG doubleByte)
+{
+    m_windowNumber = windowNumber;
+    m_windowMode = windowMode;
+    m_doubleByte = doubleByte;
+}
+
+LONG CDispWindow::Initialize(LONG windowNumber)
+{
+    m_windowNumber = windowNumber;
+    if (m_rows <= 0 || m_columns <= 0)
+        return OPOS_E_FAILURE;
+    if (const LONG rc = StartThread(); rc != OPOS_SUCCESS)
+        return rc;
+    m_cells.assign(static_cast<size_t>(m_rows), Row(static_cast<size_t>(m_columns)));
+    ClearCells();
+    m_rowOffset = m_columnOffset = 0;
+    m_cursorRow = m_cursorColumn = 0;
+    SaveBackup();
+    return OPOS_SUCCESS;
+}
+
+CDispData CDispWindow::emptyCell() const
+{
+    const LONG set = m_sink ? m_sink->CharacterSet() : 0;
+    return CDispData::Empty((m_lastAttribute & ~attr::kCharacterSetMask) | attr::characterSet(set));
+}
+
+void CDispWindow::ClearCells()
+{
+    const CDispData empty = emptyCell();
+    for (Row& row : m_cells)
+        row.assign(static_cast<size_t>(m_columns), empty);
+}
+
+void CDispWindow::SaveBackup()
+{
+    m_backup = m_cells;
+    m_backupRow = m_cursorRow;
+    m_backupColumn = m_cursorColumn;
+}
+
+void CDispWindow::RestoreBackup()
+{
+    m_cells = m_backup;
+    m_cursorRow = m_backupRow;
+    m_cursorColumn = m_backupColumn;
+}
+
+LONG CDispWindow::DisplayText(const BYTE* data, LONG length, LONG attribute)
+{
+    const LONG rc = PutText(m_cursorRow, m_cursorColumn, data, length, attribute);
+    rc == OPOS_SUCCESS ? SaveBackup() : RestoreBackup();
+    return rc;
+}
+
+LONG CDispWindow::DisplayTextAt(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute)
+{
+    LONG rc = OPOS_SUCCESS;
+    if (row < 0 || row >= m_rows) {
+        m_extended = winerr::kRowOutside;
+        rc = OPOS_E_ILLEGAL;
+    }
+    // The column check runs after a bad row too: a bad column's code wins.
+    if (column < 0 || column > m_columns) {
+        m_extended = winerr::kColumnOutside;
+        rc = OPOS_E_ILLEGAL;
+    }
+    if (rc != OPOS_SUCCESS)
+        return rc;
+    rc = PutText(row, column, data, length, attribute);
+    if (rc != OPOS_SUCCESS && (m_extended == winerr::kRowOutside || m_extended == winerr::kColumnOutside))
+        m_extended += 2;
+    rc == OPOS_SUCCESS ? SaveBackup() : RestoreBackup();
+    return rc;
+}
+
+LONG CDispWindow::PutText(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute)
+{
+    m_extended = 0;
+    m_reverse = attribute == 2 || attribute == 3;
+    if (m_sink->SetBlinkState(attribute, 0) != 0) {
+        m_extended = winerr::kColumnOutside;
+        return OPOS_E_ILLEGAL;
+    }
+    m_redrawOnScroll = true;
+    LONG word = m_lastAttribute;
+    CStringEx bytes;
+    if (ParseText(row, column, word, data, length, bytes, 0) < 0) {
+        m_extended = winerr::kRowOutside;
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_cursorUpdate) {
+        m_cursorRow = row;
+        m_cursorColumn = column;
+    }
+    CStringEx reset;
+    BuildAttributeReset(reset);
+    append(bytes, reset);
+    LONG extended = 0;
+    const LONG rc = Send(bytes, extended);
+    if (rc == OPOS_SUCCESS)
+        m_lastAttribute = word;
+    m_extended = extended;
+    return rc;
+}
+
+LONG CDispWindow::Send(const CStringEx& bytes, LONG& extended)
+{
+    return m_sink->Output(bytes, m_windowNumber, extended);
+}
+
+LONG CDispWindow::ClearText()
+{
+    const LONG rc = Clear();
+    rc == OPOS_SUCCESS ? SaveBackup() : RestoreBackup();
+    return rc;
+}
+
+LONG CDispWindow::Clear()
+{
+    ClearCells();
+    m_rowOffset = m_columnOffset = 0;
+    CStringEx bytes;
+    BuildPosition(bytes, 0, 0);
+    bytes.push_back(kClearDisplay);
+    LONG extended = 0;
+    const LONG rc = Send(bytes, extended);
+    m_extended = extended;
+    if (rc != OPOS_SUCCESS)
+        return rc;
+    m_cursorRow = m_cursorColumn = 0;
+    m_extended = 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::ScrollText(LONG direction, LONG units)
+{
+    const LONG rc = Scroll(direction, units);
+    rc == OPOS_SUCCESS ? SaveBackup() : RestoreBackup();
+    return rc;
+}
+
+LONG CDispWindow::Scroll(LONG direction, LONG units)
+{
+    if (units == 0) {
+        m_extended = 0;
+        return OPOS_SUCCESS;
+    }
+    if (units < 0) {
+        m_extended = winerr::kColumnOutside;
+        return OPOS_E_ILLEGAL;
+    }
+    const LONG h = viewportHeight(), w = viewportWidth();
+    switch (static_cast<ScrollDirection>(direction)) {
+    case ScrollDirection::Up:
+        if (m_rows > h)
+            m_rowOffset = std::min(m_rowOffset + units, m_rows - h);
+        else
+            ScrollCells(ScrollDirection::Up, CDispData::kEmpty, units);
+        break;
+    case ScrollDirection::Down:
+        if (m_rows > h)
+            m_rowOffset = std::max(m_rowOffset - units, 0);
+        else
+            ScrollCells(ScrollDirection::Down, CDispData::kEmpty, units);
+        break;
+    case ScrollDirection::Left:
+        if (m_columns > w)
+            m_columnOffset = std::min(m_columnOffset + units, m_columns - w);
+        else
+            ScrollCells(ScrollDirection::Left, CDispData::kEmpty, units);
+        break;
+    case ScrollDirection::Right:
+        if (m_columns > w)
+            m_columnOffset = std::max(m_columnOffset - units, 0);
+        else
+            ScrollCells(ScrollDirection::Right, CDispData::kEmpty, units);
+        break;
+    default:
+        m_extended = winerr::kRowOutside;
+        return OPOS_E_ILLEGAL;
+    }
+    return Redraw();
+}
+
+void CDispWindow::ScrollCells(ScrollDirection direction, BYTE fill, LONG count)
+{
+    const CDispData fillCell(fill, attr::characterSet(m_sink->CharacterSet()));
+    const Row fillRow(static_cast<size_t>(m_columns), fillCell);
+    const LONG n = std::min(std::max(count, 0), direction == ScrollDirection::Up || direction == ScrollDirection::Down
+                                                    ? m_rows
+                                                    : m_columns);
+    switch (direction) {
+    case ScrollDirection::Up:
+        for (LONG i = 0; i < n; ++i) {
+            m_cells.erase(m_cells.begin());
+            m_cells.push_back(fillRow);
+        }
+        break;
+    case ScrollDirection::Down:
+        for (LONG i = 0; i < n; ++i) {
+            m_cells.pop_back();
+            m_cells.insert(m_cells.begin(), fillRow);
+        }
+        break;
+    case ScrollDirection::Left:
+        for (Row& row : m_cells) {
+            row.erase(row.begin(), row.begin() + n);
+            row.insert(row.end(), static_cast<size_t>(n), fillCell);
+        }
+        break;
+    case ScrollDirection::Right:
+        for (Row& row : m_cells) {
+            // A double-byte character shifted into the last column cannot be shown there.
+            if (n == 1 && m_columns >= 2 && row[static_cast<size_t>(m_columns - 2)].isDoubleByte())
+                row[static_cast<size_t>(m_columns - 2)] = fillCell;
+            row.erase(row.end() - n, row.end());
+            row.insert(row.begin(), static_cast<size_t>(n), fillCell);
+        }
+        break;
+    }
+}
+
+LONG CDispWindow::Redraw()
+{
+    CStringEx bytes;
+    m_lastAttribute = BuildContents(bytes);
+    LONG extended = 0;
+    const LONG rc = Send(bytes, extended);
+    m_extended = extended;
+    return rc;
+}
+
+LONG CDispWindow::BuildContents(CStringEx& out)
+{
+    const LONG a = attr::characterSet(m_sink->CharacterSet());
+    BuildAttributeChange(out, a, ~a);
+    LONG current = a;
+    for (LONG v = 0; v < viewportHeight(); ++v) {
+        CStringEx row;
+        current = BuildRow(row, m_rowOffset + v, current, v, 0);
+        if (!row.empty()) {
+            CStringEx position;
+            BuildPosition(position, v, 0);
+            append(out, position);
+            append(out, row);
+        }
+    }
+    return current;
+}
+
+LONG CDispWindow::BuildRow(CStringEx& out, LONG windowRow, LONG attribute, LONG viewportRow, LONG positionEach) const
+{
+    out.clear();
+    if (windowRow < 0 || windowRow >= m_rows)
+        return attribute;
+    const Row& row = m_cells[static_cast<size_t>(windowRow)];
+    LONG current = attribute;
+    const LONG end = std::min(m_columnOffset + viewportWidth(), m_columns);
+    CStringEx part;
+    for (LONG c = m_columnOffset; c < end; ++c) {
+        const CDispData& cell = row[static_cast<size_t>(c)];
+        if (cell.first() == 0)
+            continue;
+        if (cell.isDoubleByte() && c == end - 1) {
+            current &= ~kCharacterSetFlags;
+            BuildAttributeChange(part, current, ~current);
+            append(out, part);
+            out.push_back(CDispData::kEmpty);
+            continue;
+        }
+        if (positionEach) {
+            BuildPosition(part, viewportRow, c - m_columnOffset);
+            append(out, part);
+            BuildAttributeChange(part, cell.attribute(), ~cell.attribute());
+            append(out, part);
+        } else if (cell.attribute() != current) {
+            BuildAttributeChange(part, cell.attribute(), current);
+            append(out, part);
+        }
+        current = cell.attribute();
+        append(out, cell.bytes());
+        if (cell.isDoubleByte())
+            ++c;
+    }
+    return current;
+}
+
+BYTE CDispWindow::ReadCharacterAtCursor() const
+{
+    if (m_cursorColumn >= m_columns)
+        return CDispData::kEmpty;
+    const Row& row = m_cells[static_cast<size_t>(m_cursorRow)];
+    const CDispData& cell = row[static_cast<size_t>(m_cursorColumn)];
+    if (cell.first() == CDispData::kEmpty && cell.second() == 0 && m_cursorColumn > 0 &&
+        row[static_cast<size_t>(m_cursorColumn - 1)].isDoubleByte())
+        return row[static_cast<size_t>(m_cursorColumn - 1)].second();
+    return cell.first();
+}
+
+LONG CDispWindow::GetProperty(LONG index) const
+{
+    switch (index) {
+    case winprop::kColumns: return m_columns;
+    case winprop::kCursorColumn: return m_cursorColumn;
+    case winprop::kCursorRow: return m_cursorRow;
+    case winprop::kCursorUpdate: return m_cursorUpdate;
+    case winprop::kRows: return m_rows;
+    case winprop::kCursorType: return m_cursorType;
+    default: return 0;
+    }
+}
+
+LONG CDispWindow::SetProperty(LONG index, LONG value)
+{
+    auto refuse = [this] {
+        m_extended = winerr::kIllegalValue;
+        return OPOS_E_ILLEGAL;
+    };
+    switch (index) {
+    case winprop::kDeviceEnabled:
+        m_enabled = value != 0;
+        return OPOS_SUCCESS;
+    case winprop::kCursorColumn:
+        if (value < 0 || value > m_columns)
+            return refuse();
+        m_cursorColumn = value;
+        break;
+    case winprop::kCursorRow:
+        if (value < 0 || value >= m_rows)
+            return refuse();
+        m_cursorRow = value;
+        break;
+    case winprop::kCursorUpdate:
+        m_cursorUpdate = value;
+        return OPOS_SUCCESS;
+    case winprop::kCursorType:
+        return value == m_cursorType ? OPOS_SUCCESS : refuse();
+    default:
+        return OPOS_E_ILLEGAL;
+    }
+    // A cursor moved by the application stays where it was put when a later text fails.
+    m_backupRow = m_cursorRow;
+    m_backupColumn = m_cursorColumn;
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::ChangeAttribute(LONG kind, LONG word, LONG value) const
+{
+    switch (kind) {
+    case 0: return word & ~kCharacterSetFlags;
+    case 1: return (word & ~attr::kCharacterSetMask) | attr::characterSet(value);
+    case 2: return value ? word | attr::kBlink : word & ~attr::kBlink;
+    case 3: return value ? word | attr::kReverse : word & ~attr::kReverse;
+    default: return word;
+    }
+}
+
+LONG CDispWindow::BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const
+{
+    return CDispCmd().BuildAttributeChange(out, newWord, oldWord);
+}
+
+LONG CDispWindow::BuildAttributeReset(CStringEx& out) const
+{
+    const CDispCmd cmd;
+    CStringEx reverse;
+    cmd.BuildBlink(out, 0);
+    cmd.BuildReverse(reverse, 0);
+    append(out, reverse);
+    return static_cast<LONG>(out.size());
+}
+
+LONG CDispWindow::IsLeadByte(BYTE byte) const
+{
+    switch (m_sink->CharacterSet()) {
+    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936: return byte >= 0xA1 && byte <= 0xFE;
+    default: return 0;
+    }
+}
+
+LONG CDispWindow::IsTrailByte(BYTE byte) const
+{
+    switch (m_sink->CharacterSet()) {
+    case 932: return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+    case 936: return byte >= 0xA1 && byte <= 0xFE;
+    default: return 0;
+    }
+}
+
+LONG CDispWindow::IsDoubleByteCharacterSet(LONG word) const
+{
+    const LONG set = attr::characterSet(word);
+    return set == 932 || set == 936;
+}
+
+}   // namespace linedisplay

@@ -1,0 +1,134 @@
+// One display window: its cell rows, viewport, cursor and scroll offsets, and the text operations
+// that change the cells and send the bytes that bring the visible part of the display in line.
+// Abstract: the character window (CLineWindow) gives the positions and the framing of each block.
+// Not thread-safe; the service calls it under its lock.
+#pragma once
+
+#include "linedisplay/output/CDispData.h"
+#include "linedisplay/output/DisplaySink.h"
+
+#include <string>
+#include <vector>
+
+namespace linedisplay {
+
+// Window property indexes the service forwards.
+namespace winprop {
+constexpr LONG kDeviceEnabled = 3;
+constexpr LONG kColumns = 5002;
+constexpr LONG kCursorColumn = 5004;
+constexpr LONG kCursorRow = 5005;
+constexpr LONG kCursorUpdate = 5006;
+constexpr LONG kRows = 5016;
+constexpr LONG kCursorType = 5019;
+}   // namespace winprop
+
+// Extended result codes of the window operations.
+namespace winerr {
+constexpr LONG kIllegalValue = 10005;
+constexpr LONG kRowOutside = 300001;
+constexpr LONG kColumnOutside = 300002;
+constexpr LONG kPlacedRowOutside = 300003;
+constexpr LONG kPlacedColumnOutside = 300004;
+}   // namespace winerr
+
+enum class ScrollDirection : LONG { Up = 1, Down = 2, Left = 3, Right = 4 };
+
+class CDispWindow {
+public:
+    using Row = std::vector<CDispData>;
+
+    virtual ~CDispWindow() = default;
+
+    virtual LONG Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth, LONG rows,
+                        LONG columns, DisplaySink& sink, LONG enabled);
+    LONG Initialize(LONG windowNumber);
+    void SetSharedObjects(LONG windowNumber, LONG windowMode, LONG doubleByte);
+
+    LONG DisplayText(const BYTE* data, LONG length, LONG attribute);
+    LONG DisplayTextAt(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
+    LONG ClearText();
+    LONG ScrollText(LONG direction, LONG units);
+    LONG RefreshWindow() { return Redraw(); }
+    BYTE ReadCharacterAtCursor() const;
+    LONG GetProperty(LONG index) const;
+    LONG SetProperty(LONG index, LONG value);
+    LONG IsGraphic() const { return 0; }
+
+    // Puts data into the cells at row, column and appends to out the bytes that show the visible
+    // part; row, column and attribute end where the text ended. The result counts the scrolls, -1
+    // when placing failed (a double-byte character the window cannot show).
+    LONG ParseText(LONG& row, LONG& column, LONG& attribute, const BYTE* data, LONG length, CStringEx& out,
+                   LONG positionEach);
+
+    LONG ChangeAttribute(LONG kind, LONG word, LONG value) const;
+    LONG BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const;
+    LONG BuildAttributeReset(CStringEx& out) const;
+    LONG IsLeadByte(BYTE byte) const;
+    LONG IsTrailByte(BYTE byte) const;
+    virtual LONG IsDoubleByteCharacterSet(LONG word) const;
+    LONG BuildContents(CStringEx& out);
+    LONG BuildRow(CStringEx& out, LONG windowRow, LONG attribute, LONG viewportRow, LONG positionEach) const;
+    void ScrollCells(ScrollDirection direction, BYTE fill, LONG count);
+
+    LONG rows() const { return m_rows; }
+    LONG columns() const { return m_columns; }
+    LONG cursorRow() const { return m_cursorRow; }
+    LONG cursorColumn() const { return m_cursorColumn; }
+    LONG rowOffset() const { return m_rowOffset; }
+    LONG columnOffset() const { return m_columnOffset; }
+    LONG ResultCodeExtended() const { return m_extended; }
+    LONG lastAttribute() const { return m_lastAttribute; }
+    const std::vector<Row>& cells() const { return m_cells; }
+
+protected:
+    virtual LONG Send(const CStringEx& bytes, LONG& extended);
+    // Called by Initialize before the cells are made; its failure fails Initialize.
+    virtual LONG StartThread() { return 0; }
+    void setExtended(LONG extended) { m_extended = extended; }
+    // Viewport-relative row and column.
+    virtual LONG BuildPosition(CStringEx& out, LONG row, LONG column) const = 0;
+
+    LONG PutText(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
+    LONG Scroll(LONG direction, LONG units);
+    LONG Clear();
+    void ClearCells();
+    LONG Redraw();
+    void SaveBackup();
+    void RestoreBackup();
+    LONG viewportHeight() const { return m_bottom - m_top; }
+    LONG viewportWidth() const { return m_right - m_left; }
+    CDispData emptyCell() const;
+
+    // Viewport on the display: right and bottom exclusive.
+    LONG m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+    LONG m_rows = 0, m_columns = 0;
+    LONG m_windowNumber = 0;
+    LONG m_windowMode = 0;
+    LONG m_doubleByte = 0;
+    // A window whose viewport is one column wide cannot show a double-byte character.
+    bool m_doubleByteAllowed = true;
+    DisplaySink* m_sink = nullptr;
+
+private:
+    struct Parse;
+    friend struct Parse;
+
+    LONG m_rowOffset = 0, m_columnOffset = 0;
+    LONG m_cursorRow = 0, m_cursorColumn = 0;
+    LONG m_cursorUpdate = 1;
+    LONG m_cursorType = 0;
+    LONG m_enabled = 0;
+    bool m_reverse = false;
+    bool m_redrawOnScroll = false;
+    bool m_positionLost = false;
+    LONG m_lastAttribute = 0;
+    LONG m_sentAttribute = 0;
+    LONG m_rowStartAttribute = 0;
+    LONG m_extended = 0;
+    std::vector<Row> m_cells;
+    std::vector<Row> m_backup;
+    LONG m_backupRow = 0, m_backupColumn = 0;
+};
+
+}   // namespace linedisplay
