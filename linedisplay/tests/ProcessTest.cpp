@@ -121,7 +121,7 @@ TEST_F(DisplayProcess, RegisteredModuleOpensClaimsAndEnablesThroughTheControl)
     for (const char* line :
          {"open rc=0 ext=0 openresult=0", "get ScreenModeList value=\"2x20\"", "get DeviceRows value=2",
           "claim rc=0 ext=0", "enable rc=0 ext=0", "get CharacterSet value=437", "get DeviceBrightness value=100",
-          "set CurrentWindow rc=106 ext=10005", "release rc=0 ext=0", "close rc=0 ext=0"})
+          "set CurrentWindow rc=106 (OPOS_E_ILLEGAL) ext=10005 (OPOS_EX_OUT_OF_RANGE)", "release rc=0 ext=0", "close rc=0 ext=0"})
         EXPECT_TRUE(contains(run.lines, line)) << line << "\n" << all;
 }
 
