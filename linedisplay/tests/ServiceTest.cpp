@@ -236,6 +236,16 @@ TEST_F(Display, ClaimReleaseAndEnable)
 TEST_F(Display, ClaimAnswersThePortsRefusals)
 {
     ASSERT_EQ(open(), 0);
+    // A second object of the device is refused by the port while the first holds it.
+    auto* other = new CSoDispGCtl();
+    ASSERT_EQ(other->OpenService("LineDisplay", "LD1", nullptr), 0);
+    ASSERT_EQ(so->Claim(1000), 0);
+    EXPECT_EQ(other->Claim(0), OPOS_E_ILLEGAL);
+    EXPECT_EQ(other->GetPropertyNumber(PIDX_ResultCodeExtended), OPOS_EX_PORT_CLAIM_REFUSED);
+    EXPECT_EQ(other->GetPropertyNumber(PIDX_Claimed), 0);
+    other->Release();
+    ASSERT_EQ(so->OposRelease(), 0);
+
     iocore::fake::FakePrinter::get(u"COM1")->setReachable(false);
     EXPECT_EQ(so->Claim(1000), OPOS_E_ILLEGAL);
     EXPECT_EQ(rce(), OPOS_EX_PRINTER_OFF);
