@@ -123,6 +123,12 @@ TEST_F(DisplayProcess, RegisteredModuleOpensClaimsAndEnablesThroughTheControl)
           "claim rc=0 ext=0", "enable rc=0 ext=0", "get CharacterSet value=437", "get DeviceBrightness value=100",
           "set CurrentWindow rc=106 (OPOS_E_ILLEGAL) ext=10005 (OPOS_EX_OUT_OF_RANGE)", "release rc=0 ext=0", "close rc=0 ext=0"})
         EXPECT_TRUE(contains(run.lines, line)) << line << "\n" << all;
+
+    // Unregistered, the ProgID no longer names the class.
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {"/u", kModule}, 20000, &out), std::optional<DWORD>(0)) << out;
+    plat::resetRegistry();
+    EXPECT_FALSE(plat::regGetString(HKEY_CLASSES_ROOT, u"SoTALVO.GraphicDisplay.1\\CLSID", u"").has_value());
 }
 
 }   // namespace
