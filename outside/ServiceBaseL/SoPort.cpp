@@ -190,6 +190,18 @@ struct CSoPort::Impl : ClaimSharePort {
     Impl() : ClaimSharePort("ServiceBaseL writer") { exclusiveHolds = true; }
     LONG lastNotify = 0;
     std::atomic<LONG> lastOutputMode{0};
+    // The display's service enables its port at open, before any claim: the enabling is kept and
+    // takes effect at every claim until ExitPort.
+    bool enableAtClaim = false;
+
+    LONG enable()
+    {
+        if (!claimed && service) {
+            enableAtClaim = true;
+            return OPOS_SUCCESS;
+        }
+        return ClaimSharePort::enable();
+    }
     // A library's port: its entries and a copy of the record (over the texts below), to make the
     // way again for a claim after a release.
     const LegacyIoEntries* recordLibraryEntries = nullptr;
@@ -401,6 +413,7 @@ void CSoPort::ExitPort()
     d.device.clear();
     d.events = nullptr;
     d.service = nullptr;
+    d.enableAtClaim = false;
     d.lastNotify = 0;
     d.recordLibraryEntries = nullptr;
 }
@@ -412,7 +425,9 @@ LONG CSoPort::Claim(LONG timeoutMs)
     if (d.claimed) return OPOS_SUCCESS;
     d.remakeRecordLink();
     // Held elsewhere: refused at once without a time-out, timed out after one.
-    return d.claim(timeoutMs, timeoutMs == 0 ? OPOS_E_ILLEGAL : OPOS_E_TIMEOUT);
+    const LONG rc = d.claim(timeoutMs, timeoutMs == 0 ? OPOS_E_ILLEGAL : OPOS_E_TIMEOUT);
+    if (rc == OPOS_SUCCESS && d.enableAtClaim) d.ClaimSharePort::enable();
+    return rc;
 }
 
 LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)

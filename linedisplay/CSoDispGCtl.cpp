@@ -1,0 +1,854 @@
+#include "linedisplay/CSoDispGCtl.h"
+
+#include "linedisplay/ServiceIdentity.h"
+#include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
+#include "platform/opos/OposConstants.h"
+#include "posshared/DispatchRows.h"
+
+#include <cstdio>
+#include <mutex>
+#include <sstream>
+
+namespace linedisplay {
+
+using posshared::ServiceCall;
+using namespace plat::opos;
+
+namespace {
+
+static_assert(CSoBase::kMustBeOpen == 1 && CSoBase::kMustBeClaimed == 2 && CSoBase::kMustBeEnabled == 4);
+
+enum Row : DISPID {
+    kDisplayTextRow = posshared::kFirstOwnDispatchId,
+    kDisplayTextAtRow,
+    kClearTextRow,
+    kScrollTextRow,
+    kSetDescriptorRow,
+    kClearDescriptorsRow,
+    kCreateWindowRow,
+    kDestroyWindowRow,
+    kRefreshWindowRow,
+    kGetOpenResultRow,
+    kCloseServiceRow,
+    kClaimDeviceRow,
+    kReleaseDeviceRow,
+    kReadCharacterAtCursorRow,
+    kDefineGlyphRow,
+    kDisplayBitmapRow,
+    kSetBitmapRow,
+    kStatisticsRows,
+};
+
+constexpr auto kTable = posshared::serviceDispatchTable<CSoDispGCtl>(
+    POS_DISP_FUNCTION(CSoDispGCtl, DisplayText, kDisplayTextRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, DisplayTextAt, kDisplayTextAtRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, ClearText, kClearTextRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, ScrollText, kScrollTextRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, SetDescriptor, kSetDescriptorRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, ClearDescriptors, kClearDescriptorsRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, CreateWindow, kCreateWindowRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, DestroyWindow, kDestroyWindowRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, RefreshWindow, kRefreshWindowRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, GetOpenResult, kGetOpenResultRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, CloseService, kCloseServiceRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, ClaimDevice, kClaimDeviceRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, ReleaseDevice, kReleaseDeviceRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, ReadCharacterAtCursor, kReadCharacterAtCursorRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, DefineGlyph, kDefineGlyphRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, DisplayBitmap, kDisplayBitmapRow),
+    POS_DISP_FUNCTION(CSoDispGCtl, SetBitmap, kSetBitmapRow),
+    posshared::statisticsDispatchRows<CSoDispGCtl>(kStatisticsRows));
+static_assert(kTable.size() == 33 && posshared::idsByPosition(kTable));
+
+const plat::com::DispatchEntry& row(DISPID id) { return kTable[static_cast<size_t>(id) - 1]; }
+
+constexpr LONG kOpenKind = 18, kOpenOption = 0;
+constexpr LONG kEnableEverything = 31;
+constexpr LONG kStatusUpdateEvent = 16;
+constexpr LONG kPowerUnknown = 2000, kPowerOnline = 2001, kPowerOff = 2002, kPowerOffline = 2003,
+               kPowerOffOffline = 2004;
+constexpr LONG kBadClaimTimeout = 300001;
+constexpr LONG kDefaultCharacterSet = 437;
+
+// The property indexes of the display class.
+enum : LONG {
+    kCapStatisticsReporting = 502,
+    kCapUpdateStatistics = 503,
+    kCapCompareFirmwareVersion = 504,
+    kCapUpdateFirmware = 505,
+    kCharacterSet = 5001,
+    kColumns = 5002,
+    kCurrentWindow = 5003,
+    kCursorColumn = 5004,
+    kCursorRow = 5005,
+    kCursorUpdate = 5006,
+    kDeviceBrightness = 5007,
+    kDeviceColumns = 5008,
+    kDeviceDescriptors = 5009,
+    kDeviceRows = 5010,
+    kDeviceWindows = 5011,
+    kInterCharacterWait = 5012,
+    kMarqueeRepeatWait = 5013,
+    kMarqueeType = 5014,
+    kMarqueeUnitWait = 5015,
+    kRows = 5016,
+    kMarqueeFormat = 5017,
+    kBlinkRate = 5018,
+    kCursorType = 5019,
+    kGlyphHeight = 5020,
+    kGlyphWidth = 5021,
+    kMapCharacterSet = 5022,
+    kMaximumX = 5023,
+    kMaximumY = 5024,
+    kScreenMode = 5025,
+    kCapBlink = 5501,
+    kCapReverse = 5512,
+    kCapBitmap = 5513,
+    kCapScreenMode = 5515,
+    kCharacterSetList = 1005001,
+    kCustomGlyphList = 1005002,
+    kScreenModeList = 1005003,
+};
+
+struct PropertyName {
+    LONG index;
+    const char* name;
+};
+constexpr PropertyName kPropertyNames[] = {
+    {1, "Claimed"},
+    {3, "DeviceEnabled"},
+    {4, "FreezeEvents"},
+    {6, "ResultCode"},
+    {7, "ResultCodeExtended"},
+    {8, "ServiceObjectVersion"},
+    {9, "State"},
+    {11, "BinaryConversion"},
+    {13, "PowerNotify"},
+    {14, "PowerState"},
+    {501, "CapPowerReporting"},
+    {502, "CapStatisticsReporting"},
+    {503, "CapUpdateStatistics"},
+    {504, "CapCompareFirmwareVersion"},
+    {505, "CapUpdateFirmware"},
+    {5001, "CharacterSet"},
+    {5002, "Columns"},
+    {5003, "CurrentWindow"},
+    {5004, "CursorColumn"},
+    {5005, "CursorRow"},
+    {5006, "CursorUpdate"},
+    {5007, "DeviceBrightness"},
+    {5008, "DeviceColumns"},
+    {5009, "DeviceDescriptors"},
+    {5010, "DeviceRows"},
+    {5011, "DeviceWindows"},
+    {5012, "InterCharacterWait"},
+    {5013, "MarqueeRepeatWait"},
+    {5014, "MarqueeType"},
+    {5015, "MarqueeUnitWait"},
+    {5016, "Rows"},
+    {5017, "MarqueeFormat"},
+    {5018, "BlinkRate"},
+    {5019, "CursorType"},
+    {5020, "GlyphHeight"},
+    {5021, "GlyphWidth"},
+    {5022, "MapCharacterSet"},
+    {5023, "MaximumX"},
+    {5024, "MaximumY"},
+    {5025, "ScreenMode"},
+    {5501, "CapBlink"},
+    {5502, "CapBrightness"},
+    {5503, "CapCharacterSet"},
+    {5504, "CapDescriptors"},
+    {5505, "CapHMarquee"},
+    {5506, "CapICharWait"},
+    {5507, "CapVMarquee"},
+    {5508, "CapBlinkRate"},
+    {5509, "CapCursorType"},
+    {5510, "CapCustomGlyph"},
+    {5511, "CapReadBack"},
+    {5512, "CapReverse"},
+    {5513, "CapBitmap"},
+    {5514, "CapMapCharacterSet"},
+    {5515, "CapScreenMode"},
+    {1000001, "CheckHealthText"},
+    {1000002, "DeviceDescription"},
+    {1000003, "DeviceName"},
+    {1000004, "ServiceObjectDescription"},
+    {1005001, "CharacterSetList"},
+    {1005002, "CustomGlyphList"},
+    {1005003, "ScreenModeList"},
+};
+
+// Whether a comma-separated list of numbers holds value.
+bool listHolds(const std::string& list, LONG value)
+{
+    std::stringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty() && std::strtol(item.c_str(), nullptr, 10) == value) return true;
+    return false;
+}
+
+}   // namespace
+
+std::span<const plat::com::DispatchEntry> CSoDispGCtl::dispatchMap() { return kTable; }
+
+CSoDispGCtl::CSoDispGCtl() : CSoBase(dispatchMap(), this) { ResetValues(); }
+
+CSoDispGCtl::~CSoDispGCtl()
+{
+    if (m_open) Close();
+}
+
+const char* CSoDispGCtl::GetPropertyName(LONG index)
+{
+    for (const PropertyName& p : kPropertyNames)
+        if (p.index == index) return p.name;
+    return "Unknown Property";
+}
+
+LONG CSoDispGCtl::number(LONG index) const { return m_property ? m_property->GetNumber(index) : 0; }
+
+void CSoDispGCtl::setNumber(LONG index, LONG value)
+{
+    if (m_property) m_property->SetNumber(index, value);
+}
+
+void CSoDispGCtl::StoreResult(LONG rc, LONG ext)
+{
+    setNumber(PIDX_ResultCode, rc);
+    setNumber(PIDX_ResultCodeExtended, ext);
+}
+
+LONG CSoDispGCtl::SendStatus(LONG outputId) const
+{
+    return outputId >= 0 && outputId <= kDeviceOutputId ? m_sendStatus[static_cast<size_t>(outputId)].load() : 0;
+}
+
+LONG CSoDispGCtl::SendDetail(LONG outputId) const
+{
+    return outputId >= 0 && outputId <= kDeviceOutputId ? m_sendDetail[static_cast<size_t>(outputId)].load() : 0;
+}
+
+bool CSoDispGCtl::portIsSerial() const { return m_settings.port.find("COM") != std::string::npos; }
+
+void CSoDispGCtl::ResetValues()
+{
+    if (m_property) m_property->Reset();
+    m_settings = DisplaySettings{};
+    m_capPowerReportingRead = 0;
+    m_capStatisticsReporting = 1;
+    m_capUpdateStatistics = 1;
+    m_descriptorCount = 0;
+    m_modeLetter = 'a';
+    m_glyphWidth = 5;
+    m_glyphHeight = 7;
+    m_displayFont = 10;
+    m_characterSet = 0;
+    m_screenModeList = "2x20";
+    m_windows.fill(false);
+    m_currentWindow = 0;
+    m_doubleByte = 0;
+    m_initialBrightness = true;
+    m_brightness = 0;
+    m_blinkRate = 1600;
+    m_cursorType = 0;
+    for (auto& s : m_sendStatus) s = 0;
+    for (auto& d : m_sendDetail) d = 0;
+}
+
+LONG CSoDispGCtl::CheckState(LONG flags)
+{
+    if ((flags & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
+    if ((flags & kMustBeClaimed) && number(PIDX_Claimed) == 0) {
+        LONG answer = OPOS_E_NOTCLAIMED;
+        if (m_portReady && m_port.GetProperty(CSoPort::PropNotClaimedResult, &answer) != OPOS_SUCCESS)
+            answer = OPOS_E_NOTCLAIMED;
+        // The port's answer while this object is the claimer is 0: the object itself is not claimed.
+        return answer == OPOS_SUCCESS ? OPOS_E_NOTCLAIMED : answer;
+    }
+    if ((flags & kMustBeEnabled) && number(PIDX_DeviceEnabled) == 0) return OPOS_E_DISABLED;
+    return OPOS_SUCCESS;
+}
+
+// --- Open and close ----------------------------------------------------------------------------
+
+LONG CSoDispGCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
+{
+    std::lock_guard guard(m_lock);
+    ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
+    if (CheckState(kMustBeOpen) == OPOS_SUCCESS) {
+        m_openResult = OPOS_OR_ALREADYOPEN;
+        return ServiceCall::finish(*this, OPOS_E_ILLEGAL, 0);
+    }
+    return openBody(deviceClass, deviceName, control);
+}
+
+LONG CSoDispGCtl::openFailure(LONG openResult, LONG rc, LONG ext)
+{
+    if (m_portReady) m_port.ExitPort();
+    m_portReady = false;
+    OpenExit();
+    m_open = 0;
+    m_openResult = openResult;
+    ServiceCall::finish(*this, rc, ext);
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
+{
+    const LONG init = OpenInit(deviceClass.c_str(), deviceName.c_str(), control, kOpenKind, kOpenOption);
+    if (init != OPOS_SUCCESS) {
+        OpenExit();
+        m_open = 0;
+        setNumber(PIDX_ResultCode, init);
+        if (tracing()) m_trace->TraceResult(init, number(PIDX_ResultCodeExtended));
+        return init;
+    }
+    setNumber(PIDX_ServiceObjectVersion, kServiceObjectVersion);
+    if (m_property) m_property->SetString(PIDX_ServiceObjectDescription, kDescriptionResource);
+
+    if (m_settings.Read(plat::toUtf8(m_deviceKey)) != OPOS_SUCCESS)
+        return openFailure(OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL, 0);
+    m_doubleByte = m_settings.capCharacterSet == 11 ? 1 : 0;
+    m_descriptorCount = m_settings.capDescriptors != 0 ? m_settings.deviceDescriptors : 0;
+    m_capStatisticsReporting = m_settings.capStatisticsReporting;
+    m_capUpdateStatistics = m_settings.capUpdateStatistics;
+
+    LONG ext = 0;
+    const LONG rc = m_port.InitPort(m_deviceKey.c_str(), CSoPort::ModeDisplay, static_cast<CSoBase*>(this), &ext);
+    if (rc != OPOS_SUCCESS) {
+        openFailure(ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN, rc, ext);
+        return OPOS_E_ILLEGAL;
+    }
+    m_portReady = true;
+    if (m_port.Enable(kEnableEverything) != OPOS_SUCCESS) return openFailure(OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL, 0);
+
+    LONG reporting = 0;
+    const LONG asked = m_port.GetProperty(CSoPort::PropPortKind, &reporting);
+    setNumber(PIDX_CapPowerReporting, asked != OPOS_SUCCESS || reporting == 1 ? 1 : reporting == 2 ? 2 : 0);
+
+    char modes[32];
+    std::snprintf(modes, sizeof modes, "%dx%d", static_cast<int>(m_settings.deviceRows),
+                  static_cast<int>(m_settings.deviceColumns));
+    m_screenModeList = modes;
+
+    // No statistics object is set up here: both capabilities read 0 and the statistics methods
+    // are refused.
+    m_capStatisticsReporting = 0;
+    m_capUpdateStatistics = 0;
+
+    const DisplayMode& mode = m_settings.mode;
+    m_modeLetter = mode.letter;
+    m_glyphWidth = mode.glyphWidth;
+    m_glyphHeight = mode.glyphHeight;
+    m_displayFont = mode.font;
+    m_characterSet = kDefaultCharacterSet;
+    m_windows.fill(false);
+    m_windows[0] = true;
+    m_currentWindow = 0;
+
+    setNumber(PIDX_State, OPOS_S_IDLE);
+    m_open = 1;
+    m_openResult = 0;
+    return ServiceCall::finish(*this, OPOS_SUCCESS, 0);
+}
+
+LONG CSoDispGCtl::closeBody(DISPID id)
+{
+    std::lock_guard guard(m_lock);
+    ServiceCall::traceCall(*this, row(id));
+    if (!m_open) return ServiceCall::finish(*this, OPOS_E_CLOSED, 0);
+    if (number(PIDX_Claimed) != 0) {
+        LONG ext = 0;
+        releaseBody(ext);
+    }
+    m_windows.fill(false);
+    OpenExit();
+    m_open = 0;
+    if (m_portReady) m_port.ExitPort();
+    m_portReady = false;
+    const bool traced = tracing();
+    CSoTrace* tracer = m_trace;
+    ResetValues();
+    if (traced && tracer) tracer->TraceResult(OPOS_SUCCESS, 0);
+    return OPOS_SUCCESS;
+}
+
+LONG CSoDispGCtl::Close() { return closeBody(posshared::kCloseRow); }
+LONG CSoDispGCtl::CloseService() { return closeBody(kCloseServiceRow); }
+
+LONG CSoDispGCtl::GetOpenResult()
+{
+    std::lock_guard guard(m_lock);
+    return m_openResult;
+}
+
+LONG CSoDispGCtl::COFreezeEvents(LONG freeze)
+{
+    COFreeze(freeze);
+    return OPOS_SUCCESS;
+}
+
+// --- Claim and release -------------------------------------------------------------------------
+
+LONG CSoDispGCtl::claimBody(LONG timeout, LONG& ext)
+{
+    if (timeout < 0 && timeout != -1) {
+        ext = kBadClaimTimeout;
+        return OPOS_E_ILLEGAL;
+    }
+    if (number(PIDX_Claimed) != 0) return OPOS_SUCCESS;
+    const LONG r = m_port.Claim(timeout);
+    if (r != OPOS_SUCCESS) {
+        if (r == OPOS_E_ILLEGAL) ext = OPOS_EX_PORT_CLAIM_REFUSED;
+        if (r == OPOS_E_FAILURE) {
+            ext = OPOS_EX_PRINTER_OFF;
+            return OPOS_E_ILLEGAL;
+        }
+        return r;
+    }
+    if (m_claimSetup == 0) {
+        LONG power = 0;
+        if (m_port.GetProperty(CSoPort::PropPowerState, &power) == OPOS_SUCCESS && power == 3 && !portIsSerial()) {
+            m_port.Release();
+            ext = OPOS_EX_NOT_READY;
+            return OPOS_E_ILLEGAL;
+        }
+    }
+    setNumber(PIDX_Claimed, 1);
+    return OPOS_SUCCESS;
+}
+
+LONG CSoDispGCtl::Claim(LONG timeout)
+{
+    return ServiceCall::run(*this, row(posshared::kClaimRow), kMustBeOpen,
+                            [&](LONG& ext) { return claimBody(timeout, ext); }, timeout);
+}
+
+LONG CSoDispGCtl::ClaimDevice(LONG timeout)
+{
+    return ServiceCall::run(*this, row(kClaimDeviceRow), kMustBeOpen,
+                            [&](LONG& ext) { return claimBody(timeout, ext); }, timeout);
+}
+
+void CSoDispGCtl::disableWindows()
+{
+    setNumber(PIDX_DeviceEnabled, 0);
+    setNumber(PIDX_PowerState, kPowerUnknown);
+}
+
+LONG CSoDispGCtl::releaseBody(LONG& ext)
+{
+    if (number(PIDX_Claimed) == 0) {
+        ext = OPOS_EX_NOT_CLAIMED;
+        return OPOS_E_ILLEGAL;
+    }
+    if (number(PIDX_DeviceEnabled) != 0) disableWindows();
+    m_port.Release();
+    if (m_events) m_events->RemoveAll(0);
+    setNumber(PIDX_Claimed, 0);
+    return OPOS_SUCCESS;
+}
+
+LONG CSoDispGCtl::OposRelease()
+{
+    return ServiceCall::run(*this, row(posshared::kReleaseRow), kMustBeOpen,
+                            [&](LONG& ext) { return releaseBody(ext); });
+}
+
+LONG CSoDispGCtl::ReleaseDevice()
+{
+    return ServiceCall::run(*this, row(kReleaseDeviceRow), kMustBeOpen, [&](LONG& ext) { return releaseBody(ext); });
+}
+
+// --- Enabling ----------------------------------------------------------------------------------
+
+LONG CSoDispGCtl::setEnabled(LONG value, LONG& ext)
+{
+    (void)ext;
+    if (LONG refused = CheckState(kMustBeClaimed)) return refused;
+    const LONG enabled = number(PIDX_DeviceEnabled);
+    if ((value != 0) == (enabled != 0)) return OPOS_SUCCESS;
+    if (value == 0) {
+        disableWindows();
+        return OPOS_SUCCESS;
+    }
+    if (m_claimSetup == 0) {
+        LONG power = 0;
+        if (m_port.GetProperty(CSoPort::PropPowerState, &power) != OPOS_SUCCESS) power = -1;
+        const LONG mapped = power == 0 ? kPowerOnline : power == 2 ? kPowerOff : power == 3 ? kPowerOffOffline
+                                                                                           : kPowerOffline;
+        if (mapped == kPowerOffOffline && !portIsSerial()) return OPOS_E_NOHARDWARE;
+    }
+    setNumber(PIDX_DeviceEnabled, 1);
+    if (m_initialBrightness) {
+        m_brightness = 100;
+        m_initialBrightness = false;
+    }
+    if (number(PIDX_PowerNotify) == 1) {
+        LONG power = 0;
+        if (m_port.GetProperty(CSoPort::PropPowerState, &power) == OPOS_SUCCESS) PMPowerEvent(power);
+    }
+    return OPOS_SUCCESS;
+}
+
+// --- Properties --------------------------------------------------------------------------------
+
+LONG CSoDispGCtl::numberAnswer(LONG index)
+{
+    const bool claimed = number(PIDX_Claimed) != 0;
+    const bool live = claimed && number(PIDX_DeviceEnabled) != 0;
+    const DisplaySettings& s = m_settings;
+    switch (index) {
+    case PIDX_Claimed:
+    case PIDX_FreezeEvents:
+    case PIDX_ServiceObjectVersion:
+    case PIDX_BinaryConversion:
+    case PIDX_PowerNotify:
+    case PIDX_CapPowerReporting: return number(index);
+    case PIDX_DeviceEnabled: return claimed ? number(index) : 0;
+    case PIDX_PowerState: return number(PIDX_PowerNotify) == 1 ? number(index) : kPowerUnknown;
+    case kCapStatisticsReporting: return m_capStatisticsReporting;
+    case kCapUpdateStatistics: return m_capUpdateStatistics;
+    case kCapCompareFirmwareVersion:
+    case kCapUpdateFirmware: return 0;
+    case kCharacterSet: return live ? m_characterSet : 0;
+    case kCurrentWindow: return m_currentWindow;
+    case kDeviceBrightness: return live ? m_brightness : 0;
+    case kDeviceColumns: return s.deviceColumns;
+    case kDeviceDescriptors: return m_descriptorCount;
+    case kDeviceRows: return s.deviceRows;
+    case kDeviceWindows: return s.deviceWindows;
+    case kBlinkRate: return m_blinkRate;
+    case kGlyphHeight: return m_glyphHeight;
+    case kGlyphWidth: return m_glyphWidth;
+    case kMapCharacterSet:
+    case kMaximumX:
+    case kMaximumY:
+    case kScreenMode: return 0;
+    default: break;
+    }
+    if (index >= kCapBlink && index <= kCapReverse) {
+        const LONG caps[] = {s.capBlink,      s.capBrightness, s.capCharacterSet, s.capDescriptors,
+                             s.capHMarquee,   s.capICharWait,  s.capVMarquee,     s.capBlinkRate,
+                             s.capCursorType, s.capCustomGlyph, s.capReadBack,    s.capReverse};
+        return caps[index - kCapBlink];
+    }
+    // The window properties (and CapBitmap .. CapScreenMode, always 0) answer 0 here.
+    return 0;
+}
+
+LONG CSoDispGCtl::GetPropertyNumber(LONG index)
+{
+    std::lock_guard guard(m_lock);
+    const char* name = GetPropertyName(index);
+    LONG answer = 0;
+    if (index == PIDX_ResultCode || index == PIDX_ResultCodeExtended || index == PIDX_State)
+        answer = number(index);
+    else if (m_open)
+        answer = numberAnswer(index);
+    if (tracing()) m_trace->TraceGetProp(name, answer);
+    return answer;
+}
+
+BSTR CSoDispGCtl::GetPropertyString(LONG index)
+{
+    std::lock_guard guard(m_lock);
+    std::u16string answer = u"[Error]";
+    if (m_open) {
+        if (index >= PIDX_CheckHealthText && index <= PIDX_ServiceObjectDescription && m_property) {
+            std::u16string stored;
+            m_property->GetString(stored, index);
+            answer = stored;
+        } else if (index == kCharacterSetList) {
+            answer = plat::toUtf16(m_settings.characterSetList);
+        } else if (index == kCustomGlyphList) {
+            answer = plat::toUtf16(m_settings.customGlyphList);
+        } else if (index == kScreenModeList) {
+            answer = plat::toUtf16(m_screenModeList);
+        }
+        if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), answer);
+    }
+    return plat::com::allocBstr(answer);
+}
+
+void CSoDispGCtl::SetPropertyString(LONG index, const std::string& text)
+{
+    (void)index;
+    (void)text;
+    std::lock_guard guard(m_lock);
+    StoreResult(OPOS_E_ILLEGAL, 0);
+}
+
+LONG CSoDispGCtl::setNumberBody(LONG index, LONG value, LONG& ext)
+{
+    const DisplaySettings& s = m_settings;
+    auto refuse = [&](LONG code) {
+        ext = code;
+        return OPOS_E_ILLEGAL;
+    };
+    switch (index) {
+    case PIDX_DeviceEnabled: return setEnabled(value, ext);
+    case PIDX_FreezeEvents: Freeze(value); return OPOS_SUCCESS;
+    case PIDX_BinaryConversion:
+        if (value < 0 || value > 2) return refuse(OPOS_EX_OUT_OF_RANGE);
+        setNumber(index, value);
+        return OPOS_SUCCESS;
+    case PIDX_PowerNotify:
+        if (number(PIDX_DeviceEnabled) != 0) return OPOS_E_ILLEGAL;
+        if (value != 0 && value != 1) return refuse(OPOS_EX_OUT_OF_RANGE);
+        if (value == 1 && number(PIDX_CapPowerReporting) == 0) return refuse(OPOS_EX_NO_CAPABILITY);
+        setNumber(index, value);
+        return OPOS_SUCCESS;
+    case kCharacterSet:
+        if (LONG refused = CheckState(kMustBeClaimed | kMustBeEnabled)) return refused;
+        if (value != kDefaultCharacterSet && !listHolds(s.characterSetList, value)) return refuse(OPOS_EX_OUT_OF_RANGE);
+        m_characterSet = value;
+        return OPOS_SUCCESS;
+    case kCurrentWindow:
+        if (static_cast<ULONG>(value) >= kMaxWindows || !m_windows[static_cast<size_t>(value)])
+            return refuse(OPOS_EX_OUT_OF_RANGE);
+        m_currentWindow = value;
+        return OPOS_SUCCESS;
+    case kDeviceBrightness:
+        if (LONG refused = CheckState(kMustBeClaimed | kMustBeEnabled)) return refused;
+        if (s.capBrightness == 0) return refuse(OPOS_EX_NO_CAPABILITY);
+        if (value < 0 || value > 100) return refuse(OPOS_EX_OUT_OF_RANGE);
+        m_brightness = value;
+        return OPOS_SUCCESS;
+    case kBlinkRate:
+        if (s.capBlinkRate == 0) return refuse(OPOS_EX_NO_CAPABILITY);
+        if (value <= 0) return refuse(OPOS_EX_OUT_OF_RANGE);
+        m_blinkRate = value;
+        return OPOS_SUCCESS;
+    case kCursorType:
+        if (s.capCursorType == 0 || (s.capCursorType & 1) != 0) return refuse(OPOS_EX_NO_CAPABILITY);
+        if (value < 2 || value > 6 || (s.capCursorType & (1 << (value - 1))) == 0) return refuse(OPOS_EX_NO_CAPABILITY);
+        m_cursorType = value;
+        return OPOS_SUCCESS;
+    case kMapCharacterSet: return refuse(OPOS_EX_NO_CAPABILITY);
+    case kScreenMode:
+        if (number(PIDX_DeviceEnabled) != 0) return OPOS_E_ILLEGAL;
+        if (LONG refused = CheckState(kMustBeClaimed)) return refused;
+        return value == 0 ? OPOS_SUCCESS : refuse(OPOS_EX_NO_CAPABILITY);
+    case kCursorColumn:
+    case kCursorRow:
+    case kCursorUpdate:
+    case kMarqueeRepeatWait:
+    case kMarqueeUnitWait:
+    case kMarqueeFormat:
+    case kInterCharacterWait:
+    case kMarqueeType:
+        // The window properties need the window's text surface.
+        return OPOS_E_ILLEGAL;
+    default: return refuse(OPOS_EX_UNKNOWN_PROPERTY);
+    }
+}
+
+void CSoDispGCtl::SetPropertyNumber(LONG index, LONG value)
+{
+    std::lock_guard guard(m_lock);
+    StoreResult(OPOS_SUCCESS, 0);
+    if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), value);
+    LONG ext = 0;
+    LONG rc = CheckState(kMustBeOpen);
+    if (rc == OPOS_SUCCESS) rc = setNumberBody(index, value, ext);
+    else ext = 0;
+    StoreResult(rc, ext);
+    if (tracing()) m_trace->TraceResult(rc, ext);
+}
+
+// --- Statistics and firmware -------------------------------------------------------------------
+
+LONG CSoDispGCtl::statisticsCall(bool needsUpdate, LONG& ext)
+{
+    // No statistics object is ever set up: with or without the capabilities the request is
+    // refused as one the device does not support.
+    (void)needsUpdate;
+    ext = OPOS_EX_NO_CAPABILITY;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CSoDispGCtl::ResetStatistics(const std::string& statistics)
+{
+    return ServiceCall::run(*this, row(kStatisticsRows + posshared::StatisticsRow::ResetStatistics), 7,
+                            [&](LONG& ext) { return statisticsCall(true, ext); }, statistics);
+}
+
+LONG CSoDispGCtl::RetrieveStatistics(BSTR* statistics)
+{
+    return ServiceCall::run(*this, row(kStatisticsRows + posshared::StatisticsRow::RetrieveStatistics), 7,
+                            [&](LONG& ext) { return statisticsCall(false, ext); }, statistics);
+}
+
+LONG CSoDispGCtl::UpdateStatistics(const std::string& statistics)
+{
+    return ServiceCall::run(*this, row(kStatisticsRows + posshared::StatisticsRow::UpdateStatistics), 7,
+                            [&](LONG& ext) { return statisticsCall(true, ext); }, statistics);
+}
+
+LONG CSoDispGCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result)
+{
+    return ServiceCall::run(*this, row(kStatisticsRows + posshared::StatisticsRow::CompareFirmwareVersion), 7,
+                            [&](LONG& ext) {
+                                ext = OPOS_EX_NO_CAPABILITY;
+                                return OPOS_E_ILLEGAL;
+                            },
+                            fileName, result);
+}
+
+LONG CSoDispGCtl::UpdateFirmware(const std::string& fileName)
+{
+    return ServiceCall::run(*this, row(kStatisticsRows + posshared::StatisticsRow::UpdateFirmware), 7,
+                            [&](LONG& ext) {
+                                ext = OPOS_EX_NO_CAPABILITY;
+                                return OPOS_E_ILLEGAL;
+                            },
+                            fileName);
+}
+
+// --- The display methods -----------------------------------------------------------------------
+
+// The display and window methods run the frame of an enabled device; the text and window surface
+// they draw on is not part of this object yet, so each is refused once the state check passed.
+LONG CSoDispGCtl::notYetBuilt(LONG& ext)
+{
+    ext = 0;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CSoDispGCtl::CheckHealth(LONG level)
+{
+    return ServiceCall::run(*this, row(posshared::kCheckHealthRow), 7, [&](LONG& ext) { return notYetBuilt(ext); },
+                            level);
+}
+
+LONG CSoDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
+{
+    return ServiceCall::run(*this, row(posshared::kDirectIORow), 7, [&](LONG& ext) { return notYetBuilt(ext); },
+                            command, data, text);
+}
+
+LONG CSoDispGCtl::DisplayText(const std::string& data, LONG attribute)
+{
+    return ServiceCall::run(*this, row(kDisplayTextRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, data,
+                            attribute);
+}
+
+LONG CSoDispGCtl::DisplayTextAt(LONG r, LONG column, const std::string& data, LONG attribute)
+{
+    return ServiceCall::run(*this, row(kDisplayTextAtRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, r,
+                            column, data, attribute);
+}
+
+LONG CSoDispGCtl::ClearText()
+{
+    return ServiceCall::run(*this, row(kClearTextRow), 7, [&](LONG& ext) { return notYetBuilt(ext); });
+}
+
+LONG CSoDispGCtl::ScrollText(LONG direction, LONG units)
+{
+    return ServiceCall::run(*this, row(kScrollTextRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, direction,
+                            units);
+}
+
+LONG CSoDispGCtl::SetDescriptor(LONG descriptor, LONG attribute)
+{
+    return ServiceCall::run(*this, row(kSetDescriptorRow), 7, [&](LONG& ext) { return notYetBuilt(ext); },
+                            descriptor, attribute);
+}
+
+LONG CSoDispGCtl::ClearDescriptors()
+{
+    return ServiceCall::run(*this, row(kClearDescriptorsRow), 7, [&](LONG& ext) { return notYetBuilt(ext); });
+}
+
+LONG CSoDispGCtl::CreateWindow(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth,
+                               LONG windowHeight, LONG windowWidth)
+{
+    return ServiceCall::run(*this, row(kCreateWindowRow), 7, [&](LONG& ext) { return notYetBuilt(ext); },
+                            viewportRow, viewportColumn, viewportHeight, viewportWidth, windowHeight, windowWidth);
+}
+
+LONG CSoDispGCtl::DestroyWindow()
+{
+    return ServiceCall::run(*this, row(kDestroyWindowRow), 7, [&](LONG& ext) { return notYetBuilt(ext); });
+}
+
+LONG CSoDispGCtl::RefreshWindow(LONG window)
+{
+    return ServiceCall::run(*this, row(kRefreshWindowRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, window);
+}
+
+LONG CSoDispGCtl::ReadCharacterAtCursor(LONG* character)
+{
+    return ServiceCall::run(*this, row(kReadCharacterAtCursorRow), 7, [&](LONG& ext) { return notYetBuilt(ext); },
+                            character);
+}
+
+LONG CSoDispGCtl::DefineGlyph(LONG glyphCode, const std::string& glyph)
+{
+    return ServiceCall::run(*this, row(kDefineGlyphRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, glyphCode,
+                            glyph);
+}
+
+LONG CSoDispGCtl::DisplayBitmap(const std::string& fileName, LONG width, LONG alignmentX, LONG alignmentY)
+{
+    return ServiceCall::run(*this, row(kDisplayBitmapRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, fileName,
+                            width, alignmentX, alignmentY);
+}
+
+LONG CSoDispGCtl::SetBitmap(LONG bitmapNumber, const std::string& fileName, LONG width, LONG alignmentX,
+                            LONG alignmentY)
+{
+    return ServiceCall::run(*this, row(kSetBitmapRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, bitmapNumber,
+                            fileName, width, alignmentX, alignmentY);
+}
+
+// --- Port callbacks ----------------------------------------------------------------------------
+
+void CSoDispGCtl::PMPowerEvent(LONG power)
+{
+    if (number(PIDX_DeviceEnabled) == 0 || number(PIDX_CapPowerReporting) == 0) return;
+    if (power < 0 || power > 3) return;
+    static constexpr LONG kStates[] = {kPowerOnline, kPowerOffline, kPowerOff, kPowerOffOffline};
+    const LONG state = kStates[power];
+    setNumber(PIDX_PowerState, state);
+    if (number(PIDX_PowerNotify) == 1) QueueEvent(kStatusUpdateEvent, state, 0, 0, u"");
+}
+
+// Completions of the device-level blocks (output id 5) are always kept, whatever the number of
+// windows; a window's completion only while that window exists.
+void CSoDispGCtl::PMSendEvent(LONG status, LONG unused, LONG outputId, LONG detail)
+{
+    (void)unused;
+    if (outputId < 0 || outputId > kDeviceOutputId) return;
+    if (outputId != kDeviceOutputId && !m_windows[static_cast<size_t>(outputId)]) return;
+    const auto at = static_cast<size_t>(outputId);
+    switch (status) {
+    case 0:
+    case 2:
+    case 3:
+    case 4:
+        m_sendDetail[at] = 0;
+        m_sendStatus[at] = status;
+        break;
+    case 1:
+    case 100:
+        m_sendDetail[at] = detail;
+        m_sendStatus[at] = status;
+        break;
+    default: break;
+    }
+}
+
+LONG CSoDispGCtl::FireDirectIO(LONG eventNumber, LONG data, const std::u16string& text)
+{
+    return CSoBase::FireDirectIO(eventNumber, data, text);
+}
+
+LONG CSoDispGCtl::FireStatusUpdate(LONG status) { return CSoBase::FireStatusUpdate(status); }
+
+}   // namespace linedisplay

@@ -1,0 +1,100 @@
+#include "linedisplay/DisplaySettings.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posshared/COposRegistry.h"
+
+#include <array>
+
+namespace linedisplay {
+
+using posshared::COposRegistry;
+using posshared::kRegOk;
+using namespace plat::opos;
+
+namespace {
+
+constexpr char kServiceKey[] = "\\ServiceOPOS";
+constexpr char kPrinterClass[] = "POSPrinter";
+
+constexpr std::array<DisplayMode, 5> kModes{{
+    {4, 32, 11, 'a', 8, 16, 10},
+    {8, 42, 10, 'b', 5, 7, 11},
+    {3, 32, 11, 'c', 8, 16, 10},
+    {2, 32, 11, 'd', 8, 16, 10},
+    {2, 20, 10, 'e', 8, 16, 10},
+}};
+
+bool number(COposRegistry& reg, const char* name, LONG& out)
+{
+    DWORD value = 0;
+    if (reg.QueryDword(name, &value) != kRegOk) return false;
+    out = static_cast<LONG>(value);
+    return true;
+}
+
+bool text(COposRegistry& reg, const char* name, std::string& out) { return reg.QueryString(name, out) == kRegOk; }
+
+}   // namespace
+
+std::optional<DisplayMode> FindDisplayMode(LONG rows, LONG columns, LONG capCharacterSet)
+{
+    for (const DisplayMode& m : kModes)
+        if (m.rows == rows && m.columns == columns && m.capCharacterSet == capCharacterSet) return m;
+    return std::nullopt;
+}
+
+LONG DisplaySettings::Read(const std::string& deviceKey)
+{
+    COposRegistry reg;
+    if (reg.OpenKey(kServiceKey, deviceKey.c_str(), 0) != kRegOk) return OPOS_E_NOEXIST;
+    struct Required {
+        const char* name;
+        LONG DisplaySettings::*field;
+    };
+    static constexpr Required kFirst[] = {
+        {"CapBlink", &DisplaySettings::capBlink},         {"CapBlinkRate", &DisplaySettings::capBlinkRate},
+        {"CapBrightness", &DisplaySettings::capBrightness}, {"CapCharacterSet", &DisplaySettings::capCharacterSet},
+        {"CapCursorType", &DisplaySettings::capCursorType}, {"CapCustomGlyph", &DisplaySettings::capCustomGlyph},
+        {"CapDescriptors", &DisplaySettings::capDescriptors}, {"CapICharWait", &DisplaySettings::capICharWait},
+        {"CapHMarquee", &DisplaySettings::capHMarquee},   {"CapReadBack", &DisplaySettings::capReadBack},
+        {"CapReverse", &DisplaySettings::capReverse},     {"CapVMarquee", &DisplaySettings::capVMarquee},
+        {"DeviceWindows", &DisplaySettings::deviceWindows}, {"DeviceRows", &DisplaySettings::deviceRows},
+        {"DeviceColumns", &DisplaySettings::deviceColumns},
+    };
+    for (const Required& r : kFirst)
+        if (!number(reg, r.name, this->*r.field)) return OPOS_E_ILLEGAL;
+    if (!text(reg, "Port", port)) port.clear();
+    deviceDescriptors = 0;
+    if (capDescriptors != 0 && !number(reg, "DeviceDescriptors", deviceDescriptors)) return OPOS_E_ILLEGAL;
+    LONG rce = 1;
+    rceInfo = !number(reg, "RCEInfo", rce) || rce != 0;
+    if (!text(reg, capCharacterSet == 11 ? "CharacterSetListSC" : "CharacterSetListE", characterSetList))
+        return OPOS_E_ILLEGAL;
+    if (!text(reg, "CustomGlyphList", customGlyphList)) return OPOS_E_ILLEGAL;
+    if (!number(reg, "MaxDefCnt", maxDefCnt)) return OPOS_E_ILLEGAL;
+    if (!number(reg, "CapStatisticsReporting", capStatisticsReporting)) return OPOS_E_ILLEGAL;
+    if (!number(reg, "CapUpdateStatistics", capUpdateStatistics)) return OPOS_E_ILLEGAL;
+
+    // The printer the display hangs on, when MasterDevice or else Uses names one.
+    master.clear();
+    capAsb = 0;
+    std::string named;
+    if (text(reg, "MasterDevice", named) && named.find(kPrinterClass) != std::string::npos) {
+        master = named;
+    } else if (text(reg, "Uses", named) && named.find(kPrinterClass) != std::string::npos) {
+        master = named;
+    }
+    std::string portEx;
+    if (!master.empty() && !text(reg, "PortEx", portEx)) {
+        COposRegistry printer;
+        LONG asb = 0;
+        if (printer.OpenKey(kServiceKey, master.c_str(), 0) == kRegOk && number(printer, "CapASB", asb)) capAsb = asb;
+    }
+
+    const std::optional<DisplayMode> found = FindDisplayMode(deviceRows, deviceColumns, capCharacterSet);
+    if (!found) return OPOS_E_ILLEGAL;
+    mode = *found;
+    return OPOS_SUCCESS;
+}
+
+}   // namespace linedisplay
