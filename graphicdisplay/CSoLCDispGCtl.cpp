@@ -12,6 +12,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posshared/DispatchRows.h"
 #include "posshared/PropertyTraceNames.h"
+#include "posshared/display/DisplayDispatchRows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,47 +27,9 @@ using posshared::StatisticsRow;
 
 namespace {
 
-// The display's rows of the dispatch table, after the common ones.
-enum Row : DISPID {
-    kDisplayTextRow = posshared::kFirstOwnDispatchId,
-    kDisplayTextAtRow,
-    kClearTextRow,
-    kScrollTextRow,
-    kSetDescriptorRow,
-    kClearDescriptorsRow,
-    kCreateWindowRow,
-    kDestroyWindowRow,
-    kRefreshWindowRow,
-    kGetOpenResultRow,
-    kCloseServiceRow,
-    kClaimDeviceRow,
-    kReleaseDeviceRow,
-    kReadCharacterAtCursorRow,
-    kDefineGlyphRow,
-    kDisplayBitmapRow,
-    kSetBitmapRow,
-    kStatisticsRows,
-};
+using namespace posshared::display;   // the display's dispatch rows
 
-constexpr auto kDisplayTable = posshared::serviceDispatchTable<CSoLCDispGCtl>(
-    POS_DISP_FUNCTION(CSoLCDispGCtl, DisplayText, kDisplayTextRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, DisplayTextAt, kDisplayTextAtRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, ClearText, kClearTextRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, ScrollText, kScrollTextRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, SetDescriptor, kSetDescriptorRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, ClearDescriptors, kClearDescriptorsRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, CreateWindow, kCreateWindowRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, DestroyWindow, kDestroyWindowRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, RefreshWindow, kRefreshWindowRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, GetOpenResult, kGetOpenResultRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, CloseService, kCloseServiceRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, ClaimDevice, kClaimDeviceRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, ReleaseDevice, kReleaseDeviceRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, ReadCharacterAtCursor, kReadCharacterAtCursorRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, DefineGlyph, kDefineGlyphRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, DisplayBitmap, kDisplayBitmapRow),
-    POS_DISP_FUNCTION(CSoLCDispGCtl, SetBitmap, kSetBitmapRow),
-    posshared::statisticsDispatchRows<CSoLCDispGCtl>(kStatisticsRows));
+constexpr auto kDisplayTable = displayDispatchTable<CSoLCDispGCtl>();
 static_assert(kDisplayTable.size() == 33 && posshared::idsByPosition(kDisplayTable));
 
 const plat::com::DispatchEntry& row(DISPID id) { return kDisplayTable[static_cast<size_t>(id) - 1]; }

@@ -5,6 +5,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/DispatchRows.h"
+#include "posshared/display/DisplayDispatchRows.h"
 
 #include <cstdio>
 #include <mutex>
@@ -19,46 +20,9 @@ namespace {
 
 static_assert(CSoBase::kMustBeOpen == 1 && CSoBase::kMustBeClaimed == 2 && CSoBase::kMustBeEnabled == 4);
 
-enum Row : DISPID {
-    kDisplayTextRow = posshared::kFirstOwnDispatchId,
-    kDisplayTextAtRow,
-    kClearTextRow,
-    kScrollTextRow,
-    kSetDescriptorRow,
-    kClearDescriptorsRow,
-    kCreateWindowRow,
-    kDestroyWindowRow,
-    kRefreshWindowRow,
-    kGetOpenResultRow,
-    kCloseServiceRow,
-    kClaimDeviceRow,
-    kReleaseDeviceRow,
-    kReadCharacterAtCursorRow,
-    kDefineGlyphRow,
-    kDisplayBitmapRow,
-    kSetBitmapRow,
-    kStatisticsRows,
-};
+using namespace posshared::display;   // the display's dispatch rows
 
-constexpr auto kTable = posshared::serviceDispatchTable<CSoDispGCtl>(
-    POS_DISP_FUNCTION(CSoDispGCtl, DisplayText, kDisplayTextRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, DisplayTextAt, kDisplayTextAtRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, ClearText, kClearTextRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, ScrollText, kScrollTextRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, SetDescriptor, kSetDescriptorRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, ClearDescriptors, kClearDescriptorsRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, CreateWindow, kCreateWindowRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, DestroyWindow, kDestroyWindowRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, RefreshWindow, kRefreshWindowRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, GetOpenResult, kGetOpenResultRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, CloseService, kCloseServiceRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, ClaimDevice, kClaimDeviceRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, ReleaseDevice, kReleaseDeviceRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, ReadCharacterAtCursor, kReadCharacterAtCursorRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, DefineGlyph, kDefineGlyphRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, DisplayBitmap, kDisplayBitmapRow),
-    POS_DISP_FUNCTION(CSoDispGCtl, SetBitmap, kSetBitmapRow),
-    posshared::statisticsDispatchRows<CSoDispGCtl>(kStatisticsRows));
+constexpr auto kTable = displayDispatchTable<CSoDispGCtl>();
 static_assert(kTable.size() == 33 && posshared::idsByPosition(kTable));
 
 const plat::com::DispatchEntry& row(DISPID id) { return kTable[static_cast<size_t>(id) - 1]; }
