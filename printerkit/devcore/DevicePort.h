@@ -45,7 +45,10 @@ public:
         IoSetNumber = 0x6007000E,
         IoSetText = 0x6007000F,
         IoGetNumber = 0x4007000A,
-        IoGetText = 0x4007000B
+        IoGetText = 0x4007000B,
+        // Bytes with their length, whatever the core's text unit.
+        IoSetBytes = 0x6007000D,
+        IoGetBytes = 0x40070009
     };
     enum : LONG { ModeImmediate = 1, ModeReply = 4 };
 

@@ -1,7 +1,7 @@
 #include "posprinter/models/slip/common/SlipPreparation.h"
 
-#include "outside/IoCoreCommon/PortCodes.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/devcore/DevicePort.h"
 
 #include <algorithm>
 #include <iterator>
@@ -100,7 +100,7 @@ LONG ReadSlipUserSetting(const DeviceSetupParts& parts, LONG* value, LONG* ext)
     setup.SetProperty(kUserSetting, *value, 0);
     // Kept for the printer's other service objects; the read itself has succeeded either way.
     DWORD kept = byte, returned = 0;
-    parts.io->IOCtl(iocore::IoSetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &kept, sizeof kept, &returned);
+    parts.io->IOCtl(CSoPort::IoSetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &kept, sizeof kept, &returned);
     return OPOS_SUCCESS;
 }
 
@@ -130,7 +130,7 @@ LONG StorePrinterId33(CPtrIO* io, const CStringEx& reply)
     const auto begin = reply.begin() + kPrinterId33Text;
     std::string text(begin, std::find(begin, reply.end(), '\0'));
     DWORD returned = 0;
-    return io->IOCtl(iocore::IoSetBytes, kPrinterId33Name, sizeof kPrinterId33Name, text.data(),
+    return io->IOCtl(CSoPort::IoSetBytes, kPrinterId33Name, sizeof kPrinterId33Name, text.data(),
                      static_cast<DWORD>(text.size()), &returned) == 0
                ? OPOS_SUCCESS
                : OPOS_E_FAILURE;
@@ -142,7 +142,7 @@ bool ReadStoredPrinterId33(CPtrIO* io, std::string& text)
     if (!io) return false;
     char record[kPrinterId33Limit] = {};
     DWORD returned = 0;
-    if (io->IOCtl(iocore::IoGetBytes, kPrinterId33Name, sizeof kPrinterId33Name, record, sizeof record, &returned) !=
+    if (io->IOCtl(CSoPort::IoGetBytes, kPrinterId33Name, sizeof kPrinterId33Name, record, sizeof record, &returned) !=
             0 ||
         returned > sizeof record)
         return false;
