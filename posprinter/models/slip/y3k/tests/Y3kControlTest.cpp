@@ -161,13 +161,13 @@ TEST_F(Y3kControlTest, TheClassesByName)
     };
     const Row rows[] = {
         {__LINE__, u"QV-Y3111", typeid(CPtrY3kAnkCtl), typeid(CPtrY3kAnkProperty)},
-        {__LINE__, u"QV-Y3111p", typeid(CPtrY3kAnkCtl), typeid(CPtrY3kAnkProperty)},
-        {__LINE__, u"QV-Y3111e", typeid(CPtrY3kAnkCtl), typeid(CPtrY3kAnkProperty)},
+        {__LINE__, u"qv-y3111p", typeid(CPtrY3kAnkCtl), typeid(CPtrY3kAnkProperty)},
+        {__LINE__, u"qv-y3111e", typeid(CPtrY3kAnkCtl), typeid(CPtrY3kAnkProperty)},
         {__LINE__, u"QV-Y3111 counter 2", typeid(CPtrY3kCtl), typeid(CPtrY3kProperty)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        std::unique_ptr<CPtrBaseCtl> made = MakeFromCascade(row.name, row.name, row.control, 0);
+        std::unique_ptr<CPtrBaseCtl> made = MakeFromCascade(upperAscii(row.name), row.name, row.control, 0);
         ASSERT_NE(made, nullptr);
         const CPtrBaseProperty& property = *dynamic_cast<CPtrCommonCtl&>(*made).GetProperty();
         EXPECT_EQ(typeid(property), row.property);

@@ -132,10 +132,10 @@ TEST_F(Y8k5ControlTest, TheClassesByName)
         {__LINE__, u"QV-Y8111VB", typeid(CPtrY8k5AnkCtl), typeid(CPtrY8k5Rcmd)},
         {__LINE__, u"qv-y8111vp", typeid(CPtrY8k5AnkCtl), typeid(CPtrY8k5Rcmd)},
         {__LINE__, u"QV-Y8111VMB", typeid(CPtrY8k5MltCtl), typeid(CPtrY8k5Rcmd)},
-        {__LINE__, u"QV-Y8111VPX", typeid(CPtrY8k5Ctl), typeid(CPtrY8k5Rcmd)},
+        {__LINE__, u"QV-Y8111VP till 2", typeid(CPtrY8k5Ctl), typeid(CPtrY8k5Rcmd)},
         {__LINE__, u"QV-Y8111IV", typeid(CPtrY8k4AnkCtl), typeid(CPtrY8k4Rcmd)},
         {__LINE__, u"QV-Y8111IVME", typeid(CPtrY8k4MltCtl), typeid(CPtrY8k4Rcmd)},
-        {__LINE__, u"QV-Y8111IVEX", typeid(CPtrY8k4Ctl), typeid(CPtrY8k4Rcmd)},
+        {__LINE__, u"QV-Y8111IVE till 2", typeid(CPtrY8k4Ctl), typeid(CPtrY8k4Rcmd)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
