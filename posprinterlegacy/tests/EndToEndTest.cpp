@@ -825,20 +825,10 @@ TEST_F(EndToEnd, TheRecoveryInitialisesTheRestartedPrinterAgain)
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.startHeld(folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Recovery", devsim.port));
-    HANDLE oposctl = plat::startProcess(kBin + "/oposctl",
-                                        {"POSPrinter", "Recovery", "claim", "1000", "set", "PowerNotify", "1",
-                                         "enable", "wait-status", "60000", "2002", "wait-status", "60000", "11",
-                                         "release", "close"},
-                                        plat::testing::oposctlOptions({}));
-    ASSERT_NE(oposctl, nullptr);
-    struct Closer {
-        HANDLE h;
-        ~Closer()
-        {
-            if (WaitForSingleObject(h, 0) != WAIT_OBJECT_0) TerminateProcess(h, 9);
-            CloseHandle(h);
-        }
-    } closer{oposctl};
+    plat::testing::OposctlProcess oposctl(kBin, {"POSPrinter", "Recovery", "claim", "1000", "set", "PowerNotify", "1",
+                                                 "enable", "wait-status", "60000", "2002", "wait-status", "60000",
+                                                 "11", "release", "close"});
+    ASSERT_TRUE(oposctl.started());
     const auto commands = [&] { return plat::readFile(folder.path() + "/commands.log").value_or(""); };
     // The initialisation, then the set-up, after `from` in commands.log: the offset behind them,
     // npos while they are not all there.
@@ -852,9 +842,7 @@ TEST_F(EndToEnd, TheRecoveryInitialisesTheRestartedPrinterAgain)
         }
         return at;
     };
-    ASSERT_TRUE(plat::testing::eventually(
-        [&] { return plat::processOutput(oposctl).find("enable rc=0") != std::string::npos; }, 60000))
-        << plat::processOutput(oposctl);
+    ASSERT_FALSE(oposctl.waitForLine("enable rc=0").empty());
     const size_t claimed = initialisedAfter(commands(), 0);
     ASSERT_NE(claimed, std::string::npos) << commands();
     ASSERT_TRUE(devsim.say("restart", "devsim restart\n"));
@@ -865,13 +853,9 @@ TEST_F(EndToEnd, TheRecoveryInitialisesTheRestartedPrinterAgain)
             return back != std::string::npos && initialisedAfter(log, back) != std::string::npos;
         },
         60000))
-        << commands() << plat::processOutput(oposctl);
+        << commands();
     ASSERT_TRUE(devsim.say("cover open", "devsim cover open\n"));
-    plat::testing::OposctlRun run;
-    DWORD code = 0;
-    if (WaitForSingleObject(oposctl, 120000) == WAIT_OBJECT_0 && GetExitCodeProcess(oposctl, &code))
-        run.status = static_cast<int>(code);
-    run.lines = plat::testing::outputLines(plat::processOutput(oposctl));
+    const plat::testing::OposctlRun run = oposctl.finish(120000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
     const std::string text = run.text();
     const size_t off = text.find("event SOStatusUpdate status=2002");
