@@ -1,0 +1,200 @@
+// This service's escapes that feed, cut, and put registered bitmaps into the print data, on the
+// kit's text fixture with a builder that names every command by its id ("[28 1]").
+#include "posprinter2/output/CPtrServiceText.h"
+
+#include "printerkit/bitmap/CPtrBaseBmp.h"
+#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/parts/tests/TextFixture.h"
+
+#include "platform/opos/OposConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace posprinter2 {
+
+namespace {
+
+using namespace plat::opos;
+
+// A registered bitmap that builds fixed bytes: its printing method, size and speed are the test's.
+class FixedBitmap : public printerkit::CPtrBaseBmp {
+public:
+    FixedBitmap(LONG method, std::string bytes) : m_method(method), m_bytes(std::move(bytes)) {}
+    void Clear() override {}
+    LONG PrintBitmap(const std::string&, LONG, LONG, LONG&, LONG) override { return 0; }
+    LONG PrintMemoryBitmap(const std::string&, LONG, LONG, LONG, LONG&, LONG) override { return 0; }
+    LONG GetDefineData(CStringEx&) override { return 0; }
+    LONG MakePrintData(CStringEx& out, LONG alignmentAfter, LONG rotation, LONG pageMode) override
+    {
+        m_asked = {alignmentAfter, rotation, pageMode};
+        out = CStringEx(m_bytes.data(), static_cast<int>(m_bytes.size()));
+        return 0;
+    }
+    LONG GetPrintMethod() override { return m_method; }
+    LONG GetPrintWidth() override { return 96; }
+    LONG GetPrintHeight() override { return 48; }
+    LONG GetPrintSpeed() override { return 0; }
+    void SetPrintSpeed(LONG) override {}
+    LONG GetRowSize() override { return 24; }
+    LONG PrintToneBitmap(const std::string&, LONG, LONG, LONG&, LONG, LONG) override { return 0; }
+    void SetBitmapNumber(LONG) override {}
+    LONG GetBitmapNumber() override { return 0; }
+
+    std::array<LONG, 3> m_asked{};
+
+private:
+    LONG m_method;
+    std::string m_bytes;
+};
+
+constexpr LONG kColumn = 0x04, kRasterOnly = 0x20;
+
+class PrintDataEscapes : public printerkit::testing::TextTest {
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        m_rcmd = std::make_unique<printerkit::testing::NamingRcmd>(&m_storePtr);
+        m_rcmdPtr = m_rcmd.get();
+        m_text = std::make_unique<CPtrServiceText>(&m_storePtr, &m_rcmdPtr, &m_bitmaps, nullptr);
+        value(8517, 1);         // CapRecBitmap
+        value(0x4000E, 0x07);   // line, raster and column images
+        value(0x40009, 1);      // reverse feed
+        m_bitmaps.StoreBitmap(0, 5, new FixedBitmap(kColumn, "<BMP>"));
+        m_bitmaps.StoreBitmap(0, 6, new FixedBitmap(kRasterOnly | 0x08, "<NV>"));
+    }
+    std::string out(const std::string& data, LONG station = 0)
+    {
+        PTR_DATA_INFO info = job(station);
+        const CStringEx bytes = m_text->MakePrintData(b(data), info);
+        m_last = info;
+        std::string s(bytes.begin(), bytes.end());
+        // The job's closing reset is the same in every row.
+        const std::string end = "[36 " + std::to_string(m_storePtr->GetPropertyNumber(0x80000, 0, 1)) + "][26 0]";
+        if (s.ends_with(end)) s.erase(s.size() - end.size());
+        return s;
+    }
+    LONG validate(const std::string& data, LONG station = 0) { return m_text->ValidatePrintData(station, b(data), 0); }
+    printerkit::CPtrRegisteredBmpList m_bitmaps;
+    PTR_DATA_INFO m_last;
+};
+
+TEST_F(PrintDataEscapes, FeedsCutsAndBitmapsInTheData)
+{
+    value(0x40026, 0x32);   // cut kinds without 70 percent
+    value(8516, 1);         // CapRecBarCode
+    struct Row {
+        const char* data;
+        LONG station;
+        std::string bytes;
+        LONG validation;
+    };
+    const Row rows[] = {
+        /*  0 */ {"\x1b|P", 0, "[76 100]", OPOS_E_ILLEGAL},   // no number: a full cut, reported
+        /*  1 */ {"\x1b|0P", 0, "[76 0]", 0},
+        /*  2 */ {"\x1b|70P", 0, "[76 70]", OPOS_E_ILLEGAL},   // the cut kinds lack 0x40: sent, reported
+        /*  3 */ {"\x1b|fP", 0, "[31 0 1][114 100]", 0},         // the feed to the cutter, then its cut
+        /*  4 */ {"\x1b|90fP", 0, "[31 0 1][114 90]", 0},
+        /*  5 */ {"\x1b|3lF", 0, "[28 3]", 0},
+        /*  6 */ {"\x1b|12000lF", 0, "[28 9999]", OPOS_E_ILLEGAL},
+        /*  7 */ {"\x1b|2rF", 0, "[32 2]", 0},
+        /*  8 */ {"\x1b|0rF", 0, "", 0},
+        /*  9 */ {"\x1b|21B", 0, "", OPOS_E_FAILURE},   // beyond the twenty numbers
+        /* 10 */ {"\x1b|7B", 0, "", 0},                 // nothing registered under 7
+        /* 11 */ {"\x1b|5B", 1, "", OPOS_E_FAILURE},    // not the receipt
+        /* 12 */ {"\x1b|6B", 0, "", OPOS_E_FAILURE},    // a method the receipt lacks
+        // A bitmap first in a call gets no line feed in front; after text it ends the line first.
+        /* 13 */ {"\x1b|5B", 0, "<BMP>", 0},
+        /* 14 */ {"AB\x1b|5B", 0, "AB[28 1]<BMP>", 0},
+        /* 15 */ {"AB\n\x1b|5B", 0, "AB[29]<BMP>", 0},
+        // ESC|200R with fewer bytes than it names takes the rest as its parameters: refused.
+        /* 16 */ {"\x1b|200Rs104h50w200a-2t-13d4901234567894e", 0, "", OPOS_E_ILLEGAL},
+        /* 17 */ {"\x1b|3Rsde", 1, "", OPOS_E_FAILURE},   // a barcode for another station
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << printerkit::testing::show(b(r.data)));
+        EXPECT_EQ(out(r.data, r.station), r.bytes);
+        EXPECT_EQ(validate(r.data, r.station), r.validation);
+    }
+}
+
+TEST_F(PrintDataEscapes, ABitmapsFlagsWidthAndStatistics)
+{
+    text(1008009, u"R90,180");   // the receipt's bitmap rotations: no left turn
+    auto* bitmap = static_cast<FixedBitmap*>(m_bitmaps.GetBitmap(0, 5));
+    out("\x1b|cA");
+    const printerkit::PTR_STATS_INFO before = m_text->GetStatistics();
+    EXPECT_TRUE(out("\x1b|cA\x1b|5B").starts_with("[30][25 -2]<BMP>"));
+    EXPECT_EQ(bitmap->m_asked, (std::array<LONG, 3>{-2, 1, 0})) << "the last justification, no page";
+    EXPECT_EQ(m_last.Reserved, 96) << "ImageWidth";
+    EXPECT_EQ(m_last.DummySize, 24) << "a column image raises the column height to its first row";
+    EXPECT_TRUE(m_last.Control & printerkit::txf::ColumnImage);
+    const printerkit::PTR_STATS_INFO stats = m_text->GetStatistics();
+    EXPECT_EQ(stats.Characters - before.Characters, 96 * 48 / (12 * 24));
+    EXPECT_EQ(stats.Lines - before.Lines, 48 / 24);
+    EXPECT_EQ(stats.LineFeeds - before.LineFeeds, 48 / 24);
+
+    // Turned: the rotation must be in the receipt's bitmap rotation list.
+    for (const auto& [rotation, want] : {std::pair{257, 0L}, {258, OPOS_E_ILLEGAL}, {259, 0L}}) {
+        SCOPED_TRACE(rotation);
+        PTR_DATA_INFO info = job();
+        info.Rotation = rotation;
+        LONG speed = 0;
+        CStringEx bytes;
+        EXPECT_EQ(m_text->PrintRegisteredBitmap(bytes, info, 5, speed), want);
+    }
+}
+
+TEST_F(PrintDataEscapes, SidewaysLinesAndPageMode)
+{
+    // A sideways line (one-line mode): no line feeds, and a reverse feed does nothing.
+    PTR_DATA_INFO info = job();
+    info.Control |= printerkit::txf::OneLine;
+    printerkit::PtrTextAttributes attr;
+    LONG aux = 0;
+    CStringEx bytes;
+    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::FeedLines, 3, bytes, info, attr, aux, {}, 0), OPOS_E_FAILURE);
+    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::FeedReverse, 3, bytes, info, attr, aux, {}, 0), 0);
+    EXPECT_TRUE(bytes.empty());
+
+    // A page takes no cut: the feed and cut is dropped with 106.
+    PTR_DATA_INFO page = job();
+    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::FeedCut, -1, bytes, page, attr, aux, {}, 1), OPOS_E_ILLEGAL);
+    EXPECT_TRUE(bytes.empty());
+
+    // A bitmap on the page: the page's descriptor, its direction and its position.
+    value(8046, 0x1);
+    value(8048, 3);
+    value(8047, 40);
+    text(1008009, u"180");
+    page.Control = 0x20;
+    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::Bitmap, 5, bytes, page, attr, aux, {}, 1), 0);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "<BMP>");
+    EXPECT_EQ(static_cast<FixedBitmap*>(m_bitmaps.GetBitmap(0, 5))->m_asked, (std::array<LONG, 3>{40, 3, 1}));
+    EXPECT_EQ(page.Control & 0x26, 0x06);
+    value(8048, 2);   // the left turn is not in the list
+    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::Bitmap, 5, bytes, page, attr, aux, {}, 1), OPOS_E_ILLEGAL);
+    value(8046, 0);
+    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::Bitmap, 5, bytes, page, attr, aux, {}, 1), OPOS_E_FAILURE);
+}
+
+TEST_F(PrintDataEscapes, LogoStore)
+{
+    auto* text = static_cast<CPtrServiceText*>(m_text.get());
+    LONG ext = -1;
+    EXPECT_EQ(text->CheckLogoEscape(1, b("TOP\n"), &ext), 0);
+    EXPECT_EQ(ext, 0);
+    EXPECT_EQ(text->CheckLogoEscape(2, b("A\x1b|tLB"), &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300002);
+    EXPECT_EQ(text->GetLogoData(1), b("TOP\n"));
+    EXPECT_TRUE(text->GetLogoData(2).empty()) << "a refused logo leaves the stored one";
+}
+
+}   // namespace
+
+}   // namespace posprinter2
