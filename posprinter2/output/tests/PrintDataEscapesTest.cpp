@@ -13,6 +13,7 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace posprinter2 {
 
@@ -53,6 +54,53 @@ private:
 
 constexpr LONG kColumn = 0x04, kRasterOnly = 0x20;
 
+// What the escape asked of its barcode builder.
+struct BuilderCalls {
+    std::vector<LONG> created;   // symbologies CreateBarcode was given
+    LONG prepared = 0, rotation = 0, pageMode = -1;
+    std::string data;
+};
+
+// A builder that answers "<BAR>" and a width of 300 dots, or the result a row sets.
+class RecordingBarcode : public printerkit::CPtrEscapeBarcode {
+public:
+    RecordingBarcode(BuilderCalls& calls, LONG checkResult) : m_calls(calls), m_check(checkResult) {}
+    LONG CheckData(LONG, LONG symbology, CStringEx& data, LONG*) override
+    {
+        m_calls.prepared = symbology;
+        m_calls.data.assign(data.begin(), data.end());
+        return m_check;
+    }
+    LONG Build(LONG, const printerkit::PTR_BARCODE_ESCAPE_INFO&, LONG& width, LONG rotation, CStringEx& out,
+               LONG pageMode) override
+    {
+        m_calls.rotation = rotation;
+        m_calls.pageMode = pageMode;
+        width = 300;
+        out = CStringEx("<BAR>", 5);
+        return 0;
+    }
+
+private:
+    BuilderCalls& m_calls;
+    LONG m_check;
+};
+
+// This service's text part with the recording builder in place of the real ones; symbology 999
+// has none.
+class RecordingText : public CPtrServiceText {
+public:
+    using CPtrServiceText::CPtrServiceText;
+    std::unique_ptr<printerkit::CPtrEscapeBarcode> CreateBarcode(LONG, LONG symbology) override
+    {
+        calls.created.push_back(symbology);
+        if (symbology == 999) return nullptr;
+        return std::make_unique<RecordingBarcode>(calls, checkResult);
+    }
+    BuilderCalls calls;
+    LONG checkResult = 0;
+};
+
 class PrintDataEscapes : public printerkit::testing::TextTest {
 protected:
     void SetUp() override
@@ -60,7 +108,9 @@ protected:
         TextTest::SetUp();
         m_rcmd = std::make_unique<printerkit::testing::NamingRcmd>(&m_storePtr);
         m_rcmdPtr = m_rcmd.get();
-        m_text = std::make_unique<CPtrServiceText>(&m_storePtr, &m_rcmdPtr, &m_bitmaps, nullptr);
+        auto text = std::make_unique<RecordingText>(&m_storePtr, &m_rcmdPtr, &m_bitmaps, nullptr);
+        m_recording = text.get();
+        m_text = std::move(text);
         value(8517, 1);         // CapRecBitmap
         value(0x4000E, 0x07);   // line, raster and column images
         value(0x40009, 1);      // reverse feed
@@ -79,7 +129,13 @@ protected:
         return s;
     }
     LONG validate(const std::string& data, LONG station = 0) { return m_text->ValidatePrintData(station, b(data), 0); }
+    // ESC|#R with its parameter text.
+    static std::string escape(const std::string& parameters)
+    {
+        return "\x1b|" + std::to_string(parameters.size()) + "R" + parameters;
+    }
     printerkit::CPtrRegisteredBmpList m_bitmaps;
+    RecordingText* m_recording = nullptr;
     PTR_DATA_INFO m_last;
 };
 
@@ -111,9 +167,11 @@ TEST_F(PrintDataEscapes, FeedsCutsAndBitmapsInTheData)
         /* 13 */ {"\x1b|5B", 0, "<BMP>", 0},
         /* 14 */ {"AB\x1b|5B", 0, "AB[28 1]<BMP>", 0},
         /* 15 */ {"AB\n\x1b|5B", 0, "AB[29]<BMP>", 0},
-        // ESC|200R with fewer bytes than it names takes the rest as its parameters: refused.
-        /* 16 */ {"\x1b|200Rs104h50w200a-2t-13d4901234567894e", 0, "", OPOS_E_ILLEGAL},
-        /* 17 */ {"\x1b|3Rsde", 1, "", OPOS_E_FAILURE},   // a barcode for another station
+        // ESC|200R with fewer bytes than it names takes the rest as its parameters, reported.
+        /* 16 */ {"\x1b|200Rs104h50w200a-2t-13d4901234567894e", 0, "<BAR>", OPOS_E_ILLEGAL},
+        /* 17 */ {"\x1b|200Rs104h50", 0, "", OPOS_E_ILLEGAL},
+        /* 18 */ {"\x1b|3Rsde", 1, "", OPOS_E_FAILURE},   // a barcode for another station
+        /* 19 */ {"\x1b|sL", 0, "", OPOS_E_FAILURE},      // no stamp on this receipt
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
@@ -181,6 +239,72 @@ TEST_F(PrintDataEscapes, SidewaysLinesAndPageMode)
     EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::Bitmap, 5, bytes, page, attr, aux, {}, 1), OPOS_E_ILLEGAL);
     value(8046, 0);
     EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::Bitmap, 5, bytes, page, attr, aux, {}, 1), OPOS_E_FAILURE);
+}
+
+TEST_F(PrintDataEscapes, BarcodesInTheData)
+{
+    value(8516, 1);   // CapRecBarCode
+    const std::string qr = escape("s204h200w200a-2t-11dHELLO 123e");
+    // First in the call: no line feed in front; after text: the line is ended first.
+    EXPECT_EQ(out(qr), "<BAR>");
+    EXPECT_EQ(m_recording->calls.created, (std::vector<LONG>{505})) << "204 is handed on as 505";
+    EXPECT_EQ(m_recording->calls.prepared, 505);
+    EXPECT_EQ(m_recording->calls.data, "HELLO 123");
+    EXPECT_EQ(m_recording->calls.pageMode, 0);
+    EXPECT_EQ(m_last.Reserved, 300) << "ImageWidth is the builder's width";
+    EXPECT_EQ(out("AB" + qr), "AB[28 1]<BAR>");
+    EXPECT_EQ(out("AB\n" + qr), "AB[29]<BAR>");
+
+    struct Row {
+        const char* what;
+        std::string data;
+        LONG checkResult;
+        LONG validation;
+    };
+    const Row rows[] = {
+        /* 0 */ {"no builder for the symbology", escape("s999h50w200a-2t-11dABCe"), 0, OPOS_E_ILLEGAL},
+        /* 1 */ {"the builder refuses the data", escape("s104h50w200a-2t-13d12e"), OPOS_E_ILLEGAL, OPOS_E_ILLEGAL},
+        /* 2 */ {"a field that is no number", escape("s104hxw200a-2t-13d12e"), 0, OPOS_E_ILLEGAL},
+        /* 3 */ {"no final e", escape("s104h50w200a-2t-13d12"), 0, OPOS_E_ILLEGAL},
+        /* 4 */ {"133 is stacked DataBar 509", escape("s133h50w200a-2t-13d0112345678901231e"), 0, 0},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].what);
+        m_recording->checkResult = rows[i].checkResult;
+        m_recording->calls = {};
+        EXPECT_EQ(validate(rows[i].data), rows[i].validation);
+        EXPECT_EQ(out(rows[i].data), rows[i].validation == 0 ? "<BAR>" : "");
+    }
+    EXPECT_EQ(m_recording->calls.created.back(), 509);
+    m_recording->checkResult = 0;
+
+    // Turned: the rotation must be in the receipt's barcode rotation list, and reaches the builder.
+    text(1008007, u"L90");
+    PTR_DATA_INFO info = job();
+    info.Rotation = 258;
+    CStringEx bytes;
+    const std::string parameters = "s104h50w200a-2t-13d4901234567894e";
+    const ByteSpan p(reinterpret_cast<const BYTE*>(parameters.data()), parameters.size());
+    EXPECT_EQ(m_text->PrintEscapeBarcode(bytes, info, p), 0);
+    EXPECT_EQ(m_recording->calls.rotation, 258);
+    info.Rotation = 257;
+    EXPECT_EQ(m_text->PrintEscapeBarcode(bytes, info, p), OPOS_E_ILLEGAL);
+
+    // On a page: PageModeDescriptor 0x02, the direction against the list, the builder in page
+    // mode with the direction; after text the line is ended first, no overprint line closed.
+    value(8048, 2);
+    PTR_DATA_INFO page = job();
+    page.Control = 0;
+    bytes.clear();
+    EXPECT_EQ(m_text->PrintEscapeBarcodePage(bytes, page, p), OPOS_E_FAILURE);
+    value(8046, 0x2);
+    EXPECT_EQ(m_text->PrintEscapeBarcodePage(bytes, page, p), 0);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "[28 1]<BAR>");
+    EXPECT_EQ(m_recording->calls.pageMode, 1);
+    EXPECT_EQ(m_recording->calls.rotation, 2);
+    EXPECT_EQ(page.Control & 0x22, 0x02);
+    value(8048, 4);   // R90 is not in the list
+    EXPECT_EQ(m_text->PrintEscapeBarcodePage(bytes, page, p), OPOS_E_ILLEGAL);
 }
 
 TEST_F(PrintDataEscapes, LogoStore)
