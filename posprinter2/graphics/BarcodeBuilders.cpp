@@ -22,7 +22,8 @@ std::unique_ptr<printerkit::CPtrBaseBarcode> CreateBarcodeBuilder(LONG symbology
                                                                   const BarcodeParts& parts)
 {
     return printerkit::CreateBarcodeBuilder(printerkit::RenumberSymbology(symbology), dpiX, parts.property,
-                                            parts.rcmd, parts.options, printerkit::kServiceBBarcodeIds);
+                                            parts.rcmd, parts.options, printerkit::kServiceBBarcodeIds,
+                                            printerkit::kServiceBBarcodeRules);
 }
 
 LONG MakeBarcodeCommands(const BarcodeParts& parts, LONG station, const BarcodeRequest& request,

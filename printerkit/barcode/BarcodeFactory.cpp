@@ -43,10 +43,13 @@ std::unique_ptr<CPtrAbstractBarcode> makeBuilder(LONG symbology, LONG dpiX, CPtr
 std::unique_ptr<CPtrBaseBarcode> CreateBarcodeBuilder(LONG symbology, LONG dpiX,
                                                       CPtrBaseProperty** propertyHolder,
                                                       CPtrCommonRcmd** rcmdHolder, CPtrOptions* options,
-                                                      const BarcodeCommandIds& ids)
+                                                      const BarcodeCommandIds& ids, const BarcodeRules& rules)
 {
     auto builder = makeBuilder(symbology, dpiX, propertyHolder, rcmdHolder, options);
-    if (builder) builder->SetCommandIds(ids);
+    if (builder) {
+        builder->SetCommandIds(ids);
+        builder->SetRules(rules);
+    }
     return builder;
 }
 

@@ -198,7 +198,8 @@ LONG CPtrBarcode::BuildSymbolCommand(CStringEx& out, LONG& width, LONG maximum, 
             s == PTR_BCS_MAXICODE_MODE3;
         return refuse(ext, notOffered ? OPOS_EX_NOT_SUPPORTED : kBadSymbology);
     }
-    const CStringEx header = Cmd(m_ids->type, m_station, s, static_cast<LONG>(m_data.size()));
+    const LONG id = m_autoCode128 && SendsAutoCode128() ? m_ids->code128Auto : m_ids->type;
+    const CStringEx header = Cmd(id, m_station, s, static_cast<LONG>(m_data.size()));
     if (header.empty()) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     if (!table.empty())
         if (const LONG rc = SelectModuleWidth(out, width, table, maximum, ext); rc != 0) return rc;
@@ -329,7 +330,8 @@ LONG CPtrBarcode::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG a
         if (const LONG rc = MakeHeightCommand(heightCmd, height, ext); rc != 0) return rc;
     }
     if (const LONG rc = BuildSymbolCommand(symbol, width, maximum, ext); rc != 0) return rc;
-    if (width > maximum) return refuse(ext, kBadData);
+    // The printer lays out its own Code 128: no width of ours to check.
+    if (!m_autoCode128 && width > maximum) return refuse(ext, kBadData);
     CStringEx feed, begin, end;
     if (const LONG rc = MakeRotatedFrame(height, width, textPosition, rotation, feed, begin, end, ext);
         rc != 0)

@@ -25,6 +25,8 @@ enum : LONG {
     kPageMax = 0x4000D,
     kAreaWidth = 0x8000C,
     kAreaHeight = 0x8000D,
+    kStandAlone = 0x80006,
+    kFeedLimit = 0x40029,
     kHriFont = 0x8000F,
 };
 
@@ -157,6 +159,11 @@ LONG CPtrBarcodeStackedBase::BuildBarcode(CStringEx& out, LONG& height, LONG& wi
         return rc;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakeRotatedFrame(height, width, rotation, frameBefore, frameAfter);
+    if (Rules().stackedFeedAboveLimit && side && P(kStandAlone, m_station) == 0) {
+        // What the printer has already fed below the line is not fed again.
+        const LONG beyond = height - P(kFeedLimit, m_station);
+        frameAfter = Cmd(m_ids->feedDots, m_station, beyond > 0 ? beyond : height, 0);
+    }
     if (const LONG rc = Symbol(symbol, hri, false, ext); rc != 0) return rc;
     out = frameBefore;
     append(out, before);
@@ -211,7 +218,7 @@ LONG CPtrBarcodeRSS::PrepareData(LONG station, LONG symbology, CStringEx& data, 
     *ext = 0;
     if (symbology < 508 || symbology > 510) return refuse(ext, 0);
     if (data.empty()) return refuse(ext, kBadData);
-    if (station > 2) return refuse(ext, 0);
+    if (station > Rules().lastStackedStation) return refuse(ext, 0);
     if (!(P(kBarcodeFlags, station) & 0x80)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     if (const LONG rc = CheckData(symbology, data, ext); rc != 0) return rc;
     m_data = data;

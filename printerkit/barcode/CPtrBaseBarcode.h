@@ -45,6 +45,17 @@ struct BarcodeImageResult {
     BSTR image = nullptr;
 };
 
+// Where the services' builders differ beyond their command ids.
+struct BarcodeRules {
+    LONG lastStackedStation;      // the highest station index a stacked DataBar symbol prints on
+    bool stackedFeedAboveLimit;   // a turned stacked or composite symbol outside a frame feeds its
+                                  // height less station value 0x40029 (when positive), not all of it
+};
+
+constexpr BarcodeRules kServiceABarcodeRules = {2, false};
+// The second service prints on the receipt only.
+constexpr BarcodeRules kServiceBBarcodeRules = {0, true};
+
 class CPtrBaseBarcode {
 public:
     // The extended codes of PrintBarCode's arguments (1 station, 2 data, 3 symbology, 4 height,
@@ -85,6 +96,8 @@ public:
     // The command ids of the service the builder runs in (the first service's at construction).
     void SetCommandIds(const BarcodeCommandIds& ids) { m_ids = &ids; }
     const BarcodeCommandIds& CommandIds() const { return *m_ids; }
+    void SetRules(const BarcodeRules& rules) { m_rules = &rules; }
+    const BarcodeRules& Rules() const { return *m_rules; }
 
 protected:
     LONG P(LONG id, LONG station) const;
@@ -101,6 +114,7 @@ protected:
     CPtrCommonRcmd** m_rcmdHolder;
     CPtrOptions* m_options;
     const BarcodeCommandIds* m_ids = &kServiceABarcodeIds;
+    const BarcodeRules* m_rules = &kServiceABarcodeRules;
 
 private:
     int CallLibrary(int32_t code, MakeBarcodeOptions& options, const MakeBarcodeParam& p, int32_t& width,
@@ -122,7 +136,8 @@ private:
 std::unique_ptr<CPtrBaseBarcode> CreateBarcodeBuilder(LONG symbology, LONG dpiX,
                                                       CPtrBaseProperty** propertyHolder,
                                                       CPtrCommonRcmd** rcmdHolder, CPtrOptions* options,
-                                                      const BarcodeCommandIds& ids = kServiceABarcodeIds);
+                                                      const BarcodeCommandIds& ids = kServiceABarcodeIds,
+                                                      const BarcodeRules& rules = kServiceABarcodeRules);
 // 133 -> 509, 134 -> 510, 204 -> 505; others unchanged.
 LONG RenumberSymbology(LONG symbology);
 
