@@ -25,17 +25,19 @@ constexpr LONG kReceipt = 0;
 constexpr LONG kFirstBitmap = 1, kLastBitmap = printerkit::CPtrRegisteredBmpList::kCount;
 // What MakePrintData answers for an image larger than the page.
 constexpr LONG kTooBig = 206;
-// Bits of a bitmap's printing methods.
-constexpr LONG kMethodRasterOnly = 0x20, kMethodStored = 0x18, kMethodColumnish = 0x07;
+// The printing methods whose images are stored in the printer, and those sent with the data.
+constexpr LONG kStoredMethods = printerkit::kBmpMethodDownload | printerkit::kBmpMethodNv;
+constexpr LONG kSentMethods =
+    printerkit::kBmpMethodLine | printerkit::kBmpMethodRaster | printerkit::kBmpMethodColumn;
 
 }   // namespace
 
 CPtrServiceText::CPtrServiceText(printerkit::CPtrBaseProperty** propertyHolder,
-                                 printerkit::CPtrCommonRcmd** rcmdHolder, printerkit::CPtrRegisteredBmpList* bitmaps,
+                                 printerkit::CPtrCommonRcmd** rcmdHolder,
+                                 printerkit::CPtrRegisteredBmpList* bitmaps,
                                  printerkit::CPtrOptions** optionsHolder)
     : printerkit::CPtrText(propertyHolder, rcmdHolder, bitmaps, optionsHolder, printerkit::kServiceBTextIds)
-{
-}
+{}
 
 LONG CPtrServiceText::DispatchControl(LONG code, LONG number, CStringEx& out, PTR_DATA_INFO& info,
                                       PtrTextAttributes& attr, LONG& aux, ByteSpan attached, LONG pageMode)
@@ -76,12 +78,10 @@ LONG CPtrServiceText::FeedReverse(CStringEx& out, PTR_DATA_INFO& info, LONG n)
     return 0;
 }
 
-// ---- registered bitmaps
-
 LONG CPtrServiceText::CheckPageDirection(LONG rotationList) const
 {
-    static constexpr LONG kByDirection[] = {0, PtrRotation::Normal, PtrRotation::Left90, PtrRotation::Rotate180,
-                                            PtrRotation::Right90};
+    static constexpr LONG kByDirection[] = {0, PtrRotation::Normal, PtrRotation::Left90,
+                                            PtrRotation::Rotate180, PtrRotation::Right90};
     const LONG direction = P(tpv::PageModeDirection, kReceipt);
     if (direction < 1 || direction > 4) return OPOS_E_FAILURE;
     if (const char16_t* token = printerkit::RotationListToken(kByDirection[direction]))
@@ -102,9 +102,9 @@ LONG CPtrServiceText::FindBitmap(LONG number, CPtrBaseBmp*& bitmap) const
 void CPtrServiceText::NoteBitmap(PTR_DATA_INFO& info, CPtrBaseBmp& bitmap)
 {
     const LONG kind = bitmap.GetPrintMethod();
-    if ((kind & kMethodRasterOnly) && !(kind & kMethodStored)) {
+    if ((kind & printerkit::kBmpMethodGraphics) && !(kind & kStoredMethods)) {
         info.Control |= txf::RasterImage;
-    } else if (kind & kMethodColumnish) {
+    } else if (kind & kSentMethods) {
         info.Control |= txf::ColumnImage;
         info.DummySize = std::max(info.DummySize, bitmap.GetRowSize());
     }
@@ -164,8 +164,6 @@ LONG CPtrServiceText::PrintRegisteredBitmapPage(CStringEx& out, PTR_DATA_INFO& i
     return 0;
 }
 
-// ---- barcodes
-
 LONG CPtrServiceText::CheckBarcodeStation(const PTR_DATA_INFO& info)
 {
     if (info.Station != kReceipt || P(tpv::CapBarcode, kReceipt) == 0) return OPOS_E_FAILURE;
@@ -222,8 +220,8 @@ LONG CPtrServiceText::PrintEscapeBarcodePage(CStringEx& out, PTR_DATA_INFO& info
     if (const LONG rc = CheckBarcodeStationPage(info); rc != 0) return rc;
     CStringEx bytes;
     LONG width = 0, height = 0;
-    if (const LONG rc = BuildEscapeBarcode(info, attached, P(tpv::PageModeDirection, kReceipt), 1, bytes, width,
-                                           height);
+    if (const LONG rc =
+            BuildEscapeBarcode(info, attached, P(tpv::PageModeDirection, kReceipt), 1, bytes, width, height);
         rc != 0)
         return rc;
     PlaceInPage(out, info, bytes);
@@ -231,8 +229,6 @@ LONG CPtrServiceText::PrintEscapeBarcodePage(CStringEx& out, PTR_DATA_INFO& info
     CountBarcode(width, height, kReceipt);
     return 0;
 }
-
-// ---- logos
 
 LONG CPtrServiceText::CheckLogoEscape(LONG kind, const CStringEx& data, LONG* ext)
 {

@@ -55,8 +55,8 @@ private:
     // The image's flags and the line feed in front of it in page mode.
     void PlaceInPage(CStringEx& out, PTR_DATA_INFO& info, const CStringEx& bytes);
     // The parse, the builder and its bytes of one barcode escape.
-    LONG BuildEscapeBarcode(PTR_DATA_INFO& info, ByteSpan attached, LONG rotation, LONG pageMode, CStringEx& bytes,
-                            LONG& width, LONG& height);
+    LONG BuildEscapeBarcode(PTR_DATA_INFO& info, ByteSpan attached, LONG rotation, LONG pageMode,
+                            CStringEx& bytes, LONG& width, LONG& height);
 };
 
 }   // namespace posprinter2

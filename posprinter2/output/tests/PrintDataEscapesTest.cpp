@@ -52,7 +52,8 @@ private:
     std::string m_bytes;
 };
 
-constexpr LONG kColumn = 0x04, kRasterOnly = 0x20;
+constexpr LONG kColumn = printerkit::kBmpMethodColumn, kSentGraphics = printerkit::kBmpMethodGraphics;
+constexpr LONG kStoredGraphics = printerkit::kBmpMethodGraphics | printerkit::kBmpMethodDownload;
 
 // What the escape asked of its barcode builder.
 struct BuilderCalls {
@@ -115,7 +116,7 @@ protected:
         value(0x4000E, 0x07);   // line, raster and column images
         value(0x40009, 1);      // reverse feed
         m_bitmaps.StoreBitmap(0, 5, new FixedBitmap(kColumn, "<BMP>"));
-        m_bitmaps.StoreBitmap(0, 6, new FixedBitmap(kRasterOnly | 0x08, "<NV>"));
+        m_bitmaps.StoreBitmap(0, 6, new FixedBitmap(kStoredGraphics, "<NV>"));
     }
     std::string out(const std::string& data, LONG station = 0)
     {
@@ -124,11 +125,15 @@ protected:
         m_last = info;
         std::string s(bytes.begin(), bytes.end());
         // The job's closing reset is the same in every row.
-        const std::string end = "[36 " + std::to_string(m_storePtr->GetPropertyNumber(0x80000, 0, 1)) + "][26 0]";
+        const std::string end =
+            "[36 " + std::to_string(m_storePtr->GetPropertyNumber(0x80000, 0, 1)) + "][26 0]";
         if (s.ends_with(end)) s.erase(s.size() - end.size());
         return s;
     }
-    LONG validate(const std::string& data, LONG station = 0) { return m_text->ValidatePrintData(station, b(data), 0); }
+    LONG validate(const std::string& data, LONG station = 0)
+    {
+        return m_text->ValidatePrintData(station, b(data), 0);
+    }
     // ESC|#R with its parameter text.
     static std::string escape(const std::string& parameters)
     {
@@ -153,7 +158,7 @@ TEST_F(PrintDataEscapes, FeedsCutsAndBitmapsInTheData)
         /*  0 */ {"\x1b|P", 0, "[76 100]", OPOS_E_ILLEGAL},   // no number: a full cut, reported
         /*  1 */ {"\x1b|0P", 0, "[76 0]", 0},
         /*  2 */ {"\x1b|70P", 0, "[76 70]", OPOS_E_ILLEGAL},   // the cut kinds lack 0x40: sent, reported
-        /*  3 */ {"\x1b|fP", 0, "[31 0 1][114 100]", 0},         // the feed to the cutter, then its cut
+        /*  3 */ {"\x1b|fP", 0, "[31 0 1][114 100]", 0},       // the feed to the cutter, then its cut
         /*  4 */ {"\x1b|90fP", 0, "[31 0 1][114 90]", 0},
         /*  5 */ {"\x1b|3lF", 0, "[28 3]", 0},
         /*  6 */ {"\x1b|12000lF", 0, "[28 9999]", OPOS_E_ILLEGAL},
@@ -197,6 +202,14 @@ TEST_F(PrintDataEscapes, ABitmapsFlagsWidthAndStatistics)
     EXPECT_EQ(stats.Lines - before.Lines, 48 / 24);
     EXPECT_EQ(stats.LineFeeds - before.LineFeeds, 48 / 24);
 
+    // A graphics image sent with the data is a raster image: no column height.
+    value(0x4000E, kSentGraphics | kColumn);
+    m_bitmaps.StoreBitmap(0, 8, new FixedBitmap(kSentGraphics, "<GR>"));
+    EXPECT_EQ(out("\x1b|8B"), "<GR>");
+    EXPECT_EQ(m_last.Control & (printerkit::txf::RasterImage | printerkit::txf::ColumnImage),
+              printerkit::txf::RasterImage);
+    EXPECT_EQ(m_last.DummySize, 0);
+
     // Turned: the rotation must be in the receipt's bitmap rotation list.
     for (const auto& [rotation, want] : {std::pair{257, 0L}, {258, OPOS_E_ILLEGAL}, {259, 0L}}) {
         SCOPED_TRACE(rotation);
@@ -216,13 +229,15 @@ TEST_F(PrintDataEscapes, SidewaysLinesAndPageMode)
     printerkit::PtrTextAttributes attr;
     LONG aux = 0;
     CStringEx bytes;
-    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::FeedLines, 3, bytes, info, attr, aux, {}, 0), OPOS_E_FAILURE);
+    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::FeedLines, 3, bytes, info, attr, aux, {}, 0),
+              OPOS_E_FAILURE);
     EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::FeedReverse, 3, bytes, info, attr, aux, {}, 0), 0);
     EXPECT_TRUE(bytes.empty());
 
     // A page takes no cut: the feed and cut is dropped with 106.
     PTR_DATA_INFO page = job();
-    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::FeedCut, -1, bytes, page, attr, aux, {}, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::FeedCut, -1, bytes, page, attr, aux, {}, 1),
+              OPOS_E_ILLEGAL);
     EXPECT_TRUE(bytes.empty());
 
     // A bitmap on the page: the page's descriptor, its direction and its position.
@@ -236,9 +251,11 @@ TEST_F(PrintDataEscapes, SidewaysLinesAndPageMode)
     EXPECT_EQ(static_cast<FixedBitmap*>(m_bitmaps.GetBitmap(0, 5))->m_asked, (std::array<LONG, 3>{40, 3, 1}));
     EXPECT_EQ(page.Control & 0x26, 0x06);
     value(8048, 2);   // the left turn is not in the list
-    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::Bitmap, 5, bytes, page, attr, aux, {}, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::Bitmap, 5, bytes, page, attr, aux, {}, 1),
+              OPOS_E_ILLEGAL);
     value(8046, 0);
-    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::Bitmap, 5, bytes, page, attr, aux, {}, 1), OPOS_E_FAILURE);
+    EXPECT_EQ(m_text->DispatchControl(printerkit::ctl::Bitmap, 5, bytes, page, attr, aux, {}, 1),
+              OPOS_E_FAILURE);
 }
 
 TEST_F(PrintDataEscapes, BarcodesInTheData)
@@ -263,7 +280,8 @@ TEST_F(PrintDataEscapes, BarcodesInTheData)
     };
     const Row rows[] = {
         /* 0 */ {"no builder for the symbology", escape("s999h50w200a-2t-11dABCe"), 0, OPOS_E_ILLEGAL},
-        /* 1 */ {"the builder refuses the data", escape("s104h50w200a-2t-13d12e"), OPOS_E_ILLEGAL, OPOS_E_ILLEGAL},
+        /* 1 */
+        {"the builder refuses the data", escape("s104h50w200a-2t-13d12e"), OPOS_E_ILLEGAL, OPOS_E_ILLEGAL},
         /* 2 */ {"a field that is no number", escape("s104hxw200a-2t-13d12e"), 0, OPOS_E_ILLEGAL},
         /* 3 */ {"no final e", escape("s104h50w200a-2t-13d12"), 0, OPOS_E_ILLEGAL},
         /* 4 */ {"133 is stacked DataBar 509", escape("s133h50w200a-2t-13d0112345678901231e"), 0, 0},

@@ -17,9 +17,9 @@ const std::string kReader = "/usr/bin/ZXingReader";
 std::string barcodeEscape(LONG symbology, LONG height, LONG width, LONG alignment, LONG textPosition,
                           const std::string& data)
 {
-    const std::string p = plat::format("s%ldh%ldw%lda%ldt%ldd", static_cast<long>(symbology), static_cast<long>(height),
-                                       static_cast<long>(width), static_cast<long>(alignment),
-                                       static_cast<long>(textPosition)) +
+    const std::string p = plat::format("s%ldh%ldw%lda%ldt%ldd", static_cast<long>(symbology),
+                                       static_cast<long>(height), static_cast<long>(width),
+                                       static_cast<long>(alignment), static_cast<long>(textPosition)) +
         data + "e";
     return plat::format("\\e|%zuR", p.size()) + p;
 }
@@ -125,9 +125,10 @@ TEST_F(PrintDataProcess, OtherSymbolKindsReadBack)
     };
     std::vector<std::string> calls;
     for (const auto& row : kRows) {
-        calls.insert(calls.end(), {"call", "PrintNormal", "2",
-                                   barcodeEscape(row.symbology, 160, 400, -2, -11, row.data) + "\\n", "call",
-                                   "CutPaper", "90"});
+        calls.insert(calls.end(),
+                     {"call", "PrintNormal", "2",
+                      barcodeEscape(row.symbology, 160, 400, -2, -11, row.data) + "\\n", "call", "CutPaper",
+                      "90"});
     }
     run(calls);
     for (size_t i = 0; i < std::size(kRows); ++i) {
@@ -140,10 +141,11 @@ TEST_F(PrintDataProcess, OtherSymbolKindsReadBack)
 // ESC|fP feeds to the cutter and cuts (a page ends); ESC|3lF feeds three lines.
 TEST_F(PrintDataProcess, FeedsAndCutsInTheData)
 {
-    run({"call", "PrintNormal", "2", "ONE\\n\\e|3lFTWO\\n\\e|fP", "call", "PrintNormal", "2", "THREE\\n", "call",
-         "CutPaper", "100"});
+    run({"call", "PrintNormal", "2", "ONE\\n\\e|3lFTWO\\n\\e|fP", "call", "PrintNormal", "2", "THREE\\n",
+         "call", "CutPaper", "100"});
     const std::string log = commands();
-    EXPECT_EQ(inOrder(log, {"TEXT \"ONE\"", "ESC d 03", "TEXT \"TWO\"", "GS V 41 00", "TEXT \"THREE\""}).size(), 5u)
+    EXPECT_EQ(
+        inOrder(log, {"TEXT \"ONE\"", "ESC d 03", "TEXT \"TWO\"", "GS V 41 00", "TEXT \"THREE\""}).size(), 5u)
         << log;
     const auto first = devsim::readPng(at("devsim") + "/page-0001.png");
     ASSERT_TRUE(first) << log;
@@ -165,8 +167,8 @@ TEST_F(PrintDataProcess, FeedsAndCutsInTheData)
 TEST_F(PrintDataProcess, Ean13InsideALeftTurn)
 {
     run({"call", "RotatePrint", "2", "258", "call", "PrintNormal", "2",
-         barcodeEscape(104, 162, 400, -2, -13, "4901234567894") + "\\n", "call", "RotatePrint", "2", "1", "call",
-         "CutPaper", "90"});
+         barcodeEscape(104, 162, 400, -2, -13, "4901234567894") + "\\n", "call", "RotatePrint", "2", "1",
+         "call", "CutPaper", "90"});
     const auto symbols = read(1, "escape-ean13-turned");
     EXPECT_TRUE(found(symbols, "EAN-13 4901234567894")) << m_readerOutput << commands();
     EXPECT_TRUE(m_readerOutput.find("Rotation:   90 deg") != std::string::npos ||
