@@ -186,6 +186,14 @@ TEST_F(PrintDataEscapes, FeedsCutsAndBitmapsInTheData)
     }
 }
 
+TEST_F(PrintDataEscapes, TheStampOnAReceiptWithOne)
+{
+    value(8530, 1);   // CapRecStamp
+    EXPECT_EQ(out("\x1b|sL"), "[75]");
+    EXPECT_EQ(m_text->GetStatistics().Stamps, 1);
+    EXPECT_EQ(out("\x1b|sL", 1), "") << "the receipt's stamp only";
+}
+
 TEST_F(PrintDataEscapes, ABitmapsFlagsWidthAndStatistics)
 {
     text(1008009, u"R90,180");   // the receipt's bitmap rotations: no left turn

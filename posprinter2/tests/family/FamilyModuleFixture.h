@@ -29,7 +29,6 @@
 
 namespace posprinter2_family {
 
-
 inline const std::string kBin = POS_BIN_DIR;
 inline const std::string kFamilyModule = kBin + "/tests/family/PrinterServiceB.so";
 

@@ -104,10 +104,16 @@ TEST_F(PrintDataProcess, Ean13AndQrCodeInOneCall)
     const auto symbols = read(1, "escape-ean13-qr");
     EXPECT_TRUE(found(symbols, "EAN-13 4901234567894")) << m_readerOutput << log;
     EXPECT_TRUE(found(symbols, "QRCode HELLO 123")) << m_readerOutput << log;
-    // GS w (module width) before GS k 67 (EAN-13), and GS ( k's module size for the QR Code.
-    EXPECT_EQ(inOrder(log, {"GS w 0", "GS k 43 0D 34 39 30 31"}).size(), 2u) << log;
-    EXPECT_NE(log.find("GS ( k 03 00 31 43 "), std::string::npos) << log;
-    EXPECT_NE(log.find("GS ( k 03 00 31 51 30"), std::string::npos) << log;
+    // The widths the measurement chose: EAN-13's 95 modules in 400 dots give 4 dots a module (GS w
+    // before GS k 67); QR Code version 1's 21 modules in 200 dots give 9 (GS ( k 0x43), printed by
+    // GS ( k 0x51.
+    EXPECT_EQ(inOrder(log, {"GS w 04\n", "GS k 43 0D 34 39 30 31"}).size(), 2u) << log;
+    EXPECT_EQ(inOrder(log,
+                      {"GS ( k 03 00 31 43 09\n", "GS ( k 0C 00 31 50 30 48 45 4C 4C 4F",
+                       "GS ( k 03 00 31 51 30\n"})
+                  .size(),
+              3u)
+        << log;
 }
 
 // The other symbol kinds through the same escape, one page each.
