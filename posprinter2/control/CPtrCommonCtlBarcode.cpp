@@ -66,7 +66,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
                                  LONG width, LONG alignment, LONG textPosition, LONG* ext)
 {
     *ext = 0;
-    if (const LONG rc = CheckStation(station, PTR_S_RECEIPT, ext); rc != 0) {
+    if (const LONG rc = CheckStation(station, PTR_S_ALL, ext); rc != 0) {
         if (*ext == OPOS_EX_BAD_ARGUMENT) *ext = badArgument(1);
         return rc;
     }

@@ -107,7 +107,8 @@ TEST_F(ControlBarcodeTest, Refusals)
         LONG rc, ext;
     };
     const Row rows[] = {
-        {"the journal", PTR_S_JOURNAL, 104, "4901234567894", 80, OPOS_E_ILLEGAL, badArgument(1)},
+        {"the journal", PTR_S_JOURNAL, 104, "4901234567894", 80, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION},
+        {"the slip", PTR_S_SLIP, 104, "4901234567894", 80, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION},
         {"no station", 8, 104, "4901234567894", 80, OPOS_E_ILLEGAL, badArgument(1)},
         {"bad data", PTR_S_RECEIPT, 104, "49012", 80, OPOS_E_ILLEGAL, badArgument(2)},
         {"unknown symbology", PTR_S_RECEIPT, 124, "1", 80, OPOS_E_ILLEGAL, badArgument(3)},
