@@ -57,7 +57,8 @@ PTR_STATS_INFO statistics(const PrintCounters& c)
 // The two-dimensional symbols print no text.
 bool symbolWithoutText(LONG symbology)
 {
-    return (symbology >= 201 && symbology <= 203) || symbology == 206 || (symbology >= 501 && symbology <= 505);
+    return (symbology >= 201 && symbology <= 203) || symbology == 206 ||
+        (symbology >= 501 && symbology <= 505);
 }
 
 }   // namespace
@@ -82,8 +83,9 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
             SetProperty(kOwnFrame, 1, kReceipt);
         }
         if (const char16_t* token = printerkit::RotationListToken(rotation); token) {
-            const std::u16string list =
-                m_property ? m_property->GetPropertyString(printerkit::tpv::BarcodeRotations, kReceipt, 1) : u"";
+            const std::u16string list = m_property
+                ? m_property->GetPropertyString(printerkit::tpv::BarcodeRotations, kReceipt, 1)
+                : u"";
             if (!printerkit::RotationListHas(list, token)) {
                 *ext = OPOS_EX_NO_CAPABILITY;
                 return OPOS_E_ILLEGAL;
@@ -131,7 +133,8 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
         UpdatePrintStatistics(kReceipt, kBarcodeKind, counters);
         return 0;
     }
-    if (const LONG rc = SendCollected(kReceipt, built.bytes, record, built.bytes, record, stats, ext); rc != 0)
+    if (const LONG rc = SendCollected(kReceipt, built.bytes, record, built.bytes, record, stats, ext);
+        rc != 0)
         return rc;
     UpdatePrintStatistics(kReceipt, kBarcodeKind, counters);
     return 0;

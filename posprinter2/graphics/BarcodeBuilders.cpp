@@ -45,8 +45,8 @@ LONG MakeBarcodeCommands(const BarcodeParts& parts, LONG station, const BarcodeR
     CStringEx data = request.data;
     if (const LONG rc = builder->PrepareData(station, symbology, data, ext); rc != 0) return rc;
     LONG height = request.height, width = request.width;
-    if (const LONG rc = builder->BuildBarcode(built.bytes, height, width, request.alignment, request.textPosition,
-                                              request.rotation, ext, request.pageMode);
+    if (const LONG rc = builder->BuildBarcode(built.bytes, height, width, request.alignment,
+                                              request.textPosition, request.rotation, ext, request.pageMode);
         rc != 0) {
         built.bytes.clear();
         return rc;

@@ -551,7 +551,8 @@ LONG CPtrBarcodePDF::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LON
     CStringEx body = before;
     append(body, SymbolCommands(module));
     if (const LONG rc =
-            appendStored(body, Cmd(m_ids->store, m_station, 201, static_cast<LONG>(m_data.size())), m_data, ext);
+            appendStored(body, Cmd(m_ids->store, m_station, 201, static_cast<LONG>(m_data.size())), m_data,
+                         ext);
         rc != 0)
         return rc;
     append(body, Cmd(m_ids->print, m_station, 201));
@@ -580,7 +581,8 @@ LONG CPtrBarcodePDF::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wi
     append(out, position);
     append(out, SymbolCommands(module));
     if (const LONG rc =
-            appendStored(out, Cmd(m_ids->store, m_station, 201, static_cast<LONG>(m_data.size())), m_data, ext);
+            appendStored(out, Cmd(m_ids->store, m_station, 201, static_cast<LONG>(m_data.size())), m_data,
+                         ext);
         rc != 0)
         return rc;
     append(out, Cmd(m_ids->print, m_station, 201));

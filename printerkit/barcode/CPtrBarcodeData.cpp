@@ -16,7 +16,8 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kBarcodeFlags = 0x4000C;
-constexpr LONG kOptionCode128Type = 23, kOptionCompact = 1053, kOptionGsReplace = 1059, kOptionMinimization = 1060;
+constexpr LONG kOptionCode128Type = 23, kOptionCompact = 1053, kOptionGsReplace = 1059;
+constexpr LONG kOptionMinimization = 1060;
 // Bits of the station's Barcode flags.
 constexpr LONG kFlagExtended = 0x2, kFlagDataBar = 0x4, kFlagShortUpcE = 0x200, kFlagGs1128 = 0x400;
 
@@ -283,8 +284,6 @@ void CPtrBarcode::AutoSelectCode128Sets(CStringEx& data, LONG& length)
 
 LONG CPtrBarcode::Code128Compaction() const { return Option(kOptionCompact); }
 
-// Code 128 and Code 128 parsed: the default code-set prefix, the code sets and functions, and
-// for parsed data the set-C digits as pairs. The data is changed in place, also when refused.
 bool CPtrBarcode::UseAutoCode128(const CStringEx& data) const
 {
     if (m_ids->code128Auto == kNoCommand) return false;
@@ -298,6 +297,8 @@ bool CPtrBarcode::UseAutoCode128(const CStringEx& data) const
     }
 }
 
+// Code 128 and Code 128 parsed: the default code-set prefix, the code sets and functions, and
+// for parsed data the set-C digits as pairs. The data is changed in place, also when refused.
 bool CPtrBarcode::PrepareCode128(LONG symbology, LONG compact, CStringEx& data, LONG& narrow)
 {
     m_autoCode128 = 0;

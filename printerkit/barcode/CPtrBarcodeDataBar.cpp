@@ -230,7 +230,8 @@ LONG CPtrBarcodeRSS::PrepareData(LONG station, LONG symbology, CStringEx& data, 
 
 LONG CPtrBarcodeRSS::Symbol(CStringEx& out, const CStringEx&, bool, LONG* ext)
 {
-    const CStringEx store = Cmd(m_ids->dataBarStore, m_station, m_symbology, static_cast<LONG>(m_data.size()));
+    const CStringEx store =
+        Cmd(m_ids->dataBarStore, m_station, m_symbology, static_cast<LONG>(m_data.size()));
     if (store.empty()) return refuse(ext, kBadData);
     out = store;
     append(out, m_data);

@@ -44,9 +44,9 @@ protected:
         p->SetPropertyNumber(kCapTransaction, 1, -1, 1);
         p->SetPropertyNumber(0x10003, 0, -1, 1);   // sent counts as printed
         p->SetPropertyNumber(8013, 1, -1, 1);      // dots
-        const std::pair<LONG, LONG> receipt[] = {{0x40000, 180}, {0x40001, 180}, {0x40002, 180}, {0x40003, 180},
-                                                 {0x40004, 512}, {0x4000C, 0x3FF7}, {0x4000D, 1200},
-                                                 {0x4002D, 3},   {0x40029, 20}};
+        const std::pair<LONG, LONG> receipt[] = {{0x40000, 180},  {0x40001, 180}, {0x40002, 180},
+                                                 {0x40003, 180},  {0x40004, 512}, {0x4000C, 0x3FF7},
+                                                 {0x4000D, 1200}, {0x4002D, 3},   {0x40029, 20}};
         for (const auto& [id, v] : receipt) p->SetPropertyNumber(id, v, 0, 1);
         LONG ext = 0;
         EXPECT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
@@ -79,12 +79,12 @@ TEST_F(ControlBarcodeTest, ABarcodeGoesToThePort)
 {
     RecordedControl& c = makePrinting();
     LONG ext = -1;
-    ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -2, -13, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -2, -13, &ext), OPOS_SUCCESS)
+        << ext;
     EXPECT_EQ(ext, 0);
-    const std::string expected =
-        bytes(cmd(c, kIds.justification, -2)) + bytes(cmd(c, kIds.height, 80)) + bytes(cmd(c, kIds.hri, -13)) +
-        bytes(cmd(c, kIds.moduleWidth, 3)) + bytes(cmd(c, kIds.type, 104, 13)) + "4901234567894" +
-        bytes(cmd(c, kIds.justification, -1));
+    const std::string expected = bytes(cmd(c, kIds.justification, -2)) + bytes(cmd(c, kIds.height, 80)) +
+        bytes(cmd(c, kIds.hri, -13)) + bytes(cmd(c, kIds.moduleWidth, 3)) +
+        bytes(cmd(c, kIds.type, 104, 13)) + "4901234567894" + bytes(cmd(c, kIds.justification, -1));
     EXPECT_NE(allWrites().find(expected), std::string::npos);
 
     // QR Code 204 goes out as model 2, measured by the library.
@@ -130,9 +130,11 @@ TEST_F(ControlBarcodeTest, Refusals)
     EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
     EXPECT_TRUE(fake->writes().empty());
     c.GetProperty()->SetPropertyString(kBarcodeRotations, u"L90,R90", 0, 1);
-    EXPECT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS) << ext;
-    EXPECT_NE(allWrites().find(bytes(cmd(c, kIds.rotatedBegin, 257, 285)) + bytes(cmd(c, kIds.feedDots, 60, 0))),
-              std::string::npos)
+    EXPECT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS)
+        << ext;
+    EXPECT_NE(
+        allWrites().find(bytes(cmd(c, kIds.rotatedBegin, 257, 285)) + bytes(cmd(c, kIds.feedDots, 60, 0))),
+        std::string::npos)
         << "turned on its own, in a frame of its own";
 }
 
@@ -143,7 +145,8 @@ TEST_F(ControlBarcodeTest, TransactionTurnedBlockAndPage)
     const std::string symbol = bytes(cmd(c, kIds.type, 104, 13)) + "4901234567894";
     // An open transaction holds the symbol until it prints.
     ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
-    ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS)
+        << ext;
     EXPECT_TRUE(fake->writes().empty());
     ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 12, &ext), OPOS_SUCCESS) << ext;
     EXPECT_NE(allWrites().find(symbol), std::string::npos);
@@ -152,7 +155,8 @@ TEST_F(ControlBarcodeTest, TransactionTurnedBlockAndPage)
     c.GetProperty()->SetPropertyString(kBarcodeRotations, u"L90,R90", 0, 1);
     fake->clearWrites();
     ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258 | 0x1000, &ext), OPOS_SUCCESS) << ext;
-    ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS)
+        << ext;
     EXPECT_TRUE(fake->writes().empty());
     ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 1, &ext), OPOS_SUCCESS) << ext;
     const std::string turned = allWrites();
@@ -172,7 +176,8 @@ TEST_F(ControlBarcodeTest, TransactionTurnedBlockAndPage)
     ASSERT_EQ(c.GetProperty()->GetPropertyNumber(kPageModePrintDirection, 0, 1), 1);
     c.PageModePart()->PageModePrint(1);
     ASSERT_TRUE(c.PageModePart()->IsPageMode());
-    ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS)
+        << ext;
     EXPECT_TRUE(fake->writes().empty());
     CStringEx page;
     ASSERT_EQ(c.PageModePart()->PrintPage(page), OPOS_SUCCESS);

@@ -136,13 +136,13 @@ TEST_F(ServiceBBuilders, EachSymbologyGetsItsBuilder)
         const char* kind;
     };
     const Row rows[] = {
-        {__LINE__, 201, 180, "PDF"},         {__LINE__, 202, 180, "MAXI"},
-        {__LINE__, 503, 180, "MAXI"},        {__LINE__, 204, 180, "QR"},
-        {__LINE__, 205, 180, "QR"},          {__LINE__, 504, 180, "QR"},
-        {__LINE__, 206, 180, "Aztec"},       {__LINE__, 203, 180, "Datamatrix"},
-        {__LINE__, 133, 180, "RSS"},         {__LINE__, 134, 180, "RSS"},
-        {__LINE__, 508, 180, "RSS"},         {__LINE__, kComposite | 104, 180, "Composite"},
-        {__LINE__, 104, 360, "Barcode360"},  {__LINE__, 104, 203, "Barcode"},
+        {__LINE__, 201, 180, "PDF"},        {__LINE__, 202, 180, "MAXI"},
+        {__LINE__, 503, 180, "MAXI"},       {__LINE__, 204, 180, "QR"},
+        {__LINE__, 205, 180, "QR"},         {__LINE__, 504, 180, "QR"},
+        {__LINE__, 206, 180, "Aztec"},      {__LINE__, 203, 180, "Datamatrix"},
+        {__LINE__, 133, 180, "RSS"},        {__LINE__, 134, 180, "RSS"},
+        {__LINE__, 508, 180, "RSS"},        {__LINE__, kComposite | 104, 180, "Composite"},
+        {__LINE__, 104, 360, "Barcode360"}, {__LINE__, 104, 203, "Barcode"},
         {__LINE__, 104, 179, "Barcode80"},
     };
     for (const Row& r : rows) {
@@ -173,9 +173,10 @@ TEST_F(ServiceBBuilders, OneCallBuildsTheReceiptOnly)
     posprinter2::BuiltBarcode built;
     LONG ext = 0;
     ASSERT_EQ(build(104, "4901234567894", 80, 300, -2, -13, built, &ext), 0);
-    EXPECT_EQ(built.bytes, cat({cmd(kIds.justification, -2), cmd(kIds.height, 80), cmd(kIds.hri, -13),
-                                cmd(kIds.moduleWidth, 3), cmd(kIds.type, 104, 13), text("4901234567894"),
-                                cmd(kIds.justification, -1)}))
+    EXPECT_EQ(
+        built.bytes,
+        cat({cmd(kIds.justification, -2), cmd(kIds.height, 80), cmd(kIds.hri, -13), cmd(kIds.moduleWidth, 3),
+             cmd(kIds.type, 104, 13), text("4901234567894"), cmd(kIds.justification, -1)}))
         << hex(built.bytes);
     EXPECT_EQ(built.width, 285);
     EXPECT_EQ(built.height, 80);
@@ -206,8 +207,8 @@ TEST_F(ServiceBBuilders, LinearDataRules)
         LONG flags, symbology;
         LONG optionId, optionValue;   // 0: no option
         std::string data;
-        LONG ext;                     // -1: accepted
-        std::string prepared;         // accepted: the data kept
+        LONG ext;               // -1: accepted
+        std::string prepared;   // accepted: the data kept
         LONG count, count2;
     };
     const std::string gs = kGs;
@@ -330,7 +331,8 @@ TEST_F(ServiceBBuilders, WithoutTheLibraryOrItsExportTheBuildFails)
     ASSERT_TRUE(plat::createDirectories(empty));
     ASSERT_TRUE(plat::createDirectories(noExport));
     // A loadable library that is no symbol-image library.
-    fs::copy_file(std::string(POS_BIN_DIR) + "/tests/fake-firmware/FirmwareLib2.so", noExport + "/BarcodeImageLib.so");
+    fs::copy_file(std::string(POS_BIN_DIR) + "/tests/fake-firmware/FirmwareLib2.so",
+                  noExport + "/BarcodeImageLib.so");
     ASSERT_EQ(::chmod((noExport + "/BarcodeImageLib.so").c_str(), 0755), 0);
     for (const std::string& folder : {empty, noExport}) {
         SCOPED_TRACE(folder);
@@ -408,9 +410,9 @@ TEST_F(ServiceBBuilders, LinearCommands)
         posprinter2::BuiltBarcode built;
         LONG ext = 0;
         ASSERT_EQ(build(104, "4901234567894", 80, r.width, r.alignment, -13, built, &ext), 0) << ext;
-        CStringEx expected = cat({r.before, cmd(kIds.height, 80), cmd(kIds.hri, -13),
-                                  cmd(kIds.moduleWidth, r.module), cmd(kIds.type, 104, 13),
-                                  text("4901234567894")});
+        CStringEx expected =
+            cat({r.before, cmd(kIds.height, 80), cmd(kIds.hri, -13), cmd(kIds.moduleWidth, r.module),
+                 cmd(kIds.type, 104, 13), text("4901234567894")});
         if (r.nul) expected.push_back(0);
         expected = cat({expected, r.after});
         EXPECT_EQ(built.bytes, expected) << hex(built.bytes);
@@ -428,13 +430,11 @@ TEST_F(ServiceBBuilders, TurnedLinearBarcodes)
     ASSERT_EQ(build(104, "4901234567894", 80, 200, -1, -13, built, &ext, 257), 0) << ext;
     EXPECT_TRUE(endsWith(built.bytes, cat({text("4901234567894"), cmd(kIds.feedDots, 26, 0)})))
         << hex(built.bytes);
-    EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.feedDots, 50, 0)))
-        << "the height less 0x40029 in front";
+    EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.feedDots, 50, 0))) << "the height less 0x40029 in front";
     // With its own frame: frame begin, feed, symbol, frame end.
     set(0x80006, 1);
     ASSERT_EQ(build(104, "4901234567894", 80, 200, -1, -11, built, &ext, 258), 0) << ext;
-    EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.rotatedBegin, 258, 190)))
-        << hex(built.bytes);
+    EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.rotatedBegin, 258, 190))) << hex(built.bytes);
     EXPECT_TRUE(endsWith(built.bytes, cmd(kIds.rotatedEnd)));
     // Text above: the height and the text's must fit the line.
     set(8020, 100);
@@ -526,8 +526,8 @@ TEST_F(ServiceBBuilders, TurnedStackedSymbolFeed)
 {
     set(0x80006, 0);
     struct Row {
-        int line;   // the turned feed
-        LONG limit;  // 0x40029
+        int line;     // the turned feed
+        LONG limit;   // 0x40029
         LONG feed;
     };
     const Row rows[] = {
@@ -553,7 +553,9 @@ TEST_F(ServiceBBuilders, TurnedStackedSymbolFeed)
 TEST_F(ServiceBBuilders, MaxiCodeModes)
 {
     const std::string gs = kGs;
-    const std::string header = std::string("[)>\x1E" "01") + gs + "96";
+    const std::string header = std::string("[)>\x1E"
+                                           "01") +
+        gs + "96";
     struct Row {
         int line;   // the MaxiCode edge cases
         LONG symbology;
@@ -569,8 +571,8 @@ TEST_F(ServiceBBuilders, MaxiCodeModes)
         {__LINE__, 502, std::string(50, 'A'), 0, '5'},
         {__LINE__, 502, std::string(51, 'A'), 0, '4'},
         {__LINE__, 502, std::string(81, 'A'), badArgument(2), 0},
-        {__LINE__, 202, "12345", badArgument(2), 0},                                   // short
-        {__LINE__, 202, header + "1" + gs + "8" + gs, badArgument(2), 0},              // 14 with a header
+        {__LINE__, 202, "12345", badArgument(2), 0},                        // short
+        {__LINE__, 202, header + "1" + gs + "8" + gs, badArgument(2), 0},   // 14 with a header
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("row at line " + std::to_string(r.line));
@@ -579,8 +581,7 @@ TEST_F(ServiceBBuilders, MaxiCodeModes)
         EXPECT_EQ(build(r.symbology, r.data, 100, 100, -1, -11, built, &ext), r.ext ? OPOS_E_ILLEGAL : 0);
         EXPECT_EQ(ext, r.ext);
         if (r.ext) continue;
-        EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.model, r.symbology, r.mode)))
-            << hex(built.bytes);
+        EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.model, r.symbology, r.mode))) << hex(built.bytes);
     }
 }
 
@@ -595,8 +596,10 @@ TEST_F(ServiceBBuilders, TwoDimensionalChecks)
     };
     const std::string maxi = "PROGRAM";
     const Row rows[] = {
-        {__LINE__, 201, "PDF", 0, -1, 3, badArgument(4)},   {__LINE__, 503, maxi, 0, -1, 3, badArgument(4)},
-        {__LINE__, 203, "DATA", 0, -1, 3, badArgument(4)},  {__LINE__, 204, "QR", 0, -1, 3, badArgument(4)},
+        {__LINE__, 201, "PDF", 0, -1, 3, badArgument(4)},
+        {__LINE__, 503, maxi, 0, -1, 3, badArgument(4)},
+        {__LINE__, 203, "DATA", 0, -1, 3, badArgument(4)},
+        {__LINE__, 204, "QR", 0, -1, 3, badArgument(4)},
         {__LINE__, 206, "AZTEC", 0, -1, 3, badArgument(4)},
         {__LINE__, 204, "QR", 100, -2, 1, OPOS_EX_NOT_SUPPORTED},
         {__LINE__, 203, "DATA", 100, -2, 1, OPOS_EX_NOT_SUPPORTED},
@@ -614,7 +617,8 @@ TEST_F(ServiceBBuilders, TwoDimensionalChecks)
         fake.reset();
         fake.answer(0, 100, 100);
         if (r.height) {
-            EXPECT_EQ(build(r.symbology, r.data, r.height, 100, r.alignment, -11, built, &ext), OPOS_E_ILLEGAL);
+            EXPECT_EQ(build(r.symbology, r.data, r.height, 100, r.alignment, -11, built, &ext),
+                      OPOS_E_ILLEGAL);
             EXPECT_EQ(ext, r.ext);
         }
     }
@@ -628,7 +632,8 @@ TEST_F(ServiceBBuilders, QrCodeModelsTurningAndPageDirections)
     ASSERT_EQ(build(204, "HELLO 123", 100, 100, -1, -11, built, &ext), 0) << ext;
     EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.model, 505, 0x32)))
         << "204 is built as model 2: " << hex(built.bytes);
-    EXPECT_TRUE(contains(built.bytes, cat({cmd(kIds.store, 505, 9), text("HELLO 123"), cmd(kIds.print, 505)})));
+    EXPECT_TRUE(
+        contains(built.bytes, cat({cmd(kIds.store, 505, 9), text("HELLO 123"), cmd(kIds.print, 505)})));
     EXPECT_EQ(built.width, 100);
 
     // Turned without page mode: the symbol, then a feed of its height.
@@ -652,8 +657,10 @@ TEST_F(ServiceBBuilders, QrCodeModelsTurningAndPageDirections)
         const auto calls = recordedCalls(fake);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].widthIn, 1) << "the library draws at its own size";
-        if (direction == 1) first = built.bytes;
-        else EXPECT_EQ(built.bytes, first);
+        if (direction == 1)
+            first = built.bytes;
+        else
+            EXPECT_EQ(built.bytes, first);
     }
     set(0x4002F, 300);
     fake.reset();
@@ -704,8 +711,7 @@ TEST_F(ServiceBBuilders, Pdf417LargerModuleAndDataMatrixShape)
         posprinter2::BuiltBarcode built;
         LONG ext = 0;
         ASSERT_EQ(build(203, "DATA", s.height, s.width, -1, -11, built, &ext), 0) << ext;
-        EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.matrixType, s.flag, 10, 10)))
-            << hex(built.bytes);
+        EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.matrixType, s.flag, 10, 10))) << hex(built.bytes);
     }
 }
 
