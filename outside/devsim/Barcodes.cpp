@@ -17,10 +17,22 @@ using Impl = Printer::Impl;
 
 namespace {
 
-// The printed picture (symbol and HRI text) as a raster band.
+// The printed picture (symbol and HRI text) as a raster band; in page mode drawn into the page at
+// its position, turned with its direction, as an image is.
 void printPicture(Impl& s, const bil::Picture& p)
 {
     if (p.width <= 0 || p.height <= 0) return;
+    if (s.pageMode.active()) {
+        Bitmap bits;
+        bits.width = p.width;
+        bits.height = p.height;
+        bits.dots.assign(static_cast<size_t>(bits.width) * bits.height, 0);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (p.at(x, y)) bits.dots[static_cast<size_t>(y) * bits.width + x] = 1;
+        s.pageMode.draw(bits, bits.height, s.lineSpacing);
+        return;
+    }
     const int bytesPerRow = (p.width + 7) / 8;
     std::vector<std::uint8_t> rows(static_cast<size_t>(bytesPerRow) * p.height, 0);
     for (int y = 0; y < p.height; ++y)

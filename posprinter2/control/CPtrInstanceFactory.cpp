@@ -1,5 +1,6 @@
 #include "posprinter2/control/CPtrInstanceFactory.h"
 
+#include "posprinter2/output/CPtrServiceText.h"
 #include "printerkit/parts/PartCreators.h"
 
 #include <new>
@@ -58,7 +59,7 @@ CPtrText* CPtrCommonInstanceFactory::CreateText(CPtrBaseProperty** property, pri
                                                 CPtrRegisteredBmpList* bitmaps, printerkit::CPtrOptions** options)
 {
     if (!PartArgumentsGiven(property, rcmd, bitmaps, options)) return nullptr;
-    return new (std::nothrow) CPtrText(property, rcmd, bitmaps, options, printerkit::kServiceBTextIds);
+    return new (std::nothrow) CPtrServiceText(property, rcmd, bitmaps, options);
 }
 
 printerkit::CPtrIO* CPtrCommonInstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrBaseState** state,

@@ -6,9 +6,10 @@
 
 namespace printerkit {
 
-std::unique_ptr<CPtrBaseBarcode> CreateBarcodeBuilder(LONG symbology, LONG dpiX,
-                                                      CPtrBaseProperty** propertyHolder,
-                                                      CPtrCommonRcmd** rcmdHolder, CPtrOptions* options)
+namespace {
+
+std::unique_ptr<CPtrAbstractBarcode> makeBuilder(LONG symbology, LONG dpiX, CPtrBaseProperty** propertyHolder,
+                                                 CPtrCommonRcmd** rcmdHolder, CPtrOptions* options)
 {
     using namespace plat::opos;
     switch (symbology) {
@@ -35,6 +36,21 @@ std::unique_ptr<CPtrBaseBarcode> CreateBarcodeBuilder(LONG symbology, LONG dpiX,
     if (dpiX >= 360) return std::make_unique<CPtrBarcode360>(propertyHolder, rcmdHolder, options);
     if (dpiX >= 180) return std::make_unique<CPtrBarcode>(propertyHolder, rcmdHolder, options);
     return std::make_unique<CPtrBarcode80>(propertyHolder, rcmdHolder, options);
+}
+
+}   // namespace
+
+std::unique_ptr<CPtrBaseBarcode> CreateBarcodeBuilder(LONG symbology, LONG dpiX,
+                                                      CPtrBaseProperty** propertyHolder,
+                                                      CPtrCommonRcmd** rcmdHolder, CPtrOptions* options,
+                                                      const BarcodeCommandIds& ids, const BarcodeRules& rules)
+{
+    auto builder = makeBuilder(symbology, dpiX, propertyHolder, rcmdHolder, options);
+    if (builder) {
+        builder->SetCommandIds(ids);
+        builder->SetRules(rules);
+    }
+    return builder;
 }
 
 }   // namespace printerkit

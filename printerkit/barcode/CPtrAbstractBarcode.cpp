@@ -367,7 +367,6 @@ LONG CPtrAbstractBarcode::MakeLineAlignment(LONG station, LONG alignment, CStrin
                                             LONG width, LONG rotation, LONG* ext) const
 {
     constexpr LONG kRecLineWidth = 8020, kLayoutBits = 0x4002D;
-    constexpr LONG kCmdJustify = 24, kCmdLeftMargin = 25, kCmdSelectStation = 51;
     before.clear();
     after.clear();
     if (PtrRotation::isSideways(rotation)) return 0;
@@ -380,20 +379,20 @@ LONG CPtrAbstractBarcode::MakeLineAlignment(LONG station, LONG alignment, CStrin
         if (!(layout & 0x1)) return refuse();
         if (P(kRecLineWidth, station) < alignment + width) {
             if (layout & 0x2) {
-                before = Cmd(kCmdJustify, station, -3);
-                after = Cmd(kCmdJustify, station, -1);
+                before = Cmd(m_ids->justification, station, -3);
+                after = Cmd(m_ids->justification, station, -1);
             }
         } else {
-            before = Cmd(kCmdLeftMargin, station, alignment);
-            after = Cmd(kCmdLeftMargin, station, 0);
+            before = Cmd(m_ids->leftMargin, station, alignment);
+            after = Cmd(m_ids->leftMargin, station, 0);
         }
     } else if (alignment == -2 || alignment == -3) {
         if (!(layout & 0x2)) return refuse();
-        before = Cmd(kCmdJustify, station, alignment);
-        after = Cmd(kCmdJustify, station, -1);
+        before = Cmd(m_ids->justification, station, alignment);
+        after = Cmd(m_ids->justification, station, -1);
     }
     if (!before.empty()) {
-        CStringEx framed = Cmd(kCmdSelectStation, station);
+        CStringEx framed = Cmd(m_ids->selectStation, station);
         framed.insert(framed.end(), after.begin(), after.end());
         after = framed;
     }

@@ -34,21 +34,6 @@ enum : LONG {
     kTextHeight = 0x10000A,
 };
 
-// Command ids.
-enum : LONG {
-    kCmdType = 5,
-    kCmdHeight = 6,
-    kCmdModule = 7,
-    kCmdHri = 8,
-    kCmdJustify = 24,
-    kCmdLeftMargin = 25,
-    kCmdFeedDots = 30,
-    kCmdRotatedBegin = 41,
-    kCmdRotatedEnd = 42,
-    kCmdPagePosition = 45,
-    kCmdSelectStation = 51,
-};
-
 constexpr LONG kOptionMinimumSize = 1056, kOptionCompact = 1053, kOptionLargerModule = 1058;
 
 bool sideways(LONG r) { return r == PtrRotation::Right90 || r == PtrRotation::Left90; }
@@ -168,7 +153,7 @@ std::vector<LONG> CPtrBarcode360::WidthTable(LONG& base) const
 LONG CPtrBarcode::MakeHeightCommand(CStringEx& out, LONG height, LONG* ext)
 {
     if (height < 1 || height > 255) return refuse(ext, kBadHeight);
-    out = Cmd(kCmdHeight, m_station, height);
+    out = Cmd(m_ids->height, m_station, height);
     return 0;
 }
 
@@ -176,7 +161,7 @@ LONG CPtrBarcode::MakeHriCommand(CStringEx& out, LONG textPosition, LONG* ext)
 {
     if (textPosition != -11 && textPosition != -12 && textPosition != -13)
         return refuse(ext, kBadTextPosition);
-    out = Cmd(kCmdHri, m_station, textPosition);
+    out = Cmd(m_ids->hri, m_station, textPosition);
     return 0;
 }
 
@@ -196,7 +181,7 @@ LONG CPtrBarcode::SelectModuleWidth(CStringEx& out, LONG& width, const std::vect
     if (Option(kOptionLargerModule) == 1 && j + 1 < table.size() && LargerFits(table[j + 1], maximum)) ++j;
     LONG base = 0;
     WidthTable(base);
-    out = Cmd(kCmdModule, m_station, base + static_cast<LONG>(j));
+    out = Cmd(m_ids->moduleWidth, m_station, base + static_cast<LONG>(j));
     width = table[j];
     return 0;
 }
@@ -213,7 +198,8 @@ LONG CPtrBarcode::BuildSymbolCommand(CStringEx& out, LONG& width, LONG maximum, 
             s == PTR_BCS_MAXICODE_MODE3;
         return refuse(ext, notOffered ? OPOS_EX_NOT_SUPPORTED : kBadSymbology);
     }
-    const CStringEx header = Cmd(kCmdType, m_station, s, static_cast<LONG>(m_data.size()));
+    const LONG id = m_autoCode128 && SendsAutoCode128() ? m_ids->code128Auto : m_ids->type;
+    const CStringEx header = Cmd(id, m_station, s, static_cast<LONG>(m_data.size()));
     if (header.empty()) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     if (!table.empty())
         if (const LONG rc = SelectModuleWidth(out, width, table, maximum, ext); rc != 0) return rc;
@@ -235,9 +221,9 @@ LONG CPtrBarcode::MakeRotatedFrame(LONG height, LONG width, LONG textPosition, L
     const LONG feedHeight = textPosition == -12 ? height + t : height;
     if (P(kRecLineWidth, m_station) < full) return refuse(ext, kBadHeight);
     const LONG limit = P(kFeedLimit, m_station);
-    if (limit < feedHeight) feed = Cmd(kCmdFeedDots, m_station, feedHeight - limit, 0);
-    begin = Cmd(kCmdRotatedBegin, m_station, rotation, width);
-    end = Cmd(kCmdRotatedEnd, m_station);
+    if (limit < feedHeight) feed = Cmd(m_ids->feedDots, m_station, feedHeight - limit, 0);
+    begin = Cmd(m_ids->rotatedBegin, m_station, rotation, width);
+    end = Cmd(m_ids->rotatedEnd, m_station);
     return 0;
 }
 
@@ -264,7 +250,7 @@ LONG CPtrBarcode::Measure(CStringEx& module, LONG& width, LONG& height, LONG max
     ReleaseImage(r.image);
     width = r.width;
     if (m_symbology != PTR_BCS_EAN128) height = text ? r.height - 26 : r.height;
-    module = Cmd(kCmdModule, m_station, r.scale);
+    module = Cmd(m_ids->moduleWidth, m_station, r.scale);
     return 0;
 }
 
@@ -344,7 +330,8 @@ LONG CPtrBarcode::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG a
         if (const LONG rc = MakeHeightCommand(heightCmd, height, ext); rc != 0) return rc;
     }
     if (const LONG rc = BuildSymbolCommand(symbol, width, maximum, ext); rc != 0) return rc;
-    if (width > maximum) return refuse(ext, kBadData);
+    // The printer lays out its own Code 128: no width of ours to check.
+    if (!m_autoCode128 && width > maximum) return refuse(ext, kBadData);
     CStringEx feed, begin, end;
     if (const LONG rc = MakeRotatedFrame(height, width, textPosition, rotation, feed, begin, end, ext);
         rc != 0)
@@ -366,7 +353,7 @@ LONG CPtrBarcode::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG a
             framed = feed;
             append(framed, body);
             if (textPosition == -13)
-                append(framed, Cmd(kCmdFeedDots, m_station, P(kTextHeight, m_station) + 2, 0));
+                append(framed, Cmd(m_ids->feedDots, m_station, P(kTextHeight, m_station) + 2, 0));
         }
         body = framed;
     }
@@ -380,7 +367,7 @@ LONG CPtrBarcode::MakePageModeFeed(CStringEx& out, LONG height, LONG direction, 
     const LONG argument = (direction == 1 || direction == 3) ? 1 : 0;
     if (textPosition == -12) height += P(kTextHeight, m_station) + 2;
     const LONG limit = P(kFeedLimit, m_station);
-    if (limit < height) out = Cmd(kCmdFeedDots, m_station, height - limit, argument);
+    if (limit < height) out = Cmd(m_ids->feedDots, m_station, height - limit, argument);
     return 0;
 }
 
@@ -403,7 +390,7 @@ LONG CPtrBarcode::MakePageModeAlignment(CStringEx& out, LONG width, LONG alignme
     else
         return 0;
     if (k != 0) e /= 2;
-    out = Cmd(kCmdPagePosition, m_station, std::min(e, position));
+    out = Cmd(m_ids->pageHorizontal, m_station, std::min(e, position));
     return 0;
 }
 

@@ -44,11 +44,15 @@ public:
                                        LONG* ext);
     virtual void DigitsToCodeC(CStringEx digits, CStringEx& out);
     virtual void AutoSelectCode128Sets(CStringEx& data, LONG& length);
+    // Whether the printer encodes this Code 128 data itself (OptionCode128Minimization); only
+    // where the service has the printer's own Code 128 command.
+    virtual bool UseAutoCode128(const CStringEx& data) const;
 
     LONG Symbology() const { return m_symbology; }
     const CStringEx& Data() const { return m_data; }
     LONG NarrowCount() const { return m_narrow; }
     LONG WideCount() const { return m_wide; }
+    LONG AutoCode128() const { return m_autoCode128; }
 
 protected:
     // The width table of the prepared symbology for this class (empty: none), and the module value
@@ -64,6 +68,8 @@ protected:
     virtual bool NulAfterData(LONG flags) const { return flags == 1; }
     // The larger-module test: the next entry against the widest symbol.
     virtual bool LargerFits(LONG next, LONG maximum) const { return maximum >= next; }
+    // Whether the symbol command may be the printer's own Code 128 command.
+    virtual bool SendsAutoCode128() const { return true; }
     LONG Measure(CStringEx& module, LONG& width, LONG& height, LONG maxWidth, LONG maxHeight, bool text,
                  LONG* ext);
 
@@ -74,6 +80,7 @@ protected:
     LONG m_station = 0;
     LONG m_prepared = 0;
     LONG m_minimumModule = 2;
+    LONG m_autoCode128 = 0;
 };
 
 class CPtrBarcode80 : public CPtrBarcode {
@@ -83,6 +90,7 @@ public:
 protected:
     std::vector<LONG> WidthTable(LONG& base) const override;
     bool LargerFits(LONG next, LONG maximum) const override { return maximum > next; }
+    bool SendsAutoCode128() const override { return false; }
 };
 
 class CPtrBarcode360 : public CPtrBarcode {
@@ -93,6 +101,7 @@ protected:
     std::vector<LONG> WidthTable(LONG& base) const override;
     bool NulAfterData(LONG flags) const override { return (flags & 0x1) != 0; }
     bool LargerFits(LONG next, LONG maximum) const override { return maximum > next; }
+    bool SendsAutoCode128() const override { return false; }
 };
 
 }   // namespace printerkit

@@ -34,24 +34,6 @@ enum : LONG {
     kPageForm = 0x8000E,
 };
 
-enum : LONG {
-    kCmdStore = 9,
-    kCmdPrint = 10,
-    kCmdErrorCorrection = 12,
-    kCmdModuleSize = 13,
-    kCmdColumns = 15,
-    kCmdModel = 18,
-    kCmdJustify = 24,
-    kCmdLeftMargin = 25,
-    kCmdRotatedVertical = 26,
-    kCmdFeedDots = 30,
-    kCmdRotatedBegin = 41,
-    kCmdRotatedEnd = 42,
-    kCmdPageHorizontal = 45,
-    kCmdPageVertical = 46,
-    kCmdSelectStation = 51,
-};
-
 constexpr LONG kOptionMinimumSize = 1056, kOptionLargerModule = 1058;
 
 bool sideways(LONG r) { return PtrRotation::isSideways(r); }
@@ -130,11 +112,11 @@ LONG CPtrSymbolBarcode::MakeRotatedFrame(LONG height, LONG width, LONG rotation,
     after.clear();
     if (!sideways(rotation)) return 0;
     if (P(kStandAlone, m_station) != 0) {
-        before = Cmd(kCmdRotatedBegin, m_station, rotation, width);
-        append(before, Cmd(kCmdRotatedVertical, m_station, 0, 1, 258, 0));
-        after = Cmd(kCmdRotatedEnd, m_station);
+        before = Cmd(m_ids->rotatedBegin, m_station, rotation, width);
+        append(before, Cmd(m_ids->printPosition, m_station, 0, 1, 258, 0));
+        after = Cmd(m_ids->rotatedEnd, m_station);
     } else {
-        after = Cmd(kCmdFeedDots, m_station, height, 0);
+        after = Cmd(m_ids->feedDots, m_station, height, 0);
     }
     return 0;
 }
@@ -165,7 +147,7 @@ LONG CPtrSymbolBarcode::MakePageHorizontalPosition(LONG width, LONG alignment, L
     else
         return 0;
     const LONG limit = f != 0 ? a / 2 : a;
-    out = Cmd(kCmdPageHorizontal, m_station, std::min(limit, position));
+    out = Cmd(m_ids->pageHorizontal, m_station, std::min(limit, position));
     return 0;
 }
 
@@ -239,14 +221,14 @@ LONG CPtrBarcodeQR::MeasureSymbol(LONG& width, LONG rotation, CStringEx& out, LO
     if (!ok) return refuse(ext, 0);
     width = r.width;
     m_module = r.scale;
-    out = Cmd(kCmdModuleSize, m_station, m_symbology, m_module);
+    out = Cmd(m_ids->moduleSize, m_station, m_symbology, m_module);
     return 0;
 }
 
 CStringEx CPtrBarcodeQR::SymbolCommands(const CStringEx& moduleCommand) const
 {
     CStringEx out = moduleCommand;
-    append(out, Cmd(kCmdErrorCorrection, m_station, m_symbology, 0, ErrorCorrectionLevel()));
+    append(out, Cmd(m_ids->errorCorrection, m_station, m_symbology, 0, ErrorCorrectionLevel()));
     return out;
 }
 
@@ -268,14 +250,14 @@ LONG CPtrBarcodeQR::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG
         return rc;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakeRotatedFrame(height, width, rotation, frameBefore, frameAfter);
-    CStringEx body = Cmd(kCmdModel, m_station, m_symbology, m_model);
+    CStringEx body = Cmd(m_ids->model, m_station, m_symbology, m_model);
     append(body, before);
     append(body, SymbolCommands(module));
     if (const LONG rc = appendStored(
-            body, Cmd(kCmdStore, m_station, m_symbology, static_cast<LONG>(m_data.size())), m_data, ext);
+            body, Cmd(m_ids->store, m_station, m_symbology, static_cast<LONG>(m_data.size())), m_data, ext);
         rc != 0)
         return rc;
-    append(body, Cmd(kCmdPrint, m_station, m_symbology));
+    append(body, Cmd(m_ids->print, m_station, m_symbology));
     append(body, after);
     out = frameBefore;
     append(out, body);
@@ -301,7 +283,7 @@ LONG CPtrBarcodeQR::MeasurePageModeSymbol(LONG& width, LONG direction, CStringEx
     ReleaseImage(r.image);
     if (!ok) return refuse(ext, 0);
     width = r.width;
-    out = Cmd(kCmdModuleSize, m_station, m_symbology, r.scale);
+    out = Cmd(m_ids->moduleSize, m_station, m_symbology, r.scale);
     return 0;
 }
 
@@ -316,15 +298,15 @@ LONG CPtrBarcodeQR::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wid
     if (width > P(kPageAcross, m_station) || width > P(kPageAlong, m_station)) return refuse(ext, 0);
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakePageHorizontalPosition(width, alignment, direction, position, ext);
-    out = Cmd(kCmdPageVertical, m_station, P(kPageModeVerticalPosition, m_station));
+    out = Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
     append(out, position);
-    append(out, Cmd(kCmdModel, m_station, m_symbology, m_model));
+    append(out, Cmd(m_ids->model, m_station, m_symbology, m_model));
     append(out, SymbolCommands(module));
     if (const LONG rc = appendStored(
-            out, Cmd(kCmdStore, m_station, m_symbology, static_cast<LONG>(m_data.size())), m_data, ext);
+            out, Cmd(m_ids->store, m_station, m_symbology, static_cast<LONG>(m_data.size())), m_data, ext);
         rc != 0)
         return rc;
-    append(out, Cmd(kCmdPrint, m_station, m_symbology));
+    append(out, Cmd(m_ids->print, m_station, m_symbology));
     height = width;
     return 0;
 }
@@ -492,8 +474,8 @@ LONG CPtrBarcodePDF::Layout(LONG& width, LONG limit, LONG across, LONG along, bo
         width = r.width;
     }
     m_module = module;
-    out = Cmd(kCmdModuleSize, m_station, 201, module);
-    append(out, Cmd(kCmdColumns, m_station, 201, m_columns));
+    out = Cmd(m_ids->moduleSize, m_station, 201, module);
+    append(out, Cmd(m_ids->columns, m_station, 201, m_columns));
     if (width > limit) return refuse(ext, kBadWidth);
     return 0;
 }
@@ -544,7 +526,7 @@ LONG CPtrBarcodePDF::SecondCall(LONG width, LONG height, LONG& symbolWidth, LONG
 CStringEx CPtrBarcodePDF::SymbolCommands(const CStringEx& moduleAndColumns) const
 {
     CStringEx out = moduleAndColumns;
-    append(out, Cmd(kCmdErrorCorrection, m_station, 201, 49, 1));
+    append(out, Cmd(m_ids->errorCorrection, m_station, 201, 49, 1));
     return out;
 }
 
@@ -569,10 +551,11 @@ LONG CPtrBarcodePDF::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LON
     CStringEx body = before;
     append(body, SymbolCommands(module));
     if (const LONG rc =
-            appendStored(body, Cmd(kCmdStore, m_station, 201, static_cast<LONG>(m_data.size())), m_data, ext);
+            appendStored(body, Cmd(m_ids->store, m_station, 201, static_cast<LONG>(m_data.size())), m_data,
+                         ext);
         rc != 0)
         return rc;
-    append(body, Cmd(kCmdPrint, m_station, 201));
+    append(body, Cmd(m_ids->print, m_station, 201));
     append(body, after);
     out = frameBefore;
     append(out, body);
@@ -594,14 +577,15 @@ LONG CPtrBarcodePDF::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wi
     LONG w = 0, h = 0;
     if (SecondCall(width, height, w, h) != 0) return refuse(ext, 0, OPOS_E_FAILURE);
     MakePageHorizontalPosition(w, alignment, direction, position, ext);
-    out = Cmd(kCmdPageVertical, m_station, P(kPageModeVerticalPosition, m_station));
+    out = Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
     append(out, position);
     append(out, SymbolCommands(module));
     if (const LONG rc =
-            appendStored(out, Cmd(kCmdStore, m_station, 201, static_cast<LONG>(m_data.size())), m_data, ext);
+            appendStored(out, Cmd(m_ids->store, m_station, 201, static_cast<LONG>(m_data.size())), m_data,
+                         ext);
         rc != 0)
         return rc;
-    append(out, Cmd(kCmdPrint, m_station, 201));
+    append(out, Cmd(m_ids->print, m_station, 201));
     width = w;
     height = h;
     return 0;

@@ -17,6 +17,7 @@ namespace {
 
 constexpr LONG kBarcodeFlags = 0x4000C;
 constexpr LONG kOptionCode128Type = 23, kOptionCompact = 1053, kOptionGsReplace = 1059;
+constexpr LONG kOptionMinimization = 1060;
 // Bits of the station's Barcode flags.
 constexpr LONG kFlagExtended = 0x2, kFlagDataBar = 0x4, kFlagShortUpcE = 0x200, kFlagGs1128 = 0x400;
 
@@ -283,10 +284,29 @@ void CPtrBarcode::AutoSelectCode128Sets(CStringEx& data, LONG& length)
 
 LONG CPtrBarcode::Code128Compaction() const { return Option(kOptionCompact); }
 
+bool CPtrBarcode::UseAutoCode128(const CStringEx& data) const
+{
+    if (m_ids->code128Auto == kNoCommand) return false;
+    switch (Option(kOptionMinimization)) {
+    case 2: return true;
+    case 1: {
+        const LONG type = Option(kOptionCode128Type);
+        return std::find(data.begin(), data.end(), '{') == data.end() && type != 1 && type != 2;
+    }
+    default: return false;
+    }
+}
+
 // Code 128 and Code 128 parsed: the default code-set prefix, the code sets and functions, and
 // for parsed data the set-C digits as pairs. The data is changed in place, also when refused.
 bool CPtrBarcode::PrepareCode128(LONG symbology, LONG compact, CStringEx& data, LONG& narrow)
 {
+    m_autoCode128 = 0;
+    if (symbology == PTR_BCS_Code128 && UseAutoCode128(data)) {
+        m_autoCode128 = 1;
+        narrow = static_cast<LONG>(data.size());
+        return true;
+    }
     if (symbology == PTR_BCS_Code128_Parsed && (compact == 3 || compact == 4)) {
         LONG length = static_cast<LONG>(data.size());
         AutoSelectCode128Sets(data, length);
@@ -385,6 +405,7 @@ LONG CPtrBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data, LON
 {
     *ext = 0;
     m_prepared = 0;
+    m_autoCode128 = 0;
     if (data.empty()) return refuse(ext, kBadData);
     const LONG flags = P(kBarcodeFlags, station);
     const LONG compact = Code128Compaction();

@@ -25,17 +25,9 @@ enum : LONG {
     kPageMax = 0x4000D,
     kAreaWidth = 0x8000C,
     kAreaHeight = 0x8000D,
+    kStandAlone = 0x80006,
+    kFeedLimit = 0x40029,
     kHriFont = 0x8000F,
-};
-
-enum : LONG {
-    kCmdModuleSize = 13,
-    kCmdCompositeHri = 19,
-    kCmdDataBarStore = 20,
-    kCmdDataBarPrint = 21,
-    kCmdCompositeStore = 22,
-    kCmdCompositePrint = 23,
-    kCmdPageVertical = 46,
 };
 
 constexpr LONG kOptionMinimumSize = 1056, kOptionGsReplace = 1059;
@@ -107,7 +99,7 @@ LONG CPtrBarcodeStackedBase::MeasureWithin(LONG& width, LONG& height, LONG textP
     if (!ok) return refuse(ext, 0);
     width = r.width;
     height = r.height;
-    out = Cmd(kCmdModuleSize, m_station, Code(), r.scale, r.width);
+    out = Cmd(m_ids->moduleSize, m_station, Code(), r.scale, r.width);
     return 0;
 }
 
@@ -167,6 +159,11 @@ LONG CPtrBarcodeStackedBase::BuildBarcode(CStringEx& out, LONG& height, LONG& wi
         return rc;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakeRotatedFrame(height, width, rotation, frameBefore, frameAfter);
+    if (Rules().stackedFeedAboveLimit && side && P(kStandAlone, m_station) == 0) {
+        // What the printer has already fed below the line is not fed again.
+        const LONG beyond = height - P(kFeedLimit, m_station);
+        frameAfter = Cmd(m_ids->feedDots, m_station, beyond > 0 ? beyond : height, 0);
+    }
     if (const LONG rc = Symbol(symbol, hri, false, ext); rc != 0) return rc;
     out = frameBefore;
     append(out, before);
@@ -188,7 +185,7 @@ LONG CPtrBarcodeStackedBase::BuildPageModeBarcode(CStringEx& out, LONG& height, 
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakePageHorizontalPosition(width, alignment, direction, position, ext);
     if (const LONG rc = Symbol(symbol, hri, true, ext); rc != 0) return rc;
-    out = Cmd(kCmdPageVertical, m_station, P(kPageModeVerticalPosition, m_station));
+    out = Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
     append(out, position);
     append(out, module);
     append(out, symbol);
@@ -221,7 +218,7 @@ LONG CPtrBarcodeRSS::PrepareData(LONG station, LONG symbology, CStringEx& data, 
     *ext = 0;
     if (symbology < 508 || symbology > 510) return refuse(ext, 0);
     if (data.empty()) return refuse(ext, kBadData);
-    if (station > 2) return refuse(ext, 0);
+    if (station > Rules().lastStackedStation) return refuse(ext, 0);
     if (!(P(kBarcodeFlags, station) & 0x80)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     if (const LONG rc = CheckData(symbology, data, ext); rc != 0) return rc;
     m_data = data;
@@ -233,11 +230,12 @@ LONG CPtrBarcodeRSS::PrepareData(LONG station, LONG symbology, CStringEx& data, 
 
 LONG CPtrBarcodeRSS::Symbol(CStringEx& out, const CStringEx&, bool, LONG* ext)
 {
-    const CStringEx store = Cmd(kCmdDataBarStore, m_station, m_symbology, static_cast<LONG>(m_data.size()));
+    const CStringEx store =
+        Cmd(m_ids->dataBarStore, m_station, m_symbology, static_cast<LONG>(m_data.size()));
     if (store.empty()) return refuse(ext, kBadData);
     out = store;
     append(out, m_data);
-    append(out, Cmd(kCmdDataBarPrint, m_station));
+    append(out, Cmd(m_ids->dataBarPrint, m_station));
     return 0;
 }
 
@@ -350,15 +348,15 @@ LONG CPtrBarcodeComposite::MakeHriCommand(LONG textPosition, CStringEx& out, LON
     if (textPosition != -11 && textPosition != -12 && textPosition != -13)
         return refuse(ext, kBadTextPosition);
     const LONG font = textPosition == -11 ? -1 : P(kHriFont, m_station);
-    out = Cmd(kCmdCompositeHri, m_station, m_code, font);
+    out = Cmd(m_ids->compositeHri, m_station, m_code, font);
     return 0;
 }
 
 LONG CPtrBarcodeComposite::Symbol(CStringEx& out, const CStringEx& hri, bool pageMode, LONG* ext)
 {
     const CStringEx linearStore =
-        Cmd(kCmdCompositeStore, m_station, m_linear, static_cast<LONG>(m_data.size()));
-    const CStringEx twoDStore = Cmd(kCmdCompositeStore, m_station, 201, static_cast<LONG>(m_twoD.size()));
+        Cmd(m_ids->compositeStore, m_station, m_linear, static_cast<LONG>(m_data.size()));
+    const CStringEx twoDStore = Cmd(m_ids->compositeStore, m_station, 201, static_cast<LONG>(m_twoD.size()));
     if (linearStore.empty() || twoDStore.empty()) return refuse(ext, kBadData);
     out.clear();
     if (pageMode) append(out, hri);
@@ -367,7 +365,7 @@ LONG CPtrBarcodeComposite::Symbol(CStringEx& out, const CStringEx& hri, bool pag
     append(out, twoDStore);
     append(out, m_twoD);
     if (!pageMode) append(out, hri);
-    append(out, Cmd(kCmdCompositePrint, m_station));
+    append(out, Cmd(m_ids->compositePrint, m_station));
     return 0;
 }
 

@@ -27,17 +27,6 @@ enum : LONG {
     kAreaHeight = 0x8000D,
 };
 
-enum : LONG {
-    kCmdStore = 9,
-    kCmdPrint = 10,
-    kCmdErrorCorrection = 12,
-    kCmdModuleSize = 13,
-    kCmdModel = 18,
-    kCmdPageVertical = 46,
-    kCmdAztecMode = 136,
-    kCmdMatrixType = 139,
-};
-
 constexpr LONG kOptionAztecErrorCorrection = 1054, kOptionAztecMode = 1055, kOptionMinimumSize = 1056;
 constexpr BYTE kGs = 0x1D;
 
@@ -157,13 +146,13 @@ LONG CPtrBarcodeMAXI::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LO
         return rc;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakeRotatedFrame(height, width, rotation, frameBefore, frameAfter);
-    CStringEx body = Cmd(kCmdModel, m_station, m_symbology, m_mode);
+    CStringEx body = Cmd(m_ids->model, m_station, m_symbology, m_mode);
     append(body, before);
-    const CStringEx store = Cmd(kCmdStore, m_station, m_symbology, static_cast<LONG>(m_data.size()));
+    const CStringEx store = Cmd(m_ids->store, m_station, m_symbology, static_cast<LONG>(m_data.size()));
     if (store.empty()) return refuse(ext, kBadData);
     append(body, store);
     append(body, m_data);
-    append(body, Cmd(kCmdPrint, m_station, m_symbology));
+    append(body, Cmd(m_ids->print, m_station, m_symbology));
     append(body, after);
     out = frameBefore;
     append(out, body);
@@ -198,14 +187,14 @@ LONG CPtrBarcodeMAXI::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& w
     CStringEx hri, position;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakePageHorizontalPosition(width, alignment, direction, position, ext);
-    out = Cmd(kCmdPageVertical, m_station, P(kPageModeVerticalPosition, m_station));
+    out = Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
     append(out, position);
-    append(out, Cmd(kCmdModel, m_station, m_symbology, m_mode));
-    const CStringEx store = Cmd(kCmdStore, m_station, m_symbology, static_cast<LONG>(m_data.size()));
+    append(out, Cmd(m_ids->model, m_station, m_symbology, m_mode));
+    const CStringEx store = Cmd(m_ids->store, m_station, m_symbology, static_cast<LONG>(m_data.size()));
     if (store.empty()) return refuse(ext, kBadData);
     append(out, store);
     append(out, m_data);
-    append(out, Cmd(kCmdPrint, m_station, m_symbology));
+    append(out, Cmd(m_ids->print, m_station, m_symbology));
     return 0;
 }
 
@@ -287,7 +276,7 @@ LONG CPtrBarcodeMatrixBase::BuildPageModeBarcode(CStringEx& out, LONG& height, L
     CStringEx position, symbol;
     MakePageHorizontalPosition(width, alignment, direction, position, ext);
     if (const LONG rc = SymbolCommands(symbol, ext); rc != 0) return rc;
-    out = Cmd(kCmdPageVertical, m_station, P(kPageModeVerticalPosition, m_station));
+    out = Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
     append(out, position);
     append(out, symbol);
     return 0;
@@ -329,13 +318,13 @@ LONG CPtrBarcodeDatamatrix::MeasureSymbol(LONG& width, LONG& height, LONG, LONG 
 
 LONG CPtrBarcodeDatamatrix::SymbolCommands(CStringEx& out, LONG* ext)
 {
-    out = Cmd(kCmdMatrixType, m_station, m_shape, m_rows, m_columns);
-    append(out, Cmd(kCmdModuleSize, m_station, 203, m_module));
-    const CStringEx store = Cmd(kCmdStore, m_station, 203, static_cast<LONG>(m_data.size()));
+    out = Cmd(m_ids->matrixType, m_station, m_shape, m_rows, m_columns);
+    append(out, Cmd(m_ids->moduleSize, m_station, 203, m_module));
+    const CStringEx store = Cmd(m_ids->store, m_station, 203, static_cast<LONG>(m_data.size()));
     if (store.empty()) return refuse(ext, kBadData);
     append(out, store);
     append(out, m_data);
-    append(out, Cmd(kCmdPrint, m_station, 203));
+    append(out, Cmd(m_ids->print, m_station, 203));
     return 0;
 }
 
@@ -379,14 +368,14 @@ LONG CPtrBarcodeAztec::MeasureSymbol(LONG& width, LONG& height, LONG, LONG acros
 
 LONG CPtrBarcodeAztec::SymbolCommands(CStringEx& out, LONG* ext)
 {
-    out = Cmd(kCmdAztecMode, m_station, m_mode, m_layers);
-    append(out, Cmd(kCmdModuleSize, m_station, 206, m_module));
-    append(out, Cmd(kCmdErrorCorrection, m_station, 206, 0, m_errorCorrection));
-    const CStringEx store = Cmd(kCmdStore, m_station, 206, static_cast<LONG>(m_data.size()));
+    out = Cmd(m_ids->aztecMode, m_station, m_mode, m_layers);
+    append(out, Cmd(m_ids->moduleSize, m_station, 206, m_module));
+    append(out, Cmd(m_ids->errorCorrection, m_station, 206, 0, m_errorCorrection));
+    const CStringEx store = Cmd(m_ids->store, m_station, 206, static_cast<LONG>(m_data.size()));
     if (store.empty()) return refuse(ext, kBadData);
     append(out, store);
     append(out, m_data);
-    append(out, Cmd(kCmdPrint, m_station, 206));
+    append(out, Cmd(m_ids->print, m_station, 206));
     return 0;
 }
 

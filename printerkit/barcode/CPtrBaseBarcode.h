@@ -13,6 +13,7 @@
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "platform/com/Unknown.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CommandIds.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 
 #include <cstdint>
@@ -43,6 +44,17 @@ struct BarcodeImageResult {
     int32_t height = 0;
     BSTR image = nullptr;
 };
+
+// Where the services' builders differ beyond their command ids.
+struct BarcodeRules {
+    LONG lastStackedStation;      // the highest station index a stacked DataBar symbol prints on
+    bool stackedFeedAboveLimit;   // a turned stacked or composite symbol outside a frame feeds its
+                                  // height less station value 0x40029 (when positive), not all of it
+};
+
+constexpr BarcodeRules kServiceABarcodeRules = {2, false};
+// The second service prints on the receipt only.
+constexpr BarcodeRules kServiceBBarcodeRules = {0, true};
 
 class CPtrBaseBarcode {
 public:
@@ -81,6 +93,12 @@ public:
     static constexpr DWORD kMutexWaitMs = 10000;
     static constexpr const char16_t* kMutexName = u"TALVO_OPOS_RXK_BARCODE_PROCESSING";
 
+    // The command ids of the service the builder runs in (the first service's at construction).
+    void SetCommandIds(const BarcodeCommandIds& ids) { m_ids = &ids; }
+    const BarcodeCommandIds& CommandIds() const { return *m_ids; }
+    void SetRules(const BarcodeRules& rules) { m_rules = &rules; }
+    const BarcodeRules& Rules() const { return *m_rules; }
+
 protected:
     LONG P(LONG id, LONG station) const;
     CStringEx Cmd(LONG id, LONG station, LONG p1 = -1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1) const;
@@ -95,6 +113,8 @@ protected:
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;
     CPtrOptions* m_options;
+    const BarcodeCommandIds* m_ids = &kServiceABarcodeIds;
+    const BarcodeRules* m_rules = &kServiceABarcodeRules;
 
 private:
     int CallLibrary(int32_t code, MakeBarcodeOptions& options, const MakeBarcodeParam& p, int32_t& width,
@@ -115,7 +135,9 @@ private:
 // resolution. Null for a symbology whose builder this service does not have.
 std::unique_ptr<CPtrBaseBarcode> CreateBarcodeBuilder(LONG symbology, LONG dpiX,
                                                       CPtrBaseProperty** propertyHolder,
-                                                      CPtrCommonRcmd** rcmdHolder, CPtrOptions* options);
+                                                      CPtrCommonRcmd** rcmdHolder, CPtrOptions* options,
+                                                      const BarcodeCommandIds& ids = kServiceABarcodeIds,
+                                                      const BarcodeRules& rules = kServiceABarcodeRules);
 // 133 -> 509, 134 -> 510, 204 -> 505; others unchanged.
 LONG RenumberSymbology(LONG symbology);
 

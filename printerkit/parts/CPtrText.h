@@ -48,6 +48,11 @@ public:
                        CStringEx& out, LONG pageMode) = 0;
 };
 
+class CPtrBaseBarcode;
+
+// A barcode builder as the escape drives it (PrepareData, then BuildBarcode); null stays null.
+std::unique_ptr<CPtrEscapeBarcode> MakeEscapeBarcode(std::unique_ptr<CPtrBaseBarcode> builder);
+
 class CPtrText : public CPtrBaseText {
 public:
     CPtrText(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrRegisteredBmpList* bitmaps,

@@ -142,13 +142,17 @@ private:
 
 }   // namespace
 
-std::unique_ptr<CPtrEscapeBarcode> CPtrText::CreateBarcode(LONG station, LONG symbology)
+std::unique_ptr<CPtrEscapeBarcode> MakeEscapeBarcode(std::unique_ptr<CPtrBaseBarcode> builder)
 {
-    std::unique_ptr<CPtrBaseBarcode> builder =
-        CreateBarcodeBuilder(RenumberSymbology(symbology), P(tpv::HDots, station), m_propertyHolder,
-                             m_rcmdHolder, m_optionsHolder ? *m_optionsHolder : nullptr);
     if (!builder) return nullptr;
     return std::make_unique<EscapeBarcode>(std::move(builder));
+}
+
+std::unique_ptr<CPtrEscapeBarcode> CPtrText::CreateBarcode(LONG station, LONG symbology)
+{
+    return MakeEscapeBarcode(CreateBarcodeBuilder(RenumberSymbology(symbology), P(tpv::HDots, station),
+                                                  m_propertyHolder, m_rcmdHolder,
+                                                  m_optionsHolder ? *m_optionsHolder : nullptr));
 }
 
 void CPtrText::CountBarcode(LONG width, LONG height, LONG station)

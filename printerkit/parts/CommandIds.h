@@ -65,4 +65,44 @@ struct PortCommandIds {
 constexpr PortCommandIds kServiceAPortCommandIds = {49, 50, 27, 99, 109, 100, 98, 133};
 constexpr PortCommandIds kServiceBPortCommandIds = {50, kNoCommand, 28, 83, 92, 84, 82, 113};
 
+// Commands of the barcode builders.
+struct BarcodeCommandIds {
+    LONG type;              // the linear symbol command with its data
+    LONG code128Auto;       // Code 128 that the printer encodes itself
+    LONG height;            // bar height
+    LONG moduleWidth;       // linear module width
+    LONG hri;               // HRI position
+    LONG store;             // store two-dimensional symbol data
+    LONG print;             // print the stored symbol
+    LONG errorCorrection;
+    LONG moduleSize;        // two-dimensional module size
+    LONG columns;           // PDF417 data columns
+    LONG model;             // symbol model or mode
+    LONG compositeHri;      // HRI of a composite symbol
+    LONG dataBarStore;
+    LONG dataBarPrint;
+    LONG compositeStore;
+    LONG compositePrint;
+    LONG justification;
+    LONG leftMargin;
+    LONG printPosition;     // the print position inside a sideways frame
+    LONG feedDots;
+    LONG rotatedBegin;      // sideways page frame begin
+    LONG rotatedEnd;        // sideways page end
+    LONG pageHorizontal;    // page mode: absolute horizontal position
+    LONG pageVertical;      // page mode: absolute vertical position
+    LONG selectStation;     // the station the settings after a symbol are for
+    LONG aztecMode;
+    LONG matrixType;        // Data Matrix shape, rows and columns
+};
+
+constexpr BarcodeCommandIds kServiceABarcodeIds = {
+    5, kNoCommand, 6, 7, 8, 9, 10, 12, 13, 15, 18, 19, 20, 21, 22, 23, 24, 25, 26, 30, 41, 42, 45, 46, 51, 136, 139,
+};
+
+// The second service: receipt only, so no station selection; Code 128 encoded by the printer.
+constexpr BarcodeCommandIds kServiceBBarcodeIds = {
+    5, 6, 7, 8, 9, 10, 11, 13, 14, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 31, 42, 43, 46, 47, kNoCommand, 115, 118,
+};
+
 }   // namespace printerkit

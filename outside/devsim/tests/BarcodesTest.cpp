@@ -141,3 +141,53 @@ TEST_F(Barcodes, SymbolsPrintWhatWasStoredAtTheirModuleSize)
 }
 
 }   // namespace
+
+// In page mode a symbol is drawn into the page, turned with its direction: ESC T 1 (bottom to top)
+// gives the bars turned a quarter to the left.
+TEST(BarcodesInPageMode, DrawnTurnedWithThePagesDirection)
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    auto printer = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(printer);
+    bil::Request r;
+    r.symbology = BARCODE_EANX;
+    r.data = "4901234567894";
+    r.moduleDots = 2;
+    r.barHeightDots = 80;
+    bil::Picture ean;
+    ASSERT_TRUE(bil::draw(r, ean));
+    // The baseline moved on by the bars' height first: the picture's bottom row stands on it.
+    Bytes bytes = {0x1B, 0x4C, 0x1B, 0x54, 1, 0x1B, 0x4A, 80, 0x1D, 0x77, 2, 0x1D, 0x68, 80, 0x1D, 0x6B, 67, 13};
+    bytes.insert(bytes.end(), r.data.begin(), r.data.end());
+    bytes.push_back(0x0C);
+    printer->receive(bytes.data(), bytes.size());
+    printer->flushPage();
+    const auto pages = printer->pages();
+    ASSERT_FALSE(pages.empty());
+    const devsim::Bitmap& page = pages.back().picture;
+    // The ink's box, then the picture turned left inside it: its column i runs up from the box's
+    // bottom, its row j across from the box's left.
+    int left = page.width, top = page.height, right = -1, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    int firstInk = -1, lastInk = -1;   // the picture's inked columns (no quiet zone is drawn)
+    for (int i = 0; i < ean.width; ++i)
+        for (int j = 0; j < ean.height; ++j)
+            if (ean.at(i, j)) {
+                if (firstInk < 0) firstInk = i;
+                lastInk = i;
+            }
+    EXPECT_EQ(bottom - top, lastInk - firstInk);
+    EXPECT_EQ(right - left, ean.height - 1);
+    int mismatches = 0;
+    for (int i = firstInk; i <= lastInk; ++i)
+        for (int j = 0; j < ean.height; ++j)
+            if ((page.at(left + j, top + (lastInk - i)) != 0) != (ean.at(i, j) != 0)) ++mismatches;
+    EXPECT_EQ(mismatches, 0);
+}

@@ -456,6 +456,7 @@ TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
     // A registered image in the data brings its print speed: the page goes out between the speed
     // command with it and the speed command with 0.
     p->SetPropertyString(1008009, u"R90", 0, 1);   // RecBitmapRotationList
+    p->SetPropertyNumber(0x4000E, printerkit::kBmpMethodRaster, 0, 1);   // the receipt prints raster images
     ASSERT_NE(c.m_registeredBitmaps, nullptr);
     c.m_registeredBitmaps->StoreBitmap(0, 1, new SpeedBitmap);
     r.SetRotation(1);

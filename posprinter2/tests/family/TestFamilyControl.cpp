@@ -1,12 +1,13 @@
 // The one control of the test build of the module: the common printer control for the name the
 // selection's second row gives ("QV-C46VI"), with a store whose receipt is the 203 dpi compact table
-// and whose device values fit the simulated RC-80T (identity requests with texts, model id 32,
-// automatic status back, completion by process id, memory switch 1 checked).
+// with every symbol kind and whose device values fit the simulated RC-80T (identity requests with
+// texts, model id 32, automatic status back, completion by process id, memory switch 1 checked).
 #include "posprinter2/CPtrFamilyApps.h"
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "posprinter2/output/CPtrCommonProperty.h"
 #include "posprinter2/output/CPtrStCommonProperty.h"
 #include "printerkit/station/CompactReceiptTables.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
@@ -19,6 +20,8 @@ public:
     LONG InitValues() override
     {
         ApplyTable(printerkit::compact203::ReceiptTable(printerkit::compact203::Layout::Normal));
+        // Every symbol kind the simulated printer draws, two-dimensional ones included.
+        AssignNumber(printerkit::stid::Barcode, printerkit::compact203::kBarcodeWithExtraSymbols);
         return 1;
     }
 };

@@ -2,6 +2,7 @@
 // symbol-image library: the measurement calls they make, the bytes they build, their refusals,
 // and the barcode mutex held by another process.
 #include "printerkit/barcode/BarcodeImageLibrary.h"
+#include "printerkit/barcode/tests/ScriptedLibrary.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 
@@ -34,53 +35,11 @@
 
 using namespace printerkit;
 using namespace plat::opos;
+using namespace printerkit::barcodetest;
 
 namespace {
 
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\BarcodeTest";
-const std::string kFakeFolder = std::string(POS_BIN_DIR) + "/tests/fakebarcode";
-
-struct Fake {
-    void (*reset)() = nullptr;
-    void (*answer)(int32_t, int32_t, int32_t) = nullptr;
-    void (*picture)(const uint8_t*, int32_t) = nullptr;
-    int32_t (*calls)() = nullptr;
-    int32_t (*call)(int32_t, int32_t*, int32_t*, MakeBarcodeOptions*, char*, char*) = nullptr;
-};
-
-struct Recorded {
-    int32_t code = 0, widthIn = 0, length = 0;
-    MakeBarcodeOptions options{};
-    std::string data, component;
-};
-
-CStringEx bytes(std::initializer_list<int> b)
-{
-    CStringEx out;
-    for (int v : b) out.push_back(static_cast<BYTE>(v));
-    return out;
-}
-CStringEx text(const std::string& s) { return CStringEx(s.data(), static_cast<int>(s.size())); }
-CStringEx cat(std::initializer_list<CStringEx> parts)
-{
-    CStringEx out;
-    for (const CStringEx& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-std::string hex(const CStringEx& b)
-{
-    std::string s;
-    char buf[4];
-    for (BYTE v : b) {
-        std::snprintf(buf, sizeof buf, "%02X ", v);
-        s += buf;
-    }
-    return s;
-}
-bool contains(const CStringEx& hay, const CStringEx& needle)
-{
-    return std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();
-}
 
 // The frame alone, to reach MakeBarcodeImage and CalcImageScale.
 class Frame : public CPtrAbstractBarcode {
@@ -100,15 +59,7 @@ protected:
     {
         MachineRootTest::SetUp();
         barcodelib::SetFolderForTesting(kFakeFolder);
-        HMODULE m = plat::loadModuleFromFolder(kFakeFolder, "BarcodeImageLib.so");
-        ASSERT_TRUE(m) << plat::lastModuleError();
-        fake.reset = plat::symbol<void (*)()>(m, "FakeBil_Reset");
-        fake.answer = plat::symbol<void (*)(int32_t, int32_t, int32_t)>(m, "FakeBil_Answer");
-        fake.picture = plat::symbol<void (*)(const uint8_t*, int32_t)>(m, "FakeBil_Picture");
-        fake.calls = plat::symbol<int32_t (*)()>(m, "FakeBil_Calls");
-        fake.call = plat::symbol<int32_t (*)(int32_t, int32_t*, int32_t*, MakeBarcodeOptions*, char*, char*)>(
-            m, "FakeBil_Call");
-        ASSERT_TRUE(fake.reset && fake.answer && fake.calls && fake.call);
+        ASSERT_TRUE(fake.load(kFakeFolder)) << plat::lastModuleError();
         fake.reset();
         plat::resetRegistry();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"QV-C47II"), ERROR_SUCCESS);
@@ -153,19 +104,7 @@ protected:
     {
         return rcmd.GetCommand(id, 0, p1, p2, p3, p4);
     }
-    std::vector<Recorded> calls()
-    {
-        std::vector<Recorded> out;
-        for (int32_t i = 0; i < fake.calls(); ++i) {
-            Recorded r;
-            char data[256], component[256];
-            r.length = fake.call(i, &r.code, &r.widthIn, &r.options, data, component);
-            r.data = data;
-            r.component = component;
-            out.push_back(r);
-        }
-        return out;
-    }
+    std::vector<Recorded> calls() { return recordedCalls(fake); }
     template <typename B> std::unique_ptr<B> make()
     {
         return std::make_unique<B>(&holder, &rcmdHolder, options.get());
@@ -971,25 +910,8 @@ TEST_F(Builders, QrImageFromTheLibraryDecodes)
 
 TEST_F(Builders, AnotherProcessHoldingTheMutexMakesABuildWaitThenFail)
 {
-    int up[2], down[2];
-    ASSERT_EQ(pipe(up), 0);
-    ASSERT_EQ(pipe(down), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(up[0]);
-        ::close(down[1]);
-        HANDLE m = CreateMutexW(nullptr, TRUE, CPtrAbstractBarcode::kMutexName);
-        char c = m ? 'o' : 'x';
-        (void)!::write(up[1], &c, 1);
-        (void)!::read(down[0], &c, 1);
-        if (m) ReleaseMutex(m);
-        _exit(0);
-    }
-    ::close(up[1]);
-    ::close(down[0]);
-    char c = 0;
-    ASSERT_EQ(::read(up[0], &c, 1), 1);
-    ASSERT_EQ(c, 'o');
+    MutexHoldingProcess other;
+    ASSERT_TRUE(other.start());
 
     Frame frame(&holder, &rcmdHolder, options.get());
     MakeBarcodeParam p;
@@ -1014,12 +936,7 @@ TEST_F(Builders, AnotherProcessHoldingTheMutexMakesABuildWaitThenFail)
         EXPECT_EQ(build.get(), 0) << "the bounded wait ends the build as a failed measurement";
     }
     EXPECT_EQ(fake.calls(), 0);
-    c = 'x';
-    (void)!::write(down[1], &c, 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ::close(up[0]);
-    ::close(down[1]);
+    ASSERT_TRUE(other.release());
     BarcodeImageResult r;
     EXPECT_EQ(frame.MakeBarcodeImage(p, &r), 1) << "free again";
     EXPECT_EQ(fake.calls(), 1);

@@ -114,6 +114,24 @@ public:
     std::unique_ptr<CPtrText> m_text;
 };
 
+// "[id p1 p2 ...]" for every command, trailing -1 parameters left out.
+class NamingRcmd : public CPtrCommonRcmd {
+public:
+    using CPtrCommonRcmd::CPtrCommonRcmd;
+    CStringEx GetCommand(LONG id, LONG station) override { return GetCommand(id, station, -1, -1, -1, -1, -1); }
+    CStringEx GetCommand(LONG id, LONG, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5) override
+    {
+        if (id == kNoCommand) return {};
+        LONG p[] = {p1, p2, p3, p4, p5};
+        size_t n = 5;
+        while (n > 0 && p[n - 1] == -1) --n;
+        std::string s = "[" + std::to_string(id);
+        for (size_t i = 0; i < n; ++i) s += " " + std::to_string(p[i]);
+        s += "]";
+        return CStringEx(s.data(), static_cast<int>(s.size()));
+    }
+};
+
 // Bytes in a failure message: printable ones as they are, others in hex.
 inline std::string show(const CStringEx& s)
 {
