@@ -332,6 +332,9 @@ void CPtrCommonCtl::ExitClass()
     m_info.reset();
     m_io.reset();
     for (auto& t : m_transactions) t.reset();
+    for (auto& r : m_rotate) r.reset();
+    for (auto& p : m_pageMode) p.reset();
+    m_textHolder = nullptr;
     m_text.reset();
     m_async.reset();
     m_rcmdHolder = nullptr;

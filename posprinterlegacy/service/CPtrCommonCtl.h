@@ -210,6 +210,13 @@ public:
     // into the open transaction, to the worker, else sent now. Nothing collected: 0.
     virtual LONG EndRotatePrint(LONG stationIndex, LONG* ext);
     virtual LONG PrintPageModeData(LONG stationIndex, LONG* ext);
+    // PrintBitmap while the station is in page mode: the picture on the page at the page's
+    // position and direction (PageModeDescriptor 0x01, else 10009; the direction's token in the
+    // bitmap rotation list, else 10010; 114 with 206 when the page cannot hold it).
+    virtual LONG PrintPageModeBitmap(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
+                                     LONG* ext);
+    // A bitmap's bytes built for the sideways rotation, added to the rotated lines and counted.
+    LONG AddRotatedBitmap(LONG stationIndex, const CStringEx& bytes, LONG width, LONG height, LONG lines, LONG* ext);
     // The slip protocol's hook and waits. Each wait looks every few milliseconds on the platform
     // clock and ends, as a time-out (112), when Release signals the releasing event or the claim is
     // gone; a time-out of -1 has no other end.
@@ -335,6 +342,7 @@ protected:
     std::unique_ptr<printerkit::CPtrAsync> m_async;
     std::unique_ptr<CPtrTransaction> m_transactions[3];
     std::unique_ptr<CPtrText> m_text;
+    printerkit::CPtrText* m_textHolder = nullptr;   // the text part as the rotated and page parts read it
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     // The printer's preparation parts the shared-use preparation runs (made on the first enable).

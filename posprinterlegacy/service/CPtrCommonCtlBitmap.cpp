@@ -1,7 +1,7 @@
 // The common control's PrintBitmap: a picture file printed now on the receipt or the slip by the
 // station's raster method, routed as a text is (transaction, asynchronous worker or at once) and
-// counted as a bitmap. Page mode, sideways rotation and the other printing methods are not served
-// here yet (106 with 10006).
+// counted as a bitmap; in page mode it goes on the page, printed sideways into the rotated lines.
+// The other printing methods are not served here yet (106 with 10006).
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
@@ -32,7 +32,8 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
         if (*ext == badArgument(0)) *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    if (printerkit::CPtrBasePageMode* page = PageMode(index); page && page->IsPageMode() == 1) return notAvailable(ext);
+    if (printerkit::CPtrBasePageMode* page = PageMode(index); page && page->IsPageMode() == 1)
+        return PrintPageModeBitmap(index, fileName, width, alignment, ext);
     if (m_ptrProperty->GetPropertyNumber(kCapBitmap, index, 1) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
@@ -40,7 +41,6 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
     LONG rotation = 1;
     if (printerkit::CPtrBaseRotate* rotate = Rotate(index); rotate && rotate->IsBitmapRotation() == 1)
         rotation = rotate->GetRotation();
-    if (rotation == 257 || rotation == 258) return notAvailable(ext);
     if (rotation == 259 && m_ptrProperty->GetPropertyString(kBitmapRotations, index, 1).find(u"180") ==
                                std::u16string::npos) {
         *ext = OPOS_EX_WRONG_MODE;
@@ -52,6 +52,8 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
     if (const LONG rc = bitmap.LoadFile(fileName, alignment, width, *ext, 0); rc != OPOS_SUCCESS) return rc;
     CStringEx bytes;
     if (const LONG rc = bitmap.MakePrintData(bytes, -1, rotation, 0); rc != OPOS_SUCCESS) return rc;
+    if (rotation == 257 || rotation == 258)
+        return AddRotatedBitmap(index, bytes, bitmap.GetWidth(), bitmap.GetHeight(), 0, ext);
 
     printerkit::PTR_DATA_INFO record;
     record.Station = index;
