@@ -296,6 +296,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     for (LONG i = 0; i < 3; ++i)
         if (!m_transactions[i]) m_transactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
     if (!m_text) m_text = std::make_unique<CPtrText>(&m_propertyHolder, &m_rcmdHolder);
+    InitBitmapParts();
     if (!m_async) {
         LONG sendSync = -1;
         m_options->GetOption(kOptionSendSync, &sendSync);
@@ -323,6 +324,7 @@ void CPtrCommonCtl::ExitClass()
     // The shared-use preparation lets the printer category go before its parts do.
     m_preparation.reset();
     m_preparationParts.reset();
+    ExitBitmapParts();
     if (m_async) m_async->Stop();
     if (m_io) {
         m_io->SetAsync(nullptr);
@@ -1090,7 +1092,6 @@ LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LON
 {
     return notAvailable(ext);
 }
-LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return notAvailable(ext); }
 // The statistics methods: the capabilities (both for a reset or update, reporting for a
 // retrieve), then the statistics object; without one there is nothing to answer from (111).
@@ -1136,9 +1137,5 @@ LONG CPtrCommonCtl::UpdateStatistics(const std::string& settings, LONG* ext)
 }
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
-{
-    return notAvailable(ext);
-}
 
 }   // namespace posprinterlegacy

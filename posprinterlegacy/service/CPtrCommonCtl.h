@@ -28,6 +28,8 @@
 #include "printerkit/parts/CPtrBaseRotate.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "posprinterlegacy/graphics/CPtrBitmapCreator.h"
 #include "platform/base/Sync.h"
 
 #include <memory>
@@ -38,6 +40,7 @@
 namespace printerkit {
 class CPtrNVInfo;
 class CPtrRegisteredBmpList;
+class CPtrBaseBmp;
 }   // namespace printerkit
 
 namespace posprinterlegacy {
@@ -215,6 +218,12 @@ public:
     // bitmap rotation list, else 10010; 114 with 206 when the page cannot hold it).
     virtual LONG PrintPageModeBitmap(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
                                      LONG* ext);
+    // SetBitmap's bitmaps kept in the printer: every registered download bitmap of the station
+    // defined again (after a reset); the station's download area deleted; an NV key (0 to 8836,
+    // -1 all; else 106 with 300002) deleted and counted as an NV write.
+    virtual LONG DownloadRegisteredBitmaps(LONG stationIndex, LONG* ext);
+    virtual LONG DeleteDownloadedBitmap(LONG stationIndex, LONG* ext);
+    virtual LONG DeleteNvBitmap(LONG stationIndex, LONG key, LONG* ext);
     // A bitmap's bytes built for the sideways rotation, added to the rotated lines and counted.
     LONG AddRotatedBitmap(LONG stationIndex, const CStringEx& bytes, LONG width, LONG height, LONG lines, LONG* ext);
     // The slip protocol's hook and waits. Each wait looks every few milliseconds on the platform
@@ -381,6 +390,29 @@ protected:
     // Stops the recovery worker and joins it; the worker-stop event stays signalled.
     void StopRecovery();
 
+    // The bitmap creator and the registered bitmaps (m_registeredBitmaps), made by InitClass.
+    std::unique_ptr<CPtrBitmapCreator> m_bitmapCreator;
+    std::unique_ptr<printerkit::CPtrRegisteredBmpList> m_registeredList;
+    void InitBitmapParts();
+    void ExitBitmapParts();
+    // The rotate part's rotation when it turns bitmaps, else 1; its token in the station's bitmap
+    // rotation list ("R90", "L90", "180"), else 106 with 10010.
+    LONG BitmapRotation(LONG stationIndex);
+    LONG CheckBitmapRotation(LONG stationIndex, LONG rotation, LONG* ext);
+    // A made bitmap's bytes for the rotation: sideways into the rotated lines, else routed with the
+    // job flags of its kind and counted.
+    LONG PrintMadeBitmap(LONG stationIndex, printerkit::CPtrBaseBmp* bitmap, LONG rotation, LONG* ext);
+    // A definition sent at once with the worker held and the replies kept for this output: not
+    // while recovering (106 with 10019), only to a ready station.
+    LONG SendDefinition(LONG stationIndex, const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext);
+    // The free bytes of the download graphics area, asked from the printer.
+    virtual LONG DownloadGraphicsFree(LONG stationIndex, LONG* free, LONG* ext);
+    // SetBitmap's NV steps: the NV capacity and key for the creator, or an equal image already
+    // stored registered under the number (registered true, its event queued); then the definition
+    // of a made NV bitmap. The common control keeps no NV images: capacity 0, so none is made.
+    virtual LONG PrepareNvRegistration(LONG number, LONG stationIndex, const std::string& fileName, LONG width,
+                                       LONG alignment, LONG& nvCapacity, LONG& nvKey, bool& registered, LONG* ext);
+    virtual LONG StoreNvRegistration(LONG stationIndex, printerkit::CPtrBaseBmp* bitmap, LONG* ext);
     // The parts of RotatePrint and PageModePrint of the receipt and slip; the common control makes
     // none (a model's parts come with its page layout).
     virtual printerkit::CPtrBaseRotate* CreateRotate(LONG stationIndex);
