@@ -34,19 +34,19 @@ public:
     const CStringEx& PrintCommand() const { return this->m_printData; }
 };
 
-class CPtrBmpDownload final : public CPtrBmpDownloadOver<printerkit::CPtrBmpDownload> {
+class CPtrBmpDownload : public CPtrBmpDownloadOver<printerkit::CPtrBmpDownload> {
 public:
     using CPtrBmpDownloadOver::CPtrBmpDownloadOver;
     ~CPtrBmpDownload() override;
 };
 
-class CPtrBmpRasterGraphicsD final : public CPtrBmpDownloadOver<printerkit::CPtrBmpRasterGraphicsD> {
+class CPtrBmpRasterGraphicsD : public CPtrBmpDownloadOver<printerkit::CPtrBmpRasterGraphicsD> {
 public:
     using CPtrBmpDownloadOver::CPtrBmpDownloadOver;
     ~CPtrBmpRasterGraphicsD() override;
 };
 
-class CPtrBmpColumnGraphicsD final : public CPtrBmpDownloadOver<printerkit::CPtrBmpColumnGraphicsD> {
+class CPtrBmpColumnGraphicsD : public CPtrBmpDownloadOver<printerkit::CPtrBmpColumnGraphicsD> {
 public:
     using CPtrBmpDownloadOver::CPtrBmpDownloadOver;
     ~CPtrBmpColumnGraphicsD() override;

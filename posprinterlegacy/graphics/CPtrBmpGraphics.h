@@ -11,7 +11,7 @@
 
 namespace posprinterlegacy {
 
-class CPtrBmpColumnGraphics final : public CPtrBmpOverKit<printerkit::CPtrBmpColumnGraphics> {
+class CPtrBmpColumnGraphics : public CPtrBmpOverKit<printerkit::CPtrBmpColumnGraphics> {
 public:
     using CPtrBmpOverKit::CPtrBmpOverKit;
     ~CPtrBmpColumnGraphics() override;
@@ -20,7 +20,7 @@ public:
     const std::vector<CStringEx>& TurnedBlocks() const { return m_rotatedRows; }
 };
 
-class CPtrBmpRasterGraphics final : public CPtrBmpOverKit<printerkit::CPtrBmpRasterGraphics> {
+class CPtrBmpRasterGraphics : public CPtrBmpOverKit<printerkit::CPtrBmpRasterGraphics> {
 public:
     using CPtrBmpOverKit::CPtrBmpOverKit;
     ~CPtrBmpRasterGraphics() override;

@@ -10,7 +10,7 @@
 
 namespace posprinterlegacy {
 
-class CPtrBmpLine final : public CPtrBmpOverKit<printerkit::CPtrBmpLine> {
+class CPtrBmpLine : public CPtrBmpOverKit<printerkit::CPtrBmpLine> {
 public:
     using CPtrBmpOverKit::CPtrBmpOverKit;
     ~CPtrBmpLine() override;

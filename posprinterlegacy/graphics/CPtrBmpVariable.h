@@ -9,7 +9,7 @@
 
 namespace posprinterlegacy {
 
-class CPtrBmpVariable final : public CPtrBmpOverKit<printerkit::CPtrBmpVariable> {
+class CPtrBmpVariable : public CPtrBmpOverKit<printerkit::CPtrBmpVariable> {
 public:
     using CPtrBmpOverKit::CPtrBmpOverKit;
     ~CPtrBmpVariable() override;
