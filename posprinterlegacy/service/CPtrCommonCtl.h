@@ -36,11 +36,13 @@
 #include <thread>
 
 namespace printerkit {
-class CPtrNVInfo;
 class CPtrRegisteredBmpList;
 }   // namespace printerkit
 
 namespace posprinterlegacy {
+
+class CPtrBmpNV;
+class CPtrNVInfo;
 
 class CPtrDevicePreparationParts;
 class CPtrPreparedImages;
@@ -198,6 +200,31 @@ public:
     virtual LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
                                    LONG* ext);
 
+    // The printer's graphics memory and its NV images (CPtrCommonCtlNv.cpp). The free NV memory of
+    // a station (maker value 0x10009 0: 0, nothing asked) and the free download memory: the
+    // answer's digits from its third byte; 106 with 10007 without an answer in 5000 ms, 106 with 0
+    // for an answer of 11 bytes or more.
+    virtual LONG QueryNvGraphicsFree(LONG stationIndex, LONG* value, LONG* ext);
+    virtual LONG QueryDownloadGraphicsFree(LONG unused, LONG* value, LONG* ext);
+    // The printer's NV key list of a station, two characters a key (114 with 10009 unless the
+    // station's 0x4000E has 0x10 and 0x20); each block but the last is answered with ACK, the
+    // last with CAN.
+    virtual LONG ReadNvGraphicsKeyList(LONG stationIndex, CStringEx& keys, LONG* ext);
+    // The printer's NV images against the NV information at claim: the missing tail added when
+    // the check level trusts the list (1 or -1), any other difference sends the whole set again.
+    virtual LONG SyncNvImages(LONG* ext);
+    // Every NV image deleted from the printer and defined again, in list order.
+    virtual LONG DownloadNvBitmaps(LONG* ext);
+    // key 0..8836, or -1 for all (else 106 with 300002); 106 with 10019 while recovering.
+    virtual LONG DeleteNvBitmap(LONG stationIndex, LONG key, LONG* ext);
+    // SetBitmap's definition of a loaded NV bitmap (graphics/CPtrBmpNV.h): the printer's key list
+    // must be the NV information's (else 106 with 10003), an extra key it reports is deleted, the
+    // define bytes go with the worker paused; on success the NV information takes the bitmap and
+    // one NV write is counted (0x20008). On failure the bitmap stays the caller's.
+    virtual LONG StoreNvBitmap(LONG stationIndex, CPtrBmpNV* bitmap, LONG* ext);
+    // The NV information made at InitClass (null before).
+    CPtrNVInfo* NvInfo() const { return m_nvInfo; }
+
     // How output for a station index goes: 2 in page mode, 3 sideways with rotated bitmaps, 4 into
     // the open transaction, 1 to the worker (AsyncMode), else 0; the first that holds.
     virtual LONG GetStationRoute(LONG stationIndex);
@@ -340,7 +367,8 @@ protected:
     // The printer's preparation parts the shared-use preparation runs (made on the first enable).
     // The image bookkeeping the preparation compares the printer with: the NV information part and
     // the registered-bitmap list of the bitmap operations (none in the common control yet).
-    printerkit::CPtrNVInfo* m_nvInfo = nullptr;
+    std::unique_ptr<CPtrNVInfo> m_nvInfoObject;
+    CPtrNVInfo* m_nvInfo = nullptr;
     printerkit::CPtrRegisteredBmpList* m_registeredBitmaps = nullptr;
     std::unique_ptr<CPtrPreparedImages> m_bookkeptImages;   // over the two, made with the preparation
     std::unique_ptr<CPtrDevicePreparationParts> m_preparationParts;
