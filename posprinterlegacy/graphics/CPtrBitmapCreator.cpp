@@ -3,9 +3,14 @@
 #include "posprinterlegacy/graphics/CPtrBmpDownload.h"
 #include "posprinterlegacy/graphics/CPtrBmpGraphics.h"
 #include "posprinterlegacy/graphics/CPtrBmpLine.h"
+#include "posprinterlegacy/graphics/CPtrBmpNV.h"
 #include "posprinterlegacy/graphics/CPtrBmpRaster.h"
 #include "posprinterlegacy/graphics/CPtrBmpVariable.h"
 
+#include "platform/opos/OposConstants.h"
+
+#include <cstdint>
+#include <memory>
 #include <new>
 
 namespace posprinterlegacy {
@@ -61,6 +66,24 @@ printerkit::CPtrBaseBmp* CPtrBitmapCreator::CreateDownloadBitmap(LONG station)
 printerkit::CPtrBaseBmp* CPtrBitmapCreator::CreateNVBitmap(LONG station)
 {
     return m_nvMaker ? m_nvMaker(station) : nullptr;
+}
+
+LONG CPtrBitmapCreator::CreateNVFromFile(printerkit::CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                         const std::string& fileName, LONG alignment, LONG width, LONG freeNv,
+                                         LONG nvKey, LONG speed)
+{
+    ext = 0;
+    std::unique_ptr<printerkit::CPtrBaseBmp> made(CreateNVBitmap(station));
+    auto* nv = dynamic_cast<CPtrBaseBmpNV*>(made.get());
+    auto* face = dynamic_cast<CPtrBaseBmp*>(made.get());
+    if (!nv || !face) return plat::opos::OPOS_E_FAILURE;
+    if (const LONG rc = nv->LoadFileNV(fileName, alignment, width, freeNv, nvKey, ext, speed)) return rc;
+    CStringEx define;
+    if (const LONG rc = face->GetStoredData(define)) return rc;
+    // A definition that fills the free memory or more is not stored: the picture goes another way.
+    if (static_cast<std::int64_t>(define.size()) >= freeNv) return plat::opos::OPOS_SUCCESS;
+    out = made.release();
+    return plat::opos::OPOS_SUCCESS;
 }
 
 }   // namespace posprinterlegacy

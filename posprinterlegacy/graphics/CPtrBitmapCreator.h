@@ -26,6 +26,10 @@ public:
     printerkit::CPtrBaseBmp* CreatePrintBitmap(LONG station) override;
     printerkit::CPtrBaseBmp* CreateDownloadBitmap(LONG station) override;
     printerkit::CPtrBaseBmp* CreateNVBitmap(LONG station) override;
+    // The NV bitmap loaded under the key through this service's NV face; not kept (out null, 0)
+    // when its definition needs freeNv bytes or more.
+    LONG CreateNVFromFile(printerkit::CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                          LONG alignment, LONG width, LONG freeNv, LONG nvKey, LONG speed) override;
 
     // The maker of the NV graphics objects (by the station's `Bitmap` 0x2 or 0x4); without one
     // no NV object is made and SetBitmap goes on with the download and printing classes.

@@ -1,6 +1,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/graphics/CPtrNVInfo.h"
 
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
@@ -267,6 +268,9 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (!m_options) m_options = std::make_unique<CPtrOptions>(deviceKey, &m_propertyHolder);
     if (!m_rcmd) m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyHolder);
     m_rcmdHolder = m_rcmd.get();
+    if (!m_nvInfoObject)
+        m_nvInfoObject = std::make_unique<CPtrNVInfo>(deviceKey, &m_propertyHolder, &m_rcmdHolder, m_options.get());
+    m_nvInfo = m_nvInfoObject.get();
     if (!m_stateObject) {
         if (m_events) m_stateEvents = std::make_unique<printerkit::EventsRelay<COposEvent>>(m_events);
         m_stateObject = std::make_unique<CPtrCommonState>(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
@@ -339,6 +343,8 @@ void CPtrCommonCtl::ExitClass()
     m_textHolder = nullptr;
     m_text.reset();
     m_async.reset();
+    m_nvInfo = nullptr;
+    m_nvInfoObject.reset();
     m_rcmdHolder = nullptr;
     m_rcmd.reset();
     m_options.reset();
@@ -563,8 +569,8 @@ void CPtrCommonCtl::EndJournalClaim() {}
 LONG CPtrCommonCtl::IsJournalBusy() { return 0; }
 // The printer's initialisation: padding, the printer selection, its status, the reset after a power
 // loss, GS ( B where the model wants it, the automatic status and the paper sensors; a printer
-// that answers status is waited for (at most 5 s) until its first status came. The stored images
-// are not there yet.
+// that answers status is waited for (at most 5 s) until its first status came; then the printer's
+// NV images are brought in line with the NV information.
 LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
 {
     *ext = 0;
@@ -594,6 +600,7 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
         *ext = kExNoStatus;
         return OPOS_E_ILLEGAL;
     }
+    if (const LONG r = SyncNvImages(ext); r != OPOS_SUCCESS) return r;
     plat::sleepMs(kInitSettleMs);
     return OPOS_SUCCESS;
 }

@@ -38,12 +38,14 @@
 #include <thread>
 
 namespace printerkit {
-class CPtrNVInfo;
 class CPtrRegisteredBmpList;
 class CPtrBaseBmp;
 }   // namespace printerkit
 
 namespace posprinterlegacy {
+
+class CPtrBmpNV;
+class CPtrNVInfo;
 
 class CPtrDevicePreparationParts;
 class CPtrPreparedImages;
@@ -201,6 +203,31 @@ public:
     virtual LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
                                    LONG* ext);
 
+    // The printer's graphics memory and its NV images (CPtrCommonCtlNv.cpp). The free NV memory of
+    // a station (maker value 0x10009 0: 0, nothing asked) and the free download memory: the
+    // answer's digits from its third byte; 106 with 10007 without an answer in 5000 ms, 106 with 0
+    // for an answer of 11 bytes or more.
+    virtual LONG QueryNvGraphicsFree(LONG stationIndex, LONG* value, LONG* ext);
+    virtual LONG QueryDownloadGraphicsFree(LONG unused, LONG* value, LONG* ext);
+    // The printer's NV key list of a station, two characters a key (114 with 10009 unless the
+    // station's 0x4000E has 0x10 and 0x20); each block but the last is answered with ACK, the
+    // last with CAN.
+    virtual LONG ReadNvGraphicsKeyList(LONG stationIndex, CStringEx& keys, LONG* ext);
+    // The printer's NV images against the NV information at claim: the missing tail added when
+    // the check level trusts the list (1 or -1), any other difference sends the whole set again.
+    virtual LONG SyncNvImages(LONG* ext);
+    // Every NV image deleted from the printer and defined again, in list order.
+    virtual LONG DownloadNvBitmaps(LONG* ext);
+    // key 0..8836, or -1 for all (else 106 with 300002); 106 with 10019 while recovering.
+    virtual LONG DeleteNvBitmap(LONG stationIndex, LONG key, LONG* ext);
+    // SetBitmap's definition of a loaded NV bitmap (graphics/CPtrBmpNV.h): the printer's key list
+    // must be the NV information's (else 106 with 10003), an extra key it reports is deleted, the
+    // define bytes go with the worker paused; on success the NV information takes the bitmap and
+    // one NV write is counted (0x20008). On failure the bitmap stays the caller's.
+    virtual LONG StoreNvBitmap(LONG stationIndex, CPtrBmpNV* bitmap, LONG* ext);
+    // The NV information made at InitClass (null before).
+    CPtrNVInfo* NvInfo() const { return m_nvInfo; }
+
     // How output for a station index goes: 2 in page mode, 3 sideways with rotated bitmaps, 4 into
     // the open transaction, 1 to the worker (AsyncMode), else 0; the first that holds.
     virtual LONG GetStationRoute(LONG stationIndex);
@@ -218,12 +245,10 @@ public:
     // bitmap rotation list, else 10010; 114 with 206 when the page cannot hold it).
     virtual LONG PrintPageModeBitmap(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
                                      LONG* ext);
-    // SetBitmap's bitmaps kept in the printer: every registered download bitmap of the station
-    // defined again (after a reset); the station's download area deleted; an NV key (0 to 8836,
-    // -1 all; else 106 with 300002) deleted and counted as an NV write.
+    // SetBitmap's bitmaps kept in the download area: every registered download bitmap of the
+    // station defined again (after a reset); the station's download area deleted.
     virtual LONG DownloadRegisteredBitmaps(LONG stationIndex, LONG* ext);
     virtual LONG DeleteDownloadedBitmap(LONG stationIndex, LONG* ext);
-    virtual LONG DeleteNvBitmap(LONG stationIndex, LONG key, LONG* ext);
     // A bitmap's bytes built for the sideways rotation, added to the rotated lines and counted.
     LONG AddRotatedBitmap(LONG stationIndex, const CStringEx& bytes, LONG width, LONG height, LONG lines, LONG* ext);
     // The slip protocol's hook and waits. Each wait looks every few milliseconds on the platform
@@ -357,7 +382,8 @@ protected:
     // The printer's preparation parts the shared-use preparation runs (made on the first enable).
     // The image bookkeeping the preparation compares the printer with: the NV information part and
     // the registered-bitmap list of the bitmap operations (none in the common control yet).
-    printerkit::CPtrNVInfo* m_nvInfo = nullptr;
+    std::unique_ptr<CPtrNVInfo> m_nvInfoObject;
+    CPtrNVInfo* m_nvInfo = nullptr;
     printerkit::CPtrRegisteredBmpList* m_registeredBitmaps = nullptr;
     std::unique_ptr<CPtrPreparedImages> m_bookkeptImages;   // over the two, made with the preparation
     std::unique_ptr<CPtrDevicePreparationParts> m_preparationParts;
@@ -405,14 +431,15 @@ protected:
     // A definition sent at once with the worker held and the replies kept for this output: not
     // while recovering (106 with 10019), only to a ready station.
     LONG SendDefinition(LONG stationIndex, const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext);
-    // The free bytes of the download graphics area, asked from the printer.
-    virtual LONG DownloadGraphicsFree(LONG stationIndex, LONG* free, LONG* ext);
-    // SetBitmap's NV steps: the NV capacity and key for the creator, or an equal image already
-    // stored registered under the number (registered true, its event queued); then the definition
-    // of a made NV bitmap. The common control keeps no NV images: capacity 0, so none is made.
-    virtual LONG PrepareNvRegistration(LONG number, LONG stationIndex, const std::string& fileName, LONG width,
-                                       LONG alignment, LONG& nvCapacity, LONG& nvKey, bool& registered, LONG* ext);
-    virtual LONG StoreNvRegistration(LONG stationIndex, printerkit::CPtrBaseBmp* bitmap, LONG* ext);
+    // SetBitmap's NV steps before the creator: a new key and the free NV memory (for numbers 1 to
+    // 9 while fewer than 9 images are stored; else 0, so that no NV object is made), or an equal
+    // image stored already registered under the number with its event (registered true).
+    LONG PrepareNvRegistration(LONG number, LONG stationIndex, const std::string& fileName, LONG width,
+                               LONG alignment, LONG& nvCapacity, LONG& nvKey, bool& registered, LONG* ext);
+    // A made NV bitmap defined in the printer (StoreNvBitmap, which keeps it) and a copy of it for
+    // the registered bitmaps; null with the definition's result on failure.
+    printerkit::CPtrBaseBmp* StoreNvRegistration(LONG stationIndex, std::unique_ptr<printerkit::CPtrBaseBmp>& bitmap,
+                                                 LONG* rc, LONG* ext);
     // The parts of RotatePrint and PageModePrint of the receipt and slip; the common control makes
     // none (a model's parts come with its page layout).
     virtual printerkit::CPtrBaseRotate* CreateRotate(LONG stationIndex);

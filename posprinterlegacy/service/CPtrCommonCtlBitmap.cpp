@@ -9,6 +9,8 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBitmapCreator.h"
+#include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
+#include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "printerkit/bitmap/CPtrBmp.h"
 #include "printerkit/parts/CPtrRegisteredBmpList.h"
 
@@ -30,20 +32,19 @@ constexpr LONG kBitmapRotations = 1008009;   // RecBitmapRotationList / SlpBitma
 constexpr LONG kHasDownloadArea = 0x08, kHasNv = 0x10, kGraphicsMemory = 0x20, kFixedDownload = 0x40;
 constexpr LONG kKindDownload = 0x08, kKindNv = 0x10, kKindGraphics = 0x20, kKindPrintModes = 0x07;
 constexpr LONG kOptionBmpNvram = 13;
-constexpr LONG kCmdSelectPrinter = 50, kCmdDeleteDownloadGraphics = 63, kCmdDeleteNvGraphics = 67;
+constexpr LONG kCmdDeleteDownloadGraphics = 63;
+constexpr LONG kNvCapacity = 0x10009;   // the device's NV graphics memory
+constexpr LONG kNvNumbers = 9;          // NV images go under the numbers 1 to 9, at most 9 of them
 constexpr LONG kReplyExclusive = 7, kReplyShared = 8;   // the port part's reply expectation
-constexpr LONG kNvWrites = 0x20008;                     // the statistics counter of NV writes
 constexpr LONG kBitmapEvent = 110;                      // the DirectIO event after SetBitmap
 constexpr LONG kKeptInService = 1, kKeptInDownload = 2, kKeptInNv = 3;
-constexpr LONG kLastNvKey = 8836;
 
 constexpr LONG kBitmapJob = printerkit::PtrControl::AtLineStart | printerkit::PtrControl::EndsLine;
 constexpr LONG kBitmapPortMode = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint |
     printerkit::PtrOption::CheckError | printerkit::PtrOption::CheckCondition;
 // The definitions and deletes: sent at once, waited for until printed, errors checked.
 constexpr LONG kDefinitionPortMode = 801;
-constexpr LONG kNvDeletePortMode = 848;
-constexpr LONG kDefinitionJob = 6, kDownloadJob = 8, kRedefinitionJob = 526, kNvDeleteJob = 520;
+constexpr LONG kDefinitionJob = 6, kDownloadJob = 8, kRedefinitionJob = 526;
 
 // The token of the bitmap rotation list a rotation needs; none for the normal one.
 const char16_t* rotationToken(LONG rotation)
@@ -89,6 +90,9 @@ void CPtrCommonCtl::InitBitmapParts()
 {
     if (!m_bitmapCreator)
         m_bitmapCreator = std::make_unique<CPtrBitmapCreator>(&m_propertyHolder, &m_rcmdHolder, m_options.get());
+    m_bitmapCreator->SetNvMaker([this](LONG station) -> printerkit::CPtrBaseBmp* {
+        return NewNvBitmap(station, &m_propertyHolder, &m_rcmdHolder, m_options.get());
+    });
     if (!m_registeredList) m_registeredList = std::make_unique<printerkit::CPtrRegisteredBmpList>();
     m_registeredBitmaps = m_registeredList.get();
 }
@@ -211,23 +215,54 @@ LONG CPtrCommonCtl::SendDefinition(LONG stationIndex, const CStringEx& bytes, co
     return rc;
 }
 
-LONG CPtrCommonCtl::DownloadGraphicsFree(LONG, LONG* free, LONG* ext)
-{
-    *free = 0;
-    return notAvailable(ext);
-}
-
-LONG CPtrCommonCtl::PrepareNvRegistration(LONG, LONG, const std::string&, LONG, LONG, LONG& nvCapacity, LONG& nvKey,
-                                    bool& registered, LONG* ext)
+// The trial object is loaded only to be compared; an equal image gets a new copy of its own.
+LONG CPtrCommonCtl::PrepareNvRegistration(LONG number, LONG stationIndex, const std::string& fileName, LONG width,
+                                          LONG alignment, LONG& nvCapacity, LONG& nvKey, bool& registered, LONG* ext)
 {
     *ext = 0;
     nvCapacity = 0;
-    nvKey = -1;
     registered = false;
+    nvKey = m_nvInfo ? m_nvInfo->NewKeyCode() : -1;
+    if (nvKey < 0) return OPOS_SUCCESS;   // every key in use: the picture goes another way
+    nvCapacity = m_ptrProperty->GetPropertyNumber(kNvCapacity, -1, 1);
+    std::unique_ptr<CPtrBmpNV> trial(NewNvBitmap(stationIndex, &m_propertyHolder, &m_rcmdHolder, m_options.get()));
+    LONG trialExt = 0;
+    if (trial && trial->LoadFileNV(fileName, alignment, width, nvCapacity, nvKey, trialExt, 0) == OPOS_SUCCESS) {
+        if (CPtrBmpNV* same = m_nvInfo->FindRegistered(trial.get())) {
+            const LONG key = same->GetKeyCode();
+            m_registeredBitmaps->StoreBitmap(stationIndex, number, same);
+            if (m_events)
+                m_events->QueueEvent(COposEvent::DirectIO, kBitmapEvent, kKeptInNv, 0,
+                                     plat::toUtf16(std::to_string(key)));
+            registered = true;
+            return OPOS_SUCCESS;
+        }
+    }
+    if (m_nvInfo->GetImageCount() < kNvNumbers && number <= kNvNumbers)
+        return QueryNvGraphicsFree(stationIndex, &nvCapacity, ext);
+    nvCapacity = 0;
     return OPOS_SUCCESS;
 }
 
-LONG CPtrCommonCtl::StoreNvRegistration(LONG, printerkit::CPtrBaseBmp*, LONG* ext) { return notAvailable(ext); }
+printerkit::CPtrBaseBmp* CPtrCommonCtl::StoreNvRegistration(LONG stationIndex,
+                                                            std::unique_ptr<printerkit::CPtrBaseBmp>& bitmap, LONG* rc,
+                                                            LONG* ext)
+{
+    auto* nv = dynamic_cast<CPtrBmpNV*>(bitmap.get());
+    std::unique_ptr<CPtrBmpNV> copy;
+    if (auto* raster = dynamic_cast<CPtrBmpRasterGraphicsNV*>(nv))
+        copy = std::make_unique<CPtrBmpRasterGraphicsNV>(static_cast<CPtrBmpNV&>(*raster));
+    else if (auto* column = dynamic_cast<CPtrBmpColumnGraphicsNV*>(nv))
+        copy = std::make_unique<CPtrBmpColumnGraphicsNV>(static_cast<CPtrBmpNV&>(*column));
+    if (!copy) {
+        *rc = OPOS_E_FAILURE;
+        return nullptr;
+    }
+    *rc = StoreNvBitmap(stationIndex, nv, ext);
+    if (*rc != OPOS_SUCCESS) return nullptr;
+    bitmap.release();   // the NV information keeps it now
+    return copy.release();
+}
 
 LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,
                               LONG* ext)
@@ -277,7 +312,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
             downloadCapacity = m_ptrProperty->GetPropertyNumber(kDownloadSize, index, 1);
         } else {
             LONG free = 0;
-            if (const LONG rc = DownloadGraphicsFree(index, &free, ext); rc != OPOS_SUCCESS) return rc;
+            if (const LONG rc = QueryDownloadGraphicsFree(index, &free, ext); rc != OPOS_SUCCESS) return rc;
             downloadCapacity = free + held;
         }
     }
@@ -296,7 +331,10 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
     LONG kept = kKeptInService;
     std::u16string keyText;
     if (kind & kKindNv) {
-        if (const LONG rc = StoreNvRegistration(index, bitmap.get(), ext); rc != OPOS_SUCCESS) return rc;
+        LONG rc = OPOS_SUCCESS;
+        printerkit::CPtrBaseBmp* registered = StoreNvRegistration(index, bitmap, &rc, ext);
+        if (!registered) return rc;
+        bitmap.reset(registered);
         kept = kKeptInNv;
         keyText = plat::toUtf16(std::to_string(nvKey));
     } else if (kind & kKindDownload) {
@@ -339,27 +377,6 @@ LONG CPtrCommonCtl::DeleteDownloadedBitmap(LONG stationIndex, LONG* ext)
     m_io->PrepareReply(kReplyExclusive, 0);
     const LONG rc = m_io->OutputCommand(bytes, definitionRecord(-2, kDefinitionJob, kDefinitionPortMode), ext);
     m_io->PrepareReply(kReplyShared, 0);
-    return rc;
-}
-
-LONG CPtrCommonCtl::DeleteNvBitmap(LONG stationIndex, LONG key, LONG* ext)
-{
-    *ext = 0;
-    if (key != -1 && (key < 0 || key > kLastNvKey)) {
-        *ext = badArgument(2);
-        return OPOS_E_ILLEGAL;
-    }
-    if (m_state && m_state->IsRecovering() == 1) {
-        *ext = OPOS_EX_NOT_READY;
-        return OPOS_E_ILLEGAL;
-    }
-    if (!m_io) return notAvailable(ext);
-    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, stationIndex, -1);
-    bytes.Append(m_rcmd->GetCommand(kCmdDeleteNvGraphics, stationIndex, key));
-    m_io->PrepareReply(kReplyExclusive, 0);
-    const LONG rc = m_io->OutputCommand(bytes, definitionRecord(-1, kNvDeleteJob, kNvDeletePortMode), ext);
-    m_io->PrepareReply(kReplyShared, 0);
-    if (rc == OPOS_SUCCESS) CountStatistic(kNvWrites, 1);
     return rc;
 }
 

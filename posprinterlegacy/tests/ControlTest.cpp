@@ -1550,7 +1550,7 @@ TEST_F(Control, PreparationPartsCheckTheIdentificationAndKeepThePrintersImages)
     set(0x10000, 0, -1);
 
     // The printer holds two NV images; the control keeps no NV list.
-    printerkit::CPtrNVInfo* noNvInfo = nullptr;
+    CPtrNVInfo* noNvInfo = nullptr;
     printerkit::CPtrRegisteredBmpList* noBitmaps = nullptr;
     CPtrBookkeptImages none(noNvInfo, noBitmaps);
     EXPECT_EQ(none.HasNvList(), 0);
