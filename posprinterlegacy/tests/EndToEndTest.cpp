@@ -807,6 +807,36 @@ TEST_F(EndToEnd, ALineAndAPictureOnOnePageOnDevsim)
     }
 }
 
+// Pictures the page cannot hold are refused and add nothing: one wider than the print area (its
+// bytes are not built) and one below the vertical position (the page refuses it); the page then
+// holds the line alone.
+TEST_F(EndToEnd, PicturesThePageCannotHoldOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-page-refusals");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Page", devsim.port));
+    devsim::Bitmap logo;
+    const std::string path = writeChequer(folder.path(), logo);
+    ASSERT_FALSE(path.empty());
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Page", "claim", "1000", "enable", "set", "MapMode", "1", "set", "PageModeStation", "2", "call",
+         "PageModePrint", "1", "call", "PrintNormal", "2", "PAGE\n", "set", "PageModePrintArea", "0,0,100,800",
+         "call", "PrintBitmap", "2", path, "-11", "-1", "set", "PageModePrintArea", "0,0,576,800", "set",
+         "PageModeVerticalPosition", "750", "call", "PrintBitmap", "2", path, "-11", "-1", "call", "PageModePrint",
+         "3", "call", "CutPaper", "90", "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
+    EXPECT_EQ(occurrences(run.text(), "call PrintBitmap rc=114 (OPOS_E_EXTENDED) ext=206"), 2u) << run.text();
+    EXPECT_NE(run.text().find("call PageModePrint rc=0 ext=0\ncall CutPaper rc=0"), std::string::npos) << run.text();
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    EXPECT_EQ(commands.find("GS v 0"), std::string::npos) << commands;
+    const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    EXPECT_EQ(pageRowAt(*page, devsim::renderTextLine("PAGE"), 0), 0) << commands;
+}
+
 // RotatePrint 257, three lines, RotatePrint 1: the block printed turned right, its lines running
 // down the paper from the right edge, each the line spacing (30 dots) left of the one before.
 TEST_F(EndToEnd, ABlockTurnedRightOnDevsim)
