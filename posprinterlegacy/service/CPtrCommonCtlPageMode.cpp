@@ -33,6 +33,14 @@ const char16_t* directionToken(LONG direction)
     return nullptr;
 }
 
+// The page's and the picture's "does not fit" (206) as the application sees it: 114 with 206.
+LONG tooBigAsExtended(LONG rc, LONG* ext)
+{
+    if (rc != OPOS_EPTR_TOOBIG) return rc;
+    *ext = OPOS_EPTR_TOOBIG;
+    return OPOS_E_EXTENDED;
+}
+
 }   // namespace
 
 printerkit::CPtrBasePageMode* CPtrCommonCtl::CreatePageMode(LONG stationIndex)
@@ -41,9 +49,9 @@ printerkit::CPtrBasePageMode* CPtrCommonCtl::CreatePageMode(LONG stationIndex)
     return new CPtrPageMode(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
 }
 
-// The page takes the picture's bytes as the page's direction turns them; a picture the page
-// cannot hold is refused (206) and adds nothing. A picture whose bytes cannot be built reports the
-// build's failure.
+// The page takes the picture's bytes as the page's direction turns them; a picture the print area
+// or the page below the vertical position cannot hold is refused (114 with 206) and adds nothing,
+// as does any other failure of the build, which is reported as it is.
 LONG CPtrCommonCtl::PrintPageModeBitmap(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
                                         LONG* ext)
 {
@@ -64,11 +72,10 @@ LONG CPtrCommonCtl::PrintPageModeBitmap(LONG stationIndex, const std::string& fi
         return OPOS_E_ILLEGAL;
     }
     CStringEx bytes;
-    if (const LONG rc = bitmap.MakePrintData(bytes, -1, direction, 1); rc != OPOS_SUCCESS) return rc;
-    if (const LONG rc = page->AddBitmap(bytes, bitmap.GetWidth(), bitmap.GetHeight(), alignment); rc != OPOS_SUCCESS) {
-        *ext = rc == OPOS_EPTR_TOOBIG ? rc : 0;
-        return rc == OPOS_EPTR_TOOBIG ? OPOS_E_EXTENDED : rc;
-    }
+    if (const LONG rc = bitmap.MakePrintData(bytes, -1, direction, 1); rc != OPOS_SUCCESS)
+        return tooBigAsExtended(rc, ext);
+    if (const LONG rc = page->AddBitmap(bytes, bitmap.GetWidth(), bitmap.GetHeight(), alignment); rc != OPOS_SUCCESS)
+        return tooBigAsExtended(rc, ext);
     printerkit::PTR_STATS_INFO counts;
     CountBitmapStatistics(stationIndex, 0, bitmap.GetWidth(), bitmap.GetHeight(), 0, &counts);
     CountOutputStatistics(stationIndex, 0, counts);

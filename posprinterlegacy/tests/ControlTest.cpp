@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "testing/SuiteTesting.h"
@@ -580,6 +581,47 @@ TEST_F(Control, PageModeAndTheStationsRoute)
     EXPECT_EQ(ctl->GetStationRoute(0), 1);
     set(8001, 0, -2);
     EXPECT_EQ(ctl->GetStationRoute(0), 0);
+}
+
+// PrintBitmap in page mode: the page describes bitmaps (10009), the station prints them by a
+// method this service builds (10006), the page's direction has its token in the bitmap rotation
+// list (10010), a picture that cannot be loaded reports why; one that loads goes on the page.
+TEST_F(Control, PageModeBitmapsAndTheirRefusals)
+{
+    const std::vector<std::uint8_t> file =
+        printerkit::testing::bmp(16, 8, 1, 0, {0xFFFFFF, 0x000000}, std::vector<std::uint8_t>(4 * 8, 0xF0));
+    const std::string path = at("logo.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(file.begin(), file.end())));
+    set(8049, 2, -2);   // PageModeStation: the receipt
+    set(8517, 1, 0);    // CapRecBitmap
+    for (auto [id, v] : {std::pair<LONG, LONG>{0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203},
+                         {0x40022, 203}, {0x40023, 203}, {0x8000C, 576}, {0x8000D, 400}, {8048, 1}})
+        set(id, v, 0);
+    ctl->SetLineWidth(0, 576);
+    ctl->PtrProperty()->SetPropertyString(1008009, u"R90", 0, 1);
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PageModePrint(1, &ext), 0);
+    const struct {
+        const char* name;
+        std::function<void()> setup;
+        std::string file;
+        LONG rc, ext;
+    } rows[] = {
+        /* 0 */ {"a page without bitmaps", [&] { set(8046, 0x02, 0); }, path, 106, 10009},
+        /* 1 */ {"no raster method", [&] { set(8046, 0x01, 0); }, path, 106, 10006},
+        /* 2 */ {"bottom to top without L90", [&] { set(0x4000E, 0x02, 0), set(8048, 2, 0); }, path, 106, 10010},
+        /* 3 */ {"top to bottom with R90", [&] { set(8048, 4, 0); }, path, 0, 0},
+        /* 4 */ {"left to right, no such file", [&] { set(8048, 1, 0); }, at("none.bmp"), 109, 0},
+        /* 5 */ {"left to right", nullptr, path, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(plat::format("row %zu: %s", i, rows[i].name));
+        if (rows[i].setup) rows[i].setup();
+        ext = -1;
+        EXPECT_EQ(ctl->PrintBitmap(2, rows[i].file, -11, -1, &ext), rows[i].rc);
+        EXPECT_EQ(ext, rows[i].ext);
+    }
+    EXPECT_TRUE(writes().empty()) << "nothing printed before the page";
 }
 
 // Ending transactions: an empty one sends nothing, an asynchronous end clears it at once;

@@ -166,6 +166,62 @@ int pageRowAt(const devsim::Bitmap& page, const devsim::Bitmap& line, int x0)
     return -1;
 }
 
+// A 100 x 40 1-bit picture written to folder/logo.bmp: a chequer of 5-dot squares with a full top
+// row, the right ten columns empty, so that a turned or mirrored picture does not match. dots: the
+// picture as the test build prints it, each pixel 2 x 2 dots. Empty when it cannot be written.
+std::string writeChequer(const std::string& folder, devsim::Bitmap& dots)
+{
+    const int w = 100, h = 40, rowBytes = 16;
+    dots.width = 2 * w;
+    dots.height = 2 * h;
+    dots.dots.assign(static_cast<size_t>(4 * w * h), 0);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(rowBytes * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w - 10; ++x)
+            if ((x / 5 + y / 5) % 2 == 0 || y == 0) {
+                for (int d = 0; d < 4; ++d)
+                    dots.dots[static_cast<size_t>((2 * y + d / 2) * 2 * w + 2 * x + d % 2)] = 1;
+                pixels[static_cast<size_t>((h - 1 - y) * rowBytes + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+    const std::vector<std::uint8_t> file = printerkit::testing::bmp(w, h, 1, 0, {0xFFFFFF, 0x000000}, pixels);
+    const std::string path = folder + "/logo.bmp";
+    return plat::writeFileAtomic(path, std::string(file.begin(), file.end())) ? path : std::string();
+}
+
+// A picture turned a quarter to the right (as the printer prints top to bottom) or a half.
+devsim::Bitmap turnedRight(const devsim::Bitmap& b)
+{
+    devsim::Bitmap t;
+    t.width = b.height;
+    t.height = b.width;
+    t.dots.assign(static_cast<size_t>(t.width) * t.height, 0);
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) t.dots[static_cast<size_t>(y) * t.width + x] = b.at(y, b.height - 1 - x);
+    return t;
+}
+devsim::Bitmap halfTurned(const devsim::Bitmap& b)
+{
+    devsim::Bitmap t = b;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            t.dots[static_cast<size_t>(y) * b.width + x] = b.at(b.width - 1 - x, b.height - 1 - y);
+    return t;
+}
+
+// The column where the picture's dots stand on the page in the given row, -1 when nowhere.
+int pageColumnAt(const devsim::Bitmap& page, const devsim::Bitmap& picture, int y0)
+{
+    if (y0 < 0 || y0 + picture.height > page.height) return -1;
+    for (int left = 0; left + picture.width <= page.width; ++left) {
+        bool same = true;
+        for (int y = 0; y < picture.height && same; ++y)
+            for (int x = 0; x < picture.width && same; ++x)
+                same = (page.at(left + x, y0 + y) != 0) == (picture.at(x, y) != 0);
+        if (same) return left;
+    }
+    return -1;
+}
+
 size_t occurrences(const std::string& text, const std::string& what)
 {
     size_t n = 0;
@@ -405,9 +461,9 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         // 30 dots), and nothing of them again before the cut, where nothing changed (the font
         // after the text is the text's own return to normal characters).
         const std::string beforeText = commands.substr(0, commands.find("Receipt line 1"));
-        for (const char* setting : {"ESC t 00", "ESC ! 00", "ESC 3 1E"})
+        for (const char* setting : {"ESC t 00", "ESC ! 00", "ESC 3 3C"})
             EXPECT_EQ(occurrences(beforeText, setting), 1u) << setting << "\n" << commands;
-        for (const char* setting : {"ESC t 00", "ESC 3 1E"})
+        for (const char* setting : {"ESC t 00", "ESC 3 3C"})
             EXPECT_EQ(occurrences(commands, setting), 1u) << setting << "\n" << commands;
         const auto page = devsim::readPng(folder.path() + "/page-0001.png");
         ASSERT_TRUE(page) << "the cut ends the page\n" << commands;
@@ -493,7 +549,7 @@ TEST_F(EndToEnd, EscapeSequencesOnDevsim)
     ASSERT_NE(text, std::string::npos) << commands;
     const std::string before = commands.substr(0, text), after = commands.substr(text);
     // Code table, international set, font, spacing, justification: all before, none again.
-    for (const char* setting : {"ESC t 00", "ESC R 00", "ESC ! 00", "ESC 3 1E", "ESC a 00"}) {
+    for (const char* setting : {"ESC t 00", "ESC R 00", "ESC ! 00", "ESC 3 3C", "ESC a 00"}) {
         EXPECT_EQ(occurrences(before, setting), 1u) << setting << "\n" << commands;
         if (std::string(setting) != "ESC ! 00") {
             EXPECT_EQ(occurrences(after, setting), 0u) << setting << "\n" << commands;
@@ -591,7 +647,7 @@ TEST_F(EndToEnd, ATransactionOnDevsim)
     EXPECT_EQ(occurrences(commands, "GS V"), 1u) << commands;
     const size_t one = commands.find("First text"), two = commands.find("Second text"), cut = commands.find("GS V");
     ASSERT_NE(one, std::string::npos) << commands;
-    EXPECT_LT(commands.find("ESC 3 1E"), one) << commands;
+    EXPECT_LT(commands.find("ESC 3 3C"), one) << commands;
     EXPECT_LT(one, two) << commands;
     EXPECT_LT(two, cut) << commands;
     EXPECT_LT(cut, commands.find("GS ( H")) << commands;
@@ -648,24 +704,10 @@ TEST_F(EndToEnd, APictureCentredOnDevsim)
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start(folder.path(), false));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Picture", devsim.port));
-    // 100 x 40: a chequer of 5-dot squares, the right ten columns empty, so that a turned or
-    // mirrored picture does not match.
-    const int w = 100, h = 40, rowBytes = 16;
+    const int w = 100;
     devsim::Bitmap logo;
-    logo.width = 2 * w;
-    logo.height = 2 * h;
-    logo.dots.assign(static_cast<size_t>(4 * w * h), 0);
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(rowBytes * h), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w - 10; ++x)
-            if ((x / 5 + y / 5) % 2 == 0 || y == 0) {
-                for (int d = 0; d < 4; ++d)
-                    logo.dots[static_cast<size_t>((2 * y + d / 2) * 2 * w + 2 * x + d % 2)] = 1;
-                pixels[static_cast<size_t>((h - 1 - y) * rowBytes + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-            }
-    const std::vector<std::uint8_t> file = printerkit::testing::bmp(w, h, 1, 0, {0xFFFFFF, 0x000000}, pixels);
-    const std::string path = folder.path() + "/logo.bmp";
-    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(file.begin(), file.end())));
+    const std::string path = writeChequer(folder.path(), logo);
+    ASSERT_FALSE(path.empty());
 
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
@@ -682,6 +724,151 @@ TEST_F(EndToEnd, APictureCentredOnDevsim)
         devsim::writePng(*page, plat::format("%s/legacy-picture.png", dir));
     // The printer centres the raster's whole bytes: 13 bytes, 104 pixels, 208 dots.
     EXPECT_GE(pageRowAt(*page, logo, (576 - 2 * 8 * ((w + 7) / 8)) / 2), 0) << commands;
+}
+
+// The same picture turned by a half with RotatePrint's bitmap flag: the half-turned copy's rows,
+// still centred, dot for dot; the turn ends with RotatePrint 1.
+TEST_F(EndToEnd, APictureTurnedByAHalfOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-half-turn");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Turned", devsim.port));
+    devsim::Bitmap logo;
+    const std::string path = writeChequer(folder.path(), logo);
+    ASSERT_FALSE(path.empty());
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Turned", "claim", "1000", "enable", "call", "RotatePrint", "2", std::to_string(259 | 0x2000),
+         "call", "PrintBitmap", "2", path, "-11", "-2", "call", "RotatePrint", "2", "1", "call", "CutPaper", "90",
+         "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    EXPECT_EQ(occurrences(run.text(), " rc=0 "), occurrences(run.text(), " rc=")) << run.text();
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(*page, plat::format("%s/legacy-half-turn.png", dir));
+    // The turned rows keep their padding at the end: the picture stands where the upright one does.
+    EXPECT_GE(pageRowAt(*page, halfTurned(logo), (576 - 2 * 8 * 13) / 2), 0) << commands;
+    EXPECT_LT(pageRowAt(*page, logo, (576 - 2 * 8 * 13) / 2), 0) << "not upright";
+}
+
+// Page mode on the receipt: a line and a picture at the positions the application set, on one page
+// printed by PageModePrint 3. The positions are MapMode units, placed alike in dots (MapMode 1)
+// and in hundredths of a millimetre (MapMode 4: 2540 are 203 dots), and a picture's own position
+// (PrintBitmap's alignment) is converted once.
+TEST_F(EndToEnd, ALineAndAPictureOnOnePageOnDevsim)
+{
+    struct Row {
+        const char* name;
+        const char* mapMode;
+        const char* textX;
+        const char* pictureY;
+        const char* pictureX;     // PageModeHorizontalPosition before the picture
+        const char* alignment;
+        int textXDots, pictureXDots, pictureYDots;
+    };
+    const Row rows[] = {
+        /* 0 */ {"dots, the picture at the horizontal position", "1", "40", "100", "300", "-1", 40, 300, 100},
+        /* 1 */ {"hundredths of a millimetre, the picture at its own position", "4", "0", "2540", "0", "2540", 0, 203,
+                 203},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(plat::format("row %zu: %s", i, r.name));
+        plat::testing::TempFolder folder("legacy-page-mode");
+        DevsimProgram devsim;
+        ASSERT_TRUE(devsim.start(folder.path(), false));
+        ASSERT_NO_FATAL_FAILURE(installTestBuild("Page", devsim.port));
+        devsim::Bitmap logo;
+        const std::string path = writeChequer(folder.path(), logo);
+        ASSERT_FALSE(path.empty());
+        const plat::testing::OposctlRun run = plat::testing::runOposctl(
+            kBin,
+            {"POSPrinter", "Page", "claim", "1000", "enable", "set", "MapMode", r.mapMode, "set", "PageModeStation",
+             "2", "call", "PageModePrint", "1", "set", "PageModeHorizontalPosition", r.textX, "call", "PrintNormal",
+             "2", "PAGE\n", "set", "PageModeHorizontalPosition", r.pictureX, "set", "PageModeVerticalPosition",
+             r.pictureY, "call", "PrintBitmap", "2", path, "-11", r.alignment, "call", "PageModePrint", "3", "call",
+             "CutPaper", "90", "release", "close"},
+            60000);
+        EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+        EXPECT_EQ(occurrences(run.text(), " rc=0 "), occurrences(run.text(), " rc=")) << run.text();
+        const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+        const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+        ASSERT_TRUE(page) << commands;
+        EXPECT_FALSE(plat::readFile(folder.path() + "/page-0002.png")) << "one page";
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(*page, plat::format("%s/legacy-page-mode-%zu.png", dir, i));
+        const devsim::Bitmap text = devsim::renderTextLine("PAGE");
+        EXPECT_GE(pageRowAt(*page, text, r.textXDots), 0) << commands;
+        EXPECT_EQ(pageRowAt(*page, logo, r.pictureXDots), r.pictureYDots) << commands;
+    }
+}
+
+// Pictures the page cannot hold are refused and add nothing: one wider than the print area (its
+// bytes are not built) and one below the vertical position (the page refuses it); the page then
+// holds the line alone.
+TEST_F(EndToEnd, PicturesThePageCannotHoldOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-page-refusals");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Page", devsim.port));
+    devsim::Bitmap logo;
+    const std::string path = writeChequer(folder.path(), logo);
+    ASSERT_FALSE(path.empty());
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Page", "claim", "1000", "enable", "set", "MapMode", "1", "set", "PageModeStation", "2", "call",
+         "PageModePrint", "1", "call", "PrintNormal", "2", "PAGE\n", "set", "PageModePrintArea", "0,0,100,800",
+         "call", "PrintBitmap", "2", path, "-11", "-1", "set", "PageModePrintArea", "0,0,576,800", "set",
+         "PageModeVerticalPosition", "750", "call", "PrintBitmap", "2", path, "-11", "-1", "call", "PageModePrint",
+         "3", "call", "CutPaper", "90", "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
+    EXPECT_EQ(occurrences(run.text(), "call PrintBitmap rc=114 (OPOS_E_EXTENDED) ext=206"), 2u) << run.text();
+    EXPECT_NE(run.text().find("call PageModePrint rc=0 ext=0\ncall CutPaper rc=0"), std::string::npos) << run.text();
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    EXPECT_EQ(commands.find("GS v 0"), std::string::npos) << commands;
+    const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    EXPECT_EQ(pageRowAt(*page, devsim::renderTextLine("PAGE"), 0), 0) << commands;
+}
+
+// RotatePrint 257, three lines, RotatePrint 1: the block printed turned right, its lines running
+// down the paper from the right edge, each the line spacing (30 dots) left of the one before.
+TEST_F(EndToEnd, ABlockTurnedRightOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-rotated");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Rotated", devsim.port));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Rotated", "claim", "1000", "enable", "call", "RotatePrint", "2", "257", "call", "PrintNormal",
+         "2", "TURNED\n", "call", "PrintNormal", "2", "RIGHT\n", "call", "PrintNormal", "2", "AGAIN\n", "call",
+         "RotatePrint", "2", "1", "call", "CutPaper", "90", "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    EXPECT_EQ(occurrences(run.text(), " rc=0 "), occurrences(run.text(), " rc=")) << run.text();
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(*page, plat::format("%s/legacy-rotated.png", dir));
+    const char* lines[] = {"TURNED", "RIGHT", "AGAIN"};
+    int previous = -1;
+    for (int i = 0; i < 3; ++i) {
+        const devsim::Bitmap turned = turnedRight(devsim::renderTextLine(lines[i]));
+        const int x = pageColumnAt(*page, turned, 0);
+        EXPECT_GE(x, 0) << lines[i] << "\n" << commands;
+        if (i > 0) {
+            EXPECT_EQ(x, previous - 30) << lines[i];
+        }
+        previous = x;
+    }
 }
 
 // The statistics without a statistics subsystem in this build: the device reports no statistics
