@@ -300,6 +300,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     for (LONG i = 0; i < 3; ++i)
         if (!m_transactions[i]) m_transactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
     if (!m_text) m_text = std::make_unique<CPtrText>(&m_propertyHolder, &m_rcmdHolder);
+    InitBitmapParts();
     if (!m_async) {
         LONG sendSync = -1;
         m_options->GetOption(kOptionSendSync, &sendSync);
@@ -327,6 +328,7 @@ void CPtrCommonCtl::ExitClass()
     // The shared-use preparation lets the printer category go before its parts do.
     m_preparation.reset();
     m_preparationParts.reset();
+    ExitBitmapParts();
     if (m_async) m_async->Stop();
     if (m_io) {
         m_io->SetAsync(nullptr);
@@ -336,6 +338,9 @@ void CPtrCommonCtl::ExitClass()
     m_info.reset();
     m_io.reset();
     for (auto& t : m_transactions) t.reset();
+    for (auto& r : m_rotate) r.reset();
+    for (auto& p : m_pageMode) p.reset();
+    m_textHolder = nullptr;
     m_text.reset();
     m_async.reset();
     m_nvInfo = nullptr;
@@ -1094,7 +1099,6 @@ LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LON
 {
     return notAvailable(ext);
 }
-LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return notAvailable(ext); }
 // The statistics methods: the capabilities (both for a reset or update, reporting for a
 // retrieve), then the statistics object; without one there is nothing to answer from (111).
@@ -1140,9 +1144,5 @@ LONG CPtrCommonCtl::UpdateStatistics(const std::string& settings, LONG* ext)
 }
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
-{
-    return notAvailable(ext);
-}
 
 }   // namespace posprinterlegacy

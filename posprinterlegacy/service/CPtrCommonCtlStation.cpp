@@ -78,9 +78,6 @@ printerkit::PTR_DATA_INFO collectedRecord(LONG stationIndex, LONG count)
 
 }   // namespace
 
-printerkit::CPtrBaseRotate* CPtrCommonCtl::CreateRotate(LONG) { return nullptr; }
-printerkit::CPtrBasePageMode* CPtrCommonCtl::CreatePageMode(LONG) { return nullptr; }
-
 printerkit::CPtrBaseRotate* CPtrCommonCtl::Rotate(LONG stationIndex)
 {
     if (stationIndex != printerkit::kIndexReceipt && stationIndex != printerkit::kIndexSlip) return nullptr;

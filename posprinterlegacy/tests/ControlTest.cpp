@@ -13,6 +13,7 @@
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
+#include "printerkit/image/tests/BmpBuilder.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -1776,6 +1777,62 @@ TEST_F(Control, PrintTwoNormalCountsBothStations)
         EXPECT_EQ(total(kReceiptLineFeeds), 1) << "the one line the output feeds";
     }
     ctl->UseStatistics(nullptr);
+}
+
+// The bitmap operations on a receipt with raster printing and a download area: PrintBitmap by the
+// creator's class, SetBitmap's numbers and its download definition with its event, the memory
+// type, and the rotation list checked again at print.
+TEST_F(Control, BitmapOperationsByTheStationsMethods)
+{
+    auto* receipt = static_cast<WidthStation*>(
+        static_cast<printerkit::CPtrCommonProperty*>(ctl->PtrProperty())->Station(0));
+    for (const auto& [id, value] : std::vector<std::pair<LONG, LONG>>{
+             {0x4000E, 0x0A}, {0x40000, 203}, {0x40001, 203}, {0x40002, 203}, {0x40003, 203}, {0x40004, 576},
+             {0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203}, {0x40022, 203}, {0x40023, 203},
+             {0x4002D, 3}, {0x4000F, 576}, {0x40010, 256}, {0x40011, 576 * 256}, {0x40024, 10000}, {8517, 1},
+             {8007, 1}, {8015, 1}, {8524, 1}})
+        receipt->AssignNumber(id, value);
+    std::vector<BYTE> pixels(4 * 16, 0xF0);
+    const std::vector<BYTE> picture = printerkit::testing::bmp(16, 16, 1, 0, {0xFFFFFF, 0x000000}, pixels);
+    const std::string path = at("logo.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.begin(), picture.end())));
+    const std::string raster("\x1D\x76\x30", 3), download("\x1D\x2A", 2);
+    const std::string data(picture.begin(), picture.end());
+
+    RunRows(fake, *ctl,
+            {
+                {"number 0", [&](auto& c, LONG* e) { return c.SetBitmap(0, 2, path, -11, -2, e); }, 106, 300001, false},
+                {"number 21", [&](auto& c, LONG* e) { return c.SetBitmap(21, 2, path, -11, -2, e); }, 106, 300001,
+                 false},
+                {"the journal", [&](auto& c, LONG* e) { return c.SetBitmap(1, 1, path, -11, -2, e); }, 106, 300002,
+                 false},
+                {"a number never set emptied", [&](auto& c, LONG* e) { return c.SetBitmap(4, 2, "", -11, -2, e); },
+                 0, 0, false},
+                {"memory type 2", [&](auto& c, LONG* e) { return c.PrintMemoryBitmap(2, data, 2, -11, -2, e); }, 114,
+                 207, false},
+                {"memory data without BinaryConversion",
+                 [&](auto& c, LONG* e) { return c.PrintMemoryBitmap(2, data, 1, -11, -2, e); }, 106, 300002, false},
+                {"an alignment below -3", [&](auto& c, LONG* e) { return c.SetBitmap(1, 2, path, -11, -4, e); }, 106,
+                 300005, false},
+            });
+
+    LONG ext = -1;
+    fake->clearWrites();
+    ASSERT_EQ(ctl->PrintBitmap(2, path, -11, -2, &ext), 0) << ext;
+    EXPECT_NE(sent().find(raster), std::string::npos) << "printed by raster images";
+
+    events.Clear();
+    fake->clearWrites();
+    ASSERT_EQ(ctl->SetBitmap(1, 2, path, -11, -2, &ext), 0) << ext;
+    EXPECT_NE(sent().find(download), std::string::npos) << "defined in the download area";
+    EXPECT_TRUE(events.WaitFor({COposEvent::DirectIO, 110, 2, 0}));
+
+    // The bitmap rotation list without the left turn after the rotation was set.
+    store->SetPropertyString(1008009, u"0,L90", 0, 1);
+    ASSERT_EQ(ctl->RotatePrint(2, 258 | 0x2000, &ext), 0) << ext;
+    store->SetPropertyString(1008009, u"0", 0, 1);
+    EXPECT_EQ(ctl->PrintBitmap(2, path, -11, -2, &ext), 106);
+    EXPECT_EQ(ext, 10010);
 }
 
 }   // namespace

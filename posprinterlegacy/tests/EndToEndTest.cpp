@@ -864,4 +864,113 @@ TEST_F(EndToEnd, TheRecoveryInitialisesTheRestartedPrinterAgain)
     EXPECT_NE(text.find("wait-status status=11"), std::string::npos) << text;
 }
 
+// The chequer of APictureCentredOnDevsim as a 1-bit BMP and as the dots it prints at `scale`.
+struct Chequer {
+    std::vector<std::uint8_t> file;
+    devsim::Bitmap dots;
+};
+Chequer chequer(int scale)
+{
+    const int w = 100, h = 40, rowBytes = 16;
+    Chequer c;
+    c.dots.width = scale * w;
+    c.dots.height = scale * h;
+    c.dots.dots.assign(static_cast<size_t>(scale * scale * w * h), 0);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(rowBytes * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w - 10; ++x)
+            if ((x / 5 + y / 5) % 2 == 0 || y == 0) {
+                for (int d = 0; d < scale * scale; ++d)
+                    c.dots.dots[static_cast<size_t>((scale * y + d / scale) * scale * w + scale * x + d % scale)] = 1;
+                pixels[static_cast<size_t>((h - 1 - y) * rowBytes + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+    c.file = printerkit::testing::bmp(w, h, 1, 0, {0xFFFFFF, 0x000000}, pixels);
+    return c;
+}
+
+// The same picture by each printing method the station's `Bitmap` bits choose: its commands in
+// the printer's log and its dots on the page, each pixel one dot by line images (ESC * one dot a
+// column) and two by two (letter quality off) by the others.
+TEST_F(EndToEnd, APictureByEachPrintingMethodOnDevsim)
+{
+    struct Row {
+        const char* what;
+        DWORD bits;
+        const char* command;
+        int scale;
+    } rows[] = {
+        /* 0 */ {"line images", 0x01, "ESC *", 1},
+        /* 1 */ {"variable-height column images", 0x04, "GS Q 0", 2},
+        /* 2 */ {"print-buffer raster graphics", 0x22, "GS 8 L", 2},
+        /* 3 */ {"print-buffer column graphics", 0x24, "GS 8 L", 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        plat::testing::TempFolder folder("legacy-methods");
+        DevsimProgram devsim;
+        ASSERT_TRUE(devsim.start(folder.path(), false));
+        const std::string name = plat::format("Method%02X", static_cast<unsigned>(r.bits));
+        ASSERT_NO_FATAL_FAILURE(installTestBuild(name, devsim.port));
+        import(name + "-bits", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                                            "\"TestStationBitmap\"=dword:%08x\r\n",
+                                            name.c_str(), static_cast<unsigned>(r.bits)));
+        const Chequer picture = chequer(r.scale);
+        const std::string path = folder.path() + "/logo.bmp";
+        ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.file.begin(), picture.file.end())));
+        const plat::testing::OposctlRun run = plat::testing::runOposctl(
+            kBin,
+            {"POSPrinter", name, "claim", "1000", "enable", "call", "PrintBitmap", "2", path, "-11", "-2", "call",
+             "CutPaper", "90", "release", "close"},
+            60000);
+        EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+        EXPECT_NE(run.text().find("call PrintBitmap rc=0 "), std::string::npos) << run.text();
+        const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+        EXPECT_NE(commands.find(r.command), std::string::npos) << commands;
+        const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+        ASSERT_TRUE(page) << commands;
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(*page, plat::format("%s/legacy-method-%02x.png", dir, static_cast<unsigned>(r.bits)));
+        int found = -1;
+        for (int x0 = 0; x0 + picture.dots.width <= page->width && found < 0; ++x0)
+            if (pageRowAt(*page, picture.dots, x0) >= 0) found = x0;
+        EXPECT_GE(found, 0) << commands;
+    }
+}
+
+// SetBitmap's argument checks and the bitmap operations' refusals, as an application meets them.
+TEST_F(EndToEnd, BitmapOperationsRefuseOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-bitmap-checks");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Checks", devsim.port));
+    const Chequer picture = chequer(2);
+    const std::string path = folder.path() + "/logo.bmp";
+    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.file.begin(), picture.file.end())));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Checks", "claim", "1000", "enable",
+         "call", "SetBitmap", "0", "2", path, "-11", "-2",
+         "call", "SetBitmap", "21", "2", path, "-11", "-2",
+         "call", "SetBitmap", "4", "2", "", "-11", "-2",
+         "call", "SetBitmap", "1", "2", path, "-11", "-2", "wait-event", "20000", "directio",
+         "call", "PrintMemoryBitmap", "2", "BM", "2", "-11", "-2",
+         "release", "close"},
+        60000);
+    std::vector<std::string> calls;
+    for (const std::string& l : run.lines)
+        if (l.rfind("call ", 0) == 0) calls.push_back(l);
+    const std::vector<std::string> expected = {
+        "call SetBitmap rc=106 (OPOS_E_ILLEGAL) ext=300001",
+        "call SetBitmap rc=106 (OPOS_E_ILLEGAL) ext=300001",
+        "call SetBitmap rc=0",   // a number never set, emptied
+        "call SetBitmap rc=0",   // kept in the service: this receipt has no download area
+        "call PrintMemoryBitmap rc=114 (OPOS_E_EXTENDED) ext=207",
+    };
+    ASSERT_EQ(calls.size(), expected.size()) << run.text();
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
+    // The one registration's event: kept in the service.
+    EXPECT_NE(run.text().find("wait-event event SODirectIO number=110 data=1 "), std::string::npos) << run.text();
+}
+
 }   // namespace

@@ -3,6 +3,7 @@
 // claims, prints and cuts through the whole service.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/service/CReDovCtl.h"
+#include "posshared/COposRegistry.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <memory>
@@ -51,6 +52,11 @@ protected:
         AssignNumber(0x40013, 128);
         for (LONG id : {0x40020, 0x40021}) AssignNumber(id, 203);
         for (LONG id : {0x40022, 0x40023}) AssignNumber(id, 101);
+        // The line method one dot a pixel (ESC * prints a dot a column); the column bands 64 rows.
+        for (LONG id : {0x4001C, 0x4001D, 0x4001E, 0x4001F}) AssignNumber(id, 203);
+        AssignNumber(0x40014, 576);
+        AssignNumber(0x40015, 64);
+        AssignNumber(0x40017, 64);
     }
 };
 
@@ -68,6 +74,14 @@ public:
         SetPropertyNumber(CompletionRequest, 3, -1, 1);
         SetPropertyNumber(8549, 1, -1, 1);   // CapTransaction
         SetPropertyNumber(8504, 1, -1, 1);   // CapCoverSensor
+        // A test picks the receipt's printing method by the device key's "TestStationBitmap"
+        // (the station's `Bitmap` value; the raster method without it).
+        posshared::COposRegistry device;
+        DWORD bits = 0;
+        if (device.OpenKey("\\ServiceOPOS", std::string(deviceName.begin(), deviceName.end()).c_str(), 0) ==
+                posshared::kRegOk &&
+            device.QueryDword("TestStationBitmap", &bits) == posshared::kRegOk)
+            SetPropertyNumber(0x4000E, static_cast<LONG>(bits), 0, 1);
         return made;
     }
 
