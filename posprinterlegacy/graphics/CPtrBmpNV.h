@@ -86,6 +86,13 @@ public:
     }
     LONG GetPrintData(CStringEx& out) override { return GetNvData(out); }
     LONG GetDefineData(CStringEx& out) override { return GetStoredData(out); }
+    // The plain load, not the print-buffered one: the rows are this class's define and print
+    // bytes (BuildImageData).
+    LONG PrintBitmap(const std::string& fileName, LONG alignment, LONG width, LONG& extended,
+                     LONG printSpeed) override
+    {
+        return CPtrBmp::PrintBitmap(fileName, alignment, width, extended, printSpeed);
+    }
     // The page-area check, the horizontal start (centred, right, the given or the page's
     // position, or the stored one in dots), the feed below the page's top offset 0x40029, then
     // the print bytes.
