@@ -57,6 +57,10 @@ protected:
         AssignNumber(0x40014, 576);
         AssignNumber(0x40015, 64);
         AssignNumber(0x40017, 64);
+        // NV graphics up to 576 x 1024 dots, defined in one raster band (with the device key's
+        // "TestStationBitmap" 0x32).
+        AssignNumber(0x4001A, 576);
+        AssignNumber(0x4001B, 1024);
     }
 };
 
@@ -74,6 +78,7 @@ public:
         SetPropertyNumber(CompletionRequest, 3, -1, 1);
         SetPropertyNumber(8549, 1, -1, 1);   // CapTransaction
         SetPropertyNumber(8504, 1, -1, 1);   // CapCoverSensor
+        SetPropertyNumber(0x10009, 262144, -1, 1);   // NV graphics memory (256 KiB)
         // A test picks the receipt's printing method by the device key's "TestStationBitmap"
         // (the station's `Bitmap` value; the raster method without it).
         posshared::COposRegistry device;
