@@ -47,7 +47,7 @@ LONG CPtrBmpNV::LoadFileNV(const std::string& fileName, LONG alignment, LONG wid
         return OPOS_E_EXTENDED;
     }
     // The plain load (the rows are this class's define and print bytes, built by BuildImageData).
-    if (const LONG rc = CPtrBmp::LoadFile(fileName, alignment, width, extended, printSpeed); rc != OPOS_SUCCESS)
+    if (const LONG rc = CPtrBmp::PrintBitmap(fileName, alignment, width, extended, printSpeed); rc != OPOS_SUCCESS)
         return rc;
     // A picture that gives no definition would be stored as nothing: it is not kept.
     if (m_defineBytes.empty() || m_printBytes.empty()) {

@@ -55,7 +55,9 @@ public:
     virtual LONG MakePageModeData(CStringEx& out, LONG position, LONG direction) = 0;
 };
 
-class CPtrBmpNV : public CPtrBaseBmpNV, public CPtrBmpPrintBuffered {
+// The kit's NV face too, so that the kit's bitmap creator loads it (LoadWithKey) and takes its
+// define bytes (GetDefineData) as it does its own NV bitmaps.
+class CPtrBmpNV : public CPtrBaseBmpNV, public printerkit::CPtrBaseBmpNV, public CPtrBmpPrintBuffered {
 public:
     CPtrBmpNV(LONG station, printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder,
               printerkit::CPtrBaseOptions* options);
@@ -72,6 +74,25 @@ public:
     LONG LoadFileNV(const std::string& fileName, LONG alignment, LONG width, LONG nvLimit, LONG keyCode,
                     LONG& extended, LONG printSpeed) override;
     LONG GetNvData(CStringEx& out) override;
+    // The kit's face: LoadFileNV, GetNvData, the key, the file's length and time, the quality.
+    LONG GetKey() override { return m_keyCode; }
+    LONG GetFileSize() override { return m_fileLength; }
+    void GetFileTime(FILETIME& time) override { time = m_fileTime; }
+    LONG GetFineFlag() override { return m_fine; }
+    LONG LoadWithKey(const std::string& fileName, LONG alignment, LONG width, LONG capacity, LONG key,
+                     LONG& extended, LONG printSpeed) override
+    {
+        return LoadFileNV(fileName, alignment, width, capacity, key, extended, printSpeed);
+    }
+    LONG GetPrintData(CStringEx& out) override { return GetNvData(out); }
+    LONG GetDefineData(CStringEx& out) override { return GetStoredData(out); }
+    // The plain load, not the print-buffered one: the rows are this class's define and print
+    // bytes (BuildImageData).
+    LONG PrintBitmap(const std::string& fileName, LONG alignment, LONG width, LONG& extended,
+                     LONG printSpeed) override
+    {
+        return CPtrBmp::PrintBitmap(fileName, alignment, width, extended, printSpeed);
+    }
     // The page-area check, the horizontal start (centred, right, the given or the page's
     // position, or the stored one in dots), the feed below the page's top offset 0x40029, then
     // the print bytes.

@@ -8,6 +8,8 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
+#include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
+#include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "printerkit/image/tests/BmpBuilder.h"
@@ -264,6 +266,24 @@ public:
         station->AssignNumber(8020, width);
     }
     LONG characterWidth = 0;
+    // A new NV information, reading the check level the options hold now, with the images of
+    // these keys (define bytes "<DEF" key ">").
+    void RenewNvInfo(const std::vector<LONG>& keys)
+    {
+        m_nvInfoObject = std::make_unique<CPtrNVInfo>(m_deviceKey, &m_propertyHolder, &m_rcmdHolder, m_options.get());
+        m_nvInfo = m_nvInfoObject.get();
+        for (LONG k : keys) m_nvInfo->AddImage(NvImage(k));
+    }
+    static CPtrBmpNV* NvImage(LONG key)
+    {
+        PTR_NVIMAGE_INFO r;
+        r.method = kKindRasterGraphicsNV;
+        r.key = key;
+        const std::string d = "<DEF" + std::to_string(key) + ">";
+        r.defineData.assign(d.begin(), d.end());
+        r.printData.assign(d.begin(), d.end());
+        return new CPtrBmpRasterGraphicsNV(r, nullptr, nullptr, nullptr);
+    }
     printerkit::CPtrBaseRotate* CreateRotate(LONG) override { return new KeptRotation(); }
     printerkit::CPtrBasePageMode* CreatePageMode(LONG) override { return new KeptPage(); }
     LONG ReleaseSlip(LONG* ext) override
@@ -1106,6 +1126,162 @@ TEST_F(Control, PreparationPartsKeepTheImagesAndPaperWidth)
 }   // namespace
 
 namespace {
+
+// The control's NV synchronisation at claim, on the NV information's own images: the missing tail
+// only where the check level trusts the list, the whole set again otherwise; the key list's last
+// block is answered with CAN alone.
+TEST_F(Control, NvImagesAtClaimFollowTheCheckLevel)
+{
+    set(0x4000E, 0x30, 0);
+    ctl->Options()->SetOption(13, 1, 0);
+    const CStringEx request = ctl->Rcmd()->GetCommand(86, 0, -1);
+    const std::string listRequest = std::string("\x1B\x3D\x01", 3) + std::string(request.begin(), request.end());
+    const CStringEx deleteAll = ctl->Rcmd()->GetCommand(67, 0, -1);
+    const struct {
+        const char* name;
+        std::vector<LONG> held, listed;
+        LONG level;
+        bool deletesAll;
+        std::vector<std::string> defined;
+    } rows[] = {
+        {"no keys and no images", {}, {}, 1, false, {}},
+        {"the same images in order", {7, 8}, {7, 8}, 0, false, {}},
+        {"one more listed, level 1", {7}, {7, 100}, 1, false, {"<DEF100>"}},
+        {"one more listed, level -1", {7}, {7, 100}, -1, false, {"<DEF100>"}},
+        {"one more listed, level 0", {7}, {7, 100}, 0, true, {"<DEF7>", "<DEF100>"}},
+        {"the printer holds more", {7, 8, 9}, {7, 8}, 1, true, {"<DEF7>", "<DEF8>"}},
+        {"another key at its place", {7, 9}, {7, 8}, 1, true, {"<DEF7>", "<DEF8>"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ctl->Options()->SetOption(25, r.level, 0);
+        ctl->RenewNvInfo(r.listed);
+        std::string keys;
+        for (LONG k : r.held) keys += keyCode(k);
+        fake->script(listRequest, std::string("\x37\x72\x40", 3) + keys + '\0');
+        fake->clearWrites();
+        LONG ext = -1;
+        ASSERT_EQ(ctl->SyncNvImages(&ext), 0) << ext;
+        const std::vector<std::string> w = writes();
+        ASSERT_FALSE(w.empty());
+        EXPECT_EQ(w[0], listRequest);
+        ASSERT_GE(w.size(), 2u);
+        EXPECT_EQ(w[1], "\x18") << "CAN alone after the last block";
+        const std::string all = sent();
+        std::vector<std::string> defined;
+        for (size_t at = all.find("<DEF"); at != std::string::npos; at = all.find("<DEF", at + 1))
+            defined.push_back(all.substr(at, all.find('>', at) - at + 1));
+        EXPECT_EQ(defined, r.defined);
+        EXPECT_EQ(all.find(std::string(deleteAll.begin(), deleteAll.end())) != std::string::npos, r.deletesAll);
+    }
+    // No station with NV memory: nothing is asked.
+    set(0x4000E, 0x08, 0);
+    fake->clearWrites();
+    LONG ext = -1;
+    EXPECT_EQ(ctl->SyncNvImages(&ext), 0);
+    EXPECT_TRUE(writes().empty());
+}
+
+TEST_F(Control, TheKeyListInBlocksAndTheFreeMemory)
+{
+    set(0x4000E, 0x30, 0);
+    const CStringEx request = ctl->Rcmd()->GetCommand(86, 0, -1);
+    const std::string listRequest = std::string("\x1B\x3D\x01", 3) + std::string(request.begin(), request.end());
+    fake->script(listRequest, std::string("\x37\x72\x41", 3) + keyCode(7) + keyCode(8) + '\0');
+    fake->script("\x06", std::string("\x37\x72\x40", 3) + keyCode(8836) + '\0');
+    CStringEx keys;
+    LONG ext = -1;
+    ASSERT_EQ(ctl->ReadNvGraphicsKeyList(0, keys, &ext), 0) << ext;
+    EXPECT_EQ(std::string(keys.begin(), keys.end()), keyCode(7) + keyCode(8) + keyCode(8836));
+    EXPECT_EQ(writes(), (std::vector<std::string>{listRequest, "\x06", "\x18"}));
+    set(0x4000E, 0x10, 0);
+    EXPECT_EQ(ctl->ReadNvGraphicsKeyList(0, keys, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, 10009);
+    set(0x4000E, 0x30, 0);
+
+    const CStringEx nv = ctl->Rcmd()->GetCommand(84, 0, -1), dl = ctl->Rcmd()->GetCommand(85, 0, -1);
+    const std::string nvRequest = std::string("\x1B\x3D\x01", 3) + std::string(nv.begin(), nv.end());
+    const std::string dlRequest = std::string("\x1B\x3D\x01", 3) + std::string(dl.begin(), dl.end());
+    const struct {
+        const char* name;
+        bool download;
+        std::string reply;   // none: no answer
+        LONG rc, ext, value;
+    } rows[] = {
+        {"NV free memory", false, std::string("\x37\x30" "6400\0", 7), 0, 0, 6400},
+        {"ten bytes", false, std::string("\x37\x30" "1234567\0", 10), 0, 0, 1234567},
+        {"eleven bytes are not believed", false, std::string("\x37\x30" "12345678\0", 11), OPOS_E_ILLEGAL, 0, 0},
+        {"no answer", false, "", OPOS_E_ILLEGAL, 10007, 0},
+        {"download free memory", true, std::string("\x37\x31" "65536\0", 8), 0, 0, 65536},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        fake->script(r.download ? dlRequest : nvRequest, r.reply);
+        LONG value = -1;
+        ext = -1;
+        const LONG rc = r.download ? ctl->QueryDownloadGraphicsFree(0, &value, &ext)
+                                   : ctl->QueryNvGraphicsFree(0, &value, &ext);
+        EXPECT_EQ(rc, r.rc);
+        EXPECT_EQ(ext, r.ext);
+        EXPECT_EQ(value, r.value);
+    }
+    // Without NV memory on the device nothing is asked.
+    set(0x10009, 0, -1);
+    fake->clearWrites();
+    LONG value = -1;
+    EXPECT_EQ(ctl->QueryNvGraphicsFree(0, &value, &ext), 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(writes().empty());
+}
+
+// SetBitmap's definition: a printer with one key more loses that key (not key 0) before the new
+// image goes; a list that differs otherwise refuses; the delete's key range.
+TEST_F(Control, AnNvDefinitionDeletesTheExtraKeyTheComparisonFound)
+{
+    set(0x4000E, 0x30, 0);
+    ctl->RenewNvInfo({7});
+    const CStringEx request = ctl->Rcmd()->GetCommand(86, 0, -1);
+    const std::string listRequest = std::string("\x1B\x3D\x01", 3) + std::string(request.begin(), request.end());
+    const CStringEx delete300 = ctl->Rcmd()->GetCommand(67, 0, 300), delete0 = ctl->Rcmd()->GetCommand(67, 0, 0);
+    fake->script(listRequest, std::string("\x37\x72\x40", 3) + keyCode(7) + keyCode(300) + '\0');
+    fake->clearWrites();
+    std::unique_ptr<CPtrBmpNV> image(Double::NvImage(55));
+    LONG ext = -1;
+    ASSERT_EQ(ctl->StoreNvBitmap(0, image.get(), &ext), 0) << ext;
+    image.release();
+    const std::string all = sent();
+    const size_t deleted = all.find(std::string(delete300.begin(), delete300.end()));
+    EXPECT_NE(deleted, std::string::npos);
+    EXPECT_EQ(all.find(std::string(delete0.begin(), delete0.end())), std::string::npos);
+    EXPECT_GT(all.find("<DEF55>"), deleted);
+    ASSERT_EQ(ctl->NvInfo()->GetImageCount(), 2);
+    EXPECT_EQ(ctl->NvInfo()->GetImage(1)->GetKeyCode(), 55);
+
+    fake->script(listRequest, std::string("\x37\x72\x40", 3) + keyCode(8) + '\0');
+    fake->clearWrites();
+    std::unique_ptr<CPtrBmpNV> other(Double::NvImage(56));
+    EXPECT_EQ(ctl->StoreNvBitmap(0, other.get(), &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 10003);
+    EXPECT_EQ(sent().find("<DEF56>"), std::string::npos);
+    EXPECT_EQ(ctl->NvInfo()->GetImageCount(), 2);
+
+    // Every image again after the delete of all; the delete's keys.
+    fake->clearWrites();
+    ASSERT_EQ(ctl->DownloadNvBitmaps(&ext), 0) << ext;
+    const std::string again = sent();
+    const CStringEx deleteAll = ctl->Rcmd()->GetCommand(67, 0, -1);
+    const size_t all0 = again.find(std::string(deleteAll.begin(), deleteAll.end()));
+    ASSERT_NE(all0, std::string::npos);
+    EXPECT_LT(all0, again.find("\x1B\x3D\x01<DEF7>"));
+    EXPECT_LT(again.find("<DEF7>"), again.find("<DEF55>"));
+    fake->clearWrites();
+    EXPECT_EQ(ctl->DeleteNvBitmap(0, 8837, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300002);
+    EXPECT_EQ(ctl->DeleteNvBitmap(0, -2, &ext), OPOS_E_ILLEGAL);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(ctl->DeleteNvBitmap(0, 8836, &ext), 0) << ext;
+    EXPECT_FALSE(writes().empty());
+}
 
 // The property access rows that answer or refuse by the device state, on the printer state's items.
 TEST_F(Control, PropertyAccessByTheDeviceState)

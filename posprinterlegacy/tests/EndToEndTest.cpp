@@ -70,6 +70,7 @@ struct DevsimProgram {
     int port = 0;
     std::string terminal;   // with --pty: the pseudo-terminal's path
     int input = -1;         // startHeld: the pipe on devsim's standard input
+    std::string models;     // a folder of model files of the test's own (--models), else devsim's
     ~DevsimProgram()
     {
         if (input >= 0) ::close(input);
@@ -85,6 +86,7 @@ struct DevsimProgram {
         o.captureOutput = true;
         std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out};
         if (pty) args.push_back("--pty");
+        if (!models.empty()) args.insert(args.end(), {"--models", models});
         process = plat::startProcess(kBin + "/devsim", args, o);
         if (!process) return false;
         const std::string listening = "listening on 127.0.0.1:", named = "devsim pty ";
@@ -1158,6 +1160,95 @@ TEST_F(EndToEnd, BitmapOperationsRefuseOnDevsim)
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
     // The one registration's event: kept in the service.
     EXPECT_NE(run.text().find("wait-event event SODirectIO number=110 data=1 "), std::string::npos) << run.text();
+}
+
+// The RC-80T answering its NV key list in blocks, as this service reads it, with 256 KiB of NV
+// graphics memory (a free-memory answer of up to seven digits, as this service believes one):
+// devsim's own model file with "nvKeyList" and "nvGraphicsBytes", in a models folder of the test's.
+std::string blockKeyListModels(const std::string& folder)
+{
+    std::string model = plat::readFile(kBin + "/devsim-models/RC80T.json").value_or("");
+    const size_t open = model.find('{');
+    if (open == std::string::npos) return {};
+    model.insert(open + 1, "\n  \"nvKeyList\": \"blocks\",\n  \"nvGraphicsBytes\": 262144,");
+    const std::string dir = folder + "/models";
+    if (!plat::createDirectories(dir, 0700) || !plat::writeFileAtomic(dir + "/RC80T.json", model)) return {};
+    return dir;
+}
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// SetBitmap into the printer's NV memory: the DirectIO event names the key and the printer gets
+// one definition; a second process finds the image in the ".nvi" file and defines nothing; a new
+// printer (a new devsim process, its NV memory empty) gets the image again at the claim.
+TEST_F(EndToEnd, NvImagesOnDevsimOutliveTheProcess)
+{
+    plat::testing::TempFolder folder("legacy-nv");
+    const std::string models = blockKeyListModels(folder.path());
+    ASSERT_FALSE(models.empty());
+    const std::string nvFolder = folder.path() + "/nvinfo";
+    ASSERT_TRUE(plat::createDirectories(nvFolder, 0700));
+    const Chequer picture = chequer(2);
+    const std::string path = folder.path() + "/logo.bmp";
+    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.file.begin(), picture.file.end())));
+    const auto install = [&](int port) {
+        installTestBuild("Nv", port);
+        import("Nv-bits",
+               plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Nv]\r\n"
+                            "\"TestStationBitmap\"=dword:00000032\r\n\"OptionBmpNvram\"=dword:00000001\r\n"
+                            "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
+                            "\"TemporaryDir\"=\"%s\"\r\n\"NVInfo\"=\"nvinfo\"\r\n",
+                            folder.path().c_str()));
+    };
+    const std::vector<std::string> setBitmap = {"POSPrinter", "Nv", "claim", "1000", "enable", "call", "SetBitmap",
+                                                "1", "2", path, "-11", "-2", "wait-event", "20000", "directio",
+                                                "release", "close"};
+    const std::string defined = "-- NV graphics: defined ";
+    std::string key;
+    {
+        DevsimProgram devsim;
+        devsim.models = models;
+        const std::string out = folder.path() + "/first";
+        ASSERT_TRUE(plat::createDirectories(out, 0700));
+        ASSERT_TRUE(devsim.start(out, false));
+        ASSERT_NO_FATAL_FAILURE(install(devsim.port));
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "stored" : "found in the file");
+            const plat::testing::OposctlRun r = plat::testing::runOposctl(kBin, setBitmap, 60000);
+            EXPECT_TRUE(plat::testing::endedWith(r, plat::testing::OposctlExit::Success)) << r.text();
+            const std::string text = r.text();
+            const std::string event = "event SODirectIO number=110 data=3 string=\"";
+            const size_t at = text.find(event);
+            ASSERT_NE(at, std::string::npos) << text;
+            const std::string named = text.substr(at + event.size(), text.find('"', at + event.size()) - at - event.size());
+            if (run == 0) key = named;
+            EXPECT_EQ(named, key) << "the first key both times";
+            const std::string commands = plat::readFile(out + "/commands.log").value_or("");
+            EXPECT_EQ(count(commands, defined), 1u) << commands;
+        }
+    }
+    ASSERT_FALSE(key.empty());
+    const LONG k = std::atol(key.c_str());
+    EXPECT_GE(k, 0);
+    EXPECT_LE(k, 8836);
+    EXPECT_TRUE(plat::fileExists(nvFolder + "/QV-C943M.nvi"));
+    // A printer that lost its NV memory gets the kept image at the claim; it prints by its key.
+    DevsimProgram fresh;
+    fresh.models = models;
+    const std::string out = folder.path() + "/second";
+    ASSERT_TRUE(plat::createDirectories(out, 0700));
+    ASSERT_TRUE(fresh.start(out, false));
+    ASSERT_NO_FATAL_FAILURE(install(fresh.port));
+    const plat::testing::OposctlRun r = plat::testing::runOposctl(
+        kBin, {"POSPrinter", "Nv", "claim", "1000", "enable", "release", "close"}, 60000);
+    EXPECT_TRUE(plat::testing::endedWith(r, plat::testing::OposctlExit::Success)) << r.text();
+    const std::string commands = plat::readFile(out + "/commands.log").value_or("");
+    EXPECT_EQ(count(commands, defined), 1u) << commands;
 }
 
 }   // namespace

@@ -74,6 +74,10 @@ protected:
         for (LONG id : {8524, 8528, 8529}) AssignNumber(id, 1);   // CapRecLeft90, CapRecRight90, CapRecRotate180
         SetPropertyString(1008007, u"0,R90,L90,180", &ext, 1, 1);   // RecBarCodeRotationList
         SetPropertyString(1008009, u"0,R90,L90,180", &ext, 1, 1);   // RecBitmapRotationList
+        // NV graphics up to 576 x 1024 dots, defined in one raster band (with the device key's
+        // "TestStationBitmap" 0x32).
+        AssignNumber(0x4001A, 576);
+        AssignNumber(0x4001B, 1024);
     }
 };
 
@@ -91,6 +95,7 @@ public:
         SetPropertyNumber(CompletionRequest, 3, -1, 1);
         SetPropertyNumber(8549, 1, -1, 1);   // CapTransaction
         SetPropertyNumber(8504, 1, -1, 1);   // CapCoverSensor
+        SetPropertyNumber(0x10009, 262144, -1, 1);   // NV graphics memory (256 KiB)
         // A test picks the receipt's printing method by the device key's "TestStationBitmap"
         // (the station's `Bitmap` value; the raster method without it).
         posshared::COposRegistry device;
