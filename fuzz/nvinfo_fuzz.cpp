@@ -1,6 +1,6 @@
-// The NV image bookkeeping file reader and the sharing table over any bytes: reading never runs past
-// the data, a file read whole is written back to the same bytes, the record check holds for what
-// it accepts, and the sharing table accepts only valid pieces.
+// The NV image bookkeeping file reader (both record tables) and the sharing table over any bytes:
+// reading never runs past the data, a file read whole is written back to the same bytes, the
+// record check holds for what it accepts, and the sharing table accepts only valid pieces.
 #include "fuzz/FuzzCheck.h"
 #include "platform/base/Strings.h"
 #include "printerkit/bitmap/tests/BitmapFixture.h"
@@ -32,6 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 check(r.printData.size() == 11);
                 check(NvChecksum(r.printData) >= 0);
             }
+    }
+    // The record table without the SetBitmap number reads within the data and writes back alike.
+    const NviFormat noNumber{false, 66, 67};
+    const NviContents n = ParseNvi(bytes, noNumber);
+    check(n.complete || n.records.empty());
+    if (n.complete) {
+        const std::string again = SerialiseNvi(n.date, n.records, noNumber);
+        check(again.size() <= bytes.size());
+        check(bytes.compare(0, again.size(), again) == 0);
     }
     for (const PTR_SHARING_NVIMAGE& e : ParseSharingTable(plat::toUtf16(bytes))) {
         check(e.number >= 1 && e.number <= 20);

@@ -44,11 +44,22 @@ LONG CPtrBmp::keepQuality(LONG rc)
 
 LONG CPtrBmp::LoadFile(const std::string& fileName, LONG alignment, LONG width, LONG& extended, LONG printSpeed)
 {
-    return keepQuality(printerkit::CPtrBmp::PrintBitmap(fileName, alignment, width, extended, printSpeed));
+    return PrintBitmap(fileName, alignment, width, extended, printSpeed);
 }
 
 LONG CPtrBmp::LoadMemory(const std::string& data, LONG type, LONG alignment, LONG width, LONG& extended,
                          LONG printSpeed)
+{
+    return PrintMemoryBitmap(data, type, alignment, width, extended, printSpeed);
+}
+
+LONG CPtrBmp::PrintBitmap(const std::string& fileName, LONG alignment, LONG width, LONG& extended, LONG printSpeed)
+{
+    return keepQuality(printerkit::CPtrBmp::PrintBitmap(fileName, alignment, width, extended, printSpeed));
+}
+
+LONG CPtrBmp::PrintMemoryBitmap(const std::string& data, LONG type, LONG alignment, LONG width, LONG& extended,
+                                LONG printSpeed)
 {
     return keepQuality(
         printerkit::CPtrBmp::PrintMemoryBitmap(data, type, alignment, width, extended, printSpeed));
@@ -64,9 +75,16 @@ LONG CPtrBmp::GetFirstRowLength() { return GetRowSize(); }
 
 void CPtrBmp::CalcPrintSize(LONG srcWidth, LONG srcHeight, LONG& width, LONG& height, LONG& dotsX, LONG& dotsY)
 {
+    PrintSizeAt([this](LONG id) { return property(id); }, m_printMethod == 1, srcWidth, srcHeight, width, height,
+                dotsX, dotsY);
+}
+
+void PrintSizeAt(const std::function<LONG(LONG)>& property, bool lineMethod, LONG srcWidth, LONG srcHeight,
+                 LONG& width, LONG& height, LONG& dotsX, LONG& dotsY)
+{
     const std::int64_t sw = srcWidth & 0xFFFF, sh = srcHeight & 0xFFFF;
     const bool lq = property(kLetterQuality) != 0;
-    const bool line = m_printMethod == 1;
+    const bool line = lineMethod;
     const LONG rx = property(line ? (lq ? 0x4001C : 0x4001E) : (lq ? 0x40020 : 0x40022));
     const LONG ry = property(line ? (lq ? 0x4001D : 0x4001F) : (lq ? 0x40021 : 0x40023));
     const LONG dx = property(kDpiX), dy = property(kDpiY);
@@ -94,15 +112,15 @@ void CPtrBmp::CalcPrintSize(LONG srcWidth, LONG srcHeight, LONG& width, LONG& he
 
 CPtrBmpPrintBuffered::~CPtrBmpPrintBuffered() = default;
 
-LONG CPtrBmpPrintBuffered::LoadFile(const std::string& fileName, LONG alignment, LONG width, LONG& extended,
-                                    LONG printSpeed)
+LONG CPtrBmpPrintBuffered::PrintBitmap(const std::string& fileName, LONG alignment, LONG width, LONG& extended,
+                                       LONG printSpeed)
 {
     return keepQuality(
         printerkit::CPtrBmpPrintBuffered::PrintBitmap(fileName, alignment, width, extended, printSpeed));
 }
 
-LONG CPtrBmpPrintBuffered::LoadMemory(const std::string& data, LONG type, LONG alignment, LONG width,
-                                      LONG& extended, LONG printSpeed)
+LONG CPtrBmpPrintBuffered::PrintMemoryBitmap(const std::string& data, LONG type, LONG alignment, LONG width,
+                                             LONG& extended, LONG printSpeed)
 {
     return keepQuality(printerkit::CPtrBmpPrintBuffered::PrintMemoryBitmap(data, type, alignment, width,
                                                                             extended, printSpeed));

@@ -13,9 +13,15 @@
 #include "posprinterlegacy/graphics/CPtrBaseBmp.h"
 #include "printerkit/bitmap/CPtrBmp.h"
 
+#include <functional>
 #include <vector>
 
 namespace posprinterlegacy {
+
+// The printed size of CPtrBmp::CalcPrintSize for any bitmap of this service: property reads the
+// bitmap's station, lineMethod selects the line method's image resolutions.
+void PrintSizeAt(const std::function<LONG(LONG)>& property, bool lineMethod, LONG srcWidth, LONG srcHeight,
+                 LONG& width, LONG& height, LONG& dotsX, LONG& dotsY);
 
 class CPtrBmp : public CPtrBaseBmp, public printerkit::CPtrBmpPrintBuffered {
 public:
@@ -28,6 +34,11 @@ public:
                   LONG printSpeed) override;
     LONG LoadMemory(const std::string& data, LONG type, LONG alignment, LONG width, LONG& extended,
                     LONG printSpeed) override;
+    // The kit's loads (the bitmap creator's), keeping the station's letter quality.
+    LONG PrintBitmap(const std::string& fileName, LONG alignment, LONG width, LONG& extended,
+                     LONG printSpeed) override;
+    LONG PrintMemoryBitmap(const std::string& data, LONG type, LONG alignment, LONG width, LONG& extended,
+                           LONG printSpeed) override;
     LONG GetStoredData(CStringEx& out) override;
     LONG GetKind() override;
     LONG GetWidth() override;
@@ -62,10 +73,10 @@ public:
     using CPtrBmp::CPtrBmp;
     ~CPtrBmpPrintBuffered() override;
 
-    LONG LoadFile(const std::string& fileName, LONG alignment, LONG width, LONG& extended,
-                  LONG printSpeed) override;
-    LONG LoadMemory(const std::string& data, LONG type, LONG alignment, LONG width, LONG& extended,
-                    LONG printSpeed) override;
+    LONG PrintBitmap(const std::string& fileName, LONG alignment, LONG width, LONG& extended,
+                     LONG printSpeed) override;
+    LONG PrintMemoryBitmap(const std::string& data, LONG type, LONG alignment, LONG width, LONG& extended,
+                           LONG printSpeed) override;
 
     // The picture file turned by a half turn, written new as "OPOSTEMP.bmp" in the kit's OposDir
     // (an existing file or link of that name is refused, never written through).

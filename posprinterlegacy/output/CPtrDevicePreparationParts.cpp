@@ -3,7 +3,7 @@
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
-#include "printerkit/parts/CPtrNVInfo.h"
+#include "posprinterlegacy/graphics/CPtrNVInfo.h"
 
 namespace posprinterlegacy {
 
@@ -17,7 +17,6 @@ constexpr LONG kCmdSelectPrinter = 50, kCmdAsbEnable = 3, kCmdDeleteNv = 67, kCm
 constexpr LONG kNvImagesWritten = 0x20008;
 constexpr LONG kItemSlipAtTop = 21, kPowerCondition = 5;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kCancelReply = 0;
-constexpr LONG kLastNvKey = 8836;
 constexpr LONG kDeviceIdType = 0x10000, kDeviceId = 0x10001, kExWrongDevice = 10003;
 constexpr LONG kInfoModel = 1, kInfoUnsupported = 8;
 constexpr BYTE kLastBlock = 0x40, kMoreBlocks = 0x41, kAck = 0x06, kCan = 0x18;
@@ -29,7 +28,51 @@ bool hasBits(LONG value, LONG bits) { return (value & bits) == bits; }
 
 }   // namespace
 
+LONG CPtrBookkeptImages::NvImageCount() { return m_nvInfo ? m_nvInfo->GetImageCount() : 0; }
+
+LONG CPtrBookkeptImages::NvImageKey(LONG index)
+{
+    CPtrBmpNV* image = m_nvInfo ? m_nvInfo->GetImage(index) : nullptr;
+    return image ? image->GetKeyCode() : -1;
+}
+
+LONG CPtrBookkeptImages::NvImageBytes(LONG index, CStringEx& bytes)
+{
+    bytes.clear();
+    CPtrBmpNV* image = m_nvInfo ? m_nvInfo->GetImage(index) : nullptr;
+    return image ? image->GetStoredData(bytes) : OPOS_E_ILLEGAL;
+}
+
 LONG CPtrBookkeptImages::NvCheckResult() { return m_nvInfo ? m_nvInfo->GetCheckLevel() : 0; }
+
+LONG SyncNvImageList(printerkit::DeviceSetup& s, CPtrPreparedImages* images, const NvSyncRoad& road, LONG* ext)
+{
+    *ext = 0;
+    if (!(s.Property(setupid::ImageBits, 0) & 0x10) && !(s.Property(setupid::ImageBits, 1) & 0x10))
+        return OPOS_SUCCESS;
+    if (s.Option(setupoption::BmpNvram) != 1) return OPOS_SUCCESS;
+    if (!images || images->HasNvList() == 0) return OPOS_SUCCESS;
+    const LONG checked = images->NvCheckResult();
+    CStringEx keys;
+    if (const LONG r = road.readKeys(keys, ext); r != OPOS_SUCCESS) return r;
+    const LONG n = static_cast<LONG>(keys.size() / 2);
+    const LONG m = images->NvImageCount();
+    if (m < n) return road.rewriteAll(ext);
+    for (LONG i = 0; i < n; ++i) {
+        const CStringEx code = printerkit::NvKeyCode(images->NvImageKey(i));
+        if (keys[2 * i] != code[0] || keys[2 * i + 1] != code[1]) return road.rewriteAll(ext);
+    }
+    if (n == m) return OPOS_SUCCESS;
+    if (checked != 1 && checked != -1) return road.rewriteAll(ext);
+    for (LONG i = n; i < m; ++i) {
+        CStringEx definition;
+        if (const LONG r = images->NvImageBytes(i, definition); r != OPOS_SUCCESS) return r;
+        CStringEx b = s.Command(kCmdSelectPrinter);
+        b.Append(definition);
+        if (const LONG r = road.addOne(b, ext); r != OPOS_SUCCESS) return r;
+    }
+    return OPOS_SUCCESS;
+}
 
 CPtrDevicePreparationParts::CPtrDevicePreparationParts() : CDevicePreparationParts(CategoryPrinter) {}
 
@@ -146,37 +189,19 @@ LONG CPtrDevicePreparationParts::PrepareImages(LONG* ext)
 // listed images gets the missing ones; any other difference rewrites them all.
 LONG CPtrDevicePreparationParts::SyncNvImages(LONG* ext)
 {
-    *ext = 0;
     CPtrSetupSteps steps(SetupParts());
     printerkit::DeviceSetup& s = steps.Setup();
-    if (!(s.Property(setupid::ImageBits, 0) & 0x10) && !(s.Property(setupid::ImageBits, 1) & 0x10))
-        return OPOS_SUCCESS;
-    if (s.Option(setupoption::BmpNvram) != 1) return OPOS_SUCCESS;
-    if (!m_images || m_images->HasNvList() == 0) return OPOS_SUCCESS;
-    const LONG checked = m_images ? m_images->NvCheckResult() : 0;
-    CStringEx keys;
-    if (const LONG r = ReadNvKeyList(printerkit::kIndexReceipt, keys, ext); r != OPOS_SUCCESS) return r;
-    const LONG n = static_cast<LONG>(keys.size() / 2);
-    const LONG m = m_images ? m_images->NvImageCount() : 0;
-    if (m < n) return RewriteNvImages(ext);
-    for (LONG i = 0; i < n; ++i) {
-        const CStringEx code = printerkit::NvKeyCode(m_images->NvImageKey(i));
-        if (keys[2 * i] != code[0] || keys[2 * i + 1] != code[1]) return RewriteNvImages(ext);
-    }
-    if (n == m) return OPOS_SUCCESS;
-    if (checked != 1 && checked != -1) return RewriteNvImages(ext);
-    for (LONG i = n; i < m; ++i) {
-        CStringEx b = s.Command(kCmdSelectPrinter);
-        CStringEx definition;
-        if (m_images->NvImageBytes(i, definition) != OPOS_SUCCESS) continue;
-        b.Append(definition);
+    NvSyncRoad road;
+    road.readKeys = [&](CStringEx& keys, LONG* e) { return ReadNvKeyList(printerkit::kIndexReceipt, keys, e); };
+    road.rewriteAll = [&](LONG* e) { return RewriteNvImages(e); };
+    road.addOne = [&](const CStringEx& bytes, LONG* e) {
         if (m_async) m_async->Hold(TRUE);
-        const LONG r = s.Send(b, CPtrSetupSteps::kImageRecord, ext);
+        const LONG r = s.Send(bytes, CPtrSetupSteps::kImageRecord, e);
         if (m_async) m_async->Hold(FALSE);
-        if (r != OPOS_SUCCESS) return r;
-        if (m_statistics) m_statistics->SetValue(kNvImagesWritten, 1);
-    }
-    return OPOS_SUCCESS;
+        if (r == OPOS_SUCCESS && m_statistics) m_statistics->SetValue(kNvImagesWritten, 1);
+        return r;
+    };
+    return SyncNvImageList(s, m_images, road, ext);
 }
 
 LONG CPtrDevicePreparationParts::ReadNvKeyList(LONG stationIndex, CStringEx& keys, LONG* ext)

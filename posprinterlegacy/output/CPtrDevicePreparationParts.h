@@ -15,9 +15,12 @@
 #include "printerkit/parts/BookkeptImages.h"
 #include "printerkit/parts/CPtrAsync.h"
 
+#include <functional>
 #include <string>
 
 namespace posprinterlegacy {
+
+class CPtrNVInfo;
 
 // The images the preparation keeps in order, as the control's image bookkeeping answers: the NV
 // images in the order they were defined (key number, definition bytes) with the result of the
@@ -37,18 +40,19 @@ public:
     virtual LONG HasNvList() { return 1; }
 };
 
-// The control's image bookkeeping as the preparation reads it: the kit's bookkeeping over the NV
-// information part and the registered-bitmap list (references to the control's part pointers, so
-// it follows the parts as they are made and released). Without an NV information part it keeps no
-// NV list, and the printer's images are left alone.
+// The control's image bookkeeping as the preparation reads it: this service's NV information
+// (key numbers, define bytes, check level) and the kit's bookkeeping over the registered-bitmap
+// list (references to the control's part pointers, so it follows the parts as they are made and
+// released). Without an NV information part it keeps no NV list, and the printer's images are
+// left alone.
 class CPtrBookkeptImages : public CPtrPreparedImages {
 public:
-    CPtrBookkeptImages(printerkit::CPtrNVInfo* const& nvInfo, printerkit::CPtrRegisteredBmpList* const& bitmaps)
-        : m_nvInfo(nvInfo), m_kept(nvInfo, bitmaps)
+    CPtrBookkeptImages(CPtrNVInfo* const& nvInfo, printerkit::CPtrRegisteredBmpList* const& bitmaps)
+        : m_nvInfo(nvInfo), m_kept(m_noKitNvInfo, bitmaps)
     {}
-    LONG NvImageCount() override { return m_kept.NvImageCount(); }
-    LONG NvImageKey(LONG index) override { return m_kept.NvImageKey(index); }
-    LONG NvImageBytes(LONG index, CStringEx& bytes) override { return m_kept.NvImageBytes(index, bytes); }
+    LONG NvImageCount() override;
+    LONG NvImageKey(LONG index) override;
+    LONG NvImageBytes(LONG index, CStringEx& bytes) override;
     LONG NvCheckResult() override;
     LONG BitmapKind(LONG stationIndex, LONG number) override { return m_kept.BitmapKind(stationIndex, number); }
     LONG BitmapDownloadBytes(LONG stationIndex, LONG number, CStringEx& bytes) override
@@ -58,9 +62,23 @@ public:
     LONG HasNvList() override { return m_nvInfo ? 1 : 0; }
 
 private:
-    printerkit::CPtrNVInfo* const& m_nvInfo;
+    CPtrNVInfo* const& m_nvInfo;
+    printerkit::CPtrNVInfo* m_noKitNvInfo = nullptr;
     printerkit::BookkeptImages m_kept;
 };
+
+// The NV synchronisation both set-up roads run, over the printer's key list of the receipt and
+// the kept images: nothing without a station with NV memory, OptionBmpNvram 1 and a kept list;
+// fewer images kept than the printer holds, or a key that differs at its place, sends the whole
+// set again (rewriteAll); a printer that lacks the tail gets it image by image (addOne, each
+// after the printer selection) when the check result trusts the list (1 or -1), else the whole
+// set. The roads differ in how they read the key list and send.
+struct NvSyncRoad {
+    std::function<LONG(CStringEx& keys, LONG* ext)> readKeys;
+    std::function<LONG(LONG* ext)> rewriteAll;
+    std::function<LONG(const CStringEx& bytes, LONG* ext)> addOne;
+};
+LONG SyncNvImageList(printerkit::DeviceSetup& setup, CPtrPreparedImages* images, const NvSyncRoad& road, LONG* ext);
 
 class CPtrDevicePreparationParts : public devicesharel::CDevicePreparationParts {
 public:

@@ -1,6 +1,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/graphics/CPtrNVInfo.h"
 
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
@@ -267,6 +268,9 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (!m_options) m_options = std::make_unique<CPtrOptions>(deviceKey, &m_propertyHolder);
     if (!m_rcmd) m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyHolder);
     m_rcmdHolder = m_rcmd.get();
+    if (!m_nvInfoObject)
+        m_nvInfoObject = std::make_unique<CPtrNVInfo>(deviceKey, &m_propertyHolder, &m_rcmdHolder, m_options.get());
+    m_nvInfo = m_nvInfoObject.get();
     if (!m_stateObject) {
         if (m_events) m_stateEvents = std::make_unique<printerkit::EventsRelay<COposEvent>>(m_events);
         m_stateObject = std::make_unique<CPtrCommonState>(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
@@ -296,6 +300,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     for (LONG i = 0; i < 3; ++i)
         if (!m_transactions[i]) m_transactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
     if (!m_text) m_text = std::make_unique<CPtrText>(&m_propertyHolder, &m_rcmdHolder);
+    InitBitmapParts();
     if (!m_async) {
         LONG sendSync = -1;
         m_options->GetOption(kOptionSendSync, &sendSync);
@@ -323,6 +328,7 @@ void CPtrCommonCtl::ExitClass()
     // The shared-use preparation lets the printer category go before its parts do.
     m_preparation.reset();
     m_preparationParts.reset();
+    ExitBitmapParts();
     if (m_async) m_async->Stop();
     if (m_io) {
         m_io->SetAsync(nullptr);
@@ -332,8 +338,13 @@ void CPtrCommonCtl::ExitClass()
     m_info.reset();
     m_io.reset();
     for (auto& t : m_transactions) t.reset();
+    for (auto& r : m_rotate) r.reset();
+    for (auto& p : m_pageMode) p.reset();
+    m_textHolder = nullptr;
     m_text.reset();
     m_async.reset();
+    m_nvInfo = nullptr;
+    m_nvInfoObject.reset();
     m_rcmdHolder = nullptr;
     m_rcmd.reset();
     m_options.reset();
@@ -558,8 +569,8 @@ void CPtrCommonCtl::EndJournalClaim() {}
 LONG CPtrCommonCtl::IsJournalBusy() { return 0; }
 // The printer's initialisation: padding, the printer selection, its status, the reset after a power
 // loss, GS ( B where the model wants it, the automatic status and the paper sensors; a printer
-// that answers status is waited for (at most 5 s) until its first status came. The stored images
-// are not there yet.
+// that answers status is waited for (at most 5 s) until its first status came; then the printer's
+// NV images are brought in line with the NV information.
 LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
 {
     *ext = 0;
@@ -589,6 +600,7 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
         *ext = kExNoStatus;
         return OPOS_E_ILLEGAL;
     }
+    if (const LONG r = SyncNvImages(ext); r != OPOS_SUCCESS) return r;
     plat::sleepMs(kInitSettleMs);
     return OPOS_SUCCESS;
 }
@@ -1087,7 +1099,6 @@ LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LON
 {
     return notAvailable(ext);
 }
-LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return notAvailable(ext); }
 // The statistics methods: the capabilities (both for a reset or update, reporting for a
 // retrieve), then the statistics object; without one there is nothing to answer from (111).
@@ -1133,9 +1144,5 @@ LONG CPtrCommonCtl::UpdateStatistics(const std::string& settings, LONG* ext)
 }
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
-{
-    return notAvailable(ext);
-}
 
 }   // namespace posprinterlegacy

@@ -28,6 +28,8 @@
 #include "printerkit/parts/CPtrBaseRotate.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "posprinterlegacy/graphics/CPtrBitmapCreator.h"
 #include "platform/base/Sync.h"
 
 #include <memory>
@@ -36,11 +38,14 @@
 #include <thread>
 
 namespace printerkit {
-class CPtrNVInfo;
 class CPtrRegisteredBmpList;
+class CPtrBaseBmp;
 }   // namespace printerkit
 
 namespace posprinterlegacy {
+
+class CPtrBmpNV;
+class CPtrNVInfo;
 
 class CPtrDevicePreparationParts;
 class CPtrPreparedImages;
@@ -198,6 +203,31 @@ public:
     virtual LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
                                    LONG* ext);
 
+    // The printer's graphics memory and its NV images (CPtrCommonCtlNv.cpp). The free NV memory of
+    // a station (maker value 0x10009 0: 0, nothing asked) and the free download memory: the
+    // answer's digits from its third byte; 106 with 10007 without an answer in 5000 ms, 106 with 0
+    // for an answer of 11 bytes or more.
+    virtual LONG QueryNvGraphicsFree(LONG stationIndex, LONG* value, LONG* ext);
+    virtual LONG QueryDownloadGraphicsFree(LONG unused, LONG* value, LONG* ext);
+    // The printer's NV key list of a station, two characters a key (114 with 10009 unless the
+    // station's 0x4000E has 0x10 and 0x20); each block but the last is answered with ACK, the
+    // last with CAN.
+    virtual LONG ReadNvGraphicsKeyList(LONG stationIndex, CStringEx& keys, LONG* ext);
+    // The printer's NV images against the NV information at claim: the missing tail added when
+    // the check level trusts the list (1 or -1), any other difference sends the whole set again.
+    virtual LONG SyncNvImages(LONG* ext);
+    // Every NV image deleted from the printer and defined again, in list order.
+    virtual LONG DownloadNvBitmaps(LONG* ext);
+    // key 0..8836, or -1 for all (else 106 with 300002); 106 with 10019 while recovering.
+    virtual LONG DeleteNvBitmap(LONG stationIndex, LONG key, LONG* ext);
+    // SetBitmap's definition of a loaded NV bitmap (graphics/CPtrBmpNV.h): the printer's key list
+    // must be the NV information's (else 106 with 10003), an extra key it reports is deleted, the
+    // define bytes go with the worker paused; on success the NV information takes the bitmap and
+    // one NV write is counted (0x20008). On failure the bitmap stays the caller's.
+    virtual LONG StoreNvBitmap(LONG stationIndex, CPtrBmpNV* bitmap, LONG* ext);
+    // The NV information made at InitClass (null before).
+    CPtrNVInfo* NvInfo() const { return m_nvInfo; }
+
     // How output for a station index goes: 2 in page mode, 3 sideways with rotated bitmaps, 4 into
     // the open transaction, 1 to the worker (AsyncMode), else 0; the first that holds.
     virtual LONG GetStationRoute(LONG stationIndex);
@@ -210,6 +240,17 @@ public:
     // into the open transaction, to the worker, else sent now. Nothing collected: 0.
     virtual LONG EndRotatePrint(LONG stationIndex, LONG* ext);
     virtual LONG PrintPageModeData(LONG stationIndex, LONG* ext);
+    // PrintBitmap while the station is in page mode: the picture on the page at the page's
+    // position and direction (PageModeDescriptor 0x01, else 10009; the direction's token in the
+    // bitmap rotation list, else 10010; 114 with 206 when the page cannot hold it).
+    virtual LONG PrintPageModeBitmap(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
+                                     LONG* ext);
+    // SetBitmap's bitmaps kept in the download area: every registered download bitmap of the
+    // station defined again (after a reset); the station's download area deleted.
+    virtual LONG DownloadRegisteredBitmaps(LONG stationIndex, LONG* ext);
+    virtual LONG DeleteDownloadedBitmap(LONG stationIndex, LONG* ext);
+    // A bitmap's bytes built for the sideways rotation, added to the rotated lines and counted.
+    LONG AddRotatedBitmap(LONG stationIndex, const CStringEx& bytes, LONG width, LONG height, LONG lines, LONG* ext);
     // The slip protocol's hook and waits. Each wait looks every few milliseconds on the platform
     // clock and ends, as a time-out (112), when Release signals the releasing event or the claim is
     // gone; a time-out of -1 has no other end.
@@ -335,12 +376,14 @@ protected:
     std::unique_ptr<printerkit::CPtrAsync> m_async;
     std::unique_ptr<CPtrTransaction> m_transactions[3];
     std::unique_ptr<CPtrText> m_text;
+    printerkit::CPtrText* m_textHolder = nullptr;   // the text part as the rotated and page parts read it
     LONG m_convertibleMode = 0;
     std::unique_ptr<devcore::SharedPreparation> m_preparation;
     // The printer's preparation parts the shared-use preparation runs (made on the first enable).
     // The image bookkeeping the preparation compares the printer with: the NV information part and
     // the registered-bitmap list of the bitmap operations (none in the common control yet).
-    printerkit::CPtrNVInfo* m_nvInfo = nullptr;
+    std::unique_ptr<CPtrNVInfo> m_nvInfoObject;
+    CPtrNVInfo* m_nvInfo = nullptr;
     printerkit::CPtrRegisteredBmpList* m_registeredBitmaps = nullptr;
     std::unique_ptr<CPtrPreparedImages> m_bookkeptImages;   // over the two, made with the preparation
     std::unique_ptr<CPtrDevicePreparationParts> m_preparationParts;
@@ -373,6 +416,30 @@ protected:
     // Stops the recovery worker and joins it; the worker-stop event stays signalled.
     void StopRecovery();
 
+    // The bitmap creator and the registered bitmaps (m_registeredBitmaps), made by InitClass.
+    std::unique_ptr<CPtrBitmapCreator> m_bitmapCreator;
+    std::unique_ptr<printerkit::CPtrRegisteredBmpList> m_registeredList;
+    void InitBitmapParts();
+    void ExitBitmapParts();
+    // The rotate part's rotation when it turns bitmaps, else 1; its token in the station's bitmap
+    // rotation list ("R90", "L90", "180"), else 106 with 10010.
+    LONG BitmapRotation(LONG stationIndex);
+    LONG CheckBitmapRotation(LONG stationIndex, LONG rotation, LONG* ext);
+    // A made bitmap's bytes for the rotation: sideways into the rotated lines, else routed with the
+    // job flags of its kind and counted.
+    LONG PrintMadeBitmap(LONG stationIndex, printerkit::CPtrBaseBmp* bitmap, LONG rotation, LONG* ext);
+    // A definition sent at once with the worker held and the replies kept for this output: not
+    // while recovering (106 with 10019), only to a ready station.
+    LONG SendDefinition(LONG stationIndex, const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext);
+    // SetBitmap's NV steps before the creator: a new key and the free NV memory (for numbers 1 to
+    // 9 while fewer than 9 images are stored; else 0, so that no NV object is made), or an equal
+    // image stored already registered under the number with its event (registered true).
+    LONG PrepareNvRegistration(LONG number, LONG stationIndex, const std::string& fileName, LONG width,
+                               LONG alignment, LONG& nvCapacity, LONG& nvKey, bool& registered, LONG* ext);
+    // A made NV bitmap defined in the printer (StoreNvBitmap, which keeps it) and a copy of it for
+    // the registered bitmaps; null with the definition's result on failure.
+    printerkit::CPtrBaseBmp* StoreNvRegistration(LONG stationIndex, std::unique_ptr<printerkit::CPtrBaseBmp>& bitmap,
+                                                 LONG* rc, LONG* ext);
     // The parts of RotatePrint and PageModePrint of the receipt and slip; the common control makes
     // none (a model's parts come with its page layout).
     virtual printerkit::CPtrBaseRotate* CreateRotate(LONG stationIndex);

@@ -78,9 +78,6 @@ printerkit::PTR_DATA_INFO collectedRecord(LONG stationIndex, LONG count)
 
 }   // namespace
 
-printerkit::CPtrBaseRotate* CPtrCommonCtl::CreateRotate(LONG) { return nullptr; }
-printerkit::CPtrBasePageMode* CPtrCommonCtl::CreatePageMode(LONG) { return nullptr; }
-
 printerkit::CPtrBaseRotate* CPtrCommonCtl::Rotate(LONG stationIndex)
 {
     if (stationIndex != printerkit::kIndexReceipt && stationIndex != printerkit::kIndexSlip) return nullptr;
@@ -97,13 +94,23 @@ printerkit::CPtrBasePageMode* CPtrCommonCtl::PageMode(LONG stationIndex)
 bool CPtrCommonCtl::CollectText(LONG stationIndex, const std::string& data)
 {
     const CStringEx bytes(reinterpret_cast<const BYTE*>(data.data()), static_cast<int>(data.size()));
+    // The text's counts go to the station's counters now and into the collection, whose count is
+    // raised to the largest graphic count of the text.
+    const auto count = [&](auto* part) {
+        const printerkit::PTR_STATS_INFO counts = BuildCounters();
+        CountPrintedStatistics(stationIndex, counts);
+        part->AddStatistics(counts);
+        part->RaiseJobDummySize(part->GetDataDummySize());
+        return true;
+    };
+    if (m_text) m_text->ResetCounters();
     if (printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex); rotate && rotate->IsSideways() == 1) {
         rotate->AddPrintData(bytes);
-        return true;
+        return count(rotate);
     }
     if (printerkit::CPtrBasePageMode* page = PageMode(stationIndex); page && page->IsPageMode() == 1) {
         page->AddPrintData(bytes);
-        return true;
+        return count(page);
     }
     return false;
 }

@@ -8,9 +8,13 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
+#include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
+#include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
+#include "printerkit/image/tests/BmpBuilder.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +266,24 @@ public:
         station->AssignNumber(8020, width);
     }
     LONG characterWidth = 0;
+    // A new NV information, reading the check level the options hold now, with the images of
+    // these keys (define bytes "<DEF" key ">").
+    void RenewNvInfo(const std::vector<LONG>& keys)
+    {
+        m_nvInfoObject = std::make_unique<CPtrNVInfo>(m_deviceKey, &m_propertyHolder, &m_rcmdHolder, m_options.get());
+        m_nvInfo = m_nvInfoObject.get();
+        for (LONG k : keys) m_nvInfo->AddImage(NvImage(k));
+    }
+    static CPtrBmpNV* NvImage(LONG key)
+    {
+        PTR_NVIMAGE_INFO r;
+        r.method = kKindRasterGraphicsNV;
+        r.key = key;
+        const std::string d = "<DEF" + std::to_string(key) + ">";
+        r.defineData.assign(d.begin(), d.end());
+        r.printData.assign(d.begin(), d.end());
+        return new CPtrBmpRasterGraphicsNV(r, nullptr, nullptr, nullptr);
+    }
     printerkit::CPtrBaseRotate* CreateRotate(LONG) override { return new KeptRotation(); }
     printerkit::CPtrBasePageMode* CreatePageMode(LONG) override { return new KeptPage(); }
     LONG ReleaseSlip(LONG* ext) override
@@ -579,6 +601,47 @@ TEST_F(Control, PageModeAndTheStationsRoute)
     EXPECT_EQ(ctl->GetStationRoute(0), 1);
     set(8001, 0, -2);
     EXPECT_EQ(ctl->GetStationRoute(0), 0);
+}
+
+// PrintBitmap in page mode: the page describes bitmaps (10009), the station prints them by a
+// method this service builds (10006), the page's direction has its token in the bitmap rotation
+// list (10010), a picture that cannot be loaded reports why; one that loads goes on the page.
+TEST_F(Control, PageModeBitmapsAndTheirRefusals)
+{
+    const std::vector<std::uint8_t> file =
+        printerkit::testing::bmp(16, 8, 1, 0, {0xFFFFFF, 0x000000}, std::vector<std::uint8_t>(4 * 8, 0xF0));
+    const std::string path = at("logo.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(file.begin(), file.end())));
+    set(8049, 2, -2);   // PageModeStation: the receipt
+    set(8517, 1, 0);    // CapRecBitmap
+    for (auto [id, v] : {std::pair<LONG, LONG>{0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203},
+                         {0x40022, 203}, {0x40023, 203}, {0x8000C, 576}, {0x8000D, 400}, {8048, 1}})
+        set(id, v, 0);
+    ctl->SetLineWidth(0, 576);
+    ctl->PtrProperty()->SetPropertyString(1008009, u"R90", 0, 1);
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PageModePrint(1, &ext), 0);
+    const struct {
+        const char* name;
+        std::function<void()> setup;
+        std::string file;
+        LONG rc, ext;
+    } rows[] = {
+        /* 0 */ {"a page without bitmaps", [&] { set(8046, 0x02, 0); }, path, 106, 10009},
+        /* 1 */ {"no raster method", [&] { set(8046, 0x01, 0); }, path, 106, 10006},
+        /* 2 */ {"bottom to top without L90", [&] { set(0x4000E, 0x02, 0), set(8048, 2, 0); }, path, 106, 10010},
+        /* 3 */ {"top to bottom with R90", [&] { set(8048, 4, 0); }, path, 0, 0},
+        /* 4 */ {"left to right, no such file", [&] { set(8048, 1, 0); }, at("none.bmp"), 109, 0},
+        /* 5 */ {"left to right", nullptr, path, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(plat::format("row %zu: %s", i, rows[i].name));
+        if (rows[i].setup) rows[i].setup();
+        ext = -1;
+        EXPECT_EQ(ctl->PrintBitmap(2, rows[i].file, -11, -1, &ext), rows[i].rc);
+        EXPECT_EQ(ext, rows[i].ext);
+    }
+    EXPECT_TRUE(writes().empty()) << "nothing printed before the page";
 }
 
 // Ending transactions: an empty one sends nothing, an asynchronous end clears it at once;
@@ -1063,6 +1126,162 @@ TEST_F(Control, PreparationPartsKeepTheImagesAndPaperWidth)
 }   // namespace
 
 namespace {
+
+// The control's NV synchronisation at claim, on the NV information's own images: the missing tail
+// only where the check level trusts the list, the whole set again otherwise; the key list's last
+// block is answered with CAN alone.
+TEST_F(Control, NvImagesAtClaimFollowTheCheckLevel)
+{
+    set(0x4000E, 0x30, 0);
+    ctl->Options()->SetOption(13, 1, 0);
+    const CStringEx request = ctl->Rcmd()->GetCommand(86, 0, -1);
+    const std::string listRequest = std::string("\x1B\x3D\x01", 3) + std::string(request.begin(), request.end());
+    const CStringEx deleteAll = ctl->Rcmd()->GetCommand(67, 0, -1);
+    const struct {
+        const char* name;
+        std::vector<LONG> held, listed;
+        LONG level;
+        bool deletesAll;
+        std::vector<std::string> defined;
+    } rows[] = {
+        {"no keys and no images", {}, {}, 1, false, {}},
+        {"the same images in order", {7, 8}, {7, 8}, 0, false, {}},
+        {"one more listed, level 1", {7}, {7, 100}, 1, false, {"<DEF100>"}},
+        {"one more listed, level -1", {7}, {7, 100}, -1, false, {"<DEF100>"}},
+        {"one more listed, level 0", {7}, {7, 100}, 0, true, {"<DEF7>", "<DEF100>"}},
+        {"the printer holds more", {7, 8, 9}, {7, 8}, 1, true, {"<DEF7>", "<DEF8>"}},
+        {"another key at its place", {7, 9}, {7, 8}, 1, true, {"<DEF7>", "<DEF8>"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ctl->Options()->SetOption(25, r.level, 0);
+        ctl->RenewNvInfo(r.listed);
+        std::string keys;
+        for (LONG k : r.held) keys += keyCode(k);
+        fake->script(listRequest, std::string("\x37\x72\x40", 3) + keys + '\0');
+        fake->clearWrites();
+        LONG ext = -1;
+        ASSERT_EQ(ctl->SyncNvImages(&ext), 0) << ext;
+        const std::vector<std::string> w = writes();
+        ASSERT_FALSE(w.empty());
+        EXPECT_EQ(w[0], listRequest);
+        ASSERT_GE(w.size(), 2u);
+        EXPECT_EQ(w[1], "\x18") << "CAN alone after the last block";
+        const std::string all = sent();
+        std::vector<std::string> defined;
+        for (size_t at = all.find("<DEF"); at != std::string::npos; at = all.find("<DEF", at + 1))
+            defined.push_back(all.substr(at, all.find('>', at) - at + 1));
+        EXPECT_EQ(defined, r.defined);
+        EXPECT_EQ(all.find(std::string(deleteAll.begin(), deleteAll.end())) != std::string::npos, r.deletesAll);
+    }
+    // No station with NV memory: nothing is asked.
+    set(0x4000E, 0x08, 0);
+    fake->clearWrites();
+    LONG ext = -1;
+    EXPECT_EQ(ctl->SyncNvImages(&ext), 0);
+    EXPECT_TRUE(writes().empty());
+}
+
+TEST_F(Control, TheKeyListInBlocksAndTheFreeMemory)
+{
+    set(0x4000E, 0x30, 0);
+    const CStringEx request = ctl->Rcmd()->GetCommand(86, 0, -1);
+    const std::string listRequest = std::string("\x1B\x3D\x01", 3) + std::string(request.begin(), request.end());
+    fake->script(listRequest, std::string("\x37\x72\x41", 3) + keyCode(7) + keyCode(8) + '\0');
+    fake->script("\x06", std::string("\x37\x72\x40", 3) + keyCode(8836) + '\0');
+    CStringEx keys;
+    LONG ext = -1;
+    ASSERT_EQ(ctl->ReadNvGraphicsKeyList(0, keys, &ext), 0) << ext;
+    EXPECT_EQ(std::string(keys.begin(), keys.end()), keyCode(7) + keyCode(8) + keyCode(8836));
+    EXPECT_EQ(writes(), (std::vector<std::string>{listRequest, "\x06", "\x18"}));
+    set(0x4000E, 0x10, 0);
+    EXPECT_EQ(ctl->ReadNvGraphicsKeyList(0, keys, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, 10009);
+    set(0x4000E, 0x30, 0);
+
+    const CStringEx nv = ctl->Rcmd()->GetCommand(84, 0, -1), dl = ctl->Rcmd()->GetCommand(85, 0, -1);
+    const std::string nvRequest = std::string("\x1B\x3D\x01", 3) + std::string(nv.begin(), nv.end());
+    const std::string dlRequest = std::string("\x1B\x3D\x01", 3) + std::string(dl.begin(), dl.end());
+    const struct {
+        const char* name;
+        bool download;
+        std::string reply;   // none: no answer
+        LONG rc, ext, value;
+    } rows[] = {
+        {"NV free memory", false, std::string("\x37\x30" "6400\0", 7), 0, 0, 6400},
+        {"ten bytes", false, std::string("\x37\x30" "1234567\0", 10), 0, 0, 1234567},
+        {"eleven bytes are not believed", false, std::string("\x37\x30" "12345678\0", 11), OPOS_E_ILLEGAL, 0, 0},
+        {"no answer", false, "", OPOS_E_ILLEGAL, 10007, 0},
+        {"download free memory", true, std::string("\x37\x31" "65536\0", 8), 0, 0, 65536},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        fake->script(r.download ? dlRequest : nvRequest, r.reply);
+        LONG value = -1;
+        ext = -1;
+        const LONG rc = r.download ? ctl->QueryDownloadGraphicsFree(0, &value, &ext)
+                                   : ctl->QueryNvGraphicsFree(0, &value, &ext);
+        EXPECT_EQ(rc, r.rc);
+        EXPECT_EQ(ext, r.ext);
+        EXPECT_EQ(value, r.value);
+    }
+    // Without NV memory on the device nothing is asked.
+    set(0x10009, 0, -1);
+    fake->clearWrites();
+    LONG value = -1;
+    EXPECT_EQ(ctl->QueryNvGraphicsFree(0, &value, &ext), 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(writes().empty());
+}
+
+// SetBitmap's definition: a printer with one key more loses that key (not key 0) before the new
+// image goes; a list that differs otherwise refuses; the delete's key range.
+TEST_F(Control, AnNvDefinitionDeletesTheExtraKeyTheComparisonFound)
+{
+    set(0x4000E, 0x30, 0);
+    ctl->RenewNvInfo({7});
+    const CStringEx request = ctl->Rcmd()->GetCommand(86, 0, -1);
+    const std::string listRequest = std::string("\x1B\x3D\x01", 3) + std::string(request.begin(), request.end());
+    const CStringEx delete300 = ctl->Rcmd()->GetCommand(67, 0, 300), delete0 = ctl->Rcmd()->GetCommand(67, 0, 0);
+    fake->script(listRequest, std::string("\x37\x72\x40", 3) + keyCode(7) + keyCode(300) + '\0');
+    fake->clearWrites();
+    std::unique_ptr<CPtrBmpNV> image(Double::NvImage(55));
+    LONG ext = -1;
+    ASSERT_EQ(ctl->StoreNvBitmap(0, image.get(), &ext), 0) << ext;
+    image.release();
+    const std::string all = sent();
+    const size_t deleted = all.find(std::string(delete300.begin(), delete300.end()));
+    EXPECT_NE(deleted, std::string::npos);
+    EXPECT_EQ(all.find(std::string(delete0.begin(), delete0.end())), std::string::npos);
+    EXPECT_GT(all.find("<DEF55>"), deleted);
+    ASSERT_EQ(ctl->NvInfo()->GetImageCount(), 2);
+    EXPECT_EQ(ctl->NvInfo()->GetImage(1)->GetKeyCode(), 55);
+
+    fake->script(listRequest, std::string("\x37\x72\x40", 3) + keyCode(8) + '\0');
+    fake->clearWrites();
+    std::unique_ptr<CPtrBmpNV> other(Double::NvImage(56));
+    EXPECT_EQ(ctl->StoreNvBitmap(0, other.get(), &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 10003);
+    EXPECT_EQ(sent().find("<DEF56>"), std::string::npos);
+    EXPECT_EQ(ctl->NvInfo()->GetImageCount(), 2);
+
+    // Every image again after the delete of all; the delete's keys.
+    fake->clearWrites();
+    ASSERT_EQ(ctl->DownloadNvBitmaps(&ext), 0) << ext;
+    const std::string again = sent();
+    const CStringEx deleteAll = ctl->Rcmd()->GetCommand(67, 0, -1);
+    const size_t all0 = again.find(std::string(deleteAll.begin(), deleteAll.end()));
+    ASSERT_NE(all0, std::string::npos);
+    EXPECT_LT(all0, again.find("\x1B\x3D\x01<DEF7>"));
+    EXPECT_LT(again.find("<DEF7>"), again.find("<DEF55>"));
+    fake->clearWrites();
+    EXPECT_EQ(ctl->DeleteNvBitmap(0, 8837, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300002);
+    EXPECT_EQ(ctl->DeleteNvBitmap(0, -2, &ext), OPOS_E_ILLEGAL);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(ctl->DeleteNvBitmap(0, 8836, &ext), 0) << ext;
+    EXPECT_FALSE(writes().empty());
+}
 
 // The property access rows that answer or refuse by the device state, on the printer state's items.
 TEST_F(Control, PropertyAccessByTheDeviceState)
@@ -1549,7 +1768,7 @@ TEST_F(Control, PreparationPartsCheckTheIdentificationAndKeepThePrintersImages)
     set(0x10000, 0, -1);
 
     // The printer holds two NV images; the control keeps no NV list.
-    printerkit::CPtrNVInfo* noNvInfo = nullptr;
+    CPtrNVInfo* noNvInfo = nullptr;
     printerkit::CPtrRegisteredBmpList* noBitmaps = nullptr;
     CPtrBookkeptImages none(noNvInfo, noBitmaps);
     EXPECT_EQ(none.HasNvList(), 0);
@@ -1600,6 +1819,62 @@ TEST_F(Control, PrintTwoNormalCountsBothStations)
         EXPECT_EQ(total(kReceiptLineFeeds), 1) << "the one line the output feeds";
     }
     ctl->UseStatistics(nullptr);
+}
+
+// The bitmap operations on a receipt with raster printing and a download area: PrintBitmap by the
+// creator's class, SetBitmap's numbers and its download definition with its event, the memory
+// type, and the rotation list checked again at print.
+TEST_F(Control, BitmapOperationsByTheStationsMethods)
+{
+    auto* receipt = static_cast<WidthStation*>(
+        static_cast<printerkit::CPtrCommonProperty*>(ctl->PtrProperty())->Station(0));
+    for (const auto& [id, value] : std::vector<std::pair<LONG, LONG>>{
+             {0x4000E, 0x0A}, {0x40000, 203}, {0x40001, 203}, {0x40002, 203}, {0x40003, 203}, {0x40004, 576},
+             {0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203}, {0x40022, 203}, {0x40023, 203},
+             {0x4002D, 3}, {0x4000F, 576}, {0x40010, 256}, {0x40011, 576 * 256}, {0x40024, 10000}, {8517, 1},
+             {8007, 1}, {8015, 1}, {8524, 1}})
+        receipt->AssignNumber(id, value);
+    std::vector<BYTE> pixels(4 * 16, 0xF0);
+    const std::vector<BYTE> picture = printerkit::testing::bmp(16, 16, 1, 0, {0xFFFFFF, 0x000000}, pixels);
+    const std::string path = at("logo.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.begin(), picture.end())));
+    const std::string raster("\x1D\x76\x30", 3), download("\x1D\x2A", 2);
+    const std::string data(picture.begin(), picture.end());
+
+    RunRows(fake, *ctl,
+            {
+                {"number 0", [&](auto& c, LONG* e) { return c.SetBitmap(0, 2, path, -11, -2, e); }, 106, 300001, false},
+                {"number 21", [&](auto& c, LONG* e) { return c.SetBitmap(21, 2, path, -11, -2, e); }, 106, 300001,
+                 false},
+                {"the journal", [&](auto& c, LONG* e) { return c.SetBitmap(1, 1, path, -11, -2, e); }, 106, 300002,
+                 false},
+                {"a number never set emptied", [&](auto& c, LONG* e) { return c.SetBitmap(4, 2, "", -11, -2, e); },
+                 0, 0, false},
+                {"memory type 2", [&](auto& c, LONG* e) { return c.PrintMemoryBitmap(2, data, 2, -11, -2, e); }, 114,
+                 207, false},
+                {"memory data without BinaryConversion",
+                 [&](auto& c, LONG* e) { return c.PrintMemoryBitmap(2, data, 1, -11, -2, e); }, 106, 300002, false},
+                {"an alignment below -3", [&](auto& c, LONG* e) { return c.SetBitmap(1, 2, path, -11, -4, e); }, 106,
+                 300005, false},
+            });
+
+    LONG ext = -1;
+    fake->clearWrites();
+    ASSERT_EQ(ctl->PrintBitmap(2, path, -11, -2, &ext), 0) << ext;
+    EXPECT_NE(sent().find(raster), std::string::npos) << "printed by raster images";
+
+    events.Clear();
+    fake->clearWrites();
+    ASSERT_EQ(ctl->SetBitmap(1, 2, path, -11, -2, &ext), 0) << ext;
+    EXPECT_NE(sent().find(download), std::string::npos) << "defined in the download area";
+    EXPECT_TRUE(events.WaitFor({COposEvent::DirectIO, 110, 2, 0}));
+
+    // The bitmap rotation list without the left turn after the rotation was set.
+    store->SetPropertyString(1008009, u"0,L90", 0, 1);
+    ASSERT_EQ(ctl->RotatePrint(2, 258 | 0x2000, &ext), 0) << ext;
+    store->SetPropertyString(1008009, u"0", 0, 1);
+    EXPECT_EQ(ctl->PrintBitmap(2, path, -11, -2, &ext), 106);
+    EXPECT_EQ(ext, 10010);
 }
 
 }   // namespace

@@ -70,6 +70,7 @@ struct DevsimProgram {
     int port = 0;
     std::string terminal;   // with --pty: the pseudo-terminal's path
     int input = -1;         // startHeld: the pipe on devsim's standard input
+    std::string models;     // a folder of model files of the test's own (--models), else devsim's
     ~DevsimProgram()
     {
         if (input >= 0) ::close(input);
@@ -85,6 +86,7 @@ struct DevsimProgram {
         o.captureOutput = true;
         std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out};
         if (pty) args.push_back("--pty");
+        if (!models.empty()) args.insert(args.end(), {"--models", models});
         process = plat::startProcess(kBin + "/devsim", args, o);
         if (!process) return false;
         const std::string listening = "listening on 127.0.0.1:", named = "devsim pty ";
@@ -162,6 +164,62 @@ int pageRowAt(const devsim::Bitmap& page, const devsim::Bitmap& line, int x0)
             for (int x = 0; x < line.width && same; ++x)
                 same = (page.at(x0 + x, top + y) != 0) == (line.at(x, y) != 0);
         if (same) return top;
+    }
+    return -1;
+}
+
+// A 100 x 40 1-bit picture written to folder/logo.bmp: a chequer of 5-dot squares with a full top
+// row, the right ten columns empty, so that a turned or mirrored picture does not match. dots: the
+// picture as the test build prints it, each pixel 2 x 2 dots. Empty when it cannot be written.
+std::string writeChequer(const std::string& folder, devsim::Bitmap& dots)
+{
+    const int w = 100, h = 40, rowBytes = 16;
+    dots.width = 2 * w;
+    dots.height = 2 * h;
+    dots.dots.assign(static_cast<size_t>(4 * w * h), 0);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(rowBytes * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w - 10; ++x)
+            if ((x / 5 + y / 5) % 2 == 0 || y == 0) {
+                for (int d = 0; d < 4; ++d)
+                    dots.dots[static_cast<size_t>((2 * y + d / 2) * 2 * w + 2 * x + d % 2)] = 1;
+                pixels[static_cast<size_t>((h - 1 - y) * rowBytes + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+    const std::vector<std::uint8_t> file = printerkit::testing::bmp(w, h, 1, 0, {0xFFFFFF, 0x000000}, pixels);
+    const std::string path = folder + "/logo.bmp";
+    return plat::writeFileAtomic(path, std::string(file.begin(), file.end())) ? path : std::string();
+}
+
+// A picture turned a quarter to the right (as the printer prints top to bottom) or a half.
+devsim::Bitmap turnedRight(const devsim::Bitmap& b)
+{
+    devsim::Bitmap t;
+    t.width = b.height;
+    t.height = b.width;
+    t.dots.assign(static_cast<size_t>(t.width) * t.height, 0);
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) t.dots[static_cast<size_t>(y) * t.width + x] = b.at(y, b.height - 1 - x);
+    return t;
+}
+devsim::Bitmap halfTurned(const devsim::Bitmap& b)
+{
+    devsim::Bitmap t = b;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            t.dots[static_cast<size_t>(y) * b.width + x] = b.at(b.width - 1 - x, b.height - 1 - y);
+    return t;
+}
+
+// The column where the picture's dots stand on the page in the given row, -1 when nowhere.
+int pageColumnAt(const devsim::Bitmap& page, const devsim::Bitmap& picture, int y0)
+{
+    if (y0 < 0 || y0 + picture.height > page.height) return -1;
+    for (int left = 0; left + picture.width <= page.width; ++left) {
+        bool same = true;
+        for (int y = 0; y < picture.height && same; ++y)
+            for (int x = 0; x < picture.width && same; ++x)
+                same = (page.at(left + x, y0 + y) != 0) == (picture.at(x, y) != 0);
+        if (same) return left;
     }
     return -1;
 }
@@ -405,9 +463,9 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         // 30 dots), and nothing of them again before the cut, where nothing changed (the font
         // after the text is the text's own return to normal characters).
         const std::string beforeText = commands.substr(0, commands.find("Receipt line 1"));
-        for (const char* setting : {"ESC t 00", "ESC ! 00", "ESC 3 1E"})
+        for (const char* setting : {"ESC t 00", "ESC ! 00", "ESC 3 3C"})
             EXPECT_EQ(occurrences(beforeText, setting), 1u) << setting << "\n" << commands;
-        for (const char* setting : {"ESC t 00", "ESC 3 1E"})
+        for (const char* setting : {"ESC t 00", "ESC 3 3C"})
             EXPECT_EQ(occurrences(commands, setting), 1u) << setting << "\n" << commands;
         const auto page = devsim::readPng(folder.path() + "/page-0001.png");
         ASSERT_TRUE(page) << "the cut ends the page\n" << commands;
@@ -493,7 +551,7 @@ TEST_F(EndToEnd, EscapeSequencesOnDevsim)
     ASSERT_NE(text, std::string::npos) << commands;
     const std::string before = commands.substr(0, text), after = commands.substr(text);
     // Code table, international set, font, spacing, justification: all before, none again.
-    for (const char* setting : {"ESC t 00", "ESC R 00", "ESC ! 00", "ESC 3 1E", "ESC a 00"}) {
+    for (const char* setting : {"ESC t 00", "ESC R 00", "ESC ! 00", "ESC 3 3C", "ESC a 00"}) {
         EXPECT_EQ(occurrences(before, setting), 1u) << setting << "\n" << commands;
         if (std::string(setting) != "ESC ! 00") {
             EXPECT_EQ(occurrences(after, setting), 0u) << setting << "\n" << commands;
@@ -591,7 +649,7 @@ TEST_F(EndToEnd, ATransactionOnDevsim)
     EXPECT_EQ(occurrences(commands, "GS V"), 1u) << commands;
     const size_t one = commands.find("First text"), two = commands.find("Second text"), cut = commands.find("GS V");
     ASSERT_NE(one, std::string::npos) << commands;
-    EXPECT_LT(commands.find("ESC 3 1E"), one) << commands;
+    EXPECT_LT(commands.find("ESC 3 3C"), one) << commands;
     EXPECT_LT(one, two) << commands;
     EXPECT_LT(two, cut) << commands;
     EXPECT_LT(cut, commands.find("GS ( H")) << commands;
@@ -648,24 +706,10 @@ TEST_F(EndToEnd, APictureCentredOnDevsim)
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start(folder.path(), false));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Picture", devsim.port));
-    // 100 x 40: a chequer of 5-dot squares, the right ten columns empty, so that a turned or
-    // mirrored picture does not match.
-    const int w = 100, h = 40, rowBytes = 16;
+    const int w = 100;
     devsim::Bitmap logo;
-    logo.width = 2 * w;
-    logo.height = 2 * h;
-    logo.dots.assign(static_cast<size_t>(4 * w * h), 0);
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(rowBytes * h), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w - 10; ++x)
-            if ((x / 5 + y / 5) % 2 == 0 || y == 0) {
-                for (int d = 0; d < 4; ++d)
-                    logo.dots[static_cast<size_t>((2 * y + d / 2) * 2 * w + 2 * x + d % 2)] = 1;
-                pixels[static_cast<size_t>((h - 1 - y) * rowBytes + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-            }
-    const std::vector<std::uint8_t> file = printerkit::testing::bmp(w, h, 1, 0, {0xFFFFFF, 0x000000}, pixels);
-    const std::string path = folder.path() + "/logo.bmp";
-    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(file.begin(), file.end())));
+    const std::string path = writeChequer(folder.path(), logo);
+    ASSERT_FALSE(path.empty());
 
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
@@ -682,6 +726,151 @@ TEST_F(EndToEnd, APictureCentredOnDevsim)
         devsim::writePng(*page, plat::format("%s/legacy-picture.png", dir));
     // The printer centres the raster's whole bytes: 13 bytes, 104 pixels, 208 dots.
     EXPECT_GE(pageRowAt(*page, logo, (576 - 2 * 8 * ((w + 7) / 8)) / 2), 0) << commands;
+}
+
+// The same picture turned by a half with RotatePrint's bitmap flag: the half-turned copy's rows,
+// still centred, dot for dot; the turn ends with RotatePrint 1.
+TEST_F(EndToEnd, APictureTurnedByAHalfOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-half-turn");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Turned", devsim.port));
+    devsim::Bitmap logo;
+    const std::string path = writeChequer(folder.path(), logo);
+    ASSERT_FALSE(path.empty());
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Turned", "claim", "1000", "enable", "call", "RotatePrint", "2", std::to_string(259 | 0x2000),
+         "call", "PrintBitmap", "2", path, "-11", "-2", "call", "RotatePrint", "2", "1", "call", "CutPaper", "90",
+         "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    EXPECT_EQ(occurrences(run.text(), " rc=0 "), occurrences(run.text(), " rc=")) << run.text();
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(*page, plat::format("%s/legacy-half-turn.png", dir));
+    // The turned rows keep their padding at the end: the picture stands where the upright one does.
+    EXPECT_GE(pageRowAt(*page, halfTurned(logo), (576 - 2 * 8 * 13) / 2), 0) << commands;
+    EXPECT_LT(pageRowAt(*page, logo, (576 - 2 * 8 * 13) / 2), 0) << "not upright";
+}
+
+// Page mode on the receipt: a line and a picture at the positions the application set, on one page
+// printed by PageModePrint 3. The positions are MapMode units, placed alike in dots (MapMode 1)
+// and in hundredths of a millimetre (MapMode 4: 2540 are 203 dots), and a picture's own position
+// (PrintBitmap's alignment) is converted once.
+TEST_F(EndToEnd, ALineAndAPictureOnOnePageOnDevsim)
+{
+    struct Row {
+        const char* name;
+        const char* mapMode;
+        const char* textX;
+        const char* pictureY;
+        const char* pictureX;     // PageModeHorizontalPosition before the picture
+        const char* alignment;
+        int textXDots, pictureXDots, pictureYDots;
+    };
+    const Row rows[] = {
+        /* 0 */ {"dots, the picture at the horizontal position", "1", "40", "100", "300", "-1", 40, 300, 100},
+        /* 1 */ {"hundredths of a millimetre, the picture at its own position", "4", "0", "2540", "0", "2540", 0, 203,
+                 203},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(plat::format("row %zu: %s", i, r.name));
+        plat::testing::TempFolder folder("legacy-page-mode");
+        DevsimProgram devsim;
+        ASSERT_TRUE(devsim.start(folder.path(), false));
+        ASSERT_NO_FATAL_FAILURE(installTestBuild("Page", devsim.port));
+        devsim::Bitmap logo;
+        const std::string path = writeChequer(folder.path(), logo);
+        ASSERT_FALSE(path.empty());
+        const plat::testing::OposctlRun run = plat::testing::runOposctl(
+            kBin,
+            {"POSPrinter", "Page", "claim", "1000", "enable", "set", "MapMode", r.mapMode, "set", "PageModeStation",
+             "2", "call", "PageModePrint", "1", "set", "PageModeHorizontalPosition", r.textX, "call", "PrintNormal",
+             "2", "PAGE\n", "set", "PageModeHorizontalPosition", r.pictureX, "set", "PageModeVerticalPosition",
+             r.pictureY, "call", "PrintBitmap", "2", path, "-11", r.alignment, "call", "PageModePrint", "3", "call",
+             "CutPaper", "90", "release", "close"},
+            60000);
+        EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+        EXPECT_EQ(occurrences(run.text(), " rc=0 "), occurrences(run.text(), " rc=")) << run.text();
+        const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+        const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+        ASSERT_TRUE(page) << commands;
+        EXPECT_FALSE(plat::readFile(folder.path() + "/page-0002.png")) << "one page";
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(*page, plat::format("%s/legacy-page-mode-%zu.png", dir, i));
+        const devsim::Bitmap text = devsim::renderTextLine("PAGE");
+        EXPECT_GE(pageRowAt(*page, text, r.textXDots), 0) << commands;
+        EXPECT_EQ(pageRowAt(*page, logo, r.pictureXDots), r.pictureYDots) << commands;
+    }
+}
+
+// Pictures the page cannot hold are refused and add nothing: one wider than the print area (its
+// bytes are not built) and one below the vertical position (the page refuses it); the page then
+// holds the line alone.
+TEST_F(EndToEnd, PicturesThePageCannotHoldOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-page-refusals");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Page", devsim.port));
+    devsim::Bitmap logo;
+    const std::string path = writeChequer(folder.path(), logo);
+    ASSERT_FALSE(path.empty());
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Page", "claim", "1000", "enable", "set", "MapMode", "1", "set", "PageModeStation", "2", "call",
+         "PageModePrint", "1", "call", "PrintNormal", "2", "PAGE\n", "set", "PageModePrintArea", "0,0,100,800",
+         "call", "PrintBitmap", "2", path, "-11", "-1", "set", "PageModePrintArea", "0,0,576,800", "set",
+         "PageModeVerticalPosition", "750", "call", "PrintBitmap", "2", path, "-11", "-1", "call", "PageModePrint",
+         "3", "call", "CutPaper", "90", "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
+    EXPECT_EQ(occurrences(run.text(), "call PrintBitmap rc=114 (OPOS_E_EXTENDED) ext=206"), 2u) << run.text();
+    EXPECT_NE(run.text().find("call PageModePrint rc=0 ext=0\ncall CutPaper rc=0"), std::string::npos) << run.text();
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    EXPECT_EQ(commands.find("GS v 0"), std::string::npos) << commands;
+    const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    EXPECT_EQ(pageRowAt(*page, devsim::renderTextLine("PAGE"), 0), 0) << commands;
+}
+
+// RotatePrint 257, three lines, RotatePrint 1: the block printed turned right, its lines running
+// down the paper from the right edge, each the line spacing (30 dots) left of the one before.
+TEST_F(EndToEnd, ABlockTurnedRightOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-rotated");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Rotated", devsim.port));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Rotated", "claim", "1000", "enable", "call", "RotatePrint", "2", "257", "call", "PrintNormal",
+         "2", "TURNED\n", "call", "PrintNormal", "2", "RIGHT\n", "call", "PrintNormal", "2", "AGAIN\n", "call",
+         "RotatePrint", "2", "1", "call", "CutPaper", "90", "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    EXPECT_EQ(occurrences(run.text(), " rc=0 "), occurrences(run.text(), " rc=")) << run.text();
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(*page, plat::format("%s/legacy-rotated.png", dir));
+    const char* lines[] = {"TURNED", "RIGHT", "AGAIN"};
+    int previous = -1;
+    for (int i = 0; i < 3; ++i) {
+        const devsim::Bitmap turned = turnedRight(devsim::renderTextLine(lines[i]));
+        const int x = pageColumnAt(*page, turned, 0);
+        EXPECT_GE(x, 0) << lines[i] << "\n" << commands;
+        if (i > 0) {
+            EXPECT_EQ(x, previous - 30) << lines[i];
+        }
+        previous = x;
+    }
 }
 
 // The statistics without a statistics subsystem in this build: the device reports no statistics
@@ -862,6 +1051,204 @@ TEST_F(EndToEnd, TheRecoveryInitialisesTheRestartedPrinterAgain)
     ASSERT_NE(off, std::string::npos) << text;
     EXPECT_NE(text.find("event SOStatusUpdate status=2001", off), std::string::npos) << text;
     EXPECT_NE(text.find("wait-status status=11"), std::string::npos) << text;
+}
+
+// The chequer of APictureCentredOnDevsim as a 1-bit BMP and as the dots it prints at `scale`.
+struct Chequer {
+    std::vector<std::uint8_t> file;
+    devsim::Bitmap dots;
+};
+Chequer chequer(int scale)
+{
+    const int w = 100, h = 40, rowBytes = 16;
+    Chequer c;
+    c.dots.width = scale * w;
+    c.dots.height = scale * h;
+    c.dots.dots.assign(static_cast<size_t>(scale * scale * w * h), 0);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(rowBytes * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w - 10; ++x)
+            if ((x / 5 + y / 5) % 2 == 0 || y == 0) {
+                for (int d = 0; d < scale * scale; ++d)
+                    c.dots.dots[static_cast<size_t>((scale * y + d / scale) * scale * w + scale * x + d % scale)] = 1;
+                pixels[static_cast<size_t>((h - 1 - y) * rowBytes + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+    c.file = printerkit::testing::bmp(w, h, 1, 0, {0xFFFFFF, 0x000000}, pixels);
+    return c;
+}
+
+// The same picture by each printing method the station's `Bitmap` bits choose: its commands in
+// the printer's log and its dots on the page, each pixel one dot by line images (ESC * one dot a
+// column) and two by two (letter quality off) by the others.
+TEST_F(EndToEnd, APictureByEachPrintingMethodOnDevsim)
+{
+    struct Row {
+        const char* what;
+        DWORD bits;
+        const char* command;
+        int scale;
+    } rows[] = {
+        /* 0 */ {"line images", 0x01, "ESC *", 1},
+        /* 1 */ {"variable-height column images", 0x04, "GS Q 0", 2},
+        /* 2 */ {"print-buffer raster graphics", 0x22, "GS 8 L", 2},
+        /* 3 */ {"print-buffer column graphics", 0x24, "GS 8 L", 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        plat::testing::TempFolder folder("legacy-methods");
+        DevsimProgram devsim;
+        ASSERT_TRUE(devsim.start(folder.path(), false));
+        const std::string name = plat::format("Method%02X", static_cast<unsigned>(r.bits));
+        ASSERT_NO_FATAL_FAILURE(installTestBuild(name, devsim.port));
+        import(name + "-bits", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                                            "\"TestStationBitmap\"=dword:%08x\r\n",
+                                            name.c_str(), static_cast<unsigned>(r.bits)));
+        const Chequer picture = chequer(r.scale);
+        const std::string path = folder.path() + "/logo.bmp";
+        ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.file.begin(), picture.file.end())));
+        const plat::testing::OposctlRun run = plat::testing::runOposctl(
+            kBin,
+            {"POSPrinter", name, "claim", "1000", "enable", "call", "PrintBitmap", "2", path, "-11", "-2", "call",
+             "CutPaper", "90", "release", "close"},
+            60000);
+        EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+        EXPECT_NE(run.text().find("call PrintBitmap rc=0 "), std::string::npos) << run.text();
+        const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+        EXPECT_NE(commands.find(r.command), std::string::npos) << commands;
+        const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+        ASSERT_TRUE(page) << commands;
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(*page, plat::format("%s/legacy-method-%02x.png", dir, static_cast<unsigned>(r.bits)));
+        int found = -1;
+        for (int x0 = 0; x0 + picture.dots.width <= page->width && found < 0; ++x0)
+            if (pageRowAt(*page, picture.dots, x0) >= 0) found = x0;
+        EXPECT_GE(found, 0) << commands;
+    }
+}
+
+// SetBitmap's argument checks and the bitmap operations' refusals, as an application meets them.
+TEST_F(EndToEnd, BitmapOperationsRefuseOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-bitmap-checks");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Checks", devsim.port));
+    const Chequer picture = chequer(2);
+    const std::string path = folder.path() + "/logo.bmp";
+    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.file.begin(), picture.file.end())));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Checks", "claim", "1000", "enable",
+         "call", "SetBitmap", "0", "2", path, "-11", "-2",
+         "call", "SetBitmap", "21", "2", path, "-11", "-2",
+         "call", "SetBitmap", "4", "2", "", "-11", "-2",
+         "call", "SetBitmap", "1", "2", path, "-11", "-2", "wait-event", "20000", "directio",
+         "call", "PrintMemoryBitmap", "2", "BM", "2", "-11", "-2",
+         "release", "close"},
+        60000);
+    std::vector<std::string> calls;
+    for (const std::string& l : run.lines)
+        if (l.rfind("call ", 0) == 0) calls.push_back(l);
+    const std::vector<std::string> expected = {
+        "call SetBitmap rc=106 (OPOS_E_ILLEGAL) ext=300001",
+        "call SetBitmap rc=106 (OPOS_E_ILLEGAL) ext=300001",
+        "call SetBitmap rc=0",   // a number never set, emptied
+        "call SetBitmap rc=0",   // kept in the service: this receipt has no download area
+        "call PrintMemoryBitmap rc=114 (OPOS_E_EXTENDED) ext=207",
+    };
+    ASSERT_EQ(calls.size(), expected.size()) << run.text();
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(calls[i].substr(0, expected[i].size()), expected[i]) << run.text();
+    // The one registration's event: kept in the service.
+    EXPECT_NE(run.text().find("wait-event event SODirectIO number=110 data=1 "), std::string::npos) << run.text();
+}
+
+// The RC-80T answering its NV key list in blocks, as this service reads it, with 256 KiB of NV
+// graphics memory (a free-memory answer of up to seven digits, as this service believes one):
+// devsim's own model file with "nvKeyList" and "nvGraphicsBytes", in a models folder of the test's.
+std::string blockKeyListModels(const std::string& folder)
+{
+    std::string model = plat::readFile(kBin + "/devsim-models/RC80T.json").value_or("");
+    const size_t open = model.find('{');
+    if (open == std::string::npos) return {};
+    model.insert(open + 1, "\n  \"nvKeyList\": \"blocks\",\n  \"nvGraphicsBytes\": 262144,");
+    const std::string dir = folder + "/models";
+    if (!plat::createDirectories(dir, 0700) || !plat::writeFileAtomic(dir + "/RC80T.json", model)) return {};
+    return dir;
+}
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// SetBitmap into the printer's NV memory: the DirectIO event names the key and the printer gets
+// one definition; a second process finds the image in the ".nvi" file and defines nothing; a new
+// printer (a new devsim process, its NV memory empty) gets the image again at the claim.
+TEST_F(EndToEnd, NvImagesOnDevsimOutliveTheProcess)
+{
+    plat::testing::TempFolder folder("legacy-nv");
+    const std::string models = blockKeyListModels(folder.path());
+    ASSERT_FALSE(models.empty());
+    const std::string nvFolder = folder.path() + "/nvinfo";
+    ASSERT_TRUE(plat::createDirectories(nvFolder, 0700));
+    const Chequer picture = chequer(2);
+    const std::string path = folder.path() + "/logo.bmp";
+    ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.file.begin(), picture.file.end())));
+    const auto install = [&](int port) {
+        installTestBuild("Nv", port);
+        import("Nv-bits",
+               plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Nv]\r\n"
+                            "\"TestStationBitmap\"=dword:00000032\r\n\"OptionBmpNvram\"=dword:00000001\r\n"
+                            "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
+                            "\"TemporaryDir\"=\"%s\"\r\n\"NVInfo\"=\"nvinfo\"\r\n",
+                            folder.path().c_str()));
+    };
+    const std::vector<std::string> setBitmap = {"POSPrinter", "Nv", "claim", "1000", "enable", "call", "SetBitmap",
+                                                "1", "2", path, "-11", "-2", "wait-event", "20000", "directio",
+                                                "release", "close"};
+    const std::string defined = "-- NV graphics: defined ";
+    std::string key;
+    {
+        DevsimProgram devsim;
+        devsim.models = models;
+        const std::string out = folder.path() + "/first";
+        ASSERT_TRUE(plat::createDirectories(out, 0700));
+        ASSERT_TRUE(devsim.start(out, false));
+        ASSERT_NO_FATAL_FAILURE(install(devsim.port));
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "stored" : "found in the file");
+            const plat::testing::OposctlRun r = plat::testing::runOposctl(kBin, setBitmap, 60000);
+            EXPECT_TRUE(plat::testing::endedWith(r, plat::testing::OposctlExit::Success)) << r.text();
+            const std::string text = r.text();
+            const std::string event = "event SODirectIO number=110 data=3 string=\"";
+            const size_t at = text.find(event);
+            ASSERT_NE(at, std::string::npos) << text;
+            const std::string named = text.substr(at + event.size(), text.find('"', at + event.size()) - at - event.size());
+            if (run == 0) key = named;
+            EXPECT_EQ(named, key) << "the first key both times";
+            const std::string commands = plat::readFile(out + "/commands.log").value_or("");
+            EXPECT_EQ(count(commands, defined), 1u) << commands;
+        }
+    }
+    ASSERT_FALSE(key.empty());
+    const LONG k = std::atol(key.c_str());
+    EXPECT_GE(k, 0);
+    EXPECT_LE(k, 8836);
+    EXPECT_TRUE(plat::fileExists(nvFolder + "/QV-C943M.nvi"));
+    // A printer that lost its NV memory gets the kept image at the claim; it prints by its key.
+    DevsimProgram fresh;
+    fresh.models = models;
+    const std::string out = folder.path() + "/second";
+    ASSERT_TRUE(plat::createDirectories(out, 0700));
+    ASSERT_TRUE(fresh.start(out, false));
+    ASSERT_NO_FATAL_FAILURE(install(fresh.port));
+    const plat::testing::OposctlRun r = plat::testing::runOposctl(
+        kBin, {"POSPrinter", "Nv", "claim", "1000", "enable", "release", "close"}, 60000);
+    EXPECT_TRUE(plat::testing::endedWith(r, plat::testing::OposctlExit::Success)) << r.text();
+    const std::string commands = plat::readFile(out + "/commands.log").value_or("");
+    EXPECT_EQ(count(commands, defined), 1u) << commands;
 }
 
 }   // namespace

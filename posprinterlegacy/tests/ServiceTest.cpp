@@ -270,7 +270,7 @@ TEST_F(Service, DispatchTableByPosition)
 
 // Each wrapped row checks its own state flags and reaches the control, whose answer (here the
 // common control's 106/10006 for what needs the printer, 106/10009 for the statistics methods of a
-// device without statistics capabilities, 106/100002 for PrintNormal's and PrintBitmap's absent station) becomes ResultCode and ResultCodeExtended; a refused check leaves the extended code 0. Closed, every wrapped row answers 101.
+// device without statistics capabilities, 106/100002 for the absent station of PrintNormal and the bitmap methods) becomes ResultCode and ResultCodeExtended; a refused check leaves the extended code 0. Closed, every wrapped row answers 101.
 TEST_F(Service, WrappedRowsCheckTheirStateAndForward)
 {
     for (size_t i = 0; i < std::size(kRows); ++i) {
@@ -296,9 +296,11 @@ TEST_F(Service, WrappedRowsCheckTheirStateAndForward)
         EXPECT_EQ(g_script.log, (std::vector<std::string>{"CheckState " + std::to_string(r.flags)})) << r.name;
         EXPECT_EQ(rc(), OPOS_E_ILLEGAL) << r.name;
         const bool statistics = std::string(r.name).find("Statistics") != std::string::npos;
-        // PrintNormal and PrintBitmap check their station first: the common control's store has
-        // none present.
-        const bool station = std::string(r.name) == "PrintNormal" || std::string(r.name) == "PrintBitmap";
+        // PrintNormal and the bitmap methods check their station first: the common control's store
+        // has none present.
+        const std::string name(r.name);
+        const bool station = name == "PrintNormal" || name == "PrintBitmap" || name == "SetBitmap" ||
+            name == "PrintMemoryBitmap";
         EXPECT_EQ(rce(), statistics ? OPOS_EX_NO_CAPABILITY : station ? 100002 : OPOS_EX_NOT_SUPPORTED) << r.name;
 
         g_script.answers["CheckState"] = {OPOS_E_DISABLED, 0};

@@ -22,8 +22,9 @@ constexpr LONG kRecLetterQuality = 8015;
 
 LONG bytesFor(LONG dots) { return (dots + 7) / 8; }
 
-// 100-ns intervals since 1601 of a file's last write.
-bool lastWriteTime(const std::string& fileName, FILETIME& time, LONG& size)
+}   // namespace
+
+bool NvFileStamp(const std::string& fileName, FILETIME& time, LONG& size)
 {
     struct stat st {};
     if (::stat(fileName.c_str(), &st) != 0) return false;
@@ -35,8 +36,6 @@ bool lastWriteTime(const std::string& fileName, FILETIME& time, LONG& size)
     size = st.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<LONG>(st.st_size);
     return true;
 }
-
-}   // namespace
 
 LONG NvChecksum(const BYTE* bytes, std::size_t size)
 {
@@ -68,7 +67,7 @@ LONG CPtrBmpNV::LoadWithKey(const std::string& fileName, LONG alignment, LONG wi
     m_fileName = fileName;
     m_capacity = capacity;
     if (::access(fileName.c_str(), R_OK) != 0) return OPOS_E_NOEXIST;
-    if (!lastWriteTime(fileName, m_fileTime, m_fileSize)) {
+    if (!NvFileStamp(fileName, m_fileTime, m_fileSize)) {
         extended = OPOS_EPTR_BADFORMAT;
         return OPOS_E_EXTENDED;
     }

@@ -18,6 +18,9 @@ namespace printerkit {
 // The weighted byte sum modulo 253 the bookkeeping compares images by: sum of b[i] * (i mod 256).
 LONG NvChecksum(const CStringEx& bytes);
 LONG NvChecksum(const BYTE* bytes, std::size_t size);
+// A file's last write (100-ns intervals since 1601) and length (at most 0x7FFFFFFF); false when
+// the file cannot be looked at.
+bool NvFileStamp(const std::string& fileName, FILETIME& time, LONG& size);
 
 // The inks of the graphics classes (NV and download): colour 1 from option 16, colour 2 from
 // option 17 (0xFFFFFF when there is one plane), each brought to a value the printer knows.

@@ -105,28 +105,6 @@ bool trustedFolder(const std::string& folder)
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) == 0;
 }
 
-class FileLock {
-public:
-    explicit FileLock(const std::string& path)
-        : m_handle(CreateMutexW(nullptr, FALSE, (u"Global\\possuite-nvi-" + plat::toUtf16(path)).c_str()))
-    {
-        if (!m_handle) return;
-        const DWORD w = WaitForSingleObject(m_handle.get(), kFileLockWaitMs);
-        m_owned = w == WAIT_OBJECT_0 || w == WAIT_ABANDONED;
-        if (!m_owned) plat::trace("CPtrNVInfo: the bookkeeping file stays locked; written without the lock");
-    }
-    ~FileLock()
-    {
-        if (m_owned) ReleaseMutex(m_handle.get());
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    plat::UniqueHandle m_handle;
-    bool m_owned = false;
-};
-
 }   // namespace
 
 void SetNviDateSource(NviDateSource source) { g_dateSource = source; }
@@ -140,7 +118,21 @@ NviDate NviToday()
     return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
 }
 
-NviContents ParseNvi(std::string_view bytes)
+NviFileLock::NviFileLock(const std::string& path)
+    : m_handle(CreateMutexW(nullptr, FALSE, (u"Global\\possuite-nvi-" + plat::toUtf16(path)).c_str()))
+{
+    if (!m_handle) return;
+    const DWORD w = WaitForSingleObject(m_handle.get(), kFileLockWaitMs);
+    m_owned = w == WAIT_OBJECT_0 || w == WAIT_ABANDONED;
+    if (!m_owned) plat::trace("CPtrNVInfo: the bookkeeping file stays locked; written without the lock");
+}
+
+NviFileLock::~NviFileLock()
+{
+    if (m_owned) ReleaseMutex(m_handle.get());
+}
+
+NviContents ParseNvi(std::string_view bytes, const NviFormat& format)
 {
     NviContents c;
     Reader in(bytes);
@@ -150,8 +142,8 @@ NviContents ParseNvi(std::string_view bytes)
         std::uint32_t low = 0, high = 0;
         std::string define, print;
         const bool whole = in.i32(r.method) && in.i32(r.station) && in.counted(r.fileName) &&
-            in.i32(r.fileSize) && in.u32(low) && in.u32(high) && in.i32(r.bitmapNumber) &&
-            in.i32(r.alignment) && in.i32(r.width) && in.i32(r.height) && in.i32(r.fine) &&
+            in.i32(r.fileSize) && in.u32(low) && in.u32(high) &&
+            (!format.bitmapNumber || in.i32(r.bitmapNumber)) && in.i32(r.alignment) && in.i32(r.width) && in.i32(r.height) && in.i32(r.fine) &&
             in.i32(r.checksum1) && in.i32(r.checksum2) && in.i32(r.key) && in.counted(define) &&
             in.counted(print);
         if (!whole) {
@@ -168,7 +160,7 @@ NviContents ParseNvi(std::string_view bytes)
     return c;
 }
 
-std::string SerialiseNvi(const NviDate& date, const std::vector<NvImageRecord>& records)
+std::string SerialiseNvi(const NviDate& date, const std::vector<NvImageRecord>& records, const NviFormat& format)
 {
     std::string out;
     put16(out, date.year);
@@ -181,8 +173,10 @@ std::string SerialiseNvi(const NviDate& date, const std::vector<NvImageRecord>& 
         put32(one, static_cast<std::uint32_t>(r.station));
         putCounted(one, r.fileName);
         for (LONG v : {r.fileSize, static_cast<LONG>(r.fileTime.dwLowDateTime),
-                       static_cast<LONG>(r.fileTime.dwHighDateTime), r.bitmapNumber, r.alignment, r.width,
-                       r.height, r.fine, r.checksum1, r.checksum2, r.key})
+                       static_cast<LONG>(r.fileTime.dwHighDateTime)})
+            put32(one, static_cast<std::uint32_t>(v));
+        if (format.bitmapNumber) put32(one, static_cast<std::uint32_t>(r.bitmapNumber));
+        for (LONG v : {r.alignment, r.width, r.height, r.fine, r.checksum1, r.checksum2, r.key})
             put32(one, static_cast<std::uint32_t>(v));
         putCounted(one, textOf(r.defineData));
         putCounted(one, textOf(r.printData));
@@ -191,13 +185,13 @@ std::string SerialiseNvi(const NviDate& date, const std::vector<NvImageRecord>& 
     return out;
 }
 
-bool IsValidNvRecord(const NvImageRecord& r, CPtrCommonRcmd& rcmd)
+bool IsValidNvRecord(const NvImageRecord& r, CPtrCommonRcmd& rcmd, const NviFormat& format)
 {
     if (r.station < 0 || r.station > 2 || r.key < 0 || r.key > kNvKeyLast) return false;
     if (r.width < 1 || r.height < 1 || r.width > 65523 || r.height > 65523) return false;
     const bool raster = r.method == kNvMethodRaster;
     if (!raster && r.method != kNvMethodColumn) return false;
-    const CStringEx erase = raster ? rcmd.GetCommand(66, r.station, r.key) : CStringEx();
+    const CStringEx erase = raster ? rcmd.GetCommand(format.deleteId, r.station, r.key) : CStringEx();
     if (raster && erase.empty()) return false;
     // The graphic's size is the definition's own (the record's width and height are the printed
     // size, which the print resolution may make larger): the header is rebuilt from it.
@@ -211,7 +205,7 @@ bool IsValidNvRecord(const NvImageRecord& r, CPtrCommonRcmd& rcmd)
     if (planes < 1 || planes > 2 || w < 1 || h < 1) return false;
     const std::size_t plane =
         raster ? std::size_t((w + 7) / 8) * std::size_t(h) : std::size_t((h + 7) / 8) * std::size_t(w);
-    const CStringEx header = rcmd.GetCommand(65, r.station, r.key, planes, w, h);
+    const CStringEx header = rcmd.GetCommand(format.defineId, r.station, r.key, planes, w, h);
     if (header.size() != kHeaderBytes) return false;
     const std::size_t start = erase.size() + header.size();
     if (define != start + static_cast<std::size_t>(planes) * (1 + plane)) return false;
@@ -266,6 +260,98 @@ std::vector<PTR_SHARING_NVIMAGE> ParseSharingTable(std::u16string_view text)
     return table;
 }
 
+std::string NviFilePath(const std::u16string& deviceKey)
+{
+    posshared::COposRegistry kit;
+    if (kit.Open(HKEY_LOCAL_MACHINE, kKitKey, nullptr, 0) != posshared::kRegOk) return {};
+    std::string folder, sub;
+    if (kit.QueryString("TemporaryDir", folder) == posshared::kRegOk) {
+        if (kit.QueryString("NVInfo", sub) != posshared::kRegOk || !plat::isSafeName(sub)) return {};
+        folder = plat::joinPath(folder, sub);
+    } else if (kit.QueryString("OposDir", folder) != posshared::kRegOk) {
+        return {};
+    }
+    posshared::COposRegistry device;
+    std::string name;
+    if (device.OpenKey("\\ServiceOPOS", plat::toUtf8(deviceKey).c_str(), 0) != posshared::kRegOk ||
+        device.QueryString("DeviceName", name) != posshared::kRegOk)
+        return {};
+    if (!plat::isSafeName(name) || !trustedFolder(folder)) {
+        plat::trace("CPtrNVInfo: the bookkeeping folder or device name is not safe; the list is not kept");
+        return {};
+    }
+    return plat::joinPath(folder, name + ".nvi");
+}
+
+std::vector<NvImageRecord> ReadNviRecords(const std::string& path, LONG checkLevel, CPtrCommonRcmd* rcmd,
+                                          const NviFormat& format)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (static_cast<std::uint64_t>(st.st_size) > kNviMaxBytes) {
+        plat::trace("CPtrNVInfo: the bookkeeping file is too large; not read");
+        return {};
+    }
+    const std::optional<std::string> bytes = plat::readFile(path);
+    if (!bytes || bytes->size() > kNviMaxBytes) return {};
+    NviContents c = ParseNvi(*bytes, format);
+    if (!c.complete) return {};
+    if (checkLevel == 3 && !(c.date == NviToday())) return {};
+    if (!rcmd) return {};
+    for (const NvImageRecord& r : c.records)
+        if (!IsValidNvRecord(r, *rcmd, format)) {
+            plat::trace("CPtrNVInfo: the bookkeeping file holds an invalid record; not read");
+            return {};
+        }
+    for (NvImageRecord& r : c.records) r.fileName = plat::toUtf8(plat::decode(CP_ACP, r.fileName));
+    return std::move(c.records);
+}
+
+void WriteNviRecords(const std::string& path, std::vector<NvImageRecord> records, const NviFormat& format)
+{
+    if (path.empty()) return;
+    if (records.empty()) {
+        if (plat::fileExists(path) && !plat::removeFile(path))
+            plat::trace("CPtrNVInfo: the empty bookkeeping file cannot be removed");
+        return;
+    }
+    for (NvImageRecord& r : records) r.fileName = plat::encode(CP_ACP, plat::toUtf16(r.fileName));
+    const unsigned mode = plat::getEnv("POSSUITE_SERVICE_GROUP").empty() ? 0600 : 0660;
+    if (!plat::writeFileAtomic(path, SerialiseNvi(NviToday(), records, format), mode))
+        plat::trace("CPtrNVInfo: the bookkeeping file cannot be written");
+}
+
+LONG CompareNvKeyList(std::string_view keyList, const std::vector<LONG>& listed)
+{
+    const std::size_t pairs = keyList.size() / 2;
+    if (pairs < listed.size() || pairs > listed.size() + 1) return -1;
+    auto at = [&](std::size_t i, std::size_t half) {
+        return static_cast<LONG>(static_cast<BYTE>(keyList[2 * i + half]));
+    };
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        if (at(i, 0) != 32 + listed[i] / 94 || at(i, 1) != 32 + listed[i] % 94) return -1;
+    if (pairs == listed.size()) return 0;
+    return (at(listed.size(), 0) - 32) * 94 + (at(listed.size(), 1) - 32);
+}
+
+LONG DrawFreeNvKey(const std::set<LONG>& used)
+{
+    if (used.size() >= static_cast<std::size_t>(kKeyCount)) return -1;
+    std::uint32_t r = 0;
+    if (!plat::crypto::randomBytes(&r, sizeof r)) r = static_cast<std::uint32_t>(std::time(nullptr));
+    // From a random start, the first key not in use.
+    for (LONG i = 0; i < kKeyCount; ++i) {
+        const LONG key = static_cast<LONG>((r + static_cast<std::uint32_t>(i)) % kKeyCount);
+        if (!used.count(key)) return key;
+    }
+    return -1;
+}
+
+std::vector<NvImageRecord> CPtrNVInfo::readRecords()
+{
+    return ReadNviRecords(m_path, m_checkLevel, m_rcmdHolder ? *m_rcmdHolder : nullptr);
+}
+
 CPtrNVInfo::CPtrNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
                        CPtrCommonRcmd** rcmdHolder, CPtrBaseOptions* options)
     : m_deviceKey(deviceKey), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_options(options)
@@ -280,53 +366,6 @@ bool CPtrNVInfo::enabled()
 {
     LONG nvram = 0;
     return m_options && m_options->GetOption(kOptionBmpNvram, &nvram) == OPOS_SUCCESS && nvram == 1;
-}
-
-std::string CPtrNVInfo::resolvePath()
-{
-    posshared::COposRegistry kit;
-    if (kit.Open(HKEY_LOCAL_MACHINE, kKitKey, nullptr, 0) != posshared::kRegOk) return {};
-    std::string folder, sub;
-    if (kit.QueryString("TemporaryDir", folder) == posshared::kRegOk) {
-        if (kit.QueryString("NVInfo", sub) != posshared::kRegOk || !plat::isSafeName(sub)) return {};
-        folder = plat::joinPath(folder, sub);
-    } else if (kit.QueryString("OposDir", folder) != posshared::kRegOk) {
-        return {};
-    }
-    posshared::COposRegistry device;
-    std::string name;
-    if (device.OpenKey("\\ServiceOPOS", plat::toUtf8(m_deviceKey).c_str(), 0) != posshared::kRegOk ||
-        device.QueryString("DeviceName", name) != posshared::kRegOk)
-        return {};
-    if (!plat::isSafeName(name) || !trustedFolder(folder)) {
-        plat::trace("CPtrNVInfo: the bookkeeping folder or device name is not safe; the list is not kept");
-        return {};
-    }
-    return plat::joinPath(folder, name + ".nvi");
-}
-
-std::vector<NvImageRecord> CPtrNVInfo::readRecords()
-{
-    struct stat st {};
-    if (m_path.empty() || ::stat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    if (static_cast<std::uint64_t>(st.st_size) > kNviMaxBytes) {
-        plat::trace("CPtrNVInfo: the bookkeeping file is too large; not read");
-        return {};
-    }
-    const std::optional<std::string> bytes = plat::readFile(m_path);
-    if (!bytes || bytes->size() > kNviMaxBytes) return {};
-    NviContents c = ParseNvi(*bytes);
-    if (!c.complete) return {};
-    if (m_checkLevel == 3 && !(c.date == NviToday())) return {};
-    CPtrCommonRcmd* rcmd = m_rcmdHolder ? *m_rcmdHolder : nullptr;
-    if (!rcmd) return {};
-    for (const NvImageRecord& r : c.records)
-        if (!IsValidNvRecord(r, *rcmd)) {
-            plat::trace("CPtrNVInfo: the bookkeeping file holds an invalid record; not read");
-            return {};
-        }
-    for (NvImageRecord& r : c.records) r.fileName = plat::toUtf8(plat::decode(CP_ACP, r.fileName));
-    return std::move(c.records);
 }
 
 std::unique_ptr<CPtrBmpNV> CPtrNVInfo::imageFrom(const NvImageRecord& r)
@@ -345,9 +384,9 @@ void CPtrNVInfo::load()
         m_sharing = ParseSharingTable(text);
         m_sharingLoaded = m_sharing.empty() ? 0 : 1;
     }
-    m_path = resolvePath();
+    m_path = NviFilePath(m_deviceKey);
     if (m_path.empty()) return;
-    FileLock lock(m_path);
+    NviFileLock lock(m_path);
     for (const NvImageRecord& r : readRecords()) {
         if (auto image = imageFrom(r)) m_images.push_back(std::move(image));
     }
@@ -364,7 +403,7 @@ std::set<LONG> CPtrNVInfo::listedKeys() const
 void CPtrNVInfo::save()
 {
     if (m_path.empty() || !enabled()) return;
-    FileLock lock(m_path);
+    NviFileLock lock(m_path);
     // Images another object stored since this one last saw the file stay listed.
     const std::set<LONG> mine = listedKeys();
     for (const NvImageRecord& r : readRecords()) {
@@ -372,21 +411,10 @@ void CPtrNVInfo::save()
         if (auto image = imageFrom(r)) m_images.push_back(std::move(image));
     }
     m_fileKeys = listedKeys();
-    if (m_images.empty()) {
-        if (plat::fileExists(m_path) && !plat::removeFile(m_path))
-            plat::trace("CPtrNVInfo: the empty bookkeeping file cannot be removed");
-        return;
-    }
     std::vector<NvImageRecord> records;
     records.reserve(m_images.size());
-    for (const auto& image : m_images) {
-        NvImageRecord r = image->Record();
-        r.fileName = plat::encode(CP_ACP, plat::toUtf16(r.fileName));
-        records.push_back(std::move(r));
-    }
-    const unsigned mode = plat::getEnv("POSSUITE_SERVICE_GROUP").empty() ? 0600 : 0660;
-    if (!plat::writeFileAtomic(m_path, SerialiseNvi(NviToday(), records), mode))
-        plat::trace("CPtrNVInfo: the bookkeeping file cannot be written");
+    for (const auto& image : m_images) records.push_back(image->Record());
+    WriteNviRecords(m_path, std::move(records));
 }
 
 CPtrBaseBmp* CPtrNVInfo::GetImage(LONG index)
@@ -401,32 +429,12 @@ LONG CPtrNVInfo::GetImageCount() { return static_cast<LONG>(m_images.size()); }
 
 LONG CPtrNVInfo::CheckKeyList(const std::string& keyList)
 {
-    const std::size_t pairs = keyList.size() / 2, listed = m_images.size();
-    if (pairs < listed || pairs > listed + 1) return -1;
-    auto at = [&](std::size_t i, std::size_t half) {
-        return static_cast<LONG>(static_cast<BYTE>(keyList[2 * i + half]));
-    };
-    for (std::size_t i = 0; i < listed; ++i) {
-        const LONG key = m_images[i]->GetKey();
-        if (at(i, 0) != 32 + key / 94 || at(i, 1) != 32 + key % 94) return -1;
-    }
-    if (pairs == listed) return 0;
-    return (at(listed, 0) - 32) * 94 + (at(listed, 1) - 32);
+    std::vector<LONG> listed;
+    for (const auto& image : m_images) listed.push_back(image->GetKey());
+    return CompareNvKeyList(keyList, listed);
 }
 
-LONG CPtrNVInfo::CreateKey()
-{
-    const std::set<LONG> used = listedKeys();
-    if (used.size() >= static_cast<std::size_t>(kKeyCount)) return -1;
-    std::uint32_t r = 0;
-    if (!plat::crypto::randomBytes(&r, sizeof r)) r = static_cast<std::uint32_t>(std::time(nullptr));
-    // From a random start, the first key not in use.
-    for (LONG i = 0; i < kKeyCount; ++i) {
-        const LONG key = static_cast<LONG>((r + static_cast<std::uint32_t>(i)) % kKeyCount);
-        if (!used.count(key)) return key;
-    }
-    return -1;
-}
+LONG CPtrNVInfo::CreateKey() { return DrawFreeNvKey(listedKeys()); }
 
 CPtrBaseBmp* CPtrNVInfo::FindSameImage(CPtrBaseBmp* bitmap)
 {

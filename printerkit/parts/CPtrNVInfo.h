@@ -19,6 +19,7 @@
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
 #include "printerkit/parts/PartHolders.h"
+#include "platform/base/Sync.h"
 
 #include <memory>
 #include <optional>
@@ -57,12 +58,56 @@ struct NviContents {
 // Files above this size are not read.
 constexpr std::size_t kNviMaxBytes = 64u << 20;
 
-NviContents ParseNvi(std::string_view bytes);
-std::string SerialiseNvi(const NviDate& date, const std::vector<NvImageRecord>& records);
+// The record table of a bookkeeping file and the command ids its records are built with. This
+// kit's bitmaps keep the SetBitmap number in a record (64 + N + D + P bytes) and define, delete
+// and print with the ids 65, 66 and 67; a service whose records hold no number (60 + N + D + P
+// bytes) or whose builder numbers its commands otherwise gives its own (the print command's bytes
+// are the printer's own and checked as they are).
+struct NviFormat {
+    bool bitmapNumber = true;
+    LONG defineId = 65;
+    LONG deleteId = 66;
+};
+
+NviContents ParseNvi(std::string_view bytes, const NviFormat& format = {});
+std::string SerialiseNvi(const NviDate& date, const std::vector<NvImageRecord>& records,
+                         const NviFormat& format = {});
 // Whether a record is what the NV bitmaps build: station 0..2, key 0..8836, the define data exactly
 // the definition of its key, size and plane count (raster: the key's delete first) with the
 // checksums of its planes, the print data the print command of its key.
-bool IsValidNvRecord(const NvImageRecord& record, CPtrCommonRcmd& rcmd);
+bool IsValidNvRecord(const NvImageRecord& record, CPtrCommonRcmd& rcmd, const NviFormat& format = {});
+
+// The rules of the bookkeeping file, shared by every service that keeps one.
+// The file of a device key ("POSPrinter\<name>"): the kit's TemporaryDir/NVInfo folder, else its
+// OposDir, and the device's "DeviceName" with ".nvi"; empty when a value is missing, the folder
+// is not an absolute existing directory closed to others' writes, or a name is not a plain name.
+std::string NviFilePath(const std::u16string& deviceKey);
+// The machine-wide mutex named after the file, held for one read or read-and-write.
+class NviFileLock {
+public:
+    explicit NviFileLock(const std::string& path);
+    ~NviFileLock();
+    NviFileLock(const NviFileLock&) = delete;
+    NviFileLock& operator=(const NviFileLock&) = delete;
+
+private:
+    plat::UniqueHandle m_handle;
+    bool m_owned = false;
+};
+// The records of the file now, every one checked (IsValidNvRecord): none when the file is
+// missing, above kNviMaxBytes, cut short, of another day than today with check level 3, or holds a
+// record that fails the check. File names come back as UTF-8.
+std::vector<NvImageRecord> ReadNviRecords(const std::string& path, LONG checkLevel, CPtrCommonRcmd* rcmd,
+                                          const NviFormat& format = {});
+// Replaces the file atomically (0600; 0660 with the service group) with today's header and the
+// records (file names in UTF-8); no record removes it.
+void WriteNviRecords(const std::string& path, std::vector<NvImageRecord> records, const NviFormat& format = {});
+// The printer's key list (two characters a key) against the listed keys in order: -1 unless it
+// holds the listed ones first and at most one more; 0 without one more, else that key's number.
+LONG CompareNvKeyList(std::string_view keyList, const std::vector<LONG>& listed);
+// A key number 0..8836 none of `used` has, from a start the platform's random generator draws;
+// -1 when every key is used.
+LONG DrawFreeNvKey(const std::set<LONG>& used);
 // The pieces "number:kc1:kc2:height:width" separated by ","; invalid pieces are skipped.
 std::vector<PTR_SHARING_NVIMAGE> ParseSharingTable(std::u16string_view text);
 
@@ -107,8 +152,7 @@ public:
 
 private:
     bool enabled();
-    std::string resolvePath();
-    // The valid records of the file now, or nullopt when it holds none that can be used.
+    // The valid records of the file now (none when it holds none that can be used).
     std::vector<NvImageRecord> readRecords();
     std::unique_ptr<CPtrBmpNV> imageFrom(const NvImageRecord& record);
     void load();

@@ -3,9 +3,11 @@
 // claims, prints and cuts through the whole service.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/service/CReDovCtl.h"
+#include "posshared/COposRegistry.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -28,8 +30,8 @@ protected:
         SetPropertyNumber(printerkit::pid::CapRecPresent, 1, &ext, 1, 1);
         SetPropertyNumber(0x40000, 203, &ext, 1, 1);   // DpiX
         SetPropertyNumber(0x40001, 203, &ext, 1, 1);   // DpiY
-        SetPropertyNumber(0x40002, 203, &ext, 1, 1);   // the motion units, one a dot
-        SetPropertyNumber(0x40003, 203, &ext, 1, 1);
+        SetPropertyNumber(0x40002, 203, &ext, 1, 1);   // the motion units: one a dot across,
+        SetPropertyNumber(0x40003, 406, &ext, 1, 1);   // two a dot along the paper
         AssignNumber(0x40004, 576);                     // LineWidthMax
         AssignNumber(8020, 576);                        // RecLineWidth
         AssignNumber(8010, 30);                         // the line spacing (RecLineSpacing)
@@ -51,6 +53,31 @@ protected:
         AssignNumber(0x40013, 128);
         for (LONG id : {0x40020, 0x40021}) AssignNumber(id, 203);
         for (LONG id : {0x40022, 0x40023}) AssignNumber(id, 101);
+        // The line method one dot a pixel (ESC * prints a dot a column); the column bands 64 rows.
+        for (LONG id : {0x4001C, 0x4001D, 0x4001E, 0x4001F}) AssignNumber(id, 203);
+        AssignNumber(0x40014, 576);
+        AssignNumber(0x40015, 64);
+        AssignNumber(0x40017, 64);
+        // Page mode (ESC L) on a page of 576 x 800 dots, the whole page the print area, left to
+        // right, text and bitmaps on it; the baseline 21 dots below a line's top (a cell's row 20
+        // stands on it). Sideways lines up to 800 dots, turned right, left and upside down for
+        // text, barcodes and bitmaps.
+        AssignNumber(8560, 1);                              // CapRecPageMode
+        AssignNumber(8046, 0x0F);                           // PageModeDescriptor
+        AssignNumber(8048, 1);                              // PageModePrintDirection
+        AssignNumber(0x4002E, 576);
+        AssignNumber(0x4002F, 800);
+        for (auto [id, v] : {std::pair<LONG, LONG>{0x8000A, 0}, {0x8000B, 0}, {0x8000C, 576}, {0x8000D, 800}})
+            AssignNumber(id, v);
+        AssignNumber(0x40029, 21);
+        AssignNumber(0x4000D, 800);
+        for (LONG id : {8524, 8528, 8529}) AssignNumber(id, 1);   // CapRecLeft90, CapRecRight90, CapRecRotate180
+        SetPropertyString(1008007, u"0,R90,L90,180", &ext, 1, 1);   // RecBarCodeRotationList
+        SetPropertyString(1008009, u"0,R90,L90,180", &ext, 1, 1);   // RecBitmapRotationList
+        // NV graphics up to 576 x 1024 dots, defined in one raster band (with the device key's
+        // "TestStationBitmap" 0x32).
+        AssignNumber(0x4001A, 576);
+        AssignNumber(0x4001B, 1024);
     }
 };
 
@@ -68,6 +95,15 @@ public:
         SetPropertyNumber(CompletionRequest, 3, -1, 1);
         SetPropertyNumber(8549, 1, -1, 1);   // CapTransaction
         SetPropertyNumber(8504, 1, -1, 1);   // CapCoverSensor
+        SetPropertyNumber(0x10009, 262144, -1, 1);   // NV graphics memory (256 KiB)
+        // A test picks the receipt's printing method by the device key's "TestStationBitmap"
+        // (the station's `Bitmap` value; the raster method without it).
+        posshared::COposRegistry device;
+        DWORD bits = 0;
+        if (device.OpenKey("\\ServiceOPOS", std::string(deviceName.begin(), deviceName.end()).c_str(), 0) ==
+                posshared::kRegOk &&
+            device.QueryDword("TestStationBitmap", &bits) == posshared::kRegOk)
+            SetPropertyNumber(0x4000E, static_cast<LONG>(bits), 0, 1);
         return made;
     }
 

@@ -1,0 +1,9 @@
+#include "posprinterlegacy/graphics/CPtrBmpDownload.h"
+
+namespace posprinterlegacy {
+
+CPtrBmpDownload::~CPtrBmpDownload() = default;
+CPtrBmpRasterGraphicsD::~CPtrBmpRasterGraphicsD() = default;
+CPtrBmpColumnGraphicsD::~CPtrBmpColumnGraphicsD() = default;
+
+}   // namespace posprinterlegacy

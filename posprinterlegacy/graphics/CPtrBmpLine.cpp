@@ -1,0 +1,7 @@
+#include "posprinterlegacy/graphics/CPtrBmpLine.h"
+
+namespace posprinterlegacy {
+
+CPtrBmpLine::~CPtrBmpLine() = default;
+
+}   // namespace posprinterlegacy

@@ -1,0 +1,94 @@
+#include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
+
+#include "platform/opos/OposConstants.h"
+
+#include <cstdint>
+
+namespace posprinterlegacy {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kLargestNvWidth = 0x4001A, kLargestNvHeight = 0x4001B, kCapTwoColours = 8515;
+
+std::int64_t bytesFor(LONG dots) { return (std::int64_t{dots} + 7) / 8; }
+
+}   // namespace
+
+CPtrBmpRasterGraphicsNV::CPtrBmpRasterGraphicsNV(LONG station, printerkit::CPtrBaseProperty** propertyHolder,
+                                                 printerkit::CPtrCommonRcmd** rcmdHolder,
+                                                 printerkit::CPtrBaseOptions* options)
+    : CPtrBmpNV(station, propertyHolder, rcmdHolder, options)
+{
+    m_printMethod = kKindRasterGraphicsNV;
+}
+
+CPtrBmpRasterGraphicsNV::CPtrBmpRasterGraphicsNV(CPtrBmpNV& source)
+    : CPtrBmpRasterGraphicsNV(source.Record(), source.PropertyHolder(), source.RcmdHolder(), source.Options())
+{
+    SetPrintSpeed(source.GetPrintSpeed());
+}
+
+CPtrBmpRasterGraphicsNV::CPtrBmpRasterGraphicsNV(const PTR_NVIMAGE_INFO& record,
+                                                 printerkit::CPtrBaseProperty** propertyHolder,
+                                                 printerkit::CPtrCommonRcmd** rcmdHolder,
+                                                 printerkit::CPtrBaseOptions* options)
+    : CPtrBmpRasterGraphicsNV(record.station, propertyHolder, rcmdHolder, options)
+{
+    Assign(record);
+}
+
+CPtrBmpRasterGraphicsNV::~CPtrBmpRasterGraphicsNV() = default;
+
+LONG CPtrBmpRasterGraphicsNV::CheckWidth(LONG printWidth, LONG imageWidth, LONG imageHeight, LONG& extended)
+{
+    if (const LONG rc = printerkit::CPtrBmp::CheckWidth(printWidth, imageWidth, imageHeight, extended)) return rc;
+    if (imageHeight <= value(kLargestNvHeight) && imageWidth <= value(kLargestNvWidth) &&
+        std::int64_t{checkedCapacity()} >= std::int64_t{imageHeight} * bytesFor(imageWidth))
+        return OPOS_SUCCESS;
+    extended = OPOS_EPTR_TOOBIG;
+    return OPOS_E_EXTENDED;
+}
+
+void CPtrBmpRasterGraphicsNV::BuildImageData() { buildDefinition(true, value(kCapTwoColours) != 0); }
+
+CPtrBmpColumnGraphicsNV::CPtrBmpColumnGraphicsNV(LONG station, printerkit::CPtrBaseProperty** propertyHolder,
+                                                 printerkit::CPtrCommonRcmd** rcmdHolder,
+                                                 printerkit::CPtrBaseOptions* options)
+    : CPtrBmpNV(station, propertyHolder, rcmdHolder, options)
+{
+    m_printMethod = kKindColumnGraphicsNV;
+}
+
+CPtrBmpColumnGraphicsNV::CPtrBmpColumnGraphicsNV(CPtrBmpNV& source)
+    : CPtrBmpColumnGraphicsNV(source.Record(), source.PropertyHolder(), source.RcmdHolder(), source.Options())
+{
+    SetPrintSpeed(source.GetPrintSpeed());
+}
+
+CPtrBmpColumnGraphicsNV::CPtrBmpColumnGraphicsNV(const PTR_NVIMAGE_INFO& record,
+                                                 printerkit::CPtrBaseProperty** propertyHolder,
+                                                 printerkit::CPtrCommonRcmd** rcmdHolder,
+                                                 printerkit::CPtrBaseOptions* options)
+    : CPtrBmpColumnGraphicsNV(record.station, propertyHolder, rcmdHolder, options)
+{
+    Assign(record);
+}
+
+CPtrBmpColumnGraphicsNV::~CPtrBmpColumnGraphicsNV() = default;
+
+LONG CPtrBmpColumnGraphicsNV::CheckWidth(LONG printWidth, LONG imageWidth, LONG imageHeight, LONG& extended)
+{
+    if (const LONG rc = printerkit::CPtrBmp::CheckWidth(printWidth, imageWidth, imageHeight, extended)) return rc;
+    if (imageHeight <= value(kLargestNvHeight) && imageWidth <= value(kLargestNvWidth) &&
+        std::int64_t{checkedCapacity()} >= std::int64_t{imageWidth} * bytesFor(imageHeight))
+        return OPOS_SUCCESS;
+    extended = OPOS_EPTR_TOOBIG;
+    return OPOS_E_EXTENDED;
+}
+
+// The column form defines the picture in both colours wherever it is asked for.
+void CPtrBmpColumnGraphicsNV::BuildImageData() { buildDefinition(false, true); }
+
+}   // namespace posprinterlegacy

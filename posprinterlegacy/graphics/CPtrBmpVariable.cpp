@@ -1,0 +1,7 @@
+#include "posprinterlegacy/graphics/CPtrBmpVariable.h"
+
+namespace posprinterlegacy {
+
+CPtrBmpVariable::~CPtrBmpVariable() = default;
+
+}   // namespace posprinterlegacy

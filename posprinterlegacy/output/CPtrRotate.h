@@ -1,0 +1,46 @@
+// The legacy printer's rotated-print part of one station (receipt or slip): the kit's rotation
+// part (printerkit::CPtrRotate) with this builder's command ids (kLegacyRotateIds) and this
+// service's setting part for the settings in front of the collected lines. The sideways lines,
+// their wrapping and feeds across the paper, the objects as lines of their own, the tabs and the
+// rotated page with its print speed are the kit's.
+//
+// Not thread-safe: the control calls it under the service object's lock.
+#pragma once
+
+#include "posprinterlegacy/output/CPtrSetting.h"
+#include "printerkit/parts/CPtrRotate.h"
+
+namespace posprinterlegacy {
+
+// This builder's commands: print and feed lines 28, feed by dots 31, the sideways page frame 42,
+// print page 43, print speed 115. A tab with no stop beyond the line ends the line; the print speed
+// of a registered bitmap in the data surrounds the whole page.
+constexpr printerkit::RotateIds kLegacyRotateIds = {28, 31, 42, 43, 115, true, true};
+
+class CPtrRotate : public printerkit::CPtrRotate {
+public:
+    CPtrRotate(LONG station, printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder,
+               printerkit::CPtrText** textHolder)
+        : printerkit::CPtrRotate(station, propertyHolder, rcmdHolder, textHolder, kLegacyRotateIds)
+    {}
+    printerkit::CPtrBaseSetting* CreateSetting() override { return new CPtrSetting(PropertyHolder(), RcmdHolder()); }
+
+    // This service's names; each is the kit's operation beside it.
+    // AddText: AddPrintData.
+    LONG AddText(const CStringEx& data) { return AddPrintData(data); }
+    // GetBitmapFlag, GetBarcodeFlag: whether bitmaps and barcodes turn with the text.
+    LONG GetBitmapFlag() { return IsBitmapRotation(); }
+    LONG GetBarcodeFlag() { return IsBarcodeRotation(); }
+    // AddCounters, GetCounters, SetMaximumCount, GetMaximumCount: as in page mode.
+    LONG AddCounters(const printerkit::PTR_STATS_INFO& stats) { return AddStatistics(stats); }
+    printerkit::PTR_STATS_INFO GetCounters()
+    {
+        printerkit::PTR_STATS_INFO stats;
+        GetStatistics(stats);
+        return stats;
+    }
+    void SetMaximumCount(LONG count) { RaiseJobDummySize(count); }
+    LONG GetMaximumCount() { return GetJobDummySize(); }
+};
+
+}   // namespace posprinterlegacy
