@@ -44,8 +44,15 @@ public:
         plat::resetRegistry();
         iocore::fake::FakePrinter::resetAll();
         writeDevice();
+        answerStatus(u"COM1");
         so = new CSoDispGCtl();
     }
+    // The printer behind port answers the selection with automatic status by its first status.
+    static void answerStatus(const char16_t* port)
+    {
+        iocore::fake::FakePrinter::get(port)->script(std::string("\x1D\x61\xFF", 3), kFirstStatus, true);
+    }
+    static inline const std::string kFirstStatus{"\x10\x00\x00\x00", 4};
     // The device key afresh, and a new object.
     void writeDevice()
     {
