@@ -109,8 +109,9 @@ public:
 
 protected:
     // The window table: entries 0 to 4, 0 the device window (open to close). installWindow puts a
-    // made window into its entry, the window list and the completions' filter; removeWindow takes
-    // it out and deletes it.
+    // made window into its entry, the window list and the completions' filter (before its
+    // Initialize: the window's first block needs its completion); removeWindow takes it out and
+    // deletes it.
     CDispWindow* window(LONG number) const;
     void installWindow(LONG number, std::unique_ptr<CDispWindow> w);
     void removeWindow(LONG number);
