@@ -202,6 +202,7 @@ TEST_F(Display, OpenFailures)
          OPOS_OR_FAILEDOPEN},
         {"2 x 40", [](Display& d) { d.setDword(u"DeviceColumns", 40); }, OPOS_OR_FAILEDOPEN},
         {"descriptors without their count", [](Display& d) { d.setDword(u"CapDescriptors", 1); }, OPOS_OR_FAILEDOPEN},
+        {"no port: no such device", [](Display& d) { d.dropValue("Port"); }, OPOS_OR_CONFIG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
