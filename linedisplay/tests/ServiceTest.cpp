@@ -444,7 +444,7 @@ public:
         });
         return end - start;
     }
-    std::shared_ptr<iocore::fake::FakePrinter> printer() { return iocore::fake::FakePrinter::get(u"COM1"); }
+    std::shared_ptr<iocore::fake::FakePrinter> printer() { return iocore::fake::FakePrinter::get(port); }
     // The writes since the last look, as hex.
     std::vector<std::string> newWrites()
     {
@@ -466,6 +466,7 @@ public:
     plat::ScopedClock scoped{clock};
     plat::ClockPart part = clock.takePart();
     size_t seen = 0;
+    std::u16string port = u"COM1";   // the printer the device's Port leads to
 };
 
 const std::string kPrefix = "1B 3D 02";
@@ -571,6 +572,34 @@ TEST_F(DisplayOnTheClock, ASharingThatNeverEndsFailsAfterItsBoundAndStartsAgain)
     drive([&] { EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk); });
     EXPECT_EQ(countWrites(kInitialization), 1u);
     EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 1);
+}
+
+// The sharing's set-up failed (the printer never sent its first status): the device is enabled,
+// but every method that sends is held at the printer's gate.
+TEST_F(DisplayOnTheClock, AfterAFailedSharedSetUpTheGateHoldsTheOutput)
+{
+    setDword(u"ClaimSetup", 0);
+    port = u"COM2";
+    setText(u"Port", port.c_str());
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+        EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
+    });
+    EXPECT_EQ(display().printerState()->IsInitialized(), 0);
+    EXPECT_EQ(newWrites(), std::vector<std::string>{kSelectWithStatus});   // then no first status
+    const size_t before = printer()->writes().size();
+    BSTR bytes = plat::com::allocBstr(u"A");
+    LONG data = 0;
+    drive([&] {
+        EXPECT_EQ(setNumber(5007, 50), Codes(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY));
+        EXPECT_EQ(so->DirectIO(0, &data, &bytes), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), OPOS_EX_NOT_READY);
+        EXPECT_EQ(so->CheckHealth(1), OPOS_E_FAILURE);   // CheckHealth reads a refusal as a failure
+        EXPECT_EQ(rce(), OPOS_EX_NOT_READY);
+    });
+    SysFreeString(bytes);
+    EXPECT_EQ(printer()->writes().size(), before);
 }
 
 TEST_F(DisplayOnTheClock, TheOutputsCommandsAndWaits)
