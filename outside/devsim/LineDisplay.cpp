@@ -281,6 +281,7 @@ size_t windowCommand(Impl& s, const std::uint8_t* p, size_t n)
         else {
             d.windowDefined = false;
             d.window = {0, 0, d.columns - 1, d.rows - 1};
+            s.addLog("DISPLAY window 1 cancelled");
         }
         return 4;
     }
@@ -292,6 +293,9 @@ size_t windowCommand(Impl& s, const std::uint8_t* p, size_t n)
     }
     d.windowDefined = true;
     d.window = {x1 - 1, y1 - 1, x2 - 1, y2 - 1};
+    char line[64];
+    std::snprintf(line, sizeof line, "DISPLAY window 1 from %d,%d to %d,%d", x1, y1, x2, y2);
+    s.addLog(line);
     if (d.row < d.window.top || d.row > d.window.bottom || d.column < d.window.left || d.column > d.window.right + 1) {
         d.row = d.window.top;
         d.column = d.window.left;
@@ -311,6 +315,9 @@ void layoutCommand(Impl& s, const std::uint8_t* c, size_t len)
         s.addLog(std::string("DISPLAY layout ") + static_cast<char>(data[1]));
     } else if (dn == 3 && data[0] == 4 && data[1] == 0) {
         d.windowMode = data[2];
+        char line[40];
+        std::snprintf(line, sizeof line, "DISPLAY window mode %02X", data[2]);
+        s.addLog(line);
     } else {
         notTaken(s, "US ( D function");
     }
