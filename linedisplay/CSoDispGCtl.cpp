@@ -1,15 +1,18 @@
 #include "linedisplay/CSoDispGCtl.h"
 
 #include "linedisplay/ServiceIdentity.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/DispatchRows.h"
 #include "posshared/display/DisplayDispatchRows.h"
+#include "posprinterlegacy/output/CPtrCommonState.h"
+#include "posprinterlegacy/output/CPtrInputData.h"
+#include "posprinterlegacy/output/ShareStateView.h"
 
 #include <cstdio>
 #include <mutex>
-#include <sstream>
 
 namespace linedisplay {
 
@@ -144,16 +147,6 @@ constexpr PropertyName kPropertyNames[] = {
     {1005003, "ScreenModeList"},
 };
 
-// Whether a comma-separated list of numbers holds value.
-bool listHolds(const std::string& list, LONG value)
-{
-    std::stringstream in(list);
-    std::string item;
-    while (std::getline(in, item, ','))
-        if (!item.empty() && std::strtol(item.c_str(), nullptr, 10) == value) return true;
-    return false;
-}
-
 }   // namespace
 
 std::span<const plat::com::DispatchEntry> CSoDispGCtl::dispatchMap() { return kTable; }
@@ -163,6 +156,7 @@ CSoDispGCtl::CSoDispGCtl() : CSoBase(dispatchMap(), this) { ResetValues(); }
 CSoDispGCtl::~CSoDispGCtl()
 {
     if (m_open) Close();
+    closeObjects();
 }
 
 const char* CSoDispGCtl::GetPropertyName(LONG index)
@@ -185,14 +179,75 @@ void CSoDispGCtl::StoreResult(LONG rc, LONG ext)
     setNumber(PIDX_ResultCodeExtended, ext);
 }
 
-LONG CSoDispGCtl::SendStatus(LONG outputId) const
+LONG CSoDispGCtl::SendStatus(LONG outputId) const { return m_output ? m_output->SendStatus(outputId) : 0; }
+
+LONG CSoDispGCtl::SendDetail(LONG outputId) const { return m_output ? m_output->SendDetail(outputId) : 0; }
+
+CDispWindow* CSoDispGCtl::window(LONG number) const
 {
-    return outputId >= 0 && outputId <= kDeviceOutputId ? m_sendStatus[static_cast<size_t>(outputId)].load() : 0;
+    return number >= 0 && number < kMaxWindows ? m_windowTable[static_cast<size_t>(number)].get() : nullptr;
 }
 
-LONG CSoDispGCtl::SendDetail(LONG outputId) const
+void CSoDispGCtl::installWindow(LONG number, std::unique_ptr<CDispWindow> w)
 {
-    return outputId >= 0 && outputId <= kDeviceOutputId ? m_sendDetail[static_cast<size_t>(outputId)].load() : 0;
+    if (number < 0 || number >= kMaxWindows) return;
+    m_windowTable[static_cast<size_t>(number)] = std::move(w);
+    m_windows[static_cast<size_t>(number)] = true;
+    if (m_output) m_output->AddWindow(number);
+}
+
+void CSoDispGCtl::removeWindow(LONG number)
+{
+    if (number < 0 || number >= kMaxWindows) return;
+    m_windows[static_cast<size_t>(number)] = false;
+    if (m_output) m_output->RemoveWindow(number);
+    m_windowTable[static_cast<size_t>(number)].reset();
+}
+
+void CSoDispGCtl::setWindowsEnabled(LONG value)
+{
+    for (LONG n = 0; n <= m_settings.deviceWindows && n < kMaxWindows; ++n)
+        if (CDispWindow* w = window(n)) w->SetProperty(winprop::kDeviceEnabled, value);
+}
+
+LONG CSoDispGCtl::CheckPrinterError(LONG* extended)
+{
+    *extended = 0;
+    if (!m_state) return OPOS_SUCCESS;
+    LONG ext = 0;
+    LONG rc = m_state->CheckError(&ext);
+    if (rc == OPOS_SUCCESS) rc = m_state->CheckCondition(10, 0, 0, 0, &ext);
+    if (rc != OPOS_SUCCESS) *extended = m_rceInfo ? ext : 0;
+    return rc;
+}
+
+LONG CSoDispGCtl::MapExtendedError(LONG result, LONG extended) const
+{
+    if (!m_rceInfo) return result;
+    const bool printerError = extended == 201 || extended == 202 || extended == 203 || extended == 205 ||
+                              (extended >= 211 && extended <= 216) || (extended >= 100003 && extended <= 100006) ||
+                              extended == 100010;
+    return printerError ? OPOS_E_FAILURE : result;
+}
+
+LONG CSoDispGCtl::MapOffline(LONG result, LONG extended) const
+{
+    return result == OPOS_E_OFFLINE && m_convertibleModeC == 0 ? MapExtendedError(result, extended) : result;
+}
+
+LONG CSoDispGCtl::PrinterGate(LONG& ext)
+{
+    if (m_claimSetup != 0) return OPOS_SUCCESS;
+    LONG e = 0;
+    if (const LONG r = CheckPrinterError(&e); r != OPOS_SUCCESS) {
+        ext = e;
+        return MapExtendedError(r, e);
+    }
+    if (!m_state || !m_state->IsInitialized()) {
+        ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
 }
 
 bool CSoDispGCtl::portIsSerial() const { return m_settings.port.find("COM") != std::string::npos; }
@@ -211,15 +266,36 @@ void CSoDispGCtl::ResetValues()
     m_displayFont = 10;
     m_characterSet = 0;
     m_screenModeList = "2x20";
-    m_windows.fill(false);
+    for (auto& w : m_windows) w = false;
+    for (auto& w : m_windowTable) w.reset();
+    m_descriptorAttributes.clear();
+    m_rceInfo = 0;
     m_currentWindow = 0;
     m_doubleByte = 0;
     m_initialBrightness = true;
-    m_brightness = 0;
-    m_blinkRate = 1600;
     m_cursorType = 0;
-    for (auto& s : m_sendStatus) s = 0;
-    for (auto& d : m_sendDetail) d = 0;
+    m_sharedForm = true;
+}
+
+// The objects open makes, in the order close lets them go.
+void CSoDispGCtl::closeObjects()
+{
+    if (m_factory) {
+        if (m_sharedForm) m_factory->ReleaseInstance(m_deviceKey);
+        else m_factory->ReleaseInstanceForStandAlone(m_deviceKey);
+        m_factory.reset();
+    }
+    m_parts.reset();
+    m_preparation = nullptr;
+    m_stateView.reset();
+    m_sharingEvent.reset();
+    m_sharingStarted = false;
+    for (LONG n = 0; n < kMaxWindows; ++n) removeWindow(n);
+    if (m_portReady && m_output) m_output->ExitPort();
+    m_portReady = false;
+    m_output.reset();
+    m_input.reset();
+    m_state.reset();
 }
 
 LONG CSoDispGCtl::CheckState(LONG flags)
@@ -227,7 +303,7 @@ LONG CSoDispGCtl::CheckState(LONG flags)
     if ((flags & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
     if ((flags & kMustBeClaimed) && number(PIDX_Claimed) == 0) {
         LONG answer = OPOS_E_NOTCLAIMED;
-        if (m_portReady && m_port.GetProperty(CSoPort::PropNotClaimedResult, &answer) != OPOS_SUCCESS)
+        if (m_portReady && m_output->GetProperty(CSoPort::PropNotClaimedResult, &answer) != OPOS_SUCCESS)
             answer = OPOS_E_NOTCLAIMED;
         // The port's answer while this object is the claimer is 0: the object itself is not claimed.
         return answer == OPOS_SUCCESS ? OPOS_E_NOTCLAIMED : answer;
@@ -251,8 +327,7 @@ LONG CSoDispGCtl::OpenService(const std::string& deviceClass, const std::string&
 
 LONG CSoDispGCtl::openFailure(LONG openResult, LONG rc, LONG ext)
 {
-    if (m_portReady) m_port.ExitPort();
-    m_portReady = false;
+    closeObjects();
     OpenExit();
     m_open = 0;
     m_openResult = openResult;
@@ -277,20 +352,31 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
         return openFailure(OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL, 0);
     m_doubleByte = m_settings.capCharacterSet == 11 ? 1 : 0;
     m_descriptorCount = m_settings.capDescriptors != 0 ? m_settings.deviceDescriptors : 0;
+    m_descriptorAttributes.assign(static_cast<size_t>(std::max<LONG>(m_descriptorCount, 0)), 0);
     m_capStatisticsReporting = m_settings.capStatisticsReporting;
     m_capUpdateStatistics = m_settings.capUpdateStatistics;
+    m_rceInfo = m_settings.rceInfo ? 1 : 0;
+    // The printer the display follows: a state of its own with the printer's CapASB, fed by the
+    // bytes the port receives.
+    m_input = std::make_unique<posprinterlegacy::CPtrInputData>();
+    m_state = std::make_unique<posprinterlegacy::CPtrCommonState>(m_settings.capAsb);
+    m_state->InitInstance();
 
+    m_output = std::make_unique<COutputDisp>(m_state.get());
+    m_output->SetSharedObjects(0, m_doubleByte);
     LONG ext = 0;
-    const LONG rc = m_port.InitPort(m_deviceKey.c_str(), CSoPort::ModeDisplay, static_cast<CSoBase*>(this), &ext);
+    const LONG rc = m_output->InitPort(m_deviceKey.c_str(), CSoPort::ModeDisplay, static_cast<CSoBase*>(this), &ext);
     if (rc != OPOS_SUCCESS) {
         openFailure(ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN, rc, ext);
         return OPOS_E_ILLEGAL;
     }
     m_portReady = true;
-    if (m_port.Enable(kEnableEverything) != OPOS_SUCCESS) return openFailure(OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL, 0);
+    m_output->InitConvertibleMode(m_claimSetup, m_secondClaim, m_convertibleModeC);
+    if (m_output->Enable(kEnableEverything) != OPOS_SUCCESS) return openFailure(OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL, 0);
+    m_output->SetRceInfo(m_rceInfo);
 
     LONG reporting = 0;
-    const LONG asked = m_port.GetProperty(CSoPort::PropPortKind, &reporting);
+    const LONG asked = m_output->GetProperty(CSoPort::PropPortKind, &reporting);
     setNumber(PIDX_CapPowerReporting, asked != OPOS_SUCCESS || reporting == 1 ? 1 : reporting == 2 ? 2 : 0);
 
     char modes[32];
@@ -303,14 +389,33 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
     m_capStatisticsReporting = 0;
     m_capUpdateStatistics = 0;
 
+    // The device-sharing objects: the shared form, so that the display and the printer service on
+    // one printer share one preparation.
+    m_factory = std::make_unique<CDevicePreparationFactory>();
+    m_parts = std::make_unique<CDispGPreparationParts>();
+    m_parts->SetObjects(this);
+    m_preparation = m_sharedForm ? m_factory->CreateInstance(m_deviceKey)
+                                 : m_factory->CreateInstanceForStandAlone(m_deviceKey);
+    m_stateView = posprinterlegacy::StateView(m_state.get());
+    m_sharingEvent.reset(plat::makeEvent(true, true));
+    if (!m_preparation || !m_sharingEvent) return openFailure(OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL, 0);
+
     const DisplayMode& mode = m_settings.mode;
     m_modeLetter = mode.letter;
     m_glyphWidth = mode.glyphWidth;
     m_glyphHeight = mode.glyphHeight;
     m_displayFont = mode.font;
     m_characterSet = kDefaultCharacterSet;
-    m_windows.fill(false);
-    m_windows[0] = true;
+    m_output->SetCapCharacterSet(m_settings.capCharacterSet);
+
+    // The device window: the whole display.
+    auto device = std::make_unique<CLineWindow>();
+    device->SetSharedObjects(0, 0, m_doubleByte);
+    const LONG rows = m_settings.deviceRows, columns = m_settings.deviceColumns;
+    if (device->Create(0, 0, rows, columns, rows, columns, *m_output, 0) != OPOS_SUCCESS ||
+        device->Initialize(0) != OPOS_SUCCESS)
+        return openFailure(OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL, 0);
+    installWindow(0, std::move(device));
     m_currentWindow = 0;
 
     setNumber(PIDX_State, OPOS_S_IDLE);
@@ -328,11 +433,9 @@ LONG CSoDispGCtl::closeBody(DISPID id)
         LONG ext = 0;
         releaseBody(ext);
     }
-    m_windows.fill(false);
     OpenExit();
     m_open = 0;
-    if (m_portReady) m_port.ExitPort();
-    m_portReady = false;
+    closeObjects();
     const bool traced = tracing();
     CSoTrace* tracer = m_trace;
     ResetValues();
@@ -355,7 +458,123 @@ LONG CSoDispGCtl::COFreezeEvents(LONG freeze)
     return OPOS_SUCCESS;
 }
 
+// --- The display's set-up ----------------------------------------------------------------------
+
+CStringEx CSoDispGCtl::InitializationSequence() const
+{
+    CStringEx out;
+    out.insert(out.end(), {0x1B, 0x40,                                     // initialise
+                           0x1F, 0x28, 0x44, 0x03, 0x00, 0x04, 0x00, 0x01, // character window mode
+                           0x1F, 0x28, 0x44, 0x04, 0x00, 0x03, static_cast<BYTE>(m_modeLetter), 0x01, 0x02,
+                           0x1F, 0x43, 0x30,                               // cursor off
+                           0x1B, 0x25, 0x01});                             // user glyphs on
+    return out;
+}
+
+LONG CSoDispGCtl::SendInitialization(LONG& ext)
+{
+    const CStringEx sequence = InitializationSequence();
+    return m_output->Output(sequence.data(), static_cast<LONG>(sequence.size()), kDeviceOutputId, &ext, 0);
+}
+
+LONG CSoDispGCtl::SelectPrinterAndWait(LONG& ext)
+{
+    static constexpr BYTE kSelectWithStatus[] = {0x1B, 0x3D, 0x01, 0x1D, 0x61, 0xFF};
+    const LONG rc = m_output->Output(kSelectWithStatus, sizeof kSelectWithStatus, kDeviceOutputId, &ext, 1);
+    if (rc != OPOS_SUCCESS) return rc;
+    if (WaitForSingleObject(m_state->GetActiveHandle(), 1000) != WAIT_OBJECT_0) {
+        ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CSoDispGCtl::RestoreDisplay(LONG& ext)
+{
+    const std::vector<LONG> windows = m_output->WindowsOldestFirst();
+    LONG rc = m_output->SetBrightness(m_output->Brightness(), &ext, 1);
+    if (rc != OPOS_SUCCESS) {
+        m_output->Remove(CSoPort::RemoveOutput, kDeviceOutputId);
+        return rc;
+    }
+    m_output->ReapplyBlinkState();
+    for (LONG n : windows) {
+        CDispWindow* w = window(n);
+        if (!w) continue;
+        rc = w->Activate();
+        if (rc != OPOS_SUCCESS) {
+            ext = w->ResultCodeExtended();
+            m_output->Remove(CSoPort::RemoveOutput, n);
+            return rc;
+        }
+    }
+    CStringEx descriptors;
+    for (size_t i = 0; i < m_descriptorAttributes.size(); ++i)
+        descriptors.insert(descriptors.end(), {0x1F, 0x23, static_cast<BYTE>(m_descriptorAttributes[i] != 0 ? 1 : 0),
+                                               static_cast<BYTE>(i + 1)});
+    rc = m_output->Output(descriptors.data(), static_cast<LONG>(descriptors.size()), kDeviceOutputId, &ext, 0);
+    if (rc != OPOS_SUCCESS) m_output->Remove(CSoPort::RemoveOutput, kDeviceOutputId);
+    return rc;
+}
+
+LONG CSoDispGCtl::InitializeSpecific()
+{
+    LONG ext = 0;
+    LONG rc = SelectPrinterAndWait(ext);
+    if (rc == OPOS_SUCCESS) rc = SendInitialization(ext);
+    if (rc != OPOS_SUCCESS) {
+        m_output->Remove(CSoPort::RemoveOutput, kDeviceOutputId);
+        m_state->Release();
+        return rc;
+    }
+    rc = RestoreDisplay(ext);
+    if (rc != OPOS_SUCCESS) {
+        m_state->Release();
+        return rc;
+    }
+    if (number(PIDX_DeviceEnabled) == 1) {
+        if (m_initialBrightness) {
+            m_output->SetBrightness(100, &ext, 0);
+            m_initialBrightness = false;
+        }
+        setWindowsEnabled(1);
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CSoDispGCtl::SetNumberAll(LONG index, LONG value)
+{
+    if (index == kCapStatisticsReporting) m_capStatisticsReporting = value;
+    else if (index == kCapUpdateStatistics) m_capUpdateStatistics = value;
+    return OPOS_SUCCESS;
+}
+
 // --- Claim and release -------------------------------------------------------------------------
+
+// With value A 1 the display is set up at the claim: the printer selected with its automatic status
+// and its first status waited for, the initialisation, then the display restored.
+LONG CSoDispGCtl::claimSetUp(LONG& ext)
+{
+    m_state->Release();
+    if (m_claimSetup == 0) return OPOS_SUCCESS;
+    LONG rc = SelectPrinterAndWait(ext);
+    if (rc == OPOS_SUCCESS) rc = SendInitialization(ext);
+    if (rc != OPOS_SUCCESS) {
+        setNumber(PIDX_Claimed, 0);
+        m_output->Remove(CSoPort::RemoveOutput, kDeviceOutputId);
+        m_output->Release();
+        m_state->Release();
+        if (ext == OPOS_EX_OUTPUT_INCOMPLETE || ext == OPOS_EX_NO_REPLY) ext = OPOS_EX_NOT_READY;
+        return rc;
+    }
+    rc = RestoreDisplay(ext);
+    if (rc != OPOS_SUCCESS) {
+        m_output->Release();
+        m_state->Release();
+        setNumber(PIDX_Claimed, 0);
+    }
+    return rc;
+}
 
 LONG CSoDispGCtl::claimBody(LONG timeout, LONG& ext)
 {
@@ -364,7 +583,8 @@ LONG CSoDispGCtl::claimBody(LONG timeout, LONG& ext)
         return OPOS_E_ILLEGAL;
     }
     if (number(PIDX_Claimed) != 0) return OPOS_SUCCESS;
-    const LONG r = m_port.Claim(timeout);
+    m_output->AllowOutput();
+    const LONG r = m_output->Claim(timeout);
     if (r != OPOS_SUCCESS) {
         if (r == OPOS_E_ILLEGAL) ext = OPOS_EX_PORT_CLAIM_REFUSED;
         if (r == OPOS_E_FAILURE) {
@@ -375,14 +595,14 @@ LONG CSoDispGCtl::claimBody(LONG timeout, LONG& ext)
     }
     if (m_claimSetup == 0) {
         LONG power = 0;
-        if (m_port.GetProperty(CSoPort::PropPowerState, &power) == OPOS_SUCCESS && power == 3 && !portIsSerial()) {
-            m_port.Release();
+        if (m_output->GetProperty(CSoPort::PropPowerState, &power) == OPOS_SUCCESS && power == 3 && !portIsSerial()) {
+            m_output->Release();
             ext = OPOS_EX_NOT_READY;
             return OPOS_E_ILLEGAL;
         }
     }
     setNumber(PIDX_Claimed, 1);
-    return OPOS_SUCCESS;
+    return claimSetUp(ext);
 }
 
 LONG CSoDispGCtl::Claim(LONG timeout)
@@ -399,6 +619,7 @@ LONG CSoDispGCtl::ClaimDevice(LONG timeout)
 
 void CSoDispGCtl::disableWindows()
 {
+    setWindowsEnabled(0);
     setNumber(PIDX_DeviceEnabled, 0);
     setNumber(PIDX_PowerState, kPowerUnknown);
 }
@@ -409,8 +630,24 @@ LONG CSoDispGCtl::releaseBody(LONG& ext)
         ext = OPOS_EX_NOT_CLAIMED;
         return OPOS_E_ILLEGAL;
     }
-    if (number(PIDX_DeviceEnabled) != 0) disableWindows();
-    m_port.Release();
+    if (number(PIDX_DeviceEnabled) != 0) {
+        const bool twice = m_claimSetup != 0 || (m_state && m_state->IsInitialized());
+        for (LONG n = 0; n <= m_settings.deviceWindows && n < kMaxWindows; ++n) {
+            CDispWindow* w = window(n);
+            if (!w) continue;
+            w->SetProperty(winprop::kDeviceEnabled, 0);
+            w->Deactivate();
+            if (twice) w->Deactivate();
+        }
+        setNumber(PIDX_DeviceEnabled, 0);
+        setNumber(PIDX_PowerState, kPowerUnknown);
+    }
+    if (m_sharingStarted) {
+        m_preparation->Stop(CDevicePreparationParts::CategoryDisplay);
+        m_sharingStarted = false;
+    }
+    m_output->Release();
+    m_state->Release();
     if (m_events) m_events->RemoveAll(0);
     setNumber(PIDX_Claimed, 0);
     return OPOS_SUCCESS;
@@ -429,9 +666,39 @@ LONG CSoDispGCtl::ReleaseDevice()
 
 // --- Enabling ----------------------------------------------------------------------------------
 
+// The display shares the printer's port: the first enabling after a claim has the device-sharing
+// library set it up, and waits for that at most kSharingWaitMs; a set-up that does not end in time
+// is stopped, so that the next enabling starts it again.
+LONG CSoDispGCtl::startSharing(LONG& ext)
+{
+    LONG power = 0;
+    if (m_output->GetProperty(CSoPort::PropPowerState, &power) != OPOS_SUCCESS) power = -1;
+    const LONG mapped = power == 0 ? kPowerOnline : power == 2 ? kPowerOff : power == 3 ? kPowerOffOffline
+                                                                                       : kPowerOffline;
+    LONG reporting = 0;
+    const LONG asked = m_output->GetProperty(CSoPort::PropPortKind, &reporting);
+    reporting = asked != OPOS_SUCCESS || reporting == 1 ? 1 : reporting == 2 ? 2 : 0;
+    if (mapped == kPowerOffOffline && !portIsSerial()) return OPOS_E_NOHARDWARE;
+    if (!m_sharingStarted) {
+        ResetEvent(m_sharingEvent.get());
+        if (m_preparation->StartWithParts(CDevicePreparationParts::CategoryDisplay, m_sharingEvent.get(),
+                                          m_parts.get(), m_stateView.get()) != OPOS_SUCCESS) {
+            ext = OPOS_EX_NOT_READY;
+            return OPOS_E_ILLEGAL;
+        }
+        if (WaitForSingleObject(m_sharingEvent.get(), kSharingWaitMs) != WAIT_OBJECT_0) {
+            m_preparation->Stop(CDevicePreparationParts::CategoryDisplay);
+            ext = OPOS_EX_NOT_READY;
+            return OPOS_E_ILLEGAL;
+        }
+        m_sharingStarted = true;
+    }
+    if (reporting != 0 && m_output->GetProperty(CSoPort::PropPowerState, &power) == OPOS_SUCCESS) PMPowerEvent(power);
+    return OPOS_SUCCESS;
+}
+
 LONG CSoDispGCtl::setEnabled(LONG value, LONG& ext)
 {
-    (void)ext;
     if (LONG refused = CheckState(kMustBeClaimed)) return refused;
     const LONG enabled = number(PIDX_DeviceEnabled);
     if ((value != 0) == (enabled != 0)) return OPOS_SUCCESS;
@@ -440,21 +707,21 @@ LONG CSoDispGCtl::setEnabled(LONG value, LONG& ext)
         return OPOS_SUCCESS;
     }
     if (m_claimSetup == 0) {
-        LONG power = 0;
-        if (m_port.GetProperty(CSoPort::PropPowerState, &power) != OPOS_SUCCESS) power = -1;
-        const LONG mapped = power == 0 ? kPowerOnline : power == 2 ? kPowerOff : power == 3 ? kPowerOffOffline
-                                                                                           : kPowerOffline;
-        if (mapped == kPowerOffOffline && !portIsSerial()) return OPOS_E_NOHARDWARE;
+        if (const LONG rc = startSharing(ext); rc != OPOS_SUCCESS) return rc;
     }
     setNumber(PIDX_DeviceEnabled, 1);
-    if (m_initialBrightness) {
-        m_brightness = 100;
+    const bool ready = m_claimSetup != 0 || m_state->IsInitialized();
+    if (m_initialBrightness && ready) {
+        LONG e = 0;
+        m_output->SetBrightness(100, &e, 0);
         m_initialBrightness = false;
     }
+    m_output->SetCharacterSet(m_characterSet, m_settings.characterSetList);
     if (number(PIDX_PowerNotify) == 1) {
         LONG power = 0;
-        if (m_port.GetProperty(CSoPort::PropPowerState, &power) == OPOS_SUCCESS) PMPowerEvent(power);
+        if (m_output->GetProperty(CSoPort::PropPowerState, &power) == OPOS_SUCCESS) PMPowerEvent(power);
     }
+    if (ready) setWindowsEnabled(1);
     return OPOS_SUCCESS;
 }
 
@@ -478,14 +745,14 @@ LONG CSoDispGCtl::numberAnswer(LONG index)
     case kCapUpdateStatistics: return m_capUpdateStatistics;
     case kCapCompareFirmwareVersion:
     case kCapUpdateFirmware: return 0;
-    case kCharacterSet: return live ? m_characterSet : 0;
+    case kCharacterSet: return live && m_output ? m_output->CharacterSet() : 0;
     case kCurrentWindow: return m_currentWindow;
-    case kDeviceBrightness: return live ? m_brightness : 0;
+    case kDeviceBrightness: return live && m_output ? m_output->Brightness() : 0;
     case kDeviceColumns: return s.deviceColumns;
     case kDeviceDescriptors: return m_descriptorCount;
     case kDeviceRows: return s.deviceRows;
     case kDeviceWindows: return s.deviceWindows;
-    case kBlinkRate: return m_blinkRate;
+    case kBlinkRate: return m_output ? m_output->BlinkRate() : 1600;
     case kGlyphHeight: return m_glyphHeight;
     case kGlyphWidth: return m_glyphWidth;
     case kMapCharacterSet:
@@ -566,27 +833,44 @@ LONG CSoDispGCtl::setNumberBody(LONG index, LONG value, LONG& ext)
         if (value == 1 && number(PIDX_CapPowerReporting) == 0) return refuse(OPOS_EX_NO_CAPABILITY);
         setNumber(index, value);
         return OPOS_SUCCESS;
-    case kCharacterSet:
+    case kCharacterSet: {
         if (LONG refused = CheckState(kMustBeClaimed | kMustBeEnabled)) return refused;
-        if (value != kDefaultCharacterSet && !listHolds(s.characterSetList, value)) return refuse(OPOS_EX_OUT_OF_RANGE);
+        if (const LONG r = m_output->SetCharacterSet(value, s.characterSetList); r != OPOS_SUCCESS) {
+            ext = OPOS_EX_OUT_OF_RANGE;
+            return r;
+        }
         m_characterSet = value;
         return OPOS_SUCCESS;
+    }
     case kCurrentWindow:
         if (static_cast<ULONG>(value) >= kMaxWindows || !m_windows[static_cast<size_t>(value)])
             return refuse(OPOS_EX_OUT_OF_RANGE);
         m_currentWindow = value;
         return OPOS_SUCCESS;
-    case kDeviceBrightness:
+    case kDeviceBrightness: {
         if (LONG refused = CheckState(kMustBeClaimed | kMustBeEnabled)) return refused;
         if (s.capBrightness == 0) return refuse(OPOS_EX_NO_CAPABILITY);
-        if (value < 0 || value > 100) return refuse(OPOS_EX_OUT_OF_RANGE);
-        m_brightness = value;
-        return OPOS_SUCCESS;
-    case kBlinkRate:
+        if (const LONG gate = PrinterGate(ext); gate != OPOS_SUCCESS) return gate;
+        const LONG r = m_output->SetBrightness(value, &ext, 0);
+        return MapOffline(r, ext);
+    }
+    case kBlinkRate: {
         if (s.capBlinkRate == 0) return refuse(OPOS_EX_NO_CAPABILITY);
-        if (value <= 0) return refuse(OPOS_EX_OUT_OF_RANGE);
-        m_blinkRate = value;
-        return OPOS_SUCCESS;
+        if (value < 0) return refuse(OPOS_EX_OUT_OF_RANGE);
+        const bool claimed = number(PIDX_Claimed) != 0, enabled = claimed && number(PIDX_DeviceEnabled) != 0;
+        LONG apply = claimed ? 1 : 0;
+        if (m_claimSetup == 0) {
+            LONG e = 0;
+            if (const LONG r = CheckPrinterError(&e); r != OPOS_SUCCESS) {
+                ext = e;
+                return MapExtendedError(r, e);
+            }
+            apply = enabled ? 1 : 0;
+            if (enabled && !m_state->IsInitialized()) return refuse(OPOS_EX_NOT_READY);
+        }
+        const LONG r = m_output->SetBlinkRate(value, apply, &ext);
+        return MapOffline(r, ext);
+    }
     case kCursorType:
         if (s.capCursorType == 0 || (s.capCursorType & 1) != 0) return refuse(OPOS_EX_NO_CAPABILITY);
         if (value < 2 || value > 6 || (s.capCursorType & (1 << (value - 1))) == 0) return refuse(OPOS_EX_NO_CAPABILITY);
@@ -788,23 +1072,45 @@ void CSoDispGCtl::PMPowerEvent(LONG power)
 void CSoDispGCtl::PMSendEvent(LONG status, LONG unused, LONG outputId, LONG detail)
 {
     (void)unused;
-    if (outputId < 0 || outputId > kDeviceOutputId) return;
+    if (outputId < 0 || outputId > kDeviceOutputId || !m_output) return;
     if (outputId != kDeviceOutputId && !m_windows[static_cast<size_t>(outputId)]) return;
-    const auto at = static_cast<size_t>(outputId);
     switch (status) {
     case 0:
     case 2:
     case 3:
-    case 4:
-        m_sendDetail[at] = 0;
-        m_sendStatus[at] = status;
-        break;
+    case 4: m_output->SetSendStatus(outputId, status, 0); break;
     case 1:
-    case 100:
-        m_sendDetail[at] = detail;
-        m_sendStatus[at] = status;
-        break;
+    case 100: m_output->SetSendStatus(outputId, status, detail); break;
     default: break;
+    }
+}
+
+// The printer's bytes: its statuses feed the printer state; its 0x37 responses stop (23) and allow
+// again (24, 25) the output to the display.
+void CSoDispGCtl::PMDataEvent(const BYTE* data, LONG length)
+{
+    if (!m_input || !m_state || !m_output) return;
+    std::vector<std::string> records;
+    m_input->ClassifyData(data, length, records);
+    for (const std::string& record : records) {
+        if (record.empty()) continue;
+        const LONG kind = static_cast<BYTE>(record[0]);
+        switch (kind) {
+        case posprinterlegacy::CPtrInputData::KindStatus:
+        case posprinterlegacy::CPtrInputData::KindInk:
+        case posprinterlegacy::CPtrInputData::KindExtended:
+        case posprinterlegacy::CPtrInputData::KindPower: m_state->SetState(kind, record.substr(1)); break;
+        case posprinterlegacy::CPtrInputData::KindHeader:
+            if (record.find("\x06\x37\x24") != std::string::npos || record.find("\x06\x37\x25") != std::string::npos) {
+                m_output->AllowOutput();
+            } else if (record.find("\x06\x37\x23") != std::string::npos) {
+                m_output->Remove(CSoPort::RemoveOutput, -1);
+                m_output->StopOutput();
+            }
+            m_state->SetState(kind, record.substr(1));
+            break;
+        default: break;
+        }
     }
 }
 

@@ -1,28 +1,42 @@
 // The OPOS LineDisplay service object of the legacy service line: thirty-three dispatch methods,
 // ids 1 to 33 by position, one re-entrant lock, every call through the service-object frame's call
 // wrapper (lock, trace, state check, body, result codes). Open reads the logical device's values
-// (DisplaySettings.h), opens the display's port and makes window 0, the device window.
+// (DisplaySettings.h), opens the display's port (the output object, output/COutputDisp.h) and makes
+// window 0, the device window. With ClaimSetup 1 (value A) the display has a port of its own and is
+// set up at the claim; with 0 it shares the master printer's port, follows the printer's state, and
+// is set up through the device-sharing library at the first enabling after a claim.
 #pragma once
 
 #include "linedisplay/DisplaySettings.h"
+#include "linedisplay/output/CDispGPreparationParts.h"
+#include "linedisplay/output/CLineWindow.h"
+#include "linedisplay/output/COutputDisp.h"
 #include "outside/ServiceBaseL/include/SoBase.h"
-#include "outside/ServiceBaseL/include/SoPort.h"
 #include "platform/base/Sync.h"
 #include "posshared/ServiceCall.h"
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
+
+namespace posprinterlegacy {
+class CPtrCommonState;
+class CPtrInputData;
+}
 
 namespace linedisplay {
 
-class CSoDispGCtl : public CSoBase {
+class CSoDispGCtl : public CSoBase, public IDispGPreparation {
 public:
     // Window numbers 0 (the device window) to 4.
     static constexpr LONG kMaxWindows = 5;
     // The output id of the device-level blocks.
-    static constexpr LONG kDeviceOutputId = 5;
+    static constexpr LONG kDeviceOutputId = COutputDisp::kDeviceOutputId;
+    // The longest wait of an enabling for the device-sharing library's set-up, in ms.
+    static constexpr DWORD kSharingWaitMs = 120000;
 
     CSoDispGCtl();
     ~CSoDispGCtl() override;
@@ -67,6 +81,7 @@ public:
 
     // Flags 1 open (101), 2 claimed (the port's answer for an unclaimed port), 4 enabled (105).
     LONG CheckState(LONG flags) override;
+    void PMDataEvent(const BYTE* data, LONG length) override;
     void PMPowerEvent(LONG power) override;
     void PMSendEvent(LONG status, LONG unused, LONG outputId, LONG detail) override;
     LONG FireDirectIO(LONG eventNumber, LONG data, const std::u16string& text) override;
@@ -75,12 +90,45 @@ public:
     // The trace name of a property index, "Unknown Property" for an index without one.
     static const char* GetPropertyName(LONG index);
 
+    // The device-sharing library's set-up of the display (on its thread, while the enabling waits).
+    LONG InitializeSpecific() override;
+    LONG SetNumberAll(LONG index, LONG value) override;
+
     // The last send status and detail the port reported for an output id (0 to 5), as the output
     // waits read them.
     LONG SendStatus(LONG outputId) const;
     LONG SendDetail(LONG outputId) const;
     const DisplaySettings& settings() const { return m_settings; }
     char modeLetter() const { return m_modeLetter; }
+    // Open to close; null while closed.
+    COutputDisp* output() const { return m_output.get(); }
+    posprinterlegacy::CPtrCommonState* printerState() const { return m_state.get(); }
+    CDevicePreparation* preparation() const { return m_preparation; }
+    // The display initialisation sequence of this device (without the output prefix).
+    CStringEx InitializationSequence() const;
+
+protected:
+    // The window table: entries 0 to 4, 0 the device window (open to close). installWindow puts a
+    // made window into its entry, the window list and the completions' filter (before its
+    // Initialize: the window's first block needs its completion); removeWindow takes it out and
+    // deletes it.
+    CDispWindow* window(LONG number) const;
+    void installWindow(LONG number, std::unique_ptr<CDispWindow> w);
+    void removeWindow(LONG number);
+    // The check of every method that sends when value A is 0: the printer's errors (mapped), then
+    // the state's initialisation (106/10019).
+    LONG PrinterGate(LONG& ext);
+    LONG CheckPrinterError(LONG* extended);
+    LONG MapExtendedError(LONG result, LONG extended) const;
+    // A window's or the output's answer: 108 becomes MapExtendedError with value C 0.
+    LONG MapOffline(LONG result, LONG extended) const;
+    // Every window 0 to DeviceWindows that exists gets DeviceEnabled value.
+    void setWindowsEnabled(LONG value);
+    // Brightness, blink, the listed windows oldest first, the descriptors.
+    LONG RestoreDisplay(LONG& ext);
+    LONG SendInitialization(LONG& ext);
+    // The printer selection with its automatic status, then up to 1000 ms for the first status.
+    LONG SelectPrinterAndWait(LONG& ext);
 
 private:
     friend struct posshared::ServiceCall;
@@ -100,6 +148,9 @@ private:
     LONG releaseBody(LONG& ext);
     LONG closeBody(DISPID row);
     LONG setEnabled(LONG value, LONG& ext);
+    LONG startSharing(LONG& ext);
+    LONG claimSetUp(LONG& ext);
+    void closeObjects();
     void disableWindows();
     LONG setNumberBody(LONG index, LONG value, LONG& ext);
     LONG numberAnswer(LONG index);
@@ -109,8 +160,19 @@ private:
     void ResetValues();
 
     plat::CriticalSection m_lock;
-    CSoPort m_port;
+    std::unique_ptr<posprinterlegacy::CPtrCommonState> m_state;
+    std::unique_ptr<posprinterlegacy::CPtrInputData> m_input;
+    std::unique_ptr<COutputDisp> m_output;
     bool m_portReady = false;
+    // The device-sharing objects: the factory, the parts, the instance the factory made (owned by
+    // it), the state as the library reads it, the event its start signals.
+    std::unique_ptr<CDevicePreparationFactory> m_factory;
+    std::unique_ptr<CDispGPreparationParts> m_parts;
+    CDevicePreparation* m_preparation = nullptr;
+    std::unique_ptr<devicesharel::CPtrBaseState> m_stateView;
+    plat::UniqueHandle m_sharingEvent;
+    bool m_sharingStarted = false;
+    bool m_sharedForm = true;
     DisplaySettings m_settings;
 
     LONG m_capPowerReportingRead = 0;
@@ -120,17 +182,16 @@ private:
     LONG m_glyphWidth = 5, m_glyphHeight = 7, m_displayFont = 10;
     LONG m_characterSet = 0;
     std::string m_screenModeList = "2x20";
-    std::array<bool, kMaxWindows> m_windows{};
+    std::array<std::unique_ptr<CDispWindow>, kMaxWindows> m_windowTable;
+    // Which entries hold a window, for the completions the port's thread reports.
+    std::array<std::atomic<bool>, kMaxWindows> m_windows{};
+    // One attribute per descriptor (0 off, 1 on, 2 blink).
+    std::vector<LONG> m_descriptorAttributes;
+    LONG m_rceInfo = 0;
     LONG m_currentWindow = 0;
     LONG m_doubleByte = 0;
     bool m_initialBrightness = true;
-    LONG m_brightness = 0;
-    LONG m_blinkRate = 1600;
     LONG m_cursorType = 0;
-
-    // Written by the port's thread, read by the output waits.
-    std::array<std::atomic<LONG>, kDeviceOutputId + 1> m_sendStatus{};
-    std::array<std::atomic<LONG>, kDeviceOutputId + 1> m_sendDetail{};
 };
 
 }   // namespace linedisplay

@@ -61,6 +61,11 @@ public:
     LONG ClearText();
     LONG ScrollText(LONG direction, LONG units);
     LONG RefreshWindow() { return Redraw(); }
+    // The window became current or the display is restored: it redraws its viewport (the redraw
+    // selects the output's character set first).
+    LONG Activate() { return Redraw(); }
+    // The window stops being current or the device is released.
+    virtual LONG Deactivate() { return 0; }
     BYTE ReadCharacterAtCursor() const;
     LONG GetProperty(LONG index) const;
     LONG SetProperty(LONG index, LONG value);

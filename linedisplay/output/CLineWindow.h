@@ -13,7 +13,7 @@ public:
     // Double-byte only on a device with double-byte characters (the shared double-byte flag).
     LONG IsDoubleByteCharacterSet(LONG word) const override;
     // An empty block: the display leaves this window's framing.
-    LONG Deactivate();
+    LONG Deactivate() override;
 
 protected:
     LONG Send(const CStringEx& bytes, LONG& extended) override;

@@ -4,7 +4,9 @@
 #include "linedisplay/CSoDispGCtl.h"
 #include "linedisplay/DisplaySettings.h"
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
+#include "posprinterlegacy/output/CPtrCommonState.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posshared/COposRegistry.h"
@@ -12,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,8 +49,15 @@ public:
         plat::resetRegistry();
         iocore::fake::FakePrinter::resetAll();
         writeDevice();
+        answerStatus(u"COM1");
         so = new CSoDispGCtl();
     }
+    // The printer behind port answers the selection with automatic status by its first status.
+    static void answerStatus(const char16_t* port)
+    {
+        iocore::fake::FakePrinter::get(port)->script(std::string("\x1D\x61\xFF", 3), kFirstStatus, true);
+    }
+    static inline const std::string kFirstStatus{"\x10\x00\x00\x00", 4};
     // The device key afresh, and a new object.
     void writeDevice()
     {
@@ -381,6 +393,337 @@ TEST_F(Display, MasterPrinterCapAsb)
     }
     DisplaySettings none;
     EXPECT_EQ(none.Read("LineDisplay\\Missing"), OPOS_E_NOEXIST);
+}
+
+// --- On the test clock: the bytes of the set-up, the sharing road, the output's waits ---------------
+
+std::string hex(const std::string& bytes)
+{
+    std::string out;
+    char b[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
+        out += b;
+    }
+    return out;
+}
+
+// The object with its window table open to the test.
+class WindowedDisplay : public CSoDispGCtl {
+public:
+    using CSoDispGCtl::installWindow;
+    using CSoDispGCtl::window;
+};
+
+// The clock moves only while every thread of the test waits on it.
+class DisplayOnTheClock : public Display {
+public:
+    void SetUp() override
+    {
+        Display::SetUp();
+        so->Release();
+        so = new WindowedDisplay();
+    }
+    void TearDown() override
+    {
+        drive([&] {
+            so->Release();
+            so = nullptr;
+        });
+        Display::TearDown();
+    }
+    // Runs fn in a run of the test clock; the clock time it took.
+    std::uint64_t drive(const std::function<void()>& fn)
+    {
+        const std::uint64_t start = clock.nowMs();
+        std::uint64_t end = start;
+        clock.run([&] {
+            fn();
+            end = clock.nowMs();
+        });
+        return end - start;
+    }
+    std::shared_ptr<iocore::fake::FakePrinter> printer() { return iocore::fake::FakePrinter::get(u"COM1"); }
+    // The writes since the last look, as hex.
+    std::vector<std::string> newWrites()
+    {
+        std::vector<std::string> all = printer()->writes(), out;
+        for (size_t i = seen; i < all.size(); ++i) out.push_back(hex(all[i]));
+        seen = all.size();
+        return out;
+    }
+    size_t countWrites(const std::string& part)
+    {
+        size_t n = 0;
+        for (const std::string& w : printer()->writes()) n += hex(w).find(part) != std::string::npos;
+        return n;
+    }
+    WindowedDisplay& display() { return *static_cast<WindowedDisplay*>(so); }
+    void data(const std::string& bytes) { so->PMDataEvent(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<LONG>(bytes.size())); }
+
+    plat::ManualClock clock;
+    plat::ScopedClock scoped{clock};
+    plat::ClockPart part = clock.takePart();
+    size_t seen = 0;
+};
+
+const std::string kPrefix = "1B 3D 02";
+const std::string kSelectWithStatus = "1B 3D 02 1B 3D 01 1D 61 FF";
+const std::string kInitialization = "1B 40 1F 28 44 03 00 04 00 01 1F 28 44 04 00 03 65 01 02 1F 43 30 1B 25 01";
+// Window 0 of the 2 x 20 display redrawn: the framing around the whole display, blink and reverse
+// off, the character set's table, the framing released.
+const std::string kDeviceWindowFrame = "1F 28 44 03 00 04 00 31 1B 57 01 01 01 01 14 02";
+
+TEST_F(DisplayOnTheClock, ClaimAndFirstEnablingSendTheSetUpOfAnOwnPort)
+{
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        EXPECT_TRUE(newWrites().empty());
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    const std::vector<std::string> claim = newWrites();
+    ASSERT_EQ(claim.size(), 5u);
+    EXPECT_EQ(claim[0], kSelectWithStatus);
+    EXPECT_EQ(claim[1], kPrefix + " " + kInitialization);
+    EXPECT_EQ(claim[2], kPrefix + " 1F 45 FF");   // brightness 0: the display off
+    EXPECT_EQ(claim[3].rfind(kPrefix + " " + kDeviceWindowFrame, 0), 0u) << claim[3];
+    EXPECT_EQ(claim[3].substr(claim[3].size() - 11), "1B 57 01 00");
+    EXPECT_EQ(claim[4], kPrefix);   // no descriptors
+    drive([&] { EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk); });
+    EXPECT_EQ(newWrites(), std::vector<std::string>{kPrefix + " 1F 58 04 1F 45 00"});
+    EXPECT_EQ(so->GetPropertyNumber(5007), 100);
+    // Disabling and enabling again sends nothing more.
+    drive([&] {
+        EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 0), kOk);
+        EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
+    });
+    EXPECT_TRUE(newWrites().empty());
+}
+
+TEST_F(DisplayOnTheClock, AClaimWithoutTheFirstStatusReleasesThePort)
+{
+    setText(u"Port", u"COM2");   // a printer that never answers
+    drive([&] { ASSERT_EQ(open(), 0); });
+    const std::uint64_t took = drive([&] { EXPECT_EQ(so->Claim(1000), OPOS_E_ILLEGAL); });
+    EXPECT_EQ(rce(), OPOS_EX_NOT_READY);
+    EXPECT_GE(took, 1000u);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_Claimed), 0);
+    // The port was let go: a second object claims it once the printer answers.
+    answerStatus(u"COM2");
+    auto* other = new CSoDispGCtl();
+    drive([&] {
+        ASSERT_EQ(other->OpenService("LineDisplay", "LD1", nullptr), 0);
+        EXPECT_EQ(other->Claim(0), 0);
+        other->Release();
+    });
+}
+
+TEST_F(DisplayOnTheClock, ASharedPortIsSetUpOncePerClaimAtTheFirstEnabling)
+{
+    setDword(u"ClaimSetup", 0);
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    EXPECT_TRUE(newWrites().empty());
+    EXPECT_EQ(display().printerState()->IsInitialized(), 0);
+    // A method that sends waits for the printer's state first.
+    EXPECT_EQ(setNumber(5007, 50).first, OPOS_E_DISABLED);
+    drive([&] { EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk); });
+    const std::vector<std::string> first = newWrites();
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first[0], kSelectWithStatus);
+    EXPECT_EQ(first[1], kPrefix + " " + kInitialization);
+    EXPECT_EQ(first.back(), kPrefix + " 1F 58 04 1F 45 00");
+    EXPECT_EQ(display().printerState()->IsInitialized(), 1);
+
+    drive([&] {
+        EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 0), kOk);
+        EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
+    });
+    EXPECT_EQ(countWrites(kInitialization), 1u);
+    drive([&] {
+        EXPECT_EQ(so->OposRelease(), 0);
+        EXPECT_EQ(so->Claim(1000), 0);
+        EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
+    });
+    EXPECT_EQ(countWrites(kInitialization), 2u);
+}
+
+TEST_F(DisplayOnTheClock, ASharingThatNeverEndsFailsAfterItsBoundAndStartsAgain)
+{
+    setDword(u"ClaimSetup", 0);
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    data(std::string(";0\0", 3));   // the printer reports its power off: the library holds back
+    const std::uint64_t took = drive([&] {
+        EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), Codes(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY));
+    });
+    EXPECT_GE(took, CSoDispGCtl::kSharingWaitMs);
+    EXPECT_LT(took, CSoDispGCtl::kSharingWaitMs + 1000);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 0);
+    EXPECT_EQ(countWrites(kInitialization), 0u);
+
+    data(std::string(";1\0", 3));
+    drive([&] { EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk); });
+    EXPECT_EQ(countWrites(kInitialization), 1u);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 1);
+}
+
+TEST_F(DisplayOnTheClock, TheOutputsCommandsAndWaits)
+{
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    COutputDisp& out = *display().output();
+    newWrites();
+    LONG ext = -1;
+    drive([&] { EXPECT_EQ(out.SetBrightness(10, &ext, 0), 0); });
+    EXPECT_EQ(newWrites(), std::vector<std::string>{kPrefix + " 1F 45 FF"});
+    EXPECT_EQ(out.SetBlinkState(1, 0), 0);
+    drive([&] { EXPECT_EQ(out.SetBrightness(50, &ext, 0), 0); });
+    EXPECT_EQ(newWrites(), std::vector<std::string>{kPrefix + " 1F 58 02 1F 45 10"});
+    drive([&] { EXPECT_EQ(out.SetBrightness(50, &ext, 0), 0); });   // the same value: nothing
+    EXPECT_EQ(out.SetBrightness(101, &ext, 0), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
+    EXPECT_TRUE(newWrites().empty());
+
+    // A blink rate reaches a blinking display at once.
+    drive([&] { EXPECT_EQ(out.SetBlinkRate(800, 1, &ext), 0); });
+    EXPECT_EQ(newWrites(), std::vector<std::string>{kPrefix + " 1F 45 08"});
+
+    // The printer stops the display's output (06 37 23) and allows it again (06 37 24).
+    data(std::string("7#\0", 3));
+    drive([&] { EXPECT_EQ(out.SetBrightness(100, &ext, 0), OPOS_E_ILLEGAL); });
+    EXPECT_EQ(ext, OPOS_EX_NOT_READY);
+    EXPECT_TRUE(newWrites().empty());
+    data(std::string("7$\0", 3));
+    drive([&] { EXPECT_EQ(out.SetBrightness(100, &ext, 0), 0); });
+    EXPECT_EQ(newWrites().size(), 1u);
+
+    struct Row {
+        const char* what;
+        std::vector<LONG> sendKinds;
+        LONG powerBefore, powerAfter;   // the line's power before the block, once it was handed over
+        LONG rc, ext;
+        std::uint64_t leastMs;
+    } rows[] = {
+        {"sent", {0}, 0, 0, 0, 0, 0},
+        {"failed", {1}, 0, 0, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, 0},
+        {"the display side never ready", {0}, 1, 1, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, 225},
+        {"accepted while the display lost its power", {100}, 0, 1, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 0},
+    };
+    const BYTE bytes[] = {0x1F, 0x23, 0x00, 0x00};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        printer()->queueSendKinds(r.sendKinds);
+        printer()->setPower(r.powerBefore);
+        ext = -1;
+        const size_t before = printer()->writes().size();
+        plat::ManualClock::RunOptions run;
+        bool once = false;
+        run.onIdle = [&] {
+            if (once || printer()->writes().size() == before) return false;
+            once = true;
+            printer()->setPower(r.powerAfter);
+            return true;
+        };
+        const std::uint64_t start = clock.nowMs();
+        std::uint64_t took = 0;
+        clock.run(
+            [&] {
+                EXPECT_EQ(out.Output(bytes, 4, COutputDisp::kDeviceOutputId, &ext, 0), r.rc);
+                took = clock.nowMs() - start;
+            },
+            run);
+        EXPECT_EQ(ext, r.ext);
+        EXPECT_GE(took, r.leastMs);
+        printer()->setPower(0);
+    }
+}
+
+TEST_F(DisplayOnTheClock, ABlockWithoutItsCompletionEndsAfterItsTime)
+{
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    COutputDisp& out = *display().output();
+    // Output id 3 names no window: its completions are dropped. A framed block waits a round, is
+    // removed and waits 5 s more; a plain one is removed after the round.
+    const BYTE bytes[] = {0x1F, 0x23, 0x00, 0x00};
+    struct Row {
+        bool framed;
+        std::uint64_t leastMs;
+    } rows[] = {{true, 6000}, {false, 1000}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.framed);
+        LONG ext = -1;
+        const std::uint64_t took = drive([&] {
+            EXPECT_EQ(r.framed ? out.Output(bytes, 4, 3, &ext, 0) : out.SendData(bytes, 4, 3, &ext), OPOS_E_ILLEGAL);
+        });
+        EXPECT_EQ(ext, OPOS_EX_OUTPUT_INCOMPLETE);
+        EXPECT_GE(took, r.leastMs);
+        EXPECT_LT(took, r.leastMs + 1100);
+    }
+}
+
+TEST_F(DisplayOnTheClock, TheRestorePaintsTheWindowsOldestFirst)
+{
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+        for (LONG n : {1, 2}) {
+            auto w = std::make_unique<CLineWindow>();
+            w->SetSharedObjects(n, 0, 0);
+            // Window 1 on the second row, window 2 on the first.
+            ASSERT_EQ(w->Create(n == 1 ? 1 : 0, 0, 1, 20, 1, 20, *display().output(), 0), 0);
+            display().installWindow(n, std::move(w));
+            ASSERT_EQ(display().window(n)->Initialize(n), 0);
+        }
+        const BYTE text[] = {'A'};
+        for (LONG n : {1, 2, 1}) ASSERT_EQ(display().window(n)->DisplayText(text, 1, 0), 0) << n;
+        ASSERT_EQ(so->OposRelease(), 0);
+        newWrites();
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    std::vector<std::string> framings;
+    for (const std::string& w : newWrites())
+        if (w.find("1B 57 01 01") != std::string::npos) framings.push_back(w.substr(w.find("1B 57 01 01"), 23));
+    const std::vector<std::string> want = {"1B 57 01 01 01 01 14 02", "1B 57 01 01 01 01 14 01", "1B 57 01 01 01 02 14 02"};
+    EXPECT_EQ(framings, want);   // window 0, then 2, then 1, the last written
+}
+
+TEST(DisplayOutput, CharacterSetsAndBlinkRates)
+{
+    posprinterlegacy::CPtrCommonState state(0);
+    COutputDisp out(&state);
+    out.SetCapCharacterSet(11);
+    ASSERT_EQ(out.SetCharacterSet(936, "437,932,936"), 0);
+    EXPECT_EQ(out.DoubleByteMode(), 1);
+    ASSERT_EQ(out.SetCharacterSet(932, "437,932,936"), 0);
+    const std::string pending(out.PendingCharacterSetCommand().begin(), out.PendingCharacterSetCommand().end());
+    EXPECT_EQ(hex(pending), "1B 74 01 1B 52 08 1F 28 47 02 00 60 00 1F 28 47 02 00 61 01");
+    ASSERT_EQ(out.SetCharacterSet(437, "437,932,936"), 0);
+    EXPECT_EQ(out.DoubleByteMode(), 0);
+    EXPECT_EQ(out.SetCharacterSet(850, "437,932"), OPOS_E_ILLEGAL);
+    EXPECT_EQ(out.SetCharacterSet(1250, "437,1250"), OPOS_E_ILLEGAL);   // no table for it
+    EXPECT_EQ(out.SetCharacterSet(93, "437,932"), OPOS_E_ILLEGAL);
+    EXPECT_EQ(out.CharacterSet(), 437);
+
+    // Below brightness 20 the rate is only kept.
+    const std::pair<LONG, LONG> rates[] = {{149, 100}, {40000, 25400}, {1, 100}, {1650, 1700}};
+    LONG ext = 0;
+    for (const auto& [value, kept] : rates) {
+        EXPECT_EQ(out.SetBlinkRate(value, 1, &ext), 0) << value;
+        EXPECT_EQ(out.BlinkRate(), kept) << value;
+    }
+    EXPECT_EQ(out.SetBlinkRate(0, 1, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
+    EXPECT_EQ(out.SetBlinkState(4, 0), -1);
 }
 
 }   // namespace

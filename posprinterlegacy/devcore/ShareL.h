@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "posprinterlegacy/output/ShareStateView.h"
 
 #include <memory>
 #include <string>
@@ -45,9 +46,7 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// The printer state as the device-sharing library reads it: each operation goes to the service's
-// state (not owned), the library's event-special kind and plain check dropped where the service's
-// state takes none.
-std::unique_ptr<devicesharel::CPtrBaseState> StateView(printerkit::CPtrBaseState* state);
+// The printer state as the device-sharing library reads it (output/ShareStateView.h).
+using posprinterlegacy::StateView;
 
 }   // namespace posprinterlegacy::devcore

@@ -610,6 +610,10 @@ CPtrCommonState::CPtrCommonState(printerkit::CPtrBaseProperty** holder, printerk
                                  printerkit::CPtrStateOwner* owner)
     : m_holder(holder), m_events(events), m_owner(owner), m_statusReceived(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {}
+CPtrCommonState::CPtrCommonState(LONG capAsb) : CPtrCommonState(nullptr, nullptr, nullptr)
+{
+    m_defaultStationFlags = capAsb;
+}
 CPtrCommonState::~CPtrCommonState() = default;
 
 LONG CPtrCommonState::Number(LONG id, LONG station) { return Bound() ? (*m_holder)->GetPropertyNumber(id, station, 1) : 0; }

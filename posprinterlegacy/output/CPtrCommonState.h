@@ -181,6 +181,10 @@ class CPtrCommonState : public printerkit::CPtrBaseState {
 public:
     CPtrCommonState(printerkit::CPtrBaseProperty** holder, printerkit::COposEvent* events,
                     printerkit::CPtrStateOwner* owner);
+    // A state of its own, without a property store, event queue or control (the line display's
+    // printer): capAsb stands for the printer's CapASB, the stations are all made at InitInstance
+    // and nothing is queued.
+    explicit CPtrCommonState(LONG capAsb);
     ~CPtrCommonState() override;
 
     void InitInstance() override;
