@@ -70,8 +70,18 @@ public:
     LONG GetProperty(LONG index) const;
     LONG SetProperty(LONG index, LONG value);
     LONG IsGraphic() const { return 0; }
+    // The indexes GetProperty answers: Columns, Rows, the cursor, CursorType and the timed-output
+    // values.
+    static bool timedOrCursorProperty(LONG index) { return index == winprop::kColumns || index == winprop::kRows ||
+        index == winprop::kCursorColumn || index == winprop::kCursorRow || index == winprop::kCursorUpdate ||
+        index == winprop::kCursorType || timedSlot(index) >= 0; }
+    LONG viewportRows() const { return viewportHeight(); }
+    LONG viewportColumns() const { return viewportWidth(); }
     // The window goes away: its worker ends.
     LONG Destroy() { return StopThread(); }
+    // 0 to 4 for InterCharacterWait, MarqueeRepeatWait, MarqueeType, MarqueeUnitWait and
+    // MarqueeFormat; -1 for any other index.
+    static int timedSlot(LONG index);
 
     // The worker that paces the window's timed output; while the window has none (output mode
     // idle) it waits for its run event. PauseThread returns once the worker has acknowledged.
@@ -145,7 +155,6 @@ private:
     // MarqueeUnitWait, MarqueeFormat): live while enabled, saved while disabled; what was set while
     // disabled is applied again, in order, at each enabling.
     static constexpr size_t kTimedValues = 5;
-    static int timedSlot(LONG index);
     LONG setTimedValue(LONG index, LONG value);
     bool viewportIsWholeWindow() const { return viewportHeight() == m_rows && viewportWidth() == m_columns; }
     DWORD RunThread();
