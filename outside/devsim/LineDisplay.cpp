@@ -550,15 +550,27 @@ Picture displayPicture(Printer& printer)
     return pic;
 }
 
-Picture drawRows(const Model& model, char layout, const std::vector<std::string>& rows)
+Picture drawRows(const Model& model, char layout, const std::vector<std::string>& rows, int twoByteCodePage)
 {
     const Layout* l = findLayout(layout);
     if (!l) return {};
     LineScreen d;
     setLayout(d, *l);
-    for (int r = 0; r < d.rows && r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < d.columns && c < static_cast<int>(rows[static_cast<size_t>(r)].size()); ++c)
-            cell(d, r, c).code = static_cast<std::uint8_t>(rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    for (int r = 0; r < d.rows && r < static_cast<int>(rows.size()); ++r) {
+        const std::string& text = rows[static_cast<size_t>(r)];
+        d.row = r;
+        d.column = 0;
+        for (size_t i = 0; i < text.size() && d.column < d.columns; ++i) {
+            const auto b = static_cast<std::uint8_t>(text[i]);
+            const auto next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : 0;
+            if (isLeadByte(twoByteCodePage, b) && isTrailByte(twoByteCodePage, next) && d.column + 1 < d.columns) {
+                put(d, b, next);
+                ++i;
+            } else {
+                put(d, b);
+            }
+        }
+    }
     return draw(model.customerDisplay, d);
 }
 

@@ -77,9 +77,9 @@ constexpr int kPixelsPerDot = 4;
 std::vector<std::string> displayRows(Printer& printer);
 char displayLayout(Printer& printer);
 Picture displayPicture(Printer& printer);
-// devsim's own drawing of rows of single-byte characters (missing cells blank) in a layout, on
-// the model's surface.
-Picture drawRows(const Model& model, char layout, const std::vector<std::string>& rows);
+// devsim's own drawing of rows (missing cells blank) in a layout, on the model's surface; with
+// twoByteCodePage 932 or 936 a lead byte and its trail byte are one character of two cells.
+Picture drawRows(const Model& model, char layout, const std::vector<std::string>& rows, int twoByteCodePage = 0);
 int displayBrightness(Printer& printer);   // US X n: 1 to 4
 bool displayOn(Printer& printer);
 int displayBlinkInterval(Printer& printer);   // US E n, 0 steady
