@@ -426,7 +426,7 @@ size_t usCommand(Impl& s, const std::uint8_t* p, size_t n)
     case '(': {
         if (n < 5) return 0;
         const size_t len = 5 + le16(p + 3);
-        if (n < len) return len > 0xFFFF ? 1 : 0;
+        if (n < len) return 0;
         if (p[2] == 'E' && len >= 6) {
             char line[48];
             std::snprintf(line, sizeof line, "DISPLAY US ( E %02X (%zu bytes)", p[5], len);
@@ -450,12 +450,6 @@ bool isText(std::uint8_t b) { return b >= 0x20 || b == 0x7F; }
 }   // namespace
 
 namespace detail {
-
-void resetLineScreen(LineScreen& d)
-{
-    d = LineScreen{};
-    setLayout(d, *findLayout(d.layout));
-}
 
 size_t lineDisplayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
 {

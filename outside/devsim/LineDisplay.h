@@ -61,8 +61,6 @@ struct LineScreen {
 size_t lineDisplayInterpretOne(Printer::Impl& s, const std::uint8_t* p, size_t n);
 // A host write was taken: draw display.png when the surface changed.
 void lineDisplayWritten(Printer::Impl& s);
-// ESC = 2's display when the printer starts.
-void resetLineScreen(LineScreen& d);
 
 }   // namespace detail
 

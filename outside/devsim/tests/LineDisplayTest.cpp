@@ -161,6 +161,11 @@ TEST_F(LineDisplay, TextAndWindowCommands)
         EXPECT_EQ(at[0], rows[i].cursorRow) << "row " << i << " " << rows[i].what;
         EXPECT_EQ(at[1], rows[i].cursorColumn) << "row " << i << " " << rows[i].what;
     }
+    // A two-byte character and a command split over two blocks are taken whole.
+    send(kDisplay + Bytes{0x1B, 0x40} + kJapanese + Bytes{0x82});
+    send(Bytes{0xA0, 0x1F});
+    send(Bytes{0x24, 0x01, 0x02} + text("Z") + kPrinter);
+    EXPECT_EQ(devsim::line::displayRows(*printer), (Rows{"\x82\xA0" + blanks(18), padded("Z", 20)}));
     EXPECT_EQ(printer->unknownCommands(), 0u);
     EXPECT_TRUE(logged("DISPLAY \"" + full + "\" \"UV" + blanks(18) + "\""));
 }
