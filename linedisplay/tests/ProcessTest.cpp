@@ -90,10 +90,10 @@ protected:
             {"MaxDefCnt", "dword:00000010"},       {"CapStatisticsReporting", "dword:00000000"},
             {"CapUpdateStatistics", "dword:00000000"},
         };
-        for (const auto& [name, value] : values) {
-            auto it = std::find_if(all.begin(), all.end(), [&](const auto& v) { return v.first == name; });
-            if (it != all.end()) it->second = value;
-            else all.emplace_back(name, value);
+        for (const auto& value : values) {
+            auto it = std::find_if(all.begin(), all.end(), [&](const auto& v) { return v.first == value.first; });
+            if (it != all.end()) it->second = value.second;
+            else all.push_back(value);
         }
         std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1]\r\n"
