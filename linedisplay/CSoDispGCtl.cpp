@@ -35,7 +35,10 @@ constexpr LONG kEnableEverything = 31;
 constexpr LONG kStatusUpdateEvent = 16;
 constexpr LONG kPowerUnknown = 2000, kPowerOnline = 2001, kPowerOff = 2002, kPowerOffline = 2003,
                kPowerOffOffline = 2004;
-constexpr LONG kBadClaimTimeout = 300001;
+// The first and the second argument refused.
+constexpr LONG kBadClaimTimeout = 300001, kSecondArgument = 300002;
+constexpr LONG kSetupDialogCommand = -88127;
+constexpr LONG kInternalCheck = 1, kExternalCheck = 2, kInteractiveCheck = 3;
 constexpr LONG kDefaultCharacterSet = 437;
 
 // The property indexes of the display class.
@@ -272,6 +275,7 @@ void CSoDispGCtl::ResetValues()
     m_rceInfo = 0;
     m_currentWindow = 0;
     m_doubleByte = 0;
+    m_windowMode = 0;
     m_initialBrightness = true;
     m_sharedForm = true;
 }
@@ -362,7 +366,7 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
     m_state->InitInstance();
 
     m_output = std::make_unique<COutputDisp>(m_state.get());
-    m_output->SetSharedObjects(0, m_doubleByte);
+    m_output->SetSharedObjects(m_windowMode, m_doubleByte);
     LONG ext = 0;
     const LONG rc = m_output->InitPort(m_deviceKey.c_str(), CSoPort::ModeDisplay, static_cast<CSoBase*>(this), &ext);
     if (rc != OPOS_SUCCESS) {
@@ -409,7 +413,7 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
 
     // The device window: the whole display.
     auto device = std::make_unique<CLineWindow>();
-    device->SetSharedObjects(0, 0, m_doubleByte);
+    device->SetSharedObjects(0, m_windowMode, m_doubleByte);
     const LONG rows = m_settings.deviceRows, columns = m_settings.deviceColumns;
     if (device->Create(0, 0, rows, columns, rows, columns, *m_output, 0) != OPOS_SUCCESS ||
         device->Initialize(0) != OPOS_SUCCESS)
@@ -965,16 +969,111 @@ LONG CSoDispGCtl::notYetBuilt(LONG& ext)
     return OPOS_E_ILLEGAL;
 }
 
+// --- CheckHealth and DirectIO ------------------------------------------------------------------
+
+LONG CSoDispGCtl::healthText(const char* heading, LONG& ext)
+{
+    std::u16string name;
+    if (m_property) m_property->GetString(name, PIDX_DeviceName);
+    std::string line = "DeviceName=" + plat::toUtf8(name);
+    if (static_cast<LONG>(line.size()) > m_settings.deviceColumns) line.resize(static_cast<size_t>(m_settings.deviceColumns));
+    const std::string text = std::string("\n") + heading + "\n" + line;
+    CDispWindow* w = window(m_currentWindow);
+    if (!w) return OPOS_E_ILLEGAL;
+    // The text goes out as it stands, whatever BinaryConversion says.
+    const LONG rc = w->DisplayText(reinterpret_cast<const BYTE*>(text.data()), static_cast<LONG>(text.size()), 0);
+    ext = rc == OPOS_SUCCESS ? 0 : w->ResultCodeExtended();
+    return rc;
+}
+
+LONG CSoDispGCtl::checkHealthBody(LONG level, LONG& ext)
+{
+    for (LONG n = 0; n <= m_settings.deviceWindows && n < kMaxWindows; ++n) {
+        const CDispWindow* w = window(n);
+        if (w && (w->GetProperty(kMarqueeType) != 0 || w->GetProperty(kInterCharacterWait) != 0)) return OPOS_E_BUSY;
+    }
+    LONG rc = OPOS_SUCCESS;
+    switch (level) {
+    case kInternalCheck:
+        if (m_property) m_property->SetString(PIDX_CheckHealthText, u"Internal HCheck: Complete");
+        rc = PrinterGate(ext);
+        if (rc == OPOS_SUCCESS) rc = m_output->Output(nullptr, 0, kDeviceOutputId, &ext, 0);
+        break;
+    case kExternalCheck:
+        if (m_property) m_property->SetString(PIDX_CheckHealthText, u"External HCheck: Complete");
+        rc = healthText("External HCheck!!", ext);
+        break;
+    case kInteractiveCheck:
+        // The interactive check's dialog is not part of this service: refused as unsupported.
+        ext = OPOS_EX_NOT_SUPPORTED;
+        return OPOS_E_ILLEGAL;
+    default: ext = kBadClaimTimeout; return OPOS_E_ILLEGAL;
+    }
+    if (rc == OPOS_E_ILLEGAL) return OPOS_E_FAILURE;
+    return MapOffline(rc, ext);
+}
+
 LONG CSoDispGCtl::CheckHealth(LONG level)
 {
-    return ServiceCall::run(*this, row(posshared::kCheckHealthRow), 7, [&](LONG& ext) { return notYetBuilt(ext); },
-                            level);
+    return ServiceCall::run(*this, row(posshared::kCheckHealthRow), 7,
+                            [&](LONG& ext) { return checkHealthBody(level, ext); }, level);
+}
+
+// DirectIO 0 and 1: the caller's bytes to the display, framed (0) or as they are (1).
+LONG CSoDispGCtl::directBytes(LONG command, BSTR* text, LONG& ext)
+{
+    if (LONG refused = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled)) return refused;
+    if (const LONG gate = PrinterGate(ext); gate != OPOS_SUCCESS) return gate;
+    std::string bytes;
+    const std::u16string source = text && *text ? std::u16string(plat::com::bstrView(*text)) : std::u16string();
+    if (const LONG converted = ConvertToBinary(source, bytes); converted != OPOS_SUCCESS) {
+        ext = kBadClaimTimeout;
+        return converted;
+    }
+    const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
+    const LONG count = static_cast<LONG>(bytes.size());
+    const LONG rc = command == 0 ? m_output->Output(data, count, kDeviceOutputId, &ext, 0)
+                                 : m_output->SendData(data, count, kDeviceOutputId, &ext);
+    return MapOffline(rc, ext);
+}
+
+LONG CSoDispGCtl::directIOBody(LONG command, LONG* data, BSTR* text, LONG& ext)
+{
+    switch (command) {
+    case 0:
+    case 1: return directBytes(command, text, ext);
+    case 4: {
+        if (LONG refused = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled)) return refused;
+        const CDispWindow* w = window(m_currentWindow);
+        if (data) *data = w && w->IsGraphic() ? 2 : 1;
+        return OPOS_SUCCESS;
+    }
+    case 6: {
+        const LONG value = data ? *data : 0;
+        if (value != 20 && value != 21) {
+            ext = kSecondArgument;
+            return OPOS_E_ILLEGAL;
+        }
+        m_windowMode = value == 21 ? 1 : 0;
+        m_output->SetSharedObjects(m_windowMode, m_doubleByte);
+        return OPOS_SUCCESS;
+    }
+    case 2:
+    case 3:
+    case 5:
+    case 7:
+    case kSetupDialogCommand:
+        // The graphic window's commands and the setup dialog are not part of this service.
+        ext = OPOS_EX_NOT_SUPPORTED;
+        return OPOS_E_ILLEGAL;
+    default: ext = kBadClaimTimeout; return OPOS_E_ILLEGAL;
+    }
 }
 
 LONG CSoDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
 {
-    return ServiceCall::run(*this, row(posshared::kDirectIORow), 7, [&](LONG& ext) { return notYetBuilt(ext); },
-                            command, data, text);
+    return ServiceCall::run(*this, row(posshared::kDirectIORow), kMustBeOpen,
+                            [&](LONG& ext) { return directIOBody(command, data, text, ext); }, command, data, text);
 }
 
 // The text and window methods: CSoDispGCtlText.cpp and CSoDispGCtlWindow.cpp.

@@ -150,6 +150,10 @@ private:
     LONG closeBody(DISPID row);
     LONG setEnabled(LONG value, LONG& ext);
     LONG startSharing(LONG& ext);
+    LONG checkHealthBody(LONG level, LONG& ext);
+    LONG healthText(const char* heading, LONG& ext);
+    LONG directBytes(LONG command, BSTR* text, LONG& ext);
+    LONG directIOBody(LONG command, LONG* data, BSTR* text, LONG& ext);
     LONG claimSetUp(LONG& ext);
     void closeObjects();
     void disableWindows();
@@ -203,6 +207,8 @@ private:
     // One attribute per descriptor (0 off, 1 on, 2 blink).
     std::vector<LONG> m_descriptorAttributes;
     LONG m_rceInfo = 0;
+    // 0, or 1 after DirectIO 6 with 21: given to the windows made afterwards and to the output.
+    LONG m_windowMode = 0;
     LONG m_currentWindow = 0;
     LONG m_doubleByte = 0;
     bool m_initialBrightness = true;

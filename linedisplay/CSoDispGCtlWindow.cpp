@@ -16,8 +16,6 @@ namespace {
 
 // Windows may be up to this many cells high or wide.
 constexpr LONG kMaxWindowCells = 1024;
-// The window mode value DirectIO 20 keeps (21: 1).
-constexpr LONG kCharacterWindowMode = 0;
 
 const plat::com::DispatchEntry& entry(DISPID id) { return CSoDispGCtl::dispatchMap()[static_cast<size_t>(id) - 1]; }
 
@@ -60,7 +58,7 @@ LONG CSoDispGCtl::CreateWindow(LONG viewportRow, LONG viewportColumn, LONG viewp
                 return OPOS_E_ILLEGAL;
             }
             auto made = std::make_unique<CLineWindow>();
-            made->SetSharedObjects(free, kCharacterWindowMode, m_doubleByte);
+            made->SetSharedObjects(free, m_windowMode, m_doubleByte);
             if (const LONG r = made->Create(viewportRow, viewportColumn, viewportHeight, viewportWidth, windowHeight,
                                             windowWidth, *m_output, number(PIDX_DeviceEnabled));
                 r != OPOS_SUCCESS) {

@@ -203,6 +203,7 @@ TEST_F(Display, OpenFailures)
          OPOS_OR_FAILEDOPEN},
         {"2 x 40", [](Display& d) { d.setDword(u"DeviceColumns", 40); }, OPOS_OR_FAILEDOPEN},
         {"descriptors without their count", [](Display& d) { d.setDword(u"CapDescriptors", 1); }, OPOS_OR_FAILEDOPEN},
+        {"no port: no such device", [](Display& d) { d.dropValue("Port"); }, OPOS_OR_CONFIG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -445,7 +446,7 @@ public:
         });
         return end - start;
     }
-    std::shared_ptr<iocore::fake::FakePrinter> printer() { return iocore::fake::FakePrinter::get(u"COM1"); }
+    std::shared_ptr<iocore::fake::FakePrinter> printer() { return iocore::fake::FakePrinter::get(port); }
     // The writes since the last look, as hex.
     std::vector<std::string> newWrites()
     {
@@ -467,6 +468,7 @@ public:
     plat::ScopedClock scoped{clock};
     plat::ClockPart part = clock.takePart();
     size_t seen = 0;
+    std::u16string port = u"COM1";   // the printer the device's Port leads to
 };
 
 const std::string kPrefix = "1B 3D 02";
@@ -572,6 +574,34 @@ TEST_F(DisplayOnTheClock, ASharingThatNeverEndsFailsAfterItsBoundAndStartsAgain)
     drive([&] { EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk); });
     EXPECT_EQ(countWrites(kInitialization), 1u);
     EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 1);
+}
+
+// The sharing's set-up failed (the printer never sent its first status): the device is enabled,
+// but every method that sends is held at the printer's gate.
+TEST_F(DisplayOnTheClock, AfterAFailedSharedSetUpTheGateHoldsTheOutput)
+{
+    setDword(u"ClaimSetup", 0);
+    port = u"COM2";
+    setText(u"Port", port.c_str());
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+        EXPECT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
+    });
+    EXPECT_EQ(display().printerState()->IsInitialized(), 0);
+    EXPECT_EQ(newWrites(), std::vector<std::string>{kSelectWithStatus});   // then no first status
+    const size_t before = printer()->writes().size();
+    BSTR bytes = plat::com::allocBstr(u"A");
+    LONG data = 0;
+    drive([&] {
+        EXPECT_EQ(setNumber(5007, 50), Codes(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY));
+        EXPECT_EQ(so->DirectIO(0, &data, &bytes), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), OPOS_EX_NOT_READY);
+        EXPECT_EQ(so->CheckHealth(1), OPOS_E_FAILURE);   // CheckHealth reads a refusal as a failure
+        EXPECT_EQ(rce(), OPOS_EX_NOT_READY);
+    });
+    SysFreeString(bytes);
+    EXPECT_EQ(printer()->writes().size(), before);
 }
 
 TEST_F(DisplayOnTheClock, TheOutputsCommandsAndWaits)
@@ -697,6 +727,90 @@ TEST_F(DisplayOnTheClock, TheRestorePaintsTheWindowsOldestFirst)
         if (w.find("1B 57 01 01") != std::string::npos) framings.push_back(w.substr(w.find("1B 57 01 01"), 23));
     const std::vector<std::string> want = {"1B 57 01 01 01 01 14 02", "1B 57 01 01 01 01 14 01", "1B 57 01 01 01 02 14 02"};
     EXPECT_EQ(framings, want);   // window 0, then 2, then 1, the last written
+}
+
+TEST_F(DisplayOnTheClock, APrinterErrorDuringTheWaitIsTheAnswer)
+{
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    // A long block (its time is 5 ms a byte) never reported sent; after the first round the
+    // printer reports an unrecoverable error.
+    const std::string block(300, 'x');
+    plat::ManualClock::RunOptions run;
+    bool once = false;
+    const size_t before = printer()->writes().size();
+    run.onIdle = [&] {
+        if (once || printer()->writes().size() == before) return false;
+        once = true;
+        data(std::string("\x10\x20\x00\x00", 4));
+        return true;
+    };
+    LONG ext = -1, rc = 0;
+    clock.run(
+        [&] {
+            // Output id 3 names no window: its completions are dropped.
+            rc = display().output()->Output(reinterpret_cast<const BYTE*>(block.data()), 300, 3, &ext, 0);
+        },
+        run);
+    EXPECT_EQ(rc, OPOS_E_FAILURE);
+    EXPECT_EQ(ext, 100003);
+}
+
+TEST_F(DisplayOnTheClock, CheckHealthAndDirectIO)
+{
+    BSTR bytes = plat::com::allocBstr(u"ABC");
+    LONG data = 0;
+    EXPECT_EQ(so->DirectIO(0, &data, &bytes), OPOS_E_CLOSED);
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+        EXPECT_EQ(so->DirectIO(0, &data, &bytes), OPOS_E_DISABLED);
+        ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
+    });
+    newWrites();
+    drive([&] { EXPECT_EQ(so->CheckHealth(1), 0); });
+    EXPECT_EQ(newWrites(), std::vector<std::string>{kPrefix});
+    EXPECT_EQ(text(PIDX_CheckHealthText), "Internal HCheck: Complete");
+    drive([&] { EXPECT_EQ(so->CheckHealth(2), 0); });
+    EXPECT_EQ(text(PIDX_CheckHealthText), "External HCheck: Complete");
+    EXPECT_EQ(countWrites(hex("External HCheck!!")), 1u);
+    EXPECT_EQ(countWrites(hex("DeviceName=")), 1u);
+    drive([&] { EXPECT_EQ(so->CheckHealth(4), OPOS_E_ILLEGAL); });
+    EXPECT_EQ(rce(), 300001);
+
+    newWrites();
+    drive([&] {
+        EXPECT_EQ(so->DirectIO(0, &data, &bytes), 0);
+        EXPECT_EQ(so->DirectIO(1, &data, &bytes), 0);
+    });
+    EXPECT_EQ(newWrites(), (std::vector<std::string>{kPrefix + " 41 42 43", "41 42 43"}));
+    // The text as BinaryConversion reads it: two characters a byte.
+    ASSERT_EQ(setNumber(PIDX_BinaryConversion, 1), kOk);
+    SysFreeString(bytes);
+    bytes = plat::com::allocBstr(u"4142");
+    drive([&] { EXPECT_EQ(so->DirectIO(0, &data, &bytes), 0); });
+    EXPECT_EQ(newWrites(), std::vector<std::string>{kPrefix + " 41 42"});
+    ASSERT_EQ(setNumber(PIDX_BinaryConversion, 0), kOk);
+
+    struct Row {
+        LONG command, data;
+        LONG rc, ext, dataAfter;
+    } rows[] = {
+        {4, 0, 0, 0, 1},                                        // a text window is current
+        {6, 21, 0, 0, 21},  {6, 20, 0, 0, 20},  {6, 22, OPOS_E_ILLEGAL, 300002, 22},
+        {2, 0, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0},       // graphic windows: not here
+        {99, 0, OPOS_E_ILLEGAL, 300001, 0},
+    };
+    for (const Row& r : rows) {
+        data = r.data;
+        drive([&] { EXPECT_EQ(so->DirectIO(r.command, &data, &bytes), r.rc) << r.command; });
+        EXPECT_EQ(rce(), r.ext) << r.command;
+        EXPECT_EQ(data, r.dataAfter) << r.command;
+    }
+    EXPECT_TRUE(newWrites().empty());
+    SysFreeString(bytes);
 }
 
 TEST(DisplayOutput, CharacterSetsAndBlinkRates)

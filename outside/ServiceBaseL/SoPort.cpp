@@ -250,6 +250,12 @@ struct CSoPort::Impl : ClaimSharePort {
             return OPOS_E_ILLEGAL;
         }
         auto c = iocore::readDeviceConfig(*key);
+        // A display whose key names no port has no device to reach.
+        if (mode == ModeDisplay && c.port.empty()) {
+            if (extended) *extended = OPOS_EX_PRINTER_OFF;
+            plat::tracef("ServiceBaseL: no Port for %s", plat::toUtf8(name).c_str());
+            return OPOS_E_ILLEGAL;
+        }
         LONG ext = OPOS_EX_OUT_OF_RANGE;
 #ifndef SOBASEL_DOUBLE
         if (mode == ModePrinter || mode == ModeMicr) {

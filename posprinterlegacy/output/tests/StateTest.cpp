@@ -104,6 +104,29 @@ TEST_F(StateTest, BeforeTheFirstStatusOnlyPowerItemsAnswerAndOutputWaitsForAPrin
     }
 }
 
+// The state of its own (the line display's): CapASB given, every station made, nothing queued.
+TEST_F(StateTest, AStateOfItsOwnTakesCapAsbAndQueuesNothing)
+{
+    for (LONG capAsb : {1, 0}) {
+        SCOPED_TRACE(capAsb);
+        CPtrCommonState s(capAsb);
+        s.InitInstance();
+        LONG ext = -1;
+        EXPECT_EQ(s.CheckError(&ext), capAsb ? OPOS_E_ILLEGAL : OPOS_SUCCESS);
+        EXPECT_EQ(ext, capAsb ? 10007 : 0);
+        s.SetState(1, asb(0x28, 0, 0x6A));   // offline with the cover open, receipt at its end
+        EXPECT_EQ(WaitForSingleObject(s.GetActiveHandle(), 0), DWORD(WAIT_OBJECT_0));
+        EXPECT_EQ(s.CheckCondition(10, 0, 0, 0, &ext), OPOS_E_OFFLINE);   // the open cover read as offline
+        for (LONG station : {kRec, kSlp, kJrn}) EXPECT_NE(s.IsState(13, station), 255) << station;
+        s.SetState(1, asb(0, 0x20));
+        EXPECT_EQ(s.CheckError(&ext), OPOS_E_FAILURE);
+        EXPECT_EQ(ext, 100003);
+        EXPECT_TRUE(events.Take().empty());
+        s.Release();
+        EXPECT_EQ(WaitForSingleObject(s.GetActiveHandle(), 0), DWORD(WAIT_TIMEOUT));
+    }
+}
+
 TEST_F(StateTest, ItemsAndChecksFollowTheAutomaticStatus)
 {
     struct Row {
