@@ -961,8 +961,7 @@ LONG CSoDispGCtl::UpdateFirmware(const std::string& fileName)
 
 // --- The display methods -----------------------------------------------------------------------
 
-// Health checks, DirectIO and glyphs run the frame of an enabled device and are refused once the
-// state check passed.
+// DefineGlyph runs the frame of an enabled device and is refused once the state check passed.
 LONG CSoDispGCtl::notYetBuilt(LONG& ext)
 {
     ext = 0;
