@@ -277,7 +277,6 @@ void CSoDispGCtl::ResetValues()
     m_doubleByte = 0;
     m_windowMode = 0;
     m_initialBrightness = true;
-    m_cursorType = 0;
     m_sharedForm = true;
 }
 
@@ -771,7 +770,9 @@ LONG CSoDispGCtl::numberAnswer(LONG index)
                              s.capCursorType, s.capCustomGlyph, s.capReadBack,    s.capReverse};
         return caps[index - kCapBlink];
     }
-    // The window properties (and CapBitmap .. CapScreenMode, always 0) answer 0 here.
+    if (CDispWindow::timedOrCursorProperty(index))
+        return window(m_currentWindow) ? window(m_currentWindow)->GetProperty(index) : 0;
+    // CapBitmap .. CapScreenMode are always 0.
     return 0;
 }
 
@@ -878,8 +879,7 @@ LONG CSoDispGCtl::setNumberBody(LONG index, LONG value, LONG& ext)
     case kCursorType:
         if (s.capCursorType == 0 || (s.capCursorType & 1) != 0) return refuse(OPOS_EX_NO_CAPABILITY);
         if (value < 2 || value > 6 || (s.capCursorType & (1 << (value - 1))) == 0) return refuse(OPOS_EX_NO_CAPABILITY);
-        m_cursorType = value;
-        return OPOS_SUCCESS;
+        return windowProperty(index, value, ext);
     case kMapCharacterSet: return refuse(OPOS_EX_NO_CAPABILITY);
     case kScreenMode:
         if (number(PIDX_DeviceEnabled) != 0) return OPOS_E_ILLEGAL;
@@ -892,9 +892,7 @@ LONG CSoDispGCtl::setNumberBody(LONG index, LONG value, LONG& ext)
     case kMarqueeUnitWait:
     case kMarqueeFormat:
     case kInterCharacterWait:
-    case kMarqueeType:
-        // The window properties need the window's text surface.
-        return OPOS_E_ILLEGAL;
+    case kMarqueeType: return timedProperty(index, value, ext);
     default: return refuse(OPOS_EX_UNKNOWN_PROPERTY);
     }
 }
@@ -963,8 +961,7 @@ LONG CSoDispGCtl::UpdateFirmware(const std::string& fileName)
 
 // --- The display methods -----------------------------------------------------------------------
 
-// The display and window methods run the frame of an enabled device; the text and window surface
-// they draw on is not part of this object yet, so each is refused once the state check passed.
+// DefineGlyph runs the frame of an enabled device and is refused once the state check passed.
 LONG CSoDispGCtl::notYetBuilt(LONG& ext)
 {
     ext = 0;
@@ -1078,80 +1075,12 @@ LONG CSoDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
                             [&](LONG& ext) { return directIOBody(command, data, text, ext); }, command, data, text);
 }
 
-LONG CSoDispGCtl::DisplayText(const std::string& data, LONG attribute)
-{
-    return ServiceCall::run(*this, row(kDisplayTextRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, data,
-                            attribute);
-}
-
-LONG CSoDispGCtl::DisplayTextAt(LONG r, LONG column, const std::string& data, LONG attribute)
-{
-    return ServiceCall::run(*this, row(kDisplayTextAtRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, r,
-                            column, data, attribute);
-}
-
-LONG CSoDispGCtl::ClearText()
-{
-    return ServiceCall::run(*this, row(kClearTextRow), 7, [&](LONG& ext) { return notYetBuilt(ext); });
-}
-
-LONG CSoDispGCtl::ScrollText(LONG direction, LONG units)
-{
-    return ServiceCall::run(*this, row(kScrollTextRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, direction,
-                            units);
-}
-
-LONG CSoDispGCtl::SetDescriptor(LONG descriptor, LONG attribute)
-{
-    return ServiceCall::run(*this, row(kSetDescriptorRow), 7, [&](LONG& ext) { return notYetBuilt(ext); },
-                            descriptor, attribute);
-}
-
-LONG CSoDispGCtl::ClearDescriptors()
-{
-    return ServiceCall::run(*this, row(kClearDescriptorsRow), 7, [&](LONG& ext) { return notYetBuilt(ext); });
-}
-
-LONG CSoDispGCtl::CreateWindow(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth,
-                               LONG windowHeight, LONG windowWidth)
-{
-    return ServiceCall::run(*this, row(kCreateWindowRow), 7, [&](LONG& ext) { return notYetBuilt(ext); },
-                            viewportRow, viewportColumn, viewportHeight, viewportWidth, windowHeight, windowWidth);
-}
-
-LONG CSoDispGCtl::DestroyWindow()
-{
-    return ServiceCall::run(*this, row(kDestroyWindowRow), 7, [&](LONG& ext) { return notYetBuilt(ext); });
-}
-
-LONG CSoDispGCtl::RefreshWindow(LONG window)
-{
-    return ServiceCall::run(*this, row(kRefreshWindowRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, window);
-}
-
-LONG CSoDispGCtl::ReadCharacterAtCursor(LONG* character)
-{
-    return ServiceCall::run(*this, row(kReadCharacterAtCursorRow), 7, [&](LONG& ext) { return notYetBuilt(ext); },
-                            character);
-}
+// The text and window methods: CSoDispGCtlText.cpp and CSoDispGCtlWindow.cpp.
 
 LONG CSoDispGCtl::DefineGlyph(LONG glyphCode, const std::string& glyph)
 {
     return ServiceCall::run(*this, row(kDefineGlyphRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, glyphCode,
                             glyph);
-}
-
-LONG CSoDispGCtl::DisplayBitmap(const std::string& fileName, LONG width, LONG alignmentX, LONG alignmentY)
-{
-    return ServiceCall::run(*this, row(kDisplayBitmapRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, fileName,
-                            width, alignmentX, alignmentY);
-}
-
-LONG CSoDispGCtl::SetBitmap(LONG bitmapNumber, const std::string& fileName, LONG width, LONG alignmentX,
-                            LONG alignmentY)
-{
-    return ServiceCall::run(*this, row(kSetBitmapRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, bitmapNumber,
-                            fileName, width, alignmentX, alignmentY);
 }
 
 // --- Port callbacks ----------------------------------------------------------------------------

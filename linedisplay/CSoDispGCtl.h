@@ -17,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -160,6 +161,20 @@ private:
     LONG numberAnswer(LONG index);
     LONG statisticsCall(bool needsUpdate, LONG& ext);
     LONG notYetBuilt(LONG& ext);
+    // The text and window methods' parts (CSoDispGCtlText.cpp, CSoDispGCtlWindow.cpp).
+    LONG NormalizeAttribute(LONG attribute) const;
+    // The current window's work with its extended code and the 108 mapping.
+    LONG currentWindowCall(LONG& ext, const std::function<LONG(CDispWindow&)>& work);
+    LONG showText(const std::string& data, LONG attribute, LONG badArgument, LONG& ext,
+                  const std::function<LONG(CDispWindow&, const BYTE*, LONG, LONG)>& show);
+    LONG descriptorOutput(const CStringEx& bytes, LONG& ext);
+    LONG bitmapRefused(LONG& ext);
+    // The current window's properties: the capability checks and the printer gate, then the
+    // window's SetProperty with its extended code.
+    LONG windowProperty(LONG index, LONG value, LONG& ext);
+    LONG timedProperty(LONG index, LONG value, LONG& ext);
+    LONG windowArgumentsRefusal(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth,
+                                LONG windowHeight, LONG windowWidth) const;
     bool portIsSerial() const;
     void ResetValues();
 
@@ -197,7 +212,6 @@ private:
     LONG m_currentWindow = 0;
     LONG m_doubleByte = 0;
     bool m_initialBrightness = true;
-    LONG m_cursorType = 0;
 };
 
 }   // namespace linedisplay

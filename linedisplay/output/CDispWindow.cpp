@@ -344,8 +344,11 @@ LONG CDispWindow::GetProperty(LONG index) const
     case winprop::kCursorUpdate: return m_cursorUpdate;
     case winprop::kRows: return m_rows;
     case winprop::kCursorType: return m_cursorType;
-    default: return 0;
+    default: break;
     }
+    const int slot = timedSlot(index);
+    if (slot < 0) return 0;
+    return m_enabled ? m_live[slot] : m_saved[slot];
 }
 
 LONG CDispWindow::SetProperty(LONG index, LONG value)
@@ -356,8 +359,26 @@ LONG CDispWindow::SetProperty(LONG index, LONG value)
     };
     switch (index) {
     case winprop::kDeviceEnabled:
-        m_enabled = value != 0;
+        if (value != 0) {
+            m_enabled = 1;
+            // The settings made while disabled, again in their order; the list stays for the
+            // next enabling.
+            const auto pending = m_pending;
+            for (const auto& [setting, settingValue] : pending) SetProperty(setting, settingValue);
+            ResumeThread();
+        } else {
+            m_enabled = 0;
+            m_pending.clear();
+            std::copy(std::begin(m_live), std::end(m_live), std::begin(m_saved));
+            PauseThread();
+        }
         return OPOS_SUCCESS;
+    case winprop::kInterCharacterWait:
+    case winprop::kMarqueeRepeatWait:
+    case winprop::kMarqueeType:
+    case winprop::kMarqueeUnitWait:
+    case winprop::kMarqueeFormat:
+        return setTimedValue(index, value);
     case winprop::kCursorColumn:
         if (value < 0 || value > m_columns)
             return refuse();

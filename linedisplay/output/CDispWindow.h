@@ -6,8 +6,11 @@
 
 #include "linedisplay/output/CDispData.h"
 #include "linedisplay/output/DisplaySink.h"
+#include "platform/base/Sync.h"
 
+#include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace linedisplay {
@@ -19,7 +22,12 @@ constexpr LONG kColumns = 5002;
 constexpr LONG kCursorColumn = 5004;
 constexpr LONG kCursorRow = 5005;
 constexpr LONG kCursorUpdate = 5006;
+constexpr LONG kInterCharacterWait = 5012;
+constexpr LONG kMarqueeRepeatWait = 5013;
+constexpr LONG kMarqueeType = 5014;
+constexpr LONG kMarqueeUnitWait = 5015;
 constexpr LONG kRows = 5016;
+constexpr LONG kMarqueeFormat = 5017;
 constexpr LONG kCursorType = 5019;
 }   // namespace winprop
 
@@ -38,7 +46,10 @@ class CDispWindow {
 public:
     using Row = std::vector<CDispData>;
 
-    virtual ~CDispWindow() = default;
+    CDispWindow();
+    virtual ~CDispWindow();
+    CDispWindow(const CDispWindow&) = delete;
+    CDispWindow& operator=(const CDispWindow&) = delete;
 
     virtual LONG Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth, LONG rows,
                         LONG columns, DisplaySink& sink, LONG enabled);
@@ -59,6 +70,26 @@ public:
     LONG GetProperty(LONG index) const;
     LONG SetProperty(LONG index, LONG value);
     LONG IsGraphic() const { return 0; }
+    // The indexes GetProperty answers: Columns, Rows, the cursor, CursorType and the timed-output
+    // values.
+    static bool timedOrCursorProperty(LONG index) { return index == winprop::kColumns || index == winprop::kRows ||
+        index == winprop::kCursorColumn || index == winprop::kCursorRow || index == winprop::kCursorUpdate ||
+        index == winprop::kCursorType || timedSlot(index) >= 0; }
+    LONG viewportRows() const { return viewportHeight(); }
+    LONG viewportColumns() const { return viewportWidth(); }
+    // The window goes away: its worker ends.
+    LONG Destroy() { return StopThread(); }
+    // 0 to 4 for InterCharacterWait, MarqueeRepeatWait, MarqueeType, MarqueeUnitWait and
+    // MarqueeFormat; -1 for any other index.
+    static int timedSlot(LONG index);
+
+    // The worker that paces the window's timed output; while the window has none (output mode
+    // idle) it waits for its run event. PauseThread returns once the worker has acknowledged.
+    LONG StopThread();
+    void PauseThread();
+    void ResumeThread();
+    bool workerRunning() const { return m_worker.get() != nullptr; }
+    bool workerPaused() const { return m_paused; }
 
     // Puts data into the cells at row, column and appends to out the bytes that show the visible
     // part; row, column and attribute end where the text ended. The result counts the scrolls, -1
@@ -88,8 +119,9 @@ public:
 
 protected:
     virtual LONG Send(const CStringEx& bytes, LONG& extended);
-    // Called by Initialize before the cells are made; its failure fails Initialize.
-    virtual LONG StartThread() { return 0; }
+    // Called by Initialize before the cells are made; its failure fails Initialize. Starts the
+    // worker.
+    virtual LONG StartThread();
     void setExtended(LONG extended) { m_extended = extended; }
     // Viewport-relative row and column.
     virtual LONG BuildPosition(CStringEx& out, LONG row, LONG column) const = 0;
@@ -118,6 +150,22 @@ protected:
 private:
     struct Parse;
     friend struct Parse;
+
+    // The timed-output values (InterCharacterWait, MarqueeRepeatWait, MarqueeType,
+    // MarqueeUnitWait, MarqueeFormat): live while enabled, saved while disabled; what was set while
+    // disabled is applied again, in order, at each enabling.
+    static constexpr size_t kTimedValues = 5;
+    LONG setTimedValue(LONG index, LONG value);
+    bool viewportIsWholeWindow() const { return viewportHeight() == m_rows && viewportWidth() == m_columns; }
+    DWORD RunThread();
+
+    LONG m_live[kTimedValues] = {};
+    LONG m_saved[kTimedValues] = {};
+    std::vector<std::pair<LONG, LONG>> m_pending;
+    plat::UniqueHandle m_worker;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_paused{false};
+    plat::UniqueHandle m_acknowledge, m_run, m_pause;
 
     LONG m_rowOffset = 0, m_columnOffset = 0;
     LONG m_cursorRow = 0, m_cursorColumn = 0;

@@ -39,7 +39,12 @@ LONG CLineWindow::sendEmpty()
 
 LONG CLineWindow::Deactivate() { return sendEmpty(); }
 
-LONG CLineWindow::StartThread() { return m_windowNumber != 0 ? sendEmpty() : OPOS_SUCCESS; }
+LONG CLineWindow::StartThread()
+{
+    if (const LONG rc = CDispWindow::StartThread(); rc != OPOS_SUCCESS)
+        return rc;
+    return m_windowNumber != 0 ? sendEmpty() : OPOS_SUCCESS;
+}
 
 LONG CLineWindow::Send(const CStringEx& bytes, LONG& extended)
 {

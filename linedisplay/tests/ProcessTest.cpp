@@ -9,11 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include "outside/devsim/LineDisplay.h"
+#include "outside/devsim/Printer.h"
+#include "platform/base/Path.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,30 +73,57 @@ protected:
         plat::resetRegistry();
         MachineRootTest::TearDown();
     }
-    void importDisplay(int port)
+    // The logical device LD1 on devsim's port: a 2 x 20 display unless values replaces some (by name,
+    // each "name"=value as the .reg file writes it).
+    void importDisplay(int port, const std::vector<std::pair<std::string, std::string>>& values = {})
     {
+        std::vector<std::pair<std::string, std::string>> all = {
+            {"CapBlink", "dword:00000001"},        {"CapBlinkRate", "dword:00000001"},
+            {"CapBrightness", "dword:00000001"},   {"CapCharacterSet", "dword:0000000a"},
+            {"CapCursorType", "dword:00000000"},   {"CapCustomGlyph", "dword:00000001"},
+            {"CapDescriptors", "dword:00000000"},  {"CapICharWait", "dword:00000001"},
+            {"CapHMarquee", "dword:00000001"},     {"CapReadBack", "dword:00000001"},
+            {"CapReverse", "dword:00000001"},      {"CapVMarquee", "dword:00000001"},
+            {"DeviceWindows", "dword:00000004"},   {"DeviceRows", "dword:00000002"},
+            {"DeviceColumns", "dword:00000014"},   {"RCEInfo", "dword:00000001"},
+            {"CharacterSetListE", "\"437,850,858,1252\""}, {"CustomGlyphList", "\"20-7F\""},
+            {"MaxDefCnt", "dword:00000010"},       {"CapStatisticsReporting", "dword:00000000"},
+            {"CapUpdateStatistics", "dword:00000000"},
+        };
+        for (const auto& value : values) {
+            auto it = std::find_if(all.begin(), all.end(), [&](const auto& v) { return v.first == value.first; });
+            if (it != all.end()) it->second = value.second;
+            else all.push_back(value);
+        }
         std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1]\r\n"
                            "@=\"SoTALVO.GraphicDisplay.1\"\r\n"
                            "\"Port\"=\"TCP:127.0.0.1:" +
                            std::to_string(port) + "\"\r\n";
-        for (const char* value :
-             {"\"CapBlink\"=dword:00000001", "\"CapBlinkRate\"=dword:00000001", "\"CapBrightness\"=dword:00000001",
-              "\"CapCharacterSet\"=dword:0000000a", "\"CapCursorType\"=dword:00000000",
-              "\"CapCustomGlyph\"=dword:00000001", "\"CapDescriptors\"=dword:00000000",
-              "\"CapICharWait\"=dword:00000001", "\"CapHMarquee\"=dword:00000001", "\"CapReadBack\"=dword:00000001",
-              "\"CapReverse\"=dword:00000001", "\"CapVMarquee\"=dword:00000001", "\"DeviceWindows\"=dword:00000004",
-              "\"DeviceRows\"=dword:00000002", "\"DeviceColumns\"=dword:00000014", "\"RCEInfo\"=dword:00000001",
-              "\"CharacterSetListE\"=\"437,850,858,1252\"", "\"CustomGlyphList\"=\"20-7F\"",
-              "\"MaxDefCnt\"=dword:00000010", "\"CapStatisticsReporting\"=dword:00000000",
-              "\"CapUpdateStatistics\"=dword:00000000"})
-            text += std::string(value) + "\r\n";
+        for (const auto& [name, value] : all) text += "\"" + name + "\"=" + value + "\r\n";
         const std::string file = at("display.reg");
         ASSERT_TRUE(plat::writeFileAtomic(file, text));
         std::string out;
         auto rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
         ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
         plat::resetRegistry();
+    }
+    // Runs oposctl on LD1 with these actions; every line of it joined, for messages.
+    plat::testing::OposctlRun control(const std::vector<std::string>& actions, std::string& all)
+    {
+        std::vector<std::string> args = {"LineDisplay", "LD1"};
+        args.insert(args.end(), actions.begin(), actions.end());
+        plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 60000, {});
+        for (const auto& l : run.lines) all += l + "\n";
+        return run;
+    }
+    static std::vector<std::string> logLines(const std::string& folder)
+    {
+        std::vector<std::string> lines;
+        std::string line;
+        std::stringstream in(plat::readFile(plat::joinPath(folder, "commands.log")).value_or(""));
+        while (std::getline(in, line)) lines.push_back(line);
+        return lines;
     }
 };
 
@@ -129,6 +162,85 @@ TEST_F(DisplayProcess, RegisteredModuleOpensClaimsAndEnablesThroughTheControl)
     ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {"/u", kModule}, 20000, &out), std::optional<DWORD>(0)) << out;
     plat::resetRegistry();
     EXPECT_FALSE(plat::regGetString(HKEY_CLASSES_ROOT, u"SoTALVO.GraphicDisplay.1\\CLSID", u"").has_value());
+}
+
+// devsim's own drawing of rows on the RC-80T's display, against the display.png devsim wrote.
+void expectPictureOf(const std::string& folder, char layout, const std::vector<std::string>& rows,
+                     int twoByteCodePage = 0)
+{
+    const auto model = devsim::loadModelFile(kBin + "/devsim-models/RC80T.json");
+    ASSERT_TRUE(model);
+    const devsim::line::Picture drawn = devsim::line::drawRows(*model, layout, rows, twoByteCodePage);
+    const auto shown = devsim::readPng(plat::joinPath(folder, "display.png"));
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->width, drawn.width);
+    ASSERT_EQ(shown->height, drawn.height);
+    size_t differ = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) differ += (shown->at(x, y) != 0) != (drawn.at(x, y) == 0);
+    EXPECT_EQ(differ, 0u) << "pixels that differ from devsim's drawing";
+}
+
+TEST_F(DisplayProcess, TwoRowsOfTextReachTheDisplay)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out));
+    importDisplay(devsim.port);
+    std::string all;
+    const plat::testing::OposctlRun run =
+        control({"claim", "1000", "enable", "call", "DisplayText", "HELLO DISPLAY", "0", "call", "DisplayTextAt", "1",
+                 "0", "TOTAL 12.34", "0", "release", "close"},
+                all);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+    for (const char* line : {"open rc=0", "claim rc=0", "enable rc=0", "call DisplayText rc=0",
+                             "call DisplayTextAt rc=0", "release rc=0", "close rc=0"})
+        EXPECT_TRUE(contains(run.lines, line)) << line << "\n" << all;
+    devsim.stop();
+
+    expectPictureOf(out, 'e', {"HELLO DISPLAY", "TOTAL 12.34"});
+    // The printer selected with its automatic status, the display set up in layout 'e', each text
+    // framed as display window 1 round the whole display.
+    const std::vector<std::string> log = logLines(out);
+    std::string text;
+    for (const auto& l : log) text += l + "\n";
+    const auto first = [&](const std::string& line) {
+        return std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; });
+    };
+    const auto select = first("ESC = 02"), printer = first("ESC = 1"), status = first("GS a"),
+               init = first("DISPLAY ESC @"), layout = first("DISPLAY layout e"),
+               framed = first("DISPLAY window 1 from 1,1 to 20,2"), released = first("DISPLAY window 1 cancelled"),
+               hello = first("DISPLAY \"HELLO DISPLAY       \" \"                    \""),
+               total = first("DISPLAY \"HELLO DISPLAY       \" \"TOTAL 12.34         \"");
+    for (auto it : {select, printer, status, init, layout, framed, released, hello, total})
+        ASSERT_NE(it, log.end()) << text;
+    EXPECT_TRUE(select < printer && printer < status && status < init && init < layout && layout < framed &&
+                framed < released && released < total)
+        << text;
+    EXPECT_TRUE(hello < total) << text;
+}
+
+TEST_F(DisplayProcess, AShiftJisCharacterShowsAsABoxTwoCellsWide)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out));
+    importDisplay(devsim.port, {{"CapCharacterSet", "dword:0000000b"},
+                                {"DeviceRows", "dword:00000004"},
+                                {"DeviceColumns", "dword:00000020"},
+                                {"CharacterSetListSC", "\"437,932\""}});
+    std::string all;
+    // 82 A0 in BinaryConversion 1: each byte as two characters 0x30 + nibble.
+    const plat::testing::OposctlRun run =
+        control({"claim", "1000", "enable", "set", "CharacterSet", "932", "set", "BinaryConversion", "1", "call",
+                 "DisplayText", "4182:042", "0", "get", "CharacterSet", "release", "close"},
+                all);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+    EXPECT_TRUE(contains(run.lines, "get CharacterSet value=932")) << all;
+    devsim.stop();
+    expectPictureOf(out, 'a', {"A\x82\xA0" "B"}, 932);
+    const std::vector<std::string> log = logLines(out);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l == "DISPLAY layout a"; }));
 }
 
 }   // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -285,7 +286,7 @@ TEST_F(Display, PropertyWrites)
         {5019, 0, refused},
         {5019, 1, refused},
         {5019, 7, refused},
-        {5019, 2, ok},
+        {5019, 2, outOfRange},                        // a character window keeps CursorType 0
         {5019, 6, refused},                           // bit 5 not in 0x1E
         {5022, 1, refused},
         {5025, 0, {OPOS_E_ILLEGAL, LONG{0}}},               // while enabled
@@ -299,6 +300,7 @@ TEST_F(Display, PropertyWrites)
     };
     for (const Case& c : cases) EXPECT_EQ(setNumber(c.index, c.value), c.want) << c.index << " = " << c.value;
     EXPECT_EQ(so->GetPropertyNumber(5003), 0);
+    EXPECT_EQ(so->GetPropertyNumber(5019), 0);
     EXPECT_EQ(so->GetPropertyNumber(5018), 800);
     EXPECT_EQ(so->GetPropertyNumber(5001), 850);
     EXPECT_EQ(so->GetPropertyNumber(PIDX_BinaryConversion), 2);
@@ -838,6 +840,202 @@ TEST(DisplayOutput, CharacterSetsAndBlinkRates)
     EXPECT_EQ(out.SetBlinkRate(0, 1, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
     EXPECT_EQ(out.SetBlinkState(4, 0), -1);
+}
+
+// --- The text and window methods -----------------------------------------------------------------
+
+std::string hexText(const std::string& text) { return hex(text); }
+
+class DisplayMethods : public DisplayOnTheClock {
+public:
+    void enableOnTheClock()
+    {
+        drive([&] {
+            ASSERT_EQ(open(), 0);
+            ASSERT_EQ(so->Claim(1000), 0);
+            ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
+        });
+        newWrites();
+    }
+    Codes codes() { return {rc(), rce()}; }
+    // The writes of one call on the clock, joined.
+    std::string written(const std::function<void()>& call)
+    {
+        drive(call);
+        std::string all;
+        for (const std::string& w : newWrites()) all += (all.empty() ? "" : " | ") + w;
+        return all;
+    }
+};
+
+TEST_F(DisplayMethods, TextGoesToTheCurrentWindowsCellsAndTheDisplay)
+{
+    enableOnTheClock();
+    std::string shown = written([&] { EXPECT_EQ(so->DisplayText("HELLO DISPLAY", 0), 0); });
+    EXPECT_NE(shown.find(kDeviceWindowFrame), std::string::npos) << shown;
+    EXPECT_NE(shown.find(hexText("HELLO DISPLAY")), std::string::npos) << shown;
+    shown = written([&] { EXPECT_EQ(so->DisplayTextAt(1, 0, "TOTAL 12.34", 0), 0); });
+    EXPECT_NE(shown.find("1F 24 01 02 " + hexText("TOTAL 12.34")), std::string::npos) << shown;
+    EXPECT_EQ(so->GetPropertyNumber(5005), 1);    // CursorRow
+    EXPECT_EQ(so->GetPropertyNumber(5004), 11);   // CursorColumn
+    EXPECT_EQ(so->GetPropertyNumber(5002), 20);   // Columns
+    EXPECT_EQ(so->GetPropertyNumber(5016), 2);    // Rows
+
+    drive([&] {
+        EXPECT_EQ(setNumber(5004, 6), kOk);
+        LONG character = 0;
+        EXPECT_EQ(so->ReadCharacterAtCursor(&character), 0);
+        EXPECT_EQ(character, '1');
+        EXPECT_EQ(setNumber(5004, 21), Codes(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE));
+        EXPECT_EQ(setNumber(5005, 2), Codes(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE));
+        EXPECT_EQ(so->ScrollText(1, 1), 0);
+        EXPECT_EQ(so->ClearText(), 0);
+    });
+    EXPECT_FALSE(newWrites().empty());
+}
+
+TEST_F(DisplayMethods, AttributesTheDisplayCannotShowAreDropped)
+{
+    // Blink by attribute blinks the whole display (rate 1600); reverse is the cells'.
+    const std::string blinkOn = "1F 45 10", reverseOn = "1F 28 47 02 00 22 31";
+    struct Row {
+        DWORD capBlink, capReverse;
+        LONG attribute;
+        bool blink, reverse;
+    };
+    const Row rows[] = {
+        /* 0 */ {0, 0, 3, false, false},   // blink and reverse on a display with neither: normal
+        /* 1 */ {1, 0, 3, true, false},
+        /* 2 */ {0, 1, 3, false, true},
+        /* 3 */ {1, 1, 2, false, true},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        drive([&] {
+            so->Release();
+            so = new WindowedDisplay();
+        });
+        setDword(u"CapBlink", rows[i].capBlink);
+        setDword(u"CapReverse", rows[i].capReverse);
+        enableOnTheClock();
+        const std::string shown = written([&] { EXPECT_EQ(so->DisplayText("AB", rows[i].attribute), 0) << i; });
+        EXPECT_EQ(shown.find(blinkOn) != std::string::npos, rows[i].blink) << "row " << i << ": " << shown;
+        EXPECT_EQ(shown.find(reverseOn) != std::string::npos, rows[i].reverse) << "row " << i << ": " << shown;
+    }
+}
+
+TEST_F(DisplayMethods, RefusedCallsKeepTheWindowsAndTheDisplay)
+{
+    enableOnTheClock();
+    struct Row {
+        const char* what;
+        std::function<LONG()> call;
+        Codes want;
+    };
+    const Codes bad1{OPOS_E_ILLEGAL, 300001}, noCapability{OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY};
+    LONG character = 0;
+    const Row rows[] = {
+        /*  0 */ {"RefreshWindow of no window", [&] { return so->RefreshWindow(5); }, bad1},
+        /*  1 */ {"RefreshWindow of a window not made", [&] { return so->RefreshWindow(3); }, bad1},
+        /*  2 */ {"DestroyWindow of the device window", [&] { return so->DestroyWindow(); }, {OPOS_E_ILLEGAL, 0}},
+        /*  3 */ {"a window larger than its viewport both ways", [&] { return so->CreateWindow(0, 0, 2, 20, 4, 40); },
+                  {OPOS_E_ILLEGAL, 300006}},
+        /*  4 */ {"a viewport below the display", [&] { return so->CreateWindow(2, 0, 1, 20, 1, 20); }, bad1},
+        /*  5 */ {"a viewport past the right edge", [&] { return so->CreateWindow(0, 5, 1, 16, 1, 16); },
+                  {OPOS_E_ILLEGAL, 300004}},
+        /*  6 */ {"a window lower than its viewport", [&] { return so->CreateWindow(0, 0, 2, 20, 1, 20); },
+                  {OPOS_E_ILLEGAL, 300005}},
+        /*  7 */ {"SetDescriptor without descriptors", [&] { return so->SetDescriptor(0, 1); }, noCapability},
+        /*  8 */ {"ClearDescriptors without descriptors", [&] { return so->ClearDescriptors(); }, noCapability},
+        /*  9 */ {"DisplayBitmap", [&] { return so->DisplayBitmap("a.bmp", 0, 0, 0); }, noCapability},
+        /* 10 */ {"SetBitmap", [&] { return so->SetBitmap(1, "a.bmp", 0, 0, 0); }, noCapability},
+        /* 11 */ {"a row outside the window", [&] { return so->DisplayTextAt(2, 0, "X", 0); }, bad1},
+        /* 12 */ {"CursorType 0", [&] { so->SetPropertyNumber(5019, 0); return rc(); }, noCapability},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const std::string shown = written([&] { EXPECT_EQ(rows[i].call(), rows[i].want.first) << i; });
+        EXPECT_EQ(codes(), rows[i].want) << "row " << i << " " << rows[i].what;
+        EXPECT_EQ(shown, "") << "row " << i << " " << rows[i].what;
+        EXPECT_EQ(so->GetPropertyNumber(5003), 0) << "row " << i;
+    }
+
+    // A conversion the text does not survive names the text's argument.
+    ASSERT_EQ(setNumber(PIDX_BinaryConversion, 1), kOk);
+    drive([&] {
+        EXPECT_EQ(so->DisplayText("123", 0), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300001);
+        EXPECT_EQ(so->DisplayTextAt(0, 0, "3", 0), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300003);
+        EXPECT_EQ(so->DisplayText("4142", 0), 0);   // "AB"
+        EXPECT_EQ(setNumber(5004, 0), kOk);
+        EXPECT_EQ(so->ReadCharacterAtCursor(&character), 0);
+    });
+    EXPECT_EQ(character, 'A');
+    // Closed, the methods answer 101.
+    drive([&] { EXPECT_EQ(so->Close(), 0); });
+    EXPECT_EQ(so->ReadCharacterAtCursor(&character), OPOS_E_CLOSED);
+}
+
+TEST_F(DisplayMethods, WindowsTakeTheFreeEntriesAndKeepWhatWasSetWhileDisabled)
+{
+    enableOnTheClock();
+    drive([&] {
+        for (LONG n = 1; n <= 4; ++n) {
+            ASSERT_EQ(so->CreateWindow(0, 0, 1, 20, 1, 20), 0) << n;
+            EXPECT_EQ(so->GetPropertyNumber(5003), n);
+        }
+        EXPECT_EQ(so->CreateWindow(0, 0, 1, 20, 1, 20), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), OPOS_EX_NO_FREE_WINDOW);
+        ASSERT_EQ(setNumber(5003, 2), kOk);
+        EXPECT_EQ(so->DestroyWindow(), 0);
+        EXPECT_EQ(so->GetPropertyNumber(5003), 0);
+        EXPECT_EQ(so->RefreshWindow(2), OPOS_E_ILLEGAL);
+        // The freed entry is taken again; a window wider than its viewport is a window too.
+        ASSERT_EQ(so->CreateWindow(0, 0, 2, 20, 2, 40), 0);
+        EXPECT_EQ(so->GetPropertyNumber(5003), 2);
+        EXPECT_EQ(so->GetPropertyNumber(5002), 40);
+        EXPECT_EQ(so->RefreshWindow(4), 0);
+        EXPECT_EQ(so->GetPropertyNumber(5003), 4);
+    });
+    // Each new window starts with an empty block, and the destroyed one ends with one; the
+    // refreshed window's viewport is redrawn.
+    const std::vector<std::string> writes = newWrites();
+    EXPECT_EQ(std::count(writes.begin(), writes.end(), kPrefix), 6);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_NE(writes.back().find("1B 57 01 01 01 01 14 01"), std::string::npos) << writes.back();
+
+    // Set while disabled, read back as set, applied at the enabling; refused on a window its
+    // viewport fills.
+    drive([&] {
+        ASSERT_EQ(setNumber(5003, 2), kOk);
+        ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 0), kOk);
+        EXPECT_EQ(setNumber(5015, 300), kOk);   // MarqueeUnitWait
+        EXPECT_EQ(setNumber(5012, 40), kOk);    // InterCharacterWait
+        EXPECT_EQ(so->GetPropertyNumber(5015), 300);
+        ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
+        EXPECT_EQ(so->GetPropertyNumber(5015), 300);
+        EXPECT_EQ(so->GetPropertyNumber(5012), 40);
+        EXPECT_EQ(setNumber(5014, 1), Codes(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE));   // as tall as its viewport
+        ASSERT_EQ(setNumber(5003, 0), kOk);
+        EXPECT_EQ(setNumber(5015, 300), Codes(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE));
+    });
+}
+
+TEST_F(DisplayMethods, DescriptorsAreLitBlinkedAndCleared)
+{
+    setDword(u"CapDescriptors", 1);
+    setDword(u"DeviceDescriptors", 3);
+    enableOnTheClock();
+    drive([&] {
+        EXPECT_EQ(so->SetDescriptor(3, 1), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300001);
+        EXPECT_EQ(so->SetDescriptor(0, 3), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300002);
+    });
+    EXPECT_TRUE(newWrites().empty());
+    EXPECT_EQ(written([&] { EXPECT_EQ(so->SetDescriptor(0, 1), 0); }), kPrefix + " 1F 23 01 01");
+    // A blinking descriptor sets the whole display blinking (rate 1600: 16 x 100 ms) first.
+    EXPECT_EQ(written([&] { EXPECT_EQ(so->SetDescriptor(2, 2), 0); }), kPrefix + " 1F 45 10 1F 23 01 03");
+    EXPECT_EQ(written([&] { EXPECT_EQ(so->ClearDescriptors(), 0); }), kPrefix + " 1F 23 00 00");
 }
 
 }   // namespace

@@ -1,7 +1,6 @@
 #include "outside/devsim/EngineDevices.h"
 
 #include "outside/devsim/BufferedGraphics.h"
-#include "outside/devsim/GraphicDisplay.h"
 #include "outside/devsim/PrinterImpl.h"
 
 #include <algorithm>
@@ -20,7 +19,6 @@ constexpr std::uint8_t kLastBlock = 0x40, kMoreBlocks = 0x41;
 constexpr std::uint8_t kReaderBase = 0x40, kReaderConnected = 0x02, kReaderDataWaiting = 0x01;
 // Scanned bytes per reply block (two text characters each).
 constexpr size_t kBlockBytes = 32;
-constexpr int kDisplayColumns = 20;
 
 size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
 
@@ -116,48 +114,6 @@ void deviceRequest(Impl& s, const std::uint8_t* d, size_t dn)
             static_cast<std::uint8_t>((dn - 3) >> 8)};
     b.insert(b.end(), d + 3, d + dn);
     sendBytes(s, b);
-}
-
-// ---- customer display ----
-
-void logDisplay(Impl& s)
-{
-    const auto& l = s.devices.displayLines;
-    s.addLog("DISPLAY \"" + l[0] + "\" \"" + l[1] + "\"");
-}
-
-void clearDisplay(Impl& s)
-{
-    for (auto& line : s.devices.displayLines) line.assign(kDisplayColumns, ' ');
-    s.devices.displayCursor = 0;
-}
-
-void displayChar(Impl& s, std::uint8_t ch)
-{
-    auto& d = s.devices;
-    if (d.displayCursor >= 2 * kDisplayColumns) d.displayCursor = 0;
-    d.displayLines[d.displayCursor / kDisplayColumns][d.displayCursor % kDisplayColumns] =
-        static_cast<char>(ch);
-    ++d.displayCursor;
-}
-
-void displaySetting(Impl& s, const std::uint8_t* c, size_t len)
-{
-    auto& d = s.devices;
-    const std::uint8_t fn = c[5];
-    const std::uint8_t* data = c + 6;
-    const size_t dn = len - 6;
-    if (fn == 1 && dn == 2 && data[0] == 'I' && data[1] == 'N') {
-        d.displaySettingMode = true;
-    } else if (fn == 2 && dn == 3 && std::memcmp(data, "OUT", 3) == 0) {
-        d.displaySettingMode = false;
-    } else if (fn == 3 && d.displaySettingMode) {
-        for (size_t i = 0; i + 9 <= dn; i += 9)
-            d.displaySwitches[data[i]] = Bytes(data + i + 1, data + i + 9);
-    } else {
-        ++s.unknown;
-        s.addLog("-- display: US ( E function not taken");
-    }
 }
 
 // ---- receipt enhancement ----
@@ -309,77 +265,6 @@ void receiptEnhanceCommand(Impl& s, const std::uint8_t* c, size_t len)
     }
 }
 
-void selectDisplay(Impl& s, const std::uint8_t*, size_t)
-{
-    s.devices.displaySelected = true;
-    s.selected = false;
-}
-
-size_t displayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
-{
-    constexpr std::uint8_t ESC = 0x1B, US = 0x1F;
-    if (s.options.graphicDisplay) return detail::graphicDisplayInterpretOne(s, p, n);
-    auto& d = s.devices;
-    const std::uint8_t b = p[0];
-    if (b >= 0x20) {
-        displayChar(s, b);
-        logDisplay(s);
-        return 1;
-    }
-    if (b == 0x0C) {
-        s.addLog("DISPLAY FF");
-        clearDisplay(s);
-        logDisplay(s);
-        return 1;
-    }
-    if (b == ESC || b == US) {
-        if (n < 2) return 0;
-        if (b == ESC && p[1] == '=') {
-            if (n < 3) return 0;
-            if (p[2] != 2) {
-                d.displaySelected = false;
-                s.selected = (p[2] & 1) != 0;
-                s.addLog("ESC = " + std::to_string(p[2]));
-            }
-            return 3;
-        }
-        if (b == ESC && p[1] == '@') {
-            s.addLog("DISPLAY ESC @");
-            clearDisplay(s);
-            logDisplay(s);
-            return 2;
-        }
-        if (b == US && p[1] == '@') {
-            s.addLog("DISPLAY US @");
-            clearDisplay(s);
-            d.displayLines[0] = "SELF TEST           ";
-            d.displayLines[1] =
-                (s.model.modelName + std::string(kDisplayColumns, ' ')).substr(0, kDisplayColumns);
-            logDisplay(s);
-            return 2;
-        }
-        if (b == US && p[1] == '(') {
-            if (n < 5) return 0;
-            const size_t len = 5 + le16(p + 3);
-            if (n < len) return 0;
-            if (p[2] == 'E' && len >= 6) {
-                char line[48];
-                std::snprintf(line, sizeof line, "DISPLAY US ( E %02X (%zu bytes)", p[5], len);
-                s.addLog(line);
-                displaySetting(s, p, len);
-            } else {
-                ++s.unknown;
-            }
-            return len;
-        }
-    }
-    ++s.unknown;
-    char line[40];
-    std::snprintf(line, sizeof line, "-- display: byte 0x%02X not taken", b);
-    s.addLog(line);
-    return 1;
-}
-
 void readyRequest(Impl& s, const std::uint8_t*, size_t) { s.send({0x37, 0x5C, s.devices.readyDigit, 0x00}); }
 
 // DLE DC4 0x12 0x12 0: the keyed information texts, "7U" and the record "00" (the printable
@@ -516,35 +401,6 @@ void setPeripheralReady(Printer& printer, char digit)
 void setReadyDigit(Printer& printer, char digit)
 {
     withPrinter(printer, [&](Impl& s) { s.devices.readyDigit = static_cast<std::uint8_t>(digit); });
-}
-
-void setCustomerDisplayAttached(Printer& printer, bool attached)
-{
-    withPrinter(printer, [&](Impl& s) { s.devices.displayAttached = attached; });
-}
-
-std::array<std::string, 2> customerDisplayText(Printer& printer)
-{
-    std::array<std::string, 2> lines;
-    withPrinter(printer, [&](Impl& s) { lines = s.devices.displayLines; });
-    return lines;
-}
-
-bool customerDisplaySettingMode(Printer& printer)
-{
-    bool mode = false;
-    withPrinter(printer, [&](Impl& s) { mode = s.devices.displaySettingMode; });
-    return mode;
-}
-
-std::vector<std::uint8_t> customerDisplaySwitch(Printer& printer, int number)
-{
-    std::vector<std::uint8_t> bytes;
-    withPrinter(printer, [&](Impl& s) {
-        auto it = s.devices.displaySwitches.find(number);
-        if (it != s.devices.displaySwitches.end()) bytes = it->second;
-    });
-    return bytes;
 }
 
 }   // namespace devsim

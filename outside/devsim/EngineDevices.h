@@ -4,6 +4,7 @@
 // test page (GS ( A) and stored raster graphics (GS ( L); barcodes are Barcodes.cpp's.
 #pragma once
 
+#include "outside/devsim/LineDisplay.h"
 #include "outside/devsim/Printer.h"
 
 #include <array>
@@ -27,12 +28,11 @@ struct EngineDevices {
     std::deque<std::vector<std::uint8_t>> blocksAfterAck;   // reply blocks sent one per ACK
     bool noticeAfterBlocks = false;                         // the reader's notice follows them
 
-    // The customer display: 2 lines of 20 characters.
+    // The customer display (its screen: LineDisplay.h): attached, selected by ESC = 2, in setting
+    // mode (US ( E) with the memory switches written there.
     bool displayAttached = true;
     bool displaySelected = false;
     bool displaySettingMode = false;
-    std::array<std::string, 2> displayLines{std::string(20, ' '), std::string(20, ' ')};
-    int displayCursor = 0;
     std::map<int, std::vector<std::uint8_t>> displaySwitches;
 
     // Receipt enhancement: per selector '0' and '1' the state, two raw bytes, option and value;
@@ -117,8 +117,8 @@ void barcodeModule(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS
 void barcodeHeight(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS h
 // ACK (0x06): the next waiting reply block goes out.
 void acknowledge(Printer::Impl& s);
-// While the display is selected every byte but the real-time commands goes to it: the length of
-// what it took, or 0 when more bytes are needed.
+// While the display is selected every byte but the real-time commands goes to it (LineDisplay.cpp,
+// or the graphic display's): the length of what it took, or 0 when more bytes are needed.
 size_t displayInterpretOne(Printer::Impl& s, const std::uint8_t* p, size_t n);
 
 // Test setters and readers.
@@ -130,10 +130,5 @@ void scanPeripheral(Printer& printer, const std::vector<std::uint8_t>& data);
 void setPeripheralReady(Printer& printer, char digit);
 // The digit DLE DC4 6 answers ('0': ready).
 void setReadyDigit(Printer& printer, char digit);
-void setCustomerDisplayAttached(Printer& printer, bool attached);
-std::array<std::string, 2> customerDisplayText(Printer& printer);
-bool customerDisplaySettingMode(Printer& printer);
-// The eight setting bytes last written for a display memory switch (empty: never written).
-std::vector<std::uint8_t> customerDisplaySwitch(Printer& printer, int number);
 
 }   // namespace devsim

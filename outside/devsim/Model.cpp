@@ -216,6 +216,17 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         if (!d.text("kind", c.kind, true) || !d.number("width", c.width, 64, 4096) ||
             !d.number("height", c.height, 64, 4096))
             return fail("customerDisplay: " + why);
+        if (const picojson::value* dots = d.find("dots")) {
+            const auto inRange = [](const picojson::value& v, int low) {
+                return v.is<double>() && v.get<double>() >= low && v.get<double>() <= 4096 &&
+                       v.get<double>() == static_cast<int>(v.get<double>());
+            };
+            if (!dots->is<picojson::array>() || dots->get<picojson::array>().size() != 2 ||
+                !inRange(dots->get<picojson::array>()[0], 256) || !inRange(dots->get<picojson::array>()[1], 64))
+                return fail("customerDisplay dots must be [width, height], at least [256, 64]");
+            c.dotsWidth = static_cast<int>(dots->get<picojson::array>()[0].get<double>());
+            c.dotsHeight = static_cast<int>(dots->get<picojson::array>()[1].get<double>());
+        }
         if (c.kind != "text" && c.kind != "graphic")
             return fail("customerDisplay kind must be \"text\" or \"graphic\"");
         if (c.kind == "graphic" && (c.width == 0 || c.height == 0))

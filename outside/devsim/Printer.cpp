@@ -546,6 +546,7 @@ void Printer::receive(const std::uint8_t* data, size_t n)
             m_impl->in.insert(m_impl->in.end(), data + taken, data + n);
             m_impl->interpret();
             if (m_impl->options.graphicDisplay) detail::graphicDisplayWritten(*m_impl);
+            else detail::lineDisplayWritten(*m_impl);
         }
     });
 }

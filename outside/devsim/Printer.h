@@ -105,6 +105,8 @@ struct Model {
     struct CustomerDisplay {
         std::string kind = "text";
         int width = 0, height = 0;   // the glass in dots, landscape
+        // "dots": [256, 64]: the character display's surface (LineDisplay.h), at least 256 x 64.
+        int dotsWidth = 256, dotsHeight = 64;
         // "storedPictures": {"AA": {"width": 160, "height": 80, "colour": "#RRGGBB"}}: the
         // pictures the display holds by two-character key, each a block of one colour.
         struct StoredPicture {

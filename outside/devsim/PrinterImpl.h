@@ -5,6 +5,7 @@
 #include "outside/devsim/Barcodes.h"
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/GraphicDisplay.h"
+#include "outside/devsim/LineDisplay.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/PageMode.h"
 #include "outside/devsim/Render.h"
@@ -107,6 +108,7 @@ struct Printer::Impl {
     detail::EngineDevices devices;   // scanner, customer display, receipt enhancement, ...
     detail::Tse tse;                 // the fiscal security device on peripheral device 0 (Tse.cpp)
     detail::GraphicScreen graphic;   // the graphic customer display (Options::graphicDisplay)
+    detail::LineScreen lineScreen;   // the character customer display (LineDisplay.h)
 
     // The firmware load (Firmware.cpp): the image so far, its size and firmware text, and a
     // loaded firmware text that the next restart takes.

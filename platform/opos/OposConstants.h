@@ -81,6 +81,9 @@ constexpr LONG OPOS_EX_LABEL_JAM = 100010;
 constexpr LONG OPOS_EX_LABEL_AND_BUTTON_WAIT = 100011;
 constexpr LONG OPOS_EX_FIRMWARE_DOWNLOAD = 10030;   // a firmware download failed
 constexpr LONG OPOS_EX_MULTI_INTERFACE = 10031;     // the printer is used over several interfaces
+// The line display's own.
+constexpr LONG OPOS_EX_NO_FREE_WINDOW = 60001;     // every window number is taken
+constexpr LONG OPOS_EX_GLYPH_TABLE_FULL = 60002;   // no room for another user glyph
 // A bad argument: OPOS_EX_BAD_ARGUMENT plus its position (from 1), or a bad name's in a list.
 constexpr LONG OPOS_EX_BAD_ARGUMENT = 300000;
 constexpr LONG badArgument(LONG position) { return OPOS_EX_BAD_ARGUMENT + position; }

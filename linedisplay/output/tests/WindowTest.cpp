@@ -368,3 +368,79 @@ TEST(LineWindow, ScrollTextAndCursorReading)
     EXPECT_EQ(a.w.ResultCodeExtended(), winerr::kIllegalValue);
     EXPECT_EQ(a.w.SetProperty(winprop::kCursorType, 1), OPOS_E_ILLEGAL);
 }
+
+TEST(LineWindow, TimedValuesAreRecordedWhileDisabledAndAppliedInOrderAtEnabling)
+{
+    Window win({0, 0, 2, 20, 2, 40});   // wider than its viewport
+    CLineWindow& w = win.w;
+    ASSERT_EQ(w.SetProperty(winprop::kDeviceEnabled, 0), OPOS_SUCCESS);
+    EXPECT_TRUE(w.workerPaused());
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeUnitWait, 200), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kInterCharacterWait, 10), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kInterCharacterWait, 20), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeType, 3), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeType, 0), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeFormat, 1), OPOS_SUCCESS);
+    // Read back as set while disabled.
+    EXPECT_EQ(w.GetProperty(winprop::kMarqueeUnitWait), 200);
+    EXPECT_EQ(w.GetProperty(winprop::kInterCharacterWait), 20);
+
+    ASSERT_EQ(w.SetProperty(winprop::kDeviceEnabled, 1), OPOS_SUCCESS);
+    EXPECT_FALSE(w.workerPaused());
+    EXPECT_EQ(w.GetProperty(winprop::kMarqueeUnitWait), 200);
+    EXPECT_EQ(w.GetProperty(winprop::kInterCharacterWait), 20);   // the later setting last
+    EXPECT_EQ(w.GetProperty(winprop::kMarqueeType), 0);
+    EXPECT_EQ(w.GetProperty(winprop::kMarqueeFormat), 1);
+
+    // Live values set while enabled are kept as the saved ones at the next disabling.
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeRepeatWait, 900), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kDeviceEnabled, 0), OPOS_SUCCESS);
+    EXPECT_EQ(w.GetProperty(winprop::kMarqueeRepeatWait), 900);
+    EXPECT_EQ(w.GetProperty(winprop::kMarqueeUnitWait), 200);
+}
+
+TEST(LineWindow, TimedValueRefusals)
+{
+    struct Row {
+        Geometry g;
+        LONG enabled, index, value, rc;
+        const char* why;
+    };
+    const Row rows[] = {
+        /*  0 */ {{0, 0, 2, 20, 2, 20}, 1, winprop::kMarqueeType, 0, OPOS_E_ILLEGAL, "viewport as large as the window, even 0"},
+        /*  1 */ {{0, 0, 2, 20, 2, 20}, 0, winprop::kMarqueeUnitWait, 100, OPOS_E_ILLEGAL, "viewport as large as the window"},
+        /*  2 */ {{0, 0, 2, 20, 2, 20}, 1, winprop::kMarqueeRepeatWait, 100, OPOS_E_ILLEGAL, "viewport as large as the window"},
+        /*  3 */ {{0, 0, 2, 20, 2, 20}, 1, winprop::kMarqueeFormat, 0, OPOS_E_ILLEGAL, "viewport as large as the window"},
+        /*  4 */ {{0, 0, 2, 20, 2, 40}, 0, winprop::kMarqueeType, 1, OPOS_E_ILLEGAL, "up needs a taller window"},
+        /*  5 */ {{0, 0, 2, 20, 2, 40}, 0, winprop::kMarqueeType, 4, OPOS_SUCCESS, "right in a wider window"},
+        /*  6 */ {{0, 0, 1, 20, 4, 20}, 0, winprop::kMarqueeType, 3, OPOS_E_ILLEGAL, "left needs a wider window"},
+        /*  7 */ {{0, 0, 2, 20, 2, 40}, 1, winprop::kMarqueeFormat, 2, OPOS_E_ILLEGAL, "neither walk nor place"},
+        /*  8 */ {{0, 0, 2, 20, 2, 20}, 1, winprop::kInterCharacterWait, -1, OPOS_E_ILLEGAL, "below 0"},
+        /*  9 */ {{0, 0, 2, 20, 2, 20}, 1, winprop::kInterCharacterWait, 0, OPOS_SUCCESS, "0 on any window"},
+        /* 10 */ {{0, 0, 2, 20, 2, 40}, 1, winprop::kMarqueeUnitWait, -5, OPOS_E_ILLEGAL, "below 0"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Window win(rows[i].g);
+        win.w.SetProperty(winprop::kDeviceEnabled, rows[i].enabled);
+        const LONG before = win.w.GetProperty(rows[i].index);
+        EXPECT_EQ(win.w.SetProperty(rows[i].index, rows[i].value), rows[i].rc) << "row " << i << " " << rows[i].why;
+        if (rows[i].rc != OPOS_SUCCESS) {
+            EXPECT_EQ(win.w.ResultCodeExtended(), winerr::kIllegalValue) << "row " << i;
+            EXPECT_EQ(win.w.GetProperty(rows[i].index), before) << "row " << i;
+        }
+    }
+}
+
+TEST(LineWindow, TheWorkerLivesFromInitializeToDestroy)
+{
+    Window win({0, 0, 2, 20, 2, 20});
+    EXPECT_TRUE(win.w.workerRunning());
+    win.w.PauseThread();
+    EXPECT_TRUE(win.w.workerPaused());
+    win.w.ResumeThread();
+    EXPECT_FALSE(win.w.workerPaused());
+    EXPECT_EQ(win.w.Destroy(), OPOS_SUCCESS);
+    EXPECT_FALSE(win.w.workerRunning());
+    // A second stop finds nothing to end.
+    EXPECT_EQ(win.w.StopThread(), OPOS_SUCCESS);
+}

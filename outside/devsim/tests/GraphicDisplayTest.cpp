@@ -362,7 +362,7 @@ TEST(GraphicDisplayModel, TheGlassOfTheModelsCustomerDisplay)
     const std::string dir = ::mkdtemp(tmpl);
     const std::string original = *plat::readFile(plat::joinPath(models, "RC80T.json"));
     const std::string entry =
-        R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AA": {"width": 160, "height": 80, "colour": "#3080E0"}}})";
+        R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "dots": [256, 64], "storedPictures": {"AA": {"width": 160, "height": 80, "colour": "#3080E0"}}})";
     ASSERT_NE(original.find(entry), std::string::npos);
     const struct {
         const char* entry;
@@ -373,6 +373,8 @@ TEST(GraphicDisplayModel, TheGlassOfTheModelsCustomerDisplay)
         /* 2 */ {R"("customerDisplay": {"kind": "graphic", "width": 8, "height": 480})", "too narrow"},
         /* 3 */ {R"("customerDisplay": "graphic")", "not an object"},
         /* 4 */ {R"("customerDisplay": {"width": 800, "height": 480})", "no kind"},
+        {R"("customerDisplay": {"kind": "text", "dots": [128, 64]})", "a character surface narrower than 256 dots"},
+        {R"("customerDisplay": {"kind": "text", "dots": [256]})", "a character surface without its height"},
         {R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AAA": {"width": 1, "height": 1, "colour": "#000000"}}})",
          "a stored picture's key of three characters"},
         {R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480, "storedPictures": {"AA": {"width": 160, "height": 80, "colour": "blue"}}})",
