@@ -84,6 +84,12 @@ LONG CPtrY3kCtl::CheckDeviceSettings(LONG* ext)
 
 LONG CPtrY3kCtl::ReadUserSetting(LONG* narrow, LONG* ext) { return ReadSlipUserSetting(SetupParts(), narrow, ext); }
 
+void CPtrY3kCtl::ReadDeviceSettingsOnce()
+{
+    const LONG narrow = ReadNarrowPaperByWidth(PrinterInfo(), "420");
+    if (narrow >= 0) SetProperty(setupid::PaperWidthIndex, narrow, 0);
+}
+
 LONG CPtrY3kCtl::VerifyDevice(LONG* model, LONG* ext)
 {
     // The family never asks the claim to take another model.
