@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
+#include "posprinter/models/slip/y3k/CPtrY3kDevicePreparationParts.h"
 #include "posprinter/models/slip/y3k/CPtrY3kInstanceFactory.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -102,9 +103,7 @@ LONG CPtrY3kCtl::SetupDevice(LONG* ext)
 {
     // The slip families' set-up string with GS ( H 0x40 and the slip setting, without the
     // extended status enable.
-    SlipSetupForm form;
-    form.extendedStatusByBackHead = false;
-    const LONG r = SendSlipSetupSequence(Setup(), PrinterInfo(), m_rcmd, form, ext);
+    const LONG r = SendSlipSetupSequence(Setup(), PrinterInfo(), m_rcmd, Y3kSetupForm(), ext);
     if (r != OPOS_SUCCESS) return r;
     if (m_state) {
         m_state->SetState(5, 0);
