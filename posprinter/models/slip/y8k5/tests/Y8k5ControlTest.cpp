@@ -596,6 +596,14 @@ TEST_F(Y8k5SlipTest, TheFormCheckBeforeATurnOver)
             return s.find(str({0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01})) != std::string::npos;
         });
         EXPECT_EQ(turned, row.result == OPOS_SUCCESS) << dump(w);
+        {
+            // The form's value asked on the slip's side of the port, one reply awaited (mode 6).
+            const std::vector<HandedCall> handed = HandedCalls::All();
+            const size_t query = HandedCalls::FindOutput(handed, request);
+            ASSERT_LT(query, handed.size());
+            EXPECT_EQ(handed[query].Record(), (std::vector<LONG>{1, -2, 1, 8, -1, 0, 848, 0}));
+            EXPECT_TRUE(EndsWith(HandedCalls::ModesBefore(handed, query), {6}));
+        }
         if (turned) {
             // Sent in reply mode 100, back to 0 at once: the turn-over is awaited in mode 0.
             const std::vector<HandedCall> handed = HandedCalls::All();
