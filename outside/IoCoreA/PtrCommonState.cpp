@@ -455,7 +455,7 @@ LONG CPtrCommonState::CheckError(LONG* extended)
 
 LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended)
 {
-    if (iocore::g_callProbe) iocore::g_callProbe(iocore::CoreCall::CheckCondition, -1, -1, false);
+    if (iocore::g_callProbe) iocore::g_callProbe(iocore::CoreCall::CheckCondition, -1, kind, false);
     LONG dummy = 0;
     LONG& ext = extended ? *extended : dummy;
     ext = 0;

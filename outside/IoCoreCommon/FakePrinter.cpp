@@ -65,13 +65,23 @@ std::vector<RemoveCall>& removes()
     static std::vector<RemoveCall> list;
     return list;
 }
+std::vector<LONG>& conditions()
+{
+    static std::vector<LONG> list;
+    return list;
+}
 // The checks this thread asked since its last output.
 thread_local OutputCall t_pending;
 void callProbe(CoreCall call, LONG outputId, LONG mode, bool exclusive)
 {
     switch (call) {
     case CoreCall::CheckError: t_pending.checks += 'E'; return;
-    case CoreCall::CheckCondition: t_pending.checks += 'C'; return;
+    case CoreCall::CheckCondition: {
+        t_pending.checks += 'C';
+        std::lock_guard<std::mutex> l(g_mutex);
+        conditions().push_back(mode);
+        return;
+    }
     case CoreCall::Remove: {
         std::lock_guard<std::mutex> l(g_mutex);
         removes().push_back(RemoveCall{mode, outputId});
@@ -99,6 +109,18 @@ void clearOutputCalls()
 {
     std::lock_guard<std::mutex> l(g_mutex);
     calls().clear();
+}
+
+std::vector<LONG> conditionKinds()
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    return conditions();
+}
+
+void clearConditionKinds()
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    conditions().clear();
 }
 
 std::vector<RemoveCall> removeCalls()

@@ -69,6 +69,11 @@ struct OutputCall {
 std::vector<OutputCall> outputCalls();
 void clearOutputCalls();
 
+// The kinds state objects' CheckCondition was asked for since clearConditionKinds, in order (any
+// thread). Recorded once a fake printer exists.
+std::vector<LONG> conditionKinds();
+void clearConditionKinds();
+
 // The queue removals the port part asked of the device core A double since clearRemoveCalls, in
 // order (CSoPort::Remove's kind and output id). Recorded once a fake printer exists.
 struct RemoveCall {

@@ -12,6 +12,7 @@ extern LONG (*g_stateOverride)(LONG item, LONG station);
 // Remove.
 enum class CoreCall { CheckError, CheckCondition, Output, Remove };
 // When set, told of each such call in the caller's thread (for Output its id, its mode and whether
-// the port is held exclusively; for Remove its id and its kind in the mode; else -1, -1, false).
+// the port is held exclusively; for Remove its id and its kind in the mode; for CheckCondition
+// the kind asked for in the mode; else -1, -1, false).
 extern void (*g_callProbe)(CoreCall call, LONG outputId, LONG mode, bool exclusive);
 }   // namespace iocore

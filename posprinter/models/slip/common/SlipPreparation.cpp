@@ -1,5 +1,6 @@
 #include "posprinter/models/slip/common/SlipPreparation.h"
 
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/DevicePort.h"
 
@@ -102,6 +103,17 @@ LONG ReadSlipUserSetting(const DeviceSetupParts& parts, LONG* value, LONG* ext)
     DWORD kept = byte, returned = 0;
     parts.io->IOCtl(CSoPort::IoSetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &kept, sizeof kept, &returned);
     return OPOS_SUCCESS;
+}
+
+LONG ReadNarrowPaperByWidth(CPtrBaseInfo* info, const char* narrowText)
+{
+    constexpr LONG kInfoPrintWidth = 15;
+    LONG ext = 0;
+    std::string text;
+    if (!info || info->ReadExtendedInfo(&ext) != OPOS_SUCCESS ||
+        info->GetInfoString(kInfoPrintWidth, text) != OPOS_SUCCESS)
+        return -1;
+    return plat::compareNoCase(std::string_view(text), std::string_view(narrowText)) == 0 ? 1 : 0;
 }
 
 LONG SendSlipSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrCommonRcmd* rcmd,

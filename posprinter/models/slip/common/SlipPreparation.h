@@ -75,6 +75,12 @@ inline constexpr char16_t kCustomValue3Name[] = u"QV.CustomValue.3";
 // - Shorter: 106 with extended 0. No reply within 5000 ms: 106 with 10007. A failed send: its result.
 LONG ReadSlipUserSetting(const DeviceSetupParts& parts, LONG* value, LONG* ext);
 
+// ---- the printable width
+
+// The information part's printable width (its extended read, then text 15): 1 when the text is
+// narrowText (without regard to case), 0 for any other text, -1 when either read fails.
+LONG ReadNarrowPaperByWidth(CPtrBaseInfo* info, const char* narrowText);
+
 // ---- the set-up string
 
 // How a slip family's set-up string differs from the kit's sequence (DeviceSetup::SendSetupSequence,

@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
+#include "posprinter/models/slip/y3k/CPtrY3kDevicePreparationParts.h"
 #include "posprinter/models/slip/y3k/CPtrY3kInstanceFactory.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -84,6 +85,12 @@ LONG CPtrY3kCtl::CheckDeviceSettings(LONG* ext)
 
 LONG CPtrY3kCtl::ReadUserSetting(LONG* narrow, LONG* ext) { return ReadSlipUserSetting(SetupParts(), narrow, ext); }
 
+void CPtrY3kCtl::ReadDeviceSettingsOnce()
+{
+    const LONG narrow = ReadNarrowPaperByWidth(PrinterInfo(), "420");
+    if (narrow >= 0) SetProperty(setupid::PaperWidthIndex, narrow, 0);
+}
+
 LONG CPtrY3kCtl::VerifyDevice(LONG* model, LONG* ext)
 {
     // The family never asks the claim to take another model.
@@ -96,9 +103,7 @@ LONG CPtrY3kCtl::SetupDevice(LONG* ext)
 {
     // The slip families' set-up string with GS ( H 0x40 and the slip setting, without the
     // extended status enable.
-    SlipSetupForm form;
-    form.extendedStatusByBackHead = false;
-    const LONG r = SendSlipSetupSequence(Setup(), PrinterInfo(), m_rcmd, form, ext);
+    const LONG r = SendSlipSetupSequence(Setup(), PrinterInfo(), m_rcmd, Y3kSetupForm(), ext);
     if (r != OPOS_SUCCESS) return r;
     if (m_state) {
         m_state->SetState(5, 0);

@@ -13,6 +13,7 @@
 //   SetupDevice           the kit's set-up string with GS ( H 0x40 and the slip setting
 //   DirectIO 1800         StampSlip: the form stamped on its face (ESC o), then the back chosen;
 //                         the next slip output carries the form to it (0x80007)
+//   enable                the printable width ("420": the narrow paper), at every enable
 //   SetBitmap             the receipt only
 //   Release               refused (113) while the journal share is busy, as ClearOutput is
 #pragma once
@@ -45,6 +46,9 @@ public:
     LONG EndInsertion(LONG* ext) override;
     // Refused (113) and nothing changed while the journal share is busy.
     LONG Release(LONG* ext) override;
+    // At every enable (the width never counts as read): the information part's printable width,
+    // "420" (any case) the receipt's narrow paper 0x40004 1, any other text 0; unread, unchanged.
+    void ReadDeviceSettingsOnce() override;
 
     // Customize value 3, the slip printers' one read (ReadSlipUserSetting): the fifth byte '2' is
     // the 420-dot paper (the receipt's 0x40004 1, else 0), kept as "QV.CustomValue.3".

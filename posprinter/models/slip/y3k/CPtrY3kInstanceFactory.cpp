@@ -2,6 +2,7 @@
 
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/slip/y3k/CPtrY3kBitmapCreator.h"
+#include "posprinter/models/slip/y3k/CPtrY3kDevicePreparationParts.h"
 #include "posprinter/models/slip/y3k/CPtrY3kIO.h"
 #include "posprinter/models/slip/y3k/CPtrY3kInfo.h"
 #include "posprinter/models/slip/y3k/CPtrY3kProperty.h"
@@ -69,6 +70,11 @@ CPtrCommonInfo* CPtrY3kInstanceFactory::CreateInfo(CPtrBaseProperty** property, 
 {
     if (empty(property) || empty(rcmd) || !io) return nullptr;
     return new (std::nothrow) CPtrY3kInfo(property, rcmd, io);
+}
+
+CPtrDevicePreparationParts* CPtrY3kInstanceFactory::CreateDevicePreparationParts()
+{
+    return new (std::nothrow) CPtrY3kDevicePreparationParts;
 }
 
 }   // namespace posprinter

@@ -1,6 +1,6 @@
 // The part factory of the Y3k hybrid slip family's controls: the family's property store
 // (CPtrY3kAnkProperty for the single-byte leaf, else CPtrY3kProperty), builder, bitmap factory,
-// text part, port part and information part, and the device core's slip state (the slip printers'
+// text part, port part, information part and device-preparation parts, and the device core's slip state (the slip printers'
 // second generation: the slip items from the automatic and extended status). Every other part is
 // the common one; a control that needs another class for one of them derives from this factory
 // and overrides that creator.
@@ -26,6 +26,8 @@ public:
     CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override;
     CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override;
+    // CPtrY3kDevicePreparationParts.
+    CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
 
     bool Ank() const { return m_ank; }
 

@@ -313,11 +313,14 @@ LONG CPtrY8kCtl::ChangePrintSide(LONG side, LONG* ext)
     if (side == 2) bytes.Append(m_rcmd->GetCommand(kCmdSideSecond, kSlip, 2));
     bytes.Append(m_rcmd->GetCommand(kCmdSideTurn, kSlip));
     SetProperty(kSlipInserted, 0, kSlip);
-    // The turn-over is awaited in reply mode 100, which the port part keeps until it ended.
+    // The turn-over is sent in reply mode 100; the port part keeps it until the turn-over ended,
+    // or only for the send where the family says so.
     m_io->PrepareReply(kReplyTurnOver, 1);
     r = m_io->OutputCommand(bytes, kTurnOverRecord, ext);
+    const bool awaitedInMode = TurnOverAwaitedInSlipMode();
+    if (!awaitedInMode) m_io->PrepareReply(0, 1);
     if (r == OPOS_SUCCESS) r = WaitForSlipOut(ext);
-    m_io->PrepareReply(0, 1);
+    if (awaitedInMode) m_io->PrepareReply(0, 1);
     if (r != OPOS_SUCCESS) {
         CountStatistics(kSideChangeFailedCount, 1);
         return r;

@@ -52,7 +52,8 @@ public:
     void SetSlipPrintSide(LONG side) override;
     // ChangePrintSide: the slip's pending output flushed and the face asked, then ESC = 1, GS ( G
     // 0x30 0x44 for side 2 and the turn-over GS ( G 0x54 1, with 0x80007 cleared and the port in
-    // reply mode 100 until the turn-over ended (statistics 0x2000C, a failure 0x2000D).
+    // reply mode 100 for the send and, unless TurnOverAwaitedInSlipMode says no, until the
+    // turn-over ended (statistics 0x2000C, a failure 0x2000D).
     LONG ChangePrintSide(LONG side, LONG* ext) override;
     // The slip's transaction and rotated page belong to the side of their first data. Text,
     // bitmaps and barcodes for a rotated page or a transaction that holds the other side's data
@@ -99,6 +100,9 @@ public:
     static constexpr DWORD kRestartWaitMs = 30000;
 
 protected:
+    // Whether ChangePrintSide keeps reply mode 100 until the turn-over ended (true), or goes back
+    // to 0 right after the turn-over's send.
+    virtual bool TurnOverAwaitedInSlipMode() const { return true; }
     virtual int Generation() const { return 1; }
     virtual bool Multilingual() const { return false; }
     // Memory switch 1: written when off, with the restart (*restarted); in "Ptrs_E" a failed

@@ -30,7 +30,7 @@ constexpr LONG kSlipFaceBits = 0x4002A, kSlipFaceValue = 0x4002B, kEndorsementSe
 constexpr LONG kFontInUse = 0x1000D, kFontName = 0x203EB, kLanguageNumber = 0x203EC, kStationDefaultSet = 0x103FB,
                kGb18030 = 0x80012;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
-constexpr LONG kInfoBothSides = 6, kInfoFont = 13, kInfoPrintWidth = 15;
+constexpr LONG kInfoBothSides = 6, kInfoFont = 13;
 constexpr LONG kReplyForm = 6, kSideOneShown = 22, kReplySlipOut = 101;
 constexpr LONG kCmdSlipFormFeed = 68, kPaperControl = 6, kFormFeedOptions = 273;
 constexpr LONG kOfflineCondition = 1003, kAnyCondition = -2;
@@ -252,12 +252,8 @@ void CPtrY8k5Ctl::ReadDeviceSettingsOnce()
     LONG ext = 0;
     ReadStoredSettings(&ext);
     if (m_settingsRead) return;
-    CPtrBaseInfo* info = PrinterInfo();
-    if (!info || info->ReadExtendedInfo(&ext) != OPOS_SUCCESS) return;
-    std::string text;
-    if (info->GetInfoString(kInfoPrintWidth, text) != OPOS_SUCCESS) return;
-    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    SetProperty(setupid::PaperWidthIndex, text == "360" ? 1 : 0, 0);
+    const LONG narrow = ReadNarrowPaperByWidth(PrinterInfo(), "360");
+    if (narrow >= 0) SetProperty(setupid::PaperWidthIndex, narrow, 0);
 }
 
 // ---- the slip

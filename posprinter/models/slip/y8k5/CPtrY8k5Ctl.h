@@ -20,6 +20,7 @@
 //                         enable before ReadDeviceSettingsOnce (the printable width, number 15)
 //   SelectSlipFace        the form check before a turn-over (side 1: 0 only with item 22; side 2:
 //                         more than 68)
+//   ChangePrintSide       the Y8k's, with reply mode 0 right after the turn-over's send
 #pragma once
 
 #include "posprinter/models/slip/y8k/CPtrY8kCtl.h"
@@ -77,6 +78,8 @@ protected:
     // 5 for the Y8k5 line, 4 for the Y8k4 line.
     virtual int Line() const { return 5; }
     LONG SlipGateCondition() override;
+    // The turn-over is awaited with the port back in reply mode 0.
+    bool TurnOverAwaitedInSlipMode() const override { return false; }
     // The code page of a font name (exact names): the multilingual leaf knows "CHINA GB18030".
     void ApplyFontName(const std::string& name);
 };

@@ -6,17 +6,23 @@
 #include "outside/IoCoreA/include/QVInfo.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
+#include "posprinter/models/slip/common/tests/SlipRecording.h"
 #include "posprinter/models/slip/y3k/CPtrY3kCtl.h"
+#include "posprinter/models/slip/y3k/CPtrY3kIO.h"
+#include "posprinter/models/slip/y3k/CPtrY3kInstanceFactory.h"
 #include "posprinter/models/slip/y3k/CPtrY3kProperty.h"
 #include "printerkit/devcore/DevicePort.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace posprinter::testing {
@@ -34,6 +40,7 @@ constexpr LONG kCapSlpBothSides = 8555, kCapBitmap = 8534, kSlipInserted = 0x800
 class Y3kInfo : public CPtrBaseInfo {
 public:
     std::map<LONG, LONG> numbers{{1, 65}, {6, 1}, {7, 41}, {6001, 1}};
+    std::map<LONG, std::string> texts{{10, "TALVO"}};
     LONG ReadPrinterInfo(LONG* ext) override
     {
         *ext = 0;
@@ -41,7 +48,8 @@ public:
     }
     LONG GetInfoString(LONG type, std::string& text) override
     {
-        text = type == 10 ? "TALVO" : std::string();
+        const auto it = texts.find(type);
+        text = it == texts.end() ? std::string() : it->second;
         return 0;
     }
     LONG GetInfoNumber(LONG type, LONG* value) override
@@ -86,6 +94,34 @@ bool endsWith(const std::vector<std::string>& w, const std::string& bytes)
     for (const std::string& one : w)
         if (one.ends_with(bytes)) return true;
     return false;
+}
+
+// The family's parts with the stamp printers' state, the port part recording what it is handed.
+class Y3kRecording : public RecordingFactory<CPtrY3kInstanceFactory, CPtrY3kIO> {
+public:
+    Y3kRecording() : RecordingFactory<CPtrY3kInstanceFactory, CPtrY3kIO>(false) {}
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner) override
+    {
+        return devcore::MakeY3kState(property, events, owner);
+    }
+};
+
+// The recording control, with the statistics it counts.
+class RecordingY3kCtl : public RecordingControl<CPtrY3kCtl, Y3kRecording> {
+public:
+    using RecordingControl<CPtrY3kCtl, Y3kRecording>::RecordingControl;
+    std::vector<std::pair<LONG, LONG>> counted;
+    void CountStatistics(LONG id, LONG value) override
+    {
+        counted.emplace_back(id, value);
+        CPtrY3kCtl::CountStatistics(id, value);
+    }
+};
+
+// Whether the reply modes end with tail.
+bool EndsWith(const std::vector<LONG>& modes, const std::vector<LONG>& tail)
+{
+    return modes.size() >= tail.size() && std::equal(tail.begin(), tail.end(), modes.end() - tail.size());
 }
 
 // The control with a journal share that can be made busy.
@@ -133,10 +169,10 @@ protected:
         })) << "the state takes the status";
     }
     // A claimed, enabled and set-up control over a printer that answers the claim.
-    CPtrY3kCtl& Ready()
+    template <class Ctl = CPtrY3kCtl> Ctl& Ready()
     {
         Script('1', "7'3\x1F" "3" + kNul);
-        CPtrY3kCtl& c = Make<CPtrY3kCtl>();
+        Ctl& c = Make<Ctl>();
         LONG result = -1, ext = -1;
         const std::string failed = ClaimSetup(c, &result, &ext);
         EXPECT_EQ(result, OPOS_SUCCESS) << failed << " " << ext;
@@ -180,9 +216,10 @@ TEST_F(Y3kControlTest, TheClaimBytes)
 {
     Script('0', "7'3\x1F" "2" + kNul);
     SetDeviceValue(u"OptionPanel", 1);
-    CPtrY3kCtl& c = Make<CPtrY3kCtl>();
+    auto& c = Make<RecordingY3kCtl>();
     LONG result = -1, ext = -1;
     iocore::fake::clearOutputCalls();
+    HandedCalls::Clear();
     std::uint64_t ms = 0;
     const std::string failed = ClaimSetup(c, &result, &ext, &ms);
     const std::vector<std::string> w = fake->writes();
@@ -221,6 +258,27 @@ TEST_F(Y3kControlTest, TheClaimBytes)
     EXPECT_EQ(w.back().substr(w.back().size() - slipSetting.size()), slipSetting) << "the slip setting ends it";
     EXPECT_EQ(w.back().find(str({0x1C, 0x28, 0x65})), std::string::npos) << "no extended status enable";
     EXPECT_GE(ms, 0u);
+    // The records and reply modes: the switch write with the port held (7), the user setting
+    // held and awaited (7, 6), the set-up string; then the state is ready.
+    const std::vector<HandedCall> handed = HandedCalls::All();
+    struct Sent {
+        const char* what;
+        std::string bytes;
+        std::vector<LONG> modes, record;
+    };
+    const Sent sent[] = {
+        {"switch write", kSelect + kSwitch1Write, {7}, {-1, -2, 1, 520, -1, 0, 784, 0}},
+        {"user setting", kSelect + kUserSettingRequest, {7, 6}, {-1, -2, 1, 520, -1, 0, 848, 0}},
+        {"set-up string", setup, {}, {-2, -2, 1, 520, -1, 0, 800, 0}},
+    };
+    for (const Sent& one : sent) {
+        SCOPED_TRACE(one.what);
+        const size_t at = HandedCalls::FindOutput(handed, one.bytes);
+        ASSERT_LT(at, handed.size());
+        EXPECT_EQ(handed[at].Record(), one.record);
+        EXPECT_TRUE(EndsWith(HandedCalls::ModesBefore(handed, at), one.modes));
+    }
+    EXPECT_EQ(c.StatePart()->IsInitialized(), 1);
 }
 
 // The claim's failures: the user setting unanswered or short, another model, no restart.
@@ -361,6 +419,7 @@ TEST_F(Y3kControlTest, TheStamp)
     // The first send fails: nothing more is sent.
     fake->clearWrites();
     Set(kSlipInserted, 0, kSlip);
+    fake->queueSendKinds({0});   // the slip's settings, which the port part sends first
     fake->queueSendKinds({1});
     auto [failedSend, t1] = Drive([&] { return c.DirectIO(1800, &data, &text, &ext); });
     EXPECT_NE(failedSend, OPOS_SUCCESS);
@@ -375,6 +434,105 @@ TEST_F(Y3kControlTest, TheStamp)
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
     EXPECT_GE(took, CPtrY3kCtl::kStampWaitMs);
     EXPECT_TRUE(endsWith(fake->writes(), kStampBack)) << dump(fake->writes());
+}
+
+// A stamp whose first send fails: reply mode 100 for the send, 0 right after it, statistics
+// 0x2000D counted once, no second command and 0x80007 untouched.
+TEST_F(Y3kControlTest, AFailedStampSend)
+{
+    RecordingY3kCtl& c = Ready<RecordingY3kCtl>();
+    LONG data = 0, ext = -1;
+    BSTR text = nullptr;
+    Set(kSlipInserted, 0, kSlip);
+    c.counted.clear();
+    HandedCalls::Clear();
+    fake->queueSendKinds({0});   // the slip's settings, which the port part sends first
+    fake->queueSendKinds({1});
+    auto [r, ms] = Drive([&] { return c.DirectIO(1800, &data, &text, &ext); });
+    EXPECT_NE(r, OPOS_SUCCESS);
+    const std::vector<HandedCall> handed = HandedCalls::All();
+    const size_t stamp = HandedCalls::FindOutput(handed, kStampFront);
+    ASSERT_LT(stamp, handed.size()) << dump(fake->writes());
+    EXPECT_TRUE(EndsWith(HandedCalls::ModesBefore(handed, stamp), {100}));
+    EXPECT_EQ(HandedCalls::ModesAfter(handed, stamp), std::vector<LONG>{0});
+    EXPECT_EQ(HandedCalls::FindOutput(handed, kStampBack), handed.size()) << "no second command";
+    EXPECT_EQ(c.counted, (std::vector<std::pair<LONG, LONG>>{{0x2000D, 1}}));
+    EXPECT_EQ(Get(kSlipInserted, kSlip), 0);
+}
+
+// DirectIO 1800 without a form: the state's slip condition (station 1) is the answer, nothing sent.
+TEST_F(Y3kControlTest, AStampWithoutAForm)
+{
+    CPtrY3kCtl& c = Ready();
+    // The automatic status: no form.
+    fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
+    ASSERT_TRUE(plat::testing::eventually([&] { return c.StatePart()->IsState(21, kSlip) == 0; }));
+    fake->clearWrites();
+    LONG expectedExt = 0;
+    const LONG expected = c.StatePart()->CheckCondition(1, 0, 0, 0, &expectedExt);
+    ASSERT_NE(expected, OPOS_SUCCESS) << "the double reports the missing form";
+    iocore::fake::clearConditionKinds();
+    LONG data = 0, ext = -1;
+    BSTR text = nullptr;
+    auto [r, ms] = Drive([&] { return c.DirectIO(1800, &data, &text, &ext); });
+    EXPECT_EQ(r, expected);
+    EXPECT_EQ(ext, expectedExt);
+    EXPECT_EQ(iocore::fake::conditionKinds(), std::vector<LONG>{1});
+    EXPECT_TRUE(fake->writes().empty()) << dump(fake->writes());
+}
+
+// At open the endorsement option decides the both-sides capability where the slip's 0x40034 is 1
+// (the family's slip table gives 0: the option is then left alone).
+TEST_F(Y3kControlTest, TheEndorsementOptionAtOpen)
+{
+    struct Row {
+        int line;
+        LONG applies, option, bothSides;
+    };
+    const Row rows[] = {
+        {__LINE__, 1, 1, 1},
+        {__LINE__, 1, 0, 0},
+        {__LINE__, 1, 2, 0},
+        {__LINE__, 0, 1, 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        SetDeviceValue(u"OptionEndorsementInstallation", row.option);
+        CPtrY3kCtl& c = Make<CPtrY3kCtl>();
+        EXPECT_EQ(Get(0x40034, kSlip), 0) << "as the family's slip table gives it";
+        Set(0x40034, row.applies, kSlip);
+        Set(kCapSlpBothSides, 7, kSlip);
+        c.OnInitClassDone();
+        EXPECT_EQ(Get(kCapSlpBothSides, kSlip), row.bothSides);
+        Reset();
+        DeleteDeviceValue(u"OptionEndorsementInstallation");
+    }
+}
+
+// The printable width at an enable: "420" in any letter case is the narrow paper (the receipt's
+// 0x40004 as the store answers it: 420), any other text the wide one; an unread width changes
+// nothing. It is read again at every enable.
+TEST_F(Y3kControlTest, ThePrintableWidthAtEnable)
+{
+    CPtrY3kCtl& c = Make<CPtrY3kCtl>();
+    struct Row {
+        int line;
+        const char* text;   // null: the read fails
+        LONG narrow;
+    };
+    const Row rows[] = {
+        {__LINE__, "420", 420}, {__LINE__, "576", 576}, {__LINE__, "420", 420}, {__LINE__, "360", 576},
+        {__LINE__, "420", 420}, {__LINE__, "", 576},    {__LINE__, nullptr, 576},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        if (row.text)
+            info.texts[15] = row.text;
+        else
+            info.texts.erase(15);
+        c.ReadDeviceSettingsOnce();
+        EXPECT_EQ(Get(kNarrowPaper, 0), row.narrow);
+    }
 }
 
 // The slip takes no registered bitmap; the both-sides capability follows information number 6,

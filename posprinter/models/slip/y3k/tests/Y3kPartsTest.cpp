@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/y3k/CPtrY3kBitmapCreator.h"
 #include "posprinter/models/slip/y3k/CPtrY3kIO.h"
+#include "posprinter/models/slip/y3k/CPtrY3kDevicePreparationParts.h"
 #include "posprinter/models/slip/y3k/CPtrY3kInfo.h"
 #include "posprinter/models/slip/y3k/CPtrY3kInstanceFactory.h"
 #include "posprinter/models/slip/y3k/CPtrY3kProperty.h"
@@ -192,6 +193,9 @@ TEST_F(Y3kTextTest, TheBitmapFactoryAndThePartFactory)
         EXPECT_EQ(typeOf(*rcmd), typeid(CPtrY3kRcmd));
         EXPECT_EQ(typeOf(*text), typeid(CPtrY3kText));
         EXPECT_EQ(typeOf(*bmp), typeid(CPtrY3kBitmapCreator));
+        std::unique_ptr<printerkit::CPtrDevicePreparationParts> preparation(f.CreateDevicePreparationParts());
+        ASSERT_NE(preparation, nullptr);
+        EXPECT_EQ(typeOf(*preparation), typeid(CPtrY3kDevicePreparationParts));
         EXPECT_EQ(f.CreateRcmd(nullptr), nullptr) << "a missing holder";
     }
 }

@@ -92,6 +92,9 @@ TEST_F(Y3kProcess, TheFormStampedAndEndorsed)
     const std::string again = plat::readFile(out + "/commands.log").value_or("").substr(before);
     EXPECT_NE(joined(lines).find("claim rc=0"), std::string::npos) << joined(lines);
     EXPECT_EQ(joined(lines).find("call DirectIO rc=0"), std::string::npos) << joined(lines);
+    // The state's slip condition without a form at the top: 106/10010.
+    EXPECT_NE(joined(lines).find("call DirectIO rc=106 (OPOS_E_ILLEGAL) ext=10010"), std::string::npos)
+        << joined(lines);
     EXPECT_EQ(again.find("GS ( E 0A 00 03 01"), std::string::npos) << again;
     EXPECT_EQ(again.find("ESC o"), std::string::npos) << again;
     CQVInfo::ReleaseInstance(u"POSPrinter\\Y3K");

@@ -7,8 +7,11 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/slip/common/CPtrY8k5IO.h"
+#include "posprinter/models/slip/common/tests/SlipRecording.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Property.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Ctl.h"
+#include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Rcmd.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -84,6 +88,18 @@ size_t Find(const std::vector<std::string>& w, const std::string& bytes, size_t 
     for (size_t i = from; i < w.size(); ++i)
         if (w[i] == bytes) return i;
     return std::string::npos;
+}
+
+// The single-byte leaf whose port part records what it is handed.
+struct Y8k5Recording : RecordingFactory<CPtrY8k5InstanceFactory, CPtrY8k5IO> {
+    Y8k5Recording() : RecordingFactory<CPtrY8k5InstanceFactory, CPtrY8k5IO>(Y8k5Parts{}) {}
+};
+using RecordingY8k5AnkCtl = RecordingControl<CPtrY8k5AnkCtl, Y8k5Recording>;
+
+// Whether the reply modes end with tail.
+bool EndsWith(const std::vector<LONG>& modes, const std::vector<LONG>& tail)
+{
+    return modes.size() >= tail.size() && std::equal(tail.begin(), tail.end(), modes.end() - tail.size());
 }
 
 class Y8k5ControlTest : public CompactClaimFixture<Y8k5Info, CPtrY8k5Ctl> {
@@ -158,10 +174,11 @@ TEST_F(Y8k5ControlTest, TheClassesByName)
 TEST_F(Y8k5ControlTest, TheClaimBytes)
 {
     SetDeviceValue(u"OptionPanel", 1);
-    CPtrY8k5AnkCtl& c = MakeReading<CPtrY8k5AnkCtl>();
+    auto& c = MakeReading<RecordingY8k5AnkCtl>();
     Script(c, '0', kSetting2);
     LONG result = -1, ext = -1;
     iocore::fake::clearOutputCalls();
+    HandedCalls::Clear();
     const std::string failed = ClaimSetup(c, &result, &ext);
     const std::vector<std::string> w = fake->writes();
     ASSERT_EQ(result, OPOS_SUCCESS) << failed << " " << ext << "\n" << dump(w);
@@ -200,6 +217,26 @@ TEST_F(Y8k5ControlTest, TheClaimBytes)
     for (const auto& call : iocore::fake::outputCalls()) held = held || call.exclusive;
     EXPECT_TRUE(held) << "the switch write holds the port";
     EXPECT_EQ(ext, 0);
+    // The records and reply modes: the switch write with the port held (7), the user setting
+    // held and awaited (7, 6), the set-up string.
+    const std::vector<HandedCall> handed = HandedCalls::All();
+    struct Sent {
+        const char* what;
+        std::string bytes;
+        std::vector<LONG> modes, record;
+    };
+    const Sent sent[] = {
+        {"switch write", w[write], {7}, {-1, -2, 1, 520, -1, 0, 784, 0}},
+        {"user setting", w[setting], {7, 6}, {-1, -2, 1, 520, -1, 0, 848, 0}},
+        {"set-up string", setup, {}, {-2, -2, 1, 520, -1, 0, 800, 0}},
+    };
+    for (const Sent& one : sent) {
+        SCOPED_TRACE(one.what);
+        const size_t at = HandedCalls::FindOutput(handed, one.bytes);
+        ASSERT_LT(at, handed.size());
+        EXPECT_EQ(handed[at].Record(), one.record);
+        EXPECT_TRUE(EndsWith(HandedCalls::ModesBefore(handed, at), one.modes));
+    }
     CQVInfo::ReleaseInstance(kDevice);
 }
 
@@ -541,10 +578,11 @@ TEST_F(Y8k5SlipTest, TheFormCheckBeforeATurnOver)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        CPtrY8k5Ctl& c = Ready();
+        CPtrY8k5Ctl& c = Ready<RecordingY8k5AnkCtl>();
         c.GetProperty()->SetPropertyNumber(8042, row.side == 2 ? 1 : 2, 1, 1);
         iocore::fake::setStateItem(22, 1, row.item22 ? 1 : 0);
         fake->script(kFormValue, row.reply);
+        HandedCalls::Clear();
         LONG ext = -1;
         const LONG r = Drive([&] { return c.ChangePrintSide(row.side, &ext); }).first;
         const std::vector<std::string> w = fake->writes();
@@ -558,6 +596,25 @@ TEST_F(Y8k5SlipTest, TheFormCheckBeforeATurnOver)
             return s.find(str({0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01})) != std::string::npos;
         });
         EXPECT_EQ(turned, row.result == OPOS_SUCCESS) << dump(w);
+        {
+            // The form's value asked on the slip's side of the port, one reply awaited (mode 6).
+            const std::vector<HandedCall> handed = HandedCalls::All();
+            const size_t query = HandedCalls::FindOutput(handed, request);
+            ASSERT_LT(query, handed.size());
+            EXPECT_EQ(handed[query].Record(), (std::vector<LONG>{1, -2, 1, 8, -1, 0, 848, 0}));
+            EXPECT_TRUE(EndsWith(HandedCalls::ModesBefore(handed, query), {6}));
+        }
+        if (turned) {
+            // Sent in reply mode 100, back to 0 at once: the turn-over is awaited in mode 0.
+            const std::vector<HandedCall> handed = HandedCalls::All();
+            const size_t at = HandedCalls::FindOutput(handed, str({0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01}));
+            ASSERT_LT(at, handed.size());
+            EXPECT_TRUE(EndsWith(HandedCalls::ModesBefore(handed, at), {100}));
+            ASSERT_LT(at + 1, handed.size());
+            EXPECT_FALSE(handed[at + 1].output);
+            EXPECT_EQ(handed[at + 1].mode, 0);
+            EXPECT_EQ(handed[at + 1].ms, handed[at].ms) << "before the turn-over's wait";
+        }
         if (row.result != OPOS_SUCCESS && row.side == 1) {
             // The back face selected alone (behind the slip's station settings the port part keeps).
             ASSERT_NE(asked, std::string::npos);
@@ -570,6 +627,103 @@ TEST_F(Y8k5SlipTest, TheFormCheckBeforeATurnOver)
         EXPECT_EQ(Get(8042, 1), row.result == OPOS_SUCCESS ? row.side : (row.side == 2 ? 1 : 2));
         Reset();
         iocore::fake::clearStateItems();
+        CQVInfo::ReleaseInstance(kDevice);
+    }
+}
+
+// The condition the insertion and removal gates ask: 1003 while the printer runs offline
+// execution, else any condition; the removal's end asks 4 either way. A validation form still
+// marked then refuses (106/10010) with nothing sent.
+TEST_F(Y8k5SlipTest, TheGatesConditionByOfflineExecution)
+{
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "offline execution " << offline);
+        CPtrY8k5Ctl& c = Ready();
+        if (offline) c.StatePart()->EnableOfflineExecutionSetting();
+        c.GetProperty()->SetPropertyNumber(8540, 0, 1, 1);
+        const LONG gate = offline ? 1003 : -2;
+        struct Step {
+            const char* name;
+            std::function<LONG(LONG*)> run;
+            LONG condition;
+        };
+        const Step steps[] = {
+            {"BeginInsertion", [&](LONG* ext) { return c.BeginInsertion(1000, ext); }, gate},
+            {"EndInsertion", [&](LONG* ext) { return c.EndInsertion(ext); }, gate},
+            {"BeginRemoval", [&](LONG* ext) { return c.BeginRemoval(1000, ext); }, gate},
+            {"EndRemoval", [&](LONG* ext) { return c.EndRemoval(ext); }, 4},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            c.GetProperty()->SetPropertyNumber(0x80007, 1, 1, 1);
+            fake->clearWrites();
+            iocore::fake::clearConditionKinds();
+            LONG ext = -1;
+            const LONG r = Drive([&] { return step.run(&ext); }).first;
+            const std::vector<LONG> kinds = iocore::fake::conditionKinds();
+            ASSERT_FALSE(kinds.empty());
+            EXPECT_EQ(kinds.front(), step.condition);
+            if (step.condition != 4) {
+                EXPECT_EQ(r, OPOS_E_ILLEGAL);
+                EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+                EXPECT_TRUE(fake->writes().empty()) << dump(fake->writes());
+            }
+        }
+        Reset();
+        iocore::fake::clearStateItems();
+        CQVInfo::ReleaseInstance(kDevice);
+    }
+}
+
+// The multilingual leaf's stored settings: the font name another service object of the printer
+// kept ("QV.PrinterID.69", trailing blanks cut) decides the code page; the slip values stay.
+TEST_F(Y8k5ControlTest, TheMultilingualLeafReadsTheStoredFontName)
+{
+    struct Row {
+        int line;
+        std::string font;   // empty: none stored
+        LONG page, gb18030;   // -1: no code page given
+    };
+    const Row rows[] = {
+        {__LINE__, "", -1, 0},   // first: the store keeps what a row before wrote
+        {__LINE__, "CHINA GB18030  ", 936, 1},
+        {__LINE__, "CHINA GB2312", 936, 0},
+        {__LINE__, "TAIWAN BIG-5", 950, 0},
+        {__LINE__, "THAI 3 PASS", 874, 0},
+        {__LINE__, "KANJI JAPANESE", 932, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        CPtrY8k5MltCtl& c = Make<CPtrY8k5MltCtl>();
+        CPtrIO& io = *c.PortPart();
+        DWORD returned = 0;
+        LONG setting = 0x32;
+        ASSERT_EQ(io.IOCtl(0x6007000E, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", &setting, 4, &returned), 0);
+        if (!row.font.empty()) {
+            std::string bytes = row.font;
+            ASSERT_EQ(io.IOCtl(0x6007000D, u"QV.PrinterID.69", sizeof u"QV.PrinterID.69", bytes.data(),
+                               static_cast<DWORD>(bytes.size()), &returned),
+                      0);
+        }
+        c.GetProperty()->SetPropertyNumber(0x80012, 0, -1, 1);
+        const LONG pageBefore = Get(8002);
+        const std::u16string listBefore = c.GetProperty()->GetPropertyString(1008001, -1, 1);
+        c.GetProperty()->SetPropertyNumber(0x4002A, -1, 1, 1);
+        LONG ext = -1;
+        EXPECT_EQ(c.ReadStoredSettings(&ext), OPOS_SUCCESS);
+        EXPECT_EQ(ext, 0);
+        EXPECT_EQ(Get(0x80012), row.gb18030);
+        if (row.page > 0) {
+            const std::u16string list = c.GetProperty()->GetPropertyString(1008001, -1, 1);
+            const std::u16string page = plat::toUtf16(std::to_string(row.page));
+            EXPECT_TRUE(Get(8002) == row.page || list.find(page) != std::u16string::npos)
+                << Get(8002) << " " << plat::encode(CP_ACP, list);
+        } else {
+            EXPECT_EQ(Get(8002), pageBefore) << "no font name, no code page";
+            EXPECT_EQ(c.GetProperty()->GetPropertyString(1008001, -1, 1), listBefore);
+        }
+        EXPECT_EQ(Get(0x4002A, 1), -1) << "the slip values are the single-byte leaf's";
+        Reset();
         CQVInfo::ReleaseInstance(kDevice);
     }
 }

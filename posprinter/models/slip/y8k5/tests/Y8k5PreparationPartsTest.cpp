@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Rcmd.h"
+#include "posprinter/models/slip/y3k/CPtrY3kDevicePreparationParts.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5DevicePreparationParts.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Info.h"
 #include "printerkit/parts/tests/IoFixture.h"
@@ -79,6 +80,7 @@ TEST_F(Y8k5PreparationPartsTest, TheSetupStringWith112AndTheSlipSetting)
         LONG panelOption, removeLength, reverseOption;
         CStringEx expected;
         const char* source;
+        bool y3k = false;   // the Y3k family's parts
     };
     const Row rows[] = {
         {__LINE__, 1, 0, 10, 1,
@@ -92,6 +94,12 @@ TEST_F(Y8k5PreparationPartsTest, TheSetupStringWith112AndTheSlipSetting)
         {__LINE__, 0, 0, 256, 0, cat({head, clearing, settingStation, bytes({0x1B, 0x46, 0x30}), slipSetting}),
          "option 8 at 256: no 73"},
         {__LINE__, -1, 0, 10, 0, {}, "6000 unreadable: nothing sent"},
+        {__LINE__, 1, 0, 10, 1,
+         cat({head, clearing, settingStation, bytes({0x1B, 0x46, 0x31}), bytes({0x1B, 0x43, 10}), slipSetting}),
+         "the Y3k family's parts: no extended status enable, the back head or not", true},
+        {__LINE__, -1, 1, 10, 0,
+         cat({head, clearing, settingStation, panel, bytes({0x1B, 0x46, 0x30}), bytes({0x1B, 0x43, 10}), slipSetting}),
+         "the Y3k family's parts: 6000 is not read", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -100,11 +108,15 @@ TEST_F(Y8k5PreparationPartsTest, TheSetupStringWith112AndTheSlipSetting)
         options->SetOption(0, row.panelOption, 0);
         options->SetOption(8, row.removeLength, 0);
         options->SetOption(9, row.reverseOption, 0);
-        auto parts = Make<CPtrY8k5DevicePreparationParts>();
+        std::unique_ptr<CPtrDevicePreparationParts> parts;
+        if (row.y3k)
+            parts = Make<CPtrY3kDevicePreparationParts>();
+        else
+            parts = Make<CPtrY8k5DevicePreparationParts>();
         fake->clearWrites();
         LONG ext = -1;
         auto [r, ms] = Drive([&] { return parts->InitializeDevice(&ext); });
-        if (row.backHead < 0) {
+        if (row.backHead < 0 && !row.y3k) {
             EXPECT_EQ(r, OPOS_E_ILLEGAL);
             EXPECT_TRUE(fake->writes().empty());
             continue;

@@ -91,11 +91,17 @@ TEST_F(Y8k5Process, TheStoredSettingsForASecondDevice)
     ASSERT_TRUE(id33.has_value());
     ASSERT_GT(id33->size(), 1u);
     EXPECT_NE((*id33)[1] & 0x20, 0) << "the validation bit in the byte the second device reads";
+    const std::string first = plat::readFile(out + "/commands.log").value_or("");
+    EXPECT_NE(first.find("DLE DC4 12 12 00"), std::string::npos) << "the first device read the width\n" << first;
     ASSERT_TRUE(oposctl({"POSPrinter", "Y8K5B", "claim", "1000", "enable", "get", "RecLineWidth", "call", "DirectIO",
                          "120", "@1", "@s:", "release", "close"},
                         lines, OposctlExit::Success, 120000))
         << joined(lines) << Log();
+    // The printer's width reads 512 (the wide receipt): the narrow one is the stored setting's,
+    // and the second device asked the printer for no width of its own.
     EXPECT_NE(joined(lines).find("get RecLineWidth value=360"), std::string::npos) << joined(lines);
+    const std::string again = plat::readFile(out + "/commands.log").value_or("").substr(first.size());
+    EXPECT_EQ(again.find("DLE DC4 12 12 00"), std::string::npos) << again;
 }
 
 // The Y8k4 line: a receipt line, then the station switched to validation paper and a validation
