@@ -313,10 +313,6 @@ LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG
 {
     return NotSupported(ext);
 }
-LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext)
-{
-    return NotSupported(ext);
-}
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return NotSupported(ext); }

@@ -211,6 +211,9 @@ TEST_F(ServiceBBuilders, LinearDataRules)
         LONG count, count2;
     };
     const std::string gs = kGs;
+    std::string runs129;   // letters and digits by turns: 129 runs
+    for (int i = 0; i < 64; ++i) runs129 += "A1";
+    runs129 += "A";
     const Row rows[] = {
         {__LINE__, 0x3FF7, 102, 0, 0, "01234565", -1, "01234565", 0, 0},
         {__LINE__, 0x3DF7, 102, 0, 0, "01234565", badArgument(2), "", 0, 0},   // 8 digits need bit 9
@@ -222,6 +225,8 @@ TEST_F(ServiceBBuilders, LinearDataRules)
         {__LINE__, 0x3FF7, 110, 0, 0, "{BAB{", badArgument(2), "", 0, 0},
         {__LINE__, 0x3FF7, 123, 0, 0, "{C12345", -1, "{C\x01\x17\x2D", 4, 0},
         {__LINE__, 0x3FF7, 110, 1053, 3, "AB123456", -1, "{BAB{C\x0C\x22\x38", 0, 0},
+        // More runs than the code-set choice keeps: the data as given, with its start prefix.
+        {__LINE__, 0x3FF7, 110, 1053, 3, runs129, -1, "{A" + runs129, 130, 0},
         {__LINE__, 0x3FF7, 120, 1059, 1, "01" + gs + "23", -1, "01{123", 0, 0},
         {__LINE__, 0x3FF7, 124, 0, 0, "1", badArgument(3), "", 0, 0},
         {__LINE__, 0x3FF7, 501, 0, 0, "1", OPOS_EX_NOT_SUPPORTED, "", 0, 0},

@@ -156,4 +156,22 @@ TEST_F(PrintDataProcess, Ean13InsideALeftTurn)
         << m_readerOutput << commands();
 }
 
+// PrintBarCode with EAN-13 (text below, centred) and QR Code 204, each read back from its page.
+TEST_F(PrintDataProcess, PrintBarCodeEan13AndQrCode)
+{
+    run({"call", "PrintBarCode", "2", "s:4901234567894", "104", "162", "400", "-2", "-13", "call", "CutPaper",
+         "90", "call", "PrintBarCode", "2", "s:HELLO 123", "204", "200", "200", "-2", "-11", "call", "CutPaper",
+         "90"});
+    const std::string log = commands();
+    const auto first = read(1, "printbarcode-ean13");
+    EXPECT_TRUE(found(first, "EAN-13 4901234567894")) << m_readerOutput << log;
+    const auto second = read(2, "printbarcode-qr");
+    EXPECT_TRUE(found(second, "QRCode HELLO 123")) << m_readerOutput << log;
+    EXPECT_EQ(inOrder(log, {"GS w 04\n", "GS k 43 0D 34 39 30 31", "GS V", "GS ( k 03 00 31 43 09\n",
+                            "GS ( k 03 00 31 51 30\n"})
+                  .size(),
+              5u)
+        << log;
+}
+
 }   // namespace

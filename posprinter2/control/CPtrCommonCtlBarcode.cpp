@@ -1,0 +1,140 @@
+// The control's PrintBarCode: the symbol from this service's builder of its symbology
+// (posprinter2/graphics), then into the page being composed, the sideways rotation block, an open
+// transaction, the asynchronous queue or straight to the port, as the text goes.
+#include "posprinter2/control/CPtrCommonCtl.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posprinter2/graphics/BarcodeBuilders.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrTextRecords.h"
+
+namespace posprinter2 {
+
+using namespace plat::opos;
+using printerkit::CPtrMisc;
+using printerkit::CStringEx;
+using printerkit::PTR_DATA_INFO;
+using printerkit::PTR_STATS_INFO;
+namespace PtrRotation = printerkit::PtrRotation;
+
+namespace {
+
+constexpr LONG kReceipt = 0;
+constexpr LONG kRotateSpecial = 8036;
+constexpr LONG kPageModeDirection = 8048;
+// Set before a build: 1 when a turned barcode brings its own page frame, 0 inside a RotatePrint block.
+constexpr LONG kOwnFrame = 0x80006;
+constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
+constexpr LONG kBarcodeKind = 1;
+
+PTR_DATA_INFO graphicRecord(LONG rotation)
+{
+    PTR_DATA_INFO r;
+    r.Station = kReceipt;
+    r.SecondStation = -2;
+    r.Rotation = rotation;
+    r.Control = kGraphicControl;
+    r.OutputId = -1;
+    r.Reserved = 0;
+    r.Options = kOptionsNormal;
+    r.DummySize = 0;
+    return r;
+}
+
+PTR_STATS_INFO statistics(const PrintCounters& c)
+{
+    PTR_STATS_INFO s;
+    s.Characters = c.value[0];
+    s.LineFeeds = c.value[1];
+    s.Lines = c.value[2];
+    s.Cuts = c.value[3];
+    s.Stamps = c.value[4];
+    s.Content = c.value[5];
+    s.Barcodes = c.value[6];
+    return s;
+}
+
+// The two-dimensional symbols print no text.
+bool symbolWithoutText(LONG symbology)
+{
+    return (symbology >= 201 && symbology <= 203) || symbology == 206 || (symbology >= 501 && symbology <= 505);
+}
+
+}   // namespace
+
+LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height,
+                                 LONG width, LONG alignment, LONG textPosition, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG rc = CheckStation(station, PTR_S_ALL, ext); rc != 0) {
+        if (*ext == OPOS_EX_BAD_ARGUMENT) *ext = badArgument(1);
+        return rc;
+    }
+    symbology = printerkit::RenumberSymbology(symbology);
+    const bool inPage = m_pageMode && m_pageMode->IsPageMode();
+    LONG rotation = PtrRotation::Normal;
+    if (!inPage) {
+        if (m_rotate && m_rotate->IsBarcodeRotation()) {
+            rotation = m_rotate->GetRotation();
+            SetProperty(kOwnFrame, 0, kReceipt);
+        } else {
+            rotation = Property(kRotateSpecial);
+            SetProperty(kOwnFrame, 1, kReceipt);
+        }
+        if (const char16_t* token = printerkit::RotationListToken(rotation); token) {
+            const std::u16string list =
+                m_property ? m_property->GetPropertyString(printerkit::tpv::BarcodeRotations, kReceipt, 1) : u"";
+            if (!printerkit::RotationListHas(list, token)) {
+                *ext = OPOS_EX_NO_CAPABILITY;
+                return OPOS_E_ILLEGAL;
+            }
+        }
+    }
+    BarcodeRequest request;
+    request.symbology = symbology;
+    if (const LONG rc = ConvertPrintData(data, request.data, ext); rc != 0) return rc;
+    request.height = height;
+    request.width = width;
+    request.alignment = alignment;
+    request.textPosition = textPosition;
+    request.rotation = inPage ? Property(kPageModeDirection, kReceipt) : rotation;
+    request.pageMode = inPage ? 1 : 0;
+    BuiltBarcode built;
+    if (const LONG rc = MakeBarcodeCommands({&m_property, &m_rcmd, m_options}, kReceipt, request, built, ext);
+        rc != 0)
+        return rc;
+    const LONG text = textPosition != -11 && !symbolWithoutText(symbology) ? 1 : 0;
+    PrintCounters counters;
+    ComputePrintExtent(kReceipt, kBarcodeKind, built.width, built.height, text, &counters);
+    const PTR_STATS_INFO stats = statistics(counters);
+    if (inPage) {
+        // A symbol the page cannot take prints nothing; the call still succeeds.
+        if (m_pageMode->AddBarcode(built.bytes, built.width, built.height, alignment, text) != 0) return 0;
+        UpdatePrintStatistics(kReceipt, kBarcodeKind, counters);
+        m_pageMode->AddStatistics(stats);
+        return 0;
+    }
+    if (m_rotate && m_rotate->IsSideways() && m_rotate->IsBarcodeRotation()) {
+        m_rotate->AddBarcode(built.bytes, built.width);
+        UpdatePrintStatistics(kReceipt, kBarcodeKind, counters);
+        m_rotate->AddStatistics(stats);
+        return 0;
+    }
+    const PTR_DATA_INFO record =
+        graphicRecord(rotation == PtrRotation::Rotate180 ? PtrRotation::Rotate180 : PtrRotation::Normal);
+    if (m_transaction && m_transaction->IsInTransaction()) {
+        m_transaction->AddData(built.bytes, record);
+        if (m_journalTransaction) {
+            m_journalTransaction->AddData(built.bytes, record);
+            m_journalTransaction->AddStatistics(stats);
+        }
+        UpdatePrintStatistics(kReceipt, kBarcodeKind, counters);
+        return 0;
+    }
+    if (const LONG rc = SendCollected(kReceipt, built.bytes, record, built.bytes, record, stats, ext); rc != 0)
+        return rc;
+    UpdatePrintStatistics(kReceipt, kBarcodeKind, counters);
+    return 0;
+}
+
+}   // namespace posprinter2
