@@ -5,6 +5,7 @@
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include "outside/BarcodeImageLib/SymbolEncoder.h"
+#include "outside/devsim/tests/PageSymbols.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
@@ -14,11 +15,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <sstream>
 
 namespace {
 
-const std::string kReader = "/usr/bin/ZXingReader";
+using devsim::testing::kZXingReader;
 
 // Where the symbols are printed: the module, the devsim model serving it, and how the logical
 // device "C47III" gets the QV-C47III's symbols (Barcode 0x1FF7).
@@ -59,14 +59,7 @@ protected:
     // The page with a white margin around it, as a scanner sees paper.
     std::string savePage(const devsim::Bitmap& page, const std::string& name)
     {
-        const int m = 32;
-        devsim::Bitmap padded;
-        padded.width = page.width + 2 * m;
-        padded.height = page.height + 2 * m;
-        padded.dots.assign(static_cast<size_t>(padded.width) * padded.height, 0);
-        for (int y = 0; y < page.height; ++y)
-            for (int x = 0; x < page.width; ++x)
-                padded.dots[static_cast<size_t>(y + m) * padded.width + x + m] = page.at(x, y);
+        const devsim::Bitmap padded = devsim::testing::withMargin(page);
         const std::string path = at(name + ".png");
         devsim::writePng(padded, path);
         if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
@@ -76,28 +69,8 @@ protected:
     // What ZXingReader reads: "Format Text" per symbol found.
     std::vector<std::string> read(const std::string& png, bool pure = false)
     {
-        std::vector<std::string> args;
-        if (pure) args.push_back("-ispure");
-        args.push_back(png);
-        std::string out;
-        plat::ProcessOptions options;
-        options.captureOutput = true;
-        const auto code = plat::runProcess(kReader, args, 30000, &out, options);
-        std::vector<std::string> found;
-        lastOutput = (code ? "exit " + std::to_string(*code) : std::string("no exit")) + "\n" + out;
-        std::istringstream in(out);
-        std::string line, text;
-        while (std::getline(in, line)) {
-            if (line.starts_with("Text:")) {
-                const size_t a = line.find('"'), b = line.rfind('"');
-                text = a != std::string::npos && b > a ? line.substr(a + 1, b - a - 1) : "";
-            } else if (line.starts_with("Format:")) {
-                std::string format = line.substr(7);
-                format.erase(0, format.find_first_not_of(' '));
-                found.push_back(format + " " + text);
-            }
-        }
-        return found;
+        return devsim::testing::readSymbols(png, &lastOutput,
+                                            pure ? std::vector<std::string>{"-ispure"} : std::vector<std::string>{});
     }
     std::string lastOutput;   // the reader's whole answer, for failure messages
     static std::string all(const std::vector<std::string>& v)
@@ -109,7 +82,7 @@ protected:
     void SetUp() override
     {
         DevsimInstallation::SetUp();
-        if (!plat::fileExists(kReader)) GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
+        if (!plat::fileExists(kZXingReader)) GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
     }
 };
 

@@ -23,8 +23,6 @@ namespace {
 
 constexpr LONG kReceipt = 0;
 constexpr LONG kFirstBitmap = 1, kLastBitmap = printerkit::CPtrRegisteredBmpList::kCount;
-// What MakePrintData answers for an image larger than the page.
-constexpr LONG kTooBig = 206;
 // The printing methods whose images are stored in the printer, and those sent with the data.
 constexpr LONG kStoredMethods = printerkit::kBmpMethodDownload | printerkit::kBmpMethodNv;
 constexpr LONG kSentMethods =
@@ -124,7 +122,8 @@ LONG CPtrServiceText::PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info,
     CPtrBaseBmp* bitmap = nullptr;
     if (const LONG rc = FindBitmap(number, bitmap); rc != 0 || !bitmap) return rc;
     CStringEx bytes;
-    if (const LONG rc = bitmap->MakePrintData(bytes, m_alignment, info.Rotation, 0); rc != 0) return rc;
+    // A bitmap that cannot build its bytes (too big for the turn, say) prints nothing and fails.
+    if (bitmap->MakePrintData(bytes, m_alignment, info.Rotation, 0) != 0) return OPOS_E_FAILURE;
     if (bytes.empty()) return 0;
     PlaceImage(out, info, bytes, bitmap->GetPrintWidth());
     NoteBitmap(info, *bitmap);
@@ -154,8 +153,8 @@ LONG CPtrServiceText::PrintRegisteredBitmapPage(CStringEx& out, PTR_DATA_INFO& i
     if (const LONG rc = FindBitmap(number, bitmap); rc != 0 || !bitmap) return rc;
     const LONG position = (info.Control & txf::PageNoPosition) ? 0 : P(tpv::PageModeHorizontal, kReceipt);
     CStringEx bytes;
-    const LONG rc = bitmap->MakePrintData(bytes, position, P(tpv::PageModeDirection, kReceipt), 1);
-    if (rc != 0) return rc == kTooBig ? OPOS_E_ILLEGAL : rc;
+    if (bitmap->MakePrintData(bytes, position, P(tpv::PageModeDirection, kReceipt), 1) != 0)
+        return OPOS_E_FAILURE;
     if (bytes.empty()) return 0;
     // An image begins the line it is on: the page's line starts with it.
     info.Control = (info.Control & ~txf::NothingYet) | txf::Fresh | txf::ImageFirst;

@@ -24,7 +24,9 @@ using namespace plat::opos;
 // A registered bitmap that builds fixed bytes: its printing method, size and speed are the test's.
 class FixedBitmap : public printerkit::CPtrBaseBmp {
 public:
-    FixedBitmap(LONG method, std::string bytes) : m_method(method), m_bytes(std::move(bytes)) {}
+    FixedBitmap(LONG method, std::string bytes, LONG result = 0)
+        : m_method(method), m_bytes(std::move(bytes)), m_result(result)
+    {}
     void Clear() override {}
     LONG PrintBitmap(const std::string&, LONG, LONG, LONG&, LONG) override { return 0; }
     LONG PrintMemoryBitmap(const std::string&, LONG, LONG, LONG, LONG&, LONG) override { return 0; }
@@ -32,6 +34,7 @@ public:
     LONG MakePrintData(CStringEx& out, LONG alignmentAfter, LONG rotation, LONG pageMode) override
     {
         m_asked = {alignmentAfter, rotation, pageMode};
+        if (m_result != 0) return m_result;
         out = CStringEx(m_bytes.data(), static_cast<int>(m_bytes.size()));
         return 0;
     }
@@ -50,6 +53,7 @@ public:
 private:
     LONG m_method;
     std::string m_bytes;
+    LONG m_result;
 };
 
 constexpr LONG kColumn = printerkit::kBmpMethodColumn, kSentGraphics = printerkit::kBmpMethodGraphics;
@@ -117,6 +121,7 @@ protected:
         value(0x40009, 1);      // reverse feed
         m_bitmaps.StoreBitmap(0, 5, new FixedBitmap(kColumn, "<BMP>"));
         m_bitmaps.StoreBitmap(0, 6, new FixedBitmap(kStoredGraphics, "<NV>"));
+        m_bitmaps.StoreBitmap(0, 9, new FixedBitmap(kColumn, "<BIG>", OPOS_E_EXTENDED));
     }
     std::string out(const std::string& data, LONG station = 0)
     {
@@ -168,15 +173,16 @@ TEST_F(PrintDataEscapes, FeedsCutsAndBitmapsInTheData)
         /* 10 */ {"\x1b|7B", 0, "", 0},                 // nothing registered under 7
         /* 11 */ {"\x1b|5B", 1, "", OPOS_E_FAILURE},    // not the receipt
         /* 12 */ {"\x1b|6B", 0, "", OPOS_E_FAILURE},    // a method the receipt lacks
+        /* 13 */ {"\x1b|9B", 0, "", OPOS_E_FAILURE},    // its bytes cannot be built
         // A bitmap first in a call gets no line feed in front; after text it ends the line first.
-        /* 13 */ {"\x1b|5B", 0, "<BMP>", 0},
-        /* 14 */ {"AB\x1b|5B", 0, "AB[28 1]<BMP>", 0},
-        /* 15 */ {"AB\n\x1b|5B", 0, "AB[29]<BMP>", 0},
+        /* 14 */ {"\x1b|5B", 0, "<BMP>", 0},
+        /* 15 */ {"AB\x1b|5B", 0, "AB[28 1]<BMP>", 0},
+        /* 16 */ {"AB\n\x1b|5B", 0, "AB[29]<BMP>", 0},
         // ESC|200R with fewer bytes than it names takes the rest as its parameters, reported.
-        /* 16 */ {"\x1b|200Rs104h50w200a-2t-13d4901234567894e", 0, "<BAR>", OPOS_E_ILLEGAL},
-        /* 17 */ {"\x1b|200Rs104h50", 0, "", OPOS_E_ILLEGAL},
-        /* 18 */ {"\x1b|3Rsde", 1, "", OPOS_E_FAILURE},   // a barcode for another station
-        /* 19 */ {"\x1b|sL", 0, "", OPOS_E_FAILURE},      // no stamp on this receipt
+        /* 17 */ {"\x1b|200Rs104h50w200a-2t-13d4901234567894e", 0, "<BAR>", OPOS_E_ILLEGAL},
+        /* 18 */ {"\x1b|200Rs104h50", 0, "", OPOS_E_ILLEGAL},
+        /* 19 */ {"\x1b|3Rsde", 1, "", OPOS_E_FAILURE},   // a barcode for another station
+        /* 20 */ {"\x1b|sL", 0, "", OPOS_E_FAILURE},      // no stamp on this receipt
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
@@ -287,12 +293,12 @@ TEST_F(PrintDataEscapes, BarcodesInTheData)
         LONG validation;
     };
     const Row rows[] = {
-        /* 0 */ {"no builder for the symbology", escape("s999h50w200a-2t-11dABCe"), 0, OPOS_E_ILLEGAL},
-        /* 1 */
+        /*  0 */ {"no builder for the symbology", escape("s999h50w200a-2t-11dABCe"), 0, OPOS_E_ILLEGAL},
+        /*  1 */
         {"the builder refuses the data", escape("s104h50w200a-2t-13d12e"), OPOS_E_ILLEGAL, OPOS_E_ILLEGAL},
-        /* 2 */ {"a field that is no number", escape("s104hxw200a-2t-13d12e"), 0, OPOS_E_ILLEGAL},
-        /* 3 */ {"no final e", escape("s104h50w200a-2t-13d12"), 0, OPOS_E_ILLEGAL},
-        /* 4 */ {"133 is stacked DataBar 509", escape("s133h50w200a-2t-13d0112345678901231e"), 0, 0},
+        /*  2 */ {"a field that is no number", escape("s104hxw200a-2t-13d12e"), 0, OPOS_E_ILLEGAL},
+        /*  3 */ {"no final e", escape("s104h50w200a-2t-13d12"), 0, OPOS_E_ILLEGAL},
+        /*  4 */ {"133 is stacked DataBar 509", escape("s133h50w200a-2t-13d0112345678901231e"), 0, 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].what);

@@ -1,17 +1,14 @@
 // Barcodes, feeds and cuts inside the print data of PrintNormal, as an application sends them: the
 // test build of the module on devsim's RC-80T through oposctl, devsim drawing the symbols and
 // ZXingReader reading them back from the pages.
+#include "outside/devsim/tests/PageSymbols.h"
 #include "posprinter2/tests/family/FamilyModuleFixture.h"
-
-#include <sstream>
 
 using namespace plat::opos;
 using plat::testing::OposctlExit;
 using namespace posprinter2_family;
 
 namespace {
-
-const std::string kReader = "/usr/bin/ZXingReader";
 
 // The escape of a barcode in print data: ESC|#R with its parameter text.
 std::string barcodeEscape(LONG symbology, LONG height, LONG width, LONG alignment, LONG textPosition,
@@ -29,7 +26,8 @@ protected:
     void SetUp() override
     {
         FamilyModuleFixture::SetUp();
-        if (!plat::fileExists(kReader)) GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
+        if (!plat::fileExists(devsim::testing::kZXingReader))
+            GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
         install();
     }
     // One oposctl run of claim, enable, the calls and release; every call answered rc=0.
@@ -47,43 +45,18 @@ protected:
         }
     }
     std::string commands() { return plat::readFile(at("devsim") + "/commands.log").value_or(""); }
-    // The symbols ZXingReader finds on a page ("Format Text" each), the page given a white margin
-    // as a scanner sees paper; the page is kept for a person to look at.
+    // The symbols ZXingReader finds on a page, given a white margin as a scanner sees paper; the
+    // page is kept for a person to look at.
     std::vector<std::string> read(int pageNumber, const std::string& name)
     {
         const auto page = devsim::readPng(at("devsim") + plat::format("/page-%04d.png", pageNumber));
         if (!page) return {};
-        const int m = 32;
-        devsim::Bitmap padded;
-        padded.width = page->width + 2 * m;
-        padded.height = page->height + 2 * m;
-        padded.dots.assign(static_cast<size_t>(padded.width) * padded.height, 0);
-        for (int y = 0; y < page->height; ++y)
-            for (int x = 0; x < page->width; ++x)
-                padded.dots[static_cast<size_t>(y + m) * padded.width + x + m] = page->at(x, y);
+        const devsim::Bitmap padded = devsim::testing::withMargin(*page);
         const std::string path = at(name + ".png");
         devsim::writePng(padded, path);
         if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
             devsim::writePng(padded, std::string(dir) + "/posprinter2-" + name + ".png");
-        std::string out;
-        plat::ProcessOptions options;
-        options.captureOutput = true;
-        plat::runProcess(kReader, {path}, 30000, &out, options);
-        m_readerOutput = out;
-        std::vector<std::string> found;
-        std::istringstream in(out);
-        std::string line, text;
-        while (std::getline(in, line)) {
-            if (line.starts_with("Text:")) {
-                const size_t a = line.find('"'), b = line.rfind('"');
-                text = a != std::string::npos && b > a ? line.substr(a + 1, b - a - 1) : "";
-            } else if (line.starts_with("Format:")) {
-                std::string format = line.substr(7);
-                format.erase(0, format.find_first_not_of(' '));
-                found.push_back(format + " " + text);
-            }
-        }
-        return found;
+        return devsim::testing::readSymbols(path, &m_readerOutput);
     }
     static bool found(const std::vector<std::string>& symbols, const std::string& what)
     {

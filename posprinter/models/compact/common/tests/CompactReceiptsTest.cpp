@@ -4,12 +4,12 @@
 // program, and oposctl printing two lines and cutting twice. The first claim writes the setting
 // record with the family's model byte; the second writes nothing. A Pocket1 device without its
 // DeviceID is refused at the claim, and oposctl says why.
+#include "outside/devsim/tests/PageSymbols.h"
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace {
 
@@ -254,8 +254,8 @@ TEST_F(CompactReceipts, ADrawerPulseOnANetworkPort)
 // printer's barcode command lacks, is refused with 10006 and sends nothing.
 TEST_F(CompactReceipts, TheC49PrintsTheSymbolsItsCommandTakes)
 {
-    const std::string reader = "/usr/bin/ZXingReader";
-    if (!plat::fileExists(reader)) GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
+    if (!plat::fileExists(devsim::testing::kZXingReader))
+        GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
     std::string text;
     ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
     plat::testing::TempFolder out("c49-barcodes");
@@ -292,34 +292,13 @@ TEST_F(CompactReceipts, TheC49PrintsTheSymbolsItsCommandTakes)
         const auto page = devsim::readPng(out.path() + "/" + name + ".png");
         ASSERT_TRUE(page) << commands;
         // The page with a white margin, as a scanner sees paper.
-        const int m = 32;
-        devsim::Bitmap padded;
-        padded.width = page->width + 2 * m;
-        padded.height = page->height + 2 * m;
-        padded.dots.assign(static_cast<size_t>(padded.width) * padded.height, 0);
-        for (int y = 0; y < page->height; ++y)
-            for (int x = 0; x < page->width; ++x)
-                padded.dots[static_cast<size_t>(y + m) * padded.width + x + m] = page->at(x, y);
+        const devsim::Bitmap padded = devsim::testing::withMargin(*page);
         const std::string png = at(std::string("c49-") + name + ".png");
         devsim::writePng(padded, png);
         if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
             devsim::writePng(padded, std::string(dir) + "/c49-" + name + ".png");
-        std::string read;
-        plat::ProcessOptions options;
-        options.captureOutput = true;
-        plat::runProcess(reader, {png}, 30000, &read, options);
-        std::istringstream in(read);
-        std::string line, value, found;
-        while (std::getline(in, line)) {
-            if (line.starts_with("Text:")) {
-                const size_t a = line.find('"'), b = line.rfind('"');
-                value = a != std::string::npos && b > a ? line.substr(a + 1, b - a - 1) : "";
-            } else if (line.starts_with("Format:")) {
-                std::string format = line.substr(7);
-                format.erase(0, format.find_first_not_of(' '));
-                found += "[" + format + " " + value + "]";
-            }
-        }
+        std::string read, found;
+        for (const std::string& seen : devsim::testing::readSymbols(png, &read)) found += "[" + seen + "]";
         EXPECT_NE(found.find(std::string("[") + symbol + "]"), std::string::npos) << read;
     }
 }
