@@ -30,6 +30,7 @@
 #include "printerkit/parts/PtrRecords.h"
 #include "platform/base/Sync.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,7 @@ class CPtrRegisteredBmpList;
 
 namespace posprinterlegacy {
 
+class CPtrBaseBmp;
 class CPtrDevicePreparationParts;
 class CPtrPreparedImages;
 
@@ -215,6 +217,9 @@ public:
     // bitmap rotation list, else 10010; 114 with 206 when the page cannot hold it).
     virtual LONG PrintPageModeBitmap(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
                                      LONG* ext);
+    // The same for PrintMemoryBitmap's data (type 1, the BMP), the direction checked first.
+    virtual LONG PrintPageModeMemoryBitmap(LONG stationIndex, LONG type, const std::string& data, LONG width,
+                                           LONG alignment, LONG* ext);
     // A bitmap's bytes built for the sideways rotation, added to the rotated lines and counted.
     LONG AddRotatedBitmap(LONG stationIndex, const CStringEx& bytes, LONG width, LONG height, LONG lines, LONG* ext);
     // The slip protocol's hook and waits. Each wait looks every few milliseconds on the platform
@@ -299,6 +304,10 @@ public:
     LONG ValidatePrintData(LONG stationIndex, const std::string& data, LONG pageMode, LONG* ext);
 
 protected:
+    // The page-mode bitmaps' steps: the page's checks, the picture loaded by `load`, its bytes for
+    // the page's direction, the page's placing and the counts.
+    LONG PlaceBitmapOnPage(LONG stationIndex, LONG alignment, bool directionFirst, LONG* ext,
+                           const std::function<LONG(CPtrBaseBmp&, LONG&)>& load);
     // The model's property store over the common property object; the common one keeps no model
     // values. Called by InitClass.
     virtual CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base);
