@@ -33,7 +33,7 @@ public:
     // This service's names; each is the kit's operation beside it.
     // IsActive: IsPageMode.
     LONG IsActive() { return IsPageMode(); }
-    // AddText: AddPrintData (the kit's AddText of one composed character stays visible).
+    // AddText: AddPrintData (beside the kit's AddText of one control inside page text).
     using printerkit::CPtrPageMode::AddText;
     LONG AddText(const CStringEx& data) { return AddPrintData(data); }
     // AddGraphic: AddBitmap (a position in MapMode units or -1 to -3 as the alignment).

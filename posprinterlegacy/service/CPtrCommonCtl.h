@@ -32,6 +32,7 @@
 #include "posprinterlegacy/graphics/CPtrBitmapCreator.h"
 #include "platform/base/Sync.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,7 +47,7 @@ namespace posprinterlegacy {
 
 class CPtrBmpNV;
 class CPtrNVInfo;
-
+class CPtrBaseBmp;
 class CPtrDevicePreparationParts;
 class CPtrPreparedImages;
 
@@ -249,6 +250,9 @@ public:
     // station defined again (after a reset); the station's download area deleted.
     virtual LONG DownloadRegisteredBitmaps(LONG stationIndex, LONG* ext);
     virtual LONG DeleteDownloadedBitmap(LONG stationIndex, LONG* ext);
+    // The same for PrintMemoryBitmap's data (type 1, the BMP), the direction checked first.
+    virtual LONG PrintPageModeMemoryBitmap(LONG stationIndex, LONG type, const std::string& data, LONG width,
+                                           LONG alignment, LONG* ext);
     // A bitmap's bytes built for the sideways rotation, added to the rotated lines and counted.
     LONG AddRotatedBitmap(LONG stationIndex, const CStringEx& bytes, LONG width, LONG height, LONG lines, LONG* ext);
     // The slip protocol's hook and waits. Each wait looks every few milliseconds on the platform
@@ -333,6 +337,10 @@ public:
     LONG ValidatePrintData(LONG stationIndex, const std::string& data, LONG pageMode, LONG* ext);
 
 protected:
+    // The page-mode bitmaps' steps: the page's checks, the picture loaded by `load`, its bytes for
+    // the page's direction, the page's placing and the counts.
+    LONG PlaceBitmapOnPage(LONG stationIndex, LONG alignment, bool directionFirst, LONG* ext,
+                           const std::function<LONG(CPtrBaseBmp&, LONG&)>& load);
     // The model's property store over the common property object; the common one keeps no model
     // values. Called by InitClass.
     virtual CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base);

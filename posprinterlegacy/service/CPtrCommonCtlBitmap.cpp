@@ -182,8 +182,8 @@ LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LON
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    // In page mode the picture goes on the page, which this control does not take from memory.
-    if (GetStationRoute(index) == 2) return notAvailable(ext);
+    // In page mode the picture goes on the page.
+    if (GetStationRoute(index) == 2) return PrintPageModeMemoryBitmap(index, type, data, width, alignment, ext);
     const LONG rotation = BitmapRotation(index);
     if (const LONG rc = CheckBitmapRotation(index, rotation, ext); rc != OPOS_SUCCESS) return rc;
     if (!m_bitmapCreator) return notAvailable(ext);

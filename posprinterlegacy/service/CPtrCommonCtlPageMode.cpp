@@ -1,13 +1,14 @@
-// The common control's page-mode part and its page-mode bitmap: the receipt's and the slip's
-// page-mode parts are this service's (over the kit's), and a PrintBitmap while the station is in
-// page mode is placed on the page at the page's horizontal position and direction, counted as a
-// bitmap into the page's statistics.
+// The common control's page-mode part and its page-mode bitmaps: the receipt's and the slip's
+// page-mode parts are this service's (over the kit's), and a picture (a file or the application's
+// data) printed while the station is in page mode is placed on the page at the page's horizontal
+// position and direction, counted as a bitmap into the page's statistics.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBmpRaster.h"
 #include "posprinterlegacy/output/CPtrPageMode.h"
 
+#include <functional>
 #include <string>
 
 namespace posprinterlegacy {
@@ -55,6 +56,23 @@ printerkit::CPtrBasePageMode* CPtrCommonCtl::CreatePageMode(LONG stationIndex)
 LONG CPtrCommonCtl::PrintPageModeBitmap(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
                                         LONG* ext)
 {
+    return PlaceBitmapOnPage(stationIndex, alignment, false, ext, [&](CPtrBaseBmp& bitmap, LONG& extended) {
+        return bitmap.LoadFile(fileName, alignment, width, extended, 0);
+    });
+}
+
+// The application's picture data: the direction is checked before the picture is made.
+LONG CPtrCommonCtl::PrintPageModeMemoryBitmap(LONG stationIndex, LONG type, const std::string& data, LONG width,
+                                              LONG alignment, LONG* ext)
+{
+    return PlaceBitmapOnPage(stationIndex, alignment, true, ext, [&](CPtrBaseBmp& bitmap, LONG& extended) {
+        return bitmap.LoadMemory(data, type, alignment, width, extended, 0);
+    });
+}
+
+LONG CPtrCommonCtl::PlaceBitmapOnPage(LONG stationIndex, LONG alignment, bool directionFirst, LONG* ext,
+                                      const std::function<LONG(CPtrBaseBmp&, LONG&)>& load)
+{
     *ext = 0;
     printerkit::CPtrBasePageMode* page = PageMode(stationIndex);
     if (!page || !m_ptrProperty) return notAvailable(ext);
@@ -62,12 +80,20 @@ LONG CPtrCommonCtl::PrintPageModeBitmap(LONG stationIndex, const std::string& fi
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
+    const LONG direction = m_ptrProperty->GetPropertyNumber(kPageModePrintDirection, stationIndex, 1);
+    const auto directionListed = [&] {
+        const char16_t* token = directionToken(direction);
+        return !token ||
+            m_ptrProperty->GetPropertyString(kBitmapRotations, stationIndex, 1).find(token) != std::u16string::npos;
+    };
+    if (directionFirst && !directionListed()) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
     if (!(m_ptrProperty->GetPropertyNumber(kBitmapMethods, stationIndex, 1) & kMethodRaster)) return notAvailable(ext);
     CPtrBmpRaster bitmap(stationIndex, &m_propertyHolder, &m_rcmdHolder, m_options.get());
-    if (const LONG rc = bitmap.LoadFile(fileName, alignment, width, *ext, 0); rc != OPOS_SUCCESS) return rc;
-    const LONG direction = m_ptrProperty->GetPropertyNumber(kPageModePrintDirection, stationIndex, 1);
-    if (const char16_t* token = directionToken(direction);
-        token && m_ptrProperty->GetPropertyString(kBitmapRotations, stationIndex, 1).find(token) == std::u16string::npos) {
+    if (const LONG rc = load(bitmap, *ext); rc != OPOS_SUCCESS) return rc;
+    if (!directionFirst && !directionListed()) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }

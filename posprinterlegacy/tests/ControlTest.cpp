@@ -641,6 +641,12 @@ TEST_F(Control, PageModeBitmapsAndTheirRefusals)
         EXPECT_EQ(ctl->PrintBitmap(2, rows[i].file, -11, -1, &ext), rows[i].rc);
         EXPECT_EQ(ext, rows[i].ext);
     }
+    // The application's data: the direction is looked at before the data.
+    set(8048, 2, 0);
+    EXPECT_EQ(ctl->PrintPageModeMemoryBitmap(0, 1, "no picture", -11, -1, &ext), 106);
+    EXPECT_EQ(ext, 10010);
+    set(8048, 1, 0);
+    EXPECT_EQ(ctl->PrintPageModeMemoryBitmap(0, 1, std::string(file.begin(), file.end()), -11, -1, &ext), 0) << ext;
     EXPECT_TRUE(writes().empty()) << "nothing printed before the page";
 }
 
