@@ -2,6 +2,7 @@
 // (posprinter2/graphics), then into the page being composed, the sideways rotation block, an open
 // transaction, the asynchronous queue or straight to the port, as the text goes.
 #include "posprinter2/control/CPtrCommonCtl.h"
+#include "posprinter2/control/ControlRecords.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/graphics/BarcodeBuilders.h"
@@ -26,33 +27,6 @@ constexpr LONG kPageModeDirection = 8048;
 constexpr LONG kOwnFrame = 0x80006;
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
 constexpr LONG kBarcodeKind = 1;
-
-PTR_DATA_INFO graphicRecord(LONG rotation)
-{
-    PTR_DATA_INFO r;
-    r.Station = kReceipt;
-    r.SecondStation = -2;
-    r.Rotation = rotation;
-    r.Control = kGraphicControl;
-    r.OutputId = -1;
-    r.Reserved = 0;
-    r.Options = kOptionsNormal;
-    r.DummySize = 0;
-    return r;
-}
-
-PTR_STATS_INFO statistics(const PrintCounters& c)
-{
-    PTR_STATS_INFO s;
-    s.Characters = c.value[0];
-    s.LineFeeds = c.value[1];
-    s.Lines = c.value[2];
-    s.Cuts = c.value[3];
-    s.Stamps = c.value[4];
-    s.Content = c.value[5];
-    s.Barcodes = c.value[6];
-    return s;
-}
 
 // The two-dimensional symbols print no text.
 bool symbolWithoutText(LONG symbology)
@@ -108,7 +82,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     const LONG text = textPosition != -11 && !symbolWithoutText(symbology) ? 1 : 0;
     PrintCounters counters;
     ComputePrintExtent(kReceipt, kBarcodeKind, built.width, built.height, text, &counters);
-    const PTR_STATS_INFO stats = statistics(counters);
+    const PTR_STATS_INFO stats = records::statistics(counters);
     if (inPage) {
         // A symbol the page cannot take prints nothing; the call still succeeds.
         if (m_pageMode->AddBarcode(built.bytes, built.width, built.height, alignment, text) != 0) return 0;
@@ -123,7 +97,8 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
         return 0;
     }
     const PTR_DATA_INFO record =
-        graphicRecord(rotation == PtrRotation::Rotate180 ? PtrRotation::Rotate180 : PtrRotation::Normal);
+        records::output(kReceipt, rotation == PtrRotation::Rotate180 ? PtrRotation::Rotate180 : PtrRotation::Normal,
+                        kGraphicControl, kOptionsNormal);
     if (m_transaction && m_transaction->IsInTransaction()) {
         m_transaction->AddData(built.bytes, record);
         if (m_journalTransaction) {

@@ -2,6 +2,7 @@
 // ways every text output ends in: an open transaction, the asynchronous queue, or the port directly.
 // This service's printers have the receipt alone: the journal and the slip are absent stations.
 #include "posprinter2/control/CPtrCommonCtl.h"
+#include "posprinter2/control/ControlRecords.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -28,33 +29,6 @@ constexpr LONG kTextJob = 0x10000000, kCutJob = 6;
 constexpr LONG kOptionsNormal = 801, kOptionsImmediate = 4641;
 // The statistics the print counters go to, in the counters' order.
 constexpr LONG kCounterStatistics[] = {0x20009, 0x2000B, 0x2000C, 0x20006, 0x2000D};
-
-PTR_DATA_INFO record(LONG station, LONG rotation, LONG control, LONG options)
-{
-    PTR_DATA_INFO r;
-    r.Station = station;
-    r.SecondStation = -2;
-    r.Rotation = rotation;
-    r.Control = control;
-    r.OutputId = -1;
-    r.Reserved = 0;
-    r.Options = options;
-    r.DummySize = 0;
-    return r;
-}
-
-PrintCounters counters(const PTR_STATS_INFO& s)
-{
-    PrintCounters c;
-    c.value[0] = s.Characters;
-    c.value[1] = s.LineFeeds;
-    c.value[2] = s.Lines;
-    c.value[3] = s.Cuts;
-    c.value[4] = s.Stamps;
-    c.value[5] = s.Content;
-    c.value[6] = s.Barcodes;
-    return c;
-}
 
 LONG stationArgument(LONG rc, LONG* ext)
 {
@@ -113,7 +87,7 @@ CPtrCommonCtl::TextJob CPtrCommonCtl::ComposeTextJob(LONG stationIndex, const CS
                                                      LONG options, bool journal)
 {
     TextJob job;
-    job.info = record(stationIndex, rotation, kTextJob, options);
+    job.info = records::output(stationIndex, rotation, kTextJob, options);
     job.journalInfo = job.info;
     job.out = m_text->MakePrintData(data, job.info);
     job.stats = m_text->GetStatistics();
@@ -127,7 +101,7 @@ CPtrCommonCtl::TextJob CPtrCommonCtl::ComposeTextJob(LONG stationIndex, const CS
 void CPtrCommonCtl::StorePrintCounters(LONG stationIndex, const PTR_STATS_INFO& stats)
 {
     if (stationIndex != kReceipt || !m_statistics) return;
-    const PrintCounters c = counters(stats);
+    const PrintCounters c = records::counters(stats);
     for (size_t i = 0; i < std::size(kCounterStatistics); ++i) m_statistics->SetValue(kCounterStatistics[i], c.value[i]);
 }
 
@@ -331,7 +305,7 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
         m_rotate->SetRotation(rotation);
     }
     const CStringEx cut = m_rcmd->GetCommand(kCmdCut, kReceipt, percentage);
-    const PTR_DATA_INFO info = record(kReceipt, 1, kCutJob, kOptionsNormal);
+    const PTR_DATA_INFO info = records::output(kReceipt, 1, kCutJob, kOptionsNormal);
     if (m_transaction && m_transaction->IsInTransaction()) {
         m_transaction->AddData(cut, info);
         return OPOS_SUCCESS;
