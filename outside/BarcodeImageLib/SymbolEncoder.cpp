@@ -50,6 +50,14 @@ SymbolPtr encode(const Request& r, std::string* error)
             s->primary[primary.size()] = 0;
             if (p2) s->input_mode |= GS1PARENS_MODE;
         }
+    } else if (!r.primary.empty()) {
+        // MaxiCode modes 2 and 3: postal code, country code and class of service.
+        if (r.primary.size() >= sizeof(s->primary)) {
+            if (error) *error = "primary message too long";
+            return nullptr;
+        }
+        std::copy(r.primary.begin(), r.primary.end(), s->primary);
+        s->primary[r.primary.size()] = 0;
     }
     if (r.barHeightDots > 0 && r.moduleDots > 0)
         s->height = static_cast<float>(r.barHeightDots) / static_cast<float>(r.moduleDots);

@@ -21,7 +21,8 @@ struct Picture {
 struct Request {
     int symbology = 0;   // a BARCODE_... of zint
     std::string data;
-    std::string primary;   // a composite symbol's linear part (data is then the component)
+    std::string primary;   // a composite symbol's linear part (data is then the component), or
+                           // MaxiCode's primary message in modes 2 and 3
     int option1 = -1, option2 = 0, option3 = 0;
     bool gs1 = false;        // data (and primary) are GS1 element strings
     int moduleDots = 2;      // dots a module

@@ -378,6 +378,10 @@ LONG CPtrAbstractBarcode::MakeLineAlignment(LONG station, LONG alignment, CStrin
     if (alignment > 0) {
         if (!(layout & 0x1)) return refuse();
         if (P(kRecLineWidth, station) < alignment + width) {
+            if (m_rules->overrunRefused) {
+                *ext = kBadAlignment;
+                return plat::opos::OPOS_E_ILLEGAL;
+            }
             if (layout & 0x2) {
                 before = Cmd(m_ids->justification, station, -3);
                 after = Cmd(m_ids->justification, station, -1);

@@ -209,6 +209,10 @@ LONG CPtrBarcode::BuildSymbolCommand(CStringEx& out, LONG& width, LONG maximum, 
     return 0;
 }
 
+LONG CPtrBarcode::HriLineHeight(bool) { return P(kTextHeight, m_station); }
+
+LONG CPtrBarcode::CheckSymbolPlacement(LONG, LONG, LONG, LONG, LONG*) { return 0; }
+
 LONG CPtrBarcode::MakeRotatedFrame(LONG height, LONG width, LONG textPosition, LONG rotation, CStringEx& feed,
                                    CStringEx& begin, CStringEx& end, LONG* ext)
 {
@@ -216,7 +220,7 @@ LONG CPtrBarcode::MakeRotatedFrame(LONG height, LONG width, LONG textPosition, L
     begin.clear();
     end.clear();
     if (!sideways(rotation)) return 0;
-    const LONG t = P(kTextHeight, m_station) + 2;
+    const LONG t = HriLineHeight(false) + 2;
     const LONG full = (textPosition == -12 || textPosition == -13) ? height + t : height;
     const LONG feedHeight = textPosition == -12 ? height + t : height;
     if (P(kRecLineWidth, m_station) < full) return refuse(ext, kBadHeight);
@@ -332,6 +336,7 @@ LONG CPtrBarcode::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG a
     if (const LONG rc = BuildSymbolCommand(symbol, width, maximum, ext); rc != 0) return rc;
     // The printer lays out its own Code 128: no width of ours to check.
     if (!m_autoCode128 && width > maximum) return refuse(ext, kBadData);
+    if (const LONG rc = CheckSymbolPlacement(alignment, width, rotation, maximum, ext); rc != 0) return rc;
     CStringEx feed, begin, end;
     if (const LONG rc = MakeRotatedFrame(height, width, textPosition, rotation, feed, begin, end, ext);
         rc != 0)
@@ -353,7 +358,7 @@ LONG CPtrBarcode::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG a
             framed = feed;
             append(framed, body);
             if (textPosition == -13)
-                append(framed, Cmd(m_ids->feedDots, m_station, P(kTextHeight, m_station) + 2, 0));
+                append(framed, Cmd(m_ids->feedDots, m_station, HriLineHeight(false) + 2, 0));
         }
         body = framed;
     }
@@ -365,7 +370,7 @@ LONG CPtrBarcode::MakePageModeFeed(CStringEx& out, LONG height, LONG direction, 
 {
     out.clear();
     const LONG argument = (direction == 1 || direction == 3) ? 1 : 0;
-    if (textPosition == -12) height += P(kTextHeight, m_station) + 2;
+    if (textPosition == -12) height += HriLineHeight(true) + 2;
     const LONG limit = P(kFeedLimit, m_station);
     if (limit < height) out = Cmd(m_ids->feedDots, m_station, height - limit, argument);
     return 0;

@@ -72,6 +72,12 @@ protected:
     virtual bool SendsAutoCode128() const { return true; }
     LONG Measure(CStringEx& module, LONG& width, LONG& height, LONG maxWidth, LONG maxHeight, bool text,
                  LONG* ext);
+    // The height in dots of the HRI line a sideways symbol (page false) or a page-mode symbol with
+    // its text above (page true) leaves room for: the station's HRI character height.
+    virtual LONG HriLineHeight(bool page);
+    // The chosen symbol width against the alignment once the symbol is built (standard mode): 0,
+    // or the refusal.
+    virtual LONG CheckSymbolPlacement(LONG alignment, LONG width, LONG rotation, LONG maximum, LONG* ext);
 
     CStringEx m_data;
     LONG m_symbology = 0;

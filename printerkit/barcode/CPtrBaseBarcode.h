@@ -50,11 +50,13 @@ struct BarcodeRules {
     LONG lastStackedStation;      // the highest station index a stacked DataBar symbol prints on
     bool stackedFeedAboveLimit;   // a turned stacked or composite symbol outside a frame feeds its
                                   // height less station value 0x40029 (when positive), not all of it
+    bool overrunRefused;          // a left margin that pushes the symbol past the line is a bad
+                                  // alignment, not a right-justified symbol
 };
 
-constexpr BarcodeRules kServiceABarcodeRules = {2, false};
+constexpr BarcodeRules kServiceABarcodeRules = {2, false, false};
 // The second service prints on the receipt only.
-constexpr BarcodeRules kServiceBBarcodeRules = {0, true};
+constexpr BarcodeRules kServiceBBarcodeRules = {0, true, false};
 
 class CPtrBaseBarcode {
 public:
