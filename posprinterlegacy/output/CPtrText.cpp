@@ -1,6 +1,8 @@
 // The grammar of the print data, the dispatch of its controls and this service's own handlers.
 #include "posprinterlegacy/output/CPtrText.h"
 
+#include "posprinterlegacy/graphics/CPtrBarcode.h"
+
 #include "platform/opos/OposConstants.h"
 
 #include <cstring>
@@ -189,6 +191,12 @@ LONG CPtrText::DispatchControl(LONG code, LONG number, CStringEx& out, PTR_DATA_
         result = OPOS_E_ILLEGAL;
     }
     return result;
+}
+
+std::unique_ptr<printerkit::CPtrEscapeBarcode> CPtrText::CreateBarcode(LONG station, LONG symbology)
+{
+    return printerkit::MakeEscapeBarcode(posprinterlegacy::CreateBarcode(
+        symbology, P(tpv::HDots, station), PropertyHolder(), RcmdHolder(), OptionsHolder() ? *OptionsHolder() : nullptr));
 }
 
 LONG CPtrText::FontZeroHeight(LONG station)

@@ -95,6 +95,10 @@ public:
     LONG SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr) override;
     // ESC | cA, rA, lA in direct composition are the kit's alignment handler (SetAlignment).
 
+    // The barcode escape's builder: this service's builder of the symbology (graphics/CPtrBarcode.h)
+    // by the station's horizontal resolution.
+    std::unique_ptr<printerkit::CPtrEscapeBarcode> CreateBarcode(LONG station, LONG symbology) override;
+
     // The aligned composition.
     LONG NeedsAlignedComposition(const CStringEx& data, const PTR_DATA_INFO& info);
     LONG ComposeAlignedLine(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr,

@@ -299,8 +299,11 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (!m_info) m_info = std::make_unique<CPtrCommonInfo>(&m_propertyHolder, &m_rcmdHolder, m_io.get());
     for (LONG i = 0; i < 3; ++i)
         if (!m_transactions[i]) m_transactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
-    if (!m_text) m_text = std::make_unique<CPtrText>(&m_propertyHolder, &m_rcmdHolder);
+    // The text part prints the registered bitmaps (ESC | # B) and reads the options (its barcodes).
     InitBitmapParts();
+    m_textOptions = m_options.get();
+    if (!m_text)
+        m_text = std::make_unique<CPtrText>(&m_propertyHolder, &m_rcmdHolder, m_registeredList.get(), &m_textOptions);
     if (!m_async) {
         LONG sendSync = -1;
         m_options->GetOption(kOptionSendSync, &sendSync);
@@ -1094,10 +1097,6 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
     if (ready != OPOS_SUCCESS) return ready;
     if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
     return m_io->OutputCommand(bytes, record, ext);
-}
-LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext)
-{
-    return notAvailable(ext);
 }
 LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return notAvailable(ext); }
 // The statistics methods: the capabilities (both for a reset or update, reporting for a

@@ -39,6 +39,7 @@
 #include <thread>
 
 namespace printerkit {
+class CPtrBaseBarcode;
 class CPtrRegisteredBmpList;
 class CPtrBaseBmp;
 }   // namespace printerkit
@@ -241,6 +242,23 @@ public:
     // into the open transaction, to the worker, else sent now. Nothing collected: 0.
     virtual LONG EndRotatePrint(LONG stationIndex, LONG* ext);
     virtual LONG PrintPageModeData(LONG stationIndex, LONG* ext);
+    // Barcodes (CPtrCommonCtlBarcode.cpp). The builder of a symbology for a station index (a
+    // family with its own builders replaces it); null for none. PrintPageModeBarCode prints a
+    // barcode onto the page in the page's direction after CheckPageModeBarCode (PageModeDescriptor
+    // 0x02, and 0x08 for a direction other than 1, else 10006; the direction's name in the barcode
+    // rotation list, else 10009); a symbol the page cannot hold 114 with 206.
+    virtual std::unique_ptr<printerkit::CPtrBaseBarcode> MakeBarcodeBuilder(LONG symbology, LONG stationIndex);
+    virtual LONG CheckPageModeBarCode(LONG stationIndex, LONG* ext);
+    virtual LONG PrintPageModeBarCode(LONG stationIndex, const std::string& data, LONG symbology, LONG height,
+                                      LONG width, LONG alignment, LONG textPosition, LONG* ext);
+    // Whether the station's barcode rotation list names the rotation ("R90", "L90", "180").
+    bool BarcodeRotationListed(LONG stationIndex, LONG rotation);
+
+protected:
+    // The options as the text part reads them (its barcode builders).
+    printerkit::CPtrOptions* m_textOptions = nullptr;
+
+public:
     // PrintBitmap while the station is in page mode: the picture on the page at the page's
     // position and direction (PageModeDescriptor 0x01, else 10009; the direction's token in the
     // bitmap rotation list, else 10010; 114 with 206 when the page cannot hold it).

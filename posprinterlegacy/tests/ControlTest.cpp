@@ -1884,3 +1884,85 @@ TEST_F(Control, BitmapOperationsByTheStationsMethods)
 }
 
 }   // namespace
+
+// PrintBarCode's checks in their order, the rotation by RotateSpecial against the barcode rotation
+// list, the builder by symbology and resolution, and the page form's refusals.
+TEST_F(Control, BarcodesCheckTheirStationRotationAndData)
+{
+    for (auto [id, v] : {std::pair<LONG, LONG>{8516, 1}, {0x4000C, 0x73}, {0x40000, 203}, {0x40001, 203},
+                         {0x4002D, 0x03}, {0x4000D, 800}, {8524, 1}, {0x4002E, 576}, {0x4002F, 800},
+                         {0x8000C, 576}, {0x8000D, 800}})
+        set(id, v, 0);
+    ctl->SetLineWidth(0, 576);
+    set(8013, 1, -1);
+    const std::string ean = "\x1d\x6b\x43\x0c" "490123456789";
+    const struct {
+        const char* name;
+        std::function<void()> setup;
+        LONG station, symbology;
+        std::string data;
+        LONG rc, ext;
+        std::string sent;   // what the output holds
+    } rows[] = {
+        {"the journal", nullptr, 1, 104, "490123456789", 106, 300001, ""},
+        {"no barcodes on the receipt", [&] { set(8516, 0, 0); }, 2, 104, "490123456789", 106, 10009, ""},
+        // RotateSpecial 258 taken while the list named L90, the list "0,180" now.
+        {"turned left, the list without L90",
+         [&] {
+             set(8516, 1, 0);
+             store->SetPropertyString(1008007, u"0,R90,L90", 0, 1);
+             set(8036, 258, -2);
+             store->SetPropertyString(1008007, u"0,180", 0, 1);
+         },
+         2, 104, "490123456789", 106, 10009, ""},
+        {"turned right, R90 listed",
+         [&] {
+             store->SetPropertyString(1008007, u"0,R90", 0, 1);
+             set(8036, 257, -2);
+         },
+         2, 104, "490123456789", 0, 0, ean},
+        {"upright", [&] { set(8036, 1, -2); }, 2, 104, "490123456789", 0, 0, ean},
+        {"an unknown symbology", nullptr, 2, 999, "490123456789", 106, 300003, ""},
+        {"data the symbology refuses", nullptr, 2, 104, "49012345678A", 106, 300002, ""},
+        // The symbol's data stored by GS ( k: the QR Code builder, not a linear one.
+        {"QR Code at 360 dots", [&] { set(0x40000, 360, 0), set(0x40001, 360, 0); }, 2, 505, "QR DATA", 0, 0,
+         "1P0QR DATA"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.setup) r.setup();
+        fake->clearWrites();
+        LONG ext = -1;
+        EXPECT_EQ(ctl->PrintBarCode(r.station, r.data, r.symbology, 80, 400, -2, -13, &ext), r.rc);
+        EXPECT_EQ(ext, r.ext);
+        if (r.sent.empty()) {
+            EXPECT_TRUE(writes().empty());
+        } else {
+            EXPECT_NE(sent().find(r.sent), std::string::npos) << sent();
+        }
+    }
+    // In page mode: the barcode on the page, not sent; the page's refusals first.
+    set(8049, 2, -2);
+    set(8036, 1, -2);
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PageModePrint(1, &ext), 0);
+    const struct {
+        const char* name;
+        LONG descriptor, direction, rc, ext;
+    } pages[] = {
+        {"a page without barcodes", 0x0D, 1, 106, 10006},
+        {"turned on a page that turns nothing", 0x03, 3, 106, 10006},
+        {"upside down without 180 listed", 0x0F, 3, 106, 10009},
+        {"top to bottom, R90 listed", 0x0F, 4, 0, 0},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        set(8046, p.descriptor, 0);
+        set(8048, p.direction, 0);
+        fake->clearWrites();
+        ext = -1;
+        EXPECT_EQ(ctl->PrintBarCode(2, "490123456789", 104, 80, 300, -1, -11, &ext), p.rc);
+        EXPECT_EQ(ext, p.ext);
+        EXPECT_TRUE(writes().empty());
+    }
+}

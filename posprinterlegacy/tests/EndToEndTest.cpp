@@ -4,6 +4,7 @@
 // The test build prints the first receipt on the devsim program, over loopback TCP and over its
 // pseudo-terminal as "COM7".
 #include "outside/devsim/Printer.h"
+#include "outside/devsim/tests/PageSymbols.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -1252,3 +1254,93 @@ TEST_F(EndToEnd, NvImagesOnDevsimOutliveTheProcess)
 }
 
 }   // namespace
+
+// Barcodes and symbols as an application prints them, one a page (a cut after each), each read
+// back from its page by ZXingReader with its format and data: the linear symbols by the printer's
+// counted symbol command, the two-dimensional ones by its symbol commands with the columns, module
+// size or mode the service chose.
+TEST_F(EndToEnd, BarcodesAndSymbolsReadBackOnDevsim)
+{
+    if (!plat::fileExists(devsim::testing::kZXingReader)) GTEST_SKIP() << "ZXingReader is not installed";
+    plat::testing::TempFolder folder("legacy-barcodes");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Codes", devsim.port));
+    struct Row {
+        int line;
+        std::string symbology, data, height, width, read;
+    } rows[] = {
+        {__LINE__, "104", "490123456789", "80", "400", "EAN-13 4901234567894"},
+        {__LINE__, "108", "ABC-123", "80", "500", "Code39 ABC-123"},
+        {__LINE__, "110", "{BLegacy 128", "80", "500", "Code128 Legacy 128"},
+        {__LINE__, "505", "https://example.com/legacy?q=1", "200", "200", "QRCode https://example.com/legacy?q=1"},
+        {__LINE__, "201", "PDF417 FROM THE LEGACY SERVICE", "100", "400", "PDF417 PDF417 FROM THE LEGACY SERVICE"},
+        {__LINE__, "502", "MAXICODE FROM THE LEGACY SERVICE", "200", "200", "MaxiCode MAXICODE FROM THE LEGACY SERVICE"},
+    };
+    std::vector<std::string> args = {"POSPrinter", "Codes", "claim", "1000", "enable"};
+    for (const Row& r : rows)
+        for (const std::string& a : {std::string("call"), std::string("PrintBarCode"), std::string("2"), "s:" + r.data,
+                                     r.symbology, r.height, r.width, std::string("-2"), std::string("-13"),
+                                     std::string("call"), std::string("CutPaper"), std::string("90")})
+            args.push_back(a);
+    args.push_back("release");
+    args.push_back("close");
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 120000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    EXPECT_EQ(occurrences(run.text(), "call PrintBarCode rc=0 "), std::size(rows)) << run.text();
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    int page = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const auto picture = devsim::readPng(folder.path() + plat::format("/page-%04d.png", ++page));
+        ASSERT_TRUE(picture) << commands;
+        const std::string png = at(plat::format("symbol-%s.png", r.symbology.c_str()));
+        devsim::writePng(devsim::testing::withMargin(*picture), png);
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(devsim::testing::withMargin(*picture),
+                             plat::format("%s/legacy-symbol-%s.png", dir, r.symbology.c_str()));
+        std::string output;
+        const std::vector<std::string> found = devsim::testing::readSymbols(png, &output);
+        EXPECT_NE(std::find(found.begin(), found.end(), r.read), found.end()) << output << "\n" << commands;
+    }
+}
+
+// The barcode escape of the print data (ESC | 30R with its 30 parameter bytes: UPC-A, height 50,
+// width 2, centred, the text below) read back from the page, and ESC | 1B printing the picture
+// SetBitmap registered under number 1.
+TEST_F(EndToEnd, EscapesPrintABarcodeAndARegisteredBitmapOnDevsim)
+{
+    if (!plat::fileExists(devsim::testing::kZXingReader)) GTEST_SKIP() << "ZXingReader is not installed";
+    plat::testing::TempFolder folder("legacy-escape-codes");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Escapes", devsim.port));
+    devsim::Bitmap logo;
+    const std::string path = writeChequer(folder.path(), logo);
+    ASSERT_FALSE(path.empty());
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "Escapes", "claim", "1000", "enable", "call", "PrintNormal", "2",
+         "s:\\e|30Rs101h50w2a-2t-13d012345678905e", "call", "CutPaper", "90", "call", "SetBitmap", "1", "2", path,
+         "-11", "-2", "call", "PrintNormal", "2", "s:\\e|1B", "call", "CutPaper", "90", "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    EXPECT_EQ(occurrences(run.text(), "call PrintNormal rc=0 "), 2u) << run.text();
+    EXPECT_NE(run.text().find("call SetBitmap rc=0 "), std::string::npos) << run.text();
+    const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+    const auto first = devsim::readPng(folder.path() + "/page-0001.png");
+    ASSERT_TRUE(first) << commands;
+    const std::string png = at("escape-barcode.png");
+    devsim::writePng(devsim::testing::withMargin(*first), png);
+    std::string output;
+    const std::vector<std::string> found = devsim::testing::readSymbols(png, &output);
+    EXPECT_NE(std::find(found.begin(), found.end(), "UPC-A 012345678905"), found.end()) << output << "\n" << commands;
+    const auto second = devsim::readPng(folder.path() + "/page-0002.png");
+    ASSERT_TRUE(second) << commands;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR")) {
+        devsim::writePng(*first, plat::format("%s/legacy-escape-barcode.png", dir));
+        devsim::writePng(*second, plat::format("%s/legacy-escape-bitmap.png", dir));
+    }
+    // Centred as SetBitmap asked: 13 raster bytes, 104 pixels, 208 dots.
+    EXPECT_GE(pageRowAt(*second, logo, (576 - 2 * 8 * ((100 + 7) / 8)) / 2), 0) << commands;
+}

@@ -286,7 +286,8 @@ TEST_F(LegacyBarcodeTest, BuilderBySymbologyAndResolution)
         SCOPED_TRACE(r.line);
         auto b = CreateBarcode(r.symbology, r.dpi, &m_propertyPtr, &m_rcmdPtr, nullptr);
         ASSERT_TRUE(b);
-        EXPECT_EQ(typeid(*b), r.type);
+        const printerkit::CPtrBaseBarcode& made = *b;
+        EXPECT_EQ(typeid(made), r.type);
     }
 }
 

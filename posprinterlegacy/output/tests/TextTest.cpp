@@ -277,3 +277,37 @@ TEST(LegacyText, MeasuringBuild)
 }
 
 }   // namespace
+
+// The barcode escape with this service's builders: the parameters' example prints a centred UPC-A
+// with its text below; after text on the line the line is printed and fed first, at the very
+// start not; malformed parameters and a symbology the builders refuse append nothing.
+TEST(LegacyText, BarcodeEscapeWithThisServicesBuilders)
+{
+    const std::string symbol = "[25 -2][6 50][8 -13][7 2][5 101 12]012345678905[52][25]";
+    const struct {
+        const char* what;
+        std::string data;
+        bool printed;
+        std::string before;   // what comes before the symbol's bytes
+    } rows[] = {
+        {"at the start", "\x1b|30Rs101h50w2a-2t-13d012345678905e", true, ""},
+        {"after text", "AB\x1b|30Rs101h50w2a-2t-13d012345678905e", true, "AB[28 1]"},
+        {"no closing e", "\x1b|29Rs101h50w2a-2t-13d012345678905", false, ""},
+        {"ten digits", "\x1b|39Rs1010000000000h50w2a-2t-13d012345678905e", false, ""},
+        {"a symbology of no builder here", "\x1b|30Rs120h50w2a-2t-13d012345678905e", false, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextParts parts;
+        for (auto [id, v] : std::initializer_list<std::pair<LONG, LONG>>{
+                 {8516, 1}, {0x40000, 203}, {0x40001, 203}, {0x4000C, 0x73}, {8020, 576}, {0x4002D, 0x3}})
+            parts.value(id, v);
+        parts.store.values[{8013, -1}] = 1;
+        const std::string out = parts.print(r.data);
+        const size_t at = out.find(symbol);
+        EXPECT_EQ(at != std::string::npos, r.printed) << out;
+        if (r.printed) {
+            EXPECT_EQ(out.substr(0, at), r.before) << out;
+        }
+    }
+}

@@ -74,6 +74,10 @@ protected:
         for (LONG id : {8524, 8528, 8529}) AssignNumber(id, 1);   // CapRecLeft90, CapRecRight90, CapRecRotate180
         SetPropertyString(1008007, u"0,R90,L90,180", &ext, 1, 1);   // RecBarCodeRotationList
         SetPropertyString(1008009, u"0,R90,L90,180", &ext, 1, 1);   // RecBitmapRotationList
+        // Barcodes by the counted symbol command (0x02, with Code 93 and Code 128), PDF417 (0x10),
+        // MaxiCode (0x20) and QR Code (0x40).
+        SetPropertyNumber(8516, 1, &ext, 1, 1);             // CapRecBarCode
+        AssignNumber(0x4000C, 0x73);                        // Barcode
         // NV graphics up to 576 x 1024 dots, defined in one raster band (with the device key's
         // "TestStationBitmap" 0x32).
         AssignNumber(0x4001A, 576);
