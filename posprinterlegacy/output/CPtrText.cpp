@@ -2,9 +2,12 @@
 #include "posprinterlegacy/output/CPtrText.h"
 
 #include "posprinterlegacy/graphics/CPtrBarcode.h"
+#include "printerkit/bitmap/CPtrBaseBmp.h"
+#include "printerkit/parts/CPtrRegisteredBmpList.h"
 
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace posprinterlegacy {
@@ -191,6 +194,72 @@ LONG CPtrText::DispatchControl(LONG code, LONG number, CStringEx& out, PTR_DATA_
         result = OPOS_E_ILLEGAL;
     }
     return result;
+}
+
+namespace {
+
+constexpr LONG kKindGraphics = 0x20, kKindStored = 0x18, kKindPrintModes = 0x07;
+
+}   // namespace
+
+void CPtrText::MarkBitmap(PTR_DATA_INFO& info, printerkit::CPtrBaseBmp& bitmap)
+{
+    const LONG kind = bitmap.GetPrintMethod();
+    if ((kind & kKindGraphics) && !(kind & kKindStored)) {
+        info.Control |= printerkit::PtrControl::DummyLines;
+    } else if (kind & kKindPrintModes) {
+        info.Control |= printerkit::PtrControl::DummyLength;
+        info.DummySize = std::max(info.DummySize, bitmap.GetRowSize());
+    }
+}
+
+LONG CPtrText::PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info, LONG number, LONG& speed)
+{
+    info.Reserved = 0;
+    const LONG s = info.Station;
+    if ((s != 0 && s != 1) || number < 1 || number > 20 || P(tpv::CapBitmap, s) == 0) return OPOS_E_FAILURE;
+    if (info.SecondStation >= 0 && info.SecondStation <= 2 && P(tpv::CapBitmap, info.SecondStation) == 0)
+        return OPOS_E_FAILURE;
+    if (const char16_t* token = printerkit::RotationListToken(info.Rotation))
+        if (!printerkit::RotationListHas(PS(tpv::BitmapRotations, s), token)) return OPOS_E_ILLEGAL;
+    printerkit::CPtrBaseBmp* bitmap = Bitmaps() ? Bitmaps()->GetBitmap(s, number) : nullptr;
+    if (!bitmap) return 0;
+    const LONG kind = bitmap->GetPrintMethod();
+    if ((kind & P(tpv::BitmapKinds, s)) != kind) return OPOS_E_FAILURE;
+    CStringEx bytes;
+    if (bitmap->MakePrintData(bytes, m_alignment, info.Rotation, 0) != 0 || bytes.empty()) return 0;
+    MarkBitmap(info, *bitmap);
+    PlaceImage(out, info, bytes, bitmap->GetPrintWidth());
+    if (const LONG own = bitmap->GetPrintSpeed(); own != 0) speed = own;
+    CountBarcode(bitmap->GetPrintWidth(), bitmap->GetPrintHeight(), s);
+    return 0;
+}
+
+LONG CPtrText::PrintRegisteredBitmapPage(CStringEx& out, PTR_DATA_INFO& info, LONG number, LONG&)
+{
+    info.Reserved = 0;
+    const LONG s = info.Station;
+    if ((s != 0 && s != 1) || number < 1 || number > 20 || P(tpv::CapBitmap, s) == 0 ||
+        !(P(tpv::PageModeDescriptor, s) & 0x1))
+        return OPOS_E_FAILURE;
+    static constexpr LONG kByDirection[] = {0, 1, 258, 259, 257};
+    const LONG direction = P(tpv::PageModeDirection, s);
+    if (direction < 1 || direction > 4) return OPOS_E_FAILURE;
+    if (const char16_t* token = printerkit::RotationListToken(kByDirection[direction]))
+        if (!printerkit::RotationListHas(PS(tpv::BitmapRotations, s), token)) return OPOS_E_ILLEGAL;
+    printerkit::CPtrBaseBmp* bitmap = Bitmaps() ? Bitmaps()->GetBitmap(s, number) : nullptr;
+    if (!bitmap) return 0;
+    const LONG kind = bitmap->GetPrintMethod();
+    if ((kind & P(tpv::BitmapKinds, s)) != kind) return OPOS_E_FAILURE;
+    const LONG position = (info.Control & printerkit::txf::PageNoPosition) ? 0 : P(tpv::PageModeHorizontal, s);
+    CStringEx bytes;
+    if (bitmap->MakePrintData(bytes, position, direction, 1) != 0 || bytes.empty()) return 0;
+    MarkBitmap(info, *bitmap);
+    info.Control = (info.Control & ~printerkit::txf::NothingYet) | printerkit::txf::Fresh | printerkit::txf::ImageFirst;
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    info.Reserved = bitmap->GetPrintWidth();
+    CountBarcode(bitmap->GetPrintWidth(), bitmap->GetPrintHeight(), s);
+    return 0;
 }
 
 std::unique_ptr<printerkit::CPtrEscapeBarcode> CPtrText::CreateBarcode(LONG station, LONG symbology)

@@ -21,6 +21,10 @@
 
 #include "printerkit/parts/CPtrText.h"
 
+namespace printerkit {
+class CPtrBaseBmp;
+}
+
 namespace posprinterlegacy {
 
 using posshared::CStringEx;
@@ -95,6 +99,15 @@ public:
     LONG SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr) override;
     // ESC | cA, rA, lA in direct composition are the kit's alignment handler (SetAlignment).
 
+    // ESC | # B: the bitmap registered under the number for the station, printed with its job
+    // flags (0x400 for print-buffer graphics, 0x800 and the record's count raised to its first
+    // row for the other print modes), a kind the station does not allow refused (111); in page
+    // mode at the page's horizontal position (0 with job flag 0x20000000) in the page's direction,
+    // whose rotation name the bitmap rotation list must hold (106). A number without a bitmap, or
+    // one whose bytes cannot be built, prints nothing (0).
+    LONG PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info, LONG number, LONG& speed) override;
+    LONG PrintRegisteredBitmapPage(CStringEx& out, PTR_DATA_INFO& info, LONG number, LONG& speed) override;
+
     // The barcode escape's builder: this service's builder of the symbology (graphics/CPtrBarcode.h)
     // by the station's horizontal resolution.
     std::unique_ptr<printerkit::CPtrEscapeBarcode> CreateBarcode(LONG station, LONG symbology) override;
@@ -117,6 +130,8 @@ private:
     CStringEx Build(const CStringEx& data, PTR_DATA_INFO& info, bool filtered);
     // The character height of font 0 of a station, in dots (the font put back afterwards).
     LONG FontZeroHeight(LONG station);
+    // A registered bitmap's job flags, count and counters once its bytes are built.
+    void MarkBitmap(PTR_DATA_INFO& info, printerkit::CPtrBaseBmp& bitmap);
 };
 
 }   // namespace posprinterlegacy

@@ -311,3 +311,35 @@ TEST(LegacyText, BarcodeEscapeWithThisServicesBuilders)
         }
     }
 }
+
+// The bitmap escape's refusals before any bitmap is looked up, and a number without one.
+TEST(LegacyText, BitmapEscapeNumbersAndThePagesDirection)
+{
+    TextParts parts;
+    parts.value(8517, 1);
+    parts.value(8046, 0x01);
+    parts.store.SetPropertyString(1008009, u"0,R90", 0, 1);
+    const struct {
+        const char* what;
+        LONG number, direction, page;
+        LONG rc;
+    } rows[] = {
+        {"number 0", 0, 1, 0, 111},
+        {"number 21", 21, 1, 0, 111},
+        {"no bitmap under 1", 1, 1, 0, 0},
+        {"in a page, upside down without 180", 1, 3, 1, 106},
+        {"in a page, top to bottom with R90", 1, 4, 1, 0},
+        {"in a page, an unknown direction", 1, 5, 1, 111},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        parts.value(8048, r.direction);
+        printerkit::PTR_DATA_INFO record = TextParts::record();
+        CStringEx out;
+        LONG speed = 0;
+        const LONG rc = r.page ? parts.text.PrintRegisteredBitmapPage(out, record, r.number, speed)
+                               : parts.text.PrintRegisteredBitmap(out, record, r.number, speed);
+        EXPECT_EQ(rc, r.rc);
+        EXPECT_TRUE(out.empty());
+    }
+}
