@@ -296,11 +296,11 @@ TEST_F(Service, WrappedRowsCheckTheirStateAndForward)
         EXPECT_EQ(g_script.log, (std::vector<std::string>{"CheckState " + std::to_string(r.flags)})) << r.name;
         EXPECT_EQ(rc(), OPOS_E_ILLEGAL) << r.name;
         const bool statistics = std::string(r.name).find("Statistics") != std::string::npos;
-        // PrintNormal and the bitmap methods check their station first: the common control's store
-        // has none present.
+        // PrintNormal, the bitmap methods and PrintBarCode check their station first: the common
+        // control's store has none present.
         const std::string name(r.name);
         const bool station = name == "PrintNormal" || name == "PrintBitmap" || name == "SetBitmap" ||
-            name == "PrintMemoryBitmap";
+            name == "PrintMemoryBitmap" || name == "PrintBarCode";
         EXPECT_EQ(rce(), statistics ? OPOS_EX_NO_CAPABILITY : station ? 100002 : OPOS_EX_NOT_SUPPORTED) << r.name;
 
         g_script.answers["CheckState"] = {OPOS_E_DISABLED, 0};
