@@ -5,6 +5,8 @@
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrText.h"
+#include "printerkit/bitmap/CPtrBaseBmp.h"
+#include "printerkit/parts/CPtrRegisteredBmpList.h"
 
 #include "platform/opos/OposConstants.h"
 
@@ -343,3 +345,70 @@ TEST(LegacyText, BitmapEscapeNumbersAndThePagesDirection)
         EXPECT_TRUE(out.empty());
     }
 }
+
+namespace {
+
+// A registered bitmap of a kind and a first-row length, whose bytes are "<IMG>".
+class KindBitmap final : public printerkit::CPtrBaseBmp {
+public:
+    KindBitmap(LONG kind, LONG row) : m_kind(kind), m_row(row) {}
+    void Clear() override {}
+    LONG PrintBitmap(const std::string&, LONG, LONG, LONG&, LONG) override { return 0; }
+    LONG PrintMemoryBitmap(const std::string&, LONG, LONG, LONG, LONG&, LONG) override { return 0; }
+    LONG GetDefineData(CStringEx&) override { return 0; }
+    LONG MakePrintData(CStringEx& out, LONG, LONG, LONG) override
+    {
+        out = TextParts::bytes("<IMG>");
+        return 0;
+    }
+    LONG GetPrintMethod() override { return m_kind; }
+    LONG GetPrintWidth() override { return 96; }
+    LONG GetPrintHeight() override { return 48; }
+    LONG GetPrintSpeed() override { return 0; }
+    void SetPrintSpeed(LONG) override {}
+    LONG GetRowSize() override { return m_row; }
+    LONG PrintToneBitmap(const std::string&, LONG, LONG, LONG&, LONG, LONG) override { return 0; }
+    void SetBitmapNumber(LONG) override {}
+    LONG GetBitmapNumber() override { return 1; }
+
+private:
+    LONG m_kind, m_row;
+};
+
+}   // namespace
+
+// The registered bitmap's kind against the station's allowed kinds, its job flag and the count
+// field raised to its first row (never lowered).
+TEST(LegacyText, BitmapEscapeByTheBitmapsKind)
+{
+    const struct {
+        const char* what;
+        LONG kind, allowed, count, rc, flag, countAfter;
+    } rows[] = {
+        {"a column image raises 3 to 5", 0x04, 0x06, 3, 0, 0x800, 5},
+        {"a column image leaves 7", 0x04, 0x06, 7, 0, 0x800, 7},
+        {"print-buffer graphics", 0x22, 0x22, 3, 0, 0x400, 3},
+        {"a kind the station does not allow", 0x04, 0x02, 3, 111, 0, 3},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        printerkit::CPtrRegisteredBmpList list;
+        list.StoreBitmap(0, 1, new KindBitmap(r.kind, 5));
+        TextParts parts;
+        CPtrText text(&parts.holder, &parts.rcmdHolder, &list);
+        parts.value(8517, 1);
+        parts.value(0x4000E, r.allowed);
+        printerkit::PTR_DATA_INFO record = TextParts::record();
+        record.DummySize = r.count;
+        CStringEx out;
+        LONG speed = 0;
+        EXPECT_EQ(text.PrintRegisteredBitmap(out, record, 1, speed), r.rc);
+        EXPECT_EQ(record.Control & 0xC00, r.flag);
+        EXPECT_EQ(record.DummySize, r.countAfter);
+        EXPECT_EQ(TextParts::str(out).find("<IMG>") != std::string::npos, r.rc == 0) << TextParts::str(out);
+        if (r.rc == 0) {
+            EXPECT_EQ(record.Reserved, 96);
+        }
+    }
+}
+
