@@ -4,6 +4,7 @@
 // the graphics, raster and variable bitmaps, and the multi-tone bitmap, all in this service's
 // command numbering.
 #include "posprinter2/graphics/BitmapParts.h"
+#include "posprinter2/graphics/NVGraphicByKey.h"
 
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
@@ -790,6 +791,53 @@ TEST_F(ServiceBBitmaps, GradationBitmap)
     EXPECT_EQ(b->GetPrintMethod(), 0x22);
     EXPECT_EQ(print(*b, kBmpLeft, 1, 1), print(*b, kBmpLeft, 1, 0));
     EXPECT_EQ(print(*b, kBmpLeft, 1, 0), cmd(25, -1) + cmd(26, 0) + CStringEx("TONE", 4));
+}
+
+// ---- DirectIO 112: an NV graphic by its key characters
+
+TEST_F(ServiceBBitmaps, NVGraphicByKey)
+{
+    constexpr LONG kAB = ('A' << 16) | 'B';
+    LONG ext = 0;
+    set(stid::Bitmap, 0x30 | 0x02);
+    EXPECT_EQ(posprinter2::CheckNVGraphicKey(values, kAB, ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED) << "no NV graphics by key";
+    set(stid::Bitmap, 0x400 | 0x30 | 0x02);
+    struct Key {
+        LONG code, rc;
+    };
+    for (const Key& k : {Key{kAB, OPOS_SUCCESS},
+                         {(' ' << 16) | '~', OPOS_SUCCESS},
+                         {('A' << 16) | 31, OPOS_E_ILLEGAL},
+                         {(127 << 16) | 'B', OPOS_E_ILLEGAL}}) {
+        EXPECT_EQ(posprinter2::CheckNVGraphicKey(values, k.code, ext), k.rc) << k.code;
+        EXPECT_EQ(ext, k.rc ? 300002 : 0) << k.code;
+    }
+
+    const CStringEx graphic = cmd(63, kAB, 1);
+    ASSERT_FALSE(graphic.empty());
+    struct Row {
+        const char* text;
+        CStringEx bytes;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0*/ {"-2", cmd(25, -2) + cmd(26, 0) + graphic + cmd(25, -1), "centred, then left again"},
+        /* 1*/ {"-3", cmd(25, -3) + cmd(26, 0) + graphic + cmd(25, -1), "right, then left again"},
+        /* 2*/ {"-1", cmd(25, -1) + cmd(26, 0) + graphic, "left: nothing after"},
+        /* 3*/ {"0", cmd(25, -1) + cmd(26, 0) + graphic, "0 as left"},
+        /* 4*/ {"40", cmd(25, -1) + cmd(26, 40) + graphic + cmd(26, 0), "an offset, then none"},
+    };
+    for (const Row& r : rows) {
+        CStringEx out;
+        EXPECT_EQ(posprinter2::MakeNVGraphicByKeyCommands(values, *rcmd, kAB, r.text, out, ext),
+                  OPOS_SUCCESS);
+        EXPECT_EQ(out, cmd(50) + r.bytes) << r.source;
+    }
+    set(11, 1, -1);
+    CStringEx out;
+    EXPECT_EQ(posprinter2::MakeNVGraphicByKeyCommands(values, *rcmd, kAB, "4", out, ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300003) << "half a nibble pair";
 }
 
 // ---- the module
