@@ -6,9 +6,12 @@
 #include "posprinter2/graphics/BitmapParts.h"
 #include "posprinter2/graphics/NVGraphicByKey.h"
 
+#include "platform/base/File.h"
+#include "platform/base/Path.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
 #include "posprinter2/output/CPtrCommonRcmd.h"
+#include "posshared/COposRegistry.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpDownload.h"
 #include "printerkit/bitmap/CPtrBmpGradation.h"
@@ -264,6 +267,19 @@ TEST_F(ServiceBBitmaps, OnlyBmpFilesAndDataAreTaken)
     EXPECT_EQ(creator->CreateBitmapFromFile(b, ext, 0, at("missing.bmp"), kBmpAsIs, 0, 0, 0, 0, 0),
               OPOS_E_EXTENDED);
     EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
+    // The converter's own checks: pixels shorter than the header says, sizes whose product
+    // overflows.
+    Bytes cut = oneBit(64, 64);
+    cut.resize(cut.size() - 1);
+    Bytes huge = oneBit(8, 8);
+    printerkit::testing::put32(huge, 18, 0x7FFFFFFF);
+    printerkit::testing::put32(huge, 22, 0x7FFFFFFF);
+    for (const Bytes& bad : {cut, huge}) {
+        EXPECT_EQ(creator->CreateBitmapFromFile(b, ext, 0, write("bad.bmp", bad), kBmpAsIs, 0, 0, 0, 0, 0),
+                  OPOS_E_EXTENDED);
+        EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
+        EXPECT_EQ(b, nullptr);
+    }
 
     // BinaryConversion 1: the nibble form of "BM" is a BMP, "BM" itself is not.
     set(11, 1, -1);
@@ -440,6 +456,50 @@ TEST_F(ServiceBBitmaps, NvImages)
     EXPECT_EQ(print(*nv, kBmpLeft, kBmpRotateLeft90), cmd(31, 48 - 20, 0) + key) << "258: feed, then the key";
     set(8013, 4, -1);   // metric: the kept offset stays 40 dots
     EXPECT_EQ(print(*nv, -1, 1, 1), cmd(31, 48 - 20, 1) + cmd(46, 40) + key);
+}
+
+// The NV bookkeeping of this service: an image stored by one object is read back by the next from
+// the device's ".nvi" file, built with this service's commands.
+TEST_F(ServiceBBitmaps, NvImagesComeBackFromTheFile)
+{
+    posshared::COposRegistry kit, device;
+    ASSERT_EQ(kit.Open(HKEY_LOCAL_MACHINE, "\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0", nullptr, 1), 0);
+    ASSERT_TRUE(plat::createDirectories(at("Temp/NV"), 0700));
+    ASSERT_EQ(kit.SetString("TemporaryDir", at("Temp").c_str()), 0);
+    ASSERT_EQ(kit.SetString("NVInfo", "NV"), 0);
+    ASSERT_EQ(device.OpenKey("\\ServiceOPOS\\POSPrinter", "B46", 1), 0);
+    ASSERT_EQ(device.SetString("DeviceName", "RC-80T"), 0);
+    options.values[13] = 1;
+    set(stid::Bitmap, 0x30 | 0x02);
+    const std::u16string key = u"POSPrinter\\B46";
+
+    CPtrBaseBmp* b = nullptr;
+    LONG ext = 0;
+    ASSERT_EQ(creator->CreateBitmapFromFile(b, ext, 0, write("logo.bmp", oneBit(32, 16, 0x5A)), kBmpAsIs,
+                                            kBmpCenter, 0, 100000, 95, 0),
+              OPOS_SUCCESS);
+    ASSERT_EQ(b->GetPrintMethod(), 0x32);
+    const CStringEx printed = print(*b);
+    EXPECT_EQ(printed, cmd(25, -2) + cmd(26, 0) + cmd(66, 95) + cmd(25, -1) + cmd(26, 0));
+    std::unique_ptr<CPtrBaseBmp> twin;
+    {
+        std::unique_ptr<CPtrNVInfo> first(posprinter2::MakeNVInfo(key, &propertyPtr, &rcmdPtr, &options));
+        ASSERT_FALSE(first->FilePath().empty());
+        CPtrBaseBmp* other = nullptr;
+        LONG again = 0;
+        ASSERT_EQ(creator->CreateBitmapFromFile(other, again, 0, at("logo.bmp"), kBmpAsIs, kBmpCenter, 0,
+                                                100000, 96, 0),
+                  OPOS_SUCCESS);
+        twin.reset(other);
+        first->AddImage(0, b);
+    }
+    ASSERT_TRUE(plat::fileExists(plat::joinPath(at("Temp/NV"), "RC-80T.nvi")));
+    std::unique_ptr<CPtrNVInfo> next(posprinter2::MakeNVInfo(key, &propertyPtr, &rcmdPtr, &options));
+    ASSERT_EQ(next->GetImageCount(), 1);
+    EXPECT_EQ(print(*next->GetImage(0)), printed);
+    std::unique_ptr<CPtrBaseBmp> copy(next->FindSameImage(twin.get()));
+    ASSERT_NE(copy, nullptr) << "the same file, alignment and planes";
+    EXPECT_EQ(print(*copy), printed) << "the copy prints with this service's commands";
 }
 
 // ---- downloaded images
