@@ -34,6 +34,7 @@ class TestStatistics : public posshared::CCommonStatistics {
 public:
     using CCommonStatistics::CCommonStatistics;
     using CCommonStatistics::m_pendingCounts;
+    using CCommonStatistics::OpenInfoFileNamed;
 
     // The printer's answers by (kind, number); a missing one is a request without a reply.
     std::map<std::pair<LONG, LONG>, std::string> replies;
