@@ -902,29 +902,6 @@ void CPtrCommonCtl::SetErrorResponse(LONG response)
     if (m_async) m_async->SetErrorResponse(response);
 }
 
-LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return notAvailable(ext); }
-// The DirectIO commands this control answers; the others need their family's parts.
-LONG CPtrCommonCtl::DirectIO(LONG command, LONG* data, BSTR*, LONG* ext)
-{
-    *ext = 0;
-    switch (command) {
-    case kDirectIoRecover: return RecoverPrinter(ext);
-    case kDirectIoSetupSheet: return ShowSetupSheetCommand(data, ext);
-    default: return notAvailable(ext);
-    }
-}
-// 0 asks whether the command exists (it answers 1); 1 shows the "Device Specific Settings" sheet,
-// modal; any other value does nothing.
-LONG CPtrCommonCtl::ShowSetupSheetCommand(LONG* data, LONG* ext)
-{
-    *ext = 0;
-    if (!data) return OPOS_SUCCESS;
-    if (*data == 0)
-        *data = 1;
-    else if (*data == 1 && m_options)
-        m_options->ShowSetupDialog();
-    return OPOS_SUCCESS;
-}
 // The station (journal, receipt or slip, present), the data by BinaryConversion, then the text
 // part's bytes by the text record,
 // routed as every built output.
@@ -1099,7 +1076,6 @@ LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LON
 {
     return notAvailable(ext);
 }
-LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return notAvailable(ext); }
 // The statistics methods: the capabilities (both for a reset or update, reporting for a
 // retrieve), then the statistics object; without one there is nothing to answer from (111).
 LONG CPtrCommonCtl::statisticsAllowed(bool updating, LONG* ext)
