@@ -113,7 +113,8 @@ LONG CPtrCommonCtl::InteractiveCheck(LONG stationIndex, LONG* ext)
             if (*ext != OPOS_EPTR_SLP_EMPTY) return rc;
             if (!confirmed(kInsertSlip)) return rc;
         }
-    } else if (m_state->CheckError(&ignored) == OPOS_SUCCESS) {
+    } else if (GetPropertyNumber(printerkit::pid::CapSlpPresent) != 0 && m_state->CheckError(&ignored) == OPOS_SUCCESS) {
+        // Only a printer with a slip is asked to give a form back.
         while (m_state->CheckError(&ignored) == OPOS_SUCCESS) {
             if (IsStateItem(kItemSlipEmpty, kIndexSlip) != 0) {
                 if (IsStateItem(kItemSlipWaiting, kIndexSlip) != 0) {

@@ -108,8 +108,8 @@ LONG CPtrCommonCtl::ReleaseSlip(LONG* ext)
     return rc;
 }
 
-// The printer answers the side request with "?+<number>?": the number says how far the slip is
-// from the side's sensor.
+// The printer answers the side request with a header reply, '+' and a number, then its end byte:
+// the number says how far the slip is from the side's sensor.
 LONG CPtrCommonCtl::CheckSlipForSideChange(LONG side, LONG* ext)
 {
     *ext = 0;
@@ -128,8 +128,8 @@ LONG CPtrCommonCtl::CheckSlipForSideChange(LONG side, LONG* ext)
         m_io->PrepareReply(kReplyNone, 1);
         rc = fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
     } else {
-        CStringEx reply, header, other;
-        m_io->GetReplies(reply, header, other);
+        CStringEx counted, reply, other;
+        m_io->GetReplies(counted, reply, other);
         m_io->PrepareReply(kReplyNone, 1);
         if (reply.size() < 4 || reply[1] != '+') {
             rc = fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
