@@ -5,6 +5,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
 #include "posprinterlegacy/setup/CPtrCHInteractive.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -73,6 +74,8 @@ LONG CPtrCommonCtl::CheckHealth(LONG level, LONG* ext)
         return rc;
     }
     {
+        // The dialog's template is this module's.
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());
         CPtrCHInteractive dialog([this](LONG stationIndex, LONG* e) { return InteractiveCheck(stationIndex, e); });
         dialog.SetProperty(m_propertyHolder);
         dialog.DoModal();
@@ -137,7 +140,12 @@ LONG CPtrCommonCtl::PrintHealthCheck(LONG stationIndex, LONG kind, LONG* ext)
     *ext = 0;
     if (!m_ptrProperty || !m_io) return notAvailable(ext);
     std::string text = kind == kHealthExternal ? "External HCheck !!" : kind == kHealthInteractive ? "Interactive HCheck !!" : "";
-    const std::string name = plat::encode(CP_ACP, m_ptrProperty->GetPropertyString(kDeviceName, kWide, 1));
+    // The name the service object answers for DeviceName, else the store's.
+    std::u16string deviceName;
+    if (!m_property || m_property->GetString(deviceName, kDeviceName) != 0 || deviceName.empty())
+        deviceName = m_ptrProperty->GetPropertyString(kDeviceName, kWide, 1);
+    if (deviceName.empty()) deviceName = plat::decode(CP_ACP, m_deviceName);
+    const std::string name = plat::encode(CP_ACP, deviceName);
     text += "\nTALVO OPOS RXK\n";
     text += "ServiceObjectVersion = " + std::to_string(m_ptrProperty->GetPropertyNumber(kServiceObjectVersion, kWide, 1));
     text += "\nDeviceName = " + name;
