@@ -7,6 +7,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Thread.h"
+#include "platform/base/Module.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/devcore/PortL.h"
 #include "posshared/COposRegistry.h"
@@ -318,6 +319,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (m_property && m_io->GetPortProperty(printerkit::CSoPort::PropPortKind, &kind) == OPOS_SUCCESS &&
         (kind == 1 || kind == 2 || kind == -1))
         m_property->SetNumber(PIDX_CapPowerReporting, kind == -1 ? 0 : kind);
+    LoadFirmwareLibrary();
     return OPOS_SUCCESS;
 }
 
@@ -325,6 +327,9 @@ void CPtrCommonCtl::ExitClass()
 {
     // No worker outlives the parts it uses; the port's threads end before the parts they call go.
     StopRecovery();
+    StopFirmware();
+    if (m_firmwareLibrary) FreeLibrary(m_firmwareLibrary);
+    m_firmwareLibrary = nullptr;
     // The shared-use preparation lets the printer category go before its parts do.
     m_preparation.reset();
     m_preparationParts.reset();
@@ -437,6 +442,7 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     *ext = 0;
     SetEvent(m_releasing.get());
     StopRecovery();
+    StopFirmware();
     if (m_events) m_events->RemoveAll(0);
     if (m_async) m_async->Stop();
     if (m_convertibleMode) {
@@ -1118,7 +1124,5 @@ LONG CPtrCommonCtl::UpdateStatistics(const std::string& settings, LONG* ext)
     if (rc != OPOS_SUCCESS) return rc;
     return m_statistics->UpdateStatistics(plat::decode(CP_ACP, settings), ext);
 }
-LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return notAvailable(ext); }
 
 }   // namespace posprinterlegacy

@@ -52,6 +52,12 @@ class CPtrDevicePreparationParts;
 class CPtrPreparedImages;
 
 class CReDovCtl;
+}   // namespace posprinterlegacy
+
+class CSetProgressBase;
+class CFirmwareObject;
+
+namespace posprinterlegacy {
 
 class CPtrCommonCtl {
 public:
@@ -387,7 +393,39 @@ public:
     LONG AskPrinter(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG replyKind, DWORD ms,
                     CStringEx* reply, LONG* ext);
     static constexpr LONG kHealthInternal = 1, kHealthExternal = 2, kHealthInteractive = 3;
+
+    // The firmware methods' parts (CPtrCommonCtlFirmware.cpp). InitClass loads FirmwareLib.so from
+    // the service module's folder (a trusted file) when both firmware capabilities are set; a
+    // library that is missing or makes no object clears both.
+    void LoadFirmwareLibrary();
+    LONG MakeFirmwareObject(CSetProgressBase* progress, CFirmwareObject** object);
+    LONG CheckFirmwareEntry(const std::string& fileName, LONG* ext);
+    // The printer given up for the library (the recovery worker stopped, events and output
+    // removed, the port released) and brought up again afterwards.
+    virtual LONG ReleaseForFirmware(LONG* ext);
+    virtual LONG RecoverPort(LONG* ext);
+    // The ErrorEvent (unless 0) and the firmware StatusUpdate a result gives.
+    virtual void ReportFirmwareResult(LONG result, LONG extended);
+    virtual void FirmwareUpdateWorker();
+    virtual void ReconnectWorker();
+    // Signals the worker-stop event and joins the firmware worker (Release, ExitClass).
+    void StopFirmware();
+    // 1 while a firmware operation or its worker runs.
+    LONG IsFirmwareBusy() const { return m_firmwareBusy && WaitForSingleObject(m_firmwareBusy.get(), 0) == WAIT_OBJECT_0 ? 1 : 0; }
+    // How long a firmware worker retries bringing the printer up again.
+    static constexpr DWORD kFirmwareRetryBoundMs = 5 * 60 * 1000;
     // ---- end of check health, the slip commands, firmware and the DirectIO commands
+
+private:
+    void StartFirmwareWorker(void (CPtrCommonCtl::*body)());
+    void JoinFirmwareWorker();
+    HMODULE m_firmwareLibrary = nullptr;
+    std::u16string m_firmwareFile;
+    plat::UniqueHandle m_firmwareBusy{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::thread m_firmwareThread;
+    LONG m_portClaimed = 1;
+
+public:
 
 protected:
     // The page-mode bitmaps' steps: the page's checks, the picture loaded by `load`, its bytes for
