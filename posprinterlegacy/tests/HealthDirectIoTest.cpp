@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace posprinterlegacy;
@@ -61,9 +62,30 @@ private:
     std::map<std::pair<LONG, LONG>, LONG> items;
 };
 
+// The events the control queues, in order.
+class Events final : public COposEvent {
+public:
+    Events() : COposEvent(nullptr) {}
+    void QueueEvent(LONG type, LONG n1, LONG n2, LONG, const std::u16string&) override
+    {
+        std::lock_guard lock(m);
+        seen.push_back({type, n1, n2});
+    }
+    void RemoveAll(LONG) override {}
+    std::vector<std::vector<LONG>> Take()
+    {
+        std::lock_guard lock(m);
+        return std::exchange(seen, {});
+    }
+
+private:
+    std::mutex m;
+    std::vector<std::vector<LONG>> seen;
+};
+
 class Double final : public CPtrCommonCtl {
 public:
-    Double(CCommonProperty* property) : CPtrCommonCtl(nullptr, property, nullptr, "L1", 0) {}
+    Double(CCommonProperty* property, COposEvent* events) : CPtrCommonCtl(nullptr, property, events, "L1", 0) {}
     ~Double() override { ExitClass(); }
     LONG InitClass(const std::u16string& key, LONG* ext) override
     {
@@ -100,7 +122,7 @@ protected:
         property.SetNumber(PIDX_State, OPOS_S_IDLE);
         property.SetNumber(PIDX_Claimed, 1);
         property.SetNumber(PIDX_DeviceEnabled, 1);
-        ctl = std::make_unique<Double>(&property);
+        ctl = std::make_unique<Double>(&property, &events);
         LONG ext = 0;
         ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
         store = ctl->PtrProperty();
@@ -144,6 +166,7 @@ protected:
     std::u16string healthText() { return store->GetPropertyString(PIDX_CheckHealthText, -1, 1); }
 
     CCommonProperty property;
+    Events events;
     std::unique_ptr<Double> ctl;
     CPtrCommonProperty* store = nullptr;
     std::shared_ptr<iocore::fake::FakePrinter> fake;
@@ -374,6 +397,48 @@ TEST_F(HealthDirectIo, ChangePrintSideBySide)
     EXPECT_EQ(ext, 0);
     EXPECT_EQ(ctl->ChangePrintSide(4, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, badArgument(1));
+}
+
+// What a firmware result tells the application: an error event unless it is 0, and the status.
+TEST_F(HealthDirectIo, FirmwareResultsAsEvents)
+{
+    constexpr LONG E = COposEvent::Error, S = COposEvent::StatusUpdate;
+    const struct {
+        LONG rc, ext;
+        std::vector<std::vector<LONG>> events;
+    } rows[] = {
+        /* 0 */ {0, 5, {{S, 2200, 0}}},
+        /* 1 */ {111, 10030, {{E, 111, 10030}, {S, 2204, 0}}},
+        /* 2 */ {114, 281, {{E, 114, 281}, {S, 2201, 0}}},
+        /* 3 */ {106, 10002, {{E, 106, 10002}, {S, 2204, 0}}},
+        /* 4 */ {106, 10007, {{E, 106, 10007}, {S, 2205, 0}}},
+        /* 5 */ {106, 10010, {{E, 106, 10010}, {S, 2201, 0}}},
+        /* 6 */ {106, 5, {{E, 106, 5}, {S, 2205, 0}}},
+    };
+    events.Take();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.rc * 100000 + r.ext);
+        ctl->ReportFirmwareResult(r.rc, r.ext);
+        EXPECT_EQ(events.Take(), r.events);
+    }
+}
+
+// The firmware methods' entry checks: each refusal leaves the operation free for the next call.
+TEST_F(HealthDirectIo, FirmwareEntryChecks)
+{
+    LONG ext = -1, result = 0;
+    EXPECT_EQ(ctl->CompareFirmwareVersion(at("fw.bin"), &result, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    EXPECT_EQ(ctl->UpdateFirmware(at("fw.bin"), &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    store->SetPropertyNumber(PIDX_CapCompareFirmwareVersion, 1, -1, 1);
+    store->SetPropertyNumber(PIDX_CapUpdateFirmware, 1, -1, 1);
+    // No library was loaded for this control.
+    EXPECT_EQ(ctl->CompareFirmwareVersion(at("fw.bin"), &result, &ext), OPOS_E_FAILURE);
+    EXPECT_EQ(ext, 0);
+    EXPECT_EQ(ctl->UpdateFirmware(at("missing.bin"), &ext), OPOS_E_NOEXIST);
+    EXPECT_EQ(ctl->IsFirmwareBusy(), 0);
+    EXPECT_TRUE(fake->writes().empty());
 }
 
 class HealthDirectIoOnNet : public HealthDirectIo {
