@@ -1,7 +1,9 @@
 // CheckHealth and the DirectIO commands as an application reaches them: the test build of the
 // module registered with regsvr, the logical device imported with reg, oposctl driving it against
 // the devsim program's RC-80T over loopback TCP (each a process of its own).
+#include "outside/FirmwareLib2/FirmwareFile.h"
 #include "outside/devsim/Printer.h"
+#include "platform/opos/OposConstants.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
@@ -156,6 +158,32 @@ TEST_F(HealthEndToEnd, DirectIoCommandsOnDevsim)
     EXPECT_NE(calls[4].find("rc=0 "), std::string::npos) << calls[4];
     // The kick with the longest pulse: 510 ms is 255 units of 2 ms.
     EXPECT_NE(commands().find("ESC p 01 FF FF"), std::string::npos) << commands();
+}
+
+// With FirmwareLib.so beside the module: the compare, an update seen through its status updates to
+// 2200 and the printer's new text, and a file for another model refused.
+TEST_F(HealthEndToEnd, FirmwareCompareAndUpdateOnDevsim)
+{
+    const std::string update = at("update.fw"), other = at("other.fw");
+    ASSERT_TRUE(plat::writeFileAtomic(update, firmwarelib::buildFirmwareFile({"RC-80T", "9.10 TLV", std::string(70000, 'Z')})));
+    ASSERT_TRUE(plat::writeFileAtomic(other, firmwarelib::buildFirmwareFile({"RC-58M", "9.10 TLV", "x"})));
+    plat::testing::OposctlRun r = run({"call", "CompareFirmwareVersion", update, "@0", "call", "UpdateFirmware", update,
+                                       "wait-status", "60000", "2200", "2201", "2204", "2205", "call",
+                                       "CompareFirmwareVersion", update, "@0"});
+    EXPECT_TRUE(plat::testing::endedWith(r, plat::testing::OposctlExit::Success)) << r.text();
+    const std::string text = r.text();
+    const size_t first = text.find("call CompareFirmwareVersion rc=0 ext=0 arg2=" +
+                                   std::to_string(plat::opos::OPOS_CFV_FIRMWARE_NEWER));
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find("event SOStatusUpdate status=21"), std::string::npos) << text;
+    EXPECT_NE(text.find("wait-status status=2200"), std::string::npos) << text;
+    EXPECT_NE(text.find("call CompareFirmwareVersion rc=0 ext=0 arg2=" + std::to_string(plat::opos::OPOS_CFV_FIRMWARE_SAME)),
+              std::string::npos)
+        << text;
+
+    r = run({"call", "UpdateFirmware", other, "wait-status", "60000", "2200", "2201", "2204", "2205"});
+    EXPECT_NE(r.text().find("event SOError rc=114 ext=281"), std::string::npos) << r.text();
+    EXPECT_NE(r.text().find("wait-status status=2201"), std::string::npos) << r.text();
 }
 
 }   // namespace
