@@ -10,6 +10,7 @@
 #include "platform/ui/UserInput.h"
 #include "platform/window/Window.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "printerkit/setup/CPtrCHInteractive.h"
 #include "printerkit/setup/SetupResources.h"
 #include "testing/SuiteTesting.h"
 
@@ -230,6 +231,53 @@ TEST_F(HealthDirectIo, DirectIoCommandsByTheirTable)
     LONG ext = 0, out = 0;
     EXPECT_EQ(direct(-88127, 0, u"", &ext, &out), OPOS_SUCCESS);
     EXPECT_EQ(out, 1);
+}
+
+// 110, 116 and 180 by the station's methods and the page-mode station.
+TEST_F(HealthDirectIo, BitmapModesNvDeleteAndThePageModeForm)
+{
+    store->SetPropertyNumber(8525, 1, 0, 1);          // CapRecBitmap
+    store->SetPropertyNumber(0x4000E, 0x8, 0, 1);     // downloaded bit images only
+    const std::vector<DirectRow> rows = {
+        /* 0 */ {"110 mode 3", 110, 3, u"", OPOS_E_ILLEGAL, badArgument(2), nullptr},
+        /* 1 */ {"110 raster without the raster form", 110, 2, u"", OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, nullptr},
+        /* 2 */ {"110 downloaded images", 110, 1, u"", OPOS_SUCCESS, 0, nullptr},
+        /* 3 */ {"116 without NV graphics", 116, 0x4141, u"", OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, nullptr},
+        /* 4 */ {"180 data 2", 180, 2, u"", OPOS_E_ILLEGAL, badArgument(2), nullptr},
+        /* 5 */ {"180 on a receipt without the select form", 180, 1, u"", OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, nullptr},
+    };
+    store->SetPropertyNumber(8049, PTR_S_RECEIPT, -2, 1);
+    for (const DirectRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        fake->clearWrites();
+        LONG ext = -1;
+        EXPECT_EQ(direct(r.command, r.data, r.text, &ext), r.rc);
+        EXPECT_EQ(ext, r.ext);
+        EXPECT_TRUE(fake->writes().empty()) << sent();
+    }
+    LONG download = -1, raster = -1;
+    ctl->Options()->GetOption(11, &download);
+    ctl->Options()->GetOption(12, &raster);
+    EXPECT_EQ(download, 1);
+    EXPECT_EQ(raster, 0);
+    store->SetPropertyNumber(0x40030, 1, 0, 1);
+    LONG ext = -1;
+    EXPECT_EQ(direct(180, 1, u"", &ext), OPOS_SUCCESS);
+    EXPECT_EQ(ext, 0);
+    // The slip's form needs the full slip.
+    store->SetPropertyNumber(8049, PTR_S_SLIP, -2, 1);
+    store->SetPropertyNumber(8540, 0, 1, 1);
+    EXPECT_EQ(direct(180, 1, u"", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
+}
+
+// The result line the dialog shows, as CheckHealth's texts write results.
+TEST(InteractiveResultText, NamesTheResultAndItsExtendedCode)
+{
+    EXPECT_EQ(printerkit::CPtrCHInteractive::ResultText(OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY),
+              u"OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY");
+    EXPECT_EQ(printerkit::CPtrCHInteractive::ResultText(OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY),
+              u"OPOS_E_ILLEGAL, 10007 (0x00002717)");
 }
 
 // The slip's full mode changes only with its form, with no printing under way in it.
