@@ -7,6 +7,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Thread.h"
+#include "platform/base/Module.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/devcore/PortL.h"
 #include "posshared/COposRegistry.h"
@@ -321,6 +322,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (m_property && m_io->GetPortProperty(printerkit::CSoPort::PropPortKind, &kind) == OPOS_SUCCESS &&
         (kind == 1 || kind == 2 || kind == -1))
         m_property->SetNumber(PIDX_CapPowerReporting, kind == -1 ? 0 : kind);
+    LoadFirmwareLibrary();
     return OPOS_SUCCESS;
 }
 
@@ -328,6 +330,9 @@ void CPtrCommonCtl::ExitClass()
 {
     // No worker outlives the parts it uses; the port's threads end before the parts they call go.
     StopRecovery();
+    StopFirmware();
+    if (m_firmwareLibrary) FreeLibrary(m_firmwareLibrary);
+    m_firmwareLibrary = nullptr;
     // The shared-use preparation lets the printer category go before its parts do.
     m_preparation.reset();
     m_preparationParts.reset();
@@ -440,6 +445,7 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     *ext = 0;
     SetEvent(m_releasing.get());
     StopRecovery();
+    StopFirmware();
     if (m_events) m_events->RemoveAll(0);
     if (m_async) m_async->Stop();
     if (m_convertibleMode) {
@@ -905,29 +911,6 @@ void CPtrCommonCtl::SetErrorResponse(LONG response)
     if (m_async) m_async->SetErrorResponse(response);
 }
 
-LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return notAvailable(ext); }
-// The DirectIO commands this control answers; the others need their family's parts.
-LONG CPtrCommonCtl::DirectIO(LONG command, LONG* data, BSTR*, LONG* ext)
-{
-    *ext = 0;
-    switch (command) {
-    case kDirectIoRecover: return RecoverPrinter(ext);
-    case kDirectIoSetupSheet: return ShowSetupSheetCommand(data, ext);
-    default: return notAvailable(ext);
-    }
-}
-// 0 asks whether the command exists (it answers 1); 1 shows the "Device Specific Settings" sheet,
-// modal; any other value does nothing.
-LONG CPtrCommonCtl::ShowSetupSheetCommand(LONG* data, LONG* ext)
-{
-    *ext = 0;
-    if (!data) return OPOS_SUCCESS;
-    if (*data == 0)
-        *data = 1;
-    else if (*data == 1 && m_options)
-        m_options->ShowSetupDialog();
-    return OPOS_SUCCESS;
-}
 // The station (journal, receipt or slip, present), the data by BinaryConversion, then the text
 // part's bytes by the text record,
 // routed as every built output.
@@ -1098,7 +1081,6 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
     if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
     return m_io->OutputCommand(bytes, record, ext);
 }
-LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return notAvailable(ext); }
 // The statistics methods: the capabilities (both for a reset or update, reporting for a
 // retrieve), then the statistics object; without one there is nothing to answer from (111).
 LONG CPtrCommonCtl::statisticsAllowed(bool updating, LONG* ext)
@@ -1141,7 +1123,5 @@ LONG CPtrCommonCtl::UpdateStatistics(const std::string& settings, LONG* ext)
     if (rc != OPOS_SUCCESS) return rc;
     return m_statistics->UpdateStatistics(plat::decode(CP_ACP, settings), ext);
 }
-LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return notAvailable(ext); }
 
 }   // namespace posprinterlegacy

@@ -53,6 +53,12 @@ class CPtrDevicePreparationParts;
 class CPtrPreparedImages;
 
 class CReDovCtl;
+}   // namespace posprinterlegacy
+
+class CSetProgressBase;
+class CFirmwareObject;
+
+namespace posprinterlegacy {
 
 class CPtrCommonCtl {
 public:
@@ -170,7 +176,8 @@ public:
 
     // The OPOS methods the service object forwards.
     virtual LONG CheckHealth(LONG level, LONG* ext);
-    // DirectIO: 300 RecoverPrinter, -88127 ShowSetupSheetCommand; any other command 106/10006.
+    // DirectIO: one table row per command number (CPtrCommonCtlDirectIO.cpp); an unknown number
+    // 106/10006.
     virtual LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext);
     virtual LONG ShowSetupSheetCommand(LONG* data, LONG* ext);
     static constexpr LONG kDirectIoRecover = 300;
@@ -353,6 +360,90 @@ public:
     LONG BuildFilteredPrintData(const std::string& data, printerkit::PTR_DATA_INFO& record, CStringEx& out,
                                 LONG* ext);
     LONG ValidatePrintData(LONG stationIndex, const std::string& data, LONG pageMode, LONG* ext);
+
+    // ---- check health, the slip commands, firmware and the DirectIO commands
+    // CheckHealth's interactive level runs this for the station the dialog's Start picked: the
+    // slip inserted (or removed for the others) as the user confirms, then the check-health print.
+    virtual LONG InteractiveCheck(LONG stationIndex, LONG* ext);
+    // The check-health text printed on a station index: kind 2 external, 3 interactive.
+    virtual LONG PrintHealthCheck(LONG stationIndex, LONG kind, LONG* ext);
+    // The two checks before the slip's print side changes (side 1 or 2): the printer's answer to
+    // the side request must show no slip there (71 and below refuse with 10010).
+    virtual LONG CheckSlipForSideChange(LONG side, LONG* ext);
+    // What the slip's rotated part and transaction collected, sent before the side changes.
+    virtual LONG FlushSlipBuffers(LONG* ext);
+    // DirectIO 100 and 101: the application's bytes unchanged, only while claimed and enabled;
+    // 101 only on a port that sends immediately (port property 7).
+    virtual LONG OutputRawData(BSTR* text, LONG* ext);
+    virtual LONG OutputRawDataDirect(BSTR* text, LONG* ext);
+    // The DirectIO handlers, each (data, extended).
+    virtual LONG SetBitmapModeCommand(LONG value, LONG* ext);
+    virtual LONG DeleteNvImageCommand(LONG key, LONG* ext);
+    virtual LONG SetFullSlipCommand(LONG value, LONG* ext);
+    virtual LONG RefuseSlipCommand(LONG value, LONG* ext);
+    virtual LONG SetPageModeFullSlipCommand(LONG value, LONG* ext);
+    virtual LONG SetCode128TypeCommand(LONG value, LONG* ext);
+    virtual LONG PrintNvBitImageCommand(LONG number, BSTR* text, LONG* ext);
+    LONG PrintNvGraphicsCommand(LONG key, BSTR* text, LONG* ext);
+    // 111 and 112 after their checks: the image placed by the text's number, printed, put back.
+    LONG PrintNvImage(LONG stationIndex, LONG printCommand, LONG image, BSTR* text, LONG* ext);
+    virtual LONG ResetMaintenanceCounterCommand(LONG counter, LONG* ext);
+    virtual LONG ReadMaintenanceCounterCommand(LONG counter, BSTR* text, LONG* ext);
+    virtual LONG SetInternationalCharacterSetCommand(LONG value, LONG* ext);
+    virtual LONG WaitPrintCompletionCommand(LONG milliseconds, LONG* ext);
+    virtual LONG SetPanelButtonsCommand(LONG value, LONG* ext);
+    virtual LONG KickDrawerCommand(LONG pulse, LONG* ext);
+    LONG SetNetworkReconnectCommand(LONG* ext);
+    // 1 when the device key's "Port" names none of "COM", "LPT", "USB" and names "NET" or "WIR".
+    virtual LONG IsNetworkPort();
+    static LONG IsNetworkPortName(const std::u16string& port);
+    // The device key's "Port" text (empty when missing).
+    std::u16string PortName() const;
+    // The station of the port part's current setting; none current: the first present of receipt,
+    // slip, journal.
+    LONG CurrentStation();
+    // The DirectIO commands' send: not recovering (106/10019), ready for the record's station,
+    // idle (113); SendCommand puts the printer selection in front.
+    LONG CommandChecks(LONG stationIndex, LONG* ext);
+    LONG SendCommand(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext);
+    // A request whose answer of the kind is waited for ms: 0 with the answer, 112 (wait) or 106
+    // with timeoutExt when none came; the expectation is cleared on every failure.
+    LONG AskPrinter(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG replyKind, DWORD ms,
+                    CStringEx* reply, LONG* ext);
+    static constexpr LONG kHealthInternal = 1, kHealthExternal = 2, kHealthInteractive = 3;
+
+    // The firmware methods' parts (CPtrCommonCtlFirmware.cpp). InitClass loads FirmwareLib.so from
+    // the service module's folder (a trusted file) when both firmware capabilities are set; a
+    // library that is missing or makes no object clears both.
+    void LoadFirmwareLibrary();
+    LONG MakeFirmwareObject(CSetProgressBase* progress, CFirmwareObject** object);
+    LONG CheckFirmwareEntry(const std::string& fileName, LONG* ext);
+    // The printer given up for the library (the recovery worker stopped, events and output
+    // removed, the port released) and brought up again afterwards.
+    virtual LONG ReleaseForFirmware(LONG* ext);
+    virtual LONG RecoverPort(LONG* ext);
+    // The ErrorEvent (unless 0) and the firmware StatusUpdate a result gives.
+    virtual void ReportFirmwareResult(LONG result, LONG extended);
+    virtual void FirmwareUpdateWorker();
+    virtual void ReconnectWorker();
+    // Signals the worker-stop event and joins the firmware worker (Release, ExitClass).
+    void StopFirmware();
+    // 1 while a firmware operation or its worker runs.
+    LONG IsFirmwareBusy() const { return m_firmwareBusy && WaitForSingleObject(m_firmwareBusy.get(), 0) == WAIT_OBJECT_0 ? 1 : 0; }
+    // How long a firmware worker retries bringing the printer up again.
+    static constexpr DWORD kFirmwareRetryBoundMs = 5 * 60 * 1000;
+    // ---- end of check health, the slip commands, firmware and the DirectIO commands
+
+private:
+    void StartFirmwareWorker(void (CPtrCommonCtl::*body)());
+    void JoinFirmwareWorker();
+    HMODULE m_firmwareLibrary = nullptr;
+    std::u16string m_firmwareFile;
+    plat::UniqueHandle m_firmwareBusy{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::thread m_firmwareThread;
+    LONG m_portClaimed = 1;
+
+public:
 
 protected:
     // The page-mode bitmaps' steps: the page's checks, the picture loaded by `load`, its bytes for

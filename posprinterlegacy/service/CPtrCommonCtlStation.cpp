@@ -414,32 +414,6 @@ LONG CPtrCommonCtl::BeforeSlipInsertion(LONG* ext)
     *ext = 0;
     return OPOS_SUCCESS;
 }
-LONG CPtrCommonCtl::StartSlipLed(LONG* ext)
-{
-    *ext = 0;
-    return OPOS_SUCCESS;
-}
-LONG CPtrCommonCtl::StopSlipLed(LONG* ext)
-{
-    *ext = 0;
-    return OPOS_SUCCESS;
-}
-LONG CPtrCommonCtl::EjectSlip(LONG* ext)
-{
-    *ext = 0;
-    return OPOS_SUCCESS;
-}
-LONG CPtrCommonCtl::SelectSlipStation(LONG* ext)
-{
-    *ext = 0;
-    return OPOS_SUCCESS;
-}
-LONG CPtrCommonCtl::ReleaseSlip(LONG* ext)
-{
-    *ext = 0;
-    return OPOS_SUCCESS;
-}
-
 // Every slip wait below ends, as a time-out, when Release signals the releasing event or the
 // claim is gone.
 LONG CPtrCommonCtl::WaitSlipInsertion(LONG timeout, LONG* ext)

@@ -63,16 +63,21 @@ BOOL CPtrCHInteractive::OnInitDialog()
     return TRUE;
 }
 
+LONG CPtrCHInteractive::RunCheck(LONG stationIndex, LONG* ext)
+{
+    return m_control ? m_control->RunInteractiveCheck(stationIndex, ext) : 0;
+}
+
 void CPtrCHInteractive::OnStart()
 {
-    if (!m_control) return;
+    if (!HasCheck()) return;
     const LONG station = itemChecked(*this, IDC_HC_RECEIPT) ? kReceipt
         : itemChecked(*this, IDC_HC_JOURNAL)                ? kJournal
         : itemChecked(*this, IDC_HC_SLIP)                   ? kSlip
                                                             : kReceipt;
     m_text = loadText(IDS_HCHECK_COMPLETE);
     m_extended = 0;
-    m_result = m_control->RunInteractiveCheck(station, &m_extended);
+    m_result = RunCheck(station, &m_extended);
     setItemText(*this, IDC_HC_RESULT, ResultText(m_result, m_extended));
 }
 

@@ -21,6 +21,13 @@ public:
     // "OPOS_E_EXTENDED, OPOS_EPTR_COVER_OPEN" and the like.
     static std::u16string ResultText(LONG result, LONG extended);
 
+protected:
+    // The check Start runs for a station index; the control's interactive check unless a service
+    // runs its own.
+    virtual LONG RunCheck(LONG stationIndex, LONG* ext);
+    // Whether Start does anything: a control is set.
+    virtual bool HasCheck() const { return m_control != nullptr; }
+
 private:
     void OnStart();
     void StoreResult();

@@ -100,6 +100,8 @@ public:
         SetPropertyNumber(8549, 1, -1, 1);   // CapTransaction
         SetPropertyNumber(8504, 1, -1, 1);   // CapCoverSensor
         SetPropertyNumber(0x10009, 262144, -1, 1);   // NV graphics memory (256 KiB)
+        SetPropertyNumber(504, 1, -1, 1);   // CapCompareFirmwareVersion, with FirmwareLib beside the module
+        SetPropertyNumber(505, 1, -1, 1);   // CapUpdateFirmware
         // A test picks the receipt's printing method by the device key's "TestStationBitmap"
         // (the station's `Bitmap` value; the raster method without it).
         posshared::COposRegistry device;

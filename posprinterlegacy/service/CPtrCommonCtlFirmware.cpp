@@ -1,0 +1,357 @@
+// The firmware methods over FirmwareLib beside the service module: the entry checks both share,
+// the compare on the caller's thread, the update on a worker, the printer given up for the
+// library and brought up again afterwards (on a worker when it does not come back at once). The
+// firmware-busy event is set for the whole of an operation, its worker included; a worker's
+// retries end on the worker-stop event or at kFirmwareRetryBoundMs on the platform clock, and
+// Release and ExitClass join it.
+#include "posprinterlegacy/service/CPtrCommonCtl.h"
+
+#include "outside/FirmwareLib/FirmwareLib.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Module.h"
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/TrustedLibrary.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace posprinterlegacy {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr char kFirmwareLibrary[] = "FirmwareLib.so";
+constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
+// The port part's reply kinds that turn its byte events off and on again.
+constexpr LONG kByteEventsOff = 102, kByteEventsOn = 103;
+constexpr LONG kClaimMs = 1000;
+constexpr DWORD kWorkerSettleMs = 100, kRetryMs = 100, kRecoveryStopMs = 50;
+
+LONG fail(LONG* ext, LONG rc, LONG extended)
+{
+    *ext = extended;
+    return rc;
+}
+
+bool isBusy(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+
+// The file opens for reading as a regular file (a device or pipe never blocks the open).
+bool readableFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+// The library's progress as status updates 2100 + 10 x (p / 100) while the device is enabled;
+// each step once, never 2200 (the end is the control's to report).
+class CPtrUpdateProgress final : public CSetProgressBase {
+public:
+    CPtrUpdateProgress(COposEvent* events, CCommonProperty* property) : m_events(events), m_property(property) {}
+    LONG SetProgress(LONG perMille) override
+    {
+        if (!m_events || !m_property || m_property->GetNumber(PIDX_DeviceEnabled) == 0) return 0;
+        const LONG v = 10 * (perMille / 100);
+        if (v > m_last && v != 100) {
+            m_last = v;
+            m_events->QueueEvent(COposEvent::StatusUpdate, OPOS_SUE_UF_PROGRESS + v, 0, 0, u"");
+        }
+        return 0;
+    }
+
+private:
+    COposEvent* m_events;
+    CCommonProperty* m_property;
+    LONG m_last = 0;
+};
+
+}   // namespace
+
+// ---- the library
+
+void CPtrCommonCtl::LoadFirmwareLibrary()
+{
+    if (!m_ptrProperty) return;
+    auto clearCapabilities = [this] {
+        m_ptrProperty->SetPropertyNumber(PIDX_CapCompareFirmwareVersion, 0, -1, 1);
+        m_ptrProperty->SetPropertyNumber(PIDX_CapUpdateFirmware, 0, -1, 1);
+        if (m_property) {
+            m_property->SetNumber(PIDX_CapCompareFirmwareVersion, 0);
+            m_property->SetNumber(PIDX_CapUpdateFirmware, 0);
+        }
+    };
+    if (m_ptrProperty->GetPropertyNumber(PIDX_CapCompareFirmwareVersion, -1, 1) == 0 ||
+        m_ptrProperty->GetPropertyNumber(PIDX_CapUpdateFirmware, -1, 1) == 0)
+        return;
+    // Only from the service module's own folder, never one the device key names.
+    if (!m_firmwareLibrary) m_firmwareLibrary = printerkit::LoadTrustedLibrary(printerkit::ServiceModuleFolder(), kFirmwareLibrary);
+    CFirmwareObject* object = nullptr;
+    if (!m_firmwareLibrary || MakeFirmwareObject(nullptr, &object) != OPOS_SUCCESS) clearCapabilities();
+    delete object;
+}
+
+LONG CPtrCommonCtl::MakeFirmwareObject(CSetProgressBase* progress, CFirmwareObject** object)
+{
+    *object = nullptr;
+    const auto init = m_firmwareLibrary ? plat::symbol<InitFirmwareFunction>(m_firmwareLibrary, "InitFirmware") : nullptr;
+    if (!init) return OPOS_E_FAILURE;
+    CPtrUpdateProgress quiet(nullptr, nullptr);
+    const LONG r = init(progress ? progress : &quiet, object, m_deviceKey.c_str());
+    if (r == OPOS_SUCCESS && *object) return OPOS_SUCCESS;
+    delete *object;
+    *object = nullptr;
+    return OPOS_E_FAILURE;
+}
+
+// ---- the entry checks both methods share, after the busy mark and the capability
+
+LONG CPtrCommonCtl::CheckFirmwareEntry(const std::string& fileName, LONG* ext)
+{
+    if (!readableFile(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
+    if (m_state) {
+        if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
+        if (const LONG r = m_state->CheckCondition(-2, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
+        if (IsStateItem(kItemOffOffline, -1) != 0 || IsStateItem(kItemOffline, -1) != 0 ||
+            m_state->IsInitialized() != 1)
+            return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    }
+    if (m_ptrProperty->GetPropertyNumber(PIDX_State, -2, 1) != OPOS_S_IDLE || IsJournalStateSet() == 1)
+        return fail(ext, OPOS_E_BUSY, 0);
+    if (m_statistics) m_statistics->PortClose();
+    LONG mode = 0;
+    if (!m_io || m_io->GetPortProperty(printerkit::CSoPort::PropFirmwareMode, &mode) != OPOS_SUCCESS || mode != 1) {
+        if (m_statistics) m_statistics->PortOpen();
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    }
+    return OPOS_SUCCESS;
+}
+
+// ---- the methods
+
+LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext)
+{
+    *ext = 0;
+    if (!m_ptrProperty || !m_io) return notAvailable(ext);
+    if (isBusy(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    SetEvent(m_firmwareBusy.get());
+    LONG rc = OPOS_SUCCESS;
+    if (m_ptrProperty->GetPropertyNumber(PIDX_CapCompareFirmwareVersion, -1, 1) == 0)
+        rc = fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    else if (!m_firmwareLibrary)
+        rc = fail(ext, OPOS_E_FAILURE, 0);
+    else
+        rc = CheckFirmwareEntry(fileName, ext);
+    if (rc != OPOS_SUCCESS) {
+        ResetEvent(m_firmwareBusy.get());
+        return rc;
+    }
+    LONG releaseExt = 0;
+    ReleaseForFirmware(&releaseExt);
+    m_io->SetPortProperty(printerkit::CSoPort::PropOutputBlocked, 1);
+    CFirmwareObject* object = nullptr;
+    if (MakeFirmwareObject(nullptr, &object) != OPOS_SUCCESS) {
+        // The printer was given up for the library: it is brought up again on a worker.
+        StartFirmwareWorker(&CPtrCommonCtl::ReconnectWorker);
+        return fail(ext, OPOS_E_FAILURE, 0);
+    }
+    LONG value = 0;
+    const std::u16string file = plat::decode(CP_ACP, fileName);
+    rc = object->Compare(file.c_str(), &value, ext);
+    delete object;
+    if (rc == OPOS_SUCCESS && result) *result = value;
+    LONG recoverExt = 0;
+    if (const LONG r = RecoverPort(&recoverExt); r != OPOS_SUCCESS) {
+        StartFirmwareWorker(&CPtrCommonCtl::ReconnectWorker);
+        return fail(ext, r, recoverExt);
+    }
+    m_io->GetSetting()->InvalidateAll();
+    if (m_statistics) m_statistics->PortOpen();
+    ResetEvent(m_firmwareBusy.get());
+    return rc;
+}
+
+LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
+{
+    *ext = 0;
+    if (!m_ptrProperty || !m_io) return notAvailable(ext);
+    if (isBusy(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    SetEvent(m_firmwareBusy.get());
+    LONG rc = m_ptrProperty->GetPropertyNumber(PIDX_CapUpdateFirmware, -1, 1) == 0
+        ? fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY)
+        : CheckFirmwareEntry(fileName, ext);
+    if (rc != OPOS_SUCCESS) {
+        ResetEvent(m_firmwareBusy.get());
+        return rc;
+    }
+    rc = ReleaseForFirmware(ext);
+    m_io->SetPortProperty(printerkit::CSoPort::PropOutputBlocked, 1);
+    m_firmwareFile = plat::decode(CP_ACP, fileName);
+    StartFirmwareWorker(&CPtrCommonCtl::FirmwareUpdateWorker);
+    return rc;
+}
+
+// ---- the workers
+
+void CPtrCommonCtl::StartFirmwareWorker(void (CPtrCommonCtl::*body)())
+{
+    JoinFirmwareWorker();
+    ResetEvent(m_workerStop.get());
+    m_firmwareThread = std::thread([this, body] { (this->*body)(); });
+    plat::sleepMs(kWorkerSettleMs);
+}
+
+void CPtrCommonCtl::JoinFirmwareWorker()
+{
+    if (m_firmwareThread.joinable()) m_firmwareThread.join();
+}
+
+void CPtrCommonCtl::StopFirmware()
+{
+    SetEvent(m_workerStop.get());
+    JoinFirmwareWorker();
+}
+
+// The printer restarts with its new firmware and does not answer for a while: only the bound
+// makes a failed reconnection the update's result.
+void CPtrCommonCtl::FirmwareUpdateWorker()
+{
+    bool reported = false;
+    {
+        CPtrUpdateProgress progress(m_events, m_property);
+        CFirmwareObject* object = nullptr;
+        if (MakeFirmwareObject(&progress, &object) != OPOS_SUCCESS) {
+            ReportFirmwareResult(OPOS_E_FAILURE, 0);
+            reported = true;
+        } else {
+            LONG ext = 0;
+            const LONG r = object->Update(m_firmwareFile.c_str(), &ext);
+            delete object;
+            if (r != OPOS_SUCCESS) {
+                ReportFirmwareResult(r, ext);
+                reported = true;
+            }
+        }
+    }
+    const std::uint64_t bound = plat::deadlineAfter(kFirmwareRetryBoundMs);
+    while (WaitForSingleObject(m_workerStop.get(), kRetryMs) == WAIT_TIMEOUT) {
+        LONG ext = 0;
+        const LONG r = RecoverPort(&ext);
+        if (r == OPOS_SUCCESS) {
+            m_io->GetSetting()->InvalidateAll();
+            if (m_statistics) m_statistics->PortOpen();
+            break;
+        }
+        if (plat::clock().nowMs() >= bound) {
+            if (!reported) ReportFirmwareResult(r, ext);
+            reported = true;
+            break;
+        }
+    }
+    // The operation is over before the application hears of its end, so that what it does on
+    // that news is not refused as busy.
+    ResetEvent(m_firmwareBusy.get());
+    if (!reported && !isBusy(m_workerStop.get())) ReportFirmwareResult(OPOS_SUCCESS, 0);
+}
+
+void CPtrCommonCtl::ReconnectWorker()
+{
+    const std::uint64_t bound = plat::deadlineAfter(kFirmwareRetryBoundMs);
+    while (WaitForSingleObject(m_workerStop.get(), kRetryMs) == WAIT_TIMEOUT) {
+        LONG ext = 0;
+        if (RecoverPort(&ext) == OPOS_SUCCESS) {
+            m_io->GetSetting()->InvalidateAll();
+            if (m_statistics) m_statistics->PortOpen();
+            break;
+        }
+        if (plat::clock().nowMs() >= bound) break;
+    }
+    ResetEvent(m_firmwareBusy.get());
+}
+
+// ---- the printer given up and brought up again
+
+LONG CPtrCommonCtl::ReleaseForFirmware(LONG* ext)
+{
+    *ext = 0;
+    StopRecovery();
+    if (m_state && (m_state->IsRecovering() == 1 || m_state->IsInitialized() != 1)) plat::sleepMs(kRecoveryStopMs);
+    if (m_events) m_events->RemoveAll(0);
+    if (!m_io) return OPOS_E_ILLEGAL;
+    m_io->GetSetting()->InvalidateAll();
+    m_io->RemoveOutput(1, -1);
+    const LONG r = m_io->Release();
+    if (m_state) m_state->Release();
+    m_portClaimed = 0;
+    m_io->PrepareReply(kByteEventsOff, 1);
+    return r;
+}
+
+LONG CPtrCommonCtl::RecoverPort(LONG* ext)
+{
+    *ext = 0;
+    if (!m_io) return OPOS_E_ILLEGAL;
+    if (m_portClaimed == 0) {
+        const LONG r = m_io->Claim(kClaimMs);
+        if (r == OPOS_E_ILLEGAL) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PORT_CLAIM_REFUSED);
+        if (r == OPOS_E_FAILURE) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
+        if (r != OPOS_SUCCESS) return r;
+        m_portClaimed = 1;
+    }
+    m_io->SetPortProperty(printerkit::CSoPort::PropOutputBlocked, 0);
+    LONG code = 0;
+    if (const LONG r = GetRealtimeStatus(&code); r != OPOS_SUCCESS) return fail(ext, r, code);
+    LONG r = InitializeDevice(ext);
+    if (r == OPOS_SUCCESS) {
+        if (const LONG s = ApplyPrinterSettings(ext); s != OPOS_SUCCESS) return s;
+        // The settings restarted the printer: it is initialised once more.
+        if (*ext != 0) r = InitializeDevice(ext);
+    }
+    if (r != OPOS_SUCCESS) {
+        LONG value = 0;
+        const LONG status = GetRealtimeStatus(&value);
+        if (status != OPOS_SUCCESS && value != OPOS_EX_OUTPUT_INCOMPLETE && value != OPOS_EX_NOT_READY)
+            return fail(ext, status, value);
+        return r;
+    }
+    LONG model = -1;
+    if (const LONG v = VerifyDevice(&model, ext); v != OPOS_SUCCESS) return v;
+    if (const LONG v = SetupDevice(ext); v != OPOS_SUCCESS) return v;
+    if (const LONG v = DownloadRegisteredBitmaps(printerkit::kIndexReceipt, ext); v != OPOS_SUCCESS) return v;
+    if (const LONG v = DownloadRegisteredBitmaps(printerkit::kIndexSlip, ext); v != OPOS_SUCCESS) return v;
+    m_io->PrepareReply(kByteEventsOn, 1);
+    return OPOS_SUCCESS;
+}
+
+// The error event and the status update a firmware result gives.
+void CPtrCommonCtl::ReportFirmwareResult(LONG result, LONG extended)
+{
+    struct Row {
+        LONG result, extended, status;
+    };
+    static constexpr Row kRows[] = {
+        {OPOS_E_FAILURE, OPOS_EX_FIRMWARE_DOWNLOAD, OPOS_SUE_UF_FAILED_DEV_UNKNOWN},
+        {OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE, OPOS_SUE_UF_FAILED_DEV_OK},
+        {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, OPOS_SUE_UF_FAILED_DEV_UNKNOWN},
+        {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED},
+        {OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, OPOS_SUE_UF_FAILED_DEV_OK},
+    };
+    if (!m_events) return;
+    if (result == OPOS_SUCCESS) {
+        m_events->QueueEvent(COposEvent::StatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
+        return;
+    }
+    LONG status = OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED;
+    for (const Row& r : kRows)
+        if (r.result == result && r.extended == extended) status = r.status;
+    m_events->QueueEvent(COposEvent::Error, result, extended, 0, u"");
+    m_events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u"");
+}
+
+}   // namespace posprinterlegacy
