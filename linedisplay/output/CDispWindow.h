@@ -53,23 +53,23 @@ public:
 
     virtual LONG Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth, LONG rows,
                         LONG columns, DisplaySink& sink, LONG enabled);
-    LONG Initialize(LONG windowNumber);
+    virtual LONG Initialize(LONG windowNumber);
     void SetSharedObjects(LONG windowNumber, LONG windowMode, LONG doubleByte);
 
-    LONG DisplayText(const BYTE* data, LONG length, LONG attribute);
-    LONG DisplayTextAt(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
-    LONG ClearText();
-    LONG ScrollText(LONG direction, LONG units);
-    LONG RefreshWindow() { return Redraw(); }
+    virtual LONG DisplayText(const BYTE* data, LONG length, LONG attribute);
+    virtual LONG DisplayTextAt(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
+    virtual LONG ClearText();
+    virtual LONG ScrollText(LONG direction, LONG units);
+    virtual LONG RefreshWindow() { return Redraw(); }
     // The window became current or the display is restored: it redraws its viewport (the redraw
     // selects the output's character set first).
-    LONG Activate() { return Redraw(); }
+    virtual LONG Activate() { return Redraw(); }
     // The window stops being current or the device is released.
     virtual LONG Deactivate() { return 0; }
-    BYTE ReadCharacterAtCursor() const;
-    LONG GetProperty(LONG index) const;
-    LONG SetProperty(LONG index, LONG value);
-    LONG IsGraphic() const { return 0; }
+    virtual BYTE ReadCharacterAtCursor() const;
+    virtual LONG GetProperty(LONG index) const;
+    virtual LONG SetProperty(LONG index, LONG value);
+    virtual LONG IsGraphic() const { return 0; }
     // The indexes GetProperty answers: Columns, Rows, the cursor, CursorType and the timed-output
     // values.
     static bool timedOrCursorProperty(LONG index) { return index == winprop::kColumns || index == winprop::kRows ||
