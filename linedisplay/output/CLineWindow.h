@@ -12,7 +12,7 @@ public:
                 DisplaySink& sink, LONG enabled) override;
     // Double-byte only on a device with double-byte characters (the shared double-byte flag).
     LONG IsDoubleByteCharacterSet(LONG word) const override;
-    // An empty block: the display leaves this window's framing.
+    // The worker pauses, and an empty block: the display leaves this window's framing.
     LONG Deactivate() override;
 
 protected:
@@ -21,6 +21,7 @@ protected:
     // Windows 1 and up: an empty block puts the window into the output object's window list
     // before its first text.
     LONG StartThread() override;
+    LONG CreateMarqueeTeletype() override;
 
 private:
     LONG sendEmpty();
