@@ -274,6 +274,9 @@ void CSoDispGCtl::ResetValues()
     m_descriptorAttributes.clear();
     m_rceInfo = 0;
     m_currentWindow = 0;
+    m_graphicWindow = 0;
+    m_graphicRequested = false;
+    m_graphicFont = CGraphicWindow::kFont8x16;
     m_doubleByte = 0;
     m_windowMode = 0;
     m_initialBrightness = true;
@@ -1058,11 +1061,11 @@ LONG CSoDispGCtl::directIOBody(LONG command, LONG* data, BSTR* text, LONG& ext)
         return OPOS_SUCCESS;
     }
     case 2:
-    case 3:
     case 5:
-    case 7:
+    case 7: return graphicDirectIO(command, data, ext);
+    case 3:
     case kSetupDialogCommand:
-        // The graphic window's commands and the setup dialog are not part of this service.
+        // The bitmap download and the setup dialog are not part of this service.
         ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     default: ext = kBadClaimTimeout; return OPOS_E_ILLEGAL;

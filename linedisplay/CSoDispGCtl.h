@@ -9,6 +9,7 @@
 
 #include "linedisplay/DisplaySettings.h"
 #include "linedisplay/output/CDispGPreparationParts.h"
+#include "linedisplay/output/CGraphicWindow.h"
 #include "linedisplay/output/CLineWindow.h"
 #include "linedisplay/output/COutputDisp.h"
 #include "outside/ServiceBaseL/include/SoBase.h"
@@ -177,6 +178,10 @@ private:
                                 LONG windowHeight, LONG windowWidth) const;
     bool portIsSerial() const;
     void ResetValues();
+    // The graphic window's parts (CSoDispGCtlGraphic.cpp): DirectIO 2, 5 and 7, and the window
+    // CreateWindow makes in an entry (graphic when DirectIO 2 asked for it).
+    LONG graphicDirectIO(LONG command, LONG* data, LONG& ext);
+    std::unique_ptr<CDispWindow> newWindow(bool graphic, LONG entryNumber);
 
     plat::CriticalSection m_lock;
     std::unique_ptr<posprinterlegacy::CPtrCommonState> m_state;
@@ -212,6 +217,11 @@ private:
     LONG m_currentWindow = 0;
     LONG m_doubleByte = 0;
     bool m_initialBrightness = true;
+    // The graphic window's entry (0: none), the request DirectIO 2 makes for the next CreateWindow
+    // and the font DirectIO 5 gives graphic windows.
+    LONG m_graphicWindow = 0;
+    std::atomic<bool> m_graphicRequested{false};
+    LONG m_graphicFont = CGraphicWindow::kFont8x16;
 };
 
 }   // namespace linedisplay

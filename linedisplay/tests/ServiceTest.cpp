@@ -800,7 +800,7 @@ TEST_F(DisplayOnTheClock, CheckHealthAndDirectIO)
     } rows[] = {
         {4, 0, 0, 0, 1},                                        // a text window is current
         {6, 21, 0, 0, 21},  {6, 20, 0, 0, 20},  {6, 22, OPOS_E_ILLEGAL, 300002, 22},
-        {2, 0, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0},       // graphic windows: not here
+        {3, 0, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0},       // bitmaps: not here
         {99, 0, OPOS_E_ILLEGAL, 300001, 0},
     };
     for (const Row& r : rows) {
@@ -1036,6 +1036,59 @@ TEST_F(DisplayMethods, DescriptorsAreLitBlinkedAndCleared)
     // A blinking descriptor sets the whole display blinking (rate 1600: 16 x 100 ms) first.
     EXPECT_EQ(written([&] { EXPECT_EQ(so->SetDescriptor(2, 2), 0); }), kPrefix + " 1F 45 10 1F 23 01 03");
     EXPECT_EQ(written([&] { EXPECT_EQ(so->ClearDescriptors(), 0); }), kPrefix + " 1F 23 00 00");
+}
+
+TEST_F(DisplayMethods, TheGraphicWindowComesFromDirectIOTwoAndShowsBitmapsByDirectIOSeven)
+{
+    enableOnTheClock();
+    BSTR none = plat::com::allocBstr(u"");
+    LONG data = 0;
+    auto direct = [&](LONG command, LONG value) {
+        data = value;
+        return so->DirectIO(command, &data, &none);
+    };
+    drive([&] {
+        // DirectIO 7 needs a graphic window; 5 takes the fonts 10 and 11 only.
+        EXPECT_EQ(direct(7, 1), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), OPOS_EX_WRONG_MODE);
+        EXPECT_EQ(direct(5, 12), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300002);
+        EXPECT_EQ(direct(5, 11), 0);
+        // The request makes the next window graphic, its geometry in dots: far beyond 2 x 20.
+        EXPECT_EQ(direct(2, 0), 0);
+        ASSERT_EQ(so->CreateWindow(8, 16, 32, 128, 32, 128), 0);
+        EXPECT_EQ(direct(4, 0), 0);
+        EXPECT_EQ(data, 2);
+        // One graphic window at a time.
+        EXPECT_EQ(direct(2, 0), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 0);
+        EXPECT_EQ(direct(7, 0), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300002);
+    });
+    const std::vector<std::string> made = newWrites();
+    ASSERT_GE(made.size(), 2u);
+    // The device window (x 16, y 8, 128 x 32), then the font of DirectIO 5 and its line spacing.
+    EXPECT_EQ(made[0], kPrefix + " 1F 28 44 0D 00 01 01 41 01 02 10 00 08 00 80 00 20 00 1B 25 01");
+    EXPECT_EQ(made[1], kPrefix + " 1F 28 44 03 00 04 01 31 1F 28 47 02 00 40 31 1F 28 48 02 00 20 08");
+    EXPECT_EQ(written([&] { EXPECT_EQ(direct(7, 3), 0); }),
+              kPrefix + " 1F 28 46 0C 00 01 03 01 01 00 00 00 00 00 00 00 00");
+    EXPECT_NE(written([&] { EXPECT_EQ(so->DisplayText("A", 0), 0); }).find(hex("A")), std::string::npos);
+    drive([&] {
+        // Text windows are still checked against the device; after DestroyWindow a new request
+        // is taken again.
+        EXPECT_EQ(so->CreateWindow(0, 0, 2, 20, 4, 40), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300006);
+        ASSERT_EQ(setNumber(5003, 1), kOk);
+        EXPECT_EQ(so->DestroyWindow(), 0);
+        EXPECT_EQ(direct(2, 0), 0);
+        // A request whose CreateWindow fails is used up: the next window is a text window.
+        EXPECT_EQ(so->CreateWindow(0, 0, 64, 256, 128, 512), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300006);
+        EXPECT_EQ(so->CreateWindow(0, 0, 2, 20, 2, 40), 0);
+        EXPECT_EQ(direct(4, 0), 0);
+        EXPECT_EQ(data, 1);
+    });
+    SysFreeString(none);
 }
 
 }   // namespace
