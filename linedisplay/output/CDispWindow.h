@@ -142,9 +142,11 @@ protected:
     // 1 when text may be typed out; a window that cannot answers 0 and its teletype text is
     // refused with 10010.
     virtual LONG CanTeletype() const { return 1; }
-    // Initialize's first step, for a window that replaces Initialize: CreateMarqueeTeletype and
-    // the viewport and window size given to both.
+    // Initialize's first step (StartThread runs it when a replaced Initialize did not):
+    // CreateMarqueeTeletype and the viewport and window size given to both.
     LONG InitializeTimedOutput();
+    // A marquee of type 1 to 4 starts: it reads the window's cells in place.
+    virtual void GiveCellsToMarquee() { m_marquee->SetCells(&m_cells); }
 
     LONG PutText(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
     LONG queueText(LONG& row, LONG& column, const BYTE* data, LONG length, LONG attribute);

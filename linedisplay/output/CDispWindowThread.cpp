@@ -49,6 +49,9 @@ CDispWindow::~CDispWindow() { StopThread(); }
 
 LONG CDispWindow::StartThread()
 {
+    if (!m_marquee || !m_teletype) {
+        if (const LONG rc = InitializeTimedOutput(); rc != OPOS_SUCCESS) return rc;
+    }
     m_running = true;
     if (m_worker.get()) return OPOS_SUCCESS;
     m_acknowledge = plat::UniqueHandle(manualEvent());
@@ -220,7 +223,7 @@ LONG CDispWindow::setMarqueeType(LONG value)
         m_live[slot] = value;
         return OPOS_SUCCESS;
     }
-    m_marquee->SetCells(&m_cells);
+    GiveCellsToMarquee();
     if (const LONG rc = m_marquee->SetMarqueeType(value); rc != OPOS_SUCCESS) return refused(rc);
     PauseThread();
     dropTeletypeText();

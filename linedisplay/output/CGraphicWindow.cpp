@@ -1,5 +1,8 @@
 #include "linedisplay/output/CGraphicWindow.h"
 
+#include "linedisplay/output/CGMarqueeInfo.h"
+#include "linedisplay/output/CGTeletypeInfo.h"
+
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>
@@ -569,5 +572,14 @@ LONG CGraphicWindow::SetProperty(LONG index, LONG value)
     m_backupColumn = m_column;
     return OPOS_SUCCESS;
 }
+
+LONG CGraphicWindow::CreateMarqueeTeletype()
+{
+    if (!m_teletype) m_teletype = std::make_unique<CGTeletypeInfo>();
+    if (!m_marquee) m_marquee = std::make_unique<CGMarqueeInfo>();
+    return OPOS_SUCCESS;
+}
+
+void CGraphicWindow::GiveCellsToMarquee() { static_cast<CGMarqueeInfo&>(*m_marquee).SetDotCells(&m_cells); }
 
 }   // namespace linedisplay

@@ -107,6 +107,9 @@ protected:
     LONG Send(const CStringEx& bytes, LONG& extended) override;
     LONG StartThread() override;
     LONG BuildPosition(CStringEx& out, LONG row, LONG column) const override;
+    // The graphic marquee and teletype; the marquee reads the dot cells.
+    LONG CreateMarqueeTeletype() override;
+    void GiveCellsToMarquee() override;
 
 private:
     struct Parse;

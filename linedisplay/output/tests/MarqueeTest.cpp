@@ -1,5 +1,7 @@
 // The character marquee on its own: which types a window's size allows, the steps of a pass and
 // the frame of each step, built from cell rows the test gives it.
+#include "linedisplay/output/CGMarqueeInfo.h"
+#include "linedisplay/output/CGTeletypeInfo.h"
 #include "linedisplay/output/CLMarqueeInfo.h"
 #include "linedisplay/output/tests/DisplayFixture.h"
 
@@ -171,4 +173,110 @@ TEST(Marquee, FramesPositionFromTheViewportsCornerAndCutADoubleByteCharacterAtTh
     m.Step(done);   // step 1: only the character's first half would show
     m.GetFrame(frame, 0);
     EXPECT_EQ(hex(Bytes(frame.begin(), frame.end())), hex(at(11, 2) + kReset + empties(3) + empties(1)));
+}
+
+namespace {
+
+Bytes dotPosition(LONG row, LONG column)
+{
+    return {0x1F, 0x28, 0x44, 0x04, 0x00, 0x06, 0x30, static_cast<BYTE>(column & 0xFF), static_cast<BYTE>(column >> 8),
+            0x1F, 0x28, 0x44, 0x04, 0x00, 0x06, 0x31, static_cast<BYTE>(row & 0xFF), static_cast<BYTE>(row >> 8)};
+}
+
+// A graphic marquee over a viewport at display dot (top, left) and a window of rows x columns
+// dots, one character 'A' (8 x 16, set 437) at window dot 0, 0.
+struct GraphicMarquee {
+    GraphicMarquee(LONG top, LONG left, LONG height, LONG width, LONG rows, LONG columns)
+        : dots(static_cast<size_t>(rows * columns))
+    {
+        dots[0].first = 'A';
+        dots[0].attribute = k437;
+        m.SetGeometry(left, top, left + width, top + height, rows, columns);
+        m.SetDotCells(&dots);
+    }
+    Bytes step()
+    {
+        LONG done = 0;
+        EXPECT_EQ(m.Step(done), OPOS_SUCCESS);
+        CStringEx frame;
+        m.GetFrame(frame, 0);
+        return Bytes(frame.begin(), frame.end());
+    }
+    std::vector<CGraphicWindow::Cell> dots;
+    CGMarqueeInfo m;
+};
+
+}   // namespace
+
+TEST(GraphicMarquee, UpMovesTheViewportADotAStepAndDrawsACharacterOnceItHasEntered)
+{
+    GraphicMarquee q(0, 0, 64, 256, 128, 256);
+    ASSERT_EQ(q.m.SetMarqueeType(marquee::kUp), OPOS_SUCCESS);
+    q.step();   // step 0: the cleared viewport
+    const Bytes move = {0x1F, 0x28, 0x48, 0x0D, 0x00, 0x21, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0x3F, 0x00, 0x00,
+                        0x00, 0x00, 0x00};
+    for (LONG s = 1; s < 16; ++s) EXPECT_EQ(hex(q.step()), hex(move)) << "step " << s;
+    // Step 16: the 16-dot character's lower edge is the step line; it is drawn on the bottom edge.
+    CStringEx all;
+    q.m.BuildAttributeChange(all, k437, ~k437);
+    EXPECT_EQ(hex(q.step()), hex(move + dotPosition(48, 0) + Bytes(all.begin(), all.end()) + text("A")));
+    EXPECT_EQ(hex(q.step()), hex(move));
+}
+
+TEST(GraphicMarquee, TypesAndReversals)
+{
+    // Init is taken whatever the window's size.
+    GraphicMarquee whole(0, 0, 64, 256, 64, 256);
+    EXPECT_EQ(whole.m.SetMarqueeType(marquee::kInit), OPOS_SUCCESS);
+    EXPECT_EQ(whole.m.SetMarqueeType(marquee::kUp), OPOS_E_ILLEGAL);
+    // A placing marquee turned from down to up at step 80 of a 64-row viewport over 128 rows goes
+    // on from the mirrored step 64 + 128 - 80.
+    GraphicMarquee q(0, 0, 64, 256, 128, 256);
+    ASSERT_EQ(q.m.SetMarqueeFormat(marquee::kPlace), OPOS_SUCCESS);
+    ASSERT_EQ(q.m.SetMarqueeType(marquee::kDown), OPOS_SUCCESS);
+    for (LONG s = 0; s <= 80; ++s) q.step();
+    ASSERT_EQ(q.m.GetStep(), 80);
+    ASSERT_EQ(q.m.SetMarqueeType(marquee::kUp), OPOS_SUCCESS);
+    EXPECT_EQ(q.m.GetStep(), 112);
+    // The viewport is kept at the origin: a viewport at dot 16, 8 moves from 0, 0.
+    GraphicMarquee at(16, 8, 32, 128, 32, 512);
+    ASSERT_EQ(at.m.SetMarqueeType(marquee::kLeft), OPOS_SUCCESS);
+    at.step();
+    const Bytes frame = at.step();
+    ASSERT_GE(frame.size(), 18u);
+    EXPECT_EQ(hex(Bytes(frame.begin(), frame.begin() + 18)),
+              hex({0x1F, 0x28, 0x48, 0x0D, 0x00, 0x21, 0x01, 0x00, 0x00, 0x00, 0x7F, 0x00, 0x20, 0x00, 0x00, 0x00, 0x00,
+                   0x00}));
+}
+
+TEST(GraphicMarquee, AttributeChangesCarryFontSizeAndLineSpacing)
+{
+    CGMarqueeInfo m;
+    const LONG vertical2 = 1 << 16;
+    CStringEx out;
+    m.BuildAttributeChange(out, k437 | vertical2 | attr::kSmallFont, k437 | vertical2);
+    EXPECT_EQ(hex(Bytes(out.begin(), out.end())),
+              hex({0x1F, 0x28, 0x47, 0x02, 0x00, 0x40, 0x31, 0x1F, 0x28, 0x48, 0x02, 0x00, 0x20, 0x10}));
+    EXPECT_EQ(m.cellHeight(), 8);
+    // Back to font 10 with magnification 1: the reset's font, size and their line spacing.
+    m.BuildAttributeReset(out);
+    EXPECT_EQ(m.cellHeight(), 16);
+}
+
+TEST(GraphicTeletype, CommandsInFrontOfTheCharacterGoOutWithIt)
+{
+    CGTeletypeInfo t;
+    // Two positions, a size and a font command, then A.
+    const Bytes unit = dotPosition(16, 40) + Bytes{0x1F, 0x28, 0x47, 0x03, 0x00, 0x20, 0x02, 0x02} +
+                       Bytes{0x1F, 0x28, 0x47, 0x02, 0x00, 0x40, 0x30} + text("A");
+    EXPECT_EQ(t.SkipCommands(CStringEx(unit.data(), static_cast<int>(unit.size())), 0), 33);
+    // A US ( of no listed form is the character itself; US before another byte is one command byte.
+    const Bytes odd = {0x1F, 0x28, 0x50, 0x41};
+    EXPECT_EQ(t.SkipCommands(CStringEx(odd.data(), static_cast<int>(odd.size())), 0), 0);
+    const Bytes lone = {0x1F, 0x7A};
+    EXPECT_EQ(t.SkipCommands(CStringEx(lone.data(), static_cast<int>(lone.size())), 0), 1);
+    CDispData wide;
+    wide.Set(CStringEx("\x88\x9f", 2), (1 << 12) | attr::kSmallFont);
+    EXPECT_EQ(t.CharacterWidth(wide), 32);   // double-byte: the 8-dot font, twice, twice as wide
+    EXPECT_EQ(t.CharacterHeight(wide), 16);
 }

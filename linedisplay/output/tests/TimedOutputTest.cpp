@@ -2,7 +2,10 @@
 // step, the output modes between them and the worker's retry of a failed send.
 #include "linedisplay/output/tests/DisplayFixture.h"
 
+#include "linedisplay/output/CGraphicWindow.h"
 #include "platform/base/Clock.h"
+
+#include <algorithm>
 
 using namespace linedisplay;
 using namespace linedisplay::testkit;
@@ -242,4 +245,34 @@ TEST(TimedOutput, PauseAndStopEndWhileTheWorkerWaitsForItsNextUnit)
     EXPECT_EQ(t.win.w.Destroy(), OPOS_SUCCESS);
     EXPECT_FALSE(t.win.w.workerRunning());
     EXPECT_EQ(t.clock.nowMs(), before);
+}
+
+TEST(Marquee, AGraphicWindowsMarqueeMovesItsDotsAndDrawsWhatEntered)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped{clock};
+    plat::ClockPart part = clock.takePart();
+    RecordingSink sink;
+    CGraphicWindow w;
+    w.SetSharedObjects(1, 0, 0);
+    ASSERT_EQ(w.Create(0, 0, 64, 256, 128, 256, sink, 1), OPOS_SUCCESS);
+    ASSERT_EQ(w.Initialize(1), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeType, marquee::kInit), OPOS_SUCCESS);
+    ASSERT_EQ(w.DisplayText(reinterpret_cast<const BYTE*>("A"), 1, 0), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeType, marquee::kUp), OPOS_SUCCESS);
+    const size_t before = sink.blocks.size();
+    // A full viewport's steps come every 200 ms at least.
+    const std::uint64_t start = clock.nowMs();
+    clock.run([&] { plat::sleepMs(18 * 200 + 100); });
+    clock.run([&] { w.Destroy(); });
+    // Steps 0 to 17: each after the first moves the viewport up a dot; at step 16 the character
+    // sits on the bottom edge.
+    const Bytes move = {0x1F, 0x28, 0x48, 0x0D, 0x00, 0x21, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0x3F, 0x00};
+    const Bytes bottom = {0x1F, 0x28, 0x44, 0x04, 0x00, 0x06, 0x31, 48, 0};
+    auto holds = [](const Bytes& b, const Bytes& part) { return std::search(b.begin(), b.end(), part.begin(), part.end()) != b.end(); };
+    ASSERT_EQ(sink.blocks.size() - before, 18u);
+    for (size_t i = before + 1; i < sink.blocks.size(); ++i) EXPECT_TRUE(holds(sink.blocks[i], move)) << "frame " << i - before;
+    EXPECT_TRUE(holds(sink.blocks[before + 16], bottom));
+    EXPECT_FALSE(holds(sink.blocks[before + 15], bottom));
+    EXPECT_EQ(sink.times[before + 1] - start, 400u);
 }
