@@ -1005,10 +1005,7 @@ LONG CSoDispGCtl::checkHealthBody(LONG level, LONG& ext)
         if (m_property) m_property->SetString(PIDX_CheckHealthText, u"External HCheck: Complete");
         rc = healthText("External HCheck!!", ext);
         break;
-    case kInteractiveCheck:
-        // The interactive check's dialog is not part of this service: refused as unsupported.
-        ext = OPOS_EX_NOT_SUPPORTED;
-        return OPOS_E_ILLEGAL;
+    case kInteractiveCheck: rc = interactiveCheck(ext); break;
     default: ext = kBadClaimTimeout; return OPOS_E_ILLEGAL;
     }
     if (rc == OPOS_E_ILLEGAL) return OPOS_E_FAILURE;
@@ -1063,9 +1060,9 @@ LONG CSoDispGCtl::directIOBody(LONG command, LONG* data, BSTR* text, LONG& ext)
     case 2:
     case 5:
     case 7: return graphicDirectIO(command, data, ext);
+    case kSetupDialogCommand: return setupDialog(data, ext);
     case 3:
-    case kSetupDialogCommand:
-        // The bitmap download and the setup dialog are not part of this service.
+        // The bitmap download is not part of this service.
         ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     default: ext = kBadClaimTimeout; return OPOS_E_ILLEGAL;

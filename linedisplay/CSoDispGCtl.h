@@ -108,6 +108,9 @@ public:
     CDevicePreparation* preparation() const { return m_preparation; }
     // The display initialisation sequence of this device (without the output prefix).
     CStringEx InitializationSequence() const;
+    // The interactive check's output (its dialog's Start): the printer's readiness when the
+    // display shares its port, then the check's text in the current window.
+    LONG InteractiveCheckOutput(LONG& ext);
 
 protected:
     // The window table: entries 0 to 4, 0 the device window (open to close). installWindow puts a
@@ -153,6 +156,9 @@ private:
     LONG startSharing(LONG& ext);
     LONG checkHealthBody(LONG level, LONG& ext);
     LONG healthText(const char* heading, LONG& ext);
+    // CSoDispGCtlHealth.cpp: the interactive check's dialog and the device setup dialog.
+    LONG interactiveCheck(LONG& ext);
+    LONG setupDialog(LONG* data, LONG& ext);
     LONG directBytes(LONG command, BSTR* text, LONG& ext);
     LONG directIOBody(LONG command, LONG* data, BSTR* text, LONG& ext);
     LONG claimSetUp(LONG& ext);
