@@ -110,12 +110,14 @@ protected:
         ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
         plat::resetRegistry();
     }
-    // Runs oposctl on LD1 with these actions; every line of it joined, for messages.
-    plat::testing::OposctlRun control(const std::vector<std::string>& actions, std::string& all)
+    // Runs oposctl on LD1 with these actions (and environment); every line of it joined, for
+    // messages.
+    plat::testing::OposctlRun control(const std::vector<std::string>& actions, std::string& all,
+                                      const std::vector<std::string>& environment = {})
     {
         std::vector<std::string> args = {"LineDisplay", "LD1"};
         args.insert(args.end(), actions.begin(), actions.end());
-        plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 60000, {});
+        plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 60000, environment);
         for (const auto& l : run.lines) all += l + "\n";
         return run;
     }
@@ -332,6 +334,48 @@ TEST_F(DisplayProcess, TeletypeTypesOneCharacterPerInterCharacterWait)
     ASSERT_NE(ab, shown.end());
     EXPECT_GE(ab->ms - a->ms, 100u);
     expectPictureOf(out, 'e', {"AB", ""});
+}
+
+TEST_F(DisplayProcess, HealthChecksAndTheSetupDialogArePictured)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out));
+    importDisplay(devsim.port);
+    const std::string shots = at("shots");
+    ASSERT_TRUE(plat::createDirectories(shots, 0700));
+    std::string all;
+    const plat::testing::OposctlRun run = control(
+        {"claim", "1000", "enable", "call", "CheckHealth", "2", "call", "CheckHealth", "3", "get", "CheckHealthText",
+         "call", "DirectIO", "-88127", "@1", "@s:", "release", "close"},
+        all, {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"});
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+    for (const char* line : {"call CheckHealth rc=0", "get CheckHealthText value=\"Interactive HCheck: Canceled\"",
+                             "call DirectIO rc=0 ext=0 arg2=1"})
+        EXPECT_TRUE(contains(run.lines, line)) << line << "\n" << all;
+    // Headless with OK pressed: the setup dialog keeps the device's mode (2 x 20, CapCharacterSet 10).
+    std::string again;
+    const plat::testing::OposctlRun ok =
+        control({"dialogs", "ok", "call", "DirectIO", "-88127", "@1", "@s:", "close"}, again, {"POSSUITE_UI=headless"});
+    ASSERT_TRUE(plat::testing::endedWith(ok, plat::testing::OposctlExit::Success)) << again;
+    EXPECT_TRUE(contains(ok.lines, "dialog \"Device Specific Settings\" ok")) << again;
+    devsim.stop();
+    // Level 2's text on the display: the heading, then the device name cut to the row.
+    expectPictureOf(out, 'e', {"External HCheck!!", "DeviceName="});
+    std::string names;
+    bool health = false, settings = false;
+    for (const auto& n : plat::listDirectory(shots)) {
+        names += n + "\n";
+        health = health || n.rfind("LineDisplay_CheckHealthInteractive-", 0) == 0;
+        settings = settings || n.rfind("Device_Specific_Settings-", 0) == 0;
+    }
+    EXPECT_TRUE(health) << names;
+    EXPECT_TRUE(settings) << names;
+
+    plat::resetRegistry();
+    for (const auto& [name, value] : {std::pair{u"CapCharacterSet", 10u}, {u"DeviceRows", 2u}, {u"DeviceColumns", 20u}})
+        EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", name),
+                  std::optional<DWORD>(value));
 }
 
 }   // namespace
