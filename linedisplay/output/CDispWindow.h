@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,6 +207,8 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_paused{false};
     plat::UniqueHandle m_acknowledge, m_run, m_pause;
+    // Makes the paused flag and the run and pause events change together.
+    std::mutex m_eventLock;
     // The window's blocks leave one at a time, whether the caller or the worker sends them.
     plat::CriticalSection m_sendLock;
 

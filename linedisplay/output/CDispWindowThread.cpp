@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace linedisplay {
 
@@ -81,10 +82,13 @@ LONG CDispWindow::StopThread()
 
 void CDispWindow::PauseThread()
 {
-    m_paused = true;
-    if (!m_worker.get()) return;
-    ResetEvent(m_run.get());
-    SetEvent(m_pause.get());
+    {
+        std::lock_guard guard(m_eventLock);
+        m_paused = true;
+        if (!m_worker.get()) return;
+        ResetEvent(m_run.get());
+        SetEvent(m_pause.get());
+    }
     // The worker's every wait within a pass is bounded (a send ends within the output's limits),
     // so its acknowledge comes; a worker that has ended answers too.
     const HANDLE answers[] = {m_acknowledge.get(), m_worker.get()};
@@ -93,6 +97,7 @@ void CDispWindow::PauseThread()
 
 void CDispWindow::ResumeThread()
 {
+    std::lock_guard guard(m_eventLock);
     if (m_enabled && m_worker.get()) {
         ResetEvent(m_pause.get());
         SetEvent(m_run.get());
@@ -110,8 +115,11 @@ void CDispWindow::teletypePass(WorkerState& state)
     }
     CStringEx unit;
     if (m_teletype->Advance() != 0 || m_teletype->GetOutput(unit, 0) != 0) {
-        // Everything queued is typed: nothing to do until the next text resumes the worker.
+        // Everything queued is typed: nothing to do until the next text resumes the worker. A
+        // text queued while this pass looked has already resumed it; its wake-up must not be lost.
+        std::lock_guard guard(m_eventLock);
         ResetEvent(m_run.get());
+        if (!m_paused && m_teletype->HasPending()) SetEvent(m_run.get());
         return;
     }
     LONG newText = 0, attribute = 0;

@@ -29,6 +29,9 @@ public:
     static constexpr LONG kSurfaceWidth = 256, kSurfaceHeight = 64;
     static constexpr LONG kMaxWindowHeight = 1024, kMaxWindowWidth = 4096;
 
+    CGraphicWindow() = default;
+    // The worker ends before the dot cells go: a running marquee reads them.
+    ~CGraphicWindow() override { StopThread(); }
     LONG Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth, LONG rows, LONG columns,
                 DisplaySink& sink, LONG enabled) override;
     LONG Initialize(LONG windowNumber) override;

@@ -8,6 +8,9 @@ namespace linedisplay {
 
 class CLineWindow : public CDispWindow {
 public:
+    CLineWindow() = default;
+    // The worker ends before this window's parts go: it may be sending through them.
+    ~CLineWindow() override { StopThread(); }
     LONG Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth, LONG rows, LONG columns,
                 DisplaySink& sink, LONG enabled) override;
     // Double-byte only on a device with double-byte characters (the shared double-byte flag).

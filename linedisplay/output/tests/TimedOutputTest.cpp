@@ -99,6 +99,20 @@ TEST(Teletype, ASecondTextWaitsAndARefreshShowsTheFirstAsTyped)
     EXPECT_EQ(hex(t.block(5)), hex(at(5, 1) + kStart437 + text("Y")));
 }
 
+TEST(Teletype, ARefreshOfAWindowWiderThanItsViewportShowsOnlyWhatTheViewportShows)
+{
+    TimedWindow t(k2x20over40);
+    ASSERT_EQ(t.win.w.ScrollText(3, 5), OPOS_SUCCESS);   // the viewport from window column 5
+    ASSERT_EQ(t.set(winprop::kCursorColumn, 5), OPOS_SUCCESS);
+    ASSERT_EQ(t.set(winprop::kInterCharacterWait, 100), OPOS_SUCCESS);
+    ASSERT_EQ(t.win.show(text("AB")), OPOS_SUCCESS);
+    t.pass(150);
+    const size_t typed = t.blocks();
+    ASSERT_EQ(t.win.w.RefreshWindow(), OPOS_SUCCESS);
+    // Window columns 5 to 24 from the viewport's left edge; A sits in the first of them.
+    EXPECT_EQ(hex(t.block(typed)), hex(kStart437 + at(1, 1) + text("A") + empties(19) + at(1, 2) + empties(20)));
+}
+
 TEST(Teletype, InterCharacterWaitZeroShowsThePendingTextAtOnce)
 {
     TimedWindow t(k2x20);
