@@ -274,6 +274,9 @@ void CSoDispGCtl::ResetValues()
     m_descriptorAttributes.clear();
     m_rceInfo = 0;
     m_currentWindow = 0;
+    m_graphicWindow = 0;
+    m_graphicRequested = false;
+    m_graphicFont = CGraphicWindow::kFont8x16;
     m_doubleByte = 0;
     m_windowMode = 0;
     m_initialBrightness = true;
@@ -1002,10 +1005,7 @@ LONG CSoDispGCtl::checkHealthBody(LONG level, LONG& ext)
         if (m_property) m_property->SetString(PIDX_CheckHealthText, u"External HCheck: Complete");
         rc = healthText("External HCheck!!", ext);
         break;
-    case kInteractiveCheck:
-        // The interactive check's dialog is not part of this service: refused as unsupported.
-        ext = OPOS_EX_NOT_SUPPORTED;
-        return OPOS_E_ILLEGAL;
+    case kInteractiveCheck: rc = interactiveCheck(ext); break;
     default: ext = kBadClaimTimeout; return OPOS_E_ILLEGAL;
     }
     if (rc == OPOS_E_ILLEGAL) return OPOS_E_FAILURE;
@@ -1058,11 +1058,11 @@ LONG CSoDispGCtl::directIOBody(LONG command, LONG* data, BSTR* text, LONG& ext)
         return OPOS_SUCCESS;
     }
     case 2:
-    case 3:
     case 5:
-    case 7:
-    case kSetupDialogCommand:
-        // The graphic window's commands and the setup dialog are not part of this service.
+    case 7: return graphicDirectIO(command, data, ext);
+    case kSetupDialogCommand: return setupDialog(data, ext);
+    case 3:
+        // The bitmap download is not part of this service.
         ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     default: ext = kBadClaimTimeout; return OPOS_E_ILLEGAL;

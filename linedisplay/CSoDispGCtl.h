@@ -9,6 +9,7 @@
 
 #include "linedisplay/DisplaySettings.h"
 #include "linedisplay/output/CDispGPreparationParts.h"
+#include "linedisplay/output/CGraphicWindow.h"
 #include "linedisplay/output/CLineWindow.h"
 #include "linedisplay/output/COutputDisp.h"
 #include "outside/ServiceBaseL/include/SoBase.h"
@@ -107,6 +108,9 @@ public:
     CDevicePreparation* preparation() const { return m_preparation; }
     // The display initialisation sequence of this device (without the output prefix).
     CStringEx InitializationSequence() const;
+    // The interactive check's output (its dialog's Start): the printer's readiness when the
+    // display shares its port, then the check's text in the current window.
+    LONG InteractiveCheckOutput(LONG& ext);
 
 protected:
     // The window table: entries 0 to 4, 0 the device window (open to close). installWindow puts a
@@ -152,6 +156,9 @@ private:
     LONG startSharing(LONG& ext);
     LONG checkHealthBody(LONG level, LONG& ext);
     LONG healthText(const char* heading, LONG& ext);
+    // CSoDispGCtlHealth.cpp: the interactive check's dialog and the device setup dialog.
+    LONG interactiveCheck(LONG& ext);
+    LONG setupDialog(LONG* data, LONG& ext);
     LONG directBytes(LONG command, BSTR* text, LONG& ext);
     LONG directIOBody(LONG command, LONG* data, BSTR* text, LONG& ext);
     LONG claimSetUp(LONG& ext);
@@ -177,6 +184,10 @@ private:
                                 LONG windowHeight, LONG windowWidth) const;
     bool portIsSerial() const;
     void ResetValues();
+    // The graphic window's parts (CSoDispGCtlGraphic.cpp): DirectIO 2, 5 and 7, and the window
+    // CreateWindow makes in an entry (graphic when DirectIO 2 asked for it).
+    LONG graphicDirectIO(LONG command, LONG* data, LONG& ext);
+    std::unique_ptr<CDispWindow> newWindow(bool graphic, LONG entryNumber);
 
     plat::CriticalSection m_lock;
     std::unique_ptr<posprinterlegacy::CPtrCommonState> m_state;
@@ -212,6 +223,11 @@ private:
     LONG m_currentWindow = 0;
     LONG m_doubleByte = 0;
     bool m_initialBrightness = true;
+    // The graphic window's entry (0: none), the request DirectIO 2 makes for the next CreateWindow
+    // and the font DirectIO 5 gives graphic windows.
+    LONG m_graphicWindow = 0;
+    std::atomic<bool> m_graphicRequested{false};
+    LONG m_graphicFont = CGraphicWindow::kFont8x16;
 };
 
 }   // namespace linedisplay

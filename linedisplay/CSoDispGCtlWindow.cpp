@@ -42,9 +42,11 @@ LONG CSoDispGCtl::windowArgumentsRefusal(LONG viewportRow, LONG viewportColumn, 
 LONG CSoDispGCtl::CreateWindow(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth,
                                LONG windowHeight, LONG windowWidth)
 {
-    return ServiceCall::run(
+    const LONG rc = ServiceCall::run(
         *this, entry(kCreateWindowRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
         [&](LONG& ext) {
+            // Every CreateWindow ends the request of DirectIO 2, whatever it answers.
+            const bool graphic = m_graphicRequested.exchange(false);
             LONG free = 0;
             for (LONG n = 1; n < kMaxWindows && !free; ++n)
                 if (!window(n)) free = n;
@@ -52,13 +54,14 @@ LONG CSoDispGCtl::CreateWindow(LONG viewportRow, LONG viewportColumn, LONG viewp
                 ext = OPOS_EX_NO_FREE_WINDOW;
                 return OPOS_E_ILLEGAL;
             }
-            if (const LONG refusal = windowArgumentsRefusal(viewportRow, viewportColumn, viewportHeight,
-                                                            viewportWidth, windowHeight, windowWidth)) {
+            // A graphic window checks its geometry (in dots) itself.
+            if (const LONG refusal = graphic ? 0
+                                             : windowArgumentsRefusal(viewportRow, viewportColumn, viewportHeight,
+                                                                      viewportWidth, windowHeight, windowWidth)) {
                 ext = refusal;
                 return OPOS_E_ILLEGAL;
             }
-            auto made = std::make_unique<CLineWindow>();
-            made->SetSharedObjects(free, m_windowMode, m_doubleByte);
+            std::unique_ptr<CDispWindow> made = newWindow(graphic, free);
             if (const LONG r = made->Create(viewportRow, viewportColumn, viewportHeight, viewportWidth, windowHeight,
                                             windowWidth, *m_output, number(PIDX_DeviceEnabled));
                 r != OPOS_SUCCESS) {
@@ -75,9 +78,12 @@ LONG CSoDispGCtl::CreateWindow(LONG viewportRow, LONG viewportColumn, LONG viewp
                 return MapOffline(r, ext);
             }
             m_currentWindow = free;
+            if (graphic) m_graphicWindow = free;
             return OPOS_SUCCESS;
         },
         viewportRow, viewportColumn, viewportHeight, viewportWidth, windowHeight, windowWidth);
+    m_graphicRequested = false;
+    return rc;
 }
 
 LONG CSoDispGCtl::DestroyWindow()
@@ -95,6 +101,7 @@ LONG CSoDispGCtl::DestroyWindow()
                                     ext = w->ResultCodeExtended();
                                     return MapOffline(r, ext);
                                 }
+                                if (w->IsGraphic()) m_graphicWindow = 0;
                                 removeWindow(m_currentWindow);
                                 m_currentWindow = 0;
                                 return OPOS_SUCCESS;

@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace linedisplay {
 
@@ -46,6 +47,8 @@ LONG CDispWindow::Initialize(LONG windowNumber)
     m_windowNumber = windowNumber;
     if (m_rows <= 0 || m_columns <= 0)
         return OPOS_E_FAILURE;
+    if (const LONG rc = InitializeTimedOutput(); rc != OPOS_SUCCESS)
+        return rc;
     if (const LONG rc = StartThread(); rc != OPOS_SUCCESS)
         return rc;
     m_cells.assign(static_cast<size_t>(m_rows), Row(static_cast<size_t>(m_columns)));
@@ -53,6 +56,23 @@ LONG CDispWindow::Initialize(LONG windowNumber)
     m_rowOffset = m_columnOffset = 0;
     m_cursorRow = m_cursorColumn = 0;
     SaveBackup();
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::CreateMarqueeTeletype()
+{
+    if (!m_teletype) m_teletype = std::make_unique<CTeletypeInfo>();
+    if (!m_marquee) m_marquee = std::make_unique<CMarqueeInfo>();
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::InitializeTimedOutput()
+{
+    if (const LONG rc = CreateMarqueeTeletype(); rc != OPOS_SUCCESS)
+        return rc;
+    m_teletype->SetGeometry(m_left, m_top, m_right, m_bottom, m_rows, m_columns);
+    m_marquee->SetGeometry(m_left, m_top, m_right, m_bottom, m_rows, m_columns);
+    m_marquee->SetSharedObjects(m_windowNumber, m_windowMode, m_doubleByte);
     return OPOS_SUCCESS;
 }
 
@@ -115,6 +135,33 @@ LONG CDispWindow::PutText(LONG row, LONG column, const BYTE* data, LONG length, 
 {
     m_extended = 0;
     m_reverse = attribute == 2 || attribute == 3;
+    const OutputMode mode = m_outputMode;
+    if (mode == OutputMode::MarqueeRunning) {
+        m_extended = winerr::kBusy;
+        return OPOS_E_ILLEGAL;
+    }
+    if (mode == OutputMode::MarqueeFilling) {
+        // The marquee's text goes into the cells only; the marquee shows it.
+        if (m_sink->SetBlinkState(attribute, 0) != 0) {
+            m_extended = winerr::kColumnOutside;
+            return OPOS_E_ILLEGAL;
+        }
+        LONG word = m_lastAttribute;
+        CStringEx dropped;
+        ParseText(row, column, word, data, length, dropped, 0);
+        if (m_cursorUpdate) {
+            m_cursorRow = row;
+            m_cursorColumn = column;
+        }
+        return OPOS_SUCCESS;
+    }
+    if (m_marqueeShown) {
+        m_rowOffset = m_columnOffset = 0;
+        if (const LONG rc = Redraw(); rc != OPOS_SUCCESS)
+            return rc;
+    }
+    if (timedValue(winprop::kInterCharacterWait) != 0)
+        return queueText(row, column, data, length, attribute);
     if (m_sink->SetBlinkState(attribute, 0) != 0) {
         m_extended = winerr::kColumnOutside;
         return OPOS_E_ILLEGAL;
@@ -135,19 +182,66 @@ LONG CDispWindow::PutText(LONG row, LONG column, const BYTE* data, LONG length, 
     append(bytes, reset);
     LONG extended = 0;
     const LONG rc = Send(bytes, extended);
-    if (rc == OPOS_SUCCESS)
+    if (rc == OPOS_SUCCESS) {
+        m_marquee->Reset();
         m_lastAttribute = word;
+    }
     m_extended = extended;
     return rc;
 }
 
+// Teletype output: the cells take the whole text now; the worker sends it a character a unit,
+// every character with its own position and attribute commands.
+LONG CDispWindow::queueText(LONG& row, LONG& column, const BYTE* data, LONG length, LONG attribute)
+{
+    m_teletype->PushSnapshot(m_cells, m_columnOffset, m_rowOffset);
+    m_redrawOnScroll = false;
+    LONG word = m_lastAttribute;
+    CStringEx bytes;
+    if (ParseText(row, column, word, data, length, bytes, 1) < 0) {
+        m_extended = winerr::kRowOutside;
+        return OPOS_E_ILLEGAL;
+    }
+    if (!CanTeletype()) {
+        m_extended = winerr::kBusy;
+        return OPOS_E_ILLEGAL;
+    }
+    m_lastAttribute = word;
+    m_teletype->Enqueue(bytes, attribute, m_sink->CharacterSet());
+    if (m_cursorUpdate) {
+        m_cursorRow = row;
+        m_cursorColumn = column;
+    }
+    ResumeThread();
+    m_extended = 0;
+    return OPOS_SUCCESS;
+}
+
 LONG CDispWindow::Send(const CStringEx& bytes, LONG& extended)
 {
+    std::lock_guard guard(m_sendLock);
     return m_sink->Output(bytes, m_windowNumber, extended);
 }
 
 LONG CDispWindow::ClearText()
 {
+    switch (m_outputMode.load()) {
+    case OutputMode::MarqueeRunning:
+        m_extended = winerr::kBusy;
+        return OPOS_E_ILLEGAL;
+    case OutputMode::MarqueeFilling:
+        ClearCells();
+        m_cursorRow = m_cursorColumn = 0;
+        m_rowOffset = m_columnOffset = 0;
+        m_extended = 0;
+        SaveBackup();
+        return OPOS_SUCCESS;
+    default: break;
+    }
+    if (timedValue(winprop::kInterCharacterWait) != 0) {
+        PauseThread();
+        m_teletype->Reset();
+    }
     const LONG rc = Clear();
     rc == OPOS_SUCCESS ? SaveBackup() : RestoreBackup();
     return rc;
@@ -172,6 +266,10 @@ LONG CDispWindow::Clear()
 
 LONG CDispWindow::ScrollText(LONG direction, LONG units)
 {
+    if (timedValue(winprop::kMarqueeType) != 0 || timedValue(winprop::kInterCharacterWait) != 0) {
+        m_extended = winerr::kBusy;
+        return OPOS_E_ILLEGAL;
+    }
     const LONG rc = Scroll(direction, units);
     rc == OPOS_SUCCESS ? SaveBackup() : RestoreBackup();
     return rc;
@@ -264,8 +362,64 @@ LONG CDispWindow::Redraw()
     m_lastAttribute = BuildContents(bytes);
     LONG extended = 0;
     const LONG rc = Send(bytes, extended);
+    if (rc == OPOS_SUCCESS)
+        m_marqueeShown = false;
     m_extended = extended;
     return rc;
+}
+
+LONG CDispWindow::RefreshWindow()
+{
+    LONG rc = OPOS_SUCCESS;
+    switch (m_outputMode.load()) {
+    case OutputMode::MarqueeRunning:
+        m_extended = winerr::kBusy;
+        return OPOS_E_ILLEGAL;
+    case OutputMode::MarqueeFilling: rc = Redraw(); break;
+    default:
+        if (timedValue(winprop::kInterCharacterWait) != 0 && m_teletype->HasPending()) {
+            // What the display shows: the snapshot and the characters typed so far.
+            CStringEx bytes;
+            m_teletype->BuildPending(bytes);
+            LONG extended = 0;
+            rc = Send(bytes, extended);
+            if (rc != OPOS_SUCCESS) m_extended = extended;
+        } else {
+            rc = Redraw();
+        }
+        break;
+    }
+    if (rc == OPOS_SUCCESS) m_marquee->Reset();
+    return rc;
+}
+
+LONG CDispWindow::Activate()
+{
+    CStringEx bytes;
+    CDispCmd().BuildCharacterSet(bytes, m_sink->CharacterSet());
+    CStringEx shown;
+    const OutputMode mode = m_outputMode;
+    if (mode == OutputMode::Teletype && m_teletype->HasPending())
+        m_teletype->BuildPending(shown);
+    else if (mode == OutputMode::MarqueeRunning || m_marqueeShown)
+        m_marquee->GetFrame(shown, 1);
+    else {
+        m_marqueeShown = true;
+        const LONG rc = Redraw();
+        m_marqueeShown = false;
+        return rc;
+    }
+    bytes.insert(bytes.end(), shown.begin(), shown.end());
+    LONG extended = 0;
+    const LONG rc = Send(bytes, extended);
+    if (rc != OPOS_SUCCESS) m_extended = extended;
+    return rc;
+}
+
+LONG CDispWindow::Deactivate()
+{
+    PauseThread();
+    return OPOS_SUCCESS;
 }
 
 LONG CDispWindow::BuildContents(CStringEx& out)
@@ -348,7 +502,7 @@ LONG CDispWindow::GetProperty(LONG index) const
     }
     const int slot = timedSlot(index);
     if (slot < 0) return 0;
-    return m_enabled ? m_live[slot] : m_saved[slot];
+    return m_enabled ? m_live[static_cast<size_t>(slot)].load() : m_saved[slot];
 }
 
 LONG CDispWindow::SetProperty(LONG index, LONG value)
@@ -369,7 +523,7 @@ LONG CDispWindow::SetProperty(LONG index, LONG value)
         } else {
             m_enabled = 0;
             m_pending.clear();
-            std::copy(std::begin(m_live), std::end(m_live), std::begin(m_saved));
+            for (size_t i = 0; i < kTimedValues; ++i) m_saved[i] = m_live[i];
             PauseThread();
         }
         return OPOS_SUCCESS;

@@ -5,10 +5,15 @@
 #pragma once
 
 #include "linedisplay/output/CDispData.h"
+#include "linedisplay/output/CMarqueeInfo.h"
+#include "linedisplay/output/CTeletypeInfo.h"
 #include "linedisplay/output/DisplaySink.h"
 #include "platform/base/Sync.h"
 
+#include <array>
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +39,7 @@ constexpr LONG kCursorType = 5019;
 // Extended result codes of the window operations.
 namespace winerr {
 constexpr LONG kIllegalValue = 10005;
+constexpr LONG kBusy = 10010;
 constexpr LONG kRowOutside = 300001;
 constexpr LONG kColumnOutside = 300002;
 constexpr LONG kPlacedRowOutside = 300003;
@@ -41,6 +47,10 @@ constexpr LONG kPlacedColumnOutside = 300004;
 }   // namespace winerr
 
 enum class ScrollDirection : LONG { Up = 1, Down = 2, Left = 3, Right = 4 };
+
+// What the window's worker paces: nothing, teletype characters, marquee frames, or nothing while
+// the marquee's text is put into the cells (MarqueeType 5).
+enum class OutputMode : LONG { Idle = 0, Teletype = 1, MarqueeRunning = 2, MarqueeFilling = 3 };
 
 class CDispWindow {
 public:
@@ -53,23 +63,23 @@ public:
 
     virtual LONG Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth, LONG rows,
                         LONG columns, DisplaySink& sink, LONG enabled);
-    LONG Initialize(LONG windowNumber);
+    virtual LONG Initialize(LONG windowNumber);
     void SetSharedObjects(LONG windowNumber, LONG windowMode, LONG doubleByte);
 
-    LONG DisplayText(const BYTE* data, LONG length, LONG attribute);
-    LONG DisplayTextAt(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
-    LONG ClearText();
-    LONG ScrollText(LONG direction, LONG units);
-    LONG RefreshWindow() { return Redraw(); }
-    // The window became current or the display is restored: it redraws its viewport (the redraw
-    // selects the output's character set first).
-    LONG Activate() { return Redraw(); }
-    // The window stops being current or the device is released.
-    virtual LONG Deactivate() { return 0; }
-    BYTE ReadCharacterAtCursor() const;
-    LONG GetProperty(LONG index) const;
-    LONG SetProperty(LONG index, LONG value);
-    LONG IsGraphic() const { return 0; }
+    virtual LONG DisplayText(const BYTE* data, LONG length, LONG attribute);
+    virtual LONG DisplayTextAt(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
+    virtual LONG ClearText();
+    virtual LONG ScrollText(LONG direction, LONG units);
+    virtual LONG RefreshWindow();
+    // The window became current or the display is restored: it shows what it shows now (the
+    // teletype's snapshot, the marquee's frame or the viewport), the output's character set first.
+    virtual LONG Activate();
+    // The window stops being current or the device is released: the worker pauses.
+    virtual LONG Deactivate();
+    virtual BYTE ReadCharacterAtCursor() const;
+    virtual LONG GetProperty(LONG index) const;
+    virtual LONG SetProperty(LONG index, LONG value);
+    virtual LONG IsGraphic() const { return 0; }
     // The indexes GetProperty answers: Columns, Rows, the cursor, CursorType and the timed-output
     // values.
     static bool timedOrCursorProperty(LONG index) { return index == winprop::kColumns || index == winprop::kRows ||
@@ -90,6 +100,7 @@ public:
     void ResumeThread();
     bool workerRunning() const { return m_worker.get() != nullptr; }
     bool workerPaused() const { return m_paused; }
+    OutputMode outputMode() const { return m_outputMode; }
 
     // Puts data into the cells at row, column and appends to out the bytes that show the visible
     // part; row, column and attribute end where the text ended. The result counts the scrolls, -1
@@ -125,8 +136,21 @@ protected:
     void setExtended(LONG extended) { m_extended = extended; }
     // Viewport-relative row and column.
     virtual LONG BuildPosition(CStringEx& out, LONG row, LONG column) const = 0;
+    // Makes the window's marquee and teletype when it has none (base: the plain ones).
+    virtual LONG CreateMarqueeTeletype();
+    // The lower bound of the marquee's unit wait, in milliseconds (the worker also keeps 100).
+    virtual LONG MinimumMarqueeWait() const { return m_minimumMarqueeWait; }
+    // 1 when text may be typed out; a window that cannot answers 0 and its teletype text is
+    // refused with 10010.
+    virtual LONG CanTeletype() const { return 1; }
+    // Initialize's first step (StartThread runs it when a replaced Initialize did not):
+    // CreateMarqueeTeletype and the viewport and window size given to both.
+    LONG InitializeTimedOutput();
+    // A marquee of type 1 to 4 starts: it reads the window's cells in place.
+    virtual void GiveCellsToMarquee() { m_marquee->SetCells(&m_cells); }
 
     LONG PutText(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
+    LONG queueText(LONG& row, LONG& column, const BYTE* data, LONG length, LONG attribute);
     LONG Scroll(LONG direction, LONG units);
     LONG Clear();
     void ClearCells();
@@ -136,6 +160,14 @@ protected:
     LONG viewportHeight() const { return m_bottom - m_top; }
     LONG viewportWidth() const { return m_right - m_left; }
     CDispData emptyCell() const;
+    LONG timedValue(LONG index) const { return m_live[static_cast<size_t>(timedSlot(index))]; }
+
+    std::unique_ptr<CMarqueeInfo> m_marquee;
+    std::unique_ptr<CTeletypeInfo> m_teletype;
+    std::atomic<OutputMode> m_outputMode{OutputMode::Idle};
+    // A marquee was shown: the next text output redraws the viewport first.
+    bool m_marqueeShown = false;
+    LONG m_minimumMarqueeWait = 0;
 
     // Viewport on the display: right and bottom exclusive.
     LONG m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
@@ -156,16 +188,29 @@ private:
     // disabled is applied again, in order, at each enabling.
     static constexpr size_t kTimedValues = 5;
     LONG setTimedValue(LONG index, LONG value);
+    LONG setInterCharacterWait(LONG value);
+    LONG setMarqueeType(LONG value);
     bool viewportIsWholeWindow() const { return viewportHeight() == m_rows && viewportWidth() == m_columns; }
     DWORD RunThread();
+    // One pass of the worker in teletype or marquee mode.
+    struct WorkerState;
+    void teletypePass(WorkerState& state);
+    void marqueePass(WorkerState& state);
+    // Text not yet typed is dropped (the cells hold it all).
+    void dropTeletypeText();
 
-    LONG m_live[kTimedValues] = {};
+    // Read by the worker while the caller sets them.
+    std::array<std::atomic<LONG>, kTimedValues> m_live{};
     LONG m_saved[kTimedValues] = {};
     std::vector<std::pair<LONG, LONG>> m_pending;
     plat::UniqueHandle m_worker;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_paused{false};
     plat::UniqueHandle m_acknowledge, m_run, m_pause;
+    // Makes the paused flag and the run and pause events change together.
+    std::mutex m_eventLock;
+    // The window's blocks leave one at a time, whether the caller or the worker sends them.
+    plat::CriticalSection m_sendLock;
 
     LONG m_rowOffset = 0, m_columnOffset = 0;
     LONG m_cursorRow = 0, m_cursorColumn = 0;

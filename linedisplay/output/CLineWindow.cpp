@@ -1,5 +1,8 @@
 #include "linedisplay/output/CLineWindow.h"
 
+#include "linedisplay/output/CLMarqueeInfo.h"
+#include "linedisplay/output/CLTeletypeInfo.h"
+
 #include "platform/opos/OposConstants.h"
 
 namespace linedisplay {
@@ -37,7 +40,18 @@ LONG CLineWindow::sendEmpty()
     return rc;
 }
 
-LONG CLineWindow::Deactivate() { return sendEmpty(); }
+LONG CLineWindow::Deactivate()
+{
+    PauseThread();
+    return sendEmpty();
+}
+
+LONG CLineWindow::CreateMarqueeTeletype()
+{
+    if (!m_teletype) m_teletype = std::make_unique<CLTeletypeInfo>();
+    if (!m_marquee) m_marquee = std::make_unique<CLMarqueeInfo>();
+    return OPOS_SUCCESS;
+}
 
 LONG CLineWindow::StartThread()
 {

@@ -8,11 +8,14 @@ namespace linedisplay {
 
 class CLineWindow : public CDispWindow {
 public:
+    CLineWindow() = default;
+    // The worker ends before this window's parts go: it may be sending through them.
+    ~CLineWindow() override { StopThread(); }
     LONG Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth, LONG rows, LONG columns,
                 DisplaySink& sink, LONG enabled) override;
     // Double-byte only on a device with double-byte characters (the shared double-byte flag).
     LONG IsDoubleByteCharacterSet(LONG word) const override;
-    // An empty block: the display leaves this window's framing.
+    // The worker pauses, and an empty block: the display leaves this window's framing.
     LONG Deactivate() override;
 
 protected:
@@ -21,6 +24,7 @@ protected:
     // Windows 1 and up: an empty block puts the window into the output object's window list
     // before its first text.
     LONG StartThread() override;
+    LONG CreateMarqueeTeletype() override;
 
 private:
     LONG sendEmpty();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -32,12 +33,13 @@ struct Devsim {
     HANDLE process = nullptr;
     int port = 0;
     ~Devsim() { stop(); }
-    bool start(const std::string& folder)
+    bool start(const std::string& folder, const std::vector<std::string>& more = {})
     {
         plat::ProcessOptions o;
         o.captureOutput = true;
-        process = plat::startProcess(kBin + "/devsim",
-                                     {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", folder}, o);
+        std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", folder};
+        args.insert(args.end(), more.begin(), more.end());
+        process = plat::startProcess(kBin + "/devsim", args, o);
         if (!process) return false;
         const std::string marker = "listening on 127.0.0.1:";
         return plat::testing::eventually([&] {
@@ -108,12 +110,14 @@ protected:
         ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
         plat::resetRegistry();
     }
-    // Runs oposctl on LD1 with these actions; every line of it joined, for messages.
-    plat::testing::OposctlRun control(const std::vector<std::string>& actions, std::string& all)
+    // Runs oposctl on LD1 with these actions (and environment); every line of it joined, for
+    // messages.
+    plat::testing::OposctlRun control(const std::vector<std::string>& actions, std::string& all,
+                                      const std::vector<std::string>& environment = {})
     {
         std::vector<std::string> args = {"LineDisplay", "LD1"};
         args.insert(args.end(), actions.begin(), actions.end());
-        plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 60000, {});
+        plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 60000, environment);
         for (const auto& l : run.lines) all += l + "\n";
         return run;
     }
@@ -241,6 +245,137 @@ TEST_F(DisplayProcess, AShiftJisCharacterShowsAsABoxTwoCellsWide)
     expectPictureOf(out, 'a', {"A\x82\xA0" "B"}, 932);
     const std::vector<std::string> log = logLines(out);
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l == "DISPLAY layout a"; }));
+}
+
+// The rows of each DISPLAY "row" "row" line in order, with the line's "@N " time when the log
+// has times (else 0).
+struct ShownRows {
+    std::uint64_t ms;
+    std::vector<std::string> rows;
+};
+std::vector<ShownRows> shownRows(const std::vector<std::string>& log)
+{
+    std::vector<ShownRows> shown;
+    for (std::string line : log) {
+        std::uint64_t ms = 0;
+        if (line.rfind("@", 0) == 0) {
+            ms = std::strtoull(line.c_str() + 1, nullptr, 10);
+            line = line.substr(line.find(' ') + 1);
+        }
+        if (line.rfind("DISPLAY \"", 0) != 0) continue;
+        ShownRows entry{ms, {}};
+        for (size_t at = line.find('"'); at != std::string::npos;) {
+            const size_t end = line.find('"', at + 1);
+            if (end == std::string::npos) break;
+            entry.rows.push_back(line.substr(at + 1, end - at - 1));
+            at = line.find('"', end + 1);
+        }
+        shown.push_back(entry);
+    }
+    return shown;
+}
+
+TEST_F(DisplayProcess, MarqueeWalksTheFilledWindowAcrossTheViewport)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out));
+    importDisplay(devsim.port);
+    std::string all;
+    const plat::testing::OposctlRun run =
+        control({"claim", "1000", "enable", "call", "CreateWindow", "0", "0", "2", "20", "2", "40", "set",
+                 "MarqueeType", "5", "call", "DisplayText", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd", "0", "set",
+                 "MarqueeUnitWait", "100", "set", "MarqueeType", "3", "wait-events", "2000", "set", "MarqueeType", "0",
+                 "release", "close"},
+                all);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+    for (const char* line : {"call CreateWindow rc=0", "set MarqueeType rc=0", "call DisplayText rc=0",
+                             "set MarqueeUnitWait rc=0"})
+        EXPECT_TRUE(contains(run.lines, line)) << line << "\n" << all;
+    devsim.stop();
+
+    const std::vector<ShownRows> shown = shownRows(logLines(out));
+    ASSERT_FALSE(shown.empty());
+    // The fill sent nothing: the text appears only as the marquee walks it in from the right, a
+    // new picture each step.
+    std::vector<std::string> frames;
+    for (const ShownRows& s : shown)
+        if (!s.rows.empty() && s.rows[0].find('A') != std::string::npos &&
+            (frames.empty() || frames.back() != s.rows[0]))
+            frames.push_back(s.rows[0]);
+    ASSERT_GE(frames.size(), 10u);
+    EXPECT_EQ(frames[0], std::string(19, ' ') + "A");
+    EXPECT_EQ(frames[9], std::string(10, ' ') + "ABCDEFGHIJ");
+    expectPictureOf(out, 'e', shown.back().rows);
+}
+
+TEST_F(DisplayProcess, TeletypeTypesOneCharacterPerInterCharacterWait)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out, {"--log-times"}));
+    importDisplay(devsim.port);
+    std::string all;
+    const plat::testing::OposctlRun run =
+        control({"claim", "1000", "enable", "set", "InterCharacterWait", "100", "call", "DisplayText", "AB", "0",
+                 "wait-events", "1000", "release", "close"},
+                all);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+    EXPECT_TRUE(contains(run.lines, "call DisplayText rc=0")) << all;
+    devsim.stop();
+
+    const std::vector<ShownRows> shown = shownRows(logLines(out));
+    const auto first = [&](const std::string& row0) {
+        return std::find_if(shown.begin(), shown.end(),
+                            [&](const ShownRows& s) { return !s.rows.empty() && s.rows[0] == row0; });
+    };
+    const auto a = first("A" + std::string(19, ' ')), ab = first("AB" + std::string(18, ' '));
+    ASSERT_NE(a, shown.end());
+    ASSERT_NE(ab, shown.end());
+    EXPECT_GE(ab->ms - a->ms, 100u);
+    expectPictureOf(out, 'e', {"AB", ""});
+}
+
+TEST_F(DisplayProcess, HealthChecksAndTheSetupDialogArePictured)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out));
+    importDisplay(devsim.port);
+    const std::string shots = at("shots");
+    ASSERT_TRUE(plat::createDirectories(shots, 0700));
+    std::string all;
+    const plat::testing::OposctlRun run = control(
+        {"claim", "1000", "enable", "call", "CheckHealth", "2", "call", "CheckHealth", "3", "get", "CheckHealthText",
+         "call", "DirectIO", "-88127", "@1", "@s:", "release", "close"},
+        all, {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"});
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+    for (const char* line : {"call CheckHealth rc=0", "get CheckHealthText value=\"Interactive HCheck: Canceled\"",
+                             "call DirectIO rc=0 ext=0 arg2=1"})
+        EXPECT_TRUE(contains(run.lines, line)) << line << "\n" << all;
+    // Headless with OK pressed: the setup dialog keeps the device's mode (2 x 20, CapCharacterSet 10).
+    std::string again;
+    const plat::testing::OposctlRun ok =
+        control({"dialogs", "ok", "call", "DirectIO", "-88127", "@1", "@s:", "close"}, again, {"POSSUITE_UI=headless"});
+    ASSERT_TRUE(plat::testing::endedWith(ok, plat::testing::OposctlExit::Success)) << again;
+    EXPECT_TRUE(contains(ok.lines, "dialog \"Device Specific Settings\" ok")) << again;
+    devsim.stop();
+    // Level 2's text on the display: the heading, then the device name cut to the row.
+    expectPictureOf(out, 'e', {"External HCheck!!", "DeviceName="});
+    std::string names;
+    bool health = false, settings = false;
+    for (const auto& n : plat::listDirectory(shots)) {
+        names += n + "\n";
+        health = health || n.rfind("LineDisplay_CheckHealthInteractive-", 0) == 0;
+        settings = settings || n.rfind("Device_Specific_Settings-", 0) == 0;
+    }
+    EXPECT_TRUE(health) << names;
+    EXPECT_TRUE(settings) << names;
+
+    plat::resetRegistry();
+    for (const auto& [name, value] : {std::pair{u"CapCharacterSet", 10u}, {u"DeviceRows", 2u}, {u"DeviceColumns", 20u}})
+        EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", name),
+                  std::optional<DWORD>(value));
 }
 
 }   // namespace

@@ -2,6 +2,7 @@
 // values open reads and the display modes they select, the life cycle and its failure results,
 // the properties by state, and the port callbacks.
 #include "linedisplay/CSoDispGCtl.h"
+#include "linedisplay/DisplayDialogs.h"
 #include "linedisplay/DisplaySettings.h"
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Clock.h"
@@ -9,6 +10,11 @@
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserInput.h"
+#include "platform/window/Window.h"
+#include "platform/base/Path.h"
+#include "platform/testing/PlatformTesting.h"
 #include "posshared/COposRegistry.h"
 #include "testing/SuiteTesting.h"
 
@@ -800,7 +806,7 @@ TEST_F(DisplayOnTheClock, CheckHealthAndDirectIO)
     } rows[] = {
         {4, 0, 0, 0, 1},                                        // a text window is current
         {6, 21, 0, 0, 21},  {6, 20, 0, 0, 20},  {6, 22, OPOS_E_ILLEGAL, 300002, 22},
-        {2, 0, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0},       // graphic windows: not here
+        {3, 0, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0},       // bitmaps: not here
         {99, 0, OPOS_E_ILLEGAL, 300001, 0},
     };
     for (const Row& r : rows) {
@@ -1038,4 +1044,194 @@ TEST_F(DisplayMethods, DescriptorsAreLitBlinkedAndCleared)
     EXPECT_EQ(written([&] { EXPECT_EQ(so->ClearDescriptors(), 0); }), kPrefix + " 1F 23 00 00");
 }
 
+TEST_F(DisplayMethods, TheGraphicWindowComesFromDirectIOTwoAndShowsBitmapsByDirectIOSeven)
+{
+    enableOnTheClock();
+    BSTR none = plat::com::allocBstr(u"");
+    LONG data = 0;
+    auto direct = [&](LONG command, LONG value) {
+        data = value;
+        return so->DirectIO(command, &data, &none);
+    };
+    drive([&] {
+        // DirectIO 7 needs a graphic window; 5 takes the fonts 10 and 11 only.
+        EXPECT_EQ(direct(7, 1), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), OPOS_EX_WRONG_MODE);
+        EXPECT_EQ(direct(5, 12), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300002);
+        EXPECT_EQ(direct(5, 11), 0);
+        // The request makes the next window graphic, its geometry in dots: far beyond 2 x 20.
+        EXPECT_EQ(direct(2, 0), 0);
+        ASSERT_EQ(so->CreateWindow(8, 16, 32, 128, 32, 128), 0);
+        EXPECT_EQ(direct(4, 0), 0);
+        EXPECT_EQ(data, 2);
+        // One graphic window at a time.
+        EXPECT_EQ(direct(2, 0), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 0);
+        EXPECT_EQ(direct(7, 0), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300002);
+    });
+    const std::vector<std::string> made = newWrites();
+    ASSERT_GE(made.size(), 2u);
+    // The device window (x 16, y 8, 128 x 32), then the font of DirectIO 5 and its line spacing.
+    EXPECT_EQ(made[0], kPrefix + " 1F 28 44 0D 00 01 01 41 01 02 10 00 08 00 80 00 20 00 1B 25 01");
+    EXPECT_EQ(made[1], kPrefix + " 1F 28 44 03 00 04 01 31 1F 28 47 02 00 40 31 1F 28 48 02 00 20 08");
+    EXPECT_EQ(written([&] { EXPECT_EQ(direct(7, 3), 0); }),
+              kPrefix + " 1F 28 46 0C 00 01 03 01 01 00 00 00 00 00 00 00 00");
+    EXPECT_NE(written([&] { EXPECT_EQ(so->DisplayText("A", 0), 0); }).find(hex("A")), std::string::npos);
+    drive([&] {
+        // Text windows are still checked against the device; after DestroyWindow a new request
+        // is taken again.
+        EXPECT_EQ(so->CreateWindow(0, 0, 2, 20, 4, 40), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300006);
+        ASSERT_EQ(setNumber(5003, 1), kOk);
+        EXPECT_EQ(so->DestroyWindow(), 0);
+        EXPECT_EQ(direct(2, 0), 0);
+        // A request whose CreateWindow fails is used up: the next window is a text window.
+        EXPECT_EQ(so->CreateWindow(0, 0, 64, 256, 128, 512), OPOS_E_ILLEGAL);
+        EXPECT_EQ(rce(), 300006);
+        EXPECT_EQ(so->CreateWindow(0, 0, 2, 20, 2, 40), 0);
+        EXPECT_EQ(direct(4, 0), 0);
+        EXPECT_EQ(data, 1);
+    });
+    SysFreeString(none);
+}
+
 }   // namespace
+
+// The interactive check and the setup dialog, driven as a person would through the modal handler.
+class DisplayDialogs : public DisplayMethods {
+public:
+    void TearDown() override
+    {
+        plat::ui::setModalHandler(nullptr);
+        DisplayMethods::TearDown();
+    }
+    void onDialog(const std::function<void(HWND)>& drive)
+    {
+        plat::ui::setModalHandler([this, drive](HWND dialog) {
+            caption = plat::win::windowText(dialog);
+            drive(dialog);
+        });
+    }
+    static void click(HWND dialog, int id) { plat::ui::user::click(plat::ui::find::control(dialog, id)); }
+    std::u16string caption;
+};
+
+TEST_F(DisplayDialogs, InteractiveCheckShowsItsTextAtEveryStartAndKnowsWhenItWasCancelled)
+{
+    enableOnTheClock();
+    onDialog([](HWND d) {
+        click(d, IDOK);
+        click(d, IDOK);   // Start again: the dialog stays open until Close
+        click(d, IDCANCEL);
+    });
+    drive([&] { EXPECT_EQ(so->CheckHealth(3), 0); });
+    EXPECT_EQ(caption, u"LineDisplay CheckHealthInteractive");
+    EXPECT_EQ(text(PIDX_CheckHealthText), "Interactive HCheck: Complete");
+    EXPECT_EQ(countWrites(hex("Interactive HCheck!!")), 2u);
+
+    onDialog([](HWND d) { click(d, IDCANCEL); });
+    newWrites();
+    drive([&] { EXPECT_EQ(so->CheckHealth(3), 0); });
+    EXPECT_EQ(text(PIDX_CheckHealthText), "Interactive HCheck: Canceled");
+    EXPECT_TRUE(newWrites().empty());
+
+    // Busy while a window's marquee or teletype runs: 113 and nothing shown.
+    drive([&] {
+        ASSERT_EQ(so->CreateWindow(0, 0, 2, 20, 2, 40), 0);
+        ASSERT_EQ(setNumber(5014, 5), kOk);
+        EXPECT_EQ(so->CheckHealth(1), OPOS_E_BUSY);
+        EXPECT_EQ(so->CheckHealth(3), OPOS_E_BUSY);
+    });
+    EXPECT_EQ(rce(), 0);
+}
+
+TEST_F(DisplayDialogs, SetupDialogShowsTheKeysModeAndWritesTheCheckedOne)
+{
+    struct Row {
+        LONG cap, rows, columns;
+        int checked;
+    } rows[] = {
+        /* 0 */ {11, 2, 32, IDC_MODE_2X32}, /* 1 */ {11, 3, 32, IDC_MODE_3X32}, /* 2 */ {11, 4, 32, IDC_MODE_4X32},
+        /* 3 */ {10, 8, 42, IDC_MODE_8X42}, /* 4 */ {10, 2, 20, IDC_MODE_2X20}, /* 5 */ {10, 2, 40, IDC_MODE_4X32},
+        /* 6 */ {11, 8, 42, IDC_MODE_4X32}, /* 7 */ {12, 2, 20, IDC_MODE_4X32},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(CharModeButton(rows[i].cap, rows[i].rows, rows[i].columns), rows[i].checked) << "row " << i;
+
+    enableOnTheClock();
+    LONG data = 0;
+    drive([&] { EXPECT_EQ(so->DirectIO(-88127, &data, nullptr), 0); });
+    EXPECT_EQ(data, 1);   // Data 0 only asks whether the dialog is there
+    bool shown2x20 = false;
+    onDialog([&](HWND d) {
+        shown2x20 = IsDlgButtonChecked(d, IDC_MODE_2X20) == BST_CHECKED;
+        click(d, IDC_MODE_8X42);
+        click(d, IDOK);
+    });
+    data = 1;
+    drive([&] { EXPECT_EQ(so->DirectIO(-88127, &data, nullptr), 0); });
+    EXPECT_EQ(caption, u"Device Specific Settings");
+    EXPECT_TRUE(shown2x20);
+    posshared::COposRegistry reg("\\ServiceOPOS", "LineDisplay\\LD1", 0);
+    for (const auto& [name, value] : {std::pair{"CapCharacterSet", 10u}, {"DeviceRows", 8u}, {"DeviceColumns", 42u}}) {
+        DWORD v = 0;
+        EXPECT_EQ(reg.QueryDword(name, &v), posshared::kRegOk) << name;
+        EXPECT_EQ(v, value) << name;
+    }
+    // Cancel writes nothing.
+    onDialog([](HWND d) {
+        click(d, IDC_MODE_2X32);
+        click(d, IDCANCEL);
+    });
+    drive([&] { EXPECT_EQ(so->DirectIO(-88127, &data, nullptr), 0); });
+    DWORD rowsNow = 0;
+    reg.QueryDword("DeviceRows", &rowsNow);
+    EXPECT_EQ(rowsNow, 8u);
+}
+
+TEST_F(DisplayDialogs, TheLogoToolStartsWithTheDevicesPortSettings)
+{
+    struct Row {
+        const char16_t* port;
+        std::vector<std::string> args;
+    } rows[] = {
+        /* 0 */ {u"COM1", {"32768", "64", "LD1", "COM1", "19200", "8", "0", "1", "2"}},
+        /* 1 */ {u"com3", {"32768", "64", "LD1", "com3", "19200", "8", "0", "1", "2"}},
+        /* 2 */ {u"TCP:127.0.0.1:9100", {"32768", "64", "LD1", "TCP:127.0.0.1:9100"}},
+        /* 3 */ {u"", {}},
+        /* 4 */ {u"COM1\nX", {}},
+    };
+    for (const auto& [name, value] : {std::pair{u"Baudrate", 19200u}, {u"BitLength", 8u}, {u"Parity", 0u},
+                                      {u"Stop", 1u}, {u"HandShake", 2u}})
+        setDword(name, value);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        setText(u"Port", rows[i].port);
+        EXPECT_EQ(LogoToolArguments("LineDisplay\\LD1"), rows[i].args) << "row " << i;
+    }
+
+    // The button starts the stand-in from OposDir; it records its argument vector.
+    const std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::ProgramFiles), "kit");
+    ASSERT_TRUE(plat::createDirectories(folder, 0755));
+    const auto tool = plat::readFile(std::string(POS_BIN_DIR) + "/LogoTool");
+    ASSERT_TRUE(tool);
+    ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(folder, "LogoTool"), *tool, 0755));
+    const auto drivePath = plat::ui::drivePathOfMachine(folder);
+    ASSERT_TRUE(drivePath);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0",
+                                 u"OposDir", *drivePath),
+              ERROR_SUCCESS);
+    setText(u"Port", u"COM1");
+    enableOnTheClock();
+    onDialog([](HWND d) {
+        click(d, IDC_LOGOTOOL);
+        click(d, IDCANCEL);
+    });
+    LONG data = 1;
+    drive([&] { EXPECT_EQ(so->DirectIO(-88127, &data, nullptr), 0); });
+    const std::string log =
+        plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "LogoTool/starts.log");
+    ASSERT_TRUE(plat::testing::eventually([&] { return plat::readFile(log).value_or("").find('\n') != std::string::npos; }));
+    EXPECT_EQ(plat::readFile(log).value_or(""), "32768 64 LD1 COM1 19200 8 0 1 2\n");
+}

@@ -164,13 +164,57 @@ bool isTrailByte(int codePage, std::uint8_t b)
 
 // ---- drawing ----
 
+// A character's dots in a cell of width x height (before magnification): the user glyph of the
+// code while user glyphs are on, else the font's.
+std::vector<bool> cellPattern(const LineScreen& d, std::uint8_t code, int width, int height)
+{
+    std::vector<bool> dots(static_cast<size_t>(width * height), false);
+    if (d.userCharacters) {
+        auto it = d.userGlyphs.find(code);
+        if (it != d.userGlyphs.end() && it->second.width > 0 && it->second.columnBytes > 0) {
+            const LineScreen::UserGlyph& u = it->second;
+            const int rows = u.columnBytes * 8;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const int gx = x * u.width / width, gy = y * rows / height;
+                    const size_t at = static_cast<size_t>(gx * u.columnBytes + gy / 8);
+                    dots[static_cast<size_t>(y * width + x)] =
+                        at < u.columns.size() && (u.columns[at] & (0x80 >> (gy % 8))) != 0;
+                }
+            return dots;
+        }
+    }
+    if (code == kBlank || code == 0x7F || code < 0x20) return dots;
+    const Bitmap glyph =
+        detail::renderChar(static_cast<char32_t>(code), detail::TextStyle{1, 1, false, 0, width < 8, false});
+    if (glyph.width <= 0 || glyph.height <= 0) return dots;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            dots[static_cast<size_t>(y * width + x)] = glyph.at(x * glyph.width / width, y * glyph.height / height);
+    return dots;
+}
+
+line::Picture pictureOfDots(const std::vector<std::uint8_t>& lit, int dotsX, int dotsY, bool on)
+{
+    line::Picture pic;
+    const int k = line::kPixelsPerDot;
+    pic.width = dotsX * k;
+    pic.height = dotsY * k;
+    pic.rgb.assign(static_cast<size_t>(pic.width) * pic.height, 0xFFFFFF);
+    if (!on) return pic;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x)
+            if (lit[static_cast<size_t>((y / k) * dotsX + x / k)]) pic.rgb[static_cast<size_t>(y) * pic.width + x] = 0;
+    return pic;
+}
+
 line::Picture draw(const Model::CustomerDisplay& glass, const LineScreen& d)
 {
+    if (d.graphic.on) return pictureOfDots(d.graphic.dots, d.graphic.width, d.graphic.height, d.on);
     const Layout& l = *findLayout(d.layout);
     const int dotsX = glass.dotsWidth, dotsY = glass.dotsHeight;
-    std::vector<bool> lit(static_cast<size_t>(dotsX * dotsY), false);
+    std::vector<std::uint8_t> lit(static_cast<size_t>(dotsX * dotsY), 0);
     const int left = (dotsX - l.columns * l.cellWidth) / 2;
-    const bool small = l.cellWidth < 8;
     for (int r = 0; r < d.rows; ++r) {
         const int top = r * dotsY / d.rows + (dotsY / d.rows - l.cellHeight) / 2;
         for (int c = 0; c < d.columns; ++c) {
@@ -180,7 +224,7 @@ line::Picture draw(const Model::CustomerDisplay& glass, const LineScreen& d)
             const int w = at.wide ? 2 * l.cellWidth : l.cellWidth;
             auto dot = [&](int x, int y, bool on) {
                 if (x0 + x < dotsX && top + y < dotsY && x0 + x >= 0 && top + y >= 0)
-                    lit[static_cast<size_t>((top + y) * dotsX + x0 + x)] = on != at.reverse;
+                    lit[static_cast<size_t>((top + y) * dotsX + x0 + x)] = on != at.reverse ? 1 : 0;
             };
             if (at.wide) {
                 // A two-byte character: a box over both cells.
@@ -190,31 +234,272 @@ line::Picture draw(const Model::CustomerDisplay& glass, const LineScreen& d)
                                    : (xx == 1 || xx == w - 2) && y >= 1 && y <= l.cellHeight - 2);
                 continue;
             }
-            if (at.code == kBlank || at.code == 0x7F || at.code < 0x20) {
-                if (at.reverse)
-                    for (int y = 0; y < l.cellHeight; ++y)
-                        for (int xx = 0; xx < w; ++xx) dot(xx, y, false);
-                continue;
-            }
-            const Bitmap glyph = detail::renderChar(static_cast<char32_t>(at.code),
-                                                    detail::TextStyle{1, 1, false, 0, small, false});
+            const std::vector<bool> pattern = cellPattern(d, at.code, w, l.cellHeight);
             for (int y = 0; y < l.cellHeight; ++y)
-                for (int xx = 0; xx < w; ++xx)
-                    dot(xx, y,
-                        glyph.width > 0 && glyph.height > 0 &&
-                            glyph.at(xx * glyph.width / w, y * glyph.height / l.cellHeight));
+                for (int xx = 0; xx < w; ++xx) dot(xx, y, pattern[static_cast<size_t>(y * w + xx)]);
         }
     }
-    line::Picture pic;
-    const int k = line::kPixelsPerDot;
-    pic.width = dotsX * k;
-    pic.height = dotsY * k;
-    pic.rgb.assign(static_cast<size_t>(pic.width) * pic.height, 0xFFFFFF);
-    if (!d.on) return pic;
-    for (int y = 0; y < pic.height; ++y)
-        for (int x = 0; x < pic.width; ++x)
-            if (lit[static_cast<size_t>((y / k) * dotsX + x / k)]) pic.rgb[static_cast<size_t>(y) * pic.width + x] = 0;
-    return pic;
+    return pictureOfDots(lit, dotsX, dotsY, d.on);
+}
+
+// ---- graphic mode ----
+
+void notTakenGraphic(Impl& s, const char* what)
+{
+    ++s.unknown;
+    s.addLog(std::string("-- display: ") + what + " not taken");
+}
+
+using Graphic = LineScreen::Graphic;
+
+Graphic& graphicOf(Impl& s)
+{
+    Graphic& g = screen(s).graphic;
+    if (g.dots.empty()) {
+        g.width = s.model.customerDisplay.dotsWidth;
+        g.height = s.model.customerDisplay.dotsHeight;
+        g.dots.assign(static_cast<size_t>(g.width * g.height), 0);
+        g.window = {0, 0, g.width - 1, g.height - 1};
+    }
+    return g;
+}
+
+int windowWidth(const Graphic& g) { return g.window.right - g.window.left + 1; }
+int windowHeight(const Graphic& g) { return g.window.bottom - g.window.top + 1; }
+
+// A dot of the device window (x, y inside it); outside the window nothing is drawn.
+void setWindowDot(Graphic& g, int x, int y, bool on)
+{
+    if (x < 0 || y < 0 || x >= windowWidth(g) || y >= windowHeight(g)) return;
+    const int gx = g.window.left + x, gy = g.window.top + y;
+    if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) return;
+    g.dots[static_cast<size_t>(gy * g.width + gx)] = on ? 1 : 0;
+}
+
+bool windowDot(const Graphic& g, int x, int y)
+{
+    const int gx = g.window.left + x, gy = g.window.top + y;
+    if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) return false;
+    return g.dots[static_cast<size_t>(gy * g.width + gx)] != 0;
+}
+
+void fillWindow(Graphic& g, int x, int y, int w, int h, bool on)
+{
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx) setWindowDot(g, xx, yy, on);
+}
+
+// A character at the dot cursor in the current font and magnification; a two-byte character is a
+// box two cells wide.
+void graphicPut(LineScreen& d, std::uint8_t code, std::uint8_t trail)
+{
+    Graphic& g = d.graphic;
+    const int cw = g.smallFont ? 6 : 8, ch = g.smallFont ? 8 : 16;
+    const int w = cw * g.horizontal * (trail ? 2 : 1), h = ch * g.vertical;
+    const std::vector<bool> pattern = trail ? std::vector<bool>() : cellPattern(d, code, cw, ch);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool on = false;
+            if (trail)
+                on = ((y == 1 || y == h - 2) && x >= 1 && x <= w - 2) || ((x == 1 || x == w - 2) && y >= 1 && y <= h - 2);
+            else
+                on = pattern[static_cast<size_t>((y / g.vertical) * cw + x / g.horizontal)];
+            setWindowDot(g, g.x + x, g.y + y, on != d.reverse);
+        }
+    g.x += w;
+    g.run += static_cast<char>(code);
+    if (trail) g.run += static_cast<char>(trail);
+    changed(d);
+}
+
+// The rectangle x, y, w, h of the window moves to dx, dy; what it leaves is dark.
+void graphicMove(Graphic& g, int x, int y, int w, int h, int dx, int dy)
+{
+    std::vector<std::uint8_t> block(static_cast<size_t>(std::max(w, 0) * std::max(h, 0)), 0);
+    for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx) block[static_cast<size_t>(yy * w + xx)] = windowDot(g, x + xx, y + yy);
+    fillWindow(g, x, y, w, h, false);
+    for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx) setWindowDot(g, dx + xx, dy + yy, block[static_cast<size_t>(yy * w + xx)] != 0);
+}
+
+// A line feed: the next line by the line spacing; in vertical scroll mode a line that would pass
+// the window's bottom scrolls the window up instead.
+void graphicLineFeed(LineScreen& d)
+{
+    Graphic& g = d.graphic;
+    g.y += g.lineSpacing;
+    const int over = g.y + g.lineSpacing - windowHeight(g);
+    if (over <= 0) return;
+    if (!d.scrollMode) {
+        g.y = 0;
+        return;
+    }
+    graphicMove(g, 0, over, windowWidth(g), windowHeight(g) - over, 0, 0);
+    g.y -= over;
+    changed(d);
+}
+
+void logGraphicRun(Impl& s, Graphic& g)
+{
+    if (g.run.empty()) return;
+    s.addLog("DISPLAY graphic \"" + g.run + "\"");
+    g.run.clear();
+}
+
+// US ( D 01 01 41 m 02 x y w h: the device window in dots; 02 01 releases it.
+bool graphicWindowCommand(Impl& s, const std::uint8_t* data, size_t dn)
+{
+    if (dn == 13 && data[0] == 1 && data[1] == 1 && data[2] == 0x41 && data[4] == 2) {
+        Graphic& g = graphicOf(s);
+        const int x = static_cast<int>(le16(data + 5)), y = static_cast<int>(le16(data + 7));
+        const int w = static_cast<int>(le16(data + 9)), h = static_cast<int>(le16(data + 11));
+        if (w < 1 || h < 1 || x + w > g.width || y + h > g.height) {
+            notTakenGraphic(s, "US ( D device window");
+            return true;
+        }
+        if (!g.on) {
+            std::fill(g.dots.begin(), g.dots.end(), 0);
+            changed(screen(s));
+        }
+        g.on = true;
+        g.windowDefined = true;
+        g.window = {x, y, x + w - 1, y + h - 1};
+        g.x = g.y = 0;
+        char line[80];
+        std::snprintf(line, sizeof line, "DISPLAY graphic window %d,%d %dx%d mode %d", x, y, w, h, data[3]);
+        s.addLog(line);
+        return true;
+    }
+    if (dn == 2 && data[0] == 2 && data[1] == 1) {
+        Graphic& g = graphicOf(s);
+        g.windowDefined = false;
+        g.window = {0, 0, g.width - 1, g.height - 1};
+        s.addLog("DISPLAY graphic window released");
+        return true;
+    }
+    if (dn == 4 && data[0] == 6 && (data[1] == 0x30 || data[1] == 0x31)) {
+        Graphic& g = graphicOf(s);
+        (data[1] == 0x30 ? g.x : g.y) = static_cast<int>(le16(data + 2));
+        return true;
+    }
+    // 04 01 m: positions in dots inside the device window (every graphic block starts with it).
+    return dn == 3 && data[0] == 4 && data[1] == 1;
+}
+
+// US ( H 20 n: the line spacing; 21 x y w h dx dy: a rectangle of the window moves.
+void spacingCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    Graphic& g = graphicOf(s);
+    if (len == 7 && c[5] == 0x20) {
+        g.lineSpacing = c[6];
+        return;
+    }
+    if (len == 18 && c[5] == 0x21) {
+        const std::uint8_t* v = c + 6;
+        graphicMove(g, static_cast<int>(le16(v)), static_cast<int>(le16(v + 2)), static_cast<int>(le16(v + 4)),
+                    static_cast<int>(le16(v + 6)), static_cast<int>(le16(v + 8)), static_cast<int>(le16(v + 10)));
+        changed(screen(s));
+        return;
+    }
+    notTakenGraphic(s, "US ( H function");
+}
+
+// US ( F 02 n records: the bitmaps downloaded (at most 4096 bytes); 03 n 01 01 sx sy w h shows
+// bitmap n (the part from sx, sy of w x h; all 0: whole) at the dot cursor; 01 is logged.
+void bitmapCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    LineScreen& d = screen(s);
+    constexpr size_t kMemory = 4096;
+    if (len >= 7 && c[5] == 2) {
+        std::vector<LineScreen::StoredBitmap> bitmaps;
+        size_t at = 7;
+        for (int i = 0; i < c[6]; ++i) {
+            if (at + 4 > len) break;
+            LineScreen::StoredBitmap b;
+            b.width = static_cast<int>(le16(c + at));
+            b.height = static_cast<int>(le16(c + at + 2));
+            const size_t bytes = static_cast<size_t>(b.width) * static_cast<size_t>((b.height + 7) / 8);
+            if (b.width < 1 || b.height < 1 || at + 4 + bytes > len) break;
+            b.columns.assign(c + at + 4, c + at + 4 + bytes);
+            at += 4 + bytes;
+            bitmaps.push_back(std::move(b));
+        }
+        if (static_cast<int>(bitmaps.size()) != c[6] || at != len || len - 7 > kMemory) {
+            notTakenGraphic(s, "US ( F download");
+            return;
+        }
+        d.bitmaps = std::move(bitmaps);
+        char line[64];
+        std::snprintf(line, sizeof line, "DISPLAY bitmaps %d (%zu bytes)", c[6], len - 7);
+        s.addLog(line);
+        return;
+    }
+    if (len == 17 && c[5] == 3 && c[7] == 1 && c[8] == 1) {
+        const int n = c[6];
+        if (n < 1 || n > static_cast<int>(d.bitmaps.size())) {
+            notTakenGraphic(s, "US ( F bitmap not downloaded");
+            return;
+        }
+        const LineScreen::StoredBitmap& b = d.bitmaps[static_cast<size_t>(n - 1)];
+        int sx = static_cast<int>(le16(c + 9)), sy = static_cast<int>(le16(c + 11));
+        int w = static_cast<int>(le16(c + 13)), h = static_cast<int>(le16(c + 15));
+        if (w == 0 && h == 0 && sx == 0 && sy == 0) {
+            w = b.width;
+            h = b.height;
+        }
+        Graphic& g = graphicOf(s);
+        const int columnBytes = (b.height + 7) / 8;
+        for (int y = 0; y < h && sy + y < b.height; ++y)
+            for (int x = 0; x < w && sx + x < b.width; ++x) {
+                const int bx = sx + x, by = sy + y;
+                const std::uint8_t byte = b.columns[static_cast<size_t>(bx * columnBytes + by / 8)];
+                setWindowDot(g, g.x + x, g.y + y, (byte & (0x80 >> (by % 8))) != 0);
+            }
+        char line[64];
+        std::snprintf(line, sizeof line, "DISPLAY bitmap %d at %d,%d", n, g.x, g.y);
+        s.addLog(line);
+        changed(d);
+        return;
+    }
+    if (len == 17 && c[5] == 1) {
+        char line[64];
+        std::snprintf(line, sizeof line, "DISPLAY US ( F 01 bitmap %d", c[6]);
+        s.addLog(line);
+        return;
+    }
+    notTakenGraphic(s, "US ( F function");
+}
+
+// ESC & y c1 c2, then for each code a width byte and width columns of y bytes.
+size_t userGlyphCommand(Impl& s, const std::uint8_t* p, size_t n)
+{
+    if (n < 5) return 0;
+    const int y = p[2], c1 = p[3], c2 = p[4];
+    if (y < 1 || y > 3 || c2 < c1) {
+        notTakenGraphic(s, "ESC & definition");
+        return 5;
+    }
+    size_t at = 5;
+    std::map<int, LineScreen::UserGlyph> defined;
+    for (int code = c1; code <= c2; ++code) {
+        if (at >= n) return 0;
+        LineScreen::UserGlyph g;
+        g.columnBytes = y;
+        g.width = p[at];
+        const size_t bytes = static_cast<size_t>(g.width * y);
+        if (at + 1 + bytes > n) return 0;
+        g.columns.assign(p + at + 1, p + at + 1 + bytes);
+        at += 1 + bytes;
+        defined[code] = std::move(g);
+    }
+    LineScreen& d = screen(s);
+    for (auto& [code, glyph] : defined) d.userGlyphs[code] = std::move(glyph);
+    changed(d);
+    char line[64];
+    std::snprintf(line, sizeof line, "DISPLAY user glyphs %02X-%02X (%d bytes a column)", c1, c2, y);
+    s.addLog(line);
+    return at;
 }
 
 // ---- commands ----
@@ -313,6 +598,7 @@ void layoutCommand(Impl& s, const std::uint8_t* c, size_t len)
         setLayout(d, *findLayout(static_cast<char>(data[1])));
         changed(d);
         s.addLog(std::string("DISPLAY layout ") + static_cast<char>(data[1]));
+    } else if (graphicWindowCommand(s, data, dn)) {
     } else if (dn == 3 && data[0] == 4 && data[1] == 0) {
         d.windowMode = data[2];
         char line[40];
@@ -328,12 +614,18 @@ void layoutCommand(Impl& s, const std::uint8_t* c, size_t len)
 void characterCommand(Impl& s, const std::uint8_t* c, size_t len)
 {
     LineScreen& d = screen(s);
+    if (len == 8 && c[5] == 0x20 && c[6] >= 1 && c[6] <= 8 && c[7] >= 1 && c[7] <= 8) {
+        graphicOf(s).horizontal = c[6];
+        graphicOf(s).vertical = c[7];
+        return;
+    }
     if (len != 7) {
         notTaken(s, "US ( G function");
         return;
     }
     const bool on = (c[6] & 1) != 0;
     switch (c[5]) {
+    case 0x40: graphicOf(s).smallFont = on; break;
     case 0x21: d.blink = on; break;
     case 0x22: d.reverse = on; break;
     case 0x60: d.doubleByte = on ? 936 : (d.doubleByte == 936 ? 0 : d.doubleByte); break;
@@ -369,6 +661,7 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
         d.userCharacters = (p[2] & 1) != 0;
         return 3;
     case 'W': return windowCommand(s, p, n);
+    case '&': return userGlyphCommand(s, p, n);
     default: notTaken(s, "ESC command"); return 2;
     }
 }
@@ -436,6 +729,10 @@ size_t usCommand(Impl& s, const std::uint8_t* p, size_t n)
             layoutCommand(s, p, len);
         } else if (p[2] == 'G') {
             characterCommand(s, p, len);
+        } else if (p[2] == 'H') {
+            spacingCommand(s, p, len);
+        } else if (p[2] == 'F') {
+            bitmapCommand(s, p, len);
         } else {
             notTaken(s, "US ( function");
         }
@@ -461,11 +758,31 @@ size_t lineDisplayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
             if (n < 2) return 0;
             if (isTrailByte(d.doubleByte, p[1]) && d.window.right > d.window.left) taken = 2;
         }
+        const bool runEnds = n == taken || !isText(p[taken]);
+        if (d.graphic.on) {
+            graphicPut(d, b, taken == 2 ? p[1] : 0);
+            if (runEnds) logGraphicRun(s, d.graphic);
+            return taken;
+        }
         if (taken == 2) put(d, b, p[1]);
         else put(d, b == 0x7F ? kBlank : b);
         // The rows are logged at the end of each run of text.
-        if (n == taken || !isText(p[taken])) logRows(s);
+        if (runEnds) logRows(s);
         return taken;
+    }
+    if (d.graphic.on && (b == 0x0C || b == 0x0D || b == 0x0A)) {
+        Graphic& g = d.graphic;
+        if (b == 0x0C) {
+            fillWindow(g, 0, 0, windowWidth(g), windowHeight(g), false);
+            g.x = g.y = 0;
+            changed(d);
+            s.addLog("DISPLAY graphic FF");
+        } else if (b == 0x0D) {
+            g.x = 0;
+        } else {
+            graphicLineFeed(d);
+        }
+        return 1;
     }
     switch (b) {
     case 0x0C:
@@ -600,6 +917,23 @@ std::array<int, 2> displayCursor(Printer& printer)
 {
     std::array<int, 2> v{};
     withPrinter(printer, [&](Impl& s) { v = {screen(s).row, screen(s).column}; });
+    return v;
+}
+
+bool displayGraphic(Printer& printer)
+{
+    bool v = false;
+    withPrinter(printer, [&](Impl& s) { v = screen(s).graphic.on; });
+    return v;
+}
+
+std::array<int, 4> displayGraphicWindow(Printer& printer)
+{
+    std::array<int, 4> v{};
+    withPrinter(printer, [&](Impl& s) {
+        const LineScreen::Area& a = graphicOf(s).window;
+        v = {a.left, a.top, a.right, a.bottom};
+    });
     return v;
 }
 

@@ -6,7 +6,10 @@
 // centred across. It keeps the cursor, the defined window 1, overwrite or vertical scroll mode, the
 // attributes of written text (blink, reverse), the code table, the double-byte modes (932, 936:
 // two-byte characters take two cells and show as a box), brightness, whole-display blink (US E FF:
-// off) and the descriptors. The log shows the rows (DISPLAY "row" "row" ...) after each run of text
+// off) and the descriptors, user glyphs (ESC & y c1 c2, shown while ESC % 1 is on) and downloaded
+// bitmaps (US ( F 02, at most 4096 bytes; US ( F 03 shows one at the dot cursor). A device window
+// in dots (US ( D 01) turns the glass into a graphic surface: dot positions, fonts 8 x 16 and
+// 6 x 8, magnification, line spacing and the move of a rectangle (US ( H 21). The log shows the rows (DISPLAY "row" "row" ...) after each run of text
 // and each clear; display.png shows the surface after every host write that changed it.
 #pragma once
 
@@ -16,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +59,33 @@ struct LineScreen {
     std::uint8_t windowMode = 0x31;
     std::set<int> descriptors;   // lit, from 1
     unsigned revision = 0, drawnRevision = 0;
+    // ESC & y c1 c2: user glyphs by code, columns of y bytes each (the top dot the highest bit),
+    // drawn in place of the font while ESC % 1 is on.
+    struct UserGlyph {
+        int columnBytes = 0, width = 0;
+        std::vector<std::uint8_t> columns;
+    };
+    std::map<int, UserGlyph> userGlyphs;
+    // US ( F 02: the downloaded bitmaps in order (numbers from 1), columns as the glyphs'.
+    struct StoredBitmap {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> columns;
+    };
+    std::vector<StoredBitmap> bitmaps;
+    // Graphic mode, from the first device window (US ( D 01) until ESC @: the glass is a surface
+    // of dots written directly; positions are dots inside the device window.
+    struct Graphic {
+        bool on = false;
+        int width = 0, height = 0;         // the glass
+        std::vector<std::uint8_t> dots;    // 1 lit, rows top first
+        Area window;                       // inclusive dots; the whole glass without a window
+        bool windowDefined = false;
+        int x = 0, y = 0;                  // the cursor inside the window
+        bool smallFont = false;            // US ( G 40 31: 6 x 8 cells, else 8 x 16
+        int horizontal = 1, vertical = 1;  // US ( G 20 h v
+        int lineSpacing = 16;              // US ( H 20 n
+        std::string run;                   // the characters of the text run being written
+    } graphic;
 };
 
 // The length of the display command at p (n bytes there); 0 while it is incomplete.
@@ -84,6 +115,9 @@ int displayBlinkInterval(Printer& printer);   // US E n, 0 steady
 std::set<int> displayDescriptors(Printer& printer);
 // The cursor (row, column) and whether it is shown.
 std::array<int, 2> displayCursor(Printer& printer);
+// Graphic mode: whether it is on and the device window (left, top, right, bottom, inclusive dots).
+bool displayGraphic(Printer& printer);
+std::array<int, 4> displayGraphicWindow(Printer& printer);
 
 }   // namespace line
 

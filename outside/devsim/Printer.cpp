@@ -242,6 +242,9 @@ void Printer::Impl::addLog(const std::string& line)
         logFile = nullptr;
         return;
     }
+    if (options.logTimes)
+        logFileBytes += static_cast<size_t>(std::fprintf(
+            logFile, "@%llu ", static_cast<unsigned long long>(plat::clock().nowMs() - logStartMs)));
     std::fputs(line.c_str(), logFile);
     std::fputc('\n', logFile);
     std::fflush(logFile);

@@ -206,6 +206,9 @@ struct Options {
     // Beside display.png, each picture of the graphic display also as display-NNNN.png, numbered
     // on after the highest one in outFolder.
     bool displayFrames = false;
+    // Each line of commands.log begins with "@N " (N: platform-clock milliseconds since create()),
+    // so that a reader sees how far apart the commands came.
+    bool logTimes = false;
 };
 
 class Printer {

@@ -12,6 +12,7 @@
 #include "outside/devsim/SlipStation.h"
 #include "outside/devsim/Tse.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
 
 #include <array>
@@ -133,6 +134,7 @@ struct Printer::Impl {
     std::deque<std::string> log;
     std::FILE* logFile = nullptr;
     size_t logFileBytes = 0;   // written to logFile so far
+    std::uint64_t logStartMs = plat::clock().nowMs();   // the "@N " times count from here
     unsigned unknown = 0, cuts = 0, drawerPulses = 0, buzzerPulses = 0;
 
     // The receipt being captured for the journal (Options::journalRoot), and the clock reading

@@ -2,7 +2,7 @@
 //   devsim --list-models
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
 //          [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES] [--pass-phrase-file FILE]
-//          [--drawer-close-ms N] [--display text|graphic] [--display-frames]
+//          [--drawer-close-ms N] [--display text|graphic] [--display-frames] [--log-times]
 //          [--usb printer|vendor|board --usb-serial TEXT --usb-vendor VVVV --usb-product PPPP [--usb-class {GUID}]]
 //   devsim --help
 // A person opens and closes the drawers by typing "drawer 1 open", "drawer 2 close" ... on the
@@ -40,7 +40,7 @@ constexpr const char* kUsage =
     "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n"
     "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n"
     "              [--pass-phrase-file FILE] [--drawer-close-ms N] [--display text|graphic]\n"
-    "              [--display-frames]\n"
+    "              [--display-frames] [--log-times]\n"
     "              [--usb printer|vendor|board --usb-serial TEXT --usb-vendor VVVV --usb-product PPPP\n"
     "               [--usb-class {GUID}]]\n"
     "       devsim --help\n"
@@ -265,7 +265,7 @@ void readPersonCommands(devsim::Printer* printer)
 
 int main(int argc, char** argv)
 {
-    bool list = false, pty = false, graphicDisplay = false, displayFrames = false;
+    bool list = false, pty = false, graphicDisplay = false, displayFrames = false, logTimes = false;
     std::string display = "text";
     std::string model, listen, out, models, udp, journal, passPhraseFile;
     std::optional<std::string> idle, logLimit, drawerClose;
@@ -289,6 +289,8 @@ int main(int argc, char** argv)
             display = "graphic";
         else if (a == "--display-frames")
             displayFrames = true;
+        else if (a == "--log-times")
+            logTimes = true;
         else if (a == "--display") {
             if (!value(display)) return usage();
             if (display != "text" && display != "graphic") {
@@ -373,6 +375,7 @@ int main(int argc, char** argv)
     graphicDisplay = display == "graphic";
     opt.graphicDisplay = graphicDisplay;
     opt.displayFrames = displayFrames;
+    opt.logTimes = logTimes;
 
     std::string host;
     long port = 0;

@@ -1,14 +1,12 @@
 #include "printerkit/setup/CPtrBitmapPage.h"
 
 #include "platform/base/Path.h"
-#include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/station/StationIds.h"
+#include "posshared/CheckedToolStart.h"
 #include "posshared/COposRegistry.h"
-
-#include <sys/stat.h>
 
 #include <cctype>
 #include <climits>
@@ -243,20 +241,15 @@ bool CPtrBitmapPage::PortStartsTool(const std::string& port) const
 UINT CPtrBitmapPage::Launch(const std::string& program, const std::vector<std::string>& args,
                             UINT missingMessage)
 {
-    struct stat link {};
-    if (::lstat(program.c_str(), &link) != 0) return missingMessage;
-    struct stat file {};
-    if (::stat(program.c_str(), &file) != 0) return missingMessage;
-    if (!S_ISREG(file.st_mode) || !(file.st_mode & S_IXUSR)) return IDS_BAD_EXE_FORMAT;
-    // A tool that others could have replaced is not started.
-    if (file.st_mode & (S_IWGRP | S_IWOTH))
+    switch (posshared::StartCheckedTool(program, args)) {
+    case posshared::ToolStart::Started: return 0;
+    case posshared::ToolStart::Missing: return missingMessage;
+    case posshared::ToolStart::NotExecutable: return IDS_BAD_EXE_FORMAT;
+    case posshared::ToolStart::WritableByOthers:
         return missingMessage == IDS_INSTALL_UTILITY ? IDS_INVALID_FILE_PATH : missingMessage;
-    const std::string real = realPath(program).value_or(program);
-    HANDLE process = plat::startProcess(real, args);
-    if (!process) return IDS_OUT_OF_RESOURCES;
-    // The tool runs on its own; the page does not wait for it.
-    CloseHandle(process);
-    return 0;
+    case posshared::ToolStart::NotStarted: break;
+    }
+    return IDS_OUT_OF_RESOURCES;
 }
 
 }   // namespace printerkit

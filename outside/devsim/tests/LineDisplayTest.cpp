@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -231,6 +232,105 @@ TEST_F(LineDisplay, ThePictureAfterEachChangingBlock)
     for (int x = 1; x < 15; ++x) EXPECT_EQ(pic.at((box + x) * k, (top + 1) * k), 0u) << x;
     EXPECT_EQ(pic.at((box + 1) * k, (top + 8) * k), 0u);
     EXPECT_EQ(pic.at((box + 8) * k, (top + 8) * k), 0xFFFFFFu);
+}
+
+// Graphic mode: the device window in dots, characters at dot positions in both fonts and
+// magnified, the move of a rectangle, downloaded bitmaps and user glyphs.
+TEST_F(LineDisplay, GraphicModeDrawsDotsInsideTheDeviceWindow)
+{
+    auto le = [](int v) { return Bytes{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; };
+    const Bytes prefix{0x1F, 0x28, 0x44, 0x03, 0x00, 0x04, 0x01, 0x31};
+    const Bytes define = Bytes{0x1F, 0x28, 0x44, 0x0D, 0x00, 0x01, 0x01, 0x41, 0x01, 0x02} + le(16) + le(8) +
+                         le(128) + le(32) + Bytes{0x1B, 0x25, 0x01};
+    auto at = [&](int x, int y) {
+        return Bytes{0x1F, 0x28, 0x44, 0x04, 0x00, 0x06, 0x30} + le(x) + Bytes{0x1F, 0x28, 0x44, 0x04, 0x00, 0x06, 0x31} +
+               le(y);
+    };
+    const Bytes font11{0x1F, 0x28, 0x47, 0x02, 0x00, 0x40, 0x31};
+    // Lit dots of the glass in a rectangle.
+    auto litIn = [&](int x0, int y0, int w, int h) {
+        const devsim::line::Picture pic = devsim::line::displayPicture(*printer);
+        const int k = devsim::line::kPixelsPerDot;
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) n += pic.at(x * k, y * k) == 0u;
+        return n;
+    };
+
+    send(kDisplay + define + prefix + Bytes{0x0C} + at(0, 0) + text("A") + kPrinter);
+    EXPECT_TRUE(devsim::line::displayGraphic(*printer));
+    EXPECT_EQ(devsim::line::displayGraphicWindow(*printer), (std::array<int, 4>{16, 8, 143, 39}));
+    EXPECT_TRUE(logged("DISPLAY graphic window 16,8 128x32 mode 1"));
+    EXPECT_TRUE(logged("DISPLAY graphic \"A\""));
+    EXPECT_GT(litIn(16, 8, 8, 16), 0);     // the A in the window's first cell
+    EXPECT_EQ(litIn(0, 0, 16, 64), 0);      // nothing left of the window
+
+    // Size 2 x 2 doubles the cell; font 11 is 6 x 8; a position past the window draws nothing.
+    send(kDisplay + prefix + at(32, 0) + Bytes{0x1F, 0x28, 0x47, 0x03, 0x00, 0x20, 0x02, 0x02} + text("I") +
+         Bytes{0x1F, 0x28, 0x47, 0x03, 0x00, 0x20, 0x01, 0x01} + font11 + at(80, 0) + text("M") + at(200, 0) +
+         text("W") + kPrinter);
+    EXPECT_GT(litIn(16 + 32, 8 + 16, 16, 16), 0);   // the lower half of the doubled I
+    EXPECT_GT(litIn(16 + 80, 8, 6, 8), 0);
+    EXPECT_EQ(litIn(16 + 80, 8 + 8, 6, 8), 0);
+    EXPECT_EQ(litIn(144, 0, 112, 64), 0);
+
+    // The move of the whole window one line up (a walking marquee's step), then the form feed.
+    const int before = litIn(16, 8, 8, 16);
+    send(kDisplay + prefix + Bytes{0x1F, 0x28, 0x48, 0x0D, 0x00, 0x21} + le(0) + le(16) + le(128) + le(16) + le(0) +
+         le(0) + kPrinter);
+    EXPECT_EQ(litIn(16 + 32, 8 + 16, 16, 16), 0);
+    EXPECT_NE(litIn(16, 8, 8, 16), before);
+    send(kDisplay + prefix + Bytes{0x0C} + kPrinter);
+    EXPECT_EQ(litIn(16, 8, 128, 32), 0);
+
+    // Two bitmaps downloaded: 8 x 8 all lit and 2 x 16 with the top dot only; the second shown.
+    const Bytes records = le(8) + le(8) + Bytes(8, 0xFF) + le(2) + le(16) + Bytes{0x80, 0x00, 0x80, 0x00};
+    send(kDisplay + Bytes{0x1F, 0x28, 0x46} + le(static_cast<int>(records.size()) + 2) + Bytes{0x02, 0x02} + records +
+         kPrinter);
+    EXPECT_TRUE(logged("DISPLAY bitmaps 2 (20 bytes)"));
+    send(kDisplay + prefix + at(4, 2) + Bytes{0x1F, 0x28, 0x46, 0x0C, 0x00, 0x03, 0x01, 0x01, 0x01} + le(0) + le(0) +
+         le(0) + le(0) + kPrinter);
+    EXPECT_EQ(litIn(16 + 4, 8 + 2, 8, 8), 64);
+    EXPECT_TRUE(logged("DISPLAY bitmap 1 at 4,2"));
+    // A part of it: 3 x 2 from (1, 1).
+    send(kDisplay + prefix + at(40, 0) + Bytes{0x1F, 0x28, 0x46, 0x0C, 0x00, 0x03, 0x01, 0x01, 0x01} + le(1) + le(1) +
+         le(3) + le(2) + kPrinter);
+    EXPECT_EQ(litIn(16 + 40, 8, 8, 8), 6);
+    // A bitmap that is not there is not taken; a download above 4096 bytes neither.
+    send(kDisplay + Bytes{0x1F, 0x28, 0x46, 0x0C, 0x00, 0x03, 0x09, 0x01, 0x01} + Bytes(8, 0) + kPrinter);
+    EXPECT_TRUE(logged("-- display: US ( F bitmap not downloaded not taken"));
+    const Bytes big = le(8) + le(8) + Bytes(4093, 0);
+    send(kDisplay + Bytes{0x1F, 0x28, 0x46} + le(static_cast<int>(big.size()) + 2) + Bytes{0x02, 0x01} + big +
+         kPrinter);
+    EXPECT_TRUE(logged("-- display: US ( F download not taken"));
+
+    // ESC @ leaves graphic mode.
+    send(kDisplay + Bytes{0x1B, 0x40} + kPrinter);
+    EXPECT_FALSE(devsim::line::displayGraphic(*printer));
+}
+
+TEST_F(LineDisplay, UserGlyphsAreDrawnWhileTheyAreSelected)
+{
+    // Code 41 as an 8 x 16 glyph lit only in its first column, 42 blank.
+    Bytes glyphs{0x1B, 0x26, 0x02, 0x41, 0x42};
+    glyphs.push_back(8);
+    glyphs.insert(glyphs.end(), {0xFF, 0xFF});
+    glyphs.insert(glyphs.end(), 14, 0x00);
+    glyphs.push_back(8);
+    glyphs.insert(glyphs.end(), 16, 0x00);
+    send(kDisplay + glyphs + kPrinter);
+    EXPECT_TRUE(logged("DISPLAY user glyphs 41-42 (2 bytes a column)"));
+    send(kDisplay + Bytes{0x1B, 0x25, 0x01} + cursor(0, 0) + text("AB") + kPrinter);
+    const devsim::line::Picture pic = devsim::line::displayPicture(*printer);
+    const int k = devsim::line::kPixelsPerDot;
+    const int left = (256 - 20 * 8) / 2, top = (32 - 16) / 2;
+    for (int y = 0; y < 16; ++y) {
+        EXPECT_EQ(pic.at(left * k, (top + y) * k), 0u) << y;   // the first column lit
+        for (int x = 1; x < 16; ++x) ASSERT_EQ(pic.at((left + x) * k, (top + y) * k), 0xFFFFFFu) << x << "," << y;
+    }
+    // Without ESC % 1 the font's A again.
+    send(kDisplay + Bytes{0x1B, 0x25, 0x00} + cursor(0, 0) + text("AB") + kPrinter);
+    EXPECT_NE(devsim::line::displayPicture(*printer).rgb, pic.rgb);
 }
 
 }   // namespace
