@@ -277,6 +277,7 @@ void CSoDispGCtl::ResetValues()
     m_graphicWindow = 0;
     m_graphicRequested = false;
     m_graphicFont = CGraphicWindow::kFont8x16;
+    m_bitmapInfo = CDispBmpInfo{};
     m_doubleByte = 0;
     m_windowMode = 0;
     m_initialBrightness = true;
@@ -1063,9 +1064,9 @@ LONG CSoDispGCtl::directIOBody(LONG command, LONG* data, BSTR* text, LONG& ext)
     case 2:
     case 5:
     case 7: return graphicDirectIO(command, data, ext);
-    case 3:
+    case 3: return bitmapDirectIO(data, text, ext);
     case kSetupDialogCommand:
-        // The bitmap download and the setup dialog are not part of this service.
+        // The setup dialog is not part of this service.
         ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     default: ext = kBadClaimTimeout; return OPOS_E_ILLEGAL;

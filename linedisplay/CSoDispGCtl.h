@@ -9,6 +9,7 @@
 
 #include "linedisplay/DisplaySettings.h"
 #include "linedisplay/output/CDispGPreparationParts.h"
+#include "linedisplay/output/CDispBmpInfo.h"
 #include "linedisplay/output/CGraphicWindow.h"
 #include "linedisplay/output/CLineWindow.h"
 #include "linedisplay/output/COutputDisp.h"
@@ -181,6 +182,9 @@ private:
     // The graphic window's parts (CSoDispGCtlGraphic.cpp): DirectIO 2, 5 and 7, and the window
     // CreateWindow makes in an entry (graphic when DirectIO 2 asked for it).
     LONG graphicDirectIO(LONG command, LONG* data, LONG& ext);
+    // DirectIO 3: String a BMP file loaded as bitmap Data (empty: bitmap Data removed), then all
+    // bitmaps downloaded again; any failure leaves the table as it was.
+    LONG bitmapDirectIO(LONG* data, BSTR* text, LONG& ext);
     std::unique_ptr<CDispWindow> newWindow(bool graphic, LONG entryNumber);
 
     plat::CriticalSection m_lock;
@@ -222,6 +226,8 @@ private:
     LONG m_graphicWindow = 0;
     std::atomic<bool> m_graphicRequested{false};
     LONG m_graphicFont = CGraphicWindow::kFont8x16;
+    // The bitmaps every graphic window shows (open to close).
+    CDispBmpInfo m_bitmapInfo;
 };
 
 }   // namespace linedisplay

@@ -800,7 +800,7 @@ TEST_F(DisplayOnTheClock, CheckHealthAndDirectIO)
     } rows[] = {
         {4, 0, 0, 0, 1},                                        // a text window is current
         {6, 21, 0, 0, 21},  {6, 20, 0, 0, 20},  {6, 22, OPOS_E_ILLEGAL, 300002, 22},
-        {3, 0, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0},       // bitmaps: not here
+        {3, 0, OPOS_E_ILLEGAL, 300002, 0},                      // no bitmap 0 to load
         {99, 0, OPOS_E_ILLEGAL, 300001, 0},
     };
     for (const Row& r : rows) {
