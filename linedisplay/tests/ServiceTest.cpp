@@ -1091,4 +1091,43 @@ TEST_F(DisplayMethods, TheGraphicWindowComesFromDirectIOTwoAndShowsBitmapsByDire
     SysFreeString(none);
 }
 
+TEST_F(DisplayMethods, DefineGlyphStoresTheGlyphSendsItAndTheClaimSendsItAgain)
+{
+    // Without the capability the answer comes before any state check.
+    setDword(u"CapCustomGlyph", 0);
+    EXPECT_EQ(so->DefineGlyph(0x41, std::string(16, '\0')), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), OPOS_EX_NO_CAPABILITY);
+    setDword(u"CapCustomGlyph", 1);
+    enableOnTheClock();
+    // 16 rows as two hex digits each: the top-left dot only.
+    const std::string topLeft = "80" + std::string(30, '0');
+    ASSERT_EQ(setNumber(PIDX_BinaryConversion, 1), kOk);
+    EXPECT_EQ(written([&] { EXPECT_EQ(so->DefineGlyph(0x41, topLeft), 0); }),
+              kPrefix + " 1B 26 02 41 41 08 80 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    drive([&] {
+        EXPECT_EQ(so->DefineGlyph(0x19, topLeft), OPOS_E_ILLEGAL);   // outside "20-7F"
+        EXPECT_EQ(rce(), 300001);
+        EXPECT_EQ(so->DefineGlyph(0x42, "1000000000000000"), OPOS_E_ILLEGAL);   // 8 rows
+        EXPECT_EQ(rce(), 300002);
+    });
+    EXPECT_TRUE(newWrites().empty());
+    // With the graphic windows in the 6 x 8 font a glyph of 7 rows goes to the 5 x 7 table.
+    drive([&] {
+        LONG data = 11;
+        BSTR none = plat::com::allocBstr(u"");
+        EXPECT_EQ(so->DirectIO(5, &data, &none), 0);
+        SysFreeString(none);
+    });
+    EXPECT_EQ(written([&] { EXPECT_EQ(so->DefineGlyph(0x42, "10000000000000"), 0); }),
+              kPrefix + " 1B 26 01 42 42 05 40 00 00 00 00");
+    ASSERT_EQ(setNumber(PIDX_BinaryConversion, 0), kOk);
+    // A new claim initialises the display and sends both glyphs again.
+    drive([&] {
+        ASSERT_EQ(so->OposRelease(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    EXPECT_EQ(countWrites(kInitialization + " 1B 26 02 41 41 08 80"), 1u);
+    EXPECT_EQ(countWrites("1B 26 01 42 42 05 40 00 00 00 00"), 2u);
+}
+
 }   // namespace
