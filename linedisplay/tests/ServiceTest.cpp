@@ -6,6 +6,7 @@
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
+#include "platform/gdi/Image.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
@@ -1128,6 +1129,50 @@ TEST_F(DisplayMethods, DefineGlyphStoresTheGlyphSendsItAndTheClaimSendsItAgain)
     });
     EXPECT_EQ(countWrites(kInitialization + " 1B 26 02 41 41 08 80"), 1u);
     EXPECT_EQ(countWrites("1B 26 01 42 42 05 40 00 00 00 00"), 2u);
+}
+
+TEST_F(DisplayMethods, DirectIOThreeLoadsABitmapAndKeepsTheTableWhenTheDownloadFails)
+{
+    auto picture = plat::gdi::makeDib(16, 8, 1);
+    ASSERT_TRUE(picture);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) picture->setPixel(x, y, x == 0 && y == 0 ? 0x000000 : 0xFFFFFF);
+    const std::vector<BYTE> bmp = plat::gdi::encodeBmp(*picture);
+    const std::string file = at("logo.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(file, std::string(bmp.begin(), bmp.end())));
+    enableOnTheClock();
+    LONG data = 0;
+    BSTR name = plat::com::allocBstr(plat::toUtf16(file));
+    BSTR none = plat::com::allocBstr(u"");
+    auto load = [&](LONG number, BSTR* text) {
+        data = number;
+        LONG rc = 0;
+        drive([&] { rc = so->DirectIO(3, &data, text); });
+        return Codes(rc, rce());
+    };
+    // 16 x 8: one record of 4 + 16 bytes; the top-left dot is bit 7 of the first column.
+    EXPECT_EQ(load(1, &name), kOk);
+    std::string download = kPrefix + " 1F 28 46 16 00 02 01 10 00 08 00 80";
+    for (int i = 0; i < 15; ++i) download += " 00";
+    EXPECT_EQ(newWrites(), std::vector<std::string>{download});
+    EXPECT_EQ(load(3, &name), Codes(OPOS_E_ILLEGAL, 300002));   // one past the end at most
+    EXPECT_EQ(load(2, &none), Codes(OPOS_E_ILLEGAL, 300002));   // no bitmap 2 to remove
+    // While a graphic window exists the bitmaps stay as they are.
+    drive([&] {
+        LONG request = 0;
+        EXPECT_EQ(so->DirectIO(2, &request, &none), 0);
+        EXPECT_EQ(so->CreateWindow(0, 0, 64, 256, 64, 256), 0);
+    });
+    EXPECT_EQ(load(1, &none), Codes(OPOS_E_ILLEGAL, 0));
+    drive([&] { EXPECT_EQ(so->DestroyWindow(), 0); });
+    newWrites();
+    // A download the display does not take: the table stays as it was (one bitmap, so 3 is
+    // still past its end).
+    printer()->queueSendKinds({1});
+    EXPECT_EQ(load(2, &name), Codes(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY));
+    EXPECT_EQ(load(3, &name), Codes(OPOS_E_ILLEGAL, 300002));
+    SysFreeString(name);
+    SysFreeString(none);
 }
 
 }   // namespace
