@@ -326,6 +326,15 @@ TEST(DisplayBitmaps, AGraphicWindowShowsThemFromItsTextAndAgainOnRedraw)
     // ClearText takes the rectangles away.
     ASSERT_EQ(w.ClearText(), 0);
     EXPECT_TRUE(info.rects().empty());
+    // A bitmap at column 56 of the 64-dot viewport shows its first 8 columns; the cursor stops
+    // at the window's right edge.
+    const std::string edge = "ABCDEFG\x1B|1B";
+    ASSERT_EQ(w.DisplayText(reinterpret_cast<const BYTE*>(edge.data()), static_cast<LONG>(edge.size()), 0), 0);
+    EXPECT_NE(hex(sink.last).find("1F 28 44 04 00 06 30 38 00 1F 28 44 04 00 06 31 00 00 "
+                                  "1F 28 46 0C 00 03 01 01 01 00 00 00 00 08 00 10 00"),
+              std::string::npos)
+        << hex(sink.last);
+    EXPECT_EQ(w.dotColumn(), 64);
     w.Destroy();
 }
 
