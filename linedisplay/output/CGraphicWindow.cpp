@@ -358,6 +358,7 @@ LONG CGraphicWindow::PutText(LONG row, LONG column, const BYTE* data, LONG lengt
     append(bytes, reset);
     const LONG rc = sendReporting(bytes);
     if (rc == OPOS_SUCCESS) m_word = word;
+    else if (m_bitmaps) m_bitmaps->RestoreShown(std::move(shown));
     return rc;
 }
 
