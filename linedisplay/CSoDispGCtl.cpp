@@ -277,6 +277,9 @@ void CSoDispGCtl::ResetValues()
     m_graphicWindow = 0;
     m_graphicRequested = false;
     m_graphicFont = CGraphicWindow::kFont8x16;
+    m_bitmapInfo = CDispBmpInfo{};
+    m_glyphs8x16.reset();
+    m_glyphs5x7.reset();
     m_doubleByte = 0;
     m_windowMode = 0;
     m_initialBrightness = true;
@@ -411,6 +414,8 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
     m_glyphWidth = mode.glyphWidth;
     m_glyphHeight = mode.glyphHeight;
     m_displayFont = mode.font;
+    m_glyphs8x16 = std::make_unique<CDefGlyph>(m_settings.customGlyphList, m_settings.maxDefCnt, 16, 8);
+    m_glyphs5x7 = std::make_unique<CDefGlyph>(m_settings.customGlyphList, m_settings.maxDefCnt, 7, 5);
     m_characterSet = kDefaultCharacterSet;
     m_output->SetCapCharacterSet(m_settings.capCharacterSet);
 
@@ -474,6 +479,7 @@ CStringEx CSoDispGCtl::InitializationSequence() const
                            0x1F, 0x28, 0x44, 0x04, 0x00, 0x03, static_cast<BYTE>(m_modeLetter), 0x01, 0x02,
                            0x1F, 0x43, 0x30,                               // cursor off
                            0x1B, 0x25, 0x01});                             // user glyphs on
+    appendDownloads(out);
     return out;
 }
 
@@ -964,13 +970,6 @@ LONG CSoDispGCtl::UpdateFirmware(const std::string& fileName)
 
 // --- The display methods -----------------------------------------------------------------------
 
-// DefineGlyph runs the frame of an enabled device and is refused once the state check passed.
-LONG CSoDispGCtl::notYetBuilt(LONG& ext)
-{
-    ext = 0;
-    return OPOS_E_ILLEGAL;
-}
-
 // --- CheckHealth and DirectIO ------------------------------------------------------------------
 
 LONG CSoDispGCtl::healthText(const char* heading, LONG& ext)
@@ -1060,11 +1059,8 @@ LONG CSoDispGCtl::directIOBody(LONG command, LONG* data, BSTR* text, LONG& ext)
     case 2:
     case 5:
     case 7: return graphicDirectIO(command, data, ext);
+    case 3: return bitmapDirectIO(data, text, ext);
     case kSetupDialogCommand: return setupDialog(data, ext);
-    case 3:
-        // The bitmap download is not part of this service.
-        ext = OPOS_EX_NOT_SUPPORTED;
-        return OPOS_E_ILLEGAL;
     default: ext = kBadClaimTimeout; return OPOS_E_ILLEGAL;
     }
 }
@@ -1079,8 +1075,9 @@ LONG CSoDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
 
 LONG CSoDispGCtl::DefineGlyph(LONG glyphCode, const std::string& glyph)
 {
-    return ServiceCall::run(*this, row(kDefineGlyphRow), 7, [&](LONG& ext) { return notYetBuilt(ext); }, glyphCode,
-                            glyph);
+    // The capability is looked at before the state: the body checks both.
+    return ServiceCall::run(*this, row(kDefineGlyphRow), 0,
+                            [&](LONG& ext) { return defineGlyphBody(glyphCode, glyph, ext); }, glyphCode, glyph);
 }
 
 // --- Port callbacks ----------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 
 #include "linedisplay/DisplaySettings.h"
 #include "linedisplay/output/CDispGPreparationParts.h"
+#include "linedisplay/output/CDefGlyph.h"
+#include "linedisplay/output/CDispBmpInfo.h"
 #include "linedisplay/output/CGraphicWindow.h"
 #include "linedisplay/output/CLineWindow.h"
 #include "linedisplay/output/COutputDisp.h"
@@ -167,7 +169,6 @@ private:
     LONG setNumberBody(LONG index, LONG value, LONG& ext);
     LONG numberAnswer(LONG index);
     LONG statisticsCall(bool needsUpdate, LONG& ext);
-    LONG notYetBuilt(LONG& ext);
     // The text and window methods' parts (CSoDispGCtlText.cpp, CSoDispGCtlWindow.cpp).
     LONG NormalizeAttribute(LONG attribute) const;
     // The current window's work with its extended code and the 108 mapping.
@@ -187,6 +188,13 @@ private:
     // The graphic window's parts (CSoDispGCtlGraphic.cpp): DirectIO 2, 5 and 7, and the window
     // CreateWindow makes in an entry (graphic when DirectIO 2 asked for it).
     LONG graphicDirectIO(LONG command, LONG* data, LONG& ext);
+    // DirectIO 3: String a BMP file loaded as bitmap Data (empty: bitmap Data removed), then all
+    // bitmaps downloaded again; any failure leaves the table as it was.
+    LONG bitmapDirectIO(LONG* data, BSTR* text, LONG& ext);
+    // DefineGlyph's work (CSoDispGCtlGlyph.cpp) and the downloads of every stored glyph and
+    // bitmap that follow the display's initialisation.
+    LONG defineGlyphBody(LONG glyphCode, const std::string& glyph, LONG& ext);
+    void appendDownloads(CStringEx& out) const;
     std::unique_ptr<CDispWindow> newWindow(bool graphic, LONG entryNumber);
 
     plat::CriticalSection m_lock;
@@ -228,6 +236,10 @@ private:
     LONG m_graphicWindow = 0;
     std::atomic<bool> m_graphicRequested{false};
     LONG m_graphicFont = CGraphicWindow::kFont8x16;
+    // The bitmaps every graphic window shows (open to close).
+    CDispBmpInfo m_bitmapInfo;
+    // The user glyphs of 8 x 16 and of 5 x 7 dots (open to close).
+    std::unique_ptr<CDefGlyph> m_glyphs8x16, m_glyphs5x7;
 };
 
 }   // namespace linedisplay

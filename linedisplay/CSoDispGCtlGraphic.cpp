@@ -1,7 +1,10 @@
-// The line display's graphic window: DirectIO 2 (the next CreateWindow makes it), 5 (its font)
-// and 7 (the command that shows a downloaded bitmap), and the window CreateWindow makes.
+// The line display's graphic window: DirectIO 2 (the next CreateWindow makes it), 3 (the bitmaps
+// it shows), 5 (its font) and 7 (the command that shows a downloaded bitmap), and the window
+// CreateWindow makes.
 #include "linedisplay/CSoDispGCtl.h"
 
+#include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 
 namespace linedisplay {
@@ -23,6 +26,7 @@ std::unique_ptr<CDispWindow> CSoDispGCtl::newWindow(bool graphic, LONG entryNumb
         auto g = std::make_unique<CGraphicWindow>();
         LONG ext = 0;
         g->SetFont(m_graphicFont, ext, CGraphicWindow::SendFont::No);
+        g->SetBitmapInfo(&m_bitmapInfo);
         made = std::move(g);
     } else {
         made = std::make_unique<CLineWindow>();
@@ -72,6 +76,37 @@ LONG CSoDispGCtl::graphicDirectIO(LONG command, LONG* data, LONG& ext)
     }
     default: ext = kSecondArgument; return OPOS_E_ILLEGAL;
     }
+}
+
+LONG CSoDispGCtl::bitmapDirectIO(LONG* data, BSTR* text, LONG& ext)
+{
+    if (const LONG refused = CheckState(kEnabledDevice)) return refused;
+    // The bitmaps change only while no window shows them.
+    if (m_graphicWindow != 0) {
+        ext = 0;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG gate = PrinterGate(ext); gate != OPOS_SUCCESS) return gate;
+    const LONG number = data ? *data : 0;
+    const std::u16string file = text && *text ? std::u16string(plat::com::bstrView(*text)) : std::u16string();
+    const CDispBmpInfo backup = m_bitmapInfo;
+    if (file.empty()) {
+        if (const LONG rc = m_bitmapInfo.RemoveBitmap(number); rc != OPOS_SUCCESS) {
+            ext = kSecondArgument;
+            return rc;
+        }
+    } else if (const LONG rc = m_bitmapInfo.LoadBitmap(plat::toUtf8(file), number, ext); rc != OPOS_SUCCESS) {
+        return rc;
+    }
+    CStringEx download;
+    m_bitmapInfo.BuildDownloadCommand(download);
+    const LONG rc = m_output->Output(download.data(), static_cast<LONG>(download.size()), kDeviceOutputId, &ext, 0);
+    if (rc != OPOS_SUCCESS) {
+        m_bitmapInfo = backup;
+        return MapOffline(rc, ext);
+    }
+    ext = 0;
+    return OPOS_SUCCESS;
 }
 
 }   // namespace linedisplay

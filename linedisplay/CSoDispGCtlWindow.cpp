@@ -101,7 +101,10 @@ LONG CSoDispGCtl::DestroyWindow()
                                     ext = w->ResultCodeExtended();
                                     return MapOffline(r, ext);
                                 }
-                                if (w->IsGraphic()) m_graphicWindow = 0;
+                                if (w->IsGraphic()) {
+                                    m_graphicWindow = 0;
+                                    m_bitmapInfo.ClearRects();
+                                }
                                 removeWindow(m_currentWindow);
                                 m_currentWindow = 0;
                                 return OPOS_SUCCESS;

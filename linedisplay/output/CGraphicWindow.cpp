@@ -1,5 +1,6 @@
 #include "linedisplay/output/CGraphicWindow.h"
 
+#include "linedisplay/output/CDispBmpInfo.h"
 #include "linedisplay/output/CGMarqueeInfo.h"
 #include "linedisplay/output/CGTeletypeInfo.h"
 
@@ -257,6 +258,28 @@ void CGraphicWindow::restore(const Working& w)
 void CGraphicWindow::ClearCells()
 {
     std::fill(m_cells.begin(), m_cells.end(), Cell{resetWord(m_word), 0, 0, {}});
+    if (m_bitmaps) m_bitmaps->ClearRects();
+}
+
+// ---- bitmaps ----
+
+LONG CGraphicWindow::AddBitmapRect(LONG number, LONG row, LONG column)
+{
+    return m_bitmaps ? m_bitmaps->AddRect(number, row, column) : OPOS_E_ILLEGAL;
+}
+
+LONG CGraphicWindow::BuildBitmapsInRect(const LONG (&rect)[4], CStringEx& out) const
+{
+    if (!m_bitmaps) return OPOS_SUCCESS;
+    const CDispBmpInfo::Rect visible{m_hOffset, m_vOffset, m_hOffset + viewportWidth(), m_vOffset + viewportHeight()};
+    return m_bitmaps->BuildRegion(out, visible, {rect[0], rect[1], rect[2], rect[3]});
+}
+
+void CGraphicWindow::shiftBitmaps(ScrollDirection direction, LONG count)
+{
+    if (!m_bitmaps) return;
+    const bool vertical = direction == ScrollDirection::Up || direction == ScrollDirection::Down;
+    m_bitmaps->ShiftRects(static_cast<LONG>(direction), count, vertical ? m_rows : m_columns);
 }
 
 void CGraphicWindow::SaveBackup()
@@ -314,19 +337,20 @@ LONG CGraphicWindow::PutText(LONG row, LONG column, const BYTE* data, LONG lengt
         return OPOS_E_ILLEGAL;
     }
     const Working before = working();
+    CDispBmpInfo::Shown shown;
+    if (m_bitmaps) shown = m_bitmaps->SaveShown();
+    auto refuse = [&](LONG extended) {
+        restore(before);
+        if (m_bitmaps) m_bitmaps->RestoreShown(std::move(shown));
+        setExtended(extended);
+        return OPOS_E_ILLEGAL;
+    };
     LONG word = m_word;
     CStringEx bytes;
-    if (ParseText(row, column, word, data, length, bytes, 0) < 0) {
-        restore(before);
-        setExtended(winerr::kRowOutside);
-        return OPOS_E_ILLEGAL;
-    }
+    if (ParseText(row, column, word, data, length, bytes, 0) < 0) return refuse(winerr::kRowOutside);
     // A text that shows a bitmap cannot be typed out character by character.
-    if (m_bitmapShown && CDispWindow::GetProperty(winprop::kInterCharacterWait) != 0) {
-        restore(before);
-        setExtended(OPOS_EX_WRONG_MODE);
-        return OPOS_E_ILLEGAL;
-    }
+    if (m_bitmapShown && CDispWindow::GetProperty(winprop::kInterCharacterWait) != 0)
+        return refuse(OPOS_EX_WRONG_MODE);
     if (GetProperty(winprop::kCursorUpdate)) {
         m_row = row;
         m_column = column;
@@ -336,6 +360,7 @@ LONG CGraphicWindow::PutText(LONG row, LONG column, const BYTE* data, LONG lengt
     append(bytes, reset);
     const LONG rc = sendReporting(bytes);
     if (rc == OPOS_SUCCESS) m_word = word;
+    else if (m_bitmaps) m_bitmaps->RestoreShown(std::move(shown));
     return rc;
 }
 
@@ -399,6 +424,7 @@ void CGraphicWindow::ScrollUpRows(LONG count)
     const size_t moved = static_cast<size_t>(m_rows - n) * static_cast<size_t>(m_columns);
     std::memmove(m_cells.data(), m_cells.data() + index(n, 0), moved * sizeof(Cell));
     std::fill(m_cells.begin() + static_cast<std::ptrdiff_t>(moved), m_cells.end(), empty);
+    shiftBitmaps(ScrollDirection::Up, n);
 }
 
 void CGraphicWindow::ScrollCells(ScrollDirection direction, LONG count)
@@ -419,6 +445,7 @@ void CGraphicWindow::ScrollCells(ScrollDirection direction, LONG count)
         const size_t moved = static_cast<size_t>(m_rows - n) * width;
         std::memmove(m_cells.data() + index(n, 0), m_cells.data(), moved * sizeof(Cell));
         std::fill(m_cells.begin(), m_cells.begin() + static_cast<std::ptrdiff_t>(index(n, 0)), empty);
+        shiftBitmaps(direction, n);
         break;
     }
     case ScrollDirection::Left: {
@@ -428,6 +455,7 @@ void CGraphicWindow::ScrollCells(ScrollDirection direction, LONG count)
             std::memmove(row, row + n, (width - n) * sizeof(Cell));
             std::fill(row + (width - n), row + width, empty);
         }
+        shiftBitmaps(direction, static_cast<LONG>(n));
         break;
     }
     case ScrollDirection::Right: {
@@ -439,6 +467,7 @@ void CGraphicWindow::ScrollCells(ScrollDirection direction, LONG count)
             std::memmove(row + n, row, (width - n) * sizeof(Cell));
             std::fill(row, row + n, empty);
         }
+        shiftBitmaps(direction, static_cast<LONG>(n));
         break;
     }
     }
@@ -495,6 +524,8 @@ LONG CGraphicWindow::Redraw()
 {
     CStringEx bytes;
     BuildScreen(bytes);
+    const LONG visible[4] = {m_hOffset, m_vOffset, m_hOffset + viewportWidth(), m_vOffset + viewportHeight()};
+    BuildBitmapsInRect(visible, bytes);
     return sendReporting(bytes);
 }
 
@@ -530,6 +561,8 @@ LONG CGraphicWindow::RedrawBand(CStringEx& out, LONG band, LONG attribute, LONG 
             nextColumn = c + widthOf(cell);
         }
     }
+    const LONG rect[4] = {m_hOffset, m_vOffset + bandTop, m_hOffset + vw, m_vOffset + vh};
+    BuildBitmapsInRect(rect, out);
     restore(before);
     return current;
 }

@@ -13,6 +13,8 @@
 
 namespace linedisplay {
 
+class CDispBmpInfo;
+
 class CGraphicWindow : public CDispWindow {
 public:
     // One dot of the window: a character is kept in the dot of its top-left corner only.
@@ -52,6 +54,11 @@ public:
     // Fonts 10 (8 x 16) and 11 (6 x 8); another value changes nothing. With SendFont::Yes the font
     // and the line spacing of magnification 1 go out.
     LONG SetFont(LONG font, LONG& extended, SendFont send);
+    // The service's bitmaps, for ESC | n B and the shown rectangles (may stay null).
+    void SetBitmapInfo(CDispBmpInfo* bitmaps) { m_bitmaps = bitmaps; }
+    LONG AddBitmapRect(LONG number, LONG row, LONG column);
+    // The show commands of the bitmaps inside rect (window dots), positioned in the viewport.
+    LONG BuildBitmapsInRect(const LONG (&rect)[4], CStringEx& out) const;
     LONG BuildDeviceWindowDefinition(CStringEx& out) const;
     LONG BuildDeviceWindowRelease(CStringEx& out) const;
     // The marquee's lower bound for this viewport in ms (its area / 81.92).
@@ -135,6 +142,7 @@ private:
     void ClearCells();
     LONG Scroll(LONG direction, LONG count);
     LONG resetWord(LONG word) const;
+    void shiftBitmaps(ScrollDirection direction, LONG count);
     void SaveBackup();
     void RestoreBackup();
     Working working() const { return {m_cellWidth, m_cellHeight, m_horizontal, m_vertical}; }
@@ -145,6 +153,7 @@ private:
     LONG m_cellWidth = 8, m_cellHeight = 16;
     LONG m_horizontal = 1, m_vertical = 1;
     Rect m_device;
+    CDispBmpInfo* m_bitmaps = nullptr;
     bool m_bitmapShown = false;
     LONG m_row = 0, m_column = 0;
     LONG m_vOffset = 0, m_hOffset = 0;

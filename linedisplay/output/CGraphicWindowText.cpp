@@ -5,6 +5,8 @@
 // redraw from the cells, and the text's last scroll is shown by a closing unit.
 #include "linedisplay/output/CGraphicWindow.h"
 
+#include "linedisplay/output/CDispBmpInfo.h"
+
 #include <algorithm>
 #include <string>
 
@@ -208,6 +210,24 @@ struct CGraphicWindow::Parse {
         w.rowCells(row)[column] = Cell{cellWord, first, second, {}};
     }
 
+    // Bitmap n at the cursor, shown as far as it lies in the viewport.
+    void showBitmap(LONG n)
+    {
+        LONG bw = 0, bh = 0;
+        if (!w.m_bitmaps || w.m_bitmaps->GetBitmapSize(n, bw, bh) != 0) return;
+        w.AddBitmapRect(n, row, column);
+        const LONG left = std::max(column, w.m_hOffset), top = std::max(row, w.m_vOffset);
+        const LONG right = std::min(column + bw, w.m_hOffset + vw()), bottom = std::min(row + bh, w.m_vOffset + vh());
+        if (left < right && top < bottom) {
+            LONG ext = 0;
+            w.m_bitmaps->BuildShowPart(segment, n, left - w.m_hOffset, top - w.m_vOffset, left - column, top - row,
+                                       right - left, bottom - top, ext);
+        }
+        column = std::min(column + bw, w.m_columns);
+        positionNeeded = true;
+        w.m_bitmapShown = true;
+    }
+
     void showAsText(const std::string& bytes)
     {
         for (char c : bytes) {
@@ -223,7 +243,10 @@ struct CGraphicWindow::Parse {
             if (allDigits(collected) && collected.size() <= 3) {
                 const LONG n = std::stol(collected);
                 // A bitmap number that is not defined is skipped silently.
-                if (n >= 1 && n <= kLargestBitmapNumber) return;
+                if (n >= 1 && n <= kLargestBitmapNumber) {
+                    showBitmap(n);
+                    return;
+                }
             }
         } else if (letter == 'C') {
             if (collected == "b") {

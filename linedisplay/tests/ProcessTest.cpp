@@ -1,6 +1,7 @@
 // The line display service as an installation uses it: registered with regsvr, its logical device
 // set up with reg import, opened by oposctl against the devsim program on loopback (each a process).
 #include "platform/base/Process.h"
+#include "platform/gdi/Image.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/registry/Registry.h"
@@ -379,3 +380,96 @@ TEST_F(DisplayProcess, HealthChecksAndTheSetupDialogArePictured)
 }
 
 }   // namespace
+
+// Whether dot (x, y) of the display's glass is lit in devsim's display.png.
+bool litDot(const devsim::Bitmap& png, int x, int y)
+{
+    const int k = devsim::line::kPixelsPerDot;
+    return png.at(x * k + 1, y * k + 1) != 0;
+}
+
+TEST_F(DisplayProcess, AUserGlyphIsSentAndDrawnInPlaceOfTheFont)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out));
+    importDisplay(devsim.port);
+    // 16 rows of 80 (the glyph's first column lit), each byte as two characters 0x30 + nibble.
+    std::string rows;
+    for (int r = 0; r < 16; ++r) rows += "80";
+    std::string all;
+    const plat::testing::OposctlRun run =
+        control({"claim", "1000", "enable", "set", "BinaryConversion", "1", "call", "DefineGlyph", "65", rows, "set",
+                 "BinaryConversion", "0", "call", "DisplayText", "A", "0", "release", "close"},
+                all);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+    EXPECT_TRUE(contains(run.lines, "call DefineGlyph rc=0")) << all;
+    EXPECT_TRUE(contains(run.lines, "call DisplayText rc=0")) << all;
+    devsim.stop();
+    const std::vector<std::string> log = logLines(out);
+    std::string text;
+    for (const auto& l : log) text += l + "\n";
+    // The command as it arrived: 1B 26 02 41 41 08, then 8 columns of 2 bytes.
+    EXPECT_TRUE(contains(log, "DISPLAY user glyphs 41-41 (2 bytes a column): 1B 26 02 41 41 08 FF FF 00 00 00 00 00 00 "
+                              "00 00 00 00 00 00 00 00"))
+        << text;
+    // The first cell of layout 'e' (8 x 16 dots from 48, 8): its first column lit, the rest dark.
+    const auto png = devsim::readPng(plat::joinPath(out, "display.png"));
+    ASSERT_TRUE(png);
+    for (int y = 0; y < 16; ++y) {
+        EXPECT_TRUE(litDot(*png, 48, 8 + y)) << y;
+        for (int x = 1; x < 8; ++x) EXPECT_FALSE(litDot(*png, 48 + x, 8 + y)) << x << "," << y;
+    }
+}
+
+TEST_F(DisplayProcess, ABitmapDownloadedByDirectIOShowsInAGraphicWindow)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out));
+    importDisplay(devsim.port);
+    // A 1-bit 64 x 32 picture: a frame and a diagonal; and a 24-bit one, which cannot be used.
+    auto lit = [](int x, int y) { return x == 0 || y == 0 || x == 63 || y == 31 || x == 2 * y; };
+    auto picture = plat::gdi::makeDib(64, 32, 1);
+    ASSERT_TRUE(picture);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) picture->setPixel(x, y, lit(x, y) ? 0x000000 : 0xFFFFFF);
+    const std::string file = at("logo.bmp"), colour = at("colour.bmp");
+    const std::vector<BYTE> bytes = plat::gdi::encodeBmp(*picture);
+    ASSERT_TRUE(plat::writeFileAtomic(file, std::string(bytes.begin(), bytes.end())));
+    auto deep = plat::gdi::makeDib(8, 8, 24);
+    ASSERT_TRUE(deep);
+    const std::vector<BYTE> deepBytes = plat::gdi::encodeBmp(*deep);
+    ASSERT_TRUE(plat::writeFileAtomic(colour, std::string(deepBytes.begin(), deepBytes.end())));
+
+    std::string all;
+    const plat::testing::OposctlRun run =
+        control({"claim", "1000", "enable", "call", "DirectIO", "3", "@1", "@s:" + colour, "call", "DirectIO", "3", "@1",
+                 "@s:" + file, "call", "DirectIO", "2", "@0", "@s:", "call", "CreateWindow", "0", "0", "64", "256", "64",
+                 "256", "call", "DisplayText", "\\e|1B", "0", "release", "close"},
+                all);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << all;
+    EXPECT_TRUE(contains(run.lines, "call DirectIO rc=114 (OPOS_E_EXTENDED) ext=202")) << all;
+    for (const char* line : {"call CreateWindow rc=0", "call DisplayText rc=0", "release rc=0", "close rc=0"})
+        EXPECT_TRUE(contains(run.lines, line)) << line << "\n" << all;
+    devsim.stop();
+    const std::vector<std::string> log = logLines(out);
+    std::string text;
+    for (const auto& l : log) text += l + "\n";
+    // One download only: the 24-bit file sent nothing.
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("DISPLAY bitmaps", 0) == 0; }),
+              1)
+        << text;
+    EXPECT_TRUE(contains(log, "DISPLAY bitmaps 1 (260 bytes)")) << text;
+    EXPECT_TRUE(contains(log, "DISPLAY graphic window 0,0 256x64 mode 1")) << text;
+    EXPECT_TRUE(contains(log, "DISPLAY bitmap 1 at 0,0")) << text;
+    // The picture at the window's origin, dot for dot.
+    const auto png = devsim::readPng(plat::joinPath(out, "display.png"));
+    ASSERT_TRUE(png);
+    size_t differ = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) differ += litDot(*png, x, y) != lit(x, y);
+    EXPECT_EQ(differ, 0u);
+    EXPECT_FALSE(litDot(*png, 100, 40));
+}
+

@@ -7,6 +7,7 @@
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
+#include "platform/gdi/Image.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
@@ -806,7 +807,7 @@ TEST_F(DisplayOnTheClock, CheckHealthAndDirectIO)
     } rows[] = {
         {4, 0, 0, 0, 1},                                        // a text window is current
         {6, 21, 0, 0, 21},  {6, 20, 0, 0, 20},  {6, 22, OPOS_E_ILLEGAL, 300002, 22},
-        {3, 0, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0},       // bitmaps: not here
+        {3, 0, OPOS_E_ILLEGAL, 300002, 0},                      // no bitmap 0 to load
         {99, 0, OPOS_E_ILLEGAL, 300001, 0},
     };
     for (const Row& r : rows) {
@@ -1094,6 +1095,89 @@ TEST_F(DisplayMethods, TheGraphicWindowComesFromDirectIOTwoAndShowsBitmapsByDire
         EXPECT_EQ(direct(4, 0), 0);
         EXPECT_EQ(data, 1);
     });
+    SysFreeString(none);
+}
+
+TEST_F(DisplayMethods, DefineGlyphStoresTheGlyphSendsItAndTheClaimSendsItAgain)
+{
+    // Without the capability the answer comes before any state check.
+    setDword(u"CapCustomGlyph", 0);
+    EXPECT_EQ(so->DefineGlyph(0x41, std::string(16, '\0')), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), OPOS_EX_NO_CAPABILITY);
+    setDword(u"CapCustomGlyph", 1);
+    enableOnTheClock();
+    // 16 rows as two hex digits each: the top-left dot only.
+    const std::string topLeft = "80" + std::string(30, '0');
+    ASSERT_EQ(setNumber(PIDX_BinaryConversion, 1), kOk);
+    EXPECT_EQ(written([&] { EXPECT_EQ(so->DefineGlyph(0x41, topLeft), 0); }),
+              kPrefix + " 1B 26 02 41 41 08 80 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    drive([&] {
+        EXPECT_EQ(so->DefineGlyph(0x19, topLeft), OPOS_E_ILLEGAL);   // outside "20-7F"
+        EXPECT_EQ(rce(), 300001);
+        EXPECT_EQ(so->DefineGlyph(0x42, "1000000000000000"), OPOS_E_ILLEGAL);   // 8 rows
+        EXPECT_EQ(rce(), 300002);
+    });
+    EXPECT_TRUE(newWrites().empty());
+    // With the graphic windows in the 6 x 8 font a glyph of 7 rows goes to the 5 x 7 table.
+    drive([&] {
+        LONG data = 11;
+        BSTR none = plat::com::allocBstr(u"");
+        EXPECT_EQ(so->DirectIO(5, &data, &none), 0);
+        SysFreeString(none);
+    });
+    EXPECT_EQ(written([&] { EXPECT_EQ(so->DefineGlyph(0x42, "10000000000000"), 0); }),
+              kPrefix + " 1B 26 01 42 42 05 40 00 00 00 00");
+    ASSERT_EQ(setNumber(PIDX_BinaryConversion, 0), kOk);
+    // A new claim initialises the display and sends both glyphs again.
+    drive([&] {
+        ASSERT_EQ(so->OposRelease(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    EXPECT_EQ(countWrites(kInitialization + " 1B 26 02 41 41 08 80"), 1u);
+    EXPECT_EQ(countWrites("1B 26 01 42 42 05 40 00 00 00 00"), 2u);
+}
+
+TEST_F(DisplayMethods, DirectIOThreeLoadsABitmapAndKeepsTheTableWhenTheDownloadFails)
+{
+    auto picture = plat::gdi::makeDib(16, 8, 1);
+    ASSERT_TRUE(picture);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) picture->setPixel(x, y, x == 0 && y == 0 ? 0x000000 : 0xFFFFFF);
+    const std::vector<BYTE> bmp = plat::gdi::encodeBmp(*picture);
+    const std::string file = at("logo.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(file, std::string(bmp.begin(), bmp.end())));
+    enableOnTheClock();
+    LONG data = 0;
+    BSTR name = plat::com::allocBstr(plat::toUtf16(file));
+    BSTR none = plat::com::allocBstr(u"");
+    auto load = [&](LONG number, BSTR* text) {
+        data = number;
+        LONG rc = 0;
+        drive([&] { rc = so->DirectIO(3, &data, text); });
+        return Codes(rc, rce());
+    };
+    // 16 x 8: one record of 4 + 16 bytes; the top-left dot is bit 7 of the first column.
+    EXPECT_EQ(load(1, &name), kOk);
+    std::string download = kPrefix + " 1F 28 46 16 00 02 01 10 00 08 00 80";
+    for (int i = 0; i < 15; ++i) download += " 00";
+    EXPECT_EQ(newWrites(), std::vector<std::string>{download});
+    EXPECT_EQ(load(3, &name), Codes(OPOS_E_ILLEGAL, 300002));   // one past the end at most
+    EXPECT_EQ(load(2, &none), Codes(OPOS_E_ILLEGAL, 300002));   // no bitmap 2 to remove
+    // While a graphic window exists the bitmaps stay as they are.
+    drive([&] {
+        LONG request = 0;
+        EXPECT_EQ(so->DirectIO(2, &request, &none), 0);
+        EXPECT_EQ(so->CreateWindow(0, 0, 64, 256, 64, 256), 0);
+    });
+    EXPECT_EQ(load(1, &none), Codes(OPOS_E_ILLEGAL, 0));
+    drive([&] { EXPECT_EQ(so->DestroyWindow(), 0); });
+    newWrites();
+    // A download the display does not take: the table stays as it was (one bitmap, so 3 is
+    // still past its end).
+    printer()->queueSendKinds({1});
+    EXPECT_EQ(load(2, &name), Codes(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY));
+    EXPECT_EQ(load(3, &name), Codes(OPOS_E_ILLEGAL, 300002));
+    SysFreeString(name);
     SysFreeString(none);
 }
 

@@ -497,8 +497,15 @@ size_t userGlyphCommand(Impl& s, const std::uint8_t* p, size_t n)
     for (auto& [code, glyph] : defined) d.userGlyphs[code] = std::move(glyph);
     changed(d);
     char line[64];
-    std::snprintf(line, sizeof line, "DISPLAY user glyphs %02X-%02X (%d bytes a column)", c1, c2, y);
-    s.addLog(line);
+    std::snprintf(line, sizeof line, "DISPLAY user glyphs %02X-%02X (%d bytes a column):", c1, c2, y);
+    std::string text = line;
+    // The command as it came, so that a log shows every column byte.
+    for (size_t i = 0; i < at; ++i) {
+        char two[4];
+        std::snprintf(two, sizeof two, " %02X", p[i]);
+        text += two;
+    }
+    s.addLog(text);
     return at;
 }
 

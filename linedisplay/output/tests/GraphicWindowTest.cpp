@@ -222,6 +222,24 @@ TEST(GraphicWindow, TextPlacesCharactersByFontAndMagnification)
     EXPECT_EQ(x.charAt(0, 56), 'H');
 }
 
+TEST(GraphicWindow, AttributeChangesSendFontAndSizeWithTheirLineSpacing)
+{
+    Window x({0, 0, 64, 64, 64, 64});
+    const LONG doubleHigh = 1 << 16;   // vertical magnification 2
+    CStringEx out;
+    // Only font 11 turned on, magnified 2 down: the font and a spacing of 2 x 8 dots.
+    x.w.BuildAttributeChange(out, doubleHigh | (1 << 22), doubleHigh);
+    EXPECT_EQ(hex(Bytes(out.begin(), out.end())), hex(kFont11 + spacing(16)));
+    // Only the size: the size and a spacing of the current cell height times the magnification.
+    x.w.BuildAttributeChange(out, (2 << 12) | (2 << 16) | (1 << 22), doubleHigh | (1 << 22));
+    EXPECT_EQ(hex(Bytes(out.begin(), out.end())), hex(size(3, 3) + spacing(24)));
+    // The reset: blink and reverse off, the window's font, size 1 x 1.
+    x.w.BuildAttributeReset(out);
+    EXPECT_EQ(hex(Bytes(out.begin(), out.end())),
+              hex(Bytes{0x1F, 0x28, 0x47, 2, 0, 0x21, 0x30, 0x1F, 0x28, 0x47, 2, 0, 0x22, 0x30} + kFont10 + spacing(16) +
+                  size(1, 1) + spacing(16)));
+}
+
 TEST(GraphicWindow, CharacterEndingAtTheRightEdgeLeavesTheCursorThere)
 {
     Window x({0, 0, 16, 16, 16, 16});

@@ -319,7 +319,13 @@ TEST_F(LineDisplay, UserGlyphsAreDrawnWhileTheyAreSelected)
     glyphs.push_back(8);
     glyphs.insert(glyphs.end(), 16, 0x00);
     send(kDisplay + glyphs + kPrinter);
-    EXPECT_TRUE(logged("DISPLAY user glyphs 41-42 (2 bytes a column)"));
+    const auto log = printer->commandLog();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) {
+                                return l.rfind("DISPLAY user glyphs 41-42 (2 bytes a column): 1B 26 02 41 42 08 FF FF 00",
+                                               0) == 0;
+                            }),
+              1);
     send(kDisplay + Bytes{0x1B, 0x25, 0x01} + cursor(0, 0) + text("AB") + kPrinter);
     const devsim::line::Picture pic = devsim::line::displayPicture(*printer);
     const int k = devsim::line::kPixelsPerDot;
