@@ -102,9 +102,11 @@ struct SetupImageIds {
     LONG nvKeyListRequest;
     LONG deleteNvGraphics;
     LONG nvImagesWritten;   // the statistic each written or deleted NV image counts into
+    LONG nvFreeRequest;
+    LONG downloadFreeRequest;
 };
-constexpr SetupImageIds kServiceASetupImageIds = {49, 85, 66, 0x20008};
-constexpr SetupImageIds kServiceBSetupImageIds = {50, 73, 65, 0x20005};
+constexpr SetupImageIds kServiceASetupImageIds = {49, 85, 66, 0x20008, 83, 84};
+constexpr SetupImageIds kServiceBSetupImageIds = {50, 73, 65, 0x20005, 71, 72};
 
 struct DeviceSetupParts {
     CPtrBaseProperty* property = nullptr;
