@@ -474,12 +474,17 @@ LONG CPtrCommonCtl::CheckMemoryBitmap(LONG station, LONG type, LONG* ext)
         if (*ext == OPOS_EX_BAD_ARGUMENT) *ext = badArgument(1);
         return rc;
     }
+    if (type != kMemoryBmp) {
+        *ext = OPOS_EPTR_BADFORMAT;
+        return OPOS_E_EXTENDED;
+    }
     if (Property(kCapRecBitmap, kReceipt) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    if (type != kMemoryBmp) {
-        *ext = badArgument(3);
+    // The picture's bytes cannot be carried in the text without a conversion.
+    if (Property(kBinaryConversion) == 0) {
+        *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
     return 0;
