@@ -1,4 +1,5 @@
 #include "posprinter2/control/CPtrInstanceFactory.h"
+#include "posprinter2/graphics/BitmapParts.h"
 
 #include "posprinter2/output/CPtrServiceText.h"
 #include "printerkit/parts/PartCreators.h"
@@ -40,19 +41,19 @@ CPtrBitmapCreator* CPtrCommonInstanceFactory::CreateBitmapCreator(CPtrBaseProper
                                                                   printerkit::CPtrCommonRcmd** rcmd,
                                                                   printerkit::CPtrOptions* options)
 {
-    return MakePart<CPtrBitmapCreator>(property, rcmd, options);
+    return MakeBitmapCreator(property, rcmd, options);
 }
 
 CPtrNVInfo* CPtrCommonInstanceFactory::CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
                                                     printerkit::CPtrCommonRcmd** rcmd,
                                                     printerkit::CPtrOptions* options)
 {
-    return MakePart<CPtrNVInfo>(deviceKey, property, rcmd, options);
+    return MakeNVInfo(deviceKey, property, rcmd, options);
 }
 
 CPtrRegisteredBmpList* CPtrCommonInstanceFactory::CreateRegisteredBmpList()
 {
-    return MakePart<CPtrRegisteredBmpList>();
+    return MakeRegisteredBmpList();
 }
 
 CPtrText* CPtrCommonInstanceFactory::CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,

@@ -44,6 +44,12 @@ std::uint32_t field32(const CStringEx& b, std::size_t at)
 
 }   // namespace
 
+bool HasPixels(CPtrTransBitmap& converter)
+{
+    // The printed size takes the low 16 bits of the picture's size and divides by its width.
+    return (converter.GetWidth() & 0xFFFF) != 0 && (std::labs(converter.GetHeight()) & 0xFFFF) != 0;
+}
+
 CPtrBmp::CPtrBmp(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
                  CPtrBaseOptions* options)
     : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_options(options), m_station(station)
@@ -192,7 +198,8 @@ LONG CPtrBmp::loadFile(const std::string& fileName, LONG alignment, LONG width, 
         extended = static_cast<LONG>(loadExtended);
         return rc;
     }
-    if (m_converter.GetBitCount() == 24) return fail(OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT);
+    if (m_converter.GetBitCount() == 24 || !HasPixels(m_converter))
+        return fail(OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT);
     if (!isNamedAlignment(alignment)) alignment = CPtrMisc::UnitsToDots(alignment, mapMode, dpi);
 
     const LONG imageWidth = m_converter.GetWidth(), imageHeight = std::labs(m_converter.GetHeight());
@@ -247,6 +254,7 @@ LONG CPtrBmp::loadMemory(const std::string& data, LONG alignment, LONG width, LO
     long local = 0;
     if (m_converter.SetBitmap(bytes, static_cast<long>(bytes.size()), local) != OPOS_SUCCESS)
         return fail(OPOS_E_ILLEGAL, badArgument(2));
+    if (!HasPixels(m_converter)) return fail(OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT);
 
     const LONG imageWidth = m_converter.GetWidth(), imageHeight = std::labs(m_converter.GetHeight());
     LONG height = 0, targetWidth = 0, targetHeight = 0;

@@ -7,6 +7,7 @@
 // station -1. A failed load leaves the converter as it was and the object not loaded.
 #pragma once
 
+#include "printerkit/parts/CommandIds.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/image/CPtrTransBitmap.h"
@@ -19,6 +20,19 @@
 namespace printerkit {
 
 class CPtrCommonRcmd;
+
+// Where the services' bitmaps differ besides their command ids.
+struct BitmapRules {
+    // A graphic kept in the printer with a left offset takes, in a page, the offset passed through
+    // the map-mode conversion once more (the first service) or the offset in dots as kept.
+    bool pageOffsetConverted;
+    // The kind the multi-tone bitmap reports (its print method bits).
+    LONG toneKind;
+};
+
+constexpr BitmapRules kServiceABitmapRules = {true, 0};
+// The second service's multi-tone data is raster graphics stored in the print buffer.
+constexpr BitmapRules kServiceBBitmapRules = {false, kBmpMethodGraphics | kBmpMethodRaster};
 
 class CPtrBmp : public CPtrBaseBmp {
 public:
@@ -53,6 +67,13 @@ public:
         ConversionParams(const ConversionParams&) = delete;
         ConversionParams& operator=(const ConversionParams&) = delete;
     };
+
+    // The command ids and rules of the service the bitmap prints for (the first service's unless
+    // set); set before the bitmap is loaded.
+    void SetCommandIds(const BitmapCommandIds& ids) { m_ids = &ids; }
+    const BitmapCommandIds& CommandIds() const { return *m_ids; }
+    virtual void SetRules(const BitmapRules& rules) { m_rules = &rules; }
+    const BitmapRules& Rules() const { return *m_rules; }
 
     // The rows as built (tests and the stored bitmaps look at them).
     const std::vector<CStringEx>& Rows() const { return m_rows; }
@@ -120,6 +141,8 @@ protected:
     std::vector<CStringEx> m_rows;
     LONG m_printSpeed = 0;
     LONG m_bitmapNumber = 0;
+    const BitmapCommandIds* m_ids = &kServiceABitmapIds;
+    const BitmapRules* m_rules = &kServiceABitmapRules;
 };
 
 // The methods whose rows are built at load and held until printing, with a second row list for
@@ -171,6 +194,10 @@ protected:
 
     std::vector<CStringEx> m_rotatedRows;
 };
+
+// Whether the loaded picture has a size to print (low 16 bits of its width and height not 0); a
+// picture without is refused as a bad format (114 with 207).
+bool HasPixels(CPtrTransBitmap& converter);
 
 // The half-turned pixels of a bottom-up picture (1, 4 or 8 bits; other depths give zeros). rowBytes
 // is the stored row size; pixels holds `rows` rows of it.

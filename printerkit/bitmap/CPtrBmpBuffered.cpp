@@ -175,7 +175,7 @@ LONG CPtrBmpPrintBuffered::bufferedPrintData(CStringEx& out, LONG alignmentAfter
     const bool sideways = rotation == kBmpRotateRight90 || rotation == kBmpRotateLeft90;
     if (sideways) {
         bufferedFeeds(out, form, bandValue, 0, CStringEx());
-        if (form == Form::Bands) out = command(51) + out;
+        if (form == Form::Bands) out = command(m_ids->selectStation) + out;
         return OPOS_SUCCESS;
     }
 
@@ -183,33 +183,35 @@ LONG CPtrBmpPrintBuffered::bufferedPrintData(CStringEx& out, LONG alignmentAfter
     const LONG a = m_alignment;
     CStringEx header;
     if (!half) {
-        header =
-            isNamedAlignment(a) ? command(24, a) + command(25, 0) : command(24, kBmpLeft) + command(25, a);
+        header = isNamedAlignment(a)
+            ? command(m_ids->justification, a) + command(m_ids->leftMargin, 0)
+            : command(m_ids->justification, kBmpLeft) + command(m_ids->leftMargin, a);
     } else if (isNamedAlignment(a)) {
         const LONG mirrored = a == kBmpRight ? kBmpLeft : a == kBmpLeft ? kBmpRight : kBmpCenter;
-        header = command(24, mirrored) + command(25, 0);
+        header = command(m_ids->justification, mirrored) + command(m_ids->leftMargin, 0);
     } else {
-        header = command(24, kBmpLeft) + command(25, property(stid::LineWidthMax) - m_printWidth - a);
+        header = command(m_ids->justification, kBmpLeft) +
+            command(m_ids->leftMargin, property(stid::LineWidthMax) - m_printWidth - a);
     }
     CStringEx trailer;
     if (alignmentAfter != a || half) {
-        if (isNamedAlignment(alignmentAfter)) trailer = command(24, alignmentAfter);
-        trailer.Append(command(25, 0));
+        if (isNamedAlignment(alignmentAfter)) trailer = command(m_ids->justification, alignmentAfter);
+        trailer.Append(command(m_ids->leftMargin, 0));
     }
 
     const std::vector<CStringEx>& bands = half ? m_rotatedRows : m_rows;
     const std::size_t n = std::min(m_rows.size(), bands.size());
     std::size_t size = header.size() + trailer.size();
     for (std::size_t i = 0; i < n; ++i) size += bands[i].size();
-    const CStringEx speed = GetPrintSpeed() != 0 ? command(114, GetPrintSpeed()) : CStringEx();
-    const CStringEx station = command(51);
+    const CStringEx speed = GetPrintSpeed() != 0 ? command(m_ids->printSpeed, GetPrintSpeed()) : CStringEx();
+    const CStringEx station = command(m_ids->selectStation);
     out.reserve(size + station.size() + 2 * speed.size());
     out.Append(station);
     out.Append(speed);
     out.Append(header);
     for (std::size_t i = 0; i < n; ++i) out.Append(bands[i]);
     out.Append(trailer);
-    if (!speed.empty()) out.Append(command(114, 0));
+    if (!speed.empty()) out.Append(command(m_ids->printSpeed, 0));
     return OPOS_SUCCESS;
 }
 
@@ -218,7 +220,7 @@ void CPtrBmpPrintBuffered::bufferedFeeds(CStringEx& out, Form form, LONG bandVal
 {
     const std::size_t n = m_rows.size();
     const LONG h = GetPrintHeight();
-    auto feed = [&](LONG d) { out.Append(command(30, d, selector)); };
+    auto feed = [&](LONG d) { out.Append(command(m_ids->feedDots, d, selector)); };
     if (form == Form::Bands) {
         const LONG o = property(bandValue) * (m_fine ? 1 : 2);
         const LONG u = property(stid::BaseLine);
@@ -265,7 +267,7 @@ LONG CPtrBmpPrintBuffered::bufferedPageData(CStringEx& out, LONG position, LONG 
         x = m_alignment;
     else
         return OPOS_E_FAILURE;
-    bufferedFeeds(out, form, bandValue, across ? 1 : 0, command(45, x));
+    bufferedFeeds(out, form, bandValue, across ? 1 : 0, command(m_ids->pageHorizontal, x));
     return OPOS_SUCCESS;
 }
 
@@ -359,7 +361,9 @@ void CPtrBmpVariable::MakeBufferedRows(std::vector<CStringEx>& rows, CPtrTransBi
     columnBands(rows, converter, property(stid::BmpVariableY), {-1},
                 [&](const std::vector<const CStringEx*>& planes, LONG) {
                     const CStringEx& data = *planes[0];
-                    return joined(command(56, quality, width, static_cast<LONG>(data.size()) / width), data);
+                    return joined(
+                        command(m_ids->variableImage, quality, width, static_cast<LONG>(data.size()) / width),
+                        data);
                 });
 }
 
@@ -368,7 +372,7 @@ void CPtrBmpRaster::MakeBufferedRows(std::vector<CStringEx>& rows, CPtrTransBitm
     const LONG quality = property(stid::LetterQuality), width = converter.GetWidth();
     rasterBands(rows, converter, property(stid::BmpRasterY), {-1},
                 [&](const std::vector<const CStringEx*>& planes, LONG height) {
-                    return joined(command(55, quality, width, height), *planes[0]);
+                    return joined(command(m_ids->rasterImage, quality, width, height), *planes[0]);
                 });
 }
 
@@ -378,12 +382,13 @@ void CPtrBmpColumnGraphics::MakeBufferedRows(std::vector<CStringEx>& rows, CPtrT
     const long o = option(kOptionSecondColour);
     const long second = o == -1 ? kWhite : (isInk(o) || o == kWhite) ? o : kRed;
     const LONG width = converter.GetWidth();
-    const CStringEx print = command(59);
+    const CStringEx print = command(m_ids->printGraphics);
     columnBands(rows, converter, property(stid::RasterBandY), graphicsColours(converter, first, second),
                 [&](const std::vector<const CStringEx*>& planes, LONG height) {
                     CStringEx out;
                     for (std::size_t p = 0; p < planes.size(); ++p) {
-                        const CStringEx head = command(58, static_cast<LONG>(p + 1), width, height);
+                        const CStringEx head =
+                            command(m_ids->storeGraphics, static_cast<LONG>(p + 1), width, height);
                         out.reserve(out.size() + head.size() + planes[p]->size() + print.size());
                         out.Append(head);
                         out.Append(*planes[p]);
@@ -400,12 +405,13 @@ void CPtrBmpRasterGraphics::MakeBufferedRows(std::vector<CStringEx>& rows, CPtrT
     long second = kWhite;
     if (property(stid::Cap2Color) != 0) second = o == -1 ? kRed : (isInk(o) || o == kWhite) ? o : kRed;
     const LONG width = converter.GetWidth();
-    const CStringEx print = command(59);
+    const CStringEx print = command(m_ids->printGraphics);
     rasterBands(rows, converter, property(stid::RasterBandY), graphicsColours(converter, first, second),
                 [&](const std::vector<const CStringEx*>& planes, LONG height) {
                     CStringEx out;
                     for (std::size_t p = 0; p < planes.size(); ++p) {
-                        const CStringEx head = command(58, static_cast<LONG>(p + 1), width, height);
+                        const CStringEx head =
+                            command(m_ids->storeGraphics, static_cast<LONG>(p + 1), width, height);
                         out.reserve(out.size() + head.size() + planes[p]->size() + print.size());
                         out.Append(head);
                         out.Append(*planes[p]);

@@ -109,10 +109,10 @@ void CPtrBmpDownload::MakeRows()
     std::vector<CStringEx> bands;
     m_converter.TransToColumn(bands, bytesFor(property(stid::BmpDownloadY)), bytesFor(w) * 8, 0, -1);
     if (bands.empty()) return;
-    const CStringEx define = command(53, w, h);
+    const CStringEx define = command(m_ids->defineBitImage, w, h);
     if (define.empty()) return;
-    m_printData = command(54, property(kLetterQuality));
-    m_defineData = command(51) + define + bands.front();
+    m_printData = command(m_ids->printBitImage, property(kLetterQuality));
+    m_defineData = command(m_ids->selectStation) + define + bands.front();
 }
 
 LONG CPtrBmpDownload::checkGraphics(LONG imageWidth, LONG imageHeight, bool raster, LONG& extended)
@@ -143,10 +143,10 @@ void CPtrBmpDownload::buildGraphics(bool raster, bool secondColourAllowed)
     const LONG key = downloadKey();
     CPtrCommonRcmd* r = rcmd();
     if (!r) return;
-    const CStringEx header = r->GetCommand(60, m_station, key, planes, w, h);
+    const CStringEx header = r->GetCommand(m_ids->defineDownload, m_station, key, planes, w, h);
     if (header.empty()) return;
     // The column form of one plane overwrites the key's graphic without deleting it first.
-    CStringEx define = raster || planes == 2 ? command(62, key) : CStringEx();
+    CStringEx define = raster || planes == 2 ? command(m_ids->deleteDownload, key) : CStringEx();
     define.Append(header);
     define.push_back('1');
     define.Append(plane1);
@@ -155,7 +155,7 @@ void CPtrBmpDownload::buildGraphics(bool raster, bool secondColourAllowed)
         define.Append(plane2);
     }
     m_defineData = define;
-    m_printData = command(61, key);
+    m_printData = command(m_ids->printDownload, key);
 }
 
 CPtrBmpColumnGraphicsD::CPtrBmpColumnGraphicsD(LONG station, CPtrBaseProperty** propertyHolder,

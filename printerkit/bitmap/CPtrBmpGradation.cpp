@@ -27,6 +27,12 @@ CPtrBmpGradation::CPtrBmpGradation(LONG station, CPtrBaseProperty** p, CPtrCommo
 
 CPtrBmpGradation::~CPtrBmpGradation() = default;
 
+void CPtrBmpGradation::SetRules(const BitmapRules& rules)
+{
+    CPtrBmpPrintBuffered::SetRules(rules);
+    m_printMethod = rules.toneKind;
+}
+
 void CPtrBmpGradation::MakeRows() {}
 
 void CPtrBmpGradation::MakeBufferedRows(std::vector<CStringEx>& rows, CPtrTransBitmap& converter)
@@ -59,7 +65,8 @@ LONG CPtrBmpGradation::PrintToneBitmap(const std::string& fileName, LONG alignme
     long loadExtended = 0;
     if (LONG rc = static_cast<LONG>(m_converter.SetBitmap(fileName.c_str(), loadExtended)))
         return fail(rc, static_cast<LONG>(loadExtended));
-    if (m_converter.GetBitCount() != 24) return fail(OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT);
+    if (m_converter.GetBitCount() != 24 || !HasPixels(m_converter))
+        return fail(OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT);
     if (!isNamedAlignment(alignment)) alignment = CPtrMisc::UnitsToDots(alignment, mapMode, dpi);
 
     const LONG imageWidth = m_converter.GetWidth(), imageHeight = std::labs(m_converter.GetHeight());
@@ -94,31 +101,33 @@ LONG CPtrBmpGradation::MakePrintData(CStringEx& out, LONG alignmentAfter, LONG r
     const bool half = rotation == kBmpRotate180;
     CStringEx header;
     if (rotation == kBmpRotateNormal) {
-        header =
-            isNamedAlignment(s) ? command(24, s) + command(25, 0) : command(24, kBmpLeft) + command(25, s);
+        header = isNamedAlignment(s)
+            ? command(m_ids->justification, s) + command(m_ids->leftMargin, 0)
+            : command(m_ids->justification, kBmpLeft) + command(m_ids->leftMargin, s);
     } else if (half) {
         // The picture was turned at load: its alignment is mirrored.
         if (isNamedAlignment(s))
-            header = command(24,
+            header = command(m_ids->justification,
                              s == kBmpRight      ? kBmpLeft
                                  : s == kBmpLeft ? kBmpRight
                                                  : kBmpCenter) +
-                command(25, 0);
+                command(m_ids->leftMargin, 0);
         else
-            header = command(24, kBmpLeft) + command(25, property(stid::LineWidthMax) - m_printWidth - s);
+            header = command(m_ids->justification, kBmpLeft) +
+                command(m_ids->leftMargin, property(stid::LineWidthMax) - m_printWidth - s);
     }
     CStringEx trailer;
     if (alignmentAfter != s || half) {
-        if (isNamedAlignment(alignmentAfter)) trailer = command(24, alignmentAfter);
-        trailer.Append(command(25, 0));
+        if (isNamedAlignment(alignmentAfter)) trailer = command(m_ids->justification, alignmentAfter);
+        trailer.Append(command(m_ids->leftMargin, 0));
     }
-    const CStringEx speed = GetPrintSpeed() != 0 ? command(114, GetPrintSpeed()) : CStringEx();
-    out.Append(command(51));
+    const CStringEx speed = GetPrintSpeed() != 0 ? command(m_ids->printSpeed, GetPrintSpeed()) : CStringEx();
+    out.Append(command(m_ids->selectStation));
     out.Append(speed);
     out.Append(header);
     for (const CStringEx& row : m_rows) out.Append(row);
     out.Append(trailer);
-    if (!speed.empty()) out.Append(command(114, 0));
+    if (!speed.empty()) out.Append(command(m_ids->printSpeed, 0));
     return OPOS_SUCCESS;
 }
 

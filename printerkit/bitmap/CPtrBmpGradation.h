@@ -17,6 +17,8 @@ public:
     LONG MakePrintData(CStringEx& out, LONG alignmentAfter, LONG rotation, LONG pageMode) override;
     LONG PrintToneBitmap(const std::string& fileName, LONG alignment, LONG width, LONG& extended,
                          LONG rotation, LONG printSpeed) override;
+    // The rules also give the kind this bitmap reports.
+    void SetRules(const BitmapRules& rules) override;
 
 protected:
     void MakeRows() override;

@@ -36,8 +36,8 @@ void CPtrBmpLine::buildRows(LONG bytesPerColumn, LONG fine)
     const LONG width = m_converter.GetWidth();
     std::vector<CStringEx> bands;
     m_converter.TransToColumn(bands, bytesPerColumn, 0, 1, -1);
-    const CStringEx feed = command(30, 8 * bytesPerColumn, 1);
-    const CStringEx header = command(52, fine, width);
+    const CStringEx feed = command(m_ids->feedDots, 8 * bytesPerColumn, 1);
+    const CStringEx header = command(m_ids->bitImage, fine, width);
     m_rows.reserve(bands.size());
     for (const CStringEx& band : bands) m_rows.push_back(header + band + feed);
 }
@@ -63,7 +63,7 @@ void CPtrC462R274BmpLine::MakeRows()
 CStringEx CPtrBmpLine::turnedFeed(LONG unitFlag) const
 {
     const LONG head = property(stid::Head);
-    return command(30, head == 1 || head == 2 ? 8 : 24, unitFlag);
+    return command(m_ids->feedDots, head == 1 || head == 2 ? 8 : 24, unitFlag);
 }
 
 void CPtrBmpLine::appendRefed(CStringEx& out, const CStringEx& feed, const CStringEx& before) const
@@ -88,12 +88,13 @@ LONG CPtrBmpLine::MakePrintData(CStringEx& out, LONG alignmentAfter, LONG rotati
     if (pageMode == 1) return MakePageModeData(out, alignmentAfter, rotation);
 
     const LONG s = m_alignment;
-    CStringEx header =
-        isNamedAlignment(s) ? command(24, s) + command(25, 0) : command(24, kBmpLeft) + command(25, s);
+    CStringEx header = isNamedAlignment(s)
+        ? command(m_ids->justification, s) + command(m_ids->leftMargin, 0)
+        : command(m_ids->justification, kBmpLeft) + command(m_ids->leftMargin, s);
     CStringEx trailer;
     if (alignmentAfter != s) {
-        if (isNamedAlignment(alignmentAfter)) trailer = command(24, alignmentAfter);
-        trailer.Append(command(25, 0));
+        if (isNamedAlignment(alignmentAfter)) trailer = command(m_ids->justification, alignmentAfter);
+        trailer.Append(command(m_ids->leftMargin, 0));
     }
     CStringEx body;
     if (rotation == kBmpRotateRight90 || rotation == kBmpRotateLeft90) {
@@ -107,12 +108,12 @@ LONG CPtrBmpLine::MakePrintData(CStringEx& out, LONG alignmentAfter, LONG rotati
         if (rotation == kBmpRotateNormal || rotation == kBmpRotate180) {
             out = header + body + trailer;
             if (const LONG speed = GetPrintSpeed(); speed != 0)
-                out = command(114, speed) + out + command(114, 0);
+                out = command(m_ids->printSpeed, speed) + out + command(m_ids->printSpeed, 0);
         } else {
             out = body;
         }
     }
-    out = command(51) + out;
+    out = command(m_ids->selectStation) + out;
     return OPOS_SUCCESS;
 }
 
@@ -134,7 +135,7 @@ LONG CPtrBmpLine::MakePageModeData(CStringEx& out, LONG x, LONG direction)
         position = m_alignment;
     else
         return OPOS_E_FAILURE;
-    appendRefed(out, turnedFeed(flag), command(45, position));
+    appendRefed(out, turnedFeed(flag), command(m_ids->pageHorizontal, position));
     return OPOS_SUCCESS;
 }
 

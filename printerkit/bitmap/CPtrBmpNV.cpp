@@ -221,8 +221,8 @@ void CPtrBmpNV::buildDefinition(bool raster, LONG blockHeight, bool secondColour
     if (!r) return;
     const LONG planes = colour2 == kWhite ? 1 : 2;
     const LONG w = m_converter.GetWidth(), h = std::labs(m_converter.GetHeight());
-    CStringEx define = raster ? r->GetCommand(66, m_station, m_key) : CStringEx();
-    const CStringEx header = r->GetCommand(65, m_station, m_key, planes, w, h);
+    CStringEx define = raster ? r->GetCommand(m_ids->deleteNv, m_station, m_key) : CStringEx();
+    const CStringEx header = r->GetCommand(m_ids->defineNv, m_station, m_key, planes, w, h);
     if (header.empty() || (raster && define.empty())) return;
     define.Append(header);
     define.push_back('1');
@@ -232,7 +232,7 @@ void CPtrBmpNV::buildDefinition(bool raster, LONG blockHeight, bool secondColour
         define.Append(plane2);
     }
     m_defineData = define;
-    m_printData = r->GetCommand(67, m_station, m_key);
+    m_printData = r->GetCommand(m_ids->printNv, m_station, m_key);
     m_checksum1 = NvChecksum(plane1);
     if (planes == 2) m_checksum2 = NvChecksum(plane2);
 }
@@ -246,7 +246,10 @@ CPtrBmpColumnGraphicsNV::CPtrBmpColumnGraphicsNV(LONG station, CPtrBaseProperty*
 
 CPtrBmpColumnGraphicsNV::CPtrBmpColumnGraphicsNV(CPtrBmpNV& source)
     : CPtrBmpColumnGraphicsNV(source.Record(), source.PropertyHolder(), source.RcmdHolder(), source.Options())
-{}
+{
+    m_ids = &source.CommandIds();
+    m_rules = &source.Rules();
+}
 
 CPtrBmpColumnGraphicsNV::CPtrBmpColumnGraphicsNV(const NvImageRecord& record,
                                                  CPtrBaseProperty** propertyHolder,
@@ -279,7 +282,10 @@ CPtrBmpRasterGraphicsNV::CPtrBmpRasterGraphicsNV(LONG station, CPtrBaseProperty*
 
 CPtrBmpRasterGraphicsNV::CPtrBmpRasterGraphicsNV(CPtrBmpNV& source)
     : CPtrBmpRasterGraphicsNV(source.Record(), source.PropertyHolder(), source.RcmdHolder(), source.Options())
-{}
+{
+    m_ids = &source.CommandIds();
+    m_rules = &source.Rules();
+}
 
 CPtrBmpRasterGraphicsNV::CPtrBmpRasterGraphicsNV(const NvImageRecord& record,
                                                  CPtrBaseProperty** propertyHolder,
@@ -331,7 +337,7 @@ LONG CPtrBmpSharingNV::SetSharedImage(const std::string& fileName, LONG alignmen
     return OPOS_SUCCESS;
 }
 
-void CPtrBmpSharingNV::MakeRows() { m_printData = command(67, m_key); }
+void CPtrBmpSharingNV::MakeRows() { m_printData = command(m_ids->printNv, m_key); }
 
 void CPtrBmpRasterGraphicsNV::MakeRows()
 {

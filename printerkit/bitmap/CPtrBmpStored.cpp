@@ -25,22 +25,24 @@ LONG CPtrBmp::storedPrintData(CStringEx& out, const CStringEx& printData, LONG a
     out.clear();
     if (!m_loaded || printData.empty()) return OPOS_E_ILLEGAL;
     const LONG a = m_alignment;
-    const CStringEx prefix =
-        isNamedAlignment(a) ? command(24, a) + command(25, 0) : command(24, kBmpLeft) + command(25, a);
+    const CStringEx prefix = isNamedAlignment(a)
+        ? command(m_ids->justification, a) + command(m_ids->leftMargin, 0)
+        : command(m_ids->justification, kBmpLeft) + command(m_ids->leftMargin, a);
     CStringEx suffix;
     if (alignmentAfter != a) {
-        if (isNamedAlignment(alignmentAfter)) suffix = command(24, alignmentAfter);
-        suffix.Append(command(25, 0));
+        if (isNamedAlignment(alignmentAfter)) suffix = command(m_ids->justification, alignmentAfter);
+        suffix.Append(command(m_ids->leftMargin, 0));
     }
     if (rotation == kBmpRotateRight90 || rotation == kBmpRotateLeft90) {
         const LONG baseLine = property(stid::BaseLine), height = GetPrintHeight();
-        if (baseLine < height) out = command(30, height - baseLine, 0);
+        if (baseLine < height) out = command(m_ids->feedDots, height - baseLine, 0);
         out.Append(printData);
         return OPOS_SUCCESS;
     }
     out = prefix + printData + suffix;
-    if (const LONG speed = GetPrintSpeed(); speed != 0) out = command(114, speed) + out + command(114, 0);
-    out = command(51) + out;
+    if (const LONG speed = GetPrintSpeed(); speed != 0)
+        out = command(m_ids->printSpeed, speed) + out + command(m_ids->printSpeed, 0);
+    out = command(m_ids->selectStation) + out;
     return OPOS_SUCCESS;
 }
 
@@ -60,12 +62,13 @@ LONG CPtrBmp::storedPageData(CStringEx& out, const CStringEx& printData, LONG po
     else if (m_alignment == kBmpLeft)
         x = position < 0 ? property(kPageHorizontalPosition) : position;
     else if (m_alignment >= 0)
-        x = CPtrMisc::UnitsToDots(m_alignment, deviceProperty(kMapMode), dpi);
+        x = m_rules->pageOffsetConverted ? CPtrMisc::UnitsToDots(m_alignment, deviceProperty(kMapMode), dpi)
+                                         : m_alignment;
     else
         return OPOS_E_FAILURE;
     const LONG baseLine = property(stid::BaseLine), height = GetPrintHeight();
-    if (baseLine < height) out = command(30, height - baseLine, feedMode);
-    out.Append(command(45, x));
+    if (baseLine < height) out = command(m_ids->feedDots, height - baseLine, feedMode);
+    out.Append(command(m_ids->pageHorizontal, x));
     out.Append(printData);
     return OPOS_SUCCESS;
 }

@@ -61,8 +61,10 @@ LONG refuseImage(LONG& ext)
 }   // namespace
 
 CPtrBitmapCreator::CPtrBitmapCreator(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                                     CPtrBaseOptions* options)
-    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_options(options)
+                                     CPtrBaseOptions* options, const BitmapCommandIds& ids,
+                                     const BitmapRules& rules)
+    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_options(options), m_ids(&ids),
+      m_rules(&rules)
 {}
 
 CPtrBitmapCreator::~CPtrBitmapCreator() { delete m_gradation; }
@@ -117,9 +119,11 @@ CPtrBaseBmp* CPtrBitmapCreator::CreateNVBitmap(LONG station)
 {
     const LONG flags = P(kBitmapMethods, station);
     if (flags & 0x02)
-        return new (std::nothrow) CPtrBmpRasterGraphicsNV(station, m_propertyHolder, m_rcmdHolder, m_options);
+        return Configured(new (std::nothrow)
+                              CPtrBmpRasterGraphicsNV(station, m_propertyHolder, m_rcmdHolder, m_options));
     if (flags & 0x04)
-        return new (std::nothrow) CPtrBmpColumnGraphicsNV(station, m_propertyHolder, m_rcmdHolder, m_options);
+        return Configured(new (std::nothrow)
+                              CPtrBmpColumnGraphicsNV(station, m_propertyHolder, m_rcmdHolder, m_options));
     return nullptr;
 }
 
@@ -146,11 +150,14 @@ CPtrBaseBmp* CPtrBitmapCreator::CreateDownloadBitmap(LONG station)
 {
     const LONG flags = P(kBitmapMethods, station);
     if ((flags & 0x40) || !(flags & kBmpMethodGraphics))
-        return new (std::nothrow) CPtrBmpDownload(station, m_propertyHolder, m_rcmdHolder, m_options);
+        return Configured(new (std::nothrow)
+                              CPtrBmpDownload(station, m_propertyHolder, m_rcmdHolder, m_options));
     if (flags & kBmpMethodRaster)
-        return new (std::nothrow) CPtrBmpRasterGraphicsD(station, m_propertyHolder, m_rcmdHolder, m_options);
+        return Configured(new (std::nothrow)
+                              CPtrBmpRasterGraphicsD(station, m_propertyHolder, m_rcmdHolder, m_options));
     if (flags & kBmpMethodColumn)
-        return new (std::nothrow) CPtrBmpColumnGraphicsD(station, m_propertyHolder, m_rcmdHolder, m_options);
+        return Configured(new (std::nothrow)
+                              CPtrBmpColumnGraphicsD(station, m_propertyHolder, m_rcmdHolder, m_options));
     return nullptr;
 }
 
@@ -173,7 +180,8 @@ LONG CPtrBitmapCreator::CreateDownloadFromFile(CPtrBaseBmp*& out, LONG& ext, LON
 CPtrBaseBmp* CPtrBitmapCreator::CreateSharingNVBitmap(LONG station)
 {
     if (!(P(kBitmapMethods, station) & 0x10)) return nullptr;
-    return new (std::nothrow) CPtrBmpSharingNV(station, m_propertyHolder, m_rcmdHolder, m_options);
+    return Configured(new (std::nothrow)
+                          CPtrBmpSharingNV(station, m_propertyHolder, m_rcmdHolder, m_options));
 }
 
 LONG CPtrBitmapCreator::CreateSharingNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
@@ -204,35 +212,37 @@ CPtrBaseBmp* CPtrBitmapCreator::CreatePrintBitmap(LONG station)
     const LONG flags = P(kBitmapMethods, station);
     if (flags & kBmpMethodGraphics) {
         if (flags & kBmpMethodRaster)
-            return new (std::nothrow)
-                CPtrBmpRasterGraphics(station, m_propertyHolder, m_rcmdHolder, m_options);
+            return Configured(new (std::nothrow)
+                                  CPtrBmpRasterGraphics(station, m_propertyHolder, m_rcmdHolder, m_options));
         if (flags & kBmpMethodColumn)
-            return new (std::nothrow)
-                CPtrBmpColumnGraphics(station, m_propertyHolder, m_rcmdHolder, m_options);
+            return Configured(new (std::nothrow)
+                                  CPtrBmpColumnGraphics(station, m_propertyHolder, m_rcmdHolder, m_options));
         return nullptr;
     }
     if (flags & 0x80) {
         LONG raster = 0;
         if (m_options) m_options->GetOption(kOptionBmpRaster, &raster);
         if (raster == 1)
-            return new (std::nothrow)
-                CPtrBmpRasterNotPage(station, m_propertyHolder, m_rcmdHolder, m_options);
-        return new (std::nothrow) CPtrBmpLine(station, m_propertyHolder, m_rcmdHolder, m_options);
+            return Configured(new (std::nothrow)
+                                  CPtrBmpRasterNotPage(station, m_propertyHolder, m_rcmdHolder, m_options));
+        return Configured(new (std::nothrow) CPtrBmpLine(station, m_propertyHolder, m_rcmdHolder, m_options));
     }
     if (flags & kBmpMethodRaster)
-        return new (std::nothrow) CPtrBmpRaster(station, m_propertyHolder, m_rcmdHolder, m_options);
+        return Configured(new (std::nothrow)
+                              CPtrBmpRaster(station, m_propertyHolder, m_rcmdHolder, m_options));
     if (flags & kBmpMethodColumn)
-        return new (std::nothrow) CPtrBmpVariable(station, m_propertyHolder, m_rcmdHolder, m_options);
+        return Configured(new (std::nothrow)
+                              CPtrBmpVariable(station, m_propertyHolder, m_rcmdHolder, m_options));
     if (flags & kBmpMethodLine)
-        return new (std::nothrow) CPtrBmpLine(station, m_propertyHolder, m_rcmdHolder, m_options);
+        return Configured(new (std::nothrow) CPtrBmpLine(station, m_propertyHolder, m_rcmdHolder, m_options));
     return nullptr;
 }
 
 CPtrBaseBmp* CPtrBitmapCreator::CreateGradationBitmap(LONG station)
 {
     if (!(P(kToneMethods, station) & 0x01)) return nullptr;
-    return new (std::nothrow)
-        CPtrBmpGradation(station, m_propertyHolder, m_rcmdHolder, m_options, m_gradation);
+    return Configured(new (std::nothrow)
+                          CPtrBmpGradation(station, m_propertyHolder, m_rcmdHolder, m_options, m_gradation));
 }
 
 LONG CPtrBitmapCreator::CreateToneBitmapFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
@@ -290,7 +300,7 @@ LONG CPtrBitmapCreator::CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG statio
     if (out) return 0;
     const LONG flags = P(kBitmapMethods, station);
     // A picture that cannot be stored in the printer prints from the service object instead.
-    if ((flags & kBmpMethodNv) && freeNv != 0) {
+    if ((flags & kBmpMethodNv) && freeNv != 0 && nvKey >= 0 && nvKey <= kNvKeyLast) {
         CreateNVFromFile(out, ext, station, fileName, alignment, width, freeNv, nvKey, speed);
         if (out) return 0;
     }

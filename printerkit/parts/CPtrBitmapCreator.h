@@ -8,6 +8,7 @@
 // names another class makes no object, which the caller reports as 111.
 #pragma once
 
+#include "printerkit/bitmap/CPtrBmp.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrNVInfo.h"
@@ -25,14 +26,17 @@ enum : LONG { kImageNone = 0, kImageBmp = 1, kImageJpeg = 2, kImageGif = 3, kIma
 
 class CPtrBitmapCreator {
 public:
+    // ids and rules: the service's, handed to every bitmap made (the first service's by default).
     CPtrBitmapCreator(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                      CPtrBaseOptions* options);
+                      CPtrBaseOptions* options, const BitmapCommandIds& ids = kServiceABitmapIds,
+                      const BitmapRules& rules = kServiceABitmapRules);
     virtual ~CPtrBitmapCreator();
     CPtrBitmapCreator(const CPtrBitmapCreator&) = delete;
     CPtrBitmapCreator& operator=(const CPtrBitmapCreator&) = delete;
 
     // out must be null on entry. 114 with 207 for an image that is not a BMP; 111 when the station
-    // offers no class for it; otherwise the load's result.
+    // offers no class for it; otherwise the load's result. A key outside 0..8836 (the NV images
+    // have no free key) goes the download or printing way.
     virtual LONG CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
                                 LONG width, LONG alignment, LONG freeDownload, LONG freeNv, LONG nvKey,
                                 LONG speed);
@@ -42,6 +46,33 @@ public:
     // no multi-tone printing; otherwise the load's result.
     virtual LONG CreateToneFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
                                     LONG width, LONG alignment, LONG rotation, LONG speed);
+    // The same operations under the names the second service's control calls them by.
+    LONG CreateBitmapFromFile(CPtrBaseBmp*& bitmap, LONG& extended, LONG station, const std::string& fileName,
+                              LONG width, LONG alignment, LONG downloadCapacity, LONG nvCapacity,
+                              LONG nvKeyCode, LONG printSpeed)
+    {
+        return CreateFromFile(bitmap, extended, station, fileName, width, alignment, downloadCapacity,
+                              nvCapacity, nvKeyCode, printSpeed);
+    }
+    LONG CreateBitmapFromMemory(CPtrBaseBmp*& bitmap, LONG& extended, LONG station, const std::string& data,
+                                LONG type, LONG width, LONG alignment, LONG printSpeed)
+    {
+        return CreateFromMemory(bitmap, extended, station, data, type, width, alignment, printSpeed);
+    }
+    LONG CreateGradationBitmapFromFile(CPtrBaseBmp*& bitmap, LONG& extended, LONG station,
+                                       const std::string& fileName, LONG width, LONG alignment, LONG rotation,
+                                       LONG printSpeed)
+    {
+        return CreateToneFromFile(bitmap, extended, station, fileName, width, alignment, rotation,
+                                  printSpeed);
+    }
+    LONG CreateSharingNVBitmapFromFile(CPtrBaseBmp*& bitmap, LONG& extended, LONG station,
+                                       const std::string& fileName, LONG alignment,
+                                       const PTR_SHARING_NVIMAGE& record, LONG printSpeed)
+    {
+        return CreateSharedNV(bitmap, extended, station, fileName, alignment, record, printSpeed);
+    }
+
     // Takes ownership of the multi-tone converter, deleting the one held before.
     virtual void SetGradation(CPtrBaseGradation* gradation);
     virtual CPtrBaseGradation* GetGradation();
@@ -84,6 +115,19 @@ public:
     CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
     CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }
     CPtrBaseOptions* Options() const { return m_options; }
+    const BitmapCommandIds& CommandIds() const { return *m_ids; }
+    const BitmapRules& Rules() const { return *m_rules; }
+
+protected:
+    // A bitmap just made, given the service's ids and rules; null stays null.
+    template <class Bitmap> Bitmap* Configured(Bitmap* bitmap) const
+    {
+        if (bitmap) {
+            bitmap->SetCommandIds(*m_ids);
+            bitmap->SetRules(*m_rules);
+        }
+        return bitmap;
+    }
 
 private:
     LONG P(LONG id, LONG station) const;
@@ -92,6 +136,8 @@ private:
     CPtrCommonRcmd** m_rcmdHolder;
     CPtrBaseOptions* m_options;
     CPtrBaseGradation* m_gradation = nullptr;
+    const BitmapCommandIds* m_ids;
+    const BitmapRules* m_rules;
 };
 
 }   // namespace printerkit

@@ -349,12 +349,14 @@ LONG DrawFreeNvKey(const std::set<LONG>& used)
 
 std::vector<NvImageRecord> CPtrNVInfo::readRecords()
 {
-    return ReadNviRecords(m_path, m_checkLevel, m_rcmdHolder ? *m_rcmdHolder : nullptr);
+    return ReadNviRecords(m_path, m_checkLevel, m_rcmdHolder ? *m_rcmdHolder : nullptr, m_format);
 }
 
 CPtrNVInfo::CPtrNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
-                       CPtrCommonRcmd** rcmdHolder, CPtrBaseOptions* options)
-    : m_deviceKey(deviceKey), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_options(options)
+                       CPtrCommonRcmd** rcmdHolder, CPtrBaseOptions* options, const NviFormat& format,
+                       const BitmapCommandIds& ids, const BitmapRules& rules)
+    : m_deviceKey(deviceKey), m_format(format), m_ids(&ids), m_rules(&rules),
+      m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_options(options)
 {
     if (m_options) m_options->GetOption(kOptionCheckLevel, &m_checkLevel);
     load();
@@ -370,11 +372,16 @@ bool CPtrNVInfo::enabled()
 
 std::unique_ptr<CPtrBmpNV> CPtrNVInfo::imageFrom(const NvImageRecord& r)
 {
+    std::unique_ptr<CPtrBmpNV> image;
     if (r.method & 0x04)
-        return std::make_unique<CPtrBmpColumnGraphicsNV>(r, m_propertyHolder, m_rcmdHolder, m_options);
-    if (r.method & 0x02)
-        return std::make_unique<CPtrBmpRasterGraphicsNV>(r, m_propertyHolder, m_rcmdHolder, m_options);
-    return nullptr;
+        image = std::make_unique<CPtrBmpColumnGraphicsNV>(r, m_propertyHolder, m_rcmdHolder, m_options);
+    else if (r.method & 0x02)
+        image = std::make_unique<CPtrBmpRasterGraphicsNV>(r, m_propertyHolder, m_rcmdHolder, m_options);
+    if (image) {
+        image->SetCommandIds(*m_ids);
+        image->SetRules(*m_rules);
+    }
+    return image;
 }
 
 void CPtrNVInfo::load()
@@ -414,7 +421,7 @@ void CPtrNVInfo::save()
     std::vector<NvImageRecord> records;
     records.reserve(m_images.size());
     for (const auto& image : m_images) records.push_back(image->Record());
-    WriteNviRecords(m_path, std::move(records));
+    WriteNviRecords(m_path, std::move(records), m_format);
 }
 
 CPtrBaseBmp* CPtrNVInfo::GetImage(LONG index)

@@ -118,8 +118,12 @@ NviDate NviToday();
 
 class CPtrNVInfo {
 public:
+    // format: the file's record table; ids and rules: those of the service's bitmaps, given to the
+    // images built from the file (the first service's by default).
     CPtrNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
-               CPtrCommonRcmd** rcmdHolder, CPtrBaseOptions* options);
+               CPtrCommonRcmd** rcmdHolder, CPtrBaseOptions* options, const NviFormat& format = {},
+               const BitmapCommandIds& ids = kServiceABitmapIds,
+               const BitmapRules& rules = kServiceABitmapRules);
     virtual ~CPtrNVInfo();
     CPtrNVInfo(const CPtrNVInfo&) = delete;
     CPtrNVInfo& operator=(const CPtrNVInfo&) = delete;
@@ -160,6 +164,9 @@ private:
     std::set<LONG> listedKeys() const;
 
     std::u16string m_deviceKey;
+    NviFormat m_format;
+    const BitmapCommandIds* m_ids;
+    const BitmapRules* m_rules;
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;
     CPtrBaseOptions* m_options;

@@ -5,13 +5,13 @@
 
 namespace printerkit {
 
-CPtrRegisteredBmpList::CPtrRegisteredBmpList() = default;
+CPtrRegisteredBmpList::CPtrRegisteredBmpList(LONG stations) : m_stations(stations == 1 ? 1 : 2) {}
 
 CPtrRegisteredBmpList::~CPtrRegisteredBmpList() { ClearAll(); }
 
 std::unique_ptr<CPtrBaseBmp>* CPtrRegisteredBmpList::Place(LONG station, LONG number)
 {
-    if (station < 0 || station > 1 || number < 1 || number > kCount) return nullptr;
+    if (station < 0 || station >= m_stations || number < 1 || number > kCount) return nullptr;
     return &m_bitmaps[static_cast<size_t>(station)][static_cast<size_t>(number - 1)];
 }
 
@@ -55,6 +55,20 @@ void CPtrRegisteredBmpList::RemoveNVBitmaps(LONG key)
             auto* nv = dynamic_cast<CPtrBaseBmpNV*>(b.get());
             if (key == -1 || (nv && nv->GetKey() == key)) b.reset();
         }
+}
+
+bool CPtrRegisteredBmpList::RegisterBitmap(LONG station, LONG number, CPtrBaseBmp* bitmap)
+{
+    if (!Place(station, number)) return false;
+    StoreBitmap(station, number, bitmap);
+    return true;
+}
+
+LONG CPtrRegisteredBmpList::GetDownloadedBitmapSize(LONG station, LONG number, LONG& size)
+{
+    size = 0;
+    if (station < 0 || station >= m_stations) return 0;
+    return CheckDownloadArea(station, number, size);
 }
 
 void CPtrRegisteredBmpList::ClearAll()

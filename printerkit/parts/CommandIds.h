@@ -105,4 +105,36 @@ constexpr BarcodeCommandIds kServiceBBarcodeIds = {
     5, 6, 7, 8, 9, 10, 11, 13, 14, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 31, 42, 43, 46, 47, kNoCommand, 115, 118,
 };
 
+// Commands of the printable bitmaps.
+struct BitmapCommandIds {
+    LONG justification;
+    LONG leftMargin;
+    LONG feedDots;         // feed by dots (dots, the page's axis flag)
+    LONG pageHorizontal;   // page mode: absolute horizontal position
+    LONG selectStation;    // the station the bitmap's bytes are for, in front of them
+    LONG bitImage;         // ESC * band header (letter quality, width)
+    LONG defineBitImage;   // define a downloaded bit image (width, height)
+    LONG printBitImage;    // print the downloaded bit image (letter quality)
+    LONG rasterImage;      // raster bit image (quality, width, lines)
+    LONG variableImage;    // variable bit image (quality, width, column bytes)
+    LONG storeGraphics;    // graphics into the print buffer (plane, width, lines)
+    LONG printGraphics;    // print the buffered graphics
+    LONG defineDownload;   // define download graphics (key, planes, width, height)
+    LONG printDownload;    // print download graphics (key)
+    LONG deleteDownload;   // delete download graphics (key)
+    LONG defineNv;         // define NV graphics (key, planes, width, height)
+    LONG deleteNv;         // delete NV graphics (key)
+    LONG printNv;          // print NV graphics by its key characters (key)
+    LONG printSpeed;
+};
+
+constexpr BitmapCommandIds kServiceABitmapIds = {
+    24, 25, 30, 45, 51, 52, 53, 54, 55, 56, 58, 59, 60, 61, 62, 65, 66, 67, 114,
+};
+
+// The second service: receipt only, so no station selection in front of a bitmap.
+constexpr BitmapCommandIds kServiceBBitmapIds = {
+    25, 26, 31, 46, kNoCommand, 51, 52, 53, 54, 55, 57, 58, 59, 60, 61, 64, 65, 66, 96,
+};
+
 }   // namespace printerkit
