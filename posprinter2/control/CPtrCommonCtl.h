@@ -271,6 +271,8 @@ protected:
     LONG RegisterBitmapFile(LONG number, const std::string& file, LONG width, LONG alignment, LONG savedQuality,
                             LONG* ext);
     // The listed NV image the number's file replaces (its room added to freeNv), or -1.
+    // The list owns a registered bitmap; one it cannot place is deleted.
+    void RegisterNumber(LONG stationIndex, LONG number, printerkit::CPtrBaseBmp* bitmap);
     LONG ReplacedNvImage(LONG number, const std::string& file, LONG* freeNv);
     LONG DownloadRoom(LONG number, LONG flags, LONG* room, LONG* ext);
     // A definition sent with the port taken exclusively, the queue held.

@@ -152,7 +152,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
     if (!m_registeredBitmaps || !m_bitmapCreator) return OPOS_E_FAILURE;
     if (fileName.empty()) {
         LONG held = 0;
-        if (m_registeredBitmaps->CheckDownloadArea(kReceipt, number, held) == 1 && held != 0) {
+        if (m_registeredBitmaps->GetDownloadedBitmapSize(kReceipt, number, held) == 1 && held != 0) {
             LONG ignored = 0;
             DeleteDownloadGraphic(kReceipt, &ignored);
         }
@@ -214,7 +214,7 @@ LONG CPtrCommonCtl::RegisterBitmapFile(LONG number, const std::string& file, LON
         // nothing is sent.
         CPtrBaseBmp* made = nullptr;
         LONG extended = 0;
-        const LONG rc = m_bitmapCreator->CreateFromFile(made, extended, kReceipt, file, width, alignment, 0,
+        const LONG rc = m_bitmapCreator->CreateBitmapFromFile(made, extended, kReceipt, file, width, alignment, 0,
                                                         Property(kNvCapacity), key, 0);
         std::unique_ptr<CPtrBaseBmp> trial(made);
         if (rc != 0 || !trial) {
@@ -224,7 +224,7 @@ LONG CPtrCommonCtl::RegisterBitmapFile(LONG number, const std::string& file, LON
         if (CPtrBaseBmp* same = m_nvInfo->FindSameImage(trial.get())) {
             same->SetBitmapNumber(number);
             const LONG sameKey = nvKey(same);
-            m_registeredBitmaps->StoreBitmap(kReceipt, number, same);
+            RegisterNumber(kReceipt, number, same);
             QueueOposEvent(kEventDirectIO, kBitmapEvent, kRegisteredNv, 0, keyText(sameKey));
             return 0;
         }
@@ -236,7 +236,7 @@ LONG CPtrCommonCtl::RegisterBitmapFile(LONG number, const std::string& file, LON
     if (const LONG rc = DownloadRoom(number, flags, &freeDownload, ext); rc != 0) return rc;
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
-    const LONG rc = m_bitmapCreator->CreateFromFile(made, extended, kReceipt, file, width, alignment, freeDownload,
+    const LONG rc = m_bitmapCreator->CreateBitmapFromFile(made, extended, kReceipt, file, width, alignment, freeDownload,
                                                     key >= 0 ? freeNv : 0, key, 0);
     std::unique_ptr<CPtrBaseBmp> bitmap(made);
     if (rc != 0 || !bitmap) {
@@ -268,7 +268,7 @@ LONG CPtrCommonCtl::RegisterBitmapFile(LONG number, const std::string& file, LON
     // A number that held the downloaded image and now gets another kind frees the area.
     LONG held = 0;
     if (!(method & printerkit::kBmpMethodDownload) &&
-        m_registeredBitmaps->CheckDownloadArea(kReceipt, number, held) == 1 && held != 0)
+        m_registeredBitmaps->GetDownloadedBitmapSize(kReceipt, number, held) == 1 && held != 0)
         if (const LONG r = DeleteDownloadGraphic(kReceipt, ext); r != 0) return r;
     LONG data = kRegisteredInMemory;
     std::u16string text;
@@ -278,9 +278,14 @@ LONG CPtrCommonCtl::RegisterBitmapFile(LONG number, const std::string& file, LON
     } else if (method & printerkit::kBmpMethodDownload) {
         data = kRegisteredDownload;
     }
-    m_registeredBitmaps->StoreBitmap(kReceipt, number, bitmap.release());
+    RegisterNumber(kReceipt, number, bitmap.release());
     QueueOposEvent(kEventDirectIO, kBitmapEvent, data, 0, text);
     return 0;
+}
+
+void CPtrCommonCtl::RegisterNumber(LONG stationIndex, LONG number, CPtrBaseBmp* bitmap)
+{
+    if (!m_registeredBitmaps->RegisterBitmap(stationIndex, number, bitmap)) delete bitmap;
 }
 
 LONG CPtrCommonCtl::ReplacedNvImage(LONG number, const std::string& file, LONG* freeNv)
@@ -312,7 +317,7 @@ LONG CPtrCommonCtl::DownloadRoom(LONG number, LONG flags, LONG* room, LONG* ext)
     *room = 0;
     LONG held = 0;
     if (!(flags & printerkit::kBmpMethodDownload) ||
-        m_registeredBitmaps->CheckDownloadArea(kReceipt, number, held) != 1)
+        m_registeredBitmaps->GetDownloadedBitmapSize(kReceipt, number, held) != 1)
         return 0;
     if ((flags & printerkit::kBmpMethodGraphics) && !(flags & 0x40)) {
         LONG free = 0;
@@ -334,7 +339,7 @@ LONG CPtrCommonCtl::StoreNVBitmap(LONG number, LONG stationIndex, const std::str
     } else {
         CPtrBaseBmp* made = nullptr;
         LONG extended = 0;
-        rc = m_bitmapCreator->CreateSharingNVFromFile(made, extended, stationIndex, fileName, alignment, record,
+        rc = m_bitmapCreator->CreateSharingNVBitmapFromFile(made, extended, stationIndex, fileName, alignment, record,
                                                       speed);
         std::unique_ptr<CPtrBaseBmp> bitmap(made);
         if (rc != 0 || !bitmap) {
@@ -342,7 +347,7 @@ LONG CPtrCommonCtl::StoreNVBitmap(LONG number, LONG stationIndex, const std::str
             if (rc == 0) rc = OPOS_E_FAILURE;
         } else {
             bitmap->SetBitmapNumber(number);
-            m_registeredBitmaps->StoreBitmap(stationIndex, number, bitmap.release());
+            RegisterNumber(stationIndex, number, bitmap.release());
             QueueOposEvent(kEventDirectIO, kBitmapEvent, kRegisteredNv, 0, keyText(record.key));
         }
     }
@@ -453,9 +458,9 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
     const LONG rc = turnedAtLoad
-        ? m_bitmapCreator->CreateToneFromFile(made, extended, kReceipt, fileName, width, alignment,
+        ? m_bitmapCreator->CreateGradationBitmapFromFile(made, extended, kReceipt, fileName, width, alignment,
                                               m_rotate ? m_rotate->GetRotation() : PtrRotation::Normal, 0)
-        : m_bitmapCreator->CreateFromFile(made, extended, kReceipt, fileName, width, alignment, 0, 0, 0, 0);
+        : m_bitmapCreator->CreateBitmapFromFile(made, extended, kReceipt, fileName, width, alignment, 0, 0, 0, 0);
     std::unique_ptr<CPtrBaseBmp> bitmap(made);
     if (rc != 0) {
         *ext = extended;
@@ -504,7 +509,7 @@ LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LON
     if (!m_bitmapCreator) return OPOS_E_FAILURE;
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
-    const LONG rc = m_bitmapCreator->CreateFromMemory(made, extended, kReceipt, data, type, width, alignment, 0);
+    const LONG rc = m_bitmapCreator->CreateBitmapFromMemory(made, extended, kReceipt, data, type, width, alignment, 0);
     std::unique_ptr<CPtrBaseBmp> bitmap(made);
     if (rc != 0) {
         *ext = extended;
@@ -563,7 +568,7 @@ LONG CPtrCommonCtl::PrintBitmapToPage(LONG stationIndex, const std::string& file
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
     const LONG rc =
-        m_bitmapCreator->CreateFromFile(made, extended, stationIndex, fileName, width, alignment, 0, 0, 0, 0);
+        m_bitmapCreator->CreateBitmapFromFile(made, extended, stationIndex, fileName, width, alignment, 0, 0, 0, 0);
     std::unique_ptr<CPtrBaseBmp> bitmap(made);
     if (rc != 0) {
         *ext = extended;
@@ -586,7 +591,7 @@ LONG CPtrCommonCtl::PrintMemoryBitmapToPage(LONG stationIndex, const std::string
     if (!m_bitmapCreator) return OPOS_E_FAILURE;
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
-    const LONG rc = m_bitmapCreator->CreateFromMemory(made, extended, stationIndex, data, type, width, alignment, 0);
+    const LONG rc = m_bitmapCreator->CreateBitmapFromMemory(made, extended, stationIndex, data, type, width, alignment, 0);
     std::unique_ptr<CPtrBaseBmp> bitmap(made);
     if (rc != 0) {
         *ext = extended;
