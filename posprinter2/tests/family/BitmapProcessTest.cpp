@@ -219,6 +219,25 @@ TEST_F(BitmapProcess, AnNvBitmapIsDefinedOnceAndReusedByTheNextRun)
     expectPictureOnPage(2, false);
 }
 
+// Without OptionBmpNvram the picture goes into the download area (event 110 with data 2) and
+// ESC|1B prints it from there.
+TEST_F(BitmapProcess, ADownloadedBitmapPrintsFromTheDownloadArea)
+{
+    const std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46]\r\n"
+                            "\"OptionBmpNvram\"=dword:00000000\r\n";
+    ASSERT_TRUE(plat::writeFileAtomic(at("download.reg"), reg));
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", at("download.reg")}, 20000, &out), std::optional<DWORD>(0))
+        << out;
+    const std::string event = directIO(run({"call", "SetBitmap", "1", "2", "s:" + file_, "-11", "-2", "call",
+                                            "PrintNormal", "2", "\\e|1B\\n", "call", "CutPaper", "90",
+                                            "wait-event", "30000", "directio", "110"}));
+    EXPECT_NE(event.find("data=2 string=\"\""), std::string::npos) << event << commands();
+    EXPECT_FALSE(plat::fileExists(temporary + "/NV/QV-C46VI.nvi"));
+    expectPictureOnPage(1, false);
+}
+
 // SetLogo keeps the top logo; ESC|tL prints it before the line that asks for it.
 TEST_F(BitmapProcess, TheLogoPrintsWhereItsEscapeStands)
 {
