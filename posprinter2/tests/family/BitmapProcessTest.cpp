@@ -4,6 +4,7 @@
 // again by the next run through the ".nvi" bookkeeping; the logo prints where its escape stands.
 #include "posprinter2/tests/family/FamilyModuleFixture.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/image/tests/TonePictures.h"
 
 #include <sys/stat.h>
 
@@ -236,6 +237,37 @@ TEST_F(BitmapProcess, ADownloadedBitmapPrintsFromTheDownloadArea)
     EXPECT_NE(event.find("data=2 string=\"\""), std::string::npos) << event << commands();
     EXPECT_FALSE(plat::fileExists(temporary + "/NV/QV-C46VI.nvi"));
     expectPictureOnPage(1, false);
+}
+
+// OptionBitmapGradation 1 and OptionBitmapPrintingType 1: a colour picture goes through the tone
+// library beside the module and prints its dither dot for dot.
+TEST_F(BitmapProcess, AColourPictureIsDitheredByTheToneLibrary)
+{
+    const std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46]\r\n"
+                            "\"OptionBitmapGradation\"=dword:00000001\r\n"
+                            "\"OptionBitmapPrintingType\"=dword:00000001\r\n";
+    ASSERT_TRUE(plat::writeFileAtomic(at("tone.reg"), reg));
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", at("tone.reg")}, 20000, &out), std::optional<DWORD>(0))
+        << out;
+    const int width = 576, height = 400;
+    const Bytes colour = printerkit::testing::colourPicture(width, height);
+    const std::string file = at("COLOUR.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(file, std::string(colour.begin(), colour.end())));
+    run({"call", "PrintBitmap", "2", "s:" + file, "-11", "-1", "call", "CutPaper", "90"});
+    const auto printed = page(1);
+    ASSERT_TRUE(printed) << commands();
+    const auto box = blackBox(*printed);
+    ASSERT_TRUE(box) << commands();
+    ASSERT_EQ((*box)[2] - (*box)[0] + 1, width) << commands();
+    ASSERT_EQ((*box)[3] - (*box)[1] + 1, height);
+    const std::vector<BYTE> want = printerkit::testing::toneDots(colour, width, height);
+    long wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            wrong += (printed->at((*box)[0] + x, (*box)[1] + y) != 0) != want[size_t(y) * width + x];
+    EXPECT_EQ(wrong, 0);
 }
 
 // SetLogo keeps the top logo; ESC|tL prints it before the line that asks for it.
