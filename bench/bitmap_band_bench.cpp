@@ -1,9 +1,11 @@
 // The print-buffered bitmaps' band building at load and the joining of the stored bands at print,
 // on a full-width 576 x 2000 picture of random dots (QV-C47II receipt table): raster graphics
 // (bands of 256 rows), raster (GS v 0 blocks), column graphics (bands of 256 dots) and two colour
-// planes of an 8-bit picture, each with its half turn; MakePrintData upright and turned.
+// planes of an 8-bit picture, each with its half turn; MakePrintData upright and turned. Each runs
+// with the first service's builder and command ids (argument 0) and the second's (1): the same code.
 // Goals: raster 1 ms, column 1.5 ms, two planes 4 ms, MakePrintData 0.2 ms.
 #include "platform/testing/PlatformTesting.h"
+#include "posprinter2/output/CPtrCommonRcmd.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
@@ -79,9 +81,14 @@ struct Station {
     std::unique_ptr<CPtrCommonRcmd> rcmd;
     CPtrCommonRcmd* rcmdPtr = nullptr;
 
-    Station()
+    const BitmapCommandIds* ids;
+
+    explicit Station(bool serviceB) : ids(serviceB ? &kServiceBBitmapIds : &kServiceABitmapIds)
     {
-        rcmd = std::make_unique<CPtrCommonRcmd>(&propertyPtr);
+        if (serviceB)
+            rcmd = std::make_unique<posprinter2::CPtrCommonRcmd>(&propertyPtr);
+        else
+            rcmd = std::make_unique<CPtrCommonRcmd>(&propertyPtr);
         rcmdPtr = rcmd.get();
         values.set[{stid::Bitmap, 0}] = 0x2F;
         values.set[{stid::LineWidthMax, 0}] = kWidth;
@@ -93,6 +100,7 @@ struct Station {
     template <class T> std::unique_ptr<Open<T>> loaded(const std::vector<BYTE>& image)
     {
         auto b = std::make_unique<Open<T>>(0, &propertyPtr, &rcmdPtr, &options);
+        b->SetCommandIds(*ids);
         long ext = 0;
         b->Converter().SetBitmap(CStringEx(image.data(), static_cast<int>(image.size())),
                                  static_cast<long>(image.size()), ext);
@@ -102,7 +110,7 @@ struct Station {
 
 template <class T> void bands(benchmark::State& state, unsigned bits)
 {
-    Station station;
+    Station station(state.range(0) == 1);
     auto b = station.loaded<T>(bmpOf(bits));
     for (auto _ : state) {
         b->build();
@@ -119,7 +127,7 @@ void BM_RasterGraphicsTwoPlanes8Bit(benchmark::State& s) { bands<CPtrBmpRasterGr
 
 void BM_MakePrintData(benchmark::State& state)
 {
-    Station station;
+    Station station(state.range(1) == 1);
     auto b = station.loaded<CPtrBmpRasterGraphics>(bmpOf(1));
     b->build();
     b->markLoaded(kHeight, kWidth);
@@ -134,10 +142,15 @@ void BM_MakePrintData(benchmark::State& state)
 
 }   // namespace
 
-BENCHMARK(BM_RasterGraphics1Bit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raster1Bit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColumnGraphics1Bit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RasterGraphicsTwoPlanes8Bit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MakePrintData)->Arg(1)->Arg(259)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterGraphics1Bit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raster1Bit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnGraphics1Bit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterGraphicsTwoPlanes8Bit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakePrintData)
+    ->Args({1, 0})
+    ->Args({259, 0})
+    ->Args({1, 1})
+    ->Args({259, 1})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

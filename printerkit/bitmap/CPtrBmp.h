@@ -162,6 +162,11 @@ public:
     // kit's OposDir folder. The file is created new: an existing file or link of that name is
     // refused (111), never written through.
     virtual LONG WriteHalfTurnCopy(const std::string& fileName, LONG& extended);
+    // The same under the second service's name.
+    LONG WriteTurnedTemporaryFile(const std::string& fileName, LONG& extended)
+    {
+        return WriteHalfTurnCopy(fileName, extended);
+    }
 
 protected:
     virtual LONG ConvertImageFileInto(const std::string& fileName, LONG targetWidth, LONG targetHeight,

@@ -1,0 +1,92 @@
+#include "posprinter2/graphics/NVGraphicByKey.h"
+
+#include "platform/opos/OposConstants.h"
+#include "printerkit/bitmap/CPtrBaseBmp.h"
+#include "printerkit/parts/CPtrMisc.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace posprinter2 {
+
+using namespace plat::opos;
+using printerkit::CStringEx;
+
+namespace {
+
+constexpr LONG kReceipt = 0;
+constexpr LONG kBitmapMethods = 0x4000E;
+constexpr LONG kNvGraphicsByKey = 0x400;
+constexpr LONG kBinaryConversion = 11;
+constexpr LONG kHighQualityImage = 0x10402;
+constexpr LONG kRecLetterQuality = 8015;
+
+// Command ids of this service's builder.
+constexpr LONG kSelectPrinter = 50;
+constexpr LONG kJustification = 25;
+constexpr LONG kLeftMargin = 26;
+constexpr LONG kPrintNvGraphics = 63;
+
+bool printable(LONG c) { return c >= 32 && c <= 126; }
+
+// The decimal number at the start of the text (0 without digits), kept inside LONG.
+LONG decimal(const CStringEx& bytes)
+{
+    const std::string text(bytes.begin(), bytes.end());
+    errno = 0;
+    const long long n = std::strtoll(text.c_str(), nullptr, 10);
+    if (n > 0x7FFFFFFFLL) return 0x7FFFFFFF;
+    if (n < -0x7FFFFFFFLL - 1) return -0x7FFFFFFF - 1;
+    return static_cast<LONG>(n);
+}
+
+}   // namespace
+
+LONG CheckNVGraphicKey(printerkit::CPtrBaseProperty& property, LONG keyCode, LONG& extended)
+{
+    extended = 0;
+    if (!(property.GetPropertyNumber(kBitmapMethods, kReceipt, 1) & kNvGraphicsByKey)) {
+        extended = OPOS_EX_NOT_SUPPORTED;
+        return OPOS_E_ILLEGAL;
+    }
+    if (!printable((keyCode >> 16) & 0xFF) || !printable(keyCode & 0xFF)) {
+        extended = badArgument(2);
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG MakeNVGraphicByKeyCommands(printerkit::CPtrBaseProperty& property, printerkit::CPtrCommonRcmd& rcmd,
+                                LONG keyCode, const std::string& text, CStringEx& out, LONG& extended)
+{
+    extended = 0;
+    out.clear();
+    const LONG scale = property.GetPropertyNumber(kHighQualityImage, -1, 1) == 1
+        ? 1
+        : property.GetPropertyNumber(kRecLetterQuality, kReceipt, 1);
+    const CStringEx graphic = rcmd.GetCommand(kPrintNvGraphics, kReceipt, keyCode, scale);
+    CStringEx bytes;
+    if (printerkit::CPtrMisc::ConvertFromText(property.GetPropertyNumber(kBinaryConversion, -1, 1),
+                                              text.data(), static_cast<LONG>(text.size()),
+                                              bytes) != OPOS_SUCCESS) {
+        extended = badArgument(3);
+        return OPOS_E_ILLEGAL;
+    }
+    const LONG n = decimal(bytes);
+    auto command = [&](LONG id, LONG p) { return rcmd.GetCommand(id, kReceipt, p); };
+    CStringEx before, after;
+    if (n == printerkit::kBmpCenter || n == printerkit::kBmpRight) {
+        before = command(kJustification, n) + command(kLeftMargin, 0);
+        after = command(kJustification, printerkit::kBmpLeft);
+    } else if (n == printerkit::kBmpLeft || n == 0) {
+        before = command(kJustification, printerkit::kBmpLeft) + command(kLeftMargin, 0);
+    } else {
+        before = command(kJustification, printerkit::kBmpLeft) + command(kLeftMargin, n);
+        after = command(kLeftMargin, 0);
+    }
+    out = rcmd.GetCommand(kSelectPrinter, kReceipt) + before + graphic + after;
+    return OPOS_SUCCESS;
+}
+
+}   // namespace posprinter2
