@@ -5,6 +5,7 @@
 // the checks, the class of storage, the output route and the result codes.
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "posprinter2/control/ControlRecords.h"
+#include "posprinter2/graphics/NVGraphicByKey.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -15,7 +16,6 @@
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrTextRecords.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -41,7 +41,6 @@ constexpr LONG kBitmapMethods = 0x4000E;
 constexpr LONG kRotatedBitmaps = 0x203ED;
 constexpr LONG kNvCapacity = 0x10009;
 constexpr LONG kDownloadMemorySize = 0x40024;
-constexpr LONG kNvScaleFixed = 0x10402;
 constexpr LONG kOptionBmpNvram = 13;
 constexpr LONG kStatNvImagesWritten = 0x20005;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
@@ -50,10 +49,8 @@ constexpr LONG kOptionsNormal = 801, kOptionsKeyed = 800;
 constexpr LONG kBitmapKind = 0;
 // PrintMemoryBitmap's one data type, a BMP picture.
 constexpr LONG kMemoryBmp = 1;
-constexpr LONG kNvByKeyBit = 0x400;
 // Command ids of this service's builder.
-constexpr LONG kCmdJustification = 25, kCmdAbsolutePosition = 26, kCmdSelectPrinter = 50;
-constexpr LONG kCmdPrintNvGraphics = 63, kCmdDeleteDownloadGraphics = 61;
+constexpr LONG kCmdSelectPrinter = 50, kCmdDeleteDownloadGraphics = 61;
 // The DirectIO event SetBitmap queues: where the registered bitmap lives.
 constexpr LONG kEventDirectIO = 2, kBitmapEvent = 110;
 constexpr LONG kRegisteredInMemory = 1, kRegisteredDownload = 2, kRegisteredNv = 3;
@@ -627,43 +624,12 @@ LONG CPtrCommonCtl::AddBitmapToPage(CPtrBaseBmp& bitmap, LONG alignment, LONG* e
 LONG CPtrCommonCtl::PrintNVGraphicByKey(LONG keyCode, const std::string& text, LONG* ext)
 {
     *ext = 0;
-    if (!(Property(kBitmapMethods, kReceipt) & kNvByKeyBit)) {
-        *ext = OPOS_EX_NOT_SUPPORTED;
-        return OPOS_E_ILLEGAL;
-    }
-    const auto printable = [](LONG c) { return c >= 32 && c <= 126; };
-    if (!printable(keyCode & 0xFF) || !printable((keyCode >> 16) & 0xFF)) {
-        *ext = badArgument(2);
-        return OPOS_E_ILLEGAL;
-    }
+    if (!m_property || !m_rcmd || !m_io) return OPOS_E_FAILURE;
+    if (const LONG rc = CheckNVGraphicKey(*m_property, keyCode, *ext); rc != 0) return rc;
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
-    if (!m_rcmd || !m_io) return OPOS_E_FAILURE;
-    const LONG scale = Property(kNvScaleFixed) == 1 ? 1 : Property(kRecLetterQuality, kReceipt);
-    CStringEx converted;
-    if (CPtrMisc::ConvertFromText(Property(kBinaryConversion), text.data(), static_cast<LONG>(text.size()),
-                                  converted) != 0) {
-        *ext = badArgument(3);
-        return OPOS_E_ILLEGAL;
-    }
-    const LONG n = std::strtol(std::string(converted.begin(), converted.end()).c_str(), nullptr, 10);
-    CStringEx before, after;
-    const auto cmd = [&](LONG id, LONG p1) { return m_rcmd->GetCommand(id, kReceipt, p1); };
-    if (n == -2 || n == -3) {
-        before = cmd(kCmdJustification, n);
-        before.Append(cmd(kCmdAbsolutePosition, 0));
-        after = cmd(kCmdJustification, -1);
-    } else if (n == -1 || n == 0) {
-        before = cmd(kCmdJustification, -1);
-        before.Append(cmd(kCmdAbsolutePosition, 0));
-    } else {
-        before = cmd(kCmdJustification, -1);
-        before.Append(cmd(kCmdAbsolutePosition, n));
-        after = cmd(kCmdAbsolutePosition, 0);
-    }
-    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
-    bytes.Append(before);
-    bytes.Append(m_rcmd->GetCommand(kCmdPrintNvGraphics, kReceipt, keyCode, scale));
-    bytes.Append(after);
+    CStringEx bytes;
+    if (const LONG rc = MakeNVGraphicByKeyCommands(*m_property, *m_rcmd, keyCode, text, bytes, *ext); rc != 0)
+        return rc;
     if (m_state && m_state->IsRecovering()) {
         *ext = OPOS_EX_NOT_READY;
         return OPOS_E_ILLEGAL;
