@@ -12,7 +12,6 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
-#include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrTextRecords.h"
 
@@ -24,7 +23,6 @@ namespace posprinter2 {
 using namespace plat::opos;
 using printerkit::CPtrBaseBmp;
 using printerkit::CPtrBaseBmpNV;
-using printerkit::CPtrMisc;
 using printerkit::CStringEx;
 using printerkit::PTR_DATA_INFO;
 using printerkit::PTR_STATS_INFO;
@@ -366,6 +364,7 @@ printerkit::DeviceSetup CPtrCommonCtl::ImageSetup() const
     p.statistics = m_statistics;
     p.deviceKey = m_deviceName;
     p.imageIds = printerkit::kServiceBSetupImageIds;
+    p.freeRequestIds = printerkit::kServiceBFreeRequestIds;
     return printerkit::DeviceSetup(std::move(p));
 }
 

@@ -536,14 +536,14 @@ LONG DeviceSetup::QueryNvFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext
     *ext = 0;
     *freeBytes = 0;
     if (Property(setupid::NvGraphics) == 0) return OPOS_SUCCESS;
-    return FreeSpace(m_p.imageIds.nvFreeRequest, stationIndex, -2, freeBytes, ext);
+    return FreeSpace(m_p.freeRequestIds.nvFree, stationIndex, -2, freeBytes, ext);
 }
 
 LONG DeviceSetup::QueryDownloadFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext)
 {
     *ext = 0;
     *freeBytes = 0;
-    return FreeSpace(m_p.imageIds.downloadFreeRequest, stationIndex, -1, freeBytes, ext);
+    return FreeSpace(m_p.freeRequestIds.downloadFree, stationIndex, -1, freeBytes, ext);
 }
 
 // ---- value queries
