@@ -655,17 +655,19 @@ TEST_F(ServiceBBitmaps, LoadChecks)
     }
     set(stid::FunctionFlags, 3);
 
-    // The stretched-size limit: 2015 x 2015 passes, 2016 x 2015 does not; kept at its own size,
+    // The stretched-size limit: 2015 x 2015 passes, 2016 x 2016 does not; kept at its own size,
     // any size passes the limit.
     for (LONG id = stid::BmpQualityDpiX; id <= stid::DBmpSpeedDpiY; ++id) set(id, 2);
     set(stid::DpiX, 4);
     set(stid::DpiY, 4);
     set(stid::LineWidthMax, 8000);
     set(stid::BmpVariableX, 8000);
-    for (auto [imageWidth, width, rc] : {std::tuple{100, 4030, OPOS_SUCCESS}, {100, 4032, OPOS_E_EXTENDED}}) {
+    for (auto [side, width, rc] :
+         {std::tuple{100, 4030, OPOS_SUCCESS}, {100, 4032, OPOS_E_EXTENDED}, {2100, kBmpAsIs, OPOS_SUCCESS}}) {
         LONG got = 0, ext = 0;
-        load<CPtrBmpVariable>(oneBit(imageWidth, 100), width, 0, &got, &ext);
+        load<CPtrBmpVariable>(oneBit(side, side), width, 0, &got, &ext);
         EXPECT_EQ(got, rc) << width;
+        EXPECT_EQ(ext, rc ? OPOS_EPTR_TOOBIG : 0) << width;
     }
 
     // 408 dots: a 203-wide picture at speed (image density 101), 203 at letter quality.
