@@ -306,13 +306,6 @@ void CPtrCommonCtl::ExitStatistics()
 
 // ---- operations of this service's later steps
 
-LONG CPtrCommonCtl::SetLogo(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
-{
-    return NotSupported(ext);
-}
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return NotSupported(ext); }

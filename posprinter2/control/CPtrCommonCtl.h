@@ -16,6 +16,11 @@
 #include <memory>
 #include <string>
 
+namespace printerkit {
+class CPtrBaseBmp;
+class DeviceSetup;
+}   // namespace printerkit
+
 namespace posprinter2 {
 
 // The print counters that travel with printed output.
@@ -170,6 +175,35 @@ public:
     virtual LONG GetOutputMode(LONG stationIndex);
     // The page mode (CPtrCommonCtlPageMode.cpp): the built page delivered as one collected block.
     virtual LONG PrintPageMode(LONG stationIndex, LONG* ext);
+    // The bitmaps (CPtrCommonCtlBitmap.cpp). StoreNVBitmap registers the number's image of the
+    // sharing table; RestoreAfterImagePrint gives RecLetterQuality back and removes the joined
+    // file (never the application's) after a picture of the family output mode.
+    virtual LONG StoreNVBitmap(LONG number, LONG stationIndex, const std::string& fileName, LONG alignment,
+                               LONG* ext, LONG savedQuality, LONG speed);
+    virtual void RestoreAfterImagePrint(LONG stationIndex, LONG letterQuality, const std::string& joinedFile);
+    // The family output mode's file with the kept barcode picture joined: the joined file and its
+    // alignment.
+    virtual LONG UniteBitmapFile(LONG stationIndex, const std::string& fileName, LONG alignment,
+                                 std::string* joined, LONG* joinedAlignment, LONG* ext);
+    virtual LONG HasKeptBarcodeImage() { return 0; }
+    virtual LONG ReadNVFreeSize(LONG stationIndex, LONG* freeBytes, LONG* ext);
+    virtual LONG ReadDownloadFreeSize(LONG stationIndex, LONG* freeBytes, LONG* ext);
+    // Deletes one NV image in the printer and forgets it in the bookkeeping and the registered list.
+    virtual LONG RemoveNVImage(LONG stationIndex, LONG key, LONG* ext);
+    virtual LONG DeleteDownloadGraphic(LONG stationIndex, LONG* ext);
+    virtual LONG PrintBitmapToPage(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
+                                   LONG* ext);
+    virtual LONG PrintMemoryBitmapToPage(LONG stationIndex, const std::string& data, LONG type, LONG width,
+                                         LONG alignment, LONG* ext);
+    virtual LONG CheckMemoryBitmap(LONG station, LONG type, LONG* ext);
+    // The RecBitmapRotationList must name a turned rotation (106/10010 otherwise).
+    virtual LONG CheckBitmapRotation(LONG rotation, LONG* ext);
+    // DirectIO 112: the NV graphic of a two-character key, placed by the text's number.
+    virtual LONG PrintNVGraphicByKey(LONG keyCode, const std::string& text, LONG* ext);
+    // The barcodes in page mode (CPtrCommonCtlBarcode.cpp).
+    virtual LONG CheckPageModeBarcode(LONG stationIndex, LONG* ext);
+    virtual LONG PrintPageModeBarCode(LONG stationIndex, const std::string& data, LONG symbology, LONG height,
+                                      LONG width, LONG alignment, LONG textPosition, LONG* ext);
 
     // The parts and the marks, for model controls and tests.
     CPtrBaseState* StatePart() const { return m_state; }
@@ -233,6 +267,20 @@ protected:
                        const printerkit::PTR_STATS_INFO& journalStats, LONG* ext);
     // 259 while the receipt prints upside down, else 1.
     LONG TextRotation(LONG stationIndex) const;
+    // SetBitmap after its checks (and the joining): the NV, download or kept way.
+    LONG RegisterBitmapFile(LONG number, const std::string& file, LONG width, LONG alignment, LONG savedQuality,
+                            LONG* ext);
+    // The listed NV image the number's file replaces (its room added to freeNv), or -1.
+    // The list owns a registered bitmap; one it cannot place is deleted.
+    void RegisterNumber(LONG stationIndex, LONG number, printerkit::CPtrBaseBmp* bitmap);
+    LONG ReplacedNvImage(LONG number, const std::string& file, LONG* freeNv);
+    LONG DownloadRoom(LONG number, LONG flags, LONG* room, LONG* ext);
+    // A definition sent with the port taken exclusively, the queue held.
+    LONG SendImageDefinition(const printerkit::CStringEx& bytes, LONG control, LONG* ext);
+    printerkit::DeviceSetup ImageSetup() const;
+    LONG PrintBitmapObject(printerkit::CPtrBaseBmp& bitmap, LONG rotation, LONG* ext);
+    LONG AddBitmapToPage(printerkit::CPtrBaseBmp& bitmap, LONG alignment, LONG* ext);
+    bool barcodeRotationListHas(const char16_t* token) const;
 
     CPtrBaseProperty* m_property = nullptr;
     CPtrBaseState* m_state = nullptr;

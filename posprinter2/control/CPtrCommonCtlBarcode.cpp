@@ -22,7 +22,8 @@ namespace {
 
 constexpr LONG kReceipt = 0;
 constexpr LONG kRotateSpecial = 8036;
-constexpr LONG kPageModeDirection = 8048;
+constexpr LONG kCapRecBarCode = 8516;
+constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
 // Set before a build: 1 when a turned barcode brings its own page frame, 0 inside a RotatePrint block.
 constexpr LONG kOwnFrame = 0x80006;
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
@@ -46,24 +47,24 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
         return rc;
     }
     symbology = printerkit::RenumberSymbology(symbology);
-    const bool inPage = m_pageMode && m_pageMode->IsPageMode();
+    if (m_pageMode && m_pageMode->IsPageMode())
+        return PrintPageModeBarCode(kReceipt, data, symbology, height, width, alignment, textPosition, ext);
+    if (Property(kCapRecBarCode, kReceipt) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
     LONG rotation = PtrRotation::Normal;
-    if (!inPage) {
-        if (m_rotate && m_rotate->IsBarcodeRotation()) {
-            rotation = m_rotate->GetRotation();
-            SetProperty(kOwnFrame, 0, kReceipt);
-        } else {
-            rotation = Property(kRotateSpecial);
-            SetProperty(kOwnFrame, 1, kReceipt);
-        }
-        if (const char16_t* token = printerkit::RotationListToken(rotation); token) {
-            const std::u16string list = m_property
-                ? m_property->GetPropertyString(printerkit::tpv::BarcodeRotations, kReceipt, 1)
-                : u"";
-            if (!printerkit::RotationListHas(list, token)) {
-                *ext = OPOS_EX_NO_CAPABILITY;
-                return OPOS_E_ILLEGAL;
-            }
+    if (m_rotate && m_rotate->IsBarcodeRotation()) {
+        rotation = m_rotate->GetRotation();
+        SetProperty(kOwnFrame, 0, kReceipt);
+    } else {
+        rotation = Property(kRotateSpecial);
+        SetProperty(kOwnFrame, 1, kReceipt);
+    }
+    if (const char16_t* token = printerkit::RotationListToken(rotation); token) {
+        if (!barcodeRotationListHas(token)) {
+            *ext = OPOS_EX_NO_CAPABILITY;
+            return OPOS_E_ILLEGAL;
         }
     }
     BarcodeRequest request;
@@ -73,23 +74,16 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     request.width = width;
     request.alignment = alignment;
     request.textPosition = textPosition;
-    request.rotation = inPage ? Property(kPageModeDirection, kReceipt) : rotation;
-    request.pageMode = inPage ? 1 : 0;
+    request.rotation = rotation;
+    request.pageMode = 0;
     BuiltBarcode built;
     if (const LONG rc = MakeBarcodeCommands({&m_property, &m_rcmd, m_options}, kReceipt, request, built, ext);
         rc != 0)
         return rc;
-    const LONG text = textPosition != -11 && !symbolWithoutText(symbology) ? 1 : 0;
+    const LONG text = textPosition != -11 ? 1 : 0;
     PrintCounters counters;
     ComputePrintExtent(kReceipt, kBarcodeKind, built.width, built.height, text, &counters);
     const PTR_STATS_INFO stats = records::statistics(counters);
-    if (inPage) {
-        // A symbol the page cannot take prints nothing; the call still succeeds.
-        if (m_pageMode->AddBarcode(built.bytes, built.width, built.height, alignment, text) != 0) return 0;
-        UpdatePrintStatistics(kReceipt, kBarcodeKind, counters);
-        m_pageMode->AddStatistics(stats);
-        return 0;
-    }
     if (m_rotate && m_rotate->IsSideways() && m_rotate->IsBarcodeRotation()) {
         m_rotate->AddBarcode(built.bytes, built.width);
         UpdatePrintStatistics(kReceipt, kBarcodeKind, counters);
@@ -112,6 +106,62 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
         rc != 0)
         return rc;
     UpdatePrintStatistics(kReceipt, kBarcodeKind, counters);
+    return 0;
+}
+
+bool CPtrCommonCtl::barcodeRotationListHas(const char16_t* token) const
+{
+    const std::u16string list =
+        m_property ? m_property->GetPropertyString(printerkit::tpv::BarcodeRotations, kReceipt, 1) : u"";
+    return printerkit::RotationListHas(list, token);
+}
+
+LONG CPtrCommonCtl::CheckPageModeBarcode(LONG stationIndex, LONG* ext)
+{
+    if (!m_pageMode || !m_pageMode->IsPageMode()) return 0;
+    const LONG descriptor = Property(kPageModeDescriptor, stationIndex);
+    const LONG direction = Property(kPageModeDirection, stationIndex);
+    if (!(descriptor & 0x02) || (direction != 1 && !(descriptor & 0x08))) {
+        *ext = OPOS_EX_NOT_SUPPORTED;
+        return OPOS_E_ILLEGAL;
+    }
+    // The directions as the rotations the list names: 2 left 90, 3 180, 4 right 90.
+    static constexpr const char16_t* kTokens[] = {nullptr, nullptr, u"L90", u"180", u"R90"};
+    if (direction >= 2 && direction <= 4 && !barcodeRotationListHas(kTokens[direction])) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    return 0;
+}
+
+LONG CPtrCommonCtl::PrintPageModeBarCode(LONG stationIndex, const std::string& data, LONG symbology, LONG height,
+                                         LONG width, LONG alignment, LONG textPosition, LONG* ext)
+{
+    if (const LONG rc = CheckPageModeBarcode(stationIndex, ext); rc != 0) return rc;
+    BarcodeRequest request;
+    request.symbology = symbology;
+    if (const LONG rc = ConvertPrintData(data, request.data, ext); rc != 0) return rc;
+    request.height = height;
+    request.width = width;
+    request.alignment = alignment;
+    request.textPosition = textPosition;
+    request.rotation = Property(kPageModeDirection, stationIndex);
+    request.pageMode = 1;
+    BuiltBarcode built;
+    if (const LONG rc = MakeBarcodeCommands({&m_property, &m_rcmd, m_options}, stationIndex, request, built, ext);
+        rc != 0)
+        return rc;
+    const LONG text = textPosition != -11 && !symbolWithoutText(symbology) ? 1 : 0;
+    // A symbol the print area cannot take leaves the page as it was: too big, as a bitmap is.
+    if (const LONG rc = m_pageMode->AddBarcode(built.bytes, built.width, built.height, alignment, text); rc != 0) {
+        if (rc != OPOS_EPTR_TOOBIG) return rc;
+        *ext = OPOS_EPTR_TOOBIG;
+        return OPOS_E_EXTENDED;
+    }
+    PrintCounters counters;
+    ComputePrintExtent(stationIndex, kBarcodeKind, built.width, built.height, text, &counters);
+    UpdatePrintStatistics(stationIndex, kBarcodeKind, counters);
+    m_pageMode->AddStatistics(records::statistics(counters));
     return 0;
 }
 

@@ -93,6 +93,9 @@ void CPtrIO::OnReceiveData(const CStringEx& block)
         }
         break;
     case 0x2B:
+    // The free room of the NV graphics memory, which SetBitmap asks for: counted as the download
+    // area's (0x31) is, else the request would never see its reply.
+    case 0x30:
     case 0x31:
     case 0x72:
         if (m_waitKind == KindHeader) {

@@ -27,8 +27,6 @@ constexpr LONG SlipRemovalLength = 73;
 constexpr LONG SlipReverseRemoval = 74;
 constexpr LONG UserSettingRequest = 79;
 constexpr LONG PaperWidthSet = 81;
-constexpr LONG NvFreeRequest = 83;
-constexpr LONG DownloadFreeRequest = 84;
 constexpr LONG PanelButtons = 106;
 constexpr LONG ClearOnErrorJ = 107;
 constexpr LONG ClearOnErrorH = 108;
@@ -514,7 +512,7 @@ LONG DeviceSetup::ResendDownloadImages(LONG stationIndex, LONG* ext)
 
 LONG DeviceSetup::FreeSpace(LONG command, LONG stationIndex, LONG recordStation, LONG* freeBytes, LONG* ext)
 {
-    CStringEx request = Command(cmd::SelectPrinter);
+    CStringEx request = Command(m_p.imageIds.selectPrinter);
     request.Append(Command(command, stationIndex, -1));
     PTR_DATA_INFO record = kFreeSpaceRecord;
     record.Station = recordStation;
@@ -538,14 +536,14 @@ LONG DeviceSetup::QueryNvFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext
     *ext = 0;
     *freeBytes = 0;
     if (Property(setupid::NvGraphics) == 0) return OPOS_SUCCESS;
-    return FreeSpace(cmd::NvFreeRequest, stationIndex, -2, freeBytes, ext);
+    return FreeSpace(m_p.freeRequestIds.nvFree, stationIndex, -2, freeBytes, ext);
 }
 
 LONG DeviceSetup::QueryDownloadFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext)
 {
     *ext = 0;
     *freeBytes = 0;
-    return FreeSpace(cmd::DownloadFreeRequest, stationIndex, -1, freeBytes, ext);
+    return FreeSpace(m_p.freeRequestIds.downloadFree, stationIndex, -1, freeBytes, ext);
 }
 
 // ---- value queries

@@ -105,6 +105,14 @@ struct SetupImageIds {
 };
 constexpr SetupImageIds kServiceASetupImageIds = {49, 85, 66, 0x20008};
 constexpr SetupImageIds kServiceBSetupImageIds = {50, 73, 65, 0x20005};
+// The requests for the free room of the NV and download graphics memories, sent after the image
+// ids' printer selection.
+struct FreeRequestIds {
+    LONG nvFree;
+    LONG downloadFree;
+};
+constexpr FreeRequestIds kServiceAFreeRequestIds = {83, 84};
+constexpr FreeRequestIds kServiceBFreeRequestIds = {71, 72};
 
 struct DeviceSetupParts {
     CPtrBaseProperty* property = nullptr;
@@ -120,6 +128,7 @@ struct DeviceSetupParts {
     LONG pumpLow = 0, pumpHigh = 0, dropInput = 0;
     DWORD ownerThread = 0;
     SetupImageIds imageIds = kServiceASetupImageIds;
+    FreeRequestIds freeRequestIds = kServiceAFreeRequestIds;
 };
 
 class DeviceSetup {

@@ -15,8 +15,8 @@ namespace {
 using namespace plat::opos;
 using printerkit::CStringEx;
 
-constexpr LONG kCapRecPresent = 8527, kCapTransaction = 8549, kCapRecLeft90 = 8524, kCapRecRight90 = 8528;
-constexpr LONG kRotateSpecial = 8036, kPageModePrintDirection = 8048, kPageModeStation = 8049;
+constexpr LONG kCapRecBarCode = 8516, kCapRecPresent = 8527, kCapTransaction = 8549, kCapRecLeft90 = 8524, kCapRecRight90 = 8528;
+constexpr LONG kRotateSpecial = 8036, kPageModeDescriptor = 8046, kPageModePrintDirection = 8048, kPageModeStation = 8049;
 constexpr LONG kBarcodeRotations = 1008007;
 constexpr const printerkit::BarcodeCommandIds& kIds = printerkit::kServiceBBarcodeIds;
 
@@ -40,7 +40,7 @@ protected:
         factory.pinned[{8020, 0}] = 512;
         RecordedControl& c = make();
         CPtrBaseProperty* p = c.GetProperty();
-        for (LONG id : {kCapRecPresent, kCapRecLeft90, kCapRecRight90}) p->SetPropertyNumber(id, 1, 0, 1);
+        for (LONG id : {kCapRecPresent, kCapRecBarCode, kCapRecLeft90, kCapRecRight90}) p->SetPropertyNumber(id, 1, 0, 1);
         p->SetPropertyNumber(kCapTransaction, 1, -1, 1);
         p->SetPropertyNumber(0x10003, 0, -1, 1);   // sent counts as printed
         p->SetPropertyNumber(8013, 1, -1, 1);      // dots
@@ -174,6 +174,7 @@ TEST_F(ControlBarcodeTest, TransactionTurnedBlockAndPage)
     c.GetProperty()->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
     c.GetProperty()->SetPropertyNumber(kPageModePrintDirection, 1, 0, 1);
     ASSERT_EQ(c.GetProperty()->GetPropertyNumber(kPageModePrintDirection, 0, 1), 1);
+    c.GetProperty()->SetPropertyNumber(kPageModeDescriptor, 0x0F, 0, 1);
     c.PageModePart()->PageModePrint(1);
     ASSERT_TRUE(c.PageModePart()->IsPageMode());
     ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS)

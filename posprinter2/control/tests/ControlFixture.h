@@ -33,12 +33,14 @@ public:
     RecordingEvents() : ::COposEvent(nullptr) {}
     struct Event {
         LONG kind, value;
+        LONG data = 0;
+        std::u16string text;
     };
-    void QueueEvent(LONG type, LONG n1, LONG, LONG, const std::u16string&) override
+    void QueueEvent(LONG type, LONG n1, LONG n2, LONG, const std::u16string& text) override
     {
         {
             std::lock_guard g(m_lock);
-            m_events.push_back({type, n1});
+            m_events.push_back({type, n1, n2, text});
         }
         m_queued.notify_all();
     }

@@ -243,7 +243,8 @@ TEST_F(PortTest, BlockRepliesByThisServicesTable)
         {__LINE__, bytes({0x37, 0x31, 0x00}), CountedOrEvents},    {__LINE__, bytes({0x37, 0x72, 0x00}), CountedOrEvents},
         {__LINE__, bytes({0x37, 0x24, 0x00}), LineEnded},  {__LINE__, bytes({0x37, 0x25, 0x00}), LineEnded},
         {__LINE__, bytes({0x37, 0x24, 0x00, 0x00}), Events}, {__LINE__, bytes({0x37, 0x5C, 0x00}), Complete},
-        {__LINE__, bytes({0x37, 0x30, 0x00}), Events},     {__LINE__, bytes({0x37, 0x70, 0x00}), Events},
+        // The free NV room's reply, counted as the download area's is.
+        {__LINE__, bytes({0x37, 0x30, 0x00}), CountedOrEvents}, {__LINE__, bytes({0x37, 0x70, 0x00}), Events},
         {__LINE__, bytes({0x37, 0x26, 0x00}), Events},     {__LINE__, bytes({0x37, 0x71, 0x00}), Events},
         {__LINE__, bytes({0x37, 0x73, 0x00}), Events},     {__LINE__, bytes({0x37, 0x1F, 0x00}), Events},
         {__LINE__, bytes({0x37, 0x22, 0x00}), Events},     {__LINE__, bytes({0x37, 0x21}), Events},

@@ -174,4 +174,17 @@ TEST_F(PrintDataProcess, PrintBarCodeEan13AndQrCode)
         << log;
 }
 
+// An EAN-13 inside a page, by PrintBarCode and by ESC|#R: both on the page and read back.
+TEST_F(PrintDataProcess, Ean13InsideAPage)
+{
+    run({"set", "PageModeStation", "2", "set", "PageModePrintArea", "0,0,576,400", "call", "PageModePrint", "1",
+         "call", "PrintBarCode", "2", "s:4901234567894", "104", "162", "400", "-2", "-13", "call", "PageModePrint",
+         "3", "call", "CutPaper", "90", "call", "PageModePrint", "1", "call", "PrintNormal", "2",
+         "TOP\\n" + barcodeEscape(104, 162, 400, -2, -13, "4901234567894"), "call", "PageModePrint", "3", "call",
+         "CutPaper", "90"});
+    const std::string log = commands();
+    EXPECT_TRUE(found(read(1, "page-printbarcode-ean13"), "EAN-13 4901234567894")) << m_readerOutput << log;
+    EXPECT_TRUE(found(read(2, "page-escape-ean13"), "EAN-13 4901234567894")) << m_readerOutput << log;
+}
+
 }   // namespace
