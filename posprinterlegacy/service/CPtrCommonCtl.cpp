@@ -15,6 +15,7 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
+#include <new>
 #include <utility>
 
 namespace posprinterlegacy {
@@ -283,6 +284,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         m_stateObject->SetLogInfo(kinds, file, maxKBytes);
     }
     m_state = m_stateObject.get();
+    if (InitShareInfo(plat::encode(CP_ACP, m_ptrProperty->GetDeviceName())) != OPOS_SUCCESS) return OPOS_E_ILLEGAL;
     // The named events of this logical device: the journal service's hold and the recovery mark.
     const std::u16string share = m_ptrProperty->GetDeviceName();
     if (!m_journalState) m_journalState.reset(manualEvent((share + u":EJState").c_str()));
@@ -354,6 +356,7 @@ void CPtrCommonCtl::ExitClass()
     m_stateEvents.reset();
     m_journalState.reset();
     m_recovering.reset();
+    ExitShareInfo();
     m_propertyHolder = nullptr;
     m_ptrProperty.reset();
     m_storeBase.reset();
@@ -562,11 +565,53 @@ LONG CPtrCommonCtl::CheckReady(LONG station, LONG* ext)
 }
 
 LONG CPtrCommonCtl::IsJournalStateSet() { return isSet(m_journalState.get()) ? 1 : 0; }
-void CPtrCommonCtl::BeginJournalSetup() {}
-void CPtrCommonCtl::EndJournalSetup() {}
-void CPtrCommonCtl::BeginJournalClaim() {}
-void CPtrCommonCtl::EndJournalClaim() {}
-LONG CPtrCommonCtl::IsJournalBusy() { return 0; }
+void CPtrCommonCtl::BeginJournalSetup()
+{
+    if (m_shareInfo) m_shareInfo->SetPrinterClaiming(1);
+}
+void CPtrCommonCtl::EndJournalSetup()
+{
+    if (m_shareInfo) m_shareInfo->SetPrinterClaiming(0);
+}
+void CPtrCommonCtl::BeginJournalClaim()
+{
+    if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(kSlipSelected, 0, printerkit::kIndexSlip, 1);
+    if (m_shareInfo) m_shareInfo->SetPrinterClaimed(1);
+}
+void CPtrCommonCtl::EndJournalClaim()
+{
+    if (m_shareInfo) m_shareInfo->SetPrinterClaimed(0);
+}
+LONG CPtrCommonCtl::IsJournalBusy() { return m_shareInfo && m_shareInfo->GetJournalBusy() == 1 ? 1 : 0; }
+
+LONG CPtrCommonCtl::InitShareInfo(const std::string& shareName)
+{
+    if (m_shareInfo && m_storeQueue) return OPOS_SUCCESS;
+    ExitShareInfo();
+    m_shareFactory.reset(new (std::nothrow) posshared::CShareInfoFactory);
+    if (!m_shareFactory) return OPOS_E_ILLEGAL;
+    m_shareName = shareName;
+    if (!m_shareInfo) m_shareInfo = m_shareFactory->CreateEJPtrShareInfoPtr(m_shareName);
+    if (!m_storeQueue) m_storeQueue = m_shareFactory->CreateEJPtrStoreQueuePtr(m_shareName);
+    return m_shareInfo && m_storeQueue ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
+}
+
+void CPtrCommonCtl::ExitShareInfo()
+{
+    if (m_shareFactory) {
+        if (m_shareInfo) m_shareFactory->ReleaseEJPtrShareInfoPtr(m_shareName);
+        if (m_storeQueue) m_shareFactory->ReleaseEJPtrStoreQueuePtr(m_shareName);
+    }
+    m_shareInfo = nullptr;
+    m_storeQueue = nullptr;
+    m_shareFactory.reset();
+}
+
+void CPtrCommonCtl::ResendSettingsWhenChanged()
+{
+    if (!m_shareInfo || m_shareInfo->GetSettingsChanged() != 1 || !m_io) return;
+    if (printerkit::CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+}
 // The printer's initialisation: padding, the printer selection, its status, the reset after a power
 // loss, GS ( B where the model wants it, the automatic status and the paper sensors; a printer
 // that answers status is waited for (at most 5 s) until its first status came; then the printer's
@@ -1084,6 +1129,7 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
         AddAsyncJob(bytes, record);
         return OPOS_SUCCESS;
     }
+    ResendSettingsWhenChanged();
     if (!m_io) return notAvailable(ext);
     // Synchronous: not while the printer is brought up again, only a ready one, only when idle.
     if (m_state && m_state->IsRecovering() == 1) {

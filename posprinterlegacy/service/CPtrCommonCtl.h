@@ -19,6 +19,7 @@
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "posprinterlegacy/output/CPtrText.h"
 #include "posprinterlegacy/output/CPtrTransaction.h"
+#include "posshared/share/CShareInfoFactory.h"
 #include "platform/base/Types.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/ServiceBinding.h"
@@ -73,12 +74,20 @@ public:
     // Claim and release, and the claim-time set-up.
     virtual LONG Claim(LONG timeout, LONG* ext);
     virtual LONG Release(LONG* ext);
+    // The claim's marks in the device's journal share: claiming while the set-up runs (begun and
+    // ended), claimed from its success (the slip's selection 0x80007 cleared) to the release.
     virtual void BeginJournalSetup();
     virtual void EndJournalSetup();
     virtual void BeginJournalClaim();
     virtual void EndJournalClaim();
-    // 1 while another program sets the device up.
+    // 1 while the electronic journal's side is busy with the device: the claim waits.
     virtual LONG IsJournalBusy();
+    // The journal share of a share name (InitClass gives the store's device name): the factory,
+    // the share object and the store queue, the printer side's faces (106 when one cannot be
+    // made). ExitClass gives both up.
+    virtual LONG InitShareInfo(const std::string& shareName);
+    posshared::IEJPtrShareAccessPtr* ShareInfo() const { return m_shareInfo; }
+    posshared::IEJPtrStoreAccessPtr* StoreQueue() const { return m_storeQueue; }
     virtual LONG InitializeDevice(LONG* ext);
     // Non-zero when the printer reports a fault; its extended code in *code.
     virtual LONG GetRealtimeStatus(LONG* code);
@@ -362,6 +371,9 @@ protected:
     LONG statisticsAllowed(bool updating, LONG* ext);
     // A refused property write: the result codes as internal writes.
     void refuse(LONG resultCode, LONG extended);
+    // Before an output: while the journal side reports changed settings, every station's settings
+    // go in front again.
+    void ResendSettingsWhenChanged();
 
     CReDovCtl* m_service;
     CCommonProperty* m_property;
@@ -371,6 +383,11 @@ protected:
     DWORD m_messageRangeLow = 0, m_messageRangeHigh = 0;
     LONG m_removeKeyMessage = 0;
     std::u16string m_deviceKey;
+    std::unique_ptr<posshared::CShareInfoFactory> m_shareFactory;
+    std::string m_shareName;
+    posshared::IEJPtrShareAccessPtr* m_shareInfo = nullptr;
+    posshared::IEJPtrStoreAccessPtr* m_storeQueue = nullptr;
+    void ExitShareInfo();
     // The parts: the port part reads the store and the builder through these holders.
     std::unique_ptr<printerkit::CSoProperty> m_storeBase;   // the common property object as the store reads it
     std::unique_ptr<CPtrCommonProperty> m_ptrProperty;

@@ -93,6 +93,7 @@ LONG CPtrCommonCtl::ValidateWidth(LONG stationIndex, CStringEx& bytes, printerki
 
 void CPtrCommonCtl::AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record)
 {
+    ResendSettingsWhenChanged();
     printerkit::PTR_DATA_INFO job = record;
     if (dynamic_cast<printerkit::CPtrAsyncProcessID*>(m_async.get()) && (job.Options & printerkit::PtrOption::WaitPrint))
         job.Options = (job.Options & ~printerkit::PtrOption::WaitPrint) | printerkit::PtrOption::Completion;
@@ -152,6 +153,7 @@ LONG CPtrCommonCtl::OutputSync(LONG stationIndex, const CStringEx& data, LONG* e
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
     if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
+    ResendSettingsWhenChanged();
     if (const LONG rc = m_io->OutputCommand(bytes, record, ext); rc != OPOS_SUCCESS) return rc;
     CountPrintedStatistics(stationIndex, counts);
     return OPOS_SUCCESS;

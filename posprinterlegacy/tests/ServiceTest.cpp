@@ -10,6 +10,8 @@
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/service/CReDovCtl.h"
+#include "posshared/share/CShareInfoFactory.h"
+#include "platform/base/Clock.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "testing/SuiteTesting.h"
 
@@ -116,6 +118,41 @@ const FamilyCreator kMakers[] = {&makeRecorder<0>, &makeRecorder<1>, &makeRecord
 const char* const kCreators[] = {"CreateInkjetFamilyCtl", "CreateHybridFamilyCtl", "CreateC943Ctl",
                                  "CreateSlip814Ctl",      "CreateN124FamilyCtl",   "CreateN859Ctl",
                                  "CreateN219Ctl",         "CreateN184Ctl"};
+
+// A recording control that keeps its claim marks in the journal share as the common control does.
+class SharingRecorder final : public Recorder {
+public:
+    using Recorder::Recorder;
+    LONG InitClass(const std::u16string& key, LONG* ext) override
+    {
+        const LONG rc = Recorder::InitClass(key, ext);
+        return rc != OPOS_SUCCESS ? rc : InitShareInfo("L1");
+    }
+    void BeginJournalSetup() override
+    {
+        Recorder::BeginJournalSetup();
+        CPtrCommonCtl::BeginJournalSetup();
+    }
+    void EndJournalSetup() override
+    {
+        Recorder::EndJournalSetup();
+        CPtrCommonCtl::EndJournalSetup();
+    }
+    void BeginJournalClaim() override
+    {
+        Recorder::BeginJournalClaim();
+        CPtrCommonCtl::BeginJournalClaim();
+    }
+    void EndJournalClaim() override
+    {
+        Recorder::EndJournalClaim();
+        CPtrCommonCtl::EndJournalClaim();
+    }
+};
+CPtrCommonCtl* makeSharing(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+{
+    return new SharingRecorder(so, p, e, name, model);
+}
 
 class Service : public plat::testing::MachineRootTest {
 protected:
@@ -525,6 +562,49 @@ TEST_F(Service, ClaimSequences)
         set(PIDX_Claimed, 0);
         EXPECT_EQ(so->Close(), 0) << c.what;
     }
+}
+
+// The claim's set-up waits, polling each second on the platform clock, while the journal side is
+// busy with the device; the journal side sees the claim under way, then the device claimed, and
+// released again. A journal side that stays busy ends the claim after 120 polls with 113.
+TEST_F(Service, TheClaimWaitsWhileTheJournalIsBusy)
+{
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeSharing));
+    setDword(u"ClaimSetup", 1);
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    posshared::CShareInfoFactory journalSide;
+    posshared::IEJPtrShareAccessEJ* journal = journalSide.CreateEJPtrShareInfoEJ("L1");
+    ASSERT_EQ(open(), 0);
+    journal->SetJournalBusy(1);
+    const std::uint64_t start = clock.nowMs();
+    BYTE claimingSeen = 0;
+    plat::ManualClock::RunOptions options;
+    options.onIdle = [&] {
+        claimingSeen |= journal->GetPrinterClaiming();
+        if (clock.nowMs() - start >= 2000) journal->SetJournalBusy(0);
+        return false;
+    };
+    LONG rc = -1;
+    clock.run([&] { rc = so->Claim(1000); }, options);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(clock.nowMs() - start, 3000u);
+    EXPECT_EQ(claimingSeen, 1);
+    EXPECT_EQ(journal->GetPrinterClaiming(), 0);
+    EXPECT_EQ(journal->GetPrinterClaimed(), 1);
+    EXPECT_EQ(so->OposRelease(), 0);
+    EXPECT_EQ(journal->GetPrinterClaimed(), 0);
+
+    set(PIDX_Claimed, 0);   // the recording control's release leaves it
+    journal->SetJournalBusy(1);
+    const std::uint64_t again = clock.nowMs();
+    clock.run([&] { rc = so->Claim(1000); });
+    EXPECT_EQ(rc, OPOS_E_BUSY);
+    EXPECT_EQ(clock.nowMs() - again, 120000u);
+    EXPECT_EQ(journal->GetPrinterClaiming(), 0);
+    EXPECT_EQ(journal->GetPrinterClaimed(), 0);
+    EXPECT_EQ(so->Close(), 0);
+    journalSide.ReleaseEJPtrShareInfoPtr("L1");
 }
 
 TEST_F(Service, ClaimedClaimAndRelease)
