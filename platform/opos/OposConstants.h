@@ -42,6 +42,8 @@ constexpr LONG OPOS_EPTR_REC_HEAD_CLEANING = 213;
 constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_REMOVED = 214;
 constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_EMPTY = 215;
 constexpr LONG OPOS_EPTR_SLP_HEAD_CLEANING = 216;
+// A statistic whose attributes do not allow the requested operation.
+constexpr LONG OPOS_ESTATS_ERROR = 280;
 // A firmware file that is not for the connected device or not in its format.
 constexpr LONG OPOS_EFIRMWARE_BAD_FILE = 281;
 
