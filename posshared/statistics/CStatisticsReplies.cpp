@@ -7,7 +7,10 @@ void CStatisticsReplies::ClassifyData(const BYTE* data, LONG length, std::vector
     for (LONG i = 0; data && i < length; ++i) {
         const BYTE b = data[i];
         if (m_piece.empty()) {
-            if (b == kHeader) m_piece = {kReplyKind, b};
+            if (b == kHeader) {
+                m_piece.push_back(kReplyKind);
+                m_piece.push_back(b);
+            }
             continue;
         }
         m_piece.push_back(b);
