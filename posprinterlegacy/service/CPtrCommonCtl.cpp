@@ -12,6 +12,7 @@
 #include "posshared/COposRegistry.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "posprinterlegacy/output/CPtrAsyncProcessID.h"
+#include "posprinterlegacy/service/StatisticsRelay.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -285,6 +286,11 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     }
     m_state = m_stateObject.get();
     if (InitShareInfo(plat::encode(CP_ACP, m_ptrProperty->GetDeviceName())) != OPOS_SUCCESS) return OPOS_E_ILLEGAL;
+    if (!m_statisticsObject) {
+        m_statisticsObject.reset(CreateStatistics(deviceKey));
+        if (!m_statisticsObject) return OPOS_E_ILLEGAL;
+    }
+    if (!m_statistics) m_statistics = m_statisticsObject.get();
     // The named events of this logical device: the journal service's hold and the recovery mark.
     const std::u16string share = m_ptrProperty->GetDeviceName();
     if (!m_journalState) m_journalState.reset(manualEvent((share + u":EJState").c_str()));
@@ -356,6 +362,8 @@ void CPtrCommonCtl::ExitClass()
     m_stateEvents.reset();
     m_journalState.reset();
     m_recovering.reset();
+    if (m_statistics == m_statisticsObject.get()) m_statistics = nullptr;
+    m_statisticsObject.reset();
     ExitShareInfo();
     m_propertyHolder = nullptr;
     m_ptrProperty.reset();
@@ -583,6 +591,13 @@ void CPtrCommonCtl::EndJournalClaim()
     if (m_shareInfo) m_shareInfo->SetPrinterClaimed(0);
 }
 LONG CPtrCommonCtl::IsJournalBusy() { return m_shareInfo && m_shareInfo->GetJournalBusy() == 1 ? 1 : 0; }
+
+printerkit::CPtrStatistics* CPtrCommonCtl::CreateStatistics(const std::u16string& deviceKey)
+{
+    auto* statistics = new (std::nothrow) StatisticsRelay(plat::encode(CP_ACP, deviceKey));
+    if (statistics) statistics->InitInstance();
+    return statistics;
+}
 
 LONG CPtrCommonCtl::InitShareInfo(const std::string& shareName)
 {

@@ -431,6 +431,10 @@ protected:
     std::unique_ptr<CPtrCommonState> m_stateObject;
     printerkit::CPtrBaseState* m_state = nullptr;   // the holder the parts read the state through
     printerkit::CPtrStatistics* m_statistics = nullptr;
+    // The statistics object InitClass made (the kit's face over the printer's shared statistics).
+    std::unique_ptr<printerkit::CPtrStatistics> m_statisticsObject;
+    // Makes it for the device key and runs its InitInstance (its answer not used).
+    virtual printerkit::CPtrStatistics* CreateStatistics(const std::u16string& deviceKey);
     // The recovery worker and the events it is coordinated by: recovery-running (set while it
     // runs), worker-stop (ends every wait of it), releasing (set while Release runs; no recovery
     // starts) and the named "<name>:Recovering" another process sees; the journal-state event

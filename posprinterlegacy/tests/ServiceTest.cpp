@@ -874,11 +874,39 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
     EXPECT_EQ(so->Close(), 0);
 }
 
-// The statistics methods without a statistics object: refused by the capabilities the device
-// ends with (0), and with them nothing to answer from (111); the caller's text stays.
-TEST_F(Service, ControlStatisticsWithoutAStatisticsObject)
+// A statistics object that can do nothing: 111 to every call.
+class NoStatistics final : public printerkit::CPtrStatistics {
+public:
+    LONG InitStatistics() override { return OPOS_E_FAILURE; }
+    LONG ExitStatistics() override { return OPOS_E_FAILURE; }
+    LONG ResetStatistics(const std::u16string&, LONG*) override { return OPOS_E_FAILURE; }
+    LONG RetrieveStatistics(std::u16string&, LONG*) override { return OPOS_E_FAILURE; }
+    LONG UpdateStatistics(const std::u16string&, LONG*) override { return OPOS_E_FAILURE; }
+    LONG SetValue(LONG, const std::u16string&) override { return OPOS_E_FAILURE; }
+    LONG SetValue(LONG, LONG) override { return OPOS_E_FAILURE; }
+    LONG InitInstance() override { return OPOS_E_FAILURE; }
+    LONG SetAttribute(LONG, LONG) override { return OPOS_E_FAILURE; }
+    LONG GetAttribute(LONG, LONG*) override { return OPOS_E_FAILURE; }
+    LONG GetClaimedDevice() override { return 0; }
+    LONG SetDeviceInfo(const std::u16string&, const std::u16string&) override { return OPOS_E_FAILURE; }
+    LONG PortOpen() override { return OPOS_E_FAILURE; }
+    LONG PortClose() override { return OPOS_E_FAILURE; }
+};
+class NoStatisticsCtl final : public CPtrCommonCtl {
+public:
+    using CPtrCommonCtl::CPtrCommonCtl;
+    printerkit::CPtrStatistics* CreateStatistics(const std::u16string&) override { return new NoStatistics; }
+};
+CPtrCommonCtl* makeNoStatistics(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
 {
-    ASSERT_NO_FATAL_FAILURE(useControl(&makeCommon));
+    return new NoStatisticsCtl(so, p, e, name, model);
+}
+
+// The statistics methods before the statistics object: refused by the capabilities the device
+// ends with (0); with them the object's answer (here always 111); the caller's text stays.
+TEST_F(Service, ControlStatisticsChecksBeforeTheStatisticsObject)
+{
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeNoStatistics));
     ASSERT_EQ(open(), 0);
     CPtrCommonCtl* control = so->control();
     CPtrCommonProperty* store = control->PtrProperty();
