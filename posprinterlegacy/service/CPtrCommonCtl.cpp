@@ -595,7 +595,12 @@ LONG CPtrCommonCtl::IsJournalBusy() { return m_shareInfo && m_shareInfo->GetJour
 printerkit::CPtrStatistics* CPtrCommonCtl::CreateStatistics(const std::u16string& deviceKey)
 {
     auto* statistics = new (std::nothrow) StatisticsRelay(plat::encode(CP_ACP, deviceKey));
-    if (statistics) statistics->InitInstance();
+    // A statistics object that is set up reports and updates statistics until its start at the
+    // claim fails.
+    if (statistics && statistics->InitInstance() == OPOS_SUCCESS && m_ptrProperty) {
+        m_ptrProperty->SetPropertyNumber(printerkit::pid::CapStatisticsReporting, 1, -1, 1);
+        m_ptrProperty->SetPropertyNumber(printerkit::pid::CapUpdateStatistics, 1, -1, 1);
+    }
     return statistics;
 }
 

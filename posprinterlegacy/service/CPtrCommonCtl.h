@@ -433,7 +433,8 @@ protected:
     printerkit::CPtrStatistics* m_statistics = nullptr;
     // The statistics object InitClass made (the kit's face over the printer's shared statistics).
     std::unique_ptr<printerkit::CPtrStatistics> m_statisticsObject;
-    // Makes it for the device key and runs its InitInstance (its answer not used).
+    // Makes it for the device key and runs its InitInstance; one that is set up switches the
+    // statistics capabilities on.
     virtual printerkit::CPtrStatistics* CreateStatistics(const std::u16string& deviceKey);
     // The recovery worker and the events it is coordinated by: recovery-running (set while it
     // runs), worker-stop (ends every wait of it), releasing (set while Release runs; no recovery
