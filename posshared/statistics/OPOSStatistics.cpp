@@ -192,6 +192,8 @@ LONG OPOSStatistics::Open(const std::string& path, const std::string& category)
         if (!bytes) return kFailed;
         m_fileDoc = xmlReadMemory(bytes->data(), static_cast<int>(bytes->size()), path.c_str(), nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        // A statistics file has no document type; one with its own entities is no file of ours.
+        if (m_fileDoc && (m_fileDoc->intSubset || m_fileDoc->extSubset)) Close();
         if (!m_fileDoc) return kFailed;
         m_path = path;
         return kOk;

@@ -223,6 +223,13 @@ TEST_F(StatisticsDocumentTest, OpenRefusesWhatItCannotUseAndLeavesItAlone)
     EXPECT_EQ(m_file.GetValue("A", value, unit, 0), OPOSStatistics::kFailed) << "nothing open";
     EXPECT_EQ(m_file.SetValues({"A"}, {"1"}, {""}, 0), OPOSStatistics::kFailed);
 
+    // Nor is a file with a document type of its own, whose entities would grow without bound.
+    const std::string withEntities = "<?xml version=\"1.0\"?><!DOCTYPE UPOSStat [<!ENTITY a \"aaaaaaaa\">]>"
+                                     "<UPOSStat><Event/><Equipment/></UPOSStat>";
+    ASSERT_TRUE(plat::writeFileAtomic(path(), withEntities, 0600));
+    EXPECT_EQ(m_file.Open(path(), "POSPrinter"), OPOSStatistics::kFailed);
+    EXPECT_EQ(onDisk(), withEntities);
+
     // A missing folder is no missing file.
     EXPECT_EQ(m_file.Open(at("Gone/LP1.xml"), "POSPrinter"), OPOSStatistics::kFailed);
     EXPECT_FALSE(plat::directoryExists(at("Gone")));
