@@ -1253,17 +1253,16 @@ TEST_F(EndToEnd, NvImagesOnDevsimOutliveTheProcess)
 }
 
 
-// The kit key's statistics folder "C:\Temp\Stats" (made here, as an installation makes it) and the
-// statistics attributes of logical device `name`.
-void installStatistics(const plat::testing::MachineRootTest& test, const std::string& name,
-                       const std::vector<std::pair<std::string, DWORD>>& attributes, std::string& reg)
+// The registry text of the kit key's statistics folder "C:\Temp\Stats" (the test makes the folder,
+// as an installation does) and of the statistics attributes of logical device `name`.
+void installStatistics(const std::string& name, const std::vector<std::pair<std::string, DWORD>>& attributes,
+                       std::string& reg)
 {
     reg = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
           "\"TemporaryDir\"=\"C:\\\\Temp\"\r\n\"Statistics\"=\"Stats\"\r\n\r\n" +
           plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n", name.c_str());
     for (const auto& [value, attribute] : attributes)
         reg += plat::format("\"%s\"=dword:%08x\r\n", value.c_str(), static_cast<unsigned>(attribute));
-    (void)test;
 }
 
 // A by-reference text of an oposctl line (arg1="..."), its escapes undone.
@@ -1313,7 +1312,7 @@ TEST_F(EndToEnd, StatisticsUpdatedRetrievedAndReset)
     ASSERT_TRUE(devsim.start(folder.path(), false));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("LP1", devsim.port));
     std::string reg;
-    installStatistics(*this, "LP1", {{"StatsCommunicationErrorCount", 0x107}}, reg);
+    installStatistics("LP1", {{"StatsCommunicationErrorCount", 0x107}}, reg);
     ASSERT_NO_FATAL_FAILURE(import("statistics", reg));
     ASSERT_TRUE(plat::createDirectories(at("Temp/Stats"), 0770));
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
@@ -1359,7 +1358,7 @@ TEST_F(EndToEnd, StatisticsThePrinterKeeps)
     ASSERT_TRUE(devsim.say("counter 21 50", "devsim counter 21 50"));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("LP1", devsim.port));
     std::string reg;
-    installStatistics(*this, "LP1",
+    installStatistics("LP1",
                       {{"StatsPaperCutCount", 0x0214012B},
                        {"StatsPaperCutCount_Expanded", 0x02150000},
                        {"StatsSerialNumber", 0x01440009}},
@@ -1404,7 +1403,7 @@ TEST_F(EndToEnd, AStatisticsFileNamedByThePrinterStaysInItsFolder)
     ASSERT_TRUE(devsim.start(folder.path(), false));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("LP1", devsim.port));
     std::string reg;
-    installStatistics(*this, "LP1", {{"StatsSerialNumber", 0x01440009}}, reg);
+    installStatistics("LP1", {{"StatsSerialNumber", 0x01440009}}, reg);
     ASSERT_NO_FATAL_FAILURE(import("statistics", reg));
     ASSERT_TRUE(plat::createDirectories(at("Temp/Stats"), 0770));
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
