@@ -12,6 +12,7 @@
 #include "posshared/COposRegistry.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "posprinterlegacy/output/CPtrAsyncProcessID.h"
+#include "posprinterlegacy/service/JournalStoreRelay.h"
 #include "posprinterlegacy/service/StatisticsRelay.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -297,7 +298,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (!m_recovering) m_recovering.reset(manualEvent((share + u":Recovering").c_str()));
     if (!m_io) {
         devcore::BindLegacyCore();
-        m_io = std::make_unique<CPtrIO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, nullptr);
+        m_io = std::make_unique<CPtrIO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr,
+                                        &m_journalStoreHolder);
         if (m_io->Open(m_deviceKey, ext) != OPOS_SUCCESS) {
             m_io.reset();
             return OPOS_E_ILLEGAL;
@@ -613,7 +615,10 @@ LONG CPtrCommonCtl::InitShareInfo(const std::string& shareName)
     m_shareName = shareName;
     if (!m_shareInfo) m_shareInfo = m_shareFactory->CreateEJPtrShareInfoPtr(m_shareName);
     if (!m_storeQueue) m_storeQueue = m_shareFactory->CreateEJPtrStoreQueuePtr(m_shareName);
-    return m_shareInfo && m_storeQueue ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
+    if (!m_shareInfo || !m_storeQueue) return OPOS_E_ILLEGAL;
+    m_journalStore = std::make_shared<JournalStoreRelay>(m_storeQueue);
+    m_journalStoreHolder = &m_journalStore;
+    return OPOS_SUCCESS;
 }
 
 void CPtrCommonCtl::ExitShareInfo()
@@ -622,10 +627,14 @@ void CPtrCommonCtl::ExitShareInfo()
         if (m_shareInfo) m_shareFactory->ReleaseEJPtrShareInfoPtr(m_shareName);
         if (m_storeQueue) m_shareFactory->ReleaseEJPtrStoreQueuePtr(m_shareName);
     }
+    m_journalStoreHolder = nullptr;
+    m_journalStore.reset();
     m_shareInfo = nullptr;
     m_storeQueue = nullptr;
     m_shareFactory.reset();
 }
+
+LONG CPtrCommonCtl::IsJournalCaptured() const { return m_shareInfo && m_shareInfo->GetJournalCapture() == 1 ? 1 : 0; }
 
 void CPtrCommonCtl::ResendSettingsWhenChanged()
 {
@@ -1009,8 +1018,27 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
     if (const LONG rc = BuildPrintData(text, record, bytes, ext); rc != OPOS_SUCCESS) return rc;
     // Counted once the text went, was queued or was added to the transaction.
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
-    const LONG rc = Route(bytes, record, ext);
+    JournalText journal;
+    const bool copied = JournalCopy(index, converted, TextRecord(index), journal.copy, journal.record);
+    journal.counts = counts;
+    const LONG rc = copied ? RouteWithJournal(bytes, record, journal, ext) : Route(bytes, record, ext);
     if (rc == OPOS_SUCCESS) CountPrintedStatistics(index, counts);
+    return rc;
+}
+
+LONG CPtrCommonCtl::RouteWithJournal(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
+                                     const JournalText& journal, LONG* ext)
+{
+    *ext = 0;
+    if (CPtrTransaction* transaction = Transaction(record.Station); transaction && transaction->IsInTransaction() == 1)
+        return Route(bytes, record, ext);
+    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+        ResendSettingsWhenChanged();
+        m_async->AddJobWithJournal(bytes, AsyncJobRecord(record), journal.copy, journal.record, journal.counts);
+        return OPOS_SUCCESS;
+    }
+    const LONG rc = Route(bytes, record, ext);
+    if (rc == OPOS_SUCCESS && m_io) m_io->StoreJournal(journal.copy, journal.record, journal.counts);
     return rc;
 }
 // The percentage first (taken unsigned), then the receipt and its cutter; 0 cuts nothing.

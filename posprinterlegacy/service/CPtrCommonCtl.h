@@ -360,6 +360,15 @@ protected:
     // AsyncMode, else the synchronous checks (not recovering, ready, idle) and the port part.
     LONG Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
                bool intoTransaction = true);
+    // The journal copy that goes with a text (JournalCopy) and the text's counts: with the job to
+    // the worker, or stored once the synchronous output went.
+    struct JournalText {
+        CStringEx copy;
+        printerkit::PTR_DATA_INFO record{};
+        printerkit::PTR_STATS_INFO counts{};
+    };
+    LONG RouteWithJournal(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, const JournalText& journal,
+                          LONG* ext);
 
     // What an operation that needs the printer's parts answers while they are not there.
     LONG notAvailable(LONG* ext);
@@ -387,7 +396,12 @@ protected:
     std::string m_shareName;
     posshared::IEJPtrShareAccessPtr* m_shareInfo = nullptr;
     posshared::IEJPtrStoreAccessPtr* m_storeQueue = nullptr;
+    // The store queue as the port part pushes the journal copies into it.
+    printerkit::IEJPtrStoreAccessPtr m_journalStore;
+    printerkit::IEJPtrStoreAccessPtr* m_journalStoreHolder = nullptr;
     void ExitShareInfo();
+    // 1 while the journal side wants the receipt's output copied for it.
+    LONG IsJournalCaptured() const;
     // The parts: the port part reads the store and the builder through these holders.
     std::unique_ptr<printerkit::CSoProperty> m_storeBase;   // the common property object as the store reads it
     std::unique_ptr<CPtrCommonProperty> m_ptrProperty;
@@ -495,6 +509,11 @@ protected:
     // its jobs ask for one without the port part's wait for it, so a second job goes while the first
     // waits.
     void AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record);
+    printerkit::PTR_DATA_INFO AsyncJobRecord(const printerkit::PTR_DATA_INFO& record) const;
+    // The journal copy of a receipt text while the journal side captures the receipt (the filtered
+    // build of the text for the record); false for another station or without the capture.
+    bool JournalCopy(LONG stationIndex, const CStringEx& data, const printerkit::PTR_DATA_INFO& record, CStringEx& copy,
+                     printerkit::PTR_DATA_INFO& copyRecord);
     // The synchronous checks before an output: not recovering (106/10019), ready for the station.
     LONG CheckOutputReady(LONG stationIndex, LONG* ext);
     // A pause on the releasing event: true when Release signalled it, or (whileClaimed) when the

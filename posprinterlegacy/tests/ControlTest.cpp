@@ -1492,6 +1492,29 @@ TEST_F(Control, TheJournalsSettingsChangeSendsTheStationSettingsAgain)
     journalSide.ReleaseEJPtrShareInfoPtr("L1");
 }
 
+// While the journal side captures the receipt, each receipt text printed goes to the device's
+// store queue as its journal copy; the slip's does not, and nothing goes without the capture.
+TEST_F(Control, TheReceiptsJournalCopiesWhileTheJournalCaptures)
+{
+    posshared::CShareInfoFactory journalSide;
+    posshared::IEJPtrShareAccessEJ* journal = journalSide.CreateEJPtrShareInfoEJ("L1");
+    posshared::IEJPtrStoreAccessEJ* store = journalSide.CreateEJPtrStoreQueueEJ("L1");
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "UNSEEN\n", &ext), 0) << ext;
+    EXPECT_EQ(store->GetCount(), 0);
+    journal->SetJournalCapture(1);
+    ASSERT_EQ(ctl->PrintNormal(2, "KEPT FOR THE JOURNAL\n", &ext), 0) << ext;
+    ASSERT_EQ(store->GetCount(), 1);
+    const posshared::CEJPtrStoreRecord copy = store->Pop();
+    EXPECT_NE(copy.bytes.ToCString().find("KEPT FOR THE JOURNAL"), std::string::npos);
+    EXPECT_EQ(copy.values.size(), size_t(printerkit::CEJTransactionData::kStatistics));
+    journal->SetJournalCapture(0);
+    ASSERT_EQ(ctl->PrintNormal(2, "UNSEEN AGAIN\n", &ext), 0) << ext;
+    EXPECT_EQ(store->GetCount(), 0);
+    journalSide.ReleaseEJPtrShareInfoPtr("L1");
+    journalSide.ReleaseEJPtrStoreQueuePtr("L1");
+}
+
 // A job the process-id worker would send to a printer not yet initialised fails with 106/10019
 // unsent: it is marked failed without the mark of a job the printer has, so the retry sends it
 // again and its one confirmation completes it.
