@@ -76,7 +76,8 @@ struct Device {
         plat::regSetString(HKEY_LOCAL_MACHINE, device, u"Port", u"COM1");
         plat::regSetDword(HKEY_LOCAL_MACHINE, device, u"StatsCommunicationErrorCount", 0x107);
         for (DWORD index = 2; index < kStatistics; ++index)
-            plat::regSetDword(HKEY_LOCAL_MACHINE, device, plat::toUtf16("Stats" + BenchStatistics::nameOf(index)),
+            plat::regSetDword(HKEY_LOCAL_MACHINE, device,
+                              plat::toUtf16("Stats" + BenchStatistics::nameOf(index)),
                               index % 4 ? 0x107 : 0x207);
         plat::createDirectories(root.at("Temp/Stats"), 0700);
         engine = std::make_unique<BenchStatistics>(kKeyPath);
@@ -85,7 +86,8 @@ struct Device {
         // 33 counted statistics, the powered seconds and six more of the maker's: 40 entries.
         if (engine->UpdateStatistics("U_=5,M_=7", ext) != 0) std::abort();
         for (int i = 0; i < 6; ++i)
-            engine->SetValueToXMLInfo("BenchBaseline" + std::to_string(i) + "_Reset", CStringEx("1250", 4), 1);
+            engine->SetValueToXMLInfo("BenchBaseline" + std::to_string(i) + "_Reset", CStringEx("1250", 4),
+                                      1);
         std::string all;
         if (engine->RetrieveStatistics(all, ext) != 0) std::abort();
     }

@@ -36,7 +36,8 @@ bool wellFormed(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = plat::joinPath(folder(), "LP1.xml");
-    if (!plat::writeFileAtomic(path, std::string(reinterpret_cast<const char*>(data), size), 0600)) std::abort();
+    if (!plat::writeFileAtomic(path, std::string(reinterpret_cast<const char*>(data), size), 0600))
+        std::abort();
 
     posshared::CStatisticsXmlFile file;
     if (file.Open(path, "POSPrinter") != posshared::OPOSStatistics::kOk) return 0;

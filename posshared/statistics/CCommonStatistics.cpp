@@ -98,8 +98,6 @@ DWORD* CCommonStatistics::AttributeOf(LONG id)
     return nullptr;
 }
 
-// ---- life ----
-
 LONG CCommonStatistics::InitInstance()
 {
     std::lock_guard guard(m_lock);
@@ -148,6 +146,10 @@ LONG CCommonStatistics::InitStatistics(LONG& ext)
 {
     ext = 0;
     std::lock_guard guard(m_lock);
+    // Nothing to start before InitInstance built the tables.
+    if (!m_statisticsFile || m_attributes.empty() ||
+        m_equipment.size() != static_cast<size_t>(kEquipmentItems))
+        return OPOS_E_FAILURE;
     std::string port;
     {
         COposRegistry key;
@@ -208,7 +210,8 @@ LONG CCommonStatistics::StoreStatistics(LONG& ext)
         }
         CStringEx stored;
         if (GetValueFromXMLInfo(id, stored) != OPOS_SUCCESS) stored = textOf("0");
-        const LONG result = SetValueToXMLInfo(id, decimal(saturated(readCount(stored) + m_pendingCounts[index])));
+        const LONG result =
+            SetValueToXMLInfo(id, decimal(saturated(readCount(stored) + m_pendingCounts[index])));
         if (result != OPOS_SUCCESS) return result;
         // Merged: counting them again at the next merge would count them twice.
         m_pendingCounts[index] = 0;
@@ -217,8 +220,6 @@ LONG CCommonStatistics::StoreStatistics(LONG& ext)
     return saves.Finish() == OPOSStatistics::kOk ? OPOS_SUCCESS : OPOS_E_FAILURE;
 }
 
-// ---- counters and attributes ----
-
 void CCommonStatistics::SetValue(LONG id, LONG count)
 {
     std::lock_guard guard(m_lock);
@@ -226,7 +227,8 @@ void CCommonStatistics::SetValue(LONG id, LONG count)
     if (!isStatisticId(word)) return;
     const DWORD index = word - kStatisticBase;
     if (index >= m_pendingCounts.size() || (m_attributes[index] & kAttrUnsupported)) return;
-    m_pendingCounts[index] = saturated(static_cast<long long>(m_pendingCounts[index]) + (count < 0 ? 1 : count));
+    m_pendingCounts[index] =
+        saturated(static_cast<long long>(m_pendingCounts[index]) + (count < 0 ? 1 : count));
 }
 
 void CCommonStatistics::SetValue(LONG id, const std::string& text)
@@ -249,8 +251,6 @@ LONG CCommonStatistics::GetAttribute(LONG id)
     const DWORD* word = AttributeOf(id);
     return word ? static_cast<LONG>(*word) : -1;
 }
-
-// ---- names and ids ----
 
 LONG CCommonStatistics::StatisticsToID(const std::string& name, LONG& id, LONG& ext)
 {
@@ -291,14 +291,14 @@ LONG CCommonStatistics::GetRegValueName(LONG id, std::string& name)
     std::string statistic;
     LONG ext = 0;
     const DWORD word = static_cast<DWORD>(id);
-    const bool engineId = (isEquipmentId(word) && word - kEquipmentBase < static_cast<DWORD>(kEquipmentItems)) ||
-                          word == kHoursPoweredCount || word == kCommunicationErrorCount;
-    if (!engineId || CCommonStatistics::IDToStatistics(id, statistic, ext) != OPOS_SUCCESS) return OPOS_E_FAILURE;
+    const bool engineId =
+        (isEquipmentId(word) && word - kEquipmentBase < static_cast<DWORD>(kEquipmentItems)) ||
+        word == kHoursPoweredCount || word == kCommunicationErrorCount;
+    if (!engineId || CCommonStatistics::IDToStatistics(id, statistic, ext) != OPOS_SUCCESS)
+        return OPOS_E_FAILURE;
     name = "Stats" + statistic;
     return OPOS_SUCCESS;
 }
-
-// ---- lists ----
 
 void CCommonStatistics::DevideParam(const std::string& list, std::vector<std::string>& names)
 {
@@ -377,13 +377,16 @@ LONG CCommonStatistics::CheckParam(const std::vector<std::string>& names, LONG m
     };
     for (const std::string& name : names) {
         if (const DWORD mask = categoryMask(name); mask != 0 || name.empty()) {
-            auto taken = [&](DWORD attribute) { return (attribute & mask) && (attribute & static_cast<DWORD>(mode)); };
+            auto taken = [&](DWORD attribute) {
+                return (attribute & mask) && (attribute & static_cast<DWORD>(mode));
+            };
             for (size_t item = 0; item < m_equipmentAttributes.size(); ++item)
                 if (taken(m_equipmentAttributes[item]))
                     if (const LONG result = mark(equipmentMarks[item]); result != OPOS_SUCCESS) return result;
             for (size_t index = 0; index < m_attributes.size(); ++index)
                 if (IsInCategoryWalk(index) && taken(m_attributes[index]))
-                    if (const LONG result = mark(statisticMarks[index]); result != OPOS_SUCCESS) return result;
+                    if (const LONG result = mark(statisticMarks[index]); result != OPOS_SUCCESS)
+                        return result;
             continue;
         }
         LONG id = -1;
@@ -411,7 +414,8 @@ LONG CCommonStatistics::CheckValue(const std::vector<std::string>& items, LONG m
     ext = 0;
     std::vector<std::string> names(items.size()), texts(items.size());
     for (size_t i = 0; i < items.size(); ++i)
-        if (const LONG result = DevideValue(items[i], names[i], texts[i], ext); result != OPOS_SUCCESS) return result;
+        if (const LONG result = DevideValue(items[i], names[i], texts[i], ext); result != OPOS_SUCCESS)
+            return result;
     if (const LONG result = CheckParam(names, mode, ids, ext); result != OPOS_SUCCESS) return result;
     values.assign(ids.size(), CStringEx());
     auto give = [&](size_t position, const std::string& text) -> bool {
@@ -444,7 +448,8 @@ LONG CCommonStatistics::CheckValue(const std::vector<std::string>& items, LONG m
     return OPOS_SUCCESS;
 }
 
-void CCommonStatistics::SegmentStatistics(const std::vector<DWORD>& ids, std::vector<std::string>& standardNames,
+void CCommonStatistics::SegmentStatistics(const std::vector<DWORD>& ids,
+                                          std::vector<std::string>& standardNames,
                                           std::vector<std::string>& makerNames)
 {
     for (DWORD id : ids) {
@@ -456,8 +461,6 @@ void CCommonStatistics::SegmentStatistics(const std::vector<DWORD>& ids, std::ve
         ((attribute && (*attribute & kAttrStandard)) ? standardNames : makerNames).push_back(name);
     }
 }
-
-// ---- the three methods ----
 
 LONG CCommonStatistics::ResetStatistics(const std::string& list, LONG& ext)
 {
@@ -498,7 +501,8 @@ void CCommonStatistics::AskPrinter(LONG id, DWORD attribute, CStringEx& expanded
                 m_printerFailed = 1;
         }
     }
-    if (!m_printerFailed && InquireDevice(requestKind(attribute), requestNumber(attribute), present, ext) != OPOS_SUCCESS) {
+    if (!m_printerFailed &&
+        InquireDevice(requestKind(attribute), requestNumber(attribute), present, ext) != OPOS_SUCCESS) {
         m_printerFailed = 1;
         present.Clear();
     }
@@ -561,7 +565,8 @@ LONG CCommonStatistics::RetrieveStatistics(std::string& buffer, LONG& ext)
     std::vector<std::string> standardNames, makerNames;
     SegmentStatistics(ids, standardNames, makerNames);
     std::string text;
-    if (!m_statisticsFile || m_statisticsFile->Retrieve(standardNames, makerNames, text) != OPOSStatistics::kOk) {
+    if (!m_statisticsFile ||
+        m_statisticsFile->Retrieve(standardNames, makerNames, text) != OPOSStatistics::kOk) {
         saves.Finish();
         return OPOS_E_FAILURE;
     }
@@ -599,7 +604,8 @@ LONG CCommonStatistics::RetrieveStatisticsImpl(LONG id, LONG& ext)
     AskPrinter(id, *attribute, expanded, present);
     if (present.empty()) return OPOS_SUCCESS;   // the stored value stays
     GetValueFromXMLInfo(name + "_Reset", baseline, kEntryMaker);
-    SetValueToXMLInfo(id, decimal(static_cast<LONG>(readCount(present) - readCount(baseline) + readCount(expanded))));
+    SetValueToXMLInfo(
+        id, decimal(static_cast<LONG>(readCount(present) - readCount(baseline) + readCount(expanded))));
     return OPOS_SUCCESS;
 }
 
@@ -611,12 +617,13 @@ LONG CCommonStatistics::UpdateStatistics(const std::string& list, LONG& ext)
     std::vector<DWORD> ids;
     std::vector<CStringEx> values;
     DevideParam(list, items);
-    if (const LONG result = CheckValue(items, kModeUpdate, ids, values, ext); result != OPOS_SUCCESS) return result;
+    if (const LONG result = CheckValue(items, kModeUpdate, ids, values, ext); result != OPOS_SUCCESS)
+        return result;
     DeferredSaves saves(m_statisticsFile.get());
     for (size_t i = 0; i < ids.size(); ++i) {
         const LONG result = ids[i] == kHoursPoweredCount
-                                ? ProcHoursPoweredCountUpdate(static_cast<LONG>(readCount(values[i])), ext)
-                                : UpdateStatisticsImpl(ids[i], values[i], ext);
+            ? ProcHoursPoweredCountUpdate(static_cast<LONG>(readCount(values[i])), ext)
+            : UpdateStatisticsImpl(ids[i], values[i], ext);
         if (result != OPOS_SUCCESS) {
             saves.Finish();
             return OPOS_E_FAILURE;
@@ -636,12 +643,11 @@ LONG CCommonStatistics::UpdateStatisticsImpl(DWORD id, const CStringEx& value, L
     return SetValueToXMLInfo(static_cast<LONG>(id), value);
 }
 
-// ---- stored values ----
-
 LONG CCommonStatistics::SetValueToXMLInfo(const std::string& name, const CStringEx& value, LONG kind)
 {
     if (!m_statisticsFile ||
-        m_statisticsFile->SetValues({name}, {value.ToCString()}, {std::string()}, kind) != OPOSStatistics::kOk)
+        m_statisticsFile->SetValues({name}, {value.ToCString()}, {std::string()}, kind) !=
+            OPOSStatistics::kOk)
         return OPOS_E_FAILURE;
     return OPOS_SUCCESS;
 }

@@ -95,7 +95,8 @@ public:
 
     virtual LONG CheckAttribute(const std::vector<std::string>& names, LONG mode, LONG& ext);
     virtual LONG CheckAttribute(LONG id, LONG mode, LONG& ext);
-    virtual LONG CheckParam(const std::vector<std::string>& names, LONG mode, std::vector<DWORD>& ids, LONG& ext);
+    virtual LONG CheckParam(const std::vector<std::string>& names, LONG mode, std::vector<DWORD>& ids,
+                            LONG& ext);
     virtual void DevideParam(const std::string& list, std::vector<std::string>& names);
     virtual LONG DevideValue(const std::string& item, std::string& name, std::string& value, LONG& ext);
     virtual LONG GetRegValueName(LONG id, std::string& name);

@@ -74,7 +74,8 @@ void CCommonStatistics::FillEquipment(const std::string& port)
     m_equipment[kItemInterface].AssignString(interfaceOf(port));
     auto item = [](LONG index) { return static_cast<LONG>(kEquipmentBase) + index; };
     GenerateEquipmentInfo(item(kItemUnifiedPOSVersion), "1.11");
-    GenerateEquipmentInfo(item(kItemDeviceCategory), m_deviceKeyPath.substr(0, m_deviceKeyPath.find('\\')).c_str());
+    GenerateEquipmentInfo(item(kItemDeviceCategory),
+                          m_deviceKeyPath.substr(0, m_deviceKeyPath.find('\\')).c_str());
     GenerateEquipmentInfo(item(kItemManufacturerName), "TALVO");
     ExtractDeviceName();
     GenerateEquipmentInfo(item(kItemModelName), m_modelName.c_str());
@@ -92,7 +93,8 @@ void CCommonStatistics::ExtractDeviceName()
         std::isdigit(static_cast<unsigned char>(name[underscore + 1])))
         name.resize(underscore);
     // A letter the logical name carries for its port is no part of the model name.
-    const std::string interfaceName = m_equipment.size() > kItemInterface ? m_equipment[kItemInterface].ToCString() : "";
+    const std::string interfaceName =
+        m_equipment.size() > kItemInterface ? m_equipment[kItemInterface].ToCString() : "";
     if (!name.empty()) {
         const char last = name.back();
         if ((interfaceName == "Parallel" && last == 'P') || (interfaceName == "USB" && last == 'U') ||
@@ -145,8 +147,6 @@ LONG CCommonStatistics::SetValueToXMLInfoEquipment(LONG id, const CStringEx& val
     return OPOS_SUCCESS;
 }
 
-// ---- the file's place ----
-
 LONG CCommonStatistics::FindStatisticsFolder(std::string& folder)
 {
     folder.clear();
@@ -157,7 +157,8 @@ LONG CCommonStatistics::FindStatisticsFolder(std::string& folder)
         std::string statistics;
         if (kit.QueryString("Statistics", statistics) != kRegOk) return OPOSStatistics::kFailed;
         DWORD enabled = 1;
-        if (kit.QueryDword("EnableStatistics", &enabled) == kRegOk && enabled == 0) return OPOSStatistics::kFailed;
+        if (kit.QueryDword("EnableStatistics", &enabled) == kRegOk && enabled == 0)
+            return OPOSStatistics::kFailed;
         folder = temporary + "\\" + statistics;
         return OPOSStatistics::kOk;
     }
@@ -174,7 +175,8 @@ LONG CCommonStatistics::FindStatisticsFolder(std::string& folder)
 LONG CCommonStatistics::OpenInfoFileNamed(const std::string& fileName)
 {
     std::string folder;
-    if (!m_statisticsFile || FindStatisticsFolder(folder) != OPOSStatistics::kOk) return OPOSStatistics::kFailed;
+    if (!m_statisticsFile || FindStatisticsFolder(folder) != OPOSStatistics::kOk)
+        return OPOSStatistics::kFailed;
     // Folders are drive paths of this machine; the name stays inside its folder.
     if (!COposMisc::IsValidFolderPath(folder)) return OPOSStatistics::kFailed;
     const auto local = plat::ui::machinePathOfDrive(plat::decode(CP_ACP, folder));
@@ -193,8 +195,6 @@ LONG CCommonStatistics::OpenInfoFile()
         name += LogicalDeviceName();
     return OpenInfoFileNamed(name + ".xml");
 }
-
-// ---- powered time ----
 
 namespace {
 
@@ -216,7 +216,8 @@ LONG CCommonStatistics::PoweredSeconds(unsigned long long& seconds, std::string&
 {
     const DWORD now = GetTickCount();
     std::string name;
-    if (const LONG result = IDToStatistics(static_cast<LONG>(kHoursPoweredCount), name, ext); result != OPOS_SUCCESS)
+    if (const LONG result = IDToStatistics(static_cast<LONG>(kHoursPoweredCount), name, ext);
+        result != OPOS_SUCCESS)
         return result;
     secondsName = name + kSecondsSuffix;
     CStringEx stored;
@@ -277,7 +278,8 @@ LONG CCommonStatistics::SetPoweredSeconds(unsigned long long seconds, LONG& ext)
 {
     m_periodStart = GetTickCount();
     std::string name;
-    if (const LONG result = IDToStatistics(static_cast<LONG>(kHoursPoweredCount), name, ext); result != OPOS_SUCCESS)
+    if (const LONG result = IDToStatistics(static_cast<LONG>(kHoursPoweredCount), name, ext);
+        result != OPOS_SUCCESS)
         return result;
     return SetValueToXMLInfo(name + kSecondsSuffix, textOf(std::to_string(seconds)), kEntryMaker);
 }

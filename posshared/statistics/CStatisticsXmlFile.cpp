@@ -4,10 +4,9 @@
 
 namespace posshared {
 
-
 namespace {
 bool isItem(LONG item) { return item >= 0 && item < stats::kEquipmentItems; }
-}
+}   // namespace
 
 CStatisticsXmlFile::CStatisticsXmlFile() : m_document(std::make_unique<OPOSStatistics>()) {}
 
@@ -29,7 +28,8 @@ LONG CStatisticsXmlFile::Retrieve(const std::vector<std::string>& standardNames,
     return m_document->Retrieve(standardNames, makerNames, xmlText);
 }
 
-LONG CStatisticsXmlFile::SetValues(const std::vector<std::string>& names, const std::vector<std::string>& values,
+LONG CStatisticsXmlFile::SetValues(const std::vector<std::string>& names,
+                                   const std::vector<std::string>& values,
                                    const std::vector<std::string>& units, LONG kind)
 {
     return m_document->SetValues(names, values, units, kind);

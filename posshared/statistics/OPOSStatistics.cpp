@@ -42,7 +42,8 @@ std::string fromDocument(const xmlChar* text)
 
 bool isElement(const xmlNode* node, const char* name)
 {
-    return node && node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+    return node && node->type == XML_ELEMENT_NODE &&
+        std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
 xmlNode* firstElementChild(xmlNode* parent, const char* name)
@@ -104,7 +105,8 @@ bool writeElement(xmlTextWriterPtr writer, xmlNode* node)
     for (xmlNs* ns = node->nsDef; ns; ns = ns->next) {
         std::string name = "xmlns";
         if (ns->prefix) name += std::string(":") + reinterpret_cast<const char*>(ns->prefix);
-        if (xmlTextWriterWriteAttribute(writer, x(name.c_str()), ns->href ? ns->href : x("")) < 0) return false;
+        if (xmlTextWriterWriteAttribute(writer, x(name.c_str()), ns->href ? ns->href : x("")) < 0)
+            return false;
     }
     for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
         if (attribute->ns && !writeAttribute(attribute)) return false;
@@ -121,8 +123,7 @@ bool writeElement(xmlTextWriterPtr writer, xmlNode* node)
         case XML_COMMENT_NODE:
             written = xmlTextWriterWriteComment(writer, child->content ? child->content : x(""));
             break;
-        default:
-            break;
+        default: break;
         }
         if (written < 0) return false;
     }
@@ -141,7 +142,7 @@ bool serialize(xmlDoc* doc, std::string& out)
         xmlTextWriterSetIndent(writer, 1);
         xmlTextWriterSetIndentString(writer, x("  "));
         ok = xmlTextWriterStartDocument(writer, "1.0", "UTF-8", nullptr) >= 0 && writeElement(writer, root) &&
-             xmlTextWriterEndDocument(writer) >= 0;
+            xmlTextWriterEndDocument(writer) >= 0;
         xmlFreeTextWriter(writer);
     }
     if (ok) out.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
@@ -154,8 +155,8 @@ std::string todayText()
     SYSTEMTIME now{};
     GetLocalTime(&now);
     char text[16];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", unsigned(now.wYear) % 10000u, unsigned(now.wMonth) % 100u,
-                  unsigned(now.wDay) % 100u);
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", unsigned(now.wYear) % 10000u,
+                  unsigned(now.wMonth) % 100u, unsigned(now.wDay) % 100u);
     return text;
 }
 
@@ -190,8 +191,9 @@ LONG OPOSStatistics::Open(const std::string& path, const std::string& category)
     if (::stat(path.c_str(), &st) == 0) {
         auto bytes = S_ISREG(st.st_mode) ? plat::readFile(path) : std::nullopt;
         if (!bytes) return kFailed;
-        m_fileDoc = xmlReadMemory(bytes->data(), static_cast<int>(bytes->size()), path.c_str(), nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        m_fileDoc =
+            xmlReadMemory(bytes->data(), static_cast<int>(bytes->size()), path.c_str(), nullptr,
+                          XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         // A statistics file has no document type; one with its own entities is no file of ours.
         if (m_fileDoc && (m_fileDoc->intSubset || m_fileDoc->extSubset)) Close();
         if (!m_fileDoc) return kFailed;
@@ -250,7 +252,10 @@ LONG OPOSStatistics::GetRootElement(LONG documentKind)
     return top ? kOk : kFailed;
 }
 
-xmlNode* OPOSStatistics::FindEventNode(LONG documentKind) { return firstElementChild(root(documentKind), "Event"); }
+xmlNode* OPOSStatistics::FindEventNode(LONG documentKind)
+{
+    return firstElementChild(root(documentKind), "Event");
+}
 
 xmlNode* OPOSStatistics::CreateElementNS(LONG documentKind, const char* name)
 {
@@ -261,7 +266,8 @@ xmlNode* OPOSStatistics::CreateElementNS(LONG documentKind, const char* name)
     return xmlNewDocNode(doc, ns, x(name), nullptr);
 }
 
-xmlNode* OPOSStatistics::AddTextElement(LONG documentKind, const char* name, const std::string& text, xmlNode* parent)
+xmlNode* OPOSStatistics::AddTextElement(LONG documentKind, const char* name, const std::string& text,
+                                        xmlNode* parent)
 {
     xmlNode* element = CreateElementNS(documentKind, name);
     if (!element) return nullptr;
@@ -367,7 +373,8 @@ LONG OPOSStatistics::SetValues(const std::vector<std::string>& names, const std:
 {
     std::lock_guard guard(m_lock);
     if (GetRootElement(kFileDocument) != kOk || !(m_fileEvent = FindEventNode(kFileDocument))) return kFailed;
-    if ((kind != 0 && kind != 1) || names.size() != values.size() || names.size() != units.size()) return kFailed;
+    if ((kind != 0 && kind != 1) || names.size() != values.size() || names.size() != units.size())
+        return kFailed;
     LONG result = kOk;
     for (size_t i = 0; i < names.size(); ++i)
         if (SetStatistic(names[i], values[i], units[i], kind) == kFailed) result = kFailed;
@@ -375,15 +382,16 @@ LONG OPOSStatistics::SetValues(const std::vector<std::string>& names, const std:
     return SaveOrDefer() == kOk ? result : kFailed;
 }
 
-LONG OPOSStatistics::Retrieve(const std::vector<std::string>& standardNames, const std::vector<std::string>& makerNames,
-                              std::string& xmlText)
+LONG OPOSStatistics::Retrieve(const std::vector<std::string>& standardNames,
+                              const std::vector<std::string>& makerNames, std::string& xmlText)
 {
     std::lock_guard guard(m_lock);
     ReleaseRetrieval();
     m_retrievalDoc = xmlNewDoc(x("1.0"));
     LONG result = kFailed;
-    if (m_retrievalDoc && CreateDocument(kRetrievalDocument, "") == kOk && GetRootElement(kRetrievalDocument) == kOk &&
-        GetRootElement(kFileDocument) == kOk && (m_fileEvent = FindEventNode(kFileDocument)) &&
+    if (m_retrievalDoc && CreateDocument(kRetrievalDocument, "") == kOk &&
+        GetRootElement(kRetrievalDocument) == kOk && GetRootElement(kFileDocument) == kOk &&
+        (m_fileEvent = FindEventNode(kFileDocument)) &&
         (m_retrievalEvent = FindEventNode(kRetrievalDocument))) {
         bool built = true;
         auto addEntries = [&](const std::vector<std::string>& names, LONG kind) {

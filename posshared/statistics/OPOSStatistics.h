@@ -70,7 +70,8 @@ private:
     _xmlNode* CreateElementNS(LONG documentKind, const char* name);
     _xmlNode* AddTextElement(LONG documentKind, const char* name, const std::string& text, _xmlNode* parent);
     LONG SetStatistic(const std::string& name, const std::string& value, const std::string& unit, LONG kind);
-    LONG WriteEntry(const std::string& name, const std::string& value, const std::string& unit, _xmlNode* entry);
+    LONG WriteEntry(const std::string& name, const std::string& value, const std::string& unit,
+                    _xmlNode* entry);
     std::string ReadEntry(const std::string& name, _xmlNode* entry, std::string& unit);
     void FindStatistic(const std::string& name, std::string& value, std::string& unit, LONG kind);
     _xmlNode* FindEquipmentElement(const std::string& name);

@@ -3,8 +3,8 @@
 namespace posshared::stats {
 
 const char* const kEquipmentNames[kEquipmentItems] = {
-    "UnifiedPOSVersion", "DeviceCategory", "ManufacturerName", "ModelName", "SerialNumber",
-    "ManufactureDate", "MechanicalRevision", "FirmwareRevision", "Interface", "InstallationDate",
+    "UnifiedPOSVersion", "DeviceCategory",     "ManufacturerName", "ModelName", "SerialNumber",
+    "ManufactureDate",   "MechanicalRevision", "FirmwareRevision", "Interface", "InstallationDate",
 };
 
 }   // namespace posshared::stats

@@ -21,11 +21,11 @@ enum : DWORD {
     kAttrRetrieve = 0x01,
     kAttrReset = 0x02,
     kAttrUpdate = 0x04,
-    kAttrFromPrinter = 0x08,    // read from the printer; pending counts are not kept for it
-    kAttrUnsupported = 0x10,    // reported and stored as -1; SetValue leaves it alone
-    kAttrSecondPart = 0x20,     // the "_Expanded" registry value names a second request to add
-    kAttrStandard = 0x100,      // category "U_", a "Parameter" entry
-    kAttrMaker = 0x200,         // category "M_", a "ManufacturerSpecific" entry
+    kAttrFromPrinter = 0x08,   // read from the printer; pending counts are not kept for it
+    kAttrUnsupported = 0x10,   // reported and stored as -1; SetValue leaves it alone
+    kAttrSecondPart = 0x20,    // the "_Expanded" registry value names a second request to add
+    kAttrStandard = 0x100,     // category "U_", a "Parameter" entry
+    kAttrMaker = 0x200,        // category "M_", a "ManufacturerSpecific" entry
     kAttrCategories = kAttrStandard | kAttrMaker,
     kDefaultAttribute = kAttrRetrieve,
 };

@@ -108,7 +108,8 @@ public:
         int count = 0;
         alignas(inotify_event) char buffer[4096];
         for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
-            for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            for (char* p = buffer; p < buffer + n;
+                 p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
                 ++count;
         return count;
     }
@@ -137,7 +138,10 @@ protected:
         MachineRootTest::TearDown();
     }
     std::string folder() const { return at("Temp/Stats"); }
-    void attribute(const std::string& name, DWORD value) { setDword(deviceKey(kKeyPath), "Stats" + name, value); }
+    void attribute(const std::string& name, DWORD value)
+    {
+        setDword(deviceKey(kKeyPath), "Stats" + name, value);
+    }
 
     // The engine made and started (its attributes from the registry as set so far).
     TestStatistics& start(const std::string& keyPath = kKeyPath)

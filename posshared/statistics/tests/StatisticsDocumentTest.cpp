@@ -52,8 +52,8 @@ std::string today()
     SYSTEMTIME now{};
     GetLocalTime(&now);
     char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", unsigned(now.wYear) % 10000u, unsigned(now.wMonth) % 100u,
-                  unsigned(now.wDay) % 100u);
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", unsigned(now.wYear) % 10000u,
+                  unsigned(now.wMonth) % 100u, unsigned(now.wDay) % 100u);
     return text;
 }
 
@@ -71,9 +71,9 @@ TEST_F(StatisticsDocumentTest, ANewFileHasTheWholeLayoutAndIsKeptFromOthers)
     EXPECT_TRUE(Xml::elements(Xml::child(xml.root(), "Event")).empty());
     xmlNode* equipment = Xml::child(xml.root(), "Equipment");
     EXPECT_EQ(Xml::names(equipment),
-              (std::vector<std::string>{"UnifiedPOSVersion", "DeviceCategory", "ManufacturerName", "ModelName",
-                                        "SerialNumber", "ManufactureDate", "MechanicalRevision", "FirmwareRevision",
-                                        "Interface", "InstallationDate"}));
+              (std::vector<std::string>{"UnifiedPOSVersion", "DeviceCategory", "ManufacturerName",
+                                        "ModelName", "SerialNumber", "ManufactureDate", "MechanicalRevision",
+                                        "FirmwareRevision", "Interface", "InstallationDate"}));
     for (xmlNode* item : Xml::elements(equipment)) EXPECT_EQ(Xml::ns(item), posshared::kStatisticsNamespace);
     EXPECT_EQ(Xml::attribute(Xml::child(equipment, "DeviceCategory"), "UPOS"), "POSPrinter");
     EXPECT_EQ(Xml::text(Xml::child(equipment, "InstallationDate")), today());
@@ -105,23 +105,41 @@ TEST_F(StatisticsDocumentTest, EntriesAreFilledReplacedAndInsertedBeforeTheMaker
         /* 1: the kept empty entry of the maker's kind is taken */
         {"CutterCount", "3", 1, "", {"Parameter PaperCutCount=7", "ManufacturerSpecific CutterCount=3"}},
         /* 2: a new standard one before the first maker's */
-        {"HoursPoweredCount", "2", 0, "hours",
-         {"Parameter PaperCutCount=7", "Parameter HoursPoweredCount=2[hours]", "ManufacturerSpecific CutterCount=3"}},
+        {"HoursPoweredCount",
+         "2",
+         0,
+         "hours",
+         {"Parameter PaperCutCount=7", "Parameter HoursPoweredCount=2[hours]",
+          "ManufacturerSpecific CutterCount=3"}},
         /* 3: replaced, unit kept without a new one */
-        {"HoursPoweredCount", "5", 0, "",
-         {"Parameter PaperCutCount=7", "Parameter HoursPoweredCount=5[hours]", "ManufacturerSpecific CutterCount=3"}},
+        {"HoursPoweredCount",
+         "5",
+         0,
+         "",
+         {"Parameter PaperCutCount=7", "Parameter HoursPoweredCount=5[hours]",
+          "ManufacturerSpecific CutterCount=3"}},
         /* 4: letter case makes another statistic */
-        {"papercutcount", "1", 0, "",
+        {"papercutcount",
+         "1",
+         0,
+         "",
          {"Parameter PaperCutCount=7", "Parameter HoursPoweredCount=5[hours]", "Parameter papercutcount=1",
           "ManufacturerSpecific CutterCount=3"}},
         /* 5: a maker's one goes last */
-        {"CutterCount_Reset", "1250", 1, "",
+        {"CutterCount_Reset",
+         "1250",
+         1,
+         "",
          {"Parameter PaperCutCount=7", "Parameter HoursPoweredCount=5[hours]", "Parameter papercutcount=1",
           "ManufacturerSpecific CutterCount=3", "ManufacturerSpecific CutterCount_Reset=1250"}},
         /* 6: the same name of the other kind is another entry */
-        {"CutterCount", "9", 0, "",
+        {"CutterCount",
+         "9",
+         0,
+         "",
          {"Parameter PaperCutCount=7", "Parameter HoursPoweredCount=5[hours]", "Parameter papercutcount=1",
-          "Parameter CutterCount=9", "ManufacturerSpecific CutterCount=3", "ManufacturerSpecific CutterCount_Reset=1250"}},
+          "Parameter CutterCount=9", "ManufacturerSpecific CutterCount=3",
+          "ManufacturerSpecific CutterCount_Reset=1250"}},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         const Step& s = steps[i];
@@ -151,8 +169,8 @@ TEST_F(StatisticsDocumentTest, TheRetrievalTextHoldsTheAskedEntriesAndTheEquipme
     ASSERT_EQ(set("PaperCutCount", "40", 0), OPOSStatistics::kOk);
     const std::string before = onDisk();
 
-    const std::string text =
-        retrieve({"PaperCutCount", "HoursPoweredCount", "MissingCount", "BarcodePrintedCount"}, {"CutterCount"});
+    const std::string text = retrieve(
+        {"PaperCutCount", "HoursPoweredCount", "MissingCount", "BarcodePrintedCount"}, {"CutterCount"});
     EXPECT_EQ(onDisk(), before);
     EXPECT_EQ(statstest::rootStartTag(text), statstest::expectedRootStartTag());
     EXPECT_TRUE(statstest::matchesSchema(text));
@@ -160,15 +178,16 @@ TEST_F(StatisticsDocumentTest, TheRetrievalTextHoldsTheAskedEntriesAndTheEquipme
     EXPECT_EQ(Xml::names(xml.root()), (std::vector<std::string>{"Event", "Equipment"}));
     // The standard names in their order, then the maker's; a name the file lacks is 0 without
     // the unit the name before it had; -1 is empty in a "Parameter" only.
-    EXPECT_EQ(xml.entries(), (std::vector<std::string>{"Parameter PaperCutCount=40",
-                                                       "Parameter HoursPoweredCount=12[hours]",
-                                                       "Parameter MissingCount=0", "Parameter BarcodePrintedCount=",
-                                                       "ManufacturerSpecific CutterCount=-1"}));
+    EXPECT_EQ(xml.entries(),
+              (std::vector<std::string>{"Parameter PaperCutCount=40", "Parameter HoursPoweredCount=12[hours]",
+                                        "Parameter MissingCount=0", "Parameter BarcodePrintedCount=",
+                                        "ManufacturerSpecific CutterCount=-1"}));
     xmlNode* equipment = Xml::child(xml.root(), "Equipment");
     EXPECT_EQ(Xml::text(Xml::child(equipment, "ModelName")), "RC-80T");
     EXPECT_EQ(Xml::attribute(Xml::child(equipment, "DeviceCategory"), "UPOS"), "POSPrinter");
     for (xmlNode* item : Xml::elements(equipment)) EXPECT_EQ(Xml::ns(item), posshared::kStatisticsNamespace);
-    EXPECT_EQ(text.find("xmlns=", text.find("<Equipment")), std::string::npos) << "declared once, on the root";
+    EXPECT_EQ(text.find("xmlns=", text.find("<Equipment")), std::string::npos)
+        << "declared once, on the root";
 
     // An empty "Event": every asked name is 0.
     CStatisticsXmlFile other;
@@ -203,14 +222,30 @@ TEST_F(StatisticsDocumentTest, TextsGoThroughTheAnsiPageToUtf8AndBack)
 {
     plat::setAnsiCodePage(1252);
     ASSERT_EQ(m_file.Open(path(), "POSPrinter"), OPOSStatistics::kCreated);
-    ASSERT_EQ(set("Caf\xE9" "Count", "1", 1, "\xB0" "C"), OPOSStatistics::kOk);
+    ASSERT_EQ(set("Caf\xE9"
+                  "Count",
+                  "1", 1,
+                  "\xB0"
+                  "C"),
+              OPOSStatistics::kOk);
     const std::string text = onDisk();
-    EXPECT_NE(text.find("Caf\xC3\xA9" "Count"), std::string::npos) << text;
-    EXPECT_NE(text.find("\xC2\xB0" "C"), std::string::npos) << text;
+    EXPECT_NE(text.find("Caf\xC3\xA9"
+                        "Count"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\xC2\xB0"
+                        "C"),
+              std::string::npos)
+        << text;
     std::string value, unit;
-    ASSERT_EQ(m_file.GetValue("Caf\xE9" "Count", value, unit, 1), OPOSStatistics::kOk);
+    ASSERT_EQ(m_file.GetValue("Caf\xE9"
+                              "Count",
+                              value, unit, 1),
+              OPOSStatistics::kOk);
     EXPECT_EQ(value, "1");
-    EXPECT_EQ(unit, "\xB0" "C");
+    EXPECT_EQ(unit,
+              "\xB0"
+              "C");
 }
 
 TEST_F(StatisticsDocumentTest, OpenRefusesWhatItCannotUseAndLeavesItAlone)

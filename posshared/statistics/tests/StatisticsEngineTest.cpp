@@ -84,17 +84,32 @@ TEST_F(StatisticsEngineTest, SelectionByNameAndCategoryInIdOrder)
         /* 1 */ {"U_", kModeRetrieve, OPOS_SUCCESS, 0, {0x10004, 0x20001, 0x20002, 0x20003}},
         /* 2 */ {"M_", kModeRetrieve, OPOS_SUCCESS, 0, {0x20004}},
         /* 3: ids, not the list, give the order */
-        {"CutterCount,PaperCutCount,CommunicationErrorCount", kModeRetrieve, OPOS_SUCCESS, 0, {0x20001, 0x20002, 0x20004}},
+        {"CutterCount,PaperCutCount,CommunicationErrorCount",
+         kModeRetrieve,
+         OPOS_SUCCESS,
+         0,
+         {0x20001, 0x20002, 0x20004}},
         /* 4: a retrieval lists a statistic once */
-        {"U_,PaperCutCount,PaperCutCount", kModeRetrieve, OPOS_SUCCESS, 0, {0x10004, 0x20001, 0x20002, 0x20003}},
-        /* 5: a reset may not name it twice */ {"PaperCutCount,PaperCutCount", kModeReset, OPOS_E_ILLEGAL, badArgument(1), {}},
+        {"U_,PaperCutCount,PaperCutCount",
+         kModeRetrieve,
+         OPOS_SUCCESS,
+         0,
+         {0x10004, 0x20001, 0x20002, 0x20003}},
+        /* 5: a reset may not name it twice */
+        {"PaperCutCount,PaperCutCount", kModeReset, OPOS_E_ILLEGAL, badArgument(1), {}},
         /* 6 */ {"U_,PaperCutCount", kModeReset, OPOS_E_ILLEGAL, badArgument(1), {}},
-        /* 7: a category passes over what may not be reset */ {"U_", kModeReset, OPOS_SUCCESS, 0, {0x20001, 0x20002}},
+        /* 7: a category passes over what may not be reset */
+        {"U_", kModeReset, OPOS_SUCCESS, 0, {0x20001, 0x20002}},
         /* 8: a name may not */ {"BarcodePrintedCount", kModeReset, OPOS_E_EXTENDED, OPOS_ESTATS_ERROR, {}},
         /* 9 */ {"NoSuchCount", kModeRetrieve, OPOS_E_ILLEGAL, badArgument(1), {}},
-        /* 10: names compare with their case */ {"papercutcount", kModeRetrieve, OPOS_E_ILLEGAL, badArgument(1), {}},
-        /* 11: default attributes are in no category */ {"HoursPoweredCount,U_", kModeRetrieve, OPOS_SUCCESS, 0,
-                                                          {0x10004, 0x20000, 0x20001, 0x20002, 0x20003}},
+        /* 10: names compare with their case */
+        {"papercutcount", kModeRetrieve, OPOS_E_ILLEGAL, badArgument(1), {}},
+        /* 11: default attributes are in no category */
+        {"HoursPoweredCount,U_",
+         kModeRetrieve,
+         OPOS_SUCCESS,
+         0,
+         {0x10004, 0x20000, 0x20001, 0x20002, 0x20003}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::vector<std::string> names;
@@ -139,7 +154,8 @@ TEST_F(StatisticsEngineTest, UpdateValuesAreChecked)
         {"PaperCutCount=   ", OPOS_E_ILLEGAL, badArgument(1), "2147483647"},
         /* 8: retrieve-only */ {"BarcodePrintedCount=1", OPOS_E_EXTENDED, OPOS_ESTATS_ERROR, "2147483647"},
         /* 9: twice */ {"PaperCutCount=1,U_=2", OPOS_E_ILLEGAL, badArgument(1), "2147483647"},
-        /* 10: a name again through its category */ {"M_=4,CutterCount=6", OPOS_E_ILLEGAL, badArgument(1), "2147483647"},
+        /* 10: a name again through its category */
+        {"M_=4,CutterCount=6", OPOS_E_ILLEGAL, badArgument(1), "2147483647"},
         /* 11: a category gives every member the value */ {"M_=6", OPOS_SUCCESS, 0, "2147483647"},
         /* 12 */ {"U_=9", OPOS_SUCCESS, 0, "9"},
     };
@@ -159,11 +175,12 @@ TEST_F(StatisticsEngineTest, PendingCountsMergeAtRetrievalOnce)
     e.SetValue(0x20001, -5);   // a negative count adds 1
     e.SetValue(0x20001, 3);
     e.SetValue(kBarcodePrintedCount, 7);
-    e.SetValue(0x10004, 7);    // equipment ids do not count
-    e.SetValue(0x20040, 7);    // unknown ids neither
+    e.SetValue(0x10004, 7);   // equipment ids do not count
+    e.SetValue(0x20040, 7);   // unknown ids neither
     Xml first(retrieve("CommunicationErrorCount,BarcodePrintedCount"));
-    EXPECT_EQ(first.entries(), (std::vector<std::string>{"Parameter CommunicationErrorCount=14",
-                                                         "Parameter BarcodePrintedCount="}));
+    EXPECT_EQ(
+        first.entries(),
+        (std::vector<std::string>{"Parameter CommunicationErrorCount=14", "Parameter BarcodePrintedCount="}));
     EXPECT_EQ(stored("BarcodePrintedCount"), "-1");
     EXPECT_EQ(Xml(retrieve("CommunicationErrorCount")).entries(),
               (std::vector<std::string>{"Parameter CommunicationErrorCount=14"}))
@@ -172,12 +189,14 @@ TEST_F(StatisticsEngineTest, PendingCountsMergeAtRetrievalOnce)
     // Past the largest count: the largest count.
     ASSERT_EQ(update("PaperCutCount=2147483000"), std::make_pair(OPOS_SUCCESS, 0));
     e.SetValue(kPaperCutCount, 1000);
-    EXPECT_EQ(Xml(retrieve("PaperCutCount")).entries(), (std::vector<std::string>{"Parameter PaperCutCount=2147483647"}));
+    EXPECT_EQ(Xml(retrieve("PaperCutCount")).entries(),
+              (std::vector<std::string>{"Parameter PaperCutCount=2147483647"}));
 
     // A reset empties value and pending count.
     e.SetValue(kPaperCutCount, 4);
     ASSERT_EQ(reset("PaperCutCount"), std::make_pair(OPOS_SUCCESS, 0));
-    EXPECT_EQ(Xml(retrieve("PaperCutCount")).entries(), (std::vector<std::string>{"Parameter PaperCutCount=0"}));
+    EXPECT_EQ(Xml(retrieve("PaperCutCount")).entries(),
+              (std::vector<std::string>{"Parameter PaperCutCount=0"}));
 
     EXPECT_EQ(e.GetAttribute(kBarcodePrintedCount), 0x111);
     EXPECT_EQ(e.GetAttribute(0x10009), 1);
@@ -197,15 +216,17 @@ TEST_F(StatisticsEngineTest, APrinterKeptCountIsCountedFromItsBaseline)
     EXPECT_EQ(stored("PaperCutCount"), "0");
     e.replies[{2, 20}] = "1300";
     e.SetValue(kPaperCutCount, 99);   // the printer's count is not the service's to keep
-    EXPECT_EQ(Xml(retrieve("PaperCutCount")).entries(), (std::vector<std::string>{"Parameter PaperCutCount=100"}));
+    EXPECT_EQ(Xml(retrieve("PaperCutCount")).entries(),
+              (std::vector<std::string>{"Parameter PaperCutCount=100"}));
 
     // A printer that does not answer: the stored value stays, and nothing more is asked in that call.
     e.replies.clear();
     e.asked.clear();
     attribute("CutterCount", 0x020A0209);   // counter 10, retrieve, reset, the maker's
     e.LoadAttribute();
-    EXPECT_EQ(Xml(retrieve("PaperCutCount,CutterCount")).entries(),
-              (std::vector<std::string>{"Parameter PaperCutCount=100", "ManufacturerSpecific CutterCount=0"}));
+    EXPECT_EQ(
+        Xml(retrieve("PaperCutCount,CutterCount")).entries(),
+        (std::vector<std::string>{"Parameter PaperCutCount=100", "ManufacturerSpecific CutterCount=0"}));
     EXPECT_EQ(e.asked, (std::vector<std::pair<LONG, LONG>>{{2, 21}})) << "one failed request ends the asking";
 
     // A reset without the printer moves the baseline on by the last retrieved count.
@@ -213,7 +234,8 @@ TEST_F(StatisticsEngineTest, APrinterKeptCountIsCountedFromItsBaseline)
     EXPECT_EQ(stored("PaperCutCount_Reset", kEntryMaker), "1350");
     EXPECT_EQ(stored("PaperCutCount"), "0");
     e.replies = {{{2, 20}, "1400"}, {{2, 21}, "50"}};
-    EXPECT_EQ(Xml(retrieve("PaperCutCount")).entries(), (std::vector<std::string>{"Parameter PaperCutCount=100"}));
+    EXPECT_EQ(Xml(retrieve("PaperCutCount")).entries(),
+              (std::vector<std::string>{"Parameter PaperCutCount=100"}));
 }
 
 TEST_F(StatisticsEngineTest, EachMethodWritesTheFileOnceAndExitKeepsThePendingCounts)
@@ -243,11 +265,20 @@ TEST_F(StatisticsEngineTest, EachMethodWritesTheFileOnceAndExitKeepsThePendingCo
     std::string buffer = "CutterCount";
     EXPECT_EQ(e.RetrieveStatistics(buffer, ext), OPOS_E_FAILURE) << "no file while ended";
     ASSERT_EQ(e.InitStatistics(ext), OPOS_SUCCESS);
-    EXPECT_EQ(Xml(retrieve("CutterCount")).entries(), (std::vector<std::string>{"ManufacturerSpecific CutterCount=5"}));
+    EXPECT_EQ(Xml(retrieve("CutterCount")).entries(),
+              (std::vector<std::string>{"ManufacturerSpecific CutterCount=5"}));
 }
 
-TEST_F(StatisticsEngineTest, StartingNeedsAPortAndAFile)
+TEST_F(StatisticsEngineTest, StartingNeedsItsTablesAPortAndAFile)
 {
+    {
+        TestStatistics unmade(kKeyPath);
+        LONG ext = -1;
+        EXPECT_EQ(unmade.InitStatistics(ext), OPOS_E_FAILURE) << "before InitInstance";
+        EXPECT_EQ(unmade.ExitStatistics(ext), OPOS_SUCCESS);
+        unmade.SetValue(0x20001, 1);
+        EXPECT_EQ(unmade.GetAttribute(0x20001), -1);
+    }
     m_engine = std::make_unique<TestStatistics>("POSPrinter\\NoSuchDevice");
     ASSERT_EQ(m_engine->InitInstance(), OPOS_SUCCESS);
     LONG ext = -1;

@@ -68,7 +68,8 @@ TEST_F(StatisticsEquipmentTest, TheFileIsNamedAfterTheDeviceOrItsSerialNumberAnd
     for (size_t i = 0; i < std::size(cases); ++i) {
         m_engine = std::make_unique<TestStatistics>(kKeyPath);
         if (cases[i].serialReply) m_engine->replies[{1, 0x44}] = cases[i].serialReply;
-        if (cases[i].serialReply && !*cases[i].serialReply) m_engine->replies[{1, 0x44}] = std::string(1, '\0');
+        if (cases[i].serialReply && !*cases[i].serialReply)
+            m_engine->replies[{1, 0x44}] = std::string(1, '\0');
         ASSERT_EQ(m_engine->InitInstance(), OPOS_SUCCESS);
         LONG ext = -1;
         ASSERT_EQ(m_engine->InitStatistics(ext), OPOS_SUCCESS) << "row " << i;
@@ -100,16 +101,17 @@ TEST_F(StatisticsEquipmentTest, TheFolderComesFromTheKitKey)
     struct Case {
         const char* temporaryDir;   // null: the value is missing
         const char* statistics;
-        int enable;                 // -1: missing
+        int enable;   // -1: missing
         const char* statisticsInfo;
         const char* oposDir;
-        const char* folder;         // below the machine root; null: InitStatistics fails
+        const char* folder;   // below the machine root; null: InitStatistics fails
     } cases[] = {
         /* 0 */ {"C:\\Temp", "Stats", -1, nullptr, nullptr, "Temp/Stats"},
         /* 1 */ {"C:\\Temp", "Stats", 1, nullptr, nullptr, "Temp/Stats"},
         /* 2: switched off */ {"C:\\Temp", "Stats", 0, nullptr, nullptr, nullptr},
         /* 3 */ {"C:\\Temp", nullptr, -1, "C:\\Info", nullptr, nullptr},
-        /* 4: only below "TemporaryDir" is it switched off */ {nullptr, nullptr, 0, "C:\\Info", nullptr, "Info"},
+        /* 4: only below "TemporaryDir" is it switched off */
+        {nullptr, nullptr, 0, "C:\\Info", nullptr, "Info"},
         /* 5 */ {nullptr, nullptr, 0, nullptr, "C:\\Opos", "Opos"},
         /* 6 */ {nullptr, nullptr, -1, nullptr, nullptr, nullptr},
         /* 7: another drive */ {"D:\\Temp", "Stats", -1, nullptr, nullptr, nullptr},
@@ -119,7 +121,8 @@ TEST_F(StatisticsEquipmentTest, TheFolderComesFromTheKitKey)
     for (const char* f : {"Info", "Opos", "Stats"}) ASSERT_TRUE(plat::createDirectories(at(f), 0700));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo"),
+                  ERROR_SUCCESS);
         setString(kKitRootKey, u"Version", "1");
         setString(kKitKey, u"Version", "1");
         if (c.temporaryDir) setString(kKitKey, u"TemporaryDir", c.temporaryDir);
@@ -145,34 +148,40 @@ TEST_F(StatisticsEquipmentTest, PoweredTimeRunsOnTheClockAcrossATickWrap)
     plat::installClock(&clock);
     attribute("HoursPoweredCount", 0x107);
     TestStatistics& e = start();
-    ASSERT_EQ(e.SetValueToXMLInfo("HoursPoweredCount_Second", CStringEx("5400", 4), kEntryMaker), OPOS_SUCCESS);
+    ASSERT_EQ(e.SetValueToXMLInfo("HoursPoweredCount_Second", CStringEx("5400", 4), kEntryMaker),
+              OPOS_SUCCESS);
     clock.advance(3600 * 1000);
-    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(), (std::vector<std::string>{"Parameter HoursPoweredCount=2"}));
+    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(),
+              (std::vector<std::string>{"Parameter HoursPoweredCount=2"}));
     EXPECT_EQ(stored("HoursPoweredCount_Second", kEntryMaker), "5400") << "a retrieval leaves the seconds";
     LONG ext = -1;
     ASSERT_EQ(e.ExitStatistics(ext), OPOS_SUCCESS);
     Xml file(plat::readFile(folder() + "/POSPrinterLP1.xml").value_or(""));
-    EXPECT_EQ(file.entries(), (std::vector<std::string>{"Parameter HoursPoweredCount=2",
-                                                        "ManufacturerSpecific HoursPoweredCount_Second=9000"}));
+    EXPECT_EQ(file.entries(),
+              (std::vector<std::string>{"Parameter HoursPoweredCount=2",
+                                        "ManufacturerSpecific HoursPoweredCount_Second=9000"}));
 
     // No time passes between two starts.
     clock.advance(7200 * 1000);
     ASSERT_EQ(e.InitStatistics(ext), OPOS_SUCCESS);
     ASSERT_EQ(update("HoursPoweredCount=3"), std::make_pair(OPOS_SUCCESS, 0));
     EXPECT_EQ(stored("HoursPoweredCount_Second", kEntryMaker), "10800");
-    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(), (std::vector<std::string>{"Parameter HoursPoweredCount=3"}));
+    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(),
+              (std::vector<std::string>{"Parameter HoursPoweredCount=3"}));
 
     clock.advance(1800 * 1000);
     ASSERT_EQ(reset("HoursPoweredCount"), std::make_pair(OPOS_SUCCESS, 0));
     EXPECT_EQ(stored("HoursPoweredCount_Second", kEntryMaker), "0");
     clock.advance(3600 * 1000);
-    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(), (std::vector<std::string>{"Parameter HoursPoweredCount=1"}));
+    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(),
+              (std::vector<std::string>{"Parameter HoursPoweredCount=1"}));
 
     // Started again while it runs (another kind of the same printer): the period goes on.
     clock.advance(1800 * 1000);
     ASSERT_EQ(e.InitStatistics(ext), OPOS_SUCCESS);
     clock.advance(1800 * 1000);
-    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(), (std::vector<std::string>{"Parameter HoursPoweredCount=2"}));
+    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(),
+              (std::vector<std::string>{"Parameter HoursPoweredCount=2"}));
     // The engine and its port go while this test's clock is still the one installed.
     m_engine.reset();
     plat::installClock(nullptr);
@@ -183,12 +192,14 @@ TEST_F(StatisticsEquipmentTest, APrinterKeptPoweredTimeIsNotTheServicesToSet)
     attribute("HoursPoweredCount", 0x0203010F);   // counter 3, every operation, from the printer
     TestStatistics& e = start();
     e.replies[{2, 3}] = "77";
-    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(), (std::vector<std::string>{"Parameter HoursPoweredCount=77"}));
+    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(),
+              (std::vector<std::string>{"Parameter HoursPoweredCount=77"}));
     EXPECT_EQ(update("HoursPoweredCount=3"), std::make_pair(OPOS_E_FAILURE, OPOS_ESTATS_ERROR));
     ASSERT_EQ(reset("HoursPoweredCount"), std::make_pair(OPOS_SUCCESS, 0));
     EXPECT_EQ(stored("HoursPoweredCount_Reset", kEntryMaker), "77");
     e.replies[{2, 3}] = "80";
-    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(), (std::vector<std::string>{"Parameter HoursPoweredCount=3"}));
+    EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(),
+              (std::vector<std::string>{"Parameter HoursPoweredCount=3"}));
 }
 
 }   // namespace

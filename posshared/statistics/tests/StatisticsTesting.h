@@ -28,11 +28,13 @@ inline std::u16string deviceKey(const std::string& keyPath)
 }
 inline void setString(const std::u16string& key, const char16_t* name, const std::string& value)
 {
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key.c_str(), name, plat::toUtf16(value).c_str()), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key.c_str(), name, plat::toUtf16(value).c_str()),
+              ERROR_SUCCESS);
 }
 inline void setDword(const std::u16string& key, const std::string& name, DWORD value)
 {
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key.c_str(), plat::toUtf16(name).c_str(), value), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key.c_str(), plat::toUtf16(name).c_str(), value),
+              ERROR_SUCCESS);
 }
 
 // A document read back, and what the tests ask of it.
@@ -124,13 +126,14 @@ inline ::testing::AssertionResult matchesSchema(const std::string& text)
 {
     outtest::TempFolder folder("possuite-stats-schema");
     const std::string file = folder.at("doc.xml");
-    if (!plat::writeFileAtomic(file, text, 0600)) return ::testing::AssertionFailure() << "cannot write " << file;
+    if (!plat::writeFileAtomic(file, text, 0600))
+        return ::testing::AssertionFailure() << "cannot write " << file;
     const std::string schema = std::string(POS_SOURCE_DIR) + "/posshared/statistics/tests/UPOSStat-test.xsd";
     std::string out;
     plat::ProcessOptions options;
     options.captureOutput = true;
-    const auto code = plat::runProcess("/usr/bin/xmllint", {"--noout", "--nonet", "--schema", schema, file}, 30000,
-                                       &out, options);
+    const auto code = plat::runProcess("/usr/bin/xmllint", {"--noout", "--nonet", "--schema", schema, file},
+                                       30000, &out, options);
     if (code && *code == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "xmllint: " << out << "\n" << text;
 }
