@@ -162,6 +162,9 @@ LONG CQVStatistics::InitStatistics(LONG& ext)
     ext = 0;
     std::lock_guard guard(m_lock);
     if (!m_port) return OPOS_E_FAILURE;
+    // Statistics that have no folder for their file cannot start: the printer is not asked.
+    std::string folder;
+    if (m_startedKinds == 0 && FindStatisticsFolder(folder) != OPOSStatistics::kOk) return OPOS_E_FAILURE;
     if (!m_portClaimed) {
         if (ClaimStatisticsPort() != OPOS_SUCCESS) return OPOS_E_FAILURE;
         m_portClaimed = 1;
