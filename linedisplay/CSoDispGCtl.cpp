@@ -305,6 +305,7 @@ void CSoDispGCtl::closeObjects()
     m_output.reset();
     m_input.reset();
     m_state.reset();
+    m_statistics.reset();
 }
 
 LONG CSoDispGCtl::CheckState(LONG flags)
@@ -393,16 +394,17 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
                   static_cast<int>(m_settings.deviceColumns));
     m_screenModeList = modes;
 
-    // No statistics object is set up here: both capabilities read 0 and the statistics methods
-    // are refused.
-    m_capStatisticsReporting = 0;
-    m_capUpdateStatistics = 0;
+    // The statistics of a display that reports them: a statistics object of the device key.
+    if (m_capStatisticsReporting != 0 && !m_statistics) {
+        m_statistics = std::make_unique<CDispStatistics>(plat::encode(CP_ACP, m_deviceKey));
+        if (m_statistics->InitInstance() != OPOS_SUCCESS) dropStatistics();
+    }
 
     // The device-sharing objects: the shared form, so that the display and the printer service on
     // one printer share one preparation.
     m_factory = std::make_unique<CDevicePreparationFactory>();
     m_parts = std::make_unique<CDispGPreparationParts>();
-    m_parts->SetObjects(this);
+    m_parts->SetObjects(this, m_statistics.get());
     m_preparation = m_sharedForm ? m_factory->CreateInstance(m_deviceKey)
                                  : m_factory->CreateInstanceForStandAlone(m_deviceKey);
     m_stateView = posprinterlegacy::StateView(m_state.get());
@@ -584,8 +586,17 @@ LONG CSoDispGCtl::claimSetUp(LONG& ext)
         m_output->Release();
         m_state->Release();
         setNumber(PIDX_Claimed, 0);
+        return rc;
     }
-    return rc;
+    // The display is set up on its own port: its statistics start.
+    if (m_statistics) {
+        LONG e = 0;
+        if (m_statistics->InitStatistics(e) != OPOS_SUCCESS) {
+            m_statistics->ExitStatistics(e);
+            dropStatistics();
+        }
+    }
+    return OPOS_SUCCESS;
 }
 
 LONG CSoDispGCtl::claimBody(LONG timeout, LONG& ext)
@@ -598,6 +609,7 @@ LONG CSoDispGCtl::claimBody(LONG timeout, LONG& ext)
     m_output->AllowOutput();
     const LONG r = m_output->Claim(timeout);
     if (r != OPOS_SUCCESS) {
+        if (m_statistics && r != OPOS_E_TIMEOUT) m_statistics->SetValue(CDispStatistics::kCommunicationErrorCount, 1);
         if (r == OPOS_E_ILLEGAL) ext = OPOS_EX_PORT_CLAIM_REFUSED;
         if (r == OPOS_E_FAILURE) {
             ext = OPOS_EX_PRINTER_OFF;
@@ -609,12 +621,16 @@ LONG CSoDispGCtl::claimBody(LONG timeout, LONG& ext)
         LONG power = 0;
         if (m_output->GetProperty(CSoPort::PropPowerState, &power) == OPOS_SUCCESS && power == 3 && !portIsSerial()) {
             m_output->Release();
+            if (m_statistics) m_statistics->SetValue(CDispStatistics::kCommunicationErrorCount, 1);
             ext = OPOS_EX_NOT_READY;
             return OPOS_E_ILLEGAL;
         }
     }
     setNumber(PIDX_Claimed, 1);
-    return claimSetUp(ext);
+    const LONG rc = claimSetUp(ext);
+    if (rc != OPOS_SUCCESS && rc != OPOS_E_TIMEOUT && m_statistics)
+        m_statistics->SetValue(CDispStatistics::kCommunicationErrorCount, 1);
+    return rc;
 }
 
 LONG CSoDispGCtl::Claim(LONG timeout)
@@ -662,6 +678,10 @@ LONG CSoDispGCtl::releaseBody(LONG& ext)
     m_state->Release();
     if (m_events) m_events->RemoveAll(0);
     setNumber(PIDX_Claimed, 0);
+    if (m_claimSetup != 0 && m_statistics) {
+        LONG e = 0;
+        m_statistics->ExitStatistics(e);
+    }
     return OPOS_SUCCESS;
 }
 
@@ -704,6 +724,8 @@ LONG CSoDispGCtl::startSharing(LONG& ext)
             return OPOS_E_ILLEGAL;
         }
         m_sharingStarted = true;
+        if (!m_state->IsInitialized() && m_statistics)
+            m_statistics->SetValue(CDispStatistics::kCommunicationErrorCount, 1);
     }
     if (reporting != 0 && m_output->GetProperty(CSoPort::PropPowerState, &power) == OPOS_SUCCESS) PMPowerEvent(power);
     return OPOS_SUCCESS;
@@ -921,31 +943,79 @@ void CSoDispGCtl::SetPropertyNumber(LONG index, LONG value)
 
 // --- Statistics and firmware -------------------------------------------------------------------
 
-LONG CSoDispGCtl::statisticsCall(bool needsUpdate, LONG& ext)
+LONG CSoDispGCtl::statisticsCall(bool needsUpdate, LONG& ext,
+                                 const std::function<LONG(posshared::CBaseStatistics&, LONG&)>& call)
 {
-    // No statistics object is ever set up: with or without the capabilities the request is
-    // refused as one the device does not support.
-    (void)needsUpdate;
-    ext = OPOS_EX_NO_CAPABILITY;
-    return OPOS_E_ILLEGAL;
+    ext = 0;
+    if (m_capStatisticsReporting == 0 || (needsUpdate && m_capUpdateStatistics == 0)) {
+        ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_claimSetup == 0 && !(m_state && m_state->IsInitialized())) {
+        ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    const bool owner = m_claimSetup != 0 ? m_statistics != nullptr : m_parts && m_parts->IsStatisticsOwner() != 0;
+    if (!owner || !m_statistics) {
+        ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    return call(*m_statistics, ext);
+}
+
+void CSoDispGCtl::CountDisplayStatistic(LONG id)
+{
+    if (!m_statistics) return;
+    if (m_claimSetup != 0 || (m_parts && m_parts->IsStatisticsOwner() != 0)) m_statistics->SetValue(id, 1);
+}
+
+void CSoDispGCtl::dropStatistics()
+{
+    m_capStatisticsReporting = 0;
+    m_capUpdateStatistics = 0;
+    m_statistics.reset();
 }
 
 LONG CSoDispGCtl::ResetStatistics(const std::string& statistics)
 {
     return ServiceCall::run(*this, row(kStatisticsRows + posshared::StatisticsRow::ResetStatistics), 7,
-                            [&](LONG& ext) { return statisticsCall(true, ext); }, statistics);
+                            [&](LONG& ext) {
+                                return statisticsCall(true, ext, [&](posshared::CBaseStatistics& s, LONG& e) {
+                                    return s.ResetStatistics(statistics, e);
+                                });
+                            },
+                            statistics);
 }
 
 LONG CSoDispGCtl::RetrieveStatistics(BSTR* statistics)
 {
     return ServiceCall::run(*this, row(kStatisticsRows + posshared::StatisticsRow::RetrieveStatistics), 7,
-                            [&](LONG& ext) { return statisticsCall(false, ext); }, statistics);
+                            [&](LONG& ext) {
+                                return statisticsCall(false, ext, [&](posshared::CBaseStatistics& s, LONG& e) {
+                                    std::string buffer = statistics && *statistics
+                                                             ? plat::encode(CP_ACP, plat::com::bstrView(*statistics))
+                                                             : std::string();
+                                    const LONG rc = s.RetrieveStatistics(buffer, e);
+                                    if (rc == OPOS_SUCCESS && statistics) {
+                                        // The retrieval text is the document in UTF-8.
+                                        SysFreeString(*statistics);
+                                        *statistics = plat::com::allocBstr(plat::decode(CP_UTF8, buffer));
+                                    }
+                                    return rc;
+                                });
+                            },
+                            statistics);
 }
 
 LONG CSoDispGCtl::UpdateStatistics(const std::string& statistics)
 {
     return ServiceCall::run(*this, row(kStatisticsRows + posshared::StatisticsRow::UpdateStatistics), 7,
-                            [&](LONG& ext) { return statisticsCall(true, ext); }, statistics);
+                            [&](LONG& ext) {
+                                return statisticsCall(true, ext, [&](posshared::CBaseStatistics& s, LONG& e) {
+                                    return s.UpdateStatistics(statistics, e);
+                                });
+                            },
+                            statistics);
 }
 
 LONG CSoDispGCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result)
@@ -1003,6 +1073,7 @@ LONG CSoDispGCtl::checkHealthBody(LONG level, LONG& ext)
     case kExternalCheck:
         if (m_property) m_property->SetString(PIDX_CheckHealthText, u"External HCheck: Complete");
         rc = healthText("External HCheck!!", ext);
+        if (rc == OPOS_SUCCESS) CountDisplayStatistic(CDispStatistics::kOnlineTransitionCount);
         break;
     case kInteractiveCheck: rc = interactiveCheck(ext); break;
     default: ext = kBadClaimTimeout; return OPOS_E_ILLEGAL;

@@ -7,6 +7,7 @@
 // is set up through the device-sharing library at the first enabling after a claim.
 #pragma once
 
+#include "linedisplay/CDispStatistics.h"
 #include "linedisplay/DisplaySettings.h"
 #include "linedisplay/output/CDispGPreparationParts.h"
 #include "linedisplay/output/CDefGlyph.h"
@@ -168,7 +169,15 @@ private:
     void disableWindows();
     LONG setNumberBody(LONG index, LONG value, LONG& ext);
     LONG numberAnswer(LONG index);
-    LONG statisticsCall(bool needsUpdate, LONG& ext);
+    // The statistics methods' checks: the capabilities (10009), with value A 0 the printer
+    // brought up (10019), and an owner of the statistics (10009); then the call.
+    LONG statisticsCall(bool needsUpdate, LONG& ext, const std::function<LONG(posshared::CBaseStatistics&, LONG&)>& call);
+    // One more of a statistic (0x20001, 0x20002) while the statistics run: with value A 1 when
+    // there is a statistics object, with 0 when the sharing parts started it.
+    void CountDisplayStatistic(LONG id);
+    // Statistics given up: both capabilities 0, the object deleted.
+    void dropStatistics();
+    LONG notYetBuilt(LONG& ext);
     // The text and window methods' parts (CSoDispGCtlText.cpp, CSoDispGCtlWindow.cpp).
     LONG NormalizeAttribute(LONG attribute) const;
     // The current window's work with its extended code and the 108 mapping.
@@ -202,6 +211,8 @@ private:
     std::unique_ptr<posprinterlegacy::CPtrInputData> m_input;
     std::unique_ptr<COutputDisp> m_output;
     bool m_portReady = false;
+    // The statistics object, while the display reports statistics and it could be set up.
+    std::unique_ptr<CDispStatistics> m_statistics;
     // The device-sharing objects: the factory, the parts, the instance the factory made (owned by
     // it), the state as the library reads it, the event its start signals.
     std::unique_ptr<CDevicePreparationFactory> m_factory;

@@ -71,8 +71,11 @@ LONG CSoDispGCtl::DisplayText(const std::string& data, LONG attribute)
     return ServiceCall::run(
         *this, entry(kDisplayTextRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
         [&](LONG& ext) {
-            return showText(data, attribute, badArgument(1), ext,
-                            [](CDispWindow& w, const BYTE* b, LONG n, LONG a) { return w.DisplayText(b, n, a); });
+            const LONG rc = showText(data, attribute, badArgument(1), ext, [](CDispWindow& w, const BYTE* b, LONG n, LONG a) {
+                return w.DisplayText(b, n, a);
+            });
+            if (rc == OPOS_SUCCESS) CountDisplayStatistic(CDispStatistics::kOnlineTransitionCount);
+            return rc;
         },
         data, attribute);
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "outside/DeviceShareL/include/DevicePreparation.h"
+#include "posshared/statistics/CBaseStatistics.h"
+
+#include <atomic>
 
 namespace linedisplay {
 
@@ -22,19 +25,27 @@ public:
     CDispGPreparationParts();
     ~CDispGPreparationParts() override;
 
-    // The service (not owned). The display keeps no statistics object yet, so the parts own none.
-    void SetObjects(IDispGPreparation* service) { m_service = service; }
-    // 1 when the service set the display up, else 0.
+    // The service and its statistics object (none when the display reports no statistics); not
+    // owned.
+    void SetObjects(IDispGPreparation* service, posshared::CBaseStatistics* statistics = nullptr)
+    {
+        m_service = service;
+        m_statistics = statistics;
+    }
+    // 1 when the service set the display up, else 0. The statistics are started then; when they
+    // cannot be, the service's statistics capabilities go to 0.
     LONG Initialize(LONG* extended) override;
+    // The statistics ended.
     LONG Release(LONG* extended) override;
-    // Whether the statistics were started here (never while the display keeps none).
+    // Whether the statistics were started here.
     LONG IsStatisticsOwner() const { return m_statisticsOwner; }
     // The service's last InitializeSpecific answer.
     LONG LastResult() const { return m_lastResult; }
 
 private:
     IDispGPreparation* m_service = nullptr;
-    LONG m_statisticsOwner = 0;
+    posshared::CBaseStatistics* m_statistics = nullptr;
+    std::atomic<LONG> m_statisticsOwner{0};
     LONG m_lastResult = 0;
 };
 

@@ -177,7 +177,7 @@ TEST_F(Display, OpenedPropertiesAndTheTraceNames)
     EXPECT_EQ(so->modeLetter(), 'e');
     const std::pair<LONG, LONG> numbers[] = {
         {5010, 2},    {5008, 20},  {5011, 4},   {5020, 16},  {5021, 8}, {5503, 10}, {5509, 0x1E},
-        {502, 0},     {503, 0},    {504, 0},    {505, 0},    {5018, 1600},
+        {502, 1},     {503, 1},    {504, 0},    {505, 0},    {5018, 1600},
         {5001, 0},    {5007, 0},   {PIDX_DeviceEnabled, 0}, {PIDX_PowerState, 2000}, {5003, 0},
         {5513, 0},    {5515, 0},   {99999, 0},
     };

@@ -10,6 +10,7 @@
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
+#include "outside/devsim/SettingsExchange.h"
 #include "outside/devsim/TcpServer.h"
 #include "outside/devsim/UsbDevice.h"
 
@@ -239,6 +240,18 @@ void readPersonCommands(devsim::Printer* printer)
                 std::printf(printer->insertSlip() ? "devsim slip inserted\n" : "devsim slip insert: no insertion waits\n");
             else
                 std::printf(printer->removeSlip() ? "devsim slip removed\n" : "devsim slip remove: no form to take\n");
+        } else if (what == "counter") {
+            // "counter N VALUE": maintenance counter N (1 to 127) gets the total VALUE.
+            int number = 0;
+            long long total = -1;
+            std::string rest;
+            if ((words >> number >> total) && !(words >> rest) && number >= 1 && number <= 127 && total >= 0 &&
+                total <= 0xFFFFFFFFll) {
+                devsim::setMaintenanceCounter(*printer, number, static_cast<std::uint32_t>(total));
+                std::printf("devsim counter %d %lld\n", number, total);
+            } else {
+                std::fprintf(stderr, "devsim: unknown input \"%s\" (counter 1..127 VALUE)\n", line.c_str());
+            }
         } else if (what == "set") {
             // "set PATH VALUE": the value is the rest of the line, blanks included.
             std::string path, value;
@@ -254,7 +267,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert [VALUE]|remove|take, cover open|close, paper end|near|near-end|present|ok, restart, usb plug|unplug)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert [VALUE]|remove|take, counter N VALUE, cover open|close, paper end|near|near-end|present|ok, restart, usb plug|unplug)\n",
                 line.c_str());
         }
         std::fflush(stdout);

@@ -13,9 +13,12 @@
 #include "posshared/COposRegistry.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "posprinterlegacy/output/CPtrAsyncProcessID.h"
+#include "posprinterlegacy/service/JournalStoreRelay.h"
+#include "posprinterlegacy/service/StatisticsRelay.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
+#include <new>
 #include <utility>
 
 namespace posprinterlegacy {
@@ -284,13 +287,20 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         m_stateObject->SetLogInfo(kinds, file, maxKBytes);
     }
     m_state = m_stateObject.get();
+    if (InitShareInfo(plat::encode(CP_ACP, m_ptrProperty->GetDeviceName())) != OPOS_SUCCESS) return OPOS_E_ILLEGAL;
+    if (!m_statisticsObject) {
+        m_statisticsObject.reset(CreateStatistics(deviceKey));
+        if (!m_statisticsObject) return OPOS_E_ILLEGAL;
+    }
+    if (!m_statistics) m_statistics = m_statisticsObject.get();
     // The named events of this logical device: the journal service's hold and the recovery mark.
     const std::u16string share = m_ptrProperty->GetDeviceName();
     if (!m_journalState) m_journalState.reset(manualEvent((share + u":EJState").c_str()));
     if (!m_recovering) m_recovering.reset(manualEvent((share + u":Recovering").c_str()));
     if (!m_io) {
         devcore::BindLegacyCore();
-        m_io = std::make_unique<CPtrIO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, nullptr);
+        m_io = std::make_unique<CPtrIO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr,
+                                        &m_journalStoreHolder);
         if (m_io->Open(m_deviceKey, ext) != OPOS_SUCCESS) {
             m_io.reset();
             return OPOS_E_ILLEGAL;
@@ -362,6 +372,9 @@ void CPtrCommonCtl::ExitClass()
     m_stateEvents.reset();
     m_journalState.reset();
     m_recovering.reset();
+    if (m_statistics == m_statisticsObject.get()) m_statistics = nullptr;
+    m_statisticsObject.reset();
+    ExitShareInfo();
     m_propertyHolder = nullptr;
     m_ptrProperty.reset();
     m_storeBase.reset();
@@ -571,11 +584,72 @@ LONG CPtrCommonCtl::CheckReady(LONG station, LONG* ext)
 }
 
 LONG CPtrCommonCtl::IsJournalStateSet() { return isSet(m_journalState.get()) ? 1 : 0; }
-void CPtrCommonCtl::BeginJournalSetup() {}
-void CPtrCommonCtl::EndJournalSetup() {}
-void CPtrCommonCtl::BeginJournalClaim() {}
-void CPtrCommonCtl::EndJournalClaim() {}
-LONG CPtrCommonCtl::IsJournalBusy() { return 0; }
+void CPtrCommonCtl::BeginJournalSetup()
+{
+    if (m_shareInfo) m_shareInfo->SetPrinterClaiming(1);
+}
+void CPtrCommonCtl::EndJournalSetup()
+{
+    if (m_shareInfo) m_shareInfo->SetPrinterClaiming(0);
+}
+void CPtrCommonCtl::BeginJournalClaim()
+{
+    if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(kSlipSelected, 0, printerkit::kIndexSlip, 1);
+    if (m_shareInfo) m_shareInfo->SetPrinterClaimed(1);
+}
+void CPtrCommonCtl::EndJournalClaim()
+{
+    if (m_shareInfo) m_shareInfo->SetPrinterClaimed(0);
+}
+LONG CPtrCommonCtl::IsJournalBusy() { return m_shareInfo && m_shareInfo->GetJournalBusy() == 1 ? 1 : 0; }
+
+printerkit::CPtrStatistics* CPtrCommonCtl::CreateStatistics(const std::u16string& deviceKey)
+{
+    auto* statistics = new (std::nothrow) StatisticsRelay(plat::encode(CP_ACP, deviceKey));
+    // A statistics object that is set up reports and updates statistics until its start at the
+    // claim fails.
+    if (statistics && statistics->InitInstance() == OPOS_SUCCESS && m_ptrProperty) {
+        m_ptrProperty->SetPropertyNumber(printerkit::pid::CapStatisticsReporting, 1, -1, 1);
+        m_ptrProperty->SetPropertyNumber(printerkit::pid::CapUpdateStatistics, 1, -1, 1);
+    }
+    return statistics;
+}
+
+LONG CPtrCommonCtl::InitShareInfo(const std::string& shareName)
+{
+    if (m_shareInfo && m_storeQueue) return OPOS_SUCCESS;
+    ExitShareInfo();
+    m_shareFactory.reset(new (std::nothrow) posshared::CShareInfoFactory);
+    if (!m_shareFactory) return OPOS_E_ILLEGAL;
+    m_shareName = shareName;
+    if (!m_shareInfo) m_shareInfo = m_shareFactory->CreateEJPtrShareInfoPtr(m_shareName);
+    if (!m_storeQueue) m_storeQueue = m_shareFactory->CreateEJPtrStoreQueuePtr(m_shareName);
+    if (!m_shareInfo || !m_storeQueue) return OPOS_E_ILLEGAL;
+    m_journalStore = std::make_shared<JournalStoreRelay>(m_storeQueue);
+    m_journalStoreHolder = &m_journalStore;
+    return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::ExitShareInfo()
+{
+    if (m_shareFactory) {
+        if (m_shareInfo) m_shareFactory->ReleaseEJPtrShareInfoPtr(m_shareName);
+        if (m_storeQueue) m_shareFactory->ReleaseEJPtrStoreQueuePtr(m_shareName);
+    }
+    m_journalStoreHolder = nullptr;
+    m_journalStore.reset();
+    m_shareInfo = nullptr;
+    m_storeQueue = nullptr;
+    m_shareFactory.reset();
+}
+
+LONG CPtrCommonCtl::IsJournalCaptured() const { return m_shareInfo && m_shareInfo->GetJournalCapture() == 1 ? 1 : 0; }
+
+void CPtrCommonCtl::ResendSettingsWhenChanged()
+{
+    if (!m_shareInfo || m_shareInfo->GetSettingsChanged() != 1 || !m_io) return;
+    if (printerkit::CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+}
 // The printer's initialisation: padding, the printer selection, its status, the reset after a power
 // loss, GS ( B where the model wants it, the automatic status and the paper sensors; a printer
 // that answers status is waited for (at most 5 s) until its first status came; then the printer's
@@ -930,8 +1004,27 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
     if (const LONG rc = BuildPrintData(text, record, bytes, ext); rc != OPOS_SUCCESS) return rc;
     // Counted once the text went, was queued or was added to the transaction.
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
-    const LONG rc = Route(bytes, record, ext);
+    JournalText journal;
+    const bool copied = JournalCopy(index, converted, TextRecord(index), journal.copy, journal.record);
+    journal.counts = counts;
+    const LONG rc = copied ? RouteWithJournal(bytes, record, journal, ext) : Route(bytes, record, ext);
     if (rc == OPOS_SUCCESS) CountPrintedStatistics(index, counts);
+    return rc;
+}
+
+LONG CPtrCommonCtl::RouteWithJournal(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
+                                     const JournalText& journal, LONG* ext)
+{
+    *ext = 0;
+    if (CPtrTransaction* transaction = Transaction(record.Station); transaction && transaction->IsInTransaction() == 1)
+        return Route(bytes, record, ext);
+    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+        ResendSettingsWhenChanged();
+        m_async->AddJobWithJournal(bytes, AsyncJobRecord(record), journal.copy, journal.record, journal.counts);
+        return OPOS_SUCCESS;
+    }
+    const LONG rc = Route(bytes, record, ext);
+    if (rc == OPOS_SUCCESS && m_io) m_io->StoreJournal(journal.copy, journal.record, journal.counts);
     return rc;
 }
 // The percentage first (taken unsigned), then the receipt and its cutter; 0 cuts nothing.
@@ -1070,6 +1163,7 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
         AddAsyncJob(bytes, record);
         return OPOS_SUCCESS;
     }
+    ResendSettingsWhenChanged();
     if (!m_io) return notAvailable(ext);
     // Synchronous: not while the printer is brought up again, only a ready one, only when idle.
     if (m_state && m_state->IsRecovering() == 1) {

@@ -19,6 +19,7 @@
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "posprinterlegacy/output/CPtrText.h"
 #include "posprinterlegacy/output/CPtrTransaction.h"
+#include "posshared/share/CShareInfoFactory.h"
 #include "platform/base/Types.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/ServiceBinding.h"
@@ -80,12 +81,20 @@ public:
     // Claim and release, and the claim-time set-up.
     virtual LONG Claim(LONG timeout, LONG* ext);
     virtual LONG Release(LONG* ext);
+    // The claim's marks in the device's journal share: claiming while the set-up runs (begun and
+    // ended), claimed from its success (the slip's selection 0x80007 cleared) to the release.
     virtual void BeginJournalSetup();
     virtual void EndJournalSetup();
     virtual void BeginJournalClaim();
     virtual void EndJournalClaim();
-    // 1 while another program sets the device up.
+    // 1 while the electronic journal's side is busy with the device: the claim waits.
     virtual LONG IsJournalBusy();
+    // The journal share of a share name (InitClass gives the store's device name): the factory,
+    // the share object and the store queue, the printer side's faces (106 when one cannot be
+    // made). ExitClass gives both up.
+    virtual LONG InitShareInfo(const std::string& shareName);
+    posshared::IEJPtrShareAccessPtr* ShareInfo() const { return m_shareInfo; }
+    posshared::IEJPtrStoreAccessPtr* StoreQueue() const { return m_storeQueue; }
     virtual LONG InitializeDevice(LONG* ext);
     // Non-zero when the printer reports a fault; its extended code in *code.
     virtual LONG GetRealtimeStatus(LONG* code);
@@ -460,6 +469,15 @@ protected:
     // AsyncMode, else the synchronous checks (not recovering, ready, idle) and the port part.
     LONG Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
                bool intoTransaction = true);
+    // The journal copy that goes with a text (JournalCopy) and the text's counts: with the job to
+    // the worker, or stored once the synchronous output went.
+    struct JournalText {
+        CStringEx copy;
+        printerkit::PTR_DATA_INFO record{};
+        printerkit::PTR_STATS_INFO counts{};
+    };
+    LONG RouteWithJournal(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, const JournalText& journal,
+                          LONG* ext);
 
     // What an operation that needs the printer's parts answers while they are not there.
     LONG notAvailable(LONG* ext);
@@ -471,6 +489,9 @@ protected:
     LONG statisticsAllowed(bool updating, LONG* ext);
     // A refused property write: the result codes as internal writes.
     void refuse(LONG resultCode, LONG extended);
+    // Before an output: while the journal side reports changed settings, every station's settings
+    // go in front again.
+    void ResendSettingsWhenChanged();
 
     CReDovCtl* m_service;
     CCommonProperty* m_property;
@@ -480,6 +501,16 @@ protected:
     DWORD m_messageRangeLow = 0, m_messageRangeHigh = 0;
     LONG m_removeKeyMessage = 0;
     std::u16string m_deviceKey;
+    std::unique_ptr<posshared::CShareInfoFactory> m_shareFactory;
+    std::string m_shareName;
+    posshared::IEJPtrShareAccessPtr* m_shareInfo = nullptr;
+    posshared::IEJPtrStoreAccessPtr* m_storeQueue = nullptr;
+    // The store queue as the port part pushes the journal copies into it.
+    printerkit::IEJPtrStoreAccessPtr m_journalStore;
+    printerkit::IEJPtrStoreAccessPtr* m_journalStoreHolder = nullptr;
+    void ExitShareInfo();
+    // 1 while the journal side wants the receipt's output copied for it.
+    LONG IsJournalCaptured() const;
     // The parts: the port part reads the store and the builder through these holders.
     std::unique_ptr<printerkit::CSoProperty> m_storeBase;   // the common property object as the store reads it
     std::unique_ptr<CPtrCommonProperty> m_ptrProperty;
@@ -523,6 +554,11 @@ protected:
     std::unique_ptr<CPtrCommonState> m_stateObject;
     printerkit::CPtrBaseState* m_state = nullptr;   // the holder the parts read the state through
     printerkit::CPtrStatistics* m_statistics = nullptr;
+    // The statistics object InitClass made (the kit's face over the printer's shared statistics).
+    std::unique_ptr<printerkit::CPtrStatistics> m_statisticsObject;
+    // Makes it for the device key and runs its InitInstance; one that is set up switches the
+    // statistics capabilities on.
+    virtual printerkit::CPtrStatistics* CreateStatistics(const std::u16string& deviceKey);
     // The recovery worker and the events it is coordinated by: recovery-running (set while it
     // runs), worker-stop (ends every wait of it), releasing (set while Release runs; no recovery
     // starts) and the named "<name>:Recovering" another process sees; the journal-state event
@@ -582,6 +618,11 @@ protected:
     // its jobs ask for one without the port part's wait for it, so a second job goes while the first
     // waits.
     void AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record);
+    printerkit::PTR_DATA_INFO AsyncJobRecord(const printerkit::PTR_DATA_INFO& record) const;
+    // The journal copy of a receipt text while the journal side captures the receipt (the filtered
+    // build of the text for the record); false for another station or without the capture.
+    bool JournalCopy(LONG stationIndex, const CStringEx& data, const printerkit::PTR_DATA_INFO& record, CStringEx& copy,
+                     printerkit::PTR_DATA_INFO& copyRecord);
     // The synchronous checks before an output: not recovering (106/10019), ready for the station.
     LONG CheckOutputReady(LONG stationIndex, LONG* ext);
     // A pause on the releasing event: true when Release signalled it, or (whileClaimed) when the

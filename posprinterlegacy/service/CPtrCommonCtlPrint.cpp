@@ -91,12 +91,27 @@ LONG CPtrCommonCtl::ValidateWidth(LONG stationIndex, CStringEx& bytes, printerki
     return OPOS_SUCCESS;
 }
 
-void CPtrCommonCtl::AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record)
+printerkit::PTR_DATA_INFO CPtrCommonCtl::AsyncJobRecord(const printerkit::PTR_DATA_INFO& record) const
 {
     printerkit::PTR_DATA_INFO job = record;
     if (dynamic_cast<printerkit::CPtrAsyncProcessID*>(m_async.get()) && (job.Options & printerkit::PtrOption::WaitPrint))
         job.Options = (job.Options & ~printerkit::PtrOption::WaitPrint) | printerkit::PtrOption::Completion;
-    m_async->AddJob(bytes, job);
+    return job;
+}
+
+void CPtrCommonCtl::AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record)
+{
+    ResendSettingsWhenChanged();
+    m_async->AddJob(bytes, AsyncJobRecord(record));
+}
+
+bool CPtrCommonCtl::JournalCopy(LONG stationIndex, const CStringEx& data, const printerkit::PTR_DATA_INFO& record,
+                                CStringEx& copy, printerkit::PTR_DATA_INFO& copyRecord)
+{
+    if (stationIndex != printerkit::kIndexReceipt || IsJournalCaptured() != 1) return false;
+    copyRecord = record;
+    LONG ignored = 0;
+    return BuildFilteredPrintData(std::string(data.begin(), data.end()), copyRecord, copy, &ignored) == OPOS_SUCCESS;
 }
 
 LONG CPtrCommonCtl::CheckOutputReady(LONG stationIndex, LONG* ext)
@@ -135,7 +150,14 @@ LONG CPtrCommonCtl::OutputAsync(LONG stationIndex, const CStringEx& data, LONG* 
     if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
     if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
-    AddAsyncJob(bytes, record);
+    CStringEx copy;
+    printerkit::PTR_DATA_INFO copyRecord = record;
+    if (JournalCopy(stationIndex, data, record, copy, copyRecord)) {
+        ResendSettingsWhenChanged();
+        m_async->AddJobWithJournal(bytes, AsyncJobRecord(record), copy, copyRecord, counts);
+    } else {
+        AddAsyncJob(bytes, record);
+    }
     CountPrintedStatistics(stationIndex, counts);
     return OPOS_SUCCESS;
 }
@@ -152,7 +174,12 @@ LONG CPtrCommonCtl::OutputSync(LONG stationIndex, const CStringEx& data, LONG* e
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
     if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
+    ResendSettingsWhenChanged();
     if (const LONG rc = m_io->OutputCommand(bytes, record, ext); rc != OPOS_SUCCESS) return rc;
+    CStringEx copy;
+    printerkit::PTR_DATA_INFO copyRecord = record;
+    if (JournalCopy(stationIndex, data, StationTextRecord(stationIndex, false), copy, copyRecord))
+        m_io->StoreJournal(copy, copyRecord, counts);
     CountPrintedStatistics(stationIndex, counts);
     return OPOS_SUCCESS;
 }

@@ -12,6 +12,7 @@
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "posshared/share/CShareInfoFactory.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/image/tests/BmpBuilder.h"
@@ -1463,6 +1464,55 @@ TEST_F(Control, PrintedOutputIntoTheCounters)
     ctl->SaveStatistics();
     EXPECT_EQ(statistics.saved, 1);
     ctl->UseStatistics(nullptr);
+}
+
+// The journal side's settings-changed flag: while it reads 1 every output carries all the station
+// settings again, as the first did; the printer side leaves the flag as it is.
+TEST_F(Control, TheJournalsSettingsChangeSendsTheStationSettingsAgain)
+{
+    posshared::CShareInfoFactory journalSide;
+    posshared::IEJPtrShareAccessEJ* journal = journalSide.CreateEJPtrShareInfoEJ("L1");
+    ASSERT_EQ(static_cast<void*>(dynamic_cast<posshared::CEJPtrShareInfo*>(journal)),
+              static_cast<void*>(dynamic_cast<posshared::CEJPtrShareInfo*>(ctl->ShareInfo())));
+    auto print = [&] {
+        fake->clearWrites();
+        LONG ext = -1;
+        EXPECT_EQ(ctl->PrintNormal(2, "A\n", &ext), 0) << ext;
+        return sent();
+    };
+    const std::string first = print();
+    const std::string again = print();
+    ASSERT_LT(again.size(), first.size()) << "the settings went only once";
+    journal->SetSettingsChanged(1);
+    EXPECT_EQ(print(), first);
+    EXPECT_EQ(print(), first);
+    EXPECT_EQ(journal->GetSettingsChanged(), 1);
+    journal->SetSettingsChanged(0);
+    EXPECT_EQ(print(), again);
+    journalSide.ReleaseEJPtrShareInfoPtr("L1");
+}
+
+// While the journal side captures the receipt, each receipt text printed goes to the device's
+// store queue as its journal copy; the slip's does not, and nothing goes without the capture.
+TEST_F(Control, TheReceiptsJournalCopiesWhileTheJournalCaptures)
+{
+    posshared::CShareInfoFactory journalSide;
+    posshared::IEJPtrShareAccessEJ* journal = journalSide.CreateEJPtrShareInfoEJ("L1");
+    posshared::IEJPtrStoreAccessEJ* store = journalSide.CreateEJPtrStoreQueueEJ("L1");
+    LONG ext = -1;
+    ASSERT_EQ(ctl->PrintNormal(2, "UNSEEN\n", &ext), 0) << ext;
+    EXPECT_EQ(store->GetCount(), 0);
+    journal->SetJournalCapture(1);
+    ASSERT_EQ(ctl->PrintNormal(2, "KEPT FOR THE JOURNAL\n", &ext), 0) << ext;
+    ASSERT_EQ(store->GetCount(), 1);
+    const posshared::CEJPtrStoreRecord copy = store->Pop();
+    EXPECT_NE(copy.bytes.ToCString().find("KEPT FOR THE JOURNAL"), std::string::npos);
+    EXPECT_EQ(copy.values.size(), size_t(printerkit::CEJTransactionData::kStatistics));
+    journal->SetJournalCapture(0);
+    ASSERT_EQ(ctl->PrintNormal(2, "UNSEEN AGAIN\n", &ext), 0) << ext;
+    EXPECT_EQ(store->GetCount(), 0);
+    journalSide.ReleaseEJPtrShareInfoPtr("L1");
+    journalSide.ReleaseEJPtrStoreQueuePtr("L1");
 }
 
 // A job the process-id worker would send to a printer not yet initialised fails with 106/10019

@@ -15,6 +15,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
+#include "posshared/statistics/tests/StatisticsTesting.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "testing/SuiteTesting.h"
 
@@ -875,9 +876,9 @@ TEST_F(EndToEnd, ABlockTurnedRightOnDevsim)
     }
 }
 
-// The statistics without a statistics subsystem in this build: the device reports no statistics
-// capability and a retrieval is refused for it.
-TEST_F(EndToEnd, StatisticsWithoutAStatisticsSubsystem)
+// The statistics without a statistics folder (the kit key names none): they cannot start at the
+// claim, so the device reports no statistics capability and a retrieval is refused for it.
+TEST_F(EndToEnd, StatisticsWithoutAStatisticsFolder)
 {
     plat::testing::TempFolder folder("legacy-statistics");
     DevsimProgram devsim;
@@ -1251,6 +1252,167 @@ TEST_F(EndToEnd, NvImagesOnDevsimOutliveTheProcess)
     EXPECT_TRUE(plat::testing::endedWith(r, plat::testing::OposctlExit::Success)) << r.text();
     const std::string commands = plat::readFile(out + "/commands.log").value_or("");
     EXPECT_EQ(count(commands, defined), 1u) << commands;
+}
+
+
+// The registry text of the kit key's statistics folder "C:\Temp\Stats" (the test makes the folder,
+// as an installation does) and of the statistics attributes of logical device `name`.
+void installStatistics(const std::string& name, const std::vector<std::pair<std::string, DWORD>>& attributes,
+                       std::string& reg)
+{
+    reg = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
+          "\"TemporaryDir\"=\"C:\\\\Temp\"\r\n\"Statistics\"=\"Stats\"\r\n\r\n" +
+          plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n", name.c_str());
+    for (const auto& [value, attribute] : attributes)
+        reg += plat::format("\"%s\"=dword:%08x\r\n", value.c_str(), static_cast<unsigned>(attribute));
+}
+
+// A by-reference text of an oposctl line (arg1="..."), its escapes undone.
+std::string quotedArgument(const std::string& line, const std::string& name = "arg1")
+{
+    const size_t at = line.find(" " + name + "=\"");
+    if (at == std::string::npos) return {};
+    std::string out;
+    for (size_t i = at + name.size() + 3; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] != '\\' || i + 1 >= line.size()) {
+            out += line[i];
+        } else if (line[i + 1] == 'x' && i + 3 < line.size()) {
+            out += static_cast<char>(std::strtol(line.substr(i + 2, 2).c_str(), nullptr, 16));
+            i += 3;
+        } else {
+            out += line[++i];
+        }
+    }
+    return out;
+}
+
+// The value of one statistic's entry in a statistics text ("(none)" without one).
+std::string statisticValue(const std::string& xml, const std::string& statistic)
+{
+    const size_t name = xml.find("<Name>" + statistic + "</Name>");
+    if (name == std::string::npos) return "(none)";
+    const size_t value = xml.find("<Value>", name);
+    const size_t end = value == std::string::npos ? value : xml.find("</Value>", value);
+    return end == std::string::npos ? "(none)" : xml.substr(value + 7, end - value - 7);
+}
+
+std::vector<std::string> callLines(const plat::testing::OposctlRun& run)
+{
+    std::vector<std::string> calls;
+    for (const std::string& l : run.lines)
+        if (l.rfind("call ", 0) == 0) calls.push_back(l);
+    return calls;
+}
+
+// An application's update, retrieval, reset and retrieval of "CommunicationErrorCount" on the
+// printer: each answers 0, both texts are documents of the statistics schema with 5 and then 0,
+// and the file below the machine root keeps the value, readable by the service group only.
+TEST_F(EndToEnd, StatisticsUpdatedRetrievedAndReset)
+{
+    plat::testing::TempFolder folder("legacy-statistics-file");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("LP1", devsim.port));
+    std::string reg;
+    installStatistics("LP1", {{"StatsCommunicationErrorCount", 0x107}}, reg);
+    ASSERT_NO_FATAL_FAILURE(import("statistics", reg));
+    ASSERT_TRUE(plat::createDirectories(at("Temp/Stats"), 0770));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "LP1", "claim", "1000", "enable", "call", "UpdateStatistics", "CommunicationErrorCount=5",
+         "call", "RetrieveStatistics", "@s:", "call", "ResetStatistics", "CommunicationErrorCount", "call",
+         "RetrieveStatistics", "@s:U_", "release", "close"},
+        60000);
+    size_t answered = 0;
+    for (const std::string& l : run.lines)
+        if (l.rfind("event ", 0) != 0) {
+            EXPECT_NE(l.find(" rc=0"), std::string::npos) << l << "\n" << run.text();
+            ++answered;
+        }
+    EXPECT_EQ(answered, 9u) << run.text();
+    const std::vector<std::string> calls = callLines(run);
+    ASSERT_EQ(calls.size(), 4u) << run.text();
+    const std::string first = quotedArgument(calls[1]), second = quotedArgument(calls[3]);
+    EXPECT_TRUE(statstest::matchesSchema(first));
+    EXPECT_TRUE(statstest::matchesSchema(second));
+    EXPECT_EQ(statisticValue(first, "CommunicationErrorCount"), "5") << first;
+    EXPECT_EQ(statisticValue(second, "CommunicationErrorCount"), "0") << second;
+
+    const std::string file = at("Temp/Stats/LP1.xml");
+    const auto stored = plat::readFile(file);
+    ASSERT_TRUE(stored) << file;
+    EXPECT_TRUE(statstest::Xml(*stored).ok()) << *stored;
+    EXPECT_EQ(statisticValue(*stored, "CommunicationErrorCount"), "0") << *stored;
+    struct stat st{};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07, 0u) << std::oct << st.st_mode;
+}
+
+// Values the printer keeps: PaperCutCount is maintenance counter 20 plus counter 21. The reset
+// takes their sum as its baseline without touching the printer; the retrieval after the printer
+// counted 100 more reports 100. The serial number, read from the printer, names the file.
+TEST_F(EndToEnd, StatisticsThePrinterKeeps)
+{
+    plat::testing::TempFolder folder("legacy-statistics-counters");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_TRUE(devsim.say("counter 20 1200", "devsim counter 20 1200"));
+    ASSERT_TRUE(devsim.say("counter 21 50", "devsim counter 21 50"));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("LP1", devsim.port));
+    std::string reg;
+    installStatistics("LP1",
+                      {{"StatsPaperCutCount", 0x0214012B},
+                       {"StatsPaperCutCount_Expanded", 0x02150000},
+                       {"StatsSerialNumber", 0x01440009}},
+                      reg);
+    ASSERT_NO_FATAL_FAILURE(import("statistics", reg));
+    ASSERT_TRUE(plat::createDirectories(at("Temp/Stats"), 0770));
+    plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin, {"POSPrinter", "LP1", "claim", "1000", "enable", "call", "ResetStatistics", "PaperCutCount", "release",
+               "close"},
+        60000);
+    std::vector<std::string> calls = callLines(run);
+    ASSERT_EQ(calls.size(), 1u) << run.text();
+    EXPECT_EQ(calls[0].rfind("call ResetStatistics rc=0", 0), 0u) << run.text();
+    const std::string file = at("Temp/Stats/LP1T8A0012345.xml");
+    ASSERT_TRUE(plat::readFile(file)) << file;
+    EXPECT_EQ(statisticValue(*plat::readFile(file), "PaperCutCount_Reset"), "1250");
+
+    ASSERT_TRUE(devsim.say("counter 20 1300", "devsim counter 20 1300"));
+    run = plat::testing::runOposctl(kBin,
+                                    {"POSPrinter", "LP1", "claim", "1000", "enable", "call", "RetrieveStatistics",
+                                     "@s:PaperCutCount", "release", "close"},
+                                    60000);
+    calls = callLines(run);
+    ASSERT_EQ(calls.size(), 1u) << run.text();
+    const std::string xml = quotedArgument(calls[0]);
+    EXPECT_EQ(statisticValue(xml, "PaperCutCount"), "100") << run.text();
+    EXPECT_NE(xml.find("<SerialNumber>T8A0012345</SerialNumber>"), std::string::npos) << xml;
+}
+
+// A serial number the printer reports with "/../" in it names a file that stays in the folder.
+TEST_F(EndToEnd, AStatisticsFileNamedByThePrinterStaysInItsFolder)
+{
+    plat::testing::TempFolder folder("legacy-statistics-serial");
+    std::string model = plat::readFile(kBin + "/devsim-models/RC80T.json").value_or("");
+    const size_t serial = model.find("\"serialNumber\"");
+    ASSERT_NE(serial, std::string::npos);
+    model.replace(serial, model.find(',', serial) - serial, "\"serialNumber\": \"AB/../CD\"");
+    const std::string models = folder.path() + "/models";
+    ASSERT_TRUE(plat::createDirectories(models, 0700) && plat::writeFileAtomic(models + "/RC80T.json", model));
+    DevsimProgram devsim;
+    devsim.models = models;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("LP1", devsim.port));
+    std::string reg;
+    installStatistics("LP1", {{"StatsSerialNumber", 0x01440009}}, reg);
+    ASSERT_NO_FATAL_FAILURE(import("statistics", reg));
+    ASSERT_TRUE(plat::createDirectories(at("Temp/Stats"), 0770));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin, {"POSPrinter", "LP1", "claim", "1000", "enable", "release", "close"}, 60000);
+    EXPECT_TRUE(plat::readFile(at("Temp/Stats/LP1AB_.._CD.xml"))) << run.text();
+    EXPECT_FALSE(plat::readFile(at("Temp/CD.xml")));
+    EXPECT_FALSE(plat::readFile(at("Temp/Stats/CD.xml")));
 }
 
 }   // namespace

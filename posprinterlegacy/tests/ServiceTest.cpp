@@ -10,6 +10,8 @@
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/service/CReDovCtl.h"
+#include "posshared/share/CShareInfoFactory.h"
+#include "platform/base/Clock.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "testing/SuiteTesting.h"
 
@@ -116,6 +118,41 @@ const FamilyCreator kMakers[] = {&makeRecorder<0>, &makeRecorder<1>, &makeRecord
 const char* const kCreators[] = {"CreateInkjetFamilyCtl", "CreateHybridFamilyCtl", "CreateC943Ctl",
                                  "CreateSlip814Ctl",      "CreateN124FamilyCtl",   "CreateN859Ctl",
                                  "CreateN219Ctl",         "CreateN184Ctl"};
+
+// A recording control that keeps its claim marks in the journal share as the common control does.
+class SharingRecorder final : public Recorder {
+public:
+    using Recorder::Recorder;
+    LONG InitClass(const std::u16string& key, LONG* ext) override
+    {
+        const LONG rc = Recorder::InitClass(key, ext);
+        return rc != OPOS_SUCCESS ? rc : InitShareInfo("L1");
+    }
+    void BeginJournalSetup() override
+    {
+        Recorder::BeginJournalSetup();
+        CPtrCommonCtl::BeginJournalSetup();
+    }
+    void EndJournalSetup() override
+    {
+        Recorder::EndJournalSetup();
+        CPtrCommonCtl::EndJournalSetup();
+    }
+    void BeginJournalClaim() override
+    {
+        Recorder::BeginJournalClaim();
+        CPtrCommonCtl::BeginJournalClaim();
+    }
+    void EndJournalClaim() override
+    {
+        Recorder::EndJournalClaim();
+        CPtrCommonCtl::EndJournalClaim();
+    }
+};
+CPtrCommonCtl* makeSharing(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+{
+    return new SharingRecorder(so, p, e, name, model);
+}
 
 class Service : public plat::testing::MachineRootTest {
 protected:
@@ -527,6 +564,49 @@ TEST_F(Service, ClaimSequences)
     }
 }
 
+// The claim's set-up waits, polling each second on the platform clock, while the journal side is
+// busy with the device; the journal side sees the claim under way, then the device claimed, and
+// released again. A journal side that stays busy ends the claim after 120 polls with 113.
+TEST_F(Service, TheClaimWaitsWhileTheJournalIsBusy)
+{
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeSharing));
+    setDword(u"ClaimSetup", 1);
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    posshared::CShareInfoFactory journalSide;
+    posshared::IEJPtrShareAccessEJ* journal = journalSide.CreateEJPtrShareInfoEJ("L1");
+    ASSERT_EQ(open(), 0);
+    journal->SetJournalBusy(1);
+    const std::uint64_t start = clock.nowMs();
+    BYTE claimingSeen = 0;
+    plat::ManualClock::RunOptions options;
+    options.onIdle = [&] {
+        claimingSeen |= journal->GetPrinterClaiming();
+        if (clock.nowMs() - start >= 2000) journal->SetJournalBusy(0);
+        return false;
+    };
+    LONG rc = -1;
+    clock.run([&] { rc = so->Claim(1000); }, options);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(clock.nowMs() - start, 3000u);
+    EXPECT_EQ(claimingSeen, 1);
+    EXPECT_EQ(journal->GetPrinterClaiming(), 0);
+    EXPECT_EQ(journal->GetPrinterClaimed(), 1);
+    EXPECT_EQ(so->OposRelease(), 0);
+    EXPECT_EQ(journal->GetPrinterClaimed(), 0);
+
+    set(PIDX_Claimed, 0);   // the recording control's release leaves it
+    journal->SetJournalBusy(1);
+    const std::uint64_t again = clock.nowMs();
+    clock.run([&] { rc = so->Claim(1000); });
+    EXPECT_EQ(rc, OPOS_E_BUSY);
+    EXPECT_EQ(clock.nowMs() - again, 120000u);
+    EXPECT_EQ(journal->GetPrinterClaiming(), 0);
+    EXPECT_EQ(journal->GetPrinterClaimed(), 0);
+    EXPECT_EQ(so->Close(), 0);
+    journalSide.ReleaseEJPtrShareInfoPtr("L1");
+}
+
 TEST_F(Service, ClaimedClaimAndRelease)
 {
     EXPECT_EQ(so->Claim(1000), OPOS_E_CLOSED);
@@ -794,11 +874,39 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
     EXPECT_EQ(so->Close(), 0);
 }
 
-// The statistics methods without a statistics object: refused by the capabilities the device
-// ends with (0), and with them nothing to answer from (111); the caller's text stays.
-TEST_F(Service, ControlStatisticsWithoutAStatisticsObject)
+// A statistics object that can do nothing: 111 to every call.
+class NoStatistics final : public printerkit::CPtrStatistics {
+public:
+    LONG InitStatistics() override { return OPOS_E_FAILURE; }
+    LONG ExitStatistics() override { return OPOS_E_FAILURE; }
+    LONG ResetStatistics(const std::u16string&, LONG*) override { return OPOS_E_FAILURE; }
+    LONG RetrieveStatistics(std::u16string&, LONG*) override { return OPOS_E_FAILURE; }
+    LONG UpdateStatistics(const std::u16string&, LONG*) override { return OPOS_E_FAILURE; }
+    LONG SetValue(LONG, const std::u16string&) override { return OPOS_E_FAILURE; }
+    LONG SetValue(LONG, LONG) override { return OPOS_E_FAILURE; }
+    LONG InitInstance() override { return OPOS_E_FAILURE; }
+    LONG SetAttribute(LONG, LONG) override { return OPOS_E_FAILURE; }
+    LONG GetAttribute(LONG, LONG*) override { return OPOS_E_FAILURE; }
+    LONG GetClaimedDevice() override { return 0; }
+    LONG SetDeviceInfo(const std::u16string&, const std::u16string&) override { return OPOS_E_FAILURE; }
+    LONG PortOpen() override { return OPOS_E_FAILURE; }
+    LONG PortClose() override { return OPOS_E_FAILURE; }
+};
+class NoStatisticsCtl final : public CPtrCommonCtl {
+public:
+    using CPtrCommonCtl::CPtrCommonCtl;
+    printerkit::CPtrStatistics* CreateStatistics(const std::u16string&) override { return new NoStatistics; }
+};
+CPtrCommonCtl* makeNoStatistics(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
 {
-    ASSERT_NO_FATAL_FAILURE(useControl(&makeCommon));
+    return new NoStatisticsCtl(so, p, e, name, model);
+}
+
+// The statistics methods before the statistics object: refused by the capabilities the device
+// ends with (0); with them the object's answer (here always 111); the caller's text stays.
+TEST_F(Service, ControlStatisticsChecksBeforeTheStatisticsObject)
+{
+    ASSERT_NO_FATAL_FAILURE(useControl(&makeNoStatistics));
     ASSERT_EQ(open(), 0);
     CPtrCommonCtl* control = so->control();
     CPtrCommonProperty* store = control->PtrProperty();

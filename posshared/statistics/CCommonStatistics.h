@@ -20,13 +20,10 @@
 #include <string>
 #include <vector>
 
-namespace printerkit {
-class CPtrInputData;
-}
-
 namespace posshared {
 
 class CStatisticsCommand;
+class CStatisticsReplies;
 
 class CCommonStatistics : public CBaseStatistics, public CPortEvents {
 public:
@@ -151,7 +148,7 @@ protected:
 
     LONG m_portClaimed = 0;
     CSoPort* m_port = nullptr;
-    printerkit::CPtrInputData* m_replyParser = nullptr;
+    CStatisticsReplies* m_replyParser = nullptr;
     std::unique_ptr<CStatisticsXmlFile> m_statisticsFile;
     CStatisticsCommand* m_command = nullptr;
     HANDLE m_outputComplete = nullptr;

@@ -574,6 +574,29 @@ TEST(DevsimProgram, BatteryFromTheInput)
     close(fd);
 }
 
+// A person's "counter 20 1200" gives maintenance counter 20 that total, which GS g 2 reports; a
+// counter outside 1 to 127 or a value that is no number is named and changes nothing.
+TEST(DevsimProgram, MaintenanceCounterFromTheInput)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "counter 0 5\ncounter 20 many\ncounter 20 1200\n"));
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim,
+                             {"devsim counter 20 1200\n", "unknown input \"counter 0 5\"",
+                              "unknown input \"counter 20 many\""},
+                             said))
+        << said;
+    const std::string marker = "listening on 127.0.0.1:";
+    ASSERT_NE(said.find(marker), std::string::npos);
+    int fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
+    ASSERT_GE(fd, 0);
+    // GS g 2 0 nL nH: the counter, and n + 128 the total itself.
+    EXPECT_EQ(exchange(fd, {0x1D, 0x67, 0x32, 0x00, 20, 0}, 6), (Bytes{0x5F, '1', '2', '0', '0', 0}));
+    EXPECT_EQ(exchange(fd, {0x1D, 0x67, 0x32, 0x00, 148, 0}, 6), (Bytes{0x5F, '1', '2', '0', '0', 0}));
+    close(fd);
+}
+
 namespace {
 
 // With --udp the agent answers the model's IPv4 settings: the tree and the agent are one state.

@@ -182,6 +182,9 @@ TEST_F(StatisticsEquipmentTest, PoweredTimeRunsOnTheClockAcrossATickWrap)
     clock.advance(1800 * 1000);
     EXPECT_EQ(Xml(retrieve("HoursPoweredCount")).entries(),
               (std::vector<std::string>{"Parameter HoursPoweredCount=2"}));
+    // The engine and its port go while this test's clock is still the one installed.
+    m_engine.reset();
+    plat::installClock(nullptr);
 }
 
 TEST_F(StatisticsEquipmentTest, APrinterKeptPoweredTimeIsNotTheServicesToSet)
