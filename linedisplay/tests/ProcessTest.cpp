@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "outside/devsim/LineDisplay.h"
 #include "outside/devsim/Printer.h"
 #include "platform/base/Path.h"
@@ -25,6 +23,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -379,58 +378,6 @@ TEST_F(DisplayProcess, HealthChecksAndTheSetupDialogArePictured)
     for (const auto& [name, value] : {std::pair{u"CapCharacterSet", 10u}, {u"DeviceRows", 2u}, {u"DeviceColumns", 20u}})
         EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", name),
                   std::optional<DWORD>(value));
-
-// The display's statistics: a DisplayText counts "OnlineTransitionCount". With only its default
-// attribute it is a maker's statistic ("ManufacturerSpecific"); with StatsOnlineTransitionCount
-// 0x107 a UnifiedPOS one ("Parameter"). The file is named by the category and the logical name.
-TEST_F(DisplayProcess, DisplayTextCountsTheOnlineTransitions)
-{
-    const struct {
-        const char* attribute;   // StatsOnlineTransitionCount, or none
-        const char* entry;
-    } rows[] = {
-        {nullptr, "ManufacturerSpecific"},
-        {"dword:00000107", "Parameter"},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.entry);
-        Devsim devsim;
-        ASSERT_TRUE(devsim.start(at(std::string("out-") + r.entry)));
-        std::vector<std::pair<std::string, std::string>> values = {{"CapStatisticsReporting", "dword:00000001"},
-                                                                   {"CapUpdateStatistics", "dword:00000001"}};
-        if (r.attribute) values.emplace_back("StatsOnlineTransitionCount", r.attribute);
-        importDisplay(devsim.port, values);
-        const std::string kit = "Windows Registry Editor Version 5.00\r\n\r\n"
-                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
-                                "\"TemporaryDir\"=\"C:\\\\Temp\"\r\n\"Statistics\"=\"Stats\"\r\n";
-        ASSERT_TRUE(plat::writeFileAtomic(at("kit.reg"), kit));
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", at("kit.reg")}, 20000, &out), std::optional<DWORD>(0))
-            << out;
-        ASSERT_TRUE(plat::createDirectories(at("Temp/Stats"), 0770));
-        ::unlink(at("Temp/Stats/LineDisplayLD1.xml").c_str());
-        std::string all;
-        const plat::testing::OposctlRun run = control(
-            {"claim", "1000", "enable", "call", "DisplayText", "A", "0", "call", "RetrieveStatistics",
-             "@s:OnlineTransitionCount", "release", "close"},
-            all);
-        ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
-        const auto line = std::find_if(run.lines.begin(), run.lines.end(),
-                                       [](const std::string& l) { return l.rfind("call RetrieveStatistics rc=0", 0) == 0; });
-        ASSERT_NE(line, run.lines.end()) << all;
-        const std::string entry = std::string("<") + r.entry + "><Name>OnlineTransitionCount</Name><Value>1</Value></" +
-                                  r.entry + ">";
-        std::string compact;
-        for (char c : *line)
-            if (c != ' ') compact += c;
-        // The text as oposctl writes it: line breaks as \x0A, without the blanks.
-        std::string plain;
-        for (size_t i = 0; i < compact.size(); ++i)
-            if (compact.compare(i, 4, "\\x0A") == 0) i += 3;
-            else plain += compact[i];
-        EXPECT_NE(plain.find(entry), std::string::npos) << *line;
-        EXPECT_TRUE(plat::readFile(at("Temp/Stats/LineDisplayLD1.xml"))) << all;
-    }
 }
 
 }   // namespace
@@ -525,5 +472,58 @@ TEST_F(DisplayProcess, ABitmapDownloadedByDirectIOShowsInAGraphicWindow)
         for (int x = 0; x < 64; ++x) differ += litDot(*png, x, y) != lit(x, y);
     EXPECT_EQ(differ, 0u);
     EXPECT_FALSE(litDot(*png, 100, 40));
+}
+
+// The display's statistics: a DisplayText counts "OnlineTransitionCount". With only its default
+// attribute it is a maker's statistic ("ManufacturerSpecific"); with StatsOnlineTransitionCount
+// 0x107 a UnifiedPOS one ("Parameter"). The file is named by the category and the logical name.
+TEST_F(DisplayProcess, DisplayTextCountsTheOnlineTransitions)
+{
+    const struct {
+        const char* attribute;   // StatsOnlineTransitionCount, or none
+        const char* entry;
+    } rows[] = {
+        {nullptr, "ManufacturerSpecific"},
+        {"dword:00000107", "Parameter"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.entry);
+        Devsim devsim;
+        ASSERT_TRUE(devsim.start(at(std::string("out-") + r.entry)));
+        std::vector<std::pair<std::string, std::string>> values = {{"CapStatisticsReporting", "dword:00000001"},
+                                                                   {"CapUpdateStatistics", "dword:00000001"}};
+        if (r.attribute) values.emplace_back("StatsOnlineTransitionCount", r.attribute);
+        importDisplay(devsim.port, values);
+        const std::string kit = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
+                                "\"TemporaryDir\"=\"C:\\\\Temp\"\r\n\"Statistics\"=\"Stats\"\r\n";
+        ASSERT_TRUE(plat::writeFileAtomic(at("kit.reg"), kit));
+        std::string out;
+        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", at("kit.reg")}, 20000, &out), std::optional<DWORD>(0))
+            << out;
+        ASSERT_TRUE(plat::createDirectories(at("Temp/Stats"), 0770));
+        ::unlink(at("Temp/Stats/LineDisplayLD1.xml").c_str());
+        std::string all;
+        const plat::testing::OposctlRun run = control(
+            {"claim", "1000", "enable", "call", "DisplayText", "A", "0", "call", "RetrieveStatistics",
+             "@s:OnlineTransitionCount", "release", "close"},
+            all);
+        ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+        const auto line = std::find_if(run.lines.begin(), run.lines.end(),
+                                       [](const std::string& l) { return l.rfind("call RetrieveStatistics rc=0", 0) == 0; });
+        ASSERT_NE(line, run.lines.end()) << all;
+        const std::string entry = std::string("<") + r.entry + "><Name>OnlineTransitionCount</Name><Value>1</Value></" +
+                                  r.entry + ">";
+        std::string compact;
+        for (char c : *line)
+            if (c != ' ') compact += c;
+        // The text as oposctl writes it: line breaks as \x0A, without the blanks.
+        std::string plain;
+        for (size_t i = 0; i < compact.size(); ++i)
+            if (compact.compare(i, 4, "\\x0A") == 0) i += 3;
+            else plain += compact[i];
+        EXPECT_NE(plain.find(entry), std::string::npos) << *line;
+        EXPECT_TRUE(plat::readFile(at("Temp/Stats/LineDisplayLD1.xml"))) << all;
+    }
 }
 
