@@ -137,6 +137,18 @@ TEST_F(HealthEndToEnd, TheInteractiveDialogPicturedOnDevsim)
     EXPECT_TRUE(pictured) << r.text();
 }
 
+// Nobody sees the dialog: "dialogs ok" answers as a person would, Start (the default button) and
+// then Close; the check prints its page on the receipt.
+TEST_F(HealthEndToEnd, TheInteractiveCheckStartedAndClosedHeadless)
+{
+    const plat::testing::OposctlRun r =
+        run({"dialogs", "ok", "call", "CheckHealth", "3", "get", "CheckHealthText"}, {"POSSUITE_UI=headless"});
+    EXPECT_TRUE(plat::testing::endedWith(r, plat::testing::OposctlExit::Success)) << r.text();
+    EXPECT_NE(r.text().find("get CheckHealthText value=\"Interactive HCheck: Complete\""), std::string::npos)
+        << r.text();
+    EXPECT_NE(commands().find("Interactive HCheck !!"), std::string::npos) << commands();
+}
+
 TEST_F(HealthEndToEnd, DirectIoCommandsOnDevsim)
 {
     const plat::testing::OposctlRun r =

@@ -19,7 +19,9 @@
 //                          the wait once what it watches has happened
 //   error-response N       the response SOError hands back from now on (11 retry, 12 clear, 13 continue)
 //   dialogs ok|cancel      how a modal dialog nobody sees is answered from now on: ok presses OK (a
-//                          property sheet's OK, a dialog's IDOK), cancel (the default) presses Cancel
+//                          property sheet's OK, a dialog's IDOK; a dialog whose default button is
+//                          another, such as a check's Start, has that pressed first), cancel (the
+//                          default) presses Cancel
 // A call argument is a long ("5", "-1", "0x1B"), a string ("s:TEXT", or any text that is no number),
 // "@N" a long by reference, "@s:TEXT" a string by reference, "null" a null object. Strings take the
 // escapes \\ \n \r \t \e \xNN (\xNN above 7F the code point U+00NN). A string goes to the service
@@ -73,6 +75,7 @@
 #include "platform/opos/OposControl.h"
 #include "platform/opos/oposctl/ExitStatus.h"
 #include "platform/opos/PropertyNames.h"
+#include "platform/ui/CommCtrl.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
 
@@ -606,6 +609,13 @@ void answerDialog(HWND dialog)
     if (g_pressOk) {
         say("dialog " + caption + " ok");
         const size_t boxes = plat::ui::messageBoxes().size();
+        // A person answers with Enter: the default button. Where that is not OK (a check's Start),
+        // the dialog stays open after it and is closed with OK.
+        const auto defaultId = static_cast<WORD>(LOWORD(static_cast<DWORD_PTR>(SendMessageW(dialog, DM_GETDEFID, 0, 0))));
+        if (defaultId != 0 && defaultId != IDOK && defaultId != IDCANCEL) {
+            SendMessageW(dialog, WM_COMMAND, defaultId, 0);
+            if (!IsWindow(dialog)) return;
+        }
         SendMessageW(dialog, WM_COMMAND, IDOK, 0);
         if (!IsWindow(dialog) || plat::ui::messageBoxes().size() == boxes) return;
     }
