@@ -106,6 +106,8 @@ LONG CGraphicWindow::Activate()
     CStringEx definition;
     BuildDeviceWindowDefinition(definition);
     if (const LONG rc = sendReporting(definition); rc != OPOS_SUCCESS) return rc;
+    // A running marquee goes on from the picture of its current step, not from the cells.
+    if (m_outputMode == OutputMode::MarqueeRunning) return CDispWindow::Activate();
     return Redraw();
 }
 

@@ -44,7 +44,7 @@ public:
     // While text is still being typed only the output prefix goes out (the display keeps what
     // the teletype typed); otherwise as every window.
     LONG RefreshWindow() override;
-    // Defines the device window again, then redraws.
+    // Defines the device window again, then redraws (a running marquee: shows its current step).
     LONG Activate() override;
     // Pauses the worker, then releases the device window.
     LONG Deactivate() override;

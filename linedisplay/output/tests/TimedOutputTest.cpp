@@ -361,3 +361,26 @@ TEST(TimedOutput, AGraphicWindowsTextFollowsItsOutputMode)
         }
     }
 }
+
+TEST(TimedOutput, AGraphicWindowMadeCurrentAgainShowsItsRunningMarqueesStep)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped{clock};
+    plat::ClockPart part = clock.takePart();
+    RecordingSink sink;
+    CGraphicWindow w;
+    w.SetSharedObjects(1, 0, 0);
+    ASSERT_EQ(w.Create(0, 0, 64, 256, 128, 256, sink, 1), OPOS_SUCCESS);
+    ASSERT_EQ(w.Initialize(1), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeType, marquee::kInit), OPOS_SUCCESS);
+    ASSERT_EQ(w.DisplayText(reinterpret_cast<const BYTE*>("A"), 1, 0), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeType, marquee::kUp), OPOS_SUCCESS);
+    ASSERT_EQ(w.Deactivate(), OPOS_SUCCESS);
+    ASSERT_EQ(w.Activate(), OPOS_SUCCESS);
+    clock.run([&] { w.Destroy(); });
+    // Before its first step nothing has entered the viewport: the picture is empty, where a
+    // redraw of the cells would show the A.
+    const Bytes& shown = sink.blocks.back();
+    EXPECT_EQ(shown.back(), 0x0C) << hex(shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 'A'), 0) << hex(shown);
+}
