@@ -131,16 +131,56 @@ LONG CDispWindow::DisplayTextAt(LONG row, LONG column, const BYTE* data, LONG le
     return rc;
 }
 
+CDispWindow::TextRoute CDispWindow::routeText()
+{
+    switch (m_outputMode.load()) {
+    case OutputMode::MarqueeRunning: m_extended = winerr::kBusy; return TextRoute::Refused;
+    case OutputMode::MarqueeFilling: return TextRoute::Fill;
+    default: break;
+    }
+    return timedValue(winprop::kInterCharacterWait) != 0 ? TextRoute::Queue : TextRoute::Show;
+}
+
+LONG CDispWindow::redrawAfterMarquee()
+{
+    if (!m_marqueeShown) return OPOS_SUCCESS;
+    HomeViewport();
+    return Redraw();
+}
+
+LONG CDispWindow::enqueueTeletype(const CStringEx& bytes, LONG attribute)
+{
+    if (!CanTeletype()) {
+        m_extended = winerr::kBusy;
+        return OPOS_E_ILLEGAL;
+    }
+    m_teletype->Enqueue(bytes, attribute, m_sink->CharacterSet());
+    ResumeThread();
+    m_extended = 0;
+    return OPOS_SUCCESS;
+}
+
+void CDispWindow::dropQueuedText()
+{
+    PauseThread();
+    m_teletype->Reset();
+}
+
+bool CDispWindow::scrollRefused()
+{
+    if (timedValue(winprop::kMarqueeType) == 0 && timedValue(winprop::kInterCharacterWait) == 0) return false;
+    m_extended = winerr::kBusy;
+    return true;
+}
+
 LONG CDispWindow::PutText(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute)
 {
     m_extended = 0;
     m_reverse = attribute == 2 || attribute == 3;
-    const OutputMode mode = m_outputMode;
-    if (mode == OutputMode::MarqueeRunning) {
-        m_extended = winerr::kBusy;
+    const TextRoute route = routeText();
+    if (route == TextRoute::Refused)
         return OPOS_E_ILLEGAL;
-    }
-    if (mode == OutputMode::MarqueeFilling) {
+    if (route == TextRoute::Fill) {
         // The marquee's text goes into the cells only; the marquee shows it.
         if (m_sink->SetBlinkState(attribute, 0) != 0) {
             m_extended = winerr::kColumnOutside;
@@ -155,12 +195,9 @@ LONG CDispWindow::PutText(LONG row, LONG column, const BYTE* data, LONG length, 
         }
         return OPOS_SUCCESS;
     }
-    if (m_marqueeShown) {
-        m_rowOffset = m_columnOffset = 0;
-        if (const LONG rc = Redraw(); rc != OPOS_SUCCESS)
-            return rc;
-    }
-    if (timedValue(winprop::kInterCharacterWait) != 0)
+    if (const LONG rc = redrawAfterMarquee(); rc != OPOS_SUCCESS)
+        return rc;
+    if (route == TextRoute::Queue)
         return queueText(row, column, data, length, attribute);
     if (m_sink->SetBlinkState(attribute, 0) != 0) {
         m_extended = winerr::kColumnOutside;
@@ -202,18 +239,13 @@ LONG CDispWindow::queueText(LONG& row, LONG& column, const BYTE* data, LONG leng
         m_extended = winerr::kRowOutside;
         return OPOS_E_ILLEGAL;
     }
-    if (!CanTeletype()) {
-        m_extended = winerr::kBusy;
-        return OPOS_E_ILLEGAL;
-    }
+    if (const LONG rc = enqueueTeletype(bytes, attribute); rc != OPOS_SUCCESS)
+        return rc;
     m_lastAttribute = word;
-    m_teletype->Enqueue(bytes, attribute, m_sink->CharacterSet());
     if (m_cursorUpdate) {
         m_cursorRow = row;
         m_cursorColumn = column;
     }
-    ResumeThread();
-    m_extended = 0;
     return OPOS_SUCCESS;
 }
 
@@ -225,22 +257,17 @@ LONG CDispWindow::Send(const CStringEx& bytes, LONG& extended)
 
 LONG CDispWindow::ClearText()
 {
-    switch (m_outputMode.load()) {
-    case OutputMode::MarqueeRunning:
-        m_extended = winerr::kBusy;
-        return OPOS_E_ILLEGAL;
-    case OutputMode::MarqueeFilling:
+    switch (routeText()) {
+    case TextRoute::Refused: return OPOS_E_ILLEGAL;
+    case TextRoute::Fill:
         ClearCells();
         m_cursorRow = m_cursorColumn = 0;
         m_rowOffset = m_columnOffset = 0;
         m_extended = 0;
         SaveBackup();
         return OPOS_SUCCESS;
-    default: break;
-    }
-    if (timedValue(winprop::kInterCharacterWait) != 0) {
-        PauseThread();
-        m_teletype->Reset();
+    case TextRoute::Queue: dropQueuedText(); break;
+    case TextRoute::Show: break;
     }
     const LONG rc = Clear();
     rc == OPOS_SUCCESS ? SaveBackup() : RestoreBackup();
@@ -266,10 +293,8 @@ LONG CDispWindow::Clear()
 
 LONG CDispWindow::ScrollText(LONG direction, LONG units)
 {
-    if (timedValue(winprop::kMarqueeType) != 0 || timedValue(winprop::kInterCharacterWait) != 0) {
-        m_extended = winerr::kBusy;
+    if (scrollRefused())
         return OPOS_E_ILLEGAL;
-    }
     const LONG rc = Scroll(direction, units);
     rc == OPOS_SUCCESS ? SaveBackup() : RestoreBackup();
     return rc;

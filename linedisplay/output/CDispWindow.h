@@ -149,12 +149,31 @@ protected:
     // A marquee of type 1 to 4 starts: it reads the window's cells in place.
     virtual void GiveCellsToMarquee() { m_marquee->SetCells(&m_cells); }
 
+    // What the output mode makes of a text operation: refused while a marquee runs (extended
+    // 10010 set), into the cells only while a marquee is being filled, queued for the teletype
+    // while InterCharacterWait is above 0, else shown now.
+    enum class TextRoute { Refused, Fill, Queue, Show };
+    TextRoute routeText();
+    // Before text is queued or shown: a viewport a marquee drew is brought back from the cells
+    // (offsets 0) first.
+    LONG redrawAfterMarquee();
+    // Text parsed with every character positioned goes to the teletype and the worker resumes;
+    // refused (106, extended 10010) when CanTeletype says no. attribute is the OPOS attribute.
+    LONG enqueueTeletype(const CStringEx& bytes, LONG attribute);
+    // ClearText while text is queued: the worker pauses and the queue empties.
+    void dropQueuedText();
+    // Both scroll offsets back to 0.
+    virtual void HomeViewport() { m_rowOffset = m_columnOffset = 0; }
+    // Refused with 10010 while MarqueeType or InterCharacterWait is not 0.
+    bool scrollRefused();
+
     LONG PutText(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
     LONG queueText(LONG& row, LONG& column, const BYTE* data, LONG length, LONG attribute);
     LONG Scroll(LONG direction, LONG units);
     LONG Clear();
     void ClearCells();
-    LONG Redraw();
+    // The viewport from the cells; the graphic window draws its dots.
+    virtual LONG Redraw();
     void SaveBackup();
     void RestoreBackup();
     LONG viewportHeight() const { return m_bottom - m_top; }

@@ -218,7 +218,7 @@ LONG CDispWindow::setMarqueeType(LONG value)
     if (value == marquee::kNone) {
         if (const LONG rc = m_marquee->SetMarqueeType(value); rc != OPOS_SUCCESS) return refused(rc);
         if (m_outputMode == OutputMode::MarqueeFilling) {
-            m_rowOffset = m_columnOffset = 0;
+            HomeViewport();
             Redraw();
             m_extended = 0;
         }

@@ -106,6 +106,8 @@ LONG CGraphicWindow::Activate()
     CStringEx definition;
     BuildDeviceWindowDefinition(definition);
     if (const LONG rc = sendReporting(definition); rc != OPOS_SUCCESS) return rc;
+    // A running marquee goes on from the picture of its current step, not from the cells.
+    if (m_outputMode == OutputMode::MarqueeRunning) return CDispWindow::Activate();
     return Redraw();
 }
 
@@ -328,11 +330,19 @@ LONG CGraphicWindow::DisplayTextAt(LONG row, LONG column, const BYTE* data, LONG
     return rc;
 }
 
+// The output mode decides as in every window; the text is parsed into the dot cells here. The
+// teletype keeps no snapshot of dot cells: a refresh while it types sends no characters.
 LONG CGraphicWindow::PutText(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute)
 {
     setExtended(0);
     m_reverse = attribute == 2 || attribute == 3;
-    if (m_sink->SetBlinkState(attribute, 0) != 0) {
+    const TextRoute route = routeText();
+    if (route == TextRoute::Refused) return OPOS_E_ILLEGAL;
+    if (route != TextRoute::Fill) {
+        if (const LONG rc = redrawAfterMarquee(); rc != OPOS_SUCCESS) return rc;
+    }
+    // Queued text sets its blink mode when its first character goes out.
+    if (route != TextRoute::Queue && m_sink->SetBlinkState(attribute, 0) != 0) {
         setExtended(winerr::kColumnOutside);
         return OPOS_E_ILLEGAL;
     }
@@ -347,13 +357,21 @@ LONG CGraphicWindow::PutText(LONG row, LONG column, const BYTE* data, LONG lengt
     };
     LONG word = m_word;
     CStringEx bytes;
-    if (ParseText(row, column, word, data, length, bytes, 0) < 0) return refuse(winerr::kRowOutside);
-    // A text that shows a bitmap cannot be typed out character by character.
-    if (m_bitmapShown && CDispWindow::GetProperty(winprop::kInterCharacterWait) != 0)
-        return refuse(OPOS_EX_WRONG_MODE);
+    const LONG positionEach = route == TextRoute::Queue ? 1 : 0;
+    // While a marquee is filled the bytes are dropped and a text that does not fit is kept as far
+    // as it went.
+    if (ParseText(row, column, word, data, length, bytes, positionEach) < 0 && route != TextRoute::Fill)
+        return refuse(winerr::kRowOutside);
+    if (route == TextRoute::Queue && enqueueTeletype(bytes, attribute) != OPOS_SUCCESS)
+        return refuse(winerr::kBusy);
     if (GetProperty(winprop::kCursorUpdate)) {
         m_row = row;
         m_column = column;
+    }
+    if (route == TextRoute::Fill) return OPOS_SUCCESS;
+    if (route == TextRoute::Queue) {
+        m_word = word;
+        return OPOS_SUCCESS;
     }
     CStringEx reset;
     BuildAttributeReset(reset);
@@ -366,9 +384,27 @@ LONG CGraphicWindow::PutText(LONG row, LONG column, const BYTE* data, LONG lengt
 
 LONG CGraphicWindow::ClearText()
 {
+    switch (routeText()) {
+    case TextRoute::Refused: return OPOS_E_ILLEGAL;
+    case TextRoute::Fill:
+        // Nothing is sent: the marquee shows the cells.
+        ClearCells();
+        m_row = m_column = 0;
+        HomeViewport();
+        SaveBackup();
+        return OPOS_SUCCESS;
+    case TextRoute::Queue: dropQueuedText(); break;
+    case TextRoute::Show: break;
+    }
     const LONG rc = Clear();
     rc == OPOS_SUCCESS ? SaveBackup() : RestoreBackup();
     return rc;
+}
+
+LONG CGraphicWindow::RefreshWindow()
+{
+    if (m_outputMode == OutputMode::Teletype && m_teletype->HasPending()) return sendReporting({});
+    return CDispWindow::RefreshWindow();
 }
 
 LONG CGraphicWindow::Clear()
@@ -383,6 +419,7 @@ LONG CGraphicWindow::Clear()
 
 LONG CGraphicWindow::ScrollText(LONG direction, LONG units)
 {
+    if (scrollRefused()) return OPOS_E_ILLEGAL;
     const LONG rc = Scroll(direction, units);
     rc == OPOS_SUCCESS ? SaveBackup() : RestoreBackup();
     return rc;
@@ -394,6 +431,7 @@ LONG CGraphicWindow::Scroll(LONG direction, LONG count)
         setExtended(winerr::kColumnOutside);
         return OPOS_E_ILLEGAL;
     }
+    if (const LONG rc = redrawAfterMarquee(); rc != OPOS_SUCCESS) return rc;
     const LONG h = viewportHeight(), w = viewportWidth();
     switch (static_cast<ScrollDirection>(direction)) {
     case ScrollDirection::Up:
@@ -526,7 +564,9 @@ LONG CGraphicWindow::Redraw()
     BuildScreen(bytes);
     const LONG visible[4] = {m_hOffset, m_vOffset, m_hOffset + viewportWidth(), m_vOffset + viewportHeight()};
     BuildBitmapsInRect(visible, bytes);
-    return sendReporting(bytes);
+    const LONG rc = sendReporting(bytes);
+    if (rc == OPOS_SUCCESS) m_marqueeShown = false;
+    return rc;
 }
 
 LONG CGraphicWindow::RedrawBand(CStringEx& out, LONG band, LONG attribute, LONG allAttributes)

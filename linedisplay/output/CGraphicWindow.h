@@ -41,8 +41,10 @@ public:
     LONG DisplayTextAt(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute) override;
     LONG ClearText() override;
     LONG ScrollText(LONG direction, LONG units) override;
-    LONG RefreshWindow() override { return Redraw(); }
-    // Defines the device window again, then redraws.
+    // While text is still being typed only the output prefix goes out (the display keeps what
+    // the teletype typed); otherwise as every window.
+    LONG RefreshWindow() override;
+    // Defines the device window again, then redraws (a running marquee: shows its current step).
     LONG Activate() override;
     // Pauses the worker, then releases the device window.
     LONG Deactivate() override;
@@ -120,6 +122,9 @@ protected:
     // The graphic marquee and teletype; the marquee reads the dot cells.
     LONG CreateMarqueeTeletype() override;
     void GiveCellsToMarquee() override;
+    void HomeViewport() override { m_vOffset = m_hOffset = 0; }
+    // A text that showed a bitmap cannot be typed out character by character.
+    LONG CanTeletype() const override { return m_bitmapShown ? 0 : 1; }
 
 private:
     struct Parse;
@@ -134,7 +139,7 @@ private:
     }
     Cell* rowCells(LONG row) { return m_cells.data() + index(row, 0); }
     LONG PutText(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
-    LONG Redraw();
+    LONG Redraw() override;
     // The viewport's characters, 0C in front; sent with the window's prefix.
     LONG BuildScreen(CStringEx& out);
     LONG BuildRow(CStringEx& out, LONG windowRow, LONG visibleRow, LONG attribute, LONG allAttributes);

@@ -173,6 +173,13 @@ LONG COutputDisp::CancelIfPowered(LONG outputId, LONG* extended)
     return OPOS_E_ILLEGAL;
 }
 
+LONG COutputDisp::Failed(LONG* extended)
+{
+    CSoPort::SetProperty(PropResumeOutput, 0);
+    *extended = OPOS_EX_NOT_READY;
+    return OPOS_E_ILLEGAL;
+}
+
 LONG COutputDisp::SendAndWait(const CStringEx& block, LONG outputId, LONG* extended, bool framed)
 {
     if (outputId < 0 || outputId > kDeviceOutputId) {
@@ -198,6 +205,7 @@ LONG COutputDisp::SendAndWait(const CStringEx& block, LONG outputId, LONG* exten
             return OPOS_SUCCESS;
         }
         if (framed && status == kStatusAccepted) return CancelIfPowered(outputId, extended);
+        if (status == kStatusFailed) return Failed(extended);
         if (status > 0 && status != kStatusAccepted) {
             *extended = OPOS_EX_NOT_READY;
             return OPOS_E_ILLEGAL;
@@ -219,6 +227,7 @@ LONG COutputDisp::SendAndWait(const CStringEx& block, LONG outputId, LONG* exten
                 return OPOS_SUCCESS;
             }
             if (last == kStatusAccepted) return CancelIfPowered(outputId, extended);
+            if (last == kStatusFailed) CSoPort::SetProperty(PropResumeOutput, 0);
             *extended = OPOS_EX_OUTPUT_INCOMPLETE;
             return OPOS_E_ILLEGAL;
         }

@@ -97,6 +97,9 @@ private:
     template <typename Final>
     LONG WaitStatus(LONG outputId, DWORD ms, Final isFinal);
     LONG CancelIfPowered(LONG outputId, LONG* extended);
+    // A block the port reports failed: the port holds the output behind it until told to go on,
+    // so the port is told at once (the caller sends the block again if it wants); 10019.
+    LONG Failed(LONG* extended);
     void MoveToHead(LONG window);
     void BlinkCommand(BYTE out[3]) const;
 

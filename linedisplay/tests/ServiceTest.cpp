@@ -652,13 +652,15 @@ TEST_F(DisplayOnTheClock, TheOutputsCommandsAndWaits)
     } rows[] = {
         {"sent", {0}, 0, 0, 0, 0, 0},
         {"failed", {1}, 0, 0, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, 0},
-        {"the display side never ready", {0}, 1, 1, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, 225},
+        {"the next block after a failed one", {0}, 0, 0, 0, 0, 0},
+        // Nothing is written: no report is queued, else the next row's write would take it.
+        {"the display side never ready", {}, 1, 1, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, 225},
         {"accepted while the display lost its power", {100}, 0, 1, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 0},
     };
     const BYTE bytes[] = {0x1F, 0x23, 0x00, 0x00};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        printer()->queueSendKinds(r.sendKinds);
+        if (!r.sendKinds.empty()) printer()->queueSendKinds(r.sendKinds);
         printer()->setPower(r.powerBefore);
         ext = -1;
         const size_t before = printer()->writes().size();

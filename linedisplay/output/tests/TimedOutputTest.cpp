@@ -290,3 +290,97 @@ TEST(Marquee, AGraphicWindowsMarqueeMovesItsDotsAndDrawsWhatEntered)
     EXPECT_FALSE(holds(sink.blocks[before + 15], bottom));
     EXPECT_EQ(sink.times[before + 1] - start, 400u);
 }
+
+// A graphic window's text by output mode: refused while its marquee runs, typed a character a
+// unit by its teletype, put into the dots only while its marquee is filled.
+TEST(TimedOutput, AGraphicWindowsTextFollowsItsOutputMode)
+{
+    struct Row {
+        const char* name;
+        LONG property, value;
+        LONG rc, extended;
+        bool inCells;
+        size_t typed;   // blocks the worker sends within 350 ms (a running marquee: its frames, unchecked)
+    };
+    const Row rows[] = {
+        {"marquee running", winprop::kMarqueeType, marquee::kUp, OPOS_E_ILLEGAL, winerr::kBusy, false, 0},
+        {"teletype", winprop::kInterCharacterWait, 100, OPOS_SUCCESS, 0, true, 2},
+        {"marquee filled", winprop::kMarqueeType, marquee::kInit, OPOS_SUCCESS, 0, true, 0},
+    };
+    const Bytes prefix = {0x1F, 0x28, 0x44, 0x03, 0x00, 0x04, 0x01, 0x31};
+    auto column = [](BYTE x) { return Bytes{0x1F, 0x28, 0x44, 0x04, 0x00, 0x06, 0x30, x, 0x00}; };
+    auto holds = [](const Bytes& b, const Bytes& part) {
+        return std::search(b.begin(), b.end(), part.begin(), part.end()) != b.end();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        plat::ManualClock clock;
+        plat::ScopedClock scoped{clock};
+        plat::ClockPart part = clock.takePart();
+        RecordingSink sink;
+        CGraphicWindow w;
+        w.SetSharedObjects(1, 0, 0);
+        ASSERT_EQ(w.Create(0, 0, 64, 256, 128, 256, sink, 1), OPOS_SUCCESS);
+        ASSERT_EQ(w.Initialize(1), OPOS_SUCCESS);
+        ASSERT_EQ(w.SetProperty(row.property, row.value), OPOS_SUCCESS);
+        const size_t before = sink.blocks.size();
+        const std::uint64_t start = clock.nowMs();
+        EXPECT_EQ(w.DisplayText(reinterpret_cast<const BYTE*>("AB"), 2, 0), row.rc);
+        EXPECT_EQ(w.ResultCodeExtended(), row.extended);
+        // The call itself sends nothing in any of these modes.
+        EXPECT_EQ(sink.blocks.size(), before);
+        EXPECT_EQ(w.cellAt(0, 0).first, row.inCells ? 'A' : 0);
+        EXPECT_EQ(w.cellAt(0, 8).first, row.inCells ? 'B' : 0);
+        if (row.rc != OPOS_SUCCESS) {
+            EXPECT_EQ(w.ClearText(), OPOS_E_ILLEGAL);
+            EXPECT_EQ(w.RefreshWindow(), OPOS_E_ILLEGAL);
+            EXPECT_EQ(w.ResultCodeExtended(), winerr::kBusy);
+        } else if (row.typed == 0) {
+            EXPECT_EQ(w.ClearText(), OPOS_SUCCESS);
+            EXPECT_EQ(w.cellAt(0, 0).first, 0);
+            EXPECT_EQ(sink.blocks.size(), before);
+        } else {
+            // While it types, a refresh sends the prefix alone.
+            ASSERT_EQ(w.RefreshWindow(), OPOS_SUCCESS);
+            ASSERT_EQ(sink.blocks.size(), before + 1);
+            EXPECT_EQ(hex(sink.blocks.back()), hex(prefix));
+            EXPECT_EQ(w.ScrollText(1, 1), OPOS_E_ILLEGAL);
+            EXPECT_EQ(w.ResultCodeExtended(), winerr::kBusy);
+        }
+        const size_t called = sink.blocks.size();
+        clock.run([&] { plat::sleepMs(350); });
+        clock.run([&] { w.Destroy(); });
+        if (row.rc != OPOS_SUCCESS) continue;
+        ASSERT_EQ(sink.blocks.size() - called, row.typed);
+        for (size_t i = 0; i < row.typed; ++i) {
+            const Bytes& unit = sink.blocks[called + i];
+            EXPECT_EQ(Bytes(unit.begin(), unit.begin() + 8), prefix) << i;
+            EXPECT_TRUE(holds(unit, column(static_cast<BYTE>(8 * i)))) << i;
+            EXPECT_EQ(unit.back(), i == 0 ? 'A' : 'B');
+            EXPECT_EQ(sink.times[called + i] - start, 100u * (i + 1));
+        }
+    }
+}
+
+TEST(TimedOutput, AGraphicWindowMadeCurrentAgainShowsItsRunningMarqueesStep)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped{clock};
+    plat::ClockPart part = clock.takePart();
+    RecordingSink sink;
+    CGraphicWindow w;
+    w.SetSharedObjects(1, 0, 0);
+    ASSERT_EQ(w.Create(0, 0, 64, 256, 128, 256, sink, 1), OPOS_SUCCESS);
+    ASSERT_EQ(w.Initialize(1), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeType, marquee::kInit), OPOS_SUCCESS);
+    ASSERT_EQ(w.DisplayText(reinterpret_cast<const BYTE*>("A"), 1, 0), OPOS_SUCCESS);
+    ASSERT_EQ(w.SetProperty(winprop::kMarqueeType, marquee::kUp), OPOS_SUCCESS);
+    ASSERT_EQ(w.Deactivate(), OPOS_SUCCESS);
+    ASSERT_EQ(w.Activate(), OPOS_SUCCESS);
+    clock.run([&] { w.Destroy(); });
+    // Before its first step nothing has entered the viewport: the picture is empty, where a
+    // redraw of the cells would show the A.
+    const Bytes& shown = sink.blocks.back();
+    EXPECT_EQ(shown.back(), 0x0C) << hex(shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 'A'), 0) << hex(shown);
+}
