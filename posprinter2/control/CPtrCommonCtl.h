@@ -267,14 +267,15 @@ protected:
                        const printerkit::PTR_STATS_INFO& journalStats, LONG* ext);
     // 259 while the receipt prints upside down, else 1.
     LONG TextRotation(LONG stationIndex) const;
-    // SetBitmap after its checks (and the joining): the NV, download or kept way.
+    // SetBitmap after its checks (and the joining): the NV, download or kept way, the kit's
+    // registration with this control's hooks.
+    class BitmapHooks;
     LONG RegisterBitmapFile(LONG number, const std::string& file, LONG width, LONG alignment, LONG savedQuality,
                             LONG* ext);
     // The listed NV image the number's file replaces (its room added to freeNv), or -1.
     // The list owns a registered bitmap; one it cannot place is deleted.
     void RegisterNumber(LONG stationIndex, LONG number, printerkit::CPtrBaseBmp* bitmap);
     LONG ReplacedNvImage(LONG number, const std::string& file, LONG* freeNv);
-    LONG DownloadRoom(LONG number, LONG flags, LONG* room, LONG* ext);
     // A definition sent with the port taken exclusively, the queue held.
     LONG SendImageDefinition(const printerkit::CStringEx& bytes, LONG control, LONG* ext);
     printerkit::DeviceSetup ImageSetup() const;
