@@ -47,7 +47,6 @@ constexpr LONG kDpiX = 0x40000;
 constexpr LONG kStandAlone = 0x80006;
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
 constexpr LONG kStatNvImagesWritten = 0x20008;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 
 // Whether a rotation list ("0,R90,L90,180" ...) holds the entry, compared as a whole token.
 bool listHas(const std::u16string& list, std::u16string_view token)
@@ -112,17 +111,12 @@ LONG bitmapControl(LONG method)
 class CPtrCommonCtl::BitmapHooks final : public printerkit::BitmapRegistrationHooks {
 public:
     explicit BitmapHooks(CPtrCommonCtl& control)
-        : m_control(control),
-          m_registration(*control.m_bitmapCreator, *control.m_registeredBitmaps, control.m_nvInfo, *this)
+        : BitmapRegistrationHooks(*control.m_bitmapCreator, *control.m_registeredBitmaps, control.m_nvInfo,
+                                  control.m_property),
+          m_control(control)
     {
     }
-    printerkit::BitmapRegistration& Registration() { return m_registration; }
 
-    LONG StationProperty(LONG id, LONG i) override { return m_control.Property(id, i); }
-    LONG HeldDownload(LONG i, LONG number, LONG& held) override
-    {
-        return m_control.m_registeredBitmaps->CheckDownloadArea(i, number, held);
-    }
     LONG QueryNvFree(LONG i, LONG* freeBytes, LONG* ext) override
     {
         return m_control.QueryNvFreeSpace(i, freeBytes, ext);
@@ -170,7 +164,7 @@ public:
     }
     LONG RegisterKept(LONG number, LONG i, CPtrBaseBmp* same, LONG* ext) override
     {
-        return m_registration.Register(number, i, same, ext);
+        return Registration().Register(number, i, same, ext);
     }
     void Report(LONG data, const std::u16string& text) override
     {
@@ -179,7 +173,6 @@ public:
 
 private:
     CPtrCommonCtl& m_control;
-    printerkit::BitmapRegistration m_registration;
 };
 
 LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height,
@@ -400,13 +393,8 @@ LONG CPtrCommonCtl::SendStoredDefinition(LONG i, const CStringEx& bytes, LONG co
     }
     if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
     if (!m_io) return OPOS_E_FAILURE;
-    // No queued job may come between the definition's bytes.
-    if (m_async) m_async->Hold(TRUE);
-    m_io->PrepareReply(kExclusiveOn, 0);
-    const LONG rc = m_io->OutputCommand(bytes, graphicRecord(-2, PtrRotation::Normal, control), ext);
-    m_io->PrepareReply(kExclusiveOff, 0);
-    if (m_async) m_async->Hold(FALSE);
-    return rc;
+    return printerkit::BitmapRegistration::SendHeld(*m_io, m_async, bytes,
+                                                    graphicRecord(-2, PtrRotation::Normal, control), ext);
 }
 
 LONG CPtrCommonCtl::CheckBitmapRotation(LONG i, LONG rotation, LONG* ext)

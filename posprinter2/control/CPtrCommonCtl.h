@@ -281,6 +281,10 @@ protected:
     printerkit::DeviceSetup ImageSetup() const;
     LONG PrintBitmapObject(printerkit::CPtrBaseBmp& bitmap, LONG rotation, LONG* ext);
     LONG AddBitmapToPage(printerkit::CPtrBaseBmp& bitmap, LONG alignment, LONG* ext);
+    // The page forms' checks (the file form also refuses a picture turned at load and the family
+    // output mode), and the made bitmap (the creator's result) put into the page.
+    LONG CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext);
+    LONG AddMadeBitmapToPage(LONG rc, LONG extended, printerkit::CPtrBaseBmp* made, LONG alignment, LONG* ext);
     bool barcodeRotationListHas(const char16_t* token) const;
 
     CPtrBaseProperty* m_property = nullptr;

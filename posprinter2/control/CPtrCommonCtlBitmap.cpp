@@ -85,17 +85,12 @@ LONG directionRotation(LONG direction)
 class CPtrCommonCtl::BitmapHooks final : public printerkit::BitmapRegistrationHooks {
 public:
     explicit BitmapHooks(CPtrCommonCtl& control)
-        : m_control(control),
-          m_registration(*control.m_bitmapCreator, *control.m_registeredBitmaps, control.m_nvInfo, *this)
+        : BitmapRegistrationHooks(*control.m_bitmapCreator, *control.m_registeredBitmaps, control.m_nvInfo,
+                                  control.m_property),
+          m_control(control)
     {
     }
-    printerkit::BitmapRegistration& Registration() { return m_registration; }
 
-    LONG StationProperty(LONG id, LONG i) override { return m_control.Property(id, i); }
-    LONG HeldDownload(LONG i, LONG number, LONG& held) override
-    {
-        return m_control.m_registeredBitmaps->GetDownloadedBitmapSize(i, number, held);
-    }
     LONG QueryNvFree(LONG i, LONG* freeBytes, LONG* ext) override
     {
         return m_control.ReadNVFreeSize(i, freeBytes, ext);
@@ -129,7 +124,6 @@ public:
 
 private:
     CPtrCommonCtl& m_control;
-    printerkit::BitmapRegistration m_registration;
 };
 
 // ---- the logo
@@ -357,14 +351,8 @@ LONG CPtrCommonCtl::SendImageDefinition(const CStringEx& bytes, LONG control, LO
     }
     if (const LONG rc = CheckDeviceReady(kReceipt, ext); rc != 0) return rc;
     if (!m_io) return OPOS_E_FAILURE;
-    // No queued job may come between the definition's bytes.
-    if (m_async) m_async->Hold(TRUE);
-    m_io->PrepareReply(kExclusiveOn, 0);
-    const LONG rc =
-        m_io->OutputCommand(bytes, records::output(-2, PtrRotation::Normal, control, kOptionsNormal), ext);
-    m_io->PrepareReply(kExclusiveOff, 0);
-    if (m_async) m_async->Hold(FALSE);
-    return rc;
+    return printerkit::BitmapRegistration::SendHeld(
+        *m_io, m_async, bytes, records::output(-2, PtrRotation::Normal, control, kOptionsNormal), ext);
 }
 
 // ---- printing bitmaps
@@ -493,25 +481,24 @@ LONG CPtrCommonCtl::PrintBitmapObject(CPtrBaseBmp& bitmap, LONG rotation, LONG* 
     return 0;
 }
 
-LONG CPtrCommonCtl::PrintBitmapToPage(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
-                                      LONG* ext)
+LONG CPtrCommonCtl::CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext)
 {
     if (!(Property(kPageModeDescriptor, stationIndex) & 0x01)) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kRotatedBitmaps) == 1 || m_familyOutputMode != 0) {
+    if (fromFile && (Property(kRotatedBitmaps) == 1 || m_familyOutputMode != 0)) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
     if (const LONG rc = CheckBitmapRotation(directionRotation(Property(kPageModeDirection, stationIndex)), ext);
         rc != 0)
         return rc;
-    if (!m_bitmapCreator) return OPOS_E_FAILURE;
-    CPtrBaseBmp* made = nullptr;
-    LONG extended = 0;
-    const LONG rc =
-        m_bitmapCreator->CreateBitmapFromFile(made, extended, stationIndex, fileName, width, alignment, 0, 0, 0, 0);
+    return m_bitmapCreator ? 0 : OPOS_E_FAILURE;
+}
+
+LONG CPtrCommonCtl::AddMadeBitmapToPage(LONG rc, LONG extended, CPtrBaseBmp* made, LONG alignment, LONG* ext)
+{
     std::unique_ptr<CPtrBaseBmp> bitmap(made);
     if (rc != 0) {
         *ext = extended;
@@ -521,27 +508,25 @@ LONG CPtrCommonCtl::PrintBitmapToPage(LONG stationIndex, const std::string& file
     return AddBitmapToPage(*bitmap, alignment, ext);
 }
 
+LONG CPtrCommonCtl::PrintBitmapToPage(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
+                                      LONG* ext)
+{
+    if (const LONG rc = CheckPageBitmap(stationIndex, true, ext); rc != 0) return rc;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc =
+        m_bitmapCreator->CreateBitmapFromFile(made, extended, stationIndex, fileName, width, alignment, 0, 0, 0, 0);
+    return AddMadeBitmapToPage(rc, extended, made, alignment, ext);
+}
+
 LONG CPtrCommonCtl::PrintMemoryBitmapToPage(LONG stationIndex, const std::string& data, LONG type, LONG width,
                                             LONG alignment, LONG* ext)
 {
-    if (!(Property(kPageModeDescriptor, stationIndex) & 0x01)) {
-        *ext = OPOS_EX_NO_CAPABILITY;
-        return OPOS_E_ILLEGAL;
-    }
-    if (const LONG rc = CheckBitmapRotation(directionRotation(Property(kPageModeDirection, stationIndex)), ext);
-        rc != 0)
-        return rc;
-    if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    if (const LONG rc = CheckPageBitmap(stationIndex, false, ext); rc != 0) return rc;
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
     const LONG rc = m_bitmapCreator->CreateBitmapFromMemory(made, extended, stationIndex, data, type, width, alignment, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0) {
-        *ext = extended;
-        return rc;
-    }
-    if (!bitmap) return OPOS_E_FAILURE;
-    return AddBitmapToPage(*bitmap, alignment, ext);
+    return AddMadeBitmapToPage(rc, extended, made, alignment, ext);
 }
 
 LONG CPtrCommonCtl::AddBitmapToPage(CPtrBaseBmp& bitmap, LONG alignment, LONG* ext)

@@ -4,7 +4,9 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
+#include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/CPtrRegisteredBmpList.h"
 
 #include <memory>
@@ -18,12 +20,18 @@ namespace {
 constexpr LONG kNvCapacity = 0x10009;
 constexpr LONG kDownloadMemorySize = 0x40024;
 constexpr LONG kGraphicControl = 6, kDownloadControl = 8;
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 
 }   // namespace
 
 LONG BitmapRegistration::RenumberedExtended(LONG extended)
 {
     return extended >= badArgument(1) && extended <= badArgument(4) ? extended + 1 : extended;
+}
+
+LONG BitmapRegistration::Property(LONG id, LONG i) const
+{
+    return m_property ? m_property->GetPropertyNumber(id, i, 1) : 0;
 }
 
 LONG BitmapRegistration::Create(CPtrBaseBmp*& out, LONG i, const std::string& fileName, LONG width, LONG alignment,
@@ -65,7 +73,7 @@ LONG BitmapRegistration::RegisterNvFile(LONG number, LONG i, const std::string& 
         // A picture the printer already keeps as it would be stored now is registered by its key;
         // nothing is sent.
         CPtrBaseBmp* made = nullptr;
-        if (const LONG rc = Create(made, i, fileName, width, alignment, 0, m_hooks.StationProperty(kNvCapacity, -1),
+        if (const LONG rc = Create(made, i, fileName, width, alignment, 0, Property(kNvCapacity, -1),
                                    key, ext);
             rc != 0)
             return rc;
@@ -132,7 +140,7 @@ LONG BitmapRegistration::Register(LONG number, LONG i, CPtrBaseBmp* bitmap, LONG
     }
     // A number that held the station's downloaded image and now gets another kind frees the area.
     LONG held = 0;
-    if (!(kind & kBmpMethodDownload) && m_hooks.HeldDownload(i, number, held) == 1 && held != 0)
+    if (!(kind & kBmpMethodDownload) && m_list.GetDownloadedBitmapSize(i, number, held) == 1 && held != 0)
         if (const LONG rc = m_hooks.DeleteDownload(i, ext); rc != 0) return rc;
     std::u16string text;
     LONG data = kRegisteredInMemory;
@@ -151,15 +159,26 @@ LONG BitmapRegistration::DownloadRoom(LONG number, LONG i, LONG flags, LONG* roo
 {
     *room = 0;
     LONG held = 0;
-    if (!(flags & kBmpMethodDownload) || m_hooks.HeldDownload(i, number, held) != 1) return 0;
+    if (!(flags & kBmpMethodDownload) || m_list.GetDownloadedBitmapSize(i, number, held) != 1) return 0;
     if (flags & 0x40 || !(flags & kBmpMethodGraphics)) {
-        *room = m_hooks.StationProperty(kDownloadMemorySize, i);
+        *room = Property(kDownloadMemorySize, i);
         return 0;
     }
     LONG free = 0;
     if (const LONG rc = m_hooks.QueryDownloadFree(i, &free, ext); rc != 0) return rc;
     *room = free + held;
     return 0;
+}
+
+LONG BitmapRegistration::SendHeld(CPtrIO& io, CPtrAsync* async, const CStringEx& bytes, const PTR_DATA_INFO& record,
+                                  LONG* ext)
+{
+    if (async) async->Hold(TRUE);
+    io.PrepareReply(kExclusiveOn, 0);
+    const LONG rc = io.OutputCommand(bytes, record, ext);
+    io.PrepareReply(kExclusiveOff, 0);
+    if (async) async->Hold(FALSE);
+    return rc;
 }
 
 }   // namespace printerkit
