@@ -103,6 +103,20 @@ LONG bitmapControl(LONG method)
     return kGraphicControl;
 }
 
+// The creator's result: its error with its extended code, a failure when it made nothing, else
+// what `use` does with the bitmap.
+template <typename Use>
+LONG withMade(LONG rc, LONG extended, CPtrBaseBmp* made, LONG* ext, Use use)
+{
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0) {
+        *ext = extended;
+        return rc;
+    }
+    if (!bitmap) return OPOS_E_FAILURE;
+    return use(*bitmap);
+}
+
 }   // namespace
 
 // SetBitmap's ways are the kit's; this service reads its own properties and counters, sends a
@@ -442,13 +456,8 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
     const LONG rc = tone
         ? m_bitmapCreator->CreateToneFromFile(made, extended, i, fileName, width, alignment, g, 0)
         : m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0) {
-        *ext = extended;
-        return rc;
-    }
-    if (!bitmap) return OPOS_E_FAILURE;
-    return PrintBitmapObject(i, *bitmap, g, ext);
+    return withMade(rc, extended, made, ext,
+                    [&](CPtrBaseBmp& bitmap) { return PrintBitmapObject(i, bitmap, g, ext); });
 }
 
 LONG CPtrCommonCtl::PrintBitmapObject(LONG i, CPtrBaseBmp& bitmap, LONG rotation, LONG* ext)
@@ -505,13 +514,8 @@ LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LON
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
     const LONG rc = m_bitmapCreator->CreateFromMemory(made, extended, i, data, type, width, alignment, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0) {
-        *ext = extended;
-        return rc;
-    }
-    if (!bitmap) return OPOS_E_FAILURE;
-    return PrintBitmapObject(i, *bitmap, h, ext);
+    return withMade(rc, extended, made, ext,
+                    [&](CPtrBaseBmp& bitmap) { return PrintBitmapObject(i, bitmap, h, ext); });
 }
 
 LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG i, const std::string& fileName, LONG width, LONG alignment,
@@ -530,13 +534,8 @@ LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG i, const std::string& fileName, L
     LONG extended = 0;
     const LONG rc =
         m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0) {
-        *ext = extended;
-        return rc;
-    }
-    if (!bitmap) return OPOS_E_FAILURE;
-    return AddPageBitmap(i, *bitmap, alignment, ext, false);
+    return withMade(rc, extended, made, ext,
+                    [&](CPtrBaseBmp& bitmap) { return AddPageBitmap(i, bitmap, alignment, ext, false); });
 }
 
 LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG i, const std::string& data, LONG type, LONG width,
@@ -551,13 +550,8 @@ LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG i, const std::string& data,
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
     const LONG rc = m_bitmapCreator->CreateFromMemory(made, extended, i, data, type, width, alignment, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0) {
-        *ext = extended;
-        return rc;
-    }
-    if (!bitmap) return OPOS_E_FAILURE;
-    return AddPageBitmap(i, *bitmap, alignment, ext, true);
+    return withMade(rc, extended, made, ext,
+                    [&](CPtrBaseBmp& bitmap) { return AddPageBitmap(i, bitmap, alignment, ext, true); });
 }
 
 LONG CPtrCommonCtl::AddPageBitmap(LONG i, CPtrBaseBmp& bitmap, LONG alignment, LONG* ext, bool reportRefusal)
