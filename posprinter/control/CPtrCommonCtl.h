@@ -395,14 +395,11 @@ protected:
     // The images the set-up steps keep in step: those a test gave, else the control's own
     // bookkeeping.
     StoredImages* StoredImagesPart() const;
-    // SetBitmap's roads: the NV images (the shared ones, one already stored, a new definition)
-    // and the download area; a definition goes to the printer with the queue held and the port
-    // its own.
-    LONG SetNvBitmap(LONG number, LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
-                     LONG* ext);
-    LONG DownloadRoom(LONG number, LONG stationIndex, LONG flags, LONG* room, LONG* ext);
+    // SetBitmap's roads (the NV images, the download area, the kept bitmap) are the kit's
+    // registration with this control's hooks; a definition goes to the printer with the queue
+    // held and the port its own.
+    class BitmapHooks;
     LONG SendStoredDefinition(LONG stationIndex, const CStringEx& bytes, LONG control, LONG* ext);
-    LONG RegisterBitmap(LONG number, LONG stationIndex, CPtrBaseBmp* bitmap, LONG* ext);
     CPtrBaseInfo* PrinterInfo() const;
     // Waits on the platform clock; on the recovery thread the wait also ends when it is asked to
     // stop (false then).

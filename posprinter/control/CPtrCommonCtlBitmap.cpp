@@ -13,6 +13,7 @@
 #include "printerkit/barcode/CPtrBaseBarcode.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
+#include "printerkit/parts/BitmapRegistration.h"
 #include "printerkit/parts/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrNVInfo.h"
 #include "printerkit/parts/CPtrRegisteredBmpList.h"
@@ -45,13 +46,7 @@ constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
 constexpr LONG kDpiX = 0x40000;
 constexpr LONG kStandAlone = 0x80006;
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
-constexpr LONG kDownloadControl = 8;
-constexpr LONG kNvCapacity = 0x10009;
-constexpr LONG kDownloadMemorySize = 0x40024;
 constexpr LONG kStatNvImagesWritten = 0x20008;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
-// The data of SetBitmap's DirectIO event: where the registered bitmap lives.
-constexpr LONG kRegisteredInMemory = 1, kRegisteredDownload = 2, kRegisteredNv = 3;
 
 // Whether a rotation list ("0,R90,L90,180" ...) holds the entry, compared as a whole token.
 bool listHas(const std::u16string& list, std::u16string_view token)
@@ -93,12 +88,6 @@ PTR_DATA_INFO graphicRecord(LONG station, LONG rotation, LONG control, LONG dumm
     return r;
 }
 
-// The creator counts its arguments from the file name; SetBitmap's come after the number.
-LONG renumbered(LONG extended)
-{
-    return extended >= badArgument(1) && extended <= badArgument(4) ? extended + 1 : extended;
-}
-
 // Whether the station's download area is free or held by `number` (held: the room its
 // definition takes, 0 when none holds it).
 bool heldDownload(CPtrRegisteredBmpList& list, LONG i, LONG number, LONG& held)
@@ -114,7 +103,91 @@ LONG bitmapControl(LONG method)
     return kGraphicControl;
 }
 
+// The creator's result: its error with its extended code, a failure when it made nothing, else
+// what `use` does with the bitmap.
+template <typename Use>
+LONG withMade(LONG rc, LONG extended, CPtrBaseBmp* made, LONG* ext, Use use)
+{
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0) {
+        *ext = extended;
+        return rc;
+    }
+    if (!bitmap) return OPOS_E_FAILURE;
+    return use(*bitmap);
+}
+
 }   // namespace
+
+// SetBitmap's ways are the kit's; this service reads its own properties and counters, sends a
+// definition with its own ready checks and registers a picture the printer already keeps as any
+// other registration (freeing a download area the number held).
+class CPtrCommonCtl::BitmapHooks final : public printerkit::BitmapRegistrationHooks {
+public:
+    explicit BitmapHooks(CPtrCommonCtl& control)
+        : BitmapRegistrationHooks(*control.m_bitmapCreator, *control.m_registeredBitmaps, control.m_nvInfo,
+                                  control.m_property),
+          m_control(control)
+    {
+    }
+
+    LONG QueryNvFree(LONG i, LONG* freeBytes, LONG* ext) override
+    {
+        return m_control.QueryNvFreeSpace(i, freeBytes, ext);
+    }
+    LONG QueryDownloadFree(LONG i, LONG* freeBytes, LONG* ext) override
+    {
+        return m_control.QueryDownloadFreeSpace(i, freeBytes, ext);
+    }
+    LONG DeleteDownload(LONG i, LONG* ext) override { return m_control.DeleteDownloadImages(i, ext); }
+    LONG RemoveNvImage(LONG i, LONG key, LONG* ext) override
+    {
+        if (const LONG rc = m_control.Setup().DeleteNvImages(i, key, ext); rc != 0) return rc;
+        m_control.m_nvInfo->RemoveImages(key);
+        m_control.m_registeredBitmaps->RemoveNVBitmaps(key);
+        return 0;
+    }
+    LONG SendDefinition(LONG i, const CStringEx& bytes, LONG control, LONG* ext) override
+    {
+        return m_control.SendStoredDefinition(i, bytes, control, ext);
+    }
+    void CountNvImageWritten() override { m_control.CountStatistics(kStatNvImagesWritten, 1); }
+    // The image this name, station and number replace: the room of its definition counts as free,
+    // unless another number of the station prints the same stored image.
+    LONG ReplacedNvImage(LONG number, LONG i, const std::string& fileName, LONG* freeNv) override
+    {
+        CPtrNVInfo& info = *m_control.m_nvInfo;
+        for (LONG n = 0, count = info.GetImageCount(); n < count; ++n) {
+            CPtrBaseBmp* listed = info.GetImage(n);
+            auto* nv = dynamic_cast<CPtrBaseBmpNV*>(listed);
+            if (!nv || nv->GetStation() != i || listed->GetBitmapNumber() != number ||
+                !plat::equalsNoCase(plat::toUtf16(nv->GetFileName()), plat::toUtf16(fileName)))
+                continue;
+            bool shared = false;
+            for (LONG other = 1; other <= CPtrRegisteredBmpList::kCount && !shared; ++other) {
+                auto* registered = dynamic_cast<CPtrBaseBmpNV*>(m_control.m_registeredBitmaps->GetBitmap(i, other));
+                shared = other != number && registered && registered->GetKey() == nv->GetKey();
+            }
+            if (shared) return -1;
+            CStringEx define;
+            listed->GetDefineData(define);
+            *freeNv += static_cast<LONG>(define.size());
+            return nv->GetKey();
+        }
+        return -1;
+    }
+    LONG RegisterKept(LONG number, LONG i, CPtrBaseBmp* same, LONG* ext) override
+    {
+        return Registration().Register(number, i, same, ext);
+    }
+    void Report(LONG data, const std::u16string& text) override
+    {
+        m_control.QueueOposEvent(COposEvent::DirectIO, kBitmapEvent, data, 0, text);
+    }
+
+private:
+    CPtrCommonCtl& m_control;
+};
 
 LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height,
                                  LONG width, LONG alignment, LONG textPosition, LONG* ext)
@@ -317,119 +390,13 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
     }
     LONG nvOption = 0;
     if (m_options) m_options->GetOption(kOptionBmpNvram, &nvOption);
-    if ((flags & kBmpMethodNv) && (flags & kBmpMethodGraphics) && nvOption == 1 && m_nvInfo)
-        return SetNvBitmap(number, i, fileName, width, alignment, ext);
-    LONG room = 0;
-    if (const LONG rc = DownloadRoom(number, i, flags, &room, ext); rc != 0) return rc;
-    CPtrBaseBmp* made = nullptr;
-    LONG extended = 0;
-    const LONG rc =
-        m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, room, 0, 0, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0 || !bitmap) {
-        *ext = renumbered(extended);
-        return rc != 0 ? rc : OPOS_E_FAILURE;
+    BitmapHooks hooks(*this);
+    if ((flags & kBmpMethodNv) && (flags & kBmpMethodGraphics) && nvOption == 1 && m_nvInfo) {
+        if (m_nvInfo->IsSharingListLoaded() && m_nvInfo->IsSharedBitmapNumber(number))
+            return ReuseNvImage(number, i, fileName, alignment, ext);
+        return hooks.Registration().RegisterNvFile(number, i, fileName, width, alignment, flags, ext);
     }
-    bitmap->SetBitmapNumber(number);
-    return RegisterBitmap(number, i, bitmap.release(), ext);
-}
-
-LONG CPtrCommonCtl::SetNvBitmap(LONG number, LONG i, const std::string& fileName, LONG width, LONG alignment,
-                                LONG* ext)
-{
-    if (m_nvInfo->IsSharingListLoaded() && m_nvInfo->IsSharedBitmapNumber(number))
-        return ReuseNvImage(number, i, fileName, alignment, ext);
-    const LONG flags = Property(kBitmapMethods, i);
-    // With every key in use no NV image can be added: the picture goes the download or the print
-    // way.
-    const LONG key = m_nvInfo->CreateKey();
-    LONG freeNv = 0;
-    if (key >= 0) {
-        // A picture the printer already keeps as it would be stored now is registered by its key;
-        // nothing is sent.
-        CPtrBaseBmp* made = nullptr;
-        LONG extended = 0;
-        const LONG rc = m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0,
-                                                        Property(kNvCapacity), key, 0);
-        std::unique_ptr<CPtrBaseBmp> trial(made);
-        if (rc != 0 || !trial) {
-            *ext = renumbered(extended);
-            return rc != 0 ? rc : OPOS_E_FAILURE;
-        }
-        if (CPtrBaseBmp* same = m_nvInfo->FindSameImage(trial.get())) {
-            same->SetBitmapNumber(number);
-            return RegisterBitmap(number, i, same, ext);
-        }
-        trial.reset();
-        if (const LONG r = QueryNvFreeSpace(i, &freeNv, ext); r != 0) return r;
-    }
-    // The image this name, station and number replace: the room of its definition counts as free,
-    // unless another number of the station prints the same stored image.
-    LONG replacedKey = -1;
-    for (LONG n = 0, count = m_nvInfo->GetImageCount(); key >= 0 && n < count; ++n) {
-        CPtrBaseBmp* listed = m_nvInfo->GetImage(n);
-        auto* nv = dynamic_cast<CPtrBaseBmpNV*>(listed);
-        if (!nv || nv->GetStation() != i || listed->GetBitmapNumber() != number ||
-            !plat::equalsNoCase(plat::toUtf16(nv->GetFileName()), plat::toUtf16(fileName)))
-            continue;
-        bool shared = false;
-        for (LONG other = 1; other <= CPtrRegisteredBmpList::kCount && !shared; ++other) {
-            auto* registered = dynamic_cast<CPtrBaseBmpNV*>(m_registeredBitmaps->GetBitmap(i, other));
-            shared = other != number && registered && registered->GetKey() == nv->GetKey();
-        }
-        if (shared) break;
-        CStringEx define;
-        listed->GetDefineData(define);
-        replacedKey = nv->GetKey();
-        freeNv += static_cast<LONG>(define.size());
-        break;
-    }
-    LONG room = 0;
-    if (const LONG rc = DownloadRoom(number, i, flags, &room, ext); rc != 0) return rc;
-    CPtrBaseBmp* made = nullptr;
-    LONG extended = 0;
-    const LONG rc = m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, room,
-                                                    key >= 0 ? freeNv : 0, key, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0 || !bitmap) {
-        *ext = renumbered(extended);
-        return rc != 0 ? rc : OPOS_E_FAILURE;
-    }
-    bitmap->SetBitmapNumber(number);
-    if (!(bitmap->GetPrintMethod() & kBmpMethodNv)) return RegisterBitmap(number, i, bitmap.release(), ext);
-
-    if (replacedKey >= 0) {
-        if (const LONG r = Setup().DeleteNvImages(i, replacedKey, ext); r != 0) return r;
-        m_nvInfo->RemoveImages(replacedKey);
-        m_registeredBitmaps->RemoveNVBitmaps(replacedKey);
-    }
-    CStringEx define;
-    if (const LONG r = bitmap->GetDefineData(define); r != 0) return r;
-    if (const LONG r = SendStoredDefinition(i, define, kGraphicControl, ext); r != 0) return r;
-    CountStatistics(kStatNvImagesWritten, 1);
-    // The bookkeeping keeps the defined image; the registration gets a copy of its own, so no
-    // object is in both lists.
-    CPtrBaseBmp* defined = bitmap.release();
-    m_nvInfo->AddImage(i, defined);
-    CPtrBaseBmp* copy = m_nvInfo->FindSameImage(defined);
-    if (!copy) return OPOS_E_FAILURE;
-    copy->SetBitmapNumber(number);
-    return RegisterBitmap(number, i, copy, ext);
-}
-
-LONG CPtrCommonCtl::DownloadRoom(LONG number, LONG i, LONG flags, LONG* room, LONG* ext)
-{
-    *room = 0;
-    LONG held = 0;
-    if (!(flags & kBmpMethodDownload) || !heldDownload(*m_registeredBitmaps, i, number, held)) return 0;
-    if (flags & 0x40 || !(flags & kBmpMethodGraphics)) {
-        *room = Property(kDownloadMemorySize, i);
-        return 0;
-    }
-    LONG free = 0;
-    if (const LONG rc = QueryDownloadFreeSpace(i, &free, ext); rc != 0) return rc;
-    *room = free + held;
-    return 0;
+    return hooks.Registration().RegisterFile(number, i, fileName, width, alignment, flags, 0, 0, ext);
 }
 
 LONG CPtrCommonCtl::SendStoredDefinition(LONG i, const CStringEx& bytes, LONG control, LONG* ext)
@@ -440,41 +407,8 @@ LONG CPtrCommonCtl::SendStoredDefinition(LONG i, const CStringEx& bytes, LONG co
     }
     if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
     if (!m_io) return OPOS_E_FAILURE;
-    // No queued job may come between the definition's bytes.
-    if (m_async) m_async->Hold(TRUE);
-    m_io->PrepareReply(kExclusiveOn, 0);
-    const LONG rc = m_io->OutputCommand(bytes, graphicRecord(-2, PtrRotation::Normal, control), ext);
-    m_io->PrepareReply(kExclusiveOff, 0);
-    if (m_async) m_async->Hold(FALSE);
-    return rc;
-}
-
-LONG CPtrCommonCtl::RegisterBitmap(LONG number, LONG i, CPtrBaseBmp* bitmap, LONG* ext)
-{
-    std::unique_ptr<CPtrBaseBmp> owned(bitmap);
-    const LONG kind = owned->GetPrintMethod();
-    if ((kind & kBmpMethodDownload) && !(kind & kBmpMethodNv)) {
-        CStringEx define;
-        if (const LONG rc = owned->GetDefineData(define); rc != 0) return rc;
-        const LONG control = (kind & kBmpMethodGraphics) ? kGraphicControl : kDownloadControl;
-        if (const LONG rc = SendStoredDefinition(i, define, control, ext); rc != 0) return rc;
-    }
-    // A number that held the station's downloaded image and now gets another kind frees the area.
-    LONG held = 0;
-    if (!(kind & kBmpMethodDownload) && heldDownload(*m_registeredBitmaps, i, number, held) && held != 0)
-        if (const LONG rc = DeleteDownloadImages(i, ext); rc != 0) return rc;
-    std::u16string text;
-    LONG data = kRegisteredInMemory;
-    if (kind & kBmpMethodNv) {
-        data = kRegisteredNv;
-        if (auto* nv = dynamic_cast<CPtrBaseBmpNV*>(owned.get()))
-            text = plat::toUtf16(std::to_string(nv->GetKey()));
-    } else if (kind & kBmpMethodDownload) {
-        data = kRegisteredDownload;
-    }
-    m_registeredBitmaps->StoreBitmap(i, number, owned.release());
-    QueueOposEvent(COposEvent::DirectIO, kBitmapEvent, data, 0, text);
-    return 0;
+    return printerkit::BitmapRegistration::SendHeld(*m_io, m_async, bytes,
+                                                    graphicRecord(-2, PtrRotation::Normal, control), ext);
 }
 
 LONG CPtrCommonCtl::CheckBitmapRotation(LONG i, LONG rotation, LONG* ext)
@@ -522,13 +456,8 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
     const LONG rc = tone
         ? m_bitmapCreator->CreateToneFromFile(made, extended, i, fileName, width, alignment, g, 0)
         : m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0) {
-        *ext = extended;
-        return rc;
-    }
-    if (!bitmap) return OPOS_E_FAILURE;
-    return PrintBitmapObject(i, *bitmap, g, ext);
+    return withMade(rc, extended, made, ext,
+                    [&](CPtrBaseBmp& bitmap) { return PrintBitmapObject(i, bitmap, g, ext); });
 }
 
 LONG CPtrCommonCtl::PrintBitmapObject(LONG i, CPtrBaseBmp& bitmap, LONG rotation, LONG* ext)
@@ -585,13 +514,8 @@ LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LON
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
     const LONG rc = m_bitmapCreator->CreateFromMemory(made, extended, i, data, type, width, alignment, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0) {
-        *ext = extended;
-        return rc;
-    }
-    if (!bitmap) return OPOS_E_FAILURE;
-    return PrintBitmapObject(i, *bitmap, h, ext);
+    return withMade(rc, extended, made, ext,
+                    [&](CPtrBaseBmp& bitmap) { return PrintBitmapObject(i, bitmap, h, ext); });
 }
 
 LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG i, const std::string& fileName, LONG width, LONG alignment,
@@ -610,13 +534,8 @@ LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG i, const std::string& fileName, L
     LONG extended = 0;
     const LONG rc =
         m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0) {
-        *ext = extended;
-        return rc;
-    }
-    if (!bitmap) return OPOS_E_FAILURE;
-    return AddPageBitmap(i, *bitmap, alignment, ext, false);
+    return withMade(rc, extended, made, ext,
+                    [&](CPtrBaseBmp& bitmap) { return AddPageBitmap(i, bitmap, alignment, ext, false); });
 }
 
 LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG i, const std::string& data, LONG type, LONG width,
@@ -631,13 +550,8 @@ LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG i, const std::string& data,
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
     const LONG rc = m_bitmapCreator->CreateFromMemory(made, extended, i, data, type, width, alignment, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0) {
-        *ext = extended;
-        return rc;
-    }
-    if (!bitmap) return OPOS_E_FAILURE;
-    return AddPageBitmap(i, *bitmap, alignment, ext, true);
+    return withMade(rc, extended, made, ext,
+                    [&](CPtrBaseBmp& bitmap) { return AddPageBitmap(i, bitmap, alignment, ext, true); });
 }
 
 LONG CPtrCommonCtl::AddPageBitmap(LONG i, CPtrBaseBmp& bitmap, LONG alignment, LONG* ext, bool reportRefusal)
@@ -676,19 +590,8 @@ LONG CPtrCommonCtl::ReuseNvImage(LONG number, LONG i, const std::string& fileNam
         return OPOS_E_ILLEGAL;
     }
     if (!m_bitmapCreator || !m_registeredBitmaps) return OPOS_E_FAILURE;
-    CPtrBaseBmp* made = nullptr;
-    LONG extended = 0;
-    const LONG rc = m_bitmapCreator->CreateSharedNV(made, extended, i, fileName, alignment, record, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0 || !bitmap) {
-        *ext = renumbered(extended);
-        return rc != 0 ? rc : OPOS_E_FAILURE;
-    }
-    bitmap->SetBitmapNumber(number);
-    m_registeredBitmaps->StoreBitmap(i, number, bitmap.release());
-    QueueOposEvent(COposEvent::DirectIO, kBitmapEvent, kRegisteredNv, 0,
-                   plat::toUtf16(std::to_string(record.key)));
-    return 0;
+    BitmapHooks hooks(*this);
+    return hooks.Registration().RegisterShared(number, i, fileName, alignment, record, 0, ext);
 }
 
 }   // namespace posprinter

@@ -267,19 +267,24 @@ protected:
                        const printerkit::PTR_STATS_INFO& journalStats, LONG* ext);
     // 259 while the receipt prints upside down, else 1.
     LONG TextRotation(LONG stationIndex) const;
-    // SetBitmap after its checks (and the joining): the NV, download or kept way.
+    // SetBitmap after its checks (and the joining): the NV, download or kept way, the kit's
+    // registration with this control's hooks.
+    class BitmapHooks;
     LONG RegisterBitmapFile(LONG number, const std::string& file, LONG width, LONG alignment, LONG savedQuality,
                             LONG* ext);
     // The listed NV image the number's file replaces (its room added to freeNv), or -1.
     // The list owns a registered bitmap; one it cannot place is deleted.
     void RegisterNumber(LONG stationIndex, LONG number, printerkit::CPtrBaseBmp* bitmap);
     LONG ReplacedNvImage(LONG number, const std::string& file, LONG* freeNv);
-    LONG DownloadRoom(LONG number, LONG flags, LONG* room, LONG* ext);
     // A definition sent with the port taken exclusively, the queue held.
     LONG SendImageDefinition(const printerkit::CStringEx& bytes, LONG control, LONG* ext);
     printerkit::DeviceSetup ImageSetup() const;
     LONG PrintBitmapObject(printerkit::CPtrBaseBmp& bitmap, LONG rotation, LONG* ext);
     LONG AddBitmapToPage(printerkit::CPtrBaseBmp& bitmap, LONG alignment, LONG* ext);
+    // The page forms' checks (the file form also refuses a picture turned at load and the family
+    // output mode), and the made bitmap (the creator's result) put into the page.
+    LONG CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext);
+    LONG AddMadeBitmapToPage(LONG rc, LONG extended, printerkit::CPtrBaseBmp* made, LONG alignment, LONG* ext);
     bool barcodeRotationListHas(const char16_t* token) const;
 
     CPtrBaseProperty* m_property = nullptr;

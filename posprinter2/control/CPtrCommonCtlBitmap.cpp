@@ -12,6 +12,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
+#include "printerkit/parts/BitmapRegistration.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrTextRecords.h"
 
@@ -37,27 +38,18 @@ constexpr LONG kBinaryConversion = 11;
 constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
 constexpr LONG kBitmapMethods = 0x4000E;
 constexpr LONG kRotatedBitmaps = 0x203ED;
-constexpr LONG kNvCapacity = 0x10009;
-constexpr LONG kDownloadMemorySize = 0x40024;
 constexpr LONG kOptionBmpNvram = 13;
 constexpr LONG kStatNvImagesWritten = 0x20005;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
-constexpr LONG kGraphicControl = 6, kDownloadControl = 8;
+constexpr LONG kGraphicControl = 6;
 constexpr LONG kOptionsNormal = 801, kOptionsKeyed = 800;
 constexpr LONG kBitmapKind = 0;
 // PrintMemoryBitmap's one data type, a BMP picture.
 constexpr LONG kMemoryBmp = 1;
 // Command ids of this service's builder.
 constexpr LONG kCmdSelectPrinter = 50, kCmdDeleteDownloadGraphics = 61;
-// The DirectIO event SetBitmap queues: where the registered bitmap lives.
+// The DirectIO event SetBitmap queues (its data: where the registered bitmap lives).
 constexpr LONG kEventDirectIO = 2, kBitmapEvent = 110;
-constexpr LONG kRegisteredInMemory = 1, kRegisteredDownload = 2, kRegisteredNv = 3;
-
-// The creator counts its arguments from the file name; SetBitmap's come after the number.
-LONG raised(LONG extended)
-{
-    return extended >= badArgument(1) && extended <= badArgument(4) ? extended + 1 : extended;
-}
 
 // The record's control value of a bitmap by its print method.
 LONG bitmapControl(LONG method)
@@ -85,6 +77,54 @@ LONG directionRotation(LONG direction)
 }
 
 }   // namespace
+
+// SetBitmap's ways are the kit's; this service reads its own properties and counters, sends a
+// definition with its own ready checks, keeps a stored image only while no other number prints
+// one of the same size, and registers a picture the printer already keeps without touching the
+// download area.
+class CPtrCommonCtl::BitmapHooks final : public printerkit::BitmapRegistrationHooks {
+public:
+    explicit BitmapHooks(CPtrCommonCtl& control)
+        : BitmapRegistrationHooks(*control.m_bitmapCreator, *control.m_registeredBitmaps, control.m_nvInfo,
+                                  control.m_property),
+          m_control(control)
+    {
+    }
+
+    LONG QueryNvFree(LONG i, LONG* freeBytes, LONG* ext) override
+    {
+        return m_control.ReadNVFreeSize(i, freeBytes, ext);
+    }
+    LONG QueryDownloadFree(LONG i, LONG* freeBytes, LONG* ext) override
+    {
+        return m_control.ReadDownloadFreeSize(i, freeBytes, ext);
+    }
+    LONG DeleteDownload(LONG i, LONG* ext) override { return m_control.DeleteDownloadGraphic(i, ext); }
+    LONG RemoveNvImage(LONG i, LONG key, LONG* ext) override { return m_control.RemoveNVImage(i, key, ext); }
+    LONG SendDefinition(LONG, const CStringEx& bytes, LONG control, LONG* ext) override
+    {
+        return m_control.SendImageDefinition(bytes, control, ext);
+    }
+    void CountNvImageWritten() override { m_control.SetStatisticsValue(kStatNvImagesWritten, 1); }
+    LONG ReplacedNvImage(LONG number, LONG, const std::string& fileName, LONG* freeNv) override
+    {
+        return m_control.ReplacedNvImage(number, fileName, freeNv);
+    }
+    LONG RegisterKept(LONG number, LONG i, CPtrBaseBmp* same, LONG*) override
+    {
+        const LONG sameKey = nvKey(same);
+        m_control.RegisterNumber(i, number, same);
+        Report(printerkit::kRegisteredNv, keyText(sameKey));
+        return 0;
+    }
+    void Report(LONG data, const std::u16string& text) override
+    {
+        m_control.QueueOposEvent(kEventDirectIO, kBitmapEvent, data, 0, text);
+    }
+
+private:
+    CPtrCommonCtl& m_control;
+};
 
 // ---- the logo
 
@@ -178,7 +218,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         LONG joinedAlignment = alignment;
         if (const LONG rc = UniteBitmapFile(kReceipt, fileName, alignment, &joined, &joinedAlignment, ext);
             rc != 0) {
-            *ext = raised(*ext);
+            *ext = printerkit::BitmapRegistration::RenumberedExtended(*ext);
             return rc;
         }
         file = joined;
@@ -196,86 +236,13 @@ LONG CPtrCommonCtl::RegisterBitmapFile(LONG number, const std::string& file, LON
     if (m_options) m_options->GetOption(kOptionBmpNvram, &nvOption);
     const bool nvWay = (flags & printerkit::kBmpMethodNv) && (flags & printerkit::kBmpMethodGraphics) &&
         nvOption == 1 && m_nvInfo;
-    LONG key = -1, freeNv = 0, replacedKey = -1;
+    BitmapHooks hooks(*this);
     if (nvWay) {
         if (m_nvInfo->IsSharingListLoaded() && m_nvInfo->IsSharedBitmapNumber(number))
             return StoreNVBitmap(number, kReceipt, file, alignment, ext, savedQuality, 0);
-        // With every key in use no NV image can be added: the picture goes the download or the
-        // print way.
-        key = m_nvInfo->CreateKey();
+        return hooks.Registration().RegisterNvFile(number, kReceipt, file, width, alignment, flags, ext);
     }
-    if (key >= 0) {
-        // A picture the printer already keeps as it would be stored now is registered by its key;
-        // nothing is sent.
-        CPtrBaseBmp* made = nullptr;
-        LONG extended = 0;
-        const LONG rc = m_bitmapCreator->CreateBitmapFromFile(made, extended, kReceipt, file, width, alignment, 0,
-                                                        Property(kNvCapacity), key, 0);
-        std::unique_ptr<CPtrBaseBmp> trial(made);
-        if (rc != 0 || !trial) {
-            *ext = raised(extended);
-            return rc != 0 ? rc : OPOS_E_FAILURE;
-        }
-        if (CPtrBaseBmp* same = m_nvInfo->FindSameImage(trial.get())) {
-            same->SetBitmapNumber(number);
-            const LONG sameKey = nvKey(same);
-            RegisterNumber(kReceipt, number, same);
-            QueueOposEvent(kEventDirectIO, kBitmapEvent, kRegisteredNv, 0, keyText(sameKey));
-            return 0;
-        }
-        trial.reset();
-        if (const LONG rc = ReadNVFreeSize(kReceipt, &freeNv, ext); rc != 0) return rc;
-        replacedKey = ReplacedNvImage(number, file, &freeNv);
-    }
-    LONG freeDownload = 0;
-    if (const LONG rc = DownloadRoom(number, flags, &freeDownload, ext); rc != 0) return rc;
-    CPtrBaseBmp* made = nullptr;
-    LONG extended = 0;
-    const LONG rc = m_bitmapCreator->CreateBitmapFromFile(made, extended, kReceipt, file, width, alignment, freeDownload,
-                                                    key >= 0 ? freeNv : 0, key, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0 || !bitmap) {
-        *ext = raised(extended);
-        return rc != 0 ? rc : OPOS_E_FAILURE;
-    }
-    bitmap->SetBitmapNumber(number);
-    const LONG method = bitmap->GetPrintMethod();
-    if (method & printerkit::kBmpMethodNv) {
-        if (replacedKey >= 0)
-            if (const LONG r = RemoveNVImage(kReceipt, replacedKey, ext); r != 0) return r;
-        CStringEx define;
-        if (const LONG r = bitmap->GetDefineData(define); r != 0) return r;
-        if (const LONG r = SendImageDefinition(define, kGraphicControl, ext); r != 0) return r;
-        SetStatisticsValue(kStatNvImagesWritten, 1);
-        // The bookkeeping keeps the defined image; the registration gets a copy of its own, so no
-        // object is in both lists.
-        CPtrBaseBmp* defined = bitmap.release();
-        m_nvInfo->AddImage(kReceipt, defined);
-        bitmap.reset(m_nvInfo->FindSameImage(defined));
-        if (!bitmap) return OPOS_E_FAILURE;
-        bitmap->SetBitmapNumber(number);
-    } else if (method & printerkit::kBmpMethodDownload) {
-        CStringEx define;
-        if (const LONG r = bitmap->GetDefineData(define); r != 0) return r;
-        const LONG control = (method & printerkit::kBmpMethodGraphics) ? kGraphicControl : kDownloadControl;
-        if (const LONG r = SendImageDefinition(define, control, ext); r != 0) return r;
-    }
-    // A number that held the downloaded image and now gets another kind frees the area.
-    LONG held = 0;
-    if (!(method & printerkit::kBmpMethodDownload) &&
-        m_registeredBitmaps->GetDownloadedBitmapSize(kReceipt, number, held) == 1 && held != 0)
-        if (const LONG r = DeleteDownloadGraphic(kReceipt, ext); r != 0) return r;
-    LONG data = kRegisteredInMemory;
-    std::u16string text;
-    if (method & printerkit::kBmpMethodNv) {
-        data = kRegisteredNv;
-        text = keyText(nvKey(bitmap.get()));
-    } else if (method & printerkit::kBmpMethodDownload) {
-        data = kRegisteredDownload;
-    }
-    RegisterNumber(kReceipt, number, bitmap.release());
-    QueueOposEvent(kEventDirectIO, kBitmapEvent, data, 0, text);
-    return 0;
+    return hooks.Registration().RegisterFile(number, kReceipt, file, width, alignment, flags, 0, -1, ext);
 }
 
 void CPtrCommonCtl::RegisterNumber(LONG stationIndex, LONG number, CPtrBaseBmp* bitmap)
@@ -307,23 +274,6 @@ LONG CPtrCommonCtl::ReplacedNvImage(LONG number, const std::string& file, LONG* 
     return -1;
 }
 
-LONG CPtrCommonCtl::DownloadRoom(LONG number, LONG flags, LONG* room, LONG* ext)
-{
-    *room = 0;
-    LONG held = 0;
-    if (!(flags & printerkit::kBmpMethodDownload) ||
-        m_registeredBitmaps->GetDownloadedBitmapSize(kReceipt, number, held) != 1)
-        return 0;
-    if ((flags & printerkit::kBmpMethodGraphics) && !(flags & 0x40)) {
-        LONG free = 0;
-        if (const LONG rc = ReadDownloadFreeSize(kReceipt, &free, ext); rc != 0) return rc;
-        *room = free + held;
-        return 0;
-    }
-    *room = Property(kDownloadMemorySize, kReceipt);
-    return 0;
-}
-
 LONG CPtrCommonCtl::StoreNVBitmap(LONG number, LONG stationIndex, const std::string& fileName, LONG alignment,
                                   LONG* ext, LONG savedQuality, LONG speed)
 {
@@ -331,20 +281,11 @@ LONG CPtrCommonCtl::StoreNVBitmap(LONG number, LONG stationIndex, const std::str
     LONG rc = m_nvInfo ? m_nvInfo->GetSharingImage(number, record) : OPOS_E_ILLEGAL;
     if (rc != 0) {
         *ext = OPOS_EX_IMAGE_NOT_FOUND;
+    } else if (!m_bitmapCreator || !m_registeredBitmaps) {
+        rc = OPOS_E_FAILURE;
     } else {
-        CPtrBaseBmp* made = nullptr;
-        LONG extended = 0;
-        rc = m_bitmapCreator->CreateSharingNVBitmapFromFile(made, extended, stationIndex, fileName, alignment, record,
-                                                      speed);
-        std::unique_ptr<CPtrBaseBmp> bitmap(made);
-        if (rc != 0 || !bitmap) {
-            *ext = raised(extended);
-            if (rc == 0) rc = OPOS_E_FAILURE;
-        } else {
-            bitmap->SetBitmapNumber(number);
-            RegisterNumber(stationIndex, number, bitmap.release());
-            QueueOposEvent(kEventDirectIO, kBitmapEvent, kRegisteredNv, 0, keyText(record.key));
-        }
+        BitmapHooks hooks(*this);
+        rc = hooks.Registration().RegisterShared(number, stationIndex, fileName, alignment, record, speed, ext);
     }
     // SetBitmap's own restore covers a joined file; called alone the letter quality comes back here.
     RestoreAfterImagePrint(stationIndex, savedQuality, "");
@@ -410,14 +351,8 @@ LONG CPtrCommonCtl::SendImageDefinition(const CStringEx& bytes, LONG control, LO
     }
     if (const LONG rc = CheckDeviceReady(kReceipt, ext); rc != 0) return rc;
     if (!m_io) return OPOS_E_FAILURE;
-    // No queued job may come between the definition's bytes.
-    if (m_async) m_async->Hold(TRUE);
-    m_io->PrepareReply(kExclusiveOn, 0);
-    const LONG rc =
-        m_io->OutputCommand(bytes, records::output(-2, PtrRotation::Normal, control, kOptionsNormal), ext);
-    m_io->PrepareReply(kExclusiveOff, 0);
-    if (m_async) m_async->Hold(FALSE);
-    return rc;
+    return printerkit::BitmapRegistration::SendHeld(
+        *m_io, m_async, bytes, records::output(-2, PtrRotation::Normal, control, kOptionsNormal), ext);
 }
 
 // ---- printing bitmaps
@@ -546,25 +481,24 @@ LONG CPtrCommonCtl::PrintBitmapObject(CPtrBaseBmp& bitmap, LONG rotation, LONG* 
     return 0;
 }
 
-LONG CPtrCommonCtl::PrintBitmapToPage(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
-                                      LONG* ext)
+LONG CPtrCommonCtl::CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext)
 {
     if (!(Property(kPageModeDescriptor, stationIndex) & 0x01)) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kRotatedBitmaps) == 1 || m_familyOutputMode != 0) {
+    if (fromFile && (Property(kRotatedBitmaps) == 1 || m_familyOutputMode != 0)) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
     if (const LONG rc = CheckBitmapRotation(directionRotation(Property(kPageModeDirection, stationIndex)), ext);
         rc != 0)
         return rc;
-    if (!m_bitmapCreator) return OPOS_E_FAILURE;
-    CPtrBaseBmp* made = nullptr;
-    LONG extended = 0;
-    const LONG rc =
-        m_bitmapCreator->CreateBitmapFromFile(made, extended, stationIndex, fileName, width, alignment, 0, 0, 0, 0);
+    return m_bitmapCreator ? 0 : OPOS_E_FAILURE;
+}
+
+LONG CPtrCommonCtl::AddMadeBitmapToPage(LONG rc, LONG extended, CPtrBaseBmp* made, LONG alignment, LONG* ext)
+{
     std::unique_ptr<CPtrBaseBmp> bitmap(made);
     if (rc != 0) {
         *ext = extended;
@@ -574,27 +508,25 @@ LONG CPtrCommonCtl::PrintBitmapToPage(LONG stationIndex, const std::string& file
     return AddBitmapToPage(*bitmap, alignment, ext);
 }
 
+LONG CPtrCommonCtl::PrintBitmapToPage(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
+                                      LONG* ext)
+{
+    if (const LONG rc = CheckPageBitmap(stationIndex, true, ext); rc != 0) return rc;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc =
+        m_bitmapCreator->CreateBitmapFromFile(made, extended, stationIndex, fileName, width, alignment, 0, 0, 0, 0);
+    return AddMadeBitmapToPage(rc, extended, made, alignment, ext);
+}
+
 LONG CPtrCommonCtl::PrintMemoryBitmapToPage(LONG stationIndex, const std::string& data, LONG type, LONG width,
                                             LONG alignment, LONG* ext)
 {
-    if (!(Property(kPageModeDescriptor, stationIndex) & 0x01)) {
-        *ext = OPOS_EX_NO_CAPABILITY;
-        return OPOS_E_ILLEGAL;
-    }
-    if (const LONG rc = CheckBitmapRotation(directionRotation(Property(kPageModeDirection, stationIndex)), ext);
-        rc != 0)
-        return rc;
-    if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    if (const LONG rc = CheckPageBitmap(stationIndex, false, ext); rc != 0) return rc;
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
     const LONG rc = m_bitmapCreator->CreateBitmapFromMemory(made, extended, stationIndex, data, type, width, alignment, 0);
-    std::unique_ptr<CPtrBaseBmp> bitmap(made);
-    if (rc != 0) {
-        *ext = extended;
-        return rc;
-    }
-    if (!bitmap) return OPOS_E_FAILURE;
-    return AddBitmapToPage(*bitmap, alignment, ext);
+    return AddMadeBitmapToPage(rc, extended, made, alignment, ext);
 }
 
 LONG CPtrCommonCtl::AddBitmapToPage(CPtrBaseBmp& bitmap, LONG alignment, LONG* ext)
