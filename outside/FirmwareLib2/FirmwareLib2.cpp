@@ -40,7 +40,7 @@ public:
 
     void SendEvent(LONG kind, LONG, LONG outputId, LONG) override { sendReport(kind, outputId); }
 
-    // The core's pieces carry their kind in the first byte.
+    // The core's replies carry their kind in the first byte.
     void DataEvent(const BYTE* data, LONG length) override
     {
         std::vector<CoreBytes> pieces;
