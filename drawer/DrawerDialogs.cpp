@@ -4,6 +4,7 @@
 #include "drawer/DrawerTiming.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/Resources.h"
+#include "posshared/CheckHealthDialog.h"
 
 namespace drawer {
 
@@ -17,20 +18,8 @@ constexpr int kPulseDigits = 3;
 
 plat::ui::DialogTemplate checkHealthTemplate()
 {
-    plat::ui::DialogTemplate t;
-    t.id = IDD_CHECKHEALTH_INTERACTIVE;
-    t.caption = u"Cash Drawer   Check Health Interactive";
-    t.fontName = u"MS Sans Serif";
-    t.pointSize = 9;
-    t.cx = 226;
-    t.cy = 51;
-    t.items = {
-        DialogItem{IDOK, ControlKind::PushButton, u"&Start", 154, 8, 50, 14, BS_DEFPUSHBUTTON},
-        DialogItem{IDCANCEL, ControlKind::PushButton, u"&Close", 154, 31, 50, 14},
-        DialogItem{IDC_STATIC, ControlKind::Static,
-                   u"Please push the [Start] button to run the CheckHealth Method", 19, 11, 121, 24},
-    };
-    return t;
+    return posshared::checkHealthDialogTemplate(IDD_CHECKHEALTH_INTERACTIVE, u"Cash Drawer   Check Health Interactive",
+                                                u"Please push the [Start] button to run the CheckHealth Method");
 }
 
 plat::ui::DialogTemplate settingsTemplate()

@@ -2,30 +2,16 @@
 
 #include "graphicdisplay/CSoLCDispGCtl.h"
 #include "platform/ui/Resources.h"
+#include "posshared/CheckHealthDialog.h"
 
 namespace graphicdisplay {
-
-using plat::ui::ControlKind;
-using plat::ui::DialogItem;
 
 namespace {
 
 plat::ui::DialogTemplate checkHealthTemplate()
 {
-    plat::ui::DialogTemplate t;
-    t.id = IDD_DISP_CHECKHEALTH;
-    t.caption = u"LineDisplay CheckHealthInteractive";
-    t.fontName = u"MS Sans Serif";
-    t.pointSize = 9;
-    t.cx = 226;
-    t.cy = 51;
-    t.items = {
-        DialogItem{IDOK, ControlKind::PushButton, u"&Start", 154, 8, 50, 14, BS_DEFPUSHBUTTON},
-        DialogItem{IDCANCEL, ControlKind::PushButton, u"&Close", 154, 31, 50, 14},
-        DialogItem{IDC_STATIC, ControlKind::Static,
-                   u"Please Push the [Start] button to start the CheckHealth method.", 19, 11, 121, 24},
-    };
-    return t;
+    return posshared::checkHealthDialogTemplate(IDD_DISP_CHECKHEALTH, u"LineDisplay CheckHealthInteractive",
+                                                u"Please Push the [Start] button to start the CheckHealth method.");
 }
 
 const plat::ui::ResourceRegistration kResources(plat::ui::thisModule(), {checkHealthTemplate()});

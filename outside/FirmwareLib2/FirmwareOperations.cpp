@@ -2,9 +2,11 @@
 #include "outside/FirmwareLib2/FirmwareOperations.h"
 #include "outside/FirmwareLib2/FirmwareFile.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace plat::opos;
@@ -12,6 +14,10 @@ using namespace plat::opos;
 namespace firmwarelib {
 
 namespace {
+
+// Replies and send reports are waited for on the platform clock.
+constexpr DWORD kReplyWaitMs = 10000;
+constexpr LONG kPowerGone = 2;
 
 // Image bytes per load command (the command's length field holds 16 bits).
 constexpr size_t kBlockBytes = 32768;
@@ -60,6 +66,75 @@ LONG compareVersions(const std::string& file, const std::string& printer)
 }
 
 }   // namespace
+
+bool WaitingLink::send(const std::string& bytes)
+{
+    return output(bytes, ++m_id);
+}
+
+std::optional<std::string> WaitingLink::ask(const std::string& bytes, Reply kind)
+{
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_replies.clear();
+    }
+    if (!send(bytes)) return std::nullopt;
+    std::unique_lock<std::mutex> l(m_mutex);
+    const std::uint64_t until = plat::deadlineAfter(kReplyWaitMs);
+    for (;;) {
+        while (!m_replies.empty()) {
+            auto r = std::move(m_replies.front());
+            m_replies.pop_front();
+            if (r.first == kind) return std::move(r.second);
+        }
+        if (!plat::clock().waitUntil(m_cv, l, until) && m_replies.empty()) return std::nullopt;
+    }
+}
+
+bool WaitingLink::sendAll(const std::string& bytes)
+{
+    if (!send(bytes)) return false;
+    const LONG id = m_id;
+    std::unique_lock<std::mutex> l(m_mutex);
+    const std::uint64_t until = plat::deadlineAfter(kReplyWaitMs);
+    while (m_sent < id && !m_sendFailed)
+        if (!plat::clock().waitUntil(m_cv, l, until)) break;
+    return m_sent >= id && !m_sendFailed;
+}
+
+// The printer restarts: the connection drops.
+bool WaitingLink::waitGone()
+{
+    std::unique_lock<std::mutex> l(m_mutex);
+    const std::uint64_t until = plat::deadlineAfter(kReplyWaitMs);
+    while (!m_gone)
+        if (!plat::clock().waitUntil(m_cv, l, until)) break;
+    return m_gone;
+}
+
+void WaitingLink::powerReport(LONG state)
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    if (state == kPowerGone) m_gone = true;
+    plat::notifyAll(m_cv);
+}
+
+void WaitingLink::sendReport(LONG kind, LONG outputId)
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    if (kind == 0)
+        m_sent = std::max(m_sent, outputId);
+    else if (kind != 100)
+        m_sendFailed = true;
+    plat::notifyAll(m_cv);
+}
+
+void WaitingLink::received(const std::function<void(Replies&)>& fill)
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    fill(m_replies);
+    plat::notifyAll(m_cv);
+}
 
 LONG compareFirmware(PrinterLink& link, const std::u16string& device, const char16_t* fileName, LONG* result,
                      LONG* extended)

@@ -14,6 +14,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrUpdateProgress.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/TrustedLibrary.h"
 
 #include <fcntl.h>
@@ -239,21 +240,16 @@ void CPtrCommonCtl::RunFirmwareUpdate()
     }
     // The printer restarts with its new firmware: it fails to answer for a while, so only the
     // bound makes a re-initialisation failure the update's result.
-    const std::uint64_t bound = plat::deadlineAfter(kFirmwareRetryBoundMs);
-    bool complete = false, gaveUp = false;
-    while (WaitForSingleObject(m_threadStop.get(), kFirmwareRetryMs) == WAIT_TIMEOUT) {
-        LONG ext = 0;
-        if (ReinitializeDevice(&ext) == OPOS_SUCCESS) {
+    const printerkit::RetryEnd end =
+        printerkit::RetryUntilBound(m_threadStop.get(), kFirmwareRetryMs, kFirmwareRetryBoundMs, [this] {
+            LONG ext = 0;
+            if (ReinitializeDevice(&ext) != OPOS_SUCCESS) return false;
             MarkSettingsStale();
             ResumeAfterFirmware();
-            complete = !failed;
-            break;
-        }
-        if (plat::clock().nowMs() >= bound) {
-            gaveUp = !failed;
-            break;
-        }
-    }
+            return true;
+        });
+    const bool complete = !failed && end == printerkit::RetryEnd::Succeeded;
+    const bool gaveUp = !failed && end == printerkit::RetryEnd::GaveUp;
     // The operation is over before the application hears of its end, so that a compare or a
     // print it makes on that news is not refused as busy.
     ResetEvent(m_firmwareBusy.get());
@@ -264,16 +260,13 @@ void CPtrCommonCtl::RunFirmwareUpdate()
 void CPtrCommonCtl::RunDeviceRestart()
 {
     if (m_claimSetup != 1 && m_preparation) m_preparation->Resume(kAllCategories);
-    const std::uint64_t bound = plat::deadlineAfter(kFirmwareRetryBoundMs);
-    while (WaitForSingleObject(m_threadStop.get(), kFirmwareRetryMs) == WAIT_TIMEOUT) {
+    printerkit::RetryUntilBound(m_threadStop.get(), kFirmwareRetryMs, kFirmwareRetryBoundMs, [this] {
         LONG ext = 0;
-        if (ReinitializeDevice(&ext) == OPOS_SUCCESS) {
-            MarkSettingsStale();
-            if (m_statistics) m_statistics->PortOpen();
-            break;
-        }
-        if (plat::clock().nowMs() >= bound) break;
-    }
+        if (ReinitializeDevice(&ext) != OPOS_SUCCESS) return false;
+        MarkSettingsStale();
+        if (m_statistics) m_statistics->PortOpen();
+        return true;
+    });
     ResetEvent(m_firmwareBusy.get());
 }
 
@@ -308,14 +301,7 @@ LONG CPtrCommonCtl::ReinitializeDevice(LONG* ext)
 {
     *ext = 0;
     if (!m_io) return OPOS_E_ILLEGAL;
-    if (m_claimed == 0) {
-        const LONG r = m_io->Claim(kClaimMs);
-        if (r == OPOS_E_ILLEGAL) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PORT_CLAIM_REFUSED);
-        if (r == OPOS_E_FAILURE) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
-        if (r != OPOS_SUCCESS) return r;
-        m_claimed = 1;
-    }
-    m_io->SetPortProperty(CSoPort::PropOutputBlocked, 0);
+    if (const LONG r = printerkit::ClaimPortAgain(*m_io, m_claimed, kClaimMs, ext); r != OPOS_SUCCESS) return r;
     if (const LONG r = GetRealtimeStatus(ext); r != OPOS_SUCCESS) return r;
     LONG r = InitializeDevice(ext);
     if (r == OPOS_SUCCESS) {
@@ -342,25 +328,12 @@ LONG CPtrCommonCtl::ReinitializeDevice(LONG* ext)
 // The error event and status update a firmware operation's result gives.
 void CPtrCommonCtl::ReportFirmwareResult(LONG result, LONG extended)
 {
-    struct Row {
-        LONG result, extended, status;
-    };
-    static constexpr Row kRows[] = {
-        {OPOS_E_FAILURE, OPOS_EX_FIRMWARE_DOWNLOAD, OPOS_SUE_UF_FAILED_DEV_UNKNOWN},
-        {OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE, OPOS_SUE_UF_FAILED_DEV_OK},
-        {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, OPOS_SUE_UF_FAILED_DEV_UNKNOWN},
-        {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED},
-        {OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, OPOS_SUE_UF_FAILED_DEV_OK},
-    };
     if (result == OPOS_SUCCESS) {
         QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
         return;
     }
-    LONG status = OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED;
-    for (const Row& r : kRows)
-        if (r.result == result && r.extended == extended) status = r.status;
     QueueOposEvent(kEventError, result, extended, 0, u"");
-    QueueOposEvent(kEventStatusUpdate, status, 0, 0, u"");
+    QueueOposEvent(kEventStatusUpdate, printerkit::FirmwareFailureStatus(result, extended), 0, 0, u"");
 }
 
 }   // namespace posprinter

@@ -1,20 +1,14 @@
 #include "posprinter/control/CPtrUpdateProgress.h"
 
-namespace posprinter {
+#include "printerkit/parts/FirmwareUpdate.h"
 
-namespace {
-constexpr LONG kFirmwareProgress = 2100;
-constexpr LONG kDone = 100;
-}   // namespace
+namespace posprinter {
 
 void CPtrUpdateProgress::SetProgress(LONG perMille)
 {
     if (!m_enabled || !m_enabled()) return;
-    const LONG v = perMille / (10 * kStep) * kStep;
-    if (v > m_last && v != kDone) {
-        m_last = v;
-        if (m_queue) m_queue(kFirmwareProgress + v);
-    }
+    if (const LONG status = printerkit::FirmwareProgressStatus(perMille, m_last); status != 0 && m_queue)
+        m_queue(status);
 }
 
 }   // namespace posprinter

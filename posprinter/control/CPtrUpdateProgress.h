@@ -20,7 +20,6 @@ public:
     LONG LastStep() const { return m_last; }
 
 private:
-    static constexpr LONG kStep = 10;
     std::function<void(LONG)> m_queue;
     std::function<bool()> m_enabled;
     LONG m_last = 0;

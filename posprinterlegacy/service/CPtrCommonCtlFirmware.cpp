@@ -12,6 +12,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/TrustedLibrary.h"
 
 #include <fcntl.h>
@@ -58,11 +59,8 @@ public:
     LONG SetProgress(LONG perMille) override
     {
         if (!m_events || !m_property || m_property->GetNumber(PIDX_DeviceEnabled) == 0) return 0;
-        const LONG v = 10 * (perMille / 100);
-        if (v > m_last && v != 100) {
-            m_last = v;
-            m_events->QueueEvent(COposEvent::StatusUpdate, OPOS_SUE_UF_PROGRESS + v, 0, 0, u"");
-        }
+        if (const LONG status = printerkit::FirmwareProgressStatus(perMille, m_last); status != 0)
+            m_events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u"");
         return 0;
     }
 
@@ -239,20 +237,17 @@ void CPtrCommonCtl::FirmwareUpdateWorker()
             }
         }
     }
-    const std::uint64_t bound = plat::deadlineAfter(kFirmwareRetryBoundMs);
-    while (WaitForSingleObject(m_workerStop.get(), kRetryMs) == WAIT_TIMEOUT) {
-        LONG ext = 0;
-        const LONG r = RecoverPort(&ext);
-        if (r == OPOS_SUCCESS) {
+    LONG lastResult = OPOS_SUCCESS, lastExt = 0;
+    if (printerkit::RetryUntilBound(m_workerStop.get(), kRetryMs, kFirmwareRetryBoundMs, [&] {
+            lastExt = 0;
+            lastResult = RecoverPort(&lastExt);
+            if (lastResult != OPOS_SUCCESS) return false;
             m_io->GetSetting()->InvalidateAll();
             if (m_statistics) m_statistics->PortOpen();
-            break;
-        }
-        if (plat::clock().nowMs() >= bound) {
-            if (!reported) ReportFirmwareResult(r, ext);
-            reported = true;
-            break;
-        }
+            return true;
+        }) == printerkit::RetryEnd::GaveUp) {
+        if (!reported) ReportFirmwareResult(lastResult, lastExt);
+        reported = true;
     }
     // The operation is over before the application hears of its end, so that what it does on
     // that news is not refused as busy.
@@ -262,16 +257,13 @@ void CPtrCommonCtl::FirmwareUpdateWorker()
 
 void CPtrCommonCtl::ReconnectWorker()
 {
-    const std::uint64_t bound = plat::deadlineAfter(kFirmwareRetryBoundMs);
-    while (WaitForSingleObject(m_workerStop.get(), kRetryMs) == WAIT_TIMEOUT) {
+    printerkit::RetryUntilBound(m_workerStop.get(), kRetryMs, kFirmwareRetryBoundMs, [this] {
         LONG ext = 0;
-        if (RecoverPort(&ext) == OPOS_SUCCESS) {
-            m_io->GetSetting()->InvalidateAll();
-            if (m_statistics) m_statistics->PortOpen();
-            break;
-        }
-        if (plat::clock().nowMs() >= bound) break;
-    }
+        if (RecoverPort(&ext) != OPOS_SUCCESS) return false;
+        m_io->GetSetting()->InvalidateAll();
+        if (m_statistics) m_statistics->PortOpen();
+        return true;
+    });
     ResetEvent(m_firmwareBusy.get());
 }
 
@@ -297,14 +289,7 @@ LONG CPtrCommonCtl::RecoverPort(LONG* ext)
 {
     *ext = 0;
     if (!m_io) return OPOS_E_ILLEGAL;
-    if (m_portClaimed == 0) {
-        const LONG r = m_io->Claim(kClaimMs);
-        if (r == OPOS_E_ILLEGAL) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PORT_CLAIM_REFUSED);
-        if (r == OPOS_E_FAILURE) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
-        if (r != OPOS_SUCCESS) return r;
-        m_portClaimed = 1;
-    }
-    m_io->SetPortProperty(printerkit::CSoPort::PropOutputBlocked, 0);
+    if (const LONG r = printerkit::ClaimPortAgain(*m_io, m_portClaimed, kClaimMs, ext); r != OPOS_SUCCESS) return r;
     LONG code = 0;
     if (const LONG r = GetRealtimeStatus(&code); r != OPOS_SUCCESS) return fail(ext, r, code);
     LONG r = InitializeDevice(ext);
@@ -332,26 +317,13 @@ LONG CPtrCommonCtl::RecoverPort(LONG* ext)
 // The error event and the status update a firmware result gives.
 void CPtrCommonCtl::ReportFirmwareResult(LONG result, LONG extended)
 {
-    struct Row {
-        LONG result, extended, status;
-    };
-    static constexpr Row kRows[] = {
-        {OPOS_E_FAILURE, OPOS_EX_FIRMWARE_DOWNLOAD, OPOS_SUE_UF_FAILED_DEV_UNKNOWN},
-        {OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE, OPOS_SUE_UF_FAILED_DEV_OK},
-        {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, OPOS_SUE_UF_FAILED_DEV_UNKNOWN},
-        {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED},
-        {OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, OPOS_SUE_UF_FAILED_DEV_OK},
-    };
     if (!m_events) return;
     if (result == OPOS_SUCCESS) {
         m_events->QueueEvent(COposEvent::StatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
         return;
     }
-    LONG status = OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED;
-    for (const Row& r : kRows)
-        if (r.result == result && r.extended == extended) status = r.status;
     m_events->QueueEvent(COposEvent::Error, result, extended, 0, u"");
-    m_events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u"");
+    m_events->QueueEvent(COposEvent::StatusUpdate, printerkit::FirmwareFailureStatus(result, extended), 0, 0, u"");
 }
 
 }   // namespace posprinterlegacy

@@ -1,0 +1,70 @@
+#include "printerkit/parts/FirmwareUpdate.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Sync.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/devcore/DevicePort.h"
+
+#include <cstdint>
+
+namespace printerkit {
+
+using namespace plat::opos;
+
+namespace {
+constexpr LONG kStep = 10;
+constexpr LONG kDone = 100;
+}   // namespace
+
+LONG FirmwareProgressStatus(LONG perMille, LONG& last)
+{
+    const LONG v = perMille / (10 * kStep) * kStep;
+    if (v <= last || v == kDone) return 0;
+    last = v;
+    return OPOS_SUE_UF_PROGRESS + v;
+}
+
+LONG FirmwareFailureStatus(LONG result, LONG extended)
+{
+    struct Row {
+        LONG result, extended, status;
+    };
+    static constexpr Row kRows[] = {
+        {OPOS_E_FAILURE, OPOS_EX_FIRMWARE_DOWNLOAD, OPOS_SUE_UF_FAILED_DEV_UNKNOWN},
+        {OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE, OPOS_SUE_UF_FAILED_DEV_OK},
+        {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, OPOS_SUE_UF_FAILED_DEV_UNKNOWN},
+        {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED},
+        {OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, OPOS_SUE_UF_FAILED_DEV_OK},
+    };
+    LONG status = OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED;
+    for (const Row& r : kRows)
+        if (r.result == result && r.extended == extended) status = r.status;
+    return status;
+}
+
+LONG ClaimPortAgain(CPtrBaseIO& io, LONG& claimed, LONG claimMs, LONG* ext)
+{
+    if (claimed == 0) {
+        const LONG r = io.Claim(claimMs);
+        if (r == OPOS_E_ILLEGAL || r == OPOS_E_FAILURE) {
+            *ext = r == OPOS_E_ILLEGAL ? OPOS_EX_PORT_CLAIM_REFUSED : OPOS_EX_PRINTER_OFF;
+            return OPOS_E_ILLEGAL;
+        }
+        if (r != OPOS_SUCCESS) return r;
+        claimed = 1;
+    }
+    io.SetPortProperty(CSoPort::PropOutputBlocked, 0);
+    return OPOS_SUCCESS;
+}
+
+RetryEnd RetryUntilBound(HANDLE stop, DWORD everyMs, DWORD boundMs, const std::function<bool()>& attempt)
+{
+    const std::uint64_t bound = plat::deadlineAfter(boundMs);
+    while (WaitForSingleObject(stop, everyMs) == WAIT_TIMEOUT) {
+        if (attempt()) return RetryEnd::Succeeded;
+        if (plat::clock().nowMs() >= bound) return RetryEnd::GaveUp;
+    }
+    return RetryEnd::Stopped;
+}
+
+}   // namespace printerkit
