@@ -1433,7 +1433,7 @@ TEST_F(EndToEnd, BarcodesAndSymbolsReadBackOnDevsim)
         std::string symbology, data, height, width, read;
     } rows[] = {
         {__LINE__, "104", "490123456789", "80", "400", "EAN-13 4901234567894"},
-        {__LINE__, "108", "ABC-123", "80", "500", "Code39 ABC-123"},
+        {__LINE__, "108", "042-117", "80", "500", "Code39 042-117"},
         {__LINE__, "110", "{BLegacy 128", "80", "500", "Code128 Legacy 128"},
         {__LINE__, "505", "https://example.com/legacy?q=1", "200", "200", "QRCode https://example.com/legacy?q=1"},
         {__LINE__, "201", "PDF417 FROM THE LEGACY SERVICE", "100", "400", "PDF417 PDF417 FROM THE LEGACY SERVICE"},
