@@ -384,6 +384,9 @@ TEST_F(StatusPaneOnDevsim, TwoReportsBeforeTheWindowGetsToTheFirst)
     ASSERT_NE(pane, nullptr);
     pane->ResumeStatusReports();
     ASSERT_TRUE(waitForState(0));
+    // The printer's own reports are taken off first (the answer to the status request can still be
+    // on its way and would replace the two below with the online state it reports).
+    pane->StopStatusReports();
     // An automatic report of the cutter's error and the answer to a status request, both in
     // before the window handles the first: the change is shown, not taken for an equal report.
     BYTE cutter[4] = {0x18, 0x08, 0x00, 0x00};
