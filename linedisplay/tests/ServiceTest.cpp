@@ -22,10 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -658,10 +660,21 @@ TEST_F(DisplayOnTheClock, TheOutputsCommandsAndWaits)
         {"accepted while the display lost its power", {100}, 0, 1, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 0},
     };
     const BYTE bytes[] = {0x1F, 0x23, 0x00, 0x00};
+    // The line's power reaches the port on the port's reader thread: a row starts once the port
+    // shows the power it set (bounded in real time).
+    const auto portShowsPower = [&](LONG want) {
+        for (int i = 0; i < 5000; ++i) {
+            LONG power = -1;
+            if (out.GetProperty(2, &power) == OPOS_SUCCESS && power == want) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         if (!r.sendKinds.empty()) printer()->queueSendKinds(r.sendKinds);
         printer()->setPower(r.powerBefore);
+        ASSERT_TRUE(portShowsPower(r.powerBefore));
         ext = -1;
         const size_t before = printer()->writes().size();
         plat::ManualClock::RunOptions run;
