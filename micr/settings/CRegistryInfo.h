@@ -66,6 +66,8 @@ protected:
     virtual LONG GetQVPORTDeviceIF() const;
 
 private:
+    struct NoServiceQuery {};
+    CRegistryInfo(MicrVariant variant, NoServiceQuery) : m_variant(variant) {}
     // 1 when the service control manager cannot be asked or knows the link hub service.
     static int CheckHLKExist();
     void resetMembers();
