@@ -8,6 +8,7 @@
 #include "micr/data/MicrFields.h"
 #include "platform/base/Types.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -46,7 +47,8 @@ private:
 
     mutable std::recursive_mutex m_lock;
     std::deque<MicrFields> m_records;
-    DWORD m_deleteChar = 0;
+    // Set without the lock, while a read may be parsed.
+    std::atomic<DWORD> m_deleteChar{0};
     CMicrParseCMC7 m_cmc7;
 };
 

@@ -178,9 +178,13 @@ enum class Finish { Full, Short };
 
 MicrFields CMicrData::ParseE13B(const std::string& line) const
 {
-    const auto deleteChars = [this](std::string& field) {
-        if (m_deleteChar & kDeleteSpaces) std::erase(field, ' ');
-        if (m_deleteChar & kDeleteDashes) std::erase(field, kDash);
+    const DWORD flags = m_deleteChar.load();
+    const auto deleteOne = [flags](std::string& field, DWORD flag) {
+        if (flags & flag) std::erase(field, flag == kDeleteSpaces ? ' ' : kDash);
+    };
+    const auto deleteChars = [&](std::string& field) {
+        deleteOne(field, kDeleteSpaces);
+        deleteOne(field, kDeleteDashes);
     };
 
     MicrFields f;
@@ -280,9 +284,7 @@ MicrFields CMicrData::ParseE13B(const std::string& line) const
     std::string* const cleaned[] = {&f.accountNumber, &f.amount, &f.serialNumber, &f.epc, &f.transitNumber,
                                     &f.bankNumber};
     for (const DWORD flag : {DWORD{kDeleteSpaces}, DWORD{kDeleteDashes}})
-        for (std::string* field : cleaned) {
-            if (flag & m_deleteChar) std::erase(*field, flag == kDeleteSpaces ? ' ' : kDash);
-        }
+        for (std::string* field : cleaned) deleteOne(*field, flag);
     if (f.transitNumber.size() >= 8) f.bankNumber = f.transitNumber.substr(4, 4);
     return f;
 }

@@ -24,6 +24,20 @@ namespace {
 using micr::CMicrData;
 using micr::MicrFields;
 
+enum class Font { E13B, CMC7 };
+
+// The record one line gives (without verification, which answers 1 then).
+MicrFields theOneRecord(Font font, const char* line, bool parse, DWORD deleteChar)
+{
+    CMicrData data;
+    data.SetDeleteChar(deleteChar);
+    EXPECT_EQ(font == Font::E13B ? data.Analyze(line, parse, false) : data.AnalyzeCMC7(line, parse, false), 1);
+    EXPECT_EQ(data.GetDataCount(), 1);
+    MicrFields got;
+    data.GetData(got);
+    return got;
+}
+
 struct E13BRow {
     const char* line;
     DWORD deleteChar;
@@ -78,13 +92,7 @@ TEST(MicrE13B, LinesFieldByField)
     for (size_t i = 0; i < std::size(rows); ++i) {
         const E13BRow& r = rows[i];
         SCOPED_TRACE(testing::Message() << "row " << i << ": " << r.why);
-        CMicrData data;
-        data.SetDeleteChar(r.deleteChar);
-        EXPECT_EQ(data.Analyze(r.line, true, false), 1);
-        ASSERT_EQ(data.GetDataCount(), 1);
-        MicrFields got;
-        data.GetData(got);
-        EXPECT_EQ(got, r.expected);
+        EXPECT_EQ(theOneRecord(Font::E13B, r.line, true, r.deleteChar), r.expected);
     }
 }
 
@@ -196,12 +204,7 @@ TEST(MicrCMC7, LinesFieldByField)
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Cmc7Row& r = rows[i];
         SCOPED_TRACE(testing::Message() << "row " << i << ": " << r.why);
-        CMicrData data;
-        EXPECT_EQ(data.AnalyzeCMC7(r.line, r.parse, false), 1);
-        ASSERT_EQ(data.GetDataCount(), 1);
-        MicrFields got;
-        data.GetData(got);
-        EXPECT_EQ(got, r.expected);
+        EXPECT_EQ(theOneRecord(Font::CMC7, r.line, r.parse, 0), r.expected);
     }
 }
 

@@ -12,7 +12,6 @@
 
 #include <sys/stat.h>
 
-#include <regex>
 #include <thread>
 #include <vector>
 
@@ -101,8 +100,8 @@ TEST_F(MicrShared, RecordsOpenedAndClosedOnTwoThreads)
         const char* name;
         DWORD flag;
     } users[] = {{"MICR\\LP1_MICR", 0x1}, {"MICR\\LP1_CHECK", 0x2}};
-    for (const auto& [name, flag] : users)
-        threads.emplace_back([name, flag, held] {
+    for (const auto& user : users)
+        threads.emplace_back([name = user.name, flag = user.flag, held] {
             for (int i = 0; i < 200; ++i) {
                 CQVInfo* record = CQVInfo::Instance(name);
                 EXPECT_EQ(record, held);
@@ -150,11 +149,14 @@ protected:
                               CMicrStatistics::kFailedReadCount, CMicrStatistics::kFailedDataParseCount})
             s.SetAttribute(id, 0x101);
     }
+    // The value of the retrieval text's entry of that name.
     static std::string valueOf(const std::string& xml, const std::string& statistic)
     {
-        std::smatch m;
-        const std::regex value("<Name>" + statistic + "</Name>\\s*<Value>([^<]*)</Value>");
-        return std::regex_search(xml, m, value) ? std::string(m[1]) : std::string("(none)");
+        const size_t name = xml.find("<Name>" + statistic + "</Name>");
+        const size_t value = xml.find("<Value>", name);
+        const size_t end = xml.find("</Value>", value);
+        if (name == std::string::npos || value == std::string::npos || end == std::string::npos) return "(none)";
+        return xml.substr(value + 7, end - value - 7);
     }
 };
 
