@@ -287,9 +287,6 @@ void CPtrCommonCtl::QueueOposEvent(LONG kind, LONG value1, LONG value2, LONG val
     m_events->QueueEvent(kind, value1, value2, value3, text);
 }
 
-// The recovery of stand-alone operation comes with this service's recovery steps.
-void CPtrCommonCtl::StartStatusThread() {}
-
 // ---- port and group rules
 
 LONG CPtrCommonCtl::IsSharedUsbGroup() { return m_sharedUsb == 1 && sameIgnoringCase(m_group, u"Ptrs_U") ? 1 : 0; }
