@@ -48,7 +48,7 @@ constexpr LONG kTransactionNormal = 12, kRotationNormal = 1, kLeavePageMode = 3;
 constexpr LONG kRemoveAllOutput = 1;
 
 // Port properties of the port part.
-constexpr LONG kPortPower = 2, kPortKind = 3, kPortClaimState = 6;
+constexpr LONG kPortPower = 2, kPortKind = 3, kPortResume = 4, kPortClaimState = 6;
 constexpr LONG kPortUnusable = 2, kPortSharedUsb = 3;
 
 // Reply exchanges of the port part.
@@ -478,14 +478,20 @@ LONG CPtrCommonCtl::ReadPrinterSettings(LONG* ext)
 {
     *ext = 0;
     LONG index = m_paperWidthIndex, hasThai = m_hasThai, type = m_thaiType;
+    // Non-zero when the printer restarted for memory switch 1: the claim initialises it again.
+    LONG restarted = 0;
     if (!m_deviceInfo.valid) {
         LONG bit = 0;
         LONG r = ReadMemorySwitch1(&bit, ext);
-        if (r == OPOS_SUCCESS && bit == 0 && Property(kStatusFlags) != 0) r = EnableMemorySwitch1(ext);
+        if (r == OPOS_SUCCESS && bit == 0 && Property(kStatusFlags) != 0) {
+            r = EnableMemorySwitch1(ext);
+            restarted = *ext;
+        }
         if (r == OPOS_SUCCESS) r = ReadMemorySwitch8(&index, ext);
         if (r == OPOS_SUCCESS) r = ReadCustomValue7(&hasThai, &type, ext);
         if (r != OPOS_SUCCESS) return r;
     }
+    *ext = restarted;
     ApplyPaperWidthIndex(index);
     ApplyThaiLanguage(hasThai, type);
     CopyThaiLanguageSetting();
@@ -569,8 +575,12 @@ LONG CPtrCommonCtl::EnableMemorySwitch1(LONG* ext)
     CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
     bytes.Append(m_rcmd->GetCommand(kCmdEnableSwitch1, kReceipt));
     m_io->PrepareReply(kExclusiveOn, 0);
-    LONG r = m_io->OutputCommand(bytes, kWriteRecord, ext);
+    // The printer may go before the send is reported: it went because the setting restarts it.
+    LONG r = ClaimSetup().SendRestarting(bytes, kWriteRecord, ext);
     if (r == OPOS_SUCCESS) r = WaitPrinterRestart(kRestartWaitMs, ext);
+    // The connection went with the restart: the port holds its output after the lost send until
+    // it is resumed.
+    if (r == OPOS_SUCCESS) m_io->SetPortProperty(kPortResume, 0);
     m_io->PrepareReply(kExclusiveOff, 0);
     return r;
 }
