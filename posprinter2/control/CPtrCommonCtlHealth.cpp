@@ -89,7 +89,7 @@ LONG CPtrCommonCtl::PrintHealthCheck(LONG stationArgument, LONG level, LONG* ext
     page += "\n";
     page += kKitName;
     page += "\nServiceObjectVersion = " + std::to_string(Property(PIDX_ServiceObjectVersion)) + "\n";
-    page += "DeviceName = " + plat::toUtf8(m_property->GetPropertyString(PIDX_DeviceName, -1, 1));
+    page += "DeviceName = " + plat::toUtf8(GetPropertyString(PIDX_DeviceName));
     page += kFeedAndCut;
     PTR_DATA_INFO record{stationArgument, -2, 1, 6, -1, 0, 801, 0};
     const CStringEx text(page.data(), static_cast<int>(page.size()));

@@ -100,4 +100,40 @@ TEST_F(PreparationProcess, AStandAloneClaimPreparesThePrinterAndASecondTakesTheK
     EXPECT_EQ(plat::readFile(temp + "/DeviceInfo/" + kept[0]).value_or(""), file);
 }
 
+// "B46" on a network port (Port "NET" with the address and TCP port): the internal check sets its
+// text; the external one prints its four lines and cuts.
+TEST_F(PreparationProcess, CheckHealthOnANetworkPort)
+{
+    install();
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kB46, u"Port", u"NET"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kB46, u"IPAddress", u"127.0.0.1"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kB46, u"TcpPort", static_cast<DWORD>(devsim.port)), ERROR_SUCCESS);
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin,
+        {"POSPrinter", "B46", "claim", "1000", "enable", "call", "CheckHealth", "1", "get", "CheckHealthText", "call",
+         "CheckHealth", "2", "get", "CheckHealthText", "release", "close"},
+        240000);
+    ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text();
+    const std::string log = plat::readFile(at("devsim") + "/commands.log").value_or("");
+    for (const char* line : {"call CheckHealth rc=0 ext=0", "get CheckHealthText value=\"Internal HCheck: Complete\"",
+                             "get CheckHealthText value=\"External HCheck: Complete\""})
+        EXPECT_TRUE(has(run.lines, line)) << line << "\n" << run.text();
+    EXPECT_EQ(inOrder(log, {"TEXT \"External HCheck !!\"\nLF\n", "TEXT \"TALVO OPOS RXK\"\nLF\n",
+                            "TEXT \"ServiceObjectVersion = 1014001\"\nLF\n", "TEXT \"DeviceName = ", "GS V 41 00\n"})
+                  .size(),
+              5u)
+        << log;
+    // The page the cut ended: the four lines, one below the other.
+    const auto page = devsim::readPng(at("devsim") + "/page-0001.png");
+    ASSERT_TRUE(page) << log;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(*page, std::string(dir) + "/posprinter2-external-check-health.png");
+    int row = -1;
+    for (const char* line : {"External HCheck !!", "TALVO OPOS RXK", "ServiceObjectVersion = 1014001", "DeviceName ="}) {
+        const int at = pageRowOf(*page, devsim::renderTextLine(line), 0, row + 1);
+        EXPECT_GT(at, row) << line;
+        row = std::max(row, at);
+    }
+}
+
 }   // namespace
