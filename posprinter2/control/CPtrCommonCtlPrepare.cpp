@@ -44,6 +44,8 @@ constexpr PTR_DATA_INFO kSetupRecord{-2, -2, 1, 520, -1, 0, 800, 0};
 constexpr PTR_DATA_INFO kFlushRecord{-1, -2, 1, 520, -1, 0, 16, 0};
 
 constexpr DWORD kReplyWaitMs = 5000;
+// How long the answer to a zero block is looked for after the block was sent.
+constexpr DWORD kClearedAnswerMs = 1000;
 constexpr DWORD kClearPollMs = 20, kClearLimitMs = 5000, kClearSettleMs = 1000;
 // One block of zero bytes: it completes whatever command the printer was receiving.
 constexpr size_t kZeroBlock = 61440;
@@ -112,10 +114,16 @@ LONG CPtrCommonCtl::SynchronizePrinter()
     block.Append(m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt));
     block.Append(m_rcmd->GetCommand(kCmdClearBuffers, kReceipt, 0));
     const long long limit = m_displayImageLimit;
+    const auto cleared = [&] {
+        m_io->GetReplies(counted, header, realtime);
+        return contains(header, kClearedHeader);
+    };
     for (long long sent = 1;; ++sent) {
         m_io->OutputCommand(block, kClaimCommandRecord, &ext);
-        m_io->GetReplies(counted, header, realtime);
-        if (contains(header, kClearedHeader)) return 1;
+        // The answer comes after the send's report: it is looked for a bounded time.
+        const std::uint64_t start = plat::clock().nowMs();
+        while (!cleared() && plat::clock().nowMs() - start < kClearedAnswerMs) Pause(kClearPollMs);
+        if (cleared()) return 1;
         if (static_cast<long long>(block.size()) * sent > limit) return 0;
     }
 }
@@ -257,7 +265,7 @@ LONG CPtrCommonCtl::SetupDevice(LONG* ext)
     *ext = 0;
     if (!m_io || !m_rcmd || !m_state) return OPOS_E_ILLEGAL;
     printerkit::DeviceSetup setup = ClaimSetup();
-    const CStringEx b = steps::InitialSettings(setup, steps::MarginBytes::ByReceiptBits);
+    const CStringEx b = steps::InitialSettings(setup);
     if (const LONG r = m_io->OutputCommand(b, kSetupRecord, ext); r != OPOS_SUCCESS) return r;
     LONG statisticsExt = 0;
     if (StartStatistics(&statisticsExt) != 0) {

@@ -25,7 +25,7 @@ using printerkit::PTR_DATA_INFO;
 namespace {
 
 constexpr LONG kInfoKind = 0x10000, kModelId = 0x10001, kStatusRequests = 0x10002, kClearOnError = 0x10004;
-constexpr LONG kPaperWidthIndex = 0x40004, kSettings = 0x4002A, kReceiptSetupBits = 0x4002D;
+constexpr LONG kPaperWidthIndex = 0x40004, kSettings = 0x4002A;
 // The longest text a device-information file gives (its reader's buffer).
 constexpr size_t kTextMax = 255;
 constexpr LONG kThaiType = 66553, kThaiPresent = 66554, kMultilingualCopy = 66552;
@@ -220,7 +220,7 @@ LONG CPtrServicePreparationParts::SendInitialSettings(LONG* ext)
 {
     *ext = 0;
     DeviceSetup setup = SetupB();
-    const CStringEx b = steps::InitialSettings(setup, steps::MarginBytes::Always);
+    const CStringEx b = steps::InitialSettings(setup);
     if (const LONG r = setup.Send(b, kInitialRecord, ext); r != OPOS_SUCCESS) return r;
     if (ReportStatistics() != 0) {
         setup.SetProperty(kCapStatisticsReporting, 0);
@@ -316,13 +316,12 @@ LONG CheckIdentity(DeviceSetup& setup, printerkit::CPtrBaseInfo* info, printerki
     return OPOS_SUCCESS;
 }
 
-CStringEx InitialSettings(const DeviceSetup& setup, MarginBytes margins)
+CStringEx InitialSettings(const DeviceSetup& setup)
 {
     using P = CPtrServicePreparationParts;
-    const LONG receiptBits = margins == MarginBytes::Always ? 0x3 : setup.Property(kReceiptSetupBits, 0);
     CStringEx b = setup.Command(P::kCmdSelectPrinter);
-    if (receiptBits & 0x2) b.Append(setup.Command(P::kCmdJustification, 0));
-    if (receiptBits & 0x1) b.Append(setup.Command(P::kCmdLeftMargin, 0, 0, 0));
+    b.Append(setup.Command(P::kCmdJustification, 0));
+    b.Append(setup.Command(P::kCmdLeftMargin, 0, 0, 0));
     const bool clear = setup.Property(kClearOnError) == 1 && setup.Option(kOptionSendSync) != 1;
     b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 0, clear ? 1 : 0));
     b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 1, clear ? 1 : 0));

@@ -30,9 +30,6 @@ struct DEVICE_INFO {
 // difference as an argument.
 namespace steps {
 
-// The receipt's justification and left margin of the initial settings: always, or only as the
-// receipt's 0x4002D asks (0x2 justification, 0x1 margin).
-enum class MarginBytes { Always, ByReceiptBits };
 // Whether the identity check asks the printer or takes what the information part already holds.
 enum class IdentityRead { Ask, Cached };
 
@@ -45,9 +42,10 @@ LONG ReadCustomValue7(printerkit::DeviceSetup& setup, printerkit::CPtrIO& io, bo
 // multilingual font. Nothing with 0x10000 = 0.
 LONG CheckIdentity(printerkit::DeviceSetup& setup, printerkit::CPtrBaseInfo* info,
                    printerkit::CPtrBaseProperty* property, IdentityRead read, LONG* ext);
-// ESC = 1, justification and margin, the two clear-on-error settings and the response mode by
-// 0x10004 and "OptionSendSync", then the device key's "InitDeviceCustom" bytes.
-printerkit::CStringEx InitialSettings(const printerkit::DeviceSetup& setup, MarginBytes margins);
+// ESC = 1, justification and margin (the builder gives them as the receipt's 0x4002D asks), the
+// two clear-on-error settings and the response mode by 0x10004 and "OptionSendSync", then the
+// device key's "InitDeviceCustom" bytes.
+printerkit::CStringEx InitialSettings(const printerkit::DeviceSetup& setup);
 // The statistics document names the device by the printer's texts: maker, device name, serial
 // number, firmware version (empty where the printer gives none); the statistics' start result.
 LONG StartStatistics(printerkit::CPtrStatistics* statistics, printerkit::CPtrBaseInfo* info);
