@@ -26,16 +26,14 @@ namespace {
 constexpr LONG kDevice = -1, kReceipt = 0;
 
 constexpr LONG kInternalVersion = 2000000;
-constexpr LONG kReceiptSettings = 0x4002A;   // bit 0: the paper width is read at claim
+constexpr LONG kReceiptSettings = 0x4002A;   // bit 0: the printer keeps a paper-width setting
 constexpr LONG kPaperWidthIndex = 0x40004;
 constexpr LONG kOpenHook = 0x1000C;
 constexpr LONG kClearOnError = 0x10004;
 constexpr LONG kStatusFlags = 0x10007;   // non-zero: memory switch 1 is checked, the printer restarts
-constexpr LONG kThaiType = 0x103F9, kHasThai = 0x103FA, kThaiCopy = 0x103F8;
-constexpr LONG kMultilingualFont = 0x203EB;
 constexpr LONG kCommunicationErrorCount = 0x20001;
 
-constexpr LONG kOptionPaperIndex = 5, kOptionPaperInvariable = 24, kOptionThai1Pass = 1052;
+constexpr LONG kOptionPaperIndex = 5, kOptionThai1Pass = 1052;
 
 constexpr LONG kErrorStation = 8004, kErrorLevel = 8035, kErrorString = 1008005;
 constexpr LONG kErrorLevelRecoverable = 2, kErrorLevelFatal = 3;
@@ -54,7 +52,7 @@ constexpr LONG kPortUnusable = 2, kPortSharedUsb = 3;
 // Reply exchanges of the port part.
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kReplyNone = 0, kReplyHeader = 6;
 
-constexpr LONG kCmdSelectPrinter = 50, kCmdMemorySwitch1 = 68, kCmdMemorySwitch8 = 67, kCmdEnableSwitch1 = 70;
+constexpr LONG kCmdSelectPrinter = 50, kCmdMemorySwitch1 = 68, kCmdEnableSwitch1 = 70;
 constexpr printerkit::PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr printerkit::PTR_DATA_INFO kWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr DWORD kReplyWaitMs = 5000;
@@ -500,22 +498,18 @@ LONG CPtrCommonCtl::ReadPrinterSettings(LONG* ext)
 
 void CPtrCommonCtl::ApplyPaperWidthIndex(LONG index)
 {
-    LONG invariable = -1;
-    if (m_options) m_options->GetOption(kOptionPaperInvariable, &invariable);
-    if (invariable != -1 && (invariable & 0x1)) SetProperty(kPaperWidthIndex, index, kReceipt);
+    steps::StorePaperWidth(ClaimSetup(), index);
     m_paperWidthIndex = index;
 }
 
 void CPtrCommonCtl::ApplyThaiLanguage(LONG hasThai, LONG type)
 {
-    SetProperty(kHasThai, hasThai, kReceipt);
-    const bool vietnamese = m_property && m_property->GetPropertyString(kMultilingualFont, kDevice, 1) == u"VIETNAMESE";
-    SetProperty(kThaiType, vietnamese ? 0 : type);
+    steps::StoreThaiLanguage(ClaimSetup(), m_property, hasThai, type);
     m_hasThai = hasThai;
     m_thaiType = type;
 }
 
-void CPtrCommonCtl::CopyThaiLanguageSetting() { SetProperty(kThaiCopy, Property(kHasThai, kReceipt)); }
+void CPtrCommonCtl::CopyThaiLanguageSetting() { steps::CopyThaiLanguage(ClaimSetup()); }
 
 LONG CPtrCommonCtl::ReadMemorySwitch(LONG commandId, CStringEx& reply, LONG* ext)
 {
@@ -557,14 +551,8 @@ LONG CPtrCommonCtl::ReadMemorySwitch1(LONG* bit, LONG* ext)
 
 LONG CPtrCommonCtl::ReadMemorySwitch8(LONG* bit, LONG* ext)
 {
-    *bit = -1;
-    *ext = 0;
-    if ((Property(kReceiptSettings, kReceipt) & 0x1) == 0) return OPOS_SUCCESS;
-    CStringEx reply;
-    const LONG r = ReadMemorySwitch(kCmdMemorySwitch8, reply, ext);
-    if (r != OPOS_SUCCESS) return r;
-    *bit = reply.size() > 9 && reply[7] == '1' ? 1 : 0;
-    return OPOS_SUCCESS;
+    printerkit::DeviceSetup setup = ClaimSetup();
+    return steps::ReadPaperWidth(setup, steps::ShortSwitchReply::Index0, bit, ext);
 }
 
 LONG CPtrCommonCtl::EnableMemorySwitch1(LONG* ext)

@@ -148,27 +148,11 @@ LONG CPtrServicePreparationParts::ReadPrinterSettings(LONG* ext)
 
 LONG CPtrServicePreparationParts::ReadPaperWidth(LONG* index, LONG* ext)
 {
-    *ext = 0;
-    *index = -1;
     DeviceSetup setup = SetupB();
-    if (!(setup.Property(kSettings, 0) & 0x1)) return OPOS_SUCCESS;
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdMemorySwitch8Request, 0, 0));
-    CStringEx reply;
-    const LONG r = setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindHeader, Exclusive::Yes,
-                               DeviceSetup::Buffer::Header, reply, ext);
-    if (r != OPOS_SUCCESS) return r;
-    if (reply.size() <= 9) return OPOS_E_ILLEGAL;
-    *index = reply[7] == '1' ? 1 : 0;
-    return OPOS_SUCCESS;
+    return steps::ReadPaperWidth(setup, steps::ShortSwitchReply::Refused, index, ext);
 }
 
-void CPtrServicePreparationParts::StorePaperWidth(LONG index)
-{
-    DeviceSetup setup = SetupB();
-    const LONG invariable = setup.Option(kOptionPaperInvariable);
-    if (invariable != -1 && (invariable & 0x1)) setup.SetProperty(kPaperWidthIndex, index, 0);
-}
+void CPtrServicePreparationParts::StorePaperWidth(LONG index) { steps::StorePaperWidth(SetupB(), index); }
 
 LONG CPtrServicePreparationParts::IsThaiOnePassDevice()
 {
@@ -185,17 +169,10 @@ LONG CPtrServicePreparationParts::ReadThaiSettings(LONG* present, LONG* type, LO
 
 void CPtrServicePreparationParts::StoreThaiLanguage(LONG present, LONG type)
 {
-    DeviceSetup setup = SetupB();
-    setup.SetProperty(kThaiPresent, present, 0);
-    const std::u16string language = m_property ? m_property->GetPropertyString(kLanguage, -1, 1) : u"";
-    setup.SetProperty(kThaiType, language == u"VIETNAMESE" ? 0 : type, 0);
+    steps::StoreThaiLanguage(SetupB(), m_property, present, type);
 }
 
-void CPtrServicePreparationParts::CopyMultilingualState()
-{
-    DeviceSetup setup = SetupB();
-    setup.SetProperty(kMultilingualCopy, setup.Property(kThaiPresent, 0), 0);
-}
+void CPtrServicePreparationParts::CopyMultilingualState() { steps::CopyThaiLanguage(SetupB()); }
 
 LONG CPtrServicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 {
@@ -249,6 +226,45 @@ void CPtrServicePreparationParts::WriteDeviceInfoFile()
 // ---- the steps both roads run
 
 namespace steps {
+
+LONG ReadPaperWidth(DeviceSetup& setup, ShortSwitchReply shortReply, LONG* index, LONG* ext)
+{
+    *ext = 0;
+    *index = -1;
+    if (!(setup.Property(kSettings, 0) & 0x1)) return OPOS_SUCCESS;
+    CStringEx request = setup.Command(CPtrServicePreparationParts::kCmdSelectPrinter);
+    request.Append(setup.Command(CPtrServicePreparationParts::kCmdMemorySwitch8Request, 0, 0));
+    CStringEx reply;
+    const LONG r = setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindHeader, Exclusive::Yes,
+                               DeviceSetup::Buffer::Header, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    // The switch's positions from the third byte; the width is the sixth.
+    if (reply.size() <= 9) {
+        if (shortReply == ShortSwitchReply::Refused) return OPOS_E_ILLEGAL;
+        *index = 0;
+        return OPOS_SUCCESS;
+    }
+    *index = reply[7] == '1' ? 1 : 0;
+    return OPOS_SUCCESS;
+}
+
+void StorePaperWidth(const DeviceSetup& setup, LONG index)
+{
+    const LONG invariable = setup.Option(kOptionPaperInvariable);
+    if (invariable != -1 && (invariable & 0x1)) setup.SetProperty(kPaperWidthIndex, index, 0);
+}
+
+void StoreThaiLanguage(const DeviceSetup& setup, printerkit::CPtrBaseProperty* property, LONG hasThai, LONG type)
+{
+    setup.SetProperty(kThaiPresent, hasThai, 0);
+    const std::u16string language = property ? property->GetPropertyString(kLanguage, -1, 1) : u"";
+    setup.SetProperty(kThaiType, language == u"VIETNAMESE" ? 0 : type, 0);
+}
+
+void CopyThaiLanguage(const DeviceSetup& setup)
+{
+    setup.SetProperty(kMultilingualCopy, setup.Property(kThaiPresent, 0), 0);
+}
 
 LONG ReadCustomValue7(DeviceSetup& setup, printerkit::CPtrIO& io, bool onePass, LONG* hasThai, LONG* type,
                       LONG* ext)

@@ -33,6 +33,16 @@ namespace steps {
 // Whether the identity check asks the printer or takes what the information part already holds.
 enum class IdentityRead { Ask, Cached };
 
+// The receipt's paper width from memory switch 8 (index -1 when 0x4002A says the printer keeps no
+// such setting). A reply shorter than ten bytes: 106 on the enable road, index 0 on the claim road.
+enum class ShortSwitchReply { Refused, Index0 };
+LONG ReadPaperWidth(printerkit::DeviceSetup& setup, ShortSwitchReply shortReply, LONG* index, LONG* ext);
+// The read values into the store: the paper width while "OptionPaperInvariable" has bit 0, the
+// Thai language (type 0 for a Vietnamese font) and its copy for the multilingual state.
+void StorePaperWidth(const printerkit::DeviceSetup& setup, LONG index);
+void StoreThaiLanguage(const printerkit::DeviceSetup& setup, printerkit::CPtrBaseProperty* property, LONG hasThai,
+                       LONG type);
+void CopyThaiLanguage(const printerkit::DeviceSetup& setup);
 // Customized value 7 of a one-pass Thai printer (nothing asked for another): the language from the
 // reply to the setting before GS I 68; the value goes to the device core's store as
 // "QV.CustomValue.7". A reply shorter than five bytes is no reply (106/10007).
