@@ -60,23 +60,8 @@ protected:
         for (const auto& [id, v] : receipt) p->SetPropertyNumber(id, v, 0, 1);
         const std::pair<LONG, LONG> device[] = {{kCounters, 1}, {kSpecialOutputCaps, 1}};
         for (const auto& [id, v] : device) p->SetPropertyNumber(id, v, -1, 1);
-        LONG ext = 0;
-        EXPECT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
-        c.SetStandAlone();
-        markClaimed(false);
-        c.SetPropertyNumber(PIDX_DeviceEnabled, 1);
-        base.SetNumber(PIDX_DeviceEnabled, 1);
-        base.SetNumber(PIDX_State, OPOS_S_IDLE);
-        reportReady(c);
-        c.StatePart()->EnableInitialized();
-        fake->clearWrites();
+        enable(c);
         return c;
-    }
-    std::string allWrites() const
-    {
-        std::string s;
-        for (const std::string& w : fake->writes()) s += w;
-        return s;
     }
     struct Call {
         LONG rc, ext, data;
