@@ -32,11 +32,10 @@ constexpr LONG kBinaryConversion = 11;
 constexpr LONG kAsyncMode = 8001;
 constexpr LONG kCapRecBitmap = 8517, kCapRecBarCode = 8516;
 constexpr LONG kPageModeStation = 8049;
-constexpr LONG kRecLetterQuality = 8015;
 constexpr LONG kCompletionKind = 0x10003, kCounters = 0x10008;
 constexpr LONG kThaiAllowed = 0x103F8, kThaiEnabled = 0x103F9, kBuzzer = 0x103FC;
 constexpr LONG kInternationalSet = 0x20000, kThaiPrintMode = 0x203EA;
-constexpr LONG kBitmapMethods = 0x4000E, kNvBitImages = 0x200, kNvGraphics = 0x10;
+constexpr LONG kBitmapMethods = 0x4000E, kNvBitImages = 0x200;
 constexpr LONG kPageVariantOffered = 0x40030, kPageVariant = 0x8000E;
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
 constexpr LONG kDoNotPersist = 0;
@@ -253,7 +252,8 @@ LONG CPtrCommonCtl::SelectBitmapMethod(LONG method, LONG* ext)
 
 LONG CPtrCommonCtl::PrintNVGraphic(LONG number, BSTR text, LONG* ext)
 {
-    const LONG i = GetCurrentStation() == -1 ? kReceipt : GetCurrentStation();
+    const LONG current = GetCurrentStation();
+    const LONG i = current == -1 ? kReceipt : current;
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (!(Property(kBitmapMethods, i) & kNvBitImages)) return NotSupported(ext);
     if (number < 1 || number > 255) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
