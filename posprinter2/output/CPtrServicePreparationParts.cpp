@@ -6,6 +6,7 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PrivateFiles.h"
 
 #include <sys/stat.h>
 
@@ -41,13 +42,6 @@ constexpr LONG kStatusBack = 0x01;
 constexpr DWORD kStoreNumber = 0x6007000E;
 constexpr char16_t kCustomValue7Name[] = u"QV.CustomValue.7";
 constexpr const char* kKitKey = "\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
-
-bool trustedFolder(const std::string& folder)
-{
-    if (!plat::isAbsolutePath(folder)) return false;
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) == 0;
-}
 
 constexpr PTR_DATA_INFO kStatusRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 520, -1, 0, 848, 0};
@@ -371,13 +365,13 @@ std::string DeviceInfoPath(const std::string& serial)
         return {};
     // The name comes from the printer: it never leaves the folder, and the folder is one that
     // only its owners can write.
-    if (serial.size() > kSerialMax || !plat::isSafeName(serial) || !trustedFolder(folder)) {
+    if (serial.size() > kSerialMax || !plat::isSafeName(serial) || !printerkit::IsTrustedFolder(folder)) {
         plat::trace("DeviceInfo: the serial or the temporary folder is not safe; no device information is kept");
         return {};
     }
     const std::string sub = plat::joinPath(folder, "DeviceInfo");
     if (!plat::directoryExists(sub) && !plat::createDirectories(sub, 0700)) return {};
-    if (!trustedFolder(sub)) return {};
+    if (!printerkit::IsTrustedFolder(sub)) return {};
     return plat::joinPath(sub, serial + ".properties");
 }
 
