@@ -55,6 +55,8 @@ void CPtrG9kIO::NotifyEvent(LONG code, const BYTE* data, LONG length)
     }
 }
 
+void CPtrG9kIO::PassSideFlag() {}
+
 void CPtrG9kIO::PrepareReply(LONG kind, LONG count)
 {
     if (printerkit::CPtrBaseState* s = State()) {
