@@ -37,10 +37,11 @@ CStringEx bytes(const std::string& s) { return CStringEx(s.data(), static_cast<i
 // The DirectIO events a part queues: their numbers in order.
 class Events final : public printerkit::COposEvent {
 public:
-    void QueueEvent(LONG type, LONG, LONG n2, LONG, const std::u16string&) override
+    void QueueEvent(LONG type, LONG n1, LONG n2, LONG, const std::u16string&) override
     {
         std::lock_guard lock(m);
         if (type == DirectIO) directIO.push_back(n2);
+        if (type == Error) errors.push_back({n1, n2});
         seen.push_back(type);
         cv.notify_all();
     }
@@ -54,6 +55,7 @@ public:
     std::mutex m;
     std::condition_variable cv;
     std::vector<LONG> directIO, seen;
+    std::vector<std::pair<LONG, LONG>> errors;
 };
 
 class InkjetParts : public plat::testing::MachineRootTest {
@@ -219,6 +221,37 @@ TEST_F(InkjetParts, TheTypefaceIsCommittedOrRolledBack)
     OnTheClock([&] { EXPECT_NE(Send("NORMAL", 0, 0, &ext), OPOS_SUCCESS); });
     EXPECT_EQ(store->GetPropertyNumber(CPtrG9666IO::kTypeface, 0, 1), 1) << "back to what the printer has";
     EXPECT_EQ(store->GetPropertyNumber(CPtrG9666IO::kTypefaceCommitted, 0, 1), 1);
+}
+
+// A job due while the worker is held fails with 106/10019 and waits for the application's
+// answer; a retry once the hold is gone sends it.
+TEST_F(InkjetParts, AJobDueWhileHeldFailsAndARetrySendsIt)
+{
+    Open<CPtrG9kIO>();
+    printerkit::CPtrIO* ioHolder = io.get();
+    CPtrG9kAsync worker(&holder, &ioHolder, &events, nullptr, nullptr, printerkit::kLegacyCommandIds);
+    io->SetAsync(&worker);
+    worker.Start();
+    worker.SetHold(1);
+    printerkit::PTR_DATA_INFO record;
+    record.Station = 0;
+    record.Control = printerkit::PtrControl::EndsLine;
+    record.Options = printerkit::PtrOption::WaitSend;
+    worker.AddJob(bytes("QUEUED"), record);
+    ASSERT_TRUE(events.WaitFor(printerkit::COposEvent::Error));
+    {
+        std::lock_guard lock(events.m);
+        ASSERT_EQ(events.errors.size(), 1u);
+        EXPECT_EQ(events.errors[0], (std::pair<LONG, LONG>{OPOS_E_ILLEGAL, OPOS_EX_NOT_READY}));
+    }
+    EXPECT_TRUE(fake->writes().empty()) << "nothing sent while held";
+    worker.SetHold(0);
+    worker.SetErrorResponse(OPOS_ER_RETRY);
+    ASSERT_TRUE(events.WaitFor(printerkit::COposEvent::OutputComplete));
+    ASSERT_EQ(fake->writes().size(), 1u);
+    EXPECT_NE(fake->writes()[0].find("QUEUED"), std::string::npos);
+    worker.Stop();
+    io->SetAsync(nullptr);
 }
 
 // The slip transaction keeps to the side of its first piece.
