@@ -7,6 +7,9 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kSteps.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTransaction.h"
 #include "posprinterlegacy/output/CPtrRotate.h"
@@ -122,6 +125,13 @@ void CPtrG9kCtl::HoldWorker(LONG on)
 CPtrG9kTransaction* CPtrG9kCtl::SlipTransaction() const
 {
     return dynamic_cast<CPtrG9kTransaction*>(Transaction(kIndexSlip));
+}
+
+CPtrCommonProperty* CPtrG9kCtl::CreateProperty(printerkit::CSoProperty* base) { return new CPtrG9kProperty(base); }
+
+CPtrCommonState* CPtrG9kCtl::CreateState()
+{
+    return new CPtrG9kState(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
 }
 
 CPtrIO* CPtrG9kCtl::CreateIO()
@@ -286,6 +296,8 @@ void applyPageModeWidth(CPtrCommonProperty* property, CPtrOptions* options)
 
 CPtrG9333Ctl::~CPtrG9333Ctl() = default;
 
+CPtrCommonProperty* CPtrG9333Ctl::CreateProperty(printerkit::CSoProperty* base) { return new CPtrG9333Property(base); }
+
 LONG CPtrG9333Ctl::Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {
     const LONG rc = CPtrG9kCtl::Open(deviceClass, deviceName, control);
@@ -296,6 +308,8 @@ LONG CPtrG9333Ctl::Open(const std::string& deviceClass, const std::string& devic
 // ---- CPtrG9666Ctl
 
 CPtrG9666Ctl::~CPtrG9666Ctl() = default;
+
+CPtrCommonProperty* CPtrG9666Ctl::CreateProperty(printerkit::CSoProperty* base) { return new CPtrG9666Property(base); }
 
 CPtrIO* CPtrG9666Ctl::CreateIO()
 {
@@ -343,6 +357,8 @@ LONG CPtrG9666Ctl::ClearOutput(LONG* ext)
 // ---- CPtrG9888Ctl
 
 CPtrG9888Ctl::~CPtrG9888Ctl() = default;
+
+CPtrCommonProperty* CPtrG9888Ctl::CreateProperty(printerkit::CSoProperty* base) { return new CPtrG9888Property(base); }
 
 LONG CPtrG9888Ctl::Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {

@@ -73,6 +73,8 @@ public:
 
 protected:
     // The family's parts in the common slots.
+    CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
+    CPtrCommonState* CreateState() override;
     CPtrIO* CreateIO() override;
     CPtrTransaction* CreateTransaction(LONG stationIndex) override;
     printerkit::CPtrAsync* CreateAsync(bool processIds) override;
@@ -95,6 +97,9 @@ public:
     using CPtrG9kCtl::CPtrG9kCtl;
     ~CPtrG9333Ctl() override;
     LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control) override;
+
+protected:
+    CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
 };
 
 class CPtrG9666Ctl : public CPtrG9kCtl {
@@ -106,6 +111,7 @@ public:
     LONG ClearOutput(LONG* ext) override;
 
 protected:
+    CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
     CPtrIO* CreateIO() override;
     CPtrTransaction* CreateTransaction(LONG stationIndex) override;
 };
@@ -116,6 +122,9 @@ public:
     ~CPtrG9888Ctl() override;
     LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control) override;
     LONG ReadFontSizeTypes(LONG* ext) override;
+
+protected:
+    CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
 };
 
 // The family's creator: the control of the device name (its sixteen names in any case; any other

@@ -1,5 +1,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
 
+#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
+
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
@@ -55,7 +57,10 @@ void CPtrG9kIO::NotifyEvent(LONG code, const BYTE* data, LONG length)
     }
 }
 
-void CPtrG9kIO::PassSideFlag() {}
+void CPtrG9kIO::PassSideFlag()
+{
+    if (auto* state = dynamic_cast<CPtrG9kState*>(State())) state->PassExtAsbFlag();
+}
 
 void CPtrG9kIO::PrepareReply(LONG kind, LONG count)
 {

@@ -1,5 +1,8 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kSteps.h"
 
+#include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
+
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrIO.h"
@@ -43,9 +46,8 @@ CPtrG9kSteps::CPtrG9kSteps(printerkit::DeviceSetupParts parts) : m_parts(parts),
 
 LONG CPtrG9kSteps::SetFontSizeType(LONG stationIndex, LONG type)
 {
-    (void)stationIndex;
-    (void)type;
-    return m_parts.property ? 1 : 0;
+    auto* property = dynamic_cast<CPtrG9kProperty*>(m_parts.property);
+    return property ? property->SetFontSizeType(stationIndex, type) : 0;
 }
 
 LONG CPtrG9kSteps::ReadFontSizeTypes(FontRule rule, LONG* ext)
