@@ -10,14 +10,13 @@
 // the station has one. ServiceObjectVersion reads at least 1011001.
 #pragma once
 
+#include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 
 #include <memory>
 #include <string>
 
 namespace posprinterlegacy {
-
-class CPtrG9kStation;
 
 class CPtrG9kProperty : public CPtrCommonProperty {
 public:
