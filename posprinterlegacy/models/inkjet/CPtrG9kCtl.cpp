@@ -7,6 +7,8 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kOptions.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kRcmd.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
@@ -133,6 +135,13 @@ CPtrCommonState* CPtrG9kCtl::CreateState()
 {
     return new CPtrG9kState(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
 }
+
+CPtrOptions* CPtrG9kCtl::CreateOptions(const std::u16string& deviceKey)
+{
+    return new CPtrG9kOptions(deviceKey, &m_propertyHolder);
+}
+
+CPtrCommonRcmd* CPtrG9kCtl::CreateRcmd() { return new CPtrG9kRcmd(&m_propertyHolder); }
 
 CPtrIO* CPtrG9kCtl::CreateIO()
 {
@@ -310,6 +319,8 @@ LONG CPtrG9333Ctl::Open(const std::string& deviceClass, const std::string& devic
 CPtrG9666Ctl::~CPtrG9666Ctl() = default;
 
 CPtrCommonProperty* CPtrG9666Ctl::CreateProperty(printerkit::CSoProperty* base) { return new CPtrG9666Property(base); }
+
+CPtrCommonRcmd* CPtrG9666Ctl::CreateRcmd() { return new CPtrG9666Rcmd(&m_propertyHolder); }
 
 CPtrIO* CPtrG9666Ctl::CreateIO()
 {

@@ -75,6 +75,8 @@ protected:
     // The family's parts in the common slots.
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
     CPtrCommonState* CreateState() override;
+    CPtrOptions* CreateOptions(const std::u16string& deviceKey) override;
+    CPtrCommonRcmd* CreateRcmd() override;
     CPtrIO* CreateIO() override;
     CPtrTransaction* CreateTransaction(LONG stationIndex) override;
     printerkit::CPtrAsync* CreateAsync(bool processIds) override;
@@ -112,6 +114,7 @@ public:
 
 protected:
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
+    CPtrCommonRcmd* CreateRcmd() override;
     CPtrIO* CreateIO() override;
     CPtrTransaction* CreateTransaction(LONG stationIndex) override;
 };

@@ -1,5 +1,6 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
 
+#include "posprinterlegacy/models/inkjet/CPtrG9kSetting.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
 
 #include "platform/base/Clock.h"
@@ -41,7 +42,7 @@ CPtrG9kIO::CPtrG9kIO(printerkit::CPtrBaseProperty** propertyHolder, printerkit::
 
 CPtrG9kIO::~CPtrG9kIO() = default;
 
-printerkit::CPtrBaseSetting* CPtrG9kIO::CreateSetting() { return CPtrIO::CreateSetting(); }
+printerkit::CPtrBaseSetting* CPtrG9kIO::CreateSetting() { return new CPtrG9kSetting(m_propertyHolder, m_rcmdHolder); }
 
 void CPtrG9kIO::NotifyEvent(LONG code, const BYTE* data, LONG length)
 {
@@ -155,7 +156,7 @@ void CPtrG9kIO::OnReceiveData(const CStringEx& reply) { OnInkjetReceiveData(repl
 
 CPtrG9666IO::~CPtrG9666IO() = default;
 
-printerkit::CPtrBaseSetting* CPtrG9666IO::CreateSetting() { return CPtrG9kIO::CreateSetting(); }
+printerkit::CPtrBaseSetting* CPtrG9666IO::CreateSetting() { return new CPtrG9666Setting(m_propertyHolder, m_rcmdHolder); }
 
 LONG CPtrG9666IO::OutputCommand(const CStringEx& data, const printerkit::PTR_DATA_INFO& info, LONG* ext)
 {

@@ -1,5 +1,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kTransaction.h"
 
+#include "posprinterlegacy/models/inkjet/CPtrG9kSetting.h"
+
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 
@@ -13,7 +15,10 @@ constexpr LONG kSlpPrintSide = 8042;
 
 CPtrG9kTransaction::~CPtrG9kTransaction() = default;
 
-printerkit::CPtrBaseSetting* CPtrG9kTransaction::CreateSetting() { return CPtrTransaction::CreateSetting(); }
+printerkit::CPtrBaseSetting* CPtrG9kTransaction::CreateSetting()
+{
+    return new CPtrG9kSetting(PropertyHolder(), RcmdHolder());
+}
 
 LONG CPtrG9kTransaction::AddDataForSide(const CStringEx& data, const printerkit::PTR_DATA_INFO& info, LONG side)
 {
@@ -47,9 +52,15 @@ LONG CPtrG9kTransaction::GetDataForSide(CStringEx& out, LONG side)
 LONG CPtrG9kTransaction::IsSameSide(LONG side) { return SideOf(side) == m_side ? 1 : 0; }
 
 CPtrG9666SlpTransaction::~CPtrG9666SlpTransaction() = default;
-printerkit::CPtrBaseSetting* CPtrG9666SlpTransaction::CreateSetting() { return CPtrG9kTransaction::CreateSetting(); }
+printerkit::CPtrBaseSetting* CPtrG9666SlpTransaction::CreateSetting()
+{
+    return new CPtrG9666Setting(PropertyHolder(), RcmdHolder());
+}
 
 CPtrG9666Transaction::~CPtrG9666Transaction() = default;
-printerkit::CPtrBaseSetting* CPtrG9666Transaction::CreateSetting() { return CPtrG9kTransaction::CreateSetting(); }
+printerkit::CPtrBaseSetting* CPtrG9666Transaction::CreateSetting()
+{
+    return new CPtrG9666Setting(PropertyHolder(), RcmdHolder());
+}
 
 }   // namespace posprinterlegacy

@@ -8,6 +8,7 @@
 #include "posprinterlegacy/devcore/PortL.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kRcmd.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTransaction.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
@@ -70,7 +71,7 @@ protected:
         store = std::make_unique<CPtrCommonProperty>(nullptr);
         store->ReadRegistrySettings(u"POSPrinter\\L1");
         holder = store.get();
-        rcmd = std::make_unique<CPtrCommonRcmd>(&holder);
+        rcmd = std::make_unique<CPtrG9kRcmd>(&holder);
         rcmdHolder = rcmd.get();
         options = std::make_unique<printerkit::CPtrOptions>(u"POSPrinter\\L1", &holder);
         options->SetOption(1050, 100000, 0);   // the DirectIO events' window
@@ -162,8 +163,8 @@ TEST_F(InkjetParts, BlockRepliesByKindAndLength)
 TEST_F(InkjetParts, ASlipWithItsSideReportedIsFedBeforeSlipOutput)
 {
     Open<CPtrG9kIO>();
-    const std::string feed = text(rcmd->GetCommand(50, 1)) + text(rcmd->GetCommand(72, 0));
-    ASSERT_FALSE(feed.empty());
+    // ESC = 1, then the print start GS ( G 0x54 1.
+    const std::string feed("\x1B\x3D\x01\x1D\x28\x47\x02\x00\x54\x01", 10);
     io->NotifyEvent(CPtrG9kIO::kNotifyNewPosition, nullptr, 0);
     EXPECT_EQ(store->GetPropertyNumber(kSideValid, 1, 1), 1);
     EXPECT_EQ(store->GetPropertyNumber(kSlpPrintSide, 1, 1), 1) << "one side only without CapSlpBothSidesPrint";
@@ -203,8 +204,7 @@ TEST_F(InkjetParts, ALinePendingEndsWithTheFamilysLineEnd)
     fake->clearWrites();
     OnTheClock([&] { EXPECT_EQ(Send("DEF", 0, printerkit::PtrControl::AtLineStart, &ext), OPOS_SUCCESS); });
     ASSERT_EQ(fake->writes().size(), 1u);
-    const std::string lineEnd = text(rcmd->GetCommand(CPtrG9kIO::kCmdLineEnd, 0, 1));
-    EXPECT_EQ(fake->writes()[0].substr(0, 3 + lineEnd.size()), std::string("\x1B\x3D\x01", 3) + lineEnd);
+    EXPECT_EQ(fake->writes()[0], std::string("\x1B\x3D\x01\x1D\x54\x01" "DEF", 9)) << "GS T 1, not the print and feed";
 }
 
 // The typeface a station printed with is committed by a good output and rolled back by a failed one.
