@@ -28,6 +28,13 @@ namespace {
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 constexpr LONG kSlip = 1;
 constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
+// The printer's commands as the family's builder makes them.
+const std::string kProcessIdRequest("\x1D\x28\x48\x06\x00\x30\x30" "FFFF", 11);
+const std::string kProcessIdAnswer("\x37\x22" "FFFF\x00", 7);
+const std::string kFront("\x1D\x28\x47\x02\x00\x30\x04", 7), kBack("\x1D\x28\x47\x02\x00\x30\x44", 7);
+const std::string kStatusRequest("\x1D\x28\x47\x02\x00\x20\x30", 7);
+const std::string kPrintStart("\x1D\x28\x47\x02\x00\x54\x01", 7);
+const std::string kSelect("\x1B\x3D\x01", 3);
 
 
 // A printer state whose items a test gives (a value, or a function of the time and the looks);
@@ -202,6 +209,109 @@ TEST_F(InkjetControl, ARestartWaitOfAPrinterThatNeverGoesOff)
     OnTheClock([&] { rc = c->WaitForRestart(15000, &out); });
     EXPECT_EQ(rc, OPOS_SUCCESS);
     EXPECT_EQ(out, 1);
+}
+
+// A slip in place on a printer that prints both sides; the printer answers the side request
+// with `answer` and, once it was told to turn the slip, carries it away for a few looks.
+class InkjetSlip : public InkjetControl {
+protected:
+    void SetUp() override
+    {
+        InkjetControl::SetUp();
+        c = Make();
+        store->SetPropertyNumber(kCapSlpBothSidesPrint, 1, kSlip, 1);
+        c->state->Set(21, 1);   // the top sensor sees the slip
+        c->state->Set(24, 1);   // its front reported
+        c->state->Set(11, [this]() -> LONG {
+            const bool turned = sent().find(kPrintStart) != std::string::npos;
+            return turned && carried++ < 3 ? 1 : 0;
+        });
+        fake->script(kProcessIdRequest, kProcessIdAnswer, true);
+    }
+    void Answer(const std::string& block) { fake->script(kStatusRequest, block, true); }
+    LONG Change(LONG side, LONG* ext)
+    {
+        LONG rc = -1;
+        carried = 0;
+        OnTheClock([&] { rc = c->ChangePrintSide(side, ext); });
+        return rc;
+    }
+    LONG Side() { return store->GetPropertyNumber(kSlpPrintSide, kSlip, 1); }
+
+    Scripted<CPtrG9kCtl>* c = nullptr;
+    std::atomic<int> carried{0};
+};
+
+// Side 3 is the other side, both ways: the slip is turned and its status asked, then the side
+// change and the print start go and the slip comes back.
+TEST_F(InkjetSlip, ChangePrintSideTurnsTheSlipBothWays)
+{
+    Answer(std::string("\x37:\x02\x00", 4));
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    LONG ext = -1;
+    ASSERT_EQ(Change(3, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Side(), 2);
+    std::string all = sent();
+    const size_t turn = all.find(kBack), status = all.find(kStatusRequest), change = all.find(kSelect + kBack + kPrintStart);
+    ASSERT_NE(change, std::string::npos) << "50, 71 with 2, 72";
+    EXPECT_LT(turn, status);
+    EXPECT_LT(status, change);
+
+    fake->clearWrites();
+    c->state->Set(24, 0);   // the back reported now
+    ASSERT_EQ(Change(3, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Side(), 1);
+    all = sent();
+    EXPECT_LT(all.find(kFront), all.find(kStatusRequest));
+    EXPECT_NE(all.find(kSelect + kPrintStart), std::string::npos) << "side 1: 50 and 72 alone";
+    EXPECT_EQ(all.find(kBack), std::string::npos);
+}
+
+TEST_F(InkjetSlip, ChangePrintSideSendsNothingItNeedNot)
+{
+    LONG ext = -1;
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    property.SetNumber(PIDX_State, OPOS_S_BUSY);
+    EXPECT_EQ(Change(1, &ext), OPOS_SUCCESS) << "side 1 on side 1, even while busy";
+    property.SetNumber(PIDX_State, OPOS_S_IDLE);
+    c->state->Set(21, 0);
+    store->SetPropertyNumber(kSlpPrintSide, 0, kSlip, 1);
+    EXPECT_EQ(Change(3, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 0) << "no side to be opposite to";
+    EXPECT_EQ(Change(4, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300001);
+    EXPECT_TRUE(fake->writes().empty());
+}
+
+// A side request answered with three bytes is no answer: 106/10007, and the slip is turned back
+// to the side it was on.
+TEST_F(InkjetSlip, AShortSideAnswerTurnsTheSlipBack)
+{
+    Answer(std::string("\x37:\x00", 3));
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    LONG ext = -1;
+    EXPECT_EQ(Change(2, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_EQ(Side(), 1);
+    const std::vector<std::string> w = fake->writes();
+    ASSERT_FALSE(w.empty());
+    EXPECT_NE(w.back().find(kFront), std::string::npos) << "turned back to the front";
+    EXPECT_EQ(sent().find(kPrintStart), std::string::npos) << "no side change was sent";
+}
+
+// DirectIO 121 is the print side by index.
+TEST_F(InkjetSlip, DirectIo121ChangesThePrintSideByIndex)
+{
+    Answer(std::string("\x37:\x02\x00", 4));
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    LONG data = 2, ext = -1, rc = -1;
+    OnTheClock([&] { rc = c->DirectIO(121, &data, nullptr, &ext); });
+    EXPECT_EQ(rc, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300002);
+    data = 1;
+    OnTheClock([&] { rc = c->DirectIO(121, &data, nullptr, &ext); });
+    EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Side(), 2);
 }
 
 // The recovery worker holds the asynchronous worker while it runs; Release waits for it to end
