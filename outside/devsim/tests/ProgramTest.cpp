@@ -597,6 +597,30 @@ TEST(DevsimProgram, MaintenanceCounterFromTheInput)
     close(fd);
 }
 
+// An inkjet slip model's ink cartridges from the input: the ink status after the automatic-status
+// block joins what the stations' lines set.
+TEST(DevsimProgram, InkFromTheInput)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "ink slip near-end\nink journal empty\nink receipt dry\nink receipt cleaning\n",
+                             "--model QV-G9222"));
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim,
+                             {"devsim ink slip near-end\n", "devsim ink receipt cleaning\n",
+                              "unknown input \"ink journal empty\"", "unknown input \"ink receipt dry\""},
+                             said))
+        << said;
+    const std::string marker = "listening on 127.0.0.1:";
+    ASSERT_NE(said.find(marker), std::string::npos);
+    int fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
+    ASSERT_GE(fd, 0);
+    // The ink status (near end 0x20, head cleaning 0x01), then the extended status (the front up).
+    EXPECT_EQ(exchange(fd, {0x1D, '(', 'B', 5, 0, 'a', '1', ',', '3', '-'}, 8),
+              (Bytes{0x35, 0x61, 0x40, 0x00, 0x39, 0x40, 0x40, 0x00}));
+    close(fd);
+}
+
 namespace {
 
 // With --udp the agent answers the model's IPv4 settings: the tree and the agent are one state.
