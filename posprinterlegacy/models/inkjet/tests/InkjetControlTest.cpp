@@ -25,6 +25,8 @@ using namespace plat::opos;
 
 namespace {
 
+std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }
+
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 constexpr LONG kSlip = 1;
 constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
@@ -140,6 +142,7 @@ protected:
         store = ctl->PtrProperty();
         EXPECT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
         fake = iocore::fake::FakePrinter::get(u"COM1");
+        fake->script(kProcessIdRequest, kProcessIdAnswer, true);
         return c;
     }
     std::string sent()
@@ -226,7 +229,6 @@ protected:
             const bool turned = sent().find(kPrintStart) != std::string::npos;
             return turned && carried++ < 3 ? 1 : 0;
         });
-        fake->script(kProcessIdRequest, kProcessIdAnswer, true);
     }
     void Answer(const std::string& block) { fake->script(kStatusRequest, block, true); }
     LONG Change(LONG side, LONG* ext)
@@ -312,6 +314,92 @@ TEST_F(InkjetSlip, DirectIo121ChangesThePrintSideByIndex)
     OnTheClock([&] { rc = c->DirectIO(121, &data, nullptr, &ext); });
     EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
     EXPECT_EQ(Side(), 2);
+}
+
+// The printer's answers as blocks: '7', a kind counted for the waiting request, the bytes, NUL.
+std::string block(const std::string& bytes) { return "\x37!" + bytes + std::string(1, '\0'); }
+const std::string kLayoutRequest("\x1D\x28\x45\x02\x00\x06\x03", 7);
+const std::string kFontRequest("\x1D\x28\x45\x02\x00\x04\x08", 7);
+
+// The receipt's paper layout from byte 4 of the printer's answer; an answer too short for it is
+// no answer. The font size answer must hold more than 9 bytes.
+TEST_F(InkjetControl, LayoutAndFontAnswers)
+{
+    auto* c = Make();
+    store->SetPropertyNumber(0x4002A, 0x01, 0, 1);
+    struct Row {
+        std::string answer;
+        LONG rc, ext, index;
+    };
+    const Row rows[] = {
+        {"12" "4", 0, 0, 2}, {"12" "5", 0, 0, 0}, {"12" "2", 0, 0, 3}, {"12" "9", 0, 0, 1}, {"12", 106, 10007, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.answer);
+        fake->script(kLayoutRequest, block(row.answer));
+        LONG index = -5, ext = -1, rc = -1;
+        OnTheClock([&] { rc = c->QueryPaperWidth(&index, &ext); });
+        EXPECT_EQ(rc, row.rc);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(index, row.index);
+    }
+    fake->script(kFontRequest, block("123456"));   // 9 bytes with its frame
+    LONG ext = -1, rc = -1;
+    OnTheClock([&] { rc = c->ReadFontSizeTypes(&ext); });
+    EXPECT_EQ(rc, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 0);
+}
+
+// The claim-time steps of a QV-G9666: the reset setting read and the reset only after a "0", the
+// font size types from the answer, the paper layout "4" (index 2) rewritten to OptionPaperIndex
+// with the restart wait, then the set-up with every byte of InitDeviceCustom.
+TEST_F(InkjetControl, TheG9666sEnablingBytes)
+{
+    const std::string custom("\x1B\x00\x7A", 3);
+    ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, kKey, u"InitDeviceCustom", REG_BINARY,
+                                std::vector<BYTE>(custom.begin(), custom.end())),
+              ERROR_SUCCESS);
+    auto* c = Make<CPtrG9666Ctl>();
+    store->SetPropertyNumber(0x4002A, 0x01, 0, 1);
+    c->Options()->SetOption(5, 0, 0);   // OptionPaperIndex 0
+    c->state->Set(5, 1);                 // on line again at once after each restart
+    const std::string resetRead = text(c->Rcmd()->GetCommand(81, 0)), reset = text(c->Rcmd()->GetCommand(83, 0, 1));
+    ASSERT_FALSE(reset.empty());
+    fake->script(resetRead, block("1234567" "0"));   // byte 9: "0", no reset setting
+    fake->script(kFontRequest, block("x" "1" "0" "56789"));
+    fake->script(kLayoutRequest, block("12" "4"));
+    fake->clearWrites();
+    LONG ext = -1, rc = -1;
+    OnTheClock([&] { rc = c->ApplyPrinterSettings(&ext); });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(ext, 1) << "the printer restarted";
+    const std::string layoutWrite("\x1D\x28\x45\x04\x00\x05\x03\x05\x00", 9);   // index 0 writes 5
+    std::string all = sent();
+    const size_t r1 = all.find(resetRead), r2 = all.find(reset), f = all.find(kFontRequest),
+                 l1 = all.find(kLayoutRequest), l2 = all.find(layoutWrite);
+    ASSERT_NE(r2, std::string::npos);
+    ASSERT_NE(l2, std::string::npos);
+    EXPECT_LT(r1, r2);
+    EXPECT_LT(r2, f);
+    EXPECT_LT(f, l1);
+    EXPECT_LT(l1, l2);
+    EXPECT_EQ(store->GetPropertyString(1008003, 0, 1), u"43,60") << "the receipt's large font size type";
+
+    // A reset setting already in place: no reset.
+    fake->script(resetRead, block("1234567" "1"));
+    fake->script(kFontRequest, block("x" "0" "0" "56789"));
+    fake->script(kLayoutRequest, block("12" "5"));
+    fake->clearWrites();
+    OnTheClock([&] { rc = c->ApplyPrinterSettings(&ext); });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(ext, 0) << "nothing changed";
+    EXPECT_EQ(sent().find(reset), std::string::npos);
+
+    fake->clearWrites();
+    OnTheClock([&] { rc = c->SetupDevice(&ext); });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    all = sent();
+    EXPECT_NE(all.find(custom), std::string::npos) << "every byte, the zero too";
 }
 
 // The recovery worker holds the asynchronous worker while it runs; Release waits for it to end
