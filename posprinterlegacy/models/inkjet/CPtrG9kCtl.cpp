@@ -9,6 +9,8 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kOptions.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kRcmd.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9666Text.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kRotate.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
@@ -165,6 +167,7 @@ printerkit::CPtrAsync* CPtrG9kCtl::CreateAsync(bool processIds)
 
 printerkit::CPtrBaseRotate* CPtrG9kCtl::CreateRotate(LONG stationIndex)
 {
+    if (stationIndex == kIndexSlip) return new CPtrG9kRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
     return new CPtrRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
 }
 
@@ -326,6 +329,18 @@ CPtrIO* CPtrG9666Ctl::CreateIO()
 {
     return new CPtrG9666IO(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr,
                            &m_journalStoreHolder);
+}
+
+CPtrText* CPtrG9666Ctl::CreateText()
+{
+    return new CPtrG9666Text(&m_propertyHolder, &m_rcmdHolder, m_registeredList.get(), &m_textOptions);
+}
+
+printerkit::CPtrBaseRotate* CPtrG9666Ctl::CreateRotate(LONG stationIndex)
+{
+    if (stationIndex == kIndexSlip)
+        return new CPtrG9666SlpRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
+    return new CPtrG9666RecRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
 }
 
 CPtrTransaction* CPtrG9666Ctl::CreateTransaction(LONG stationIndex)

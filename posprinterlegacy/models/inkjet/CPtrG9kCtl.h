@@ -117,6 +117,8 @@ protected:
     CPtrCommonRcmd* CreateRcmd() override;
     CPtrIO* CreateIO() override;
     CPtrTransaction* CreateTransaction(LONG stationIndex) override;
+    printerkit::CPtrBaseRotate* CreateRotate(LONG stationIndex) override;
+    CPtrText* CreateText() override;
 };
 
 class CPtrG9888Ctl : public CPtrG9666Ctl {

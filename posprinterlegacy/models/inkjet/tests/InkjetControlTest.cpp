@@ -402,6 +402,37 @@ TEST_F(InkjetControl, TheG9666sEnablingBytes)
     EXPECT_NE(all.find(custom), std::string::npos) << "every byte, the zero too";
 }
 
+// The OCR-B typeface escape and the attributes it cannot take.
+TEST_F(InkjetControl, TheOcrbTypefaceAndItsAttributes)
+{
+    auto* c = Make<CPtrG9666Ctl>();
+    store->SetPropertyString(1008006, u"OCR-B", -1, 1);
+    const auto build = [&](const std::string& data) {
+        printerkit::PTR_DATA_INFO record = CPtrCommonCtl::TextRecord(0);
+        CStringEx out;
+        LONG ext = 0;
+        EXPECT_EQ(c->BuildPrintData(data, record, out, &ext), OPOS_SUCCESS) << ext;
+        return text(out);
+    };
+    const std::string ocrb("\x1B\x4D\x61\x1B\x55\x01", 6);
+    EXPECT_NE(build("\x1B|1fTA").find(ocrb), std::string::npos) << "ESC M a, then ESC U 1";
+    EXPECT_EQ(store->GetPropertyNumber(0x80011, 0, 1), 1);
+    EXPECT_EQ(build("\x1B|bCB"), build("B")) << "bold on under OCR-B: nothing";
+    EXPECT_NE(build("\x1B|!bCB"), build("B")) << "bold off goes";
+    EXPECT_EQ(build("\x1B|2hCB").substr(0, 1), "B") << "a double width: nothing before the text";
+    EXPECT_EQ(build("\x1B|2fTA").substr(0, 1), "A") << "a typeface above 1 sends nothing";
+
+    // Back to the normal font, then the normal font again: the font command and the restore
+    // each time; only the change ends the line.
+    const std::string lineEnd = text(c->Rcmd()->GetCommand(28, 0, 1));
+    const std::string first = build("X\x1B|0fT"), again = build("X\x1B|0fT");
+    EXPECT_EQ(store->GetPropertyNumber(0x80011, 0, 1), 0);
+    ASSERT_GT(again.size(), 1u);
+    EXPECT_NE(first.find(again.substr(1)), std::string::npos) << "the same font command and restore";
+    EXPECT_EQ(first.substr(0, 1 + lineEnd.size()), "X" + lineEnd) << "the change ends the text's line first";
+    EXPECT_EQ(again.find(lineEnd), std::string::npos) << "no change, no line end";
+}
+
 // The recovery worker holds the asynchronous worker while it runs; Release waits for it to end
 // and the hold goes with it.
 TEST_F(InkjetControl, ReleaseAwaitsTheRecoveryAndItsHold)
