@@ -167,6 +167,7 @@ printerkit::CPtrAsync* CPtrG9kCtl::CreateAsync(bool processIds)
 
 printerkit::CPtrBaseRotate* CPtrG9kCtl::CreateRotate(LONG stationIndex)
 {
+    m_textHolder = m_text.get();
     if (stationIndex == kIndexSlip) return new CPtrG9kRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
     return new CPtrRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
 }
@@ -338,6 +339,7 @@ CPtrText* CPtrG9666Ctl::CreateText()
 
 printerkit::CPtrBaseRotate* CPtrG9666Ctl::CreateRotate(LONG stationIndex)
 {
+    m_textHolder = m_text.get();
     if (stationIndex == kIndexSlip)
         return new CPtrG9666SlpRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
     return new CPtrG9666RecRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);

@@ -402,6 +402,36 @@ TEST_F(InkjetControl, TheG9666sEnablingBytes)
     EXPECT_NE(all.find(custom), std::string::npos) << "every byte, the zero too";
 }
 
+// The slip's rotated part collects only sideways blocks, each on the side it started on (0 read
+// as 1).
+TEST_F(InkjetControl, ASlipRotationKeepsToItsSide)
+{
+    auto* c = Make();
+    store->SetPropertyNumber(8528, 1, kSlip, 1);   // the slip prints turned right, not left
+    store->SetPropertyNumber(8524, 0, kSlip, 1);
+    store->SetPropertyNumber(kSlpPrintSide, 0, kSlip, 1);
+    printerkit::CPtrBaseRotate* rotate = c->Rotate(kSlip);
+    ASSERT_NE(rotate, nullptr);
+    const CStringEx line(reinterpret_cast<const BYTE*>("A\n"), 2);
+    CStringEx out;
+    rotate->SetRotation(259);
+    EXPECT_EQ(rotate->AddPrintData(line), OPOS_E_ILLEGAL) << "a half turn is not collected here";
+    EXPECT_EQ(rotate->Flush(out), OPOS_E_ILLEGAL);
+    rotate->SetRotation(258);
+    EXPECT_EQ(rotate->AddPrintData(line), OPOS_E_ILLEGAL) << "the slip cannot print turned left";
+    rotate->SetRotation(257);
+    EXPECT_EQ(rotate->Flush(out), OPOS_E_ILLEGAL) << "nothing collected";
+    EXPECT_EQ(rotate->AddPrintData(line), OPOS_SUCCESS);
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    EXPECT_EQ(rotate->AddPrintData(line), OPOS_SUCCESS) << "side 0 was side 1";
+    store->SetPropertyNumber(kSlpPrintSide, 2, kSlip, 1);
+    EXPECT_EQ(rotate->AddPrintData(line), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rotate->Flush(out), OPOS_E_ILLEGAL) << "not on the other side";
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    ASSERT_EQ(rotate->Flush(out), OPOS_SUCCESS);
+    EXPECT_FALSE(out.empty());
+}
+
 // The OCR-B typeface escape and the attributes it cannot take.
 TEST_F(InkjetControl, TheOcrbTypefaceAndItsAttributes)
 {
