@@ -25,6 +25,7 @@ constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kCapSlpBothSidesPrint = 8555, kFontTypefaceList = 1008006;
 constexpr LONG kPrintSideChangeCount = 0x2000C, kFailedPrintSideChangeCount = 0x2000D;
 constexpr LONG kUnsupportedStatistic = 0x111;
+constexpr LONG kInfoCapabilities = 14;
 constexpr LONG kItemPowerOff = 4, kItemOnline = 5, kItemPowerUnknown = 6, kItemOffline = 7, kItemOffOffline = 8,
                kItemPrinterOffline = 9;
 constexpr DWORD kRestartStepMs = 500, kSettleMsP = 5000;
@@ -167,6 +168,13 @@ LONG CPtrG9kSteps::WaitForPrinterRestart(LONG timeout, LONG* out)
     }
     *out = OPOS_EX_NOT_READY;
     return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrG9kSteps::CapabilityByte(CPtrCommonInfo* info)
+{
+    std::string text;
+    if (!info || info->GetInfoString(kInfoCapabilities, text) != OPOS_SUCCESS || text.empty()) return -1;
+    return static_cast<BYTE>(text[0]);
 }
 
 void CPtrG9kSteps::ApplyBothSides(LONG on)

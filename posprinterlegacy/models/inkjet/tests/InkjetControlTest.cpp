@@ -7,6 +7,9 @@
 #include "platform/registry/Registry.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
+#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
 #include "testing/SuiteTesting.h"
 
@@ -109,12 +112,21 @@ public:
         this->StartStatusThread();
     }
     CPtrCommonRcmd* Rcmd() const { return this->m_rcmd.get(); }
+    // The shared printer's preparation parts of this control, on its parts.
+    std::unique_ptr<CPtrDevicePreparationParts> PreparationParts()
+    {
+        std::unique_ptr<CPtrDevicePreparationParts> p(this->CreatePreparationParts());
+        p->SetParts(this->m_state, this->m_statistics, this->m_ptrProperty.get(), this->m_options.get(),
+                    this->m_rcmd.get(), this->m_info.get(), nullptr, this->m_io.get(), this->m_async.get());
+        p->SetDeviceKey(this->m_deviceKey);
+        return p;
+    }
     ScriptedState* state = nullptr;
     std::atomic<bool> faulted{false};
 };
 
 class InkjetControl : public plat::testing::MachineRootTest {
-protected:
+public:
     void SetUp() override
     {
         MachineRootTest::SetUp();
@@ -461,6 +473,57 @@ TEST_F(InkjetControl, TheOcrbTypefaceAndItsAttributes)
     EXPECT_NE(first.find(again.substr(1)), std::string::npos) << "the same font command and restore";
     EXPECT_EQ(first.substr(0, 1 + lineEnd.size()), "X" + lineEnd) << "the change ends the text's line first";
     EXPECT_EQ(again.find(lineEnd), std::string::npos) << "no change, no line end";
+}
+
+// A font size answer of "0" for the receipt, whose type is the large one: the QV-G9222's control
+// switches it to the normal type, its preparation leaves it; the QV-G9666's both switch it, the
+// QV-G9888's neither. A paper layout that matches OptionPaperIndex is not rewritten.
+template <class Ctl> void FontSizeTypesOfBothRoads(InkjetControl& t, Scripted<Ctl>* c, bool control, bool prepared)
+{
+    CPtrCommonProperty* store = c->PtrProperty();
+    auto* models = dynamic_cast<CPtrG9kProperty*>(store);
+    ASSERT_NE(models, nullptr);
+    store->SetPropertyNumber(0x4002A, 0x01, 0, 1);
+    c->Options()->SetOption(5, 0, 0);
+    const auto large = [&] {
+        EXPECT_EQ(models->SetFontSizeType(0, 1), 1);
+        return store->GetPropertyString(1008003, 0, 1);
+    };
+    const auto answer = [&] {
+        t.fake->script(kFontRequest, block("x" "0" "0" "56789"));
+        t.fake->script(kLayoutRequest, block("12" "5"));   // index 0, as configured
+    };
+    const std::u16string largeList = large();
+    answer();
+    LONG ext = -1, rc = -1;
+    t.OnTheClock([&] { rc = c->ReadFontSizeTypes(&ext); });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(store->GetPropertyString(1008003, 0, 1) != largeList, control) << "the control's step";
+    large();
+    answer();
+    auto parts = c->PreparationParts();
+    t.fake->clearWrites();
+    t.OnTheClock([&] { rc = parts->UpdatePaperWidth(&ext); });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(ext, 0) << "the layout matched: nothing rewritten";
+    EXPECT_EQ(store->GetPropertyString(1008003, 0, 1) != largeList, prepared) << "the preparation's step";
+    EXPECT_EQ(t.sent().find("\x1D\x28\x45\x04\x00\x05\x03"), std::string::npos);
+}
+
+TEST_F(InkjetControl, FontSizeTypesOfTheControlsAndTheirPreparations)
+{
+    {
+        SCOPED_TRACE("QV-G9222");
+        FontSizeTypesOfBothRoads(*this, Make<CPtrG9kCtl>(), true, false);
+    }
+    {
+        SCOPED_TRACE("QV-G9666");
+        FontSizeTypesOfBothRoads(*this, Make<CPtrG9666Ctl>(), true, true);
+    }
+    {
+        SCOPED_TRACE("QV-G9888");
+        FontSizeTypesOfBothRoads(*this, Make<CPtrG9888Ctl>(), false, false);
+    }
 }
 
 // The recovery worker holds the asynchronous worker while it runs; Release waits for it to end
