@@ -89,6 +89,14 @@ void CPtrG9kProperty::SetModelValues()
     m_pageModeWidth = 2;
 }
 
+// Model 71: the OCR-B typeface.
+void CPtrG9kProperty::SetOcrbModelValues()
+{
+    SetPropertyString(kFontTypefaceList, u"OCR-B", kDevice, 1);
+    SetPropertyNumber(kModelId, 71, kDevice, 1);
+    SetPropertyNumber(kOcrbModel, 1, kDevice, 1);
+}
+
 LONG CPtrG9kProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
@@ -226,9 +234,7 @@ std::unique_ptr<CPtrG9kStation> CPtrG9666Property::MakeSlipFront() { return make
 void CPtrG9666Property::SetModelValues()
 {
     CPtrG9kProperty::SetModelValues();
-    SetPropertyString(kFontTypefaceList, u"OCR-B", kDevice, 1);
-    SetPropertyNumber(kModelId, 71, kDevice, 1);
-    SetPropertyNumber(kOcrbModel, 1, kDevice, 1);
+    SetOcrbModelValues();
 }
 
 // ---- QV-G9888
@@ -239,9 +245,7 @@ std::unique_ptr<CPtrG9kStation> CPtrG9888Property::MakeSlipFront() { return make
 void CPtrG9888Property::SetModelValues()
 {
     CPtrG9333Property::SetModelValues();
-    SetPropertyString(kFontTypefaceList, u"OCR-B", kDevice, 1);
-    SetPropertyNumber(kModelId, 71, kDevice, 1);
-    SetPropertyNumber(kOcrbModel, 1, kDevice, 1);
+    SetOcrbModelValues();
 }
 
 }   // namespace posprinterlegacy

@@ -48,6 +48,7 @@ public:
 protected:
     // The model's values over the QV-G9222's.
     virtual void SetModelValues();
+    void SetOcrbModelValues();
     // The station objects of the model; null where it has none.
     virtual std::unique_ptr<CPtrG9kStation> MakeReceipt();
     virtual std::unique_ptr<CPtrG9kStation> MakeSlipFront();
