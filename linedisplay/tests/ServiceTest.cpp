@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/gdi/Image.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/UserInput.h"
 #include "platform/window/Window.h"
 #include "platform/base/Path.h"
+#include "platform/base/Strings.h"
 #include "platform/testing/PlatformTesting.h"
 #include "posshared/COposRegistry.h"
 #include "testing/SuiteTesting.h"
@@ -403,6 +405,35 @@ TEST_F(Display, MasterPrinterCapAsb)
     }
     DisplaySettings none;
     EXPECT_EQ(none.Read("LineDisplay\\Missing"), OPOS_E_NOEXIST);
+}
+
+// A display hanging on an inkjet slip printer, named by the master's key path or by the master's
+// model, follows it with that family's printer state; any other master with the common one.
+TEST_F(Display, AnInkjetSlipMasterGetsItsFamilysState)
+{
+    setText(u"DeviceName", u"QV-G9333", kPrinterKey);
+    const struct {
+        const char16_t* master;
+        bool family;
+    } cases[] = {
+        {u"POSPrinter\\QV-G9666", true},
+        {u"POSPrinter\\P1", true},
+        {u"Scanner\\QV-G9222", false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        dropValue("MasterDevice");
+        if (c.master) setText(u"MasterDevice", c.master);
+        ASSERT_EQ(open(), 0);
+        EXPECT_EQ(dynamic_cast<posprinterlegacy::CPtrG9kState*>(so->printerState()) != nullptr, c.family)
+            << (c.master ? plat::toUtf8(c.master) : "none");
+    }
+    setText(u"DeviceName", u"QV-C943M", kPrinterKey);
+    fresh();
+    setText(u"MasterDevice", u"POSPrinter\\P1");
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(dynamic_cast<posprinterlegacy::CPtrG9kState*>(so->printerState()), nullptr);
 }
 
 // --- On the test clock: the bytes of the set-up, the sharing road, the output's waits ---------------

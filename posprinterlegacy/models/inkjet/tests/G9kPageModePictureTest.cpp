@@ -1,0 +1,84 @@
+// The "PageMode" page on Qt's offscreen platform, on the QV-G9333's sheet as the options object
+// shows it: the sheet's last page pictured, and OK writes the page-mode width. The pictures stay in
+// POSSUITE_SCREENSHOT_DIR when a developer asks for them.
+#include <QWidget>
+
+#include "platform/ui-qt/UiQt.h"
+
+#include "platform/base/Path.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/PlatformTesting.h"
+#include "platform/ui/Afx.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserInput.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kOptions.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\G3";
+
+class G9kPageModePicture : public plat::testing::MachineRootTest {};
+
+TEST_F(G9kPageModePicture, ThePageIsPicturedLastAndOkWritesTheWidth)
+{
+    plat::resetRegistry();
+    plat::ui::answerMessageBoxesByDefault();
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"QV-G9333"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS);
+    posprinterlegacy::CPtrG9333Property store(nullptr);
+    store.InitProperties(u"");
+    printerkit::CPtrBaseProperty* holder = &store;
+    posprinterlegacy::CPtrG9kOptions options(u"POSPrinter\\G3", &holder);
+
+    ::setenv("POSSUITE_UI", "offscreen", 1);
+    plat::testing::TempFolder shots("g9k-pagemode-shots");
+    const char* asked = std::getenv("POSSUITE_SCREENSHOT_DIR");
+    const std::string dir = asked && *asked ? asked : shots.path();
+    ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
+    ::unsetenv("POSSUITE_QUIT_AFTER_SHOT");
+    static int argc = 1;
+    static char name[] = "posprinterlegacy_G9kPageModePictureTest";
+    static char* argv[] = {name, nullptr};
+    ASSERT_EQ(plat::uiqt::attach(argc, argv), plat::uiqt::Mode::Offscreen);
+
+    // The sheet opens on its last page; once it is pictured OK is pressed.
+    const int first = plat::uiqt::screenshotsSaved();
+    int pages = 0, ticks = 0;
+    bool pictured = false;
+    plat::ui::setModalHandler([&](HWND h) {
+        CPropertySheet* sheet = options.SetupSheet();
+        ASSERT_NE(sheet, nullptr);
+        pages = sheet->GetPageCount();
+        sheet->SetActivePage(pages - 1);
+        sheet->on(WM_TIMER, [&, h](WPARAM, LPARAM) {
+            ++ticks;
+            if (plat::uiqt::screenshotsSaved() > first) {
+                pictured = true;
+                KillTimer(h, 1);
+                plat::ui::user::click(GetDlgItem(h, IDOK));
+            } else if (ticks > 20000) {
+                KillTimer(h, 1);
+                plat::ui::user::click(GetDlgItem(h, IDCANCEL));
+            }
+            return LRESULT{0};
+        });
+        SetTimer(h, 1, 2, nullptr);
+    });
+    EXPECT_EQ(options.ShowSetupDialog(), 0);
+    plat::ui::setModalHandler(nullptr);
+    plat::uiqt::detach();
+
+    EXPECT_TRUE(pictured);
+    ASSERT_GE(pages, 1);
+    EXPECT_EQ(options.SetupPageKinds(), std::vector<printerkit::SetupPageKind>{});   // destroyed after the dialog
+    EXPECT_TRUE(plat::fileExists(plat::joinPath(dir, "Device_Specific_Settings-001.png")));
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, u"OptionPageModeWidth"), 1u);
+    plat::resetRegistry();
+}
+
+}   // namespace
