@@ -6,9 +6,12 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kDevicePreparationParts.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kOptions.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kRcmd.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9666Text.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kRotate.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
@@ -35,7 +38,6 @@ constexpr LONG kPageModeWidthSelectable = 8600, kPageModeWidth = 8601;
 constexpr LONG kSideValid = 0x80007;
 constexpr LONG kItemTopSensor = 21;
 constexpr LONG kDeviceIdType = 0x10000;
-constexpr LONG kInfoCapabilities = 14;
 constexpr LONG kCapabilityBothSides = 0x02;
 constexpr DWORD kRecoveryPassMs = 100;
 
@@ -165,17 +167,16 @@ printerkit::CPtrAsync* CPtrG9kCtl::CreateAsync(bool processIds)
 
 printerkit::CPtrBaseRotate* CPtrG9kCtl::CreateRotate(LONG stationIndex)
 {
+    m_textHolder = m_text.get();
+    if (stationIndex == kIndexSlip) return new CPtrG9kRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
     return new CPtrRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
 }
 
+CPtrDevicePreparationParts* CPtrG9kCtl::CreatePreparationParts() { return new CPtrG9kDevicePreparationParts(); }
+
 LONG CPtrG9kCtl::InitClass(const std::u16string& deviceKey, LONG* ext) { return CPtrCommonCtl::InitClass(deviceKey, ext); }
 
-LONG CPtrG9kCtl::CapabilityByte()
-{
-    std::string text;
-    if (!m_info || m_info->GetInfoString(kInfoCapabilities, text) != OPOS_SUCCESS || text.empty()) return -1;
-    return static_cast<BYTE>(text[0]);
-}
+LONG CPtrG9kCtl::CapabilityByte() { return CPtrG9kSteps::CapabilityByte(m_info.get()); }
 
 LONG CPtrG9kCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
 {
@@ -328,6 +329,21 @@ CPtrIO* CPtrG9666Ctl::CreateIO()
                            &m_journalStoreHolder);
 }
 
+CPtrDevicePreparationParts* CPtrG9666Ctl::CreatePreparationParts() { return new CPtrG9666DevicePreparationParts(); }
+
+CPtrText* CPtrG9666Ctl::CreateText()
+{
+    return new CPtrG9666Text(&m_propertyHolder, &m_rcmdHolder, m_registeredList.get(), &m_textOptions);
+}
+
+printerkit::CPtrBaseRotate* CPtrG9666Ctl::CreateRotate(LONG stationIndex)
+{
+    m_textHolder = m_text.get();
+    if (stationIndex == kIndexSlip)
+        return new CPtrG9666SlpRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
+    return new CPtrG9666RecRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
+}
+
 CPtrTransaction* CPtrG9666Ctl::CreateTransaction(LONG stationIndex)
 {
     if (stationIndex == kIndexSlip) return new CPtrG9666SlpTransaction(stationIndex, &m_propertyHolder, &m_rcmdHolder);
@@ -377,6 +393,8 @@ LONG CPtrG9888Ctl::Open(const std::string& deviceClass, const std::string& devic
     if (rc == OPOS_SUCCESS) applyPageModeWidth(PtrProperty(), Options());
     return rc;
 }
+
+CPtrDevicePreparationParts* CPtrG9888Ctl::CreatePreparationParts() { return new CPtrG9888DevicePreparationParts(); }
 
 LONG CPtrG9888Ctl::ReadFontSizeTypes(LONG* ext)
 {

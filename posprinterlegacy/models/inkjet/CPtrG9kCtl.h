@@ -81,6 +81,7 @@ protected:
     CPtrTransaction* CreateTransaction(LONG stationIndex) override;
     printerkit::CPtrAsync* CreateAsync(bool processIds) override;
     printerkit::CPtrBaseRotate* CreateRotate(LONG stationIndex) override;
+    CPtrDevicePreparationParts* CreatePreparationParts() override;
     // The information text item 14, read with the identification: its first byte (-1 unread).
     LONG CapabilityByte();
     std::u16string GroupId() const;
@@ -117,6 +118,9 @@ protected:
     CPtrCommonRcmd* CreateRcmd() override;
     CPtrIO* CreateIO() override;
     CPtrTransaction* CreateTransaction(LONG stationIndex) override;
+    printerkit::CPtrBaseRotate* CreateRotate(LONG stationIndex) override;
+    CPtrText* CreateText() override;
+    CPtrDevicePreparationParts* CreatePreparationParts() override;
 };
 
 class CPtrG9888Ctl : public CPtrG9666Ctl {
@@ -128,6 +132,7 @@ public:
 
 protected:
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
+    CPtrDevicePreparationParts* CreatePreparationParts() override;
 };
 
 // The family's creator: the control of the device name (its sixteen names in any case; any other

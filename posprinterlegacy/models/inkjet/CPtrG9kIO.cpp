@@ -24,7 +24,7 @@ namespace {
 constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
 constexpr LONG kSideValid = 0x80007, kSlipOutput = 0x80008;
 constexpr LONG kCmdPrintStart = 72;
-constexpr LONG kItemSlipEmpty = 11, kItemOnline = 5, kItemPowerOff = 4;
+constexpr LONG kItemSlipEmpty = 11, kItemTopSensor = 21, kItemOnline = 5, kItemPowerOff = 4;
 // Flags of a record that never feed the slip: setting bytes only.
 constexpr LONG kNoFeed = PtrControl::KeepLine | PtrControl::SettingOnly;
 constexpr printerkit::PTR_DATA_INFO kFeedRecord{kIndexSlip, -2, 1, 6, -1, 0, PtrOption::WaitSend | PtrOption::CheckError,
@@ -74,11 +74,39 @@ void CPtrG9kIO::PrepareReply(LONG kind, LONG count)
     CPtrIO::PrepareReply(kind, count);
 }
 
+// The current station follows the slip's top sensor as the state reports it: the slip while a
+// form is there (the printer then prints on nothing else), the receipt while none is (also while
+// a form is carried or turned, its sensors clear). Without a slip or a state: the one the setting
+// part selected last, else the one it sent last; an output without a station (-2) leaves none,
+// and then the first present one counts, as for a part that sent nothing yet.
 void CPtrG9kIO::ResolveStation(printerkit::PTR_DATA_INFO& info)
 {
     if (info.Station != -1) return;
+    if (State() && State()->IsInitialized() == 1 && Property(printerkit::pid::CapSlpPresent, kIndexSlip) != 0) {
+        if (State()->IsState(kItemTopSensor, kIndexSlip) == 1 ||
+            Property(printerkit::pid::CapRecPresent, printerkit::kIndexReceipt) == 0)
+            info.Station = kIndexSlip;
+        else
+            info.Station = printerkit::kIndexReceipt;
+        return;
+    }
+    if (const LONG selected = GetSetting()->GetSelectedStation(); selected >= 0 && selected <= 2) {
+        info.Station = selected;
+        return;
+    }
     printerkit::SettingValues sent;
-    if (GetSetting()->GetSentSettings(&sent) == OPOS_SUCCESS && sent.Station >= 0) info.Station = sent.Station;
+    if (GetSetting()->GetSentSettings(&sent) == OPOS_SUCCESS && sent.Station >= 0 && sent.Station <= 2) {
+        info.Station = sent.Station;
+        return;
+    }
+    if (Property(printerkit::pid::Claimed) != 1 || !State() || State()->IsInitialized() != 1) return;
+    for (const auto& [present, station] : {std::pair{printerkit::pid::CapRecPresent, printerkit::kIndexReceipt},
+                                           std::pair{printerkit::pid::CapSlpPresent, kIndexSlip},
+                                           std::pair{printerkit::pid::CapJrnPresent, printerkit::kIndexJournal}})
+        if (Property(present, station) != 0) {
+            info.Station = station;
+            return;
+        }
 }
 
 void CPtrG9kIO::FeedSlip(const printerkit::PTR_DATA_INFO& info, bool clearEarly)

@@ -25,6 +25,7 @@ constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kCapSlpBothSidesPrint = 8555, kFontTypefaceList = 1008006;
 constexpr LONG kPrintSideChangeCount = 0x2000C, kFailedPrintSideChangeCount = 0x2000D;
 constexpr LONG kUnsupportedStatistic = 0x111;
+constexpr LONG kInfoCapabilities = 14;
 constexpr LONG kItemPowerOff = 4, kItemOnline = 5, kItemPowerUnknown = 6, kItemOffline = 7, kItemOffOffline = 8,
                kItemPrinterOffline = 9;
 constexpr DWORD kRestartStepMs = 500, kSettleMsP = 5000;
@@ -82,8 +83,9 @@ LONG CPtrG9kSteps::ReadPaperLayout(LONG* index, LONG* ext)
                                      printerkit::Exclusive::No, Buffer::Header, reply, ext);
         r != OPOS_SUCCESS)
         return r;
-    // An answer too short for its layout byte is no answer.
-    if (reply.size() <= kLayoutByte) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
+    // An answer too short for its layout byte (the closing NUL not counted) is no answer.
+    const size_t length = !reply.empty() && reply.back() == 0 ? reply.size() - 1 : reply.size();
+    if (length <= kLayoutByte) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
     switch (reply[kLayoutByte]) {
     case '2': *index = 3; break;
     case '4': *index = 2; break;
@@ -121,14 +123,14 @@ LONG CPtrG9kSteps::ResetPrinterAndWait(LONG* flag, LONG* ext)
     *ext = 0;
     if (m_setup.Property(setupid::MemorySwitch) == 0 || !m_parts.io) return OPOS_SUCCESS;
     CStringEx bytes = m_setup.Command(kCmdSelectPrinter);
-    bytes.Append(m_setup.Command(kCmdResetSetting));
+    bytes.Append(m_setup.Command(kCmdResetSetting, 0, 1));
     return SendRestartingExclusive(bytes, flag, ext);
 }
 
 LONG CPtrG9kSteps::SendRestartingExclusive(const CStringEx& bytes, LONG* flag, LONG* ext)
 {
     m_parts.io->PrepareReply(kExclusiveOn, 1);
-    LONG r = m_setup.Send(bytes, CPtrSetupSteps::kRestartRecord, ext);
+    LONG r = m_setup.SendRestarting(bytes, CPtrSetupSteps::kRestartRecord, ext);
     if (r == OPOS_SUCCESS) {
         LONG out = 0;
         r = WaitForPrinterRestart(static_cast<LONG>(RestartTime()), &out);
@@ -166,6 +168,13 @@ LONG CPtrG9kSteps::WaitForPrinterRestart(LONG timeout, LONG* out)
     }
     *out = OPOS_EX_NOT_READY;
     return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrG9kSteps::CapabilityByte(CPtrCommonInfo* info)
+{
+    std::string text;
+    if (!info || info->GetInfoString(kInfoCapabilities, text) != OPOS_SUCCESS || text.empty()) return -1;
+    return static_cast<BYTE>(text[0]);
 }
 
 void CPtrG9kSteps::ApplyBothSides(LONG on)

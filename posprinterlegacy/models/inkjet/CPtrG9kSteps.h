@@ -5,6 +5,7 @@
 // the platform clock.
 #pragma once
 
+#include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "printerkit/parts/DeviceSetup.h"
 
@@ -42,6 +43,9 @@ public:
     // The capability byte of information text 14 (its first byte): both sides (0x02) and, with
     // ocrB, the OCR-B typeface (0x08).
     void ApplyBothSides(LONG on);
+    // The first byte of the printer's information text 14 (the family's capability bits), -1
+    // when it was not read.
+    static LONG CapabilityByte(CPtrCommonInfo* info);
     void ApplyTypeface(LONG byte);
     // The OCR-B models' set-up: the common sequence with every InitDeviceCustom byte, sent with
     // flags 8 (no condition check, ErrorLevel kept as the output sets it), then the statistics

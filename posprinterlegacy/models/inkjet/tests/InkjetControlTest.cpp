@@ -7,6 +7,9 @@
 #include "platform/registry/Registry.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
+#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
 #include "testing/SuiteTesting.h"
 
@@ -24,6 +27,8 @@ using namespace posprinterlegacy;
 using namespace plat::opos;
 
 namespace {
+
+std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }
 
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 constexpr LONG kSlip = 1;
@@ -107,12 +112,21 @@ public:
         this->StartStatusThread();
     }
     CPtrCommonRcmd* Rcmd() const { return this->m_rcmd.get(); }
+    // The shared printer's preparation parts of this control, on its parts.
+    std::unique_ptr<CPtrDevicePreparationParts> PreparationParts()
+    {
+        std::unique_ptr<CPtrDevicePreparationParts> p(this->CreatePreparationParts());
+        p->SetParts(this->m_state, this->m_statistics, this->m_ptrProperty.get(), this->m_options.get(),
+                    this->m_rcmd.get(), this->m_info.get(), nullptr, this->m_io.get(), this->m_async.get());
+        p->SetDeviceKey(this->m_deviceKey);
+        return p;
+    }
     ScriptedState* state = nullptr;
     std::atomic<bool> faulted{false};
 };
 
 class InkjetControl : public plat::testing::MachineRootTest {
-protected:
+public:
     void SetUp() override
     {
         MachineRootTest::SetUp();
@@ -140,6 +154,7 @@ protected:
         store = ctl->PtrProperty();
         EXPECT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
         fake = iocore::fake::FakePrinter::get(u"COM1");
+        fake->script(kProcessIdRequest, kProcessIdAnswer, true);
         return c;
     }
     std::string sent()
@@ -226,7 +241,6 @@ protected:
             const bool turned = sent().find(kPrintStart) != std::string::npos;
             return turned && carried++ < 3 ? 1 : 0;
         });
-        fake->script(kProcessIdRequest, kProcessIdAnswer, true);
     }
     void Answer(const std::string& block) { fake->script(kStatusRequest, block, true); }
     LONG Change(LONG side, LONG* ext)
@@ -312,6 +326,204 @@ TEST_F(InkjetSlip, DirectIo121ChangesThePrintSideByIndex)
     OnTheClock([&] { rc = c->DirectIO(121, &data, nullptr, &ext); });
     EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
     EXPECT_EQ(Side(), 2);
+}
+
+// The printer's answers as blocks: '7', a kind counted for the waiting request, the bytes, NUL.
+std::string block(const std::string& bytes) { return "\x37!" + bytes + std::string(1, '\0'); }
+const std::string kLayoutRequest("\x1D\x28\x45\x02\x00\x06\x03", 7);
+const std::string kFontRequest("\x1D\x28\x45\x02\x00\x04\x08", 7);
+
+// The receipt's paper layout from byte 4 of the printer's answer; an answer too short for it is
+// no answer. The font size answer must hold more than 9 bytes.
+TEST_F(InkjetControl, LayoutAndFontAnswers)
+{
+    auto* c = Make();
+    store->SetPropertyNumber(0x4002A, 0x01, 0, 1);
+    struct Row {
+        std::string answer;
+        LONG rc, ext, index;
+    };
+    const Row rows[] = {
+        {"12" "4", 0, 0, 2}, {"12" "5", 0, 0, 0}, {"12" "2", 0, 0, 3}, {"12" "9", 0, 0, 1}, {"12", 106, 10007, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.answer);
+        fake->script(kLayoutRequest, block(row.answer));
+        LONG index = -5, ext = -1, rc = -1;
+        OnTheClock([&] { rc = c->QueryPaperWidth(&index, &ext); });
+        EXPECT_EQ(rc, row.rc);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(index, row.index);
+    }
+    fake->script(kFontRequest, block("123456"));   // 9 bytes with its frame
+    LONG ext = -1, rc = -1;
+    OnTheClock([&] { rc = c->ReadFontSizeTypes(&ext); });
+    EXPECT_EQ(rc, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 0);
+}
+
+// The claim-time steps of a QV-G9666: the reset setting read and the reset only after a "0", the
+// font size types from the answer, the paper layout "4" (index 2) rewritten to OptionPaperIndex
+// with the restart wait, then the set-up with every byte of InitDeviceCustom.
+TEST_F(InkjetControl, TheG9666sEnablingBytes)
+{
+    const std::string custom("\x1B\x00\x7A", 3);
+    ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, kKey, u"InitDeviceCustom", REG_BINARY,
+                                std::vector<BYTE>(custom.begin(), custom.end())),
+              ERROR_SUCCESS);
+    auto* c = Make<CPtrG9666Ctl>();
+    store->SetPropertyNumber(0x4002A, 0x01, 0, 1);
+    c->Options()->SetOption(5, 0, 0);   // OptionPaperIndex 0
+    c->state->Set(5, 1);                 // on line again at once after each restart
+    const std::string resetRead = text(c->Rcmd()->GetCommand(81, 0)), reset = text(c->Rcmd()->GetCommand(83, 0, 1));
+    ASSERT_FALSE(reset.empty());
+    fake->script(resetRead, block("1234567" "0"));   // byte 9: "0", no reset setting
+    fake->script(kFontRequest, block("x" "1" "0" "56789"));
+    fake->script(kLayoutRequest, block("12" "4"));
+    fake->clearWrites();
+    LONG ext = -1, rc = -1;
+    OnTheClock([&] { rc = c->ApplyPrinterSettings(&ext); });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(ext, 1) << "the printer restarted";
+    const std::string layoutWrite("\x1D\x28\x45\x04\x00\x05\x03\x05\x00", 9);   // index 0 writes 5
+    std::string all = sent();
+    const size_t r1 = all.find(resetRead), r2 = all.find(reset), f = all.find(kFontRequest),
+                 l1 = all.find(kLayoutRequest), l2 = all.find(layoutWrite);
+    ASSERT_NE(r2, std::string::npos);
+    ASSERT_NE(l2, std::string::npos);
+    EXPECT_LT(r1, r2);
+    EXPECT_LT(r2, f);
+    EXPECT_LT(f, l1);
+    EXPECT_LT(l1, l2);
+    EXPECT_EQ(store->GetPropertyString(1008003, 0, 1), u"43,60") << "the receipt's large font size type";
+
+    // A reset setting already in place: no reset.
+    fake->script(resetRead, block("1234567" "1"));
+    fake->script(kFontRequest, block("x" "0" "0" "56789"));
+    fake->script(kLayoutRequest, block("12" "5"));
+    fake->clearWrites();
+    OnTheClock([&] { rc = c->ApplyPrinterSettings(&ext); });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(ext, 0) << "nothing changed";
+    EXPECT_EQ(sent().find(reset), std::string::npos);
+
+    fake->clearWrites();
+    OnTheClock([&] { rc = c->SetupDevice(&ext); });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    all = sent();
+    EXPECT_NE(all.find(custom), std::string::npos) << "every byte, the zero too";
+}
+
+// The slip's rotated part collects only sideways blocks, each on the side it started on (0 read
+// as 1).
+TEST_F(InkjetControl, ASlipRotationKeepsToItsSide)
+{
+    auto* c = Make();
+    store->SetPropertyNumber(8528, 1, kSlip, 1);   // the slip prints turned right, not left
+    store->SetPropertyNumber(8524, 0, kSlip, 1);
+    store->SetPropertyNumber(kSlpPrintSide, 0, kSlip, 1);
+    printerkit::CPtrBaseRotate* rotate = c->Rotate(kSlip);
+    ASSERT_NE(rotate, nullptr);
+    const CStringEx line(reinterpret_cast<const BYTE*>("A\n"), 2);
+    CStringEx out;
+    rotate->SetRotation(259);
+    EXPECT_EQ(rotate->AddPrintData(line), OPOS_E_ILLEGAL) << "a half turn is not collected here";
+    EXPECT_EQ(rotate->Flush(out), OPOS_E_ILLEGAL);
+    rotate->SetRotation(258);
+    EXPECT_EQ(rotate->AddPrintData(line), OPOS_E_ILLEGAL) << "the slip cannot print turned left";
+    rotate->SetRotation(257);
+    EXPECT_EQ(rotate->Flush(out), OPOS_E_ILLEGAL) << "nothing collected";
+    EXPECT_EQ(rotate->AddPrintData(line), OPOS_SUCCESS);
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    EXPECT_EQ(rotate->AddPrintData(line), OPOS_SUCCESS) << "side 0 was side 1";
+    store->SetPropertyNumber(kSlpPrintSide, 2, kSlip, 1);
+    EXPECT_EQ(rotate->AddPrintData(line), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rotate->Flush(out), OPOS_E_ILLEGAL) << "not on the other side";
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    ASSERT_EQ(rotate->Flush(out), OPOS_SUCCESS);
+    EXPECT_FALSE(out.empty());
+}
+
+// The OCR-B typeface escape and the attributes it cannot take.
+TEST_F(InkjetControl, TheOcrbTypefaceAndItsAttributes)
+{
+    auto* c = Make<CPtrG9666Ctl>();
+    store->SetPropertyString(1008006, u"OCR-B", -1, 1);
+    const auto build = [&](const std::string& data) {
+        printerkit::PTR_DATA_INFO record = CPtrCommonCtl::TextRecord(0);
+        CStringEx out;
+        LONG ext = 0;
+        EXPECT_EQ(c->BuildPrintData(data, record, out, &ext), OPOS_SUCCESS) << ext;
+        return text(out);
+    };
+    const std::string ocrb("\x1B\x4D\x61\x1B\x55\x01", 6);
+    EXPECT_NE(build("\x1B|1fTA").find(ocrb), std::string::npos) << "ESC M a, then ESC U 1";
+    EXPECT_EQ(store->GetPropertyNumber(0x80011, 0, 1), 1);
+    EXPECT_EQ(build("\x1B|bCB"), build("B")) << "bold on under OCR-B: nothing";
+    EXPECT_NE(build("\x1B|!bCB"), build("B")) << "bold off goes";
+    EXPECT_EQ(build("\x1B|2hCB").substr(0, 1), "B") << "a double width: nothing before the text";
+    EXPECT_EQ(build("\x1B|2fTA").substr(0, 1), "A") << "a typeface above 1 sends nothing";
+
+    // Back to the normal font, then the normal font again: the font command and the restore
+    // each time; only the change ends the line.
+    const std::string lineEnd = text(c->Rcmd()->GetCommand(28, 0, 1));
+    const std::string first = build("X\x1B|0fT"), again = build("X\x1B|0fT");
+    EXPECT_EQ(store->GetPropertyNumber(0x80011, 0, 1), 0);
+    ASSERT_GT(again.size(), 1u);
+    EXPECT_NE(first.find(again.substr(1)), std::string::npos) << "the same font command and restore";
+    EXPECT_EQ(first.substr(0, 1 + lineEnd.size()), "X" + lineEnd) << "the change ends the text's line first";
+    EXPECT_EQ(again.find(lineEnd), std::string::npos) << "no change, no line end";
+}
+
+// A font size answer of "0" for the receipt, whose type is the large one: the QV-G9222's control
+// switches it to the normal type, its preparation leaves it; the QV-G9666's both switch it, the
+// QV-G9888's neither. A paper layout that matches OptionPaperIndex is not rewritten.
+template <class Ctl> void FontSizeTypesOfBothRoads(InkjetControl& t, Scripted<Ctl>* c, bool control, bool prepared)
+{
+    CPtrCommonProperty* store = c->PtrProperty();
+    auto* models = dynamic_cast<CPtrG9kProperty*>(store);
+    ASSERT_NE(models, nullptr);
+    store->SetPropertyNumber(0x4002A, 0x01, 0, 1);
+    c->Options()->SetOption(5, 0, 0);
+    const auto large = [&] {
+        EXPECT_EQ(models->SetFontSizeType(0, 1), 1);
+        return store->GetPropertyString(1008003, 0, 1);
+    };
+    const auto answer = [&] {
+        t.fake->script(kFontRequest, block("x" "0" "0" "56789"));
+        t.fake->script(kLayoutRequest, block("12" "5"));   // index 0, as configured
+    };
+    const std::u16string largeList = large();
+    answer();
+    LONG ext = -1, rc = -1;
+    t.OnTheClock([&] { rc = c->ReadFontSizeTypes(&ext); });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(store->GetPropertyString(1008003, 0, 1) != largeList, control) << "the control's step";
+    large();
+    answer();
+    auto parts = c->PreparationParts();
+    t.fake->clearWrites();
+    t.OnTheClock([&] { rc = parts->UpdatePaperWidth(&ext); });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(ext, 0) << "the layout matched: nothing rewritten";
+    EXPECT_EQ(store->GetPropertyString(1008003, 0, 1) != largeList, prepared) << "the preparation's step";
+    EXPECT_EQ(t.sent().find("\x1D\x28\x45\x04\x00\x05\x03"), std::string::npos);
+}
+
+TEST_F(InkjetControl, FontSizeTypesOfTheControlsAndTheirPreparations)
+{
+    {
+        SCOPED_TRACE("QV-G9222");
+        FontSizeTypesOfBothRoads(*this, Make<CPtrG9kCtl>(), true, false);
+    }
+    {
+        SCOPED_TRACE("QV-G9666");
+        FontSizeTypesOfBothRoads(*this, Make<CPtrG9666Ctl>(), true, true);
+    }
+    {
+        SCOPED_TRACE("QV-G9888");
+        FontSizeTypesOfBothRoads(*this, Make<CPtrG9888Ctl>(), false, false);
+    }
 }
 
 // The recovery worker holds the asynchronous worker while it runs; Release waits for it to end
