@@ -1028,16 +1028,8 @@ void CPtrIO::OnInkjetReceiveData(const CStringEx& reply)
                 counted = true;
             }
             if (Property(pid::CompletionRequest) == 3 && !CompletionBySendSync()) {
-                LONG id = 0;
-                for (size_t i = 2; i < n; ++i) {
-                    const char c = reply[i];
-                    const int digit = c >= '0' && c <= '9' ? c - '0'
-                        : c >= 'A' && c <= 'F'             ? c - 'A' + 10
-                        : c >= 'a' && c <= 'f'             ? c - 'a' + 10
-                                                           : -1;
-                    if (digit < 0) break;
-                    id = id * 16 + digit;
-                }
+                const std::string digits(reply.begin() + 2, reply.end());
+                const LONG id = static_cast<LONG>(std::strtoul(digits.c_str(), nullptr, 16));
                 if (m_async) m_async->OnProcessId(id);
                 SetEvent(m_completion.get());
                 return;

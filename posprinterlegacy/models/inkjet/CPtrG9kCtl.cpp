@@ -40,6 +40,10 @@ constexpr LONG kItemTopSensor = 21;
 constexpr LONG kDeviceIdType = 0x10000;
 constexpr LONG kCapabilityBothSides = 0x02;
 constexpr DWORD kRecoveryPassMs = 100;
+constexpr LONG kInstallationOptions = 0x1000C, kOcrbCapability = 0x1000E;
+constexpr LONG kEndorsementSelectable = 0x40034, kFontSizeSelectable = 0x40031;
+constexpr LONG kOptionEndorsement = 27, kOptionRecFontSizeType = 29, kOptionSlpFontSizeType = 30, kOptionOcrb = 32;
+constexpr LONG kTypefaceOcrb = 0x08;
 
 }   // namespace
 
@@ -175,6 +179,28 @@ printerkit::CPtrBaseRotate* CPtrG9kCtl::CreateRotate(LONG stationIndex)
 CPtrDevicePreparationParts* CPtrG9kCtl::CreatePreparationParts() { return new CPtrG9kDevicePreparationParts(); }
 
 LONG CPtrG9kCtl::InitClass(const std::u16string& deviceKey, LONG* ext) { return CPtrCommonCtl::InitClass(deviceKey, ext); }
+
+LONG CPtrG9kCtl::Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
+{
+    const LONG rc = CPtrCommonCtl::Open(deviceClass, deviceName, control);
+    if (rc == OPOS_SUCCESS && Number(kInstallationOptions) == 1) ApplyInstallationOptions();
+    return rc;
+}
+
+void CPtrG9kCtl::ApplyInstallationOptions()
+{
+    if (Number(kEndorsementSelectable, kIndexSlip) == 1)
+        SetBothSidesPrintCapability(Option(kOptionEndorsement) == 1 ? 1 : 0);
+    ApplyFontSizeOptions();
+}
+
+void CPtrG9kCtl::ApplyFontSizeOptions()
+{
+    CPtrG9kSteps steps(SetupParts());
+    if (Number(kFontSizeSelectable, 0) == 1) steps.SetFontSizeType(0, Option(kOptionRecFontSizeType) == 1 ? 1 : 0);
+    if (Number(kFontSizeSelectable, kIndexSlip) == 1)
+        steps.SetFontSizeType(kIndexSlip, Option(kOptionSlpFontSizeType) == 1 ? 1 : 0);
+}
 
 LONG CPtrG9kCtl::CapabilityByte() { return CPtrG9kSteps::CapabilityByte(m_info.get()); }
 
@@ -357,6 +383,13 @@ LONG CPtrG9666Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
     // Unread (the identity is not asked, 0x10000 0): no alternative typeface.
     CPtrG9kSteps(SetupParts()).ApplyTypeface(CapabilityByte());
     return OPOS_SUCCESS;
+}
+
+void CPtrG9666Ctl::ApplyInstallationOptions()
+{
+    ApplyFontSizeOptions();
+    if (Number(kOcrbCapability) == 1)
+        CPtrG9kSteps(SetupParts()).ApplyTypeface(Option(kOptionOcrb) != 0 ? kTypefaceOcrb : 0);
 }
 
 LONG CPtrG9666Ctl::SetupDevice(LONG* ext)

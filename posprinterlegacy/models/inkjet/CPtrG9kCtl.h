@@ -29,6 +29,8 @@ public:
     ~CPtrG9kCtl() override;
 
     LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
+    // The common open, then the installation options where the model applies them (0x1000C 1).
+    LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control) override;
     LONG Release(LONG* ext) override;
     LONG VerifyDevice(LONG* modelIndex, LONG* ext) override;
     LONG ApplyPrinterSettings(LONG* ext) override;
@@ -64,6 +66,10 @@ public:
     virtual LONG StartSlipInsertion(LONG* ext);
     // CapSlpBothSidesPrint; off also marks the two side-change statistics unsupported (273).
     virtual void SetBothSidesPrintCapability(LONG on);
+    // The installation options: the endorsement unit (option 27) for both sides where the slip
+    // has one (0x40034), the receipt's and slip's font size types (options 29 and 30) where they
+    // are selectable (0x40031).
+    virtual void ApplyInstallationOptions();
 
     // The longest a reply is waited for, the restart waits by group, the insertion's steps.
     static constexpr DWORD kReplyWaitMs = 5000, kRestartMs = 15000, kRestartMsE = 30000;
@@ -82,6 +88,8 @@ protected:
     printerkit::CPtrAsync* CreateAsync(bool processIds) override;
     printerkit::CPtrBaseRotate* CreateRotate(LONG stationIndex) override;
     CPtrDevicePreparationParts* CreatePreparationParts() override;
+    // The font size types of the installation options.
+    void ApplyFontSizeOptions();
     // The information text item 14, read with the identification: its first byte (-1 unread).
     LONG CapabilityByte();
     std::u16string GroupId() const;
@@ -112,6 +120,9 @@ public:
     LONG VerifyDevice(LONG* modelIndex, LONG* ext) override;
     LONG SetupDevice(LONG* ext) override;
     LONG ClearOutput(LONG* ext) override;
+    // No endorsement step; the font size types, then the OCR-B font (option 32; missing counts as
+    // installed) where the model has it (0x1000E).
+    void ApplyInstallationOptions() override;
 
 protected:
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;

@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kRotate.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTransaction.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -56,11 +57,15 @@ void CPtrG9kCtl::SetSlipPrintSide(LONG value)
 
 LONG CPtrG9kCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
-    // A slip transaction holding data of one side takes no data for the other.
-    if (station == PTR_S_SLIP)
+    // A slip transaction or sideways block holding data of one side takes no data for the other.
+    if (station == PTR_S_SLIP) {
         if (CPtrG9kTransaction* t = SlipTransaction();
             t && t->IsInTransaction() == 1 && t->IsEmpty() == 0 && t->IsSameSide(Number(kSlpPrintSide, kIndexSlip)) == 0)
             return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        if (auto* r = dynamic_cast<CPtrG9kRotate*>(Rotate(kIndexSlip));
+            r && r->IsSideways() == 1 && r->IsEmpty() == 0 && r->SlipSide() != r->StartSide())
+            return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    }
     return CPtrCommonCtl::PrintNormal(station, data, ext);
 }
 

@@ -157,14 +157,6 @@ void CPtrG9kIO::OnReply(LONG kind, const printerkit::CoreBytes& replyCore, const
 {
     printerkit::CPtrBaseState* state = State();
     switch (kind) {
-    case KindInfo:
-        if (m_waitKind == 2) {
-            Keep(m_countedReplies, reply, true);
-            CountReply();
-        } else {
-            Keep(m_countedReplies, reply, false);
-        }
-        return;
     case KindPower:
         if (state) {
             state->SetState(KindPower, replyCore);

@@ -526,6 +526,37 @@ TEST_F(InkjetControl, FontSizeTypesOfTheControlsAndTheirPreparations)
     }
 }
 
+// The installation options at open: the endorsement unit for both sides (QV-G9222), the OCR-B
+// font (QV-G9666; a missing option counts as installed).
+TEST_F(InkjetControl, InstallationOptionsAtOpen)
+{
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    struct Row {
+        LONG option;
+        LONG bothSides;
+    };
+    for (const Row& row : {Row{1, 1}, Row{0, 0}}) {
+        SCOPED_TRACE(row.option);
+        auto* c = Make();
+        c->Options()->SetOption(27, row.option, 0);
+        ASSERT_EQ(c->Open("POSPrinter", "L1", nullptr), OPOS_SUCCESS);
+        EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), row.bothSides);
+    }
+    struct Ocrb {
+        LONG option;
+        const char16_t* list;
+    };
+    for (const Ocrb& row : {Ocrb{-1, u"OCR-B"}, Ocrb{0, u""}}) {
+        auto* c = Make<CPtrG9666Ctl>();
+        store->SetPropertyNumber(0x1000E, 1, -1, 1);
+        c->Options()->SetOption(32, row.option, 0);
+        ASSERT_EQ(c->Open("POSPrinter", "L1", nullptr), OPOS_SUCCESS);
+        EXPECT_EQ(store->GetPropertyString(1008006, -1, 1), row.list);
+    }
+}
+
 // The recovery worker holds the asynchronous worker while it runs; Release waits for it to end
 // and the hold goes with it.
 TEST_F(InkjetControl, ReleaseAwaitsTheRecoveryAndItsHold)
