@@ -173,18 +173,19 @@ TEST_F(InkjetSlipProcess, TwoSidedSlipOnTheG9222)
 }
 
 // The OCR-B typeface by its escape; a form turned by DirectIO 121 (side index 1, the back; 2 is
-// no side index); the slip's ink near its end reported with CartridgeNotify on.
+// no side index); the slip's ink near its end reported with CartridgeNotify on (set while the
+// printer is not enabled, as notify properties are).
 TEST_F(InkjetSlipProcess, TypefaceTurnAndInkOnTheG9666)
 {
     ASSERT_NO_FATAL_FAILURE(Start("G9666", "QV-G9666"));
     plat::testing::OposctlProcess app(
-        kBin, {"POSPrinter", "G9666", "claim", "1000", "enable", "call", "PrintNormal", "2", "\\e|1fTOCR LINE\\n",
-               "call", "BeginInsertion", "10000", "call", "EndInsertion", "call", "DirectIO", "121", "@1", "@s:",
-               "call", "DirectIO", "121", "@2", "@s:", "set", "CartridgeNotify", "1", "wait-signal", "60000",
+        kBin, {"POSPrinter", "G9666", "claim", "1000", "set", "CartridgeNotify", "1", "enable", "call", "PrintNormal",
+               "2", "\\e|1fTOCR LINE\\n", "call", "BeginInsertion", "10000", "call", "EndInsertion", "call", "DirectIO",
+               "121", "@1", "@s:", "call", "DirectIO", "121", "@2", "@s:", "wait-signal", "60000",
                "wait-status", "2000", "51", "call", "BeginRemoval", "10000", "call", "EndRemoval", "release", "close"});
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(FormIn());
-    ASSERT_FALSE(app.waitForLine("set CartridgeNotify").empty());
+    ASSERT_FALSE(app.waitForLine("call DirectIO rc=106").empty());
     printer->setInk(devsim::Printer::InkStation::Slip, devsim::Printer::Ink::NearEnd);
     const bool reported = !app.waitForLine("event SOStatusUpdate status=51").empty();
     ASSERT_TRUE(app.signal(SIGUSR1));
@@ -200,8 +201,8 @@ TEST_F(InkjetSlipProcess, TypefaceTurnAndInkOnTheG9666)
         return c;
     }();
     ASSERT_EQ(calls.size(), 9u) << text;
-    for (size_t i : {0u, 1u, 2u, 3u, 5u, 7u, 8u}) EXPECT_NE(calls[i].find(" rc=0 "), std::string::npos) << calls[i];
-    EXPECT_TRUE(calls[4].starts_with("call DirectIO rc=106 (OPOS_E_ILLEGAL) ext=300002")) << calls[4];
+    for (size_t i : {0u, 1u, 2u, 3u, 4u, 7u, 8u}) EXPECT_NE(calls[i].find(" rc=0 "), std::string::npos) << calls[i];
+    EXPECT_TRUE(calls[5].starts_with("call DirectIO rc=106 (OPOS_E_ILLEGAL) ext=300002")) << calls[5];
     EXPECT_EQ(calls[6], "wait-status status=51") << text;
     EXPECT_TRUE(InOrder({"ESC M 61", "ESC U 01"})) << "the OCR-B font and its letter quality";
     EXPECT_TRUE(InOrder({"GS ( G 02 00 54 01", "GS ( G 02 00 30 44", "GS ( G 02 00 54 01"})) << "turned by DirectIO";
