@@ -34,6 +34,17 @@ using plat::testing::operator+;
 
 constexpr auto& bytes = outtest::textBytes<Bytes>;
 
+// A folder of the test's own for the printer's pictures, removed with everything in it.
+struct Scratch {
+    explicit Scratch(const std::string& name)
+    {
+        std::string tmpl = "/tmp/devsim-" + name + "-XXXXXX";
+        path = ::mkdtemp(tmpl.data());
+    }
+    ~Scratch() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
 devsim::Options options(const std::string& out = "")
 {
     devsim::Options o;
@@ -1285,8 +1296,8 @@ TEST(DevsimPrinter, BackHeadFormPrintedOnBothFacesAndAValidationForm)
 {
     plat::ManualClock clock;
     plat::ScopedClock scoped(clock);
-    char tmpl[] = "/tmp/devsim-slipfaces-XXXXXX";
-    const std::string out = ::mkdtemp(tmpl);
+    const Scratch scratch("slipfaces");
+    const std::string& out = scratch.path;
     auto p = devsim::Printer::create("QV-Y8111II", options(out));
     ASSERT_TRUE(p);
     const auto slipBits = [&] {
@@ -1344,7 +1355,6 @@ TEST(DevsimPrinter, BackHeadFormPrintedOnBothFacesAndAValidationForm)
     EXPECT_TRUE(std::filesystem::exists(out + "/slip-0002-1.png"));
     EXPECT_FALSE(std::filesystem::exists(out + "/slip-0002-2.png"));
     EXPECT_EQ(p->unknownCommands(), 0u);
-    std::filesystem::remove_all(out);
 }
 
 }   // namespace
@@ -1487,8 +1497,8 @@ TEST(DevsimPrinter, InkjetSlipFormThroughTheStationAndTheInkStatus)
 {
     plat::ManualClock clock;
     plat::ScopedClock scoped(clock);
-    char tmpl[] = "/tmp/devsim-inkjet-XXXXXX";
-    const std::string out = ::mkdtemp(tmpl);
+    const Scratch scratch("inkjet");
+    const std::string& out = scratch.path;
     auto p = devsim::Printer::create("QV-G9222", options(out));
     ASSERT_TRUE(p);
     using Ink = devsim::Printer::Ink;
@@ -1542,7 +1552,6 @@ TEST(DevsimPrinter, InkjetSlipFormThroughTheStationAndTheInkStatus)
     EXPECT_EQ(back->width, 552);
     EXPECT_TRUE(inked(*front) && inked(*back));
     EXPECT_EQ(p->unknownCommands(), 0u);
-    std::filesystem::remove_all(out);
 }
 
 // Only a model with the inkjet slip bits routes by ESC c '1'; the others take it and print on.
