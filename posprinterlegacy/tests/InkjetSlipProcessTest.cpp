@@ -7,6 +7,9 @@
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
+#include "platform/com/Runtime.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/opos/OposControl.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
 #include "testing/SuiteTesting.h"
@@ -20,8 +23,11 @@
 
 namespace {
 
+using plat::opos::OPOS_SUCCESS;
+
 const std::string kBin = POS_BIN_DIR;
 const std::string kModule = kBin + "/PrinterServiceL.so";
+const std::string kDisplayModule = kBin + "/LineDisplayServiceL.so";
 
 bool inked(const devsim::Bitmap& picture)
 {
@@ -167,24 +173,26 @@ TEST_F(InkjetSlipProcess, TwoSidedSlipOnTheG9222)
 }
 
 // The OCR-B typeface by its escape; a form turned by DirectIO 121 (side index 1, the back; 2 is
-// no side index); the slip's ink near its end reported with CartridgeNotify on.
+// no side index); the slip's ink near its end reported with CartridgeNotify on (set while the
+// printer is not enabled, as notify properties are).
 TEST_F(InkjetSlipProcess, TypefaceTurnAndInkOnTheG9666)
 {
     ASSERT_NO_FATAL_FAILURE(Start("G9666", "QV-G9666"));
     plat::testing::OposctlProcess app(
-        kBin, {"POSPrinter", "G9666", "claim", "1000", "enable", "call", "PrintNormal", "2", "\\e|1fTOCR LINE\\n",
-               "call", "BeginInsertion", "10000", "call", "EndInsertion", "call", "DirectIO", "121", "@1", "@s:",
-               "call", "DirectIO", "121", "@2", "@s:", "set", "CartridgeNotify", "1", "wait-signal", "60000",
+        kBin, {"POSPrinter", "G9666", "claim", "1000", "set", "CartridgeNotify", "1", "enable", "call", "PrintNormal",
+               "2", "\\e|1fTOCR LINE\\n", "call", "BeginInsertion", "10000", "call", "EndInsertion", "call", "DirectIO",
+               "121", "@1", "@s:", "call", "DirectIO", "121", "@2", "@s:", "wait-signal", "60000",
                "wait-status", "2000", "51", "call", "BeginRemoval", "10000", "call", "EndRemoval", "release", "close"});
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(FormIn());
-    ASSERT_FALSE(app.waitForLine("set CartridgeNotify").empty());
+    ASSERT_FALSE(app.waitForLine("call DirectIO rc=106").empty());
     printer->setInk(devsim::Printer::InkStation::Slip, devsim::Printer::Ink::NearEnd);
-    ASSERT_FALSE(app.waitForLine("event SOStatusUpdate status=51").empty());
+    const bool reported = !app.waitForLine("event SOStatusUpdate status=51").empty();
     ASSERT_TRUE(app.signal(SIGUSR1));
-    ASSERT_TRUE(FormOut());
+    EXPECT_TRUE(FormOut());
     const plat::testing::OposctlRun run = app.finish(120000);
     const std::string text = run.text();
+    EXPECT_TRUE(reported) << text;
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << text << Log();
     const std::vector<std::string> calls = [&] {
         std::vector<std::string> c;
@@ -193,8 +201,8 @@ TEST_F(InkjetSlipProcess, TypefaceTurnAndInkOnTheG9666)
         return c;
     }();
     ASSERT_EQ(calls.size(), 9u) << text;
-    for (size_t i : {0u, 1u, 2u, 3u, 5u, 7u, 8u}) EXPECT_NE(calls[i].find(" rc=0 "), std::string::npos) << calls[i];
-    EXPECT_TRUE(calls[4].starts_with("call DirectIO rc=106 (OPOS_E_ILLEGAL) ext=300002")) << calls[4];
+    for (size_t i : {0u, 1u, 2u, 3u, 4u, 7u, 8u}) EXPECT_NE(calls[i].find(" rc=0 "), std::string::npos) << calls[i];
+    EXPECT_TRUE(calls[5].starts_with("call DirectIO rc=106 (OPOS_E_ILLEGAL) ext=300002")) << calls[5];
     EXPECT_EQ(calls[6], "wait-status status=51") << text;
     EXPECT_TRUE(InOrder({"ESC M 61", "ESC U 01"})) << "the OCR-B font and its letter quality";
     EXPECT_TRUE(InOrder({"GS ( G 02 00 54 01", "GS ( G 02 00 30 44", "GS ( G 02 00 54 01"})) << "turned by DirectIO";
@@ -230,6 +238,59 @@ TEST_F(InkjetSlipProcess, PageModePageOnTheG9333)
     EXPECT_FALSE(Line(run, "dialog ").empty()) << run.text();
     plat::resetRegistry();
     EXPECT_TRUE(plat::regGetDword(HKEY_LOCAL_MACHINE, key, u"OptionPageModeWidth").has_value()) << run.text();
+}
+
+// One process, as an application holds both: the "G9666" printer and the display "LD2" that hangs
+// on it (MasterDevice "POSPrinter\\G9666", the printer's port shared), whose text devsim shows.
+TEST_F(InkjetSlipProcess, ADisplayOnTheG9666)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("G9666", "QV-G9666"));
+    std::string said;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kDisplayModule}, 20000, &said), std::optional<DWORD>(0)) << said;
+    std::string reg = plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD2]\r\n"
+                                   "@=\"SoTALVO.GraphicDisplay.1\"\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n"
+                                   "\"MasterDevice\"=\"POSPrinter\\\\G9666\"\r\n\"ClaimSetup\"=dword:00000000\r\n",
+                                   server->port());
+    // A 2 x 20 display of single-byte characters.
+    for (const char* value :
+         {"CapBlink", "CapBlinkRate", "CapBrightness", "CapCustomGlyph", "CapICharWait", "CapHMarquee",
+          "CapReadBack", "CapReverse", "CapVMarquee", "RCEInfo"})
+        reg += plat::format("\"%s\"=dword:00000001\r\n", value);
+    for (const char* value : {"CapCursorType", "CapDescriptors", "CapStatisticsReporting", "CapUpdateStatistics"})
+        reg += plat::format("\"%s\"=dword:00000000\r\n", value);
+    reg += "\"CapCharacterSet\"=dword:0000000a\r\n\"DeviceWindows\"=dword:00000004\r\n\"DeviceRows\"=dword:00000002\r\n"
+           "\"DeviceColumns\"=dword:00000014\r\n\"MaxDefCnt\"=dword:00000010\r\n"
+           "\"CharacterSetListE\"=\"437,850,858,1252\"\r\n\"CustomGlyphList\"=\"20-7F\"\r\n";
+    const std::string file = at("display.reg");
+    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &said), std::optional<DWORD>(0)) << said;
+    plat::resetRegistry();
+
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    {
+        plat::opos::ControlObject printerControl, display;
+        ASSERT_EQ(printerControl.open(u"POSPrinter", u"G9666"), OPOS_SUCCESS) << printerControl.openError();
+        ASSERT_EQ(printerControl.claim(1000), OPOS_SUCCESS);
+        ASSERT_EQ(printerControl.setDeviceEnabled(true), OPOS_SUCCESS);
+        ASSERT_EQ(display.open(u"LineDisplay", u"LD2"), OPOS_SUCCESS) << display.openError();
+        ASSERT_EQ(display.claim(1000), OPOS_SUCCESS);
+        EXPECT_EQ(display.setDeviceEnabled(true), OPOS_SUCCESS);
+        plat::com::Variant r;
+        ASSERT_EQ(display.call(u"DisplayText", std::vector<plat::com::CallArg>{u"ON THE G9666", 0}, &r), S_OK);
+        EXPECT_EQ(r.lVal, OPOS_SUCCESS);
+        EXPECT_TRUE(Logged("DISPLAY \"ON THE G9666")) << Log();
+        EXPECT_TRUE(plat::fileExists(out + "/display.png"));
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            std::filesystem::copy_file(out + "/display.png", std::string(dir) + "/LD2-display.png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        display.release();
+        display.close();
+        printerControl.release();
+        printerControl.close();
+    }
+    CoFreeUnusedLibraries();
+    CoUninitialize();
 }
 
 }   // namespace

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/ui-qt/UiQt.h"
+#include "posprinterlegacy/setup/tests/OffscreenSheet.h"
 
 #include "platform/base/Path.h"
 #include "platform/registry/Registry.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -35,16 +37,9 @@ TEST_F(G9kPageModePicture, ThePageIsPicturedLastAndOkWritesTheWidth)
     printerkit::CPtrBaseProperty* holder = &store;
     posprinterlegacy::CPtrG9kOptions options(u"POSPrinter\\G3", &holder);
 
-    ::setenv("POSSUITE_UI", "offscreen", 1);
-    plat::testing::TempFolder shots("g9k-pagemode-shots");
-    const char* asked = std::getenv("POSSUITE_SCREENSHOT_DIR");
-    const std::string dir = asked && *asked ? asked : shots.path();
-    ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
-    ::unsetenv("POSSUITE_QUIT_AFTER_SHOT");
-    static int argc = 1;
-    static char name[] = "posprinterlegacy_G9kPageModePictureTest";
-    static char* argv[] = {name, nullptr};
-    ASSERT_EQ(plat::uiqt::attach(argc, argv), plat::uiqt::Mode::Offscreen);
+    legacysheet::OffscreenSheet screen("posprinterlegacy_G9kPageModePictureTest");
+    ASSERT_TRUE(screen.offscreen());
+    const std::string& dir = screen.folder();
 
     // The sheet opens on its last page; once it is pictured OK is pressed.
     const int first = plat::uiqt::screenshotsSaved();
@@ -71,7 +66,7 @@ TEST_F(G9kPageModePicture, ThePageIsPicturedLastAndOkWritesTheWidth)
     });
     EXPECT_EQ(options.ShowSetupDialog(), 0);
     plat::ui::setModalHandler(nullptr);
-    plat::uiqt::detach();
+    screen.detach();
 
     EXPECT_TRUE(pictured);
     ASSERT_GE(pages, 1);

@@ -5,13 +5,13 @@
 #include "platform/registry/Registry.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -23,18 +23,6 @@ namespace stid = printerkit::stid;
 
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\G1";
 constexpr LONG kDevice = -1, kReceipt = 0, kSlip = 1;
-
-class CommonValues final : public printerkit::CSoProperty {
-public:
-    LONG GetPropertyNumber(LONG index) override { return m_numbers[index]; }
-    std::u16string GetPropertyString(LONG index) override { return m_texts[index]; }
-    void SetPropertyNumber(LONG index, LONG value) override { m_numbers[index] = value; }
-    void SetPropertyString(LONG index, const std::u16string& value) override { m_texts[index] = value; }
-
-private:
-    std::map<LONG, LONG> m_numbers;
-    std::map<LONG, std::u16string> m_texts;
-};
 
 enum class Model { G9222, G9333, G9666, G9888 };
 
@@ -93,7 +81,7 @@ protected:
         return out;
     }
 
-    CommonValues common;
+    printerkit::testing::SoPropertyDouble common;
     std::unique_ptr<CPtrG9kProperty> store;
 };
 
