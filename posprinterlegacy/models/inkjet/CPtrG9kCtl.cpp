@@ -38,7 +38,6 @@ constexpr LONG kPageModeWidthSelectable = 8600, kPageModeWidth = 8601;
 constexpr LONG kSideValid = 0x80007;
 constexpr LONG kItemTopSensor = 21;
 constexpr LONG kDeviceIdType = 0x10000;
-constexpr LONG kCapabilityBothSides = 0x02;
 constexpr DWORD kRecoveryPassMs = 100;
 constexpr LONG kInstallationOptions = 0x1000C, kOcrbCapability = 0x1000E;
 constexpr LONG kEndorsementSelectable = 0x40034, kFontSizeSelectable = 0x40031;
@@ -207,14 +206,8 @@ LONG CPtrG9kCtl::CapabilityByte() { return CPtrG9kSteps::CapabilityByte(m_info.g
 LONG CPtrG9kCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
 {
     const LONG rc = CPtrCommonCtl::VerifyDevice(modelIndex, ext);
-    if (rc != OPOS_SUCCESS || Number(kDeviceIdType) == 0) return rc;
-    const LONG byte = CapabilityByte();
-    if (byte < 0) {
-        *ext = OPOS_EX_NO_REPLY;
-        return OPOS_E_ILLEGAL;
-    }
-    SetBothSidesPrintCapability((byte & kCapabilityBothSides) ? 1 : 0);
-    return OPOS_SUCCESS;
+    if (rc == OPOS_SUCCESS && Number(kDeviceIdType) != 0) CPtrG9kSteps(SetupParts()).ApplyCapabilityText(m_info.get());
+    return rc;
 }
 
 void CPtrG9kCtl::SetBothSidesPrintCapability(LONG on) { CPtrG9kSteps(SetupParts()).ApplyBothSides(on); }

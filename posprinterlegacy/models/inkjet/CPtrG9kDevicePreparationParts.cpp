@@ -8,10 +8,6 @@ namespace posprinterlegacy {
 
 using namespace plat::opos;
 
-namespace {
-constexpr LONG kCapabilityBothSides = 0x02;
-}   // namespace
-
 CPtrG9kDevicePreparationParts::CPtrG9kDevicePreparationParts() = default;
 CPtrG9kDevicePreparationParts::~CPtrG9kDevicePreparationParts() = default;
 
@@ -55,14 +51,9 @@ LONG CPtrG9kDevicePreparationParts::ApplyPaperIndex(LONG current, LONG* ext)
 LONG CPtrG9kDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 {
     const LONG rc = CPtrDevicePreparationParts::VerifyDevice(model, ext);
-    if (rc != OPOS_SUCCESS || !m_property || m_property->GetPropertyNumber(0x10000, -1, 1) == 0) return rc;
-    const LONG byte = CPtrG9kSteps::CapabilityByte(m_info);
-    if (byte < 0) {
-        *ext = OPOS_EX_NO_REPLY;
-        return OPOS_E_ILLEGAL;
-    }
-    CPtrG9kSteps(SetupParts()).ApplyBothSides((byte & kCapabilityBothSides) ? 1 : 0);
-    return OPOS_SUCCESS;
+    if (rc == OPOS_SUCCESS && m_property && m_property->GetPropertyNumber(0x10000, -1, 1) != 0)
+        CPtrG9kSteps(SetupParts()).ApplyCapabilityText(m_info);
+    return rc;
 }
 
 CPtrG9666DevicePreparationParts::~CPtrG9666DevicePreparationParts() = default;

@@ -25,7 +25,7 @@ constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kCapSlpBothSidesPrint = 8555, kFontTypefaceList = 1008006;
 constexpr LONG kPrintSideChangeCount = 0x2000C, kFailedPrintSideChangeCount = 0x2000D;
 constexpr LONG kUnsupportedStatistic = 0x111;
-constexpr LONG kInfoCapabilities = 14;
+constexpr LONG kInfoCapabilities = 14, kCapabilityBothSides = 0x02, kTextsAsked = 2;
 constexpr LONG kItemPowerOff = 4, kItemOnline = 5, kItemPowerUnknown = 6, kItemOffline = 7, kItemOffOffline = 8,
                kItemPrinterOffline = 9;
 constexpr DWORD kRestartStepMs = 500, kSettleMsP = 5000;
@@ -175,6 +175,14 @@ LONG CPtrG9kSteps::CapabilityByte(CPtrCommonInfo* info)
     std::string text;
     if (!info || info->GetInfoString(kInfoCapabilities, text) != OPOS_SUCCESS || text.empty()) return -1;
     return static_cast<BYTE>(text[0]);
+}
+
+void CPtrG9kSteps::ApplyCapabilityText(CPtrCommonInfo* info)
+{
+    if (const LONG byte = CapabilityByte(info); byte >= 0)
+        ApplyBothSides((byte & kCapabilityBothSides) ? 1 : 0);
+    else if (m_setup.Property(setupid::InfoKind) == kTextsAsked)
+        ApplyBothSides(0);
 }
 
 void CPtrG9kSteps::ApplyBothSides(LONG on)

@@ -46,6 +46,10 @@ public:
     // The first byte of the printer's information text 14 (the family's capability bits), -1
     // when it was not read.
     static LONG CapabilityByte(CPtrCommonInfo* info);
+    // The both-sides capability from that byte (0x02) after the identity was read; a printer
+    // whose texts were read (0x10000 2) without that text has none, one whose texts are not asked
+    // (0x10000 1) keeps the model's value.
+    void ApplyCapabilityText(CPtrCommonInfo* info);
     void ApplyTypeface(LONG byte);
     // The OCR-B models' set-up: the common sequence with every InitDeviceCustom byte, sent with
     // flags 8 (no condition check, ErrorLevel kept as the output sets it), then the statistics
