@@ -12,6 +12,7 @@
 #include "outside/IoCoreCommon/CoreCodes.h"
 #include "outside/IoCoreCommon/PortObject.h"
 #include "outside/IoCoreCommon/ProcessClaims.h"
+#include "outside/IoCoreCommon/SlipNotices.h"
 #include "outside/IoCoreCommon/ValueControl.h"
 
 #include "platform/base/Clock.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <filesystem>
@@ -88,6 +90,9 @@ public:
     {
         if (m_handle) m_entries->close(m_handle);
         m_handle = nullptr;
+        m_slip.reset();
+        m_held.clear();
+        m_notices.clear();
     }
     bool write(const BYTE* data, size_t n) override
     {
@@ -95,6 +100,8 @@ public:
     }
     size_t read(BYTE* buf, size_t max, bool* lost) override
     {
+        *lost = false;
+        if (!m_held.empty()) return noticeCut(buf, takeHeld(buf, max));
         if (!m_handle) {
             *lost = true;
             return 0;
@@ -102,7 +109,17 @@ public:
         BOOL gone = 0;
         DWORD n = m_entries->read(m_handle, buf, static_cast<DWORD>(std::min<size_t>(max, 0x7FFFFFFF)), &gone);
         *lost = gone != 0;
-        return n;
+        return noticeCut(buf, n);
+    }
+    // The slip station's notices (1 a new slip position, 3 a slip movement done), read from the
+    // automatic status as the device cores' links read them.
+    bool takeNotice(LONG* code, std::string* bytes) override
+    {
+        if (m_notices.empty()) return false;
+        *code = m_notices.front().first;
+        *bytes = m_notices.front().second;
+        m_notices.pop_front();
+        return true;
     }
     LONG kind() const override { return m_kind; }
     std::string key() const override { return m_key; }
@@ -114,12 +131,44 @@ public:
     }
 
 private:
+    // The read ends with the status that raised a notice; what came after it waits for the next
+    // read, so that the receiver hears that status, then the notice, then the rest, in the order
+    // the printer sent them (a status at a new slip position and the one at rest after it may
+    // arrive in one read).
+    size_t noticeCut(BYTE* buf, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) {
+            m_slip.feed(buf + i, 1);
+            bool noticed = false;
+            LONG code = 0;
+            std::string bytes;
+            while (m_slip.take(&code, &bytes)) {
+                m_notices.emplace_back(code, bytes);
+                noticed = true;
+            }
+            if (noticed && i + 1 < n) {
+                m_held.insert(0, reinterpret_cast<const char*>(buf + i + 1), n - i - 1);
+                return i + 1;
+            }
+        }
+        return n;
+    }
+    size_t takeHeld(BYTE* buf, size_t max)
+    {
+        const size_t n = std::min(max, m_held.size());
+        std::memcpy(buf, m_held.data(), n);
+        m_held.erase(0, n);
+        return n;
+    }
     const PORT_INIT_INFO* record() const { return reinterpret_cast<const PORT_INIT_INFO*>(&m_record); }
     const LegacyIoEntries* m_entries;
     SERIAL_INIT_INFO m_record{};   // a copy, over the texts below
     std::string m_library, m_port, m_key;
     LONG m_kind = -1;
     LegacyIoPort* m_handle = nullptr;
+    iocore::SlipNotices m_slip;
+    std::string m_held;
+    std::deque<std::pair<LONG, std::string>> m_notices;
 };
 
 // The library's link for the record: nullptr with *extended when the library refuses the record.

@@ -397,7 +397,7 @@ void identity(Impl& s, const std::uint8_t* c, size_t)
         s.sendText('_', bits);
         break;
     }
-    case 0x70: s.sendText('_', narrow ? "1" : "0"); break;
+    case 0x70: s.sendText('_', !m.capabilityText.empty() ? m.capabilityText : narrow ? "1" : "0"); break;
     case 0x71: {
         auto it = s.settings.find("Setting/PowerOnNotify");
         s.sendText('_', it != s.settings.end() && it->second.value == "1" ? "1" : "0");
@@ -650,7 +650,7 @@ const Command kCommands[] = {
     {{ESC, 'T'}, 2, "ESC T", 1, nullptr, printDirection},
     {{ESC, 'W'}, 2, "ESC W", 8, nullptr, printArea},
     {{ESC, 'c', '0'}, 3, "ESC c 0", 1, nullptr, [](Impl& s, const std::uint8_t* c, size_t) { detail::selectPrintStation(s, c[3]); }},
-    {{ESC, 'c', '1'}, 3, "ESC c 1", 1, nullptr, nullptr},
+    {{ESC, 'c', '1'}, 3, "ESC c 1", 1, nullptr, [](Impl& s, const std::uint8_t* c, size_t) { detail::selectInkjetStation(s, c[3]); }},
     {{ESC, 'c', '3'}, 3, "ESC c 3", 1, nullptr, nullptr},
     {{ESC, 'c', '4'}, 3, "ESC c 4", 1, nullptr, nullptr},
     {{ESC, 'c', '5'}, 3, "ESC c 5", 1, nullptr, nullptr},

@@ -197,7 +197,11 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings) &&
         r.numbers("motionUnits", motion) && r.number("paperLayout", m.paperLayout, 0, 255) &&
         r.numbers("labels", labels);
-    ok = ok && r.number("stampMs", stamp, 0, 600000) && r.number("buzzerPatternMs", buzzerPattern, 0, 60000);
+    std::string slipBits;
+    std::vector<int> slipDots;
+    ok = ok && r.number("stampMs", stamp, 0, 600000) && r.number("buzzerPatternMs", buzzerPattern, 0, 60000) &&
+         r.text("slipStatusBits", slipBits, false) && r.text("capabilityText", m.capabilityText, false) &&
+         r.numbers("slipDots", slipDots);
     if (!ok) return fail(err);
     if (!labels.empty()) {
         if (labels.size() != 2 || labels[0] < 1 || labels[1] < 0 || labels[0] > 16384 || labels[1] > 16384)
@@ -265,6 +269,13 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         if (!v->is<bool>()) return fail("\"impact\" must be true or false");
         m.impact = v->get<bool>();
     }
+    if (!slipBits.empty() && slipBits != "inkjet") return fail("slipStatusBits must be \"inkjet\" when given");
+    m.inkjetSlipBits = slipBits == "inkjet";
+    if (!slipDots.empty()) {
+        if (slipDots.size() != 2 || slipDots[0] < 64 || slipDots[1] < 64 || slipDots[0] > 4096 || slipDots[1] > 4096)
+            return fail("slipDots must be the front's and the back's width, 64 to 4096 dots each");
+        m.slipDots = {slipDots[0], slipDots[1]};
+    }
     if (m.buzzerEndReply.size() != 2) return fail("buzzerEndReply must be two characters");
     if (drawerLevel != "high" && drawerLevel != "low")
         return fail("drawerOpenLevel must be \"high\" or \"low\"");
@@ -292,7 +303,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     m.stampMs = static_cast<DWORD>(stamp);
     m.buzzerPatternMs = static_cast<DWORD>(buzzerPattern);
     // Identity texts go out NUL-terminated: a NUL inside would cut the reply short.
-    for (const std::string* t : {&m.maker, &m.modelName, &m.serialNumber, &m.firmware, &m.languageFont})
+    for (const std::string* t : {&m.maker, &m.modelName, &m.serialNumber, &m.firmware, &m.languageFont, &m.capabilityText})
         if (t->find('\0') != std::string::npos) return fail("identity texts must not contain NUL");
     // The pages read the identity from the settings tree as well.
     m.settings.try_emplace("PrinterSpec/Product/ProductName", SettingValue{m.modelName, false});

@@ -105,6 +105,7 @@ void Printer::Impl::resetInterpreter()
     clearDownloadArea(*this);
     symbols = detail::SymbolState{};
     asbMask = 0;
+    inkReportsOn = false;
     extendedOn = false;
     extendedOffline = false;
     settingMode = false;
@@ -166,9 +167,18 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
     if (error == PrinterError::AutoCutter) b[1] |= 0x08;
     if (error == PrinterError::Unrecoverable) b[1] |= 0x20;
     if (error == PrinterError::AutoRecoverable) b[1] |= 0x40;
+    if (drawerLevel(1)) b[3] |= 0x40;
+    if (model.inkjetSlipBits) {
+        // The receipt's near end and end alone; the slip's bits around them.
+        if (paper == Paper::NearEnd) b[2] |= 0x01;
+        if (paper == Paper::Empty) b[2] |= 0x05;
+        const auto slip = detail::inkjetSlipStatus(*this);
+        b[2] |= slip[0];
+        b[3] |= slip[1];
+        return b;
+    }
     if (paper == Paper::NearEnd) b[2] |= 0x03;
     if (paper == Paper::Empty) b[2] |= 0x0F;
-    if (drawerLevel(1)) b[3] |= 0x40;
     if (labelWaiting) b[3] |= 0x04;
     b[3] |= detail::slipStatusBits(*this);
     return b;
@@ -218,7 +228,7 @@ void Printer::Impl::stateChanged()
         {0x04, 0x00, 0x00, 0x40},   // bit 0: drawers
         {0x68, 0x00, 0x00, 0x00},   // bit 1: online/offline, cover, feed button
         {0x00, 0x6C, 0x00, 0x00},   // bit 2: errors
-        {0x00, 0x00, 0x0F, 0x2F},   // bit 3: paper sensors, the label waiting at the peeler, the slip
+        {0x00, 0x00, 0x6F, 0x2F},   // bit 3: paper sensors, the label waiting at the peeler, the slip
     }};
     bool changed = false;
     for (int g = 0; g < 4; ++g)
@@ -232,6 +242,7 @@ void Printer::Impl::stateChanged()
         lastAsb = now;
     }
     extendedStatusChanged();
+    detail::inkStatusChanged(*this);
     // What an offline impact printer held goes on once it is online.
     if (model.impact && !interpreting && !in.empty() && isOnline()) interpret();
 }
@@ -712,6 +723,16 @@ bool Printer::takeLabel()
         if (!s.away() && !s.deaf) s.interpret();
     });
     return taken;
+}
+
+void Printer::setInk(InkStation station, Ink ink)
+{
+    // The ink status bits of Ok, NearEnd, Empty, Removed, Cleaning.
+    const std::array<std::uint8_t, 5> bits = {0x00, 0x20, 0x02, 0x04, 0x01};
+    runLocked(*m_impl, [&](auto&) {
+        m_impl->ink[station == InkStation::Slip ? 1 : 0] = bits[static_cast<size_t>(ink)];
+        m_impl->stateChanged();
+    });
 }
 
 bool Printer::insertSlip()

@@ -73,6 +73,16 @@ struct Model {
     // value 3 (5 76 mm, 4 69.5 mm, 2 57.5 mm), the extended status, only DLE commands while
     // offline, the loaded font by memory switch 2 (ImpactPrinter.cpp).
     bool impact = false;
+    // The slip's status bits ("slipStatusBits": "inkjet"): the inkjet slip family's layout, the
+    // waiting and feeding flags and two path flags in the third automatic-status byte, the top and
+    // bottom sensors in the fourth, each sensor's bit clear while it sees paper; the receipt's near
+    // end and end in the third byte's bits 0 and 2 (InkjetSlip.cpp). Otherwise the station bits of
+    // SlipStation.cpp.
+    bool inkjetSlipBits = false;
+    // The GS I 0x70 text ("capabilityText"; empty: the narrow-paper digit).
+    std::string capabilityText;
+    // The slip's faces in dots, front and back ("slipDots"; 0: printableDots).
+    std::array<int, 2> slipDots{0, 0};
     std::vector<std::string> stations;       // "receipt", ...
     std::vector<std::string> capabilities;   // names, see README.md
     std::vector<std::string> fonts;          // "A", "B", ...
@@ -292,6 +302,13 @@ public:
     bool removeSlip();
     // The picture of the last form ejected with print on it (empty before).
     Bitmap lastSlipForm() const;
+    // The ink cartridge of a station of the inkjet slip models ("slipStatusBits": "inkjet"), as its
+    // sensors see it. The ink status (35 b1 40 00) carries what the stations report, joined, in b1:
+    // bit 5 near end, bit 1 empty, bit 2 removed, bit 0 head cleaning; it is sent once the
+    // automatic-status block switched it on and again at each change.
+    enum class InkStation { Receipt, Slip };
+    enum class Ink { Ok, NearEnd, Empty, Removed, Cleaning };
+    void setInk(InkStation station, Ink ink);
     bool labelWaiting() const;
     int batteryLevel() const;
     bool batteryCharging() const;

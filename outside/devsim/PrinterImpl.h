@@ -80,6 +80,12 @@ struct Printer::Impl {
     std::map<int, std::uint8_t> memorySwitches;
     std::map<int, std::uint32_t> customizeValues;
 
+    // The inkjet slip models' ink cartridge per station (receipt, slip: the ink status bits each
+    // reports), whether the ink status is sent, and the status byte sent last.
+    std::array<std::uint8_t, 2> ink{};
+    bool inkReportsOn = false;
+    std::uint8_t lastInk = 0;
+
     // Interpreter state; initialise and restart reset it.
     bool selected = true;       // ESC =
     std::uint8_t asbMask = 0;   // GS a

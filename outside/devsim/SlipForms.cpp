@@ -63,6 +63,10 @@ void endDueSlipMove(Printer::Impl& s)
     }
     if (p.turnUntilMs == 0 || plat::clock().nowMs() < p.turnUntilMs) return;
     p.turnUntilMs = 0;
+    if (inkjetSlip(s)) {
+        endInkjetMove(s);
+        return;
+    }
     if (p.present && p.held) s.addLog("-- slip at rest on face " + std::to_string(p.face));
     s.stateChanged();
 }
@@ -75,6 +79,7 @@ std::uint64_t slipMoveDueMs(const Printer::Impl& s)
 
 std::uint8_t slipExtendedBits(const Printer::Impl& s)
 {
+    if (inkjetSlip(s)) return inkjetExtendedBits(s);
     if (!backHead(s)) return 0;
     const SlipStation& p = s.slip;
     return static_cast<std::uint8_t>((p.waiting ? kExtWaiting : 0) | (p.present || p.atSensor ? kExtInPath : 0));

@@ -25,11 +25,19 @@ bool hasSlip(const Printer::Impl& s)
     return false;
 }
 
-// The picture the station does not print on, made when first needed.
+// A face's width: the model's slip faces, else its line.
+int faceDots(const Printer::Impl& s, int face)
+{
+    const int dots = s.model.slipDots[face == 2 ? 1 : 0];
+    return dots ? dots : s.model.printableDots;
+}
+
+// The picture the station does not print on, made when first needed: the slip's, as the receipt
+// prints first.
 PageComposer& parked(Printer::Impl& s)
 {
     if (!s.slip.parked) {
-        s.slip.parked.emplace(s.model.printableDots, s.options.maxPageRows);
+        s.slip.parked.emplace(faceDots(s, s.slip.face), s.options.maxPageRows);
         s.slip.parked->setBandObserver(s.options.bandObserver);
         s.slip.parked->setDrawGlyphs(s.options.drawGlyphs);
     }
@@ -46,9 +54,9 @@ void choose(Printer::Impl& s, bool slip)
 
 bool backHead(const Printer::Impl& s) { return s.model.hasCapability("slipBackHead"); }
 
-PageComposer newPicture(Printer::Impl& s)
+PageComposer newPicture(Printer::Impl& s, int face)
 {
-    PageComposer page(s.model.printableDots, s.options.maxPageRows);
+    PageComposer page(faceDots(s, face), s.options.maxPageRows);
     page.setBandObserver(s.options.bandObserver);
     page.setDrawGlyphs(s.options.drawGlyphs);
     return page;
@@ -93,6 +101,7 @@ void writeTwoFaceForm(Printer::Impl& s)
     const bool otherBlank = !p.otherFace || p.otherFace->blank();
     Bitmap otherPicture = p.otherFace ? p.otherFace->take() : Bitmap{};
     p.otherFace.reset();
+    current = newPicture(s, 1);
     const Bitmap* faces[2] = {nullptr, nullptr};
     const int other = p.face == 1 ? 2 : 1;
     if (!currentBlank) faces[p.face - 1] = &currentPicture;
@@ -110,7 +119,7 @@ void writeTwoFaceForm(Printer::Impl& s)
 // The form's picture as the next slip-NNNN.png (numbered on after those in the folder).
 void writeForm(Printer::Impl& s)
 {
-    if (backHead(s)) {
+    if (backHead(s) || inkjetSlip(s)) {
         writeTwoFaceForm(s);
         return;
     }
@@ -157,6 +166,7 @@ void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
     }
     SlipStation& p = s.slip;
     const std::uint8_t fn = c[5], m = c[6];
+    if (inkjetSlip(s) && inkjetSlipCommand(s, fn, m)) return;
     switch (fn) {
     case 0x20:   // the slip status
         if (m != 0x30) break;
@@ -235,6 +245,10 @@ void statusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len)
         s.addLog("-- GS ( B: function not simulated");
         return;
     }
+    if (inkjetSlip(s)) {
+        startInkjetReports(s);
+        return;
+    }
     s.addLog("-- automatic-status block taken");
 }
 
@@ -246,12 +260,33 @@ void selectPrintStation(Printer::Impl& s, std::uint8_t n)
     if (n & 0x0C) takeHold(s);
 }
 
+void selectInkjetStation(Printer::Impl& s, std::uint8_t n)
+{
+    if (!hasSlip(s) || !inkjetSlip(s)) return;
+    const bool slip = (n & 0x44) != 0;
+    choose(s, slip);
+    if (slip) printOnFace(s, n & 0x40 ? 2 : 1);
+}
+
+void printOnFace(Printer::Impl& s, int face)
+{
+    SlipStation& p = s.slip;
+    if (face == p.face) return;
+    PageComposer& current = slipPicture(s);
+    if (!current.lineEmpty()) current.printLine(0);
+    if (!p.otherFace) p.otherFace.emplace(newPicture(s, face));
+    std::swap(current, *p.otherFace);
+    p.face = face;
+}
+
 bool insertSlip(Printer::Impl& s)
 {
     if (backHead(s)) return layInSlip(s, std::string());
     SlipStation& p = s.slip;
     if (!p.waiting || p.present) return false;
-    p.atSensor = p.held = p.moving = p.present = true;
+    // An inkjet form lies at the entrance until the printer takes it in.
+    p.atSensor = p.present = true;
+    p.held = p.moving = !inkjetSlip(s);
     s.addLog("-- slip inserted");
     s.stateChanged();
     return true;
@@ -273,12 +308,7 @@ void turnOver(Printer::Impl& s)
     plat::notifyAll(s.timerCv);
     s.addLog("-- slip turned to face " + std::to_string(p.wantedFace));
     s.stateChanged();
-    if (p.wantedFace == p.face) return;
-    PageComposer& current = slipPicture(s);
-    if (!current.lineEmpty()) current.printLine(0);
-    if (!p.otherFace) p.otherFace.emplace(newPicture(s));
-    std::swap(current, *p.otherFace);
-    p.face = p.wantedFace;
+    printOnFace(s, p.wantedFace);
 }
 
 void slipValueRequest(Printer::Impl& s, const std::uint8_t*, size_t)
@@ -320,8 +350,11 @@ void ejectSlip(Printer::Impl& s)
 {
     SlipStation& p = s.slip;
     if (p.present) writeForm(s);
-    p.waiting = p.atSensor = p.held = p.moving = false;
+    // The inkjet printers print on the receipt again once the form is out.
+    if (inkjetSlip(s)) choose(s, false);
+    p.waiting = p.atSensor = p.held = p.moving = p.atPosition = false;
     p.turnUntilMs = 0;
+    p.sideUp = 1;
     s.stateChanged();
 }
 
@@ -366,7 +399,7 @@ void stampSlip(Printer::Impl& s, const std::uint8_t*, size_t)
             if (frame || middle) set(x, y);
         }
     // The stamp unit works on the face GS ( G 0x30 chose last, at that face's position.
-    if (p.wantedFace != p.face && !p.otherFace) p.otherFace.emplace(newPicture(s));
+    if (p.wantedFace != p.face && !p.otherFace) p.otherFace.emplace(newPicture(s, p.wantedFace));
     PageComposer& face = p.wantedFace == p.face ? slipPicture(s) : *p.otherFace;
     if (!face.lineEmpty()) face.printLine(0);
     face.raster(mark.data(), bytesPerRow, kStampRows, 1, 1);

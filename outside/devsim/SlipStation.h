@@ -6,6 +6,7 @@
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/Render.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,10 @@ struct SlipStation {
     std::optional<PageComposer> otherFace;
     std::uint64_t turnUntilMs = 0;
     bool validation = false;
+    // The inkjet slip models: the face up under the head (1 front, 2 back; the extended status
+    // reports it), and the form reported at a new printing position since its last movement.
+    int sideUp = 1;
+    bool atPosition = false;
     // The stamp unit's run (ESC o) under way until this time (0: none).
     std::uint64_t stampUntilMs = 0;
     // The value a person gave the form (slip insert VALUE), reported by GS r P.
@@ -103,6 +108,31 @@ void cancelSlipWait(Printer::Impl& s, const std::uint8_t* c, size_t len);
 void slipRemovalLength(Printer::Impl& s, const std::uint8_t* c, size_t len);
 void slipRemovalWay(Printer::Impl& s, const std::uint8_t* c, size_t len);
 bool slipFormFeed(Printer::Impl& s);
+
+// The inkjet slip models ("slipStatusBits": "inkjet", InkjetSlip.cpp, state lock held). The form
+// a person puts in while the station waits lies at the entrance (the path flags see it); GS ( G
+// 0x52 takes it in (the top and bottom sensors too); a turn (GS ( G 0x30 to the other face) or a
+// carry (GS ( G 0x54 1) moves it for kTurnMs with every sensor clear of paper and the feeding flag
+// set; at the end the printer reports the new printing position (the fourth byte's 0x04) and then
+// the form at rest (0x08 cleared), the two reports a port reads as its new-position and
+// movement-done notices. An ejected form lies loose (the path and the top sensor see it) until a
+// person takes it away. ESC c '1' n routes print like ESC c 0, n 0x40 onto the back face.
+bool inkjetSlip(const Printer::Impl& s);
+// The slip's bits of the third and fourth automatic-status bytes.
+std::array<std::uint8_t, 2> inkjetSlipStatus(const Printer::Impl& s);
+// GS ( G on an inkjet slip model (false: not one of its functions).
+bool inkjetSlipCommand(Printer::Impl& s, std::uint8_t fn, std::uint8_t m);
+void endInkjetMove(Printer::Impl& s);
+void selectInkjetStation(Printer::Impl& s, std::uint8_t n);
+// The ink status and the extended status switched on by the automatic-status block, sent at
+// once; the ink status again at each change (the extended status follows its own rule).
+void startInkjetReports(Printer::Impl& s);
+void inkStatusChanged(Printer::Impl& s);
+std::uint8_t inkStatusByte(const Printer::Impl& s);
+// The extended status's face bit: 0x20 while the back is up.
+std::uint8_t inkjetExtendedBits(const Printer::Impl& s);
+// The print goes on face 1 or 2 of the form from now on (the other face's picture kept).
+void printOnFace(Printer::Impl& s, int face);
 
 // The stamp unit ("stamp" models, SlipStation.cpp, state lock held): ESC o stamps the mark (a
 // framed block) onto the face GS ( G 0x30 chose last, at its position, and reports the stamp under

@@ -16,6 +16,7 @@
 
 #include "platform/base/Path.h"
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -240,6 +241,23 @@ void readPersonCommands(devsim::Printer* printer)
                 std::printf(printer->insertSlip() ? "devsim slip inserted\n" : "devsim slip insert: no insertion waits\n");
             else
                 std::printf(printer->removeSlip() ? "devsim slip removed\n" : "devsim slip remove: no form to take\n");
+        } else if (what == "ink") {
+            // "ink receipt|slip near-end|empty|removed|cleaning|ok": a station's ink cartridge.
+            static const std::pair<const char*, devsim::Printer::Ink> kInks[] = {
+                {"near-end", devsim::Printer::Ink::NearEnd}, {"empty", devsim::Printer::Ink::Empty},
+                {"removed", devsim::Printer::Ink::Removed},   {"cleaning", devsim::Printer::Ink::Cleaning},
+                {"ok", devsim::Printer::Ink::Ok}};
+            std::string station, state, rest;
+            const bool read = (words >> station >> state) && !(words >> rest);
+            const auto* ink = std::find_if(std::begin(kInks), std::end(kInks), [&](const auto& k) { return state == k.first; });
+            if (read && (station == "receipt" || station == "slip") && ink != std::end(kInks)) {
+                printer->setInk(station == "slip" ? devsim::Printer::InkStation::Slip : devsim::Printer::InkStation::Receipt,
+                                ink->second);
+                std::printf("devsim ink %s %s\n", station.c_str(), state.c_str());
+            } else {
+                std::fprintf(stderr, "devsim: unknown input \"%s\" (ink receipt|slip near-end|empty|removed|cleaning|ok)\n",
+                             line.c_str());
+            }
         } else if (what == "counter") {
             // "counter N VALUE": maintenance counter N (1 to 127) gets the total VALUE.
             int number = 0;
@@ -267,7 +285,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert [VALUE]|remove|take, counter N VALUE, cover open|close, paper end|near|near-end|present|ok, restart, usb plug|unplug)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert [VALUE]|remove|take, ink receipt|slip STATE, counter N VALUE, cover open|close, paper end|near|near-end|present|ok, restart, usb plug|unplug)\n",
                 line.c_str());
         }
         std::fflush(stdout);

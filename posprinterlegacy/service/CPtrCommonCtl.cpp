@@ -249,6 +249,36 @@ LONG CPtrCommonCtl::notAvailable(LONG* ext)
 // The parts still missing, in their order: the store with the model's values (a device of another
 // group than the printers' own keeps no device level), the options, the command builder, the port
 // part on the logical device's port.
+CPtrOptions* CPtrCommonCtl::CreateOptions(const std::u16string& deviceKey)
+{
+    return new CPtrOptions(deviceKey, &m_propertyHolder);
+}
+CPtrCommonRcmd* CPtrCommonCtl::CreateRcmd() { return new CPtrCommonRcmd(&m_propertyHolder); }
+CPtrCommonState* CPtrCommonCtl::CreateState()
+{
+    return new CPtrCommonState(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+}
+CPtrIO* CPtrCommonCtl::CreateIO()
+{
+    return new CPtrIO(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, &m_journalStoreHolder);
+}
+CPtrTransaction* CPtrCommonCtl::CreateTransaction(LONG stationIndex)
+{
+    return new CPtrTransaction(stationIndex, &m_propertyHolder, &m_rcmdHolder);
+}
+CPtrText* CPtrCommonCtl::CreateText()
+{
+    return new CPtrText(&m_propertyHolder, &m_rcmdHolder, m_registeredList.get(), &m_textOptions);
+}
+printerkit::CPtrAsync* CPtrCommonCtl::CreateAsync(bool processIds)
+{
+    if (processIds)
+        return new CPtrAsyncProcessID(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(), m_options.get(), &m_state,
+                                      nullptr, printerkit::kLegacyCommandIds);
+    return new printerkit::CPtrAsync(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(), nullptr, &m_state,
+                                     printerkit::kLegacyCommandIds);
+}
+
 LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
     *ext = 0;
@@ -269,15 +299,17 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         device.QueryString("GroupID", group) == posshared::kRegOk && group != kPrinterGroup &&
         m_ptrProperty->GetPropertyNumber(CPtrCommonProperty::ClearBufferOnError, -1, 1) == 1)
         m_ptrProperty->SetPropertyNumber(CPtrCommonProperty::ClearBufferOnError, 0, -1, 1);
-    if (!m_options) m_options = std::make_unique<CPtrOptions>(deviceKey, &m_propertyHolder);
-    if (!m_rcmd) m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyHolder);
+    if (!m_options) m_options.reset(CreateOptions(deviceKey));
+    if (!m_rcmd) m_rcmd.reset(CreateRcmd());
+    if (!m_options || !m_rcmd) return OPOS_E_ILLEGAL;
     m_rcmdHolder = m_rcmd.get();
     if (!m_nvInfoObject)
         m_nvInfoObject = std::make_unique<CPtrNVInfo>(deviceKey, &m_propertyHolder, &m_rcmdHolder, m_options.get());
     m_nvInfo = m_nvInfoObject.get();
     if (!m_stateObject) {
         if (m_events) m_stateEvents = std::make_unique<printerkit::EventsRelay<COposEvent>>(m_events);
-        m_stateObject = std::make_unique<CPtrCommonState>(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+        m_stateObject.reset(CreateState());
+        if (!m_stateObject) return OPOS_E_ILLEGAL;
         m_stateObject->InitInstance();
         LONG kinds = 0, maxKBytes = 0;
         std::u16string file;
@@ -299,9 +331,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (!m_recovering) m_recovering.reset(manualEvent((share + u":Recovering").c_str()));
     if (!m_io) {
         devcore::BindLegacyCore();
-        m_io = std::make_unique<CPtrIO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr,
-                                        &m_journalStoreHolder);
-        if (m_io->Open(m_deviceKey, ext) != OPOS_SUCCESS) {
+        m_io.reset(CreateIO());
+        if (!m_io || m_io->Open(m_deviceKey, ext) != OPOS_SUCCESS) {
             m_io.reset();
             return OPOS_E_ILLEGAL;
         }
@@ -309,22 +340,22 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     m_ioHolder = m_io.get();
     if (!m_info) m_info = std::make_unique<CPtrCommonInfo>(&m_propertyHolder, &m_rcmdHolder, m_io.get());
     for (LONG i = 0; i < 3; ++i)
-        if (!m_transactions[i]) m_transactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
+        if (!m_transactions[i]) {
+            m_transactions[i].reset(CreateTransaction(i));
+            if (!m_transactions[i]) return OPOS_E_ILLEGAL;
+        }
     // The text part prints the registered bitmaps (ESC | # B) and reads the options (its barcodes).
     InitBitmapParts();
     m_textOptions = m_options.get();
-    if (!m_text)
-        m_text = std::make_unique<CPtrText>(&m_propertyHolder, &m_rcmdHolder, m_registeredList.get(), &m_textOptions);
+    if (!m_text) {
+        m_text.reset(CreateText());
+        if (!m_text) return OPOS_E_ILLEGAL;
+    }
     if (!m_async) {
         LONG sendSync = -1;
         m_options->GetOption(kOptionSendSync, &sendSync);
-        if (m_ptrProperty->GetPropertyNumber(kCompletionKind, -1, 1) == 3 && sendSync != 1)
-            m_async = std::make_unique<CPtrAsyncProcessID>(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(),
-                                                           m_options.get(), &m_state, nullptr,
-                                                           printerkit::kLegacyCommandIds);
-        else
-            m_async = std::make_unique<printerkit::CPtrAsync>(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(),
-                                                              nullptr, &m_state, printerkit::kLegacyCommandIds);
+        m_async.reset(CreateAsync(m_ptrProperty->GetPropertyNumber(kCompletionKind, -1, 1) == 3 && sendSync != 1));
+        if (!m_async) return OPOS_E_ILLEGAL;
         m_io->SetAsync(m_async.get());
     }
     // How the port reports power: 1 by the line, 2 by the connection, -1 not at all.

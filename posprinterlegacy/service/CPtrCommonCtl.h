@@ -462,6 +462,16 @@ protected:
     // The model's property store over the common property object; the common one keeps no model
     // values. Called by InitClass.
     virtual CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base);
+    // The other parts InitClass makes when their slot is empty; a family returns its own classes
+    // (null: the open fails with 106). The worker is the process-id one when processIds (the
+    // printer confirms jobs by process id, 0x10003 3, and OptionSendSync is not 1).
+    virtual CPtrOptions* CreateOptions(const std::u16string& deviceKey);
+    virtual CPtrCommonRcmd* CreateRcmd();
+    virtual CPtrCommonState* CreateState();
+    virtual CPtrIO* CreateIO();
+    virtual CPtrTransaction* CreateTransaction(LONG stationIndex);
+    virtual CPtrText* CreateText();
+    virtual printerkit::CPtrAsync* CreateAsync(bool processIds);
     // One output of the bytes for a station index: the process-ID request follows them and its
     // reply ends the wait. With AsyncMode the job is queued to the worker and the call answers 0.
     LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);

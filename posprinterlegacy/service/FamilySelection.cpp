@@ -1,5 +1,7 @@
 #include "posprinterlegacy/service/FamilySelection.h"
 
+#include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
+
 #include <array>
 #include <mutex>
 
@@ -25,7 +27,7 @@ constexpr CascadeStep kCascade[] = {
     {kN184, "CreateN184Ctl"},
 };
 
-// The families' own creators: none of the families is built into the module yet.
+// The families' own creators (null: a family this module does not build yet).
 struct Creator {
     std::string_view name;
     FamilyCreator own;
@@ -34,7 +36,7 @@ struct Creator {
 std::array<Creator, 8>& creators()
 {
     static std::array<Creator, 8> table{{
-        {"CreateInkjetFamilyCtl", nullptr, nullptr},
+        {"CreateInkjetFamilyCtl", &CreateInkjetFamilyCtl, nullptr},
         {"CreateHybridFamilyCtl", nullptr, nullptr},
         {"CreateC943Ctl", nullptr, nullptr},
         {"CreateSlip814Ctl", nullptr, nullptr},

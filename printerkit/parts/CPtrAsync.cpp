@@ -102,7 +102,7 @@ DWORD CPtrAsync::Run()
         // A printer recovering or not yet initialised is looked at again 50 ms later; a stop ends
         // the wait at once.
         CPtrBaseState* state = State();
-        if (state && (state->IsRecovering() == 1 || state->IsInitialized() == 0)) {
+        if (state && (state->IsRecovering() == 1 || (SendsOnlyWhenInitialized() && state->IsInitialized() == 0))) {
             WaitToLookAgain();
             continue;
         }

@@ -52,6 +52,10 @@ public:
     // Asked by the worker before it sends a job: non-zero (with *ext) fails the job as a failed send
     // would, nothing sent. 0 here.
     virtual LONG RefuseJob(LONG* ext);
+    // Whether the worker waits for the printer state's initialisation before it sends (and, for the
+    // process-id worker, pauses a second after a failed error check while a recovery is due); a
+    // family that sends regardless answers false.
+    virtual bool SendsOnlyWhenInitialized() const { return true; }
 
     size_t JobCount();
     LONG LastOutputId();

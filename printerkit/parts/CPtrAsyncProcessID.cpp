@@ -166,7 +166,7 @@ void CPtrAsyncProcessID::SendNextJob()
         LONG r = state->CheckError(&ext);
         if (r != OPOS_SUCCESS) {
             ReportJobError(r, ext, job.info.OutputId);
-            if (state->IsWaitingRecoveryStart() == 1) plat::sleepMs(1000);
+            if (SendsOnlyWhenInitialized() && state->IsWaitingRecoveryStart() == 1) plat::sleepMs(1000);
             return;
         }
         ext = 0;
@@ -175,7 +175,7 @@ void CPtrAsyncProcessID::SendNextJob()
             ReportJobError(r, ext, job.info.OutputId);
             return;
         }
-        if (state->IsInitialized() == 0) {
+        if (SendsOnlyWhenInitialized() && state->IsInitialized() == 0) {
             ReportJobError(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, job.info.OutputId);
             return;
         }

@@ -186,6 +186,19 @@ protected:
         bool paperLookWhileCarried = true;
     };
     LONG WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const PrintWaitRules& rules);
+    // The inkjet families' replies of three bytes or more by their second byte: "!", "'", "2", "+",
+    // ":", "1", "r" are counted for a waiting request and never passed on; " ", "*", "?" are
+    // dropped; a 7-byte '"' completes a process id; "#" (3 bytes) drops the queued output, "$" and
+    // "%" (3 bytes) end the line; anything else (and every reply of one or two bytes) becomes
+    // DirectIO events byte by byte.
+    void OnInkjetReceiveData(const CStringEx& reply);
+    // The inkjet slip's carry after its print start: up to 2000 ms in steps of 100 ms until the
+    // state's item (slip empty) is set, then up to 10000 ms until it clears, then 100 ms more.
+    void WaitSlipCarried(LONG item);
+    static constexpr DWORD kSlipCarryStartMs = 2000, kSlipCarrySettleMs = 10000;
+    // A station value the printer received (committed) after an output: ok copies current into
+    // committed, a failure takes committed back into current. Nothing for a record without a station.
+    void SettleStationValue(const PTR_DATA_INFO& info, bool ok, LONG current, LONG committed);
     // Hands the prepared bytes to the port; services that book process ids around a send override it.
     virtual LONG PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG mode);
     bool HasEJStateHold() const;

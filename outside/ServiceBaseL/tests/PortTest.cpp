@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 #include <sys/stat.h>
 
@@ -61,6 +62,28 @@ protected:
         m_server.reset();
         m_printer.reset();
     }
+    // A printer of the test's own on loopback as logical device POSPrinter\<name>, and `port`
+    // claimed and enabled on it with `events` as its receiver.
+    struct Served {
+        std::unique_ptr<devsim::Printer> printer;
+        std::unique_ptr<devsim::TcpServer> server;
+    };
+    static Served serve(const char* model, const devsim::Options& options, const std::u16string& name,
+                        CSoPort& port, CPortEvents& events)
+    {
+        Served s;
+        s.printer = devsim::Printer::create(model, options);
+        if (!s.printer) return {};
+        s.server = devsim::TcpServer::start(*s.printer, "127.0.0.1", 0);
+        if (!s.server) return {};
+        writeDevice(u"POSPrinter", name, plat::toUtf16(plat::format("NET:127.0.0.1:%d", s.server->port())));
+        LONG ext = 0;
+        if (port.InitPort((u"POSPrinter\\" + name).c_str(), CSoPort::ModePrinter, &events, &ext) != OPOS_SUCCESS ||
+            port.Claim(1000) != OPOS_SUCCESS || port.Enable(31) != OPOS_SUCCESS)
+            return {};
+        return s;
+    }
+
     MachineRoot m_root;
     std::unique_ptr<devsim::Printer> m_printer;
     std::unique_ptr<devsim::TcpServer> m_server;
@@ -180,17 +203,11 @@ TEST_F(PortTest, RestartIsReportedAsPowerOffThenOn)
 {
     devsim::Options options;
     options.restartMs = 300;
-    auto printer = devsim::Printer::create("RC80T", options);
-    ASSERT_TRUE(printer);
-    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
-    ASSERT_TRUE(server);
-    writeDevice(u"POSPrinter", u"Restarting", plat::toUtf16(plat::format("NET:127.0.0.1:%d", server->port())));
+    Served served;   // outlives the port
     Receiver events;
     CSoPort port;
-    LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"POSPrinter\\Restarting", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
-    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
-    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    served = serve("RC80T", options, u"Restarting", port, events);
+    ASSERT_TRUE(served.printer);
     const BYTE restart[] = {0x10, 0x14, 0x14, 0x00, 0x00, 0x01, 0x08};
     ASSERT_EQ(port.Output(restart, sizeof restart, 1, CSoPort::OutQueued), OPOS_SUCCESS);
     ASSERT_TRUE(events.until([&] {
@@ -415,6 +432,58 @@ TEST_F(PortTest, CoreBAndALegacyObjectInOneProcessShareThePrinter)
                           {{}, {"POSSUITE_ROOT=" + m_root.path()}, false});
     ASSERT_TRUE(rc.has_value());
     EXPECT_EQ(*rc, 0u) << "free once both let go: " << out;
+}
+
+// The slip station's notices on an inkjet slip printer, read from its automatic status: the
+// status at the new position, then notice 1 (a new slip position), then the status at rest, then
+// notice 3 (a slip movement done), even where the two statuses arrive in one read. Exclusive use
+// on and off, and the queued output dropped, as the inkjet family asks for them.
+TEST_F(PortTest, SlipNoticesComeBetweenTheStatusesThatRaiseThem)
+{
+    // The data received when each notice came.
+    class Ordered : public Receiver {
+    public:
+        void NotifyEvent(LONG code, const BYTE* data, LONG length) override
+        {
+            {
+                std::lock_guard<std::mutex> l(m_mutex);
+                m_at.emplace_back(code, this->data());
+            }
+            Receiver::NotifyEvent(code, data, length);
+        }
+        std::vector<std::pair<LONG, std::string>> at()
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            return m_at;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::vector<std::pair<LONG, std::string>> m_at;
+    };
+    Served served;   // outlives the port
+    Ordered events;
+    CSoPort port;
+    served = serve("QV-G9222", devsim::Options{}, u"Inkjet", port, events);
+    ASSERT_TRUE(served.printer);
+    const auto asb = [](BYTE b2, BYTE b3) { return std::string{0x10, 0x00, static_cast<char>(b2), static_cast<char>(b3)}; };
+    const BYTE insertion[] = {0x1D, 0x61, 0xFF, 0x1D, '(', 'G', 2, 0, 0x50, 0x04};
+    ASSERT_EQ(port.Exclusive(1, 0), OPOS_SUCCESS);
+    ASSERT_EQ(port.Output(insertion, sizeof insertion, 1, CSoPort::OutQueued), OPOS_SUCCESS);
+    ASSERT_TRUE(events.until([&] { return events.data().find(asb(0x62, 0x03)) != std::string::npos; }));
+    ASSERT_EQ(port.Exclusive(0, 0), OPOS_SUCCESS);
+    ASSERT_TRUE(served.printer->insertSlip());
+    const BYTE carry[] = {0x1D, '(', 'G', 2, 0, 0x52, 0x30, 0x1D, '(', 'G', 2, 0, 0x54, 0x01};
+    ASSERT_EQ(port.Output(carry, sizeof carry, 2, CSoPort::OutQueued), OPOS_SUCCESS);
+    ASSERT_TRUE(events.until([&] { return events.at().size() >= 2; })) << "both notices";
+    const auto at = events.at();
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[0].first, 1);
+    EXPECT_TRUE(at[0].second.ends_with(asb(0x68, 0x0F))) << "after the status at the new position";
+    EXPECT_EQ(at[1].first, 3);
+    EXPECT_TRUE(at[1].second.ends_with(asb(0x00, 0x04))) << "after the status at rest";
+    EXPECT_EQ(port.Remove(CSoPort::RemoveOutput, -1), OPOS_SUCCESS) << "all queued output dropped";
+    port.Release();
 }
 
 // A port library's plain-name entries on their own, as a caller without the base uses them: the

@@ -576,6 +576,14 @@ TEST(DevsimProgram, BatteryFromTheInput)
 
 // A person's "counter 20 1200" gives maintenance counter 20 that total, which GS g 2 reports; a
 // counter outside 1 to 127 or a value that is no number is named and changes nothing.
+// A connection to the port devsim said it listens on; -1 when it said none.
+int connectToListening(const std::string& said)
+{
+    const std::string marker = "listening on 127.0.0.1:";
+    const size_t at = said.find(marker);
+    return at == std::string::npos ? -1 : connectTo(std::atoi(said.c_str() + at + marker.size()));
+}
+
 TEST(DevsimProgram, MaintenanceCounterFromTheInput)
 {
     TempDir dir;
@@ -587,13 +595,33 @@ TEST(DevsimProgram, MaintenanceCounterFromTheInput)
                               "unknown input \"counter 20 many\""},
                              said))
         << said;
-    const std::string marker = "listening on 127.0.0.1:";
-    ASSERT_NE(said.find(marker), std::string::npos);
-    int fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
-    ASSERT_GE(fd, 0);
+    const int fd = connectToListening(said);
+    ASSERT_GE(fd, 0) << said;
     // GS g 2 0 nL nH: the counter, and n + 128 the total itself.
     EXPECT_EQ(exchange(fd, {0x1D, 0x67, 0x32, 0x00, 20, 0}, 6), (Bytes{0x5F, '1', '2', '0', '0', 0}));
     EXPECT_EQ(exchange(fd, {0x1D, 0x67, 0x32, 0x00, 148, 0}, 6), (Bytes{0x5F, '1', '2', '0', '0', 0}));
+    close(fd);
+}
+
+// An inkjet slip model's ink cartridges from the input: the ink status after the automatic-status
+// block joins what the stations' lines set.
+TEST(DevsimProgram, InkFromTheInput)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "ink slip near-end\nink journal empty\nink receipt dry\nink receipt cleaning\n",
+                             "--model QV-G9222"));
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim,
+                             {"devsim ink slip near-end\n", "devsim ink receipt cleaning\n",
+                              "unknown input \"ink journal empty\"", "unknown input \"ink receipt dry\""},
+                             said))
+        << said;
+    const int fd = connectToListening(said);
+    ASSERT_GE(fd, 0) << said;
+    // The ink status (near end 0x20, head cleaning 0x01), then the extended status (the front up).
+    EXPECT_EQ(exchange(fd, {0x1D, '(', 'B', 5, 0, 'a', '1', ',', '3', '-'}, 8),
+              (Bytes{0x35, 0x61, 0x40, 0x00, 0x39, 0x40, 0x40, 0x00}));
     close(fd);
 }
 

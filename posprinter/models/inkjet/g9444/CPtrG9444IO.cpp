@@ -16,7 +16,6 @@ namespace {
 constexpr LONG kSlip = 1;
 constexpr LONG kSlpPrintSide = 8042;
 constexpr LONG kSideToSet = 0x80007, kSideJustSet = 0x80008, kFontInData = 0x80015, kFontReceived = 0x80016;
-constexpr LONG kCompletionRequest = 0x10003;
 constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
 constexpr LONG kNoSideChange = 0x08 | 0x20;
 constexpr LONG kReplySlipMove = 100;
@@ -50,11 +49,7 @@ void CPtrG9444IO::NotifyEvent(LONG code, const BYTE* data, LONG length)
 
 void CPtrG9444IO::SettleFont(const PTR_DATA_INFO& info, bool ok)
 {
-    if (info.Station < 0) return;
-    if (ok)
-        SetProperty(kFontReceived, Property(kFontInData, info.Station), info.Station);
-    else
-        SetProperty(kFontInData, Property(kFontReceived, info.Station), info.Station);
+    SettleStationValue(info, ok, kFontInData, kFontReceived);
 }
 
 LONG CPtrG9444IO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
@@ -91,15 +86,7 @@ void CPtrG9444IO::ChangeSlipSide(const PTR_DATA_INFO& info)
         return;
     }
     SetProperty(kSideToSet, 0, kSlip);
-    const auto moving = [this] {
-        CPtrBaseState* s = State();
-        return s && s->IsState(kItemSlipMoving, kSlip) == 1;
-    };
-    DWORD start = GetTickCount();
-    while (!moving() && GetTickCount() - start < kSideStartMs) Pause(100);
-    start = GetTickCount();
-    while (moving() && GetTickCount() - start < kSideSettleMs) Pause(100);
-    if (!moving()) Pause(100);
+    WaitSlipCarried(kItemSlipMoving);
     PrepareReply(0, 1);
     m_sideChanged = true;
     SetProperty(kSideJustSet, 1, kSlip);
@@ -127,64 +114,6 @@ LONG CPtrG9444IO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& 
     return r;
 }
 
-void CPtrG9444IO::OnReceiveData(const CStringEx& reply)
-{
-    if (reply.size() <= 2) {
-        QueueDirectIO(reply);
-        return;
-    }
-    const size_t n = reply.size();
-    switch (static_cast<BYTE>(reply[1])) {
-    case 0x21:
-    case 0x27:
-    case 0x32:
-    case 0x2B:
-    case 0x3A:
-    case 0x31:
-    case 0x72:
-        if (m_waitKind == KindHeader) CountReply();
-        return;
-    case 0x20:
-    case 0x2A:
-    case 0x3F: return;
-    case 0x22:
-        if (n != 7) break;
-        {
-            bool counted = false;
-            if (m_waitKind == KindPower) {
-                CountReply();
-                counted = true;
-            }
-            if (Property(kCompletionRequest) == 3 && !CompletionBySendSync()) {
-                LONG id = 0;
-                for (size_t i = 2; i < n; ++i) {
-                    const char c = reply[i];
-                    const int digit = c >= '0' && c <= '9' ? c - '0'
-                        : c >= 'A' && c <= 'F'             ? c - 'A' + 10
-                        : c >= 'a' && c <= 'f'             ? c - 'a' + 10
-                                                           : -1;
-                    if (digit < 0) break;
-                    id = id * 16 + digit;
-                }
-                if (m_async) m_async->OnProcessId(id);
-                SetEvent(m_completion.get());
-                return;
-            }
-            if (counted) return;
-        }
-        break;
-    case 0x23:
-        if (n != 3) break;
-        if (m_port) m_port->Remove(3, -1);
-        return;
-    case 0x24:
-    case 0x25:
-        if (n != 3) break;
-        PrinterEndedLine();
-        return;
-    default: break;
-    }
-    QueueDirectIO(reply);
-}
+void CPtrG9444IO::OnReceiveData(const CStringEx& reply) { OnInkjetReceiveData(reply); }
 
 }   // namespace posprinter

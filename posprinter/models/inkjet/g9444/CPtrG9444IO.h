@@ -36,7 +36,7 @@ public:
     // Port notifications of the slip: 1 a new form, 2 noted, 3 a slip movement done.
     static constexpr LONG kNotifyNewForm = 1, kNotifyNoted = 2, kNotifyMoved = 3;
     // Slip side change waits: the form starts moving, then stops.
-    static constexpr DWORD kSideStartMs = 2000, kSideSettleMs = 10000;
+    static constexpr DWORD kSideStartMs = kSlipCarryStartMs, kSideSettleMs = kSlipCarrySettleMs;
 
     void NotifyEvent(LONG code, const BYTE* data, LONG length) override;
     LONG OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,

@@ -6,28 +6,16 @@
 
 #include "posprinter/KitNames.h"
 #include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/SideBoundRotate.h"
 
 namespace posprinter {
 
-class CPtrG9444Rotate : public CPtrRotate {
+class CPtrG9444Rotate : public printerkit::SideBoundRotate<CPtrRotate> {
 public:
-    using CPtrRotate::CPtrRotate;
+    using SideBoundRotate::SideBoundRotate;
     ~CPtrG9444Rotate() override;
 
-    void SetRotation(LONG rotation) override;
-    LONG AddPrintData(const CStringEx& data) override;
-    LONG Flush(CStringEx& out) override;
     CPtrBaseSetting* CreateSetting() override;
-
-    // The side the rotation started on (1 before any data).
-    LONG StartSide() const { return m_side; }
-
-private:
-    // The slip's SlpPrintSide, 0 read as 1.
-    LONG SlipSide() const;
-
-    LONG m_side = 1;
-    bool m_started = false;
 };
 
 }   // namespace posprinter
