@@ -20,7 +20,6 @@ using printerkit::kIndexSlip;
 namespace {
 
 constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
-constexpr LONG kStatusRequests = 0x10002, kAnswersStatus = 0x1;
 constexpr LONG kSideValid = 0x80007, kRemovalPending = 0x80009;
 constexpr LONG kItemEmpty = 11, kItemWaiting = 14, kItemFeeding = 15, kItemInsertable = 16, kItemEntrance = 17,
                kItemTopSensor = 21, kItemPathFlag = 22, kItemFrontReported = 24;

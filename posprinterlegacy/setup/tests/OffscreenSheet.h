@@ -5,8 +5,12 @@
 
 #include "platform/testing/PlatformTesting.h"
 #include "platform/ui-qt/UiQt.h"
+#include "platform/ui/Afx.h"
+#include "platform/ui/UserInput.h"
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace legacysheet {
@@ -35,6 +39,30 @@ public:
     OffscreenSheet& operator=(const OffscreenSheet&) = delete;
 
     bool offscreen() const { return m_mode == plat::uiqt::Mode::Offscreen; }
+
+    // From the sheet's modal start: each new picture (counted from first, the count before the
+    // dialog) goes to step, which answers true to press OK; after 20000 timer ticks without
+    // that Cancel is pressed.
+    static void onEachPicture(CPropertySheet& sheet, HWND h, int first, std::function<bool(int pictures)> step)
+    {
+        auto shown = std::make_shared<int>(0), ticks = std::make_shared<int>(0);
+        sheet.on(WM_TIMER, [=](WPARAM, LPARAM) {
+            ++*ticks;
+            const int saved = plat::uiqt::screenshotsSaved() - first;
+            if (saved > *shown) {
+                *shown = saved;
+                if (step(saved)) {
+                    KillTimer(h, 1);
+                    plat::ui::user::click(GetDlgItem(h, IDOK));
+                }
+            } else if (*ticks > 20000) {
+                KillTimer(h, 1);
+                plat::ui::user::click(GetDlgItem(h, IDCANCEL));
+            }
+            return LRESULT{0};
+        });
+        SetTimer(h, 1, 2, nullptr);
+    }
     const std::string& folder() const { return m_folder; }
 
 private:

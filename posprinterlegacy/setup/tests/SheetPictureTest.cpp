@@ -58,29 +58,17 @@ TEST_F(SheetPicture, EachPageIsPicturedAndOkWritesTheDeviceKey)
 
     // Each picture of the sheet turns to the next page; the last page's picture presses OK.
     const int first = plat::uiqt::screenshotsSaved();
-    int pages = 0, shown = 0, ticks = 0;
+    int pages = 0, shown = 0;
     plat::ui::setModalHandler([&](HWND h) {
         CPropertySheet* sheet = options.SetupSheet();
         ASSERT_NE(sheet, nullptr);
         pages = sheet->GetPageCount();
-        sheet->on(WM_TIMER, [&, sheet, h](WPARAM, LPARAM) {
-            ++ticks;
-            const int saved = plat::uiqt::screenshotsSaved() - first;
-            if (saved > shown) {
-                shown = saved;
-                if (shown < pages)
-                    sheet->SetActivePage(shown);
-                else {
-                    KillTimer(h, 1);
-                    plat::ui::user::click(GetDlgItem(h, IDOK));
-                }
-            } else if (ticks > 20000) {
-                KillTimer(h, 1);
-                plat::ui::user::click(GetDlgItem(h, IDCANCEL));
-            }
-            return LRESULT{0};
+        legacysheet::OffscreenSheet::onEachPicture(*sheet, h, first, [&, sheet](int saved) {
+            shown = saved;
+            if (shown >= pages) return true;
+            sheet->SetActivePage(shown);
+            return false;
         });
-        SetTimer(h, 1, 2, nullptr);
     });
     EXPECT_EQ(options.ShowSetupDialog(), 0);
     plat::ui::setModalHandler(nullptr);

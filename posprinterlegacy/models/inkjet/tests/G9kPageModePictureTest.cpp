@@ -43,26 +43,14 @@ TEST_F(G9kPageModePicture, ThePageIsPicturedLastAndOkWritesTheWidth)
 
     // The sheet opens on its last page; once it is pictured OK is pressed.
     const int first = plat::uiqt::screenshotsSaved();
-    int pages = 0, ticks = 0;
+    int pages = 0;
     bool pictured = false;
     plat::ui::setModalHandler([&](HWND h) {
         CPropertySheet* sheet = options.SetupSheet();
         ASSERT_NE(sheet, nullptr);
         pages = sheet->GetPageCount();
         sheet->SetActivePage(pages - 1);
-        sheet->on(WM_TIMER, [&, h](WPARAM, LPARAM) {
-            ++ticks;
-            if (plat::uiqt::screenshotsSaved() > first) {
-                pictured = true;
-                KillTimer(h, 1);
-                plat::ui::user::click(GetDlgItem(h, IDOK));
-            } else if (ticks > 20000) {
-                KillTimer(h, 1);
-                plat::ui::user::click(GetDlgItem(h, IDCANCEL));
-            }
-            return LRESULT{0};
-        });
-        SetTimer(h, 1, 2, nullptr);
+        legacysheet::OffscreenSheet::onEachPicture(*sheet, h, first, [&](int) { return pictured = true; });
     });
     EXPECT_EQ(options.ShowSetupDialog(), 0);
     plat::ui::setModalHandler(nullptr);

@@ -251,6 +251,8 @@ TEST_F(G9kTables, AStationWithoutItsListsFailsTheSetUp)
 {
     FailingStore failing(&common);
     EXPECT_EQ(failing.InitProperties(u"POSPrinter\\G1"), 0);
+    EXPECT_EQ(failing.ReadRegistrySettings(u"POSPrinter\\G1"), OPOS_E_ILLEGAL);
+    ASSERT_TRUE(open(Model::G9222));
 }
 
 }   // namespace

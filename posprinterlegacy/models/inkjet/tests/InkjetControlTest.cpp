@@ -197,7 +197,8 @@ TEST(InkjetCreator, TheSixteenNamesInAnyCase)
         SCOPED_TRACE(row.name);
         std::unique_ptr<CPtrCommonCtl> c(CreateInkjetFamilyCtl(nullptr, nullptr, nullptr, row.name, 0));
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(typeid(*c), row.type);
+        const CPtrCommonCtl& made = *c;
+        EXPECT_EQ(typeid(made), row.type);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kRcmd.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTransaction.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
@@ -250,6 +251,39 @@ TEST_F(InkjetParts, AJobDueWhileHeldFailsAndARetrySendsIt)
     ASSERT_TRUE(events.WaitFor(printerkit::COposEvent::OutputComplete));
     ASSERT_EQ(fake->writes().size(), 1u);
     EXPECT_NE(fake->writes()[0].find("QUEUED"), std::string::npos);
+    worker.Stop();
+    io->SetAsync(nullptr);
+}
+
+// While the state reports a recovery the worker takes no job at all (no error event for a job that
+// waits); once it ends the job goes.
+TEST_F(InkjetParts, NoJobIsTakenWhileTheStateRecovers)
+{
+    Open<CPtrG9kIO>();
+    printerkit::CPtrIO* ioHolder = io.get();
+    CPtrG9kState state(&holder, nullptr, nullptr);
+    printerkit::CPtrBaseState* stateHolder = &state;
+    state.EnableRecovering();
+    CPtrG9kAsync worker(&holder, &ioHolder, &events, nullptr, &stateHolder, printerkit::kLegacyCommandIds);
+    io->SetAsync(&worker);
+    worker.Start();
+    printerkit::PTR_DATA_INFO record;
+    record.Station = 0;
+    record.Control = printerkit::PtrControl::EndsLine;
+    record.Options = printerkit::PtrOption::WaitSend;
+    worker.AddJob(bytes("WAITING"), record);
+    OnTheClock([] { plat::sleepMs(1000); });
+    EXPECT_TRUE(fake->writes().empty());
+    {
+        std::lock_guard lock(events.m);
+        EXPECT_TRUE(events.errors.empty());
+    }
+    state.DisableRecovering();
+    OnTheClock([&] {
+        for (int i = 0; i < 100 && fake->writes().empty(); ++i) plat::sleepMs(50);
+    });
+    ASSERT_EQ(fake->writes().size(), 1u);
+    EXPECT_NE(fake->writes()[0].find("WAITING"), std::string::npos);
     worker.Stop();
     io->SetAsync(nullptr);
 }
