@@ -114,7 +114,7 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
 // A person's lines: "drawer N open" or "drawer N close", "dip N BBBBBBBB" (DIP switch bank N
 // set to eight binary digits, position 8 first), "set PATH VALUE" (a key of the settings tree) and
 // "label take" (the label waiting at the peeler taken), "slip insert [VALUE]" and "slip remove" or
-// "slip take" (a form);
+// "slip take" (a form), "ink receipt|slip STATE" (a station's ink cartridge);
 // anything else is named and skipped. The end of
 // the input ends nothing: devsim runs until it is stopped.
 bool takeDipLine(devsim::Printer* printer, std::istringstream& words)

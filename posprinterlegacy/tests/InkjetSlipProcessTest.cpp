@@ -208,8 +208,9 @@ TEST_F(InkjetSlipProcess, TypefaceTurnAndInkOnTheG9666)
     EXPECT_TRUE(InOrder({"GS ( G 02 00 54 01", "GS ( G 02 00 30 44", "GS ( G 02 00 54 01"})) << "turned by DirectIO";
 }
 
-// DirectIO -88127 shows the setup sheet with its "PageMode" page (pictured); with "dialogs ok"
-// the sheet's OK writes the page-mode width option to the device key.
+// DirectIO -88127 shows the setup sheet with its "PageMode" page (pictured); answered by a person
+// who looks through its pages and presses OK, the sheet writes the page-mode width option to the
+// device key (a page never shown writes nothing).
 TEST_F(InkjetSlipProcess, PageModePageOnTheG9333)
 {
     ASSERT_NO_FATAL_FAILURE(Start("G9333", "QV-G9333"));
@@ -231,7 +232,7 @@ TEST_F(InkjetSlipProcess, PageModePageOnTheG9333)
     const std::u16string key = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\G9333";
     EXPECT_FALSE(plat::regGetDword(HKEY_LOCAL_MACHINE, key, u"OptionPageModeWidth").has_value());
     run = plat::testing::runOposctl(kBin,
-                                    {"POSPrinter", "G9333", "claim", "1000", "enable", "dialogs", "ok", "call",
+                                    {"POSPrinter", "G9333", "claim", "1000", "enable", "dialogs", "pages", "call",
                                      "DirectIO", "-88127", "@1", "@s:", "release", "close"},
                                     60000, {"POSSUITE_UI=headless"});
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();

@@ -18,10 +18,12 @@
 //                          before the wait is kept for it), so that whoever started the program ends
 //                          the wait once what it watches has happened
 //   error-response N       the response SOError hands back from now on (11 retry, 12 clear, 13 continue)
-//   dialogs ok|cancel      how a modal dialog nobody sees is answered from now on: ok presses OK (a
+//   dialogs ok|pages|cancel  how a modal dialog nobody sees is answered from now on: ok presses OK (a
 //                          property sheet's OK, a dialog's IDOK; a dialog whose default button is
-//                          another, such as a check's Start, has that pressed first), cancel (the
-//                          default) presses Cancel
+//                          another, such as a check's Start, has that pressed first), pages turns a
+//                          property sheet to each of its pages in turn first (as a person looking
+//                          through them; a page never shown writes nothing at OK) and then presses
+//                          OK, cancel (the default) presses Cancel
 // A call argument is a long ("5", "-1", "0x1B"), a string ("s:TEXT", or any text that is no number),
 // "@N" a long by reference, "@s:TEXT" a string by reference, "null" a null object. Strings take the
 // escapes \\ \n \r \t \e \xNN (\xNN above 7F the code point U+00NN). A string goes to the service
@@ -76,6 +78,7 @@
 #include "platform/opos/oposctl/ExitStatus.h"
 #include "platform/opos/PropertyNames.h"
 #include "platform/ui/CommCtrl.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
 
@@ -103,8 +106,8 @@ using namespace plat::opos;
 namespace {
 
 std::mutex g_out;
-// What a dialog nobody sees is answered with ("dialogs ok|cancel").
-std::atomic<bool> g_pressOk{false};
+// What a dialog nobody sees is answered with ("dialogs ok|pages|cancel").
+std::atomic<bool> g_pressOk{false}, g_showPages{false};
 
 void say(const std::string& line)
 {
@@ -257,7 +260,7 @@ constexpr char kSynopsis[] =
     "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
     "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
     "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | wait-status MS S... |\n"
-    "           wait-event MS KIND [N...] | wait-signal MS | error-response N | dialogs ok|cancel\n";
+    "           wait-event MS KIND [N...] | wait-signal MS | error-response N | dialogs ok|pages|cancel\n";
 
 constexpr char kHelp[] =
     "Opens the logical device and runs the actions in order, one output line each. Every action\n"
@@ -358,8 +361,8 @@ int checkActions(const std::string& category, const std::vector<std::string>& ar
                 return usage((a + " needs a number").c_str());
             i += 2;
         } else if (a == "dialogs") {
-            if (i + 1 >= args.size() || (args[i + 1] != "ok" && args[i + 1] != "cancel"))
-                return usage("dialogs needs ok or cancel");
+            if (i + 1 >= args.size() || (args[i + 1] != "ok" && args[i + 1] != "pages" && args[i + 1] != "cancel"))
+                return usage("dialogs needs ok, pages or cancel");
             i += 2;
         } else if (a == "get") {
             if (i + 1 >= args.size()) return usage("get needs a property name or index");
@@ -560,7 +563,8 @@ void runActions(ControlObject& control, const std::string& category, const std::
             control.setErrorResponse(n);
             i += 2;
         } else if (a == "dialogs") {
-            g_pressOk = args[i + 1] == "ok";
+            g_pressOk = args[i + 1] != "cancel";
+            g_showPages = args[i + 1] == "pages";
             i += 2;
         } else if (a == "get") {
             LONG index = *propertyIndex(category, args[i + 1]);
@@ -608,6 +612,8 @@ void answerDialog(HWND dialog)
     const std::string caption = quoteText(plat::win::windowText(dialog));
     if (g_pressOk) {
         say("dialog " + caption + " ok");
+        if (auto* sheet = g_showPages ? dynamic_cast<CPropertySheet*>(CWnd::FromHandle(dialog)) : nullptr)
+            for (int page = 0; page < sheet->GetPageCount(); ++page) sheet->SetActivePage(page);
         const size_t boxes = plat::ui::messageBoxes().size();
         // A person answers with Enter: the default button. Where that is not OK (a check's Start),
         // the dialog stays open after it and is closed with OK.
