@@ -17,6 +17,8 @@ using namespace plat::opos;
 namespace {
 constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503, kCapCompareFirmwareVersion = 504,
                kCapUpdateFirmware = 505, kCheckType = 6001, kCountryCode = 6002, kCapValidationDevice = 6501;
+// AccountNumber ... TransitNumber.
+constexpr LONG kFirstMicrData = 1006001, kLastMicrData = 1006007;
 // The status kinds the classifier gives that the printer state takes.
 constexpr BYTE kStatusKinds[] = {1, 2, 3, 5, 6};
 }   // namespace
@@ -69,10 +71,14 @@ LONG CProcCommon::GetPropertyString(LONG index, std::u16string& text, LONG& ext)
     return OPOS_SUCCESS;
 }
 
-std::u16string CProcCommon::GetScramblePropertyString(LONG, const std::u16string& text, LONG& ext)
+// A MICR data text (account, amount, bank, EPC, raw data, serial, transit) never reaches the trace:
+// it shows as many '*' as it has characters.
+std::u16string CProcCommon::GetScramblePropertyString(LONG index, const std::u16string& text, LONG& ext)
 {
     ext = 0;
-    return text;
+    if (CheckState(kMustBeOpen) != OPOS_SUCCESS) return u"[Error]";
+    if (index < kFirstMicrData || index > kLastMicrData) return text;
+    return std::u16string(text.size(), u'*');
 }
 
 LONG CProcCommon::SetPropertyNumber(LONG index, LONG value, LONG& ext)

@@ -386,6 +386,62 @@ TEST_F(Micr, AClaimHeldElsewhereAndAClaimAlreadyMade)
     EXPECT_EQ(last(), Codes(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED));
 }
 
+// The A service's values of the core: the power-reporting capability, the interface and the power
+// state, with and without the USB-serial compatible mode, and the claim on a shared printer that is
+// off.
+TEST_F(Micr, TheAServicesPowerAndInterfaceValues)
+{
+    struct Row {
+        const char16_t* port;
+        LONG portKind;
+        bool usbSerial;
+        LONG capPowerReporting, deviceIF;
+        Codes claimWithPowerOff;
+    };
+    const Row rows[] = {
+        /* 0 */ {u"USB001", 2, false, 2, 2, {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF}},
+        /* 1 */ {u"USB001", 2, true, 1, 0, kOk},   // the power reads 3: off or offline
+        /* 2 */ {u"COM1", 1, false, 1, 0, {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF}},
+    };
+    ASSERT_TRUE(OverrideModelClass("QV-Y3111", &makeTestModel));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE("row " + std::to_string(i));
+        iocore::fake::FakePrinter::resetAll();
+        writeDevice("QV-Y3111", row.port);
+        setDword(u"ClaimSetup", 0, "QV-Y3111");
+        iocore::fake::FakePrinter::get(row.port)->setPortKind(row.portKind);
+        so->Release();
+        so = new TestService(MicrVariant::ServiceA);
+        so->binding().powerAfterClaim = 2;
+        ASSERT_EQ(open("QV-Y3111"), 0);
+        if (row.usbSerial) model().EnableUSBSerialCompatibleMode();
+        EXPECT_EQ(model().IsUSBSerialCompatibleMode(), row.usbSerial ? 1 : 0);
+        EXPECT_EQ(model().GetCapPowerReporting(), row.capPowerReporting);
+        EXPECT_EQ(model().GetDeviceIF(), row.deviceIF);
+        EXPECT_EQ(so->Claim(0), row.claimWithPowerOff.first);
+        EXPECT_EQ(last(), row.claimWithPowerOff);
+        EXPECT_EQ(statistics().communicationErrors, row.claimWithPowerOff.first == 0 ? 0 : 1);
+        if (row.claimWithPowerOff.first == 0) {
+            EXPECT_EQ(model().CheckPowerState(), 3);
+        }
+    }
+}
+
+TEST_F(Micr, MicrDataNeverReachesTheTraceInClear)
+{
+    ASSERT_EQ(open(), 0);
+    LONG ext = -1;
+    EXPECT_EQ(model().GetScramblePropertyString(1006001, u"12345678", ext), u"********");
+    EXPECT_EQ(ext, 0);
+    EXPECT_EQ(model().GetScramblePropertyString(1006007, u"", ext), u"");
+    EXPECT_EQ(model().GetScramblePropertyString(1000002, u"MICR", ext), u"MICR");
+    EXPECT_EQ(so->Close(), 0);
+    TestModel closed;
+    closed.Init(&so->core(), "");
+    EXPECT_EQ(closed.GetScramblePropertyString(1006001, u"1", ext), u"[Error]");
+}
+
 // ---- the shared device's enabling
 
 class SharedMicr : public Micr {

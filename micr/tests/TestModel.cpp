@@ -103,11 +103,13 @@ void RecordingStatistics::SetValue(LONG id, LONG count)
 
 namespace {
 
-// The legacy port with the power it reads before the claim and its set-up's refusal replaced.
+// The legacy port with the power it reads before and after the claim and its set-up's refusal
+// replaced.
 class ScriptedPort : public base::IPort {
 public:
-    ScriptedPort(std::unique_ptr<base::IPort> port, std::optional<LONG> power, std::optional<LONG> refusal)
-        : m_port(std::move(port)), m_power(power), m_refusal(refusal)
+    ScriptedPort(std::unique_ptr<base::IPort> port, std::optional<LONG> before, std::optional<LONG> after,
+                 std::optional<LONG> refusal)
+        : m_port(std::move(port)), m_before(before), m_after(after), m_refusal(refusal)
     {}
     LONG InitPort(const std::string& key, LONG mode, base::IPortReceiver* receiver, LONG* ext) override
     {
@@ -132,8 +134,8 @@ public:
     LONG Remove(LONG kind, LONG id) override { return m_port->Remove(kind, id); }
     LONG GetProperty(LONG id, LONG* value) override
     {
-        if (id == kPowerState && m_power && !m_claimed) {
-            *value = *m_power;
+        if (const std::optional<LONG>& power = m_claimed ? m_after : m_before; id == kPowerState && power) {
+            *value = *power;
             return 0;
         }
         return m_port->GetProperty(id, value);
@@ -143,7 +145,7 @@ public:
 
 private:
     std::unique_ptr<base::IPort> m_port;
-    std::optional<LONG> m_power, m_refusal;
+    std::optional<LONG> m_before, m_after, m_refusal;
     bool m_claimed = false;
 };
 
@@ -151,7 +153,8 @@ private:
 
 std::unique_ptr<base::IPort> TestBinding::MakePort()
 {
-    return std::make_unique<ScriptedPort>(LegacyBinding::MakePort(), powerBeforeClaim, portRefusal);
+    return std::make_unique<ScriptedPort>(LegacyBinding::MakePort(), powerBeforeClaim, powerAfterClaim,
+                                          portRefusal);
 }
 
 std::unique_ptr<posshared::CBaseStatistics> TestBinding::MakeStatistics(const std::string&)

@@ -1,7 +1,7 @@
 // A model class for the core's tests: its InitClass makes the legacy printer state of the
 // device's CapASB and a command builder, and each of its flags makes one step answer as a test
 // needs. The binding beside it is the legacy one with faults a test can inject: the statistics (a
-// recording object), the port's power before the claim and its set-up's refusal.
+// recording object), the port's power before and after the claim and its set-up's refusal.
 #pragma once
 
 #include "micr/CProcCommon.h"
@@ -77,8 +77,9 @@ public:
     std::unique_ptr<posshared::CBaseStatistics> MakeStatistics(const std::string& deviceKey) override;
 
     StatisticsScript statistics;
-    // The power state the port reads before it is claimed (the double's port reads -1 then).
-    std::optional<LONG> powerBeforeClaim;
+    // The power state the port reads before it is claimed (the double's port reads -1 then) and
+    // while it is.
+    std::optional<LONG> powerBeforeClaim, powerAfterClaim;
     // The extended code of a port set-up that fails (the double's ports all set up).
     std::optional<LONG> portRefusal;
 };
