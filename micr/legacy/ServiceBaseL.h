@@ -9,7 +9,7 @@
 
 namespace micr::legacy {
 
-template <typename Base> class ServiceBaseFace final : public base::IServiceBase {
+template <typename Base> class ServiceBaseFace : public base::IServiceBase {
 public:
     explicit ServiceBaseFace(Base& so) : m_so(so) {}
 

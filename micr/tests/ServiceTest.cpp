@@ -8,6 +8,8 @@
 #include "outside/DeviceShareL/include/DevicePreparation.h"
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Trace.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
@@ -19,7 +21,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace micr;
 using namespace micr::testing;
@@ -232,6 +236,35 @@ TEST_F(Micr, SetNumberAllSwitchesOnlyTheStatisticsCapabilities)
     EXPECT_EQ(so->GetPropertyNumber(PIDX_Claimed), 0);
 }
 
+void collectTrace(std::string_view line, void* context)
+{
+    static_cast<std::vector<std::string>*>(context)->emplace_back(line);
+}
+
+// With the device's Trace value: the open, each call with its arguments and result, property
+// reads and writes by their names.
+TEST_F(Micr, TraceLinesNameTheCallsAndTheirResults)
+{
+    setDword(u"Trace", 1);
+    std::vector<std::string> lines;
+    plat::setTraceEnabled(true);
+    plat::setTraceSink(collectTrace, &lines);
+    ASSERT_EQ(open(), 0);
+    so->Claim(-2);
+    so->GetPropertyNumber(6001);
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    plat::com::Bstr description = plat::com::Bstr::adopt(so->GetPropertyString(1000004));
+    so->Close();
+    plat::setTraceSink(nullptr, nullptr);
+    plat::setTraceEnabled(false);
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    for (const char* part : {"OpenService(\"MICR\", \"QV-4111II\"", "Claim(-2)", "result 106 extended 300001",
+                             "get CheckType = 0", "set DeviceEnabled = 1", "get SeviceObjectDescription = \"TALVO MICR",
+                             "Close()"})
+        EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+}
+
 // ---- the core's open
 
 TEST_F(Micr, EachOpenFailureLeavesNothingBehind)
@@ -425,6 +458,27 @@ TEST_F(Micr, TheAServicesPowerAndInterfaceValues)
         if (row.claimWithPowerOff.first == 0) {
             EXPECT_EQ(model().CheckPowerState(), 3);
         }
+    }
+}
+
+// A base whose USB-serial compatible setting is on.
+template <typename Base> class UsbSerialFace : public legacy::ServiceBaseFace<Base> {
+public:
+    using legacy::ServiceBaseFace<Base>::ServiceBaseFace;
+    LONG UsbSerialCompatible() override { return 1; }
+};
+using UsbSerialService = legacy::ServiceObject<CSoBase, UsbSerialFace, TestBinding>;
+
+TEST_F(Micr, TheBasesUsbSerialSettingReachesOnlyTheAModel)
+{
+    ASSERT_TRUE(OverrideModelClass("QV-Y3111", &makeTestModel));
+    for (const auto& [variant, device, expected] :
+         {std::tuple{MicrVariant::ServiceA, "QV-Y3111", 1}, std::tuple{MicrVariant::ServiceL, "QV-4111II", 0}}) {
+        writeDevice(device, u"USB001");
+        auto* usb = new UsbSerialService(variant);
+        ASSERT_EQ(usb->OpenService("MICR", device, nullptr), 0) << device;
+        EXPECT_EQ(usb->core().model()->IsUSBSerialCompatibleMode(), expected) << device;
+        usb->Release();
     }
 }
 
