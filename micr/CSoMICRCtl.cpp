@@ -5,8 +5,8 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/PropertyTraceNames.h"
 
-#include <algorithm>
 #include <mutex>
 
 namespace micr {
@@ -19,48 +19,9 @@ constexpr LONG kAlreadyOpen = 301, kOpenFailed = 306;
 constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503, kCapCompareFirmwareVersion = 504,
                kCapUpdateFirmware = 505;
 
-struct PropertyName {
-    LONG index;
-    const char* name;
-};
-constexpr PropertyName kPropertyNames[] = {
-    {1, "Claimed"},
-    {2, "DataEventEnabled"},
-    {3, "DeviceEnabled"},
-    {4, "FreezeEvents"},
-    {5, "OutputID"},
-    {6, "ResultCode"},
-    {7, "ResultCodeExtended"},
-    {8, "ServiceObjectVersion"},
-    {9, "State"},
-    {10, "AutoDisable"},
-    {11, "BinaryConversion"},
-    {12, "DataCount"},
-    {13, "PowerNotify"},
-    {14, "PowerState"},
-    {501, "CapPowerReporting"},
-    {502, "CapStatisticsReporting"},
-    {503, "CapUpdateStatistics"},
-    {504, "CapCompareFirmwareVersion"},
-    {505, "CapUpdateFirmware"},
-    {6001, "CheckType"},
-    {6002, "CountryCode"},
-    {6501, "CapValidationDevice"},
-    {1000001, "CheckHealthText"},
-    {1000002, "DeviceDescription"},
-    {1000003, "DeviceName"},
-    // The service's own spelling.
-    {1000004, "SeviceObjectDescription"},
-    {1006001, "AccountNumber"},
-    {1006002, "Amount"},
-    {1006003, "BankNumber"},
-    {1006004, "EPC"},
-    {1006005, "RawData"},
-    {1006006, "SerialNumber"},
-    {1006007, "TransitNumber"},
-};
-static_assert(std::is_sorted(std::begin(kPropertyNames), std::end(kPropertyNames),
-                             [](const PropertyName& a, const PropertyName& b) { return a.index < b.index; }));
+// The trace names: the MICR class's names, "ServiceObjectDescription" in the service's own spelling.
+constexpr posshared::PropertySpelling kSpellings[] = {{"ServiceObjectDescription", "SeviceObjectDescription"}};
+constexpr posshared::PropertyTraceNames kPropertyNames("MICR", {}, kSpellings, "");
 
 // The extended codes of printer errors that an offline answer stands for.
 constexpr LONG kPrinterErrorCodes[] = {201, 202, 203, 205, 211, 212, 213, 214, 215, 216,
@@ -82,13 +43,7 @@ CSoMICRCtl::~CSoMICRCtl()
     }
 }
 
-const char* CSoMICRCtl::GetPropertyName(LONG index)
-{
-    const auto* end = std::end(kPropertyNames);
-    const auto* it = std::lower_bound(std::begin(kPropertyNames), end, index,
-                                      [](const PropertyName& p, LONG i) { return p.index < i; });
-    return it != end && it->index == index ? it->name : "";
-}
+const char* CSoMICRCtl::GetPropertyName(LONG index) { return kPropertyNames.name(index); }
 
 LONG CSoMICRCtl::MapOfflineResult(LONG code, LONG extended)
 {

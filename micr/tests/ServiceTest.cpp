@@ -241,6 +241,16 @@ void collectTrace(std::string_view line, void* context)
     static_cast<std::vector<std::string>*>(context)->emplace_back(line);
 }
 
+TEST(MicrPropertyNames, TheTraceNamesOfTheMicrClass)
+{
+    const std::pair<LONG, const char*> rows[] = {
+        {PIDX_DataCount, "DataCount"},   {6001, "CheckType"},  {6002, "CountryCode"},
+        {6501, "CapValidationDevice"},   {1006004, "EPC"},     {1006007, "TransitNumber"},
+        {1000004, "SeviceObjectDescription"},                  {5001, ""},
+    };
+    for (const auto& [index, name] : rows) EXPECT_STREQ(CSoMICRCtl::GetPropertyName(index), name) << index;
+}
+
 // With the device's Trace value: the open, each call with its arguments and result, property
 // reads and writes by their names.
 TEST_F(Micr, TraceLinesNameTheCallsAndTheirResults)
