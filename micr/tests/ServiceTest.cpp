@@ -518,16 +518,7 @@ public:
         so = new TestService();
     }
     // Runs fn on the test clock; the clock time it took.
-    std::uint64_t drive(const std::function<void()>& fn)
-    {
-        const std::uint64_t start = clock.nowMs();
-        std::uint64_t end = start;
-        clock.run([&] {
-            fn();
-            end = clock.nowMs();
-        });
-        return end - start;
-    }
+    std::uint64_t drive(const std::function<void()>& fn) { return plat::testing::clockTimeOf(clock, fn); }
     void data(const std::string& bytes)
     {
         model().DataEvent(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<LONG>(bytes.size()));
