@@ -168,10 +168,17 @@ constexpr const char* kDisplayCaps[] = {
 };
 constexpr const char* kDisplayStrings[] = {"CharacterSetList", "CustomGlyphList", "ScreenModeList"};
 
+constexpr const char* kMicr[] = {"CheckType", "CountryCode"};
+constexpr const char* kMicrCaps[] = {"CapValidationDevice"};
+constexpr const char* kMicrStrings[] = {
+    "AccountNumber", "Amount", "BankNumber", "EPC", "RawData", "SerialNumber", "TransitNumber",
+};
+
 const Range kCommonRanges[] = {{1, kCommon}, {501, kCommonCaps}, {1000001, kCommonStrings}};
 const Range kPrinterRanges[] = {{8001, kPrinter}, {8501, kPrinterCaps}, {1008001, kPrinterStrings}};
 const Range kDrawerRanges[] = {{1001, kDrawer}, {1501, kDrawerCaps}};
 const Range kDisplayRanges[] = {{5001, kDisplay}, {5501, kDisplayCaps}, {1005001, kDisplayStrings}};
+const Range kMicrRanges[] = {{6001, kMicr}, {6501, kMicrCaps}, {1006001, kMicrStrings}};
 
 template <typename Fn> bool forEachRange(std::string_view category, Fn fn)
 {
@@ -185,6 +192,9 @@ template <typename Fn> bool forEachRange(std::string_view category, Fn fn)
             if (fn(r)) return true;
     if (plat::equalsNoCase(category, "LineDisplay"))
         for (const auto& r : kDisplayRanges)
+            if (fn(r)) return true;
+    if (plat::equalsNoCase(category, "MICR"))
+        for (const auto& r : kMicrRanges)
             if (fn(r)) return true;
     return false;
 }

@@ -1,5 +1,6 @@
 // The OPOS property names by device class: the common properties' and, for the "POSPrinter",
-// "CashDrawer" and "LineDisplay" categories, the printer's, the drawer's and the line display's. One table for the names a person types
+// "CashDrawer", "LineDisplay" and "MICR" categories, the printer's, the drawer's, the line display's
+// and the MICR's. One table for the names a person types
 // and for the names the service objects' traces show.
 #pragma once
 

@@ -59,6 +59,18 @@ inline void runInSteps(plat::ManualClock& clock, std::uint64_t stepMs, const std
     clock.run(fn, options);
 }
 
+// Runs fn in a run of clock (ManualClock::run); the clock time fn took.
+inline std::uint64_t clockTimeOf(plat::ManualClock& clock, const std::function<void()>& fn)
+{
+    const std::uint64_t start = clock.nowMs();
+    std::uint64_t end = start;
+    clock.run([&] {
+        fn();
+        end = clock.nowMs();
+    });
+    return end - start;
+}
+
 // Moves a manual clock by itself for as long as the object lives: the constructing thread (the
 // test thread) takes part in a run of it, and so does every thread it starts through the platform;
 // whenever all of them wait on the clock, the clock moves to the earliest deadline among them (or

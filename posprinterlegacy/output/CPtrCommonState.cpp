@@ -491,8 +491,10 @@ void CPtrSlpCommonState::Decode(const CoreBytes& record, bool fullSlip)
 
 void CPtrSlpCommonState::SetAsb(const CoreBytes& record)
 {
+    // The one-argument form (the MICR's and the line display's printer) reads its four slip flags
+    // from the fourth byte alone.
     if (!Bound()) {
-        Decode(record, true);
+        Decode(record, false);
         return;
     }
     if (Number(kCapSlpPresent, kSlip) == 0) return;

@@ -1,0 +1,273 @@
+// The MICR processing core, the base of every model class: its members, the operations the service
+// object forwards to it (in their slot order), and its life: Init, Open with the device
+// preparation, Claim, the enabling of a shared device, Release, Close and Exit. It reaches its
+// service base only through the service object (CSoMICRCtl) and the base's binding (micr/base/).
+//
+// The operations of the read cycle, the properties, the command exchange, the recovery, DirectIO
+// and CheckHealth keep their slots here; until they are built their bodies answer 0 (properties
+// straight from the store).
+#pragma once
+
+#include "micr/IMICRPreparation.h"
+#include "micr/settings/MicrVariant.h"
+#include "micr/base/Binding.h"
+#include "micr/base/ServiceBase.h"
+#include "platform/base/Sync.h"
+
+#include <memory>
+#include <string>
+
+namespace posshared {
+class CBaseStatistics;
+}
+
+namespace micr {
+
+class CCmdCommon;
+class CMicrData;
+class CRegistryInfo;
+class CSoMICRCtl;
+
+class CProcCommon : public base::IPortReceiver, public IMICRPreparation {
+public:
+    // CheckState flags.
+    enum : LONG { kMustBeOpen = 1, kMustBeClaimed = 2, kMustBeEnabled = 4 };
+    // The MICR device kind of the service base, and the MICR category of the device sharing.
+    static constexpr LONG kMicrDeviceKind = 23;
+    static constexpr LONG kMicrCategory = 1;
+    // The claim bit this service keeps in the shared record; the printer service's.
+    static constexpr LONG kMicrClaimBit = 2, kPrinterClaimBit = 1;
+    // The longest wait of an enabling for the shared device's preparation, in ms.
+    static constexpr DWORD kPreparationWaitMs = 60000;
+
+    CProcCommon();
+    ~CProcCommon() override;
+    CProcCommon(const CProcCommon&) = delete;
+    CProcCommon& operator=(const CProcCommon&) = delete;
+
+    // ---- the port's callbacks
+    void DataEvent(const BYTE* data, LONG length) override;
+    void NotifyEvent(LONG code, const BYTE* data, LONG length) override;
+    void PortEvent(LONG code) override;
+    void PowerEvent(LONG state) override;
+    void SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2) override;
+
+    // ---- what the service object calls
+    virtual LONG CheckState(LONG flags);
+    // control: the service object (its base and binding); keyPath is not used.
+    virtual void Init(CSoMICRCtl* control, const std::string& keyPath);
+    virtual LONG GetPropertyNumber(LONG index, LONG& value, LONG& ext);
+    virtual LONG GetPropertyString(LONG index, std::u16string& text, LONG& ext);
+    // The text a trace line shows for a property's value (MICR data only scrambled).
+    virtual std::u16string GetScramblePropertyString(LONG index, const std::u16string& text, LONG& ext);
+    virtual LONG SetPropertyNumber(LONG index, LONG value, LONG& ext);
+    virtual LONG SetPropertyString(LONG index, const std::u16string& text, LONG& ext);
+    virtual LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control, LONG& ext);
+    virtual LONG Claim(LONG timeout, LONG& ext);
+    virtual LONG Release(LONG& ext);
+    virtual LONG Close(LONG& ext);
+    virtual LONG ClearInput(LONG& ext);
+    virtual LONG DirectIO(LONG command, LONG& data, std::u16string& text, LONG& ext);
+    virtual LONG CheckHealth(LONG level, LONG& ext);
+    virtual LONG BeginRemoval(LONG timeout, LONG& ext);
+    virtual LONG BeginInsertion(LONG timeout, LONG& ext);
+    virtual LONG EndInsertion(LONG& ext);
+    virtual LONG EndRemoval(LONG& ext);
+    virtual LONG FireData(LONG status);
+    virtual LONG FireError(LONG resultCode, LONG extended, LONG locus);
+    virtual LONG SetRemoveMicr(LONG& ext);
+    virtual LONG SetReleaseMicr(LONG& ext);
+    virtual LONG CH_Interactive(LONG& ext);
+    virtual LONG EI_ReleaseInsertWaitMode(LONG& ext);
+    virtual LONG RL_ReleaseInsertWaitMode(LONG& ext);
+    virtual LONG UpdateStatistics(const std::string& list, LONG& ext);
+    virtual LONG RetrieveStatistics(std::string& buffer, LONG& ext);
+    virtual LONG ResetStatistics(const std::string& list, LONG& ext);
+    virtual LONG CompareFirmwareVersion(const std::string& fileName, LONG& result, LONG& ext);
+    virtual LONG UpdateFirmware(const std::string& fileName, LONG& ext);
+    virtual LONG ClearInputProperties(LONG& ext);
+    virtual void InitConvertibleMode(DWORD first, DWORD second, DWORD third);
+    // The A service: the base's USB-serial compatible setting is on.
+    virtual void EnableUSBSerialCompatibleMode();
+    virtual LONG OutputSync(const std::string& bytes, LONG& ext);
+    // The model makes its printer state and command builder: 0, or an OPOS code (106 here).
+    virtual LONG InitClass();
+    virtual LONG GetInsertionCmd(std::string& bytes, LONG& ext);
+    virtual LONG CheckTypeID(LONG& ext);
+    virtual LONG SetInsertionError(LONG result, LONG extended);
+    virtual LONG SetInsertionErrorEvent(LONG result, LONG extended);
+    virtual LONG SetInsertionResultCode(LONG result, LONG extended);
+    virtual LONG SetDatEvent(LONG& ext);
+
+    // ---- the received-data handlers (the four shared-body kinds do nothing)
+    virtual void PEDataASBType(const std::string& block);
+    virtual void PEData37Type(const std::string& block);
+    virtual void PEData5FType(const std::string& block);
+    virtual void PEDataASBInkType(const std::string& block);
+    virtual void PEData53Type(const std::string& block);
+    virtual void PEDataNoneType(const std::string& block);
+    virtual void PEDataPowerType(const std::string& block);
+    virtual void PEData7BType(const std::string& block);
+    virtual void PEDataASBExtType(const std::string& block);
+
+    // ---- the steps of the read cycle, the exchange, the recovery and the checks
+    virtual LONG CheckDataAnalyze(LONG& ext);
+    virtual LONG CheckMICRInfo(LONG& ext);
+    virtual LONG BR_CheckMicrCheckPlace(LONG& ext);
+    virtual LONG EI_CheckSlipState(LONG& ext);
+    virtual LONG Exit();
+    virtual LONG BR_Wait(LONG timeout, LONG& ext);
+    virtual LONG BR_Remove(LONG& ext);
+    virtual LONG EI_CheckFinished(LONG& ext);
+    virtual LONG BR_CheckPracticable(LONG& ext);
+    virtual LONG BI_Wait(LONG timeout, LONG& ext);
+    virtual LONG ID_SetPowerNotify(LONG& done, LONG& ext);
+    virtual LONG EI_SetDSSInfo(LONG& ext);
+    virtual LONG RecoverDevice(LONG& ext);
+    virtual LONG RD_RetFromOffline(LONG& ext);
+    virtual LONG LEDCtrl(LONG on, LONG& ext);
+    // The model sets its capability flags, then calls this.
+    virtual void InitValue();
+    virtual LONG InitDevice(LONG& ext);
+    virtual LONG ER_Remove(LONG& ext);
+    virtual LONG ER_CheckPracticable(LONG& ext);
+    virtual LONG EI_Wait(LONG& ext);
+    virtual LONG EI_Ready(LONG& ext);
+    virtual LONG EI_Insert(LONG& ext);
+    virtual LONG EI_CheckPracticable(LONG& ext);
+    virtual LONG DI_GetStatus(LONG& data, LONG& ext);
+    virtual LONG DI_Reread(LONG& ext);
+    virtual LONG DI_DSSetting(LONG& ext);
+    virtual LONG DI_Clean(LONG& ext);
+    virtual LONG DI_NoLoading(LONG& ext);
+    virtual LONG CheckPtrError(LONG& ext);
+    virtual LONG CH_Internal(LONG& ext);
+    virtual LONG BI_Ready(LONG& ext);
+    virtual LONG BI_Insert(LONG& ext);
+    virtual LONG BI_CheckPracticable(LONG& ext);
+    virtual LONG CheckMicrState(LONG& ext);
+    virtual LONG BI_CheckMicrState(LONG& ext);
+    virtual LONG EI_CheckMicrState(LONG& ext);
+    virtual LONG BR_CheckMicrState(LONG& ext);
+    virtual LONG ER_CheckMicrState(LONG& ext);
+    virtual LONG CheckAsyncMode(LONG& ext);
+    virtual LONG CheckRecovering(LONG& ext);
+    virtual LONG BE_CheckPtrError(LONG& ext);
+    virtual LONG DI_RecoverError(LONG& ext);
+
+    // ---- the A service's own
+    virtual LONG DI_SelectCheckFont(LONG font, LONG& ext);
+    // The port's power state (-1 unknown); 3 for any other than online in USB-serial compatible mode.
+    virtual LONG CheckPowerState();
+    virtual LONG IsUSBSerialCompatibleMode();
+    // The device interface (0 serial, 1 parallel, 2 USB, 3 network, -1 other); a USB device in
+    // USB-serial compatible mode counts as serial.
+    virtual LONG GetDeviceIF();
+    virtual LONG IsOfflineQueueEvent();
+
+    // ---- the status queries and the hand-shake values
+    virtual LONG GetStatusRealtime(LONG& ext);
+    virtual LONG GetInkStatusRealtime(LONG& ext);
+    virtual LONG GetOffline(LONG& ext);
+    virtual LONG GetSlipState(LONG& ext);
+    virtual LONG GetRollPaperState(LONG& ext);
+    virtual LONG GetError(LONG& ext);
+    virtual LONG GetStatus(LONG& ext);
+    virtual LONG GetOfflineDetail(LONG& ext);
+    virtual LONG GetInkState(LONG& ext);
+    virtual LONG SetSlipPull(LONG& ext);
+    // The printer service's claim bit of the shared record (0 without one).
+    virtual LONG GetClaimedDevice();
+    virtual LONG CheckIssueErrorEvent(LONG& ext);
+    virtual void SetMicrMode(int mode);
+    virtual int GetMicrMode();
+    virtual void SetEventFlag(DWORD flag);
+    virtual DWORD GetEventFlag();
+
+    // ---- the A service's own
+    virtual LONG GetCapPowerReporting();
+    virtual LONG CheckOfflineExecution(LONG& ext);
+
+    // ---- the sharing layer's calls
+    LONG InitializeSpecific(LONG& ext) override;
+    LONG SetNumberAll(LONG index, LONG value) override;
+
+    // The sharing layer's objects made for this device; the preparation's state while an
+    // enabling waits for it.
+    virtual LONG InitPreparation();
+    virtual LONG Enabled(LONG& ext);
+
+    // What the object holds (tests): events and mutexes open, and the objects Open makes.
+    int OpenHandles() const;
+    bool HoldsObjects() const;
+    base::IPrinterState* printerState() const { return m_pState.get(); }
+    base::IPreparation* preparation() const { return m_pPreparation; }
+    base::IPreparationParts* preparationParts() const { return m_pPreparationParts.get(); }
+    posshared::CBaseStatistics* statistics() const { return m_pStatistics.get(); }
+    LONG prepared() const { return m_bPrepared; }
+
+protected:
+    // The service's variant, the service base and the base's binding (from Init on).
+    MicrVariant variant() const;
+    base::IServiceBase& serviceBase() const;
+    base::IBinding& binding() const;
+    LONG number(LONG index) const;
+    void setNumber(LONG index, LONG value);
+    // One more "CommunicationErrorCount" while statistics exist.
+    void countCommunicationError();
+    // Statistics given up: both capabilities 0, the object deleted.
+    void dropStatistics();
+    // The open failure: Exit, then OpenResult.
+    LONG openFailure(LONG openResult, LONG rc, LONG extended, LONG& ext);
+
+    LONG m_lastStatus = 0;
+    std::unique_ptr<posshared::CBaseStatistics> m_pStatistics;
+    LONG m_capUpdateStatistics = 1;
+    LONG m_capStatisticsReporting = 1;
+    LONG m_bRemovalPending = 0, m_bRemovalRefused = 0;
+    LONG RemoveOnReadErrorAlways = 0, WaitAfterRead = 0, CapValidationDevice = 0;
+    LONG m_bErrorEventQueued = 0;
+    LONG AutoRemoveSelectable = 0, ReturnFromOfflineAtInit = 0, DefaultBackwardRemove = 0, HasMicrStatusBack = 0;
+    LONG m_bPortEventPending = 0;
+    LONG m_bRecoveryRequired = 0, m_bPowerOff = 0;
+    LONG HasPowerNotify = 0, HasReadingDetails = 0, HasBackwardRemove = 0;
+    LONG TypeIdValidation = 0;
+    int m_micrMode = 0;
+    LONG m_sendStatus = 0;
+    LONG m_bSendDone = 0;
+    LONG m_bPowerNotifyActive = 0;
+    LONG m_capCompareFirmwareVersion = 0, m_capUpdateFirmware = 0;
+    plat::UniqueHandle m_hReplyEvent;
+    DWORD m_eventFlag = 0;
+    plat::UniqueHandle m_hInsertDoneEvent, m_hReleaseEvent, m_hRemoveEvent, m_hDataQueuedEvent, m_hOfflineTimerEvent,
+        m_hOnlineEvent;
+    plat::UniqueHandle m_hMicrModeMutex, m_hEventFlagMutex, m_hPowerMutex;
+    LONG m_insertResult = 0, m_insertResultEx = 0;
+    std::string m_deviceKey;
+    std::unique_ptr<CMicrData> m_pMicrData;
+    std::unique_ptr<base::IInputData> m_pInputData;
+    std::unique_ptr<CRegistryInfo> m_pRegistry;
+    std::unique_ptr<CCmdCommon> m_pCmd;
+    CSoMICRCtl* m_pControl = nullptr;
+    std::unique_ptr<base::IPort> m_pPort;
+    std::unique_ptr<base::IPrinterState> m_pState;
+    std::unique_ptr<base::ISharedRecord> m_pInfo;
+    DWORD m_convertibleMode1 = 0, m_convertibleMode2 = 0, m_convertibleMode3 = 0;
+    LONG m_lastErrorCode = 0, m_lastErrorCodeEx = 0;
+    std::string m_lastRawData;
+    plat::UniqueHandle m_hPreparationEvent;
+    BYTE m_bPrepared = 0;
+    std::unique_ptr<base::IPreparationFactory> m_pPreparationFactory;
+    std::unique_ptr<base::IPreparationParts> m_pPreparationParts;
+    base::IPreparation* m_pPreparation = nullptr;
+    LONG m_bUsbSerialCompatible = 0;
+    std::string m_rawData, m_accountNumber, m_amount, m_bankNumber, m_serialNumber, m_epc, m_transitNumber;
+    LONG m_checkType = 0, m_countryCode = 0;
+
+private:
+    // The service's two power-reporting readings.
+    LONG PowerReportingL(LONG& asked);
+    LONG m_capPowerReporting = 0;
+};
+
+}   // namespace micr

@@ -1,0 +1,166 @@
+#include "micr/tests/TestModel.h"
+
+#include "micr/command/CCmdCommon.h"
+#include "micr/settings/CRegistryInfo.h"
+#include "platform/opos/OposConstants.h"
+
+namespace micr::testing {
+
+ModelScript& modelScript()
+{
+    static ModelScript script;
+    return script;
+}
+
+void resetModelScript()
+{
+    ModelScript& s = modelScript();
+    s.initClass = 0;
+    s.recover = {0, 0};
+    s.realtimeExtended = 0;
+    s.claim.reset();
+    s.checkHealth.reset();
+    s.updateStatisticsCalls = 0;
+    s.initializeSpecificCalls = 0;
+}
+
+TestModel::TestModel() { ++modelScript().alive; }
+TestModel::~TestModel() { --modelScript().alive; }
+
+LONG TestModel::InitClass()
+{
+    if (modelScript().initClass) return modelScript().initClass;
+    m_pState = binding().MakeState(m_pRegistry->GetCapASB());
+    m_pCmd = std::make_unique<CCmdCommon>(variant());
+    return 0;
+}
+
+LONG TestModel::RecoverDevice(LONG& ext)
+{
+    ext = modelScript().recover.second;
+    return modelScript().recover.first;
+}
+
+LONG TestModel::GetStatusRealtime(LONG& ext)
+{
+    ext = modelScript().realtimeExtended;
+    return 0;
+}
+
+LONG TestModel::Claim(LONG timeout, LONG& ext)
+{
+    if (!modelScript().claim) return CProcCommon::Claim(timeout, ext);
+    ext = modelScript().claim->second;
+    return modelScript().claim->first;
+}
+
+LONG TestModel::CheckHealth(LONG level, LONG& ext)
+{
+    if (!modelScript().checkHealth) return CProcCommon::CheckHealth(level, ext);
+    ext = modelScript().checkHealth->second;
+    return modelScript().checkHealth->first;
+}
+
+LONG TestModel::UpdateStatistics(const std::string& list, LONG& ext)
+{
+    ++modelScript().updateStatisticsCalls;
+    return CProcCommon::UpdateStatistics(list, ext);
+}
+
+LONG TestModel::InitializeSpecific(LONG& ext)
+{
+    ++modelScript().initializeSpecificCalls;
+    return CProcCommon::InitializeSpecific(ext);
+}
+
+LONG TestModel::capability(LONG index)
+{
+    LONG value = 0, ext = 0;
+    GetPropertyNumber(index, value, ext);
+    return value;
+}
+
+CProcCommon* makeTestModel() { return new TestModel(); }
+
+LONG RecordingStatistics::InitStatistics(LONG& ext)
+{
+    ext = 0;
+    ++m_script.initStatisticsCalls;
+    return m_script.initStatistics;
+}
+
+LONG RecordingStatistics::ExitStatistics(LONG& ext)
+{
+    ext = 0;
+    ++m_script.exitStatisticsCalls;
+    return 0;
+}
+
+void RecordingStatistics::SetValue(LONG id, LONG count)
+{
+    if (id == 0x20001) m_script.communicationErrors += count < 0 ? 1 : count;
+}
+
+namespace {
+
+// The legacy port with the power it reads before and after the claim and its set-up's refusal
+// replaced.
+class ScriptedPort : public base::IPort {
+public:
+    ScriptedPort(std::unique_ptr<base::IPort> port, std::optional<LONG> before, std::optional<LONG> after,
+                 std::optional<LONG> refusal)
+        : m_port(std::move(port)), m_before(before), m_after(after), m_refusal(refusal)
+    {}
+    LONG InitPort(const std::string& key, LONG mode, base::IPortReceiver* receiver, LONG* ext) override
+    {
+        if (!m_refusal) return m_port->InitPort(key, mode, receiver, ext);
+        *ext = *m_refusal;
+        return 106;
+    }
+    void ExitPort() override { m_port->ExitPort(); }
+    LONG Claim(LONG timeoutMs) override
+    {
+        const LONG rc = m_port->Claim(timeoutMs);
+        m_claimed = rc == 0;
+        return rc;
+    }
+    LONG Enable(LONG mask) override { return m_port->Enable(mask); }
+    LONG Release() override
+    {
+        m_claimed = false;
+        return m_port->Release();
+    }
+    LONG Output(const BYTE* data, LONG length, LONG id, LONG mode) override { return m_port->Output(data, length, id, mode); }
+    LONG Remove(LONG kind, LONG id) override { return m_port->Remove(kind, id); }
+    LONG GetProperty(LONG id, LONG* value) override
+    {
+        if (const std::optional<LONG>& power = m_claimed ? m_after : m_before; id == kPowerState && power) {
+            *value = *power;
+            return 0;
+        }
+        return m_port->GetProperty(id, value);
+    }
+    LONG Notify(LONG kind) override { return m_port->Notify(kind); }
+    LONG Exclusive(LONG on) override { return m_port->Exclusive(on); }
+
+private:
+    std::unique_ptr<base::IPort> m_port;
+    std::optional<LONG> m_before, m_after, m_refusal;
+    bool m_claimed = false;
+};
+
+}   // namespace
+
+std::unique_ptr<base::IPort> TestBinding::MakePort()
+{
+    return std::make_unique<ScriptedPort>(LegacyBinding::MakePort(), powerBeforeClaim, powerAfterClaim,
+                                          portRefusal);
+}
+
+std::unique_ptr<posshared::CBaseStatistics> TestBinding::MakeStatistics(const std::string&)
+{
+    if (!statistics.make) return nullptr;
+    return std::make_unique<RecordingStatistics>(statistics);
+}
+
+}   // namespace micr::testing
