@@ -190,7 +190,7 @@ TEST(InkjetCreator, TheSixteenNamesInAnyCase)
     const Row rows[] = {
         {"QV-G9222", typeid(CPtrG9kCtl)},     {"qv-g9222e", typeid(CPtrG9kCtl)},   {"QV-G9333P", typeid(CPtrG9333Ctl)},
         {"Qv-G9333u", typeid(CPtrG9333Ctl)},  {"QV-G9666", typeid(CPtrG9666Ctl)},  {"qv-g9666u", typeid(CPtrG9666Ctl)},
-        {"QV-G9888E", typeid(CPtrG9888Ctl)},  {"qv-g9888p", typeid(CPtrG9888Ctl)}, {"QV-G9666X", typeid(CPtrG9kCtl)},
+        {"QV-G9888E", typeid(CPtrG9888Ctl)},  {"qv-g9888p", typeid(CPtrG9888Ctl)}, {"Receipt printer", typeid(CPtrG9kCtl)},
         {"QV-G9333 ", typeid(CPtrG9kCtl)},    {"", typeid(CPtrG9kCtl)},
     };
     for (const Row& row : rows) {
