@@ -17,6 +17,7 @@
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/BookkeptImages.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/PtrRecords.h"
 
 #include <array>
@@ -294,8 +295,8 @@ public:
     static constexpr DWORD kPreparationWaitMs = 120000;
     // The firmware threads try to claim and initialise the printer again this often, and give up
     // after the bound.
-    static constexpr DWORD kFirmwareRetryMs = 100;
-    static constexpr DWORD kFirmwareRetryBoundMs = 5 * 60 * 1000;
+    static constexpr DWORD kFirmwareRetryMs = printerkit::kFirmwareRetryMs;
+    static constexpr DWORD kFirmwareRetryBoundMs = printerkit::kFirmwareRetryBoundMs;
 
 protected:
     // 106 with 10006: the operation is not offered.

@@ -17,10 +17,6 @@
 #include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/TrustedLibrary.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace posprinter {
 
 using namespace plat::opos;
@@ -45,34 +41,6 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
     *ext = extended;
     return rc;
 }
-
-// The file opens for reading as a regular file (a device or pipe never blocks the open).
-bool readableFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
-}
-
-// Resets the firmware-busy event when the operation ends, unless a thread took it over.
-class BusyMark {
-public:
-    explicit BusyMark(HANDLE event) : m_event(event) { SetEvent(m_event); }
-    ~BusyMark()
-    {
-        if (!m_handedOn) ResetEvent(m_event);
-    }
-    BusyMark(const BusyMark&) = delete;
-    BusyMark& operator=(const BusyMark&) = delete;
-    void handOn() { m_handedOn = true; }
-
-private:
-    HANDLE m_event;
-    bool m_handedOn = false;
-};
 
 }   // namespace
 
@@ -108,7 +76,7 @@ LONG CPtrCommonCtl::StartFirmwareObject(CFirmwareObject** object, CPtrUpdateProg
 
 LONG CPtrCommonCtl::CheckFirmwareStart(const std::string& fileName, LONG* ext)
 {
-    if (!readableFile(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
+    if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
     if (!m_state) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
     if (const LONG r = m_state->CheckCondition(-2, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
@@ -144,7 +112,7 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
 {
     *ext = 0;
     if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    BusyMark busy(m_firmwareBusy.get());
+    printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (!Property(PIDX_CapCompareFirmwareVersion)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_firmwareLibrary) return fail(ext, OPOS_E_FAILURE, 0);
     if (const LONG r = CheckFirmwareStart(fileName, ext); r != OPOS_SUCCESS) return r;
@@ -181,7 +149,7 @@ LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
 {
     *ext = 0;
     if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    BusyMark busy(m_firmwareBusy.get());
+    printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (!Property(PIDX_CapUpdateFirmware)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (const LONG r = CheckFirmwareStart(fileName, ext); r != OPOS_SUCCESS) return r;
     const LONG r = PrepareFirmwareUpdate(ext);

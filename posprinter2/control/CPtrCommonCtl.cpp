@@ -217,6 +217,7 @@ void CPtrCommonCtl::ExitClass()
     if (!f) return;
     // Every worker the control started ends and is joined before the parts it uses go.
     SetEvent(m_stop.get());
+    JoinFirmwareWorker();
     if (m_mltIF) m_mltIF->Stop();
     if (m_async) m_async->Stop();
     if (m_preparation && m_preparationRunning) m_preparation->Stop(0);
@@ -308,8 +309,6 @@ void CPtrCommonCtl::ExitStatistics()
 
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::InitializeDevice(LONG* ext) { return NotSupported(ext); }
 LONG CPtrCommonCtl::VerifyDevice(LONG* otherModel, LONG* ext)
 {

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace printerkit {
 
 using namespace plat::opos;
@@ -15,6 +19,23 @@ namespace {
 constexpr LONG kStep = 10;
 constexpr LONG kDone = 100;
 }   // namespace
+
+bool FirmwareFileReadable(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+FirmwareBusyMark::FirmwareBusyMark(HANDLE event) : m_event(event) { SetEvent(m_event); }
+
+FirmwareBusyMark::~FirmwareBusyMark()
+{
+    if (!m_handedOn) ResetEvent(m_event);
+}
 
 LONG FirmwareProgressStatus(LONG perMille, LONG& last)
 {

@@ -7,8 +7,33 @@
 #include "printerkit/parts/CPtrBaseIO.h"
 
 #include <functional>
+#include <string>
 
 namespace printerkit {
+
+// The worker that brings the printer up again tries every kFirmwareRetryMs, and gives up after
+// kFirmwareRetryBoundMs on the platform clock.
+inline constexpr DWORD kFirmwareRetryMs = 100;
+inline constexpr DWORD kFirmwareRetryBoundMs = 5 * 60 * 1000;
+
+// Whether a firmware file opens for reading as a regular file (a device or pipe never blocks the
+// open).
+bool FirmwareFileReadable(const std::string& path);
+
+// Sets the firmware-busy event for an operation and resets it when the operation ends, unless a
+// worker took it over (handOn), which resets it at its own end.
+class FirmwareBusyMark {
+public:
+    explicit FirmwareBusyMark(HANDLE event);
+    ~FirmwareBusyMark();
+    FirmwareBusyMark(const FirmwareBusyMark&) = delete;
+    FirmwareBusyMark& operator=(const FirmwareBusyMark&) = delete;
+    void handOn() { m_handedOn = true; }
+
+private:
+    HANDLE m_event;
+    bool m_handedOn = false;
+};
 
 // The library's per-mille progress as a status update 2100 + 10 x (p / 100): the update for a
 // new step above last (which it becomes), or 0 when there is none. 2200 never comes from here:
