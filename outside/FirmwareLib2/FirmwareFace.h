@@ -12,9 +12,12 @@
 // A device core's progress base as the library uses it.
 template <class Sink>
 concept FirmwareProgressSink = std::is_polymorphic_v<Sink> && std::has_virtual_destructor_v<Sink> &&
-    requires(Sink& sink, LONG perMille) {
-        { sink.SetProgress(perMille) } -> std::same_as<void>;
-    };
+    requires(Sink& sink, LONG perMille)
+{
+    {
+        sink.SetProgress(perMille)
+        } -> std::same_as<void>;
+};
 
 // The operations, in this order after the deleting destructor. The caller deletes the object after
 // one operation; results are OPOS result codes with their extended codes.

@@ -52,7 +52,8 @@ LONG CPtrCommonCtl::CheckFirmwareEntry(LONG capability, const std::string& fileN
 {
     if (!Property(capability)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (m_familyOutputMode != 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    if (capability == PIDX_CapCompareFirmwareVersion && !m_firmwareLibrary) return fail(ext, OPOS_E_FAILURE, 0);
+    if (capability == PIDX_CapCompareFirmwareVersion && !m_firmwareLibrary)
+        return fail(ext, OPOS_E_FAILURE, 0);
     if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
     if (!m_state) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
@@ -159,7 +160,8 @@ LONG CPtrCommonCtl::ReleaseForFirmware(LONG* ext)
 LONG CPtrCommonCtl::MakeFirmwareObject(CPtrUpdateProgress* progress, CFirmwareObject** object)
 {
     *object = nullptr;
-    const auto init = m_firmwareLibrary ? plat::symbol<InitFirmware>(m_firmwareLibrary, "InitFirmware") : nullptr;
+    const auto init =
+        m_firmwareLibrary ? plat::symbol<InitFirmware>(m_firmwareLibrary, "InitFirmware") : nullptr;
     if (!init) return OPOS_E_FAILURE;
     CPtrUpdateProgress quiet(nullptr);
     const LONG r = init(progress ? progress : &quiet, object, m_deviceName.c_str());
@@ -198,7 +200,8 @@ void CPtrCommonCtl::UpdateFirmwareWorker()
     // nothing, and the printer is taken back all the same.
     bool failed = !m_firmwareLibrary || !GetProcAddress(m_firmwareLibrary, "InitFirmware");
     if (!failed) {
-        CPtrUpdateProgress progress([this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); });
+        CPtrUpdateProgress progress(
+            [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); });
         CFirmwareObject* object = nullptr;
         if (MakeFirmwareObject(&progress, &object) != OPOS_SUCCESS) {
             ReportFirmwareResult(OPOS_E_FAILURE, 0);
@@ -227,7 +230,8 @@ void CPtrCommonCtl::UpdateFirmwareWorker()
     // it makes on that news is not refused as busy.
     ResetEvent(m_firmwareBusy.get());
     if (failed) return;
-    if (end == printerkit::RetryEnd::Succeeded) QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
+    if (end == printerkit::RetryEnd::Succeeded)
+        QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
     if (end == printerkit::RetryEnd::GaveUp) ReportFirmwareResult(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
 }
 

@@ -62,7 +62,8 @@ public:
         ++resumes;
         if (resumeFailures == 0) {
             *ext = 0;
-            if (const LONG r = printerkit::ClaimPortAgain(*m_io, m_claimed, 1000, ext); r != OPOS_SUCCESS) return r;
+            if (const LONG r = printerkit::ClaimPortAgain(*m_io, m_claimed, 1000, ext); r != OPOS_SUCCESS)
+                return r;
             if (backAgain) backAgain(*this);
             return OPOS_SUCCESS;
         }
@@ -78,7 +79,8 @@ public:
         }
         const LONG r = RecordedControl::ReleaseForFirmware(ext);
         LONG claim = -1;
-        portHeldAtRelease = m_io->GetPortProperty(printerkit::CSoPort::PropClaimState, &claim) == 0 && claim == 0;
+        portHeldAtRelease =
+            m_io->GetPortProperty(printerkit::CSoPort::PropClaimState, &claim) == 0 && claim == 0;
         return r;
     }
     FirmwareIO& Port() const { return *static_cast<FirmwareIO*>(m_io); }
@@ -236,16 +238,21 @@ TEST_F(FirmwareTest, TheChecksBeforeThePrinterIsGivenUp)
     const Row rows[] = {
         /* 0 */ {"a firmware operation runs", [](FirmwareControl& c) { c.SetBusy(); }, OPOS_E_ILLEGAL,
                  OPOS_EX_NOT_READY},
-        /* 1 */ {"the family output mode", [](FirmwareControl& c) { c.SetFamilyOutputMode(1); }, OPOS_E_ILLEGAL,
-                 OPOS_EX_WRONG_MODE},
+        /* 1 */
+        {"the family output mode", [](FirmwareControl& c) { c.SetFamilyOutputMode(1); }, OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE},
         /* 2 */ {"a missing file", [this](FirmwareControl&) { fs::remove(file); }, OPOS_E_NOEXIST, 0},
-        /* 3 */ {"state item 8", [](FirmwareControl&) { iocore::fake::setStateItem(8, -1, 1); }, OPOS_E_ILLEGAL,
-                 OPOS_EX_NOT_READY},
-        /* 4 */ {"not initialised", [](FirmwareControl& c) { c.StatePart()->DisableInitialized(); },
-                 OPOS_E_ILLEGAL, OPOS_EX_NOT_READY},
-        /* 5 */ {"not idle", [this](FirmwareControl&) { base.SetNumber(PIDX_State, OPOS_S_BUSY); }, OPOS_E_BUSY, 0},
-        /* 6 */ {"the journal side busy", [](FirmwareControl& c) { SetEvent(c.m_journalBusy.get()); }, OPOS_E_BUSY,
-                 0},
+        /* 3 */
+        {"state item 8", [](FirmwareControl&) { iocore::fake::setStateItem(8, -1, 1); }, OPOS_E_ILLEGAL,
+         OPOS_EX_NOT_READY},
+        /* 4 */
+        {"not initialised", [](FirmwareControl& c) { c.StatePart()->DisableInitialized(); }, OPOS_E_ILLEGAL,
+         OPOS_EX_NOT_READY},
+        /* 5 */
+        {"not idle", [this](FirmwareControl&) { base.SetNumber(PIDX_State, OPOS_S_BUSY); }, OPOS_E_BUSY, 0},
+        /* 6 */
+        {"the journal side busy", [](FirmwareControl& c) { SetEvent(c.m_journalBusy.get()); }, OPOS_E_BUSY,
+         0},
     };
     for (const Row& row : rows) {
         for (bool update : {false, true}) {
@@ -255,7 +262,9 @@ TEST_F(FirmwareTest, TheChecksBeforeThePrinterIsGivenUp)
             if (!c.m_journalBusy) c.m_journalBusy.reset(plat::makeEvent(true, false));
             row.arrange(c);
             LONG result = -1, ext = -1, r = -1;
-            clock.run([&] { r = update ? c.UpdateFirmware(file, &ext) : c.CompareFirmwareVersion(file, &result, &ext); });
+            clock.run([&] {
+                r = update ? c.UpdateFirmware(file, &ext) : c.CompareFirmwareVersion(file, &result, &ext);
+            });
             EXPECT_EQ(r, row.rc);
             EXPECT_EQ(ext, row.ext);
             EXPECT_EQ(script->inits, 0);
@@ -281,13 +290,17 @@ TEST_F(FirmwareTest, CapabilityLibraryAndPortModeChecks)
         LONG compareRc, compareExt, updateRc, updateExt;
     };
     const Row rows[] = {
-        /* 0 */ {"compare capability off: no library either", 0, 1, false, true, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, OPOS_SUCCESS, 0},
-        /* 1 */ {"update capability off: no library either", 1, 0, false, true, OPOS_E_FAILURE, 0, OPOS_E_ILLEGAL,
-                 OPOS_EX_NO_CAPABILITY},
-        /* 2 */ {"no library: the compare fails, the update leaves it to its worker", 1, 1, false, true,
-                 OPOS_E_FAILURE, 0, OPOS_SUCCESS, 0},
-        /* 3 */ {"port property 9 not 1", 1, 1, true, false, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, OPOS_E_ILLEGAL,
-                 OPOS_EX_WRONG_MODE},
+        /* 0 */ {"compare capability off: no library either", 0, 1, false, true, OPOS_E_ILLEGAL,
+                 OPOS_EX_NO_CAPABILITY, OPOS_SUCCESS, 0},
+        /* 1 */
+        {"update capability off: no library either", 1, 0, false, true, OPOS_E_FAILURE, 0, OPOS_E_ILLEGAL,
+         OPOS_EX_NO_CAPABILITY},
+        /* 2 */
+        {"no library: the compare fails, the update leaves it to its worker", 1, 1, false, true,
+         OPOS_E_FAILURE, 0, OPOS_SUCCESS, 0},
+        /* 3 */
+        {"port property 9 not 1", 1, 1, true, false, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -351,8 +364,9 @@ TEST_F(FirmwareTest, ACompareThatCannotStartOrCannotTakeThePrinterBackLeavesItTo
     const Row rows[] = {
         /* 0 */ {"InitFirmware fails", OPOS_E_FAILURE, true, 0, OPOS_E_FAILURE, 0, 0},
         /* 1 */ {"no firmware object", OPOS_SUCCESS, false, 2, OPOS_E_FAILURE, 0, 0},
-        /* 2 */ {"the printer does not come back at once: ResumeDevice's code", OPOS_SUCCESS, true, 3,
-                 OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, 1},
+        /* 2 */
+        {"the printer does not come back at once: ResumeDevice's code", OPOS_SUCCESS, true, 3, OPOS_E_ILLEGAL,
+         OPOS_EX_PRINTER_OFF, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -431,12 +445,32 @@ TEST_F(FirmwareTest, AFailedUpdateAndAPrinterThatStaysAway)
         Events errors, statuses;
     };
     const Row rows[] = {
-        /* 0 */ {"InitFirmware fails: the printer is still taken back", OPOS_E_FAILURE, 0, 0, 3, false,
-                 {{OPOS_E_FAILURE, 0}}, {{OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED, 0}}},
-        /* 1 */ {"a bad file", OPOS_SUCCESS, OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE, 0, false,
-                 {{OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE}}, {{OPOS_SUE_UF_FAILED_DEV_OK, 0}}},
-        /* 2 */ {"updated, the printer never back: reported at the bound", OPOS_SUCCESS, 0, 0, -1, false,
-                 {{OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF}}, {{OPOS_SUE_UF_FAILED_DEV_UNKNOWN, 0}}},
+        /* 0 */ {"InitFirmware fails: the printer is still taken back",
+                 OPOS_E_FAILURE,
+                 0,
+                 0,
+                 3,
+                 false,
+                 {{OPOS_E_FAILURE, 0}},
+                 {{OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED, 0}}},
+        /* 1 */
+        {"a bad file",
+         OPOS_SUCCESS,
+         OPOS_E_EXTENDED,
+         OPOS_EFIRMWARE_BAD_FILE,
+         0,
+         false,
+         {{OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE}},
+         {{OPOS_SUE_UF_FAILED_DEV_OK, 0}}},
+        /* 2 */
+        {"updated, the printer never back: reported at the bound",
+         OPOS_SUCCESS,
+         0,
+         0,
+         -1,
+         false,
+         {{OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF}},
+         {{OPOS_SUE_UF_FAILED_DEV_UNKNOWN, 0}}},
         /* 3 */ {"updated, released before the printer came back", OPOS_SUCCESS, 0, 0, -1, true, {}, {}},
     };
     for (const Row& row : rows) {
@@ -464,7 +498,8 @@ TEST_F(FirmwareTest, AFailedUpdateAndAPrinterThatStaysAway)
             EXPECT_GE(clock.nowMs() - start, CPtrCommonCtl::kFirmwareRetryBoundMs);
         }
         if (!row.statuses.empty()) {
-            ASSERT_TRUE(plat::testing::eventually([&] { return seen(kStatus).size() == row.statuses.size(); }, 30000));
+            ASSERT_TRUE(plat::testing::eventually([&] { return seen(kStatus).size() == row.statuses.size(); },
+                                                  30000));
         }
         EXPECT_EQ(seen(kError), row.errors);
         EXPECT_EQ(seen(kStatus), row.statuses);
