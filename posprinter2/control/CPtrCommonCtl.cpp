@@ -1,7 +1,6 @@
 // The control's structure: construction, the building of every part through the part factory
 // (InitClass) and their release (ExitClass), the small setters, and the operations whose bodies
-// come with the later steps of this service (they answer 106 with 10006 and send nothing, or do
-// nothing).
+// come with the later steps of this service (they answer 106 with 10006 and send nothing).
 #include "posprinter2/control/CPtrCommonCtl.h"
 
 #include "printerkit/devcore/ServiceBinding.h"
@@ -217,6 +216,7 @@ void CPtrCommonCtl::ExitClass()
     if (!f) return;
     // Every worker the control started ends and is joined before the parts it uses go.
     SetEvent(m_stop.get());
+    JoinRecoveryWorker();
     JoinFirmwareWorker();
     if (m_mltIF) m_mltIF->Stop();
     if (m_async) m_async->Stop();
@@ -308,25 +308,5 @@ void CPtrCommonCtl::ExitStatistics()
 // ---- operations of this service's later steps
 
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::InitializeDevice(LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::VerifyDevice(LONG* otherModel, LONG* ext)
-{
-    if (otherModel) *otherModel = kSameModel;
-    return NotSupported(ext);
-}
-LONG CPtrCommonCtl::SetupDevice(LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::CheckHealthInteractive(LONG, LONG* ext) { return NotSupported(ext); }
-// A stand-alone claim fails here until the claim-time steps exist.
-LONG CPtrCommonCtl::SynchronizePrinter() { return 0; }
-LONG CPtrCommonCtl::ClearPrinterBuffer(LONG* ext) { return NotSupported(ext); }
-// Customized value 7 answers no Thai language until the claim-time steps read it.
-LONG CPtrCommonCtl::ReadCustomValue7(LONG* hasThai, LONG* type, LONG* ext)
-{
-    if (hasThai) *hasThai = 0;
-    if (type) *type = 0;
-    if (ext) *ext = 0;
-    return OPOS_SUCCESS;
-}
 
 }   // namespace posprinter2

@@ -209,6 +209,29 @@ public:
     virtual LONG CheckPageModeBarcode(LONG stationIndex, LONG* ext);
     virtual LONG PrintPageModeBarCode(LONG stationIndex, const std::string& data, LONG symbology, LONG height,
                                       LONG width, LONG alignment, LONG textPosition, LONG* ext);
+    // The claim-time preparation (CPtrCommonCtlPrepare.cpp): the offline-execution setting, the
+    // serial number, the device-information file, the statistics' start and the printer's input
+    // completed after an interrupted command.
+    virtual LONG PrepareOfflineExecution(LONG* ext);
+    // 1 with the serial number, 0 when none came.
+    virtual LONG ReadSerialNumber(std::string* serial);
+    virtual void LoadDeviceInfoFile(const std::string& serial);
+    virtual void ApplyDeviceInfo(DEVICE_INFO info);
+    virtual LONG StartStatistics(LONG* ext);
+    virtual void SaveDeviceInfoFile();
+    virtual LONG FlushPrinterInput(LONG* ext);
+    // The stored images the preparation restores: the NV key list against the bookkeeping, and the
+    // registered bitmaps of a station downloaded again.
+    virtual LONG SyncNVImageList(LONG* ext);
+    virtual LONG SendRegisteredBitmaps(LONG stationIndex, LONG* ext);
+    // Check health and recovery (CPtrCommonCtlHealth.cpp).
+    virtual LONG PrintHealthCheck(LONG stationArgument, LONG level, LONG* ext);
+    virtual void RecoveryWorker();
+    // Takes the printer back after a firmware operation: the port claimed again and the claim
+    // steps repeated.
+    virtual LONG ResumeDevice(LONG* ext);
+    // One NV image (key 0 to 8836) or all (-1) deleted in the printer, the bookkeeping untouched.
+    virtual LONG DeleteNVImageDirect(LONG stationIndex, LONG key, LONG* ext);
     // The firmware operations (CPtrCommonCtlFirmware.cpp): the printer given up for the firmware
     // library, the workers that take it back after an update or a compare, and the events a
     // firmware result gives.
@@ -300,6 +323,13 @@ protected:
     LONG CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext);
     LONG AddMadeBitmapToPage(LONG rc, LONG extended, printerkit::CPtrBaseBmp* made, LONG alignment, LONG* ext);
     bool barcodeRotationListHas(const char16_t* token) const;
+    // The claim road's set-up steps over the control's parts.
+    printerkit::DeviceSetup ClaimSetup();
+    // The interactive check's dialog, run modally over this control; ResultCode and
+    // ResultCodeExtended as the dialog left them.
+    virtual LONG RunCheckHealthDialog(LONG* ext);
+    // The recovery worker given back: asked to stop and joined.
+    void JoinRecoveryWorker();
     // The checks both firmware operations make first (capability CapCompareFirmwareVersion or
     // CapUpdateFirmware); on success the preparation is suspended and the statistics port closed.
     LONG CheckFirmwareEntry(LONG capability, const std::string& fileName, LONG* ext);
@@ -366,9 +396,10 @@ protected:
     LONG m_sharedUsb = 0;
     std::u16string m_group = u"Ptrs_S";
     plat::UniqueHandle m_recovering;
+    HANDLE m_recoveryWorker = nullptr;
     LONG m_modelFlag = 0;
     LONG m_unicodeMode = 0;
-    iocoreb::DEVICE_INFO m_deviceInfo;
+    DEVICE_INFO m_deviceInfo;
     LONG m_paperWidthIndex = 0, m_hasThai = 0, m_thaiType = 0;
     CPtrBaseInstanceFactory* m_factory = nullptr;
     LONG m_multiInterface = 0;

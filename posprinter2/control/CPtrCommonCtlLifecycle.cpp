@@ -26,16 +26,14 @@ namespace {
 constexpr LONG kDevice = -1, kReceipt = 0;
 
 constexpr LONG kInternalVersion = 2000000;
-constexpr LONG kReceiptSettings = 0x4002A;   // bit 0: the paper width is read at claim
+constexpr LONG kReceiptSettings = 0x4002A;   // bit 0: the printer keeps a paper-width setting
 constexpr LONG kPaperWidthIndex = 0x40004;
 constexpr LONG kOpenHook = 0x1000C;
 constexpr LONG kClearOnError = 0x10004;
 constexpr LONG kStatusFlags = 0x10007;   // non-zero: memory switch 1 is checked, the printer restarts
-constexpr LONG kThaiType = 0x103F9, kHasThai = 0x103FA, kThaiCopy = 0x103F8;
-constexpr LONG kMultilingualFont = 0x203EB;
 constexpr LONG kCommunicationErrorCount = 0x20001;
 
-constexpr LONG kOptionPaperIndex = 5, kOptionPaperInvariable = 24, kOptionThai1Pass = 1052;
+constexpr LONG kOptionPaperIndex = 5, kOptionThai1Pass = 1052;
 
 constexpr LONG kErrorStation = 8004, kErrorLevel = 8035, kErrorString = 1008005;
 constexpr LONG kErrorLevelRecoverable = 2, kErrorLevelFatal = 3;
@@ -48,13 +46,13 @@ constexpr LONG kTransactionNormal = 12, kRotationNormal = 1, kLeavePageMode = 3;
 constexpr LONG kRemoveAllOutput = 1;
 
 // Port properties of the port part.
-constexpr LONG kPortPower = 2, kPortKind = 3, kPortClaimState = 6;
+constexpr LONG kPortPower = 2, kPortKind = 3, kPortResume = 4, kPortClaimState = 6;
 constexpr LONG kPortUnusable = 2, kPortSharedUsb = 3;
 
 // Reply exchanges of the port part.
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kReplyNone = 0, kReplyHeader = 6;
 
-constexpr LONG kCmdSelectPrinter = 50, kCmdMemorySwitch1 = 68, kCmdMemorySwitch8 = 67, kCmdEnableSwitch1 = 70;
+constexpr LONG kCmdSelectPrinter = 50, kCmdMemorySwitch1 = 68, kCmdEnableSwitch1 = 70;
 constexpr printerkit::PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr printerkit::PTR_DATA_INFO kWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr DWORD kReplyWaitMs = 5000;
@@ -288,9 +286,6 @@ void CPtrCommonCtl::QueueOposEvent(LONG kind, LONG value1, LONG value2, LONG val
     m_events->QueueEvent(kind, value1, value2, value3, text);
 }
 
-// The recovery of stand-alone operation comes with this service's recovery steps.
-void CPtrCommonCtl::StartStatusThread() {}
-
 // ---- port and group rules
 
 LONG CPtrCommonCtl::IsSharedUsbGroup() { return m_sharedUsb == 1 && sameIgnoringCase(m_group, u"Ptrs_U") ? 1 : 0; }
@@ -482,14 +477,20 @@ LONG CPtrCommonCtl::ReadPrinterSettings(LONG* ext)
 {
     *ext = 0;
     LONG index = m_paperWidthIndex, hasThai = m_hasThai, type = m_thaiType;
+    // Non-zero when the printer restarted for memory switch 1: the claim initialises it again.
+    LONG restarted = 0;
     if (!m_deviceInfo.valid) {
         LONG bit = 0;
         LONG r = ReadMemorySwitch1(&bit, ext);
-        if (r == OPOS_SUCCESS && bit == 0 && Property(kStatusFlags) != 0) r = EnableMemorySwitch1(ext);
+        if (r == OPOS_SUCCESS && bit == 0 && Property(kStatusFlags) != 0) {
+            r = EnableMemorySwitch1(ext);
+            restarted = *ext;
+        }
         if (r == OPOS_SUCCESS) r = ReadMemorySwitch8(&index, ext);
         if (r == OPOS_SUCCESS) r = ReadCustomValue7(&hasThai, &type, ext);
         if (r != OPOS_SUCCESS) return r;
     }
+    *ext = restarted;
     ApplyPaperWidthIndex(index);
     ApplyThaiLanguage(hasThai, type);
     CopyThaiLanguageSetting();
@@ -498,22 +499,18 @@ LONG CPtrCommonCtl::ReadPrinterSettings(LONG* ext)
 
 void CPtrCommonCtl::ApplyPaperWidthIndex(LONG index)
 {
-    LONG invariable = -1;
-    if (m_options) m_options->GetOption(kOptionPaperInvariable, &invariable);
-    if (invariable != -1 && (invariable & 0x1)) SetProperty(kPaperWidthIndex, index, kReceipt);
+    steps::StorePaperWidth(ClaimSetup(), index);
     m_paperWidthIndex = index;
 }
 
 void CPtrCommonCtl::ApplyThaiLanguage(LONG hasThai, LONG type)
 {
-    SetProperty(kHasThai, hasThai, kReceipt);
-    const bool vietnamese = m_property && m_property->GetPropertyString(kMultilingualFont, kDevice, 1) == u"VIETNAMESE";
-    SetProperty(kThaiType, vietnamese ? 0 : type);
+    steps::StoreThaiLanguage(ClaimSetup(), m_property, hasThai, type);
     m_hasThai = hasThai;
     m_thaiType = type;
 }
 
-void CPtrCommonCtl::CopyThaiLanguageSetting() { SetProperty(kThaiCopy, Property(kHasThai, kReceipt)); }
+void CPtrCommonCtl::CopyThaiLanguageSetting() { steps::CopyThaiLanguage(ClaimSetup()); }
 
 LONG CPtrCommonCtl::ReadMemorySwitch(LONG commandId, CStringEx& reply, LONG* ext)
 {
@@ -555,14 +552,8 @@ LONG CPtrCommonCtl::ReadMemorySwitch1(LONG* bit, LONG* ext)
 
 LONG CPtrCommonCtl::ReadMemorySwitch8(LONG* bit, LONG* ext)
 {
-    *bit = -1;
-    *ext = 0;
-    if ((Property(kReceiptSettings, kReceipt) & 0x1) == 0) return OPOS_SUCCESS;
-    CStringEx reply;
-    const LONG r = ReadMemorySwitch(kCmdMemorySwitch8, reply, ext);
-    if (r != OPOS_SUCCESS) return r;
-    *bit = reply.size() > 9 && reply[7] == '1' ? 1 : 0;
-    return OPOS_SUCCESS;
+    printerkit::DeviceSetup setup = ClaimSetup();
+    return steps::ReadPaperWidth(setup, steps::ShortSwitchReply::Index0, bit, ext);
 }
 
 LONG CPtrCommonCtl::EnableMemorySwitch1(LONG* ext)
@@ -573,8 +564,12 @@ LONG CPtrCommonCtl::EnableMemorySwitch1(LONG* ext)
     CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
     bytes.Append(m_rcmd->GetCommand(kCmdEnableSwitch1, kReceipt));
     m_io->PrepareReply(kExclusiveOn, 0);
-    LONG r = m_io->OutputCommand(bytes, kWriteRecord, ext);
+    // The printer may go before the send is reported: it went because the setting restarts it.
+    LONG r = ClaimSetup().SendRestarting(bytes, kWriteRecord, ext);
     if (r == OPOS_SUCCESS) r = WaitPrinterRestart(kRestartWaitMs, ext);
+    // The connection went with the restart: the port holds its output after the lost send until
+    // it is resumed.
+    if (r == OPOS_SUCCESS) m_io->SetPortProperty(kPortResume, 0);
     m_io->PrepareReply(kExclusiveOff, 0);
     return r;
 }

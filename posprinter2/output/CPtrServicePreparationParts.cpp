@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr LONG kInfoKind = 0x10000, kModelId = 0x10001, kStatusRequests = 0x10002, kClearOnError = 0x10004;
 constexpr LONG kPaperWidthIndex = 0x40004, kSettings = 0x4002A;
+// The longest text a device-information file gives (its reader's buffer).
+constexpr size_t kTextMax = 255;
 constexpr LONG kThaiType = 66553, kThaiPresent = 66554, kMultilingualCopy = 66552;
 // 1 when a station has a registered font (the device's "ExFontCount").
 constexpr LONG kExternalFonts = 66555;
@@ -145,27 +148,11 @@ LONG CPtrServicePreparationParts::ReadPrinterSettings(LONG* ext)
 
 LONG CPtrServicePreparationParts::ReadPaperWidth(LONG* index, LONG* ext)
 {
-    *ext = 0;
-    *index = -1;
     DeviceSetup setup = SetupB();
-    if (!(setup.Property(kSettings, 0) & 0x1)) return OPOS_SUCCESS;
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdMemorySwitch8Request, 0, 0));
-    CStringEx reply;
-    const LONG r = setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindHeader, Exclusive::Yes,
-                               DeviceSetup::Buffer::Header, reply, ext);
-    if (r != OPOS_SUCCESS) return r;
-    if (reply.size() <= 9) return OPOS_E_ILLEGAL;
-    *index = reply[7] == '1' ? 1 : 0;
-    return OPOS_SUCCESS;
+    return steps::ReadPaperWidth(setup, steps::ShortSwitchReply::Refused, index, ext);
 }
 
-void CPtrServicePreparationParts::StorePaperWidth(LONG index)
-{
-    DeviceSetup setup = SetupB();
-    const LONG invariable = setup.Option(kOptionPaperInvariable);
-    if (invariable != -1 && (invariable & 0x1)) setup.SetProperty(kPaperWidthIndex, index, 0);
-}
+void CPtrServicePreparationParts::StorePaperWidth(LONG index) { steps::StorePaperWidth(SetupB(), index); }
 
 LONG CPtrServicePreparationParts::IsThaiOnePassDevice()
 {
@@ -175,82 +162,26 @@ LONG CPtrServicePreparationParts::IsThaiOnePassDevice()
 
 LONG CPtrServicePreparationParts::ReadThaiSettings(LONG* present, LONG* type, LONG* ext)
 {
-    *ext = 0;
-    *present = 0;
-    *type = 0;
-    if (!IsThaiOnePassDevice()) return OPOS_SUCCESS;
     DeviceSetup setup = SetupB();
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdCustomValue7Request, 0, 0));
-    request.Append(setup.Command(kCmdPrinterIdRequest, 0, 6));
-    CStringEx reply;
-    const LONG r = setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindInk, Exclusive::No,
-                               DeviceSetup::Buffer::Header, reply, ext);
-    if (r != OPOS_SUCCESS) return r;
-    // A reply too short to carry the language counts as none at all.
-    if (reply.size() < 5) {
-        *ext = OPOS_EX_NO_REPLY;
-        return OPOS_E_ILLEGAL;
-    }
-    if (reply[2] == '7') {
-        *present = 1;
-        *type = reply[4] == '0' ? 0 : 1;
-        // The value goes to the device core's store, where the printer's other objects read it.
-        LONG value = static_cast<BYTE>(reply[4]);
-        DWORD returned = 0;
-        m_io->IOCtl(kStoreNumber, kCustomValue7Name, sizeof kCustomValue7Name, &value, sizeof value, &returned);
-    }
-    return OPOS_SUCCESS;
+    if (!m_io) return OPOS_E_ILLEGAL;
+    return steps::ReadCustomValue7(setup, *m_io, IsThaiOnePassDevice() != 0, present, type, ext);
 }
 
 void CPtrServicePreparationParts::StoreThaiLanguage(LONG present, LONG type)
 {
-    DeviceSetup setup = SetupB();
-    setup.SetProperty(kThaiPresent, present, 0);
-    const std::u16string language = m_property ? m_property->GetPropertyString(kLanguage, -1, 1) : u"";
-    setup.SetProperty(kThaiType, language == u"VIETNAMESE" ? 0 : type, 0);
+    steps::StoreThaiLanguage(SetupB(), m_property, present, type);
 }
 
-void CPtrServicePreparationParts::CopyMultilingualState()
-{
-    DeviceSetup setup = SetupB();
-    setup.SetProperty(kMultilingualCopy, setup.Property(kThaiPresent, 0), 0);
-}
+void CPtrServicePreparationParts::CopyMultilingualState() { steps::CopyThaiLanguage(SetupB()); }
 
 LONG CPtrServicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 {
     *ext = 0;
     *model = -1;
     DeviceSetup setup = SetupB();
-    const LONG kind = setup.Property(kInfoKind);
-    if (kind == 0) return OPOS_SUCCESS;
-    if (!m_info) return OPOS_E_ILLEGAL;
-    if (const LONG r = m_info->ReadPrinterInfo(ext); r != OPOS_SUCCESS) return r;
-    std::string maker;
-    if (kind == 2 && m_info->GetInfoString(7, maker) == OPOS_SUCCESS && maker != "TALVO") {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
-    LONG id = 0;
-    if (m_info->GetInfoNumber(1, &id) == OPOS_SUCCESS && id != setup.Property(kModelId)) {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
-    if (setup.Property(kCapCharacterSet) == 11) {
-        std::string font;
-        m_info->GetInfoString(10, font);
-        while (!font.empty() && font.back() == ' ') font.pop_back();
-        struct Row {
-            const char* font;
-            LONG codePage;
-        };
-        static constexpr Row kFonts[] = {
-            {"KANJI JAPANESE", 932}, {"CHINA GB2312", 936}, {"TAIWAN BIG-5", 950}, {"THAI 3 PASS", 874}};
-        LONG page = 932;
-        for (const Row& row : kFonts)
-            if (font == row.font) page = row.codePage;
-        if (m_property) m_property->ReplaceMultiByteCodePage(page);
-    }
+    if (const LONG r = steps::CheckIdentity(setup, m_info, m_property, steps::IdentityRead::Ask, ext); r != 0)
+        return r;
+    if (setup.Property(kInfoKind) == 0) return OPOS_SUCCESS;
     // Stations with a registered font of their own take its character set; the others the
     // default the options name.
     if (setup.Property(kExternalFonts) != 0) {
@@ -266,19 +197,7 @@ LONG CPtrServicePreparationParts::SendInitialSettings(LONG* ext)
 {
     *ext = 0;
     DeviceSetup setup = SetupB();
-    CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(kCmdJustification, 0));
-    b.Append(setup.Command(kCmdLeftMargin, 0, 0, 0));
-    const bool clear = setup.Property(kClearOnError) == 1 && setup.Option(kOptionSendSync) != 1;
-    b.Append(setup.Command(kCmdClearOnErrorJ, 0, 0, clear ? 1 : 0));
-    b.Append(setup.Command(kCmdClearOnErrorJ, 0, 1, clear ? 1 : 0));
-    b.Append(setup.Command(kCmdClearOnErrorH, 0, clear ? 1 : 0));
-    posshared::COposRegistry reg;
-    std::vector<BYTE> custom;
-    if (!m_deviceKey.empty() &&
-        reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, m_deviceKey).c_str(), 0) == posshared::kRegOk &&
-        reg.QueryBinary("InitDeviceCustom", custom) == posshared::kRegOk)
-        b.insert(b.end(), custom.begin(), custom.end());
+    const CStringEx b = steps::InitialSettings(setup);
     if (const LONG r = setup.Send(b, kInitialRecord, ext); r != OPOS_SUCCESS) return r;
     if (ReportStatistics() != 0) {
         setup.SetProperty(kCapStatisticsReporting, 0);
@@ -296,21 +215,153 @@ LONG CPtrServicePreparationParts::WaitForReady(DWORD timeoutMs, LONG* done, LONG
 LONG CPtrServicePreparationParts::ReportStatistics()
 {
     if (!m_statistics) return OPOS_E_ILLEGAL;
-    // The statistics document names the device by the printer's own texts: maker, device name,
-    // serial number and firmware version; a text the printer does not give stays empty.
+    return steps::StartStatistics(m_statistics, m_info);
+}
+
+void CPtrServicePreparationParts::WriteDeviceInfoFile()
+{
+    steps::SaveDeviceInfoFile(m_info, m_paperIndex, m_thaiType, m_hasThai);
+}
+
+// ---- the steps both roads run
+
+namespace steps {
+
+LONG ReadPaperWidth(DeviceSetup& setup, ShortSwitchReply shortReply, LONG* index, LONG* ext)
+{
+    *ext = 0;
+    *index = -1;
+    if (!(setup.Property(kSettings, 0) & 0x1)) return OPOS_SUCCESS;
+    CStringEx request = setup.Command(CPtrServicePreparationParts::kCmdSelectPrinter);
+    request.Append(setup.Command(CPtrServicePreparationParts::kCmdMemorySwitch8Request, 0, 0));
+    CStringEx reply;
+    const LONG r = setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindHeader, Exclusive::Yes,
+                               DeviceSetup::Buffer::Header, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    // The switch's positions from the third byte; the width is the sixth.
+    if (reply.size() <= 9) {
+        if (shortReply == ShortSwitchReply::Refused) return OPOS_E_ILLEGAL;
+        *index = 0;
+        return OPOS_SUCCESS;
+    }
+    *index = reply[7] == '1' ? 1 : 0;
+    return OPOS_SUCCESS;
+}
+
+void StorePaperWidth(const DeviceSetup& setup, LONG index)
+{
+    const LONG invariable = setup.Option(kOptionPaperInvariable);
+    if (invariable != -1 && (invariable & 0x1)) setup.SetProperty(kPaperWidthIndex, index, 0);
+}
+
+void StoreThaiLanguage(const DeviceSetup& setup, printerkit::CPtrBaseProperty* property, LONG hasThai, LONG type)
+{
+    setup.SetProperty(kThaiPresent, hasThai, 0);
+    const std::u16string language = property ? property->GetPropertyString(kLanguage, -1, 1) : u"";
+    setup.SetProperty(kThaiType, language == u"VIETNAMESE" ? 0 : type, 0);
+}
+
+void CopyThaiLanguage(const DeviceSetup& setup)
+{
+    setup.SetProperty(kMultilingualCopy, setup.Property(kThaiPresent, 0), 0);
+}
+
+LONG ReadCustomValue7(DeviceSetup& setup, printerkit::CPtrIO& io, bool onePass, LONG* hasThai, LONG* type,
+                      LONG* ext)
+{
+    *ext = 0;
+    *hasThai = 0;
+    *type = 0;
+    if (!onePass) return OPOS_SUCCESS;
+    CStringEx request = setup.Command(CPtrServicePreparationParts::kCmdSelectPrinter);
+    request.Append(setup.Command(CPtrServicePreparationParts::kCmdCustomValue7Request, 0, 0));
+    request.Append(setup.Command(CPtrServicePreparationParts::kCmdPrinterIdRequest, 0, 6));
+    CStringEx reply;
+    const LONG r = setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindInk, Exclusive::No,
+                               DeviceSetup::Buffer::Header, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    // A reply too short to carry the language counts as none at all.
+    if (reply.size() < 5) {
+        *ext = OPOS_EX_NO_REPLY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (reply[2] == '7') {
+        *hasThai = 1;
+        *type = reply[4] == '0' ? 0 : 1;
+        // The value goes to the device core's store, where the printer's other objects read it.
+        LONG value = static_cast<BYTE>(reply[4]);
+        DWORD returned = 0;
+        io.IOCtl(kStoreNumber, kCustomValue7Name, sizeof kCustomValue7Name, &value, sizeof value, &returned);
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CheckIdentity(DeviceSetup& setup, printerkit::CPtrBaseInfo* info, printerkit::CPtrBaseProperty* property,
+                   IdentityRead read, LONG* ext)
+{
+    *ext = 0;
+    const LONG kind = setup.Property(kInfoKind);
+    if (kind == 0) return OPOS_SUCCESS;
+    if (!info) return OPOS_E_ILLEGAL;
+    if (read == IdentityRead::Ask)
+        if (const LONG r = info->ReadPrinterInfo(ext); r != OPOS_SUCCESS) return r;
+    std::string maker;
+    if (kind == 2 && info->GetInfoString(7, maker) == OPOS_SUCCESS && maker != "TALVO") {
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
+    }
+    LONG id = 0;
+    if (info->GetInfoNumber(1, &id) == OPOS_SUCCESS && id != setup.Property(kModelId)) {
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
+    }
+    std::string font;
+    if (setup.Property(kCapCharacterSet) == 11 && info->GetInfoString(10, font) == OPOS_SUCCESS) {
+        while (!font.empty() && font.back() == ' ') font.pop_back();
+        struct Row {
+            const char* font;
+            LONG codePage;
+        };
+        static constexpr Row kFonts[] = {
+            {"KANJI JAPANESE", 932}, {"CHINA GB2312", 936}, {"TAIWAN BIG-5", 950}, {"THAI 3 PASS", 874}};
+        LONG page = 932;
+        for (const Row& row : kFonts)
+            if (font == row.font) page = row.codePage;
+        if (property) property->ReplaceMultiByteCodePage(page);
+    }
+    return OPOS_SUCCESS;
+}
+
+CStringEx InitialSettings(const DeviceSetup& setup)
+{
+    using P = CPtrServicePreparationParts;
+    CStringEx b = setup.Command(P::kCmdSelectPrinter);
+    b.Append(setup.Command(P::kCmdJustification, 0));
+    b.Append(setup.Command(P::kCmdLeftMargin, 0, 0, 0));
+    const bool clear = setup.Property(kClearOnError) == 1 && setup.Option(kOptionSendSync) != 1;
+    b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 0, clear ? 1 : 0));
+    b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 1, clear ? 1 : 0));
+    b.Append(setup.Command(P::kCmdClearOnErrorH, 0, clear ? 1 : 0));
+    b.Append(setup.InitDeviceCustom());
+    return b;
+}
+
+LONG StartStatistics(printerkit::CPtrStatistics* statistics, printerkit::CPtrBaseInfo* info)
+{
+    if (!statistics) return OPOS_E_ILLEGAL;
     static constexpr struct {
         LONG type;
         const char16_t* name;
     } kTexts[] = {{7, u"ManufacturerName"}, {8, u"ModelName"}, {9, u"SerialNumber"}, {6, u"FirmwareRevision"}};
     for (const auto& t : kTexts) {
         std::string text;
-        if (!m_info || m_info->GetInfoString(t.type, text) != OPOS_SUCCESS) text.clear();
-        m_statistics->SetDeviceInfo(t.name, plat::toUtf16(text));
+        if (!info || info->GetInfoString(t.type, text) != OPOS_SUCCESS) text.clear();
+        statistics->SetDeviceInfo(t.name, plat::toUtf16(text));
     }
-    return m_statistics->InitStatistics();
+    return statistics->InitStatistics();
 }
 
-std::string CPtrServicePreparationParts::DeviceInfoPath(const std::string& serial)
+std::string DeviceInfoPath(const std::string& serial)
 {
     if (serial.empty()) return {};
     posshared::COposRegistry kit;
@@ -321,8 +372,7 @@ std::string CPtrServicePreparationParts::DeviceInfoPath(const std::string& seria
     // The name comes from the printer: it never leaves the folder, and the folder is one that
     // only its owners can write.
     if (serial.size() > kSerialMax || !plat::isSafeName(serial) || !trustedFolder(folder)) {
-        plat::trace("CPtrServicePreparationParts: the serial or the temporary folder is not safe; no device "
-                    "information is kept");
+        plat::trace("DeviceInfo: the serial or the temporary folder is not safe; no device information is kept");
         return {};
     }
     const std::string sub = plat::joinPath(folder, "DeviceInfo");
@@ -331,40 +381,87 @@ std::string CPtrServicePreparationParts::DeviceInfoPath(const std::string& seria
     return plat::joinPath(sub, serial + ".properties");
 }
 
-void CPtrServicePreparationParts::WriteDeviceInfoFile()
+namespace {
+
+constexpr char16_t kSection[] = u"DEVICEINFO";
+
+}   // namespace
+
+bool LoadDeviceInfoFile(const std::string& serial, DEVICE_INFO& record)
 {
-    if (!m_info) return;
+    const std::string path = DeviceInfoPath(serial);
+    if (path.empty() || !plat::fileExists(path)) return false;
+    const auto file = plat::ProfileFile::load(path);
+    if (!file) return false;
+    const auto number = [&](const char16_t* key) -> LONG {
+        const std::optional<std::u16string> text = file->get(kSection, key);
+        if (!text || text->empty()) return -1;
+        char* end = nullptr;
+        const std::string narrow = plat::toUtf8(*text);
+        const long v = std::strtol(narrow.c_str(), &end, 10);
+        return end && *end == '\0' ? static_cast<LONG>(v) : -1;
+    };
+    const auto text = [&](const char16_t* key) {
+        std::string v = plat::toUtf8(file->get(kSection, key).value_or(u""));
+        if (v.size() > kTextMax) v.resize(kTextMax);
+        return v;
+    };
+    DEVICE_INFO read;
+    read.paperWidthIndex = number(u"PaperWidthIndex");
+    read.thaiLangType = number(u"ThaiLangType");
+    read.hasThaiLang = number(u"HasThaiLang");
+    read.deviceId = number(u"DeviceID");
+    read.typeId = number(u"TypeID");
+    read.firmId = number(u"FirmID");
+    for (LONG v : {read.paperWidthIndex, read.thaiLangType, read.hasThaiLang, read.deviceId, read.typeId, read.firmId})
+        if (v == -1) return false;
+    read.firmVersion = text(u"FirmVersion");
+    read.manufactureName = text(u"ManufactureName");
+    read.deviceName = text(u"DeviceName");
+    read.serialNumber = text(u"SerialNumber");
+    read.multiLingualFont = text(u"MultiLingualFont");
+    read.valid = 1;
+    record = std::move(read);
+    return true;
+}
+
+void SaveDeviceInfoFile(printerkit::CPtrBaseInfo* info, LONG paperWidthIndex, LONG thaiType, LONG hasThai)
+{
+    if (!info) return;
     std::string serial;
-    if (m_info->GetInfoString(9, serial) != OPOS_SUCCESS) return;
+    if (info->GetInfoString(9, serial) != OPOS_SUCCESS) return;
     const std::string path = DeviceInfoPath(serial);
     if (path.empty()) return;
     plat::ProfileFile file;
-    const std::u16string section = u"DEVICEINFO";
-    const auto number = [&](const char16_t* key, LONG value) { file.set(section, key, plat::toUtf16(std::to_string(value))); };
+    const auto number = [&](const char16_t* key, LONG value) {
+        file.set(kSection, key, plat::toUtf16(std::to_string(value)));
+    };
     bool complete = true;
     const auto infoNumber = [&](const char16_t* key, LONG type) {
         LONG v = 0;
-        complete = complete && m_info->GetInfoNumber(type, &v) == OPOS_SUCCESS;
+        complete = complete && info->GetInfoNumber(type, &v) == OPOS_SUCCESS;
         number(key, v);
     };
     const auto infoText = [&](const char16_t* key, LONG type) {
         std::string v;
-        complete = complete && m_info->GetInfoString(type, v) == OPOS_SUCCESS;
-        file.set(section, key, plat::toUtf16(v));
+        complete = complete && info->GetInfoString(type, v) == OPOS_SUCCESS;
+        file.set(kSection, key, plat::toUtf16(v));
     };
-    number(u"PaperWidthIndex", m_paperIndex);
-    number(u"ThaiLangType", m_thaiType);
-    number(u"HasThaiLang", m_hasThai);
+    number(u"PaperWidthIndex", paperWidthIndex);
+    number(u"ThaiLangType", thaiType);
+    number(u"HasThaiLang", hasThai);
     infoNumber(u"DeviceID", 1);
     infoNumber(u"TypeID", 13);
     infoNumber(u"FirmID", 4);
     infoText(u"FirmVersion", 6);
     infoText(u"ManufactureName", 7);
     infoText(u"DeviceName", 8);
-    file.set(section, u"SerialNumber", plat::toUtf16(serial));
+    file.set(kSection, u"SerialNumber", plat::toUtf16(serial));
     infoText(u"MultiLingualFont", 10);
     // A file that cannot be complete is not kept.
     if (!complete || !plat::writeFileAtomic(path, file.serialize(), 0600)) plat::removeFile(path);
 }
+
+}   // namespace steps
 
 }   // namespace posprinter2

@@ -10,10 +10,68 @@
 #pragma once
 
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
+#include "printerkit/parts/DeviceSetup.h"
 
 #include <string>
 
 namespace posprinter2 {
+
+// The printer information the control keeps between its claim steps, and that the
+// device-information file "<serial>.properties" caches.
+struct DEVICE_INFO {
+    LONG valid = 0;
+    LONG paperWidthIndex = 0, thaiLangType = 0, hasThaiLang = 0;
+    LONG deviceId = 0, typeId = 0, firmId = 0;
+    std::string firmVersion, manufactureName, deviceName, serialNumber, multiLingualFont;
+};
+
+// The steps both set-up roads run: the claim's in the printer control, the enabling's in the
+// preparation parts below. Each is here once; where the roads differ the step takes the
+// difference as an argument.
+namespace steps {
+
+// Whether the identity check asks the printer or takes what the information part already holds.
+enum class IdentityRead { Ask, Cached };
+
+// The receipt's paper width from memory switch 8 (index -1 when 0x4002A says the printer keeps no
+// such setting). A reply shorter than ten bytes: 106 on the enable road, index 0 on the claim road.
+enum class ShortSwitchReply { Refused, Index0 };
+LONG ReadPaperWidth(printerkit::DeviceSetup& setup, ShortSwitchReply shortReply, LONG* index, LONG* ext);
+// The read values into the store: the paper width while "OptionPaperInvariable" has bit 0, the
+// Thai language (type 0 for a Vietnamese font) and its copy for the multilingual state.
+void StorePaperWidth(const printerkit::DeviceSetup& setup, LONG index);
+void StoreThaiLanguage(const printerkit::DeviceSetup& setup, printerkit::CPtrBaseProperty* property, LONG hasThai,
+                       LONG type);
+void CopyThaiLanguage(const printerkit::DeviceSetup& setup);
+// Customized value 7 of a one-pass Thai printer (nothing asked for another): the language from the
+// reply to the setting before GS I 68; the value goes to the device core's store as
+// "QV.CustomValue.7". A reply shorter than five bytes is no reply (106/10007).
+LONG ReadCustomValue7(printerkit::DeviceSetup& setup, printerkit::CPtrIO& io, bool onePass, LONG* hasThai,
+                      LONG* type, LONG* ext);
+// The maker mark (with 0x10000 = 2), the model id and the multi-byte code page of the
+// multilingual font. Nothing with 0x10000 = 0.
+LONG CheckIdentity(printerkit::DeviceSetup& setup, printerkit::CPtrBaseInfo* info,
+                   printerkit::CPtrBaseProperty* property, IdentityRead read, LONG* ext);
+// ESC = 1, justification and margin (the builder gives them as the receipt's 0x4002D asks), the
+// two clear-on-error settings and the response mode by 0x10004 and "OptionSendSync", then the
+// device key's "InitDeviceCustom" bytes.
+printerkit::CStringEx InitialSettings(const printerkit::DeviceSetup& setup);
+// The statistics document names the device by the printer's texts: maker, device name, serial
+// number, firmware version (empty where the printer gives none); the statistics' start result.
+LONG StartStatistics(printerkit::CPtrStatistics* statistics, printerkit::CPtrBaseInfo* info);
+// Where the device-information file for the serial is kept; empty when it is not to be kept:
+// only for a serial that is a plain name of at most kSerialMax characters, in the kit's
+// TemporaryDir when that is absolute, existing and not world-writable.
+constexpr size_t kSerialMax = 64;
+std::string DeviceInfoPath(const std::string& serial);
+// The cached information of a serial: true when the file gave every number (none -1), with the
+// record filled and valid.
+bool LoadDeviceInfoFile(const std::string& serial, DEVICE_INFO& record);
+// The printer's identity from the information part and the three read values, written whole at
+// once (0600) or not at all.
+void SaveDeviceInfoFile(printerkit::CPtrBaseInfo* info, LONG paperWidthIndex, LONG thaiType, LONG hasThai);
+
+}   // namespace steps
 
 class CPtrServicePreparationParts : public printerkit::CPtrDevicePreparationParts {
 public:
@@ -59,9 +117,9 @@ public:
     // absolute, existing and not world-writable; written whole at once (0600) or not at all.
     virtual void WriteDeviceInfoFile();
     // Where the file for the serial goes; empty when it is not to be kept.
-    static std::string DeviceInfoPath(const std::string& serial);
+    static std::string DeviceInfoPath(const std::string& serial) { return steps::DeviceInfoPath(serial); }
 
-    static constexpr size_t kSerialMax = 64;
+    static constexpr size_t kSerialMax = steps::kSerialMax;
 
 protected:
     // The kit's set-up steps over this service's parts and ids.
