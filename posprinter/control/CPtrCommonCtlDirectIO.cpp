@@ -65,21 +65,6 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
     return rc;
 }
 
-// The buzzer's text is exactly "count,interval": count 1 to 255, interval 100 to 60000 ms.
-bool parseBuzzerText(const std::string& text, LONG& count, LONG& interval)
-{
-    auto number = [](const std::string& s, LONG lo, LONG hi, LONG& value) {
-        if (s.empty() || s.size() > 5 ||
-            !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return false;
-        value = std::stol(s);
-        return value >= lo && value <= hi;
-    };
-    const size_t comma = text.find(',');
-    return comma != std::string::npos && number(text.substr(0, comma), 1, 255, count) &&
-        number(text.substr(comma + 1), 100, 60000, interval);
-}
-
 // The alignment text is a decimal number; anything else counts as 0 (left).
 LONG alignmentValue(const std::string& text)
 {
@@ -355,7 +340,7 @@ LONG CPtrCommonCtl::OpenDrawer(LONG* data, BSTR*, LONG* ext)
 LONG CPtrCommonCtl::BuildBuzzerCommand(LONG pattern, LONG, CStringEx& out, LONG* ext)
 {
     LONG count = 0, interval = 0;
-    if (!parseBuzzerText(std::string(out.begin(), out.end()), count, interval))
+    if (!CPtrMisc::ParseBuzzerText(std::string(out.begin(), out.end()), count, interval))
         return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     out = m_rcmd->GetCommand(dc::Buzzer, 0, pattern, count, interval / 100 * 100);
     return 0;
@@ -372,7 +357,7 @@ LONG CPtrCommonCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     CStringEx buzzer;
     if (ConvertDirectIoText(text, buzzer) != 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     LONG count = 0, interval = 0;
-    parseBuzzerText(std::string(buzzer.begin(), buzzer.end()), count, interval);
+    CPtrMisc::ParseBuzzerText(std::string(buzzer.begin(), buzzer.end()), count, interval);
     if (const LONG rc = BuildBuzzerCommand(pattern, count, buzzer, ext); rc != 0) return rc;
     // The pattern's sound time for each repetition, and a tenth of it or a second more.
     const long long sounding = static_cast<long long>(m_property->GetSoundPatternLength(pattern)) * count;

@@ -1,6 +1,5 @@
 // The control's structure: construction, the building of every part through the part factory
-// (InitClass) and their release (ExitClass), the small setters, and the operations whose bodies
-// come with the later steps of this service (they answer 106 with 10006 and send nothing).
+// (InitClass) and their release (ExitClass), and the small setters.
 #include "posprinter2/control/CPtrCommonCtl.h"
 
 #include "printerkit/devcore/ServiceBinding.h"
@@ -304,9 +303,5 @@ void CPtrCommonCtl::ExitStatistics()
 {
     if (m_statistics) m_statistics->ExitStatistics();
 }
-
-// ---- operations of this service's later steps
-
-LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 
 }   // namespace posprinter2

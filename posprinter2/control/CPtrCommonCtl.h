@@ -188,13 +188,21 @@ public:
     virtual void RestoreAfterImagePrint(LONG stationIndex, LONG letterQuality, const std::string& joinedFile);
     // The family output mode's file with the kept barcode picture joined: the joined file and its
     // alignment.
-    virtual LONG UniteBitmapFile(LONG stationIndex, const std::string& fileName, LONG alignment,
+    virtual LONG UniteBitmapFile(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
                                  std::string* joined, LONG* joinedAlignment, LONG* ext);
     virtual LONG HasKeptBarcodeImage() { return 0; }
+    // The barcode picture the family output mode keeps (a whole BMP file image), its spacing and
+    // alignment; false when none is kept.
+    virtual bool GetKeptBarcodeImage(printerkit::CStringEx&, LONG*, LONG*) { return false; }
     virtual LONG ReadNVFreeSize(LONG stationIndex, LONG* freeBytes, LONG* ext);
     virtual LONG ReadDownloadFreeSize(LONG stationIndex, LONG* freeBytes, LONG* ext);
     // Deletes one NV image in the printer and forgets it in the bookkeeping and the registered list.
     virtual LONG RemoveNVImage(LONG stationIndex, LONG key, LONG* ext);
+    // The stored printer images (CPtrCommonCtlStoredImages.cpp): one NV image deleted in the
+    // printer (0..8836, -1 all), the printer's list of NV keys (pairs of key characters), the
+    // bookkeeping's NV images written into the printer again.
+    virtual LONG DeleteNVImage(LONG stationIndex, LONG key, LONG* ext);
+    virtual LONG ReadNVKeyCodes(LONG stationIndex, printerkit::CStringEx& keys, LONG* ext);
     virtual LONG DeleteDownloadGraphic(LONG stationIndex, LONG* ext);
     virtual LONG PrintBitmapToPage(LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
                                    LONG* ext);
@@ -205,6 +213,29 @@ public:
     virtual LONG CheckBitmapRotation(LONG rotation, LONG* ext);
     // DirectIO 112: the NV graphic of a two-character key, placed by the text's number.
     virtual LONG PrintNVGraphicByKey(LONG keyCode, const std::string& text, LONG* ext);
+    // The DirectIO commands (CPtrCommonCtlDirectIO.cpp): DirectIO looks the command number up in
+    // one table and calls its operation; a model control replaces single operations.
+    virtual LONG SendPrinterData(BSTR text, LONG* ext);
+    virtual LONG SendPrinterDataDirect(BSTR text, LONG* ext);
+    virtual LONG SelectBitmapMethod(LONG method, LONG* ext);
+    virtual LONG PrintNVGraphic(LONG number, BSTR text, LONG* ext);
+    virtual LONG ResetMaintenanceCounter(LONG counter, LONG* ext);
+    // The counter's text in *text (a new string).
+    virtual LONG ReadMaintenanceCounter(LONG counter, BSTR* text, LONG* ext);
+    virtual LONG SelectInternationalCharacterSet(LONG characterSet, LONG* ext);
+    virtual LONG WaitPrintComplete(LONG timeoutMs, LONG* ext);
+    virtual LONG EnablePanelButtons(LONG enable, LONG* ext);
+    virtual LONG SetPageModeVariant(LONG variant, LONG* ext);
+    virtual LONG ReconnectNetworkPort(LONG* ext);
+    virtual LONG SelectCode128Type(LONG type, LONG* ext);
+    virtual LONG KickDrawer(LONG pulseMs, LONG* ext);
+    virtual LONG SetThaiPrintMode(LONG mode, LONG* ext);
+    virtual LONG SoundBuzzer(LONG pattern, BSTR text, LONG* ext);
+    // The buzzer command for "count,interval" and how long its sounding may take.
+    virtual LONG BuildBuzzerCommand(printerkit::CStringEx& out, DWORD* waitMs, LONG pattern, BSTR text, LONG* ext);
+    virtual LONG GetOfflineExecutionState(LONG* state, LONG* ext);
+    // 0 answers 1 (the dialog exists); 1 shows the device's settings sheet.
+    virtual LONG ShowSetupDialog(LONG* data, LONG* ext);
     // The barcodes in page mode (CPtrCommonCtlBarcode.cpp).
     virtual LONG CheckPageModeBarcode(LONG stationIndex, LONG* ext);
     virtual LONG PrintPageModeBarCode(LONG stationIndex, const std::string& data, LONG symbology, LONG height,
@@ -341,6 +372,17 @@ protected:
     // A firmware worker started (the one before it joined) with the stop event reset.
     void StartFirmwareWorker(void (CPtrCommonCtl::*body)());
     void JoinFirmwareWorker();
+    // What the DirectIO commands share: the text by BinaryConversion; the ready checks before a
+    // send (recovering 106/10019, the station's readiness, State idle or 113); the printer
+    // selection in front of a command, sent after the ready checks; a request sent with its reply
+    // expected, waited for waitMs (the reply kind disarmed on every failure).
+    LONG ConvertDirectIOText(BSTR text, printerkit::CStringEx& out) const;
+    LONG CheckReadyToSend(LONG station, LONG* ext);
+    LONG SendSelected(const printerkit::CStringEx& command, const printerkit::PTR_DATA_INFO& info, LONG station,
+                      LONG* ext);
+    enum class ReplyWait { Answered, Failed, TimedOut };
+    ReplyWait SendAndAwait(const printerkit::CStringEx& bytes, const printerkit::PTR_DATA_INFO& info, LONG kind,
+                           DWORD waitMs, LONG* rc, LONG* ext);
 
     CPtrBaseProperty* m_property = nullptr;
     CPtrBaseState* m_state = nullptr;

@@ -146,13 +146,6 @@ LONG CPtrCommonCtl::SetLogo(LONG location, const std::string& data, LONG* ext)
 
 // ---- registering bitmaps
 
-// The joined picture of the family output mode is the stored-images work of the families that
-// have that mode; the common control joins nothing.
-LONG CPtrCommonCtl::UniteBitmapFile(LONG, const std::string&, LONG, std::string*, LONG*, LONG* ext)
-{
-    return NotSupported(ext);
-}
-
 void CPtrCommonCtl::RestoreAfterImagePrint(LONG stationIndex, LONG letterQuality, const std::string& joinedFile)
 {
     if (m_familyOutputMode == 0 || !HasKeptBarcodeImage()) return;
@@ -216,7 +209,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         restore.quality = savedQuality;
         if (m_property) m_property->SetPropertyNumber(kRecLetterQuality, 1, kReceipt, 0);
         LONG joinedAlignment = alignment;
-        if (const LONG rc = UniteBitmapFile(kReceipt, fileName, alignment, &joined, &joinedAlignment, ext);
+        if (const LONG rc = UniteBitmapFile(kReceipt, fileName, width, alignment, &joined, &joinedAlignment, ext);
             rc != 0) {
             *ext = printerkit::BitmapRegistration::RenumberedExtended(*ext);
             return rc;
@@ -319,15 +312,6 @@ LONG CPtrCommonCtl::ReadDownloadFreeSize(LONG stationIndex, LONG* freeBytes, LON
 {
     if (!m_io || !m_rcmd) return OPOS_E_FAILURE;
     return ImageSetup().QueryDownloadFreeSpace(stationIndex, freeBytes, ext);
-}
-
-LONG CPtrCommonCtl::RemoveNVImage(LONG stationIndex, LONG key, LONG* ext)
-{
-    if (!m_io || !m_rcmd) return OPOS_E_FAILURE;
-    if (const LONG rc = ImageSetup().DeleteNvImages(stationIndex, key, ext); rc != 0) return rc;
-    if (m_nvInfo) m_nvInfo->RemoveImages(key);
-    if (m_registeredBitmaps) m_registeredBitmaps->RemoveNVBitmaps(key);
-    return 0;
 }
 
 LONG CPtrCommonCtl::DeleteDownloadGraphic(LONG stationIndex, LONG* ext)

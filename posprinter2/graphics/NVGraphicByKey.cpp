@@ -57,15 +57,25 @@ LONG CheckNVGraphicKey(printerkit::CPtrBaseProperty& property, LONG keyCode, LON
     return OPOS_SUCCESS;
 }
 
+LONG NVImageScale(printerkit::CPtrBaseProperty& property)
+{
+    return property.GetPropertyNumber(kHighQualityImage, -1, 1) == 1
+        ? 1
+        : property.GetPropertyNumber(kRecLetterQuality, kReceipt, 1);
+}
+
 LONG MakeNVGraphicByKeyCommands(printerkit::CPtrBaseProperty& property, printerkit::CPtrCommonRcmd& rcmd,
                                 LONG keyCode, const std::string& text, CStringEx& out, LONG& extended)
 {
+    const CStringEx graphic = rcmd.GetCommand(kPrintNvGraphics, kReceipt, keyCode, NVImageScale(property));
+    return MakePlacedNVImageCommands(property, rcmd, graphic, text, out, extended);
+}
+
+LONG MakePlacedNVImageCommands(printerkit::CPtrBaseProperty& property, printerkit::CPtrCommonRcmd& rcmd,
+                               const CStringEx& image, const std::string& text, CStringEx& out, LONG& extended)
+{
     extended = 0;
     out.clear();
-    const LONG scale = property.GetPropertyNumber(kHighQualityImage, -1, 1) == 1
-        ? 1
-        : property.GetPropertyNumber(kRecLetterQuality, kReceipt, 1);
-    const CStringEx graphic = rcmd.GetCommand(kPrintNvGraphics, kReceipt, keyCode, scale);
     CStringEx bytes;
     if (printerkit::CPtrMisc::ConvertFromText(property.GetPropertyNumber(kBinaryConversion, -1, 1),
                                               text.data(), static_cast<LONG>(text.size()),
@@ -85,7 +95,7 @@ LONG MakeNVGraphicByKeyCommands(printerkit::CPtrBaseProperty& property, printerk
         before = command(kJustification, printerkit::kBmpLeft) + command(kLeftMargin, n);
         after = command(kLeftMargin, 0);
     }
-    out = rcmd.GetCommand(kSelectPrinter, kReceipt) + before + graphic + after;
+    out = rcmd.GetCommand(kSelectPrinter, kReceipt) + before + image + after;
     return OPOS_SUCCESS;
 }
 

@@ -23,4 +23,15 @@ LONG MakeNVGraphicByKeyCommands(printerkit::CPtrBaseProperty& property, printerk
                                 LONG keyCode, const std::string& text, printerkit::CStringEx& out,
                                 LONG& extended);
 
+// The scale argument of a stored image's print command: 1 when 0x10402 is 1, else the receipt's
+// letter quality.
+LONG NVImageScale(printerkit::CPtrBaseProperty& property);
+
+// The printer selection, the position the text asks for, the image command and the position back
+// after it (DirectIO 111 prints an NV bit image so); 106 with 300003 when the text does not
+// convert.
+LONG MakePlacedNVImageCommands(printerkit::CPtrBaseProperty& property, printerkit::CPtrCommonRcmd& rcmd,
+                               const printerkit::CStringEx& image, const std::string& text,
+                               printerkit::CStringEx& out, LONG& extended);
+
 }   // namespace posprinter2

@@ -135,6 +135,20 @@ LONG CPtrMisc::ConvertBstrBytesToData(LONG conversion, BSTR text, CStringEx& out
                            static_cast<LONG>(SysStringByteLen(text)), out);
 }
 
+bool CPtrMisc::ParseBuzzerText(const std::string& text, LONG& count, LONG& interval)
+{
+    auto number = [](const std::string& s, LONG lo, LONG hi, LONG& value) {
+        if (s.empty() || s.size() > 5 ||
+            !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        value = std::stol(s);
+        return value >= lo && value <= hi;
+    };
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && number(text.substr(0, comma), 1, 255, count) &&
+        number(text.substr(comma + 1), 100, 60000, interval);
+}
+
 LONG CPtrMisc::DotsToUnits(LONG dots, LONG mapMode, LONG dpi)
 {
     if (mapMode == kMapDots) return dots;

@@ -48,6 +48,9 @@ public:
     // Returns the capacity the list needs (items plus a terminating 0); fills out only when
     // capacity is enough.
     static LONG ParseNumberList(const char* text, LONG capacity, LONG* out);
+    // The buzzer's text of DirectIO 1500, exactly "count,interval" in decimal digits: count 1 to
+    // 255, interval 100 to 60000 ms; false for anything else (a blank, a sign, a third number).
+    static bool ParseBuzzerText(const std::string& text, LONG& count, LONG& interval);
     static void PumpMessages(UINT first, UINT last, BOOL dropA, BOOL repeat, BOOL dropB);
     static void SleepWithMessages(DWORD ms, UINT first, UINT last, BOOL dropA, DWORD ownerThread, BOOL repeat,
                                   BOOL dropB);

@@ -1,4 +1,5 @@
 #include "printerkit/parts/CPtrNVInfo.h"
+#include "printerkit/parts/PrivateFiles.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -94,15 +95,6 @@ LONG atolPrefix(std::u16string_view field)
 {
     std::string narrow = plat::toUtf8(field);
     return static_cast<LONG>(std::atol(narrow.c_str()));
-}
-
-// The folder is trusted only when it is an existing directory, named absolutely, that not everyone
-// may write into.
-bool trustedFolder(const std::string& folder)
-{
-    if (!plat::isAbsolutePath(folder)) return false;
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) == 0;
 }
 
 }   // namespace
@@ -276,7 +268,7 @@ std::string NviFilePath(const std::u16string& deviceKey)
     if (device.OpenKey("\\ServiceOPOS", plat::toUtf8(deviceKey).c_str(), 0) != posshared::kRegOk ||
         device.QueryString("DeviceName", name) != posshared::kRegOk)
         return {};
-    if (!plat::isSafeName(name) || !trustedFolder(folder)) {
+    if (!plat::isSafeName(name) || !IsTrustedFolder(folder)) {
         plat::trace("CPtrNVInfo: the bookkeeping folder or device name is not safe; the list is not kept");
         return {};
     }

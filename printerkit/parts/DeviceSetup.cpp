@@ -62,7 +62,8 @@ constexpr BYTE kCan = 0x18;
 constexpr DWORD kStoreNumber = 0x6007000E;
 constexpr char16_t kCustomValue7Name[] = u"QV.CustomValue.7";
 
-constexpr LONG kNvKeyCount = 94 * 94;
+// The highest NV key number: 8836 travels as 126 32, the last two printable key characters.
+constexpr LONG kLastNvKey = 94 * 94;
 
 // Waits for a restart: after a paper-width change a fixed time, after a paper-type change for the
 // printer to come back.
@@ -463,7 +464,7 @@ LONG DeviceSetup::SyncNvImageList(LONG* ext)
 LONG DeviceSetup::DeleteNvImages(LONG stationIndex, LONG key, LONG* ext)
 {
     *ext = 0;
-    if (key != -1 && (key < 0 || key >= kNvKeyCount)) {
+    if (key != -1 && (key < 0 || key > kLastNvKey)) {
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }

@@ -231,7 +231,7 @@ class JoiningControl : public RecordedControl {
 public:
     using RecordedControl::RecordedControl;
     LONG HasKeptBarcodeImage() override { return 1; }
-    LONG UniteBitmapFile(LONG, const std::string& fileName, LONG alignment, std::string* joined,
+    LONG UniteBitmapFile(LONG, const std::string& fileName, LONG, LONG alignment, std::string* joined,
                          LONG* joinedAlignment, LONG* ext) override
     {
         qualityWhileJoining = GetProperty()->GetPropertyNumber(kRecLetterQuality, 0, 1);

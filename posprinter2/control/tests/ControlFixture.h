@@ -248,6 +248,21 @@ protected:
         fake->emitData(std::string("\x14\x00\x00\x0F", 4));
         ASSERT_EQ(WaitForSingleObject(c.StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
     }
+    // The control claimed, enabled and initialised as the service object leaves it, the writes so
+    // far forgotten.
+    void enable(RecordedControl& c)
+    {
+        LONG ext = 0;
+        EXPECT_EQ(c.Claim(1000, &ext), plat::opos::OPOS_SUCCESS);
+        c.SetStandAlone();
+        markClaimed(false);
+        c.SetPropertyNumber(plat::opos::PIDX_DeviceEnabled, 1);
+        base.SetNumber(plat::opos::PIDX_DeviceEnabled, 1);
+        base.SetNumber(plat::opos::PIDX_State, plat::opos::OPOS_S_IDLE);
+        reportReady(c);
+        c.StatePart()->EnableInitialized();
+        fake->clearWrites();
+    }
     // The restart waits' printer: its group, the state item the core reports it ready by (5 or 6,
     // the other clear), and a fresh factory for the control built next.
     void readyWaitPrinter(const char16_t* group, LONG readyItem)
@@ -262,6 +277,13 @@ protected:
     {
         c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
         c.GetProperty()->SetPropertyNumber(plat::opos::PIDX_CapPowerReporting, 0, -1, 1);
+    }
+    // Every byte the printer received, in order.
+    std::string allWrites() const
+    {
+        std::string s;
+        for (const std::string& w : fake->writes()) s += w;
+        return s;
     }
     LONG rc() { return base.GetNumber(plat::opos::PIDX_ResultCode); }
     LONG rce() { return base.GetNumber(plat::opos::PIDX_ResultCodeExtended); }
