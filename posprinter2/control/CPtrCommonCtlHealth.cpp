@@ -170,6 +170,8 @@ LONG CPtrCommonCtl::ResumeDevice(LONG* ext)
         if (r == OPOS_E_FAILURE) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
         if (r != OPOS_SUCCESS) return r;
         m_claimed = 1;
+        // The release for the firmware released the printer state too: it takes statuses again.
+        if (m_state) m_state->InitInstance();
     }
     m_io->SetPortProperty(kPortOutputBlocked, 0);
     if (const LONG r = GetRealtimeStatus(ext); r != OPOS_SUCCESS) return r;
