@@ -33,3 +33,32 @@ public:
 // logical device, or a failure and no object.
 template <FirmwareProgressSink Sink>
 using InitFirmwareOf = LONG (*)(Sink* progress, CFirmwareObject** object, const char16_t* deviceName);
+
+// "InitFirmware" called (init may be null): true with an object, false with none (an object a
+// failing call left is deleted).
+template <FirmwareProgressSink Sink>
+bool MakeFirmwareObject(InitFirmwareOf<Sink> init, Sink& progress, CFirmwareObject** object,
+                        const char16_t* deviceName)
+{
+    *object = nullptr;
+    if (!init) return false;
+    if (init(&progress, object, deviceName) == 0 && *object) return true;
+    delete *object;
+    *object = nullptr;
+    return false;
+}
+
+// One update by the library on file: 0, or the failure with its extended code (111 and 0 when no
+// object could be made).
+template <FirmwareProgressSink Sink>
+LONG UpdateFirmwareWith(InitFirmwareOf<Sink> init, Sink& progress, const char16_t* deviceName,
+                        const char16_t* fileName, LONG* extended)
+{
+    constexpr LONG kFailure = 111;
+    *extended = 0;
+    CFirmwareObject* object = nullptr;
+    if (!MakeFirmwareObject(init, progress, &object, deviceName)) return kFailure;
+    const LONG r = object->Update(fileName, extended);
+    delete object;
+    return r;
+}

@@ -320,6 +320,9 @@ protected:
     // The firmware thread on body, after the last one ended; the firmware-busy event goes with it.
     void StartFirmwareThread(void (CPtrCommonCtl::*body)());
     void JoinFirmwareThread();
+    // The firmware threads' steps: the printer taken back (after an update or a compare) and the
+    // events.
+    printerkit::FirmwareWorker FirmwareWorkerSteps(bool afterUpdate);
     // Helpers of the print routes: a text output for a station and, when asked, its journal copy,
     // made from the application's converted data.
     struct TextJob;

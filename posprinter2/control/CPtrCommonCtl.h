@@ -372,6 +372,8 @@ protected:
     // A firmware worker started (the one before it joined) with the stop event reset.
     void StartFirmwareWorker(void (CPtrCommonCtl::*body)());
     void JoinFirmwareWorker();
+    // The workers' steps: the printer taken back (after an update or a compare) and the events.
+    printerkit::FirmwareWorker FirmwareWorkerSteps(bool afterUpdate);
     // What the DirectIO commands share: the text by BinaryConversion; the ready checks before a
     // send (recovering 106/10019, the station's readiness, State idle or 113); the printer
     // selection in front of a command, sent after the ready checks; a request sent with its reply

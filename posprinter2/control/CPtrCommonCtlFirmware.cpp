@@ -23,7 +23,7 @@ using printerkit::CSoPort;
 
 namespace {
 
-constexpr LONG kEventError = 4, kEventStatusUpdate = 16;
+constexpr LONG kEventStatusUpdate = 16;
 constexpr LONG kAllCategories = -1;
 constexpr LONG kCommonLevel = -2;
 constexpr LONG kReceipt = 0;
@@ -31,7 +31,6 @@ constexpr LONG kReceipt = 0;
 constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
 // The port-part reply kinds that turn the printer's unsolicited bytes as DirectIO events off.
 constexpr LONG kDirectIOOff = 102;
-constexpr DWORD kWorkerSettleMs = 100;
 constexpr DWORD kRecoveryStopMs = 50;
 
 using InitFirmware = InitFirmwareOf<CSetProgressBase>;
@@ -146,6 +145,8 @@ LONG CPtrCommonCtl::ReleaseForFirmware(LONG* ext)
     *ext = 0;
     SetEvent(m_stop.get());
     if (m_state && (m_state->IsRecovering() || !m_state->IsInitialized())) plat::sleepMs(kRecoveryStopMs);
+    // The recovery worker uses the port part, which is given up below: it ends on the stop event.
+    JoinRecoveryWorker();
     if (m_events) m_events->RemoveAll(0);
     if (!m_io) return OPOS_E_ILLEGAL;
     RequestSettingsResend();
@@ -159,103 +160,76 @@ LONG CPtrCommonCtl::ReleaseForFirmware(LONG* ext)
 
 LONG CPtrCommonCtl::MakeFirmwareObject(CPtrUpdateProgress* progress, CFirmwareObject** object)
 {
-    *object = nullptr;
     const auto init =
         m_firmwareLibrary ? plat::symbol<InitFirmware>(m_firmwareLibrary, "InitFirmware") : nullptr;
-    if (!init) return OPOS_E_FAILURE;
     CPtrUpdateProgress quiet(nullptr);
-    const LONG r = init(progress ? progress : &quiet, object, m_deviceName.c_str());
-    if (r == OPOS_SUCCESS && *object) return OPOS_SUCCESS;
-    delete *object;
-    *object = nullptr;
-    return OPOS_E_FAILURE;
+    return ::MakeFirmwareObject<CSetProgressBase>(init, progress ? *progress : quiet, object,
+                                                  m_deviceName.c_str())
+        ? OPOS_SUCCESS
+        : OPOS_E_FAILURE;
 }
 
 // ---- the workers
 
 void CPtrCommonCtl::StartFirmwareWorker(void (CPtrCommonCtl::*body)())
 {
-    JoinFirmwareWorker();
-    ResetEvent(m_stop.get());
-    m_firmwareWorker.reset(plat::startThread(
-        [this, body] {
-            (this->*body)();
-            return DWORD{0};
-        },
-        0, nullptr));
-    if (!m_firmwareWorker) ResetEvent(m_firmwareBusy.get());
-    plat::sleepMs(kWorkerSettleMs);
+    printerkit::StartFirmwareWorker(m_firmwareWorker, m_stop.get(), m_firmwareBusy.get(),
+                                    [this, body] { (this->*body)(); });
 }
 
-void CPtrCommonCtl::JoinFirmwareWorker()
+void CPtrCommonCtl::JoinFirmwareWorker() { printerkit::JoinFirmwareWorker(m_firmwareWorker); }
+
+printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(bool afterUpdate)
 {
-    if (!m_firmwareWorker) return;
-    WaitForSingleObject(m_firmwareWorker.get(), INFINITE);
-    m_firmwareWorker.reset();
+    printerkit::FirmwareWorker w;
+    w.stop = m_stop.get();
+    w.busy = m_firmwareBusy.get();
+    w.takeBack = [this, afterUpdate] {
+        LONG ext = 0;
+        if (ResumeDevice(&ext) != OPOS_SUCCESS) return false;
+        RequestSettingsResend();
+        // After a compare the preparation was resumed when the worker started.
+        if (afterUpdate)
+            ResumeAfterFirmware();
+        else if (m_statistics)
+            m_statistics->PortOpen();
+        return true;
+    };
+    w.statusUpdate = [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
+    w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };
+    return w;
 }
 
 void CPtrCommonCtl::UpdateFirmwareWorker()
 {
     // Every report marks the update failed; a library without its entry reports nothing and loads
     // nothing, and the printer is taken back all the same.
-    bool failed = !m_firmwareLibrary || !GetProcAddress(m_firmwareLibrary, "InitFirmware");
-    if (!failed) {
+    const auto init =
+        m_firmwareLibrary ? plat::symbol<InitFirmware>(m_firmwareLibrary, "InitFirmware") : nullptr;
+    bool failed = !init;
+    if (init) {
         CPtrUpdateProgress progress(
             [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); });
-        CFirmwareObject* object = nullptr;
-        if (MakeFirmwareObject(&progress, &object) != OPOS_SUCCESS) {
-            ReportFirmwareResult(OPOS_E_FAILURE, 0);
-            failed = true;
-        } else {
-            LONG ext = 0;
-            const LONG r = object->Update(m_firmwareFile.c_str(), &ext);
-            delete object;
-            if (r != OPOS_SUCCESS) {
-                ReportFirmwareResult(r, ext);
-                failed = true;
-            }
-        }
+        LONG ext = 0;
+        const LONG r = UpdateFirmwareWith<CSetProgressBase>(init, progress, m_deviceName.c_str(),
+                                                            m_firmwareFile.c_str(), &ext);
+        if (r != OPOS_SUCCESS) ReportFirmwareResult(r, ext);
+        failed = r != OPOS_SUCCESS;
     }
-    // The printer restarts with its new firmware and does not answer for a while: only the bound
-    // makes its absence the update's result.
-    const printerkit::RetryEnd end =
-        printerkit::RetryUntilBound(m_stop.get(), kFirmwareRetryMs, kFirmwareRetryBoundMs, [this] {
-            LONG ext = 0;
-            if (ResumeDevice(&ext) != OPOS_SUCCESS) return false;
-            RequestSettingsResend();
-            ResumeAfterFirmware();
-            return true;
-        });
-    // The operation is over before the application hears of its end, so that a compare or a print
-    // it makes on that news is not refused as busy.
-    ResetEvent(m_firmwareBusy.get());
-    if (failed) return;
-    if (end == printerkit::RetryEnd::Succeeded)
-        QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
-    if (end == printerkit::RetryEnd::GaveUp) ReportFirmwareResult(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
+    printerkit::FinishFirmwareUpdate(FirmwareWorkerSteps(true), failed);
 }
 
 void CPtrCommonCtl::FirmwareResumeWorker()
 {
     if (!m_standAlone && m_preparation) m_preparation->Resume(kAllCategories);
-    printerkit::RetryUntilBound(m_stop.get(), kFirmwareRetryMs, kFirmwareRetryBoundMs, [this] {
-        LONG ext = 0;
-        if (ResumeDevice(&ext) != OPOS_SUCCESS) return false;
-        RequestSettingsResend();
-        if (m_statistics) m_statistics->PortOpen();
-        return true;
-    });
-    ResetEvent(m_firmwareBusy.get());
+    printerkit::TakeBackAfterFirmware(FirmwareWorkerSteps(false));
 }
 
 void CPtrCommonCtl::ReportFirmwareResult(LONG result, LONG extended)
 {
-    if (result == OPOS_SUCCESS) {
-        QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
-        return;
-    }
-    QueueOposEvent(kEventError, result, extended, 0, u"");
-    QueueOposEvent(kEventStatusUpdate, printerkit::FirmwareFailureStatus(result, extended), 0, 0, u"");
+    printerkit::QueueFirmwareResult(
+        [this](LONG kind, LONG value1, LONG value2) { QueueOposEvent(kind, value1, value2, 0, u""); }, result,
+        extended);
 }
 
 }   // namespace posprinter2
