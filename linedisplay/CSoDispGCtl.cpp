@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posshared/DispatchRows.h"
 #include "posshared/display/DisplayDispatchRows.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "posprinterlegacy/output/CPtrInputData.h"
 #include "posprinterlegacy/output/ShareStateView.h"
@@ -367,9 +368,14 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
     m_capUpdateStatistics = m_settings.capUpdateStatistics;
     m_rceInfo = m_settings.rceInfo ? 1 : 0;
     // The printer the display follows: a state of its own with the printer's CapASB, fed by the
-    // bytes the port receives.
+    // bytes the port receives; the inkjet slip printers' own state when the master is one of them
+    // (by its key path or its model).
     m_input = std::make_unique<posprinterlegacy::CPtrInputData>();
-    m_state = std::make_unique<posprinterlegacy::CPtrCommonState>(m_settings.capAsb);
+    if (posprinterlegacy::CPtrG9kState::NamesModel(m_settings.master) ||
+        (!m_settings.master.empty() && posprinterlegacy::CPtrG9kState::NamesModel(m_settings.masterDeviceName)))
+        m_state = std::make_unique<posprinterlegacy::CPtrG9kState>(m_settings.capAsb);
+    else
+        m_state = std::make_unique<posprinterlegacy::CPtrCommonState>(m_settings.capAsb);
     m_state->InitInstance();
 
     m_output = std::make_unique<COutputDisp>(m_state.get());

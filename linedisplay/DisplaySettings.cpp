@@ -77,12 +77,18 @@ LONG DisplaySettings::Read(const std::string& deviceKey)
 
     // The printer the display hangs on, when MasterDevice or else Uses names one.
     master.clear();
+    masterDeviceName.clear();
     capAsb = 0;
     std::string named;
     if (text(reg, "MasterDevice", named) && named.find(kPrinterClass) != std::string::npos) {
         master = named;
     } else if (text(reg, "Uses", named) && named.find(kPrinterClass) != std::string::npos) {
         master = named;
+    }
+    if (!master.empty()) {
+        COposRegistry printer;
+        if (printer.OpenKey(kServiceKey, master.c_str(), 0) != kRegOk || !text(printer, "DeviceName", masterDeviceName))
+            masterDeviceName.clear();
     }
     std::string portEx;
     if (!master.empty() && !text(reg, "PortEx", portEx)) {

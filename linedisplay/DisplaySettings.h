@@ -32,6 +32,8 @@ struct DisplaySettings {
     LONG capStatisticsReporting = 0, capUpdateStatistics = 0;
     // The master printer's key below "\ServiceOPOS" ("POSPrinter\name"), empty without one.
     std::string master;
+    // The master printer's "DeviceName" (its model), empty when its key names none.
+    std::string masterDeviceName;
     LONG capAsb = 0;
     DisplayMode mode{};
 

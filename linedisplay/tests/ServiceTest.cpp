@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/gdi/Image.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/UserInput.h"
 #include "platform/window/Window.h"
 #include "platform/base/Path.h"
+#include "platform/base/Strings.h"
 #include "platform/testing/PlatformTesting.h"
 #include "posshared/COposRegistry.h"
 #include "testing/SuiteTesting.h"
@@ -22,10 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -405,6 +409,35 @@ TEST_F(Display, MasterPrinterCapAsb)
     EXPECT_EQ(none.Read("LineDisplay\\Missing"), OPOS_E_NOEXIST);
 }
 
+// A display hanging on an inkjet slip printer, named by the master's key path or by the master's
+// model, follows it with that family's printer state; any other master with the common one.
+TEST_F(Display, AnInkjetSlipMasterGetsItsFamilysState)
+{
+    setText(u"DeviceName", u"QV-G9333", kPrinterKey);
+    const struct {
+        const char16_t* master;
+        bool family;
+    } cases[] = {
+        {u"POSPrinter\\QV-G9666", true},
+        {u"POSPrinter\\P1", true},
+        {u"Scanner\\QV-G9222", false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        dropValue("MasterDevice");
+        if (c.master) setText(u"MasterDevice", c.master);
+        ASSERT_EQ(open(), 0);
+        EXPECT_EQ(dynamic_cast<posprinterlegacy::CPtrG9kState*>(so->printerState()) != nullptr, c.family)
+            << (c.master ? plat::toUtf8(c.master) : "none");
+    }
+    setText(u"DeviceName", u"QV-C943M", kPrinterKey);
+    fresh();
+    setText(u"MasterDevice", u"POSPrinter\\P1");
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(dynamic_cast<posprinterlegacy::CPtrG9kState*>(so->printerState()), nullptr);
+}
+
 // --- On the test clock: the bytes of the set-up, the sharing road, the output's waits ---------------
 
 std::string hex(const std::string& bytes)
@@ -658,10 +691,21 @@ TEST_F(DisplayOnTheClock, TheOutputsCommandsAndWaits)
         {"accepted while the display lost its power", {100}, 0, 1, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 0},
     };
     const BYTE bytes[] = {0x1F, 0x23, 0x00, 0x00};
+    // The line's power reaches the port on the port's reader thread: a row starts once the port
+    // shows the power it set (bounded in real time).
+    const auto portShowsPower = [&](LONG want) {
+        for (int i = 0; i < 5000; ++i) {
+            LONG power = -1;
+            if (out.GetProperty(2, &power) == OPOS_SUCCESS && power == want) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         if (!r.sendKinds.empty()) printer()->queueSendKinds(r.sendKinds);
         printer()->setPower(r.powerBefore);
+        ASSERT_TRUE(portShowsPower(r.powerBefore));
         ext = -1;
         const size_t before = printer()->writes().size();
         plat::ManualClock::RunOptions run;

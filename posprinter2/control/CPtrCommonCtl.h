@@ -354,8 +354,8 @@ protected:
     LONG CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext);
     LONG AddMadeBitmapToPage(LONG rc, LONG extended, printerkit::CPtrBaseBmp* made, LONG alignment, LONG* ext);
     bool barcodeRotationListHas(const char16_t* token) const;
-    // The claim road's set-up steps over the control's parts.
-    printerkit::DeviceSetup ClaimSetup();
+    // The set-up steps over the control's parts (the claim road's, and the image steps').
+    printerkit::DeviceSetup ClaimSetup() const;
     // The interactive check's dialog, run modally over this control; ResultCode and
     // ResultCodeExtended as the dialog left them.
     virtual LONG RunCheckHealthDialog(LONG* ext);

@@ -287,20 +287,7 @@ LONG CPtrCommonCtl::StoreNVBitmap(LONG number, LONG stationIndex, const std::str
 
 // ---- the printer's image memory
 
-printerkit::DeviceSetup CPtrCommonCtl::ImageSetup() const
-{
-    printerkit::DeviceSetupParts p;
-    p.property = m_property;
-    p.options = m_options;
-    p.rcmd = m_rcmd;
-    p.io = m_io;
-    p.state = m_state;
-    p.statistics = m_statistics;
-    p.deviceKey = m_deviceName;
-    p.imageIds = printerkit::kServiceBSetupImageIds;
-    p.freeRequestIds = printerkit::kServiceBFreeRequestIds;
-    return printerkit::DeviceSetup(std::move(p));
-}
+printerkit::DeviceSetup CPtrCommonCtl::ImageSetup() const { return ClaimSetup(); }
 
 LONG CPtrCommonCtl::ReadNVFreeSize(LONG stationIndex, LONG* freeBytes, LONG* ext)
 {

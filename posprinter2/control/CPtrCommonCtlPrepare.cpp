@@ -70,7 +70,7 @@ bool contains(const CStringEx& bytes, const BYTE (&what)[2])
 
 }   // namespace
 
-printerkit::DeviceSetup CPtrCommonCtl::ClaimSetup()
+printerkit::DeviceSetup CPtrCommonCtl::ClaimSetup() const
 {
     printerkit::DeviceSetupParts p;
     p.property = m_property;
@@ -80,7 +80,8 @@ printerkit::DeviceSetup CPtrCommonCtl::ClaimSetup()
     p.state = m_state;
     p.statistics = m_statistics;
     p.info = m_info;
-    p.images = &m_bookkeptImages;
+    // The steps drop the NV images the printer lost from the control's bookkeeping.
+    p.images = const_cast<printerkit::BookkeptImages*>(&m_bookkeptImages);
     p.deviceKey = m_deviceName;
     p.groupId = m_group;
     p.pumpLow = m_peekLow;

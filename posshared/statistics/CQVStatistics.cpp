@@ -88,7 +88,9 @@ std::string portOf(const std::string& deviceKeyPath, bool* opened)
 
 CQVStatistics::CQVStatistics(const std::string& deviceKeyPath) : CCommonStatistics(deviceKeyPath) {}
 
-CQVStatistics::~CQVStatistics() = default;
+// The port calls this object's receivers from its own thread: it goes before this class's part of
+// the object does.
+CQVStatistics::~CQVStatistics() { DestroyPortObjects(); }
 
 const char* CQVStatistics::CategoryOf(LONG kind)
 {

@@ -19,6 +19,7 @@ enum class SetupPageKind {
     MultiByteCharacterPrint,   // CPtrN613MultiByteCharacterPrintPage
     SpecialFont,               // CPtrF17LabelUserFontPage, CPtrF25IILabelUserFontPage
     V13Paper,                  // CPtrV13PaperPage
+    PageMode,                  // the legacy inkjet slip family's CPtrG9kPageModePage
     // The liner-free family's pages in the place of the common Options and Paper pages.
     V13LinerFreeOption,       // CPtrV13LinerFreeOptionPage
     V13LinerFreePaperWidth,   // CPtrV13LinerFreePaperWidthPage

@@ -40,22 +40,24 @@ TEST(WallClock, ScopedMomentAnswersUntilItEndsAndNests)
     SYSTEMTIME before{};
     GetLocalTime(&before);
     {
-        plat::ScopedLocalTime outer(*plat::parseLocalTime("2026-03-14T09:30:15"));
+        // Moments far from any day the test runs on, so that the clock's own answer after them
+        // can be told apart.
+        plat::ScopedLocalTime outer(*plat::parseLocalTime("1998-03-14T09:30:15"));
         {
-            plat::ScopedLocalTime inner(*plat::parseLocalTime("2027-01-01"));
+            plat::ScopedLocalTime inner(*plat::parseLocalTime("1999-01-01"));
             SYSTEMTIME t{};
             GetLocalTime(&t);
-            EXPECT_EQ(t.wYear, 2027);
+            EXPECT_EQ(t.wYear, 1999);
         }
         SYSTEMTIME t{};
         GetLocalTime(&t);
-        EXPECT_EQ(t.wYear, 2026);
+        EXPECT_EQ(t.wYear, 1998);
         EXPECT_EQ(t.wMinute, 30);
     }
     SYSTEMTIME after{};
     GetLocalTime(&after);
     EXPECT_GE(after.wYear, before.wYear);
-    EXPECT_NE(after.wYear, 2027);
+    EXPECT_GT(after.wYear, 1999);
 }
 
 }   // namespace

@@ -2,9 +2,8 @@
 // offline-execution setting, the zero blocks of the synchronisation, the identity checks on
 // cached information, the kept device-information file, the set-up string and the two buffer
 // operations.
-#include "posprinter2/control/tests/ControlFixture.h"
+#include "posprinter2/control/tests/ClockedControlFixture.h"
 
-#include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 
@@ -33,49 +32,9 @@ const std::string kSerialRequest("\x1D\x49\x44", 3);
 const std::string kIdRequest("\x1D\x49\x01", 3);
 const std::string kRecover("\x10\x05\x02", 3);
 
-class ClaimPreparationTest : public ControlFixture {
+class ClaimPreparationTest : public ClockedControlFixture<PrepControl> {
 protected:
-    // A claimed control whose printer has sent its first status, made inside the clock's run.
-    PrepControl& build()
-    {
-        clock.run([&] {
-            auto* c = new PrepControl(&base, &events, &factory);
-            control.reset(c);
-            LONG ext = 0;
-            ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-            CPtrBaseProperty* p = c->GetProperty();
-            p->SetPropertyNumber(0x10000, 2, -1, 1);
-            p->SetPropertyNumber(0x10001, 32, -1, 1);
-            p->SetPropertyNumber(0x10002, 1, -1, 1);
-            p->SetPropertyNumber(0x10003, 0, -1, 1);
-            p->SetPropertyNumber(0x40000, 203, 0, 1);
-            p->SetPropertyNumber(0x40002, 203, 0, 1);
-            ASSERT_EQ(c->Claim(1000, &ext), OPOS_SUCCESS);
-            reportReady(*c);
-        });
-        return static_cast<PrepControl&>(*control);
-    }
-    LONG run(const std::function<LONG()>& step)
-    {
-        LONG r = -1;
-        clock.run([&] { r = step(); });
-        return r;
-    }
-    void finish()
-    {
-        clock.run([&] {
-            LONG ext = 0;
-            control->Release(&ext);
-            control.reset();
-        });
-    }
-    std::vector<std::string> writesWith(const std::string& part) const
-    {
-        std::vector<std::string> found;
-        for (const std::string& w : fake->writes())
-            if (w.find(part) != std::string::npos) found.push_back(w);
-        return found;
-    }
+    PrepControl& build() { return ClockedControlFixture::build(2); }
     // The device core's stored number of a name, 0 when none.
     DWORD stored(PrepControl& c, const char16_t* name, DWORD size)
     {
@@ -83,9 +42,6 @@ protected:
         c.PortPart()->IOCtl(printerkit::CSoPort::IoGetNumber, name, size, &value, sizeof value, &returned);
         return value;
     }
-
-    plat::ManualClock clock;
-    plat::ScopedClock scope{clock};
 };
 
 // The printer's setting 12 decides the automatic status of offline execution (FS ( e 0x33 with
@@ -109,9 +65,7 @@ TEST_F(ClaimPreparationTest, OfflineExecutionFromSetting12)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        iocore::fake::FakePrinter::resetAll();
-        fake = iocore::fake::FakePrinter::get(kPortName);
-        factory = RecordingFactory{};
+        freshPrinter();
         PrepControl& c = build();
         c.GetProperty()->SetPropertyNumber(0x10002, 0x101, -1, 1);
         fake->script(kSetting12Request, row.reply);
@@ -170,7 +124,8 @@ TEST_F(ClaimPreparationTest, SynchronisationByZeroBlocks)
 }
 
 // The identity on cached information: nothing is asked of the printer; the maker mark with kind 2
-// only, exactly "TALVO"; the model id; the code page of the multilingual font, blanks removed.
+// only, exactly "TALVO"; the model id; the code page of the multilingual font, blanks removed (the
+// code-page table itself is the enable road's table in PreparationTest.cpp).
 TEST_F(ClaimPreparationTest, IdentityOnCachedInformation)
 {
     PrepControl& c = build();
@@ -186,11 +141,9 @@ TEST_F(ClaimPreparationTest, IdentityOnCachedInformation)
     };
     const Row rows[] = {
         /* 0 */ {"GB2312 with blanks", 2, "TALVO", 32, "CHINA GB2312   ", 0, 0, 936},
-        /* 1 */ {"Thai", 2, "TALVO", 32, "THAI 3 PASS", 0, 0, 874},
-        /* 2 */ {"an unknown font is Kanji", 2, "TALVO", 32, "CHINA GB18030", 0, 0, 932},
-        /* 3 */ {"a maker with a blank", 2, "TALVO ", 32, "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 0},
-        /* 4 */ {"kind 1 takes another maker", 1, "TALVO ", 32, "TAIWAN BIG-5", 0, 0, 950},
-        /* 5 */ {"another model", 1, "TALVO", 33, "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 0},
+        /* 1 */ {"a maker with a blank", 2, "TALVO ", 32, "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 0},
+        /* 2 */ {"kind 1 takes another maker", 1, "TALVO ", 32, "TAIWAN BIG-5", 0, 0, 950},
+        /* 3 */ {"another model", 1, "TALVO", 33, "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -1,8 +1,7 @@
 // Check health, the recovery thread, the resumption after a firmware operation and the unchecked
 // NV delete on device core B's double with a ManualClock.
-#include "posprinter2/control/tests/ControlFixture.h"
+#include "posprinter2/control/tests/ClockedControlFixture.h"
 
-#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 
 #include <algorithm>
@@ -24,50 +23,18 @@ const std::string kRealtimePrefix("\x10\x04", 2);
 const std::string kSetting12Request("\x1D\x28\x45\x02\x00\x06\x0C", 7);
 const std::string kRecover("\x10\x05\x02", 3);
 
-class HealthTest : public ControlFixture {
+class HealthTest : public ClockedControlFixture<HealthControl> {
 protected:
+    // No identity requests; claimed, enabled and idle as the service object keeps it.
     HealthControl& build()
     {
-        clock.run([&] {
-            auto* c = new HealthControl(&base, &events, &factory);
-            control.reset(c);
-            LONG ext = 0;
-            ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-            CPtrBaseProperty* p = c->GetProperty();
-            p->SetPropertyNumber(0x10000, 0, -1, 1);
-            p->SetPropertyNumber(0x10002, 1, -1, 1);
-            p->SetPropertyNumber(0x10003, 0, -1, 1);
-            ASSERT_EQ(c->Claim(1000, &ext), OPOS_SUCCESS);
-            reportReady(*c);
-        });
+        HealthControl& c = ClockedControlFixture::build(0);
         markClaimed(true);
         base.SetNumber(PIDX_State, OPOS_S_IDLE);
-        return static_cast<HealthControl&>(*control);
+        return c;
     }
-    LONG run(const std::function<LONG()>& step)
-    {
-        LONG r = -1;
-        clock.run([&] { r = step(); });
-        return r;
-    }
-    void finish()
-    {
-        clock.run([&] {
-            LONG ext = 0;
-            control->Release(&ext);
-            control.reset();
-        });
-    }
-    size_t writesWith(const std::string& part) const
-    {
-        const auto w = fake->writes();
-        return static_cast<size_t>(
-            std::count_if(w.begin(), w.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; }));
-    }
+    size_t writesWith(const std::string& part) const { return ClockedControlFixture::writesWith(part).size(); }
     std::u16string healthText() { return control->GetPropertyString(PIDX_CheckHealthText); }
-
-    plat::ManualClock clock;
-    plat::ScopedClock scope{clock};
 };
 
 TEST_F(HealthTest, LevelsStatesAndTheirTexts)
@@ -182,9 +149,7 @@ TEST_F(HealthTest, TheRecoveryPollsUntilReleaseOrThePrinterIsBack)
     setDword(kDeviceKey, u"OfflineExecutionDevice", 1);
     for (const bool answers : {false, true}) {
         SCOPED_TRACE(answers ? "the printer answers" : "a silent printer");
-        iocore::fake::FakePrinter::resetAll();
-        fake = iocore::fake::FakePrinter::get(kPortName);
-        factory = RecordingFactory{};
+        freshPrinter();
         HealthControl& c = build();
         c.SetStandAlone();
         if (answers) {
@@ -220,9 +185,7 @@ TEST_F(HealthTest, ResumeAfterAFirmwareOperation)
 {
     for (const bool answers : {true, false}) {
         SCOPED_TRACE(answers ? "the printer answers" : "no real-time status");
-        iocore::fake::FakePrinter::resetAll();
-        fake = iocore::fake::FakePrinter::get(kPortName);
-        factory = RecordingFactory{};
+        freshPrinter();
         HealthControl& c = build();
         c.PortPart()->SetPortProperty(10, 1);
         if (answers) fake->script(kRealtimePrefix, "\x12", true);
@@ -242,6 +205,29 @@ TEST_F(HealthTest, ResumeAfterAFirmwareOperation)
         }
         finish();
     }
+}
+
+// An unclaimed control takes the port first: a port another object holds answers its own code with
+// no extended code; an unreachable printer is reported as the port's refusal maps it.
+TEST_F(HealthTest, ResumeClaimsThePortFirst)
+{
+    build();
+    RecordingFactory otherFactory;
+    CCommonProperty otherBase;
+    RecordingEvents otherEvents;
+    HealthControl other(&otherBase, &otherEvents, &otherFactory);
+    LONG ext = -1;
+    clock.run([&] { ASSERT_EQ(other.InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS); });
+    EXPECT_EQ(run([&] { return other.ResumeDevice(&ext); }), OPOS_E_TIMEOUT);
+    EXPECT_EQ(ext, 0);
+    finish();
+    fake->setReachable(false);
+    ext = -1;
+    // The port answers 111 for a printer it cannot reach.
+    EXPECT_EQ(run([&] { return other.ResumeDevice(&ext); }), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_PRINTER_OFF);
+    fake->setReachable(true);
+    clock.run([&] { other.ExitClass(); });
 }
 
 }   // namespace

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/ui-qt/UiQt.h"
+#include "posprinterlegacy/setup/tests/OffscreenSheet.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -51,46 +52,27 @@ TEST_F(SheetPicture, EachPageIsPicturedAndOkWritesTheDeviceKey)
     store.SetPropertyNumber(0x4002D, 0x30000, 1, 1);
     posprinterlegacy::CPtrOptions options(u"POSPrinter\\L1", &holder);
 
-    ::setenv("POSSUITE_UI", "offscreen", 1);
-    plat::testing::TempFolder shots("legacy-sheet-shots");
-    const char* asked = std::getenv("POSSUITE_SCREENSHOT_DIR");
-    const std::string dir = asked && *asked ? asked : shots.path();
-    ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
-    ::unsetenv("POSSUITE_QUIT_AFTER_SHOT");
-    static int argc = 1;
-    static char name[] = "posprinterlegacy_setup_SheetPictureTest";
-    static char* argv[] = {name, nullptr};
-    ASSERT_EQ(plat::uiqt::attach(argc, argv), plat::uiqt::Mode::Offscreen);
+    legacysheet::OffscreenSheet screen("posprinterlegacy_setup_SheetPictureTest");
+    ASSERT_TRUE(screen.offscreen());
+    const std::string& dir = screen.folder();
 
     // Each picture of the sheet turns to the next page; the last page's picture presses OK.
     const int first = plat::uiqt::screenshotsSaved();
-    int pages = 0, shown = 0, ticks = 0;
+    int pages = 0, shown = 0;
     plat::ui::setModalHandler([&](HWND h) {
         CPropertySheet* sheet = options.SetupSheet();
         ASSERT_NE(sheet, nullptr);
         pages = sheet->GetPageCount();
-        sheet->on(WM_TIMER, [&, sheet, h](WPARAM, LPARAM) {
-            ++ticks;
-            const int saved = plat::uiqt::screenshotsSaved() - first;
-            if (saved > shown) {
-                shown = saved;
-                if (shown < pages)
-                    sheet->SetActivePage(shown);
-                else {
-                    KillTimer(h, 1);
-                    plat::ui::user::click(GetDlgItem(h, IDOK));
-                }
-            } else if (ticks > 20000) {
-                KillTimer(h, 1);
-                plat::ui::user::click(GetDlgItem(h, IDCANCEL));
-            }
-            return LRESULT{0};
+        legacysheet::OffscreenSheet::onEachPicture(*sheet, h, first, [&, sheet](int saved) {
+            shown = saved;
+            if (shown >= pages) return true;
+            sheet->SetActivePage(shown);
+            return false;
         });
-        SetTimer(h, 1, 2, nullptr);
     });
     EXPECT_EQ(options.ShowSetupDialog(), 0);
     plat::ui::setModalHandler(nullptr);
-    plat::uiqt::detach();
+    screen.detach();
 
     EXPECT_EQ(pages, 8);
     EXPECT_GE(shown, pages);

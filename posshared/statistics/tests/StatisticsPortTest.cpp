@@ -167,6 +167,8 @@ TEST_F(StatisticsPortRecord, ByPortNameAndRegistryValues)
 class PortEngine : public posshared::CQVStatistics {
 public:
     using CQVStatistics::CQVStatistics;
+    // The port's thread may still be delivering a reply: it stops before the counters go.
+    ~PortEngine() override { DestroyPortObjects(); }
     void DataEvent(const BYTE* data, LONG length) override
     {
         CQVStatistics::DataEvent(data, length);

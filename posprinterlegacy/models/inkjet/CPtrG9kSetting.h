@@ -1,0 +1,49 @@
+// The setting parts of the inkjet slip printers: this service's setting tracker with the page
+// area and width GS ( P (command 10005: the width code of the page-mode width 8601, the station's
+// line width and page length) after the station selection, in full sets and when the station
+// changes. CPtrG9666Setting (QV-G9666, QV-G9888) asks the font command for the OCR-B typeface
+// (font 2) while the station's 0x80012 is 1, and once a set of changes carried the font command
+// takes 0x80011 (the typeface asked for) as the one the printer now has.
+#pragma once
+
+#include "posprinterlegacy/output/CPtrSetting.h"
+
+#include <functional>
+
+namespace posprinterlegacy {
+
+class CPtrG9kSetting : public CPtrSetting {
+public:
+    CPtrG9kSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder);
+
+    CStringEx MakeSettingCommandFor(LONG station, LONG rotation, LONG lineStart, LONG characterSet,
+                                    LONG letterQuality, LONG font, LONG halfHeight, LONG lineSpacing,
+                                    LONG forceLineStart) override;
+    CStringEx MakeAllSettings(LONG station, LONG rotation, LONG forceLineStart) override;
+    CStringEx MakeChangedSettings(LONG station, LONG rotation, LONG forceLineStart) override;
+
+    // 1 for the page-mode width 2, 2 for 3, else 3.
+    LONG WidthCode();
+
+protected:
+    virtual Variant FamilyVariant(LONG station);
+    // Runs a set of changes (full: false) or a full set.
+    virtual CStringEx Build(LONG station, bool full, const std::function<CStringEx(const Variant&)>& build);
+
+    printerkit::CPtrBaseProperty** m_holder;
+};
+
+class CPtrG9666Setting : public CPtrG9kSetting {
+public:
+    using CPtrG9kSetting::CPtrG9kSetting;
+    CStringEx MakeFontCommand(LONG rotation, LONG station, LONG font) override;
+
+protected:
+    Variant FamilyVariant(LONG station) override;
+    CStringEx Build(LONG station, bool full, const std::function<CStringEx(const Variant&)>& build) override;
+
+private:
+    bool m_changes = false;
+};
+
+}   // namespace posprinterlegacy
