@@ -238,10 +238,13 @@ void pulse(Impl& s, const std::uint8_t* c, size_t) { s.kickDrawer(c[2]); }
 void buzzer(Impl& s, const std::uint8_t* c, size_t len)
 {
     ++s.buzzerPulses;
-    // Function 0x61 (pattern, count) answers once the pattern has sounded.
-    if (len >= 6 && c[5] == 0x61)
-        s.send({static_cast<std::uint8_t>(s.model.buzzerEndReply[0]), static_cast<std::uint8_t>(s.model.buzzerEndReply[1]),
-                0x30, 0x00});
+    // Function 0x61 (pattern, count) answers once the pattern has sounded count times; a new
+    // pattern replaces one still sounding.
+    if (len >= 8 && c[5] == 0x61) {
+        s.buzzerEndAt = plat::clock().nowMs() + std::uint64_t{s.model.buzzerPatternMs} * c[7];
+        s.endDueBuzzer();
+        plat::notifyAll(s.timerCv);
+    }
 }
 void selectDevice(Impl& s, const std::uint8_t* c, size_t) { s.selected = c[2] & 1; }
 void paperStatus(Impl& s, const std::uint8_t*, size_t) { s.send({s.transmitStatus(1)}); }

@@ -174,6 +174,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0, infoBits = 0, settingByte = -1;
     long restart = m.restartMs;
     long stamp = m.stampMs;
+    long buzzerPattern = m.buzzerPatternMs;
     std::vector<int> motion, labels;
     std::string drawerLevel = "high", keyList = "plain";
     double nvBytes = static_cast<double>(m.nvGraphicsBytes),
@@ -196,7 +197,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings) &&
         r.numbers("motionUnits", motion) && r.number("paperLayout", m.paperLayout, 0, 255) &&
         r.numbers("labels", labels);
-    ok = ok && r.number("stampMs", stamp, 0, 600000);
+    ok = ok && r.number("stampMs", stamp, 0, 600000) && r.number("buzzerPatternMs", buzzerPattern, 0, 60000);
     if (!ok) return fail(err);
     if (!labels.empty()) {
         if (labels.size() != 2 || labels[0] < 1 || labels[1] < 0 || labels[0] > 16384 || labels[1] > 16384)
@@ -289,6 +290,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     m.printableDots = dots;
     m.restartMs = static_cast<DWORD>(restart);
     m.stampMs = static_cast<DWORD>(stamp);
+    m.buzzerPatternMs = static_cast<DWORD>(buzzerPattern);
     // Identity texts go out NUL-terminated: a NUL inside would cut the reply short.
     for (const std::string* t : {&m.maker, &m.modelName, &m.serialNumber, &m.firmware, &m.languageFont})
         if (t->find('\0') != std::string::npos) return fail("identity texts must not contain NUL");

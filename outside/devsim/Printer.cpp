@@ -188,6 +188,14 @@ void Printer::Impl::kickDrawer(std::uint8_t m)
     }
 }
 
+void Printer::Impl::endDueBuzzer()
+{
+    if (!buzzerEndAt || plat::clock().nowMs() < buzzerEndAt) return;
+    buzzerEndAt = 0;
+    send({static_cast<std::uint8_t>(model.buzzerEndReply[0]), static_cast<std::uint8_t>(model.buzzerEndReply[1]), 0x30,
+          0x00});
+}
+
 void Printer::Impl::closeDueDrawers()
 {
     const std::uint64_t now = plat::clock().nowMs();
@@ -464,6 +472,7 @@ std::unique_ptr<Printer> Printer::create(Model model, const Options& options, st
         std::unique_lock<std::mutex> lock(s->mutex);
         while (!s->stopping) {
             s->closeDueDrawers();
+            s->endDueBuzzer();
             detail::endDueSlipMove(*s);
             if (!s->pendingSignals.empty()) {
                 auto sig = s->takeSignals();
@@ -476,6 +485,7 @@ std::unique_ptr<Printer> Printer::create(Model model, const Options& options, st
             for (std::uint64_t at : s->drawerCloseAt)
                 if (at) drawerDue = std::min(drawerDue, at);
             drawerDue = std::min(drawerDue, detail::slipMoveDueMs(*s));
+            if (s->buzzerEndAt) drawerDue = std::min(drawerDue, s->buzzerEndAt);
             if (s->restarting) {
                 if (plat::clock().nowMs() >= s->backAtMs) {
                     s->comeBackIfDue();
@@ -879,6 +889,7 @@ void Printer::factoryReset()
         s.coverOpen = s.offline = s.feedButton = false;
         s.drawerOpen = {};
         s.drawerCloseAt = {};
+        s.buzzerEndAt = 0;
         s.error = PrinterError::None;
         s.restarting = false;
         s.backAtMs = 0;

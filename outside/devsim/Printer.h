@@ -80,6 +80,7 @@ struct Model {
     std::string interfaceKind;    // "USB", "NET", "SERIAL", ...
     DWORD restartMs = 3000;       // how long a restart takes the printer away
     DWORD stampMs = 500;          // how long the slip's stamp (ESC o) is reported under way
+    DWORD buzzerPatternMs = 500;  // how long one buzzer pattern sounds (ESC ( A function 0x61)
     bool drawerOpenHigh = true;   // the drawers' sensor level while open ("drawerOpenLevel")
     // Graphics memories, in bytes of definition data: NV graphics (kept across restarts) and the
     // download area (emptied by a restart and ESC @).

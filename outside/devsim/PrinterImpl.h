@@ -45,6 +45,7 @@ struct Printer::Impl {
     bool coverOpen = false;
     std::array<bool, 2> drawerOpen{};               // drawers 1 and 2
     std::array<std::uint64_t, 2> drawerCloseAt{};   // when a kicked drawer closes by itself (0: never)
+    std::uint64_t buzzerEndAt = 0;                  // when the sounding pattern ends (0: none sounds)
     bool offline = false;
     bool feedButton = false;
     PrinterError error = PrinterError::None;
@@ -186,6 +187,8 @@ struct Printer::Impl {
     // A kick on pin 2 (m = 0) or pin 5 (m = 1) opens that drawer.
     void kickDrawer(std::uint8_t m);
     void closeDueDrawers();
+    // Answers the end of a buzzer pattern once its time has passed.
+    void endDueBuzzer();
     void addLog(const std::string& line);
     void endPage();
     void captureReceipt(const std::uint8_t* p, size_t n);

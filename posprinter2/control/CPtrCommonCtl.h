@@ -354,13 +354,6 @@ protected:
     LONG CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext);
     LONG AddMadeBitmapToPage(LONG rc, LONG extended, printerkit::CPtrBaseBmp* made, LONG alignment, LONG* ext);
     bool barcodeRotationListHas(const char16_t* token) const;
-    // The set-up steps over the control's parts (the claim road's, and the image steps').
-    printerkit::DeviceSetup ClaimSetup() const;
-    // The interactive check's dialog, run modally over this control; ResultCode and
-    // ResultCodeExtended as the dialog left them.
-    virtual LONG RunCheckHealthDialog(LONG* ext);
-    // The recovery worker given back: asked to stop and joined.
-    void JoinRecoveryWorker();
     // The checks both firmware operations make first (capability CapCompareFirmwareVersion or
     // CapUpdateFirmware); on success the preparation is suspended and the statistics port closed.
     LONG CheckFirmwareEntry(LONG capability, const std::string& fileName, LONG* ext);
@@ -385,6 +378,13 @@ protected:
     enum class ReplyWait { Answered, Failed, TimedOut };
     ReplyWait SendAndAwait(const printerkit::CStringEx& bytes, const printerkit::PTR_DATA_INFO& info, LONG kind,
                            DWORD waitMs, LONG* rc, LONG* ext);
+    // The set-up steps over the control's parts (the claim road's, and the image steps').
+    printerkit::DeviceSetup ClaimSetup() const;
+    // The interactive check's dialog, run modally over this control; ResultCode and
+    // ResultCodeExtended as the dialog left them.
+    virtual LONG RunCheckHealthDialog(LONG* ext);
+    // The recovery worker given back: asked to stop and joined.
+    void JoinRecoveryWorker();
 
     CPtrBaseProperty* m_property = nullptr;
     CPtrBaseState* m_state = nullptr;

@@ -252,7 +252,8 @@ LONG CPtrCommonCtl::SelectBitmapMethod(LONG method, LONG* ext)
 
 LONG CPtrCommonCtl::PrintNVGraphic(LONG number, BSTR text, LONG* ext)
 {
-    const LONG i = GetCurrentStation() == -1 ? kReceipt : GetCurrentStation();
+    const LONG current = GetCurrentStation();
+    const LONG i = current == -1 ? kReceipt : current;
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (!(Property(kBitmapMethods, i) & kNvBitImages)) return NotSupported(ext);
     if (number < 1 || number > 255) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));

@@ -253,15 +253,24 @@ TEST(DevsimInterpreter, EffectsAndLog)
     EXPECT_EQ(log, expected);
 }
 
+// Function 0x61 answers 37 54 30 NUL once the pattern has sounded count times, each the model's
+// buzzerPatternMs (500 on RC80T) on the printer's clock.
 TEST(DevsimInterpreter, TheBuzzerPatternAnswersWhenSounded)
 {
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
     auto p = makePrinter();
     ASSERT_TRUE(p);
     Bytes pattern = b({0x1B, 0x28, 0x41, 3, 0, 0x61, 1, 2});
     p->receive(pattern.data(), pattern.size());
+    clock.advance(999);
+    EXPECT_EQ(drain(*p), Bytes{}) << "still sounding";
+    clock.advance(1);
+    EXPECT_TRUE(outtest::eventually([&] { return p->pending() == 4; }, 5000));
     EXPECT_EQ(drain(*p), b({0x37, 0x54, 0x30, 0x00}));
     Bytes other = b({0x1B, 0x28, 0x41, 4, 0, 0x30, 0x31, 3, 2});
     p->receive(other.data(), other.size());
+    clock.advance(5000);
     EXPECT_EQ(drain(*p), Bytes{}) << "other functions answer nothing";
     EXPECT_EQ(p->buzzerPulses(), 2u);
 }

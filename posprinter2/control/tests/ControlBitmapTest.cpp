@@ -391,6 +391,13 @@ TEST_F(ControlBitmapTest, PageFormsRefuseWhatThePageCannotTake)
                      return c.PrintBitmap(PTR_S_RECEIPT, at("TALL.bmp"), -11, -1, x);
                  },
                  OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},
+        /* 3 */ {"a memory picture taller than the area", [&](LONG* x) {
+                     c.GetProperty()->SetPropertyNumber(kBinaryConversion, 1, -1, 1);
+                     const LONG r = c.PrintMemoryBitmap(PTR_S_RECEIPT, nibbles(picture(64, 400)), 1, -11, -1, x);
+                     c.GetProperty()->SetPropertyNumber(kBinaryConversion, 0, -1, 1);
+                     return r;
+                 },
+                 OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -399,6 +406,11 @@ TEST_F(ControlBitmapTest, PageFormsRefuseWhatThePageCannotTake)
         ASSERT_EQ(c.PageModePart()->PrintPage(page), OPOS_SUCCESS);
         EXPECT_EQ(bytes(page), before) << "the page unchanged";
     }
+    // Printed upright (direction 1) a picture needs no entry in the rotation list.
+    c.GetProperty()->SetPropertyString(kBitmapRotations, u"", 0, 1);
+    EXPECT_EQ(c.PrintBitmap(PTR_S_RECEIPT, file, -11, -1, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(c.PageModePart()->PrintPage(page), OPOS_SUCCESS);
+    EXPECT_NE(bytes(page), before) << "the picture is on the page";
     // Printed left (direction 2) a barcode needs "L90", a picture too; without the descriptor's
     // barcode bit no barcode goes into a page.
     c.PageModePart()->PageModePrint(4);

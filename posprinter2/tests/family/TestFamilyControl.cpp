@@ -37,7 +37,7 @@ public:
         if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
         static constexpr struct {
             LONG id, value;
-        } kDeviceValues[] = {{0x10000, 2}, {0x10001, 32}, {0x10002, 1}, {0x10003, 3}, {0x10007, 1},
+        } kDeviceValues[] = {{0x10000, 2}, {0x10001, 32}, {0x10002, 1}, {0x10003, 3}, {0x10007, 1}, {0x10008, 1},
                              // The firmware operations, offered while FirmwareLib2.so stands beside.
                              {plat::opos::PIDX_CapCompareFirmwareVersion, 1}, {plat::opos::PIDX_CapUpdateFirmware, 1}};
         for (const auto& v : kDeviceValues) SetPropertyNumber(v.id, v.value, -1, 1);
