@@ -22,6 +22,8 @@ constexpr LONG kInitialized = 1;
 constexpr LONG kEveryCategory = iocore::PreparationLoop::kEvery;
 }   // namespace
 
+CSetProgressBase::~CSetProgressBase() = default;
+
 // ---- parts
 
 #include "outside/IoCoreCommon/faces/PreparationPartsBodies.h"

@@ -17,6 +17,7 @@
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/BookkeptImages.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/PtrRecords.h"
 
 #include <array>
@@ -294,8 +295,8 @@ public:
     static constexpr DWORD kPreparationWaitMs = 120000;
     // The firmware threads try to claim and initialise the printer again this often, and give up
     // after the bound.
-    static constexpr DWORD kFirmwareRetryMs = 100;
-    static constexpr DWORD kFirmwareRetryBoundMs = 5 * 60 * 1000;
+    static constexpr DWORD kFirmwareRetryMs = printerkit::kFirmwareRetryMs;
+    static constexpr DWORD kFirmwareRetryBoundMs = printerkit::kFirmwareRetryBoundMs;
 
 protected:
     // 106 with 10006: the operation is not offered.
@@ -319,6 +320,9 @@ protected:
     // The firmware thread on body, after the last one ended; the firmware-busy event goes with it.
     void StartFirmwareThread(void (CPtrCommonCtl::*body)());
     void JoinFirmwareThread();
+    // The firmware threads' steps: the printer taken back (after an update or a compare) and the
+    // events.
+    printerkit::FirmwareWorker FirmwareWorkerSteps(bool afterUpdate);
     // Helpers of the print routes: a text output for a station and, when asked, its journal copy,
     // made from the application's converted data.
     struct TextJob;

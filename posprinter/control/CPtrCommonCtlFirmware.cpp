@@ -17,17 +17,13 @@
 #include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/TrustedLibrary.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace posprinter {
 
 using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kEventError = 4, kEventStatusUpdate = 16;
+constexpr LONG kEventStatusUpdate = 16;
 constexpr LONG kAllCategories = -1;
 constexpr LONG kReceipt = 0;
 // Receipt state items: power offline and off-offline.
@@ -35,7 +31,6 @@ constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
 // The port-part reply kinds that turn unsolicited DirectIO data off and on again.
 constexpr LONG kDirectIOOff = 102, kDirectIOOn = 103;
 constexpr LONG kClaimMs = 1000;
-constexpr DWORD kThreadSettleMs = 100;
 constexpr DWORD kRecoveryStopMs = 50;
 
 bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
@@ -45,34 +40,6 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
     *ext = extended;
     return rc;
 }
-
-// The file opens for reading as a regular file (a device or pipe never blocks the open).
-bool readableFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
-}
-
-// Resets the firmware-busy event when the operation ends, unless a thread took it over.
-class BusyMark {
-public:
-    explicit BusyMark(HANDLE event) : m_event(event) { SetEvent(m_event); }
-    ~BusyMark()
-    {
-        if (!m_handedOn) ResetEvent(m_event);
-    }
-    BusyMark(const BusyMark&) = delete;
-    BusyMark& operator=(const BusyMark&) = delete;
-    void handOn() { m_handedOn = true; }
-
-private:
-    HANDLE m_event;
-    bool m_handedOn = false;
-};
 
 }   // namespace
 
@@ -93,22 +60,19 @@ bool CPtrCommonCtl::LoadFirmwareLibrary()
 
 LONG CPtrCommonCtl::StartFirmwareObject(CFirmwareObject** object, CPtrUpdateProgress* progress)
 {
-    *object = nullptr;
     const auto init = plat::symbol<InitFirmwareFunction>(m_firmwareLibrary, "InitFirmware");
-    if (!init) return OPOS_E_FAILURE;
     CPtrUpdateProgress quiet([](LONG) {}, [] { return false; });
-    const LONG r = init(progress ? progress : &quiet, object, m_deviceName.c_str());
-    if (r == OPOS_SUCCESS && *object) return OPOS_SUCCESS;
-    delete *object;
-    *object = nullptr;
-    return OPOS_E_FAILURE;
+    return MakeFirmwareObject<CSetProgressBase>(init, progress ? *progress : quiet, object,
+                                                m_deviceName.c_str())
+        ? OPOS_SUCCESS
+        : OPOS_E_FAILURE;
 }
 
 // ---- the checks both operations share
 
 LONG CPtrCommonCtl::CheckFirmwareStart(const std::string& fileName, LONG* ext)
 {
-    if (!readableFile(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
+    if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
     if (!m_state) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
     if (const LONG r = m_state->CheckCondition(-2, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
@@ -144,7 +108,7 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
 {
     *ext = 0;
     if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    BusyMark busy(m_firmwareBusy.get());
+    printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (!Property(PIDX_CapCompareFirmwareVersion)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_firmwareLibrary) return fail(ext, OPOS_E_FAILURE, 0);
     if (const LONG r = CheckFirmwareStart(fileName, ext); r != OPOS_SUCCESS) return r;
@@ -181,7 +145,7 @@ LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
 {
     *ext = 0;
     if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    BusyMark busy(m_firmwareBusy.get());
+    printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (!Property(PIDX_CapUpdateFirmware)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (const LONG r = CheckFirmwareStart(fileName, ext); r != OPOS_SUCCESS) return r;
     const LONG r = PrepareFirmwareUpdate(ext);
@@ -194,80 +158,55 @@ LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
 
 void CPtrCommonCtl::StartFirmwareThread(void (CPtrCommonCtl::*body)())
 {
-    JoinFirmwareThread();
-    ResetEvent(m_threadStop.get());
-    m_firmwareThread.reset(plat::startThread(
-        [this, body] {
-            (this->*body)();
-            return DWORD{0};
-        },
-        0, nullptr));
-    if (!m_firmwareThread) ResetEvent(m_firmwareBusy.get());
-    plat::sleepMs(kThreadSettleMs);
+    printerkit::StartFirmwareWorker(m_firmwareThread, m_threadStop.get(), m_firmwareBusy.get(),
+                                    [this, body] { (this->*body)(); });
 }
 
-void CPtrCommonCtl::JoinFirmwareThread()
-{
-    if (!m_firmwareThread) return;
-    WaitForSingleObject(m_firmwareThread.get(), INFINITE);
-    m_firmwareThread.reset();
-}
+void CPtrCommonCtl::JoinFirmwareThread() { printerkit::JoinFirmwareWorker(m_firmwareThread); }
 
 // ---- the threads
 
 void CPtrCommonCtl::RunFirmwareUpdate()
 {
-    bool failed = false;
-    {
-        CPtrUpdateProgress progress(
-            [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); },
-            [this] { return Property(PIDX_DeviceEnabled) != 0; });
-        CFirmwareObject* object = nullptr;
-        // A library without its entry fails as one whose entry fails: the printer is claimed again
-        // all the same.
-        if (!m_firmwareLibrary || StartFirmwareObject(&object, &progress) != OPOS_SUCCESS) {
-            ReportFirmwareResult(OPOS_E_FAILURE, 0);
-            failed = true;
-        } else {
-            LONG ext = 0;
-            const LONG r = object->Update(m_firmwareFile.c_str(), &ext);
-            delete object;
-            if (r != OPOS_SUCCESS) {
-                ReportFirmwareResult(r, ext);
-                failed = true;
-            }
-        }
-    }
-    // The printer restarts with its new firmware: it fails to answer for a while, so only the
-    // bound makes a re-initialisation failure the update's result.
-    const printerkit::RetryEnd end =
-        printerkit::RetryUntilBound(m_threadStop.get(), kFirmwareRetryMs, kFirmwareRetryBoundMs, [this] {
-            LONG ext = 0;
-            if (ReinitializeDevice(&ext) != OPOS_SUCCESS) return false;
-            MarkSettingsStale();
-            ResumeAfterFirmware();
-            return true;
-        });
-    const bool complete = !failed && end == printerkit::RetryEnd::Succeeded;
-    const bool gaveUp = !failed && end == printerkit::RetryEnd::GaveUp;
-    // The operation is over before the application hears of its end, so that a compare or a
-    // print it makes on that news is not refused as busy.
-    ResetEvent(m_firmwareBusy.get());
-    if (complete) QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
-    if (gaveUp) ReportFirmwareResult(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
+    CPtrUpdateProgress progress(
+        [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); },
+        [this] { return Property(PIDX_DeviceEnabled) != 0; });
+    // A library without its entry fails as one whose entry fails: the printer is claimed again all
+    // the same.
+    const auto init =
+        m_firmwareLibrary ? plat::symbol<InitFirmwareFunction>(m_firmwareLibrary, "InitFirmware") : nullptr;
+    LONG ext = 0;
+    const LONG r = UpdateFirmwareWith<CSetProgressBase>(init, progress, m_deviceName.c_str(),
+                                                        m_firmwareFile.c_str(), &ext);
+    if (r != OPOS_SUCCESS) ReportFirmwareResult(r, ext);
+    printerkit::FinishFirmwareUpdate(FirmwareWorkerSteps(true), r != OPOS_SUCCESS);
 }
 
 void CPtrCommonCtl::RunDeviceRestart()
 {
     if (m_claimSetup != 1 && m_preparation) m_preparation->Resume(kAllCategories);
-    printerkit::RetryUntilBound(m_threadStop.get(), kFirmwareRetryMs, kFirmwareRetryBoundMs, [this] {
+    printerkit::TakeBackAfterFirmware(FirmwareWorkerSteps(false));
+}
+
+printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(bool afterUpdate)
+{
+    printerkit::FirmwareWorker w;
+    w.stop = m_threadStop.get();
+    w.busy = m_firmwareBusy.get();
+    w.takeBack = [this, afterUpdate] {
         LONG ext = 0;
         if (ReinitializeDevice(&ext) != OPOS_SUCCESS) return false;
         MarkSettingsStale();
-        if (m_statistics) m_statistics->PortOpen();
+        // After a compare the preparation was resumed when the thread started.
+        if (afterUpdate)
+            ResumeAfterFirmware();
+        else if (m_statistics)
+            m_statistics->PortOpen();
         return true;
-    });
-    ResetEvent(m_firmwareBusy.get());
+    };
+    w.statusUpdate = [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
+    w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };
+    return w;
 }
 
 // ---- giving the printer up and claiming it again
@@ -328,12 +267,9 @@ LONG CPtrCommonCtl::ReinitializeDevice(LONG* ext)
 // The error event and status update a firmware operation's result gives.
 void CPtrCommonCtl::ReportFirmwareResult(LONG result, LONG extended)
 {
-    if (result == OPOS_SUCCESS) {
-        QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
-        return;
-    }
-    QueueOposEvent(kEventError, result, extended, 0, u"");
-    QueueOposEvent(kEventStatusUpdate, printerkit::FirmwareFailureStatus(result, extended), 0, 0, u"");
+    printerkit::QueueFirmwareResult(
+        [this](LONG kind, LONG value1, LONG value2) { QueueOposEvent(kind, value1, value2, 0, u""); }, result,
+        extended);
 }
 
 }   // namespace posprinter

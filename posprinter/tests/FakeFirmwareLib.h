@@ -1,11 +1,11 @@
 // The fault-injecting firmware library the control's tests load in place of FirmwareLib2.so: its
 // script says what InitFirmware, Compare and Update answer and what Update reports as progress,
 // and it keeps what it was asked. The library's export "FakeFirmwareScriptOf" gives its script;
-// the test sets it before an operation and reads it once the operation has ended.
+// the test sets it before an operation and reads it once the operation has ended. It names no
+// device core, so the tests of either printer service use it.
 #pragma once
 
-#include "posprinter/KitNames.h"
-#include "outside/FirmwareLib2/FirmwareLib2.h"
+#include "platform/base/Types.h"
 
 #include <string>
 #include <vector>

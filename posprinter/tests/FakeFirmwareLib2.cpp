@@ -2,6 +2,8 @@
 // entry "InitFirmware", and without it (FAKE_FIRMWARE_NO_INIT).
 #include "posprinter/tests/FakeFirmwareLib.h"
 
+#include "outside/FirmwareLib2/FirmwareLib2.h"
+
 using posprinter::testing::FakeFirmwareScript;
 
 namespace {

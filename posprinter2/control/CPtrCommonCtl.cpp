@@ -1,6 +1,5 @@
 // The control's structure: construction, the building of every part through the part factory
-// (InitClass) and their release (ExitClass), the small setters, and the operations whose bodies
-// come with the later steps of this service (they answer 106 with 10006 and send nothing).
+// (InitClass) and their release (ExitClass), and the small setters.
 #include "posprinter2/control/CPtrCommonCtl.h"
 
 #include "printerkit/devcore/ServiceBinding.h"
@@ -217,6 +216,7 @@ void CPtrCommonCtl::ExitClass()
     // Every worker the control started ends and is joined before the parts it uses go.
     SetEvent(m_stop.get());
     JoinRecoveryWorker();
+    JoinFirmwareWorker();
     if (m_mltIF) m_mltIF->Stop();
     if (m_async) m_async->Stop();
     if (m_preparation && m_preparationRunning) m_preparation->Stop(0);
@@ -303,10 +303,5 @@ void CPtrCommonCtl::ExitStatistics()
 {
     if (m_statistics) m_statistics->ExitStatistics();
 }
-
-// ---- operations of this service's later steps
-
-LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return NotSupported(ext); }
-LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return NotSupported(ext); }
 
 }   // namespace posprinter2

@@ -12,9 +12,12 @@
 #include "posprinter2/control/CPtrInstanceFactory.h"
 #include "platform/base/Sync.h"
 #include "printerkit/parts/BookkeptImages.h"
+#include "printerkit/parts/FirmwareUpdate.h"
 
 #include <memory>
 #include <string>
+
+class CFirmwareObject;
 
 namespace printerkit {
 class CPtrBaseBmp;
@@ -22,6 +25,8 @@ class DeviceSetup;
 }   // namespace printerkit
 
 namespace posprinter2 {
+
+class CPtrUpdateProgress;
 
 // The print counters that travel with printed output.
 struct PrintCounters {
@@ -258,6 +263,15 @@ public:
     virtual LONG ResumeDevice(LONG* ext);
     // One NV image (key 0 to 8836) or all (-1) deleted in the printer, the bookkeeping untouched.
     virtual LONG DeleteNVImageDirect(LONG stationIndex, LONG key, LONG* ext);
+    // The firmware operations (CPtrCommonCtlFirmware.cpp): the printer given up for the firmware
+    // library, the workers that take it back after an update or a compare, and the events a
+    // firmware result gives.
+    virtual LONG ReleaseForFirmware(LONG* ext);
+    virtual void UpdateFirmwareWorker();
+    virtual void FirmwareResumeWorker();
+    virtual void ReportFirmwareResult(LONG result, LONG extended);
+    static constexpr DWORD kFirmwareRetryMs = printerkit::kFirmwareRetryMs;
+    static constexpr DWORD kFirmwareRetryBoundMs = printerkit::kFirmwareRetryBoundMs;
 
     // The parts and the marks, for model controls and tests.
     CPtrBaseState* StatePart() const { return m_state; }
@@ -340,6 +354,19 @@ protected:
     LONG CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext);
     LONG AddMadeBitmapToPage(LONG rc, LONG extended, printerkit::CPtrBaseBmp* made, LONG alignment, LONG* ext);
     bool barcodeRotationListHas(const char16_t* token) const;
+    // The checks both firmware operations make first (capability CapCompareFirmwareVersion or
+    // CapUpdateFirmware); on success the preparation is suspended and the statistics port closed.
+    LONG CheckFirmwareEntry(LONG capability, const std::string& fileName, LONG* ext);
+    // The preparation resumed (unless stand-alone) and the statistics port reopened.
+    void ResumeAfterFirmware();
+    void RequestSettingsResend();
+    // The library's firmware object, reporting to progress (none: nothing is reported).
+    LONG MakeFirmwareObject(CPtrUpdateProgress* progress, CFirmwareObject** object);
+    // A firmware worker started (the one before it joined) with the stop event reset.
+    void StartFirmwareWorker(void (CPtrCommonCtl::*body)());
+    void JoinFirmwareWorker();
+    // The workers' steps: the printer taken back (after an update or a compare) and the events.
+    printerkit::FirmwareWorker FirmwareWorkerSteps(bool afterUpdate);
     // What the DirectIO commands share: the text by BinaryConversion; the ready checks before a
     // send (recovering 106/10019, the station's readiness, State idle or 113); the printer
     // selection in front of a command, sent after the ready checks; a request sent with its reply
@@ -391,6 +418,7 @@ protected:
     HMODULE m_firmwareLibrary = nullptr;
     std::u16string m_firmwareFile;
     plat::UniqueHandle m_firmwareBusy;
+    plat::UniqueHandle m_firmwareWorker;
     LONG m_claimed = 0;
     LONG m_familyOutputMode = 0;
     printerkit::CPtrTransaction* m_journalTransaction = nullptr;

@@ -2,6 +2,7 @@
 // stand-alone operation, the resumption after a firmware operation, and the unchecked delete of
 // NV images the image restoring uses.
 #include "posprinter2/control/CPtrCommonCtl.h"
+#include "posprinter2/setup/SetupDialogs.h"
 
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
@@ -74,7 +75,14 @@ LONG CPtrCommonCtl::CheckHealth(LONG level, LONG* ext)
     return RunCheckHealthDialog(ext);
 }
 
-LONG CPtrCommonCtl::RunCheckHealthDialog(LONG* ext) { return NotSupported(ext); }
+// The receipt-only dialog; its Start runs the interactive check, and what it stored on closing is
+// the call's result.
+LONG CPtrCommonCtl::RunCheckHealthDialog(LONG* ext)
+{
+    ShowCheckHealthDialog(m_property, [this](LONG station, LONG* e) { return CheckHealthInteractive(station, e); });
+    *ext = Property(PIDX_ResultCodeExtended);
+    return Property(PIDX_ResultCode);
+}
 
 LONG CPtrCommonCtl::CheckHealthInteractive(LONG stationIndex, LONG* ext)
 {
@@ -162,6 +170,8 @@ LONG CPtrCommonCtl::ResumeDevice(LONG* ext)
         if (r == OPOS_E_FAILURE) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
         if (r != OPOS_SUCCESS) return r;
         m_claimed = 1;
+        // The release for the firmware released the printer state too: it takes statuses again.
+        if (m_state) m_state->InitInstance();
     }
     m_io->SetPortProperty(kPortOutputBlocked, 0);
     if (const LONG r = GetRealtimeStatus(ext); r != OPOS_SUCCESS) return r;

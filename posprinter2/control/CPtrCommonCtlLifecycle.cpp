@@ -186,6 +186,7 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     // The recovery and firmware threads end on the stop event; each clears its event as it ends.
     SetEvent(m_stop.get());
     while (isSet(m_recoveryRunning.get()) || isSet(m_firmwareBusy.get())) Pause(kReleasePollMs);
+    JoinFirmwareWorker();
     if (m_events) m_events->RemoveAll(0);
     if (m_async) m_async->Stop();
     if (m_multiInterface && m_mltIF) m_mltIF->Stop();

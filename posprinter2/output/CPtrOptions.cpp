@@ -1,5 +1,8 @@
 #include "posprinter2/output/CPtrOptions.h"
 
+#include "platform/ui/Afx.h"
+#include "posprinter2/setup/SetupDialogs.h"
+
 namespace posprinter2 {
 
 namespace {
@@ -16,5 +19,11 @@ const printerkit::OptionTable& ServiceOptionTable() { return kTable; }
 CPtrOptions::CPtrOptions(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder)
     : printerkit::CPtrOptions(deviceKey, propertyHolder, kTable)
 {}
+
+std::unique_ptr<CPropertyPage> CPtrOptions::CreateSetupPage(printerkit::SetupPageKind kind)
+{
+    if (auto page = CreateReceiptSetupPage(kind, DeviceKey(), PropertyHolder(), this)) return page;
+    return printerkit::CPtrOptions::CreateSetupPage(kind);
+}
 
 }   // namespace posprinter2

@@ -16,6 +16,9 @@ const printerkit::OptionTable& ServiceOptionTable();
 class CPtrOptions : public printerkit::CPtrOptions {
 public:
     CPtrOptions(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder);
+    // The receipt-only forms of the Bitmap, Default Value and Printing Properties pages
+    // (posprinter2/setup/); the kit's for the others.
+    std::unique_ptr<CPropertyPage> CreateSetupPage(printerkit::SetupPageKind kind) override;
 };
 
 }   // namespace posprinter2

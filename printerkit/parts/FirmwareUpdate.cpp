@@ -2,10 +2,15 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/DevicePort.h"
 
 #include <cstdint>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace printerkit {
 
@@ -13,8 +18,47 @@ using namespace plat::opos;
 
 namespace {
 constexpr LONG kStep = 10;
+constexpr LONG kErrorEvent = 4, kStatusUpdateEvent = 16;
 constexpr LONG kDone = 100;
 }   // namespace
+
+void StartFirmwareWorker(plat::UniqueHandle& thread, HANDLE stop, HANDLE busy, std::function<void()> body)
+{
+    JoinFirmwareWorker(thread);
+    ResetEvent(stop);
+    thread.reset(plat::startThread(
+        [body = std::move(body)] {
+            body();
+            return DWORD{0};
+        },
+        0, nullptr));
+    if (!thread) ResetEvent(busy);
+    plat::sleepMs(kFirmwareWorkerSettleMs);
+}
+
+void JoinFirmwareWorker(plat::UniqueHandle& thread)
+{
+    if (!thread) return;
+    WaitForSingleObject(thread.get(), INFINITE);
+    thread.reset();
+}
+
+bool FirmwareFileReadable(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+FirmwareBusyMark::FirmwareBusyMark(HANDLE event) : m_event(event) { SetEvent(m_event); }
+
+FirmwareBusyMark::~FirmwareBusyMark()
+{
+    if (!m_handedOn) ResetEvent(m_event);
+}
 
 LONG FirmwareProgressStatus(LONG perMille, LONG& last)
 {
@@ -65,6 +109,36 @@ RetryEnd RetryUntilBound(HANDLE stop, DWORD everyMs, DWORD boundMs, const std::f
         if (plat::clock().nowMs() >= bound) return RetryEnd::GaveUp;
     }
     return RetryEnd::Stopped;
+}
+
+void QueueFirmwareResult(const std::function<void(LONG kind, LONG value1, LONG value2)>& queue, LONG result,
+                         LONG extended)
+{
+    if (result == OPOS_SUCCESS) {
+        queue(kStatusUpdateEvent, OPOS_SUE_UF_COMPLETE, 0);
+        return;
+    }
+    queue(kErrorEvent, result, extended);
+    queue(kStatusUpdateEvent, FirmwareFailureStatus(result, extended), 0);
+}
+
+void FinishFirmwareUpdate(const FirmwareWorker& worker, bool failed)
+{
+    // The printer restarts with its new firmware and does not answer for a while: only the bound
+    // makes its absence the update's result.
+    const RetryEnd end = RetryUntilBound(worker.stop, kFirmwareRetryMs, kFirmwareRetryBoundMs, worker.takeBack);
+    // The operation is over before the application hears of its end, so that a compare or a print
+    // it makes on that news is not refused as busy.
+    ResetEvent(worker.busy);
+    if (failed) return;
+    if (end == RetryEnd::Succeeded) worker.statusUpdate(OPOS_SUE_UF_COMPLETE);
+    if (end == RetryEnd::GaveUp) worker.report(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
+}
+
+void TakeBackAfterFirmware(const FirmwareWorker& worker)
+{
+    RetryUntilBound(worker.stop, kFirmwareRetryMs, kFirmwareRetryBoundMs, worker.takeBack);
+    ResetEvent(worker.busy);
 }
 
 }   // namespace printerkit

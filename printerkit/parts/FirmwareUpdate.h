@@ -4,11 +4,44 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/base/Sync.h"
 #include "printerkit/parts/CPtrBaseIO.h"
 
 #include <functional>
+#include <string>
 
 namespace printerkit {
+
+// The worker that brings the printer up again tries every kFirmwareRetryMs, and gives up after
+// kFirmwareRetryBoundMs on the platform clock.
+inline constexpr DWORD kFirmwareRetryMs = 100;
+inline constexpr DWORD kFirmwareRetryBoundMs = 5 * 60 * 1000;
+
+// A firmware operation's worker: started as thread (the one before it joined first) with the stop
+// event reset, then given kFirmwareWorkerSettleMs on the platform clock; a worker that cannot start
+// resets the busy event, which the worker resets at its end otherwise.
+inline constexpr DWORD kFirmwareWorkerSettleMs = 100;
+void StartFirmwareWorker(plat::UniqueHandle& thread, HANDLE stop, HANDLE busy, std::function<void()> body);
+void JoinFirmwareWorker(plat::UniqueHandle& thread);
+
+// Whether a firmware file opens for reading as a regular file (a device or pipe never blocks the
+// open).
+bool FirmwareFileReadable(const std::string& path);
+
+// Sets the firmware-busy event for an operation and resets it when the operation ends, unless a
+// worker took it over (handOn), which resets it at its own end.
+class FirmwareBusyMark {
+public:
+    explicit FirmwareBusyMark(HANDLE event);
+    ~FirmwareBusyMark();
+    FirmwareBusyMark(const FirmwareBusyMark&) = delete;
+    FirmwareBusyMark& operator=(const FirmwareBusyMark&) = delete;
+    void handOn() { m_handedOn = true; }
+
+private:
+    HANDLE m_event;
+    bool m_handedOn = false;
+};
 
 // The library's per-mille progress as a status update 2100 + 10 x (p / 100): the update for a
 // new step above last (which it becomes), or 0 when there is none. 2200 never comes from here:
@@ -25,6 +58,32 @@ LONG FirmwareFailureStatus(LONG result, LONG extended);
 LONG ClaimPortAgain(CPtrBaseIO& io, LONG& claimed, LONG claimMs, LONG* ext);
 
 enum class RetryEnd { Succeeded, GaveUp, Stopped };
+
+// A service's firmware worker in its own terms.
+struct FirmwareWorker {
+    HANDLE stop = nullptr;   // ends the retries
+    HANDLE busy = nullptr;   // the firmware-busy event, reset when the worker ends
+    // The printer claimed and set up again, with what the service does then; false: not yet.
+    std::function<bool()> takeBack;
+    std::function<void(LONG status)> statusUpdate;
+    // The service's report of a failed result (its ReportFirmwareResult).
+    std::function<void(LONG result, LONG extended)> report;
+};
+
+// The events a firmware operation's result gives, through queue (event kind 4 error or 16 status
+// update, two values): 2200 for success, else the error event and the status update of
+// FirmwareFailureStatus.
+void QueueFirmwareResult(const std::function<void(LONG kind, LONG value1, LONG value2)>& queue, LONG result,
+                         LONG extended);
+
+// The end of an update worker once the library is done (failed: the failure was reported): the
+// printer taken back every kFirmwareRetryMs until the stop event or kFirmwareRetryBoundMs, the
+// busy event reset, then, unless failed, 2200 for a printer that came back or 106/10002 for one
+// that did not within the bound (nothing when the stop event ended it).
+void FinishFirmwareUpdate(const FirmwareWorker& worker, bool failed);
+
+// The printer taken back after a compare, as after an update but without events.
+void TakeBackAfterFirmware(const FirmwareWorker& worker);
 
 // Tries every everyMs until attempt succeeds, the stop event is set (Stopped) or boundMs on the
 // platform clock have gone since the start (GaveUp, after that try).

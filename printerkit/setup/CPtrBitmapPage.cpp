@@ -78,15 +78,15 @@ std::string toolBelowProgramFiles(const std::string& text)
 }   // namespace
 
 CPtrBitmapPage::CPtrBitmapPage(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
-                               CPtrBaseOptions* options)
+                               CPtrBaseOptions* options, SetupStations stations)
     : CPtrBitmapPage(deviceKey, propertyHolder, options,
-                     plat::moduleFolder(reinterpret_cast<const void*>(&toolBelowProgramFiles)))
+                     plat::moduleFolder(reinterpret_cast<const void*>(&toolBelowProgramFiles)), stations)
 {}
 
 CPtrBitmapPage::CPtrBitmapPage(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
-                               CPtrBaseOptions* options, std::string toolFolder)
+                               CPtrBaseOptions* options, std::string toolFolder, SetupStations stations)
     : CPropertyPage(IDD_BITMAP), m_deviceKey(deviceKey), m_device(propertyHolder), m_options(options),
-      m_writes(options), m_toolFolder(std::move(toolFolder))
+      m_writes(options), m_toolFolder(std::move(toolFolder)), m_stations(stations)
 {
     onCommand(IDC_LOGOTOOL, [this] { StartLogoTool(); });
     for (int id : {IDC_BMP_DOWNLOAD, IDC_BMP_NVRAM}) onCommand(id, [this] { SetModified(); });
@@ -95,7 +95,8 @@ CPtrBitmapPage::CPtrBitmapPage(const std::u16string& deviceKey, CPtrBaseProperty
 BOOL CPtrBitmapPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    const LONG bits = m_device.number(stid::Bitmap, kReceipt) | m_device.number(stid::Bitmap, kSlip);
+    const LONG bits = m_device.number(stid::Bitmap, kReceipt) |
+        (m_stations == SetupStations::All ? m_device.number(stid::Bitmap, kSlip) : 0);
     enableItem(*this, IDC_LOGOTOOL, (bits & kLogoToolBits) != 0);
     checkItem(*this, IDC_BMP_DOWNLOAD, (bits & kDownloadBits) != 0);
     enableItem(*this, IDC_BMP_DOWNLOAD, false);

@@ -4,10 +4,12 @@
 // The tool is started with an argument vector, never through a shell or a search path, and only
 // when it is a regular executable that neither group nor others may write. By path: the
 // ProgramFiles folder followed by "LogoToolPath" ('\' read as '/', ".exe" dropped), which must stay
-// inside ProgramFiles. By port: "LogoTool" in the folder of the service module.
+// inside ProgramFiles. By port: "LogoTool" in the folder of the service module. The receipt-only form
+// reads the receipt's bitmap flags alone.
 #pragma once
 
 #include "printerkit/setup/SetupPageSupport.h"
+#include "printerkit/setup/SetupPages.h"
 
 #include <string>
 #include <vector>
@@ -17,10 +19,11 @@ namespace printerkit {
 class CPtrBitmapPage : public CPropertyPage {
 public:
     CPtrBitmapPage(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
-                   CPtrBaseOptions* options);
+                   CPtrBaseOptions* options, SetupStations stations = SetupStations::All);
     // toolFolder: where the by-port start finds "LogoTool" (the module's folder by default).
     CPtrBitmapPage(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
-                   CPtrBaseOptions* options, std::string toolFolder);
+                   CPtrBaseOptions* options, std::string toolFolder,
+                   SetupStations stations = SetupStations::All);
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnApply() override { return setup::applyPage(*this, m_writes, m_device); }
@@ -45,6 +48,7 @@ private:
     CPtrBaseOptions* m_options;
     setup::OptionWrites m_writes;
     std::string m_toolFolder;
+    SetupStations m_stations;
 };
 
 }   // namespace printerkit

@@ -19,28 +19,31 @@ constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
 struct ExtendedName {
     LONG code;
     const char* name;
+    bool otherStation;   // the journal's or the slip's: unnamed by a receipt-only service
 };
 const ExtendedName kExtendedNames[] = {
-    {201, "OPOS_EPTR_COVER_OPEN"},    {202, "OPOS_EPTR_JRN_EMPTY"},          {203, "OPOS_EPTR_REC_EMPTY"},
-    {204, "OPOS_EPTR_SLP_EMPTY"},     {100003, "OPOS_EPTR_UNRECOVERABLE"},   {100004, "OPOS_EPTR_CUTTER"},
-    {100005, "OPOS_EPTR_MECHANICAL"}, {100006, "OPOS_EPTR_AUTORECOVERABLE"},
+    {201, "OPOS_EPTR_COVER_OPEN", false},       {202, "OPOS_EPTR_JRN_EMPTY", true},
+    {203, "OPOS_EPTR_REC_EMPTY", false},        {204, "OPOS_EPTR_SLP_EMPTY", true},
+    {100003, "OPOS_EPTR_UNRECOVERABLE", false}, {100004, "OPOS_EPTR_CUTTER", false},
+    {100005, "OPOS_EPTR_MECHANICAL", false},    {100006, "OPOS_EPTR_AUTORECOVERABLE", false},
 };
 
 }   // namespace
 
-CPtrCHInteractive::CPtrCHInteractive(CWnd* parent)
-    : CDialog(IDD_CHECKHEALTH_INTERACTIVE, parent), m_text(loadText(IDS_HCHECK_CANCELED))
+CPtrCHInteractive::CPtrCHInteractive(CWnd* parent, SetupStations stations)
+    : CDialog(IDD_CHECKHEALTH_INTERACTIVE, parent), m_stations(stations),
+      m_text(loadText(IDS_HCHECK_CANCELED))
 {
     onCommand(IDC_HC_START, [this] { OnStart(); });
 }
 
-std::u16string CPtrCHInteractive::ResultText(LONG result, LONG extended)
+std::u16string CPtrCHInteractive::ResultText(LONG result, LONG extended, SetupStations stations)
 {
     std::string text = posshared::COposMisc::GetResultCodeName(result);
     if (extended != 0) {
         const char* name = nullptr;
         for (const ExtendedName& e : kExtendedNames)
-            if (e.code == extended) name = e.name;
+            if (e.code == extended && (stations == SetupStations::All || !e.otherStation)) name = e.name;
         text += name ? std::string(", ") + name
                      : plat::format(", %ld (0x%.8lx)", static_cast<long>(extended),
                                     static_cast<unsigned long>(static_cast<ULONG>(extended)));
@@ -52,9 +55,10 @@ BOOL CPtrCHInteractive::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (!m_property) return TRUE;
+    const bool all = m_stations == SetupStations::All;
     const bool receipt = m_property->GetPropertyNumber(kCapRecPresent, kReceipt, 1) != 0;
-    const bool journal = m_property->GetPropertyNumber(kCapJrnPresent, kJournal, 1) != 0;
-    const bool slip = m_property->GetPropertyNumber(kCapSlpPresent, kSlip, 1) != 0;
+    const bool journal = all && m_property->GetPropertyNumber(kCapJrnPresent, kJournal, 1) != 0;
+    const bool slip = all && m_property->GetPropertyNumber(kCapSlpPresent, kSlip, 1) != 0;
     enableItem(*this, IDC_HC_RECEIPT, receipt);
     enableItem(*this, IDC_HC_JOURNAL, journal);
     enableItem(*this, IDC_HC_SLIP, slip);
@@ -65,20 +69,22 @@ BOOL CPtrCHInteractive::OnInitDialog()
 
 LONG CPtrCHInteractive::RunCheck(LONG stationIndex, LONG* ext)
 {
+    if (m_check) return m_check(stationIndex, ext);
     return m_control ? m_control->RunInteractiveCheck(stationIndex, ext) : 0;
 }
 
 void CPtrCHInteractive::OnStart()
 {
     if (!HasCheck()) return;
-    const LONG station = itemChecked(*this, IDC_HC_RECEIPT) ? kReceipt
-        : itemChecked(*this, IDC_HC_JOURNAL)                ? kJournal
-        : itemChecked(*this, IDC_HC_SLIP)                   ? kSlip
-                                                            : kReceipt;
+    const LONG station = m_stations == SetupStations::ReceiptOnly ? kReceipt
+        : itemChecked(*this, IDC_HC_RECEIPT)                      ? kReceipt
+        : itemChecked(*this, IDC_HC_JOURNAL)                      ? kJournal
+        : itemChecked(*this, IDC_HC_SLIP)                         ? kSlip
+                                                                  : kReceipt;
     m_text = loadText(IDS_HCHECK_COMPLETE);
     m_extended = 0;
     m_result = RunCheck(station, &m_extended);
-    setItemText(*this, IDC_HC_RESULT, ResultText(m_result, m_extended));
+    setItemText(*this, IDC_HC_RESULT, ResultText(m_result, m_extended, m_stations));
 }
 
 void CPtrCHInteractive::StoreResult()

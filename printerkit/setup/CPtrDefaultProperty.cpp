@@ -39,10 +39,14 @@ size_t at(CPtrDefaultProperty::Side side) { return static_cast<size_t>(side); }
 
 }   // namespace
 
-CPtrDefaultProperty::CPtrDefaultProperty(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options)
-    : CPropertyPage(IDD_PRINTING_PROPERTIES), m_device(propertyHolder), m_options(options), m_writes(options)
+CPtrDefaultProperty::CPtrDefaultProperty(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options,
+                                         SetupStations stations)
+    : CPropertyPage(IDD_PRINTING_PROPERTIES), m_device(propertyHolder), m_options(options), m_writes(options),
+      m_stations(stations)
 {
     for (Side side : {Side::Receipt, Side::Face, Side::Back}) {
+        // The receipt-only form's slip controls answer nothing.
+        if (side != Side::Receipt && stations == SetupStations::ReceiptOnly) continue;
         const SideIds& ids = kSides[at(side)];
         onCommand(ids.list, CBN_SELCHANGE, [this, side] { OnSelchangeLineChars(side); });
         onCommand(ids.edit, EN_CHANGE, [this] { SetModified(); });
@@ -132,13 +136,16 @@ void CPtrDefaultProperty::InitCharacterSetList()
 
 void CPtrDefaultProperty::HideStationControls(std::initializer_list<int> ids)
 {
-    for (int id : ids) hideItem(*this, id);
+    for (int id : ids) {
+        hideItem(*this, id);
+        if (m_stations == SetupStations::ReceiptOnly) enableItem(*this, id, false);
+    }
 }
 
 BOOL CPtrDefaultProperty::OnInitDialog()
 {
     m_receipt = m_device.number(kCapRecPresent, kReceipt) != 0;
-    m_slip = m_device.number(kCapSlpPresent, kSlip) != 0;
+    m_slip = m_stations == SetupStations::All && m_device.number(kCapSlpPresent, kSlip) != 0;
     m_bothSides = m_slip && m_device.number(kCapSlpBothSidesPrint, kSlip) != 0;
     auto open = [this](Side side) {
         const SideIds& ids = kSides[at(side)];

@@ -1,15 +1,19 @@
 // The "Printing Properties" page: the default characters per line and line spacing of the receipt
 // and of both slip sides, and the default character set. While it is open it sets the chosen
-// characters per line on the open device, so that the station's own limits bound the spacing.
+// characters per line on the open device, so that the station's own limits bound the spacing. The
+// receipt-only form hides and disables the slip's and the back side's controls, whose handlers do
+// nothing.
 #pragma once
 
 #include "printerkit/setup/SetupPageSupport.h"
+#include "printerkit/setup/SetupPages.h"
 
 namespace printerkit {
 
 class CPtrDefaultProperty : public CPropertyPage {
 public:
-    CPtrDefaultProperty(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options);
+    CPtrDefaultProperty(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options,
+                        SetupStations stations = SetupStations::All);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -33,6 +37,7 @@ protected:
     setup::OptionWrites m_writes;
     int m_spacing[3] = {0, 0, 0};
     int m_index[3] = {0, 0, 0};
+    SetupStations m_stations;
     bool m_receipt = false, m_slip = false, m_bothSides = false;
 };
 

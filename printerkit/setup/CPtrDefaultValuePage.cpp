@@ -58,9 +58,9 @@ const Box kBoxes[] = {{IDC_PEELER, kOptionPeeler},
 }   // namespace
 
 CPtrDefaultValuePage::CPtrDefaultValuePage(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
-                                           CPtrBaseOptions* options)
+                                           CPtrBaseOptions* options, SetupStations stations)
     : CPropertyPage(IDD_DEFAULT_VALUE), m_deviceKey(deviceKey), m_device(propertyHolder), m_options(options),
-      m_writes(options)
+      m_writes(options), m_stations(stations)
 {
     onCommand(IDC_MULTILINGUAL_FONT, CBN_SELCHANGE, [this] { OnSelchangeMultilingualFont(); });
     for (int id : {IDC_REC_FONT_SIZE, IDC_SLP_FONT_SIZE, IDC_REC_PAPER_LAYOUT})
@@ -113,18 +113,22 @@ BOOL CPtrDefaultValuePage::OnInitDialog()
         {IDC_SLP_FONT_SIZE, kSlip, kFontSizeSelectable, kFontSizeList, kOptionSlpFontSize},
         {IDC_REC_FONT_SIZE, kReceipt, kFontSizeSelectable, kFontSizeList, kOptionRecFontSize},
         {IDC_REC_PAPER_LAYOUT, kReceipt, kPaperLayoutSelectable, kPaperLayoutList, kOptionRecPaperLayout}};
+    const bool all = m_stations == SetupStations::All;
     for (const auto& l : lists) {
-        const bool on = m_device.number(l.selectable, l.station) == 1;
+        const bool on = (all || l.station == kReceipt) && m_device.number(l.selectable, l.station) == 1;
         enable(l.id, on);
         if (on) InitTypeList(l.id, l.station, l.list, l.option);
     }
-    const bool selectable[] = {m_device.number(kPeelerSelectable, kReceipt) == 1,
-                               m_device.number(kEndorsementSelectable, kSlip) == 1,
+    const bool selectable[] = {all && m_device.number(kPeelerSelectable, kReceipt) == 1,
+                               all && m_device.number(kEndorsementSelectable, kSlip) == 1,
                                m_device.number(kAutoCutterSelectable, kReceipt) == 1,
                                m_device.number(kOcrBSelectable) == 1, m_device.number(kN124Selectable) == 1};
     for (size_t i = 0; i < std::size(kBoxes); ++i) {
+        // The receipt-only form leaves the peeler and the endorsement unit cleared, unread.
+        const bool offered =
+            all || (kBoxes[i].option != kOptionPeeler && kBoxes[i].option != kOptionEndorsement);
         LONG v = -1;
-        m_options->GetOption(kBoxes[i].option, &v);
+        if (offered) m_options->GetOption(kBoxes[i].option, &v);
         checkItem(*this, kBoxes[i].id, v == 1);
         enable(kBoxes[i].id, selectable[i]);
     }

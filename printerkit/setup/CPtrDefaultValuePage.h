@@ -1,17 +1,19 @@
 // The "Default Value" page: the optional hardware the printer has (peeler, endorsement unit, auto
 // cutter, OCR-B font, N124 compatibility), the font-size and paper-layout types and the multilingual
 // font. Choosing a multilingual font switches the open device's multi-byte code page at once; the
-// options are written at OK and Apply only.
+// options are written at OK and Apply only. The receipt-only form clears and disables the slip's
+// font size, the peeler and the endorsement unit, so it never writes options 30, 26 and 27.
 #pragma once
 
 #include "printerkit/setup/SetupPageSupport.h"
+#include "printerkit/setup/SetupPages.h"
 
 namespace printerkit {
 
 class CPtrDefaultValuePage : public CPropertyPage {
 public:
     CPtrDefaultValuePage(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
-                         CPtrBaseOptions* options);
+                         CPtrBaseOptions* options, SetupStations stations = SetupStations::All);
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnApply() override { return setup::applyPage(*this, m_writes, m_device); }
@@ -31,6 +33,7 @@ private:
     setup::DeviceValues m_device;
     CPtrBaseOptions* m_options;
     setup::OptionWrites m_writes;
+    SetupStations m_stations;
 };
 
 }   // namespace printerkit

@@ -25,4 +25,9 @@ enum class SetupPageKind {
     V13LinerFreePaperWidth,   // CPtrV13LinerFreePaperWidthPage
 };
 
+// The stations a service's pages and check-health dialog offer: the receipt and the slip (and the
+// journal in the dialog), or the receipt alone, whose pages never show, read or write another
+// station's values.
+enum class SetupStations { All, ReceiptOnly };
+
 }   // namespace printerkit

@@ -10,6 +10,14 @@
 
 namespace iocoreb {
 
+// Handed to the firmware library: the progress of a long operation, per mille. Device core A's
+// base has the same shape (a virtual destructor, then this one operation).
+class IOCOREB_EXPORT CSetProgressBase {
+public:
+    virtual ~CSetProgressBase();
+    virtual void SetProgress(LONG perMille) = 0;
+};
+
 // What a service tells the core about its device (SetDeviceInfo).
 struct DEVICE_INFO {
     LONG valid = 0;   // 1 when the parts know the device
@@ -97,3 +105,4 @@ using iocoreb::CDevicePreparation;
 using iocoreb::CDevicePreparationFactory;
 using iocoreb::CDevicePreparationParts;
 using iocoreb::DEVICE_INFO;
+using iocoreb::CSetProgressBase;

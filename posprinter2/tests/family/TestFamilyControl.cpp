@@ -1,7 +1,9 @@
 // The one control of the test build of the module: the common printer control for the name the
 // selection's second row gives ("QV-C46VI"), with a store whose receipt is the 203 dpi compact table
 // with every symbol kind and whose device values fit the simulated RC-80T (identity requests with
-// texts, model id 32, automatic status back, completion by process id, memory switch 1 checked).
+// texts, model id 32, automatic status back, completion by process id, memory switch 1 checked, the
+// firmware operations).
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/CPtrFamilyApps.h"
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "posprinter2/output/CPtrCommonProperty.h"
@@ -35,7 +37,9 @@ public:
         if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
         static constexpr struct {
             LONG id, value;
-        } kDeviceValues[] = {{0x10000, 2}, {0x10001, 32}, {0x10002, 1}, {0x10003, 3}, {0x10007, 1}, {0x10008, 1}};
+        } kDeviceValues[] = {{0x10000, 2}, {0x10001, 32}, {0x10002, 1}, {0x10003, 3}, {0x10007, 1}, {0x10008, 1},
+                             // The firmware operations, offered while FirmwareLib2.so stands beside.
+                             {plat::opos::PIDX_CapCompareFirmwareVersion, 1}, {plat::opos::PIDX_CapUpdateFirmware, 1}};
         for (const auto& v : kDeviceValues) SetPropertyNumber(v.id, v.value, -1, 1);
         return 1;
     }

@@ -1,0 +1,235 @@
+// The control's firmware operations over the firmware library beside the service module: the
+// compare and the update with the checks both make first, the release of the printer for the
+// library, the two workers that take it back (after an update, and after a compare that could not
+// take it back itself), and the events a firmware result gives. The firmware-busy event is set for
+// the whole of an operation, its worker included; the workers' retries end on the stop event or at
+// kFirmwareRetryBoundMs on the platform clock.
+#include "posprinter2/control/CPtrCommonCtl.h"
+
+#include "outside/FirmwareLib2/FirmwareFace.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Module.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Thread.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter2/control/CPtrUpdateProgress.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/FirmwareUpdate.h"
+
+namespace posprinter2 {
+
+using namespace plat::opos;
+using printerkit::CSoPort;
+
+namespace {
+
+constexpr LONG kEventStatusUpdate = 16;
+constexpr LONG kAllCategories = -1;
+constexpr LONG kCommonLevel = -2;
+constexpr LONG kReceipt = 0;
+// State items: power offline and off-offline.
+constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
+// The port-part reply kinds that turn the printer's unsolicited bytes as DirectIO events off.
+constexpr LONG kDirectIOOff = 102;
+constexpr DWORD kRecoveryStopMs = 50;
+
+using InitFirmware = InitFirmwareOf<CSetProgressBase>;
+
+bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+
+LONG fail(LONG* ext, LONG rc, LONG extended)
+{
+    *ext = extended;
+    return rc;
+}
+
+}   // namespace
+
+// ---- the checks both operations make first
+
+LONG CPtrCommonCtl::CheckFirmwareEntry(LONG capability, const std::string& fileName, LONG* ext)
+{
+    if (!Property(capability)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (m_familyOutputMode != 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (capability == PIDX_CapCompareFirmwareVersion && !m_firmwareLibrary)
+        return fail(ext, OPOS_E_FAILURE, 0);
+    if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
+    if (!m_state) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
+    if (const LONG r = m_state->CheckCondition(kCommonLevel, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
+    if (m_state->IsState(kItemOffOffline, kReceipt) == 1 || m_state->IsState(kItemOffline, kReceipt) == 1 ||
+        !m_state->IsInitialized())
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (Property(PIDX_State) != OPOS_S_IDLE || IsJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
+    if (!m_standAlone && m_preparation) m_preparation->Suspend(kAllCategories);
+    if (m_statistics) m_statistics->PortClose();
+    LONG mode = 0;
+    if (!m_io || m_io->GetPortProperty(CSoPort::PropFirmwareMode, &mode) != OPOS_SUCCESS || mode != 1) {
+        ResumeAfterFirmware();
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    }
+    return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::ResumeAfterFirmware()
+{
+    if (!m_standAlone && m_preparation) m_preparation->Resume(kAllCategories);
+    if (m_statistics) m_statistics->PortOpen();
+}
+
+void CPtrCommonCtl::RequestSettingsResend()
+{
+    if (m_io)
+        if (printerkit::CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+}
+
+// ---- the operations
+
+LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext)
+{
+    *ext = 0;
+    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
+    if (const LONG r = CheckFirmwareEntry(PIDX_CapCompareFirmwareVersion, fileName, ext); r != OPOS_SUCCESS)
+        return r;
+    // A printer that could not be given up stays in use: the compare never runs on it.
+    if (const LONG r = ReleaseForFirmware(ext); r != OPOS_SUCCESS) {
+        ResumeAfterFirmware();
+        return r;
+    }
+    m_io->SetPortProperty(CSoPort::PropOutputBlocked, 1);
+
+    CFirmwareObject* object = nullptr;
+    if (MakeFirmwareObject(nullptr, &object) != OPOS_SUCCESS) {
+        busy.handOn();
+        StartFirmwareWorker(&CPtrCommonCtl::FirmwareResumeWorker);
+        return fail(ext, OPOS_E_FAILURE, 0);
+    }
+    LONG value = 0;
+    const std::u16string file = plat::decode(CP_ACP, fileName);
+    const LONG r = object->Compare(file.c_str(), &value, ext);
+    delete object;
+    if (r == OPOS_SUCCESS && result) *result = value;
+
+    LONG resumeExt = 0;
+    if (const LONG resumed = ResumeDevice(&resumeExt); resumed != OPOS_SUCCESS) {
+        busy.handOn();
+        StartFirmwareWorker(&CPtrCommonCtl::FirmwareResumeWorker);
+        return fail(ext, resumed, resumeExt);
+    }
+    RequestSettingsResend();
+    ResumeAfterFirmware();
+    return r;
+}
+
+LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
+{
+    *ext = 0;
+    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
+    if (const LONG r = CheckFirmwareEntry(PIDX_CapUpdateFirmware, fileName, ext); r != OPOS_SUCCESS) return r;
+    // As for the compare: no update starts on a printer that could not be given up.
+    if (const LONG r = ReleaseForFirmware(ext); r != OPOS_SUCCESS) {
+        ResumeAfterFirmware();
+        return r;
+    }
+    m_io->SetPortProperty(CSoPort::PropOutputBlocked, 1);
+    m_firmwareFile = plat::decode(CP_ACP, fileName);
+    busy.handOn();
+    StartFirmwareWorker(&CPtrCommonCtl::UpdateFirmwareWorker);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::ReleaseForFirmware(LONG* ext)
+{
+    *ext = 0;
+    SetEvent(m_stop.get());
+    if (m_state && (m_state->IsRecovering() || !m_state->IsInitialized())) plat::sleepMs(kRecoveryStopMs);
+    // The recovery worker uses the port part, which is given up below: it ends on the stop event.
+    JoinRecoveryWorker();
+    if (m_events) m_events->RemoveAll(0);
+    if (!m_io) return OPOS_E_ILLEGAL;
+    RequestSettingsResend();
+    m_io->RemoveOutput(1, -1);
+    const LONG r = m_io->Release();
+    if (m_state) m_state->Release();
+    m_claimed = 0;
+    m_io->PrepareReply(kDirectIOOff, 1);
+    return r;
+}
+
+LONG CPtrCommonCtl::MakeFirmwareObject(CPtrUpdateProgress* progress, CFirmwareObject** object)
+{
+    const auto init =
+        m_firmwareLibrary ? plat::symbol<InitFirmware>(m_firmwareLibrary, "InitFirmware") : nullptr;
+    CPtrUpdateProgress quiet(nullptr);
+    return ::MakeFirmwareObject<CSetProgressBase>(init, progress ? *progress : quiet, object,
+                                                  m_deviceName.c_str())
+        ? OPOS_SUCCESS
+        : OPOS_E_FAILURE;
+}
+
+// ---- the workers
+
+void CPtrCommonCtl::StartFirmwareWorker(void (CPtrCommonCtl::*body)())
+{
+    printerkit::StartFirmwareWorker(m_firmwareWorker, m_stop.get(), m_firmwareBusy.get(),
+                                    [this, body] { (this->*body)(); });
+}
+
+void CPtrCommonCtl::JoinFirmwareWorker() { printerkit::JoinFirmwareWorker(m_firmwareWorker); }
+
+printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(bool afterUpdate)
+{
+    printerkit::FirmwareWorker w;
+    w.stop = m_stop.get();
+    w.busy = m_firmwareBusy.get();
+    w.takeBack = [this, afterUpdate] {
+        LONG ext = 0;
+        if (ResumeDevice(&ext) != OPOS_SUCCESS) return false;
+        RequestSettingsResend();
+        // After a compare the preparation was resumed when the worker started.
+        if (afterUpdate)
+            ResumeAfterFirmware();
+        else if (m_statistics)
+            m_statistics->PortOpen();
+        return true;
+    };
+    w.statusUpdate = [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
+    w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };
+    return w;
+}
+
+void CPtrCommonCtl::UpdateFirmwareWorker()
+{
+    // Every report marks the update failed; a library without its entry reports nothing and loads
+    // nothing, and the printer is taken back all the same.
+    const auto init =
+        m_firmwareLibrary ? plat::symbol<InitFirmware>(m_firmwareLibrary, "InitFirmware") : nullptr;
+    bool failed = !init;
+    if (init) {
+        CPtrUpdateProgress progress(
+            [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); });
+        LONG ext = 0;
+        const LONG r = UpdateFirmwareWith<CSetProgressBase>(init, progress, m_deviceName.c_str(),
+                                                            m_firmwareFile.c_str(), &ext);
+        if (r != OPOS_SUCCESS) ReportFirmwareResult(r, ext);
+        failed = r != OPOS_SUCCESS;
+    }
+    printerkit::FinishFirmwareUpdate(FirmwareWorkerSteps(true), failed);
+}
+
+void CPtrCommonCtl::FirmwareResumeWorker()
+{
+    if (!m_standAlone && m_preparation) m_preparation->Resume(kAllCategories);
+    printerkit::TakeBackAfterFirmware(FirmwareWorkerSteps(false));
+}
+
+void CPtrCommonCtl::ReportFirmwareResult(LONG result, LONG extended)
+{
+    printerkit::QueueFirmwareResult(
+        [this](LONG kind, LONG value1, LONG value2) { QueueOposEvent(kind, value1, value2, 0, u""); }, result,
+        extended);
+}
+
+}   // namespace posprinter2
