@@ -163,7 +163,8 @@ void CPtrCommonState::Release()
 {
     std::lock_guard<std::mutex> g(m_impl->mutex);
     Impl& d = *m_impl;
-    d.ready = false;
+    // What the printer reported is forgotten; the object goes on taking its statuses (a claim
+    // after a release sees the printer again).
     d.haveStatus = false;
     d.asb = {};
     d.power = PowerNormal;

@@ -370,6 +370,22 @@ TEST_F(DoubleTest, ItemsFromTheStatusRecords)
     }
 }
 
+// A release forgets what the printer reported, and the next claim's statuses are taken again.
+TEST_F(DoubleTest, AReleasedStateTakesTheNextClaimsStatuses)
+{
+    CPtrCommonState s(1);
+    s.InitInstance();
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x30, 0, 0, 0}));   // the cover open
+    LONG ext = 0;
+    EXPECT_EQ(s.CheckError(&ext), OPOS_SUCCESS);
+    s.Release();
+    EXPECT_EQ(s.CheckError(&ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0x08, 0, 0}));
+    EXPECT_EQ(s.CheckError(&ext), OPOS_E_FAILURE);
+    EXPECT_EQ(ext, OPOS_EX_CUTTER);
+}
+
 TEST_F(DoubleTest, CheckErrorBeforeTheFirstStatusAndAfter)
 {
     struct Row {
