@@ -11,6 +11,7 @@
 #include "platform/ui/UserInput.h"
 #include "platform/window/Window.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/setup/CPtrCHInteractive.h"
 #include "printerkit/setup/SetupResources.h"
 #include "testing/SuiteTesting.h"
@@ -123,20 +124,8 @@ public:
 };
 
 // The statistics port's releases and claims, in order.
-class PortStatistics final : public printerkit::CPtrStatistics {
+class PortStatistics final : public printerkit::testing::StatisticsDouble {
 public:
-    LONG InitStatistics() override { return 0; }
-    LONG ExitStatistics() override { return 0; }
-    LONG ResetStatistics(const std::u16string&, LONG*) override { return 0; }
-    LONG RetrieveStatistics(std::u16string&, LONG*) override { return 0; }
-    LONG UpdateStatistics(const std::u16string&, LONG*) override { return 0; }
-    LONG SetValue(LONG, const std::u16string&) override { return 0; }
-    LONG SetValue(LONG, LONG) override { return 0; }
-    LONG InitInstance() override { return 0; }
-    LONG SetAttribute(LONG, LONG) override { return 0; }
-    LONG GetAttribute(LONG, LONG*) override { return 0; }
-    LONG GetClaimedDevice() override { return 0; }
-    LONG SetDeviceInfo(const std::u16string&, const std::u16string&) override { return 0; }
     LONG PortOpen() override
     {
         std::lock_guard<std::mutex> lock(m);
