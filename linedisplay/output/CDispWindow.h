@@ -95,7 +95,7 @@ public:
 
     // The worker that paces the window's timed output; while the window has none (output mode
     // idle) it waits for its run event. PauseThread returns once the worker has acknowledged.
-    LONG StopThread();
+    virtual LONG StopThread();
     void PauseThread();
     void ResumeThread();
     bool workerRunning() const { return m_worker.get() != nullptr; }

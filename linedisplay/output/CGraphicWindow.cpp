@@ -265,6 +265,13 @@ void CGraphicWindow::ClearCells()
 
 // ---- bitmaps ----
 
+LONG CGraphicWindow::StopThread()
+{
+    const LONG rc = CDispWindow::StopThread();
+    if (m_bitmaps) m_bitmaps->ClearRects();
+    return rc;
+}
+
 LONG CGraphicWindow::AddBitmapRect(LONG number, LONG row, LONG column)
 {
     return m_bitmaps ? m_bitmaps->AddRect(number, row, column) : OPOS_E_ILLEGAL;

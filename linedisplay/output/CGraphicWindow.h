@@ -52,6 +52,8 @@ public:
     LONG GetProperty(LONG index) const override;
     LONG SetProperty(LONG index, LONG value) override;
     LONG IsGraphic() const override { return 1; }
+    // The worker ends, and the bitmaps this window showed are no longer shown rectangles.
+    LONG StopThread() override;
 
     // Fonts 10 (8 x 16) and 11 (6 x 8); another value changes nothing. With SendFont::Yes the font
     // and the line spacing of magnification 1 go out.

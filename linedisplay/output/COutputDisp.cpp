@@ -253,9 +253,12 @@ LONG COutputDisp::Output(const BYTE* data, LONG count, LONG outputId, LONG* exte
         return OPOS_E_ILLEGAL;
     }
     CStringEx block = bytesOf({ESC, 0x3D, 0x02});
-    if (m_blinkPending) {
-        block.insert(block.end(), std::begin(m_blinkCommand), std::end(m_blinkCommand));
-        m_blinkPending = false;
+    {
+        std::lock_guard<std::mutex> lock(m_blinkLock);
+        if (m_blinkPending) {
+            block.insert(block.end(), std::begin(m_blinkCommand), std::end(m_blinkCommand));
+            m_blinkPending = false;
+        }
     }
     if (data && count > 0) block.insert(block.end(), data, data + count);
     return SendAndWait(block, outputId, out, true);
@@ -343,6 +346,7 @@ LONG COutputDisp::SetBrightness(LONG value, LONG* extended, LONG force)
         command[0] = US;
         command[1] = 0x58;
         command[2] = static_cast<BYTE>(value >= 80 ? 4 : value >= 60 ? 3 : value >= 40 ? 2 : 1);
+        std::lock_guard<std::mutex> lock(m_blinkLock);
         BlinkCommand(command + 3);
         length = 6;
     }
@@ -377,6 +381,7 @@ LONG COutputDisp::SetBlinkRate(LONG value, LONG apply, LONG* extended)
 
 LONG COutputDisp::SetBlinkState(LONG mode, LONG force)
 {
+    std::lock_guard<std::mutex> lock(m_blinkLock);
     if (mode == m_blinkMode && !force) return OPOS_SUCCESS;
     if (mode < 0 || mode > 3) return -1;
     m_blinkMode = mode;

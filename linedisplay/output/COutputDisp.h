@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <list>
+#include <mutex>
 #include <vector>
 
 namespace printerkit {
@@ -115,9 +116,12 @@ private:
     LONG m_doubleByteMode = 0;
     CStringEx m_characterSetCommand;
     bool m_characterSetPending = false;
-    LONG m_brightness = 0;
-    LONG m_blinkRate = 1600;
-    LONG m_blinkMode = 0;
+    std::atomic<LONG> m_brightness{0};
+    std::atomic<LONG> m_blinkRate{1600};
+    std::atomic<LONG> m_blinkMode{0};
+    // The pending blink command is set by the caller and taken by whichever window's worker
+    // sends next.
+    std::mutex m_blinkLock;
     BYTE m_blinkCommand[3] = {0x1F, 0x45, 0x00};
     bool m_blinkPending = false;
     LONG m_rceInfo = 0;

@@ -730,6 +730,38 @@ TEST_F(DisplayOnTheClock, TheOutputsCommandsAndWaits)
     }
 }
 
+// A window's worker sends while the application changes the blink state: the pending blink
+// command goes out whole, in one block, and the last state set is the last one sent.
+TEST_F(DisplayOnTheClock, ABlinkStateSetWhileBlocksAreSentGoesOutWhole)
+{
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    COutputDisp& out = *display().output();
+    LONG ext = -1;
+    drive([&] { EXPECT_EQ(out.SetBrightness(50, &ext, 0), 0); });
+    newWrites();
+    constexpr int kRounds = 40;
+    const BYTE bytes[] = {0x1F, 0x23, 0x00, 0x00};
+    drive([&] {
+        std::thread setter([&] {
+            for (int i = 0; i < kRounds; ++i) out.SetBlinkState(i % 2 ? 1 : 3, 1);
+        });
+        for (int i = 0; i < kRounds; ++i) EXPECT_EQ(out.Output(bytes, 4, COutputDisp::kDeviceOutputId, &ext, 0), 0);
+        setter.join();
+        EXPECT_EQ(out.SetBlinkState(0, 1), 0);
+        EXPECT_EQ(out.Output(bytes, 4, COutputDisp::kDeviceOutputId, &ext, 0), 0);
+    });
+    const std::vector<std::string> writes = newWrites();
+    ASSERT_EQ(writes.size(), static_cast<size_t>(kRounds + 1));
+    for (size_t i = 0; i + 1 < writes.size(); ++i) {
+        EXPECT_TRUE(writes[i] == kPrefix + " 1F 23 00 00" || writes[i] == kPrefix + " 1F 45 10 1F 23 00 00")
+            << writes[i];
+    }
+    EXPECT_EQ(writes.back(), kPrefix + " 1F 45 00 1F 23 00 00") << "blinking off, the last state set";
+}
+
 TEST_F(DisplayOnTheClock, ABlockWithoutItsCompletionEndsAfterItsTime)
 {
     drive([&] {

@@ -116,6 +116,38 @@ TEST_P(BarcodeEndToEnd, Ean13AndQrCodeReadBackFromTheirPages)
     ExpectOneSettingWrite();
 }
 
+// Two-dimensional symbols in a page stand with their top row on the page's vertical position and
+// read back whole.
+TEST_P(BarcodeEndToEnd, QrCodeAndPdf417InAPageReadBack)
+{
+    InstallC47II();
+    std::vector<std::string> lines;
+    const ::testing::AssertionResult ran = oposctl(
+        {"POSPrinter", "C47II", "claim", "1000", "enable", "set", "MapMode", "1", "set", "PageModeStation", "2",
+         "call", "PageModePrint", "1", "set", "PageModePrintArea", "0,0,512,600", "set",
+         "PageModeHorizontalPosition", "40", "set", "PageModeVerticalPosition", "20", "call", "PrintBarCode", "2",
+         "s:HELLO 123", "204", "200", "200", "-1", "-11", "set", "PageModeVerticalPosition", "300", "call",
+         "PrintBarCode", "2", "s:PAGE PDF417", "201", "100", "400", "-1", "-11", "call", "PageModePrint", "2",
+         "call", "PageModePrint", "4", "call", "CutPaper", "90", "release", "close"},
+        lines);
+    ASSERT_TRUE(ran);
+    for (const auto& l : lines)
+        if (l.starts_with("call ") || l.starts_with("set ")) {
+            EXPECT_NE(l.find("rc=0"), std::string::npos) << l << "\n" << joined(printer->commandLog());
+        }
+    const auto pages = printer->pages();
+    ASSERT_EQ(pages.size(), 1u) << joined(printer->commandLog());
+    const devsim::Bitmap& page = pages[0].picture;
+    int top = -1;
+    for (int y = 0; y < page.height && top < 0; ++y)
+        for (int x = 0; x < page.width && top < 0; ++x)
+            if (page.at(x, y)) top = y;
+    EXPECT_EQ(top, 20) << "the QR code's top row at the vertical position";
+    const auto found = read(savePage(page, "page-symbols"));
+    EXPECT_NE(all(found).find("QRCode HELLO 123"), std::string::npos) << all(found) << lastOutput;
+    EXPECT_NE(all(found).find("PDF417 PAGE PDF417"), std::string::npos) << all(found) << lastOutput;
+}
+
 TEST_P(BarcodeEndToEnd, EverySymbologyReadsBack)
 {
     struct Row {

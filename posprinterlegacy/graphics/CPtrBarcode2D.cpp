@@ -19,7 +19,6 @@ namespace {
 
 enum : LONG {
     kLineWidth = 8020,
-    kPageModeVerticalPosition = 8050,
     kDpiX = 0x40000,
     kDpiY = 0x40001,
     kLineWidthMax = 0x40004,
@@ -71,11 +70,6 @@ LONG CPtrBarcode2D::CheckStation(LONG station, LONG flag, const CStringEx& data,
     if (station < 0 || station > 2) return refuse(ext, 0);
     if (!(P(kBarcodeFlags, station) & flag)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     return 0;
-}
-
-CStringEx CPtrBarcode2D::PageVertical() const
-{
-    return Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
 }
 
 LONG CPtrBarcode2D::MakeAlignmentCommands(LONG alignment, CStringEx& before, CStringEx& after, LONG width,
@@ -253,7 +247,7 @@ LONG CPtrBarcodePDF::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wi
     width = kModuleWidth * modules;
     height = 9 * rows;
     MakePageHorizontalPosition(width, alignment, direction, start, ext);
-    out = PageVertical();
+    out = PageVertical(height);
     append(out, start);
     append(out, SymbolBytes());
     const LONG n = static_cast<LONG>(m_data.size());
@@ -405,7 +399,7 @@ LONG CPtrBarcodeQR::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wid
     if (across < width || along < width) return refuse(ext, 0);
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakePageHorizontalPosition(width, alignment, direction, start, ext);
-    out = PageVertical();
+    out = PageVertical(height);
     append(out, start);
     append(out, Cmd(m_ids->model, m_station, m_symbology, m_model));
     append(out, module);
@@ -544,7 +538,7 @@ LONG CPtrBarcodeMAXI::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& w
     CStringEx hri, start;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakePageHorizontalPosition(width, alignment, direction, start, ext);
-    out = PageVertical();
+    out = PageVertical(height);
     append(out, start);
     append(out, Cmd(m_ids->model, m_station, m_symbology, m_mode));
     const LONG n = static_cast<LONG>(m_data.size());

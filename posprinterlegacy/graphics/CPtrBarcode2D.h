@@ -39,8 +39,6 @@ protected:
                                       LONG textPosition, LONG direction, LONG* ext) = 0;
     // The common checks of a station index and the station's Barcode flag for the symbol.
     LONG CheckStation(LONG station, LONG flag, const CStringEx& data, LONG* ext);
-    // The page-mode vertical position command (47 with PageModeVerticalPosition).
-    CStringEx PageVertical() const;
 };
 
 class CPtrBarcodePDF : public CPtrBarcode2D {

@@ -3,7 +3,8 @@
 // library and brought up again afterwards (on a worker when it does not come back at once). The
 // firmware-busy event is set for the whole of an operation, its worker included; a worker's
 // retries end on the worker-stop event or at kFirmwareRetryBoundMs on the platform clock, and
-// Release and ExitClass join it.
+// Release and ExitClass join it. The statistics port is released for the library and claimed
+// again at the end of every operation, whether it succeeded or not.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "outside/FirmwareLib/FirmwareLib.h"
@@ -243,12 +244,13 @@ void CPtrCommonCtl::FirmwareUpdateWorker()
             lastResult = RecoverPort(&lastExt);
             if (lastResult != OPOS_SUCCESS) return false;
             m_io->GetSetting()->InvalidateAll();
-            if (m_statistics) m_statistics->PortOpen();
             return true;
         }) == printerkit::RetryEnd::GaveUp) {
         if (!reported) ReportFirmwareResult(lastResult, lastExt);
         reported = true;
     }
+    // The statistics take their port back however the transfer and the reconnection ended.
+    if (m_statistics) m_statistics->PortOpen();
     // The operation is over before the application hears of its end, so that what it does on
     // that news is not refused as busy.
     ResetEvent(m_firmwareBusy.get());
@@ -261,9 +263,9 @@ void CPtrCommonCtl::ReconnectWorker()
         LONG ext = 0;
         if (RecoverPort(&ext) != OPOS_SUCCESS) return false;
         m_io->GetSetting()->InvalidateAll();
-        if (m_statistics) m_statistics->PortOpen();
         return true;
     });
+    if (m_statistics) m_statistics->PortOpen();
     ResetEvent(m_firmwareBusy.get());
 }
 

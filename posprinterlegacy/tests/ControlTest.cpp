@@ -14,6 +14,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posshared/share/CShareInfoFactory.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "testing/SuiteTesting.h"
@@ -1401,30 +1402,19 @@ TEST_F(Control, TheDeviceCheck)
 namespace {
 
 // Keeps what is counted, in order, and how often the counters were saved.
-class CountingStatistics final : public printerkit::CPtrStatistics {
+class CountingStatistics final : public printerkit::testing::StatisticsDouble {
 public:
-    LONG InitStatistics() override { return 0; }
+    using StatisticsDouble::SetValue;
     LONG ExitStatistics() override
     {
         ++saved;
         return 0;
     }
-    LONG ResetStatistics(const std::u16string&, LONG*) override { return 0; }
-    LONG RetrieveStatistics(std::u16string&, LONG*) override { return 0; }
-    LONG UpdateStatistics(const std::u16string&, LONG*) override { return 0; }
-    LONG SetValue(LONG, const std::u16string&) override { return 0; }
     LONG SetValue(LONG id, LONG count) override
     {
         counted.push_back({id, count});
         return 0;
     }
-    LONG InitInstance() override { return 0; }
-    LONG SetAttribute(LONG, LONG) override { return 0; }
-    LONG GetAttribute(LONG, LONG*) override { return 0; }
-    LONG GetClaimedDevice() override { return 0; }
-    LONG SetDeviceInfo(const std::u16string&, const std::u16string&) override { return 0; }
-    LONG PortOpen() override { return 0; }
-    LONG PortClose() override { return 0; }
 
     std::vector<std::pair<LONG, LONG>> counted;
     int saved = 0;

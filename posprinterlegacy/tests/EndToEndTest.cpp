@@ -834,7 +834,10 @@ TEST_F(EndToEnd, PicturesThePageCannotHoldOnDevsim)
         60000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
     EXPECT_EQ(occurrences(run.text(), "call PrintBitmap rc=114 (OPOS_E_EXTENDED) ext=206"), 2u) << run.text();
-    EXPECT_NE(run.text().find("call PageModePrint rc=0 ext=0\ncall CutPaper rc=0"), std::string::npos) << run.text();
+    // Status events may come out between the two lines.
+    const size_t printed = run.text().rfind("call PageModePrint rc=0 ext=0\n");
+    ASSERT_NE(printed, std::string::npos) << run.text();
+    EXPECT_NE(run.text().find("call CutPaper rc=0", printed), std::string::npos) << run.text();
     const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
     EXPECT_EQ(commands.find("GS v 0"), std::string::npos) << commands;
     const auto page = devsim::readPng(folder.path() + "/page-0001.png");

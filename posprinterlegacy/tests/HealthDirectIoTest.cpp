@@ -3,6 +3,7 @@
 // sets: what each answers, in the order of its checks, and what it sends.
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Path.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/UserInput.h"
 #include "platform/window/Window.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/setup/CPtrCHInteractive.h"
 #include "printerkit/setup/SetupResources.h"
 #include "testing/SuiteTesting.h"
@@ -103,8 +105,48 @@ public:
         ++reinsertions;
         return OPOS_SUCCESS;
     }
+    void UseStatistics(printerkit::CPtrStatistics* statistics) { m_statistics = statistics; }
+    // The worker's end as an event a test waits for.
+    void FirmwareUpdateWorker() override
+    {
+        CPtrCommonCtl::FirmwareUpdateWorker();
+        SetEvent(workerDone.get());
+    }
+    LONG RecoverPort(LONG* ext) override
+    {
+        *ext = 0;
+        return recoverResult;
+    }
     std::unique_ptr<ItemState> items;
     int reinsertions = 0;
+    LONG recoverResult = OPOS_SUCCESS;
+    plat::UniqueHandle workerDone{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+
+// The statistics port's releases and claims, in order.
+class PortStatistics final : public printerkit::testing::StatisticsDouble {
+public:
+    LONG PortOpen() override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        calls += "open ";
+        return 0;
+    }
+    LONG PortClose() override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        calls += "close ";
+        return 0;
+    }
+    std::string Calls()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return calls;
+    }
+
+private:
+    std::mutex m;
+    std::string calls;
 };
 
 class HealthDirectIo : public plat::testing::MachineRootTest {
@@ -487,6 +529,35 @@ TEST_F(HealthDirectIo, FirmwareEntryChecks)
     EXPECT_EQ(ctl->UpdateFirmware(at("missing.bin"), &ext), OPOS_E_NOEXIST);
     EXPECT_EQ(ctl->IsFirmwareBusy(), 0);
     EXPECT_TRUE(fake->writes().empty());
+}
+
+// The statistics port is given up for a firmware transfer and claimed again after it, whether the
+// transfer succeeds or fails.
+TEST_F(HealthDirectIo, TheStatisticsPortIsReleasedAroundAFirmwareUpdate)
+{
+    store->SetPropertyNumber(PIDX_CapUpdateFirmware, 1, -1, 1);
+    ASSERT_TRUE(plat::writeFileAtomic(at("fw.bin"), "firmware"));
+    const struct {
+        const char* what;
+        LONG recovered;   // what bringing the printer up again answers
+    } rows[] = {
+        {"the transfer failed (no library), the printer back at once", OPOS_SUCCESS},
+        {"the printer not back when the worker is stopped", OPOS_E_OFFLINE},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        PortStatistics statistics;
+        ctl->UseStatistics(&statistics);
+        ctl->recoverResult = r.recovered;
+        ResetEvent(ctl->workerDone.get());
+        LONG ext = -1;
+        EXPECT_EQ(ctl->UpdateFirmware(at("fw.bin"), &ext), OPOS_SUCCESS) << ext;
+        if (r.recovered != OPOS_SUCCESS) ctl->StopFirmware();
+        ASSERT_EQ(WaitForSingleObject(ctl->workerDone.get(), 60000), WAIT_OBJECT_0);
+        EXPECT_EQ(statistics.Calls(), "close open ");
+        EXPECT_EQ(ctl->IsFirmwareBusy(), 0);
+        ctl->UseStatistics(nullptr);
+    }
 }
 
 class HealthDirectIoOnNet : public HealthDirectIo {

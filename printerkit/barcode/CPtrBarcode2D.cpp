@@ -91,6 +91,12 @@ LONG CPtrSymbolBarcode::CheckPageMode(LONG height, LONG& width, LONG alignment, 
     return 0;
 }
 
+CStringEx CPtrSymbolBarcode::PageVertical(LONG height) const
+{
+    const LONG top = P(kPageModeVerticalPosition, m_station);
+    return Cmd(m_ids->pageVertical, m_station, top + std::max<LONG>(height, 1) - 1);
+}
+
 LONG CPtrSymbolBarcode::MakeAlignmentCommands(LONG alignment, CStringEx& before, CStringEx& after, LONG width,
                                               LONG rotation, LONG* ext)
 {
@@ -298,7 +304,8 @@ LONG CPtrBarcodeQR::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wid
     if (width > P(kPageAcross, m_station) || width > P(kPageAlong, m_station)) return refuse(ext, 0);
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakePageHorizontalPosition(width, alignment, direction, position, ext);
-    out = Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
+    height = width;
+    out = PageVertical(height);
     append(out, position);
     append(out, Cmd(m_ids->model, m_station, m_symbology, m_model));
     append(out, SymbolCommands(module));
@@ -307,7 +314,6 @@ LONG CPtrBarcodeQR::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wid
         rc != 0)
         return rc;
     append(out, Cmd(m_ids->print, m_station, m_symbology));
-    height = width;
     return 0;
 }
 
@@ -577,7 +583,7 @@ LONG CPtrBarcodePDF::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wi
     LONG w = 0, h = 0;
     if (SecondCall(width, height, w, h) != 0) return refuse(ext, 0, OPOS_E_FAILURE);
     MakePageHorizontalPosition(w, alignment, direction, position, ext);
-    out = Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
+    out = PageVertical(h);
     append(out, position);
     append(out, SymbolCommands(module));
     if (const LONG rc =

@@ -32,6 +32,9 @@ protected:
     LONG CheckAndConvert(LONG height, LONG& width, LONG& alignment, LONG rotation, LONG* ext) const;
     // Page mode: the width becomes dots with the direction's resolution.
     LONG CheckPageMode(LONG height, LONG& width, LONG alignment, LONG direction, LONG* ext) const;
+    // The page's vertical position for a symbol of this many dots: the printer stands a symbol on
+    // the baseline, so its top row lands on PageModeVerticalPosition.
+    CStringEx PageVertical(LONG height) const;
     // A measurement of the kept data with the words of p set by the caller.
     int Measure(MakeBarcodeParam p, BarcodeImageResult& r);
 

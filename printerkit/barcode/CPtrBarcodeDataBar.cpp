@@ -17,7 +17,6 @@ namespace {
 enum : LONG {
     kMapMode = 8013,
     kRecLineWidth = 8020,
-    kPageModeVerticalPosition = 8050,
     kDpiX = 0x40000,
     kDpiY = 0x40001,
     kLineWidthMax = 0x40004,
@@ -185,7 +184,7 @@ LONG CPtrBarcodeStackedBase::BuildPageModeBarcode(CStringEx& out, LONG& height, 
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakePageHorizontalPosition(width, alignment, direction, position, ext);
     if (const LONG rc = Symbol(symbol, hri, true, ext); rc != 0) return rc;
-    out = Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
+    out = PageVertical(height);
     append(out, position);
     append(out, module);
     append(out, symbol);

@@ -16,7 +16,6 @@ namespace {
 enum : LONG {
     kMapMode = 8013,
     kRecLineWidth = 8020,
-    kPageModeVerticalPosition = 8050,
     kDpiX = 0x40000,
     kDpiY = 0x40001,
     kBarcodeFlags = 0x4000C,
@@ -187,7 +186,7 @@ LONG CPtrBarcodeMAXI::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& w
     CStringEx hri, position;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakePageHorizontalPosition(width, alignment, direction, position, ext);
-    out = Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
+    out = PageVertical(height);
     append(out, position);
     append(out, Cmd(m_ids->model, m_station, m_symbology, m_mode));
     const CStringEx store = Cmd(m_ids->store, m_station, m_symbology, static_cast<LONG>(m_data.size()));
@@ -276,7 +275,7 @@ LONG CPtrBarcodeMatrixBase::BuildPageModeBarcode(CStringEx& out, LONG& height, L
     CStringEx position, symbol;
     MakePageHorizontalPosition(width, alignment, direction, position, ext);
     if (const LONG rc = SymbolCommands(symbol, ext); rc != 0) return rc;
-    out = Cmd(m_ids->pageVertical, m_station, P(kPageModeVerticalPosition, m_station));
+    out = PageVertical(height);
     append(out, position);
     append(out, symbol);
     return 0;

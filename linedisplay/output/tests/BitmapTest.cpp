@@ -335,7 +335,10 @@ TEST(DisplayBitmaps, AGraphicWindowShowsThemFromItsTextAndAgainOnRedraw)
               std::string::npos)
         << hex(sink.last);
     EXPECT_EQ(w.dotColumn(), 64);
-    w.Destroy();
+    ASSERT_EQ(info.rects().size(), 1u);
+    // The window goes away: its shown rectangles with it, so no later window redraws them.
+    ASSERT_EQ(w.Destroy(), 0);
+    EXPECT_TRUE(info.rects().empty());
 }
 
 }   // namespace

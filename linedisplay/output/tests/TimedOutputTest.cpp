@@ -214,6 +214,23 @@ TEST(Marquee, StepsEveryHundredMillisecondsAtLeastAndRestsBetweenPasses)
     EXPECT_EQ(t.blocks(), stopped + 2);   // the viewport, then the text
 }
 
+// With both waits 0 on a window one column wider than its viewport the marquee still keeps the
+// unit floor: one frame every 100 ms, never a burst.
+TEST(Marquee, BothWaitsZeroStillStepNoFasterThanTheFloor)
+{
+    TimedWindow t({0, 0, 1, 20, 1, 21});
+    ASSERT_EQ(t.set(winprop::kMarqueeType, marquee::kInit), OPOS_SUCCESS);
+    ASSERT_EQ(t.win.show(text("ABCDEFGHIJKLMNOPQRSTU")), OPOS_SUCCESS);
+    ASSERT_EQ(t.set(winprop::kMarqueeUnitWait, 0), OPOS_SUCCESS);
+    ASSERT_EQ(t.set(winprop::kMarqueeRepeatWait, 0), OPOS_SUCCESS);
+    const std::uint64_t start = t.clock.nowMs();
+    ASSERT_EQ(t.set(winprop::kMarqueeType, marquee::kLeft), OPOS_SUCCESS);
+    t.pass(1050);
+    std::string times;
+    for (size_t i = 0; i < t.blocks(); ++i) times += std::to_string(t.timeOf(i) - start) + " ";
+    EXPECT_EQ(times, "100 200 300 400 500 600 700 800 900 1000 ");
+}
+
 TEST(Marquee, AFailedFrameIsSentAgainAtTheNextUnitNotAtOnce)
 {
     TimedWindow t(k2x20over40);

@@ -187,4 +187,26 @@ TEST_F(PrintDataProcess, Ean13InsideAPage)
     EXPECT_TRUE(found(read(2, "page-escape-ean13"), "EAN-13 4901234567894")) << m_readerOutput << log;
 }
 
+// A QR Code and a PDF417 inside a page: the QR Code's top row on the vertical position, both read
+// back whole.
+TEST_F(PrintDataProcess, QrCodeAndPdf417InsideAPage)
+{
+    run({"set", "PageModeStation", "2", "set", "PageModePrintArea", "0,0,576,600", "call", "PageModePrint", "1",
+         "set", "PageModeHorizontalPosition", "40", "set", "PageModeVerticalPosition", "20", "call", "PrintBarCode",
+         "2", "s:HELLO 123", "204", "200", "200", "-1", "-11", "set", "PageModeVerticalPosition", "300", "call",
+         "PrintBarCode", "2", "s:PAGE PDF417", "201", "100", "400", "-1", "-11", "call", "PageModePrint", "3",
+         "call", "CutPaper", "90"});
+    const std::string log = commands();
+    const auto page = devsim::readPng(at("devsim") + "/page-0001.png");
+    ASSERT_TRUE(page) << log;
+    int top = -1;
+    for (int y = 0; y < page->height && top < 0; ++y)
+        for (int x = 0; x < page->width && top < 0; ++x)
+            if (page->at(x, y)) top = y;
+    EXPECT_EQ(top, 20) << "the QR Code's top row at the vertical position\n" << log;
+    const auto symbols = read(1, "page-qr-pdf417");
+    EXPECT_TRUE(found(symbols, "QRCode HELLO 123")) << m_readerOutput << log;
+    EXPECT_TRUE(found(symbols, "PDF417 PAGE PDF417")) << m_readerOutput << log;
+}
+
 }   // namespace

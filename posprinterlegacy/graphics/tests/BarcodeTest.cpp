@@ -439,6 +439,13 @@ TEST_F(LegacyBarcodeTest, MaxiCodeMessagesAndFixedSize)
         EXPECT_EQ(width, dpi == 180 ? 180 : 210);
         EXPECT_EQ(height, dpi == 180 ? 167 : 200);
         EXPECT_EQ(text(out), "<18 503 54><9 503 4>maxi<10 503>");
+        // In a page the symbol stands on the baseline: its top row goes to the vertical position.
+        set(8050, 30);
+        set(0x4002E, 576);
+        set(0x4002F, 576);
+        width = height = 50;
+        ASSERT_EQ(b.BuildBarcode(out, height, width, -1, -11, 1, &ext, 1), 0);
+        EXPECT_TRUE(text(out).starts_with("<47 " + std::to_string(30 + height - 1) + ">")) << text(out);
     }
 }
 

@@ -24,8 +24,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <initializer_list>
 #include <map>
@@ -785,6 +787,49 @@ TEST_F(Builders, DataMatrixShapeAndAztecOptions)
     ASSERT_EQ(other->BuildBarcode(out, h, w, -1, -11, 1, &ext, 0), 0);
     EXPECT_FALSE(contains(out, bytes({0x1D, 0x28, 0x6B, 3, 0, 0x35, 0x45}))) << "2 is no percentage";
     EXPECT_TRUE(contains(out, bytes({0x1D, 0x28, 0x6B, 4, 0, 0x35, 0x42, 0x31, 0}))) << hex(out);
+}
+
+// A symbol stands on the page's baseline, so the vertical position it is sent with is the page's
+// position plus the symbol's height less one: its top row lands on the position.
+TEST_F(Builders, PageModeSymbolsAreSentWithTheirTopOnThePagesVerticalPosition)
+{
+    set(0x4002E, 576);
+    set(0x4002F, 576);
+    set(0x8000C, 576);
+    set(0x8000D, 576);
+    set(8048, 1);   // left to right
+    set(8050, 30);
+    struct Row {
+        int line;   // the symbol, its prepared data and the scripted measurements
+        std::function<std::unique_ptr<CPtrSymbolBarcode>()> make;
+        LONG symbology;
+        std::string data;
+        std::vector<std::array<int32_t, 2>> answers;   // measured width and height, in order
+        LONG height;                                   // dots the symbol stands high
+    };
+    const Row rows[] = {
+        {__LINE__, [this] { return make<CPtrBarcodeQR>(); }, 505, "HELLO 123", {{42, 42}}, 9 * 21},
+        {__LINE__, [this] { return make<CPtrBarcodePDF>(); }, 201, "PDF417", {{309, 90}, {309, 90}}, 90},
+        {__LINE__, [this] { return make<CPtrBarcodeMAXI>(); }, 503, "PROGRAM", {}, 167},
+        {__LINE__, [this] { return make<CPtrBarcodeDatamatrix>(); }, 203, "DATA", {{20, 20}}, 160},   // 16 a module
+        {__LINE__, [this] { return make<CPtrBarcodeAztec>(); }, 206, "DATA", {{30, 30}}, 195},   // 13 a module
+        {__LINE__, [this] { return make<CPtrBarcodeRSS>(); }, 508, "2123456789012", {{100, 60}}, 120},
+    };
+    for (const Row& r : rows) {
+        fake.reset();
+        for (const auto& a : r.answers) fake.answer(0, a[0], a[1]);
+        auto symbol = r.make();
+        CStringEx data = text(r.data);
+        LONG ext = 0, h = 200, w = 200;
+        ASSERT_EQ(symbol->PrepareData(0, r.symbology, data, &ext), 0) << "row at line " << r.line;
+        CStringEx out;
+        ASSERT_EQ(symbol->BuildBarcode(out, h, w, -1, -11, 1, &ext, 1), 0) << "row at line " << r.line;
+        EXPECT_EQ(h, r.height) << "row at line " << r.line;
+        const LONG position = 30 + r.height - 1;
+        const CStringEx vertical = bytes({0x1D, 0x24, static_cast<int>(position & 0xFF), static_cast<int>(position >> 8)});
+        ASSERT_GE(out.size(), vertical.size()) << "row at line " << r.line;
+        EXPECT_EQ(CStringEx(out.data(), vertical.size()), vertical) << "row at line " << r.line << ": " << hex(out);
+    }
 }
 
 TEST_F(Builders, DataBarStackedAndComposite)

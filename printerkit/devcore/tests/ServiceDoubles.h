@@ -122,4 +122,23 @@ private:
     LONG m_setup = 0, m_claimed = 0, m_changed = 0, m_flags = 0;
 };
 
+// A statistics object that takes everything and answers 0; a test overrides what it watches.
+class StatisticsDouble : public CPtrStatistics {
+public:
+    LONG InitStatistics() override { return 0; }
+    LONG ExitStatistics() override { return 0; }
+    LONG ResetStatistics(const std::u16string&, LONG*) override { return 0; }
+    LONG RetrieveStatistics(std::u16string&, LONG*) override { return 0; }
+    LONG UpdateStatistics(const std::u16string&, LONG*) override { return 0; }
+    LONG SetValue(LONG, const std::u16string&) override { return 0; }
+    LONG SetValue(LONG, LONG) override { return 0; }
+    LONG InitInstance() override { return 0; }
+    LONG SetAttribute(LONG, LONG) override { return 0; }
+    LONG GetAttribute(LONG, LONG*) override { return 0; }
+    LONG GetClaimedDevice() override { return 0; }
+    LONG SetDeviceInfo(const std::u16string&, const std::u16string&) override { return 0; }
+    LONG PortOpen() override { return 0; }
+    LONG PortClose() override { return 0; }
+};
+
 }   // namespace printerkit::testing
