@@ -146,6 +146,8 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
         return openFailure(OPOS_OR_CONFIG, OPOS_E_NOEXIST, 0);
     }
     reg.Close();
+    // The model name is the device's DeviceName, as the application reads it.
+    if (m_property) m_property->SetString(PIDX_DeviceName, plat::decode(CP_ACP, m_deviceName));
 
     LONG ext = 0;
     rc = CreateControl(m_deviceName, kSameModel, &ext);

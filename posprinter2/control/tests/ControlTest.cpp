@@ -373,6 +373,24 @@ TEST_F(ControlTest, AMultiInterfaceClaimNeedsTheInterfaceToAnswer)
     EXPECT_FALSE(control->MultiInterfacePart()->IsRunning());
 }
 
+// A plain release and a new claim in one process: the printer's statuses reach the control again.
+TEST_F(ControlTest, AClaimAfterAReleaseSeesThePrintersStatuses)
+{
+    RecordedControl& c = make();
+    LONG ext = 0;
+    ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
+    reportReady(c);
+    ASSERT_EQ(c.Release(&ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS) << ext;
+    fake->emitData(std::string("\x14\x08\x00\x0F", 4));   // a cutter error
+    ASSERT_EQ(WaitForSingleObject(c.StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
+    markClaimed(false);
+    base.SetNumber(PIDX_State, OPOS_S_IDLE);
+    EXPECT_EQ(c.CheckHealth(1, &ext), OPOS_E_FAILURE);
+    EXPECT_EQ(ext, OPOS_EX_CUTTER);
+    EXPECT_EQ(c.Release(&ext), OPOS_SUCCESS);
+}
+
 TEST_F(ControlTest, ReleaseWhileTheJournalSideIsBusyKeepsTheClaim)
 {
     RecordedControl& c = make();

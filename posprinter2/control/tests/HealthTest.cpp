@@ -208,7 +208,8 @@ TEST_F(HealthTest, ResumeAfterAFirmwareOperation)
 }
 
 // An unclaimed control takes the port first: a port another object holds answers its own code with
-// no extended code; an unreachable printer is reported as the port's refusal maps it.
+// no extended code; an unreachable printer and a closed port are reported as the port's refusals
+// map them.
 TEST_F(HealthTest, ResumeClaimsThePortFirst)
 {
     build();
@@ -227,6 +228,11 @@ TEST_F(HealthTest, ResumeClaimsThePortFirst)
     EXPECT_EQ(run([&] { return other.ResumeDevice(&ext); }), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_PRINTER_OFF);
     fake->setReachable(true);
+    // A port part whose port is closed refuses the claim with 106.
+    other.PortPart()->Close();
+    ext = -1;
+    EXPECT_EQ(run([&] { return other.ResumeDevice(&ext); }), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_PORT_CLAIM_REFUSED);
     clock.run([&] { other.ExitClass(); });
 }
 

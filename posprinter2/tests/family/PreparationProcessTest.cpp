@@ -101,7 +101,7 @@ TEST_F(PreparationProcess, AStandAloneClaimPreparesThePrinterAndASecondTakesTheK
 }
 
 // "B46" on a network port (Port "NET" with the address and TCP port): the internal check sets its
-// text; the external one prints its four lines and cuts.
+// text; the external one prints its four lines, the last naming the model, and cuts.
 TEST_F(PreparationProcess, CheckHealthOnANetworkPort)
 {
     install();
@@ -111,15 +111,17 @@ TEST_F(PreparationProcess, CheckHealthOnANetworkPort)
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
         {"POSPrinter", "B46", "claim", "1000", "enable", "call", "CheckHealth", "1", "get", "CheckHealthText", "call",
-         "CheckHealth", "2", "get", "CheckHealthText", "release", "close"},
+         "CheckHealth", "2", "get", "CheckHealthText", "get", "DeviceName", "release", "close"},
         240000);
     ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text();
     const std::string log = plat::readFile(at("devsim") + "/commands.log").value_or("");
     for (const char* line : {"call CheckHealth rc=0 ext=0", "get CheckHealthText value=\"Internal HCheck: Complete\"",
-                             "get CheckHealthText value=\"External HCheck: Complete\""})
+                             "get CheckHealthText value=\"External HCheck: Complete\"",
+                             "get DeviceName value=\"QV-C46VI\""})
         EXPECT_TRUE(has(run.lines, line)) << line << "\n" << run.text();
     EXPECT_EQ(inOrder(log, {"TEXT \"External HCheck !!\"\nLF\n", "TEXT \"TALVO OPOS RXK\"\nLF\n",
-                            "TEXT \"ServiceObjectVersion = 1014001\"\nLF\n", "TEXT \"DeviceName = ", "GS V 41 00\n"})
+                            "TEXT \"ServiceObjectVersion = 1014001\"\nLF\n", "TEXT \"DeviceName = QV-C46VI\"",
+                            "GS V 41 00\n"})
                   .size(),
               5u)
         << log;
@@ -129,7 +131,8 @@ TEST_F(PreparationProcess, CheckHealthOnANetworkPort)
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, std::string(dir) + "/posprinter2-external-check-health.png");
     int row = -1;
-    for (const char* line : {"External HCheck !!", "TALVO OPOS RXK", "ServiceObjectVersion = 1014001", "DeviceName ="}) {
+    for (const char* line :
+         {"External HCheck !!", "TALVO OPOS RXK", "ServiceObjectVersion = 1014001", "DeviceName = QV-C46VI"}) {
         const int at = pageRowOf(*page, devsim::renderTextLine(line), 0, row + 1);
         EXPECT_GT(at, row) << line;
         row = std::max(row, at);
