@@ -415,6 +415,48 @@ TEST_F(InkjetControl, TheG9666sEnablingBytes)
     EXPECT_NE(all.find(custom), std::string::npos) << "every byte, the zero too";
 }
 
+// The QV-G9666's identity at the enabling: the model, type and version, then the texts with item 14
+// last; its first byte gives both sides (0x02) and the OCR-B typeface (0x08).
+TEST_F(InkjetControl, TheG9666sIdentityAndItsCapabilityText)
+{
+    struct Row {
+        char capability;
+        LONG bothSides;
+        const char16_t* typefaces;
+    };
+    for (const Row& row : {Row{0x0A, 1, u"OCR-B"}, Row{0x02, 1, u""}, Row{0x08, 0, u"OCR-B"}, Row{0x00, 0, u""}}) {
+        SCOPED_TRACE(static_cast<int>(row.capability));
+        auto* c = Make<CPtrG9666Ctl>();
+        store->SetPropertyNumber(0x10000, 2, -1, 1);   // the identity with its texts
+        store->SetPropertyNumber(0x10001, 71, -1, 1);
+        store->SetPropertyNumber(0x1000A, 0x41, -1, 1);
+        c->Options()->SetOption(4, 1, 0);   // no firmware notice
+        fake->script(std::string("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9), std::string("\x47\x0F\x41", 3));
+        fake->script(std::string("\x1D\x49\x04", 3), std::string(1, '\0'));
+        std::string texts;
+        for (const std::string& t : {std::string("1.00"), std::string("MAKER"), std::string("QV-G9666"),
+                                     std::string("SN1"), std::string("KANJI JAPANESE"), std::string(1, row.capability)})
+            texts += "_" + t + std::string(1, '\0');
+        fake->script(std::string("\x1D\x49\x45\x1D\x49\x70", 6), texts);
+        LONG model = -5, ext = -1, rc = -1;
+        OnTheClock([&] { rc = c->VerifyDevice(&model, &ext); });
+        ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), row.bothSides);
+        EXPECT_EQ(store->GetPropertyString(1008006, -1, 1), row.typefaces);
+    }
+    // Another model's id: the claim's device check fails before anything is taken from item 14.
+    auto* c = Make<CPtrG9666Ctl>();
+    store->SetPropertyNumber(0x10000, 2, -1, 1);
+    store->SetPropertyNumber(0x10001, 67, -1, 1);
+    store->SetPropertyNumber(kCapSlpBothSidesPrint, 1, kSlip, 1);
+    fake->script(std::string("\x1D\x49\x01", 3), std::string("\x47\x0F\x41", 3));
+    LONG model = -5, ext = -1, rc = -1;
+    OnTheClock([&] { rc = c->VerifyDevice(&model, &ext); });
+    EXPECT_EQ(rc, OPOS_E_ILLEGAL);
+    EXPECT_NE(ext, 0);
+    EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), 1);
+}
+
 // The slip's rotated part collects only sideways blocks, each on the side it started on (0 read
 // as 1).
 TEST_F(InkjetControl, ASlipRotationKeepsToItsSide)
