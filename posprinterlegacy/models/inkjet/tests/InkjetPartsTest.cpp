@@ -84,9 +84,9 @@ protected:
         plat::resetRegistry();
         MachineRootTest::TearDown();
     }
-    template <class IO> void Open()
+    template <class IO> void Open(printerkit::CPtrBaseState** stateHolder = nullptr)
     {
-        io = std::make_unique<IO>(&holder, nullptr, &rcmdHolder, options.get(), &events, nullptr);
+        io = std::make_unique<IO>(&holder, stateHolder, &rcmdHolder, options.get(), &events, nullptr);
         LONG ext = 0;
         ASSERT_EQ(io->Open(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
         ASSERT_EQ(io->Claim(1000), OPOS_SUCCESS);
@@ -155,6 +155,62 @@ TEST_F(InkjetParts, BlockRepliesByKindAndLength)
         EXPECT_EQ(io->WaitForReply(0) == 0, row.counts);
         std::lock_guard lock(events.m);
         EXPECT_EQ(events.directIO.size(), row.queued);
+        io->PrepareReply(0, 1);
+    }
+}
+
+// A state that notes the kinds of records it is handed; it reports the printer on line.
+class KindsState final : public CPtrG9kState {
+public:
+    using CPtrG9kState::CPtrG9kState;
+    void SetState(LONG kind, const printerkit::CoreBytes&) override { kinds.push_back(kind); }
+    LONG IsState(LONG item, LONG) override { return item == 5 ? 1 : 0; }
+    std::vector<LONG> kinds;
+};
+
+// What the printer sends, by the kind its first bytes give: handed to the state, counted for the
+// waiting request, kept as the reply, or dropped; '=' and '{' records are not this family's.
+TEST_F(InkjetParts, RecordsByKind)
+{
+    KindsState state(&holder, nullptr, nullptr);
+    printerkit::CPtrBaseState* stateHolder = &state;
+    Open<CPtrG9kIO>(&stateHolder);
+    struct Row {
+        const char* what;
+        std::string bytes;
+        LONG expectation;
+        std::vector<LONG> kinds;   // handed to the state
+        bool counts;
+        int buffer;   // the reply buffer that holds the bytes (1 to 3), 0 none
+    };
+    const Row rows[] = {
+        {"automatic status", std::string("\x14\x00\x00\x0F", 4), 0, {1}, false, 0},
+        {"ink status", std::string("\x35\x41\x42\x00", 4), 0, {2}, false, 0},
+        {"extended status", std::string("\x39\x41\x40\x00", 4), 0, {3}, false, 0},
+        {"a text awaited", std::string("_AB\x00", 4), 2, {}, true, 1},
+        {"a text unasked", std::string("_AB\x00", 4), 0, {}, false, 1},
+        {"a power message", std::string("\x3B\x31\x00", 3), 0, {5}, false, 0},
+        {"a block awaited", std::string("7!12\x00", 5), 6, {6}, true, 2},
+        {"'=' not this family's", std::string("\x3D\x00", 2), 9, {}, false, 0},
+        {"'{' not this family's", std::string("\x7B\x42\x00", 3), 6, {}, false, 0},
+        {"a real-time byte awaited", std::string("\x12", 1), 4, {}, true, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        state.kinds.clear();
+        io->PrepareReply(5, 1);   // the reply event reset
+        io->PrepareReply(row.expectation, 1);
+        io->DataEvent(reinterpret_cast<const BYTE*>(row.bytes.data()), static_cast<LONG>(row.bytes.size()));
+        EXPECT_EQ(state.kinds, row.kinds);
+        EXPECT_EQ(io->WaitForReply(0) == 0, row.counts);
+        CStringEx replies[3];
+        io->GetReplies(replies[0], replies[1], replies[2]);
+        for (int b = 1; b <= 3; ++b)
+            if (b == row.buffer) {
+                EXPECT_NE(text(replies[b - 1]).find(row.bytes.substr(1)), std::string::npos) << b;
+            } else if (row.buffer != 0 || row.expectation != 0) {
+                EXPECT_TRUE(replies[b - 1].empty()) << b;
+            }
         io->PrepareReply(0, 1);
     }
 }
