@@ -14,10 +14,12 @@
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrOptions.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -340,6 +342,63 @@ TEST_F(InkjetParts, NoJobIsTakenWhileTheStateRecovers)
     });
     ASSERT_EQ(fake->writes().size(), 1u);
     EXPECT_NE(fake->writes()[0].find("WAITING"), std::string::npos);
+    worker.Stop();
+    io->SetAsync(nullptr);
+}
+
+// The process-id worker: two jobs in flight at most, a third waits for a confirmation. While held
+// it still takes the printer's confirmations of what went; a job due then fails with 106/10019,
+// and a retry once the hold is gone sends it.
+TEST_F(InkjetParts, AProcessIdJobWaitsForTheOnesInFlight)
+{
+    store->SetPropertyNumber(printerkit::pid::CompletionRequest, 3, -1, 1);
+    Open<CPtrG9kIO>();
+    printerkit::CPtrIO* ioHolder = io.get();
+    CPtrG9kAsyncProcessID worker(&holder, &ioHolder, &events, options.get(), nullptr, nullptr,
+                                 printerkit::kLegacyCommandIds);
+    io->SetAsync(&worker);
+    worker.Start();
+    const std::string request("\x1D\x28\x48\x06\x00\x30\x30", 7);
+    const auto confirm = [&](size_t write) {   // the printer's answer to the id that write asked
+        const std::string w = fake->writes().at(write);
+        const size_t at = w.find(request);
+        ASSERT_NE(at, std::string::npos) << w;
+        const std::string answer = "7\"" + w.substr(at + request.size(), 4) + std::string(1, '\0');
+        io->DataEvent(reinterpret_cast<const BYTE*>(answer.data()), static_cast<LONG>(answer.size()));
+    };
+    printerkit::PTR_DATA_INFO record;
+    record.Station = 0;
+    record.Control = printerkit::PtrControl::EndsLine;
+    record.Options = printerkit::PtrOption::WaitSend;
+    for (const char* job : {"ONE", "TWO", "THREE"}) worker.AddJob(bytes(job), record);
+    ASSERT_TRUE(fake->waitWrites(2));
+    OnTheClock([] { plat::sleepMs(1000); });
+    ASSERT_EQ(fake->writes().size(), 2u) << "THREE waits while two are in flight";
+    confirm(0);
+    ASSERT_TRUE(fake->waitWrites(3));
+    EXPECT_NE(fake->writes()[2].find("THREE"), std::string::npos);
+
+    // Held with TWO and THREE in flight: their confirmations are still taken.
+    worker.SetHold(1);
+    confirm(1);
+    confirm(2);
+    {
+        std::unique_lock lock(events.m);
+        EXPECT_TRUE(events.cv.wait_for(lock, std::chrono::seconds(10), [&] {
+            return std::count(events.seen.begin(), events.seen.end(), printerkit::COposEvent::OutputComplete) == 3;
+        }));
+    }
+    worker.AddJob(bytes("FOUR"), record);
+    ASSERT_TRUE(events.WaitFor(printerkit::COposEvent::Error));
+    {
+        std::lock_guard lock(events.m);
+        EXPECT_EQ(events.errors.at(0), (std::pair<LONG, LONG>{OPOS_E_ILLEGAL, OPOS_EX_NOT_READY}));
+    }
+    EXPECT_EQ(fake->writes().size(), 3u);
+    worker.SetHold(0);
+    worker.SetErrorResponse(OPOS_ER_RETRY);
+    ASSERT_TRUE(fake->waitWrites(4));
+    EXPECT_NE(fake->writes()[3].find("FOUR"), std::string::npos);
     worker.Stop();
     io->SetAsync(nullptr);
 }
