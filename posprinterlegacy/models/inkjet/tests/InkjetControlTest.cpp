@@ -457,6 +457,38 @@ TEST_F(InkjetControl, TheG9666sIdentityAndItsCapabilityText)
     EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), 1);
 }
 
+// A shared QV-G9222's preparation checks the identity as the claim does: the double-byte code page
+// from the font a multilingual printer names, both sides from item 14.
+TEST_F(InkjetControl, APreparedPrintersCodePageAndSides)
+{
+    struct Row {
+        const char* font;
+        const char16_t* list;
+    };
+    for (const Row& row : {Row{"CHINA GB2312", u"437,936"}, Row{"THAI 3 PASS", u"437,874"}, Row{"TAIWAN BIG-5", u"437,950"}}) {
+        SCOPED_TRACE(row.font);
+        auto* c = Make();
+        store->SetPropertyNumber(0x10000, 2, -1, 1);
+        store->SetPropertyNumber(0x10001, 67, -1, 1);
+        store->SetPropertyNumber(8548, 11, -1, 1);   // CapCharacterSet: multilingual
+        store->SetPropertyString(1008001, u"437,932", -1, 1);
+        store->SetPropertyNumber(kCapSlpBothSidesPrint, 0, kSlip, 1);
+        fake->script(std::string("\x1D\x49\x01", 3), std::string("\x43\x0F\x41", 3));
+        fake->script(std::string("\x1D\x49\x04", 3), std::string(1, '\0'));
+        std::string texts;
+        for (const std::string& t : {std::string("1.00"), std::string("MAKER"), std::string("QV-G9222"),
+                                     std::string("SN1"), std::string(row.font), std::string("\x02")})
+            texts += "_" + t + std::string(1, '\0');
+        fake->script(std::string("\x1D\x49\x45\x1D\x49\x70", 6), texts);
+        auto parts = c->PreparationParts();
+        LONG model = -5, ext = -1, rc = -1;
+        OnTheClock([&] { rc = parts->VerifyDevice(&model, &ext); });
+        ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(store->GetPropertyString(1008001, -1, 1), row.list);
+        EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), 1);
+    }
+}
+
 // The slip's rotated part collects only sideways blocks, each on the side it started on (0 read
 // as 1).
 TEST_F(InkjetControl, ASlipRotationKeepsToItsSide)
