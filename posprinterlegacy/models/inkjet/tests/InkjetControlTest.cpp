@@ -314,6 +314,32 @@ TEST_F(InkjetSlip, AShortSideAnswerTurnsTheSlipBack)
     EXPECT_EQ(sent().find(kPrintStart), std::string::npos) << "no side change was sent";
 }
 
+// A slip transaction with front data takes no barcode and no finished sideways block once the
+// slip shows its back: 106/10010, the transaction kept.
+TEST_F(InkjetSlip, TheOtherSideIsRefusedBeforeItIsAdded)
+{
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    store->SetPropertyNumber(8528, 1, kSlip, 1);   // the slip prints turned right
+    LONG ext = -1;
+    ASSERT_EQ(c->TransactionPrint(PTR_S_SLIP, 11, &ext), OPOS_SUCCESS) << ext;   // a transaction begins
+    ASSERT_EQ(c->PrintBarCode(PTR_S_SLIP, "12345678901", PTR_BCS_UPCA, 50, 2, -2, -11, &ext),
+              OPOS_SUCCESS)
+        << ext;
+    ASSERT_EQ(c->RotatePrint(PTR_S_SLIP, 257, &ext), OPOS_SUCCESS) << ext;   // turned right
+    ASSERT_EQ(c->PrintNormal(PTR_S_SLIP, "TURNED\n", &ext), OPOS_SUCCESS) << ext;
+    store->SetPropertyNumber(kSlpPrintSide, 2, kSlip, 1);
+    ext = -1;
+    EXPECT_EQ(c->RotatePrint(PTR_S_SLIP, 1, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE) << "the sideways block";
+    ext = -1;
+    EXPECT_EQ(c->PrintBarCode(PTR_S_SLIP, "12345678901", PTR_BCS_UPCA, 50, 2, -2, -11, &ext),
+              OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE) << "the barcode";
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    EXPECT_EQ(c->RotatePrint(PTR_S_SLIP, 1, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_TRUE(fake->writes().empty()) << "collected, not printed";
+}
+
 // DirectIO 121 is the print side by index.
 TEST_F(InkjetSlip, DirectIo121ChangesThePrintSideByIndex)
 {
