@@ -42,6 +42,11 @@ public:
 
     // The slip.
     LONG PrintNormal(LONG station, const std::string& data, LONG* ext) override;
+    // A slip barcode or finished sideways block is refused for the other side of the slip
+    // transaction's data (106/10010).
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                      LONG alignment, LONG textPosition, LONG* ext) override;
+    LONG EndRotatePrint(LONG stationIndex, LONG* ext) override;
     LONG EndTransactionPrint(LONG stationIndex, LONG* ext) override;
     LONG BeginInsertion(LONG timeout, LONG* ext) override;
     LONG EndInsertion(LONG* ext) override;
@@ -56,6 +61,8 @@ public:
     void SetSlipPrintSide(LONG value) override;
     // DirectIO 121: the print side by index (0 front, 1 back), claimed and enabled.
     LONG RefuseSlipCommand(LONG value, LONG* ext) override;
+    // 106/10010 while the open slip transaction holds data of the side the slip is not on.
+    LONG RefuseOtherSlipSide(LONG* ext);
 
     // The printer's font size types (GS ( E 4 8): the answer's bytes 3 (receipt) and 4 (slip), "1"
     // the large type. 106 with 10007 without an answer in 5000 ms, 106 with 0 for an answer of 9

@@ -58,14 +58,35 @@ LONG CPtrG9kCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
     // A slip transaction or sideways block holding data of one side takes no data for the other.
     if (station == PTR_S_SLIP) {
-        if (CPtrG9kTransaction* t = SlipTransaction();
-            t && t->IsInTransaction() == 1 && t->IsEmpty() == 0 && t->IsSameSide(Number(kSlpPrintSide, kIndexSlip)) == 0)
-            return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        if (const LONG r = RefuseOtherSlipSide(ext); r != OPOS_SUCCESS) return r;
         if (auto* r = dynamic_cast<CPtrG9kRotate*>(Rotate(kIndexSlip));
             r && r->IsSideways() == 1 && r->IsEmpty() == 0 && r->SlipSide() != r->StartSide())
             return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     }
     return CPtrCommonCtl::PrintNormal(station, data, ext);
+}
+
+LONG CPtrG9kCtl::RefuseOtherSlipSide(LONG* ext)
+{
+    if (CPtrG9kTransaction* t = SlipTransaction();
+        t && t->IsInTransaction() == 1 && t->IsEmpty() == 0 && t->IsSameSide(Number(kSlpPrintSide, kIndexSlip)) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrG9kCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                              LONG alignment, LONG textPosition, LONG* ext)
+{
+    if (station == PTR_S_SLIP)
+        if (const LONG r = RefuseOtherSlipSide(ext); r != OPOS_SUCCESS) return r;
+    return CPtrCommonCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
+}
+
+LONG CPtrG9kCtl::EndRotatePrint(LONG stationIndex, LONG* ext)
+{
+    if (stationIndex == kIndexSlip)
+        if (const LONG r = RefuseOtherSlipSide(ext); r != OPOS_SUCCESS) return r;
+    return CPtrCommonCtl::EndRotatePrint(stationIndex, ext);
 }
 
 LONG CPtrG9kCtl::EndTransactionPrint(LONG stationIndex, LONG* ext)

@@ -3,6 +3,8 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kSteps.h"
+#include "posprinterlegacy/output/CPtrCommonInfo.h"
+#include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 namespace posprinterlegacy {
 
@@ -51,8 +53,14 @@ LONG CPtrG9kDevicePreparationParts::ApplyPaperIndex(LONG current, LONG* ext)
 LONG CPtrG9kDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 {
     const LONG rc = CPtrDevicePreparationParts::VerifyDevice(model, ext);
-    if (rc == OPOS_SUCCESS && m_property && m_property->GetPropertyNumber(0x10000, -1, 1) != 0)
-        CPtrG9kSteps(SetupParts()).ApplyCapabilityText(m_info);
+    if (rc != OPOS_SUCCESS || !m_property || m_property->GetPropertyNumber(0x10000, -1, 1) == 0) return rc;
+    // A multilingual printer's double-byte code page, from the font it names (as the control's check).
+    constexpr LONG kCapCharacterSet = 8548, kMultilingual = 11, kInfoFont = 13;
+    std::string font;
+    if (m_info && m_property->GetPropertyNumber(kCapCharacterSet, -1, 1) == kMultilingual &&
+        m_info->GetInfoString(kInfoFont, font) == OPOS_SUCCESS)
+        m_property->ReplaceMultiByteCodePage(CPtrCommonCtl::CodePageOfFont(font));
+    CPtrG9kSteps(SetupParts()).ApplyCapabilityText(m_info);
     return rc;
 }
 

@@ -314,6 +314,32 @@ TEST_F(InkjetSlip, AShortSideAnswerTurnsTheSlipBack)
     EXPECT_EQ(sent().find(kPrintStart), std::string::npos) << "no side change was sent";
 }
 
+// A slip transaction with front data takes no barcode and no finished sideways block once the
+// slip shows its back: 106/10010, the transaction kept.
+TEST_F(InkjetSlip, TheOtherSideIsRefusedBeforeItIsAdded)
+{
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    store->SetPropertyNumber(8528, 1, kSlip, 1);   // the slip prints turned right
+    LONG ext = -1;
+    ASSERT_EQ(c->TransactionPrint(PTR_S_SLIP, 11, &ext), OPOS_SUCCESS) << ext;   // a transaction begins
+    ASSERT_EQ(c->PrintBarCode(PTR_S_SLIP, "12345678901", PTR_BCS_UPCA, 50, 2, -2, -11, &ext),
+              OPOS_SUCCESS)
+        << ext;
+    ASSERT_EQ(c->RotatePrint(PTR_S_SLIP, 257, &ext), OPOS_SUCCESS) << ext;   // turned right
+    ASSERT_EQ(c->PrintNormal(PTR_S_SLIP, "TURNED\n", &ext), OPOS_SUCCESS) << ext;
+    store->SetPropertyNumber(kSlpPrintSide, 2, kSlip, 1);
+    ext = -1;
+    EXPECT_EQ(c->RotatePrint(PTR_S_SLIP, 1, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE) << "the sideways block";
+    ext = -1;
+    EXPECT_EQ(c->PrintBarCode(PTR_S_SLIP, "12345678901", PTR_BCS_UPCA, 50, 2, -2, -11, &ext),
+              OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE) << "the barcode";
+    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    EXPECT_EQ(c->RotatePrint(PTR_S_SLIP, 1, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_TRUE(fake->writes().empty()) << "collected, not printed";
+}
+
 // DirectIO 121 is the print side by index.
 TEST_F(InkjetSlip, DirectIo121ChangesThePrintSideByIndex)
 {
@@ -413,6 +439,80 @@ TEST_F(InkjetControl, TheG9666sEnablingBytes)
     ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
     all = sent();
     EXPECT_NE(all.find(custom), std::string::npos) << "every byte, the zero too";
+}
+
+// The QV-G9666's identity at the enabling: the model, type and version, then the texts with item 14
+// last; its first byte gives both sides (0x02) and the OCR-B typeface (0x08).
+TEST_F(InkjetControl, TheG9666sIdentityAndItsCapabilityText)
+{
+    struct Row {
+        char capability;
+        LONG bothSides;
+        const char16_t* typefaces;
+    };
+    for (const Row& row : {Row{0x0A, 1, u"OCR-B"}, Row{0x02, 1, u""}, Row{0x08, 0, u"OCR-B"}, Row{0x00, 0, u""}}) {
+        SCOPED_TRACE(static_cast<int>(row.capability));
+        auto* c = Make<CPtrG9666Ctl>();
+        store->SetPropertyNumber(0x10000, 2, -1, 1);   // the identity with its texts
+        store->SetPropertyNumber(0x10001, 71, -1, 1);
+        store->SetPropertyNumber(0x1000A, 0x41, -1, 1);
+        c->Options()->SetOption(4, 1, 0);   // no firmware notice
+        fake->script(std::string("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9), std::string("\x47\x0F\x41", 3));
+        fake->script(std::string("\x1D\x49\x04", 3), std::string(1, '\0'));
+        std::string texts;
+        for (const std::string& t : {std::string("1.00"), std::string("MAKER"), std::string("QV-G9666"),
+                                     std::string("SN1"), std::string("KANJI JAPANESE"), std::string(1, row.capability)})
+            texts += "_" + t + std::string(1, '\0');
+        fake->script(std::string("\x1D\x49\x45\x1D\x49\x70", 6), texts);
+        LONG model = -5, ext = -1, rc = -1;
+        OnTheClock([&] { rc = c->VerifyDevice(&model, &ext); });
+        ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), row.bothSides);
+        EXPECT_EQ(store->GetPropertyString(1008006, -1, 1), row.typefaces);
+    }
+    // Another model's id: the claim's device check fails before anything is taken from item 14.
+    auto* c = Make<CPtrG9666Ctl>();
+    store->SetPropertyNumber(0x10000, 2, -1, 1);
+    store->SetPropertyNumber(0x10001, 67, -1, 1);
+    store->SetPropertyNumber(kCapSlpBothSidesPrint, 1, kSlip, 1);
+    fake->script(std::string("\x1D\x49\x01", 3), std::string("\x47\x0F\x41", 3));
+    LONG model = -5, ext = -1, rc = -1;
+    OnTheClock([&] { rc = c->VerifyDevice(&model, &ext); });
+    EXPECT_EQ(rc, OPOS_E_ILLEGAL);
+    EXPECT_NE(ext, 0);
+    EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), 1);
+}
+
+// A shared QV-G9222's preparation checks the identity as the claim does: the double-byte code page
+// from the font a multilingual printer names, both sides from item 14.
+TEST_F(InkjetControl, APreparedPrintersCodePageAndSides)
+{
+    struct Row {
+        const char* font;
+        const char16_t* list;
+    };
+    for (const Row& row : {Row{"CHINA GB2312", u"437,936"}, Row{"THAI 3 PASS", u"437,874"}, Row{"TAIWAN BIG-5", u"437,950"}}) {
+        SCOPED_TRACE(row.font);
+        auto* c = Make();
+        store->SetPropertyNumber(0x10000, 2, -1, 1);
+        store->SetPropertyNumber(0x10001, 67, -1, 1);
+        store->SetPropertyNumber(8548, 11, -1, 1);   // CapCharacterSet: multilingual
+        store->SetPropertyString(1008001, u"437,932", -1, 1);
+        store->SetPropertyNumber(kCapSlpBothSidesPrint, 0, kSlip, 1);
+        fake->script(std::string("\x1D\x49\x01", 3), std::string("\x43\x0F\x41", 3));
+        fake->script(std::string("\x1D\x49\x04", 3), std::string(1, '\0'));
+        std::string texts;
+        for (const std::string& t : {std::string("1.00"), std::string("MAKER"), std::string("QV-G9222"),
+                                     std::string("SN1"), std::string(row.font), std::string("\x02")})
+            texts += "_" + t + std::string(1, '\0');
+        fake->script(std::string("\x1D\x49\x45\x1D\x49\x70", 6), texts);
+        auto parts = c->PreparationParts();
+        LONG model = -5, ext = -1, rc = -1;
+        OnTheClock([&] { rc = parts->VerifyDevice(&model, &ext); });
+        ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(store->GetPropertyString(1008001, -1, 1), row.list);
+        EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), 1);
+    }
 }
 
 // The slip's rotated part collects only sideways blocks, each on the side it started on (0 read

@@ -14,10 +14,12 @@
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrOptions.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -84,9 +86,9 @@ protected:
         plat::resetRegistry();
         MachineRootTest::TearDown();
     }
-    template <class IO> void Open()
+    template <class IO> void Open(printerkit::CPtrBaseState** stateHolder = nullptr)
     {
-        io = std::make_unique<IO>(&holder, nullptr, &rcmdHolder, options.get(), &events, nullptr);
+        io = std::make_unique<IO>(&holder, stateHolder, &rcmdHolder, options.get(), &events, nullptr);
         LONG ext = 0;
         ASSERT_EQ(io->Open(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
         ASSERT_EQ(io->Claim(1000), OPOS_SUCCESS);
@@ -155,6 +157,62 @@ TEST_F(InkjetParts, BlockRepliesByKindAndLength)
         EXPECT_EQ(io->WaitForReply(0) == 0, row.counts);
         std::lock_guard lock(events.m);
         EXPECT_EQ(events.directIO.size(), row.queued);
+        io->PrepareReply(0, 1);
+    }
+}
+
+// A state that notes the kinds of records it is handed; it reports the printer on line.
+class KindsState final : public CPtrG9kState {
+public:
+    using CPtrG9kState::CPtrG9kState;
+    void SetState(LONG kind, const printerkit::CoreBytes&) override { kinds.push_back(kind); }
+    LONG IsState(LONG item, LONG) override { return item == 5 ? 1 : 0; }
+    std::vector<LONG> kinds;
+};
+
+// What the printer sends, by the kind its first bytes give: handed to the state, counted for the
+// waiting request, kept as the reply, or dropped; '=' and '{' records are not this family's.
+TEST_F(InkjetParts, RecordsByKind)
+{
+    KindsState state(&holder, nullptr, nullptr);
+    printerkit::CPtrBaseState* stateHolder = &state;
+    Open<CPtrG9kIO>(&stateHolder);
+    struct Row {
+        const char* what;
+        std::string bytes;
+        LONG expectation;
+        std::vector<LONG> kinds;   // handed to the state
+        bool counts;
+        int buffer;   // the reply buffer that holds the bytes (1 to 3), 0 none
+    };
+    const Row rows[] = {
+        {"automatic status", std::string("\x14\x00\x00\x0F", 4), 0, {1}, false, 0},
+        {"ink status", std::string("\x35\x41\x42\x00", 4), 0, {2}, false, 0},
+        {"extended status", std::string("\x39\x41\x40\x00", 4), 0, {3}, false, 0},
+        {"a text awaited", std::string("_AB\x00", 4), 2, {}, true, 1},
+        {"a text unasked", std::string("_AB\x00", 4), 0, {}, false, 1},
+        {"a power message", std::string("\x3B\x31\x00", 3), 0, {5}, false, 0},
+        {"a block awaited", std::string("7!12\x00", 5), 6, {6}, true, 2},
+        {"'=' not this family's", std::string("\x3D\x00", 2), 9, {}, false, 0},
+        {"'{' not this family's", std::string("\x7B\x42\x00", 3), 6, {}, false, 0},
+        {"a real-time byte awaited", std::string("\x12", 1), 4, {}, true, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        state.kinds.clear();
+        io->PrepareReply(5, 1);   // the reply event reset
+        io->PrepareReply(row.expectation, 1);
+        io->DataEvent(reinterpret_cast<const BYTE*>(row.bytes.data()), static_cast<LONG>(row.bytes.size()));
+        EXPECT_EQ(state.kinds, row.kinds);
+        EXPECT_EQ(io->WaitForReply(0) == 0, row.counts);
+        CStringEx replies[3];
+        io->GetReplies(replies[0], replies[1], replies[2]);
+        for (int b = 1; b <= 3; ++b)
+            if (b == row.buffer) {
+                EXPECT_NE(text(replies[b - 1]).find(row.bytes.substr(1)), std::string::npos) << b;
+            } else if (row.buffer != 0 || row.expectation != 0) {
+                EXPECT_TRUE(replies[b - 1].empty()) << b;
+            }
         io->PrepareReply(0, 1);
     }
 }
@@ -284,6 +342,63 @@ TEST_F(InkjetParts, NoJobIsTakenWhileTheStateRecovers)
     });
     ASSERT_EQ(fake->writes().size(), 1u);
     EXPECT_NE(fake->writes()[0].find("WAITING"), std::string::npos);
+    worker.Stop();
+    io->SetAsync(nullptr);
+}
+
+// The process-id worker: two jobs in flight at most, a third waits for a confirmation. While held
+// it still takes the printer's confirmations of what went; a job due then fails with 106/10019,
+// and a retry once the hold is gone sends it.
+TEST_F(InkjetParts, AProcessIdJobWaitsForTheOnesInFlight)
+{
+    store->SetPropertyNumber(printerkit::pid::CompletionRequest, 3, -1, 1);
+    Open<CPtrG9kIO>();
+    printerkit::CPtrIO* ioHolder = io.get();
+    CPtrG9kAsyncProcessID worker(&holder, &ioHolder, &events, options.get(), nullptr, nullptr,
+                                 printerkit::kLegacyCommandIds);
+    io->SetAsync(&worker);
+    worker.Start();
+    const std::string request("\x1D\x28\x48\x06\x00\x30\x30", 7);
+    const auto confirm = [&](size_t write) {   // the printer's answer to the id that write asked
+        const std::string w = fake->writes().at(write);
+        const size_t at = w.find(request);
+        ASSERT_NE(at, std::string::npos) << w;
+        const std::string answer = "7\"" + w.substr(at + request.size(), 4) + std::string(1, '\0');
+        io->DataEvent(reinterpret_cast<const BYTE*>(answer.data()), static_cast<LONG>(answer.size()));
+    };
+    printerkit::PTR_DATA_INFO record;
+    record.Station = 0;
+    record.Control = printerkit::PtrControl::EndsLine;
+    record.Options = printerkit::PtrOption::WaitSend;
+    for (const char* job : {"ONE", "TWO", "THREE"}) worker.AddJob(bytes(job), record);
+    ASSERT_TRUE(fake->waitWrites(2));
+    OnTheClock([] { plat::sleepMs(1000); });
+    ASSERT_EQ(fake->writes().size(), 2u) << "THREE waits while two are in flight";
+    confirm(0);
+    ASSERT_TRUE(fake->waitWrites(3));
+    EXPECT_NE(fake->writes()[2].find("THREE"), std::string::npos);
+
+    // Held with TWO and THREE in flight: their confirmations are still taken.
+    worker.SetHold(1);
+    confirm(1);
+    confirm(2);
+    {
+        std::unique_lock lock(events.m);
+        EXPECT_TRUE(events.cv.wait_for(lock, std::chrono::seconds(10), [&] {
+            return std::count(events.seen.begin(), events.seen.end(), printerkit::COposEvent::OutputComplete) == 3;
+        }));
+    }
+    worker.AddJob(bytes("FOUR"), record);
+    ASSERT_TRUE(events.WaitFor(printerkit::COposEvent::Error));
+    {
+        std::lock_guard lock(events.m);
+        EXPECT_EQ(events.errors.at(0), (std::pair<LONG, LONG>{OPOS_E_ILLEGAL, OPOS_EX_NOT_READY}));
+    }
+    EXPECT_EQ(fake->writes().size(), 3u);
+    worker.SetHold(0);
+    worker.SetErrorResponse(OPOS_ER_RETRY);
+    ASSERT_TRUE(fake->waitWrites(4));
+    EXPECT_NE(fake->writes()[3].find("FOUR"), std::string::npos);
     worker.Stop();
     io->SetAsync(nullptr);
 }
