@@ -4,11 +4,14 @@
 #pragma once
 
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#include "outside/ServiceBaseL/include/SoBase.h"
+#include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace posprinterlegacy::tests {
@@ -25,5 +28,22 @@ inline void PrepareClaimedDevice(std::u16string_view deviceKey, std::u16string_v
     property.SetNumber(plat::opos::PIDX_Claimed, 1);
     property.SetNumber(plat::opos::PIDX_DeviceEnabled, 1);
 }
+
+// A test clock for a fixture: installed for the test's thread, which takes part, so that the clock
+// moves only while every thread that takes part waits; OnTheClock runs fn while it moves in steps
+// of StepMs. A fixture takes it as its first base after the machine root, so that it outlives every
+// member the test makes.
+template <std::uint64_t StepMs> struct SteppedTestClock {
+    template <class Fn> void OnTheClock(Fn fn)
+    {
+        plat::ManualClock::RunOptions run;
+        run.stepMs = StepMs;
+        clock.run(fn, run);
+    }
+
+    plat::ManualClock clock;
+    plat::ScopedClock scoped{clock};
+    plat::ClockPart part = clock.takePart();
+};
 
 }   // namespace posprinterlegacy::tests

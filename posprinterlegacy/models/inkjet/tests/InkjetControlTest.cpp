@@ -126,7 +126,7 @@ public:
     std::atomic<bool> faulted{false};
 };
 
-class InkjetControl : public plat::testing::MachineRootTest {
+class InkjetControl : public plat::testing::MachineRootTest, public tests::SteppedTestClock<20> {
 public:
     void SetUp() override
     {
@@ -158,16 +158,6 @@ public:
         for (const std::string& w : fake->writes()) all += w;
         return all;
     }
-    template <class Fn> void OnTheClock(Fn fn)
-    {
-        plat::ManualClock::RunOptions run;
-        run.stepMs = 20;
-        clock.run(fn, run);
-    }
-
-    plat::ManualClock clock;
-    plat::ScopedClock scoped{clock};
-    plat::ClockPart part = clock.takePart();
     CCommonProperty property;
     COposEvent events{nullptr};
     std::unique_ptr<CPtrCommonCtl> ctl;
