@@ -100,13 +100,7 @@ DeviceSetup CPtrCommonCtl::Setup() const { return DeviceSetup(SetupParts()); }
 
 printerkit::DeviceSetupParts CPtrCommonCtl::SetupParts() const
 {
-    DeviceSetupParts p;
-    p.property = m_property;
-    p.options = m_options;
-    p.rcmd = m_rcmd;
-    p.io = m_io;
-    p.state = m_state;
-    p.statistics = m_statistics;
+    DeviceSetupParts p = CommonSetupParts(m_property, m_options, m_rcmd, m_io, m_state, m_statistics);
     p.info = PrinterInfo();
     p.images = StoredImagesPart();
     std::string group;

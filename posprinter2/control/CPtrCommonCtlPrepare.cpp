@@ -72,13 +72,8 @@ bool contains(const CStringEx& bytes, const BYTE (&what)[2])
 
 printerkit::DeviceSetup CPtrCommonCtl::ClaimSetup() const
 {
-    printerkit::DeviceSetupParts p;
-    p.property = m_property;
-    p.options = m_options;
-    p.rcmd = m_rcmd;
-    p.io = m_io;
-    p.state = m_state;
-    p.statistics = m_statistics;
+    printerkit::DeviceSetupParts p =
+        printerkit::CommonSetupParts(m_property, m_options, m_rcmd, m_io, m_state, m_statistics);
     p.info = m_info;
     // The steps drop the NV images the printer lost from the control's bookkeeping.
     p.images = const_cast<printerkit::BookkeptImages*>(&m_bookkeptImages);

@@ -110,13 +110,8 @@ void CPtrDevicePreparationParts::SetDeviceKey(const std::u16string& name) { m_de
 
 printerkit::DeviceSetupParts CPtrDevicePreparationParts::SetupParts() const
 {
-    printerkit::DeviceSetupParts p;
-    p.property = m_property;
-    p.options = m_options;
-    p.rcmd = m_rcmd;
-    p.io = m_io;
-    p.state = m_state;
-    p.statistics = m_statistics;
+    printerkit::DeviceSetupParts p =
+        printerkit::CommonSetupParts(m_property, m_options, m_rcmd, m_io, m_state, m_statistics);
     p.deviceKey = m_deviceKey;
     p.groupId = CPtrSetupSteps::GroupId(m_deviceKey);
     p.pumpLow = m_pumpLow;

@@ -381,6 +381,10 @@ public:
     virtual LONG CheckSlipForSideChange(LONG side, LONG* ext);
     // What the slip's rotated part and transaction collected, sent before the side changes.
     virtual LONG FlushSlipBuffers(LONG* ext);
+    // The end of a slip flush: the collected bytes (or, with none, a line start still pending) sent
+    // under record, then the rotation and the transaction start again and every setting is sent anew.
+    LONG SendSlipFlush(const CStringEx& buffer, const printerkit::PTR_DATA_INFO& record,
+                       printerkit::CPtrBaseRotate* rotate, CPtrTransaction* transaction, LONG* ext);
     // DirectIO 100 and 101: the application's bytes unchanged, only while claimed and enabled;
     // 101 only on a port that sends immediately (port property 7).
     virtual LONG OutputRawData(BSTR* text, LONG* ext);

@@ -25,13 +25,8 @@ constexpr DWORD kSwitchRestartMs = 10000, kSwitchRestartMsE = 30000;
 
 printerkit::DeviceSetupParts CPtrCommonCtl::SetupParts() const
 {
-    printerkit::DeviceSetupParts p;
-    p.property = m_ptrProperty.get();
-    p.options = m_options.get();
-    p.rcmd = m_rcmd.get();
-    p.io = m_io.get();
-    p.state = m_state;
-    p.statistics = m_statistics;
+    printerkit::DeviceSetupParts p = printerkit::CommonSetupParts(m_ptrProperty.get(), m_options.get(), m_rcmd.get(),
+                                                                  m_io.get(), m_state, m_statistics);
     p.deviceKey = m_deviceKey;
     p.groupId = CPtrSetupSteps::GroupId(m_deviceKey);
     p.pumpLow = static_cast<LONG>(m_messageRangeLow);

@@ -175,8 +175,14 @@ LONG CPtrCommonCtl::FlushSlipBuffers(LONG* ext)
         CStringEx collected;
         if (transaction->GetData(collected) == OPOS_SUCCESS) buffer.Append(collected);
     }
-    printerkit::SettingValues current;
-    const bool linePending = m_io->GetSetting()->GetSentSettings(&current) == OPOS_SUCCESS && current.LineStart != 0;
+    return SendSlipFlush(buffer, record, rotate, transaction, ext);
+}
+
+LONG CPtrCommonCtl::SendSlipFlush(const CStringEx& buffer, const printerkit::PTR_DATA_INFO& record,
+                                  printerkit::CPtrBaseRotate* rotate, CPtrTransaction* transaction, LONG* ext)
+{
+    printerkit::SettingValues sent;
+    const bool linePending = m_io->GetSetting()->GetSentSettings(&sent) == OPOS_SUCCESS && sent.LineStart != 0;
     if (!buffer.empty() || linePending) {
         if (const LONG rc = m_io->OutputCommand(buffer, record, ext); rc != OPOS_SUCCESS) return rc;
     }

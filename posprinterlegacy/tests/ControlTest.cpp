@@ -12,11 +12,11 @@
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "posprinterlegacy/tests/ControlTesting.h"
 #include "posshared/share/CShareInfoFactory.h"
-#include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
-#include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -312,13 +312,7 @@ protected:
     void SetUp() override
     {
         MachineRootTest::SetUp();
-        plat::resetRegistry();
-        iocore::fake::FakePrinter::resetAll();
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS);
-        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, u"InternalVersion", 2000000), ERROR_SUCCESS);
-        property.SetNumber(PIDX_State, OPOS_S_IDLE);
-        property.SetNumber(PIDX_Claimed, 1);
-        property.SetNumber(PIDX_DeviceEnabled, 1);
+        ASSERT_NO_FATAL_FAILURE(tests::PrepareClaimedDevice(kKey, u"COM1", property));
         ctl = std::make_unique<Double>(&property, &events);
         LONG ext = 0;
         ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;

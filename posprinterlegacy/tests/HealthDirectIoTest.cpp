@@ -11,6 +11,7 @@
 #include "platform/ui/UserInput.h"
 #include "platform/window/Window.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "posprinterlegacy/tests/ControlTesting.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/setup/CPtrCHInteractive.h"
 #include "printerkit/setup/SetupResources.h"
@@ -157,14 +158,8 @@ protected:
     void SetUp() override
     {
         MachineRootTest::SetUp();
-        plat::resetRegistry();
-        iocore::fake::FakePrinter::resetAll();
         plat::ui::answerMessageBoxesWith(IDOK);
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", port()), ERROR_SUCCESS);
-        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, u"InternalVersion", 2000000), ERROR_SUCCESS);
-        property.SetNumber(PIDX_State, OPOS_S_IDLE);
-        property.SetNumber(PIDX_Claimed, 1);
-        property.SetNumber(PIDX_DeviceEnabled, 1);
+        ASSERT_NO_FATAL_FAILURE(tests::PrepareClaimedDevice(kKey, port(), property));
         ctl = std::make_unique<Double>(&property, &events);
         LONG ext = 0;
         ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;

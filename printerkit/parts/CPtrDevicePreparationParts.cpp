@@ -53,13 +53,7 @@ DeviceSetup CPtrDevicePreparationParts::Setup() const { return DeviceSetup(Setup
 
 DeviceSetupParts CPtrDevicePreparationParts::SetupParts() const
 {
-    DeviceSetupParts p;
-    p.property = m_property;
-    p.options = m_options;
-    p.rcmd = m_rcmd;
-    p.io = m_io;
-    p.state = m_state;
-    p.statistics = m_statistics;
+    DeviceSetupParts p = CommonSetupParts(m_property, m_options, m_rcmd, m_io, m_state, m_statistics);
     p.info = m_info;
     p.images = m_images;
     p.deviceKey = m_deviceKey;

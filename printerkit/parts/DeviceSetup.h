@@ -131,6 +131,22 @@ struct DeviceSetupParts {
     FreeRequestIds freeRequestIds = kServiceAFreeRequestIds;
 };
 
+// The six parts every control and preparation object hands its set-up; the caller adds its identity,
+// images, device key, group and wait parameters.
+inline DeviceSetupParts CommonSetupParts(CPtrBaseProperty* property, CPtrOptions* options,
+                                         CPtrCommonRcmd* rcmd, CPtrIO* io, CPtrBaseState* state,
+                                         CPtrStatistics* statistics)
+{
+    DeviceSetupParts p;
+    p.property = property;
+    p.options = options;
+    p.rcmd = rcmd;
+    p.io = io;
+    p.state = state;
+    p.statistics = statistics;
+    return p;
+}
+
 class DeviceSetup {
 public:
     // Time a request waits for its reply.

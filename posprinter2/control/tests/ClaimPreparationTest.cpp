@@ -131,21 +131,13 @@ TEST_F(ClaimPreparationTest, IdentityOnCachedInformation)
     PrepControl& c = build();
     CPtrBaseProperty* p = c.GetProperty();
     p->SetPropertyNumber(8548, 11, -1, 1);
-    struct Row {
-        const char* what;
-        LONG kind;
-        std::string maker;
-        LONG model;
-        std::string font;
-        LONG rc, ext, codePage;
-    };
-    const Row rows[] = {
+    const IdentityCase rows[] = {
         /* 0 */ {"GB2312 with blanks", 2, "TALVO", 32, "CHINA GB2312   ", 0, 0, 936},
         /* 1 */ {"a maker with a blank", 2, "TALVO ", 32, "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 0},
         /* 2 */ {"kind 1 takes another maker", 1, "TALVO ", 32, "TAIWAN BIG-5", 0, 0, 950},
         /* 3 */ {"another model", 1, "TALVO", 33, "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 0},
     };
-    for (const Row& row : rows) {
+    for (const IdentityCase& row : rows) {
         SCOPED_TRACE(row.what);
         p->SetPropertyNumber(0x10000, row.kind, -1, 1);
         DEVICE_INFO info;

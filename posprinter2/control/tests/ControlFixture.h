@@ -199,6 +199,17 @@ private:
     RecordingFactory* m_recorder;
 };
 
+// One case of the identity check: the maker kind (0x10000) in force, the identity the printer
+// gives, the check's result and the character set it leaves.
+struct IdentityCase {
+    const char* what;
+    LONG kind;
+    std::string maker;
+    LONG model;
+    std::string font;
+    LONG rc, ext, codePage;
+};
+
 class ControlFixture : public plat::testing::MachineRootTest {
 protected:
     void SetUp() override

@@ -197,15 +197,7 @@ TEST_F(PreparationTest, IdentityAndCodePageByTheMakerKind)
     PartsControl& c = build();
     CPtrBaseProperty* p = c.GetProperty();
     p->SetPropertyNumber(8548, 11, -1, 1);
-    struct Row {
-        const char* what;
-        LONG kind;
-        std::string maker;
-        LONG model;
-        std::string font;
-        LONG rc, ext, codePage;
-    };
-    const Row rows[] = {
+    const IdentityCase rows[] = {
         {"Taiwan with blanks", 2, "TALVO", 32, "TAIWAN BIG-5   ", 0, 0, 950},
         {"another Big-5 is Kanji", 2, "TALVO", 32, "CHINA BIG-5", 0, 0, 932},
         {"GB2312", 2, "TALVO", 32, "CHINA GB2312", 0, 0, 936},
@@ -213,7 +205,7 @@ TEST_F(PreparationTest, IdentityAndCodePageByTheMakerKind)
         {"another maker taken with kind 1", 1, "OTHER", 32, "THAI 3 PASS", 0, 0, 874},
         {"another model", 1, "TALVO", 33, "", 106, 10003, 0},
     };
-    for (const Row& row : rows) {
+    for (const IdentityCase& row : rows) {
         SCOPED_TRACE(row.what);
         p->SetPropertyNumber(0x10000, row.kind, -1, 1);
         info.texts = {{7, row.maker}, {10, row.font}};

@@ -381,14 +381,7 @@ LONG CPtrG9kCtl::FlushSlipBuffers(LONG* ext)
             return OPOS_SUCCESS;
         buffer.Append(collected);
     }
-    printerkit::SettingValues sent;
-    const bool linePending = m_io->GetSetting()->GetSentSettings(&sent) == OPOS_SUCCESS && sent.LineStart != 0;
-    if (!buffer.empty() || linePending)
-        if (const LONG rc = m_io->OutputCommand(buffer, kFlushRecord, ext); rc != OPOS_SUCCESS) return rc;
-    if (rotate) rotate->SetRotation(1);
-    if (transaction) transaction->SetControl(CPtrTransaction::kNormal);
-    m_io->GetSetting()->InvalidateAll();
-    return OPOS_SUCCESS;
+    return SendSlipFlush(buffer, kFlushRecord, rotate, transaction, ext);
 }
 
 // DirectIO 121: data 0 the front, 1 the back.

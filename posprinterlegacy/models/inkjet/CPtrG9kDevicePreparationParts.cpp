@@ -32,9 +32,7 @@ LONG CPtrG9kDevicePreparationParts::UpdatePaperWidth(LONG* ext)
 {
     *ext = 0;
     if (const LONG rc = ReadFontSizeTypes(ext); rc != OPOS_SUCCESS) return rc;
-    LONG index = -1;
-    if (const LONG rc = QueryPaperWidth(&index, ext); rc != OPOS_SUCCESS) return rc;
-    return ApplyPaperIndex(index, ext);
+    return CPtrDevicePreparationParts::UpdatePaperWidth(ext);
 }
 
 LONG CPtrG9kDevicePreparationParts::QueryPaperWidth(LONG* answer, LONG* ext)

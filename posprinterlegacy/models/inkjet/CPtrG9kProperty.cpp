@@ -1,7 +1,8 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
 
-#include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
+#include "printerkit/parts/PropertyValueTable.h"
 
 #include <algorithm>
 #include <new>
@@ -30,10 +31,7 @@ enum : LONG {
 };
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
-struct Value {
-    LONG id;
-    LONG value;
-};
+using Value = printerkit::PropertyValue;
 
 // The QV-G9222's printer-wide values, in the order they are set after CharacterSet.
 constexpr Value kValues[] = {
@@ -80,7 +78,7 @@ void CPtrG9kProperty::SetModelValues()
     SetModelCharacterSetList(kCharacterSets);
     m_lists.normal = m_lists.normalExternal = kCharacterSets;
     SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
-    for (const Value& v : kValues) SetPropertyNumber(v.id, v.value, kDevice, 1);
+    printerkit::SetPropertyValues(*this, kValues, kDevice);
     SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
     SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
     SetPropertyString(kInternationalList, kInternational, kDevice, 1);

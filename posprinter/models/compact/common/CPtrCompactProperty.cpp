@@ -1,5 +1,7 @@
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
 
+#include "printerkit/parts/PropertyValueTable.h"
+
 namespace posprinter {
 
 namespace {
@@ -20,10 +22,7 @@ constexpr LONG kMultilingualFontName = 0x203EB;
 constexpr LONG kInternationalList = 0x800000;
 constexpr LONG kMultilingualFontItems = 0x800001;
 
-struct Value {
-    LONG id;
-    LONG value;
-};
+using Value = printerkit::PropertyValue;
 
 // The family's values; every other value keeps the store's.
 constexpr Value kFamilyValues[] = {
@@ -102,7 +101,7 @@ LONG CPtrCompactProperty::InitFamilyValues(const std::u16string& deviceName, LON
     // CharacterSet is chosen from the list in force.
     SetModelCharacterSetList(CPtrCommonProperty::GetPropertyString(kCharacterSetList, -1, 1));
     SetPropertyNumber(kCharacterSet, 437, -1, 1);
-    for (const Value& v : kFamilyValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    printerkit::SetPropertyValues(*this, kFamilyValues);
     SetPropertyNumber(kModelId, modelId, -1, 1);
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "posprinter/models/impact/n613/CPtrN613Property.h"
 
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "printerkit/parts/PropertyValueTable.h"
 
 #include <algorithm>
 
@@ -25,10 +26,7 @@ constexpr LONG kPaperKind = 0x80011;
 constexpr LONG kMapMode = 8013;
 constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
 
-struct Value {
-    LONG id;
-    LONG value;
-};
+using Value = printerkit::PropertyValue;
 
 // The B values, in the order they are set; every other class starts from them.
 constexpr Value kBValues[] = {
@@ -131,7 +129,7 @@ LONG CPtrN613BProperty::InitProperties(const std::u16string& deviceName)
     m_lists.normal = m_lists.normalExternal = unicode ? kBListUnicode : kBList;
     m_lists.multilingual = unicode ? kSingleByteListUnicode : kSingleByteList;
     SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
-    for (const Value& v : kBValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    printerkit::SetPropertyValues(*this, kBValues);
     SetReportedCapCharacterSet(unicode ? 997 : 998);
     SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
     SetPropertyString(kInternationalList, kInternational, -1, 1);

@@ -1,6 +1,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
+#include "printerkit/parts/PropertyValueTable.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,10 +24,7 @@ constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kFixedA = 8600, kFixedB = 8601;
 constexpr LONG kSlipRemoval = 0x80009, kSlipSideMark = 0x80007;
 
-struct Value {
-    LONG id;
-    LONG value;
-};
+using Value = printerkit::PropertyValue;
 
 // In the order they are set, after CharacterSet.
 constexpr Value kValues[] = {
@@ -111,10 +109,10 @@ LONG CPtrG9444Property::InitProperties(const std::u16string& deviceName)
     SetModelCharacterSetList(unicode ? kListUnicode : kList);
     m_lists.normal = m_lists.normalExternal = unicode ? kListUnicode : kList;
     SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
-    for (const Value& v : kValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    printerkit::SetPropertyValues(*this, kValues);
     SetPropertyString(kFontTypefaceList, u"OCR-B", -1, 1);
     SetPropertyNumber(8037, 0, -1, 1);   // CartridgeNotify
-    for (const Value& v : kMakerValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    printerkit::SetPropertyValues(*this, kMakerValues);
     SetPropertyString(kMultilingualFontItems, u"", -1, 1);
     SetPropertyNumber(kCapCharacterSet, 998, -1, 1);
     SetReportedCapCharacterSet(unicode ? 997 : 998);

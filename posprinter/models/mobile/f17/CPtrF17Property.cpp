@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "printerkit/parts/PropertyValueTable.h"
 
 #include <algorithm>
 #include <iterator>
@@ -25,7 +26,7 @@ constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kMarkedPaper = 51;
 constexpr LONG kSpecialCharacterSet = 254;
 
-using Value = CPtrF17Property::DeviceValue;
+using Value = printerkit::PropertyValue;
 
 // The family's values, in the order they are set.
 constexpr Value kFamilyValues[] = {
@@ -102,7 +103,7 @@ LONG CPtrF17Property::InitDeviceValues(const std::u16string& deviceName, const D
     SetPropertyString(kFontTypefaceList, u"", -1, 1);
     // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(k203DpiLists.singleByte);
-    for (size_t i = 0; i < count; ++i) SetPropertyNumber(values[i].id, values[i].value, -1, 1);
+    printerkit::SetPropertyValues(*this, std::span(values, count));
     SetPropertyString(kMultilingualFontItems, u"", -1, 1);
     m_batteryMode = 0;
     return 1;

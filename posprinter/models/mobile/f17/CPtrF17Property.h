@@ -10,6 +10,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
+#include "printerkit/parts/PropertyValueTable.h"
 
 #include <string>
 
@@ -40,10 +41,7 @@ public:
     virtual void UpdateMarkFeedCapability();
 
     // A device value as the classes' InitProperties set them.
-    struct DeviceValue {
-        LONG id;
-        LONG value;
-    };
+    using DeviceValue = printerkit::PropertyValue;
 
 protected:
     const char16_t* Description() const override;

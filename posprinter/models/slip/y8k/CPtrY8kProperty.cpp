@@ -1,6 +1,7 @@
 #include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
 
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "printerkit/parts/PropertyValueTable.h"
 
 #include <algorithm>
 #include <new>
@@ -26,10 +27,7 @@ constexpr LONG kSlipMark = 0x80009;
 constexpr LONG kFirmwareId = 0x1000A;
 constexpr LONG kReverse = 2;
 
-struct Value {
-    LONG id;
-    LONG value;
-};
+using Value = printerkit::PropertyValue;
 
 constexpr Value kValues[] = {
     {8001, 0},   // AsyncMode
@@ -134,7 +132,7 @@ LONG CPtrY8kProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyString(kErrorString, u"", -1, 1);
     SetPropertyString(kFontTypefaceList, u"", -1, 1);
     SetCharacterSets(kList, 437);
-    for (const Value& v : kValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    printerkit::SetPropertyValues(*this, kValues);
     SetPropertyNumber(kCapCharacterSet, 998, -1, 1);
     SetReportedCapCharacterSet(998);
     SetPropertyString(kInternationalList, kInternational, -1, 1);

@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "printerkit/parts/PropertyValueTable.h"
 
 namespace posprinter {
 
@@ -29,10 +30,7 @@ constexpr LONG kInternationalList = 0x800000;
 constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
 
-struct Value {
-    LONG id;
-    LONG value;
-};
+using Value = printerkit::PropertyValue;
 
 // The C462 values, in the order they are set; every later class starts from them.
 constexpr Value kC462Values[] = {
@@ -92,7 +90,7 @@ LONG CPtrC462Property::InitProperties(const std::u16string& deviceName)
     SetPropertyString(kFontTypefaceList, u"", -1, 1);
     // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(kC462List);
-    for (const Value& v : kC462Values) SetPropertyNumber(v.id, v.value, -1, 1);
+    printerkit::SetPropertyValues(*this, kC462Values);
     SetReportedCapCharacterSet(998);
     const std::u16string name = Base() ? Base()->GetPropertyString(kDeviceName) : std::u16string();
     SetPropertyNumber(kFirmwareLevel, isC462R(name) ? kFirmwareC462R : kFirmwareC462, -1, 1);
@@ -137,9 +135,9 @@ LONG CPtrC462R274JpnProperty::InitProperties(const std::u16string& deviceName)
     if (!CreateReceipt<CPtrC462R274StReceiptJpnProperty>()) return 0;
     if (!CPtrC462Property::InitProperties(deviceName)) return 0;
     SetMultiByteValues(kC462MultiByteList, true);
-    for (const Value& v : {Value{kConfirmPrinting, 1}, Value{kDropOnError, 0}, Value{kLineStartForm, 0},
-                           Value{kFirmwareLevel, 40}})
-        SetPropertyNumber(v.id, v.value, -1, 1);
+    constexpr Value kValues[] = {
+        {kConfirmPrinting, 1}, {kDropOnError, 0}, {kLineStartForm, 0}, {kFirmwareLevel, 40}};
+    printerkit::SetPropertyValues(*this, kValues);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
 
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
+#include "printerkit/parts/PropertyValueTable.h"
 
 namespace posprinter {
 
@@ -21,10 +22,7 @@ constexpr LONG kExtendedFonts = 0x103FB;
 constexpr LONG kMultilingualMode = 0x203EC;
 constexpr LONG kMultilingualFontItems = 0x800001;
 
-struct Value {
-    LONG id;
-    LONG value;
-};
+using Value = printerkit::PropertyValue;
 
 // The families' device values, in the order they are set.
 constexpr Value kWideValues[] = {
@@ -116,7 +114,7 @@ template <class Store> void setWideValues(Store& store, const WideLists& lists, 
     const bool unicode = store.GetUnicodeFunction() == 1;
     store.SetPropertyString(kErrorString, u"", -1, 1);
     store.SetPropertyString(kFontTypefaceList, u"", -1, 1);
-    for (const Value& v : kWideValues) store.SetPropertyNumber(v.id, v.value, -1, 1);
+    printerkit::SetPropertyValues(store, kWideValues);
     store.SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
     if (mapCharacterSet) store.SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
     store.SetPropertyString(kMultilingualFontItems, u"", -1, 1);

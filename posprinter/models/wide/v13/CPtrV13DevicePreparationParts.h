@@ -27,7 +27,6 @@ public:
 
 protected:
     virtual bool LinerFree() const { return false; }
-    DeviceSetupParts Parts() const;
 
 private:
     LONG m_changed = 0;

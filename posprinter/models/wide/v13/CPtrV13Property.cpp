@@ -2,6 +2,7 @@
 
 #include "posprinter/models/wide/v13/CPtrV13LinerFreeStReceiptProperty.h"
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
+#include "printerkit/parts/PropertyValueTable.h"
 
 namespace posprinter {
 
@@ -28,10 +29,7 @@ constexpr LONG kPaperLayoutKind = 0x80015;
 constexpr LONG kMarkToCutter = 2, kMarkNextTopOfForm = 8;
 constexpr LONG kReceipt = 0;
 
-struct Value {
-    LONG id;
-    LONG value;
-};
+using Value = printerkit::PropertyValue;
 
 // The device values both families share, in the order they are set.
 constexpr Value kFamilyValues[] = {
@@ -158,7 +156,7 @@ LONG CPtrV13FamilyProperty::InitCommonValues(const std::u16string& deviceName, c
     // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(unicode == 1 ? unicodeList : list);
     SetPropertyNumber(kCharacterSet, unicode == 1 ? 997 : 437, -1, 1);
-    for (const Value& v : kFamilyValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    printerkit::SetPropertyValues(*this, kFamilyValues);
     SetReportedCapCharacterSet(unicode == 1 ? 997 : 998);
     SetPropertyNumber(kCapMapCharacterSet, unicode == 1 ? 1 : 0, -1, 1);
     SetPropertyString(kMultilingualFontItems, u"", -1, 1);

@@ -8,9 +8,10 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
+#include "posprinterlegacy/tests/ControlTesting.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -125,18 +126,12 @@ public:
     std::atomic<bool> faulted{false};
 };
 
-class InkjetControl : public plat::testing::MachineRootTest {
+class InkjetControl : public plat::testing::MachineRootTest, public tests::SteppedTestClock<20> {
 public:
     void SetUp() override
     {
         MachineRootTest::SetUp();
-        plat::resetRegistry();
-        iocore::fake::FakePrinter::resetAll();
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS);
-        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, u"InternalVersion", 2000000), ERROR_SUCCESS);
-        property.SetNumber(PIDX_State, OPOS_S_IDLE);
-        property.SetNumber(PIDX_Claimed, 1);
-        property.SetNumber(PIDX_DeviceEnabled, 1);
+        ASSERT_NO_FATAL_FAILURE(tests::PrepareClaimedDevice(kKey, u"COM1", property));
     }
     void TearDown() override
     {
@@ -163,16 +158,6 @@ public:
         for (const std::string& w : fake->writes()) all += w;
         return all;
     }
-    template <class Fn> void OnTheClock(Fn fn)
-    {
-        plat::ManualClock::RunOptions run;
-        run.stepMs = 20;
-        clock.run(fn, run);
-    }
-
-    plat::ManualClock clock;
-    plat::ScopedClock scoped{clock};
-    plat::ClockPart part = clock.takePart();
     CCommonProperty property;
     COposEvent events{nullptr};
     std::unique_ptr<CPtrCommonCtl> ctl;

@@ -13,6 +13,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kTransaction.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "posprinterlegacy/tests/ControlTesting.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "testing/SuiteTesting.h"
@@ -62,7 +63,8 @@ public:
     std::vector<std::pair<LONG, LONG>> errors;
 };
 
-class InkjetParts : public plat::testing::MachineRootTest {
+// OnTheClock runs fn while the test clock moves whenever every thread waits.
+class InkjetParts : public plat::testing::MachineRootTest, public tests::SteppedTestClock<100> {
 protected:
     void SetUp() override
     {
@@ -103,17 +105,6 @@ protected:
         record.Options = printerkit::PtrOption::WaitSend;
         return io->OutputCommand(bytes(data), record, ext);
     }
-    // Runs fn while the test clock moves whenever every thread waits.
-    template <class Fn> void OnTheClock(Fn fn)
-    {
-        plat::ManualClock::RunOptions run;
-        run.stepMs = 100;
-        clock.run(fn, run);
-    }
-
-    plat::ManualClock clock;
-    plat::ScopedClock scoped{clock};
-    plat::ClockPart part = clock.takePart();
     Events events;
     std::unique_ptr<CPtrCommonProperty> store;
     printerkit::CPtrBaseProperty* holder = nullptr;
