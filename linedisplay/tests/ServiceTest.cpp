@@ -18,6 +18,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/testing/RegistryRootTest.h"
 #include "posshared/COposRegistry.h"
 #include "testing/SuiteTesting.h"
 
@@ -53,12 +54,11 @@ const std::pair<const char16_t*, DWORD> kNumbers[] = {
     {u"CapStatisticsReporting", 1}, {u"CapUpdateStatistics", 1},
 };
 
-class Display : public plat::testing::MachineRootTest {
+class Display : public plat::testing::RegistryRootTest {
 public:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        RegistryRootTest::SetUp();
         iocore::fake::FakePrinter::resetAll();
         writeDevice();
         answerStatus(u"COM1");
@@ -88,8 +88,7 @@ public:
     void TearDown() override
     {
         if (so) so->Release();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        RegistryRootTest::TearDown();
     }
     void setDword(const char16_t* name, DWORD v, const char16_t* key = kKey)
     {

@@ -9,6 +9,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/testing/RegistryRootTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,8 @@ const std::string kBin = POS_BIN_DIR;
 const std::string kModule = kBin + "/MicrServiceL.so";
 const char16_t kDeviceKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\QV-4111II";
 
-class MicrProcess : public plat::testing::MachineRootTest {
+class MicrProcess : public plat::testing::RegistryRootTest {
 protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     static std::optional<DWORD> regsvr(const std::vector<std::string>& args, std::string& out)
     {
         return plat::runProcess(kBin + "/regsvr", args, 20000, &out);

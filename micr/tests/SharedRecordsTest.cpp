@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/testing/RegistryRootTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,20 @@ using namespace plat::opos;
 const std::u16string kDevices = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\";
 const char16_t kKit[] = u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
 
-class MicrShared : public plat::testing::MachineRootTest {
+class MicrShared : public plat::testing::RegistryRootTest {
 protected:
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
 
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        RegistryRootTest::SetUp();
         iocore::fake::FakePrinter::resetAll();
     }
     void TearDown() override
     {
         iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        RegistryRootTest::TearDown();
     }
     static void device(const std::u16string& path, const char16_t* port)
     {

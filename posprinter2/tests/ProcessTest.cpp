@@ -12,6 +12,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
+#include "platform/testing/RegistryRootTest.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -43,18 +44,8 @@ const std::string kDevices = "Windows Registry Editor Version 5.00\r\n\r\n"
                              device("B46", "QV-C46VI") + device("A46", "QV-C46V") + device("A35", "QV-q35") +
                              device("NoModel", nullptr);
 
-class Process : public plat::testing::MachineRootTest {
+class Process : public plat::testing::RegistryRootTest {
 protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     void run(const std::string& program, const std::vector<std::string>& args, DWORD expected = 0)
     {
         std::string out;

@@ -8,6 +8,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/testing/RegistryRootTest.h"
 #include "posshared/statistics/CPtrStatistics.h"
 #include "posshared/statistics/CQVStatistics.h"
 
@@ -45,15 +46,14 @@ std::string valueOf(const std::string& xml, const std::string& statistic)
     return std::regex_search(xml, m, value) ? std::string(m[1]) : std::string("(none)");
 }
 
-class QVStatistics : public plat::testing::MachineRootTest {
+class QVStatistics : public plat::testing::RegistryRootTest {
 protected:
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
 
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        RegistryRootTest::SetUp();
         iocore::fake::FakePrinter::resetAll();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKit, u"TemporaryDir", u"C:\\Temp"), ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKit, u"Statistics", u"Stats"), ERROR_SUCCESS);
@@ -63,8 +63,7 @@ protected:
     void TearDown() override
     {
         iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        RegistryRootTest::TearDown();
     }
     void device(const std::u16string& path, const char16_t* port)
     {

@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/testing/RegistryRootTest.h"
 #include "posshared/statistics/CQVStatistics.h"
 #include "posshared/statistics/CStatisticsCommand.h"
 #include "posshared/statistics/CStatisticsReplies.h"
@@ -72,19 +73,17 @@ TEST(StatisticsReplies, PiecesFromTheHeaderToTheNul)
 
 // The record of each "Port" value: the library of this program's folder by the first name it
 // holds, the serial record with the line values for a "COM" port.
-class StatisticsPortRecord : public plat::testing::MachineRootTest {
+class StatisticsPortRecord : public plat::testing::RegistryRootTest {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        RegistryRootTest::SetUp();
         iocore::fake::FakePrinter::resetAll();
     }
     void TearDown() override
     {
         iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        RegistryRootTest::TearDown();
     }
     void setDword(const char16_t* name, DWORD v)
     {
