@@ -475,16 +475,7 @@ public:
         Display::TearDown();
     }
     // Runs fn in a run of the test clock; the clock time it took.
-    std::uint64_t drive(const std::function<void()>& fn)
-    {
-        const std::uint64_t start = clock.nowMs();
-        std::uint64_t end = start;
-        clock.run([&] {
-            fn();
-            end = clock.nowMs();
-        });
-        return end - start;
-    }
+    std::uint64_t drive(const std::function<void()>& fn) { return plat::testing::clockTimeOf(clock, fn); }
     std::shared_ptr<iocore::fake::FakePrinter> printer() { return iocore::fake::FakePrinter::get(port); }
     // The writes since the last look, as hex.
     std::vector<std::string> newWrites()
