@@ -8,6 +8,7 @@
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/ComTesting.h"
 #include "platform/testing/PlatformTesting.h"
 #include "platform/testing/RegistryRootTest.h"
 
@@ -46,9 +47,7 @@ TEST_F(MicrProcess, RegisteredMadeByItsProgIdAndUnregistered)
         ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
             << plat::com::lastCreateError();
         auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
-            plat::com::Variant r;
-            EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
-            return r.vt == VT_BSTR ? 0 : r.asLong();
+            return plat::testing::dispatchNumber(so.get(), name, args);
         };
         EXPECT_EQ(call(u"Claim", {1000}), OPOS_E_CLOSED);
         EXPECT_EQ(call(u"GetPropertyNumber", {PIDX_ResultCode}), OPOS_E_CLOSED);

@@ -11,6 +11,7 @@
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/ComTesting.h"
 #include "platform/testing/Oposctl.h"
 #include "platform/testing/RegistryRootTest.h"
 #include "testing/SuiteTesting.h"
@@ -126,9 +127,7 @@ TEST_F(Process, ClosedObjectThroughTheRuntime)
         ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
             << plat::com::lastCreateError();
         auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
-            plat::com::Variant r;
-            EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
-            return r.vt == VT_BSTR ? 0 : r.asLong();
+            return plat::testing::dispatchNumber(so.get(), name, args);
         };
         EXPECT_EQ(call(u"Claim", {1000}), OPOS_E_CLOSED);
         EXPECT_EQ(call(u"PrintNormal", {2, u"text"}), OPOS_E_CLOSED);
