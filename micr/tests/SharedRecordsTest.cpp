@@ -3,11 +3,11 @@
 #include "micr/deviceinfo/CQVInfo.h"
 #include "micr/statistics/CMicrStatistics.h"
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#include "outside/testing/FakePrinterRootTest.h"
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
-#include "platform/testing/RegistryRootTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +26,11 @@ using namespace plat::opos;
 const std::u16string kDevices = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\";
 const char16_t kKit[] = u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
 
-class MicrShared : public plat::testing::RegistryRootTest {
+class MicrShared : public outtest::FakePrinterRootTest {
 protected:
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
 
-    void SetUp() override
-    {
-        RegistryRootTest::SetUp();
-        iocore::fake::FakePrinter::resetAll();
-    }
-    void TearDown() override
-    {
-        iocore::fake::FakePrinter::resetAll();
-        RegistryRootTest::TearDown();
-    }
     static void device(const std::u16string& path, const char16_t* port)
     {
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDevices + path, u"Port", port), ERROR_SUCCESS);
