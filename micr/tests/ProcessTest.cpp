@@ -41,11 +41,8 @@ TEST_F(MicrProcess, RegisteredMadeByItsProgIdAndUnregistered)
     ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKey, u"Port", u"COM1"), ERROR_SUCCESS);
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     {
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"SoTALVO.MICR.1", &clsid), S_OK);
         plat::com::ComPtr<IDispatch> so;
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
-            << plat::com::lastCreateError();
+        ASSERT_NO_FATAL_FAILURE(plat::testing::createByProgId(u"SoTALVO.MICR.1", so));
         auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
             return plat::testing::dispatchNumber(so.get(), name, args);
         };

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "platform/base/Strings.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/DispatchCall.h"
+#include "platform/com/Registration.h"
+#include "platform/com/Runtime.h"
 #include "platform/com/Variant.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,16 @@
 #include <initializer_list>
 
 namespace plat::testing {
+
+// The object a ProgID names, made in this process for IDispatch; each step is checked (a failed
+// creation shows the runtime's reason). Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+inline void createByProgId(const char16_t* progId, plat::com::ComPtr<IDispatch>& object)
+{
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(progId, &clsid), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.putVoid()), S_OK)
+        << plat::com::lastCreateError();
+}
 
 // The number an object answers to a call by name through IDispatch; the call itself must succeed
 // (a failure names the method) and a text answer counts as 0.

@@ -121,11 +121,8 @@ TEST_F(Process, ClosedObjectThroughTheRuntime)
     run("regsvr", {kModule});
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     {
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.POSPrinter.200", &clsid), S_OK);
         plat::com::ComPtr<IDispatch> so;
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
-            << plat::com::lastCreateError();
+        ASSERT_NO_FATAL_FAILURE(plat::testing::createByProgId(u"SOTALVO.POSPrinter.200", so));
         auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
             return plat::testing::dispatchNumber(so.get(), name, args);
         };
