@@ -51,6 +51,18 @@ private:
     HANDLE m_handle;
 };
 
+// A value the core keeps under one of its mutexes, written and read while holding it.
+template <class T> void storeHeld(const plat::UniqueHandle& m, T& slot, T value)
+{
+    MutexHold hold(m);
+    slot = value;
+}
+template <class T> T loadHeld(const plat::UniqueHandle& m, const T& slot)
+{
+    MutexHold hold(m);
+    return slot;
+}
+
 }   // namespace
 
 CProcCommon::CProcCommon() = default;
@@ -484,29 +496,10 @@ LONG CProcCommon::SetNumberAll(LONG index, LONG value)
 
 LONG CProcCommon::GetClaimedDevice() { return m_pInfo ? (m_pInfo->GetFlags() & kPrinterClaimBit) : 0; }
 
-void CProcCommon::SetMicrMode(int mode)
-{
-    MutexHold hold(m_hMicrModeMutex);
-    m_micrMode = mode;
-}
-
-int CProcCommon::GetMicrMode()
-{
-    MutexHold hold(m_hMicrModeMutex);
-    return m_micrMode;
-}
-
-void CProcCommon::SetEventFlag(DWORD flag)
-{
-    MutexHold hold(m_hEventFlagMutex);
-    m_eventFlag = flag;
-}
-
-DWORD CProcCommon::GetEventFlag()
-{
-    MutexHold hold(m_hEventFlagMutex);
-    return m_eventFlag;
-}
+void CProcCommon::SetMicrMode(int mode) { storeHeld(m_hMicrModeMutex, m_micrMode, mode); }
+int CProcCommon::GetMicrMode() { return loadHeld(m_hMicrModeMutex, m_micrMode); }
+void CProcCommon::SetEventFlag(DWORD flag) { storeHeld(m_hEventFlagMutex, m_eventFlag, flag); }
+DWORD CProcCommon::GetEventFlag() { return loadHeld(m_hEventFlagMutex, m_eventFlag); }
 
 // ---- the A service's own
 

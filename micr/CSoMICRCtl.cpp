@@ -178,30 +178,29 @@ std::u16string CSoMICRCtl::GetPropertyString(LONG index)
     return value;
 }
 
-void CSoMICRCtl::SetPropertyNumber(LONG index, LONG number)
+template <class Value, class Set> void CSoMICRCtl::setProperty(LONG index, const Value& value, Set set)
 {
     std::lock_guard guard(m_lock);
     if (!m_model) return (void)finish(OPOS_E_CLOSED, 0, false);
     LONG ext = 0;
-    const LONG rc = m_model->SetPropertyNumber(index, number, ext);
+    const LONG rc = set(*m_model, ext);
     if (m_base.Tracing()) {
-        m_base.TraceSetProp(GetPropertyName(index), number);
-        m_base.TraceSetProp(std::to_string(index).c_str(), number);
+        m_base.TraceSetProp(GetPropertyName(index), value);
+        m_base.TraceSetProp(std::to_string(index).c_str(), value);
     }
     SetResult(rc, ext);
 }
 
+void CSoMICRCtl::SetPropertyNumber(LONG index, LONG number)
+{
+    setProperty(index, number,
+                [&](CProcCommon& model, LONG& ext) { return model.SetPropertyNumber(index, number, ext); });
+}
+
 void CSoMICRCtl::SetPropertyString(LONG index, const std::u16string& text)
 {
-    std::lock_guard guard(m_lock);
-    if (!m_model) return (void)finish(OPOS_E_CLOSED, 0, false);
-    LONG ext = 0;
-    const LONG rc = m_model->SetPropertyString(index, text, ext);
-    if (m_base.Tracing()) {
-        m_base.TraceSetProp(GetPropertyName(index), text);
-        m_base.TraceSetProp(std::to_string(index).c_str(), text);
-    }
-    SetResult(rc, ext);
+    setProperty(index, text,
+                [&](CProcCommon& model, LONG& ext) { return model.SetPropertyString(index, text, ext); });
 }
 
 // ---- statistics and firmware

@@ -98,6 +98,9 @@ private:
     // The statistics and firmware methods' checks: open, claimed and enabled, then the
     // capabilities; 0 or the refusal (stored).
     LONG statisticsGate(std::initializer_list<LONG> capabilities);
+    // A property write: closed without a model, else `set(model, ext)`, both trace lines (by name
+    // and by number) and the result.
+    template <class Value, class Set> void setProperty(LONG index, const Value& value, Set set);
     void deleteModel();
 
     base::IServiceBase& m_base;

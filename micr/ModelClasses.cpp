@@ -1,8 +1,6 @@
 #include "micr/ModelClasses.h"
 
-#include <map>
-#include <mutex>
-#include <string>
+#include "posshared/MakerOverrides.h"
 
 namespace micr {
 
@@ -24,13 +22,9 @@ struct BuiltClass {
 // The model classes built into the module; none yet.
 constexpr std::span<const BuiltClass> kBuiltClasses{};
 
-struct Overrides {
-    std::mutex mutex;
-    std::map<std::string, ModelMaker, std::less<>> makers;
-};
-Overrides& overrides()
+posshared::MakerOverrides<ModelMaker>& overrides()
 {
-    static Overrides o;
+    static posshared::MakerOverrides<ModelMaker> o;
     return o;
 }
 
@@ -59,11 +53,7 @@ const Designation* DesignationFor(MicrVariant variant, std::string_view deviceNa
 
 ModelMaker MakerFor(const Designation& designation)
 {
-    {
-        Overrides& o = overrides();
-        std::lock_guard lock(o.mutex);
-        if (auto it = o.makers.find(std::string_view(designation.designation)); it != o.makers.end()) return it->second;
-    }
+    if (ModelMaker maker = overrides().Find(designation.designation)) return maker;
     for (const BuiltClass& c : kBuiltClasses)
         if (std::string_view(designation.modelClass) == c.modelClass) return c.make;
     return nullptr;
@@ -72,12 +62,7 @@ ModelMaker MakerFor(const Designation& designation)
 bool OverrideModelClass(std::string_view designation, ModelMaker maker)
 {
     if (!known(designation)) return false;
-    Overrides& o = overrides();
-    std::lock_guard lock(o.mutex);
-    if (maker)
-        o.makers.insert_or_assign(std::string(designation), maker);
-    else if (auto it = o.makers.find(designation); it != o.makers.end())
-        o.makers.erase(it);
+    overrides().Set(designation, maker);
     return true;
 }
 

@@ -40,9 +40,8 @@
 #include "posprinter/models/slip/y8k5/CPtrY8k5Ctl.h"
 // The Y3k hybrid slip family with its stamp.
 #include "posprinter/models/slip/y3k/CPtrY3kCtl.h"
+#include "posshared/MakerOverrides.h"
 
-#include <map>
-#include <mutex>
 #include <new>
 #include <string>
 
@@ -206,14 +205,9 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrY3kAnkCtl", &make<CPtrY3kAnkCtl>},
 };
 
-struct Overrides {
-    std::mutex mutex;
-    std::map<std::string, ControlMaker, std::less<>> makers;
-};
-
-Overrides& overrides()
+posshared::MakerOverrides<ControlMaker>& overrides()
 {
-    static Overrides o;
+    static posshared::MakerOverrides<ControlMaker> o;
     return o;
 }
 
@@ -221,12 +215,7 @@ Overrides& overrides()
 
 ControlMaker MakerForClass(std::string_view className)
 {
-    {
-        Overrides& o = overrides();
-        std::lock_guard lock(o.mutex);
-        auto it = o.makers.find(className);
-        if (it != o.makers.end()) return it->second;
-    }
+    if (ControlMaker maker = overrides().Find(className)) return maker;
     for (const BuiltClass& c : kBuiltClasses)
         if (className == c.className) return c.make;
     return nullptr;
@@ -235,12 +224,7 @@ ControlMaker MakerForClass(std::string_view className)
 bool OverrideControlClass(std::string_view className, ControlMaker maker)
 {
     if (!IsKnownControlClass(className)) return false;
-    Overrides& o = overrides();
-    std::lock_guard lock(o.mutex);
-    if (maker)
-        o.makers.insert_or_assign(std::string(className), maker);
-    else if (auto it = o.makers.find(className); it != o.makers.end())
-        o.makers.erase(it);
+    overrides().Set(className, maker);
     return true;
 }
 

@@ -1,34 +1,23 @@
 // The selection rows and the family creators as the selection walks them.
 #include "posprinter2/CPtrFamilyApps.h"
 
+#include "posshared/MakerOverrides.h"
 #include "printerkit/parts/FamilyLookup.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 namespace posprinter2 {
 
 namespace {
 
 // The makers tests put in the creators' places.
-struct Overrides {
-    std::mutex mutex;
-    std::map<std::string, ControlMaker, std::less<>> makers;
-};
-Overrides& overrides()
+posshared::MakerOverrides<ControlMaker>& overrides()
 {
-    static Overrides o;
+    static posshared::MakerOverrides<ControlMaker> o;
     return o;
 }
 
-ControlMaker overrideFor(std::string_view name)
-{
-    Overrides& o = overrides();
-    std::lock_guard lock(o.mutex);
-    auto it = o.makers.find(name);
-    return it == o.makers.end() ? nullptr : it->second;
-}
+ControlMaker overrideFor(std::string_view name) { return overrides().Find(name); }
 
 // The first leaf that lists the whole model name, else the family's default leaf.
 ControlMaker leafFor(const FamilyCreator& creator, std::string_view modelName)
@@ -104,12 +93,7 @@ bool OverrideFamilyCreator(std::string_view creatorName, ControlMaker maker)
     const bool known = std::any_of(std::begin(kCreators), std::end(kCreators),
                                    [&](const FamilyCreator* c) { return creatorName == c->name; });
     if (!known) return false;
-    Overrides& o = overrides();
-    std::lock_guard lock(o.mutex);
-    if (maker)
-        o.makers[std::string(creatorName)] = maker;
-    else
-        o.makers.erase(std::string(creatorName));
+    overrides().Set(creatorName, maker);
     return true;
 }
 

@@ -2,25 +2,14 @@
 // printer's, how it normalises the pulse, pin and unique status, and what it writes back.
 #include "drawer/DrawerSettingValues.h"
 #include "drawer/tests/DrawerFixture.h"
+#include "platform/testing/RegistryRootTest.h"
 
 namespace {
 
 using namespace drawertest;
 using drawer::CDrawerSettingValues;
 
-class Settings : public plat::testing::MachineRootTest {
-protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-};
+class Settings : public plat::testing::RegistryRootTest {};
 
 struct LoadRow {
     const char* why;

@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/testing/RegistryRootTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +21,18 @@ using linedisplay::CDispStatistics;
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1";
 const char16_t kKit[] = u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
 
-class DispStatistics : public plat::testing::MachineRootTest {
+class DispStatistics : public plat::testing::RegistryRootTest {
 protected:
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
 
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        RegistryRootTest::SetUp();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"TCP:127.0.0.1:9100"), ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKit, u"TemporaryDir", u"C:\\Temp"), ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKit, u"Statistics", u"Stats"), ERROR_SUCCESS);
         ASSERT_TRUE(plat::createDirectories(at("Temp/Stats"), 0770));
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
     }
     // The retrieval text without its line breaks and indentation.
     LONG retrieve(CDispStatistics& s, const std::string& list, std::string& xml)

@@ -18,6 +18,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/testing/RegistryRootTest.h"
 #include "posshared/COposRegistry.h"
 #include "testing/SuiteTesting.h"
 
@@ -53,12 +54,11 @@ const std::pair<const char16_t*, DWORD> kNumbers[] = {
     {u"CapStatisticsReporting", 1}, {u"CapUpdateStatistics", 1},
 };
 
-class Display : public plat::testing::MachineRootTest {
+class Display : public plat::testing::RegistryRootTest {
 public:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        RegistryRootTest::SetUp();
         iocore::fake::FakePrinter::resetAll();
         writeDevice();
         answerStatus(u"COM1");
@@ -88,8 +88,7 @@ public:
     void TearDown() override
     {
         if (so) so->Release();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        RegistryRootTest::TearDown();
     }
     void setDword(const char16_t* name, DWORD v, const char16_t* key = kKey)
     {
@@ -476,16 +475,7 @@ public:
         Display::TearDown();
     }
     // Runs fn in a run of the test clock; the clock time it took.
-    std::uint64_t drive(const std::function<void()>& fn)
-    {
-        const std::uint64_t start = clock.nowMs();
-        std::uint64_t end = start;
-        clock.run([&] {
-            fn();
-            end = clock.nowMs();
-        });
-        return end - start;
-    }
+    std::uint64_t drive(const std::function<void()>& fn) { return plat::testing::clockTimeOf(clock, fn); }
     std::shared_ptr<iocore::fake::FakePrinter> printer() { return iocore::fake::FakePrinter::get(port); }
     // The writes since the last look, as hex.
     std::vector<std::string> newWrites()

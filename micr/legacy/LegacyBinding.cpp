@@ -11,6 +11,7 @@
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "posprinterlegacy/output/CPtrInputData.h"
 #include "posprinterlegacy/output/ShareStateView.h"
+#include "printerkit/devcore/PortCalls.h"
 
 #include <map>
 
@@ -22,7 +23,7 @@ namespace {
 
 std::u16string wide(const std::string& key) { return plat::decode(CP_ACP, key); }
 
-class LegacyPort final : public base::IPort {
+class LegacyPort final : public printerkit::PortCallsTo<LegacyPort, base::IPort> {
 public:
     LONG InitPort(const std::string& deviceKey, LONG mode, base::IPortReceiver* receiver, LONG* extended) override
     {
@@ -30,20 +31,11 @@ public:
         const std::u16string key = wide(deviceKey);
         return m_port.InitPort(key.c_str(), mode, static_cast<CPortEvents*>(m_events.get()), extended);
     }
-    void ExitPort() override { m_port.ExitPort(); }
-    LONG Claim(LONG timeoutMs) override { return m_port.Claim(timeoutMs); }
-    LONG Enable(LONG mask) override { return m_port.Enable(mask); }
-    LONG Release() override { return m_port.Release(); }
-    LONG Output(const BYTE* data, LONG length, LONG outputId, LONG mode) override
-    {
-        return m_port.Output(data, length, outputId, mode);
-    }
-    LONG Remove(LONG kind, LONG outputId) override { return m_port.Remove(kind, outputId); }
-    LONG GetProperty(LONG id, LONG* value) override { return m_port.GetProperty(id, value); }
     LONG Notify(LONG kind) override { return m_port.Notify(kind); }
     LONG Exclusive(LONG on) override { return m_port.Exclusive(on, 0); }
 
 private:
+    friend class printerkit::PortCallsTo<LegacyPort, base::IPort>;
     // Declared first: the port's callbacks stop before the receiver goes.
     std::unique_ptr<PortEvents<CPortEvents>> m_events;
     CSoPort m_port;

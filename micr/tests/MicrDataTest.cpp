@@ -38,6 +38,15 @@ MicrFields theOneRecord(Font font, const char* line, bool parse, DWORD deleteCha
     return got;
 }
 
+// Runs check on every row of a table, each under the row's number and why.
+template <class Row, size_t N, class Check> void eachRow(const Row (&rows)[N], Check check)
+{
+    for (size_t i = 0; i < N; ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i << ": " << rows[i].why);
+        check(rows[i]);
+    }
+}
+
 struct E13BRow {
     const char* line;
     DWORD deleteChar;
@@ -89,11 +98,9 @@ TEST(MicrE13B, LinesFieldByField)
         /*12*/ {"?? t9?7150448t", 0, {"?? t9?7150448t", "", "", "5044", "", "", "9?7150448", 1, 99},
                 "unreadable marks are plain bytes"},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const E13BRow& r = rows[i];
-        SCOPED_TRACE(testing::Message() << "row " << i << ": " << r.why);
+    eachRow(rows, [](const E13BRow& r) {
         EXPECT_EQ(theOneRecord(Font::E13B, r.line, true, r.deleteChar), r.expected);
-    }
+    });
 }
 
 TEST(MicrE13B, TheTransitCheckDigit)
@@ -112,12 +119,11 @@ TEST(MicrE13B, TheTransitCheckDigit)
         /* 5*/ {"t90715-0447t", true, 0, "...or fail"},
         /* 6*/ {"t907150447t", false, 1, "unparsed: no transit to test"},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(testing::Message() << "row " << i << ": " << rows[i].why);
+    eachRow(rows, [](const auto& r) {
         CMicrData data;
-        EXPECT_EQ(data.Analyze(rows[i].line, rows[i].parse, true), rows[i].result);
+        EXPECT_EQ(data.Analyze(r.line, r.parse, true), r.result);
         EXPECT_EQ(data.GetDataCount(), 1);
-    }
+    });
 }
 
 // First in, first out; an index at the count changes nothing; -1 empties; an empty queue reads
@@ -201,11 +207,8 @@ TEST(MicrCMC7, LinesFieldByField)
                 {"=5540123=0987654321^30649821906/0000001500#", "", "", "", "", "", "", 99, 4}, "the parse flag off"},
         /* 8*/ {"D=12=", false, {"-=12=", "", "", "", "", "", "", 99, 4}, "unparsed: normalised as E-13B"},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Cmc7Row& r = rows[i];
-        SCOPED_TRACE(testing::Message() << "row " << i << ": " << r.why);
-        EXPECT_EQ(theOneRecord(Font::CMC7, r.line, r.parse, 0), r.expected);
-    }
+    eachRow(rows,
+            [](const Cmc7Row& r) { EXPECT_EQ(theOneRecord(Font::CMC7, r.line, r.parse, 0), r.expected); });
 }
 
 }   // namespace

@@ -8,7 +8,9 @@
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/ComTesting.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/testing/RegistryRootTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +25,8 @@ const std::string kBin = POS_BIN_DIR;
 const std::string kModule = kBin + "/MicrServiceL.so";
 const char16_t kDeviceKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\QV-4111II";
 
-class MicrProcess : public plat::testing::MachineRootTest {
+class MicrProcess : public plat::testing::RegistryRootTest {
 protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     static std::optional<DWORD> regsvr(const std::vector<std::string>& args, std::string& out)
     {
         return plat::runProcess(kBin + "/regsvr", args, 20000, &out);
@@ -49,15 +41,10 @@ TEST_F(MicrProcess, RegisteredMadeByItsProgIdAndUnregistered)
     ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKey, u"Port", u"COM1"), ERROR_SUCCESS);
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     {
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"SoTALVO.MICR.1", &clsid), S_OK);
         plat::com::ComPtr<IDispatch> so;
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
-            << plat::com::lastCreateError();
+        ASSERT_NO_FATAL_FAILURE(plat::testing::createByProgId(u"SoTALVO.MICR.1", so));
         auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
-            plat::com::Variant r;
-            EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
-            return r.vt == VT_BSTR ? 0 : r.asLong();
+            return plat::testing::dispatchNumber(so.get(), name, args);
         };
         EXPECT_EQ(call(u"Claim", {1000}), OPOS_E_CLOSED);
         EXPECT_EQ(call(u"GetPropertyNumber", {PIDX_ResultCode}), OPOS_E_CLOSED);

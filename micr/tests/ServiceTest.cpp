@@ -13,6 +13,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/testing/RegistryRootTest.h"
 #include "posshared/COposRegistry.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,11 @@ const Codes kOk{0, 0};
 const std::u16string kMicrKey = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\";
 constexpr char kDevice[] = "QV-4111II";
 
-class Micr : public plat::testing::MachineRootTest {
+class Micr : public plat::testing::RegistryRootTest {
 public:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        RegistryRootTest::SetUp();
         iocore::fake::FakePrinter::resetAll();
         resetModelScript();
         writeDevice(kDevice);
@@ -54,8 +54,7 @@ public:
         so = nullptr;
         for (MicrVariant v : {MicrVariant::ServiceL, MicrVariant::ServiceA})
             for (const Designation& d : Designations(v)) OverrideModelClass(d.designation, nullptr);
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        RegistryRootTest::TearDown();
     }
     void writeDevice(const std::string& name, const char16_t* port = u"COM1")
     {

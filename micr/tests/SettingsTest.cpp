@@ -6,6 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/svc/Service.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/testing/RegistryRootTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,17 @@ const std::u16string kDevices = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\";
 const std::u16string kMicrKey = kDevices + u"MICR\\LP1_MICR";
 const std::u16string kPrinterKey = kDevices + u"POSPrinter\\LP1";
 
-class MicrSettings : public plat::testing::MachineRootTest {
+class MicrSettings : public plat::testing::RegistryRootTest {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        RegistryRootTest::SetUp();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kMicrKey, u"Port", u"COM1"), ERROR_SUCCESS);
     }
     void TearDown() override
     {
         plat::resetRegistryIdentity();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        RegistryRootTest::TearDown();
     }
     static void number(const std::u16string& key, const char16_t* name, DWORD value)
     {

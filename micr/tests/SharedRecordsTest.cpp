@@ -3,6 +3,7 @@
 #include "micr/deviceinfo/CQVInfo.h"
 #include "micr/statistics/CMicrStatistics.h"
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#include "outside/testing/FakePrinterRootTest.h"
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
@@ -25,23 +26,11 @@ using namespace plat::opos;
 const std::u16string kDevices = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\";
 const char16_t kKit[] = u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
 
-class MicrShared : public plat::testing::MachineRootTest {
+class MicrShared : public outtest::FakePrinterRootTest {
 protected:
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
 
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        iocore::fake::FakePrinter::resetAll();
-    }
-    void TearDown() override
-    {
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     static void device(const std::u16string& path, const char16_t* port)
     {
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDevices + path, u"Port", port), ERROR_SUCCESS);

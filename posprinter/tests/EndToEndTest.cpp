@@ -11,6 +11,7 @@
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/ComTesting.h"
 #include "platform/testing/Oposctl.h"
 #include "testing/SuiteTesting.h"
 
@@ -149,9 +150,7 @@ TEST_F(EndToEnd, ClosedServiceObjectThroughTheRuntime)
                   S_OK)
             << plat::com::lastCreateError();
         auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
-            plat::com::Variant r;
-            EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
-            return r.vt == VT_BSTR ? 0 : r.asLong();
+            return plat::testing::dispatchNumber(so.get(), name, args);
         };
         EXPECT_EQ(call(u"OpenService", {u"POSPrinter", u"Unknown", static_cast<IDispatch*>(nullptr)}),
                   OPOS_E_NOSERVICE);

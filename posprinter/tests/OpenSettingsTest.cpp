@@ -2,6 +2,7 @@
 // drop flag, and the device's internal version.
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/RegistryRootTest.h"
 #include "posprinter/control/OpenSettings.h"
 #include "testing/SuiteTesting.h"
 
@@ -15,19 +16,7 @@ using namespace plat::opos;
 const char16_t kKit[] = u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK";
 const char16_t kDevice[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1";
 
-class OpenSettingsTest : public plat::testing::MachineRootTest {
-protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-};
+class OpenSettingsTest : public plat::testing::RegistryRootTest {};
 
 TEST_F(OpenSettingsTest, Rows)
 {

@@ -11,7 +11,9 @@
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/ComTesting.h"
 #include "platform/testing/Oposctl.h"
+#include "platform/testing/RegistryRootTest.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -43,18 +45,8 @@ const std::string kDevices = "Windows Registry Editor Version 5.00\r\n\r\n"
                              device("B46", "QV-C46VI") + device("A46", "QV-C46V") + device("A35", "QV-q35") +
                              device("NoModel", nullptr);
 
-class Process : public plat::testing::MachineRootTest {
+class Process : public plat::testing::RegistryRootTest {
 protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     void run(const std::string& program, const std::vector<std::string>& args, DWORD expected = 0)
     {
         std::string out;
@@ -129,15 +121,10 @@ TEST_F(Process, ClosedObjectThroughTheRuntime)
     run("regsvr", {kModule});
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     {
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.POSPrinter.200", &clsid), S_OK);
         plat::com::ComPtr<IDispatch> so;
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
-            << plat::com::lastCreateError();
+        ASSERT_NO_FATAL_FAILURE(plat::testing::createByProgId(u"SOTALVO.POSPrinter.200", so));
         auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
-            plat::com::Variant r;
-            EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
-            return r.vt == VT_BSTR ? 0 : r.asLong();
+            return plat::testing::dispatchNumber(so.get(), name, args);
         };
         EXPECT_EQ(call(u"Claim", {1000}), OPOS_E_CLOSED);
         EXPECT_EQ(call(u"PrintNormal", {2, u"text"}), OPOS_E_CLOSED);

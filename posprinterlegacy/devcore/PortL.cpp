@@ -3,6 +3,7 @@
 #include "outside/ServiceBaseL/include/SoPort.h"
 #include "posprinterlegacy/output/CPtrInputData.h"
 #include "printerkit/devcore/PortBinding.h"
+#include "printerkit/devcore/PortCalls.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ namespace posprinterlegacy::devcore {
 namespace {
 
 // The base's port as the kit's: the same calls, the base's numbers checked against the kit's.
-class PortL final : public printerkit::CSoPort {
+class PortL final : public printerkit::PortCallsTo<PortL, printerkit::CSoPort> {
 public:
     using Kit = printerkit::CSoPort;
     static_assert(LONG(::CSoPort::PropPowerState) == Kit::PropPowerState &&
@@ -34,17 +35,7 @@ public:
         m_relay.to = events;
         return m_port.InitPort(deviceName, kind, events ? &m_relay : nullptr, extended);
     }
-    void ExitPort() override { m_port.ExitPort(); }
-    LONG Claim(LONG timeoutMs) override { return m_port.Claim(timeoutMs); }
-    LONG Enable(LONG mask) override { return m_port.Enable(mask); }
-    LONG Release() override { return m_port.Release(); }
-    LONG Output(const BYTE* data, LONG length, LONG outputId, LONG mode) override
-    {
-        return m_port.Output(data, length, outputId, mode);
-    }
-    LONG Remove(LONG kind, LONG outputId) override { return m_port.Remove(kind, outputId); }
     LONG Exclusive(LONG on, LONG reserved) override { return m_port.Exclusive(on, reserved); }
-    LONG GetProperty(LONG id, LONG* value) override { return m_port.GetProperty(id, value); }
     LONG SetProperty(LONG id, LONG value) override { return m_port.SetProperty(id, value); }
     LONG IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize,
                DWORD* returned) override
@@ -53,6 +44,7 @@ public:
     }
 
 private:
+    friend class printerkit::PortCallsTo<PortL, printerkit::CSoPort>;
     // The relay outlives the base's port, whose threads call it until the port is gone.
     printerkit::PortEventsRelay<::CPortEvents> m_relay;
     ::CSoPort m_port;

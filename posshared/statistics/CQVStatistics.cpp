@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/SharedByKey.h"
 #include "posshared/statistics/StatisticsPortRecord.h"
 
 #include <algorithm>
@@ -58,20 +59,10 @@ constexpr DWORD kMicrGoodRead = 0x20017, kMicrFailedRead = 0x20018, kScannerGood
 constexpr DWORD kStatisticsPortWaitMs = 1000;
 constexpr LONG kEveryCallback = 15;
 
-// The shared objects of this module: created and deleted as service objects open and close, from
-// whatever threads their applications use.
-struct SharedEntry {
-    std::string key;
-    CQVStatistics* object;
-    LONG count;
-};
-struct SharedList {
-    std::mutex lock;
-    std::vector<SharedEntry> entries;
-};
-SharedList& sharedList()
+// The shared objects of this module: created and deleted as service objects open and close.
+SharedByKey<CQVStatistics>& sharedList()
 {
-    static SharedList list;
+    static SharedByKey<CQVStatistics> list;
     return list;
 }
 
@@ -98,57 +89,24 @@ const char* CQVStatistics::CategoryOf(LONG kind)
     return r ? r->category : nullptr;
 }
 
-std::string CQVStatistics::SharedKey(const std::string& deviceKeyPath, const std::string& port)
-{
-    const size_t slash = deviceKeyPath.find('\\');
-    std::string logical = slash == std::string::npos ? deviceKeyPath : deviceKeyPath.substr(slash + 1);
-    logical = logical.substr(0, logical.find('_'));
-    return logical + "\\" + port;
-}
-
 CQVStatistics* CQVStatistics::AcquireShared(const std::string& deviceKeyPath)
 {
     bool opened = false;
     const std::string port = portOf(deviceKeyPath, &opened);
     if (!opened) return nullptr;
-    const std::string key = SharedKey(deviceKeyPath, port);
-    SharedList& list = sharedList();
-    std::lock_guard lock(list.lock);
-    for (SharedEntry& e : list.entries)
-        if (e.key == key) {
-            ++e.count;
-            return e.object;
-        }
-    auto* made = new (std::nothrow) CQVStatistics(deviceKeyPath);
-    if (!made) return nullptr;
-    made->m_portName = port;
-    list.entries.push_back({key, made, 1});
-    return made;
+    return sharedList().Acquire(SharedDeviceKey(deviceKeyPath, port), [&]() -> CQVStatistics* {
+        auto* made = new (std::nothrow) CQVStatistics(deviceKeyPath);
+        if (made) made->m_portName = port;
+        return made;
+    });
 }
 
 void CQVStatistics::ReleaseShared(const std::string& deviceKeyPath)
 {
-    const std::string key = SharedKey(deviceKeyPath, m_portName);
-    CQVStatistics* gone = nullptr;
-    {
-        SharedList& list = sharedList();
-        std::lock_guard lock(list.lock);
-        const auto at = std::find_if(list.entries.begin(), list.entries.end(),
-                                     [&](const SharedEntry& e) { return e.key == key && e.object == this; });
-        if (at == list.entries.end()) return;
-        if (--at->count > 0) return;
-        gone = at->object;
-        list.entries.erase(at);
-    }
-    delete gone;
+    sharedList().Release(SharedDeviceKey(deviceKeyPath, m_portName), this);
 }
 
-size_t CQVStatistics::SharedCount()
-{
-    SharedList& list = sharedList();
-    std::lock_guard lock(list.lock);
-    return list.entries.size();
-}
+size_t CQVStatistics::SharedCount() { return sharedList().Count(); }
 
 bool CQVStatistics::TakeKind(LONG kind)
 {

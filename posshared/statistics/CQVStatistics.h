@@ -68,8 +68,6 @@ protected:
     bool IsInCategoryWalk(size_t index) const override;
 
 private:
-    // The shared key of a device key path and port.
-    static std::string SharedKey(const std::string& deviceKeyPath, const std::string& port);
     bool TakeKind(LONG kind);
 
     std::string m_portName;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "printerkit/devcore/DevicePort.h"
+#include "printerkit/devcore/PortCalls.h"
 
 #include <memory>
 
@@ -26,36 +27,30 @@ public:
     }
 };
 
-template <class CorePort, class CorePortEvents> class BoundPort final : public CSoPort {
+template <class CorePort, class CorePortEvents>
+class BoundPort final : public PortCallsTo<BoundPort<CorePort, CorePortEvents>, CSoPort> {
 public:
-    static_assert(LONG(CorePort::PropPowerState) == PropPowerState &&
-                  LONG(CorePort::PropPortKind) == PropPortKind &&
-                  LONG(CorePort::PropClaimState) == PropClaimState &&
-                  LONG(CorePort::PropImmediateVariant) == PropImmediateVariant &&
-                  LONG(CorePort::PropDrawerPulse) == PropDrawerPulse &&
-                  LONG(CorePort::PropFirmwareMode) == PropFirmwareMode &&
-                  LONG(CorePort::PropOutputBlocked) == PropOutputBlocked &&
-                  LONG(CorePort::PropNetworkReconnect) == PropNetworkReconnect);
-    static_assert(DWORD(CorePort::IoSetNumber) == IoSetNumber && DWORD(CorePort::IoSetText) == IoSetText &&
-                  DWORD(CorePort::IoGetNumber) == IoGetNumber && DWORD(CorePort::IoGetText) == IoGetText);
-    static_assert(LONG(CorePort::ModeImmediate) == ModeImmediate && LONG(CorePort::ModeReply) == ModeReply);
+    static_assert(LONG(CorePort::PropPowerState) == CSoPort::PropPowerState &&
+                  LONG(CorePort::PropPortKind) == CSoPort::PropPortKind &&
+                  LONG(CorePort::PropClaimState) == CSoPort::PropClaimState &&
+                  LONG(CorePort::PropImmediateVariant) == CSoPort::PropImmediateVariant &&
+                  LONG(CorePort::PropDrawerPulse) == CSoPort::PropDrawerPulse &&
+                  LONG(CorePort::PropFirmwareMode) == CSoPort::PropFirmwareMode &&
+                  LONG(CorePort::PropOutputBlocked) == CSoPort::PropOutputBlocked &&
+                  LONG(CorePort::PropNetworkReconnect) == CSoPort::PropNetworkReconnect);
+    static_assert(DWORD(CorePort::IoSetNumber) == CSoPort::IoSetNumber &&
+                  DWORD(CorePort::IoSetText) == CSoPort::IoSetText &&
+                  DWORD(CorePort::IoGetNumber) == CSoPort::IoGetNumber &&
+                  DWORD(CorePort::IoGetText) == CSoPort::IoGetText);
+    static_assert(LONG(CorePort::ModeImmediate) == CSoPort::ModeImmediate &&
+                  LONG(CorePort::ModeReply) == CSoPort::ModeReply);
 
     LONG InitPort(const char16_t* deviceName, LONG kind, CPortEvents* events, LONG* extended) override
     {
         m_relay.to = events;
         return m_port.InitPort(deviceName, kind, events ? &m_relay : nullptr, extended);
     }
-    void ExitPort() override { m_port.ExitPort(); }
-    LONG Claim(LONG timeoutMs) override { return m_port.Claim(timeoutMs); }
-    LONG Enable(LONG mask) override { return m_port.Enable(mask); }
-    LONG Release() override { return m_port.Release(); }
-    LONG Output(const BYTE* data, LONG length, LONG outputId, LONG mode) override
-    {
-        return m_port.Output(data, length, outputId, mode);
-    }
-    LONG Remove(LONG kind, LONG outputId) override { return m_port.Remove(kind, outputId); }
     LONG Exclusive(LONG on, LONG reserved) override { return m_port.Exclusive(on, reserved); }
-    LONG GetProperty(LONG id, LONG* value) override { return m_port.GetProperty(id, value); }
     LONG SetProperty(LONG id, LONG value) override { return m_port.SetProperty(id, value); }
     LONG IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize,
                DWORD* returned) override
@@ -64,6 +59,7 @@ public:
     }
 
 private:
+    friend class PortCallsTo<BoundPort, CSoPort>;
     // The relay outlives the core's port, whose threads call it until the port is gone.
     PortEventsRelay<CorePortEvents> m_relay;
     CorePort m_port;

@@ -3,6 +3,7 @@
 // retrieval names, the file named after the model, the powered period across two kinds, and the
 // shared objects made and given up on several threads at once.
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#include "outside/testing/FakePrinterRootTest.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/opos/OposConstants.h"
@@ -45,26 +46,18 @@ std::string valueOf(const std::string& xml, const std::string& statistic)
     return std::regex_search(xml, m, value) ? std::string(m[1]) : std::string("(none)");
 }
 
-class QVStatistics : public plat::testing::MachineRootTest {
+class QVStatistics : public outtest::FakePrinterRootTest {
 protected:
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
 
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        iocore::fake::FakePrinter::resetAll();
+        FakePrinterRootTest::SetUp();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKit, u"TemporaryDir", u"C:\\Temp"), ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKit, u"Statistics", u"Stats"), ERROR_SUCCESS);
         ASSERT_EQ(::mkdir(at("Temp").c_str(), 0770), 0);
         ASSERT_EQ(::mkdir(at("Temp/Stats").c_str(), 0770), 0);
-    }
-    void TearDown() override
-    {
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
     }
     void device(const std::u16string& path, const char16_t* port)
     {

@@ -3,6 +3,7 @@
 // taken from the bytes the printer sends, and the waits for the output and the reply on the test
 // clock (a printer that never answers, a reply that comes too late).
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#include "outside/testing/FakePrinterRootTest.h"
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
@@ -72,20 +73,8 @@ TEST(StatisticsReplies, PiecesFromTheHeaderToTheNul)
 
 // The record of each "Port" value: the library of this program's folder by the first name it
 // holds, the serial record with the line values for a "COM" port.
-class StatisticsPortRecord : public plat::testing::MachineRootTest {
+class StatisticsPortRecord : public outtest::FakePrinterRootTest {
 protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        iocore::fake::FakePrinter::resetAll();
-    }
-    void TearDown() override
-    {
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     void setDword(const char16_t* name, DWORD v)
     {
         ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, v), ERROR_SUCCESS);

@@ -9,6 +9,7 @@
 #include "posprinter/models/shared/tests/PreparationScript.h"
 
 #include "platform/registry/Registry.h"
+#include "platform/testing/RegistryRootTest.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -47,18 +48,8 @@ public:
     int enabled = 0;
 };
 
-class N613IIPreparation : public plat::testing::MachineRootTest {
+class N613IIPreparation : public plat::testing::RegistryRootTest {
 protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     struct Rig {
         CDevicePreparationN613II prep{u"QV-N613IIB"};
         ScriptedIO* io = nullptr;
