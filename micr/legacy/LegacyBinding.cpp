@@ -1,11 +1,10 @@
 #include "micr/legacy/LegacyBinding.h"
 
 #include "micr/CMICRPreparationParts.h"
+#include "micr/devcore/CoreL.h"
 #include "micr/deviceinfo/CQVInfo.h"
 #include "micr/legacy/PortEvents.h"
 #include "micr/statistics/CMicrStatistics.h"
-#include "outside/DeviceShareL/include/DevicePreparation.h"
-#include "outside/ServiceBaseL/include/SoPort.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"

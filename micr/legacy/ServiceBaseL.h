@@ -4,7 +4,7 @@
 #pragma once
 
 #include "micr/base/ServiceBase.h"
-#include "outside/ServiceBaseL/include/SoBase.h"
+#include "micr/devcore/CoreL.h"
 #include "platform/base/Strings.h"
 
 namespace micr::legacy {
