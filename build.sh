@@ -89,8 +89,12 @@ case "$cmd" in
     install_missing
     configure build/asan -DPOS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     cmake --build build/asan -j "$jobs"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_tests build/asan
+    # The leak checker's own record of a thread's dynamic TLS blocks guesses their bounds from the
+    # block's address and, for a module loaded and unloaded at run time, can guess an unmapped
+    # range and crash at exit; those blocks are heap blocks reachable from the thread's vector, so
+    # the leak check needs no record of its own.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_tests build/asan
     ;;
   fuzz)
     install_missing

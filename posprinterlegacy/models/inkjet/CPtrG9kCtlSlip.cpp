@@ -174,7 +174,9 @@ LONG CPtrG9kCtl::EndInsertion(LONG* ext)
 }
 
 // The slip clamped, turned to its front, and carried to its print position (a slip that left its
-// path is ejected instead).
+// path is ejected instead). The printer reports the clamped form at its top sensor a moment after
+// the clamp has gone out, and the turn's checks read that sensor: the turn waits for the report
+// (as long as the printer has to show its insertion mode), and goes on without it after that.
 LONG CPtrG9kCtl::SelectSlipStation(LONG* ext)
 {
     *ext = 0;
@@ -182,6 +184,9 @@ LONG CPtrG9kCtl::SelectSlipStation(LONG* ext)
     if (const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(cmd::Clamp, kIndexSlip), kInsertionRecord, ext);
         rc != OPOS_SUCCESS)
         return rc;
+    const std::uint64_t clamped = plat::clock().nowMs();
+    while (SlipItem(kItemTopSensor) != 1 && plat::clock().nowMs() - clamped < kInsertionModeMs)
+        if (WaitOrReleased(kPollMs, true)) break;
     if (const LONG rc = CheckSlipForSideChange(1, ext); rc != OPOS_SUCCESS) return rc;
     CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexSlip);
     bytes.Append(m_rcmd->GetCommand(cmd::PrintStart, 0));
