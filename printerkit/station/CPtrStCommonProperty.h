@@ -145,6 +145,11 @@ public:
     };
 
 protected:
+    // The station's overrides of the device key (the "Rec" values LoadCustomValues reads): only
+    // while its DWORD "Custom" is non-zero when requireCustom; each font metric to the current font
+    // (SetFontMetric) when metricsToCurrentFont, else to every font (SetAllFontsMetric). 0 when the
+    // key does not open (or "Custom" is required and not set), else 1.
+    LONG LoadStationOverrides(const std::u16string& deviceName, bool requireCustom, bool metricsToCurrentFont);
     // A full table: appends its cells to FontList (the default cells copy the first one when they
     // are missing), sets Initialised and assigns every value. FontList is emptied first, so a
     // table applied again gives the same cells.
@@ -171,6 +176,10 @@ protected:
     // The characters-per-line rule of the stations whose list entries belong to font kinds: the
     // first entry of at least the value, and the first cell of the entry's position as its kind.
     LONG SetLineCharsByKind(LONG value, LONG* extended, LONG raw);
+    // The line-height rule of those stations: raw stores the height; else (the station present) a
+    // height other than the current font's picks the first cell of the same kind magnitude with
+    // that height (the kinds k and -k are one font at two heights); no such cell changes nothing.
+    LONG SetLineHeightByKind(LONG value, LONG* extended, LONG raw, LONG mapMode);
     // The steps of a paper selection around the line width and list; fonts are the caller's.
     bool PaperSelectable(LONG index) const;
     void TakePaperWidth(LONG index);
