@@ -1,6 +1,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 
-#include "printerkit/parts/MobileCommands.h"
+#include "posprinter/models/mobile/common/MobileLayout.h"
+#include "printerkit/mobile/MobileCommands.h"
 
 namespace posprinter {
 
@@ -97,14 +98,7 @@ void CPtrF17Rcmd::MakePrintPage(CStringEx& out, LONG t, LONG)
     printerkit::mobile::MarkFeed(out, t, P(kPeelMode, -1) == 1);
 }
 
-void CPtrF17Rcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout)
-{
-    out.clear();
-    if (!layout) return;
-    const LONG values[5] = {layout->distance1, layout->distance2, layout->distance3, layout->distance4,
-                            layout->distance5};
-    printerkit::mobile::PaperLayout(out, lo(layout->layoutType), values, layout->paperWidth, layout->printWidth);
-}
+void CPtrF17Rcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout) { mobile::MakePaperLayout(out, layout); }
 
 void CPtrF17Rcmd::MakeMarkStatusRequest(CStringEx& out)
 {
@@ -113,10 +107,7 @@ void CPtrF17Rcmd::MakeMarkStatusRequest(CStringEx& out)
     printerkit::mobile::MarkPositionRequest(out);
 }
 
-void CPtrF17Rcmd::MakePaperLayoutRequest(CStringEx& out, LONG a)
-{
-    printerkit::mobile::PaperLayoutRequest(out, a);
-}
+void CPtrF17Rcmd::MakePaperLayoutRequest(CStringEx& out, LONG a) { mobile::MakePaperLayoutRequest(out, a); }
 
 void CPtrF17Rcmd::MakeGsParenPCommand(CStringEx& out, LONG m, LONG x, LONG y, LONG z)
 {

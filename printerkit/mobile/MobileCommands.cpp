@@ -1,7 +1,6 @@
-#include "printerkit/parts/MobileCommands.h"
+#include "printerkit/mobile/MobileCommands.h"
 
 #include <initializer_list>
-#include <string>
 
 namespace printerkit::mobile {
 
@@ -49,26 +48,10 @@ bool MarkFeed(CStringEx& out, LONG type, bool toPeeler)
 
 void MarkPositionRequest(CStringEx& out) { out.assign({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30}); }
 
-void PaperLayoutRequest(CStringEx& out, LONG flag)
-{
-    out.assign({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, static_cast<BYTE>(flag == 0 ? 0x40 : 0x50)});
-}
-
 void GsParenP(CStringEx& out, LONG a, LONG x, LONG y, LONG c)
 {
     if (a < 1 || a > 3 || x < 1 || x > 432 || y < 1 || y > 1200 || c < 0 || c > 65535) return;
     out.assign({0x1D, 0x28, 0x50, 0x08, 0x00, 0x30, lo(x), hi(x), lo(y), hi(y), lo(c), hi(c), lo(a)});
-}
-
-void PaperLayout(CStringEx& out, BYTE code, const LONG (&values)[5], LONG paperWidth, LONG printWidth)
-{
-    std::string text;
-    for (LONG v : values) text += std::to_string(v) + ';';
-    text += std::to_string(paperWidth) + ';';
-    const LONG length = static_cast<LONG>(2 + text.size());
-    out.assign({0x1C, 0x28, 0x4C, lo(length), hi(length), 0x21, code});
-    out.insert(out.end(), text.begin(), text.end());
-    add(out, {0x1D, 0x57, lo(printWidth), hi(printWidth)});
 }
 
 }   // namespace printerkit::mobile
