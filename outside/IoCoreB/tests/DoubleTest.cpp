@@ -564,6 +564,41 @@ TEST_F(DoubleTest, FamilyStatesReplaceSingleHandlers)
     EXPECT_EQ(queue.statuses, std::vector<LONG>{24});
 }
 
+// The receipt's roll state a family puts into its state: the paper updates while its events are
+// on, and its offline-execution check while an error stop is in progress.
+TEST_F(DoubleTest, RollStateOfTheReceipt)
+{
+    Properties props;
+    props.numbers = {{PIDX_DeviceEnabled, 1}, {8522, 1}, {8525, 1}, {8510, 1}};
+    CPtrBaseProperty* holder = &props;
+    RecordingQueue queue;
+    CPtrCommonState s(&holder, &queue, nullptr);
+    s.InitInstance();
+    auto roll = std::make_unique<CPtrRollCommonState>(&holder, &queue, 0);
+    roll->InitInstance();
+    CPtrRollCommonState* r = roll.get();
+    s.SetRollState(std::move(roll));
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x03, 0}));   // near end
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x0F, 0}));   // empty
+    r->DisableEvents();
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x00, 0}));   // paper, not reported
+    r->EnableEvents();
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x0C, 0}));
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x00, 0}));
+    // No receipt in the store (CapRecPresent): the updates are the roll's alone.
+    EXPECT_EQ(queue.statuses, (std::vector<LONG>{25, 24, 24, 26}));
+    EXPECT_EQ(r->IsPaperEmpty(), 0);
+    LONG ext = 0;
+    EXPECT_EQ(r->CheckConditionOfflineExecution(0, &ext), OPOS_SUCCESS) << "no error stop";
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x0C, 0}));
+    r->EnableError();
+    s.EnableOfflineExecutionSetting();
+    EXPECT_EQ(s.CheckCondition(1000, &ext), OPOS_E_EXTENDED) << "the roll's check while offline commands run";
+    EXPECT_EQ(ext, OPOS_EPTR_REC_EMPTY);
+    CPtrRollCommonState bare(0, 1);
+    EXPECT_EQ(bare.CheckConditionOfflineExecution(0, &ext), OPOS_E_ILLEGAL) << "before InitInstance";
+}
+
 TEST_F(DoubleTest, CheckConditionTable)
 {
     struct Row {
