@@ -218,7 +218,7 @@ TEST_F(MobileIOTest, HeaderRepliesAreCountedAsTheFlagsSay)
     EXPECT_TRUE(events.Take().empty()) << "an information reply raises no DirectIO events";
 }
 
-TEST_F(MobileIOTest, ResetReplyOfEightBytesDropsTheQueuedOutput)
+TEST_F(MobileIOTest, ResetAndPowerRepliesDropTheQueuedOutput)
 {
     auto io = OpenMobileIO();
     iocore::fake::clearRemoveCalls();
@@ -228,6 +228,14 @@ TEST_F(MobileIOTest, ResetReplyOfEightBytesDropsTheQueuedOutput)
     ASSERT_EQ(iocore::fake::removeCalls().size(), 1u) << "eight bytes drop the queued output";
     EXPECT_EQ(iocore::fake::removeCalls()[0].kind, 3);
     EXPECT_EQ(iocore::fake::removeCalls()[0].outputId, -1);
+    // The power notice: gone or back drops the queued output too; its '2' form ends a header wait.
+    io->Feed(cat({text(";0"), bytes({0})}));
+    EXPECT_EQ(state->IsState(4, 0), 1);
+    EXPECT_EQ(iocore::fake::removeCalls().size(), 2u) << "the printer went";
+    io->PrepareReply(6, 1);
+    io->Feed(cat({text(";2"), bytes({0})}));
+    EXPECT_TRUE(io->ReplyComplete()) << "';' '2' is the awaited reply";
+    EXPECT_EQ(iocore::fake::removeCalls().size(), 2u);
 }
 
 }   // namespace
