@@ -5,8 +5,10 @@
 #pragma once
 
 #include "outside/IoCoreB/include/SoBase.h"
+#include "outside/IoCoreCommon/AutoStatus.h"
 
 #include <memory>
+#include <mutex>
 
 namespace iocoreb {
 
@@ -26,7 +28,12 @@ public:
     virtual ~CPtrStateOwner();
     // The control's recovery, started when the printer came back after power off.
     virtual void StartStatusThread() = 0;
+    // A statistics counter the state saw change (ids: README.md); the statistics written out.
+    virtual void CountStatistics(LONG id, LONG count);
+    virtual void SaveStatistics();
 };
+
+class CPtrRollCommonState;
 
 class IOCOREB_EXPORT CPtrCommonState {
 public:
@@ -90,7 +97,119 @@ public:
 
     std::string LogPath() const;
 
+    // The record handlers SetState dispatches to and the parts of the checks, all run under the
+    // state's lock; model families override single ones.
+    // kind 1: the automatic status (status updates of what changed, the first-status event).
+    virtual void SetAsb(const CoreBytes& record);
+    // kind 3: the extended status.
+    virtual void SetExtAsb(const CoreBytes& record);
+    // kind 5 by number: a power condition (the power state and its status update).
+    virtual void SetPower(LONG condition);
+    // kind 5 by record: the power notice, second byte '0' off, '1' on.
+    virtual void SetPower(const CoreBytes& record);
+    // kind 6: a reply with the header '7'; the common state keeps none.
+    virtual void Set37Header(const CoreBytes& record);
+    // Queues an event; a status update (kind 16) only while the store lets it pass.
+    virtual void QueueEvent(LONG kind, LONG value);
+    // The checks of CheckCondition once a status came: the receipt (station 0), the device, and
+    // being offline while the printer runs offline commands.
+    virtual LONG CheckConditionSt(LONG station, LONG* extended);
+    virtual LONG CheckConditionElse(LONG* extended);
+    // The common one asks the roll state when there is one (else 0).
+    virtual LONG CheckConditionOfflineExecution(LONG* extended);
+
+    // The roll state of the receipt a family's InitInstance makes (kept and deleted by this state):
+    // every automatic status reaches its SetAsb after the state's, and the status log is shared.
+    void SetRollState(std::unique_ptr<CPtrRollCommonState> roll);
+    CPtrRollCommonState* RollState() const;
+
     struct Impl;
+
+protected:
+    // What the records said, for the handlers of derived classes (under the state's lock).
+    struct Status {
+        bool haveStatus = false;      // the first automatic status came (the first-status event)
+        iocore::AutoStatus asb;
+        BYTE ext = 0x40;              // extended status byte
+        BYTE ink[2] = {0x40, 0x40};   // ink status of receipt and slip
+        LONG power = PowerNormal;     // power condition
+        bool powerOffSeen = false;    // the power-off flag
+        bool resetReply = false;      // the printer said it was reset ('7' '#')
+        DWORD cameBackTick = 0;       // when the printer said it came back (0 none)
+        bool arming = false;          // the next came-back reply clears the stamp
+        DWORD requestTick = 0;        // when the last status request went
+        // An enabling came before the first automatic status: its status updates wait for it.
+        bool reportPending = false;
+    };
+    Status m_status;
+
+    // The state's lock (re-entrant: a family's handler may call the common one).
+    std::recursive_mutex& StateLock() const;
+    // The printer service's store, null while the holder holds none (or for a drawer's state).
+    CPtrBaseProperty* Property() const;
+    LONG PropertyNumber(LONG id, LONG station = -1) const;
+    CPtrStateOwner* Owner() const;
+    COposEvent* Events() const;
+    // One line into the status log when its kinds include kind.
+    void WriteLog(LONG kind, const char* text);
+    // Marks the first automatic status as received and signals GetActiveHandle.
+    void SignalStatusReceived();
+    LONG LogLimit() const;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+// The paper roll of one station (0 the receipt) as a printer state keeps it: its paper sensors,
+// the printer's offline and cover bits, the roll's paper status updates (24 empty, 25 near end, 26
+// paper) while its events flag is on, and its error flag (an error stop in progress).
+class IOCOREB_EXPORT CPtrRollCommonState {
+public:
+    // The printer service's roll: its sensors by the store (CapRecEmptySensor 8522, CapRecNearEndSensor
+    // 8525 of the station), its status updates on the service's queue.
+    CPtrRollCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events, LONG station);
+    // A roll without a store: both sensors taken as present (bit 0 of capAsb: the printer sends an
+    // automatic status).
+    CPtrRollCommonState(LONG station, LONG capAsb);
+    virtual ~CPtrRollCommonState();
+    CPtrRollCommonState(const CPtrRollCommonState&) = delete;
+    CPtrRollCommonState& operator=(const CPtrRollCommonState&) = delete;
+
+    virtual void InitInstance();
+    // An automatic status (four bytes): offline b0 0x08, cover b0 0x20, paper empty b2 0x0C and near
+    // end b2 0x03 by the station's sensors; the status updates of what changed while events are on.
+    virtual void SetAsb(const CoreBytes& record);
+    // While the printer runs offline commands and an error stop is in progress: an empty roll (with
+    // the empty sensor 8510 of station) 114 with 203, an open cover 114 with 201; else 0; 106 before
+    // InitInstance.
+    virtual LONG CheckConditionOfflineExecution(LONG station, LONG* extended);
+
+    void EnableEvents();
+    void DisableEvents();
+    LONG IsEvents() const;
+    void EnableError();
+    void DisableError();
+    LONG IsError() const;
+    LONG Station() const;
+    LONG IsPaperEmpty() const;
+    LONG IsNearEnd() const;
+    // The log the state keeps (set by the state that holds the roll).
+    void SetLog(LONG kinds, const std::string& path, LONG maxKBytes);
+
+    struct Impl;
+
+protected:
+    struct Roll {
+        bool paperEmpty = false, nearEnd = false, offline = false, cover = false;
+        bool initialized = false;
+    };
+    Roll m_roll;
+
+    CPtrBaseProperty* Property() const;
+    LONG PropertyNumber(LONG id, LONG station) const;
+    // A status update unless the store holds none or disables the device.
+    void QueueStatus(LONG status);
+    void WriteLog(LONG kind, const char* text);
 
 private:
     std::unique_ptr<Impl> m_impl;
@@ -99,5 +218,6 @@ private:
 }   // namespace iocoreb
 
 using iocoreb::CPtrBaseProperty;
+using iocoreb::CPtrRollCommonState;
 using iocoreb::CPtrCommonState;
 using iocoreb::CPtrStateOwner;
