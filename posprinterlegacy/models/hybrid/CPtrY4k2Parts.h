@@ -101,7 +101,7 @@ public:
 // Every module width 1 to 6 of the common table, the widest that the requested width holds.
 class CPtrY4k2Barcode : public CPtrBarcode80 {
 public:
-    using CPtrBarcode80::CPtrBarcode80;
+    using CPtrLinearBarcode<printerkit::CPtrBarcode80>::CPtrLinearBarcode;
 
 protected:
     std::vector<LONG> WidthTable(LONG& base) const override;
