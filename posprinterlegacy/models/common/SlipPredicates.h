@@ -8,9 +8,7 @@
 #include "posprinterlegacy/output/CPtrCommonState.h"
 
 #include <memory>
-#include <mutex>
 #include <new>
-#include <utility>
 
 namespace posprinterlegacy {
 
@@ -113,35 +111,17 @@ private:
     const SlipPredicateTable& m_table;
 };
 
-// A device state whose slip is the family's Slip class (made on the store and the queue, or on
-// the state's station flags when it has no store); the receipt and journal are the common ones.
-// Without a slip station the state has none.
+// A device state whose slip state is the family's Slip class (made on the store and the queue, or
+// on the state's station flags when it has no store); everything else is the common state's.
 template <class Slip> class CPtrFamilyState : public CPtrCommonState {
 public:
     using CPtrCommonState::CPtrCommonState;
 
-    void InitInstance() override
+protected:
+    std::unique_ptr<printerkit::CPtrStBaseState> MakeSlipState() override
     {
-        std::lock_guard<std::recursive_mutex> lock(m_lock);
-        if (Bound()) {
-            if (Number(kCapJrnPresent, kJournal) != 0) m_journalState = make<CPtrRollCommonState>(m_holder, m_events, kJournal);
-            if (Number(kCapRecPresent, kReceipt) != 0) m_receiptState = make<CPtrRollCommonState>(m_holder, m_events, kReceipt);
-            if (Number(kCapSlpPresent, kSlip) != 0) m_slipState = make<Slip>(m_holder, m_events);
-        } else {
-            m_journalState = make<CPtrRollCommonState>(kJournal, m_defaultStationFlags);
-            m_receiptState = make<CPtrRollCommonState>(kReceipt, m_defaultStationFlags);
-            m_slipState = make<Slip>(m_defaultStationFlags);
-        }
-        for (auto* s : {m_journalState.get(), m_receiptState.get(), m_slipState.get()})
-            if (s) s->InitInstance();
-        m_instanceReady = 1;
-    }
-
-private:
-    enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kCapJrnPresent = 8513, kCapRecPresent = 8527, kCapSlpPresent = 8544 };
-    template <class T, class... Args> static std::unique_ptr<printerkit::CPtrStBaseState> make(Args&&... args)
-    {
-        return std::unique_ptr<printerkit::CPtrStBaseState>(new (std::nothrow) T(std::forward<Args>(args)...));
+        if (Bound()) return std::unique_ptr<printerkit::CPtrStBaseState>(new (std::nothrow) Slip(m_holder, m_events));
+        return std::unique_ptr<printerkit::CPtrStBaseState>(new (std::nothrow) Slip(m_defaultStationFlags));
     }
 };
 
