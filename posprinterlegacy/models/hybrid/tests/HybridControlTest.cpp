@@ -204,6 +204,8 @@ TEST_F(HybridControl, TheDeviceCheckByFirmwareAndLanguage)
     }
 }
 
+// Another model's id fails the check; without the texts' level only the numbers are asked, and
+// without an identity check nothing.
 TEST_F(HybridControl, AnotherPrinterFailsTheCheck)
 {
     Make();
@@ -211,6 +213,13 @@ TEST_F(HybridControl, AnotherPrinterFailsTheCheck)
     LONG ext = -1;
     EXPECT_EQ(Verify(&ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 10003);
+    // 0x10000 1: the numbers alone, no text is asked.
+    store->SetPropertyNumber(0x10000, 1, kDevice, 1);
+    store->SetPropertyNumber(0x10001, 33, kDevice, 1);
+    fake->clearWrites();
+    EXPECT_EQ(Verify(&ext), OPOS_SUCCESS) << ext;
+    EXPECT_NE(sent().find(kNumbers), std::string::npos);
+    EXPECT_EQ(sent().find(kTexts), std::string::npos);
     store->SetPropertyNumber(0x10000, 0, kDevice, 1);
     fake->clearWrites();
     EXPECT_EQ(Verify(&ext), OPOS_SUCCESS);
