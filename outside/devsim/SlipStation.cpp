@@ -148,6 +148,27 @@ void writeForm(Printer::Impl& s)
 
 }   // namespace
 
+bool fullSlip(const Printer::Impl& s) { return s.model.fullSlipBits; }
+
+bool laysFormsIn(const Printer::Impl& s) { return backHead(s) || fullSlip(s); }
+
+void slipFeedTakesHold(Printer::Impl& s)
+{
+    if (!fullSlip(s) || !laidIn(s)) return;
+    for (const std::string& st : s.model.stations)
+        if (st == "receipt") return;
+    choose(s, true);
+    takeHold(s);
+}
+
+std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s)
+{
+    const SlipStation& p = s.slip;
+    const bool top = p.present && !p.atSensor, bottom = p.present && p.held;
+    return {static_cast<std::uint8_t>(p.present ? 0 : 0x60),
+            static_cast<std::uint8_t>((top ? 0 : 0x01) | (bottom ? 0 : 0x02))};
+}
+
 std::uint8_t slipStatusBits(const Printer::Impl& s)
 {
     const SlipStation& p = s.slip;
@@ -281,7 +302,7 @@ void printOnFace(Printer::Impl& s, int face)
 
 bool insertSlip(Printer::Impl& s)
 {
-    if (backHead(s)) return layInSlip(s, std::string());
+    if (laysFormsIn(s)) return layInSlip(s, std::string());
     SlipStation& p = s.slip;
     if (!p.waiting || p.present) return false;
     // An inkjet form lies at the entrance until the printer takes it in.
@@ -294,7 +315,7 @@ bool insertSlip(Printer::Impl& s)
 
 bool insertSlip(Printer::Impl& s, const std::string& value)
 {
-    if (backHead(s)) return layInSlip(s, value);
+    if (laysFormsIn(s)) return layInSlip(s, value);
     if (!insertSlip(s)) return false;
     s.slip.value = value;
     return true;
@@ -350,8 +371,8 @@ void ejectSlip(Printer::Impl& s)
 {
     SlipStation& p = s.slip;
     if (p.present) writeForm(s);
-    // The inkjet printers print on the receipt again once the form is out.
-    if (inkjetSlip(s)) choose(s, false);
+    // The inkjet and full-slip printers print on the receipt again once the form is out.
+    if (inkjetSlip(s) || fullSlip(s)) choose(s, false);
     p.waiting = p.atSensor = p.held = p.moving = p.atPosition = false;
     p.turnUntilMs = 0;
     p.sideUp = 1;

@@ -8,11 +8,20 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace posprinterlegacy::tests {
 
@@ -44,6 +53,98 @@ template <std::uint64_t StepMs> struct SteppedTestClock {
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
     plat::ClockPart part = clock.takePart();
+};
+
+// A printer state of a family (Base) whose items a test gives (a value, or a function of the time
+// and the looks; any other item 0); every look is kept with the clock's time. Its checks pass.
+template <class Base> class ScriptedState final : public Base {
+public:
+    using Base::Base;
+    LONG IsState(LONG item, LONG) override
+    {
+        std::lock_guard lock(m);
+        looks.push_back({item, plat::clock().nowMs()});
+        if (auto f = items.find(item); f != items.end()) return f->second();
+        return 0;
+    }
+    LONG CheckError(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG IsInitialized() override { return 1; }
+    void Set(LONG item, std::function<LONG()> f)
+    {
+        std::lock_guard lock(m);
+        items[item] = std::move(f);
+    }
+    void Set(LONG item, LONG value)
+    {
+        Set(item, [value] { return value; });
+    }
+    std::vector<std::pair<LONG, std::uint64_t>> Looks()
+    {
+        std::lock_guard lock(m);
+        return looks;
+    }
+
+private:
+    std::recursive_mutex m;
+    std::map<LONG, std::function<LONG()>> items;
+    std::vector<std::pair<LONG, std::uint64_t>> looks;
+};
+
+// A family's control on the base's fake printer "COM1" of the logical device "L1", claimed, with
+// the printer answering every process-id request; what it sent.
+class FakePrinterControl : public plat::testing::MachineRootTest, public SteppedTestClock<20> {
+public:
+    static constexpr char16_t kDeviceKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
+
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PrepareClaimedDevice(kDeviceKey, u"COM1", property));
+    }
+    void TearDown() override
+    {
+        ctl.reset();
+        iocore::fake::FakePrinter::resetAll();
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    // Takes the control (made on `property` and `events`; any earlier one and its fake printer
+    // go first), runs InitClass and Claim.
+    template <class Ctl> Ctl* Adopt(Ctl* c)
+    {
+        ctl.reset();
+        iocore::fake::FakePrinter::resetAll();
+        ctl.reset(c);
+        LONG ext = 0;
+        EXPECT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), plat::opos::OPOS_SUCCESS) << ext;
+        store = ctl->PtrProperty();
+        EXPECT_EQ(ctl->Claim(1000, &ext), plat::opos::OPOS_SUCCESS) << ext;
+        fake = iocore::fake::FakePrinter::get(u"COM1");
+        fake->script(std::string("\x1D\x28\x48\x06\x00\x30\x30" "FFFF", 11), std::string("\x37\x22" "FFFF\x00", 7),
+                     true);
+        return c;
+    }
+    std::string sent()
+    {
+        std::string all;
+        for (const std::string& w : fake->writes()) all += w;
+        return all;
+    }
+
+    CCommonProperty property;
+    COposEvent events{nullptr};
+    std::unique_ptr<CPtrCommonCtl> ctl;
+    CPtrCommonProperty* store = nullptr;
+    std::shared_ptr<iocore::fake::FakePrinter> fake;
 };
 
 }   // namespace posprinterlegacy::tests

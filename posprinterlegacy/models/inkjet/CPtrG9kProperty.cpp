@@ -4,7 +4,6 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "printerkit/parts/PropertyValueTable.h"
 
-#include <algorithm>
 #include <new>
 
 namespace posprinterlegacy {
@@ -14,8 +13,6 @@ using namespace plat::opos;
 namespace {
 
 enum : LONG {
-    kServiceObjectVersion = 8,
-    kServiceObjectDescription = 1000004,
     kCharacterSet = 8002,
     kCapCharacterSet = 8548,
     kFontTypefaceList = 1008006,
@@ -33,20 +30,8 @@ enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
 using Value = printerkit::PropertyValue;
 
-// The QV-G9222's printer-wide values, in the order they are set after CharacterSet.
+// The QV-G9222's maker values, set after CharacterSet and the shared model values.
 constexpr Value kValues[] = {
-    {8001, 0},      // AsyncMode
-    {8004, 0},      // ErrorStation
-    {8005, 0},      // FlagWhenIdle
-    {8013, 1},      // MapMode
-    {8035, 1},      // ErrorLevel
-    {8036, 1},      // RotateSpecial
-    {8501, 0},      // CapConcurrentJrnRec
-    {8502, 0},      // CapConcurrentJrnSlp
-    {8503, 0},      // CapConcurrentRecSlp
-    {8504, 1},      // CapCoverSensor
-    {8549, 1},      // CapTransaction
-    {8037, 0},      // CartridgeNotify
     {0x10000, 2},   {0x10001, 67}, {0x10002, 0x1111}, {0x10003, 3}, {0x10004, 1}, {0x10005, 1},
     {0x10006, 1},   {0x10007, 1},  {0x10008, 1},      {0x10009, 0x60000}, {0x1000A, 1}, {0x1000B, 0},
     {0x1000C, 1},   {0x1000D, 0},  {0x1000E, 0},      {0x1000F, 0},
@@ -65,7 +50,7 @@ template <class Station> std::unique_ptr<CPtrG9kStation> make(LONG index)
 
 }   // namespace
 
-CPtrG9kProperty::CPtrG9kProperty(printerkit::CSoProperty* base) : CPtrCommonProperty(base) {}
+CPtrG9kProperty::CPtrG9kProperty(printerkit::CSoProperty* base) : CPtrModelProperty(base) {}
 CPtrG9kProperty::~CPtrG9kProperty() = default;
 
 std::unique_ptr<CPtrG9kStation> CPtrG9kProperty::MakeReceipt() { return make<CPtrG9kStReceiptProperty>(kReceipt); }
@@ -78,6 +63,7 @@ void CPtrG9kProperty::SetModelValues()
     SetModelCharacterSetList(kCharacterSets);
     m_lists.normal = m_lists.normalExternal = kCharacterSets;
     SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
+    SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
     SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
     SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
@@ -98,7 +84,7 @@ void CPtrG9kProperty::SetOcrbModelValues()
 LONG CPtrG9kProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
-    m_stationsFailed = true;
+    SetModelFailed(true);
     m_front = m_back = nullptr;
     m_inactiveSlip.reset();
     std::unique_ptr<CPtrG9kStation> receipt = MakeReceipt(), front = MakeSlipFront(), back = MakeSlipBack();
@@ -108,7 +94,7 @@ LONG CPtrG9kProperty::InitProperties(const std::u16string& deviceName)
     CPtrG9kStation* const own[] = {receipt.get(), m_front, m_back};
     SetStation(kReceipt, std::move(receipt));
     SetStation(kSlip, std::move(front));
-    if (CPtrCommonProperty::InitProperties(deviceName) == 0) return 0;
+    if (CPtrModelProperty::InitProperties(deviceName) == 0) return 0;
     if (back) {
         back->Initialise(deviceName);
         m_inactiveSlip = std::move(back);
@@ -116,15 +102,8 @@ LONG CPtrG9kProperty::InitProperties(const std::u16string& deviceName)
     for (CPtrG9kStation* s : own)
         if (s && !s->ValuesStored()) return 0;
     SetModelValues();
-    m_stationsFailed = false;
+    SetModelFailed(false);
     return 1;
-}
-
-LONG CPtrG9kProperty::ReadRegistrySettings(const std::u16string& deviceName)
-{
-    std::lock_guard guard(Lock());
-    const LONG rc = CPtrCommonProperty::ReadRegistrySettings(deviceName);
-    return m_stationsFailed ? OPOS_E_ILLEGAL : rc;
 }
 
 void CPtrG9kProperty::SelectSlipSide(LONG side)
@@ -147,14 +126,7 @@ LONG CPtrG9kProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
         if (s) s->GetPropertyNumber(id, &value, internal ? 1 : 0, 1);
         return value;
     }
-    const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
-    return id == kServiceObjectVersion ? std::max<LONG>(value, kLowestVersion) : value;
-}
-
-std::u16string CPtrG9kProperty::GetPropertyString(LONG id, LONG station, LONG internal)
-{
-    if (id == kServiceObjectDescription) return kDescription;
-    return CPtrCommonProperty::GetPropertyString(id, station, internal);
+    return CPtrModelProperty::GetPropertyNumber(id, station, internal);
 }
 
 void CPtrG9kProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
@@ -190,7 +162,7 @@ void CPtrG9kProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
         if (!internal) RecordResult(OPOS_SUCCESS, 0);
         internal = 1;
     }
-    CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
+    CPtrModelProperty::SetPropertyNumber(id, value, station, internal);
 }
 
 LONG CPtrG9kProperty::SetFontSizeType(LONG station, LONG type)

@@ -7,37 +7,32 @@
 // other is kept here. 8600 (the page-mode width can be chosen) and 8601 (the page-mode width: 1
 // narrow, 2 wide) are the service's own: an application write is refused with 106 and extended 0;
 // an internal 8601 applies its print width mode to the receipt (station 0) or the slip (1) where
-// the station has one. ServiceObjectVersion reads at least 1011001.
+// the station has one. ServiceObjectVersion and ServiceObjectDescription are the models' own
+// (CPtrModelProperty).
 #pragma once
 
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
-#include "posprinterlegacy/output/CPtrCommonProperty.h"
+#include "posprinterlegacy/models/common/CPtrModelProperty.h"
 
 #include <memory>
 #include <string>
 
 namespace posprinterlegacy {
 
-class CPtrG9kProperty : public CPtrCommonProperty {
+class CPtrG9kProperty : public CPtrModelProperty {
 public:
     enum : LONG {
         PageModeWidthSelectable = 8600,
         PageModeWidth = 8601,
-        kLowestVersion = 1011001,
     };
-    static constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object (inkjet slip), Version 1.11";
 
     explicit CPtrG9kProperty(printerkit::CSoProperty* base);
     ~CPtrG9kProperty() override;
 
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
-    std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
     void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) override;
     // 1, or 0 when a station object cannot be made or could not store its values.
     LONG InitProperties(const std::u16string& deviceName) override;
-    // The open's reading of the device key: 106 when InitProperties failed (the control's open
-    // then fails), else the common answer.
-    LONG ReadRegistrySettings(const std::u16string& deviceName) override;
     // Side 2 the back object, any other the front, when that object exists.
     void SelectSlipSide(LONG side) override;
     // Station 0 the receipt's; station 1 the front's and, when that took it, the back's, whose
@@ -63,7 +58,6 @@ protected:
     LONG m_pageModeWidth = 2;
 
 private:
-    bool m_stationsFailed = false;
     CPtrG9kStation* m_front = nullptr;
     CPtrG9kStation* m_back = nullptr;
     std::unique_ptr<printerkit::CPtrStCommonProperty> m_inactiveSlip;

@@ -43,49 +43,7 @@ const std::string kPrintStart("\x1D\x28\x47\x02\x00\x54\x01", 7);
 const std::string kSelect("\x1B\x3D\x01", 3);
 
 
-// A printer state whose items a test gives (a value, or a function of the time and the looks);
-// every look is kept with the clock's time. Its checks pass.
-class ScriptedState final : public CPtrG9kState {
-public:
-    using CPtrG9kState::CPtrG9kState;
-    LONG IsState(LONG item, LONG) override
-    {
-        std::lock_guard lock(m);
-        looks.push_back({item, plat::clock().nowMs()});
-        if (auto f = items.find(item); f != items.end()) return f->second();
-        return 0;
-    }
-    LONG CheckError(LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG IsInitialized() override { return 1; }
-    void Set(LONG item, std::function<LONG()> f)
-    {
-        std::lock_guard lock(m);
-        items[item] = std::move(f);
-    }
-    void Set(LONG item, LONG value)
-    {
-        Set(item, [value] { return value; });
-    }
-    std::vector<std::pair<LONG, std::uint64_t>> Looks()
-    {
-        std::lock_guard lock(m);
-        return looks;
-    }
-
-private:
-    std::mutex m;
-    std::map<LONG, std::function<LONG()>> items;
-    std::vector<std::pair<LONG, std::uint64_t>> looks;
-};
+using ScriptedState = tests::ScriptedState<CPtrG9kState>;
 
 // A family control with the scripted state and a printer that stays faulted after an error.
 template <class Ctl> class Scripted final : public Ctl {
@@ -126,43 +84,9 @@ public:
     std::atomic<bool> faulted{false};
 };
 
-class InkjetControl : public plat::testing::MachineRootTest, public tests::SteppedTestClock<20> {
+class InkjetControl : public tests::FakePrinterControl {
 public:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(tests::PrepareClaimedDevice(kKey, u"COM1", property));
-    }
-    void TearDown() override
-    {
-        ctl.reset();
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    template <class Ctl = CPtrG9kCtl> Scripted<Ctl>* Make()
-    {
-        auto* c = new Scripted<Ctl>(&property, &events);
-        ctl.reset(c);
-        LONG ext = 0;
-        EXPECT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
-        store = ctl->PtrProperty();
-        EXPECT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
-        fake = iocore::fake::FakePrinter::get(u"COM1");
-        fake->script(kProcessIdRequest, kProcessIdAnswer, true);
-        return c;
-    }
-    std::string sent()
-    {
-        std::string all;
-        for (const std::string& w : fake->writes()) all += w;
-        return all;
-    }
-    CCommonProperty property;
-    COposEvent events{nullptr};
-    std::unique_ptr<CPtrCommonCtl> ctl;
-    CPtrCommonProperty* store = nullptr;
-    std::shared_ptr<iocore::fake::FakePrinter> fake;
+    template <class Ctl = CPtrG9kCtl> Scripted<Ctl>* Make() { return Adopt(new Scripted<Ctl>(&property, &events)); }
 };
 
 // The creator: each model's four names in any case; any other name the QV-G9222's control.
