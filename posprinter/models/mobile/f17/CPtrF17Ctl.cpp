@@ -352,7 +352,10 @@ LONG CPtrF17Ctl::LayoutToTenths(LONG value, LONG mapMode, LONG dpi) const
     return mobile::UnitsToTenths(value, mapMode, dpi);
 }
 
-LONG CPtrF17Ctl::ValidatePaperLayout(const PaperLayoutInfo* layout) { return mobile::ValidateReceiptPaperLayout(layout); }
+LONG CPtrF17Ctl::ValidatePaperLayout(const PaperLayoutInfo* layout)
+{
+    return mobile::ValidateReceiptPaperLayout(layout, mobile::kF17ReceiptLayoutRules, false);
+}
 
 LONG CPtrF17Ctl::GetPrintWidthForPaper(LONG, LONG) { return Parts().mode42c ? 546 : 576; }
 

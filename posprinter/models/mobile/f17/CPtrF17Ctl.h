@@ -12,7 +12,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/models/mobile/common/PaperLayoutInfo.h"
+#include "printerkit/mobile/PaperLayoutInfo.h"
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 
+#include "posprinter/models/mobile/common/MobileLayout.h"
+
 #include <string>
 
 namespace posprinter {
@@ -110,21 +112,7 @@ void CPtrF17Rcmd::MakePrintPage(CStringEx& out, LONG t, LONG)
     set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, a, b});
 }
 
-void CPtrF17Rcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout)
-{
-    out.clear();
-    if (!layout) return;
-    std::string numbers;
-    for (LONG v : {layout->distance1, layout->distance2, layout->distance3, layout->distance4, layout->distance5,
-                   layout->paperWidth})
-        numbers += std::to_string(v) + ';';
-    // pL counts the function byte, the kind and the separators besides the digits: 8 + digits.
-    const size_t length = 2 + numbers.size();
-    add(out, {0x1C, 0x28, 0x4C, lo(static_cast<LONG>(length)), hi(static_cast<LONG>(length)), 0x21,
-              lo(layout->layoutType)});
-    out.insert(out.end(), numbers.begin(), numbers.end());
-    add(out, {0x1D, 0x57, lo(layout->printWidth), hi(layout->printWidth)});
-}
+void CPtrF17Rcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout) { mobile::MakePaperLayout(out, layout); }
 
 void CPtrF17Rcmd::MakeMarkStatusRequest(CStringEx& out)
 {
@@ -133,10 +121,7 @@ void CPtrF17Rcmd::MakeMarkStatusRequest(CStringEx& out)
     set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30});
 }
 
-void CPtrF17Rcmd::MakePaperLayoutRequest(CStringEx& out, LONG a)
-{
-    set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, static_cast<BYTE>(a == 0 ? 0x40 : 0x50)});
-}
+void CPtrF17Rcmd::MakePaperLayoutRequest(CStringEx& out, LONG a) { mobile::MakePaperLayoutRequest(out, a); }
 
 void CPtrF17Rcmd::MakeGsParenPCommand(CStringEx& out, LONG m, LONG x, LONG y, LONG z)
 {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/common/PaperLayoutInfo.h"
+#include "printerkit/mobile/PaperLayoutInfo.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
 #include <mutex>

@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/mobile/common/MobileLayout.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -353,8 +354,7 @@ LONG CPtrF17Mode42CStReceiptProperty::SelectPaper(LONG index)
 
 LONG CPtrF17Mode42CStReceiptProperty::GetPaperLineWidth(LONG, LONG) const
 {
-    const LONG type = PaperTypeValue();
-    return type == '0' || type == '3' ? 546 : 0;
+    return mobile::GetPrintWidthDots(PaperTypeValue(), 546);
 }
 
 LONG CPtrF17Mode42CStReceiptMltProperty::InitValues()

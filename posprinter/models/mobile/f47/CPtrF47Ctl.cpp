@@ -12,7 +12,6 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -23,16 +22,13 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kIllegal = OPOS_E_ILLEGAL;
-constexpr LONG kPlain = 48, kMarks = 51, kPaperWidth = 580, kPrintWidth = 384;
+constexpr LONG kPrintWidth = 384;
 constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026;
 constexpr LONG kCmdMarkFeed = 86, kCapRecMarkFeed = 8554, kAsyncMode = 8001;
 constexpr LONG kOptionDefaultRecFontIndex = 1038;
 constexpr LONG kRecLineChars = 8016, kRecLineHeight = 8017, kRecLineCharsList = 1008003;
 constexpr LONG kReceiptFont = 0x80000, kLayoutLineHeight = 0x100001, kLayoutLineCharsIndex = 0x100008;
 constexpr PTR_DATA_INFO kMarkFeedRecord{0, -2, 1, f17id::MarkFeedBit | 0x6, -1, 0, 0x321, 0};
-
-bool inRange(LONG v, LONG low, LONG high) { return v >= low && v <= high; }
 
 LONG fail(LONG* ext, LONG result, LONG extended)
 {
@@ -44,23 +40,7 @@ LONG fail(LONG* ext, LONG result, LONG extended)
 
 LONG f47::ValidatePaperLayout(const PaperLayoutInfo* layout)
 {
-    if (!layout) return kIllegal;
-    const PaperLayoutInfo& p = *layout;
-    const LONG l = p.distance1, b = p.distance2, c = p.distance3;
-    bool ok = false;
-    if (p.layoutType == kPlain) {
-        ok = l == 0 && b == 0 && c == 0 && p.distance4 == 0 && p.distance5 == 0;
-    } else if (p.layoutType == kMarks) {
-        ok = (l == 0 || inRange(l, 284, 3100)) && inRange(b, -39, 3000) && inRange(c, -118, 50) &&
-            p.distance4 == 0 && p.distance5 == 0;
-        if (ok && b < 0)
-            ok = c < 0 && std::abs(c) > std::abs(b) + 20 && (l == 0 || l > std::abs(c));
-        else if (ok && c < 0)
-            ok = b + std::abs(c) > 20 && (l == 0 || l > b + std::abs(c));
-        else if (ok)
-            ok = b >= c + 20 && (l == 0 || l >= b);
-    }
-    return ok && p.paperWidth == kPaperWidth ? 0 : kIllegal;
+    return mobile::ValidateReceiptPaperLayout(layout, mobile::kF47ReceiptLayoutRules, false);
 }
 
 CPtrF47Ctl::~CPtrF47Ctl() = default;
@@ -159,7 +139,7 @@ LONG CPtrF47Ctl::ValidatePaperLayout(const PaperLayoutInfo* layout) { return f47
 
 LONG CPtrF47Ctl::GetPrintWidthForPaper(LONG layoutType, LONG)
 {
-    return layoutType == kPlain || layoutType == kMarks ? kPrintWidth : 0;
+    return mobile::GetPrintWidthDots(layoutType, kPrintWidth);
 }
 
 void CPtrF47Ctl::OnPaperLayoutSet(const PaperLayoutRef& layout)

@@ -1,17 +1,17 @@
-// The paper-layout record of the mobile families and their label models: the paper kind, the five
-// layout distances and the paper width as the printer's layout command (FS ( L 0x21) carries them,
-// and the printing width in dots that goes with them (GS W).
+// The paper-layout record of the mobile families and their label models, in both printer services:
+// the paper kind, the five layout distances and the paper width as the printer's layout command
+// (FS ( L 0x21) carries them, and the printing width in dots that goes with them (GS W).
 //
 // The control keeps the record it last set; the device preparation, which sends it again after a
 // restart, holds the same record through a shared pointer, so a record replaced while a preparation
 // sends it stays valid until that send is over.
 #pragma once
 
-#include "posprinter/KitNames.h"
+#include "platform/base/Types.h"
 
 #include <memory>
 
-namespace posprinter {
+namespace printerkit {
 
 struct PaperLayoutInfo {
     LONG layoutType = 48;   // 48 plain, 49 and 50 labels, 51 marks (the digits '0' to '3')
@@ -26,4 +26,4 @@ struct PaperLayoutInfo {
 
 using PaperLayoutRef = std::shared_ptr<const PaperLayoutInfo>;
 
-}   // namespace posprinter
+}   // namespace printerkit

@@ -1,4 +1,4 @@
-#include "posprinter/models/mobile/common/MobileLayout.h"
+#include "printerkit/mobile/MobileLayout.h"
 
 #include "printerkit/parts/CPtrMisc.h"
 
@@ -6,30 +6,47 @@
 #include <limits>
 #include <utility>
 
-namespace posprinter::mobile {
+namespace printerkit::mobile {
 
 namespace {
 
 constexpr LONG kIllegal = 106;
 constexpr LONG kPlain = 48, kMarks = 51;
-constexpr LONG kReceiptPaperWidth = 800;
 
 LONG magnitude(LONG v) { return v < 0 ? -v : v; }
 
 bool inRange(LONG v, LONG lo, LONG hi) { return v >= lo && v <= hi; }
 
-// The mark rules by the signs of layout values 2 and 3.
-bool marksAcceptable(const PaperLayoutInfo& p)
+// Layout values 1 to 5 of paper with marks by one rule.
+bool marksAcceptable(const PaperLayoutInfo& p, const MarkLayoutRule& r)
 {
     const LONG a = p.distance1, b = p.distance2, c = p.distance3;
-    if (!(a == 0 || inRange(a, 284, 1550)) || !inRange(b, -98, 3000) || !inRange(c, -173, 50)) return false;
+    if (!(a == 0 || inRange(a, 284, r.length1Max)) || !inRange(b, r.d2Min, r.d2Max) || !inRange(c, r.d3Min, 50))
+        return false;
     if (p.distance4 != 0 || p.distance5 != 0) return false;
-    if (b < 0) return c < 0 && magnitude(c) > magnitude(b) + 20 && (a == 0 || a > magnitude(c));
+    if (b < 0 && c >= 0) return r.negativeGapAlone;
+    if (b < 0) return magnitude(c) > magnitude(b) + 20 && (a == 0 || a > magnitude(c));
     if (c < 0) return b + magnitude(c) > 20 && (a == 0 || a > b + magnitude(c));
-    return b >= c + 20 && (a == 0 || a >= b);
+    return (r.strictGap ? b > c + 20 : b >= c + 20) && (a == 0 || a >= b);
 }
 
+BYTE lo(size_t v) { return static_cast<BYTE>(v & 0xFF); }
+BYTE hi(size_t v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
+
 }   // namespace
+
+const ReceiptLayoutRules kF17ReceiptLayoutRules = {
+    {{1550, -98, 3000, -173, false, false}, {800, 0}},
+    {{1550, -98, 3000, -173, false, false}, {800, 0}},
+};
+const ReceiptLayoutRules kF47ReceiptLayoutRules = {
+    {{3100, -39, 3000, -118, false, false}, {580, 0}},
+    {{3100, -39, 3000, -118, false, false}, {580, 0}},
+};
+const ReceiptLayoutRules kF172ReceiptLayoutRules = {
+    {{3100, -72, 3000, -153, true, true}, {800, 0}},
+    {{3100, -56, 3000, -137, true, true}, {800, 580}},
+};
 
 std::vector<std::string> SplitFields(const std::string& text, char delimiter)
 {
@@ -94,16 +111,18 @@ LONG ReplyToUnits(LONG value, bool inDots, LONG mapMode, LONG dpi, bool metricSh
     return CPtrMisc::DotsToUnits(dots, mapMode, dpi);
 }
 
-LONG ValidateReceiptPaperLayout(const PaperLayoutInfo* layout)
+LONG ValidateReceiptPaperLayout(const PaperLayoutInfo* layout, const ReceiptLayoutRules& rules, bool cutter)
 {
     if (!layout) return kIllegal;
     const PaperLayoutInfo& p = *layout;
+    const ReceiptLayoutRules::ByCutter& r = cutter ? rules.withCutter : rules.withoutCutter;
     bool ok = false;
     if (p.layoutType == kPlain)
         ok = p.distance1 == 0 && p.distance2 == 0 && p.distance3 == 0 && p.distance4 == 0 && p.distance5 == 0;
     else if (p.layoutType == kMarks)
-        ok = marksAcceptable(p);
-    return ok && p.paperWidth == kReceiptPaperWidth ? 0 : kIllegal;
+        ok = marksAcceptable(p, r.marks);
+    const bool widthOk = p.paperWidth != 0 && (p.paperWidth == r.paperWidths[0] || p.paperWidth == r.paperWidths[1]);
+    return ok && widthOk ? 0 : kIllegal;
 }
 
 LONG ValidateLabelPaperLayout(const PaperLayoutInfo* layout)
@@ -125,15 +144,43 @@ LONG ValidateLabelPaperLayout(const PaperLayoutInfo* layout)
         if (ok && e >= 0) ok = d >= e && (l == 0 || l > magnitude(b) + c);
         else if (ok) ok = l == 0 || l > magnitude(b) + magnitude(d) + c;
         break;
-    case kMarks:
-        ok = lengthOk && inRange(b, -150, 1500) && inRange(c, -290, 50) && d == 0 && e == 0;
-        if (ok && b < 0) ok = c < 0 && magnitude(c) > magnitude(b) + 20 && (l == 0 || l > magnitude(c));
-        else if (ok && c < 0) ok = b + magnitude(c) > 20 && (l == 0 || l > b + magnitude(c));
-        else if (ok) ok = b >= c + 20 && (l == 0 || l >= b);
-        break;
+    case kMarks: ok = marksAcceptable(p, {1550, -150, 1500, -290, false, false}); break;
     default: break;
     }
     return ok && inRange(p.paperWidth, 290, 600) ? 0 : kIllegal;
+}
+
+LONG GetPrintWidthDots(LONG layoutType, LONG lineDots) { return layoutType == kPlain || layoutType == kMarks ? lineDots : 0; }
+
+void MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout)
+{
+    out.clear();
+    if (!layout) return;
+    std::string numbers;
+    for (LONG v : {layout->distance1, layout->distance2, layout->distance3, layout->distance4, layout->distance5,
+                   layout->paperWidth})
+        numbers += std::to_string(v) + ';';
+    // pL counts the function byte and the kind besides the numbers and their separators.
+    const size_t length = 2 + numbers.size();
+    out.insert(out.end(), {0x1C, 0x28, 0x4C, lo(length), hi(length), 0x21, static_cast<BYTE>(layout->layoutType & 0xFF)});
+    out.insert(out.end(), numbers.begin(), numbers.end());
+    const auto width = static_cast<size_t>(layout->printWidth);
+    out.insert(out.end(), {0x1D, 0x57, lo(width), hi(width)});
+}
+
+void MakePaperLayoutRequest(CStringEx& out, LONG kind)
+{
+    out.assign({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, static_cast<BYTE>(kind == 0 ? 0x40 : 0x50)});
+}
+
+bool ReadPaperLayoutList(const std::string& text, LONG mapMode, LONG dpi, bool truncate, PaperLayoutInfo* out)
+{
+    LONG v[8] = {};
+    if (!out || SplitNumberList(text, ',', v, 8) != 8) return false;
+    for (int i = 1; i < 7; ++i)
+        v[i] = truncate ? UnitsToTenthsTruncated(v[i], mapMode, dpi) : UnitsToTenths(v[i], mapMode, dpi);
+    *out = PaperLayoutInfo{v[0], v[1], v[2], v[3], v[4], v[5], v[6], PaperLayoutInfo{}.printWidth};
+    return true;
 }
 
 bool ParsePaperLayoutReply(const CStringEx& reply, LONG mapMode, LONG dpi, PaperLayoutInfo* record, bool* inDots,
@@ -233,4 +280,4 @@ void FitRuledLineToArea(LONG kind, LONG widthExponent, DotQuad& line, const DotQ
     line = {x1, y1, x2, y2};
 }
 
-}   // namespace posprinter::mobile
+}   // namespace printerkit::mobile

@@ -1,14 +1,15 @@
-// The mobile families' layout helpers: number lists read strictly, the unit conversions and their
-// rounding, the receipt layout rules, the layout reply, the battery tables and the ruled-line
+// The mobile families' layout helpers of both services: number lists read strictly, the unit
+// conversions and their rounding, the layout list of the set-layout DirectIO, the receipt layout
+// rules of each family, the layout command, the layout reply, the battery tables and the ruled-line
 // fitting, each as a table of cases.
-#include "posprinter/models/mobile/common/MobileLayout.h"
+#include "printerkit/mobile/MobileLayout.h"
 #include "printerkit/parts/CPtrMisc.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace posprinter::mobile {
+namespace printerkit::mobile {
 namespace {
 
 CStringEx bytesOf(const std::string& s)
@@ -67,7 +68,7 @@ TEST(MobileLayoutTest, LengthsToTenthsRoundUp)
     EXPECT_EQ(ReplyToUnits(576, true, kMapDots, 203), 576);
 }
 
-TEST(MobileLayoutTest, ReceiptLayoutRules)
+TEST(MobileLayoutTest, F17ReceiptLayoutRules)
 {
     struct Row {
         int line;
@@ -97,9 +98,112 @@ TEST(MobileLayoutTest, ReceiptLayoutRules)
         {__LINE__, {49, 0, 0, 0, 0, 0, 800, 576}, 106},       // labels are not the receipt models'
         {__LINE__, {50, 0, 0, 0, 0, 0, 800, 576}, 106},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(ValidateReceiptPaperLayout(&row.layout), row.result) << "row at line " << row.line;
-    EXPECT_EQ(ValidateReceiptPaperLayout(nullptr), 106);
+    for (const Row& row : rows) {
+        EXPECT_EQ(ValidateReceiptPaperLayout(&row.layout, kF17ReceiptLayoutRules, false), row.result)
+            << "row at line " << row.line;
+        EXPECT_EQ(ValidateReceiptPaperLayout(&row.layout, kF17ReceiptLayoutRules, true), row.result)
+            << "row at line " << row.line;
+    }
+    EXPECT_EQ(ValidateReceiptPaperLayout(nullptr, kF17ReceiptLayoutRules, false), 106);
+}
+
+// The second service's F172 rules: value 1 up to 3100, the floors of values 2 and 3 by the cutter,
+// a negative value 2 with a value 3 of 0 or more taken, the strict gap, 58 mm only with a cutter.
+TEST(MobileLayoutTest, F172ReceiptLayoutRulesByTheCutter)
+{
+    struct Row {
+        int line;
+        PaperLayoutInfo layout;
+        LONG withoutCutter, withCutter;
+    };
+    const Row rows[] = {
+        {__LINE__, {48, 0, 0, 0, 0, 0, 800, 576}, 0, 0},
+        {__LINE__, {48, 0, 0, 0, 0, 0, 580, 576}, 106, 0},       // 58 mm only with a cutter
+        {__LINE__, {48, 0, 0, 0, 0, 0, 80, 576}, 106, 106},
+        {__LINE__, {51, 0, 100, 80, 0, 0, 800, 576}, 106, 106},  // value 3 to 50
+        {__LINE__, {51, 0, 70, 50, 0, 0, 800, 576}, 106, 106},   // 70 is not more than 50 + 20
+        {__LINE__, {51, 0, 71, 50, 0, 0, 800, 576}, 0, 0},
+        {__LINE__, {51, 0, -30, -60, 0, 0, 800, 576}, 0, 0},     // 60 > 30 + 20
+        {__LINE__, {51, 300, -30, -60, 0, 0, 800, 576}, 0, 0},   // and 300 > 60
+        {__LINE__, {51, 0, -30, -50, 0, 0, 800, 576}, 106, 106},
+        {__LINE__, {51, 0, -30, 10, 0, 0, 800, 576}, 0, 0},      // a negative value 2 alone
+        {__LINE__, {51, 3100, 40, 0, 0, 0, 800, 576}, 0, 0},     // value 1 to 3100
+        {__LINE__, {51, 3101, 40, 0, 0, 0, 800, 576}, 106, 106},
+        {__LINE__, {51, 283, 40, 0, 0, 0, 800, 576}, 106, 106},
+        {__LINE__, {51, 0, -72, -100, 0, 0, 800, 576}, 0, 106},  // value 2 from -72, -56 with a cutter
+        {__LINE__, {51, 0, -56, -100, 0, 0, 580, 576}, 106, 0},
+        {__LINE__, {51, 0, -73, -100, 0, 0, 800, 576}, 106, 106},
+        {__LINE__, {51, 0, 0, -153, 0, 0, 800, 576}, 0, 106},    // value 3 from -153, -137 with a cutter
+        {__LINE__, {51, 0, 0, -137, 0, 0, 800, 576}, 0, 0},
+        {__LINE__, {51, 0, 0, -154, 0, 0, 800, 576}, 106, 106},
+        {__LINE__, {51, 0, 100, 51, 0, 0, 800, 576}, 106, 106},  // value 3 to 50
+        {__LINE__, {51, 0, 100, 0, 0, 1, 800, 576}, 106, 106},   // value 5 is 0
+        {__LINE__, {49, 0, 0, 0, 0, 0, 800, 576}, 106, 106},     // no labels
+        {__LINE__, {50, 0, 0, 0, 0, 0, 580, 576}, 106, 106},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        EXPECT_EQ(ValidateReceiptPaperLayout(&row.layout, kF172ReceiptLayoutRules, false), row.withoutCutter);
+        EXPECT_EQ(ValidateReceiptPaperLayout(&row.layout, kF172ReceiptLayoutRules, true), row.withCutter);
+    }
+    EXPECT_EQ(ValidateReceiptPaperLayout(nullptr, kF172ReceiptLayoutRules, true), 106);
+    // The first service's F47 takes only 58 mm, its F17 only 80 mm, cutter or not.
+    const PaperLayoutInfo narrow{48, 0, 0, 0, 0, 0, 580, 384};
+    EXPECT_EQ(ValidateReceiptPaperLayout(&narrow, kF47ReceiptLayoutRules, false), 0);
+    EXPECT_EQ(ValidateReceiptPaperLayout(&narrow, kF17ReceiptLayoutRules, true), 106);
+}
+
+TEST(MobileLayoutTest, LayoutListTakesSevenWholeNumbersInTheMapMode)
+{
+    struct Row {
+        int line;
+        const char* text;
+        LONG mapMode;
+        bool taken;
+        PaperLayoutInfo expected;
+    };
+    const Row rows[] = {
+        {__LINE__, "48,0,0,0,0,0,8000", kMapMetric, true, {48, 0, 0, 0, 0, 0, 800, 576}},
+        {__LINE__, "48,0,0,0,0,0,800", kMapMetric, true, {48, 0, 0, 0, 0, 0, 80, 576}},   // 8 mm
+        {__LINE__, "51,3000,400,0,0,0,8000", kMapMetric, true, {51, 300, 40, 0, 0, 0, 800, 576}},
+        {__LINE__, "51,0,-55,55,0,0,8000", kMapMetric, true, {51, 0, -5, 6, 0, 0, 800, 576}},   // down, up
+        {__LINE__, "51,0,203,0,0,0,8000", kMapDots, true, {51, 0, 254, 0, 0, 0, 10010, 576}},   // dots
+        {__LINE__, "48,0,0,0,0,8000", kMapMetric, false, {}},          // six numbers
+        {__LINE__, "48,0,0,0,0,0,0,8000", kMapMetric, false, {}},      // eight
+        {__LINE__, "48,0,0,0,0,0,80mm", kMapMetric, false, {}},        // not a whole decimal
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.text);
+        PaperLayoutInfo record{49, 1, 1, 1, 1, 1, 1, 1};
+        const PaperLayoutInfo before = record;
+        EXPECT_EQ(ReadPaperLayoutList(row.text, row.mapMode, 203, false, &record), row.taken);
+        const PaperLayoutInfo& want = row.taken ? row.expected : before;
+        EXPECT_EQ(FormatPaperLayout(record), FormatPaperLayout(want));
+        EXPECT_EQ(record.printWidth, want.printWidth);
+    }
+    PaperLayoutInfo truncated;
+    ASSERT_TRUE(ReadPaperLayoutList("49,88,0,0,0,0,5800", kMapMetric, 203, true, &truncated));
+    EXPECT_EQ(truncated.distance1, 8);
+}
+
+TEST(MobileLayoutTest, LayoutCommandPrintWidthAndRequest)
+{
+    CStringEx out = bytesOf("x");
+    const PaperLayoutInfo marks{51, 300, 40, 0, 0, 0, 800, 576};
+    MakePaperLayout(out, &marks);
+    EXPECT_EQ(out, bytesOf(std::string("\x1C\x28\x4C\x13") + '\0' + "\x21\x33" + "300;40;0;0;0;800;" + "\x1D\x57\x40\x02"));
+    MakePaperLayout(out, nullptr);
+    EXPECT_TRUE(out.empty());
+    MakePaperLayoutRequest(out, 0);
+    EXPECT_EQ(out, bytesOf(std::string("\x1C\x28\x4C\x02") + '\0' + "\x22\x40"));
+    MakePaperLayoutRequest(out, 1);
+    EXPECT_EQ(out.back(), 0x50);
+    struct Row {
+        LONG kind, dots;
+    };
+    for (const Row& row : {Row{48, 576}, Row{51, 576}, Row{49, 0}, Row{50, 0}, Row{52, 0}})
+        EXPECT_EQ(GetPrintWidthDots(row.kind), row.dots) << row.kind;
+    EXPECT_EQ(GetPrintWidthDots(51, 546), 546);
 }
 
 TEST(MobileLayoutTest, LabelLengthsTruncateAndRepliesGoThroughDots)
@@ -245,4 +349,4 @@ TEST(MobileLayoutTest, RuledLinesKeptInsideTheirArea)
 }
 
 }   // namespace
-}   // namespace posprinter::mobile
+}   // namespace printerkit::mobile
