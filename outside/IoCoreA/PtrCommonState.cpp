@@ -3,6 +3,7 @@
 
 #include "outside/IoCoreCommon/AutoStatus.h"
 #include "outside/IoCoreCommon/StateHooks.h"
+#include "outside/IoCoreCommon/StatusLog.h"
 #include "outside/IoCoreCommon/StatusUpdates.h"
 
 #include "platform/base/Path.h"
@@ -11,11 +12,7 @@
 #include "platform/opos/OposConstants.h"
 
 #include <atomic>
-#include <ctime>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 CPtrStateProperty::~CPtrStateProperty() = default;
 CPtrStateOwner::~CPtrStateOwner() = default;
@@ -155,21 +152,7 @@ CPtrStateOwner* CPtrCommonState::Owner() const { return m_impl->owner; }
 
 void CPtrCommonState::WriteLog(LONG kind, const char* text)
 {
-    Impl& d = *m_impl;
-    if (!(d.logKinds & kind) || d.logPath.empty()) return;
-    struct stat st {};
-    if (::lstat(d.logPath.c_str(), &st) == 0 && st.st_size > static_cast<off_t>(d.logMax) * 1000)
-        ::unlink(d.logPath.c_str());
-    int fd = ::open(d.logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0640);
-    if (fd < 0) return;
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    std::string line = plat::format("%d/%d/%d %d:%d:%d\t%s\n", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
-                                    tm.tm_hour, tm.tm_min, tm.tm_sec, text);
-    ssize_t w = ::write(fd, line.data(), line.size());
-    (void)w;
-    ::close(fd);
+    if (m_impl->logKinds & kind) iocore::appendStatusLog(m_impl->logPath, m_impl->logMax, text);
 }
 
 void CPtrCommonState::SignalStatusReceived()

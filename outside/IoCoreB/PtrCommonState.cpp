@@ -3,6 +3,7 @@
 
 #include "outside/IoCoreCommon/AutoStatus.h"
 #include "outside/IoCoreCommon/StateHooks.h"
+#include "outside/IoCoreCommon/StatusLog.h"
 #include "outside/IoCoreCommon/StatusUpdates.h"
 
 #include "platform/base/Path.h"
@@ -11,12 +12,7 @@
 #include "platform/opos/OposConstants.h"
 
 #include <atomic>
-#include <ctime>
-#include <fcntl.h>
-#include <mutex>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace iocoreb {
 
@@ -46,19 +42,14 @@ private:
     CPtrBaseProperty& m_property;
 };
 
-// The service's event queue, for the status updates the store lets pass.
+// The state's own QueueEvent, which a family may replace.
 class QueueSink final : public iocore::StatusSink {
 public:
-    QueueSink(iocore::StatusStore& store, COposEvent* events) : m_store(store), m_events(events) {}
-    void Fire(LONG status) override
-    {
-        if (m_events && iocore::statusUpdateWanted(m_store, status))
-            m_events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u"");
-    }
+    explicit QueueSink(CPtrCommonState& state) : m_state(state) {}
+    void Fire(LONG status) override { m_state.QueueEvent(COposEvent::StatusUpdate, status); }
 
 private:
-    iocore::StatusStore& m_store;
-    COposEvent* m_events;
+    CPtrCommonState& m_state;
 };
 
 }   // namespace
@@ -70,17 +61,9 @@ struct CPtrCommonState::Impl {
     LONG capAsb = 0;
     bool printer = false;
 
-    std::mutex mutex;
+    mutable std::recursive_mutex mutex;
     plat::UniqueHandle active{plat::makeEvent(true, false)};
     bool ready = false;
-    bool haveStatus = false;
-    iocore::AutoStatus asb;
-    BYTE ext = 0x40;
-    BYTE ink[2] = {0x40, 0x40};
-    LONG power = PowerNormal;
-    bool powerOffSeen = false;
-    // An enabling came before the first automatic status: its status updates wait for it.
-    bool reportPending = false;
     std::atomic<bool> badDevice{false}, initialized{false}, recovering{false}, waitingRecovery{false},
         offlineExec{false};
     LONG logKinds = 0, logMax = 0;
@@ -97,47 +80,18 @@ struct CPtrCommonState::Impl {
         return printer ? (number(kStationFlags) & 0x1) != 0 : (capAsb & kCapAsbStatus) != 0;
     }
     bool coverSensor() const { return !printer || !property() || number(kCapCoverSensor) != 0; }
-    bool powerOff() const { return power == PowerOff || power == PowerOffOffline; }
-    bool offlineNow() const { return asb.offline || (ext & 0x01) || power == PowerOffline; }
-
-    void writeLog(LONG kind, const char* text)
-    {
-        if (!(logKinds & kind) || logPath.empty()) return;
-        struct stat st {};
-        if (::lstat(logPath.c_str(), &st) == 0 && st.st_size > static_cast<off_t>(logMax) * 1000)
-            ::unlink(logPath.c_str());
-        int fd = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0640);
-        if (fd < 0) return;
-        std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        std::string line = plat::format("%d/%d/%d %d:%d:%d\t%s\n", tm.tm_mon + 1, tm.tm_mday,
-                                        tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec, text);
-        ssize_t w = ::write(fd, line.data(), line.size());
-        (void)w;
-        ::close(fd);
-    }
-
-    void setPower(LONG condition)
-    {
-        CPtrBaseProperty* p = printer ? property() : nullptr;
-        std::optional<StoreView> store;
-        std::optional<QueueSink> sink;
-        if (p) {
-            store.emplace(*p);
-            sink.emplace(*store, events);
-        }
-        switch (iocore::applyPower(store ? &*store : nullptr, sink ? &*sink : nullptr, condition, power,
-                                   powerOffSeen)) {
-        case iocore::PowerStep::Down: writeLog(1, power == PowerOffline ? "offline" : "power off"); break;
-        case iocore::PowerStep::Back:
-            writeLog(1, "power on");
-            if (control) control->StartStatusThread();
-            break;
-        default: break;
-        }
-    }
 };
+
+void CPtrStateOwner::CountStatistics(LONG, LONG) {}
+void CPtrStateOwner::SaveStatistics() {}
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+bool powerOff(LONG power) { return power == CPtrCommonState::PowerOff || power == CPtrCommonState::PowerOffOffline; }
+
+}   // namespace
 
 CPtrCommonState::CPtrCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events,
                                  CPtrStateOwner* control)
@@ -153,120 +107,188 @@ CPtrCommonState::CPtrCommonState(LONG capAsb) : m_impl(std::make_unique<Impl>())
 
 CPtrCommonState::~CPtrCommonState() = default;
 
+// ---- helpers
+
+std::recursive_mutex& CPtrCommonState::StateLock() const { return m_impl->mutex; }
+CPtrBaseProperty* CPtrCommonState::Property() const { return m_impl->printer ? m_impl->property() : nullptr; }
+
+LONG CPtrCommonState::PropertyNumber(LONG id, LONG station) const
+{
+    CPtrBaseProperty* p = Property();
+    return p ? p->GetPropertyNumber(id, station, 1) : 0;
+}
+
+CPtrStateOwner* CPtrCommonState::Owner() const { return m_impl->control; }
+COposEvent* CPtrCommonState::Events() const { return m_impl->events; }
+LONG CPtrCommonState::LogLimit() const { return m_impl->logMax; }
+
+void CPtrCommonState::WriteLog(LONG kind, const char* text)
+{
+    if (m_impl->logKinds & kind) iocore::appendStatusLog(m_impl->logPath, m_impl->logMax, text);
+}
+
+void CPtrCommonState::SignalStatusReceived()
+{
+    m_status.haveStatus = true;
+    SetEvent(m_impl->active.get());
+}
+
+// ---- records
+
 void CPtrCommonState::InitInstance()
 {
-    std::lock_guard<std::mutex> g(m_impl->mutex);
+    Lock g(m_impl->mutex);
     m_impl->ready = true;
 }
 
 void CPtrCommonState::Release()
 {
-    std::lock_guard<std::mutex> g(m_impl->mutex);
-    Impl& d = *m_impl;
+    Lock g(m_impl->mutex);
     // What the printer reported is forgotten; the object goes on taking its statuses (a claim
     // after a release sees the printer again).
-    d.haveStatus = false;
-    d.asb = {};
-    d.power = PowerNormal;
-    d.powerOffSeen = false;
-    d.reportPending = false;
-    ResetEvent(d.active.get());
+    Status fresh;
+    fresh.ext = m_status.ext;
+    fresh.ink[0] = m_status.ink[0];
+    fresh.ink[1] = m_status.ink[1];
+    m_status = fresh;
+    ResetEvent(m_impl->active.get());
 }
 
 void CPtrCommonState::SetState(LONG kind, LONG value)
 {
-    std::lock_guard<std::mutex> g(m_impl->mutex);
-    if (kind == KindPower) m_impl->setPower(value);
+    Lock g(m_impl->mutex);
+    if (kind == KindPower) SetPower(value);
 }
 
 void CPtrCommonState::SetState(LONG kind, const CoreBytes& r)
 {
-    std::lock_guard<std::mutex> g(m_impl->mutex);
-    Impl& d = *m_impl;
-    if (!d.ready) return;
+    Lock g(m_impl->mutex);
+    if (!m_impl->ready) return;
     switch (kind) {
-    case KindAsb:
-        if (auto a = iocore::AutoStatus::decode(r)) {
-            if (d.haveStatus && a->cover != d.asb.cover)
-                d.writeLog(2, a->cover ? "cover open" : "cover closed");
-            if (d.haveStatus && a->offline != d.asb.offline) d.writeLog(2, a->offline ? "offline" : "online");
-            CPtrBaseProperty* p = d.printer ? d.property() : nullptr;
-            const bool pending = d.reportPending;
-            // Changes become status updates once a first status said what was there before.
-            if (p && d.haveStatus && !pending) {
-                StoreView store(*p);
-                QueueSink sink(store, d.events);
-                iocore::fireStatusChanges(store, sink, d.asb, *a);
-            }
-            if (a->unrecoverable) d.powerOffSeen = true;
-            d.asb = *a;
-            d.haveStatus = true;
-            SetEvent(d.active.get());
-            if (pending) {
-                d.reportPending = false;
-                if (p) {
-                    StoreView store(*p);
-                    QueueSink sink(store, d.events);
-                    iocore::firePresentStatus(store, sink, d.asb);
-                }
-            }
-        }
-        break;
+    case KindAsb: SetAsb(r); break;
     case KindInk:
         if (r.size() >= 3) {
-            d.ink[0] = static_cast<BYTE>(r[1]);
-            d.ink[1] = static_cast<BYTE>(r[2]);
+            m_status.ink[0] = static_cast<BYTE>(r[1]);
+            m_status.ink[1] = static_cast<BYTE>(r[2]);
         }
         break;
-    case KindExtended:
-        if (r.size() >= 2) d.ext = static_cast<BYTE>(r[1]);
-        break;
-    case KindPower:
-        // The power notice: '0' off, '1' on.
-        if (r.size() >= 2 && r[1] == '0') d.setPower(PowerOff);
-        if (r.size() >= 2 && r[1] == '1') d.setPower(PowerOnline);
+    case KindExtended: SetExtAsb(r); break;
+    case KindPower: SetPower(r); break;
+    case KindHeader: Set37Header(r); break;
+    default: break;
+    }
+}
+
+void CPtrCommonState::SetAsb(const CoreBytes& r)
+{
+    auto a = iocore::AutoStatus::decode(r);
+    if (!a) return;
+    Status& s = m_status;
+    if (s.haveStatus && a->cover != s.asb.cover) WriteLog(2, a->cover ? "cover open" : "cover closed");
+    if (s.haveStatus && a->offline != s.asb.offline) WriteLog(2, a->offline ? "offline" : "online");
+    CPtrBaseProperty* p = Property();
+    const bool pending = s.reportPending;
+    // Changes become status updates once a first status said what was there before.
+    if (p && s.haveStatus && !pending) {
+        StoreView store(*p);
+        QueueSink sink(*this);
+        iocore::fireStatusChanges(store, sink, s.asb, *a);
+    }
+    if (a->unrecoverable) s.powerOffSeen = true;
+    s.asb = *a;
+    SignalStatusReceived();
+    if (pending) {
+        s.reportPending = false;
+        if (p) {
+            StoreView store(*p);
+            QueueSink sink(*this);
+            iocore::firePresentStatus(store, sink, s.asb);
+        }
+    }
+}
+
+void CPtrCommonState::SetExtAsb(const CoreBytes& r)
+{
+    if (r.size() >= 2) m_status.ext = static_cast<BYTE>(r[1]);
+}
+
+void CPtrCommonState::SetPower(LONG condition)
+{
+    Status& s = m_status;
+    CPtrBaseProperty* p = Property();
+    std::optional<StoreView> store;
+    std::optional<QueueSink> sink;
+    if (p) {
+        store.emplace(*p);
+        sink.emplace(*this);
+    }
+    switch (iocore::applyPower(store ? &*store : nullptr, sink ? &*sink : nullptr, condition, s.power,
+                               s.powerOffSeen)) {
+    case iocore::PowerStep::Down: WriteLog(1, s.power == PowerOffline ? "offline" : "power off"); break;
+    case iocore::PowerStep::Back:
+        WriteLog(1, "power on");
+        if (Owner()) Owner()->StartStatusThread();
         break;
     default: break;
     }
 }
 
-void CPtrCommonState::FireStatusUpdateAll()
+void CPtrCommonState::SetPower(const CoreBytes& r)
 {
-    Impl& d = *m_impl;
-    std::lock_guard g(d.mutex);
-    CPtrBaseProperty* p = d.property();
-    if (!d.printer || !p || !d.events) return;
-    StoreView store(*p);
-    QueueSink sink(store, d.events);
-    iocore::firePowerState(store, sink);
-    if (!d.haveStatus) {
-        d.reportPending = true;
-        return;
-    }
-    iocore::firePresentStatus(store, sink, d.asb);
+    // The power notice: '0' off, '1' on.
+    if (r.size() >= 2 && r[1] == '0') SetPower(PowerOff);
+    if (r.size() >= 2 && r[1] == '1') SetPower(PowerOnline);
 }
 
+void CPtrCommonState::Set37Header(const CoreBytes&) {}
+
+void CPtrCommonState::QueueEvent(LONG kind, LONG value)
+{
+    CPtrBaseProperty* p = Property();
+    if (!p || !m_impl->events) return;
+    if (kind == COposEvent::StatusUpdate) {
+        StoreView store(*p);
+        if (!iocore::statusUpdateWanted(store, value)) return;
+    }
+    m_impl->events->QueueEvent(kind, value, 0, 0, u"");
+}
+
+void CPtrCommonState::FireStatusUpdateAll()
+{
+    Lock g(m_impl->mutex);
+    CPtrBaseProperty* p = Property();
+    if (!p || !m_impl->events) return;
+    StoreView store(*p);
+    QueueSink sink(*this);
+    iocore::firePowerState(store, sink);
+    if (!m_status.haveStatus) {
+        m_status.reportPending = true;
+        return;
+    }
+    iocore::firePresentStatus(store, sink, m_status.asb);
+}
 LONG CPtrCommonState::IsState(LONG item, LONG station)
 {
     if (iocore::g_stateOverride) {
         LONG v = iocore::g_stateOverride(item, station);
         if (v != -2) return v;
     }
-    std::lock_guard<std::mutex> g(m_impl->mutex);
+    Lock g(m_impl->mutex);
     const Impl& d = *m_impl;
+    const Status& st = m_status;
     if (!d.ready) return -1;
     if (item >= 4 && item <= 8) {
         static constexpr LONG kCondition[] = {PowerOff, PowerOnline, PowerNormal, PowerOffline,
                                               PowerOffOffline};
-        return d.power == kCondition[item - 4] ? 1 : 0;
+        return st.power == kCondition[item - 4] ? 1 : 0;
     }
-    if (!d.haveStatus) return -1;
-    const iocore::AutoStatus& s = d.asb;
-    BYTE ink = d.ink[station == 1 ? 1 : 0];
+    if (!st.haveStatus) return -1;
+    const iocore::AutoStatus& s = st.asb;
+    BYTE ink = st.ink[station == 1 ? 1 : 0];
     switch (item) {
     case 0: return s.mechanical;
     case 1: return s.cutter;
-    case 9: return s.offline || (d.ext & 0x01);
+    case 9: return s.offline || (st.ext & 0x01);
     case 10: return d.coverSensor() ? s.cover : 0;
     case 11: return s.receiptEmpty;
     case 12: return !s.receiptEmpty && s.receiptNearEnd;
@@ -275,7 +297,7 @@ LONG CPtrCommonState::IsState(LONG item, LONG station)
     case 28: return (ink & 0x0F) == 0;
     case 29: return (ink & 0x04) != 0;
     case 30: return (ink & 0x08) != 0;
-    case 40: return (d.ext & 0x20) != 0;
+    case 40: return (st.ext & 0x20) != 0;
     default: return -1;
     }
 }
@@ -285,15 +307,15 @@ LONG CPtrCommonState::CheckError(LONG* extended)
     LONG dummy = 0;
     LONG& ext = extended ? *extended : dummy;
     ext = 0;
-    std::lock_guard<std::mutex> g(m_impl->mutex);
-    const Impl& d = *m_impl;
-    if (!d.haveStatus && d.statusExpected()) {
+    Lock g(m_impl->mutex);
+    const Status& s = m_status;
+    if (!s.haveStatus && m_impl->statusExpected()) {
         ext = OPOS_EX_NO_REPLY;
         return OPOS_E_ILLEGAL;
     }
-    if (d.powerOff()) return OPOS_E_NOHARDWARE;
-    if (!d.haveStatus) return OPOS_SUCCESS;
-    ext = iocore::errorOf(d.asb);
+    if (powerOff(s.power)) return OPOS_E_NOHARDWARE;
+    if (!s.haveStatus) return OPOS_SUCCESS;
+    ext = iocore::errorOf(s.asb);
     return ext ? OPOS_E_FAILURE : OPOS_SUCCESS;
 }
 
@@ -302,8 +324,9 @@ LONG CPtrCommonState::CheckCondition(LONG kind, LONG* extended)
     LONG dummy = 0;
     LONG& ext = extended ? *extended : dummy;
     ext = 0;
-    std::lock_guard<std::mutex> g(m_impl->mutex);
+    Lock g(m_impl->mutex);
     const Impl& d = *m_impl;
+    const Status& s = m_status;
     if (d.badDevice) {
         ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
@@ -315,28 +338,40 @@ LONG CPtrCommonState::CheckCondition(LONG kind, LONG* extended)
         kind = kind == 1000 ? 0 : 10;
     }
     if (kind != -2 && kind != -1 && kind != 0 && kind != 10) return OPOS_E_ILLEGAL;
-    if (d.powerOff()) return OPOS_E_NOHARDWARE;
-    if (!d.haveStatus) return OPOS_SUCCESS;
-    const iocore::AutoStatus& s = d.asb;
-    bool cover = s.cover && d.coverSensor();
-    if (kind == 10) return (cover || (!offlineAllowed && d.offlineNow())) ? OPOS_E_OFFLINE : OPOS_SUCCESS;
+    if (powerOff(s.power)) return OPOS_E_NOHARDWARE;
+    if (!s.haveStatus) return OPOS_SUCCESS;
+    const bool cover = s.asb.cover && d.coverSensor();
+    if (kind == 10) {
+        if (cover) return OPOS_E_OFFLINE;
+        return offlineAllowed ? CheckConditionOfflineExecution(&ext) : CheckConditionElse(&ext);
+    }
     if (cover) {
         ext = OPOS_EPTR_COVER_OPEN;
         return OPOS_E_EXTENDED;
     }
-    if (kind == 0 && s.receiptEmpty) {
+    if (kind == 0 && s.asb.receiptEmpty) {
         ext = OPOS_EPTR_REC_EMPTY;
         return OPOS_E_EXTENDED;
     }
-    if (!offlineAllowed && d.offlineNow()) return OPOS_E_OFFLINE;
-    return OPOS_SUCCESS;
+    if (offlineAllowed) return CheckConditionOfflineExecution(&ext);
+    return kind == 0 ? CheckConditionSt(0, &ext) : CheckConditionElse(&ext);
 }
+
+LONG CPtrCommonState::CheckConditionSt(LONG, LONG* extended) { return CheckConditionElse(extended); }
+
+LONG CPtrCommonState::CheckConditionElse(LONG*)
+{
+    const Status& s = m_status;
+    return s.asb.offline || (s.ext & 0x01) || s.power == PowerOffline ? OPOS_E_OFFLINE : OPOS_SUCCESS;
+}
+
+LONG CPtrCommonState::CheckConditionOfflineExecution(LONG*) { return OPOS_SUCCESS; }
 
 HANDLE CPtrCommonState::GetActiveHandle() { return m_impl->active.get(); }
 
 void CPtrCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes)
 {
-    std::lock_guard<std::mutex> g(m_impl->mutex);
+    Lock g(m_impl->mutex);
     Impl& d = *m_impl;
     d.logKinds = 0;
     d.logPath.clear();
@@ -347,13 +382,13 @@ void CPtrCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG ma
     auto p = plat::safeChild(folder, name);
     if (!p) return;
     d.logKinds = kinds;
-    d.logMax = maxKBytes > 0 ? maxKBytes : 1024;
+    d.logMax = maxKBytes >= 0 ? maxKBytes : 1024;
     d.logPath = *p;
 }
 
 std::string CPtrCommonState::LogPath() const
 {
-    std::lock_guard<std::mutex> g(m_impl->mutex);
+    Lock g(m_impl->mutex);
     return m_impl->logPath;
 }
 

@@ -28,6 +28,8 @@ class OwnerRelay final : public iocoreb::CPtrStateOwner {
 public:
     explicit OwnerRelay(printerkit::CPtrStateOwner* to) : m_to(to) {}
     void StartStatusThread() override { m_to->StartStatusThread(); }
+    void CountStatistics(LONG id, LONG count) override { m_to->CountStatistics(id, count); }
+    void SaveStatistics() override { m_to->SaveStatistics(); }
 
 private:
     printerkit::CPtrStateOwner* m_to;
@@ -43,10 +45,18 @@ struct StateRelays {
     OwnerRelay ownerRelay;
 };
 
+std::unique_ptr<iocoreb::CPtrCommonState> makeCommonState(iocoreb::CPtrBaseProperty** holder, ::COposEvent* events,
+                                                          iocoreb::CPtrStateOwner* owner)
+{
+    return std::make_unique<iocoreb::CPtrCommonState>(holder, events, owner);
+}
+
 class StateB final : private StateRelays, public printerkit::CPtrBaseState {
 public:
-    StateB(printerkit::CPtrBaseProperty** holder, ::COposEvent* events, printerkit::CPtrStateOwner* owner)
-        : StateRelays(holder, owner), m_state(&propertyPtr, events, owner ? &ownerRelay : nullptr)
+    StateB(printerkit::CPtrBaseProperty** holder, ::COposEvent* events, printerkit::CPtrStateOwner* owner,
+           CoreStateMaker make)
+        : StateRelays(holder, owner), m_core(make(&propertyPtr, events, owner ? &ownerRelay : nullptr)),
+          m_state(*m_core), m_flags(dynamic_cast<ReplyFlagsOwner*>(m_core.get()))
     {}
 
     void InitInstance() override { m_state.InitInstance(); }
@@ -84,8 +94,12 @@ public:
     {
         return m_state.IsOfflineExecutionCommand(command);
     }
-    void SetBatteryStatusHandling(LONG) override {}
-    LONG GetBatteryStatusHandling() override { return 0; }
+    // A family state with reply-expectation flags takes the battery handling as its flags.
+    void SetBatteryStatusHandling(LONG mode) override
+    {
+        if (m_flags) m_flags->SetReplyFlags(mode);
+    }
+    LONG GetBatteryStatusHandling() override { return m_flags ? m_flags->GetReplyFlags() : 0; }
     LONG GetBatteryStatus(printerkit::CoreBytes*) override { return 0; }
     void ChangeSlipState() override {}
     void SetSelectMICR(LONG) override {}
@@ -94,7 +108,9 @@ public:
     iocoreb::CPtrCommonState& Core() { return m_state; }
 
 private:
-    iocoreb::CPtrCommonState m_state;
+    std::unique_ptr<iocoreb::CPtrCommonState> m_core;
+    iocoreb::CPtrCommonState& m_state;
+    ReplyFlagsOwner* m_flags;
 };
 
 // The core's statistics have no attributes: they read 0 and take nothing.
@@ -176,8 +192,17 @@ void BindCoreB() { printerkit::BindDeviceCore(&g_coreB); }
 printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
                                      printerkit::CPtrStateOwner* owner)
 {
-    return new (std::nothrow) StateB(holder, events, owner);
+    return MakeState(holder, events, owner, makeCommonState);
 }
+
+printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                     printerkit::CPtrStateOwner* owner, CoreStateMaker make)
+{
+    if (!make) return nullptr;
+    return new (std::nothrow) StateB(holder, events, owner, make);
+}
+
+ReplyFlagsOwner::~ReplyFlagsOwner() = default;
 
 iocoreb::CPtrCommonState* CoreState(printerkit::CPtrBaseState* state)
 {

@@ -36,6 +36,22 @@ void BindCoreB();
 printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
                                      printerkit::CPtrStateOwner* owner);
 
+// What makes a family's printer state over the core's one (on the relays MakeState keeps).
+using CoreStateMaker = std::unique_ptr<iocoreb::CPtrCommonState> (*)(iocoreb::CPtrBaseProperty** holder,
+                                                                    ::COposEvent* events,
+                                                                    iocoreb::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                     printerkit::CPtrStateOwner* owner, CoreStateMaker make);
+
+// A family state whose reply-expectation flags (bit 0: ignore what a battery reply says, bit 1:
+// the battery reply is the awaited one) the kit's battery-status handling sets and reads.
+class ReplyFlagsOwner {
+public:
+    virtual ~ReplyFlagsOwner();
+    virtual void SetReplyFlags(LONG flags) = 0;
+    virtual LONG GetReplyFlags() = 0;
+};
+
 // The core's printer state inside a state MakeState made (null for any other).
 iocoreb::CPtrCommonState* CoreState(printerkit::CPtrBaseState* state);
 

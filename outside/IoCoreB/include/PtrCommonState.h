@@ -5,8 +5,10 @@
 #pragma once
 
 #include "outside/IoCoreB/include/SoBase.h"
+#include "outside/IoCoreCommon/AutoStatus.h"
 
 #include <memory>
+#include <mutex>
 
 namespace iocoreb {
 
@@ -26,6 +28,9 @@ public:
     virtual ~CPtrStateOwner();
     // The control's recovery, started when the printer came back after power off.
     virtual void StartStatusThread() = 0;
+    // A statistics counter the state saw change (ids: README.md); the statistics written out.
+    virtual void CountStatistics(LONG id, LONG count);
+    virtual void SaveStatistics();
 };
 
 class IOCOREB_EXPORT CPtrCommonState {
@@ -90,7 +95,58 @@ public:
 
     std::string LogPath() const;
 
+    // The record handlers SetState dispatches to and the parts of the checks, all run under the
+    // state's lock; model families override single ones.
+    // kind 1: the automatic status (status updates of what changed, the first-status event).
+    virtual void SetAsb(const CoreBytes& record);
+    // kind 3: the extended status.
+    virtual void SetExtAsb(const CoreBytes& record);
+    // kind 5 by number: a power condition (the power state and its status update).
+    virtual void SetPower(LONG condition);
+    // kind 5 by record: the power notice, second byte '0' off, '1' on.
+    virtual void SetPower(const CoreBytes& record);
+    // kind 6: a reply with the header '7'; the common state keeps none.
+    virtual void Set37Header(const CoreBytes& record);
+    // Queues an event; a status update (kind 16) only while the store lets it pass.
+    virtual void QueueEvent(LONG kind, LONG value);
+    // The checks of CheckCondition once a status came: the receipt (station 0), the device, and
+    // being offline while the printer runs offline commands.
+    virtual LONG CheckConditionSt(LONG station, LONG* extended);
+    virtual LONG CheckConditionElse(LONG* extended);
+    virtual LONG CheckConditionOfflineExecution(LONG* extended);
+
     struct Impl;
+
+protected:
+    // What the records said, for the handlers of derived classes (under the state's lock).
+    struct Status {
+        bool haveStatus = false;      // the first automatic status came (the first-status event)
+        iocore::AutoStatus asb;
+        BYTE ext = 0x40;              // extended status byte
+        BYTE ink[2] = {0x40, 0x40};   // ink status of receipt and slip
+        LONG power = PowerNormal;     // power condition
+        bool powerOffSeen = false;    // the power-off flag
+        bool resetReply = false;      // the printer said it was reset ('7' '#')
+        DWORD cameBackTick = 0;       // when the printer said it came back (0 none)
+        bool arming = false;          // the next came-back reply clears the stamp
+        DWORD requestTick = 0;        // when the last status request went
+        // An enabling came before the first automatic status: its status updates wait for it.
+        bool reportPending = false;
+    };
+    Status m_status;
+
+    // The state's lock (re-entrant: a family's handler may call the common one).
+    std::recursive_mutex& StateLock() const;
+    // The printer service's store, null while the holder holds none (or for a drawer's state).
+    CPtrBaseProperty* Property() const;
+    LONG PropertyNumber(LONG id, LONG station = -1) const;
+    CPtrStateOwner* Owner() const;
+    COposEvent* Events() const;
+    // One line into the status log when its kinds include kind.
+    void WriteLog(LONG kind, const char* text);
+    // Marks the first automatic status as received and signals GetActiveHandle.
+    void SignalStatusReceived();
+    LONG LogLimit() const;
 
 private:
     std::unique_ptr<Impl> m_impl;
