@@ -1,0 +1,282 @@
+// The F172 family on device core B's double with a ManualClock: the creator's leaves, the part
+// factories, the buzzer and battery DirectIO, the multilingual leaf operations and the font table.
+#include "posprinter2/control/tests/ControlFixture.h"
+#include "posprinter2/models/mobile/common/MultilingualLeaf.h"
+#include "posprinter2/models/mobile/f172/CPtrF172App.h"
+#include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
+#include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
+#include "posprinter2/models/mobile/f172/CPtrF172InstanceFactory.h"
+
+#include "platform/base/Clock.h"
+#include "platform/com/Bstr.h"
+
+#include <functional>
+#include <typeinfo>
+
+namespace posprinter2::testing {
+
+namespace {
+
+using namespace plat::opos;
+
+constexpr LONG kCharacterSet = 8002;
+
+// The leaves with their parts open to the rows.
+template <class Leaf> class Open : public Leaf {
+public:
+    using Leaf::Leaf;
+    ~Open() override { this->ExitClass(); }
+    using Leaf::m_factory;
+    using Leaf::m_preparationParts;
+    using Leaf::m_property;
+};
+
+class F172ControlTest : public ControlFixture {
+protected:
+    template <class Leaf> Open<Leaf>& build()
+    {
+        auto* c = new Open<Leaf>(nullptr, &base, &events);
+        leaf.reset(c);
+        clock.run([&] {
+            LONG ext = 0;
+            ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
+        });
+        return *c;
+    }
+    // Claimed and enabled as the service object leaves it, the first status taken.
+    void enable(CPtrCommonCtl& c)
+    {
+        clock.run([&] {
+            LONG ext = 0;
+            ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
+            fake->emitData(std::string("\x14\x00\x00\x0F", 4));
+            ASSERT_EQ(WaitForSingleObject(c.StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
+        });
+        c.StatePart()->EnableInitialized();
+        markClaimed(true);
+        base.SetNumber(PIDX_State, OPOS_S_IDLE);
+        fake->clearWrites();
+    }
+    LONG run(const std::function<LONG()>& step)
+    {
+        LONG r = -1;
+        clock.run([&] { r = step(); });
+        return r;
+    }
+    void TearDown() override
+    {
+        if (leaf)
+            clock.run([&] {
+                LONG ext = 0;
+                if (base.GetNumber(PIDX_Claimed)) leaf->Release(&ext);
+                leaf.reset();
+            });
+        ControlFixture::TearDown();
+    }
+
+    plat::ManualClock clock;
+    plat::ScopedClock scope{clock};
+    std::unique_ptr<CPtrCommonCtl> leaf;
+};
+
+// The creator compares the whole name without regard to letter case; the selection's substring
+// rows send every "QV-F17II" name but the multi-font ones to it.
+TEST_F(F172ControlTest, CreatorLeavesByWholeName)
+{
+    struct Row {
+        const char* name;
+        const std::type_info* made;   // null: not this family's
+    };
+    const Row rows[] = {
+        /* 0 */ {"QV-F17IIB", &typeid(CPtrF172AnkCtl)},
+        /* 1 */ {"QV-F17IIW", &typeid(CPtrF172AnkCtl)},
+        /* 2 */ {"QV-F17IIMB", &typeid(CPtrF172MltCtl)},
+        /* 3 */ {"qv-f17iimw", &typeid(CPtrF172MltCtl)},   // letter case does not count
+        /* 4 */ {"QV-F17IIB ", &typeid(CPtrF172Ctl)},      // the whole name: a trailing blank is another name
+        /* 5 */ {"QV-F17IIX", &typeid(CPtrF172Ctl)},
+        /* 6 */ {"QV-F17II_MltFontB", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string name = row.name;
+        // The selection's rows are substrings as written.
+        if (name.starts_with("QV-F17II")) {
+            EXPECT_EQ(SelectFamily(name) == &kF172Family, row.made != nullptr);
+        }
+        if (!row.made) continue;
+        std::unique_ptr<CPtrBaseCtl> made(CPtrF172App::CreateCtl(nullptr, &base, &events, row.name, 0));
+        ASSERT_TRUE(made);
+        EXPECT_EQ(typeid(*made), *row.made);
+    }
+}
+
+// Each leaf makes its own factory, and the multilingual one its own preparation class.
+TEST_F(F172ControlTest, FactoriesByLeaf)
+{
+    struct Row {
+        const char* what;
+        std::function<CPtrCommonCtl&()> make;
+        const std::type_info& factory;
+        const std::type_info& preparation;
+    };
+    const Row rows[] = {
+        /* 0 */ {"plain", [&]() -> CPtrCommonCtl& { return build<CPtrF172Ctl>(); }, typeid(CPtrF172InstanceFactory),
+                 typeid(CPtrF172DevicePreparationParts)},
+        /* 1 */ {"Ank", [&]() -> CPtrCommonCtl& { return build<CPtrF172AnkCtl>(); },
+                 typeid(CPtrF172AnkInstanceFactory), typeid(CPtrF172DevicePreparationParts)},
+        /* 2 */ {"Mlt", [&]() -> CPtrCommonCtl& { return build<CPtrF172MltCtl>(); },
+                 typeid(CPtrF172MltInstanceFactory), typeid(CPtrF172MltDevicePreparationParts)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto& c = static_cast<Open<CPtrF172Ctl>&>(row.make());
+        ASSERT_TRUE(c.m_factory);
+        EXPECT_EQ(typeid(*c.m_factory), row.factory);
+        ASSERT_TRUE(c.m_preparationParts);
+        EXPECT_EQ(typeid(*c.m_preparationParts), row.preparation);
+    }
+}
+
+// DirectIO 1000 takes the patterns '0' to ':' (114/300002 outside); 1100 reads the charger and
+// the level by the table 0x203EF names, and a reply that is not five bytes is 106/0.
+TEST_F(F172ControlTest, BuzzerAndBattery)
+{
+    auto& c = build<CPtrF172AnkCtl>();
+    enable(c);
+    struct Buzz {
+        LONG pattern, rc, ext;
+    };
+    for (const Buzz& b : {Buzz{58, OPOS_SUCCESS, 0}, Buzz{48, OPOS_SUCCESS, 0}, Buzz{59, OPOS_E_EXTENDED, 300002},
+                          Buzz{47, OPOS_E_EXTENDED, 300002}}) {
+        SCOPED_TRACE(b.pattern);
+        fake->clearWrites();
+        LONG data = b.pattern, ext = -1;
+        EXPECT_EQ(run([&] { return c.DirectIO(1000, &data, nullptr, &ext); }), b.rc);
+        EXPECT_EQ(ext, b.ext);
+        const std::string sound = std::string("\x1B\x28\x41\x04\x00\x30", 6) + char(b.pattern) + "\x01\x0A";
+        EXPECT_EQ(allWrites().find(sound) != std::string::npos, b.rc == OPOS_SUCCESS);
+    }
+    struct Battery {
+        const char* what;
+        std::string reply;
+        LONG mode, rc, ext, bits;
+    };
+    const Battery rows[] = {
+        /* 0 */ {"charging, level 5, first table", std::string("7E15\0", 5), 0, OPOS_SUCCESS, 0, 0x280},
+        /* 1 */ {"charging, level 5, second table", std::string("7E15\0", 5), 1, OPOS_SUCCESS, 0, 0x208},
+        /* 2 */ {"off the charger, level 0", std::string("7E00\0", 5), 0, OPOS_SUCCESS, 0, 0x102},
+        /* 3 */ {"six bytes", std::string("7E155\0", 6), 0, OPOS_E_ILLEGAL, 0, 0},
+    };
+    for (const Battery& row : rows) {
+        SCOPED_TRACE(row.what);
+        c.GetProperty()->SetPropertyNumber(0x203EF, row.mode, -1, 1);
+        fake->script(std::string("\x10\x14\x07\x05", 4), row.reply);
+        LONG bits = -1, ext = -1;
+        EXPECT_EQ(run([&] { return c.DirectIO(1100, &bits, nullptr, &ext); }), row.rc);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(bits, row.bits);
+    }
+    // Not enabled: the common control's answer, nothing sent.
+    base.SetNumber(PIDX_DeviceEnabled, 0);
+    fake->clearWrites();
+    LONG data = 48, ext = 0;
+    EXPECT_EQ(run([&] { return c.DirectIO(1000, &data, nullptr, &ext); }), OPOS_E_DISABLED);
+    EXPECT_TRUE(fake->writes().empty());
+}
+
+// No battery reply within 5000 ms: 106/10007.
+TEST_F(F172ControlTest, BatteryUnansweredIsNoReply)
+{
+    auto& c = build<CPtrF172AnkCtl>();
+    enable(c);
+    LONG bits = -1, ext = 0;
+    EXPECT_EQ(run([&] { return c.DirectIO(1100, &bits, nullptr, &ext); }), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_EQ(bits, 0);
+}
+
+// The one font table: each name's code page and font values.
+TEST_F(F172ControlTest, MultilingualFontTable)
+{
+    struct Row {
+        const char* name;
+        std::optional<LONG> codePage, gb18030;
+        LONG thaiOnePass;
+    };
+    const Row rows[] = {
+        /* 0 */ {"KANJI JAPANESE", 932, std::nullopt, 0},
+        /* 1 */ {"CHINA GB2312", 936, 0, 0},
+        /* 2 */ {"CHINA GB18030", 936, 1, 0},
+        /* 3 */ {"TAIWAN BIG-5", 950, std::nullopt, 0},
+        /* 4 */ {"THAI 3 PASS", 874, std::nullopt, 0},
+        /* 5 */ {"THAI 1 PASS", std::nullopt, std::nullopt, 1},
+        /* 6 */ {"VIETNAMESE", 932, std::nullopt, 0},
+        /* 7 */ {"china gb2312", 932, std::nullopt, 0},   // compared as it stands
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const mobile::MultilingualFontRow& f = mobile::FindMultilingualFont(row.name);
+        EXPECT_EQ(f.codePage, row.codePage);
+        EXPECT_EQ(f.gb18030, row.gb18030);
+        EXPECT_EQ(f.thaiOnePass, row.thaiOnePass);
+    }
+}
+
+// The open's font of "OptionMultilingualFont": the F172 leaf applies it with 0x1000D at 2 (any
+// non-zero), the other leaves only at 1; Vietnamese sets the Thai flags and keeps the code page.
+TEST_F(F172ControlTest, ApplyMultilingualFontBySwitch)
+{
+    struct Row {
+        const char* what;
+        const char16_t* font;
+        LONG fontSwitch;
+        mobile::FontSwitchTest test;
+        LONG characterSet, thaiEnabled, thaiOnePass, gb18030;
+    };
+    const Row rows[] = {
+        /* 0 */ {"GB18030, switch 2, F172", u"CHINA GB18030", 2, mobile::FontSwitchTest::NonZero, 936, -1, 0, 1},
+        /* 1 */ {"GB18030, switch 2, F472", u"CHINA GB18030", 2, mobile::FontSwitchTest::One, -1, -1, -1, -1},
+        /* 2 */ {"GB2312, switch 1", u"CHINA GB2312", 1, mobile::FontSwitchTest::One, 936, -1, 0, 0},
+        /* 3 */ {"Vietnamese", u"VIETNAMESE", 1, mobile::FontSwitchTest::NonZero, -1, 0, 1, -1},
+        // The store follows the one-pass flag with its Thai character set.
+        /* 4 */ {"Thai one pass", u"THAI 1 PASS", 1, mobile::FontSwitchTest::NonZero, 874, 1, 1, -1},
+        /* 5 */ {"a name of no row", u"KOREAN", 1, mobile::FontSwitchTest::NonZero, 932, -1, 0, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        setString(kDeviceKey, u"OptionMultilingualFont", row.font);
+        auto& c = build<CPtrF172MltCtl>();
+        CPtrBaseProperty* p = c.GetProperty();
+        p->SetPropertyNumber(0x1000D, row.fontSwitch, -1, 1);
+        // -1 in a row: the value the open found stays.
+        struct Value {
+            LONG id, station, expected, before;
+        };
+        Value values[] = {{kCharacterSet, -1, row.characterSet, 0}, {0x103F9, -1, row.thaiEnabled, 0},
+                          {0x203EC, -1, row.thaiOnePass, 0}, {0x80012, 0, row.gb18030, 0}};
+        for (Value& v : values) v.before = p->GetPropertyNumber(v.id, v.station, 1);
+        mobile::ApplyMultilingualFont({p, nullptr, c.OptionsPart()}, row.test);
+        for (const Value& v : values)
+            EXPECT_EQ(p->GetPropertyNumber(v.id, v.station, 1), v.expected == -1 ? v.before : v.expected)
+                << std::hex << v.id;
+    }
+}
+
+// Without verification (0x10000 0) the multilingual check asks nothing and answers 0 with model -1.
+TEST_F(F172ControlTest, MultilingualVerifyOffAsksNothing)
+{
+    auto& c = build<CPtrF172MltCtl>();
+    enable(c);
+    c.GetProperty()->SetPropertyNumber(0x10000, 0, -1, 1);
+    LONG model = 0, ext = -1;
+    EXPECT_EQ(mobile::VerifyMultilingualDevice({c.GetProperty(), nullptr, c.OptionsPart()}, mobile::IdentityCache::Read,
+                                               {}, {}, &model, &ext),
+              OPOS_SUCCESS);
+    EXPECT_EQ(model, -1);
+    EXPECT_EQ(ext, 0);
+    EXPECT_TRUE(fake->writes().empty());
+}
+
+}   // namespace
+
+}   // namespace posprinter2::testing
