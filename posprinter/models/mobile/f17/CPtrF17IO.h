@@ -12,30 +12,29 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/mobile/MobileReplies.h"
 
 namespace posprinter {
 
-class CPtrF17IO : public CPtrIO {
+class CPtrF17IO : public printerkit::mobile::MobileReplies<CPtrIO> {
 public:
-    using CPtrIO::CPtrIO;
+    using MobileReplies::MobileReplies;
     ~CPtrF17IO() override;
 
     // Control flag of an output that the printer may take longer over (a feed to a mark or label).
     static constexpr LONG kLongOutput = 0x10000000;
     static constexpr DWORD kLongOutputExtraMs = 5000;
 
-    void DataEvent(const BYTE* data, LONG length) override;
-    void OnReceiveData(const CStringEx& reply) override;
     LONG WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info) override;
     LONG WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info) override;
     LONG GetDummySize() override { return m_lineBytes; }
     void SetDummySize(LONG size) override { m_lineBytes = size; }
 
-private:
-    bool BatteryAsked() const;
-    void QueueEachByte(const CStringEx& bytes);
+protected:
+    // The family drops the '{' replies.
+    bool CommonBraceReplies() const override { return false; }
 
+private:
     LONG m_lineBytes = 0;
 };
 

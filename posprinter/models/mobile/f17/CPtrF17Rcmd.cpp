@@ -1,8 +1,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 
 #include "posprinter/models/mobile/common/MobileLayout.h"
-
-#include <string>
+#include "printerkit/mobile/MobileCommands.h"
 
 namespace posprinter {
 
@@ -61,8 +60,7 @@ void CPtrF17Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
     if (font < 0 || font > 2) return;
     const BYTE n = static_cast<BYTE>(font);
-    set(out, {0x1B, 0x4D, n});
-    if (P(kMultiByteCommands, -1) == 2) add(out, {0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, n});
+    printerkit::mobile::FontSelect(out, n, P(kMultiByteCommands, -1) == 2, n);
 }
 
 void CPtrF17Rcmd::MakeUserSettingCommand(CStringEx& out, LONG)
@@ -72,7 +70,7 @@ void CPtrF17Rcmd::MakeUserSettingCommand(CStringEx& out, LONG)
 
 void CPtrF17Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
 {
-    if (P(kPowerOnNotify, -1) != 0) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    if (P(kPowerOnNotify, -1) != 0) printerkit::mobile::MemorySwitch8Request(out);
 }
 
 void CPtrF17Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG v, LONG)
@@ -86,30 +84,18 @@ void CPtrF17Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG v, LONG)
 
 void CPtrF17Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
 {
-    if (P(kPowerOnNotify, -1) == 0) return;
-    out.clear();
-    enterSetting(out);
-    add(out, {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, '2', '2', '2', '2', '2', '2', '2', '1'});
-    leaveSetting(out);
+    if (P(kPowerOnNotify, -1) != 0) printerkit::mobile::MemorySwitch8PowerOnSet(out);
 }
 
 void CPtrF17Rcmd::MakeGsParenHCommand(CStringEx& out, LONG a, LONG)
 {
-    set(out, {0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, static_cast<BYTE>(a == 1 || a == 2 ? 2 : 0)});
+    printerkit::mobile::GsParenH(out, a);
 }
 
 void CPtrF17Rcmd::MakePrintPage(CStringEx& out, LONG t, LONG)
 {
     if (P(kPaperKind, 0) == kPlainPaper) return;
-    BYTE a = 0, b = 0;
-    switch (t) {
-    case 1: a = 'A', b = P(kPeelMode, -1) == 1 ? '0' : '1'; break;
-    case 2: a = 'B', b = '1'; break;
-    case 4: a = 'C', b = '2'; break;
-    case 8: a = 'C', b = '1'; break;
-    default: return;
-    }
-    set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, a, b});
+    printerkit::mobile::MarkFeed(out, t, P(kPeelMode, -1) == 1);
 }
 
 void CPtrF17Rcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout) { mobile::MakePaperLayout(out, layout); }
@@ -118,15 +104,14 @@ void CPtrF17Rcmd::MakeMarkStatusRequest(CStringEx& out)
 {
     if ((P(kSetting, 0) & kNoMarkStatus) != 0 || P(kCapRecMarkFeed, 0) == 0 || P(kPaperKind, 0) == kPlainPaper)
         return;
-    set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30});
+    printerkit::mobile::MarkPositionRequest(out);
 }
 
 void CPtrF17Rcmd::MakePaperLayoutRequest(CStringEx& out, LONG a) { mobile::MakePaperLayoutRequest(out, a); }
 
 void CPtrF17Rcmd::MakeGsParenPCommand(CStringEx& out, LONG m, LONG x, LONG y, LONG z)
 {
-    if (m < 1 || m > 3 || x < 1 || x > 432 || y < 1 || y > 1200 || z < 0 || z > 65535) return;
-    set(out, {0x1D, 0x28, 0x50, 0x08, 0x00, 0x30, lo(x), hi(x), lo(y), hi(y), lo(z), hi(z), lo(m)});
+    printerkit::mobile::GsParenP(out, m, x, y, z);
 }
 
 void CPtrF17Rcmd::MakeCustomizeValue116Request(CStringEx& out)

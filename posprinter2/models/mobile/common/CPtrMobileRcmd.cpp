@@ -1,0 +1,178 @@
+#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
+
+#include "printerkit/mobile/MobileCommands.h"
+#include "printerkit/mobile/MobileLayout.h"
+
+namespace posprinter2 {
+
+namespace mobile = printerkit::mobile;
+
+namespace {
+
+enum : LONG {
+    kMultiByteKind = 0x10006,
+    kPowerOnNotify = 0x10007,
+    kFontCode = 0x203EA,
+    kCharacterSet = 8002,
+    kCapRecMarkFeed = 8554,
+    kLayoutCode = 0x80015,
+    kSettingBits = 0x4002A,
+};
+constexpr LONG kReceipt = 0;
+constexpr LONG kDevice = -1;
+constexpr LONG kPlainPaper = 48;
+constexpr LONG kNoMarkPosition = 0x2;
+
+// ESC M of the F472 fonts 0 to 4 and the FS ( A font that goes with each.
+constexpr BYTE kF472Code[5] = {0, 3, 1, 4, 2};
+constexpr BYTE kF472Kind[5] = {0, 1, 1, 2, 2};
+
+// FS ( C 0x3C's font kinds by the priority arguments.
+BYTE firstPriority(LONG a)
+{
+    switch (a) {
+    case 0: return 11;
+    case 1: return 41;
+    case 2: return 20;
+    case 3: return 30;
+    default: return 0;
+    }
+}
+
+BYTE secondPriority(LONG b)
+{
+    switch (b) {
+    case 1: return 41;
+    case 2: return 20;
+    case 3: return 30;
+    case 4: return 0;
+    default: return 11;
+    }
+}
+
+}   // namespace
+
+CPtrMobileRcmd::CPtrMobileRcmd(printerkit::CPtrBaseProperty** propertyHolder, MobileFamily family)
+    : CPtrCommonRcmd(propertyHolder), m_family(family)
+{}
+
+CPtrMobileRcmd::~CPtrMobileRcmd() = default;
+CPtrF172Rcmd::~CPtrF172Rcmd() = default;
+CPtrF172MultiFontRcmd::~CPtrF172MultiFontRcmd() = default;
+CPtrF472Rcmd::~CPtrF472Rcmd() = default;
+CPtrF472MultiFontRcmd::~CPtrF472MultiFontRcmd() = default;
+
+CStringEx CPtrMobileRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
+{
+    std::lock_guard guard(m_familyLock);
+    const bool own = id == 30 || ((id == 120 || id == 121) && IsMultiFont()) || (id == 10011 && IsF172()) ||
+                     (id == 10012 && m_family == MobileFamily::F172);
+    if (!own) return CPtrCommonRcmd::GetCommand(id, station, p1, p2, p3, p4, p5);
+    CStringEx out;
+    if (station != kReceipt) return out;
+    switch (id) {
+    case 30: out.assign({0x1B, 0x4A, 0x00}); break;
+    case 120: MakeFontPriority(out, p1, p2); break;
+    case 121: MakeCharacterEncoding(out, p1); break;
+    case 10011: MakePaperLayoutRequest(out, p1); break;
+    case 10012: MakeMarkPositionRequest(out); break;
+    default: break;
+    }
+    return out;
+}
+
+void CPtrMobileRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
+{
+    const bool multiByte = P(kMultiByteKind, kDevice) == 2;
+    const bool codeFonts = P(kFontCode, kDevice) == 1;   // ESC M 0x61 / 0x62
+    const bool f472Font = font >= 0 && font <= 4;
+    switch (m_family) {
+    case MobileFamily::F172:
+        if (font < 0 || font > 2) return;
+        mobile::FontSelect(out, static_cast<BYTE>(font), multiByte, static_cast<BYTE>(font));
+        return;
+    case MobileFamily::F472:
+        if (!f472Font) return;
+        if (multiByte)
+            mobile::FontSelect(out, kF472Code[font], true, kF472Kind[font]);
+        else
+            mobile::FontSelect(out, codeFonts ? (font == 0 ? 0x61 : 0x62) : kF472Code[font], false, 0);
+        return;
+    case MobileFamily::F172MultiFont: {
+        BYTE c = 0;
+        if (font == 0 || font == 1) c = codeFonts ? static_cast<BYTE>(0x61 + font) : static_cast<BYTE>(font);
+        const LONG set = P(kCharacterSet, kDevice);
+        mobile::FontSelect(out, c, true, font == 1 && (set == 932 || set == 949) ? 1 : 0);
+        return;
+    }
+    case MobileFamily::F472MultiFont: {
+        BYTE c = 0;
+        if (f472Font) c = codeFonts ? (font == 0 ? 0x61 : 0x62) : kF472Code[font];
+        const LONG set = P(kCharacterSet, kDevice);
+        BYTE k = 0;
+        if (set == 932 && f472Font) k = kF472Kind[font];
+        if (set == 949 && font >= 1 && font <= 4) k = 1;
+        mobile::FontSelect(out, c, true, k);
+        return;
+    }
+    }
+}
+
+void CPtrMobileRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG p1)
+{
+    if (!IsF172()) return CPtrCommonRcmd::MakeMemorySwitch8Request(out, p1);
+    out.assign({0x1D, 0x49, 0x70});
+}
+
+void CPtrMobileRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
+{
+    if (P(kPowerOnNotify, kDevice) != 0) mobile::MemorySwitch8Request(out);
+}
+
+void CPtrMobileRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
+{
+    if (P(kPowerOnNotify, kDevice) != 0) mobile::MemorySwitch8PowerOnSet(out);
+}
+
+void CPtrMobileRcmd::MakeGsParenHCommand(CStringEx& out, LONG a, LONG) { mobile::GsParenH(out, a); }
+
+void CPtrMobileRcmd::MakeMarkFeed(CStringEx& out, LONG type, LONG p2)
+{
+    if (!IsF172()) return CPtrCommonRcmd::MakeMarkFeed(out, type, p2);
+    out.clear();
+    if (P(kLayoutCode, kReceipt) == kPlainPaper) return;
+    mobile::MarkFeed(out, type, false);
+}
+
+void CPtrMobileRcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout)
+{
+    mobile::MakePaperLayout(out, layout);
+}
+
+void CPtrMobileRcmd::MakeMarkPositionRequest(CStringEx& out)
+{
+    if ((P(kSettingBits, kReceipt) & kNoMarkPosition) != 0 || P(kCapRecMarkFeed, kReceipt) == 0 ||
+        P(kLayoutCode, kReceipt) == kPlainPaper)
+        return;
+    mobile::MarkPositionRequest(out);
+}
+
+void CPtrMobileRcmd::MakePaperLayoutRequest(CStringEx& out, LONG flag) { mobile::MakePaperLayoutRequest(out, flag); }
+
+void CPtrMobileRcmd::MakeGsParenPCommand(CStringEx& out, LONG a, LONG x, LONG y, LONG c)
+{
+    mobile::GsParenP(out, a, x, y, c);
+}
+
+void CPtrMobileRcmd::MakeFontPriority(CStringEx& out, LONG first, LONG second)
+{
+    out.assign({0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x00, firstPriority(first)});
+    out.insert(out.end(), {0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x01, secondPriority(second)});
+}
+
+void CPtrMobileRcmd::MakeCharacterEncoding(CStringEx& out, LONG mode)
+{
+    out.assign({0x1C, 0x28, 0x43, 0x02, 0x00, 0x30, static_cast<BYTE>(mode == 1 ? 2 : 1)});
+}
+
+}   // namespace posprinter2
