@@ -205,9 +205,7 @@ LONG CPtrMobileCtl::SendKeptPaperLayout(LONG* ext)
 {
     *ext = 0;
     if (!m_layout || !m_io) return OPOS_SUCCESS;
-    CStringEx b;
-    printerkit::mobile::MakePaperLayout(b, m_layout.get());
-    return m_io->OutputCommand(b, kSettingRecord, ext);
+    return m_io->OutputCommand(mobile::PaperLayoutBytes(m_rcmd, *m_layout), kSettingRecord, ext);
 }
 
 LONG CPtrMobileCtl::ApplyDefaultOptions()
@@ -329,9 +327,8 @@ LONG CPtrMobileCtl::SetPaperLayout(BSTR text, LONG* ext)
     if (m_pageMode && m_pageMode->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     layout.printWidth = printerkit::mobile::GetPrintWidthDots(layout.layoutType);
     if (!m_io) return OPOS_E_ILLEGAL;
-    CStringEx b;
-    printerkit::mobile::MakePaperLayout(b, &layout);
-    if (const LONG r = m_io->OutputCommand(b, kLayoutSettingRecord, ext); r != OPOS_SUCCESS) return r;
+    if (const LONG r = m_io->OutputCommand(mobile::PaperLayoutBytes(m_rcmd, layout), kLayoutSettingRecord, ext); r != OPOS_SUCCESS)
+        return r;
     const LONG flags = Property(kLayoutFlags, kReceipt);
     SetProperty(kLayoutFlags, layout.layoutType == '0' ? flags & ~kLayoutSet : flags | kLayoutSet, kReceipt);
     SetProperty(kLayoutCode, layout.layoutType, kReceipt);

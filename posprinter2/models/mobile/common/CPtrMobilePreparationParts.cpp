@@ -1,6 +1,7 @@
 #include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/mobile/common/MultilingualLeaf.h"
 #include "printerkit/mobile/MobileLayout.h"
 
@@ -73,6 +74,16 @@ void StorePaperWidthAlways(const DeviceSetup& setup, LONG index)
     setup.SetProperty(kPaperWidthIndex, index, kReceipt);
     const LONG lineChars = setup.Option(kOptionDefaultRecLineChars);
     if (lineChars != -1) setup.SetProperty(kRecLineChars, lineChars, kReceipt);
+}
+
+CStringEx PaperLayoutBytes(printerkit::CPtrCommonRcmd* builder, const printerkit::PaperLayoutInfo& layout)
+{
+    CStringEx b;
+    if (auto* mobileBuilder = dynamic_cast<CPtrMobileRcmd*>(builder))
+        mobileBuilder->MakePaperLayout(b, &layout);
+    else
+        printerkit::mobile::MakePaperLayout(b, &layout);
+    return b;
 }
 
 }   // namespace mobile
@@ -148,9 +159,8 @@ LONG CPtrMobilePreparationParts::SendInitialSettings(LONG* ext)
     const CStringEx b = steps::InitialSettings(setup, panel);
     if (const LONG r = setup.Send(b, kInitialRecord, ext); r != OPOS_SUCCESS) return r;
     if (const printerkit::PaperLayoutRef layout = PaperLayout()) {
-        CStringEx bytes;
-        printerkit::mobile::MakePaperLayout(bytes, layout.get());
-        if (const LONG r = setup.Send(bytes, kInitialRecord, ext); r != OPOS_SUCCESS) return r;
+        if (const LONG r = setup.Send(mobile::PaperLayoutBytes(m_rcmd, *layout), kInitialRecord, ext); r != OPOS_SUCCESS)
+            return r;
     }
     FinishInitialSettings(setup);
     return OPOS_SUCCESS;

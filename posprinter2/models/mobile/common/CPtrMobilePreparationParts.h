@@ -32,6 +32,9 @@ LONG ReadPaperWidthSwitch(printerkit::DeviceSetup& setup, printerkit::CPtrIO& io
 // "OptionDefaultRecLineChars" (1034, when set) as RecLineChars.
 void StorePaperWidthAlways(const printerkit::DeviceSetup& setup, LONG index);
 
+// The layout command of a record by the family's builder (the kit's bytes for another builder).
+printerkit::CStringEx PaperLayoutBytes(printerkit::CPtrCommonRcmd* builder, const printerkit::PaperLayoutInfo& layout);
+
 }   // namespace mobile
 
 struct MobilePreparationForm {

@@ -1,6 +1,6 @@
 // The F172 family's part factories: the plain control's, the single-byte leaf's and the
-// multilingual leaf's. Each makes the family's parts where they differ from the common classes
-// and gives each part back to the class that made it.
+// multilingual leaf's. Each makes the family's parts where they differ from the common classes;
+// the common releasers give every part back through its virtual destructor.
 #pragma once
 
 #include "posprinter2/control/CPtrInstanceFactory.h"
@@ -9,8 +9,12 @@ namespace posprinter2 {
 
 class CPtrF172InstanceFactory : public CPtrCommonInstanceFactory {
 public:
+    printerkit::CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override;
+    printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, printerkit::CPtrCommonRcmd** rcmd,
+                                 printerkit::CPtrOptions* options, KitEvents* events, KitStoreHolder** store,
+                                 ::CDeviceProcessIDManager** manager) override;
     CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
-    void ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) override;
 };
 
 class CPtrF172AnkInstanceFactory : public CPtrF172InstanceFactory {};
