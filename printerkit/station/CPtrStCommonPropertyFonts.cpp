@@ -172,10 +172,16 @@ LONG charsPerLine(LONG factor, LONG lineWidth, LONG cellWidth)
 
 LONG CPtrStCommonProperty::LoadCustomValues(const std::u16string& deviceName)
 {
+    return LoadStationOverrides(deviceName, true, false);
+}
+
+LONG CPtrStCommonProperty::LoadStationOverrides(const std::u16string& deviceName, bool requireCustom,
+                                                bool metricsToCurrentFont)
+{
     COposRegistry reg;
     if (!openDeviceKey(reg, deviceName)) return 0;
     DWORD custom = 0;
-    if (!queryDword(reg, "Custom", &custom) || custom == 0) return 0;
+    if (requireCustom && (!queryDword(reg, "Custom", &custom) || custom == 0)) return 0;
     const char* prefix = stationPrefix(m_station);
     if (!prefix) return 0;
     const std::string st = prefix;
@@ -185,7 +191,10 @@ LONG CPtrStCommonProperty::LoadCustomValues(const std::u16string& deviceName)
     }
     for (size_t i = 0; i < std::size(kMetricNames); ++i) {
         DWORD v = 0;
-        if (queryDword(reg, st + kMetricNames[i], &v))
+        if (!queryDword(reg, st + kMetricNames[i], &v)) continue;
+        if (metricsToCurrentFont)
+            SetFontMetric(stid::FontCellWidth + static_cast<LONG>(i), static_cast<LONG>(v));
+        else
             SetAllFontsMetric(stid::FontCellWidth + static_cast<LONG>(i), v);
     }
     DWORD caps = 0;

@@ -1,0 +1,39 @@
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+
+#include "platform/base/Strings.h"
+#include "posshared/COposRegistry.h"
+
+namespace posprinter2 {
+
+namespace {
+
+struct RegistryOption {
+    LONG id;
+    const char* name;
+};
+constexpr RegistryOption kF172Options[] = {
+    {0x10001, "DeviceID"}, {0x40004, "OptionPaperIndex"}, {0x40032, "OptionEnablePaperTab"}};
+
+}   // namespace
+
+CPtrF172Options::~CPtrF172Options() = default;
+CPtrF172MultiFontOptions::~CPtrF172MultiFontOptions() = default;
+CPtrF472Options::~CPtrF472Options() = default;
+CPtrF472MultiFontOptions::~CPtrF472MultiFontOptions() = default;
+
+LONG CPtrF172Options::GetOption(LONG id, LONG* value)
+{
+    for (const RegistryOption& option : kF172Options) {
+        if (option.id != id) continue;
+        DWORD v = 0;
+        posshared::COposRegistry reg;
+        if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(DeviceKey()).c_str(), 0) != posshared::kRegOk ||
+            reg.QueryDword(option.name, &v) != posshared::kRegOk)
+            v = 0;
+        if (value) *value = static_cast<LONG>(v);
+        return 0;
+    }
+    return CPtrOptions::GetOption(id, value);
+}
+
+}   // namespace posprinter2

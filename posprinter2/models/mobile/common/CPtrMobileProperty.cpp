@@ -1,0 +1,288 @@
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
+
+#include "platform/base/Strings.h"
+#include "posprinter2/ServiceIdentity.h"
+#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
+#include "posshared/COposRegistry.h"
+#include "printerkit/parts/PropertyValueTable.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace posprinter2 {
+
+namespace {
+
+constexpr LONG kServiceObjectVersion = 8;
+constexpr LONG kServiceObjectDescription = 1000004;
+constexpr LONG kCharacterSet = 8002;
+constexpr LONG kMapMode = 8013;
+constexpr LONG kCapRecPapercut = 8526;
+constexpr LONG kCapCharacterSet = 8548;
+constexpr LONG kCapRecMarkFeed = 8554;
+constexpr LONG kCapMapCharacterSet = 8558;
+constexpr LONG kOptionDefaultCharacterSet = 1039;
+constexpr LONG kModelId = 0x10001;
+constexpr LONG kMaintenanceCounter = 0x10006;
+constexpr LONG kFontIndex = 0x80000;
+constexpr LONG kCodePageOfCurrentFont = 0x100000;
+constexpr LONG kInternationalList = 0x800000;
+constexpr LONG kMultilingualFontItems = 0x800001;
+constexpr LONG kMarks = 51;
+
+using Value = printerkit::PropertyValue;
+
+// The values of every mobile family store (CharacterSet, CapCharacterSet, the lists and the model id
+// are set apart).
+constexpr Value kFamilyValues[] = {
+    {8001, 0},     {8004, 0},     {8005, 0},           {kMapMode, 1}, {8035, 1},     {8036, 1},
+    {8037, 0},     {8504, 1},     {8549, 1},           {0x10000, 2},  {0x10002, 1},  {0x10003, 3},
+    {0x10004, 1},  {0x10005, 1},  {kMaintenanceCounter, 1}, {0x10007, 1}, {0x10008, 1}, {0x10009, 0x60000},
+    {0x1000A, 1},  {0x1000B, 1},  {0x1000C, 0},        {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},
+};
+// The multilingual leaves' changes.
+constexpr Value kMultilingualValues[] = {
+    {kMaintenanceCounter, 3}, {0x1000A, 1}, {0x1000C, 1}, {0x1000D, 1}};
+
+constexpr char16_t kSingleByteList[] =
+    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
+    u"862,863,864,865,866,869,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
+constexpr char16_t kSingleByteUnicodeList[] =
+    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
+    u"862,863,864,865,866,869,997,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
+constexpr char16_t kMultiByteList[] =
+    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
+    u"862,863,864,865,866,869,932,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
+constexpr char16_t kMultiFontList[] =
+    u"120,121,126,130,131,150,151,152,153,154,155,437,720,737,775,850,851,852,853,855,857,858,860,861,862,"
+    u"863,864,865,866,869,874,932,936,949,950,997,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,"
+    u"1258";
+constexpr char16_t kInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17";
+constexpr char16_t kMultilingualFonts[] = u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS";
+
+// Rotated printing by the F472 multilingual receipt's font index.
+constexpr LONG kF472RotatedRows[5][4] = {
+    {36, 15, 24, 7}, {36, 15, 24, 7}, {36, 15, 24, 7}, {27, 12, 16, 6}, {28, 12, 17, 6}};
+
+}   // namespace
+
+CPtrMobileProperty::CPtrMobileProperty(printerkit::CSoProperty* base, const mobile::StoreForm& form)
+    : CPtrCommonProperty(base), m_form(form)
+{}
+
+CPtrMobileProperty::~CPtrMobileProperty() = default;
+
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrMobileProperty::MakeStation(LONG index)
+{
+    return index == 0 ? MakeReceipt() : nullptr;
+}
+
+LONG CPtrMobileProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    m_deviceKey = deviceName;
+    if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
+    const bool unicode = GetUnicodeFunction() == 1;
+    printerkit::SetPropertyValues(*this, kFamilyValues);
+    SetPropertyNumber(kModelId, m_form.modelId, -1, 1);
+    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    m_batteryTable = 0;
+    if (m_form.multiFont) {
+        SetModelCharacterSetList(kMultiFontList);
+        m_lists.normal = m_lists.normalExternal = kMultiFontList;
+        SetPropertyNumber(kCharacterSet, 997, -1, 1);
+        SetPropertyNumber(kCapCharacterSet, 997, -1, 1);
+        SetReportedCapCharacterSet(997);
+        SetPropertyNumber(kCapMapCharacterSet, 1, -1, 1);
+        return 1;
+    }
+    SetModelCharacterSetList(unicode ? kSingleByteUnicodeList : kSingleByteList);
+    SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
+    SetPropertyNumber(kCapCharacterSet, 998, -1, 1);
+    SetReportedCapCharacterSet(unicode ? 997 : 998);
+    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    return 1;
+}
+
+void CPtrMobileProperty::ApplySingleByteValues()
+{
+    std::lock_guard guard(Lock());
+    SetPropertyNumber(kCapMapCharacterSet, GetUnicodeFunction() == 1 ? 1 : 0, -1, 1);
+}
+
+void CPtrMobileProperty::ApplyMultilingualValues()
+{
+    std::lock_guard guard(Lock());
+    const bool unicode = GetUnicodeFunction() == 1;
+    SetModelCharacterSetList(kMultiByteList);
+    SetPropertyNumber(kCharacterSet, 932, -1, 1);
+    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetReportedCapCharacterSet(unicode ? 997 : 11);
+    printerkit::SetPropertyValues(*this, kMultilingualValues);
+    SetPropertyString(kMultilingualFontItems, kMultilingualFonts, -1, 1);
+    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    m_lists.normal = m_lists.normalExternal = kMultiByteList;
+    m_lists.multilingual = unicode ? u"120,121,126,130,131,437,997" : u"120,121,126,130,131,437";
+    m_lists.thai = u"437,874";
+    m_lists.normalInternational = kInternational;
+    m_lists.multilingualInternational = u"0,16";
+}
+
+LONG CPtrMobileProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == mobile::BatteryTable) return m_batteryTable;
+    if (m_form.f172 && id == mobile::NarrowFontSet) {
+        LONG unused = 0;
+        printerkit::CPtrStCommonProperty* receipt = Station(0);
+        return receipt ? receipt->GetPropertyNumber(id, &unused, 1, CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1))
+                       : 0;
+    }
+    if (m_form.f172 && id == mobile::PaperLayoutCode) return CPtrCommonProperty::GetPropertyNumber(id, 0, internal);
+    const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
+    return id == kServiceObjectVersion ? std::max(value, mobile::LowestVersion) : value;
+}
+
+std::u16string CPtrMobileProperty::GetPropertyString(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id != kServiceObjectDescription) return CPtrCommonProperty::GetPropertyString(id, station, internal);
+    posshared::COposRegistry reg;
+    std::string text;
+    if (!m_deviceKey.empty() && reg.OpenKey("\\ServiceOPOS", plat::toUtf8(m_deviceKey).c_str(), 0) == posshared::kRegOk &&
+        reg.QueryString("SODescription", text) == posshared::kRegOk)
+        return plat::toUtf16(text);
+    return kDescriptionResource;
+}
+
+void CPtrMobileProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == mobile::BatteryTable) {
+        m_batteryTable = value;
+        return;
+    }
+    if (m_form.f172 && id == mobile::PaperLayoutCode) {
+        CPtrCommonProperty::SetPropertyNumber(id, value, 0, internal);
+        UpdateMarkFeedCapability();
+        return;
+    }
+    if (m_form.multiFont && id == kOptionDefaultCharacterSet) {
+        if (station == 0) SetStationNumber(kCodePageOfCurrentFont, value, 0);
+        return;
+    }
+    CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
+}
+
+void CPtrMobileProperty::UpdateMarkFeedCapability()
+{
+    std::lock_guard guard(Lock());
+    LONG cap = 0;
+    if (CPtrCommonProperty::GetPropertyNumber(mobile::PaperLayoutCode, 0, 1) == kMarks)
+        cap = CPtrCommonProperty::GetPropertyNumber(kCapRecPapercut, 0, 1) != 0 ? 10 : 8;
+    CPtrCommonProperty::SetPropertyNumber(kCapRecMarkFeed, cap, 0, 1);
+}
+
+// ---- the families and their leaves
+
+namespace {
+
+template <class Station> std::unique_ptr<printerkit::CPtrStCommonProperty> make()
+{
+    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) Station());
+}
+
+}   // namespace
+
+CPtrF172Property::CPtrF172Property(printerkit::CSoProperty* base)
+    : CPtrMobileProperty(base, {mobile::F172ModelId, true, false})
+{}
+CPtrF172Property::~CPtrF172Property() = default;
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrF172Property::MakeReceipt() const
+{
+    return make<CPtrF172StReceiptProperty>();
+}
+
+CPtrF172AnkProperty::~CPtrF172AnkProperty() = default;
+LONG CPtrF172AnkProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CPtrF172Property::InitProperties(deviceName)) return 0;
+    ApplySingleByteValues();
+    return 1;
+}
+
+CPtrF172MltProperty::~CPtrF172MltProperty() = default;
+LONG CPtrF172MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CPtrF172Property::InitProperties(deviceName)) return 0;
+    ApplyMultilingualValues();
+    return 1;
+}
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrF172MltProperty::MakeReceipt() const
+{
+    return make<CPtrF172StReceiptMltProperty>();
+}
+
+CPtrF172MultiFontProperty::CPtrF172MultiFontProperty(printerkit::CSoProperty* base)
+    : CPtrMobileProperty(base, {mobile::F172ModelId, true, true})
+{}
+CPtrF172MultiFontProperty::~CPtrF172MultiFontProperty() = default;
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrF172MultiFontProperty::MakeReceipt() const
+{
+    return make<CPtrF172MultiFontStReceiptProperty>();
+}
+
+CPtrF472Property::CPtrF472Property(printerkit::CSoProperty* base)
+    : CPtrMobileProperty(base, {mobile::F472ModelId, false, false})
+{}
+CPtrF472Property::~CPtrF472Property() = default;
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrF472Property::MakeReceipt() const
+{
+    return make<CPtrF472StReceiptProperty>();
+}
+
+CPtrF472AnkProperty::~CPtrF472AnkProperty() = default;
+LONG CPtrF472AnkProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CPtrF472Property::InitProperties(deviceName)) return 0;
+    ApplySingleByteValues();
+    return 1;
+}
+
+CPtrF472MltProperty::~CPtrF472MltProperty() = default;
+LONG CPtrF472MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CPtrF472Property::InitProperties(deviceName)) return 0;
+    ApplyMultilingualValues();
+    std::copy(&kF472RotatedRows[0][0], &kF472RotatedRows[0][0] + std::size(kF472RotatedRows) * 4, &m_rotatedRows[0][0]);
+    return 1;
+}
+
+LONG CPtrF472MltProperty::GetLineAdjustValue(LONG id)
+{
+    std::lock_guard guard(Lock());
+    const LONG index = CPtrCommonProperty::GetPropertyNumber(kFontIndex, 0, 1);
+    if (index < 0 || index >= static_cast<LONG>(std::size(m_rotatedRows))) return 0;
+    const LONG* row = m_rotatedRows[index];
+    switch (id) {
+    case 0x4041E: return row[0];
+    case 0x4041F: return row[1] + row[2] + row[3];
+    case 0x40420: return row[1];
+    case 0x40421: return row[2];
+    case 0x40422: return row[3];
+    default: return 0;
+    }
+}
+
+CPtrF472MultiFontProperty::CPtrF472MultiFontProperty(printerkit::CSoProperty* base)
+    : CPtrMobileProperty(base, {mobile::F472ModelId, false, true})
+{}
+CPtrF472MultiFontProperty::~CPtrF472MultiFontProperty() = default;
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrF472MultiFontProperty::MakeReceipt() const
+{
+    return make<CPtrF472MultiFontStReceiptProperty>();
+}
+
+}   // namespace posprinter2

@@ -1,0 +1,434 @@
+#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
+
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "posshared/COposRegistry.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/station/StationIds.h"
+#include "printerkit/station/TableEdits.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace posprinter2 {
+
+using namespace plat::opos;
+using namespace printerkit::stid;
+using printerkit::CPtrFont;
+using printerkit::FontCell;
+namespace tables = printerkit::tables;
+using mobile::CellRow;
+using mobile::Table;
+
+namespace {
+
+constexpr LONG kFontMetricBit = 0x100000;
+constexpr LONG kNarrowLineWidth = 546;
+
+// A cell of the tables: single-byte w x h with its number, and a double-byte cell (none: all zeros
+// but the code page -1) magnified up to dualMax.
+FontCell singleCell(LONG width, LONG height, LONG number) { return CPtrFont::Cell(width, height, number); }
+FontCell dualCell(LONG width, LONG height, LONG number, LONG dualMax)
+{
+    FontCell c = CPtrFont::Cell(width, height, number);
+    c[printerkit::kWidthMax] = c[printerkit::kHeightMax] = dualMax;
+    return c;
+}
+constexpr FontCell kNoDual = {0, 0, 0, 0, 0, 0, -1, 0, 0};
+
+CellRow ankFont(LONG width, LONG height, LONG number) { return {singleCell(width, height, number), kNoDual}; }
+CellRow dualFont(LONG width, LONG height, LONG number, LONG dualWidth, LONG dualNumber, LONG dualMax)
+{
+    return {singleCell(width, height, number), dualCell(dualWidth, 24, dualNumber, dualMax)};
+}
+
+Table commonTable()
+{
+    Table t;
+    t.numbers = {
+        {LetterQuality, 0},
+        {SlpLinesNearEndToEnd, 0},
+        {LineSpacing, 30},
+        {Cap2Color, 0},
+        {CapSlpFullslip, 0},
+        {CapItalic, 0},
+        {CapRecStamp, 0},
+        {CapRecMarkFeed, 0},
+        {CapSlpBothSidesPrint, 0},
+        {CapCartridgeSensor, 0},
+        {CapBarCode, 1},
+        {CapBitmap, 1},
+        {CapBold, 1},
+        {CapDhigh, 1},
+        {CapDwide, 1},
+        {CapDwideDhigh, 1},
+        {CapEmptySensor, 1},
+        {CapLeft90, 1},
+        {CapPresent, 1},
+        {CapRight90, 1},
+        {CapRotate180, 1},
+        {CapUnderline, 1},
+        {CapColor, 1},
+        {CapPageMode, 1},
+        {SlpPrintSide, 0},
+        {CurrentCartridge, 1},
+        {PageModeDescriptor, 15},
+        {PageModeHorizontalPosition, 0},
+        {PageModeVerticalPosition, 0},
+        {PageModePrintDirection, 1},
+        {LfMin, -1},
+        {LfMax, 127},
+        {UnderlineMax, 2},
+        {ReverseFeedMax, 0},
+        {ReverseVideo, 1},
+        {Shade, 0},
+        {Barcode, 8183},
+        {BmpDownloadX, 2040},
+        {BmpVariableX, 0},
+        {BmpVariableY, 0},
+        {GraphicsDownloadX, 0},
+        {GraphicsDownloadY, 0},
+        {DownloadMemorySize, 12288},
+        {Head, 3},
+        {StampToCutter, 0},
+        {BaseLine, 21},
+        {ValidationPrintLen, 0},
+        {Else, 0},
+        {FunctionFlags, 3},
+        {PageAreaSelectable, 0},
+        {FontSizeSelectable, 0},
+        {PaperLayoutSelectable, 0},
+        {PeelerSelectable, 0},
+        {AutoCutterSelectable, 0},
+        {StationSide, 1},
+        {HalfLineHeight, 0},
+        {PaperMode, 0},
+        {0x80004, 0},
+        {0x80005, 0},
+        {PrintAreaX, 0},
+        {PrintAreaY, 0},
+        {PrintAreaWidth, 0},
+        {PrintAreaHeight, 0},
+        {PageAreaIndex, 0},
+        {0x8000F, 0},
+        {Value263204, 1},
+    };
+    t.texts = {{RecBarCodeRotationList, u"0,R90,L90,180"},
+               {RecBitmapRotationList, u"0,R90,L90,180"},
+               {FontSizeList, u""},
+               {PaperLayoutList, u""}};
+    return t;
+}
+
+// The F172 values over the common ones.
+Table f172Table()
+{
+    Table t = commonTable();
+    t.cells = {ankFont(12, 24, 0), ankFont(9, 17, 1)};
+    tables::SetAll(t, {LineWidth, LineWidthMax, PageAreaX}, 576);
+    tables::SetAll(t, {DpiX, DpiY, BasePitchX, BasePitchY, LfDpi, BmpQualityDpiX, BmpQualityDpiY, DBmpQualityDpiX,
+                       DBmpQualityDpiY},
+                   203);
+    tables::SetAll(t, {BmpSpeedDpiX, BmpSpeedDpiY, DBmpSpeedDpiX, DBmpSpeedDpiY}, 101);
+    tables::SetAll(t, {PageMax, PageAreaY}, 2400);
+    tables::Set(t, {{CapNearEndSensor, 0},
+                    {CapRecPapercut, 0},
+                    {Bitmap, 1146},
+                    {BmpDownloadY, 384},
+                    {BmpDownloadXY, 98304},
+                    {BmpRasterX, 1024},
+                    {BmpRasterY, 4095},
+                    {RasterBandX, 1024},
+                    {RasterBandY, 256},
+                    {GraphicsNVX, 1024},
+                    {GraphicsNVY, 1200},
+                    {Cutter, 0},
+                    {HeadToCutter, 100},
+                    {Paper, 17},
+                    {FontIndex, 0}});
+    tables::SetText(t, RecLineCharsList, u"48,64");
+    tables::SetText(t, LengthStepList, u"");
+    t.papers = {{0, 79.5, 576, u"48,64"}, {1, 79.5, 546, u"42,60"}, {2, 57.5, 384, u"32,42"}, {3, 57.5, 384, u"29,42"}};
+    return t;
+}
+
+// The F472 values over the F172 ones: a 58 mm printer with five fonts.
+Table f472Table()
+{
+    Table t = f172Table();
+    t.cells = {dualFont(12, 24, 0, 24, 0, 8), dualFont(10, 24, 1, 24, 1, 8), dualFont(9, 24, 2, 24, 2, 8),
+               dualFont(8, 16, 3, 24, 3, 8), dualFont(9, 17, -2, 24, -2, 8)};
+    tables::SetAll(t, {LineWidth, LineWidthMax, PageAreaX}, 384);
+    tables::Set(t, {{HeadToCutter, 103}, {Paper, 16}, {FontIndex, 2}});
+    tables::SetText(t, RecLineCharsList, u"32,38,42,48");
+    t.papers = {{0, 57.5, 384, u"32,38,42,48"}};
+    return t;
+}
+
+Table cellsOnly(std::vector<CellRow> cells)
+{
+    Table t;
+    t.cells = std::move(cells);
+    return t;
+}
+
+std::vector<CellRow> f172MltFonts() { return {dualFont(12, 24, 0, 24, 0, 2), dualFont(9, 17, 1, 24, 1, 2)}; }
+std::vector<CellRow> f172MultiFontFonts() { return {dualFont(12, 24, 0, 24, 0, 2), dualFont(9, 17, 1, 24, 0, 2)}; }
+std::vector<CellRow> narrowFonts() { return {dualFont(13, 24, 0, 26, 0, 8), dualFont(9, 17, 1, 26, 1, 8)}; }
+
+bool isMultiByteCodePage(LONG codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+// Replaces the double-byte width and height of one font of the list.
+void setDualCell(printerkit::CPtrFont* font, LONG width, LONG height)
+{
+    FontCell a{}, b{};
+    font->GetMetrics(&a, &b);
+    b[printerkit::kCellWidth] = width;
+    b[printerkit::kCellHeight] = height;
+    font->SetMetrics(a, b);
+}
+
+LONG refuse(LONG* extended, LONG code)
+{
+    if (extended) *extended = code;
+    return OPOS_E_ILLEGAL;
+}
+
+}   // namespace
+
+const Table& mobile::CommonStationTable()
+{
+    static const Table t = commonTable();
+    return t;
+}
+
+const Table& mobile::F172ReceiptTable()
+{
+    static const Table t = f172Table();
+    return t;
+}
+
+const Table& mobile::F472ReceiptTable()
+{
+    static const Table t = f472Table();
+    return t;
+}
+
+// ---- F172
+
+CPtrF172StReceiptProperty::~CPtrF172StReceiptProperty() = default;
+
+LONG CPtrF172StReceiptProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
+{
+    if (id == mobile::NarrowFontSet) return m_narrowSet;
+    if (id == mobile::PaperLayoutCode) {
+        *value = m_layoutCode;
+        return 1;
+    }
+    return CPtrStCommonProperty::GetPropertyNumber(id, value, raw, mapMode);
+}
+
+LONG CPtrF172StReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode)
+{
+    if (id == mobile::PaperLayoutCode) {
+        if (extended) *extended = 0;
+        if (!internal) return OPOS_E_ILLEGAL;
+        m_layoutCode = value;
+        return OPOS_SUCCESS;
+    }
+    return CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
+}
+
+LONG CPtrF172StReceiptProperty::LoadCustomValues(const std::u16string& deviceName)
+{
+    if (!deviceName.empty()) m_deviceKey = deviceName;
+    return LoadStationOverrides(deviceName, false, MetricOverridesToCurrentFont());
+}
+
+LONG CPtrF172StReceiptProperty::InitValues()
+{
+    ApplyTable(mobile::F172ReceiptTable());
+    m_narrowSet = 0;
+    return 1;
+}
+
+std::vector<CellRow> CPtrF172StReceiptProperty::WideFonts() const { return mobile::F172ReceiptTable().cells; }
+
+CellRow CPtrF172StReceiptProperty::WideExtraFont() const { return mobile::F172ReceiptTable().cells.front(); }
+
+bool CPtrF172StReceiptProperty::DefaultLineCharsConfigured() const
+{
+    posshared::COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(m_deviceKey).c_str(), 0) != posshared::kRegOk) return false;
+    DWORD v = 0;
+    return reg.QueryDword("OptionDefaultRecLineChars", &v) == posshared::kRegOk && v != 0;
+}
+
+void CPtrF172StReceiptProperty::InstallFonts(const std::vector<CellRow>& fonts, const CellRow& extra)
+{
+    const LONG number = CurrentFontKind();
+    ReplaceFonts(fonts, extra);
+    AssignNumber(FontIndex, FontIndexOfKind(number, Number(FontIndex)));
+}
+
+LONG CPtrF172StReceiptProperty::UseNarrowFontSet()
+{
+    const std::vector<CellRow> narrow = narrowFonts();
+    InstallFonts(narrow, narrow.front());
+    tables::Table width;
+    tables::SetAll(width, {LineWidth, LineWidthMax, PageAreaX}, kNarrowLineWidth);
+    tables::Set(width, {{BasePitchY, 203}});
+    ApplyValues(width);
+    LONG lineChars = Number(LineChars);
+    if (!LineCharsList().empty()) lineChars = LineCharsEntry(Number(FontIndex));
+    LONG extended = 0;
+    return SetLineChars(lineChars, &extended, 1);
+}
+
+LONG CPtrF172StReceiptProperty::SelectPaper(LONG index)
+{
+    if (!PaperSelectable(index)) return OPOS_E_ILLEGAL;
+    if (!DefaultLineCharsConfigured()) AssignNumber(FontIndex, 0);
+    if (index == 1 || index == 3) {
+        if (m_narrowSet == 0) UseNarrowFontSet();
+        m_narrowSet = 1;
+    } else if (m_narrowSet != 0) {
+        // A wide record after the narrow set: the class's own fonts again, the font kept by number.
+        InstallFonts(WideFonts(), WideExtraFont());
+        ApplyFontChange();
+        m_narrowSet = 0;
+    }
+    TakePaperWidth(index);
+    LineCharsList() = Paper(static_cast<int>(index)).lineCharsList;
+    if (!LineCharsList().empty()) {
+        const LONG entry = LineCharsEntry(Number(FontIndex));
+        if (entry >= 0) AssignNumber(LineChars, entry);
+    }
+    UpdateSidewaysMaxLines();
+    UpdateSidewaysMaxChars();
+    FinishPaperSelection();
+    return OPOS_SUCCESS;
+}
+
+CPtrF172StReceiptMltProperty::~CPtrF172StReceiptMltProperty() = default;
+
+LONG CPtrF172StReceiptMltProperty::InitValues()
+{
+    CPtrF172StReceiptProperty::InitValues();
+    static const Table fonts = cellsOnly(f172MltFonts());
+    ApplyTable(fonts);
+    return 1;
+}
+
+std::vector<CellRow> CPtrF172StReceiptMltProperty::WideFonts() const { return f172MltFonts(); }
+
+CPtrF172MultiFontStReceiptProperty::~CPtrF172MultiFontStReceiptProperty() = default;
+
+LONG CPtrF172MultiFontStReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal,
+                                                           LONG mapMode)
+{
+    if ((id & kFontMetricBit) != 0) {
+        if (extended) *extended = 0;
+        SetFontMetric(id, value);
+        return OPOS_SUCCESS;
+    }
+    return CPtrF172StReceiptProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
+}
+
+LONG CPtrF172MultiFontStReceiptProperty::InitValues()
+{
+    CPtrF172StReceiptProperty::InitValues();
+    InstallFonts(WideFonts(), WideExtraFont());
+    return 1;
+}
+
+std::vector<CellRow> CPtrF172MultiFontStReceiptProperty::WideFonts() const { return f172MultiFontFonts(); }
+
+CellRow CPtrF172MultiFontStReceiptProperty::WideExtraFont() const { return f172MultiFontFonts().front(); }
+
+void CPtrF172MultiFontStReceiptProperty::SetFontMetric(LONG, LONG codePage)
+{
+    if (!isMultiByteCodePage(codePage) || FontCount() != 2) return;
+    const LONG first = NarrowFontSetInstalled() ? 26 : 24;
+    LONG secondWidth = first, secondHeight = 24;
+    if (codePage == 932) secondWidth = 20;
+    if (codePage == 949) secondWidth = secondHeight = 16;
+    setDualCell(MutableFont(0), first, 24);
+    setDualCell(MutableFont(1), secondWidth, secondHeight);
+}
+
+// ---- F472
+
+CPtrF472StReceiptProperty::~CPtrF472StReceiptProperty() = default;
+
+LONG CPtrF472StReceiptProperty::InitValues()
+{
+    ApplyTable(mobile::F472ReceiptTable());
+    return 1;
+}
+
+LONG CPtrF472StReceiptProperty::SetLineChars(LONG value, LONG* extended, LONG raw)
+{
+    if (extended) *extended = 0;
+    if (Number(CapPresent) == 0) return refuse(extended, OPOS_EX_NO_STATION);
+    return SetLineCharsByKind(value, extended, raw);
+}
+
+LONG CPtrF472StReceiptProperty::SetLineHeight(LONG value, LONG* extended, LONG raw, LONG mapMode)
+{
+    if (extended) *extended = 0;
+    if (raw) {
+        AssignNumber(LineHeight, value);
+        return OPOS_SUCCESS;
+    }
+    if (Number(CapPresent) == 0) return refuse(extended, OPOS_EX_NO_STATION);
+    const LONG dots = std::max<LONG>(printerkit::CPtrMisc::UnitsToDots(value, mapMode, Number(DpiY)), 0);
+    const printerkit::CPtrFont* current = Font(static_cast<size_t>(std::max<LONG>(Number(FontIndex), 0)));
+    if (!current) return OPOS_SUCCESS;
+    FontCell a{};
+    current->GetMetrics(&a, nullptr);
+    if (a[printerkit::kCellHeight] == dots) return OPOS_SUCCESS;
+    const LONG magnitude = std::abs(a[printerkit::kFontKind]);
+    for (size_t i = 0; i < FontCount(); ++i) {
+        FontCell c{};
+        Font(i)->GetMetrics(&c, nullptr);
+        if (std::abs(c[printerkit::kFontKind]) != magnitude || c[printerkit::kCellHeight] != dots) continue;
+        AssignNumber(FontIndex, static_cast<LONG>(i));
+        AssignNumber(LineHeight, dots);
+        KeepSpacingAboveHeight();
+        break;
+    }
+    return OPOS_SUCCESS;
+}
+
+CPtrF472MultiFontStReceiptProperty::~CPtrF472MultiFontStReceiptProperty() = default;
+
+LONG CPtrF472MultiFontStReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal,
+                                                           LONG mapMode)
+{
+    if ((id & kFontMetricBit) != 0) {
+        if (extended) *extended = 0;
+        SetFontMetric(id, value);
+        return OPOS_SUCCESS;
+    }
+    return CPtrF472StReceiptProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
+}
+
+void CPtrF472MultiFontStReceiptProperty::SetFontMetric(LONG, LONG codePage)
+{
+    if (!isMultiByteCodePage(codePage) || FontCount() != 5) return;
+    for (size_t i = 0; i < FontCount(); ++i) {
+        FontCell a{}, b{};
+        Font(i)->GetMetrics(&a, &b);
+        const LONG number = b[printerkit::kFontKind];
+        LONG w = 24, h = 24;
+        if (codePage == 932 && (number == 1 || number == 2)) w = 20;
+        if ((codePage == 932 && (number == 3 || number == -2)) || (codePage == 949 && number != 0)) w = h = 16;
+        setDualCell(MutableFont(i), w, h);
+    }
+}
+
+}   // namespace posprinter2

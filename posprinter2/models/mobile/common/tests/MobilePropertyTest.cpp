@@ -1,0 +1,222 @@
+// The property stores and options of the mobile families over device core B's common property
+// object: the model defaults of each leaf, ServiceObjectVersion and ServiceObjectDescription, the
+// layout code with CapRecMarkFeed, the narrow set, the battery-table selector, the F472
+// multilingual rotated rows, the multi-font code page at open, and the F172 options.
+#include "outside/IoCoreB/include/SoBase.h"
+#include "posprinter2/ServiceIdentity.h"
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
+#include "posprinter2/models/mobile/common/tests/MobileFixture.h"
+#include "printerkit/devcore/ServiceBinding.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace mobiletest;
+using namespace plat::opos;
+namespace mobile = posprinter2::mobile;
+
+constexpr LONG kDeviceLevel = -1;
+constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548, kCapMapCharacterSet = 8558;
+constexpr LONG kCharacterSetList = 1008001, kServiceObjectDescription = 1000004;
+constexpr LONG kCapRecPapercut = 8526, kCapRecMarkFeed = 8554;
+
+using StoreMaker = std::function<std::unique_ptr<posprinter2::CPtrMobileProperty>(printerkit::CSoProperty*)>;
+template <class Store> StoreMaker store()
+{
+    return [](printerkit::CSoProperty* base) { return std::make_unique<Store>(base); };
+}
+
+class MobilePropertyTest : public MobileRegistryTest {
+protected:
+    void TearDown() override
+    {
+        m_store.reset();
+        MobileRegistryTest::TearDown();
+    }
+    posprinter2::CPtrMobileProperty& open(const StoreMaker& make, LONG unicode = 0)
+    {
+        m_store = make(&m_relay);
+        m_store->SetUnicodeFunction(unicode);
+        EXPECT_EQ(m_store->ReadRegistrySettings(kDevice), OPOS_SUCCESS);
+        return *m_store;
+    }
+    LONG num(LONG id, LONG station = kDeviceLevel, LONG internal = 1)
+    {
+        return m_store->GetPropertyNumber(id, station, internal);
+    }
+
+    iocoreb::CCommonProperty m_core;
+    printerkit::CommonPropertyRelay<iocoreb::CCommonProperty> m_relay{&m_core};
+    std::unique_ptr<posprinter2::CPtrMobileProperty> m_store;
+};
+
+bool listHas(const std::u16string& list, const std::u16string& entry)
+{
+    return (u"," + list + u",").find(u"," + entry + u",") != std::u16string::npos;
+}
+
+TEST_F(MobilePropertyTest, LeafDefaultsByTheUnicodeFlag)
+{
+    struct Row {
+        const char* name;
+        StoreMaker make;
+        LONG unicode;
+        LONG characterSet, capForApplication, capForParts, capMap, modelId, maintenance;
+        const char16_t* has;
+        const char16_t* hasNot;
+    };
+    const Row rows[] = {
+        {"F172 Ank", store<posprinter2::CPtrF172AnkProperty>(), 0, 437, 998, 998, 0, 148, 1, u"998", u"997"},
+        {"F172 Ank Unicode", store<posprinter2::CPtrF172AnkProperty>(), 1, 997, 997, 998, 1, 148, 1, u"997", u"932"},
+        {"F172 plain Unicode", store<posprinter2::CPtrF172Property>(), 1, 997, 997, 998, 0, 148, 1, u"997", u"932"},
+        {"F172 Mlt", store<posprinter2::CPtrF172MltProperty>(), 0, 932, 11, 11, 0, 148, 3, u"932", u"997"},
+        {"F172 Mlt Unicode", store<posprinter2::CPtrF172MltProperty>(), 1, 932, 997, 11, 0, 148, 3, u"932", u"997"},
+        {"F472 Ank", store<posprinter2::CPtrF472AnkProperty>(), 0, 437, 998, 998, 0, 151, 1, u"1258", u"932"},
+        {"F472 Mlt", store<posprinter2::CPtrF472MltProperty>(), 0, 932, 11, 11, 0, 151, 3, u"932", u"936"},
+        {"F172 multi-font", store<posprinter2::CPtrF172MultiFontProperty>(), 0, 997, 997, 997, 1, 148, 1, u"949",
+         u"255"},
+        {"F472 multi-font", store<posprinter2::CPtrF472MultiFontProperty>(), 1, 997, 997, 997, 1, 151, 1, u"874",
+         u"255"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto& s = open(r.make, r.unicode);
+        EXPECT_EQ(num(kCharacterSet), r.characterSet);
+        EXPECT_EQ(num(kCapCharacterSet, kDeviceLevel, 0), r.capForApplication);
+        EXPECT_EQ(num(kCapCharacterSet, kDeviceLevel, 1), r.capForParts);
+        EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
+        EXPECT_EQ(num(0x10001), r.modelId);
+        EXPECT_EQ(num(0x10006), r.maintenance);
+        EXPECT_EQ(num(0x10009), 0x60000);
+        EXPECT_EQ(num(0x10005), 1);
+        EXPECT_EQ(num(mobile::BatteryTable), 0);
+        const std::u16string list = s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
+        EXPECT_TRUE(listHas(list, r.has)) << plat::toUtf8(list);
+        EXPECT_FALSE(listHas(list, r.hasNot)) << plat::toUtf8(list);
+        EXPECT_EQ(s.GetPropertyString(0x800000, kDeviceLevel, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
+        ASSERT_NE(s.Station(0), nullptr);
+    }
+}
+
+TEST_F(MobilePropertyTest, TheMultilingualLeavesNameTheirFontsAndLists)
+{
+    auto& s = open(store<posprinter2::CPtrF172MltProperty>());
+    EXPECT_EQ(s.GetPropertyString(0x800001, kDeviceLevel, 1),
+              u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
+    EXPECT_EQ(num(0x1000D), 1);
+    EXPECT_EQ(num(0x1000C), 1);
+    // The multilingual switch takes the short lists and gives the Kanji list back.
+    s.SwitchMultilingualCharacterSets(1);
+    EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"120,121,126,130,131,437");
+    s.SwitchMultilingualCharacterSets(0);
+    EXPECT_TRUE(listHas(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"932"));
+    EXPECT_TRUE(dynamic_cast<posprinter2::CPtrF172StReceiptMltProperty*>(s.Station(0)));
+    open(store<posprinter2::CPtrF172AnkProperty>());
+    EXPECT_EQ(m_store->GetPropertyString(0x800001, kDeviceLevel, 1), u"");
+    EXPECT_EQ(num(0x1000D), 0);
+}
+
+TEST_F(MobilePropertyTest, VersionRaisedAndDescriptionFromTheRegistry)
+{
+    struct Row {
+        LONG common, reported;
+    };
+    for (const Row& r : {Row{1014001, 1014002}, Row{1014005, 1014005}, Row{1014002, 1014002}}) {
+        open(store<posprinter2::CPtrF472Property>());
+        m_core.SetNumber(PIDX_ServiceObjectVersion, r.common);
+        EXPECT_EQ(num(PIDX_ServiceObjectVersion, kDeviceLevel, 0), r.reported) << r.common;
+    }
+    EXPECT_EQ(m_store->GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0),
+              posprinter2::kDescriptionResource);
+    setText(u"SODescription", u"Mobile receipt printer at till 3");
+    EXPECT_EQ(m_store->GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0),
+              u"Mobile receipt printer at till 3");
+}
+
+TEST_F(MobilePropertyTest, LayoutCodeGivesCapRecMarkFeedByTheCutter)
+{
+    struct Row {
+        LONG cutter, code, internal, storedCode, markFeed;
+    };
+    const Row rows[] = {
+        {1, 51, 1, 51, 10}, {0, 51, 1, 51, 8}, {0, 48, 1, 48, 0},
+        {1, 51, 0, 48, 0},   // the application's write is not stored; the capability follows the code kept
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "cutter " << r.cutter << " code " << r.code << " internal " << r.internal);
+        auto& s = open(store<posprinter2::CPtrF172AnkProperty>());
+        s.SetPropertyNumber(kCapRecPapercut, r.cutter, 0, 1);
+        s.SetPropertyNumber(kCapRecMarkFeed, 99, 0, 1);
+        s.SetPropertyNumber(mobile::PaperLayoutCode, r.code, 0, r.internal);
+        EXPECT_EQ(num(mobile::PaperLayoutCode, 0), r.storedCode);
+        EXPECT_EQ(num(kCapRecMarkFeed, 0, 0), r.markFeed);
+    }
+}
+
+TEST_F(MobilePropertyTest, NarrowSetBatteryTableAndRotatedRows)
+{
+    auto& s = open(store<posprinter2::CPtrF172MultiFontProperty>());
+    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
+    ASSERT_EQ(s.SetStationNumber(0x40004, 1, 0), OPOS_SUCCESS);
+    EXPECT_EQ(num(mobile::NarrowFontSet), 1);
+    s.SetPropertyNumber(mobile::BatteryTable, 1, kDeviceLevel, 1);
+    EXPECT_EQ(num(mobile::BatteryTable), 1);
+    // The F472 multilingual rows by the receipt's font index.
+    auto& f472 = open(store<posprinter2::CPtrF472MltProperty>());
+    struct Row {
+        LONG fontIndex, first, sum, last;
+    };
+    for (const Row& r : {Row{2, 36, 46, 7}, Row{3, 27, 34, 6}, Row{4, 28, 35, 6}}) {
+        f472.SetPropertyNumber(0x80000, r.fontIndex, 0, 1);
+        EXPECT_EQ(num(0x4041E), r.first) << r.fontIndex;
+        EXPECT_EQ(num(0x4041F), r.sum) << r.fontIndex;
+        EXPECT_EQ(num(0x40422), r.last) << r.fontIndex;
+    }
+    // The other families have no rows.
+    open(store<posprinter2::CPtrF472AnkProperty>());
+    EXPECT_EQ(num(0x4041E), 0);
+    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
+}
+
+TEST_F(MobilePropertyTest, MultiFontStoresTakeTheDefaultCharacterSetOnTheReceipt)
+{
+    auto& s = open(store<posprinter2::CPtrF472MultiFontProperty>());
+    s.SetPropertyNumber(1039, 949, kDeviceLevel, 1);   // not the receipt: ignored
+    EXPECT_EQ(fontText(*s.Station(0), 1), "10x24#1/24x24#1");
+    s.SetPropertyNumber(1039, 949, 0, 1);
+    EXPECT_EQ(fontText(*s.Station(0), 1), "10x24#1/16x16#1");
+    // A plain store leaves 1039 to the common store.
+    auto& plain = open(store<posprinter2::CPtrF472AnkProperty>());
+    plain.SetPropertyNumber(1039, 949, 0, 1);
+    EXPECT_EQ(fontText(*plain.Station(0), 1), "10x24#1/24x24#1");
+}
+
+TEST_F(MobilePropertyTest, F172OptionsReadTheDeviceKeyAtEachCall)
+{
+    printerkit::CPtrBaseProperty* holder = nullptr;
+    posprinter2::CPtrF172Options options(kDevice, &holder);
+    struct Row {
+        LONG id;
+        const char16_t* name;
+        DWORD value;
+    };
+    for (const Row& r : {Row{0x10001, u"DeviceID", 148}, Row{0x40004, u"OptionPaperIndex", 2},
+                         Row{0x40032, u"OptionEnablePaperTab", 1}}) {
+        LONG v = -1;
+        EXPECT_EQ(options.GetOption(r.id, &v), 0);
+        EXPECT_EQ(v, 0) << "absent";
+        setDword(r.name, r.value);
+        EXPECT_EQ(options.GetOption(r.id, &v), 0);
+        EXPECT_EQ(v, static_cast<LONG>(r.value));
+    }
+    posprinter2::CPtrF172MultiFontOptions other(u"POSPrinter\\NOKEY", &holder);
+    LONG v = -1;
+    EXPECT_EQ(other.GetOption(0x40032, &v), 0);
+    EXPECT_EQ(v, 0) << "no key";
+}
+
+}   // namespace
