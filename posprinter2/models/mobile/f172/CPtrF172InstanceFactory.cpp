@@ -2,6 +2,8 @@
 
 #include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
@@ -11,6 +13,27 @@ namespace posprinter2 {
 
 using printerkit::MakePart;
 using printerkit::PartArgumentsGiven;
+
+CPtrBaseProperty* CPtrF172InstanceFactory::CreateProperty(KitSoProperty* base)
+{
+    return MakePart<CPtrF172Property>(base);
+}
+
+CPtrBaseProperty* CPtrF172AnkInstanceFactory::CreateProperty(KitSoProperty* base)
+{
+    return MakePart<CPtrF172AnkProperty>(base);
+}
+
+CPtrBaseProperty* CPtrF172MltInstanceFactory::CreateProperty(KitSoProperty* base)
+{
+    return MakePart<CPtrF172MltProperty>(base);
+}
+
+printerkit::CPtrOptions* CPtrF172InstanceFactory::CreateOptions(const std::u16string& deviceKey,
+                                                                CPtrBaseProperty** property)
+{
+    return MakePart<CPtrF172Options>(deviceKey, property);
+}
 
 printerkit::CPtrCommonRcmd* CPtrF172InstanceFactory::CreateRcmd(CPtrBaseProperty** property)
 {

@@ -9,6 +9,8 @@ namespace posprinter2 {
 
 class CPtrF172InstanceFactory : public CPtrCommonInstanceFactory {
 public:
+    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
+    printerkit::CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override;
     printerkit::CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
     CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override;
     printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, printerkit::CPtrCommonRcmd** rcmd,
@@ -17,10 +19,14 @@ public:
     CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
 };
 
-class CPtrF172AnkInstanceFactory : public CPtrF172InstanceFactory {};
+class CPtrF172AnkInstanceFactory : public CPtrF172InstanceFactory {
+public:
+    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
+};
 
 class CPtrF172MltInstanceFactory : public CPtrF172InstanceFactory {
 public:
+    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
     CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
 };
 
