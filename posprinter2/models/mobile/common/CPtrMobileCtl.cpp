@@ -229,7 +229,7 @@ LONG CPtrMobileCtl::MarkFeed(LONG type, LONG* ext)
     if (!m_form.markFeed) return CPtrCommonCtl::MarkFeed(type, ext);
     *ext = 0;
     if (type != 1 && type != 2 && type != 4 && type != 8) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if ((Property(kCapRecMarkFeed) & type) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if ((Property(kCapRecMarkFeed, kReceipt) & type) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     const CStringEx feed = m_rcmd->GetCommand(cmd::MarkFeed, kReceipt, type);
     if (m_transaction && m_transaction->IsInTransaction()) {
@@ -319,7 +319,7 @@ LONG CPtrMobileCtl::SetPaperLayout(BSTR text, LONG* ext)
     // Exactly seven whole numbers, the lengths in the MapMode rounded up to 0.1 mm.
     if (!printerkit::mobile::ReadPaperLayoutList(list, Property(kMapMode), Property(kDpiX, kReceipt), false, &layout))
         return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
-    const bool cutter = Property(kCapRecPapercut) != 0;
+    const bool cutter = Property(kCapRecPapercut, kReceipt) != 0;
     if (const LONG r = printerkit::mobile::ValidateReceiptPaperLayout(
             &layout, printerkit::mobile::kF172ReceiptLayoutRules, cutter);
         r != OPOS_SUCCESS)

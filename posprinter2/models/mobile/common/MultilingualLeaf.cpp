@@ -115,7 +115,7 @@ void ApplyCutterFromInfo(const LeafParts& parts)
 {
     LONG cutter = 0;
     if (parts.info) parts.info->GetInfoNumber(kInfoCutter, &cutter);
-    set(parts, kCapRecPapercut, cutter != 0 ? 1 : 0);
+    set(parts, kCapRecPapercut, cutter != 0 ? 1 : 0, kReceipt);
     if (cutter != 0) set(parts, kCutterCommand, kCutterCommandWithCutter, kReceipt);
 }
 
