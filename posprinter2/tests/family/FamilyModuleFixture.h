@@ -48,7 +48,7 @@ struct DevsimProgram {
         if (input >= 0) ::close(input);
     }
     // Started once it printed the port it listens on.
-    bool start(const std::string& out)
+    bool start(const std::string& out, const std::string& model = "RC80T")
     {
         if (!plat::createDirectories(out)) return false;
         const std::string fifo = out + "/input";
@@ -60,8 +60,8 @@ struct DevsimProgram {
         o.captureOutput = true;
         process = plat::startProcess(
             "/bin/sh",
-            {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kBin + "/devsim", out,
-             fifo},
+            {"-c", "exec \"$0\" --model \"$3\" --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kBin + "/devsim", out,
+             fifo, model},
             o);
         if (!process) return false;
         const std::string marker = "listening on 127.0.0.1:";
