@@ -17,7 +17,7 @@
 #include "printerkit/setup/CPtrColorBitmapPage.h"
 #include "printerkit/setup/CPtrDefaultProperty.h"
 #include "printerkit/setup/CPtrDefaultValuePage.h"
-#include "posprinter/models/mobile/f47/CPtrF47PrintingPropertiesPage.h"
+#include "printerkit/setup/CPtrF47PrintingPropertiesPage.h"
 #include "printerkit/setup/CPtrGeneralPage.h"
 #include "printerkit/setup/CPtrLogPage.h"
 #include "printerkit/setup/CPtrModelPages.h"

@@ -9,6 +9,7 @@
 #include "printerkit/station/StationIds.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <iterator>
 
@@ -572,6 +573,34 @@ LONG CPtrStCommonProperty::SetLineCharsByKind(LONG value, LONG* extended, LONG r
     }
     if (!found) return refuse(extended, OPOS_EX_OUT_OF_RANGE);
     ApplyFontChange();
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrStCommonProperty::SetLineHeightByKind(LONG value, LONG* extended, LONG raw, LONG mapMode)
+{
+    if (extended) *extended = 0;
+    if (raw) {
+        slot(sLineHeight) = value;
+        return OPOS_SUCCESS;
+    }
+    if (slot(sCapPresent) == 0) return refuse(extended, OPOS_EX_NO_STATION);
+    const LONG h = value < 1 ? 0 : CPtrMisc::UnitsToDots(value, mapMode, Maker(stid::DpiY));
+    auto word = [](const CPtrFont* font, FontWord w) {
+        FontCell a{};
+        font->GetMetrics(&a, nullptr);
+        return a[w];
+    };
+    const CPtrFont* current = currentFont();
+    if (!current || word(current, kCellHeight) == h) return OPOS_SUCCESS;
+    const LONG kind = std::labs(word(current, kFontKind));
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        if (std::labs(word(m_fonts[i].get(), kFontKind)) == kind && word(m_fonts[i].get(), kCellHeight) == h) {
+            slot(sLineHeight) = h;
+            Runtime(stid::FontIndex) = static_cast<LONG>(i);
+            KeepSpacingAboveHeight();
+            break;
+        }
+    }
     return OPOS_SUCCESS;
 }
 

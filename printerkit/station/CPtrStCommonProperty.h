@@ -176,6 +176,10 @@ protected:
     // The characters-per-line rule of the stations whose list entries belong to font kinds: the
     // first entry of at least the value, and the first cell of the entry's position as its kind.
     LONG SetLineCharsByKind(LONG value, LONG* extended, LONG raw);
+    // The line-height rule of those stations: raw stores the height; else (the station present) a
+    // height other than the current font's picks the first cell of the same kind magnitude with
+    // that height (the kinds k and -k are one font at two heights); no such cell changes nothing.
+    LONG SetLineHeightByKind(LONG value, LONG* extended, LONG raw, LONG mapMode);
     // The steps of a paper selection around the line width and list; fonts are the caller's.
     bool PaperSelectable(LONG index) const;
     void TakePaperWidth(LONG index);

@@ -1,7 +1,7 @@
 #include "posprinter/models/mobile/f47/CPtrF47Options.h"
 
 #include "platform/ui/Afx.h"
-#include "posprinter/models/mobile/f47/CPtrF47PrintingPropertiesPage.h"
+#include "printerkit/setup/CPtrF47PrintingPropertiesPage.h"
 
 namespace posprinter {
 

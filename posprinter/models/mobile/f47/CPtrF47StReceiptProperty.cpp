@@ -2,7 +2,6 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "printerkit/parts/CPtrMisc.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -81,29 +80,7 @@ LONG CPtrF47StReceiptProperty::SetLineChars(LONG value, LONG* extended, LONG raw
 
 LONG CPtrF47StReceiptProperty::SetLineHeight(LONG value, LONG* extended, LONG raw, LONG mapMode)
 {
-    if (extended) *extended = 0;
-    if (raw) {
-        AssignNumber(LineHeight, value);
-        return OPOS_SUCCESS;
-    }
-    if (Number(CapPresent) == 0) {
-        if (extended) *extended = OPOS_EX_NO_STATION;
-        return OPOS_E_ILLEGAL;
-    }
-    const LONG h = value < 1 ? 0 : CPtrMisc::UnitsToDots(value, mapMode, Number(DpiY));
-    const LONG index = Number(FontIndex);
-    const CPtrFont* current = index >= 0 ? Font(static_cast<size_t>(index)) : nullptr;
-    if (!current || cellWords(current, kCellHeight) == h) return OPOS_SUCCESS;
-    const LONG kind = std::labs(cellWords(current, kFontKind));
-    for (size_t i = 0; i < FontCount(); ++i) {
-        if (std::labs(cellWords(Font(i), kFontKind)) == kind && cellWords(Font(i), kCellHeight) == h) {
-            AssignNumber(LineHeight, h);
-            AssignNumber(FontIndex, static_cast<LONG>(i));
-            KeepSpacingAboveHeight();
-            break;
-        }
-    }
-    return OPOS_SUCCESS;
+    return SetLineHeightByKind(value, extended, raw, mapMode);
 }
 
 LONG CPtrF47StReceiptProperty::ApplyPaperWidth(LONG id, LONG width, LONG* extended)

@@ -1,6 +1,7 @@
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 
 #include "platform/base/Strings.h"
+#include "platform/ui/Afx.h"
 #include "posshared/COposRegistry.h"
 
 namespace posprinter2 {
@@ -20,6 +21,22 @@ CPtrF172Options::~CPtrF172Options() = default;
 CPtrF172MultiFontOptions::~CPtrF172MultiFontOptions() = default;
 CPtrF472Options::~CPtrF472Options() = default;
 CPtrF472MultiFontOptions::~CPtrF472MultiFontOptions() = default;
+CPtrF472PrintingPropertiesPage::~CPtrF472PrintingPropertiesPage() = default;
+CPtrF472MultiFontPrintingPropertiesPage::~CPtrF472MultiFontPrintingPropertiesPage() = default;
+
+std::unique_ptr<CPropertyPage> CPtrF472Options::CreateSetupPage(printerkit::SetupPageKind kind)
+{
+    if (kind == printerkit::SetupPageKind::DefaultProperty)
+        return std::make_unique<CPtrF472PrintingPropertiesPage>(PropertyHolder(), this);
+    return CPtrOptions::CreateSetupPage(kind);
+}
+
+std::unique_ptr<CPropertyPage> CPtrF472MultiFontOptions::CreateSetupPage(printerkit::SetupPageKind kind)
+{
+    if (kind == printerkit::SetupPageKind::DefaultProperty)
+        return std::make_unique<CPtrF472MultiFontPrintingPropertiesPage>(PropertyHolder(), this);
+    return CPtrOptions::CreateSetupPage(kind);
+}
 
 LONG CPtrF172Options::GetOption(LONG id, LONG* value)
 {

@@ -3,12 +3,10 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
-#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
-#include <algorithm>
-#include <cstdlib>
 
 namespace posprinter2 {
 
@@ -42,81 +40,19 @@ CellRow dualFont(LONG width, LONG height, LONG number, LONG dualWidth, LONG dual
     return {singleCell(width, height, number), dualCell(dualWidth, 24, dualNumber, dualMax)};
 }
 
+// The 203 dpi reference table of the kit without its model's values (fonts, papers, widths,
+// resolutions, images, mechanism) and with the bar codes every family here prints.
 Table commonTable()
 {
-    Table t;
-    t.numbers = {
-        {LetterQuality, 0},
-        {SlpLinesNearEndToEnd, 0},
-        {LineSpacing, 30},
-        {Cap2Color, 0},
-        {CapSlpFullslip, 0},
-        {CapItalic, 0},
-        {CapRecStamp, 0},
-        {CapRecMarkFeed, 0},
-        {CapSlpBothSidesPrint, 0},
-        {CapCartridgeSensor, 0},
-        {CapBarCode, 1},
-        {CapBitmap, 1},
-        {CapBold, 1},
-        {CapDhigh, 1},
-        {CapDwide, 1},
-        {CapDwideDhigh, 1},
-        {CapEmptySensor, 1},
-        {CapLeft90, 1},
-        {CapPresent, 1},
-        {CapRight90, 1},
-        {CapRotate180, 1},
-        {CapUnderline, 1},
-        {CapColor, 1},
-        {CapPageMode, 1},
-        {SlpPrintSide, 0},
-        {CurrentCartridge, 1},
-        {PageModeDescriptor, 15},
-        {PageModeHorizontalPosition, 0},
-        {PageModeVerticalPosition, 0},
-        {PageModePrintDirection, 1},
-        {LfMin, -1},
-        {LfMax, 127},
-        {UnderlineMax, 2},
-        {ReverseFeedMax, 0},
-        {ReverseVideo, 1},
-        {Shade, 0},
-        {Barcode, 8183},
-        {BmpDownloadX, 2040},
-        {BmpVariableX, 0},
-        {BmpVariableY, 0},
-        {GraphicsDownloadX, 0},
-        {GraphicsDownloadY, 0},
-        {DownloadMemorySize, 12288},
-        {Head, 3},
-        {StampToCutter, 0},
-        {BaseLine, 21},
-        {ValidationPrintLen, 0},
-        {Else, 0},
-        {FunctionFlags, 3},
-        {PageAreaSelectable, 0},
-        {FontSizeSelectable, 0},
-        {PaperLayoutSelectable, 0},
-        {PeelerSelectable, 0},
-        {AutoCutterSelectable, 0},
-        {StationSide, 1},
-        {HalfLineHeight, 0},
-        {PaperMode, 0},
-        {0x80004, 0},
-        {0x80005, 0},
-        {PrintAreaX, 0},
-        {PrintAreaY, 0},
-        {PrintAreaWidth, 0},
-        {PrintAreaHeight, 0},
-        {PageAreaIndex, 0},
-        {0x8000F, 0},
-        {Value263204, 1},
-    };
-    t.texts = {{RecBarCodeRotationList, u"0,R90,L90,180"},
-               {RecBitmapRotationList, u"0,R90,L90,180"},
-               {FontSizeList, u""},
-               {PaperLayoutList, u""}};
+    Table t = printerkit::compact203::ReceiptTable(printerkit::compact203::Layout::Normal);
+    t.cells.clear();
+    t.papers.clear();
+    tables::Drop(t, {LineWidth, CapRecPapercut, CapNearEndSensor, DpiX, DpiY, BasePitchX, BasePitchY, LineWidthMax,
+                     LfDpi, PageMax, Bitmap, BmpDownloadY, BmpDownloadXY, BmpRasterX, BmpRasterY, RasterBandX,
+                     RasterBandY, GraphicsNVX, GraphicsNVY, BmpQualityDpiX, BmpQualityDpiY, BmpSpeedDpiX,
+                     BmpSpeedDpiY, DBmpQualityDpiX, DBmpQualityDpiY, DBmpSpeedDpiX, DBmpSpeedDpiY, Cutter,
+                     HeadToCutter, Paper, PageAreaX, PageAreaY, FontIndex, RecLineCharsList, LengthStepList});
+    tables::Set(t, {{Barcode, 8183}});
     return t;
 }
 
@@ -195,6 +131,16 @@ LONG refuse(LONG* extended, LONG code)
 {
     if (extended) *extended = code;
     return OPOS_E_ILLEGAL;
+}
+
+// The multi-font editions take every id with 0x100000 as the current font's code page (their
+// SetFontMetric); the rest goes to the station class below them.
+template <class Base> LONG setNumberOrCodePage(Base& st, LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode)
+{
+    if ((id & kFontMetricBit) == 0) return st.Base::SetPropertyNumber(id, value, extended, internal, mapMode);
+    if (extended) *extended = 0;
+    st.SetFontMetric(id, value);
+    return OPOS_SUCCESS;
 }
 
 }   // namespace
@@ -330,12 +276,7 @@ CPtrF172MultiFontStReceiptProperty::~CPtrF172MultiFontStReceiptProperty() = defa
 LONG CPtrF172MultiFontStReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal,
                                                            LONG mapMode)
 {
-    if ((id & kFontMetricBit) != 0) {
-        if (extended) *extended = 0;
-        SetFontMetric(id, value);
-        return OPOS_SUCCESS;
-    }
-    return CPtrF172StReceiptProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
+    return setNumberOrCodePage<CPtrF172StReceiptProperty>(*this, id, value, extended, internal, mapMode);
 }
 
 LONG CPtrF172MultiFontStReceiptProperty::InitValues()
@@ -379,29 +320,7 @@ LONG CPtrF472StReceiptProperty::SetLineChars(LONG value, LONG* extended, LONG ra
 
 LONG CPtrF472StReceiptProperty::SetLineHeight(LONG value, LONG* extended, LONG raw, LONG mapMode)
 {
-    if (extended) *extended = 0;
-    if (raw) {
-        AssignNumber(LineHeight, value);
-        return OPOS_SUCCESS;
-    }
-    if (Number(CapPresent) == 0) return refuse(extended, OPOS_EX_NO_STATION);
-    const LONG dots = std::max<LONG>(printerkit::CPtrMisc::UnitsToDots(value, mapMode, Number(DpiY)), 0);
-    const printerkit::CPtrFont* current = Font(static_cast<size_t>(std::max<LONG>(Number(FontIndex), 0)));
-    if (!current) return OPOS_SUCCESS;
-    FontCell a{};
-    current->GetMetrics(&a, nullptr);
-    if (a[printerkit::kCellHeight] == dots) return OPOS_SUCCESS;
-    const LONG magnitude = std::abs(a[printerkit::kFontKind]);
-    for (size_t i = 0; i < FontCount(); ++i) {
-        FontCell c{};
-        Font(i)->GetMetrics(&c, nullptr);
-        if (std::abs(c[printerkit::kFontKind]) != magnitude || c[printerkit::kCellHeight] != dots) continue;
-        AssignNumber(FontIndex, static_cast<LONG>(i));
-        AssignNumber(LineHeight, dots);
-        KeepSpacingAboveHeight();
-        break;
-    }
-    return OPOS_SUCCESS;
+    return SetLineHeightByKind(value, extended, raw, mapMode);
 }
 
 CPtrF472MultiFontStReceiptProperty::~CPtrF472MultiFontStReceiptProperty() = default;
@@ -409,12 +328,7 @@ CPtrF472MultiFontStReceiptProperty::~CPtrF472MultiFontStReceiptProperty() = defa
 LONG CPtrF472MultiFontStReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal,
                                                            LONG mapMode)
 {
-    if ((id & kFontMetricBit) != 0) {
-        if (extended) *extended = 0;
-        SetFontMetric(id, value);
-        return OPOS_SUCCESS;
-    }
-    return CPtrF472StReceiptProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
+    return setNumberOrCodePage<CPtrF472StReceiptProperty>(*this, id, value, extended, internal, mapMode);
 }
 
 void CPtrF472MultiFontStReceiptProperty::SetFontMetric(LONG, LONG codePage)

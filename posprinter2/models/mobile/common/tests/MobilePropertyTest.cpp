@@ -8,6 +8,7 @@
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "posprinter2/models/mobile/common/tests/MobileFixture.h"
+#include "platform/ui/Afx.h"
 #include "printerkit/devcore/ServiceBinding.h"
 
 #include <functional>
@@ -217,6 +218,30 @@ TEST_F(MobilePropertyTest, F172OptionsReadTheDeviceKeyAtEachCall)
     LONG v = -1;
     EXPECT_EQ(other.GetOption(0x40032, &v), 0);
     EXPECT_EQ(v, 0) << "no key";
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(MobilePropertyTest, F472OptionsPutTheFiveFontPageInTheCommonPlace)
+{
+    printerkit::CPtrBaseProperty* holder = nullptr;
+    posprinter2::CPtrF472Options f472(kDevice, &holder);
+    posprinter2::CPtrF472MultiFontOptions multiFont(kDevice, &holder);
+    posprinter2::CPtrF172Options f172(kDevice, &holder);
+    const auto kind = printerkit::SetupPageKind::DefaultProperty;
+    auto page = f472.CreateSetupPage(kind);
+    EXPECT_NE(dynamic_cast<posprinter2::CPtrF472PrintingPropertiesPage*>(page.get()), nullptr);
+    page = multiFont.CreateSetupPage(kind);
+    EXPECT_NE(dynamic_cast<posprinter2::CPtrF472MultiFontPrintingPropertiesPage*>(page.get()), nullptr);
+    page = f172.CreateSetupPage(kind);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(dynamic_cast<printerkit::CPtrF47PrintingPropertiesPage*>(page.get()), nullptr);
+    // The other kinds are the service's.
+    EXPECT_EQ(dynamic_cast<printerkit::CPtrF47PrintingPropertiesPage*>(
+                  f472.CreateSetupPage(printerkit::SetupPageKind::General).get()),
+              nullptr);
 }
 
 }   // namespace

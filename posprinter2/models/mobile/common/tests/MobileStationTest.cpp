@@ -31,6 +31,12 @@ protected:
         ref.Initialise(kDevice);
         return ref;
     }
+    printerkit::CPtrStCommonProperty& init(const StationMaker& make)
+    {
+        m_station = make();
+        m_station->Initialise(kDevice);
+        return *m_station;
+    }
     LONG selectPaper(LONG index)
     {
         LONG ext = -1;
@@ -70,9 +76,7 @@ TEST_F(MobileStationTest, TablesAndTheirDerivedValues)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        m_station = r.make();
-        m_station->Initialise(kDevice);
-        auto& st = *m_station;
+        auto& st = init(r.make);
         EXPECT_EQ(read(st, stid::LineChars), r.lineChars);
         EXPECT_EQ(text(st, stid::RecLineCharsList), r.list);
         EXPECT_EQ(read(st, stid::LineWidth), r.lineWidth);
@@ -145,9 +149,7 @@ TEST_F(MobileStationTest, AWideRecordAfterTheNarrowSetPutsTheClassFontsBack)
     setDword(u"OptionDefaultRecLineChars", 1);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        m_station = r.make();
-        m_station->Initialise(kDevice);
-        auto& st = *m_station;
+        auto& st = init(r.make);
         LONG ext = -1;
         ASSERT_EQ(setApp(stid::LineChars, 64, &ext), OPOS_SUCCESS);   // the 9-dot font
         ASSERT_EQ(selectPaper(1), OPOS_SUCCESS);
@@ -202,6 +204,11 @@ TEST_F(MobileStationTest, RecordsOutsideTheTableAreRefused)
     EXPECT_EQ(read(st, posprinter2::mobile::PaperLayoutCode), 48);
     EXPECT_EQ(st.SetPropertyNumber(posprinter2::mobile::PaperLayoutCode, 51, &ext, 1, kDots), OPOS_SUCCESS);
     EXPECT_EQ(read(st, posprinter2::mobile::PaperLayoutCode), 51);
+    // F472 has one record; a negative index (an absent paper-index option) is refused as well.
+    auto& f472 = make<posprinter2::CPtrF472StReceiptProperty>();
+    for (LONG index : {-1L, 1L, 10L}) EXPECT_EQ(selectPaper(index), OPOS_E_ILLEGAL) << index;
+    EXPECT_EQ(selectPaper(0), OPOS_SUCCESS);
+    EXPECT_EQ(read(f472, stid::LineWidth), 384);
 }
 
 TEST_F(MobileStationTest, F472CharactersAndHeightsGoByFontNumber)
@@ -251,8 +258,7 @@ TEST_F(MobileStationTest, F172ReadsTheRecOverridesWithoutCustomF472OnlyWithIt)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         setDword(u"Custom", r.custom ? 1 : 0);
-        m_station = r.make();
-        m_station->Initialise(kDevice);
+        init(r.make);
         EXPECT_EQ(read(*m_station, stid::BaseLine), r.baseLine);
         EXPECT_EQ(read(*m_station, stid::FontCellWidth), r.cellWidth);
     }
@@ -283,8 +289,7 @@ TEST_F(MobileStationTest, MultiFontCodePagesGiveTheirDoubleByteCells)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        m_station = r.make();
-        m_station->Initialise(kDevice);
+        init(r.make);
         if (r.narrow) {
             ASSERT_EQ(selectPaper(1), OPOS_SUCCESS);
         }

@@ -1,12 +1,12 @@
-// The "Printing Properties" page of the F47 mobile family: one receipt with fixed font cells, so
-// five fixed characters-per-line choices (one of them with a 17-dot line), the line spacing and the
-// default character set.
+// The "Printing Properties" page of the mobile families with five fixed receipt fonts (the first
+// service's F47, the second service's F472 and its multi-font edition): five fixed
+// characters-per-line choices (one of them with a 17-dot line), the line spacing and the default
+// character set.
 #pragma once
 
-#include "posprinter/KitNames.h"
 #include "printerkit/setup/SetupPageSupport.h"
 
-namespace posprinter {
+namespace printerkit {
 
 class CPtrF47PrintingPropertiesPage : public CPropertyPage {
 public:
@@ -31,4 +31,4 @@ private:
     bool m_receipt = false;
 };
 
-}   // namespace posprinter
+}   // namespace printerkit

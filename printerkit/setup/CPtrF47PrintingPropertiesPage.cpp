@@ -1,4 +1,4 @@
-#include "posprinter/models/mobile/f47/CPtrF47PrintingPropertiesPage.h"
+#include "printerkit/setup/CPtrF47PrintingPropertiesPage.h"
 
 #include "platform/base/Strings.h"
 
@@ -6,7 +6,7 @@
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/station/StationIds.h"
 
-namespace posprinter {
+namespace printerkit {
 
 using namespace setup;
 
@@ -139,4 +139,4 @@ void CPtrF47PrintingPropertiesPage::OnOK()
         m_writes.number(kOptionCharacterSet, set);
 }
 
-}   // namespace posprinter
+}   // namespace printerkit
