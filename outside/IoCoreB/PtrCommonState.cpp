@@ -12,6 +12,7 @@
 #include "platform/opos/OposConstants.h"
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 
 namespace iocoreb {
@@ -68,6 +69,7 @@ struct CPtrCommonState::Impl {
         offlineExec{false};
     LONG logKinds = 0, logMax = 0;
     std::string logPath;
+    std::unique_ptr<CPtrRollCommonState> roll;
 
     CPtrBaseProperty* property() const { return holder ? *holder : nullptr; }
     LONG number(LONG id) const
@@ -165,7 +167,10 @@ void CPtrCommonState::SetState(LONG kind, const CoreBytes& r)
     Lock g(m_impl->mutex);
     if (!m_impl->ready) return;
     switch (kind) {
-    case KindAsb: SetAsb(r); break;
+    case KindAsb:
+        SetAsb(r);
+        if (m_impl->roll) m_impl->roll->SetAsb(r);
+        break;
     case KindInk:
         if (r.size() >= 3) {
             m_status.ink[0] = static_cast<BYTE>(r[1]);
@@ -365,7 +370,19 @@ LONG CPtrCommonState::CheckConditionElse(LONG*)
     return s.asb.offline || (s.ext & 0x01) || s.power == PowerOffline ? OPOS_E_OFFLINE : OPOS_SUCCESS;
 }
 
-LONG CPtrCommonState::CheckConditionOfflineExecution(LONG*) { return OPOS_SUCCESS; }
+LONG CPtrCommonState::CheckConditionOfflineExecution(LONG* extended)
+{
+    return m_impl->roll ? m_impl->roll->CheckConditionOfflineExecution(0, extended) : OPOS_SUCCESS;
+}
+
+void CPtrCommonState::SetRollState(std::unique_ptr<CPtrRollCommonState> roll)
+{
+    Lock g(m_impl->mutex);
+    m_impl->roll = std::move(roll);
+    if (m_impl->roll) m_impl->roll->SetLog(m_impl->logKinds, m_impl->logPath, m_impl->logMax);
+}
+
+CPtrRollCommonState* CPtrCommonState::RollState() const { return m_impl->roll.get(); }
 
 HANDLE CPtrCommonState::GetActiveHandle() { return m_impl->active.get(); }
 
@@ -375,6 +392,7 @@ void CPtrCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG ma
     Impl& d = *m_impl;
     d.logKinds = 0;
     d.logPath.clear();
+    if (d.roll) d.roll->SetLog(0, "", 0);
     std::string name = plat::fileName(plat::fromWindowsPath(plat::toUtf8(file)));
     if (kinds == 0 || !plat::isSafeName(name)) return;
     std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "IoCoreB/Log");
@@ -384,6 +402,7 @@ void CPtrCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG ma
     d.logKinds = kinds;
     d.logMax = maxKBytes >= 0 ? maxKBytes : 1024;
     d.logPath = *p;
+    if (d.roll) d.roll->SetLog(d.logKinds, d.logPath, d.logMax);
 }
 
 std::string CPtrCommonState::LogPath() const
@@ -410,6 +429,127 @@ LONG CPtrCommonState::IsOfflineExecution() { return m_impl->offlineExec ? 1 : 0;
 LONG CPtrCommonState::IsOfflineExecutionCommand(const CoreBytes& command)
 {
     return !command.empty() && static_cast<BYTE>(command[0]) == kDle ? 1 : 0;
+}
+
+// ---- the roll
+
+struct CPtrRollCommonState::Impl {
+    CPtrBaseProperty** holder = nullptr;
+    COposEvent* events = nullptr;
+    LONG station = 0;
+    LONG capAsb = 0;
+    std::atomic<bool> eventsOn{true}, error{false};
+    LONG logKinds = 0, logMax = 0;
+    std::string logPath;
+    mutable std::mutex mutex;
+};
+
+CPtrRollCommonState::CPtrRollCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events, LONG station)
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->holder = propertyHolder;
+    m_impl->events = events;
+    m_impl->station = station;
+}
+
+CPtrRollCommonState::CPtrRollCommonState(LONG station, LONG capAsb) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->station = station;
+    m_impl->capAsb = capAsb;
+}
+
+CPtrRollCommonState::~CPtrRollCommonState() = default;
+
+void CPtrRollCommonState::InitInstance()
+{
+    std::lock_guard g(m_impl->mutex);
+    m_roll = {};
+    m_roll.initialized = true;
+}
+
+CPtrBaseProperty* CPtrRollCommonState::Property() const { return m_impl->holder ? *m_impl->holder : nullptr; }
+
+LONG CPtrRollCommonState::PropertyNumber(LONG id, LONG station) const
+{
+    CPtrBaseProperty* p = Property();
+    return p ? p->GetPropertyNumber(id, station, 1) : 0;
+}
+
+void CPtrRollCommonState::QueueStatus(LONG status)
+{
+    CPtrBaseProperty* p = Property();
+    if (!p || !m_impl->events) return;
+    StoreView store(*p);
+    if (iocore::statusUpdateWanted(store, status))
+        m_impl->events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u"");
+}
+
+void CPtrRollCommonState::WriteLog(LONG kind, const char* text)
+{
+    if (m_impl->logKinds & kind) iocore::appendStatusLog(m_impl->logPath, m_impl->logMax, text);
+}
+
+void CPtrRollCommonState::SetLog(LONG kinds, const std::string& path, LONG maxKBytes)
+{
+    std::lock_guard g(m_impl->mutex);
+    m_impl->logKinds = kinds;
+    m_impl->logPath = path;
+    m_impl->logMax = maxKBytes;
+}
+
+void CPtrRollCommonState::SetAsb(const CoreBytes& r)
+{
+    auto a = iocore::AutoStatus::decode(r);
+    if (!a) return;
+    std::lock_guard g(m_impl->mutex);
+    const LONG st = m_impl->station;
+    const bool store = Property() != nullptr;
+    const bool emptySensor = !store || PropertyNumber(8522, st) != 0;
+    const bool nearSensor = !store || PropertyNumber(8525, st) != 0;
+    Roll was = m_roll;
+    m_roll.offline = a->offline;
+    m_roll.cover = a->cover;
+    m_roll.paperEmpty = emptySensor && a->receiptEmpty;
+    m_roll.nearEnd = nearSensor && a->receiptNearEnd && !m_roll.paperEmpty;
+    if (m_roll.paperEmpty != was.paperEmpty) WriteLog(2, m_roll.paperEmpty ? "paper empty [Receipt]" : "paper loaded [Receipt]");
+    if (!m_impl->eventsOn) return;
+    if (m_roll.paperEmpty && !was.paperEmpty) QueueStatus(24);
+    else if (m_roll.nearEnd && !was.nearEnd) QueueStatus(25);
+    else if (!m_roll.paperEmpty && !m_roll.nearEnd && (was.paperEmpty || was.nearEnd)) QueueStatus(26);
+}
+
+LONG CPtrRollCommonState::CheckConditionOfflineExecution(LONG station, LONG* extended)
+{
+    LONG dummy = 0;
+    LONG& ext = extended ? *extended : dummy;
+    ext = 0;
+    std::lock_guard g(m_impl->mutex);
+    if (!m_roll.initialized) return OPOS_E_ILLEGAL;
+    if (!m_impl->error) return OPOS_SUCCESS;
+    const bool emptySensor = !Property() || PropertyNumber(8510, station) != 0;
+    if (m_roll.cover) ext = OPOS_EPTR_COVER_OPEN;
+    else if (m_roll.paperEmpty && emptySensor) ext = OPOS_EPTR_REC_EMPTY;
+    return ext ? OPOS_E_EXTENDED : OPOS_SUCCESS;
+}
+
+void CPtrRollCommonState::EnableEvents() { m_impl->eventsOn = true; }
+void CPtrRollCommonState::DisableEvents() { m_impl->eventsOn = false; }
+LONG CPtrRollCommonState::IsEvents() const { return m_impl->eventsOn ? 1 : 0; }
+void CPtrRollCommonState::EnableError() { m_impl->error = true; }
+void CPtrRollCommonState::DisableError() { m_impl->error = false; }
+LONG CPtrRollCommonState::IsError() const { return m_impl->error ? 1 : 0; }
+LONG CPtrRollCommonState::Station() const { return m_impl->station; }
+
+LONG CPtrRollCommonState::IsPaperEmpty() const
+{
+    std::lock_guard g(m_impl->mutex);
+    return m_roll.paperEmpty ? 1 : 0;
+}
+
+LONG CPtrRollCommonState::IsNearEnd() const
+{
+    std::lock_guard g(m_impl->mutex);
+    return m_roll.nearEnd ? 1 : 0;
 }
 
 }   // namespace iocoreb

@@ -74,7 +74,7 @@ void clearOutputCalls();
 std::vector<LONG> conditionKinds();
 void clearConditionKinds();
 
-// The queue removals the port part asked of the device core A double since clearRemoveCalls, in
+// The queue removals a port part asked of either core's double since clearRemoveCalls, in
 // order (CSoPort::Remove's kind and output id). Recorded once a fake printer exists.
 struct RemoveCall {
     LONG kind = 0, outputId = 0;

@@ -8,6 +8,7 @@
 #include "outside/IoCoreCommon/ClaimLock.h"
 #include "outside/IoCoreCommon/Connection.h"
 #include "outside/IoCoreCommon/DeviceConfig.h"
+#include "outside/IoCoreCommon/StateHooks.h"   // the doubles watch the ports' removals
 
 #include <atomic>
 #include <condition_variable>

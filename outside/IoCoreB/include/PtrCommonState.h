@@ -33,6 +33,8 @@ public:
     virtual void SaveStatistics();
 };
 
+class CPtrRollCommonState;
+
 class IOCOREB_EXPORT CPtrCommonState {
 public:
     // Record kinds of SetState (the classifier's kinds) and the power kind.
@@ -113,7 +115,13 @@ public:
     // being offline while the printer runs offline commands.
     virtual LONG CheckConditionSt(LONG station, LONG* extended);
     virtual LONG CheckConditionElse(LONG* extended);
+    // The common one asks the roll state when there is one (else 0).
     virtual LONG CheckConditionOfflineExecution(LONG* extended);
+
+    // The roll state of the receipt a family's InitInstance makes (kept and deleted by this state):
+    // every automatic status reaches its SetAsb after the state's, and the status log is shared.
+    void SetRollState(std::unique_ptr<CPtrRollCommonState> roll);
+    CPtrRollCommonState* RollState() const;
 
     struct Impl;
 
@@ -152,8 +160,64 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// The paper roll of one station (0 the receipt) as a printer state keeps it: its paper sensors,
+// the printer's offline and cover bits, the roll's paper status updates (24 empty, 25 near end, 26
+// paper) while its events flag is on, and its error flag (an error stop in progress).
+class IOCOREB_EXPORT CPtrRollCommonState {
+public:
+    // The printer service's roll: its sensors by the store (CapRecEmptySensor 8522, CapRecNearEndSensor
+    // 8525 of the station), its status updates on the service's queue.
+    CPtrRollCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events, LONG station);
+    // A roll without a store: both sensors taken as present (bit 0 of capAsb: the printer sends an
+    // automatic status).
+    CPtrRollCommonState(LONG station, LONG capAsb);
+    virtual ~CPtrRollCommonState();
+    CPtrRollCommonState(const CPtrRollCommonState&) = delete;
+    CPtrRollCommonState& operator=(const CPtrRollCommonState&) = delete;
+
+    virtual void InitInstance();
+    // An automatic status (four bytes): offline b0 0x08, cover b0 0x20, paper empty b2 0x0C and near
+    // end b2 0x03 by the station's sensors; the status updates of what changed while events are on.
+    virtual void SetAsb(const CoreBytes& record);
+    // While the printer runs offline commands and an error stop is in progress: an empty roll (with
+    // the empty sensor 8510 of station) 114 with 203, an open cover 114 with 201; else 0; 106 before
+    // InitInstance.
+    virtual LONG CheckConditionOfflineExecution(LONG station, LONG* extended);
+
+    void EnableEvents();
+    void DisableEvents();
+    LONG IsEvents() const;
+    void EnableError();
+    void DisableError();
+    LONG IsError() const;
+    LONG Station() const;
+    LONG IsPaperEmpty() const;
+    LONG IsNearEnd() const;
+    // The log the state keeps (set by the state that holds the roll).
+    void SetLog(LONG kinds, const std::string& path, LONG maxKBytes);
+
+    struct Impl;
+
+protected:
+    struct Roll {
+        bool paperEmpty = false, nearEnd = false, offline = false, cover = false;
+        bool initialized = false;
+    };
+    Roll m_roll;
+
+    CPtrBaseProperty* Property() const;
+    LONG PropertyNumber(LONG id, LONG station) const;
+    // A status update unless the store holds none or disables the device.
+    void QueueStatus(LONG status);
+    void WriteLog(LONG kind, const char* text);
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
 }   // namespace iocoreb
 
 using iocoreb::CPtrBaseProperty;
+using iocoreb::CPtrRollCommonState;
 using iocoreb::CPtrCommonState;
 using iocoreb::CPtrStateOwner;

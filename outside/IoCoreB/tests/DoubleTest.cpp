@@ -493,6 +493,112 @@ TEST_F(DoubleTest, PrinterStateReportsAnEnablingAndTheChangesAfterIt)
     EXPECT_EQ(queue.statuses, (std::vector<LONG>{2001, 12, 25, 11, 24, 2001, 25, 2001, 12, 25}));
 }
 
+// A family's state over the common one: SetState hands each record to its handler, the checks
+// go through their parts, the status updates through QueueEvent, and the status record and
+// helpers are the family's to read.
+class FamilyState : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    std::vector<std::string> calls;
+    bool offlineElse = false;
+    void SetExtAsb(const CoreBytes& r) override
+    {
+        calls.push_back("ext");
+        CPtrCommonState::SetExtAsb(r);
+    }
+    void Set37Header(const CoreBytes& r) override
+    {
+        calls.push_back("header " + r.substr(0, 2));
+        m_status.resetReply = r.size() > 1 && r[1] == '#';
+    }
+    void SetPower(const CoreBytes& r) override
+    {
+        calls.push_back("power notice");
+        CPtrCommonState::SetPower(r);
+        WriteLog(1, r.size() > 1 && r[1] == '0' ? "Power off" : "Power on");
+    }
+    void QueueEvent(LONG kind, LONG value) override
+    {
+        calls.push_back("event " + std::to_string(value));
+        CPtrCommonState::QueueEvent(kind, value);
+    }
+    LONG CheckConditionElse(LONG* extended) override
+    {
+        calls.push_back("else");
+        return offlineElse ? OPOS_E_OFFLINE : CPtrCommonState::CheckConditionElse(extended);
+    }
+    bool ResetReplied() const { return m_status.resetReply; }
+    bool HaveStatus() const { return m_status.haveStatus; }
+};
+
+class CountingOwner : public CPtrStateOwner {
+public:
+    int recoveries = 0;
+    void StartStatusThread() override { ++recoveries; }
+};
+
+TEST_F(DoubleTest, FamilyStatesReplaceSingleHandlers)
+{
+    Properties props;
+    props.numbers = {{PIDX_DeviceEnabled, 1}, {8527, 1}, {8522, 1}, {8525, 1}};
+    CPtrBaseProperty* holder = &props;
+    RecordingQueue queue;
+    CountingOwner owner;
+    FamilyState s(&holder, &queue, &owner);
+    s.InitInstance();
+    s.SetState(CPtrCommonState::KindExtended, bytes({'9', 0x20}));
+    s.SetState(CPtrCommonState::KindHeader, bytes({'7', '#', 'x'}));
+    EXPECT_TRUE(s.ResetReplied());
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0, 0}));
+    EXPECT_TRUE(s.HaveStatus());
+    EXPECT_EQ(s.IsState(40, 0), 1) << "kind 3 is the extended status";
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x0C, 0}));
+    s.SetState(CPtrCommonState::KindPower, bytes({';', '0'}));
+    s.SetState(CPtrCommonState::KindPower, bytes({';', '1'}));
+    EXPECT_EQ(owner.recoveries, 1);
+    LONG ext = 0;
+    s.offlineElse = true;
+    EXPECT_EQ(s.CheckCondition(-1, &ext), OPOS_E_OFFLINE) << "the device's check is the family's";
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"ext", "header 7#", "event 24", "power notice", "power notice",
+                                                 "else"}));
+    EXPECT_EQ(queue.statuses, std::vector<LONG>{24});
+}
+
+// The receipt's roll state a family puts into its state: the paper updates while its events are
+// on, and its offline-execution check while an error stop is in progress.
+TEST_F(DoubleTest, RollStateOfTheReceipt)
+{
+    Properties props;
+    props.numbers = {{PIDX_DeviceEnabled, 1}, {8522, 1}, {8525, 1}, {8510, 1}};
+    CPtrBaseProperty* holder = &props;
+    RecordingQueue queue;
+    CPtrCommonState s(&holder, &queue, nullptr);
+    s.InitInstance();
+    auto roll = std::make_unique<CPtrRollCommonState>(&holder, &queue, 0);
+    roll->InitInstance();
+    CPtrRollCommonState* r = roll.get();
+    s.SetRollState(std::move(roll));
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x03, 0}));   // near end
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x0F, 0}));   // empty
+    r->DisableEvents();
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x00, 0}));   // paper, not reported
+    r->EnableEvents();
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x0C, 0}));
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x00, 0}));
+    // No receipt in the store (CapRecPresent): the updates are the roll's alone.
+    EXPECT_EQ(queue.statuses, (std::vector<LONG>{25, 24, 24, 26}));
+    EXPECT_EQ(r->IsPaperEmpty(), 0);
+    LONG ext = 0;
+    EXPECT_EQ(r->CheckConditionOfflineExecution(0, &ext), OPOS_SUCCESS) << "no error stop";
+    s.SetState(CPtrCommonState::KindAsb, bytes({0x10, 0, 0x0C, 0}));
+    r->EnableError();
+    s.EnableOfflineExecutionSetting();
+    EXPECT_EQ(s.CheckCondition(1000, &ext), OPOS_E_EXTENDED) << "the roll's check while offline commands run";
+    EXPECT_EQ(ext, OPOS_EPTR_REC_EMPTY);
+    CPtrRollCommonState bare(0, 1);
+    EXPECT_EQ(bare.CheckConditionOfflineExecution(0, &ext), OPOS_E_ILLEGAL) << "before InitInstance";
+}
+
 TEST_F(DoubleTest, CheckConditionTable)
 {
     struct Row {

@@ -24,6 +24,7 @@ LONG CSoPort::Remove(LONG kind, LONG outputId)
 {
     // The send report of output removed before it went (the others come from the connection).
     constexpr LONG kRemoved = 2;
+    if (iocore::g_callProbe) iocore::g_callProbe(iocore::CoreCall::Remove, outputId, kind, false);
     Impl& d = *m_impl;
     if (kind < RemoveOutputAndInput || kind > RemoveOutput || (kind == RemoveOne && outputId == -1)) return 1;
     std::vector<LONG> removed =
