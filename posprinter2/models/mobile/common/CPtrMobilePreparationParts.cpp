@@ -58,11 +58,13 @@ LONG ReadPaperWidthSwitch(DeviceSetup& setup, printerkit::CPtrIO& io, PaperWidth
         *ext = OPOS_EX_NO_REPLY;
         return OPOS_E_ILLEGAL;
     }
-    const BYTE digit = reply.size() >= 2 ? reply[1] : 0;
+    // A reply without its digit reads as a digit other than '1', and nothing is handed on.
+    const bool digitGiven = reply.size() > 2;
+    const BYTE digit = digitGiven ? reply[1] : 0;
     const LONG wide = digit == '1' ? 1 : 0;
     *index = form == PaperWidthSwitchForm::A ? (setup.Property(kNarrowFontSet, kReceipt) != 0 ? 1 : 0) + 2 * wide
                                              : wide;
-    if (form != PaperWidthSwitchForm::C && reply.size() >= 2) {
+    if (form != PaperWidthSwitchForm::C && digitGiven) {
         const char16_t value[] = {static_cast<char16_t>(digit), 0};
         io.IOCtl(kStoreText, kPrinterId112Name, sizeof kPrinterId112Name, const_cast<char16_t*>(value), 1, nullptr);
     }
