@@ -8,6 +8,7 @@
 #include "posprinter2/models/mobile/f172/CPtrF172InstanceFactory.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 
 #include <functional>
@@ -40,6 +41,8 @@ protected:
         clock.run([&] {
             LONG ext = 0;
             ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
+            // No process ids: an output is complete once sent.
+            c->GetProperty()->SetPropertyNumber(0x10003, 0, -1, 1);
         });
         return *c;
     }
@@ -278,6 +281,94 @@ TEST_F(F172ControlTest, MultilingualVerifyOffAsksNothing)
     EXPECT_EQ(model, -1);
     EXPECT_EQ(ext, 0);
     EXPECT_TRUE(fake->writes().empty());
+}
+
+
+// DirectIO 700: seven whole numbers in the MapMode (4: 0.01 mm, lengths rounded up to 0.1 mm) by the
+// F172 rules; a success sends the layout, marks it in 0x80003 and 0x80015 and keeps it for every
+// set-up. 701 reads the printer's layout back in the MapMode; a reply that is no layout reply is no
+// answer and leaves the caller's text.
+TEST_F(F172ControlTest, PaperLayoutSetAndRead)
+{
+    auto& c = build<CPtrF172AnkCtl>();
+    enable(c);
+    c.SetPropertyNumber(8013, 4);
+    struct Row {
+        const char16_t* text;
+        LONG rc, ext;
+        const char* sent;   // the layout's values as sent, null: nothing
+    };
+    const Row rows[] = {
+        /* 0 */ {u"48,0,0,0,0,0,8000", OPOS_SUCCESS, 0, "0;0;0;0;0;800;"},
+        /* 1 */ {u"48,0,0,0,0,0,800", OPOS_E_ILLEGAL, 300003, nullptr},           // 80 tenths wide
+        /* 2 */ {u"48,0,0,0,0,8000", OPOS_E_ILLEGAL, 300003, nullptr},            // six numbers
+        /* 3 */ {u"48,0,0,0,0,0,8000x", OPOS_E_ILLEGAL, 300003, nullptr},         // not a whole number
+        /* 4 */ {u"51,0,500,300,0,0,8000", OPOS_E_ILLEGAL, 300003, nullptr},      // 50 is not above 30 + 20
+        /* 5 */ {u"51,0,510,300,0,0,8000", OPOS_SUCCESS, 0, "0;51;30;0;0;800;"},
+        /* 6 */ {u"51,0,-300,-600,0,0,8000", OPOS_SUCCESS, 0, "0;-30;-60;0;0;800;"},
+        /* 7 */ {u"51,0,-300,-500,0,0,8000", OPOS_E_ILLEGAL, 300003, nullptr},
+        /* 8 */ {u"49,0,0,0,0,0,8000", OPOS_E_ILLEGAL, 300003, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(plat::toUtf8(row.text));
+        fake->clearWrites();
+        BSTR text = SysAllocString(row.text);
+        LONG ext = -1;
+        EXPECT_EQ(run([&] { return c.DirectIO(700, nullptr, &text, &ext); }), row.rc);
+        EXPECT_EQ(ext, row.ext);
+        SysFreeString(text);
+        const std::string all = allWrites();
+        EXPECT_EQ(all.find(row.sent ? row.sent : "\x1C\x28\x4C") != std::string::npos, row.sent != nullptr) << all;
+    }
+    // The last success (row 6) is marked and kept: the set-up sends it again.
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80015, 0, 1), 51);
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80003, 0, 1) & 1, 1);
+    fake->clearWrites();
+    LONG ext = -1;
+    EXPECT_EQ(run([&] { return c.SetupDevice(&ext); }), OPOS_SUCCESS) << ext;
+    EXPECT_NE(allWrites().find("0;-30;-60;0;0;800;"), std::string::npos);
+
+    const std::string request("\x1C\x28\x4C\x02\x00\x22\x40", 7);
+    fake->script(request, std::string("7K40\x1F" "3\x1F" "300\x1F" "40\x1F" "0\x1F" "0\x1F" "0\x1F" "800\0", 26));
+    BSTR text = SysAllocString(u"kept");
+    EXPECT_EQ(run([&] { return c.DirectIO(701, nullptr, &text, &ext); }), OPOS_SUCCESS);
+    EXPECT_EQ(plat::com::bstrView(text), u"51,3000,400,0,0,0,8000");
+    fake->script(request, std::string("7X40\x1F" "3\0", 7));
+    SysFreeString(text);
+    text = SysAllocString(u"kept");
+    EXPECT_EQ(run([&] { return c.DirectIO(701, nullptr, &text, &ext); }), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_EQ(plat::com::bstrView(text), u"kept");
+    SysFreeString(text);
+}
+
+// While output is pending (State busy) 701 and the checked mark feed answer 113 and send nothing;
+// the next request is answered as ever.
+TEST_F(F172ControlTest, BusyAnswersSendNothing)
+{
+    auto& c = build<CPtrF172AnkCtl>();
+    enable(c);
+    base.SetNumber(PIDX_State, OPOS_S_BUSY);
+    BSTR text = SysAllocString(u"");
+    LONG ext = -1;
+    EXPECT_EQ(run([&] { return c.DirectIO(701, nullptr, &text, &ext); }), OPOS_E_BUSY);
+    EXPECT_EQ(ext, 0);
+    EXPECT_TRUE(fake->writes().empty());
+    base.SetNumber(PIDX_State, OPOS_S_IDLE);
+    fake->script(std::string("\x10\x14\x07\x05", 4), std::string("7E16\0", 5));
+    LONG bits = 0;
+    EXPECT_EQ(run([&] { return c.DirectIO(1100, &bits, nullptr, &ext); }), OPOS_SUCCESS);
+    SysFreeString(text);
+    // Mark feed types: other than 1, 2, 4, 8 300001; outside CapRecMarkFeed 10009.
+    struct Row {
+        LONG type, marks, rc, ext;
+    };
+    for (const Row& row : {Row{3, 8, OPOS_E_ILLEGAL, 300001}, Row{8, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY}}) {
+        SCOPED_TRACE(row.type);
+        c.GetProperty()->SetPropertyNumber(8554, row.marks, 0, 1);
+        EXPECT_EQ(run([&] { return c.MarkFeed(row.type, &ext); }), row.rc);
+        EXPECT_EQ(ext, row.ext);
+    }
 }
 
 }   // namespace
