@@ -371,6 +371,32 @@ TEST_F(F172ControlTest, BusyAnswersSendNothing)
     }
 }
 
+// The default options at open: "OptionPaperIndex" selects the paper record (absent it reads -1,
+// a record no station has: the paper stays), "OptionEnablePaperTab" decides 0x4002A (17 or 16).
+TEST_F(F172ControlTest, DefaultOptionsPaperRecordAndTab)
+{
+    struct Row {
+        const char* what;
+        std::optional<DWORD> paperIndex, paperTab;
+        LONG settings;
+        bool paperChanged;
+    };
+    const Row rows[] = {
+        /* 0 */ {"no options", std::nullopt, std::nullopt, 16, false},
+        /* 1 */ {"record 1, the tab", 1u, 1u, 17, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.paperIndex) setDword(kDeviceKey, u"OptionPaperIndex", *row.paperIndex);
+        if (row.paperTab) setDword(kDeviceKey, u"OptionEnablePaperTab", *row.paperTab);
+        auto& c = build<CPtrF172AnkCtl>();
+        const LONG before = c.GetProperty()->GetPropertyNumber(0x40004, 0, 1);
+        c.ApplyDefaultOptions();
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x4002A, 0, 1), row.settings);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x40004, 0, 1) != before, row.paperChanged);
+    }
+}
+
 }   // namespace
 
 }   // namespace posprinter2::testing
