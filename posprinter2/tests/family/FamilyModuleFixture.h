@@ -1,6 +1,7 @@
 // The test build of the module as an installation uses it (each a process of its own): registered
-// with regsvr, logical device "B46" imported with reg, the simulated RC-80T served by the devsim
-// program on loopback, and oposctl driving the device. Shared by the process tests of this folder.
+// with regsvr, logical device "B46" imported with reg, the simulated RC-80T (or another model) served by the devsim
+// program on loopback, and oposctl driving the device. Shared by the process tests of this folder
+// and by tests/F17IIProcessTest.cpp.
 #pragma once
 
 #include "outside/devsim/Printer.h"
