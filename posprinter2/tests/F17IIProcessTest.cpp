@@ -30,24 +30,13 @@ protected:
     void install(const std::string& model, const std::string& device, bool standAlone)
     {
         ASSERT_TRUE(devsim.start(at("devsim"), model));
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        const std::string reg = plat::format(
-            "Windows Registry Editor Version 5.00\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
-            "@=\"SOTALVO.POSPrinter.200\"\r\n"
-            "\"DeviceName\"=\"%s\"\r\n"
-            "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-            "\"InternalVersion\"=dword:001e8480\r\n"
-            "\"StandAlone\"=dword:%08x\r\n\r\n",
-            device.c_str(), model.c_str(), devsim.port, standAlone ? 1u : 0u);
-        const std::string file = at("devices.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        registerAndImport(kModule, device,
+                          plat::format("\"DeviceName\"=\"%s\"\r\n"
+                                       "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                                       "\"InternalVersion\"=dword:001e8480\r\n"
+                                       "\"StandAlone\"=dword:%08x\r\n",
+                                       model.c_str(), devsim.port, standAlone ? 1u : 0u),
+                          at("devices.reg"));
     }
     std::string commandsSince(size_t& before) const
     {

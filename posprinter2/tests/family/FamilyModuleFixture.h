@@ -91,6 +91,24 @@ struct DevsimProgram {
     }
 };
 
+// The module registered with regsvr and one logical device imported with reg: the printer service
+// key's default value and the device's value lines (.reg form), written to file first.
+inline void registerAndImport(const std::string& module, const std::string& device, const std::string& values,
+                              const std::string& file)
+{
+    std::string out;
+    auto rc = plat::runProcess(kBin + "/regsvr", {module}, 20000, &out);
+    ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+    const std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\" +
+        device + "]\r\n@=\"SOTALVO.POSPrinter.200\"\r\n" + values + "\r\n";
+    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+    rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
+    ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+    plat::resetRegistry();
+}
+
 class FamilyModuleFixture : public plat::testing::MachineRootTest {
 protected:
     void SetUp() override
@@ -106,23 +124,12 @@ protected:
     }
     void install(DWORD internalVersion = 2000000)
     {
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {kFamilyModule}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        const std::string reg = plat::format(
-            "Windows Registry Editor Version 5.00\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46]\r\n"
-            "@=\"SOTALVO.POSPrinter.200\"\r\n"
-            "\"DeviceName\"=\"QV-C46VI\"\r\n"
-            "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-            "\"InternalVersion\"=dword:%08x\r\n\r\n",
-            devsim.port, static_cast<unsigned>(internalVersion));
-        const std::string file = at("devices.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        registerAndImport(kFamilyModule, "B46",
+                          plat::format("\"DeviceName\"=\"QV-C46VI\"\r\n"
+                                       "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                                       "\"InternalVersion\"=dword:%08x\r\n",
+                                       devsim.port, static_cast<unsigned>(internalVersion)),
+                          at("devices.reg"));
     }
     static std::string joined(const std::vector<std::string>& lines)
     {
