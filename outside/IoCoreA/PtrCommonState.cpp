@@ -560,11 +560,7 @@ HANDLE CPtrCommonState::GetActiveHandle() { return m_impl->statusReceived.get();
 void CPtrCommonState::Release()
 {
     Lock g(m_impl->lock);
-    Status fresh;
-    fresh.ext = m_status.ext;
-    fresh.ink[0] = m_status.ink[0];
-    fresh.ink[1] = m_status.ink[1];
-    m_status = fresh;
+    m_status = iocore::releasedRecord(m_status);
     m_impl->initialized = false;
     m_impl->recovering = false;
     ResetEvent(m_impl->statusReceived.get());

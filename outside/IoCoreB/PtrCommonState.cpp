@@ -148,11 +148,7 @@ void CPtrCommonState::Release()
     Lock g(m_impl->mutex);
     // What the printer reported is forgotten; the object goes on taking its statuses (a claim
     // after a release sees the printer again).
-    Status fresh;
-    fresh.ext = m_status.ext;
-    fresh.ink[0] = m_status.ink[0];
-    fresh.ink[1] = m_status.ink[1];
-    m_status = fresh;
+    m_status = iocore::releasedRecord(m_status);
     ResetEvent(m_impl->active.get());
 }
 

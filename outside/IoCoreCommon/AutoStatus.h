@@ -45,4 +45,15 @@ template <typename S> LONG errorOf(const S& s)
     return 0;
 }
 
+// A printer state's record S after a release: what the printer reported is forgotten, but for the
+// extended and ink bytes, which stand until the printer sends them again.
+template <typename S> S releasedRecord(const S& s)
+{
+    S fresh;
+    fresh.ext = s.ext;
+    fresh.ink[0] = s.ink[0];
+    fresh.ink[1] = s.ink[1];
+    return fresh;
+}
+
 }   // namespace iocore
