@@ -228,6 +228,25 @@ TEST_F(F172ClaimTest, PaperWidthFromThePrinterId)
     }
 }
 
+// No battery reply: the initialisation ends with 106/10007 (the claim fails); a printer-ID reply
+// of two bytes ends the settings' read with 106/10007, which the claim answers with 106/10019.
+TEST_F(F172ClaimTest, UnansweredStepsEndTheClaim)
+{
+    setString(kDeviceKey, u"GroupID", u"Ptrs_S");
+    Leaf& c = build();
+    fake->script(kRealtimeRequest, "\x16", true);
+    LONG ext = -1;
+    EXPECT_EQ(claimSteps(c, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_EQ(restarted, -1) << "ended in the initialisation";
+
+    answerAll(std::string("7!00000001\0", 11), std::string("_0", 2));
+    ext = -1;
+    EXPECT_EQ(claimSteps(c, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_EQ(allWrites().find(kSwitch8Write), std::string::npos) << "switch 8 on: nothing written";
+}
+
 }   // namespace
 
 }   // namespace posprinter2::testing
