@@ -109,7 +109,8 @@ TEST_F(F172ControlTest, CreatorLeavesByWholeName)
         if (!row.made) continue;
         std::unique_ptr<CPtrBaseCtl> made(CPtrF172App::CreateCtl(nullptr, &base, &events, row.name, 0));
         ASSERT_TRUE(made);
-        EXPECT_EQ(typeid(*made), *row.made);
+        const CPtrBaseCtl& control = *made;
+        EXPECT_EQ(typeid(control), *row.made);
     }
 }
 
