@@ -6,6 +6,8 @@
 // operation's preparation at enabling.
 #include "posprinter2/tests/family/FamilyModuleFixture.h"
 
+#include "platform/testing/RegistryRootTest.h"
+
 using namespace plat::opos;
 using plat::testing::OposctlExit;
 using namespace posprinter2_family;
@@ -14,18 +16,8 @@ namespace {
 
 const std::string kModule = kBin + "/PrinterServiceB.so";
 
-class F17IIProcess : public plat::testing::MachineRootTest {
+class F17IIProcess : public plat::testing::RegistryRootTest {
 protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     // devsim's model and the logical device of that name, stand-alone or shared.
     void install(const std::string& model, const std::string& device, bool standAlone)
     {

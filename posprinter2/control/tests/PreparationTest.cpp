@@ -76,10 +76,7 @@ protected:
         LONG ext = 0;
         EXPECT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
         CPtrBaseProperty* p = c->GetProperty();
-        p->SetPropertyNumber(0x10000, 2, -1, 1);
-        p->SetPropertyNumber(0x10001, 32, -1, 1);
-        p->SetPropertyNumber(0x10002, 1, -1, 1);
-        p->SetPropertyNumber(0x10003, 0, -1, 1);
+        setDeviceValues(p, 2, 32);
         p->SetPropertyNumber(0x4002A, 0x1, 0, 1);
         p->SetPropertyNumber(0x4002D, 0x3, 0, 1);   // justification and left margin
         p->SetPropertyNumber(0x40000, 203, 0, 1);

@@ -47,10 +47,7 @@ protected:
             LONG ext = 0;
             ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
             CPtrBaseProperty* p = c->GetProperty();
-            p->SetPropertyNumber(0x10000, 1, -1, 1);
-            p->SetPropertyNumber(0x10001, 32, -1, 1);
-            p->SetPropertyNumber(0x10002, 1, -1, 1);
-            p->SetPropertyNumber(0x10003, 0, -1, 1);
+            setDeviceValues(p, 1, 32);
             p->SetPropertyNumber(0x10007, 1, -1, 1);
             ASSERT_EQ(c->Claim(1000, &ext), OPOS_SUCCESS);
             c->SetStandAlone();

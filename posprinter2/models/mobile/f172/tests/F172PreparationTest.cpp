@@ -42,10 +42,7 @@ protected:
             LONG ext = 0;
             ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
             CPtrBaseProperty* p = c->GetProperty();
-            p->SetPropertyNumber(0x10000, 2, -1, 1);
-            p->SetPropertyNumber(0x10001, 148, -1, 1);
-            p->SetPropertyNumber(0x10002, 1, -1, 1);
-            p->SetPropertyNumber(0x10003, 0, -1, 1);
+            setDeviceValues(p, 2, 148);
             ASSERT_EQ(c->Claim(1000, &ext), OPOS_SUCCESS);
             fake->emitData(std::string("\x14\x00\x00\x0F", 4));
             ASSERT_EQ(WaitForSingleObject(c->StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
