@@ -1,6 +1,12 @@
 // The F172 family on device core B's double with a ManualClock: the creator's leaves, the part
 // factories, the buzzer and battery DirectIO, the multilingual leaf operations and the font table.
 #include "posprinter2/control/tests/ControlFixture.h"
+#include "posprinter2/devcore/FamilyCore.h"
+#include "posprinter2/models/mobile/common/CPtrMobileIO.h"
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
+#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/common/MultilingualLeaf.h"
 #include "posprinter2/models/mobile/f172/CPtrF172App.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
@@ -30,6 +36,7 @@ public:
     using Leaf::m_factory;
     using Leaf::m_preparationParts;
     using Leaf::m_property;
+    using Leaf::m_rcmd;
 };
 
 class F172ControlTest : public ControlFixture {
@@ -121,24 +128,39 @@ TEST_F(F172ControlTest, FactoriesByLeaf)
         const char* what;
         std::function<CPtrCommonCtl&()> make;
         const std::type_info& factory;
+        const std::type_info& property;
         const std::type_info& preparation;
     };
     const Row rows[] = {
         /* 0 */ {"plain", [&]() -> CPtrCommonCtl& { return build<CPtrF172Ctl>(); }, typeid(CPtrF172InstanceFactory),
-                 typeid(CPtrF172DevicePreparationParts)},
+                 typeid(CPtrF172Property), typeid(CPtrF172DevicePreparationParts)},
         /* 1 */ {"Ank", [&]() -> CPtrCommonCtl& { return build<CPtrF172AnkCtl>(); },
-                 typeid(CPtrF172AnkInstanceFactory), typeid(CPtrF172DevicePreparationParts)},
+                 typeid(CPtrF172AnkInstanceFactory), typeid(CPtrF172AnkProperty),
+                 typeid(CPtrF172DevicePreparationParts)},
         /* 2 */ {"Mlt", [&]() -> CPtrCommonCtl& { return build<CPtrF172MltCtl>(); },
-                 typeid(CPtrF172MltInstanceFactory), typeid(CPtrF172MltDevicePreparationParts)},
+                 typeid(CPtrF172MltInstanceFactory), typeid(CPtrF172MltProperty),
+                 typeid(CPtrF172MltDevicePreparationParts)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         auto& c = static_cast<Open<CPtrF172Ctl>&>(row.make());
         ASSERT_TRUE(c.m_factory);
         EXPECT_EQ(typeid(*c.m_factory), row.factory);
+        ASSERT_TRUE(c.m_property);
+        EXPECT_EQ(typeid(*c.m_property), row.property);
         ASSERT_TRUE(c.m_preparationParts);
         EXPECT_EQ(typeid(*c.m_preparationParts), row.preparation);
+        // Every leaf: the family's builder, options, state and port part.
+        EXPECT_TRUE(dynamic_cast<CPtrF172Rcmd*>(c.m_rcmd));
+        EXPECT_TRUE(dynamic_cast<CPtrF172Options*>(c.OptionsPart()));
+        EXPECT_TRUE(dynamic_cast<CPtrF172IO*>(c.PortPart()));
+        EXPECT_TRUE(devcore::FamilyState<CPtrF172State>(c.StatePart()));
     }
+    // A part that cannot be made (the options of an empty device name) fails the open.
+    auto* empty = new Open<CPtrF172AnkCtl>(nullptr, &base, &events);
+    leaf.reset(empty);
+    LONG ext = 0;
+    EXPECT_EQ(run([&] { return empty->InitClass(u"", &ext); }), OPOS_E_ILLEGAL);
 }
 
 // DirectIO 1000 takes the patterns '0' to ':' (114/300002 outside); 1100 reads the charger and
