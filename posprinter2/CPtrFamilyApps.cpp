@@ -1,6 +1,8 @@
 // The selection rows and the family creators as the selection walks them.
 #include "posprinter2/CPtrFamilyApps.h"
 
+#include "posprinter2/models/mobile/f172/CPtrF172App.h"
+
 #include "posshared/MakerOverrides.h"
 #include "printerkit/parts/FamilyLookup.h"
 
@@ -40,7 +42,7 @@ const FamilyCreator kV362Family{"CPtrV362App", {}, nullptr};
 const FamilyCreator kF472MultiFontFamily{"CPtrF472MultiFontApp", {}, nullptr};
 const FamilyCreator kF472Family{"CPtrF472App", {}, nullptr};
 const FamilyCreator kF172MultiFontFamily{"CPtrF172MultiFontApp", {}, nullptr};
-const FamilyCreator kF172Family{"CPtrF172App", {}, nullptr};
+const FamilyCreator kF172Family{"CPtrF172App", kF172Leaves, &MakeF172Ctl};
 
 namespace {
 

@@ -193,12 +193,17 @@ LONG CPtrServicePreparationParts::SendInitialSettings(LONG* ext)
     DeviceSetup setup = SetupB();
     const CStringEx b = steps::InitialSettings(setup);
     if (const LONG r = setup.Send(b, kInitialRecord, ext); r != OPOS_SUCCESS) return r;
+    FinishInitialSettings(setup);
+    return OPOS_SUCCESS;
+}
+
+void CPtrServicePreparationParts::FinishInitialSettings(const DeviceSetup& setup)
+{
     if (ReportStatistics() != 0) {
         setup.SetProperty(kCapStatisticsReporting, 0);
         setup.SetProperty(kCapUpdateStatistics, 0);
     }
     WriteDeviceInfoFile();
-    return OPOS_SUCCESS;
 }
 
 LONG CPtrServicePreparationParts::WaitForReady(DWORD timeoutMs, LONG* done, LONG* ext)
@@ -326,7 +331,7 @@ LONG CheckIdentity(DeviceSetup& setup, printerkit::CPtrBaseInfo* info, printerki
     return OPOS_SUCCESS;
 }
 
-CStringEx InitialSettings(const DeviceSetup& setup)
+CStringEx InitialSettings(const DeviceSetup& setup, const CStringEx& beforeCustom)
 {
     using P = CPtrServicePreparationParts;
     CStringEx b = setup.Command(P::kCmdSelectPrinter);
@@ -336,6 +341,7 @@ CStringEx InitialSettings(const DeviceSetup& setup)
     b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 0, clear ? 1 : 0));
     b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 1, clear ? 1 : 0));
     b.Append(setup.Command(P::kCmdClearOnErrorH, 0, clear ? 1 : 0));
+    b.Append(beforeCustom);
     b.Append(setup.InitDeviceCustom());
     return b;
 }

@@ -53,9 +53,10 @@ LONG ReadCustomValue7(printerkit::DeviceSetup& setup, printerkit::CPtrIO& io, bo
 LONG CheckIdentity(printerkit::DeviceSetup& setup, printerkit::CPtrBaseInfo* info,
                    printerkit::CPtrBaseProperty* property, IdentityRead read, LONG* ext);
 // ESC = 1, justification and margin (the builder gives them as the receipt's 0x4002D asks), the
-// two clear-on-error settings and the response mode by 0x10004 and "OptionSendSync", then the
-// device key's "InitDeviceCustom" bytes.
-printerkit::CStringEx InitialSettings(const printerkit::DeviceSetup& setup);
+// two clear-on-error settings and the response mode by 0x10004 and "OptionSendSync", a family's
+// bytes (beforeCustom), then the device key's "InitDeviceCustom" bytes.
+printerkit::CStringEx InitialSettings(const printerkit::DeviceSetup& setup,
+                                      const printerkit::CStringEx& beforeCustom = {});
 // The statistics document names the device by the printer's texts: maker, device name, serial
 // number, firmware version (empty where the printer gives none); the statistics' start result.
 LONG StartStatistics(printerkit::CPtrStatistics* statistics, printerkit::CPtrBaseInfo* info);
@@ -124,6 +125,9 @@ public:
 protected:
     // The kit's set-up steps over this service's parts and ids.
     printerkit::DeviceSetup SetupB() const;
+    // After the initial settings: the statistics started (a failure clears their capabilities)
+    // and the device-information file written.
+    void FinishInitialSettings(const printerkit::DeviceSetup& setup);
     // What the preparation read, for the device-information file.
     LONG m_paperIndex = -1, m_thaiType = 0, m_hasThai = 0;
 };

@@ -58,11 +58,13 @@ TEST(Selection, RowsInOrder)
     EXPECT_FALSE(OverrideFamilyCreator("CPtrC47App", &makeScriptedControl));
 }
 
-// The families bring no leaves yet: each creator makes nothing.
+// A family that brings no leaves yet makes nothing (the F172 family brings its own).
 TEST(Selection, CreatorsWithoutLeavesMakeNothing)
 {
-    for (const FamilyCreator* c : FamilyCreators())
+    for (const FamilyCreator* c : FamilyCreators()) {
+        if (!c->leaves.empty() || c->defaultLeaf) continue;
         EXPECT_EQ(CreateCtl(*c, nullptr, nullptr, nullptr, "QV-C46VI", kSameModel), nullptr) << c->name;
+    }
 }
 
 TEST_F(Open, TheCreatorGetsTheModelNameAndTheControlIsSetUp)

@@ -239,3 +239,30 @@ TEST(DevsimPageMode, KanjiModeCharactersAreDrawnInDoubleCells)
 }
 
 }   // namespace
+
+TEST(DevsimPageMode, GsPSetsTheUnitsOfTheAreaAndThePositions)
+{
+    const devsim::Bitmap a = devsim::renderTextLine("A");
+    struct Row {
+        int n;
+        Bytes units;        // GS P in front of the page, if any
+        int areaW, areaH;   // ESC W's extent in the units standing
+        int baseline;       // GS $ (across the direction: the vertical unit)
+        int position;       // ESC $ (along it: the horizontal unit)
+        int height, x;      // the page's rows and where A stands, in dots
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, {}, 200, 200, 40, 50, 100, 50, "the model's 203 across and 406 along the paper"},
+        {1, {0x1D, 'P', 203, 203}, 200, 200, 20, 50, 200, 50, "GS P 203 203: a dot each way"},
+        {2, {0x1D, 'P', 101, 203}, 100, 100, 20, 50, 100, 100, "GS P 101 203: two dots a horizontal unit"},
+        {3, {0x1D, 'P', 101, 101, 0x1D, 'P', 0, 0}, 200, 200, 40, 50, 100, 50, "GS P 0 0: the model's units again"},
+    };
+    for (const Row& r : rows) {
+        const Bytes job = r.units + Bytes{0x1B, 'L', 0x1B, 'W'} + le(0) + le(0) + le(r.areaW) + le(r.areaH) +
+            Bytes{0x1D, '$'} + le(r.baseline) + Bytes{0x1B, '$'} + le(r.position) + text("A") + Bytes{0x0C};
+        const devsim::Bitmap page = printPage(job);
+        EXPECT_EQ(page.height, r.height) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(differences(page, a, r.x, 0), 0) << "row " << r.n << ": " << r.source;
+    }
+}

@@ -247,6 +247,15 @@ protected:
         EXPECT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), plat::opos::OPOS_SUCCESS);
         return *control;
     }
+    // The device values the claim's tests start from: identity requests as infoKind, the model
+    // id, automatic status back, no process ids.
+    static void setDeviceValues(CPtrBaseProperty* p, LONG infoKind, LONG modelId)
+    {
+        p->SetPropertyNumber(0x10000, infoKind, -1, 1);
+        p->SetPropertyNumber(0x10001, modelId, -1, 1);
+        p->SetPropertyNumber(0x10002, 1, -1, 1);
+        p->SetPropertyNumber(0x10003, 0, -1, 1);
+    }
     // The values the service object keeps for a claimed and enabled device.
     void markClaimed(bool enabled)
     {

@@ -2,6 +2,7 @@
 // built control: the order of Initialize, a printer that has sent no status yet, the paper-width
 // replies, the identity and code-page checks, and both forms of the initial settings.
 #include "posprinter2/control/tests/ControlFixture.h"
+#include "posprinter2/control/tests/TableInfo.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
@@ -19,39 +20,6 @@ namespace posprinter2::testing {
 namespace {
 
 using namespace plat::opos;
-
-// A printer information part answering from tables.
-class TableInfo : public printerkit::CPtrBaseInfo {
-public:
-    std::map<LONG, std::string> texts;
-    std::map<LONG, LONG> numbers;
-    int reads = 0;
-    LONG ReadPrinterInfo(LONG* ext) override
-    {
-        *ext = 0;
-        ++reads;
-        return OPOS_SUCCESS;
-    }
-    LONG GetInfoString(LONG type, std::string& text) override
-    {
-        auto it = texts.find(type);
-        if (it == texts.end()) return OPOS_E_ILLEGAL;
-        text = it->second;
-        return OPOS_SUCCESS;
-    }
-    LONG GetInfoNumber(LONG type, LONG* value) override
-    {
-        auto it = numbers.find(type);
-        if (it == numbers.end()) return OPOS_E_ILLEGAL;
-        *value = it->second;
-        return OPOS_SUCCESS;
-    }
-    LONG ReadExtendedInfo(LONG* ext) override
-    {
-        *ext = 0;
-        return OPOS_SUCCESS;
-    }
-};
 
 class PartsControl : public RecordedControl {
 public:
@@ -108,10 +76,7 @@ protected:
         LONG ext = 0;
         EXPECT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
         CPtrBaseProperty* p = c->GetProperty();
-        p->SetPropertyNumber(0x10000, 2, -1, 1);
-        p->SetPropertyNumber(0x10001, 32, -1, 1);
-        p->SetPropertyNumber(0x10002, 1, -1, 1);
-        p->SetPropertyNumber(0x10003, 0, -1, 1);
+        setDeviceValues(p, 2, 32);
         p->SetPropertyNumber(0x4002A, 0x1, 0, 1);
         p->SetPropertyNumber(0x4002D, 0x3, 0, 1);   // justification and left margin
         p->SetPropertyNumber(0x40000, 203, 0, 1);

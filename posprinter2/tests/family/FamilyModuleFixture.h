@@ -1,6 +1,7 @@
 // The test build of the module as an installation uses it (each a process of its own): registered
-// with regsvr, logical device "B46" imported with reg, the simulated RC-80T served by the devsim
-// program on loopback, and oposctl driving the device. Shared by the process tests of this folder.
+// with regsvr, logical device "B46" imported with reg, the simulated RC-80T (or another model) served by the devsim
+// program on loopback, and oposctl driving the device. Shared by the process tests of this folder
+// and by tests/F17IIProcessTest.cpp.
 #pragma once
 
 #include "outside/devsim/Printer.h"
@@ -48,7 +49,7 @@ struct DevsimProgram {
         if (input >= 0) ::close(input);
     }
     // Started once it printed the port it listens on.
-    bool start(const std::string& out)
+    bool start(const std::string& out, const std::string& model = "RC80T")
     {
         if (!plat::createDirectories(out)) return false;
         const std::string fifo = out + "/input";
@@ -60,8 +61,8 @@ struct DevsimProgram {
         o.captureOutput = true;
         process = plat::startProcess(
             "/bin/sh",
-            {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kBin + "/devsim", out,
-             fifo},
+            {"-c", "exec \"$0\" --model \"$3\" --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kBin + "/devsim", out,
+             fifo, model},
             o);
         if (!process) return false;
         const std::string marker = "listening on 127.0.0.1:";
@@ -90,6 +91,24 @@ struct DevsimProgram {
     }
 };
 
+// The module registered with regsvr and one logical device imported with reg: the printer service
+// key's default value and the device's value lines (.reg form), written to file first.
+inline void registerAndImport(const std::string& module, const std::string& device, const std::string& values,
+                              const std::string& file)
+{
+    std::string out;
+    auto rc = plat::runProcess(kBin + "/regsvr", {module}, 20000, &out);
+    ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+    const std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\" +
+        device + "]\r\n@=\"SOTALVO.POSPrinter.200\"\r\n" + values + "\r\n";
+    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+    rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
+    ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+    plat::resetRegistry();
+}
+
 class FamilyModuleFixture : public plat::testing::MachineRootTest {
 protected:
     void SetUp() override
@@ -105,23 +124,12 @@ protected:
     }
     void install(DWORD internalVersion = 2000000)
     {
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {kFamilyModule}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        const std::string reg = plat::format(
-            "Windows Registry Editor Version 5.00\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46]\r\n"
-            "@=\"SOTALVO.POSPrinter.200\"\r\n"
-            "\"DeviceName\"=\"QV-C46VI\"\r\n"
-            "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-            "\"InternalVersion\"=dword:%08x\r\n\r\n",
-            devsim.port, static_cast<unsigned>(internalVersion));
-        const std::string file = at("devices.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        registerAndImport(kFamilyModule, "B46",
+                          plat::format("\"DeviceName\"=\"QV-C46VI\"\r\n"
+                                       "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                                       "\"InternalVersion\"=dword:%08x\r\n",
+                                       devsim.port, static_cast<unsigned>(internalVersion)),
+                          at("devices.reg"));
     }
     static std::string joined(const std::vector<std::string>& lines)
     {
