@@ -1,8 +1,11 @@
 #include "micr/tests/TestModel.h"
 
+#include "micr/MutexHold.h"
 #include "micr/command/CCmdCommon.h"
 #include "micr/settings/CRegistryInfo.h"
 #include "platform/opos/OposConstants.h"
+
+#include <chrono>
 
 namespace micr::testing {
 
@@ -16,8 +19,11 @@ void resetModelScript()
 {
     ModelScript& s = modelScript();
     s.initClass = 0;
-    s.recover = {0, 0};
+    s.recover = Answer{0, 0};
     s.realtimeExtended = 0;
+    s.flags = {};
+    std::lock_guard<std::mutex> l(s.receivedMutex);
+    s.received = 0;
     s.claim.reset();
     s.checkHealth.reset();
     s.updateStatisticsCalls = 0;
@@ -37,14 +43,60 @@ LONG TestModel::InitClass()
 
 LONG TestModel::RecoverDevice(LONG& ext)
 {
-    ext = modelScript().recover.second;
-    return modelScript().recover.first;
+    if (!modelScript().recover) return CProcCommon::RecoverDevice(ext);
+    ext = modelScript().recover->second;
+    return modelScript().recover->first;
 }
 
 LONG TestModel::GetStatusRealtime(LONG& ext)
 {
-    ext = modelScript().realtimeExtended;
+    if (!modelScript().realtimeExtended) return CProcCommon::GetStatusRealtime(ext);
+    ext = *modelScript().realtimeExtended;
     return 0;
+}
+
+bool ModelScript::waitReceived(size_t n, int realMs)
+{
+    std::unique_lock<std::mutex> l(receivedMutex);
+    return receivedChanged.wait_for(l, std::chrono::milliseconds(realMs), [&] { return received >= n; });
+}
+
+void TestModel::DataEvent(const BYTE* data, LONG length)
+{
+    CProcCommon::DataEvent(data, length);
+    ModelScript& s = modelScript();
+    {
+        std::lock_guard<std::mutex> l(s.receivedMutex);
+        s.received += length > 0 ? static_cast<size_t>(length) : 0;
+    }
+    s.receivedChanged.notify_all();
+}
+
+void TestModel::InitValue()
+{
+    const ModelFlags& f = modelScript().flags;
+    RemoveOnReadErrorAlways = f.RemoveOnReadErrorAlways;
+    WaitAfterRead = f.WaitAfterRead;
+    AutoRemoveSelectable = f.AutoRemoveSelectable;
+    ReturnFromOfflineAtInit = f.ReturnFromOfflineAtInit;
+    DefaultBackwardRemove = f.DefaultBackwardRemove;
+    HasMicrStatusBack = f.HasMicrStatusBack;
+    HasPowerNotify = f.HasPowerNotify;
+    HasReadingDetails = f.HasReadingDetails;
+    HasBackwardRemove = f.HasBackwardRemove;
+    CProcCommon::InitValue();
+}
+
+LONG TestModel::powerOff()
+{
+    MutexHold hold(m_hPowerMutex);
+    return m_bPowerOff;
+}
+
+LONG TestModel::recoveryRequired()
+{
+    MutexHold hold(m_hPowerMutex);
+    return m_bRecoveryRequired;
 }
 
 LONG TestModel::Claim(LONG timeout, LONG& ext)

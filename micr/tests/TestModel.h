@@ -11,6 +11,8 @@
 #include "posshared/statistics/CBaseStatistics.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -19,13 +21,28 @@ namespace micr::testing {
 
 using Answer = std::pair<LONG, LONG>;   // result, extended
 
+// The model's capability flags (as a model's InitValue sets them).
+struct ModelFlags {
+    LONG RemoveOnReadErrorAlways = 0, WaitAfterRead = 0, AutoRemoveSelectable = 0, ReturnFromOfflineAtInit = 0,
+         DefaultBackwardRemove = 0, HasMicrStatusBack = 0, HasPowerNotify = 0, HasReadingDetails = 0,
+         HasBackwardRemove = 0;
+};
+
 struct ModelScript {
     LONG initClass = 0;
-    // RecoverDevice's answer (InitDevice's second step) and the status query's extended code.
-    Answer recover{0, 0};
-    LONG realtimeExtended = 0;
+    // RecoverDevice's answer (InitDevice's second step) and the status query's extended code; empty:
+    // the core's own.
+    std::optional<Answer> recover{Answer{0, 0}};
+    std::optional<LONG> realtimeExtended{0};
+    ModelFlags flags;
     std::optional<Answer> claim, checkHealth;
     std::atomic<int> alive{0}, updateStatisticsCalls{0}, initializeSpecificCalls{0};
+    // The bytes the core's DataEvent has taken (after it handled them).
+    std::mutex receivedMutex;
+    std::condition_variable receivedChanged;
+    size_t received = 0;
+    // Waits (really, at most realMs) until the core has taken n bytes in all.
+    bool waitReceived(size_t n, int realMs = 20000);
 };
 ModelScript& modelScript();
 void resetModelScript();
@@ -41,7 +58,23 @@ public:
     LONG CheckHealth(LONG level, LONG& ext) override;
     LONG UpdateStatistics(const std::string& list, LONG& ext) override;
     LONG InitializeSpecific(LONG& ext) override;
+    void InitValue() override;
+    void DataEvent(const BYTE* data, LONG length) override;
     LONG capability(LONG index);
+
+    // What the receive side keeps (read by the tests).
+    LONG lastStatus() const { return m_lastStatus; }
+    LONG typeIdValidation() const { return TypeIdValidation; }
+    LONG powerNotifyActive() const { return m_bPowerNotifyActive; }
+    LONG portEventPending() const { return m_bPortEventPending; }
+    LONG powerOff();
+    LONG recoveryRequired();
+    LONG capValidationDevice() const { return CapValidationDevice; }
+    HANDLE replyEvent() const { return m_hReplyEvent.get(); }
+    HANDLE onlineEvent() const { return m_hOnlineEvent.get(); }
+    HANDLE offlineTimerEvent() const { return m_hOfflineTimerEvent.get(); }
+    void setLastStatus(LONG value) { m_lastStatus = value; }
+    void setPowerNotifyActive(LONG value) { m_bPowerNotifyActive = value; }
 };
 CProcCommon* makeTestModel();
 
