@@ -146,14 +146,14 @@ std::shared_ptr<iocore::fake::FakePrinter> MicrScenario::printer() const
 void MicrScenario::answerSetUp(BYTE typeId)
 {
     m_answered = true;
-    printer()->script(command::asbOn(), reply::autoStatus(), true);
-    printer()->script(command::typeId(), std::string(1, static_cast<char>(typeId)), true);
-    printer()->script(command::micrStatus(), std::string(1, '\0'), true);
+    printer()->script(command::asbOn(), reply::autoStatus());
+    printer()->script(command::typeId(), std::string(1, static_cast<char>(typeId)));
 }
 
 Codes MicrScenario::claimAndEnable()
 {
     if (!m_answered) answerSetUp();
+    m_answered = false;
     Codes result = kOk;
     drive([&] {
         if (open() != 0)

@@ -99,11 +99,11 @@ public:
     // The fake printer behind the device's port.
     std::shared_ptr<iocore::fake::FakePrinter> printer() const;
 
-    // The fake answers the claim's set-up: the automatic status to the block that turns it on
-    // (typeId as the type-ID reply, byte 0x00: MICR mode on to the state query), each time.
+    // The fake answers the stand-alone claim's set-up once: the automatic status to the block that
+    // turns it on, typeId to the type-ID query.
     void answerSetUp(BYTE typeId = 0x40);
-    // open, Claim(1000), DeviceEnabled 1 on the clock (answerSetUp first, unless done already);
-    // the first refusal's (ResultCode, ResultCodeExtended), else kOk.
+    // open, Claim(1000), DeviceEnabled 1 on the clock (answerSetUp first, unless called since the
+    // last claimAndEnable); the first refusal's (ResultCode, ResultCodeExtended), else kOk.
     Codes claimAndEnable();
 
     // Runs fn on the test clock; the clock time it took (ms).

@@ -159,9 +159,9 @@ namespace {
 // replaced.
 class ScriptedPort : public base::IPort {
 public:
-    ScriptedPort(std::unique_ptr<base::IPort> port, std::optional<LONG> before, std::optional<LONG> after,
-                 std::optional<LONG> refusal)
-        : m_port(std::move(port)), m_before(before), m_after(after), m_refusal(refusal)
+    ScriptedPort(std::unique_ptr<base::IPort> port, const TestBinding& binding)
+        : m_port(std::move(port)), m_binding(binding), m_before(binding.powerBeforeClaim),
+          m_after(binding.powerAfterClaim), m_refusal(binding.portRefusal)
     {}
     LONG InitPort(const std::string& key, LONG mode, base::IPortReceiver* receiver, LONG* ext) override
     {
@@ -182,7 +182,11 @@ public:
         m_claimed = false;
         return m_port->Release();
     }
-    LONG Output(const BYTE* data, LONG length, LONG id, LONG mode) override { return m_port->Output(data, length, id, mode); }
+    LONG Output(const BYTE* data, LONG length, LONG id, LONG mode) override
+    {
+        if (m_binding.outputRefusal) return *m_binding.outputRefusal;
+        return m_port->Output(data, length, id, mode);
+    }
     LONG Remove(LONG kind, LONG id) override { return m_port->Remove(kind, id); }
     LONG GetProperty(LONG id, LONG* value) override
     {
@@ -197,6 +201,7 @@ public:
 
 private:
     std::unique_ptr<base::IPort> m_port;
+    const TestBinding& m_binding;
     std::optional<LONG> m_before, m_after, m_refusal;
     bool m_claimed = false;
 };
@@ -205,8 +210,7 @@ private:
 
 std::unique_ptr<base::IPort> TestBinding::MakePort()
 {
-    return std::make_unique<ScriptedPort>(LegacyBinding::MakePort(), powerBeforeClaim, powerAfterClaim,
-                                          portRefusal);
+    return std::make_unique<ScriptedPort>(LegacyBinding::MakePort(), *this);
 }
 
 std::unique_ptr<posshared::CBaseStatistics> TestBinding::MakeStatistics(const std::string&)

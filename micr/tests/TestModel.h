@@ -115,6 +115,8 @@ public:
     std::optional<LONG> powerBeforeClaim, powerAfterClaim;
     // The extended code of a port set-up that fails (the double's ports all set up).
     std::optional<LONG> portRefusal;
+    // What the port's Output answers instead of sending (a port error).
+    std::optional<LONG> outputRefusal;
 };
 
 using TestService = legacy::ServiceObject<CSoBase, legacy::ServiceBaseFace, TestBinding>;
