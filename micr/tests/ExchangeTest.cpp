@@ -4,10 +4,13 @@
 #include "micr/command/CCmdCommon.h"
 #include "micr/tests/Scenario.h"
 #include "platform/opos/OposConstants.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
 #include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -197,6 +200,184 @@ TEST_F(MicrScenario, TheLampCommandWhenThePrinterHasLampControl)
     printer()->queueSendKinds({});
     EXPECT_EQ(drive([&] { EXPECT_EQ(model().LEDCtrl(0, ext), OPOS_E_ILLEGAL); }), 3000u);
     EXPECT_EQ(ext, OPOS_EX_NOT_READY);
+}
+
+// ---- the device set-up and recovery
+
+const std::string kSelect = bytes({0x1B, 0x3D, 0x01});
+const std::string kPowerNotifyQuery = bytes({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01});
+const std::string kPowerNotifyOnEnd = bytes({0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54});
+
+std::string commandOf(DWORD id, LONG param = 0, int noSelect = 0)
+{
+    CCmdCommon cmd(MicrVariant::ServiceL);
+    CStringEx out;
+    cmd.GetCommand(id, param, out, noSelect);
+    return out.ToCString();
+}
+
+TEST_F(MicrScenario, PowerNotifySetUp)
+{
+    const std::string powerOn = commandOf(kCmdSetPowerNotifyOn);
+    const std::string block = commandOf(kCmdSetPtrASBOn);
+    struct Row {
+        const char* what;
+        const char16_t* port;
+        bool active, acknowledge, status;
+        Codes expected;
+        LONG done;
+        std::vector<std::string> sent;
+        std::uint64_t ms;
+    };
+    const Row rows[] = {
+        {"already on", u"COM1", true, false, false, kOk, 0, {kSelect + kPowerNotifyQuery}, 10},
+        {"switched on", u"COM1", false, true, true, kOk, 1,
+         {kSelect + kPowerNotifyQuery, powerOn, block, kSelect + command::micrStatus()}, 40},
+        {"no acknowledgement", u"COM1", false, false, false, {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}, 0,
+         {kSelect + kPowerNotifyQuery, powerOn}, 15020},
+        {"five attempts", u"COM1", false, true, false, {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}, 0,
+         {kSelect + kPowerNotifyQuery, powerOn, block, block, block, block, block}, 20 + 5 * 3010},
+        {"network: no acknowledgement awaited", u"NET1", false, false, false, {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}, 0,
+         {kSelect + kPowerNotifyQuery, powerOn, block, block, block, block, block}, 20 + 5 * 7010},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        drive([&] { so->Close(); });
+        setPort(row.port);
+        ASSERT_EQ(claimAndEnable(), kOk);
+        clearSent();
+        printer()->script(kPowerNotifyQuery, reply::powerNotifySetting(row.active));
+        if (row.acknowledge) printer()->script(kPowerNotifyOnEnd, reply::power('1'));
+        if (row.status) {
+            printer()->script(command::asbOn(), reply::autoStatus());
+            printer()->script(command::micrStatus(), std::string(1, '\0'));
+        }
+        LONG done = -1, ext = -1, rc = -1;
+        EXPECT_EQ(drive([&] { rc = model().ID_SetPowerNotify(done, ext); }), row.ms);
+        EXPECT_EQ(Codes(rc, ext), row.expected);
+        EXPECT_EQ(done, row.done);
+        EXPECT_EQ(sent(), row.sent);
+        EXPECT_EQ(model().GetEventFlag(), 0u);
+    }
+}
+
+TEST_F(MicrScenario, AClaimWhosePowerNotifyIsOnSendsTheSettingsBlock)
+{
+    modelScript().flags.HasPowerNotify = 1;
+    printer()->script(kPowerNotifyQuery, reply::powerNotifySetting(true));
+    ASSERT_EQ(claimAndEnable(), kOk);
+    const std::vector<std::string> expected = {kSelect + kPowerNotifyQuery, commandOf(kCmdSetPtrASBOn),
+                                               kSelect + command::typeId()};
+    EXPECT_EQ(sent(), expected);
+}
+
+TEST_F(MicrScenario, TheSettingsBlock)
+{
+    const std::string asb = command::asbOn();
+    const std::string customise = commandOf(kCmdSetBitcustomize, 0, 1);
+    const std::string micrAsb = commandOf(kCmdSetMICRASBOn, 0, 1);
+    struct Row {
+        const char* what;
+        bool shared;
+        LONG capAsb;
+        ModelFlags flags;
+        std::optional<DWORD> removeType;   // the printer's "OptionReverseRemove"
+        bool status;                       // the printer answers with its automatic status
+        Codes expected;
+        std::string sent;
+        std::uint64_t ms;
+    };
+    ModelFlags backward;
+    backward.HasBackwardRemove = 1;
+    backward.DefaultBackwardRemove = 1;
+    ModelFlags full = backward;
+    full.HasMicrStatusBack = 1;
+    ModelFlags serial;
+    serial.ReturnFromOfflineAtInit = 1;
+    const Row rows[] = {
+        {"shared: the backward remove alone, the model's default", true, 0, backward, std::nullopt, false, kOk,
+         bytes({0x1B, 0x46, 0x01}), 10},
+        {"shared: the printer's remove type", true, 0, backward, 0, false, kOk, bytes({0x1B, 0x46, 0x00}), 10},
+        {"shared without a backward remove: sent empty", true, 0, {}, std::nullopt, false, kOk, "", 10},
+        {"stand-alone: status and MICR status parts", false, 0, full, std::nullopt, true, kOk,
+         kSelect + asb + micrAsb + bytes({0x1B, 0x46, 0x01}), 10},
+        {"stand-alone: the bit customisation first", false, 0x1000, {}, std::nullopt, true, kOk,
+         kSelect + customise + asb, 10},
+        {"stand-alone: no status", false, 0, {}, std::nullopt, false, {OPOS_E_ILLEGAL, OPOS_EX_NOT_READY}, kSelect + asb,
+         3010},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        drive([&] { so->Close(); });
+        if (row.removeType) {
+            ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kReceiptKey, u"OptionReverseRemove", *row.removeType),
+                      ERROR_SUCCESS);
+            setString(u"Uses", u"POSPrinter\\Receipt1");
+        } else {
+            setString(u"Uses", u"");
+        }
+        setDword(u"CapASB", static_cast<DWORD>(row.capAsb));
+        modelScript().flags = row.flags;
+        ASSERT_EQ(claimAndEnable(), kOk);
+        if (row.shared) model().InitConvertibleMode(0, 0, 0);
+        clearSent();
+        if (row.status) printer()->script(asb, reply::autoStatus());
+        LONG ext = -1, rc = -1;
+        EXPECT_EQ(drive([&] { rc = model().RecoverDevice(ext); }), row.ms);
+        EXPECT_EQ(Codes(rc, ext), row.expected);
+        const std::vector<std::string> writes = sent();
+        if (row.sent.empty())
+            EXPECT_TRUE(writes.empty() || writes == std::vector<std::string>{""});
+        else
+            EXPECT_EQ(writes, std::vector<std::string>{row.sent});
+    }
+}
+
+TEST_F(MicrScenario, TheReturnFromOfflineOnlyOnASerialPort)
+{
+    const std::string returnOffline = commandOf(kCmdSetReturnOfflineType);
+    modelScript().flags.ReturnFromOfflineAtInit = 1;
+    for (const char16_t* port : {u"COM1", u"USB001"}) {
+        SCOPED_TRACE(plat::toUtf8(port));
+        drive([&] { so->Close(); });
+        setPort(port);
+        ASSERT_EQ(claimAndEnable(), kOk);
+        const std::vector<std::string> writes = sent();
+        const bool serial = std::u16string(port) == u"COM1";
+        EXPECT_EQ(std::count(writes.begin(), writes.end(), returnOffline), serial ? 1 : 0);
+    }
+}
+
+TEST_F(MicrScenario, TheSharedPrintersNamedEvents)
+{
+    ASSERT_EQ(claimAndEnable(), kOk);
+    struct Row {
+        const char* what;
+        std::vector<std::pair<const char16_t*, bool>> events;   // made by the printer service, set or not
+        const char* master;
+        LONG async, recovering;
+    };
+    const Row rows[] = {
+        {"none", {}, "POSPrinter\\Receipt1", 0, 0},
+        {"state set", {{u"RECEIPT1:State", true}}, "POSPrinter\\Receipt1", OPOS_E_BUSY, 0},
+        {"state clear, journal set", {{u"RECEIPT1:State", false}, {u"RECEIPT1:EJState", true}}, "POSPrinter\\Receipt1",
+         OPOS_E_BUSY, 0},
+        {"both clear", {{u"RECEIPT1:State", false}, {u"RECEIPT1:EJState", false}}, "POSPrinter\\Receipt1", 0, 0},
+        {"recovering", {{u"RECEIPT1:Recovering", true}}, "POSPrinter\\Receipt1", 0, OPOS_E_BUSY},
+        {"no backslash", {{u"RECEIPT1:State", true}, {u"RECEIPT1:Recovering", true}}, "Receipt1", 0, 0},
+        {"another printer's", {{u"RECEIPT2:State", true}}, "POSPrinter\\Receipt1", 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<plat::UniqueHandle> made;
+        for (const auto& [name, set] : row.events)
+            made.emplace_back(CreateEventW(nullptr, TRUE, set ? TRUE : FALSE, reinterpret_cast<LPCWSTR>(name)));
+        LONG ext = -1;
+        EXPECT_EQ(model().CheckAsyncMode(row.master, ext), row.async);
+        EXPECT_EQ(ext, 0);
+        EXPECT_EQ(model().CheckRecovering(row.master, ext), row.recovering);
+        EXPECT_EQ(ext, 0);
+    }
 }
 
 }   // namespace
