@@ -380,4 +380,165 @@ TEST_F(MicrScenario, TheSharedPrintersNamedEvents)
     }
 }
 
+// ---- the reception
+
+using Read = std::pair<std::string, std::string>;   // status, data
+
+TEST_F(MicrScenario, AStatusAndAResultInOneChunkReachTheStateFirst)
+{
+    ASSERT_EQ(claimAndEnable(), kOk);
+    model().SetMicrMode(1);
+    std::vector<LONG> stateAtAnalysis;
+    modelScript().onAnalyze = [&](const std::string&, const std::string&) {
+        stateAtAnalysis.push_back(model().printerState()->IsState(11, 1));
+    };
+    ASSERT_EQ(model().printerState()->IsState(11, 1), 1);   // the set-up's status: no paper
+    emit(reply::autoStatus(reply::kSlipTop | reply::kSlipBottom) + reply::result5F(0x30, "12345"));
+    EXPECT_EQ(stateAtAnalysis, std::vector<LONG>{0});
+}
+
+TEST_F(MicrScenario, TheResultBlocksSplitIntoStatusAndData)
+{
+    struct Row {
+        const char* what;
+        std::string block;
+        int micrMode;
+        std::vector<Read> reads;
+    };
+    const Row rows[] = {
+        {"0x5F", reply::result5F(0x31, "A123B"), 1, {{"1", "A123B"}}},
+        {"0x5F while MICR mode is off", reply::result5F(0x31, "A123B"), 0, {}},
+        {"* with a unit separator", reply::result37('*', "ok\x1F" "A123"), 1, {{"ok\x1F", "A123"}}},
+        {"* without one: the whole payload", reply::result37('*', "A123"), 1, {{"", "A123"}}},
+        {"? with a unit separator: two bytes dropped", reply::result37('?', "s\x1Fxy" "A123"), 1, {{"s\x1F", "A123"}}},
+        {"? without one: the first two dropped", reply::result37('?', "xyA123"), 1, {{"", "A123"}}},
+        {"* while MICR mode is off", reply::result37('*', "A123"), 0, {}},
+        {"another function", reply::result37('#', "A123"), 1, {}},
+    };
+    ASSERT_EQ(claimAndEnable(), kOk);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<Read> reads;
+        modelScript().onAnalyze = [&](const std::string& st, const std::string& d) { reads.emplace_back(st, d); };
+        model().SetMicrMode(row.micrMode);
+        receive(row.block);
+        EXPECT_EQ(reads, row.reads);
+    }
+}
+
+TEST_F(MicrScenario, RepliesReachTheCallerWaitingForThem)
+{
+    struct Row {
+        const char* what;
+        DWORD flag;
+        std::string block;
+        bool taken;   // the flag cleared and the reply event set
+        std::function<void(TestModel&)> check;
+    };
+    const Row rows[] = {
+        {"power notify active", 3, reply::powerNotifySetting(true), true,
+         [](TestModel& m) { EXPECT_EQ(m.powerNotifyActive(), 1); }},
+        {"power notify inactive", 3, reply::powerNotifySetting(false), true,
+         [](TestModel& m) { EXPECT_EQ(m.powerNotifyActive(), 0); }},
+        {"a setting reply of ten bytes", 3, reply::result37('!', "0000001"), false,
+         [](TestModel& m) { EXPECT_EQ(m.powerNotifyActive(), 0); }},
+        {"power on acknowledged", 4, reply::power('1'), true,
+         [](TestModel& m) { EXPECT_EQ(m.recoveryRequired(), 1); }},
+        {"MICR mode on", 2, std::string(1, '\x00'), true, [](TestModel& m) { EXPECT_EQ(m.GetMicrMode(), 1); }},
+        {"MICR mode off", 2, std::string(1, '\x04'), true, [](TestModel& m) { EXPECT_EQ(m.GetMicrMode(), 0); }},
+        {"type ID", 5, std::string(1, '\x42'), true, [](TestModel& m) { EXPECT_EQ(m.typeIdValidation(), 1); }},
+        {"extended status: MICR mode on", 0, reply::extendedStatus(true), false,
+         [](TestModel& m) { EXPECT_EQ(m.GetMicrMode(), 1); }},
+        {"extended status: off", 0, reply::extendedStatus(false), false,
+         [](TestModel& m) { EXPECT_EQ(m.GetMicrMode(), 0); }},
+        {"a real-time status for the query", 9, reply::realtime(0x08), true,
+         [](TestModel& m) { EXPECT_EQ(m.lastStatus(), 0x1A); }},
+        {"a real-time status nobody asked: an ordinary byte", 2, reply::realtime(0x04), true,
+         [](TestModel& m) {
+             EXPECT_EQ(m.GetMicrMode(), 0);
+             EXPECT_EQ(m.lastStatus(), 0);
+         }},
+        {"a byte nobody waits for", 0, std::string(1, '\x00'), false,
+         [](TestModel& m) { EXPECT_EQ(m.GetMicrMode(), 1); }},
+    };
+    ASSERT_EQ(claimAndEnable(), kOk);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        model().SetMicrMode(1);
+        model().setLastStatus(0);
+        model().setPowerNotifyActive(0);
+        model().SetEventFlag(row.flag);
+        ResetEvent(model().replyEvent());
+        receive(row.block);
+        EXPECT_EQ(model().GetEventFlag(), row.taken ? 0u : row.flag);
+        EXPECT_EQ(WaitForSingleObject(model().replyEvent(), 0) == WAIT_OBJECT_0, row.taken);
+        row.check(model());
+    }
+}
+
+TEST_F(MicrScenario, AStatusByteForDirectIOBecomesAnEvent)
+{
+    ASSERT_EQ(claimAndEnable(), kOk);
+    ASSERT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
+    model().SetEventFlag(6);
+    receive(std::string(1, '\x04'));
+    EXPECT_EQ(model().GetEventFlag(), 0u);
+    EXPECT_EQ(sink->events(1), std::vector<std::string>{"directio 0 4"});
+}
+
+TEST_F(MicrScenario, PowerBlocksAndPowerReports)
+{
+    ASSERT_EQ(claimAndEnable(), kOk);
+    // ";0" then ";1": off, then the recovery owed.
+    receive(reply::power('0'));
+    EXPECT_EQ(model().powerOff(), 1);
+    EXPECT_EQ(model().recoveryRequired(), 0);
+    model().SetMicrMode(1);
+    receive(reply::power('1'));
+    EXPECT_EQ(model().powerOff(), 0);
+    EXPECT_EQ(model().recoveryRequired(), 1);
+    EXPECT_EQ(model().GetMicrMode(), 0);
+
+    // Reports while PowerNotify is on: PowerState and a status update each.
+    drive([&] { so->Close(); });
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(setNumber(PIDX_PowerNotify, 1), kOk);
+    ASSERT_EQ(claimAndEnable(), kOk);
+    ASSERT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
+    const std::vector<std::string> first = sink->events(1);   // enabling reports the power at once
+    ASSERT_EQ(first.size(), 1u);
+    sink->clear();
+    for (LONG report : {2, 0, 1, 3}) model().PowerEvent(report);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerState), 2004);
+    EXPECT_EQ(sink->events(4), (std::vector<std::string>{"status 2002", "status 2001", "status 2003", "status 2004"}));
+    model().PowerEvent(7);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerState), 2004);
+
+    // Online during a read's offline grace ends the grace.
+    ResetEvent(model().onlineEvent());
+    SetEvent(model().offlineTimerEvent());
+    model().PowerEvent(7);
+    EXPECT_EQ(WaitForSingleObject(model().onlineEvent(), 0), WAIT_TIMEOUT);
+    model().PowerEvent(0);
+    EXPECT_EQ(WaitForSingleObject(model().onlineEvent(), 0), WAIT_OBJECT_0);
+    ResetEvent(model().offlineTimerEvent());
+    ResetEvent(model().onlineEvent());
+    model().PowerEvent(0);
+    EXPECT_EQ(WaitForSingleObject(model().onlineEvent(), 0), WAIT_TIMEOUT);
+    EXPECT_EQ(sink->events(4).size(), 4u) << "no event for 7";
+}
+
+TEST_F(MicrScenario, APortConditionDropsTheInputOnTheNextData)
+{
+    ASSERT_EQ(claimAndEnable(), kOk);
+    servicebasel::fake::portEvent(u"COM1", 0x20000);
+    ASSERT_TRUE(modelScript().waitPortEvents(1));
+    EXPECT_EQ(model().portEventPending(), 0);
+    servicebasel::fake::portEvent(u"COM1", 0x40000 | 0x1);
+    ASSERT_TRUE(modelScript().waitPortEvents(2));
+    EXPECT_EQ(model().portEventPending(), 1);
+    emit(reply::autoStatus());
+    EXPECT_EQ(model().portEventPending(), 0);
+}
+
 }   // namespace

@@ -156,7 +156,7 @@ Codes MicrScenario::claimAndEnable()
     m_answered = false;
     Codes result = kOk;
     drive([&] {
-        if (open() != 0)
+        if (!(so->core().model() && so->core().IsOpened()) && open() != 0)
             result = last();
         else if (so->Claim(1000) != 0)
             result = last();

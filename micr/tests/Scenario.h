@@ -102,7 +102,7 @@ public:
     // The fake answers the stand-alone claim's set-up once: the automatic status to the block that
     // turns it on, typeId to the type-ID query.
     void answerSetUp(BYTE typeId = 0x40);
-    // open, Claim(1000), DeviceEnabled 1 on the clock (answerSetUp first, unless called since the
+    // open (unless open), Claim(1000), DeviceEnabled 1 on the clock (answerSetUp first, unless called since the
     // last claimAndEnable); the first refusal's (ResultCode, ResultCodeExtended), else kOk.
     Codes claimAndEnable();
 

@@ -22,8 +22,10 @@ void resetModelScript()
     s.recover = Answer{0, 0};
     s.realtimeExtended = 0;
     s.flags = {};
+    s.onAnalyze = nullptr;
     std::lock_guard<std::mutex> l(s.receivedMutex);
     s.received = 0;
+    s.portEvents = 0;
     s.claim.reset();
     s.checkHealth.reset();
     s.updateStatisticsCalls = 0;
@@ -61,6 +63,23 @@ bool ModelScript::waitReceived(size_t n, int realMs)
     return receivedChanged.wait_for(l, std::chrono::milliseconds(realMs), [&] { return received >= n; });
 }
 
+bool ModelScript::waitPortEvents(size_t n, int realMs)
+{
+    std::unique_lock<std::mutex> l(receivedMutex);
+    return receivedChanged.wait_for(l, std::chrono::milliseconds(realMs), [&] { return portEvents >= n; });
+}
+
+void TestModel::PortEvent(LONG code)
+{
+    CProcCommon::PortEvent(code);
+    ModelScript& s = modelScript();
+    {
+        std::lock_guard<std::mutex> l(s.receivedMutex);
+        ++s.portEvents;
+    }
+    s.receivedChanged.notify_all();
+}
+
 void TestModel::DataEvent(const BYTE* data, LONG length)
 {
     CProcCommon::DataEvent(data, length);
@@ -70,6 +89,12 @@ void TestModel::DataEvent(const BYTE* data, LONG length)
         s.received += length > 0 ? static_cast<size_t>(length) : 0;
     }
     s.receivedChanged.notify_all();
+}
+
+void TestModel::CheckDataAnalyze(const std::string& status, const std::string& data)
+{
+    if (modelScript().onAnalyze) modelScript().onAnalyze(status, data);
+    CProcCommon::CheckDataAnalyze(status, data);
 }
 
 void TestModel::InitValue()

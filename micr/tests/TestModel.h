@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <memory>
 #include <optional>
@@ -35,14 +36,17 @@ struct ModelScript {
     std::optional<Answer> recover{Answer{0, 0}};
     std::optional<LONG> realtimeExtended{0};
     ModelFlags flags;
+    // Sees each read result the receive side passes to the analysis, before the analysis.
+    std::function<void(const std::string& status, const std::string& data)> onAnalyze;
     std::optional<Answer> claim, checkHealth;
     std::atomic<int> alive{0}, updateStatisticsCalls{0}, initializeSpecificCalls{0};
     // The bytes the core's DataEvent has taken (after it handled them).
     std::mutex receivedMutex;
     std::condition_variable receivedChanged;
-    size_t received = 0;
-    // Waits (really, at most realMs) until the core has taken n bytes in all.
+    size_t received = 0, portEvents = 0;
+    // Waits (really, at most realMs) until the core has taken n bytes (n port conditions) in all.
     bool waitReceived(size_t n, int realMs = 20000);
+    bool waitPortEvents(size_t n, int realMs = 20000);
 };
 ModelScript& modelScript();
 void resetModelScript();
@@ -60,6 +64,8 @@ public:
     LONG InitializeSpecific(LONG& ext) override;
     void InitValue() override;
     void DataEvent(const BYTE* data, LONG length) override;
+    void PortEvent(LONG code) override;
+    void CheckDataAnalyze(const std::string& status, const std::string& data) override;
     LONG capability(LONG index);
 
     // What the receive side keeps (read by the tests).
