@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Trace.h"
 #include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
@@ -539,6 +540,146 @@ TEST_F(MicrScenario, APortConditionDropsTheInputOnTheNextData)
     EXPECT_EQ(model().portEventPending(), 1);
     emit(reply::autoStatus());
     EXPECT_EQ(model().portEventPending(), 0);
+}
+
+// ---- the properties
+
+TEST_F(MicrScenario, PropertiesOpenAndClosed)
+{
+    LONG value = -1, ext = -1;
+    std::u16string text;
+    // Closed: only ResultCode, ResultCodeExtended and State answer.
+    drive([&] { ASSERT_EQ(open(), 0); });
+    drive([&] { so->Close(); });
+    EXPECT_EQ(model().GetPropertyString(1006005, text, ext), OPOS_E_CLOSED);
+    EXPECT_EQ(text, u"[Error]");
+    EXPECT_EQ(model().GetPropertyNumber(PIDX_ResultCode, value, ext), 0);
+    EXPECT_EQ(model().GetPropertyNumber(PIDX_DataCount, value, ext), OPOS_E_CLOSED);
+    ASSERT_EQ(claimAndEnable(), kOk);
+    EXPECT_EQ(model().GetPropertyString(42, text, ext), 0);
+    EXPECT_EQ(text, u"[Error]");
+    EXPECT_EQ(model().GetPropertyNumber(PIDX_OutputID, value, ext), 0);
+    EXPECT_EQ(value, 0);
+
+    struct Row {
+        const char* what;
+        LONG index, value;
+        Codes expected;
+    };
+    const Row rows[] = {
+        {"PowerNotify while enabled", PIDX_PowerNotify, 1, {OPOS_E_ILLEGAL, 0}},
+        {"BinaryConversion 3", PIDX_BinaryConversion, 3, {OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE}},
+        {"BinaryConversion 2", PIDX_BinaryConversion, 2, kOk},
+        {"an index that cannot be set", PIDX_DataCount, 1, {OPOS_E_ILLEGAL, OPOS_EX_UNKNOWN_PROPERTY}},
+        {"disabling", PIDX_DeviceEnabled, 0, kOk},
+        {"PowerNotify 2", PIDX_PowerNotify, 2, {OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(setNumber(row.index, row.value), row.expected);
+    }
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerState), 2000);
+    so->core().SetPropertyString(PIDX_CheckHealthText, u"x");
+    EXPECT_EQ(last(), Codes(OPOS_E_ILLEGAL, OPOS_EX_UNKNOWN_PROPERTY));
+    so->core().serviceBase().SetNumber(PIDX_CapPowerReporting, 0);
+    EXPECT_EQ(setNumber(PIDX_PowerNotify, 1), Codes(OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY));
+    EXPECT_EQ(setNumber(PIDX_PowerNotify, 0), kOk);
+}
+
+TEST_F(MicrScenario, ClearingTheInputAndItsProperties)
+{
+    ASSERT_EQ(claimAndEnable(), kOk);
+    for (LONG index = 1006001; index <= 1006007; ++index) model().setMicrText(index, "1234");
+    so->core().serviceBase().SetNumber(PIDX_DataCount, 3);
+    EXPECT_EQ(so->ClearInputProperties(), 0);
+    for (LONG index = 1006001; index <= 1006007; ++index) EXPECT_EQ(so->GetPropertyString(index), u"") << index;
+    EXPECT_EQ(so->GetPropertyNumber(6001), 99);
+    EXPECT_EQ(so->GetPropertyNumber(6002), 99);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_DataCount), 3);
+    so->core().serviceBase().SetNumber(PIDX_State, 4);
+    model().oweError(OPOS_E_FAILURE, 70002);
+    EXPECT_EQ(so->ClearInput(), 0);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_DataCount), 0);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_State), 2);
+    EXPECT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
+    EXPECT_TRUE(sink->events().empty()) << "the owed error went with the input";
+}
+
+TEST_F(MicrScenario, AnOwedErrorIsQueuedOnceEventsCanBeDelivered)
+{
+    struct Row {
+        DWORD third;   // the third convertible value
+        const char* event;
+    };
+    for (const Row& row : {Row{0, "error 111 70002 2"}, Row{1, "error 111 70004 2"}}) {
+        SCOPED_TRACE(row.third);
+        drive([&] { so->Close(); });
+        sink->clear();
+        ASSERT_EQ(claimAndEnable(), kOk);
+        model().InitConvertibleMode(1, 0, row.third);
+        model().oweError(OPOS_E_FAILURE, 70002);
+        ASSERT_EQ(setNumber(PIDX_FreezeEvents, 1), kOk);
+        ASSERT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
+        EXPECT_TRUE(sink->events().empty());
+        ASSERT_EQ(setNumber(PIDX_FreezeEvents, 0), kOk);
+        EXPECT_EQ(sink->events(1), std::vector<std::string>{row.event});
+        // Delivered once; enabling again (the same value) owes nothing more.
+        ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
+        EXPECT_EQ(sink->events().size(), 1u);
+    }
+}
+
+TEST_F(MicrScenario, MicrDataIsTracedAsItsLengthOnly)
+{
+    setDword(u"Trace", 1);
+    std::vector<std::string> lines;
+    plat::setTraceEnabled(true);
+    plat::setTraceSink(
+        [](std::string_view line, void* context) { static_cast<std::vector<std::string>*>(context)->emplace_back(line); },
+        &lines);
+    ASSERT_EQ(claimAndEnable(), kOk);
+    model().setMicrText(1006001, "987654321");   // account
+    model().setMicrText(1006007, "123456780");   // transit
+    model().setMicrText(1006005, "T123456780T987654321O");
+    EXPECT_EQ(so->GetPropertyString(1006001), u"987654321");
+    EXPECT_EQ(so->GetPropertyString(1006007), u"123456780");
+    EXPECT_EQ(so->GetPropertyString(1006005), u"T123456780T987654321O");
+    plat::setTraceSink(nullptr, nullptr);
+    plat::setTraceEnabled(false);
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_NE(all.find("[9 bytes]"), std::string::npos) << all;
+    EXPECT_NE(all.find("[21 bytes]"), std::string::npos) << all;
+    for (const char* secret : {"987654321", "123456780", "T123456780"})
+        EXPECT_EQ(all.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(MicrScenario, StatisticsAndFirmware)
+{
+    ASSERT_EQ(claimAndEnable(), kOk);
+    std::string buffer = "keep";
+    LONG ext = -1, result = -1;
+    // A shared device whose printer state is not initialised.
+    model().InitConvertibleMode(0, 0, 0);
+    model().printerState()->Release();
+    EXPECT_EQ(so->core().RetrieveStatistics(buffer), OPOS_E_ILLEGAL);
+    EXPECT_EQ(last(), Codes(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY));
+    EXPECT_EQ(buffer, "keep");
+    EXPECT_EQ(model().CompareFirmwareVersion("f", result, ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(model().UpdateFirmware("f", ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 0), kOk);
+    EXPECT_EQ(model().UpdateFirmware("f", ext), OPOS_E_DISABLED);
+
+    // Stand-alone without statistics: 10009, the buffer untouched.
+    drive([&] { so->Close(); });
+    so->binding().statistics.make = false;
+    ASSERT_EQ(claimAndEnable(), kOk);
+    EXPECT_EQ(model().RetrieveStatistics(buffer, ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    EXPECT_EQ(buffer, "keep");
 }
 
 }   // namespace

@@ -81,6 +81,15 @@ public:
     HANDLE offlineTimerEvent() const { return m_hOfflineTimerEvent.get(); }
     void setLastStatus(LONG value) { m_lastStatus = value; }
     void setPowerNotifyActive(LONG value) { m_bPowerNotifyActive = value; }
+    // A MICR data text (1006001 to 1006007) as a delivered read leaves it.
+    void setMicrText(LONG index, const std::string& text) { *MicrText(index) = text; }
+    // An error event owed since events could not be delivered.
+    void oweError(LONG resultCode, LONG extended)
+    {
+        m_lastErrorCode = resultCode;
+        m_lastErrorCodeEx = extended;
+        m_bErrorEventQueued = 1;
+    }
 };
 CProcCommon* makeTestModel();
 
