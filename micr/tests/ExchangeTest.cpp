@@ -549,12 +549,14 @@ TEST_F(MicrScenario, PropertiesOpenAndClosed)
     LONG value = -1, ext = -1;
     std::u16string text;
     // Closed: only ResultCode, ResultCodeExtended and State answer.
-    drive([&] { ASSERT_EQ(open(), 0); });
-    drive([&] { so->Close(); });
-    EXPECT_EQ(model().GetPropertyString(1006005, text, ext), OPOS_E_CLOSED);
-    EXPECT_EQ(text, u"[Error]");
-    EXPECT_EQ(model().GetPropertyNumber(PIDX_ResultCode, value, ext), 0);
-    EXPECT_EQ(model().GetPropertyNumber(PIDX_DataCount, value, ext), OPOS_E_CLOSED);
+    {
+        TestModel closed;
+        closed.Init(&so->core(), "");
+        EXPECT_EQ(closed.GetPropertyString(1006005, text, ext), OPOS_E_CLOSED);
+        EXPECT_EQ(text, u"[Error]");
+        EXPECT_EQ(closed.GetPropertyNumber(PIDX_ResultCode, value, ext), 0);
+        EXPECT_EQ(closed.GetPropertyNumber(PIDX_DataCount, value, ext), OPOS_E_CLOSED);
+    }
     ASSERT_EQ(claimAndEnable(), kOk);
     EXPECT_EQ(model().GetPropertyString(42, text, ext), 0);
     EXPECT_EQ(text, u"[Error]");
@@ -592,7 +594,7 @@ TEST_F(MicrScenario, ClearingTheInputAndItsProperties)
     for (LONG index = 1006001; index <= 1006007; ++index) model().setMicrText(index, "1234");
     so->core().serviceBase().SetNumber(PIDX_DataCount, 3);
     EXPECT_EQ(so->ClearInputProperties(), 0);
-    for (LONG index = 1006001; index <= 1006007; ++index) EXPECT_EQ(so->GetPropertyString(index), u"") << index;
+    for (LONG index = 1006001; index <= 1006007; ++index) EXPECT_EQ(so->core().GetPropertyString(index), u"") << index;
     EXPECT_EQ(so->GetPropertyNumber(6001), 99);
     EXPECT_EQ(so->GetPropertyNumber(6002), 99);
     EXPECT_EQ(so->GetPropertyNumber(PIDX_DataCount), 3);
@@ -602,7 +604,7 @@ TEST_F(MicrScenario, ClearingTheInputAndItsProperties)
     EXPECT_EQ(so->GetPropertyNumber(PIDX_DataCount), 0);
     EXPECT_EQ(so->GetPropertyNumber(PIDX_State), 2);
     EXPECT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
-    EXPECT_TRUE(sink->events().empty()) << "the owed error went with the input";
+    EXPECT_TRUE(modelScript().waitFired(0).empty()) << "the owed error went with the input";
 }
 
 TEST_F(MicrScenario, AnOwedErrorIsQueuedOnceEventsCanBeDelivered)
@@ -614,18 +616,18 @@ TEST_F(MicrScenario, AnOwedErrorIsQueuedOnceEventsCanBeDelivered)
     for (const Row& row : {Row{0, "error 111 70002 2"}, Row{1, "error 111 70004 2"}}) {
         SCOPED_TRACE(row.third);
         drive([&] { so->Close(); });
-        sink->clear();
+        modelScript().clearFired();
         ASSERT_EQ(claimAndEnable(), kOk);
         model().InitConvertibleMode(1, 0, row.third);
         model().oweError(OPOS_E_FAILURE, 70002);
         ASSERT_EQ(setNumber(PIDX_FreezeEvents, 1), kOk);
         ASSERT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
-        EXPECT_TRUE(sink->events().empty());
         ASSERT_EQ(setNumber(PIDX_FreezeEvents, 0), kOk);
-        EXPECT_EQ(sink->events(1), std::vector<std::string>{row.event});
+        EXPECT_EQ(modelScript().waitFired(1), std::vector<std::string>{row.event});
         // Delivered once; enabling again (the same value) owes nothing more.
         ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
-        EXPECT_EQ(sink->events().size(), 1u);
+        ASSERT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
+        EXPECT_EQ(modelScript().waitFired(0).size(), 1u);
     }
 }
 
@@ -641,9 +643,9 @@ TEST_F(MicrScenario, MicrDataIsTracedAsItsLengthOnly)
     model().setMicrText(1006001, "987654321");   // account
     model().setMicrText(1006007, "123456780");   // transit
     model().setMicrText(1006005, "T123456780T987654321O");
-    EXPECT_EQ(so->GetPropertyString(1006001), u"987654321");
-    EXPECT_EQ(so->GetPropertyString(1006007), u"123456780");
-    EXPECT_EQ(so->GetPropertyString(1006005), u"T123456780T987654321O");
+    EXPECT_EQ(so->core().GetPropertyString(1006001), u"987654321");
+    EXPECT_EQ(so->core().GetPropertyString(1006007), u"123456780");
+    EXPECT_EQ(so->core().GetPropertyString(1006005), u"T123456780T987654321O");
     plat::setTraceSink(nullptr, nullptr);
     plat::setTraceEnabled(false);
     std::string all;

@@ -26,6 +26,7 @@ void resetModelScript()
     std::lock_guard<std::mutex> l(s.receivedMutex);
     s.received = 0;
     s.portEvents = 0;
+    s.fired.clear();
     s.claim.reset();
     s.checkHealth.reset();
     s.updateStatisticsCalls = 0;
@@ -67,6 +68,43 @@ bool ModelScript::waitPortEvents(size_t n, int realMs)
 {
     std::unique_lock<std::mutex> l(receivedMutex);
     return receivedChanged.wait_for(l, std::chrono::milliseconds(realMs), [&] { return portEvents >= n; });
+}
+
+std::vector<std::string> ModelScript::waitFired(size_t n, int realMs)
+{
+    std::unique_lock<std::mutex> l(receivedMutex);
+    receivedChanged.wait_for(l, std::chrono::milliseconds(realMs), [&] { return fired.size() >= n; });
+    return fired;
+}
+
+void ModelScript::clearFired()
+{
+    std::lock_guard<std::mutex> l(receivedMutex);
+    fired.clear();
+}
+
+namespace {
+void noteFired(std::string line)
+{
+    ModelScript& s = modelScript();
+    {
+        std::lock_guard<std::mutex> l(s.receivedMutex);
+        s.fired.push_back(std::move(line));
+    }
+    s.receivedChanged.notify_all();
+}
+}   // namespace
+
+LONG TestModel::FireData(LONG status)
+{
+    noteFired("data " + std::to_string(status));
+    return CProcCommon::FireData(status);
+}
+
+LONG TestModel::FireError(LONG resultCode, LONG extended, LONG locus)
+{
+    noteFired("error " + std::to_string(resultCode) + " " + std::to_string(extended) + " " + std::to_string(locus));
+    return CProcCommon::FireError(resultCode, extended, locus);
 }
 
 void TestModel::PortEvent(LONG code)

@@ -16,7 +16,9 @@
 #include <mutex>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace micr::testing {
 
@@ -47,6 +49,11 @@ struct ModelScript {
     // Waits (really, at most realMs) until the core has taken n bytes (n port conditions) in all.
     bool waitReceived(size_t n, int realMs = 20000);
     bool waitPortEvents(size_t n, int realMs = 20000);
+    // The queued events the base handed the core ("data S", "error RC EXT LOCUS"), in order; waits
+    // (really, at most realMs) until n came.
+    std::vector<std::string> fired;
+    std::vector<std::string> waitFired(size_t n, int realMs = 20000);
+    void clearFired();
 };
 ModelScript& modelScript();
 void resetModelScript();
@@ -65,6 +72,8 @@ public:
     void InitValue() override;
     void DataEvent(const BYTE* data, LONG length) override;
     void PortEvent(LONG code) override;
+    LONG FireData(LONG status) override;
+    LONG FireError(LONG resultCode, LONG extended, LONG locus) override;
     void CheckDataAnalyze(const std::string& status, const std::string& data) override;
     LONG capability(LONG index);
 
