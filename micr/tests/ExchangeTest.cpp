@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -526,7 +527,9 @@ TEST_F(MicrScenario, PowerBlocksAndPowerReports)
     ResetEvent(model().onlineEvent());
     model().PowerEvent(0);
     EXPECT_EQ(WaitForSingleObject(model().onlineEvent(), 0), WAIT_TIMEOUT);
-    EXPECT_EQ(sink->events(4).size(), 4u) << "no event for 7";
+    // Each online report of the legacy service is reported again; 7 is none.
+    EXPECT_EQ(sink->events(6), (std::vector<std::string>{"status 2002", "status 2001", "status 2003", "status 2004",
+                                                         "status 2001", "status 2001"}));
 }
 
 TEST_F(MicrScenario, APortConditionDropsTheInputOnTheNextData)
@@ -682,6 +685,55 @@ TEST_F(MicrScenario, StatisticsAndFirmware)
     EXPECT_EQ(model().RetrieveStatistics(buffer, ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
     EXPECT_EQ(buffer, "keep");
+}
+
+// ---- the A service's reception
+
+TEST_F(MicrScenario, TheAServicesOfflineExecutionReply)
+{
+    serviceA();
+    ASSERT_EQ(claimAndEnable(), kOk);
+    for (const auto& [block, flag, taken] :
+         {std::tuple{reply::result37('\'', "0010"), 10u, true}, std::tuple{reply::result37('\'', "001"), 10u, false},
+          std::tuple{reply::result37('\'', "0010"), 0u, false}}) {
+        model().SetEventFlag(flag);
+        ResetEvent(model().replyEvent());
+        receive(block);
+        EXPECT_EQ(model().GetEventFlag(), taken ? 0u : flag);
+        EXPECT_EQ(WaitForSingleObject(model().replyEvent(), 0) == WAIT_OBJECT_0, taken);
+    }
+}
+
+TEST_F(MicrScenario, TheAServicesPowerReportsComeOnAChangeOnly)
+{
+    struct Row {
+        const char* what;
+        const char16_t* port;
+        bool usbSerial;
+        std::vector<LONG> reports;
+        std::vector<std::string> events;
+    };
+    const Row rows[] = {
+        {"offline, offline again, online", u"COM1", false, {1, 1, 0}, {"status 2003", "status 2001"}},
+        {"USB-serial compatible: every report but online is off and offline", u"USB001", true, {1, 2, 0},
+         {"status 2004", "status 2001"}},
+    };
+    serviceA();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        drive([&] { so->Close(); });
+        setPort(row.port);
+        ASSERT_EQ(claimAndEnable(), kOk);
+        if (row.usbSerial) model().EnableUSBSerialCompatibleMode();
+        ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 0), kOk);
+        ASSERT_EQ(setNumber(PIDX_PowerNotify, 1), kOk);
+        sink->clear();
+        ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);   // reports the power at once: online
+        for (LONG report : row.reports) model().PowerEvent(report);
+        std::vector<std::string> expected{"status 2001"};
+        expected.insert(expected.end(), row.events.begin(), row.events.end());
+        EXPECT_EQ(sink->events(expected.size()), expected);
+    }
 }
 
 }   // namespace

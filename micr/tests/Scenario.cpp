@@ -102,10 +102,9 @@ void MicrScenario::SetUp()
     // The core's own set-up and status query.
     modelScript().recover.reset();
     modelScript().realtimeExtended.reset();
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key().c_str(), u"", u"SoTALVO.MICR.1"), ERROR_SUCCESS);
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key().c_str(), u"DllName", u"MicrServiceL.dll"), ERROR_SUCCESS);
-    setPort(m_port);
+    writeDevice();
     ASSERT_TRUE(OverrideModelClass(kDevice, &makeTestModel));
+    ASSERT_TRUE(OverrideModelClass(kDeviceA, &makeTestModel));
     so = new TestService();
     sink = new EventSink();
 }
@@ -117,10 +116,26 @@ void MicrScenario::TearDown()
     if (sink) sink->Release();
     sink = nullptr;
     OverrideModelClass(kDevice, nullptr);
+    OverrideModelClass(kDeviceA, nullptr);
     RegistryRootTest::TearDown();
 }
 
-std::u16string MicrScenario::key() const { return kMicrKey + plat::toUtf16(kDevice); }
+std::u16string MicrScenario::key() const { return kMicrKey + plat::toUtf16(m_device); }
+
+void MicrScenario::writeDevice()
+{
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key().c_str(), u"", u"SoTALVO.MICR.1"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key().c_str(), u"DllName", u"MicrServiceL.dll"), ERROR_SUCCESS);
+    setPort(m_port);
+}
+
+void MicrScenario::serviceA()
+{
+    drive([&] { so->Release(); });
+    m_device = kDeviceA;
+    writeDevice();
+    so = new TestService(MicrVariant::ServiceA);
+}
 
 void MicrScenario::setDword(const char16_t* name, DWORD value)
 {
@@ -208,7 +223,7 @@ void MicrScenario::emit(const std::string& bytes)
 std::vector<std::string> MicrScenario::sent() const { return printer()->writes(); }
 void MicrScenario::clearSent() { printer()->clearWrites(); }
 
-LONG MicrScenario::open() { return so->OpenService("MICR", kDevice, sink); }
+LONG MicrScenario::open() { return so->OpenService("MICR", m_device, sink); }
 
 Codes MicrScenario::setNumber(LONG index, LONG value)
 {

@@ -88,11 +88,14 @@ private:
 
 class MicrScenario : public plat::testing::RegistryRootTest {
 public:
-    static constexpr char kDevice[] = "QV-4111II";
+    static constexpr char kDevice[] = "QV-4111II", kDeviceA[] = "QV-Y3111";
     void SetUp() override;
     void TearDown() override;
 
-    // The device's key values (before open()); port "NET" makes a network device.
+    // The A service's object on its device "QV-Y3111" (same port) in place of the legacy one; call
+    // before open().
+    void serviceA();
+    // The device's key values (before open()); port "NET1" makes a network device.
     void setDword(const char16_t* name, DWORD value);
     void setString(const char16_t* name, const std::u16string& value);
     void setPort(const std::u16string& port);
@@ -133,6 +136,8 @@ public:
 
 private:
     std::u16string key() const;
+    void writeDevice();
+    std::string m_device = kDevice;
     std::u16string m_port = u"COM1";
     bool m_answered = false;
     plat::ScopedClock m_scoped{clock};
