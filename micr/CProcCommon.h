@@ -13,11 +13,12 @@
 #include "micr/base/Binding.h"
 #include "micr/base/ServiceBase.h"
 #include "platform/base/Sync.h"
-#include "posshared/CStringEx.h"
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace posshared {
 class CBaseStatistics;
@@ -25,11 +26,10 @@ class CBaseStatistics;
 
 namespace micr {
 
-using posshared::CStringEx;
-
 class CCmdCommon;
 class CMicrCH3;
 class CMicrData;
+struct MicrFields;
 class CRegistryInfo;
 class CSoMICRCtl;
 
@@ -60,6 +60,21 @@ public:
     };
     // The reply limit of a query, in ms.
     static constexpr DWORD kReplyWaitMs = 3000;
+    // The longest wait of a read when the device key has no "DataWaitTime" (or 0), in ms.
+    static constexpr DWORD kDefaultDataWaitMs = 30000;
+    // Error loci of the error events.
+    enum : LONG { kLocusInput = 2, kLocusInputData = 3 };
+    // The MICR extended codes of a check's read and position.
+    enum : LONG {
+        kMicrNoCheck = 201,
+        kMicrCheckPresent = 202,
+        kMicrNoData = 203,
+        kMicrBadData = 204,
+        kMicrNoCheckMark = 205,
+        kMicrBadSize = 206,
+        kMicrCheckDigit = 207,
+        kMicrCheckJam = 208,
+    };
 
     CProcCommon();
     ~CProcCommon() override;
@@ -113,16 +128,21 @@ public:
     // Sends command and waits for its send report (10 ms polls, 3000 ms, 15000 ms on a network
     // port): 0 (report 0 or 2, or 3 when lenient), the port's refusal, or 10015 (report 1 or
     // another, no report in time, or a port condition 0x40000 during a strict send).
-    virtual LONG OutputSync(const CStringEx& command, LONG m3, LONG m4, LONG lenient);
+    virtual LONG OutputSync(const std::string& command, LONG m3, LONG m4, LONG lenient);
     // The model makes its printer state and command builder: 0, or an OPOS code (106 here).
     virtual LONG InitClass();
-    virtual LONG GetInsertionCmd(std::string& bytes, LONG& ext);
+    // The read command: a line feed (with the printer-select prefix), then the insertion command of
+    // the read font.
+    virtual LONG GetInsertionCmd(DWORD font, std::string& command);
     // The type-ID reply: TypeIdValidation is its bit 6.
     virtual void CheckTypeID(const std::string& block);
-    virtual LONG SetInsertionError(LONG result, LONG extended);
-    virtual LONG SetInsertionErrorEvent(LONG result, LONG extended);
-    virtual LONG SetInsertionResultCode(LONG result, LONG extended);
-    virtual LONG SetDatEvent(LONG& ext);
+    // A read's failure, by the settings an error event (queued) or the pair EndInsertion returns;
+    // locus 2 input, 3 input data.
+    virtual void SetInsertionError(LONG result, LONG extended, LONG locus, const std::u16string& text);
+    virtual void SetInsertionErrorEvent(LONG result, LONG extended, LONG locus, const std::u16string& text);
+    virtual void SetInsertionResultCode(LONG result, LONG extended, LONG locus, const std::u16string& text);
+    // Queues the data event of a read (status 0 a good read, 1 a raw record with a failure).
+    virtual void SetDatEvent(LONG status);
 
     // ---- the received-data handlers (the four shared-body kinds do nothing)
     virtual void PEDataASBType(const std::string& block);
@@ -136,7 +156,7 @@ public:
     virtual void PEDataASBExtType(const std::string& block);
 
     // ---- the steps of the read cycle, the exchange, the recovery and the checks
-    // A read result (the block's status part and its MICR characters), from the receive side.
+    // Judges one read result the receive side cut out (the status part and the characters).
     virtual void CheckDataAnalyze(const std::string& status, const std::string& data);
     virtual LONG CheckMICRInfo(LONG& ext);
     virtual LONG BR_CheckMicrCheckPlace(LONG& ext);
@@ -201,13 +221,14 @@ public:
     virtual LONG GetRollPaperState(LONG& ext);
     virtual LONG GetError(LONG& ext);
     // Sends a real-time status query (hand-shake 9) and waits for its byte in m_lastStatus.
-    virtual LONG GetStatus(const CStringEx& command, LONG& ext);
+    virtual LONG GetStatus(const std::string& command, LONG& ext);
     virtual LONG GetOfflineDetail(LONG& ext);
     virtual LONG GetInkState(LONG kind, LONG& ext);
     virtual LONG SetSlipPull(LONG& ext);
     // The printer service's claim bit of the shared record (0 without one).
     virtual LONG GetClaimedDevice();
-    virtual LONG CheckIssueErrorEvent(LONG& ext);
+    // 1 when the failure is reported as an error event.
+    virtual int CheckIssueErrorEvent(LONG result, LONG extended);
     virtual void SetMicrMode(int mode);
     virtual int GetMicrMode();
     virtual void SetEventFlag(DWORD flag);
@@ -262,16 +283,55 @@ protected:
     // A decoder's query: builder (real-time or ink status) of kind n, its byte in m_lastStatus.
     LONG QueryStatus(DWORD builder, LONG n, LONG& ext);
     // The settings block's parts (the automatic-status part, the backward-remove part) appended.
-    void BuildSettingsBlock(CStringEx& block, bool status, bool remove);
-    // The member text of a MICR data property (1006001 to 1006007), else null.
-    std::string* MicrText(LONG index);
+    void BuildSettingsBlock(std::string& block, bool status, bool remove);
+    // The text of a MICR data property (1006001 to 1006007) in fields, else null.
+    static std::string* MicrText(MicrFields& fields, LONG index);
     // Queues the owed error event when events can be delivered and no data waits.
     void DeliverOwedError();
     // The statistics methods' checks: 0, or the refusal with ext.
     LONG StatisticsAllowed(LONG& ext);
-    // The interactive check health's dialog, while it is open (not owned).
-    CMicrCH3* m_pCheckHealthDlg = nullptr;
+
+    // ---- the read cycle's shared values
+    // The pair EndInsertion returns, written and read whole (the receive side writes it too).
+    void setInsertResult(LONG result, LONG extended);
+    std::pair<LONG, LONG> insertResult() const;
+    // An event of the read cycle is set (tested without waiting, through the base's wait).
+    bool isSet(const plat::UniqueHandle& event) const;
+    // Ends the read (m_hInsertDoneEvent) under the read's lock, so that a result the receive side
+    // is deciding is either whole before it or ignored after it.
+    void endRead();
+    // The interactive check health runs: its reads release the check and queue no data event.
     bool checkHealthDialogOpen() const { return m_pCheckHealthDlg != nullptr; }
+    // The MICR data properties, read and written whole: the base delivers data events on its own
+    // thread while a method may read them.
+    MicrFields micrProperties() const;
+    void setMicrProperties(const MicrFields& fields);
+    // Statistics are kept: stand-alone with a statistics object, or shared with the preparation
+    // parts' statistics ready. countStatistic adds 1 to one counter then.
+    bool statisticsActive() const;
+    void countStatistic(LONG id);
+    // The printer's error or condition (kind 10) that stands in a read's way: 0, or its code.
+    LONG printerFault(LONG& ext);
+    // The cancel of the insertion wait (with the printer-select prefix only while MICR mode is
+    // off).
+    std::string insertCancelCommand();
+    // A command of the model's builder as bytes.
+    std::string command(DWORD id, LONG param, int noSelect);
+    // The A service in offline execution.
+    bool offlineExecution();
+    // EI_Wait's end by a failure: the pair and the failure path, unless an event of the read is
+    // queued already.
+    void reportReadFailure(LONG result, LONG extended);
+    // The power-off and recovery checks that open CheckPtrError and BE_CheckPtrError.
+    LONG recoverIfRequired(LONG& ext);
+    // The three guards of the check methods: the master printer busy, not ready, a check stuck half
+    // way.
+    LONG masterBusyGuard(LONG& ext);
+    LONG notReadyGuard(LONG& ext);
+    LONG stuckCheckGuard(LONG& ext);
+    LONG stateErrorGuard(LONG& ext);
+    // IsState(item, 1) holds.
+    bool slip(LONG item);
 
     // Written by the receive thread, polled or read by the caller's.
     std::atomic<LONG> m_lastStatus{0};
@@ -280,7 +340,7 @@ protected:
     LONG m_capStatisticsReporting = 1;
     LONG m_bRemovalPending = 0, m_bRemovalRefused = 0;
     LONG RemoveOnReadErrorAlways = 0, WaitAfterRead = 0, CapValidationDevice = 0;
-    LONG m_bErrorEventQueued = 0;
+    std::atomic<LONG> m_bErrorEventQueued{0};
     LONG AutoRemoveSelectable = 0, ReturnFromOfflineAtInit = 0, DefaultBackwardRemove = 0, HasMicrStatusBack = 0;
     std::atomic<LONG> m_bPortEventPending{0};
     LONG m_bRecoveryRequired = 0, m_bPowerOff = 0;
@@ -307,7 +367,7 @@ protected:
     std::unique_ptr<base::IPrinterState> m_pState;
     std::unique_ptr<base::ISharedRecord> m_pInfo;
     DWORD m_convertibleMode1 = 0, m_convertibleMode2 = 0, m_convertibleMode3 = 0;
-    LONG m_lastErrorCode = 0, m_lastErrorCodeEx = 0;
+    std::atomic<LONG> m_lastErrorCode{0}, m_lastErrorCodeEx{0};
     std::string m_lastRawData;
     plat::UniqueHandle m_hPreparationEvent;
     BYTE m_bPrepared = 0;
@@ -317,8 +377,11 @@ protected:
     LONG m_bUsbSerialCompatible = 0;
     std::string m_rawData, m_accountNumber, m_amount, m_bankNumber, m_serialNumber, m_epc, m_transitNumber;
     LONG m_checkType = 0, m_countryCode = 0;
+    CMicrCH3* m_pCheckHealthDlg = nullptr;
 
 private:
+    mutable std::mutex m_insertResultLock, m_propertyLock;
+    std::recursive_mutex m_readLock;
     // The service's two power-reporting readings.
     LONG PowerReportingL(LONG& asked);
     LONG m_capPowerReporting = 0;

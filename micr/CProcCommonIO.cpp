@@ -62,13 +62,15 @@ bool CProcCommon::AwaitReply(DWORD ms)
 
 // ---- the send
 
-LONG CProcCommon::OutputSync(const CStringEx& command, LONG m3, LONG m4, LONG lenient)
+LONG CProcCommon::OutputSync(const std::string& command, LONG m3, LONG m4, LONG lenient)
 {
     m_bPortEventPending = 0;
     m_bSendDone = 0;
     m_sendStatus = -1;
     const LONG mode = (m3 ? kModeAhead : 0) | (m4 ? kModeReply : 0);
-    if (const LONG r = m_pPort->Output(command.data(), static_cast<LONG>(command.size()), kOutputId, mode)) return r;
+    if (const LONG r = m_pPort->Output(reinterpret_cast<const BYTE*>(command.data()), static_cast<LONG>(command.size()),
+                                       kOutputId, mode))
+        return r;
     const DWORD limit = GetDeviceIF() == kNetworkInterface ? kNetworkSendWaitMs : kSendWaitMs;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
@@ -85,7 +87,7 @@ LONG CProcCommon::OutputSync(const CStringEx& command, LONG m3, LONG m4, LONG le
 
 // ---- the status query and its decoders
 
-LONG CProcCommon::GetStatus(const CStringEx& command, LONG& ext)
+LONG CProcCommon::GetStatus(const std::string& command, LONG& ext)
 {
     const LONG s = OutputSync(command, 1, 0, 0);
     ext = s;
@@ -119,9 +121,7 @@ LONG CProcCommon::QueryStatus(DWORD builder, LONG n, LONG& ext)
 {
     ext = 0;
     ArmReply(kAwaitRealtime);
-    CStringEx command;
-    m_pCmd->GetCommand(builder, n, command, 0);
-    return GetStatus(command, ext);
+    return GetStatus(command(builder, n, 0), ext);
 }
 
 LONG CProcCommon::GetOffline(LONG& ext)
@@ -198,9 +198,7 @@ LONG CProcCommon::CheckMICRInfo(LONG& ext)
     ext = 0;
     m_pPort->Notify(2);
     ArmReply(kAwaitTypeId);
-    CStringEx command;
-    m_pCmd->GetCommand(kCmdGetTypeID, 0, command, 0);
-    if (const LONG s = OutputSync(command, 0, 1, 0)) {
+    if (const LONG s = OutputSync(command(kCmdGetTypeID, 0, 0), 0, 1, 0)) {
         ext = s;
         return OPOS_E_ILLEGAL;
     }
@@ -216,9 +214,7 @@ LONG CProcCommon::CheckMicrState(LONG& ext)
 {
     ext = 0;
     ArmReply(kAwaitMicrState);
-    CStringEx command;
-    m_pCmd->GetCommand(kCmdGetMicrStatus, 0, command, 0);
-    if (OutputSync(command, 0, 1, 0) != OPOS_SUCCESS || !AwaitReply(kReplyWaitMs)) {
+    if (OutputSync(command(kCmdGetMicrStatus, 0, 0), 0, 1, 0) != OPOS_SUCCESS || !AwaitReply(kReplyWaitMs)) {
         ext = OPOS_EX_NOT_READY;
         return OPOS_E_ILLEGAL;
     }
@@ -229,9 +225,7 @@ LONG CProcCommon::LEDCtrl(LONG on, LONG& ext)
 {
     ext = 0;
     if (m_pRegistry->GetLEDCtrlInfo() != 0) {
-        CStringEx command;
-        m_pCmd->GetCommand(kCmdLEDCtrl, on ? 1 : 0, command, 0);
-        if (OutputSync(command, 0, 0, 0) != OPOS_SUCCESS) {
+        if (OutputSync(command(kCmdLEDCtrl, on ? 1 : 0, 0), 0, 0, 0) != OPOS_SUCCESS) {
             ext = OPOS_EX_NOT_READY;
             return OPOS_E_ILLEGAL;
         }

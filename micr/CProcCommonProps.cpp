@@ -4,6 +4,7 @@
 
 #include "micr/CSoMICRCtl.h"
 #include "micr/data/CMicrData.h"
+#include "micr/data/MicrFields.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/statistics/CBaseStatistics.h"
@@ -21,8 +22,7 @@ constexpr LONG kCheckType = 6001, kCountryCode = 6002, kCapValidationDevice = 65
 // AccountNumber ... TransitNumber.
 constexpr LONG kFirstMicrData = 1006001, kLastMicrData = 1006007;
 constexpr LONG kLastCommonText = PIDX_ServiceObjectDescription;
-constexpr LONG kIdle = 2, kPowerUnknown = 2000, kUnknownKind = 99;
-constexpr LONG kLocusInput = 2;
+constexpr LONG kIdle = 2, kPowerUnknown = 2000;
 // The error of an owed event when the third convertible value asks for it.
 constexpr LONG kExOwedError = 70004;
 constexpr char16_t kErrorText[] = u"[Error]";
@@ -35,16 +35,16 @@ bool inStore(LONG index)
 
 }   // namespace
 
-std::string* CProcCommon::MicrText(LONG index)
+std::string* CProcCommon::MicrText(MicrFields& fields, LONG index)
 {
     switch (index) {
-    case 1006001: return &m_accountNumber;
-    case 1006002: return &m_amount;
-    case 1006003: return &m_bankNumber;
-    case 1006004: return &m_epc;
-    case 1006005: return &m_rawData;
-    case 1006006: return &m_serialNumber;
-    case 1006007: return &m_transitNumber;
+    case 1006001: return &fields.accountNumber;
+    case 1006002: return &fields.amount;
+    case 1006003: return &fields.bankNumber;
+    case 1006004: return &fields.epc;
+    case 1006005: return &fields.rawData;
+    case 1006006: return &fields.serialNumber;
+    case 1006007: return &fields.transitNumber;
     default: return nullptr;
     }
 }
@@ -67,8 +67,8 @@ LONG CProcCommon::GetPropertyNumber(LONG index, LONG& value, LONG& ext)
     case PIDX_CapUpdateStatistics: value = m_capUpdateStatistics; break;
     case PIDX_CapCompareFirmwareVersion: value = m_capCompareFirmwareVersion; break;
     case PIDX_CapUpdateFirmware: value = m_capUpdateFirmware; break;
-    case kCheckType: value = m_checkType; break;
-    case kCountryCode: value = m_countryCode; break;
+    case kCheckType: value = static_cast<LONG>(micrProperties().checkType); break;
+    case kCountryCode: value = static_cast<LONG>(micrProperties().countryCode); break;
     case kCapValidationDevice: value = CapValidationDevice; break;
     default: break;
     }
@@ -82,7 +82,7 @@ LONG CProcCommon::GetPropertyString(LONG index, std::u16string& text, LONG& ext)
     if (const LONG refused = CheckState(kMustBeOpen)) return refused;
     if (index >= PIDX_CheckHealthText && index <= kLastCommonText)
         text = serviceBase().GetText(index);
-    else if (const std::string* micr = MicrText(index))
+    else if (MicrFields fields = micrProperties(); const std::string* micr = MicrText(fields, index))
         text = plat::toUtf16(*micr);
     return OPOS_SUCCESS;
 }
@@ -168,8 +168,8 @@ void CProcCommon::DeliverOwedError()
         return;
     if (m_bErrorEventQueued == 0 || (m_pMicrData && m_pMicrData->GetDataCount() != 0)) return;
     const bool owed = m_convertibleMode3 == 1;
-    m_pControl->QueueEvent(kEventError, owed ? OPOS_E_FAILURE : m_lastErrorCode,
-                           owed ? kExOwedError : m_lastErrorCodeEx, kLocusInput, u"");
+    m_pControl->QueueEvent(kEventError, owed ? OPOS_E_FAILURE : m_lastErrorCode.load(),
+                           owed ? kExOwedError : m_lastErrorCodeEx.load(), kLocusInput, u"");
     m_bErrorEventQueued = 0;
 }
 
@@ -197,9 +197,10 @@ LONG CProcCommon::ClearInputProperties(LONG& ext)
 {
     ext = 0;
     if (const LONG refused = CheckState(kMustBeOpen | kMustBeClaimed)) return refused;
-    for (LONG index = kFirstMicrData; index <= kLastMicrData; ++index) MicrText(index)->clear();
-    m_checkType = kUnknownKind;
-    m_countryCode = kUnknownKind;
+    MicrFields cleared;
+    cleared.checkType = kCheckUnknown;
+    cleared.countryCode = kCountryUnknown;
+    setMicrProperties(cleared);
     return OPOS_SUCCESS;
 }
 

@@ -44,28 +44,19 @@ std::u16string sharedPrinterName(const std::string& master)
 // The settings block's parts: with status the automatic-status part (the bit customisation first
 // when CapASB asks for it, the MICR status when the model sends it), with remove the backward
 // remove.
-void CProcCommon::BuildSettingsBlock(CStringEx& block, bool status, bool remove)
+void CProcCommon::BuildSettingsBlock(std::string& block, bool status, bool remove)
 {
-    CStringEx part;
     if (status) {
         const int noSelect = GetMicrMode();
-        if (m_pRegistry->GetCapASB() & kBitCustomiseFirst) {
-            m_pCmd->GetCommand(kCmdSetBitcustomize, 0, part, noSelect);
-            block.Append(part);
-            m_pCmd->GetCommand(kCmdSetPtrASBOn, 0, part, 1);
-        } else {
-            m_pCmd->GetCommand(kCmdSetPtrASBOn, 0, part, noSelect);
-        }
-        block.Append(part);
-        if (HasMicrStatusBack) {
-            m_pCmd->GetCommand(kCmdSetMICRASBOn, 0, part, 1);
-            block.Append(part);
-        }
+        if (m_pRegistry->GetCapASB() & kBitCustomiseFirst)
+            block += command(kCmdSetBitcustomize, 0, noSelect) + command(kCmdSetPtrASBOn, 0, 1);
+        else
+            block += command(kCmdSetPtrASBOn, 0, noSelect);
+        if (HasMicrStatusBack) block += command(kCmdSetMICRASBOn, 0, 1);
     }
     if (remove && HasBackwardRemove) {
         const int type = m_pRegistry->GetRemoveType();
-        m_pCmd->GetCommand(kCmdSetBackwardRemove, type == -1 ? DefaultBackwardRemove : type, part, 1);
-        block.Append(part);
+        block += command(kCmdSetBackwardRemove, type == -1 ? DefaultBackwardRemove : type, 1);
     }
 }
 
@@ -74,10 +65,8 @@ LONG CProcCommon::ID_SetPowerNotify(LONG& done, LONG& ext)
     done = 0;
     ext = 0;
     DWORD blockReplyMs = kReplyWaitMs;
-    CStringEx command;
-    m_pCmd->GetCommand(kCmdGetPowerNotifyInfo, 0, command, 0);
     ArmReply(kAwaitPowerNotifySetting);
-    if (const LONG s = OutputSync(command, 0, 1, 1)) {
+    if (const LONG s = OutputSync(command(kCmdGetPowerNotifyInfo, 0, 0), 0, 1, 1)) {
         ext = s;
         return OPOS_E_ILLEGAL;
     }
@@ -88,13 +77,13 @@ LONG CProcCommon::ID_SetPowerNotify(LONG& done, LONG& ext)
     SetEventFlag(kAwaitNone);
     if (m_bPowerNotifyActive) return OPOS_SUCCESS;
 
-    m_pCmd->GetCommand(kCmdSetPowerNotifyOn, 0, command, GetMicrMode());
+    const std::string powerOn = command(kCmdSetPowerNotifyOn, 0, GetMicrMode());
     const bool network = GetDeviceIF() == kNetworkInterface;
     if (network)
         blockReplyMs = kNetworkBlockReplyMs;
     else
         ArmReply(kAwaitPowerOn);
-    if (const LONG s = OutputSync(command, 0, 1, 1)) {
+    if (const LONG s = OutputSync(powerOn, 0, 1, 1)) {
         ext = s;
         return OPOS_E_ILLEGAL;
     }
@@ -103,7 +92,7 @@ LONG CProcCommon::ID_SetPowerNotify(LONG& done, LONG& ext)
         return OPOS_E_ILLEGAL;
     }
 
-    CStringEx block;
+    std::string block;
     BuildSettingsBlock(block, true, true);
     ArmReply(kAwaitAutoStatus);
     for (int attempt = 0; attempt < kBlockAttempts; ++attempt) {
@@ -131,7 +120,7 @@ LONG CProcCommon::ID_SetPowerNotify(LONG& done, LONG& ext)
 LONG CProcCommon::RecoverDevice(LONG& ext)
 {
     ext = 0;
-    CStringEx block;
+    std::string block;
     if (m_convertibleMode1 != 1) {
         BuildSettingsBlock(block, false, true);
         ext = OutputSync(block, 0, 0, 0);
@@ -153,9 +142,7 @@ LONG CProcCommon::RecoverDevice(LONG& ext)
 
 LONG CProcCommon::RD_RetFromOffline(LONG& ext)
 {
-    CStringEx command;
-    m_pCmd->GetCommand(kCmdSetReturnOfflineType, 0, command, 0);
-    ext = OutputSync(command, 0, 1, 0);
+    ext = OutputSync(command(kCmdSetReturnOfflineType, 0, 0), 0, 1, 0);
     return ext ? OPOS_E_ILLEGAL : OPOS_SUCCESS;
 }
 

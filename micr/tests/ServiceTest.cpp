@@ -8,6 +8,7 @@
 #include "outside/DeviceShareL/include/DevicePreparation.h"
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Thread.h"
 #include "platform/base/Trace.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
@@ -416,21 +417,21 @@ TEST_F(Micr, AClaimHeldElsewhereAndAClaimAlreadyMade)
     plat::ClockPart part = clock.takePart();
     clock.run([&] { EXPECT_EQ(so->Claim(500), OPOS_E_TIMEOUT); });
     EXPECT_EQ(statistics().communicationErrors, 1);
-    // -1 waits until the holder lets go.
-    bool released = false;
+    // -1 waits until the holder lets go (on a thread of its own: its release pauses on the clock).
+    std::thread releaser;
     plat::ManualClock::RunOptions run;
     run.onIdle = [&] {
-        if (released) return false;
-        released = true;
-        holder->Release();
+        if (releaser.joinable()) return false;
+        releaser = plat::spawnThread([&] { holder->Release(); });
         return true;
     };
     clock.run([&] { EXPECT_EQ(so->Claim(-1), 0); }, run);
-    EXPECT_TRUE(released);
+    ASSERT_TRUE(releaser.joinable());
+    releaser.join();
     // Claimed twice: 0, the port untouched (the count of claims the printer saw stays).
     EXPECT_EQ(so->Claim(0), 0);
     EXPECT_EQ(statistics().communicationErrors, 1);
-    EXPECT_EQ(so->OposRelease(), 0);
+    clock.run([&] { EXPECT_EQ(so->OposRelease(), 0); });
     EXPECT_EQ(so->OposRelease(), OPOS_E_ILLEGAL);
     EXPECT_EQ(last(), Codes(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED));
 }
@@ -522,6 +523,12 @@ public:
         setDword(u"ClaimSetup", 0);
         so->Release();
         so = new TestService();
+    }
+    // The close of a claimed device pauses on the clock.
+    void TearDown() override
+    {
+        if (so) drive([&] { so->Close(); });
+        Micr::TearDown();
     }
     // Runs fn on the test clock; the clock time it took.
     std::uint64_t drive(const std::function<void()>& fn) { return plat::testing::clockTimeOf(clock, fn); }

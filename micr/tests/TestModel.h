@@ -6,6 +6,7 @@
 
 #include "micr/CProcCommon.h"
 #include "micr/ModelClasses.h"
+#include "micr/data/MicrFields.h"
 #include "micr/legacy/LegacyBinding.h"
 #include "micr/legacy/MicrServiceL.h"
 #include "posshared/statistics/CBaseStatistics.h"
@@ -91,7 +92,12 @@ public:
     void setLastStatus(LONG value) { m_lastStatus = value; }
     void setPowerNotifyActive(LONG value) { m_bPowerNotifyActive = value; }
     // A MICR data text (1006001 to 1006007) as a delivered read leaves it.
-    void setMicrText(LONG index, const std::string& text) { *MicrText(index) = text; }
+    void setMicrText(LONG index, const std::string& text)
+    {
+        MicrFields fields = micrProperties();
+        *MicrText(fields, index) = text;
+        setMicrProperties(fields);
+    }
     // An error event owed since events could not be delivered.
     void oweError(LONG resultCode, LONG extended)
     {
