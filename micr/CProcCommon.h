@@ -280,6 +280,9 @@ protected:
     // when it came, else the flag cleared and the event left set.
     void ArmReply(DWORD flag);
     bool AwaitReply(DWORD ms);
+    // A query's send (mode 4) and its reply wait: 0, 106 with the send's code, or 106 with
+    // timeoutExt when no reply came within ms.
+    LONG SendAndAwait(const std::string& command, LONG lenient, DWORD ms, LONG timeoutExt, LONG& ext);
     // A decoder's query: builder (real-time or ink status) of kind n, its byte in m_lastStatus.
     LONG QueryStatus(DWORD builder, LONG n, LONG& ext);
     // The settings block's parts (the automatic-status part, the backward-remove part) appended.

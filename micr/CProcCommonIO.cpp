@@ -60,6 +60,19 @@ bool CProcCommon::AwaitReply(DWORD ms)
     return false;
 }
 
+LONG CProcCommon::SendAndAwait(const std::string& command, LONG lenient, DWORD ms, LONG timeoutExt, LONG& ext)
+{
+    if (const LONG s = OutputSync(command, 0, 1, lenient)) {
+        ext = s;
+        return OPOS_E_ILLEGAL;
+    }
+    if (!AwaitReply(ms)) {
+        ext = timeoutExt;
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
 // ---- the send
 
 LONG CProcCommon::OutputSync(const std::string& command, LONG m3, LONG m4, LONG lenient)
@@ -198,14 +211,8 @@ LONG CProcCommon::CheckMICRInfo(LONG& ext)
     ext = 0;
     m_pPort->Notify(2);
     ArmReply(kAwaitTypeId);
-    if (const LONG s = OutputSync(command(kCmdGetTypeID, 0, 0), 0, 1, 0)) {
-        ext = s;
-        return OPOS_E_ILLEGAL;
-    }
-    if (!AwaitReply(kReplyWaitMs)) {
-        ext = OPOS_EX_OUTPUT_INCOMPLETE;
-        return OPOS_E_ILLEGAL;
-    }
+    if (const LONG r = SendAndAwait(command(kCmdGetTypeID, 0, 0), 0, kReplyWaitMs, OPOS_EX_OUTPUT_INCOMPLETE, ext))
+        return r;
     CapValidationDevice = TypeIdValidation;
     return OPOS_SUCCESS;
 }
@@ -214,9 +221,9 @@ LONG CProcCommon::CheckMicrState(LONG& ext)
 {
     ext = 0;
     ArmReply(kAwaitMicrState);
-    if (OutputSync(command(kCmdGetMicrStatus, 0, 0), 0, 1, 0) != OPOS_SUCCESS || !AwaitReply(kReplyWaitMs)) {
+    if (const LONG r = SendAndAwait(command(kCmdGetMicrStatus, 0, 0), 0, kReplyWaitMs, OPOS_EX_NOT_READY, ext)) {
         ext = OPOS_EX_NOT_READY;
-        return OPOS_E_ILLEGAL;
+        return r;
     }
     return OPOS_SUCCESS;
 }

@@ -66,30 +66,21 @@ LONG CProcCommon::ID_SetPowerNotify(LONG& done, LONG& ext)
     ext = 0;
     DWORD blockReplyMs = kReplyWaitMs;
     ArmReply(kAwaitPowerNotifySetting);
-    if (const LONG s = OutputSync(command(kCmdGetPowerNotifyInfo, 0, 0), 0, 1, 1)) {
-        ext = s;
-        return OPOS_E_ILLEGAL;
-    }
-    if (!AwaitReply(kPowerNotifyReplyMs)) {
-        ext = OPOS_EX_NO_REPLY;
-        return OPOS_E_ILLEGAL;
-    }
+    if (const LONG r = SendAndAwait(command(kCmdGetPowerNotifyInfo, 0, 0), 1, kPowerNotifyReplyMs, OPOS_EX_NO_REPLY, ext))
+        return r;
     SetEventFlag(kAwaitNone);
     if (m_bPowerNotifyActive) return OPOS_SUCCESS;
 
     const std::string powerOn = command(kCmdSetPowerNotifyOn, 0, GetMicrMode());
-    const bool network = GetDeviceIF() == kNetworkInterface;
-    if (network)
+    if (GetDeviceIF() == kNetworkInterface) {
         blockReplyMs = kNetworkBlockReplyMs;
-    else
+        if (const LONG s = OutputSync(powerOn, 0, 1, 1)) {
+            ext = s;
+            return OPOS_E_ILLEGAL;
+        }
+    } else {
         ArmReply(kAwaitPowerOn);
-    if (const LONG s = OutputSync(powerOn, 0, 1, 1)) {
-        ext = s;
-        return OPOS_E_ILLEGAL;
-    }
-    if (!network && !AwaitReply(kPowerOnAckMs)) {
-        ext = OPOS_EX_NO_REPLY;
-        return OPOS_E_ILLEGAL;
+        if (const LONG r = SendAndAwait(powerOn, 1, kPowerOnAckMs, OPOS_EX_NO_REPLY, ext)) return r;
     }
 
     std::string block;

@@ -603,7 +603,7 @@ TEST_F(MicrScenario, ClearingTheInputAndItsProperties)
     EXPECT_EQ(so->GetPropertyNumber(PIDX_DataCount), 0);
     EXPECT_EQ(so->GetPropertyNumber(PIDX_State), 2);
     EXPECT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
-    EXPECT_TRUE(modelScript().waitFired(0).empty()) << "the owed error went with the input";
+    EXPECT_TRUE(modelScript().fired.lines().empty()) << "the owed error went with the input";
 }
 
 TEST_F(MicrScenario, AnOwedErrorIsQueuedOnceEventsCanBeDelivered)
@@ -615,18 +615,18 @@ TEST_F(MicrScenario, AnOwedErrorIsQueuedOnceEventsCanBeDelivered)
     for (const Row& row : {Row{0, "error 111 70002 2"}, Row{1, "error 111 70004 2"}}) {
         SCOPED_TRACE(row.third);
         drive([&] { so->Close(); });
-        modelScript().clearFired();
+        modelScript().fired.clear();
         ASSERT_EQ(claimAndEnable(), kOk);
         model().InitConvertibleMode(1, 0, row.third);
         model().oweError(OPOS_E_FAILURE, 70002);
         ASSERT_EQ(setNumber(PIDX_FreezeEvents, 1), kOk);
         ASSERT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
         ASSERT_EQ(setNumber(PIDX_FreezeEvents, 0), kOk);
-        EXPECT_EQ(modelScript().waitFired(1), std::vector<std::string>{row.event});
+        EXPECT_EQ(modelScript().fired.lines(1), std::vector<std::string>{row.event});
         // Delivered once; enabling again (the same value) owes nothing more.
         ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);
         ASSERT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
-        EXPECT_EQ(modelScript().waitFired(0).size(), 1u);
+        EXPECT_EQ(modelScript().fired.lines().size(), 1u);
     }
 }
 
@@ -718,13 +718,14 @@ TEST_F(MicrScenario, TheAServicesPowerReportsComeOnAChangeOnly)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         drive([&] { so->Close(); });
+        // A control object of the row's own: nothing of the last row's arrives at it.
+        sink->Release();
+        sink = new EventSink();
         setPort(row.port);
-        ASSERT_EQ(claimAndEnable(), kOk);
-        if (row.usbSerial) model().EnableUSBSerialCompatibleMode();
-        ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 0), kOk);
+        ASSERT_EQ(open(), 0);
         ASSERT_EQ(setNumber(PIDX_PowerNotify, 1), kOk);
-        sink->clear();
-        ASSERT_EQ(setNumber(PIDX_DeviceEnabled, 1), kOk);   // reports the power at once: online
+        ASSERT_EQ(claimAndEnable(), kOk);   // the enabling reports the power at once: online
+        if (row.usbSerial) model().EnableUSBSerialCompatibleMode();
         for (LONG report : row.reports) model().PowerEvent(report);
         std::vector<std::string> expected{"status 2001"};
         expected.insert(expected.end(), row.events.begin(), row.events.end());

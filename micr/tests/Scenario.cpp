@@ -44,40 +44,23 @@ std::string typeId() { return std::string("\x1D\x49\x02", 3); }
 std::string micrStatus() { return std::string("\x10\x04\x08\x01", 4); }
 }   // namespace command
 
-void EventSink::add(std::string line)
-{
-    {
-        std::lock_guard<std::mutex> l(m_mutex);
-        m_events.push_back(std::move(line));
-    }
-    m_changed.notify_all();
-}
 void EventSink::SOData(LONG status)
 {
     if (duringData) duringData();
-    add("data " + std::to_string(status));
+    m_events.add("data " + std::to_string(status));
 }
 void EventSink::SODirectIO(LONG eventNumber, LONG* data, BSTR*)
 {
-    add("directio " + std::to_string(eventNumber) + " " + std::to_string(data ? *data : -1));
+    m_events.add("directio " + std::to_string(eventNumber) + " " + std::to_string(data ? *data : -1));
 }
 void EventSink::SOError(LONG resultCode, LONG extended, LONG locus, LONG* response)
 {
-    add("error " + std::to_string(resultCode) + " " + std::to_string(extended) + " " + std::to_string(locus));
+    m_events.add("error " + std::to_string(resultCode) + " " + std::to_string(extended) + " " + std::to_string(locus));
     if (response) *response = errorResponse;
 }
-void EventSink::SOStatusUpdate(LONG status) { add("status " + std::to_string(status)); }
-std::vector<std::string> EventSink::events(size_t n, int realMs)
-{
-    std::unique_lock<std::mutex> l(m_mutex);
-    m_changed.wait_for(l, std::chrono::milliseconds(realMs), [&] { return m_events.size() >= n; });
-    return m_events;
-}
-void EventSink::clear()
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    m_events.clear();
-}
+void EventSink::SOStatusUpdate(LONG status) { m_events.add("status " + std::to_string(status)); }
+std::vector<std::string> EventSink::events(size_t n, int realMs) { return m_events.lines(n, realMs); }
+void EventSink::clear() { m_events.clear(); }
 std::span<const plat::com::DispatchEntry> EventSink::dispatchMap()
 {
     static const plat::com::DispatchEntry table[] = {

@@ -80,10 +80,7 @@ public:
     static std::span<const plat::com::DispatchEntry> dispatchMap();
 
 private:
-    void add(std::string line);
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<std::string> m_events;
+    LineLog m_events;
 };
 
 class MicrScenario : public plat::testing::RegistryRootTest {

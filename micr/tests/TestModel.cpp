@@ -70,40 +70,37 @@ bool ModelScript::waitPortEvents(size_t n, int realMs)
     return receivedChanged.wait_for(l, std::chrono::milliseconds(realMs), [&] { return portEvents >= n; });
 }
 
-std::vector<std::string> ModelScript::waitFired(size_t n, int realMs)
+void LineLog::add(std::string line)
 {
-    std::unique_lock<std::mutex> l(receivedMutex);
-    receivedChanged.wait_for(l, std::chrono::milliseconds(realMs), [&] { return fired.size() >= n; });
-    return fired;
-}
-
-void ModelScript::clearFired()
-{
-    std::lock_guard<std::mutex> l(receivedMutex);
-    fired.clear();
-}
-
-namespace {
-void noteFired(std::string line)
-{
-    ModelScript& s = modelScript();
     {
-        std::lock_guard<std::mutex> l(s.receivedMutex);
-        s.fired.push_back(std::move(line));
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_lines.push_back(std::move(line));
     }
-    s.receivedChanged.notify_all();
+    m_changed.notify_all();
 }
-}   // namespace
+
+std::vector<std::string> LineLog::lines(size_t n, int realMs)
+{
+    std::unique_lock<std::mutex> l(m_mutex);
+    m_changed.wait_for(l, std::chrono::milliseconds(realMs), [&] { return m_lines.size() >= n; });
+    return m_lines;
+}
+
+void LineLog::clear()
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_lines.clear();
+}
 
 LONG TestModel::FireData(LONG status)
 {
-    noteFired("data " + std::to_string(status));
+    modelScript().fired.add("data " + std::to_string(status));
     return CProcCommon::FireData(status);
 }
 
 LONG TestModel::FireError(LONG resultCode, LONG extended, LONG locus)
 {
-    noteFired("error " + std::to_string(resultCode) + " " + std::to_string(extended) + " " + std::to_string(locus));
+    modelScript().fired.add("error " + std::to_string(resultCode) + " " + std::to_string(extended) + " " + std::to_string(locus));
     return CProcCommon::FireError(resultCode, extended, locus);
 }
 

@@ -32,6 +32,20 @@ struct ModelFlags {
          HasBackwardRemove = 0;
 };
 
+// Lines one thread notes and another waits for.
+class LineLog {
+public:
+    void add(std::string line);
+    // Waits (really, at most realMs) until n lines came; every line so far.
+    std::vector<std::string> lines(size_t n = 0, int realMs = 20000);
+    void clear();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_lines;
+};
+
 struct ModelScript {
     LONG initClass = 0;
     // RecoverDevice's answer (InitDevice's second step) and the status query's extended code; empty:
@@ -50,11 +64,8 @@ struct ModelScript {
     // Waits (really, at most realMs) until the core has taken n bytes (n port conditions) in all.
     bool waitReceived(size_t n, int realMs = 20000);
     bool waitPortEvents(size_t n, int realMs = 20000);
-    // The queued events the base handed the core ("data S", "error RC EXT LOCUS"), in order; waits
-    // (really, at most realMs) until n came.
-    std::vector<std::string> fired;
-    std::vector<std::string> waitFired(size_t n, int realMs = 20000);
-    void clearFired();
+    // The queued events the base handed the core ("data S", "error RC EXT LOCUS"), in order.
+    LineLog fired;
 };
 ModelScript& modelScript();
 void resetModelScript();
