@@ -259,7 +259,7 @@ protected:
     // is deciding is either whole before it or ignored after it.
     void endRead();
     // The interactive check health runs: its reads release the check and queue no data event.
-    bool checkHealthDialogOpen() const { return m_pCheckHealthDlg != nullptr; }
+    virtual bool checkHealthDialogOpen() const { return m_pCheckHealthDlg != nullptr; }
     // The MICR data properties, read and written whole: the base delivers data events on its own
     // thread while a method may read them.
     MicrFields micrProperties() const;

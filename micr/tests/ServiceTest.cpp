@@ -517,6 +517,12 @@ public:
         so->Release();
         so = new TestService();
     }
+    // The close of a claimed device pauses on the clock.
+    void TearDown() override
+    {
+        if (so) drive([&] { so->Close(); });
+        Micr::TearDown();
+    }
     // Runs fn on the test clock; the clock time it took.
     std::uint64_t drive(const std::function<void()>& fn) { return plat::testing::clockTimeOf(clock, fn); }
     void data(const std::string& bytes)
