@@ -13,6 +13,7 @@
 #include "micr/base/Binding.h"
 #include "micr/base/ServiceBase.h"
 #include "platform/base/Sync.h"
+#include "posshared/CStringEx.h"
 
 #include <atomic>
 #include <memory>
@@ -25,6 +26,8 @@ class CBaseStatistics;
 }
 
 namespace micr {
+
+using posshared::CStringEx;
 
 class CCmdCommon;
 class CMicrCH3;
@@ -59,6 +62,22 @@ public:
         kMicrCheckDigit = 207,
         kMicrCheckJam = 208,
     };
+    // The base's event kinds.
+    enum : LONG { kEventData = 1, kEventDirectIO = 2, kEventError = 4, kEventStatusUpdate = 16 };
+    // The replies a caller waits for (m_eventFlag).
+    enum : DWORD {
+        kAwaitNone = 0,
+        kAwaitAutoStatus = 1,
+        kAwaitMicrState = 2,
+        kAwaitPowerNotifySetting = 3,
+        kAwaitPowerOn = 4,
+        kAwaitTypeId = 5,
+        kAwaitDirectIOStatus = 6,
+        kAwaitRealtime = 9,
+        kAwaitOfflineExecution = 10
+    };
+    // The reply limit of a query, in ms.
+    static constexpr DWORD kReplyWaitMs = 3000;
 
     CProcCommon();
     ~CProcCommon() override;
@@ -109,14 +128,17 @@ public:
     virtual void InitConvertibleMode(DWORD first, DWORD second, DWORD third);
     // The A service: the base's USB-serial compatible setting is on.
     virtual void EnableUSBSerialCompatibleMode();
-    // Sends and waits for the send completion: 0, a port error, or 10015.
-    virtual LONG OutputSync(const std::string& command, LONG m3, LONG m4, LONG lenient);
+    // Sends command and waits for its send report (10 ms polls, 3000 ms, 15000 ms on a network
+    // port): 0 (report 0 or 2, or 3 when lenient), the port's refusal, or 10015 (report 1 or
+    // another, no report in time, or a port condition 0x40000 during a strict send).
+    virtual LONG OutputSync(const CStringEx& command, LONG m3, LONG m4, LONG lenient);
     // The model makes its printer state and command builder: 0, or an OPOS code (106 here).
     virtual LONG InitClass();
     // The read command: a line feed (with the printer-select prefix), then the insertion command of
     // the read font.
-    virtual LONG GetInsertionCmd(DWORD font, std::string& command);
-    virtual LONG CheckTypeID(LONG& ext);
+    virtual LONG GetInsertionCmd(DWORD font, CStringEx& command);
+    // The type-ID reply: TypeIdValidation is its bit 6.
+    virtual void CheckTypeID(const std::string& block);
     // A read's failure, by the settings an error event (queued) or the pair EndInsertion returns;
     // locus 2 input, 3 input data.
     virtual void SetInsertionError(LONG result, LONG extended, LONG locus, const std::u16string& text);
@@ -137,7 +159,7 @@ public:
     virtual void PEDataASBExtType(const std::string& block);
 
     // ---- the steps of the read cycle, the exchange, the recovery and the checks
-    // Judges one read result the receive side cut out (the status part and the characters).
+    // A read result (the block's status part and its MICR characters), from the receive side.
     virtual void CheckDataAnalyze(const std::string& status, const std::string& data);
     virtual LONG CheckMICRInfo(LONG& ext);
     virtual LONG BR_CheckMicrCheckPlace(LONG& ext);
@@ -177,7 +199,8 @@ public:
     virtual LONG EI_CheckMicrState(LONG& ext);
     virtual LONG BR_CheckMicrState(LONG& ext);
     virtual LONG ER_CheckMicrState(LONG& ext);
-    // 113 while the master printer's ":State" or ":EJState" (":Recovering") event is set.
+    // 113 while the printer service of master ("class\name") is busy (its ":State" or ":EJState"
+    // event set) or recovering (":Recovering"); 0 otherwise, and for a name without a backslash.
     virtual LONG CheckAsyncMode(const std::string& master, LONG& ext);
     virtual LONG CheckRecovering(const std::string& master, LONG& ext);
     virtual LONG BE_CheckPtrError(LONG& ext);
@@ -200,9 +223,10 @@ public:
     virtual LONG GetSlipState(LONG& ext);
     virtual LONG GetRollPaperState(LONG& ext);
     virtual LONG GetError(LONG& ext);
-    virtual LONG GetStatus(LONG& ext);
+    // Sends a real-time status query (hand-shake 9) and waits for its byte in m_lastStatus.
+    virtual LONG GetStatus(const CStringEx& command, LONG& ext);
     virtual LONG GetOfflineDetail(LONG& ext);
-    virtual LONG GetInkState(LONG& ext);
+    virtual LONG GetInkState(LONG kind, LONG& ext);
     virtual LONG SetSlipPull(LONG& ext);
     // The printer service's claim bit of the shared record (0 without one).
     virtual LONG GetClaimedDevice();
@@ -248,6 +272,31 @@ protected:
     void dropStatistics();
     // The open failure: Exit, then OpenResult.
     LONG openFailure(LONG openResult, LONG rc, LONG extended, LONG& ext);
+    // The receive side: the caller waiting for flag gets its reply (the flag cleared, the reply
+    // event set); false when nobody waits for it.
+    bool TakeReply(DWORD flag);
+    // A power report's state for the printer state, PowerState and the status update.
+    void ReportPower(LONG report, LONG powerState, LONG stateValue);
+    // A read result to the analysis (and the open check-health dialog's wait ended).
+    void HandReadResult(const std::string& status, const std::string& data);
+    // The hand-shake of a query: the flag set, the reply event reset; the wait for the reply: true
+    // when it came, else the flag cleared and the event left set.
+    void ArmReply(DWORD flag);
+    bool AwaitReply(DWORD ms);
+    // A decoder's query: builder (real-time or ink status) of kind n, its byte in m_lastStatus.
+    LONG QueryStatus(DWORD builder, LONG n, LONG& ext);
+    // The settings block's parts (the automatic-status part, the backward-remove part) appended.
+    void BuildSettingsBlock(CStringEx& block, bool status, bool remove);
+    // The member text of a MICR data property (1006001 to 1006007), else null.
+    std::string* MicrText(LONG index);
+    // Queues the owed error event when events can be delivered and no data waits.
+    void DeliverOwedError();
+    // The statistics methods' checks: 0, or the refusal with ext.
+    LONG StatisticsAllowed(LONG& ext);
+    // The interactive check health's dialog, while it is open (not owned).
+    CMicrCH3* m_pCheckHealthDlg = nullptr;
+    // The interactive check health runs: its reads release the check and queue no data event.
+    virtual bool checkHealthDialogOpen() const { return m_pCheckHealthDlg != nullptr; }
 
     // ---- the read cycle's shared values
     // The pair EndInsertion returns, written and read whole (the receive side writes it too).
@@ -258,8 +307,6 @@ protected:
     // Ends the read (m_hInsertDoneEvent) under the read's lock, so that a result the receive side
     // is deciding is either whole before it or ignored after it.
     void endRead();
-    // The interactive check health runs: its reads release the check and queue no data event.
-    virtual bool checkHealthDialogOpen() const { return m_pCheckHealthDlg != nullptr; }
     // The MICR data properties, read and written whole: the base delivers data events on its own
     // thread while a method may read them.
     MicrFields micrProperties() const;
@@ -272,9 +319,9 @@ protected:
     LONG printerFault(LONG& ext);
     // The cancel of the insertion wait (with the printer-select prefix only while MICR mode is
     // off).
-    std::string insertCancelCommand();
-    // A command of the model's builder as bytes.
-    std::string command(DWORD id, LONG param, int noSelect);
+    CStringEx insertCancelCommand();
+    // A command of the model's builder.
+    CStringEx command(DWORD id, LONG param, int noSelect);
     // The A service in offline execution.
     bool offlineExecution();
     // EI_Wait's end by a failure: the pair and the failure path, unless an event of the read is
@@ -291,7 +338,8 @@ protected:
     // IsState(item, 1) holds.
     bool slip(LONG item);
 
-    LONG m_lastStatus = 0;
+    // Written by the receive thread, polled or read by the caller's.
+    std::atomic<LONG> m_lastStatus{0};
     std::unique_ptr<posshared::CBaseStatistics> m_pStatistics;
     LONG m_capUpdateStatistics = 1;
     LONG m_capStatisticsReporting = 1;
@@ -299,14 +347,14 @@ protected:
     LONG RemoveOnReadErrorAlways = 0, WaitAfterRead = 0, CapValidationDevice = 0;
     std::atomic<LONG> m_bErrorEventQueued{0};
     LONG AutoRemoveSelectable = 0, ReturnFromOfflineAtInit = 0, DefaultBackwardRemove = 0, HasMicrStatusBack = 0;
-    LONG m_bPortEventPending = 0;
+    std::atomic<LONG> m_bPortEventPending{0};
     LONG m_bRecoveryRequired = 0, m_bPowerOff = 0;
     LONG HasPowerNotify = 0, HasReadingDetails = 0, HasBackwardRemove = 0;
-    LONG TypeIdValidation = 0;
+    std::atomic<LONG> TypeIdValidation{0};
     int m_micrMode = 0;
-    LONG m_sendStatus = 0;
-    LONG m_bSendDone = 0;
-    LONG m_bPowerNotifyActive = 0;
+    std::atomic<LONG> m_sendStatus{0};
+    std::atomic<LONG> m_bSendDone{0};
+    std::atomic<LONG> m_bPowerNotifyActive{0};
     LONG m_capCompareFirmwareVersion = 0, m_capUpdateFirmware = 0;
     plat::UniqueHandle m_hReplyEvent;
     DWORD m_eventFlag = 0;
@@ -334,7 +382,6 @@ protected:
     LONG m_bUsbSerialCompatible = 0;
     std::string m_rawData, m_accountNumber, m_amount, m_bankNumber, m_serialNumber, m_epc, m_transitNumber;
     LONG m_checkType = 0, m_countryCode = 0;
-    CMicrCH3* m_pCheckHealthDlg = nullptr;
 
 private:
     mutable std::mutex m_insertResultLock, m_propertyLock;

@@ -17,7 +17,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kStateIdle = 2, kStateError = 4;
-constexpr LONG kEventData = 1, kEventError = 4;
 constexpr LONG kFailedReadCount = 0x20018, kFailedDataParseCount = 0x20019;
 // The read failed (the error event's codes when error events are off).
 constexpr LONG kExLineNotReadable = 70002, kExCheckDigit = 70007;

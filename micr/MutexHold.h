@@ -1,5 +1,5 @@
-// Holds one of the MICR core's mutexes (a platform mutex handle) for an access; a null handle
-// holds nothing.
+// Holds one of the MICR core's mutexes (a platform mutex handle) for the life of the object; a null
+// handle holds nothing.
 #pragma once
 
 #include "platform/base/Sync.h"

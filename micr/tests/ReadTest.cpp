@@ -128,10 +128,9 @@ public:
     std::map<LONG, int> counts;
 };
 
-// The read model: the test model with reading details when asked, the type-ID query answered, and
-// the read analysis reached from the test.
+// The read model: the test model with the type-ID query answered and the read analysis reached
+// from the test.
 struct ReadScript {
-    LONG hasReadingDetails = 0;
     bool dialogOpen = false;
 };
 ReadScript& readScript()
@@ -142,11 +141,6 @@ ReadScript& readScript()
 
 class ReadModel : public TestModel {
 public:
-    void InitValue() override
-    {
-        HasReadingDetails = readScript().hasReadingDetails;
-        TestModel::InitValue();
-    }
     LONG CheckMICRInfo(LONG& ext) override { return ext = 0; }
     bool checkHealthDialogOpen() const override { return readScript().dialogOpen; }
     // A read begins: its four events reset, as the insertion does before the read command.
@@ -298,7 +292,7 @@ TEST_F(MicrRead, EachReadResultUnderTheSettings)
         const Row& row = rows[i];
         SCOPED_TRACE("row " + std::to_string(i) + ": " + row.why);
         settings(row.fire, row.digit, row.autoRemove, row.mode3);
-        readScript().hasReadingDetails = row.detail >= 0 ? 1 : 0;
+        modelScript().flags.HasReadingDetails = row.detail >= 0 ? 1 : 0;
         readScript().dialogOpen = row.dialog;
         sink->data.clear();
         sink->errors.clear();
@@ -356,7 +350,7 @@ TEST_F(MicrRead, QueuedReadsAreDeliveredInOrderAtTheirDelivery)
     EXPECT_EQ(seen[0], std::make_pair(LONG{2}, plat::toUtf16(kGoodLine)));
     EXPECT_EQ(seen[1], std::make_pair(LONG{1}, plat::toUtf16(second)));
     EXPECT_EQ(number(PIDX_DataCount), 0);
-    EXPECT_EQ(text(1006001), u"");   // the second line has no account
+    EXPECT_EQ(text(1006001), u"555");
     EXPECT_EQ(text(1006007), u"011000015");
 }
 

@@ -63,6 +63,12 @@ public:
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key.c_str(), u"", u"SoTALVO.MICR.1"), ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key.c_str(), u"DllName", u"MicrServiceL.dll"), ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key.c_str(), u"Port", port), ERROR_SUCCESS);
+        answerTypeId(port);
+    }
+    // The printer answers the claim's type-ID query.
+    static void answerTypeId(const char16_t* port = u"COM1")
+    {
+        iocore::fake::FakePrinter::get(port)->script(std::string("\x1D\x49\x02", 3), std::string(1, '\x40'), true);
     }
     void setDword(const char16_t* name, DWORD value, const std::string& device = kDevice)
     {
@@ -372,6 +378,7 @@ TEST_F(Micr, TheClaimsAnswers)
         SCOPED_TRACE(row.what);
         resetModelScript();
         iocore::fake::FakePrinter::resetAll();
+        answerTypeId();
         const bool shared = std::string(row.what) == "shared printer off";
         setDword(u"ClaimSetup", shared ? 0 : 1);
         so->Release();
@@ -496,9 +503,9 @@ TEST_F(Micr, MicrDataNeverReachesTheTraceInClear)
 {
     ASSERT_EQ(open(), 0);
     LONG ext = -1;
-    EXPECT_EQ(model().GetScramblePropertyString(1006001, u"12345678", ext), u"********");
+    EXPECT_EQ(model().GetScramblePropertyString(1006001, u"12345678", ext), u"[8 bytes]");
     EXPECT_EQ(ext, 0);
-    EXPECT_EQ(model().GetScramblePropertyString(1006007, u"", ext), u"");
+    EXPECT_EQ(model().GetScramblePropertyString(1006007, u"", ext), u"[0 bytes]");
     EXPECT_EQ(model().GetScramblePropertyString(1000002, u"MICR", ext), u"MICR");
     EXPECT_EQ(so->Close(), 0);
     TestModel closed;
