@@ -387,23 +387,32 @@ TEST_F(MicrRead, AutoDisableFollowsTheDelivery)
     }
 }
 
-// The application's answer to an error event: clear (12) empties the queued input and the State
-// is idle; continue input (13) leaves the State at error. An input-data error offers 13.
+// The application's answer to an error event: clear (12) empties the queued input and the State is
+// idle; continue input (13) leaves the State at error and the record queued. An input-data error
+// offers 13, an input error 12.
 TEST_F(MicrRead, TheErrorResponseDecidesTheState)
 {
-    for (LONG answer : {OPOS_ER_CLEAR, OPOS_ER_CONTINUEINPUT}) {
-        SCOPED_TRACE("answer " + std::to_string(answer));
-        settings(false, false, false, true);
-        sink->data.clear();
-        sink->errors.clear();
+    struct Row {
+        LONG locus, answer;
+        LONG offered, state;
+        long records;
+    };
+    const Row rows[] = {
+        {3, OPOS_ER_CLEAR, OPOS_ER_CONTINUEINPUT, 2, 0},
+        {3, OPOS_ER_CONTINUEINPUT, OPOS_ER_CONTINUEINPUT, 4, 1},
+        {2, OPOS_ER_CONTINUEINPUT, OPOS_ER_CLEAR, 2, 0},   // an input error clears whatever the answer
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("locus " + std::to_string(row.locus) + " answer " + std::to_string(row.answer));
         sink->offered.clear();
-        sink->answer = answer;
+        sink->answer = row.answer;
         ready(status(true, false, true));
-        model().beginRead();
-        model().analyze(std::string(1, '\0'), kUnreadableLine);   // the raw record with the error
-        ASSERT_TRUE(sink->waitEvents(1));
-        EXPECT_EQ(sink->offered, std::vector<LONG>{OPOS_ER_CONTINUEINPUT});
-        EXPECT_EQ(number(PIDX_State), answer == OPOS_ER_CLEAR ? 2 : 4);
+        model().queueRecord(kGoodLine);
+        so->core().serviceBase().SetNumber(PIDX_State, 4);
+        EXPECT_EQ(model().FireError(OPOS_E_ILLEGAL, 70002, row.locus), OPOS_SUCCESS);
+        EXPECT_EQ(sink->offered, std::vector<LONG>{row.offered});
+        EXPECT_EQ(number(PIDX_State), row.state);
+        EXPECT_EQ(model().records(), row.records);
         so->Release();
         so = nullptr;
     }
