@@ -13,6 +13,7 @@
 #include "micr/base/Binding.h"
 #include "micr/base/ServiceBase.h"
 #include "platform/base/Sync.h"
+#include "posshared/CStringEx.h"
 
 #include <atomic>
 #include <memory>
@@ -25,6 +26,8 @@ class CBaseStatistics;
 }
 
 namespace micr {
+
+using posshared::CStringEx;
 
 class CCmdCommon;
 class CMicrCH3;
@@ -44,6 +47,21 @@ public:
     static constexpr LONG kMicrClaimBit = 2, kPrinterClaimBit = 1;
     // The longest wait of an enabling for the shared device's preparation, in ms.
     static constexpr DWORD kPreparationWaitMs = 60000;
+    // The longest wait of a read when the device key has no "DataWaitTime" (or 0), in ms.
+    static constexpr DWORD kDefaultDataWaitMs = 30000;
+    // Error loci of the error events.
+    enum : LONG { kLocusInput = 2, kLocusInputData = 3 };
+    // The MICR extended codes of a check's read and position.
+    enum : LONG {
+        kMicrNoCheck = 201,
+        kMicrCheckPresent = 202,
+        kMicrNoData = 203,
+        kMicrBadData = 204,
+        kMicrNoCheckMark = 205,
+        kMicrBadSize = 206,
+        kMicrCheckDigit = 207,
+        kMicrCheckJam = 208,
+    };
     // The base's event kinds.
     enum : LONG { kEventData = 1, kEventDirectIO = 2, kEventError = 4, kEventStatusUpdate = 16 };
     // The replies a caller waits for (m_eventFlag).
@@ -60,21 +78,6 @@ public:
     };
     // The reply limit of a query, in ms.
     static constexpr DWORD kReplyWaitMs = 3000;
-    // The longest wait of a read when the device key has no "DataWaitTime" (or 0), in ms.
-    static constexpr DWORD kDefaultDataWaitMs = 30000;
-    // Error loci of the error events.
-    enum : LONG { kLocusInput = 2, kLocusInputData = 3 };
-    // The MICR extended codes of a check's read and position.
-    enum : LONG {
-        kMicrNoCheck = 201,
-        kMicrCheckPresent = 202,
-        kMicrNoData = 203,
-        kMicrBadData = 204,
-        kMicrNoCheckMark = 205,
-        kMicrBadSize = 206,
-        kMicrCheckDigit = 207,
-        kMicrCheckJam = 208,
-    };
 
     CProcCommon();
     ~CProcCommon() override;
@@ -128,12 +131,12 @@ public:
     // Sends command and waits for its send report (10 ms polls, 3000 ms, 15000 ms on a network
     // port): 0 (report 0 or 2, or 3 when lenient), the port's refusal, or 10015 (report 1 or
     // another, no report in time, or a port condition 0x40000 during a strict send).
-    virtual LONG OutputSync(const std::string& command, LONG m3, LONG m4, LONG lenient);
+    virtual LONG OutputSync(const CStringEx& command, LONG m3, LONG m4, LONG lenient);
     // The model makes its printer state and command builder: 0, or an OPOS code (106 here).
     virtual LONG InitClass();
     // The read command: a line feed (with the printer-select prefix), then the insertion command of
     // the read font.
-    virtual LONG GetInsertionCmd(DWORD font, std::string& command);
+    virtual LONG GetInsertionCmd(DWORD font, CStringEx& command);
     // The type-ID reply: TypeIdValidation is its bit 6.
     virtual void CheckTypeID(const std::string& block);
     // A read's failure, by the settings an error event (queued) or the pair EndInsertion returns;
@@ -221,7 +224,7 @@ public:
     virtual LONG GetRollPaperState(LONG& ext);
     virtual LONG GetError(LONG& ext);
     // Sends a real-time status query (hand-shake 9) and waits for its byte in m_lastStatus.
-    virtual LONG GetStatus(const std::string& command, LONG& ext);
+    virtual LONG GetStatus(const CStringEx& command, LONG& ext);
     virtual LONG GetOfflineDetail(LONG& ext);
     virtual LONG GetInkState(LONG kind, LONG& ext);
     virtual LONG SetSlipPull(LONG& ext);
@@ -282,17 +285,21 @@ protected:
     bool AwaitReply(DWORD ms);
     // A query's send (mode 4) and its reply wait: 0, 106 with the send's code, or 106 with
     // timeoutExt when no reply came within ms.
-    LONG SendAndAwait(const std::string& command, LONG lenient, DWORD ms, LONG timeoutExt, LONG& ext);
+    LONG SendAndAwait(const CStringEx& command, LONG lenient, DWORD ms, LONG timeoutExt, LONG& ext);
     // A decoder's query: builder (real-time or ink status) of kind n, its byte in m_lastStatus.
     LONG QueryStatus(DWORD builder, LONG n, LONG& ext);
     // The settings block's parts (the automatic-status part, the backward-remove part) appended.
-    void BuildSettingsBlock(std::string& block, bool status, bool remove);
+    void BuildSettingsBlock(CStringEx& block, bool status, bool remove);
     // The text of a MICR data property (1006001 to 1006007) in fields, else null.
     static std::string* MicrText(MicrFields& fields, LONG index);
     // Queues the owed error event when events can be delivered and no data waits.
     void DeliverOwedError();
     // The statistics methods' checks: 0, or the refusal with ext.
     LONG StatisticsAllowed(LONG& ext);
+    // The interactive check health's dialog, while it is open (not owned).
+    CMicrCH3* m_pCheckHealthDlg = nullptr;
+    // The interactive check health runs: its reads release the check and queue no data event.
+    virtual bool checkHealthDialogOpen() const { return m_pCheckHealthDlg != nullptr; }
 
     // ---- the read cycle's shared values
     // The pair EndInsertion returns, written and read whole (the receive side writes it too).
@@ -303,8 +310,6 @@ protected:
     // Ends the read (m_hInsertDoneEvent) under the read's lock, so that a result the receive side
     // is deciding is either whole before it or ignored after it.
     void endRead();
-    // The interactive check health runs: its reads release the check and queue no data event.
-    bool checkHealthDialogOpen() const { return m_pCheckHealthDlg != nullptr; }
     // The MICR data properties, read and written whole: the base delivers data events on its own
     // thread while a method may read them.
     MicrFields micrProperties() const;
@@ -317,9 +322,9 @@ protected:
     LONG printerFault(LONG& ext);
     // The cancel of the insertion wait (with the printer-select prefix only while MICR mode is
     // off).
-    std::string insertCancelCommand();
-    // A command of the model's builder as bytes.
-    std::string command(DWORD id, LONG param, int noSelect);
+    CStringEx insertCancelCommand();
+    // A command of the model's builder.
+    CStringEx command(DWORD id, LONG param, int noSelect);
     // The A service in offline execution.
     bool offlineExecution();
     // EI_Wait's end by a failure: the pair and the failure path, unless an event of the read is
@@ -380,7 +385,6 @@ protected:
     LONG m_bUsbSerialCompatible = 0;
     std::string m_rawData, m_accountNumber, m_amount, m_bankNumber, m_serialNumber, m_epc, m_transitNumber;
     LONG m_checkType = 0, m_countryCode = 0;
-    CMicrCH3* m_pCheckHealthDlg = nullptr;
 
 private:
     mutable std::mutex m_insertResultLock, m_propertyLock;

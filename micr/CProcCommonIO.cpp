@@ -60,7 +60,7 @@ bool CProcCommon::AwaitReply(DWORD ms)
     return false;
 }
 
-LONG CProcCommon::SendAndAwait(const std::string& command, LONG lenient, DWORD ms, LONG timeoutExt, LONG& ext)
+LONG CProcCommon::SendAndAwait(const CStringEx& command, LONG lenient, DWORD ms, LONG timeoutExt, LONG& ext)
 {
     if (const LONG s = OutputSync(command, 0, 1, lenient)) {
         ext = s;
@@ -75,15 +75,13 @@ LONG CProcCommon::SendAndAwait(const std::string& command, LONG lenient, DWORD m
 
 // ---- the send
 
-LONG CProcCommon::OutputSync(const std::string& command, LONG m3, LONG m4, LONG lenient)
+LONG CProcCommon::OutputSync(const CStringEx& command, LONG m3, LONG m4, LONG lenient)
 {
     m_bPortEventPending = 0;
     m_bSendDone = 0;
     m_sendStatus = -1;
     const LONG mode = (m3 ? kModeAhead : 0) | (m4 ? kModeReply : 0);
-    if (const LONG r = m_pPort->Output(reinterpret_cast<const BYTE*>(command.data()), static_cast<LONG>(command.size()),
-                                       kOutputId, mode))
-        return r;
+    if (const LONG r = m_pPort->Output(command.data(), static_cast<LONG>(command.size()), kOutputId, mode)) return r;
     const DWORD limit = GetDeviceIF() == kNetworkInterface ? kNetworkSendWaitMs : kSendWaitMs;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
@@ -100,7 +98,7 @@ LONG CProcCommon::OutputSync(const std::string& command, LONG m3, LONG m4, LONG 
 
 // ---- the status query and its decoders
 
-LONG CProcCommon::GetStatus(const std::string& command, LONG& ext)
+LONG CProcCommon::GetStatus(const CStringEx& command, LONG& ext)
 {
     const LONG s = OutputSync(command, 1, 0, 0);
     ext = s;

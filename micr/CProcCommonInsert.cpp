@@ -67,14 +67,14 @@ LONG refuse(LONG& ext, LONG result, LONG extended)
 
 bool CProcCommon::slip(LONG item) { return m_pState->IsState(item, 1) == 1; }
 
-std::string CProcCommon::command(DWORD id, LONG param, int noSelect)
+CStringEx CProcCommon::command(DWORD id, LONG param, int noSelect)
 {
     CStringEx bytes;
     m_pCmd->GetCommand(id, param, bytes, noSelect);
-    return std::string(bytes.begin(), bytes.end());
+    return bytes;
 }
 
-std::string CProcCommon::insertCancelCommand() { return command(kCmdInsertCancel, 0, GetMicrMode()); }
+CStringEx CProcCommon::insertCancelCommand() { return command(kCmdInsertCancel, 0, GetMicrMode()); }
 
 bool CProcCommon::offlineExecution() { return variant() == MicrVariant::ServiceA && m_pState->IsOfflineExecution() != 0; }
 
@@ -255,9 +255,11 @@ LONG CProcCommon::EI_CheckPracticable(LONG& ext)
     return OPOS_SUCCESS;
 }
 
-LONG CProcCommon::GetInsertionCmd(DWORD font, std::string& bytes)
+LONG CProcCommon::GetInsertionCmd(DWORD font, CStringEx& bytes)
 {
-    bytes = command(kCmdLineFeed, 0, 0) + command(kCmdInsertCheck, static_cast<LONG>(font), 1);
+    bytes = command(kCmdLineFeed, 0, 0);
+    const CStringEx insert = command(kCmdInsertCheck, static_cast<LONG>(font), 1);
+    bytes.insert(bytes.end(), insert.begin(), insert.end());
     return OPOS_SUCCESS;
 }
 
@@ -268,7 +270,7 @@ LONG CProcCommon::EI_Insert(LONG& ext)
         ResetEvent(e->get());
     if (HasMicrStatusBack == 0) SetMicrMode(1);
     m_pControl->SleepWPM(kInsertPauseMs);
-    std::string bytes;
+    CStringEx bytes;
     GetInsertionCmd(m_pRegistry->GetReadFont(), bytes);
     if (OutputSync(bytes, 0, 0, 0) != OPOS_SUCCESS) return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     return OPOS_SUCCESS;
@@ -290,7 +292,7 @@ LONG CProcCommon::EI_Wait(LONG& ext)
     // "DataWaitTime" absent or 0: the default limit (0 would end every read at its first pass).
     DWORD maxWait = m_pRegistry->GetMaxWaitTime();
     if (maxWait == 0) maxWait = kDefaultDataWaitMs;
-    const std::string cancel = insertCancelCommand();
+    const CStringEx cancel = insertCancelCommand();
     auto cancelWait = [&] {
         OutputSync(cancel, 1, 1, 0);
         m_pControl->SleepWPM(kSettleMs);
@@ -402,7 +404,7 @@ LONG CProcCommon::EI_CheckFinished(LONG& ext) { return BR_CheckPracticable(ext);
 LONG CProcCommon::SetReleaseMicr(LONG& ext)
 {
     ext = 0;
-    const std::string bytes = command(kCmdSetReleaseMicr, TypeIdValidation != 0 ? 1 : 0, 1);
+    const CStringEx bytes = command(kCmdSetReleaseMicr, TypeIdValidation != 0 ? 1 : 0, 1);
     LONG e = 0;
     if (!isSet(m_hInsertDoneEvent) && printerFault(e) == OPOS_SUCCESS) {
         OutputSync(bytes, 0, 0, 0);

@@ -44,19 +44,21 @@ std::u16string sharedPrinterName(const std::string& master)
 // The settings block's parts: with status the automatic-status part (the bit customisation first
 // when CapASB asks for it, the MICR status when the model sends it), with remove the backward
 // remove.
-void CProcCommon::BuildSettingsBlock(std::string& block, bool status, bool remove)
+void CProcCommon::BuildSettingsBlock(CStringEx& block, bool status, bool remove)
 {
     if (status) {
         const int noSelect = GetMicrMode();
-        if (m_pRegistry->GetCapASB() & kBitCustomiseFirst)
-            block += command(kCmdSetBitcustomize, 0, noSelect) + command(kCmdSetPtrASBOn, 0, 1);
-        else
-            block += command(kCmdSetPtrASBOn, 0, noSelect);
-        if (HasMicrStatusBack) block += command(kCmdSetMICRASBOn, 0, 1);
+        if (m_pRegistry->GetCapASB() & kBitCustomiseFirst) {
+            block.Append(command(kCmdSetBitcustomize, 0, noSelect));
+            block.Append(command(kCmdSetPtrASBOn, 0, 1));
+        } else {
+            block.Append(command(kCmdSetPtrASBOn, 0, noSelect));
+        }
+        if (HasMicrStatusBack) block.Append(command(kCmdSetMICRASBOn, 0, 1));
     }
     if (remove && HasBackwardRemove) {
         const int type = m_pRegistry->GetRemoveType();
-        block += command(kCmdSetBackwardRemove, type == -1 ? DefaultBackwardRemove : type, 1);
+        block.Append(command(kCmdSetBackwardRemove, type == -1 ? DefaultBackwardRemove : type, 1));
     }
 }
 
@@ -71,7 +73,7 @@ LONG CProcCommon::ID_SetPowerNotify(LONG& done, LONG& ext)
     SetEventFlag(kAwaitNone);
     if (m_bPowerNotifyActive) return OPOS_SUCCESS;
 
-    const std::string powerOn = command(kCmdSetPowerNotifyOn, 0, GetMicrMode());
+    const CStringEx powerOn = command(kCmdSetPowerNotifyOn, 0, GetMicrMode());
     if (GetDeviceIF() == kNetworkInterface) {
         blockReplyMs = kNetworkBlockReplyMs;
         if (const LONG s = OutputSync(powerOn, 0, 1, 1)) {
@@ -83,7 +85,7 @@ LONG CProcCommon::ID_SetPowerNotify(LONG& done, LONG& ext)
         if (const LONG r = SendAndAwait(powerOn, 1, kPowerOnAckMs, OPOS_EX_NO_REPLY, ext)) return r;
     }
 
-    std::string block;
+    CStringEx block;
     BuildSettingsBlock(block, true, true);
     ArmReply(kAwaitAutoStatus);
     for (int attempt = 0; attempt < kBlockAttempts; ++attempt) {
@@ -111,7 +113,7 @@ LONG CProcCommon::ID_SetPowerNotify(LONG& done, LONG& ext)
 LONG CProcCommon::RecoverDevice(LONG& ext)
 {
     ext = 0;
-    std::string block;
+    CStringEx block;
     if (m_convertibleMode1 != 1) {
         BuildSettingsBlock(block, false, true);
         ext = OutputSync(block, 0, 0, 0);

@@ -1,5 +1,5 @@
-// The MICR core's operations whose work comes with the read cycle, DirectIO and CheckHealth: until
-// then each answers 0 (the extended code 0).
+// The MICR core's operations whose work comes with DirectIO and CheckHealth: until then each answers
+// 0 (the extended code 0).
 #include "micr/CProcCommon.h"
 
 #include "micr/CSoMICRCtl.h"

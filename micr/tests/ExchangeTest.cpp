@@ -23,7 +23,7 @@ using namespace plat::opos;
 
 namespace {
 
-const std::string kQuery("\x10\x04\x01", 3);
+const CStringEx kQuery("\x10\x04\x01", 3);
 constexpr LONG kNoReport = -1;   // the write gets no report
 const char16_t kReceiptKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Receipt1";
 
