@@ -3,6 +3,7 @@
 #include "micr/CProcCommon.h"
 
 #include "micr/CSoMICRCtl.h"
+#include "micr/MutexHold.h"
 #include "micr/ServiceIdentity.h"
 #include "micr/command/CCmdCommon.h"
 #include "micr/data/CMicrData.h"
@@ -32,24 +33,6 @@ constexpr LONG kSerialInterface = 0, kUsbInterface = 2;
 
 plat::UniqueHandle manualEvent() { return plat::UniqueHandle(CreateEventW(nullptr, TRUE, TRUE, nullptr)); }
 plat::UniqueHandle mutex() { return plat::UniqueHandle(CreateMutexW(nullptr, FALSE, nullptr)); }
-
-// Holds one of the core's mutexes for an access.
-class MutexHold {
-public:
-    explicit MutexHold(const plat::UniqueHandle& m) : m_handle(m.get())
-    {
-        if (m_handle) WaitForSingleObject(m_handle, INFINITE);
-    }
-    ~MutexHold()
-    {
-        if (m_handle) ReleaseMutex(m_handle);
-    }
-    MutexHold(const MutexHold&) = delete;
-    MutexHold& operator=(const MutexHold&) = delete;
-
-private:
-    HANDLE m_handle;
-};
 
 // A value the core keeps under one of its mutexes, written and read while holding it.
 template <class T> void storeHeld(const plat::UniqueHandle& m, T& slot, T value)

@@ -13,9 +13,13 @@
 #include "micr/base/Binding.h"
 #include "micr/base/ServiceBase.h"
 #include "platform/base/Sync.h"
+#include "posshared/CStringEx.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace posshared {
 class CBaseStatistics;
@@ -23,8 +27,12 @@ class CBaseStatistics;
 
 namespace micr {
 
+using posshared::CStringEx;
+
 class CCmdCommon;
+class CMicrCH3;
 class CMicrData;
+struct MicrFields;
 class CRegistryInfo;
 class CSoMICRCtl;
 
@@ -39,6 +47,37 @@ public:
     static constexpr LONG kMicrClaimBit = 2, kPrinterClaimBit = 1;
     // The longest wait of an enabling for the shared device's preparation, in ms.
     static constexpr DWORD kPreparationWaitMs = 60000;
+    // The longest wait of a read when the device key has no "DataWaitTime" (or 0), in ms.
+    static constexpr DWORD kDefaultDataWaitMs = 30000;
+    // Error loci of the error events.
+    enum : LONG { kLocusInput = 2, kLocusInputData = 3 };
+    // The MICR extended codes of a check's read and position.
+    enum : LONG {
+        kMicrNoCheck = 201,
+        kMicrCheckPresent = 202,
+        kMicrNoData = 203,
+        kMicrBadData = 204,
+        kMicrNoCheckMark = 205,
+        kMicrBadSize = 206,
+        kMicrCheckDigit = 207,
+        kMicrCheckJam = 208,
+    };
+    // The base's event kinds.
+    enum : LONG { kEventData = 1, kEventDirectIO = 2, kEventError = 4, kEventStatusUpdate = 16 };
+    // The replies a caller waits for (m_eventFlag).
+    enum : DWORD {
+        kAwaitNone = 0,
+        kAwaitAutoStatus = 1,
+        kAwaitMicrState = 2,
+        kAwaitPowerNotifySetting = 3,
+        kAwaitPowerOn = 4,
+        kAwaitTypeId = 5,
+        kAwaitDirectIOStatus = 6,
+        kAwaitRealtime = 9,
+        kAwaitOfflineExecution = 10
+    };
+    // The reply limit of a query, in ms.
+    static constexpr DWORD kReplyWaitMs = 3000;
 
     CProcCommon();
     ~CProcCommon() override;
@@ -89,15 +128,24 @@ public:
     virtual void InitConvertibleMode(DWORD first, DWORD second, DWORD third);
     // The A service: the base's USB-serial compatible setting is on.
     virtual void EnableUSBSerialCompatibleMode();
-    virtual LONG OutputSync(const std::string& bytes, LONG& ext);
+    // Sends command and waits for its send report (10 ms polls, 3000 ms, 15000 ms on a network
+    // port): 0 (report 0 or 2, or 3 when lenient), the port's refusal, or 10015 (report 1 or
+    // another, no report in time, or a port condition 0x40000 during a strict send).
+    virtual LONG OutputSync(const CStringEx& command, LONG m3, LONG m4, LONG lenient);
     // The model makes its printer state and command builder: 0, or an OPOS code (106 here).
     virtual LONG InitClass();
-    virtual LONG GetInsertionCmd(std::string& bytes, LONG& ext);
-    virtual LONG CheckTypeID(LONG& ext);
-    virtual LONG SetInsertionError(LONG result, LONG extended);
-    virtual LONG SetInsertionErrorEvent(LONG result, LONG extended);
-    virtual LONG SetInsertionResultCode(LONG result, LONG extended);
-    virtual LONG SetDatEvent(LONG& ext);
+    // The read command: a line feed (with the printer-select prefix), then the insertion command of
+    // the read font.
+    virtual LONG GetInsertionCmd(DWORD font, CStringEx& command);
+    // The type-ID reply: TypeIdValidation is its bit 6.
+    virtual void CheckTypeID(const std::string& block);
+    // A read's failure, by the settings an error event (queued) or the pair EndInsertion returns;
+    // locus 2 input, 3 input data.
+    virtual void SetInsertionError(LONG result, LONG extended, LONG locus, const std::u16string& text);
+    virtual void SetInsertionErrorEvent(LONG result, LONG extended, LONG locus, const std::u16string& text);
+    virtual void SetInsertionResultCode(LONG result, LONG extended, LONG locus, const std::u16string& text);
+    // Queues the data event of a read (status 0 a good read, 1 a raw record with a failure).
+    virtual void SetDatEvent(LONG status);
 
     // ---- the received-data handlers (the four shared-body kinds do nothing)
     virtual void PEDataASBType(const std::string& block);
@@ -111,7 +159,8 @@ public:
     virtual void PEDataASBExtType(const std::string& block);
 
     // ---- the steps of the read cycle, the exchange, the recovery and the checks
-    virtual LONG CheckDataAnalyze(LONG& ext);
+    // Judges one read result the receive side cut out (the status part and the characters).
+    virtual void CheckDataAnalyze(const std::string& status, const std::string& data);
     virtual LONG CheckMICRInfo(LONG& ext);
     virtual LONG BR_CheckMicrCheckPlace(LONG& ext);
     virtual LONG EI_CheckSlipState(LONG& ext);
@@ -150,8 +199,10 @@ public:
     virtual LONG EI_CheckMicrState(LONG& ext);
     virtual LONG BR_CheckMicrState(LONG& ext);
     virtual LONG ER_CheckMicrState(LONG& ext);
-    virtual LONG CheckAsyncMode(LONG& ext);
-    virtual LONG CheckRecovering(LONG& ext);
+    // 113 while the printer service of master ("class\name") is busy (its ":State" or ":EJState"
+    // event set) or recovering (":Recovering"); 0 otherwise, and for a name without a backslash.
+    virtual LONG CheckAsyncMode(const std::string& master, LONG& ext);
+    virtual LONG CheckRecovering(const std::string& master, LONG& ext);
     virtual LONG BE_CheckPtrError(LONG& ext);
     virtual LONG DI_RecoverError(LONG& ext);
 
@@ -172,13 +223,15 @@ public:
     virtual LONG GetSlipState(LONG& ext);
     virtual LONG GetRollPaperState(LONG& ext);
     virtual LONG GetError(LONG& ext);
-    virtual LONG GetStatus(LONG& ext);
+    // Sends a real-time status query (hand-shake 9) and waits for its byte in m_lastStatus.
+    virtual LONG GetStatus(const CStringEx& command, LONG& ext);
     virtual LONG GetOfflineDetail(LONG& ext);
-    virtual LONG GetInkState(LONG& ext);
+    virtual LONG GetInkState(LONG kind, LONG& ext);
     virtual LONG SetSlipPull(LONG& ext);
     // The printer service's claim bit of the shared record (0 without one).
     virtual LONG GetClaimedDevice();
-    virtual LONG CheckIssueErrorEvent(LONG& ext);
+    // 1 when the failure is reported as an error event.
+    virtual int CheckIssueErrorEvent(LONG result, LONG extended);
     virtual void SetMicrMode(int mode);
     virtual int GetMicrMode();
     virtual void SetEventFlag(DWORD flag);
@@ -219,23 +272,92 @@ protected:
     void dropStatistics();
     // The open failure: Exit, then OpenResult.
     LONG openFailure(LONG openResult, LONG rc, LONG extended, LONG& ext);
+    // The receive side: the caller waiting for flag gets its reply (the flag cleared, the reply
+    // event set); false when nobody waits for it.
+    bool TakeReply(DWORD flag);
+    // A power report's state for the printer state, PowerState and the status update.
+    void ReportPower(LONG report, LONG powerState, LONG stateValue);
+    // A read result to the analysis (and the open check-health dialog's wait ended).
+    void HandReadResult(const std::string& status, const std::string& data);
+    // The hand-shake of a query: the flag set, the reply event reset; the wait for the reply: true
+    // when it came, else the flag cleared and the event left set.
+    void ArmReply(DWORD flag);
+    bool AwaitReply(DWORD ms);
+    // A query's send (mode 4) and its reply wait: 0, 106 with the send's code, or 106 with
+    // timeoutExt when no reply came within ms.
+    LONG SendAndAwait(const CStringEx& command, LONG lenient, DWORD ms, LONG timeoutExt, LONG& ext);
+    // A decoder's query: builder (real-time or ink status) of kind n, its byte in m_lastStatus.
+    LONG QueryStatus(DWORD builder, LONG n, LONG& ext);
+    // The settings block's parts (the automatic-status part, the backward-remove part) appended.
+    void BuildSettingsBlock(CStringEx& block, bool status, bool remove);
+    // The text of a MICR data property (1006001 to 1006007) in fields, else null.
+    static std::string* MicrText(MicrFields& fields, LONG index);
+    // Queues the owed error event when events can be delivered and no data waits.
+    void DeliverOwedError();
+    // The statistics methods' checks: 0, or the refusal with ext.
+    LONG StatisticsAllowed(LONG& ext);
+    // The interactive check health's dialog, while it is open (not owned).
+    CMicrCH3* m_pCheckHealthDlg = nullptr;
+    // The interactive check health runs: its reads release the check and queue no data event.
+    virtual bool checkHealthDialogOpen() const { return m_pCheckHealthDlg != nullptr; }
 
-    LONG m_lastStatus = 0;
+    // ---- the read cycle's shared values
+    // The pair EndInsertion returns, written and read whole (the receive side writes it too).
+    void setInsertResult(LONG result, LONG extended);
+    std::pair<LONG, LONG> insertResult() const;
+    // An event of the read cycle is set (tested without waiting, through the base's wait).
+    bool isSet(const plat::UniqueHandle& event) const;
+    // Ends the read (m_hInsertDoneEvent) under the read's lock, so that a result the receive side
+    // is deciding is either whole before it or ignored after it.
+    void endRead();
+    // The MICR data properties, read and written whole: the base delivers data events on its own
+    // thread while a method may read them.
+    MicrFields micrProperties() const;
+    void setMicrProperties(const MicrFields& fields);
+    // Statistics are kept: stand-alone with a statistics object, or shared with the preparation
+    // parts' statistics ready. countStatistic adds 1 to one counter then.
+    bool statisticsActive() const;
+    void countStatistic(LONG id);
+    // The printer's error or condition (kind 10) that stands in a read's way: 0, or its code.
+    LONG printerFault(LONG& ext);
+    // The cancel of the insertion wait (with the printer-select prefix only while MICR mode is
+    // off).
+    CStringEx insertCancelCommand();
+    // A command of the model's builder.
+    CStringEx command(DWORD id, LONG param, int noSelect);
+    // The A service in offline execution.
+    bool offlineExecution();
+    // EI_Wait's end by a failure: the pair and the failure path, unless an event of the read is
+    // queued already.
+    void reportReadFailure(LONG result, LONG extended);
+    // The power-off and recovery checks that open CheckPtrError and BE_CheckPtrError.
+    LONG recoverIfRequired(LONG& ext);
+    // The three guards of the check methods: the master printer busy, not ready, a check stuck half
+    // way.
+    LONG masterBusyGuard(LONG& ext);
+    LONG notReadyGuard(LONG& ext);
+    LONG stuckCheckGuard(LONG& ext);
+    LONG stateErrorGuard(LONG& ext);
+    // IsState(item, 1) holds.
+    bool slip(LONG item);
+
+    // Written by the receive thread, polled or read by the caller's.
+    std::atomic<LONG> m_lastStatus{0};
     std::unique_ptr<posshared::CBaseStatistics> m_pStatistics;
     LONG m_capUpdateStatistics = 1;
     LONG m_capStatisticsReporting = 1;
     LONG m_bRemovalPending = 0, m_bRemovalRefused = 0;
     LONG RemoveOnReadErrorAlways = 0, WaitAfterRead = 0, CapValidationDevice = 0;
-    LONG m_bErrorEventQueued = 0;
+    std::atomic<LONG> m_bErrorEventQueued{0};
     LONG AutoRemoveSelectable = 0, ReturnFromOfflineAtInit = 0, DefaultBackwardRemove = 0, HasMicrStatusBack = 0;
-    LONG m_bPortEventPending = 0;
+    std::atomic<LONG> m_bPortEventPending{0};
     LONG m_bRecoveryRequired = 0, m_bPowerOff = 0;
     LONG HasPowerNotify = 0, HasReadingDetails = 0, HasBackwardRemove = 0;
-    LONG TypeIdValidation = 0;
+    std::atomic<LONG> TypeIdValidation{0};
     int m_micrMode = 0;
-    LONG m_sendStatus = 0;
-    LONG m_bSendDone = 0;
-    LONG m_bPowerNotifyActive = 0;
+    std::atomic<LONG> m_sendStatus{0};
+    std::atomic<LONG> m_bSendDone{0};
+    std::atomic<LONG> m_bPowerNotifyActive{0};
     LONG m_capCompareFirmwareVersion = 0, m_capUpdateFirmware = 0;
     plat::UniqueHandle m_hReplyEvent;
     DWORD m_eventFlag = 0;
@@ -253,7 +375,7 @@ protected:
     std::unique_ptr<base::IPrinterState> m_pState;
     std::unique_ptr<base::ISharedRecord> m_pInfo;
     DWORD m_convertibleMode1 = 0, m_convertibleMode2 = 0, m_convertibleMode3 = 0;
-    LONG m_lastErrorCode = 0, m_lastErrorCodeEx = 0;
+    std::atomic<LONG> m_lastErrorCode{0}, m_lastErrorCodeEx{0};
     std::string m_lastRawData;
     plat::UniqueHandle m_hPreparationEvent;
     BYTE m_bPrepared = 0;
@@ -265,6 +387,8 @@ protected:
     LONG m_checkType = 0, m_countryCode = 0;
 
 private:
+    mutable std::mutex m_insertResultLock, m_propertyLock;
+    std::recursive_mutex m_readLock;
     // The service's two power-reporting readings.
     LONG PowerReportingL(LONG& asked);
     LONG m_capPowerReporting = 0;

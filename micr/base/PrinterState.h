@@ -26,6 +26,8 @@ public:
     virtual LONG IsInitialized() = 0;
     virtual LONG IsRecovering() = 0;
     virtual LONG IsOfflineExecution() = 0;
+    // The printer's offline execution was found set (the A service's models ask it).
+    virtual void EnableOfflineExecutionSetting() = 0;
 };
 
 class IInputData {

@@ -81,6 +81,7 @@ public:
     LONG IsInitialized() override { return m_state->IsInitialized(); }
     LONG IsRecovering() override { return m_state->IsRecovering(); }
     LONG IsOfflineExecution() override { return m_state->IsOfflineExecution(); }
+    void EnableOfflineExecutionSetting() override { m_state->EnableOfflineExecutionSetting(); }
 
     posprinterlegacy::CPtrCommonState* state() const { return m_state.get(); }
     devicesharel::CPtrBaseState* view() const { return m_view.get(); }

@@ -8,6 +8,7 @@
 #include "outside/DeviceShareL/include/DevicePreparation.h"
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Thread.h"
 #include "platform/base/Trace.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
@@ -62,6 +63,12 @@ public:
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key.c_str(), u"", u"SoTALVO.MICR.1"), ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key.c_str(), u"DllName", u"MicrServiceL.dll"), ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key.c_str(), u"Port", port), ERROR_SUCCESS);
+        answerTypeId(port);
+    }
+    // The printer answers the claim's type-ID query.
+    static void answerTypeId(const char16_t* port = u"COM1")
+    {
+        iocore::fake::FakePrinter::get(port)->script(std::string("\x1D\x49\x02", 3), std::string(1, '\x40'), true);
     }
     void setDword(const char16_t* name, DWORD value, const std::string& device = kDevice)
     {
@@ -371,6 +378,7 @@ TEST_F(Micr, TheClaimsAnswers)
         SCOPED_TRACE(row.what);
         resetModelScript();
         iocore::fake::FakePrinter::resetAll();
+        answerTypeId();
         const bool shared = std::string(row.what) == "shared printer off";
         setDword(u"ClaimSetup", shared ? 0 : 1);
         so->Release();
@@ -409,21 +417,21 @@ TEST_F(Micr, AClaimHeldElsewhereAndAClaimAlreadyMade)
     plat::ClockPart part = clock.takePart();
     clock.run([&] { EXPECT_EQ(so->Claim(500), OPOS_E_TIMEOUT); });
     EXPECT_EQ(statistics().communicationErrors, 1);
-    // -1 waits until the holder lets go.
-    bool released = false;
+    // -1 waits until the holder lets go (on a thread of its own: its release pauses on the clock).
+    std::thread releaser;
     plat::ManualClock::RunOptions run;
     run.onIdle = [&] {
-        if (released) return false;
-        released = true;
-        holder->Release();
+        if (releaser.joinable()) return false;
+        releaser = plat::spawnThread([&] { holder->Release(); });
         return true;
     };
     clock.run([&] { EXPECT_EQ(so->Claim(-1), 0); }, run);
-    EXPECT_TRUE(released);
+    ASSERT_TRUE(releaser.joinable());
+    releaser.join();
     // Claimed twice: 0, the port untouched (the count of claims the printer saw stays).
     EXPECT_EQ(so->Claim(0), 0);
     EXPECT_EQ(statistics().communicationErrors, 1);
-    EXPECT_EQ(so->OposRelease(), 0);
+    clock.run([&] { EXPECT_EQ(so->OposRelease(), 0); });
     EXPECT_EQ(so->OposRelease(), OPOS_E_ILLEGAL);
     EXPECT_EQ(last(), Codes(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED));
 }
@@ -495,9 +503,9 @@ TEST_F(Micr, MicrDataNeverReachesTheTraceInClear)
 {
     ASSERT_EQ(open(), 0);
     LONG ext = -1;
-    EXPECT_EQ(model().GetScramblePropertyString(1006001, u"12345678", ext), u"********");
+    EXPECT_EQ(model().GetScramblePropertyString(1006001, u"12345678", ext), u"[8 bytes]");
     EXPECT_EQ(ext, 0);
-    EXPECT_EQ(model().GetScramblePropertyString(1006007, u"", ext), u"");
+    EXPECT_EQ(model().GetScramblePropertyString(1006007, u"", ext), u"[0 bytes]");
     EXPECT_EQ(model().GetScramblePropertyString(1000002, u"MICR", ext), u"MICR");
     EXPECT_EQ(so->Close(), 0);
     TestModel closed;
@@ -515,6 +523,12 @@ public:
         setDword(u"ClaimSetup", 0);
         so->Release();
         so = new TestService();
+    }
+    // The close of a claimed device pauses on the clock.
+    void TearDown() override
+    {
+        if (so) drive([&] { so->Close(); });
+        Micr::TearDown();
     }
     // Runs fn on the test clock; the clock time it took.
     std::uint64_t drive(const std::function<void()>& fn) { return plat::testing::clockTimeOf(clock, fn); }

@@ -1,8 +1,11 @@
 #include "micr/tests/TestModel.h"
 
+#include "micr/MutexHold.h"
 #include "micr/command/CCmdCommon.h"
 #include "micr/settings/CRegistryInfo.h"
 #include "platform/opos/OposConstants.h"
+
+#include <chrono>
 
 namespace micr::testing {
 
@@ -16,8 +19,14 @@ void resetModelScript()
 {
     ModelScript& s = modelScript();
     s.initClass = 0;
-    s.recover = {0, 0};
+    s.recover = Answer{0, 0};
     s.realtimeExtended = 0;
+    s.flags = {};
+    s.onAnalyze = nullptr;
+    std::lock_guard<std::mutex> l(s.receivedMutex);
+    s.received = 0;
+    s.portEvents = 0;
+    s.fired.clear();
     s.claim.reset();
     s.checkHealth.reset();
     s.updateStatisticsCalls = 0;
@@ -37,14 +46,117 @@ LONG TestModel::InitClass()
 
 LONG TestModel::RecoverDevice(LONG& ext)
 {
-    ext = modelScript().recover.second;
-    return modelScript().recover.first;
+    if (!modelScript().recover) return CProcCommon::RecoverDevice(ext);
+    ext = modelScript().recover->second;
+    return modelScript().recover->first;
 }
 
 LONG TestModel::GetStatusRealtime(LONG& ext)
 {
-    ext = modelScript().realtimeExtended;
+    if (!modelScript().realtimeExtended) return CProcCommon::GetStatusRealtime(ext);
+    ext = *modelScript().realtimeExtended;
     return 0;
+}
+
+bool ModelScript::waitReceived(size_t n, int realMs)
+{
+    std::unique_lock<std::mutex> l(receivedMutex);
+    return receivedChanged.wait_for(l, std::chrono::milliseconds(realMs), [&] { return received >= n; });
+}
+
+bool ModelScript::waitPortEvents(size_t n, int realMs)
+{
+    std::unique_lock<std::mutex> l(receivedMutex);
+    return receivedChanged.wait_for(l, std::chrono::milliseconds(realMs), [&] { return portEvents >= n; });
+}
+
+void LineLog::add(std::string line)
+{
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_lines.push_back(std::move(line));
+    }
+    m_changed.notify_all();
+}
+
+std::vector<std::string> LineLog::lines(size_t n, int realMs)
+{
+    std::unique_lock<std::mutex> l(m_mutex);
+    m_changed.wait_for(l, std::chrono::milliseconds(realMs), [&] { return m_lines.size() >= n; });
+    return m_lines;
+}
+
+void LineLog::clear()
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_lines.clear();
+}
+
+LONG TestModel::FireData(LONG status)
+{
+    modelScript().fired.add("data " + std::to_string(status));
+    return CProcCommon::FireData(status);
+}
+
+LONG TestModel::FireError(LONG resultCode, LONG extended, LONG locus)
+{
+    modelScript().fired.add("error " + std::to_string(resultCode) + " " + std::to_string(extended) + " " + std::to_string(locus));
+    return CProcCommon::FireError(resultCode, extended, locus);
+}
+
+void TestModel::PortEvent(LONG code)
+{
+    CProcCommon::PortEvent(code);
+    ModelScript& s = modelScript();
+    {
+        std::lock_guard<std::mutex> l(s.receivedMutex);
+        ++s.portEvents;
+    }
+    s.receivedChanged.notify_all();
+}
+
+void TestModel::DataEvent(const BYTE* data, LONG length)
+{
+    CProcCommon::DataEvent(data, length);
+    ModelScript& s = modelScript();
+    {
+        std::lock_guard<std::mutex> l(s.receivedMutex);
+        s.received += length > 0 ? static_cast<size_t>(length) : 0;
+    }
+    s.receivedChanged.notify_all();
+}
+
+void TestModel::CheckDataAnalyze(const std::string& status, const std::string& data)
+{
+    if (modelScript().onAnalyze) modelScript().onAnalyze(status, data);
+    CProcCommon::CheckDataAnalyze(status, data);
+}
+
+void TestModel::InitValue()
+{
+    const ModelFlags& f = modelScript().flags;
+    RemoveOnReadErrorAlways = f.RemoveOnReadErrorAlways;
+    WaitAfterRead = f.WaitAfterRead;
+    AutoRemoveSelectable = f.AutoRemoveSelectable;
+    ReturnFromOfflineAtInit = f.ReturnFromOfflineAtInit;
+    DefaultBackwardRemove = f.DefaultBackwardRemove;
+    HasMicrStatusBack = f.HasMicrStatusBack;
+    HasPowerNotify = f.HasPowerNotify;
+    HasReadingDetails = f.HasReadingDetails;
+    HasBackwardRemove = f.HasBackwardRemove;
+    CProcCommon::InitValue();
+}
+
+LONG TestModel::powerOff()
+{
+    MutexHold hold(m_hPowerMutex);
+    return m_bPowerOff;
+}
+
+LONG TestModel::recoveryRequired()
+{
+    MutexHold hold(m_hPowerMutex);
+    return m_bRecoveryRequired;
 }
 
 LONG TestModel::Claim(LONG timeout, LONG& ext)
@@ -107,9 +219,9 @@ namespace {
 // replaced.
 class ScriptedPort : public base::IPort {
 public:
-    ScriptedPort(std::unique_ptr<base::IPort> port, std::optional<LONG> before, std::optional<LONG> after,
-                 std::optional<LONG> refusal)
-        : m_port(std::move(port)), m_before(before), m_after(after), m_refusal(refusal)
+    ScriptedPort(std::unique_ptr<base::IPort> port, const TestBinding& binding)
+        : m_port(std::move(port)), m_binding(binding), m_before(binding.powerBeforeClaim),
+          m_after(binding.powerAfterClaim), m_refusal(binding.portRefusal)
     {}
     LONG InitPort(const std::string& key, LONG mode, base::IPortReceiver* receiver, LONG* ext) override
     {
@@ -130,7 +242,11 @@ public:
         m_claimed = false;
         return m_port->Release();
     }
-    LONG Output(const BYTE* data, LONG length, LONG id, LONG mode) override { return m_port->Output(data, length, id, mode); }
+    LONG Output(const BYTE* data, LONG length, LONG id, LONG mode) override
+    {
+        if (m_binding.outputRefusal) return *m_binding.outputRefusal;
+        return m_port->Output(data, length, id, mode);
+    }
     LONG Remove(LONG kind, LONG id) override { return m_port->Remove(kind, id); }
     LONG GetProperty(LONG id, LONG* value) override
     {
@@ -145,6 +261,7 @@ public:
 
 private:
     std::unique_ptr<base::IPort> m_port;
+    const TestBinding& m_binding;
     std::optional<LONG> m_before, m_after, m_refusal;
     bool m_claimed = false;
 };
@@ -153,8 +270,7 @@ private:
 
 std::unique_ptr<base::IPort> TestBinding::MakePort()
 {
-    return std::make_unique<ScriptedPort>(LegacyBinding::MakePort(), powerBeforeClaim, powerAfterClaim,
-                                          portRefusal);
+    return std::make_unique<ScriptedPort>(LegacyBinding::MakePort(), *this);
 }
 
 std::unique_ptr<posshared::CBaseStatistics> TestBinding::MakeStatistics(const std::string&)

@@ -7,6 +7,9 @@
 
 #include "outside/ServiceBaseL/include/SoBase.h"
 #include "outside/LegacyPortIo/LegacyPortIo.h"
+#ifdef SOBASEL_DOUBLE
+#include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#endif
 
 #include "outside/IoCoreCommon/ClaimLock.h"
 #include "outside/IoCoreCommon/CoreCodes.h"
@@ -282,6 +285,14 @@ struct CSoPort::Impl : ClaimSharePort {
     // NotifyEvent, the display's service object as PMNotifyEvent.
     void connectionNotice(LONG code, const BYTE* data, size_t n) override
     {
+#ifdef SOBASEL_DOUBLE
+        if (code == fake::kPortEventNotice) {
+            if (events && data && n == 4)
+                events->PortEvent(static_cast<LONG>(DWORD{data[0]} | DWORD{data[1]} << 8 | DWORD{data[2]} << 16 |
+                                                    DWORD{data[3]} << 24));
+            return;
+        }
+#endif
         if (events)
             events->NotifyEvent(code, data, static_cast<LONG>(n));
         else if (service)

@@ -310,6 +310,38 @@ TEST_F(DoubleTest, MicrPortRecordsNoticesAndOutputModes)
     EXPECT_EQ(port.Release(), OPOS_SUCCESS);
 }
 
+// The MICR reader's side of the fake: the send reports 0 to 3 as queued, and a port condition
+// reaching the receiver.
+TEST_F(DoubleTest, MicrPortSendReportsAndPortConditions)
+{
+    auto fake = FakePrinter::get(u"COM1");
+    Receiver events;
+    CSoPort port;
+    LONG ext = -1;
+    ASSERT_EQ(port.InitPort(u"MICR\\LegacyMicr", CSoPort::ModeMicr, &events, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(15), OPOS_SUCCESS);
+    const BYTE query[] = {0x10, 0x04, 0x01};
+    for (LONG kind : {0, 2, 3}) {
+        fake->queueSendKinds({kind});
+        ASSERT_EQ(port.Output(query, sizeof query, 40 + kind, 7), OPOS_SUCCESS);
+        ASSERT_TRUE(events.until([&] { return !events.sends().empty() && events.sends().back().second == 40 + kind; }));
+        EXPECT_EQ(events.sends().back().first, kind);
+    }
+    fake->queueSendKinds({1});
+    ASSERT_EQ(port.Output(query, sizeof query, 41, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(events.until([&] { return events.sends().back() == std::pair<LONG, LONG>(1, 41); }));
+
+    fake->emitData(std::string("\x14\x00\x00\x0F", 4));
+    ASSERT_TRUE(events.until([&] { return events.data().size() == 4; }));
+    servicebasel::fake::portEvent(u"COM1", 0x40000);
+    ASSERT_TRUE(events.until([&] { return events.portEvents().size() == 1; }));
+    fake->emitData("_0123;");
+    ASSERT_TRUE(events.until([&] { return events.data().size() == 10; }));
+    EXPECT_EQ(events.portEvents(), (std::vector<std::pair<LONG, LONG>>{{0x40000, 4}}));
+    EXPECT_EQ(port.Release(), OPOS_SUCCESS);
+}
+
 // A receiver that answers the printer from inside its DataEvent, as the statistics engine and the
 // services do (the callback runs on the reader thread with no lock of the base held).
 class AnsweringReceiver : public Receiver {

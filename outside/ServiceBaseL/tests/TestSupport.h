@@ -79,6 +79,18 @@ public:
         m_sends.emplace_back(kind, id);
         changed();
     }
+    // A port condition, with how many data bytes had come before it.
+    void PortEvent(LONG bits) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_portEvents.emplace_back(bits, static_cast<LONG>(m_data.size()));
+        changed();
+    }
+    std::vector<std::pair<LONG, LONG>> portEvents()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_portEvents;
+    }
     void NotifyEvent(LONG code, const BYTE* data, LONG length) override
     {
         std::lock_guard<std::mutex> l(m_mutex);
@@ -148,6 +160,7 @@ private:
     std::vector<std::pair<LONG, LONG>> m_sends;
     std::vector<LONG> m_power;
     std::vector<std::pair<LONG, std::string>> m_notices;
+    std::vector<std::pair<LONG, LONG>> m_portEvents;
 };
 
 }   // namespace sobltest
