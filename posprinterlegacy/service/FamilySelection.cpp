@@ -1,5 +1,6 @@
 #include "posprinterlegacy/service/FamilySelection.h"
 
+#include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
 
 #include <array>
@@ -37,7 +38,7 @@ std::array<Creator, 8>& creators()
 {
     static std::array<Creator, 8> table{{
         {"CreateInkjetFamilyCtl", &CreateInkjetFamilyCtl, nullptr},
-        {"CreateHybridFamilyCtl", nullptr, nullptr},
+        {"CreateHybridFamilyCtl", &CreateHybridFamilyCtl, nullptr},
         {"CreateC943Ctl", nullptr, nullptr},
         {"CreateSlip814Ctl", nullptr, nullptr},
         {"CreateN124FamilyCtl", nullptr, nullptr},
