@@ -1,0 +1,175 @@
+#include "posprinterlegacy/models/slip814/CPtr814Property.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
+#include "posprinterlegacy/models/slip814/FontRows.h"
+#include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/station/StationIds.h"
+
+#include <algorithm>
+#include <new>
+
+namespace posprinterlegacy {
+
+using namespace plat::opos;
+using namespace printerkit::tables;
+namespace stid = printerkit::stid;
+
+namespace {
+
+enum : LONG {
+    kServiceObjectVersion = 8,
+    kServiceObjectDescription = 1000004,
+    kCharacterSet = 8002,
+    kCapCharacterSet = 8548,
+    kFontTypefaceList = 1008006,
+    kErrorString = 1008005,
+    kInternationalList = 0x800000,
+    kMultilingualFontItems = 0x800001,
+    kExNegativePosition = 10005,
+};
+enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
+
+using Value = printerkit::PropertyValue;
+
+// The printer-wide values, in the order they are set after CharacterSet.
+constexpr Value kValues[] = {
+    {8001, 0},      // AsyncMode
+    {8004, 0},      // ErrorStation
+    {8005, 0},      // FlagWhenIdle
+    {8013, 1},      // MapMode
+    {8035, 1},      // ErrorLevel
+    {8036, 1},      // RotateSpecial
+    {8501, 0},      // CapConcurrentJrnRec
+    {8502, 0},      // CapConcurrentJrnSlp
+    {8503, 0},      // CapConcurrentRecSlp
+    {8504, 0},      // CapCoverSensor
+    {8549, 1},      // CapTransaction
+    {8037, 0},      // CartridgeNotify
+    {0x10000, 1},   {0x10001, 2}, {0x10002, 1}, {0x10003, 1}, {0x10004, 0}, {0x10005, 0},
+    {0x10006, 1},   {0x10007, 0}, {0x10008, 0}, {0x10009, 0}, {0x1000A, 9}, {0x1000B, 0},
+    {0x1000C, 0},   {0x1000D, 0}, {0x1000E, 0}, {0x1000F, 0},
+};
+
+constexpr char16_t kCharacterSets[] = u"437,850,858,998";
+constexpr char16_t kSaCharacterSets[] = u"120,121,126,437,998";
+constexpr char16_t kAllRotations[] = u"0,R90,L90,180";
+constexpr char16_t kLengthSteps[] =
+    u"40,80,120,160,200,240,280,320,360,400,440,480,520,560,600,640,680,720,760,800,840,880,920,960,1000,1040,"
+    u"1080,1120,1160,1200,1240";
+
+Table slipTable()
+{
+    using namespace g9kid;
+    Table t;
+    t.cells = {FontRow({6, 7, 1, 0, 2, 2, 0, 0, 1, 0, 0, 0}), FontRow({10, 7, 2, 1, 2, 2, 0, 0, 1, 1, 0, 0})};
+    t.numbers = {
+        {stid::LetterQuality, 0}, {stid::SlpLinesNearEndToEnd, 0}, {stid::LineSpacing, 10}, {stid::LineWidth, 210},
+        {stid::Cap2Color, 0}, {stid::CapBarCode, 0}, {stid::CapBitmap, 1}, {stid::CapBold, 0}, {stid::CapDhigh, 1},
+        {stid::CapDwide, 1}, {stid::CapDwideDhigh, 1}, {stid::CapEmptySensor, 1}, {stid::CapSlpFullslip, 1},
+        {stid::CapItalic, 0}, {stid::CapLeft90, 1}, {stid::CapNearEndSensor, 0}, {stid::CapPresent, 1},
+        {stid::CapRight90, 1}, {stid::CapRotate180, 1}, {stid::CapUnderline, 1}, {stid::CapRecPapercut, 0},
+        {stid::CapRecStamp, 0}, {stid::CapRecMarkFeed, 0}, {stid::CapSlpBothSidesPrint, 0}, {stid::SlpPrintSide, 0},
+        {stid::CapCartridgeSensor, 0}, {stid::CapColor, 1}, {stid::CurrentCartridge, 1}, {stid::CapPageMode, 1},
+        {stid::PageModeDescriptor, 5}, {stid::PageModeHorizontalPosition, 0}, {stid::PageModePrintDirection, 1},
+        {stid::PageModeVerticalPosition, 0},
+        {DpiX, 80}, {DpiY, 60}, {BasePitchX, 80}, {BasePitchY, 60}, {LineWidthMax, 210}, {LfMin, 7}, {LfMax, 255},
+        {LfDpi, 60}, {UnderlineMax, 1}, {ReverseFeedMax, 255}, {ReverseVideo, 0}, {Shade, 0}, {Barcode, 0},
+        {PageMax, 480}, {Bitmap, 1},
+        {DBmpQualityDpiX, 80}, {DBmpQualityDpiY, 60}, {DBmpSpeedDpiX, 80}, {DBmpSpeedDpiY, 60},
+        {Head, 80}, {Cutter, 60}, {HeadToCutter, 80}, {StampToCutter, 60},
+        {BaseLine, 0}, {Paper, 2}, {ValidationPrintLen, 0}, {Else, 0},
+        {0x40028, 0}, {0x40029, 7}, {0x4002A, 32}, {0x4002B, 0}, {0x4002C, 127}, {0x4002D, 0x10000},
+        {PageAreaX, 210}, {PageAreaY, 480}, {0x40030, 0},
+        {stid::FontIndex, 0}, {stid::StationSide, 1}, {0x80002, 0}, {0x80003, 0}, {0x80004, 0}, {0x80005, 0},
+        {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0}, {0x8000E, 0}, {0x8000F, 0},
+    };
+    for (LONG id = BmpDownloadX; id <= BmpSpeedDpiY; ++id) t.numbers.push_back({id, 0});
+    t.texts = {{stid::RecLineCharsList, u"35,42"}, {stid::RecBarCodeRotationList, u""},
+               {stid::RecBitmapRotationList, kAllRotations}, {stid::LengthStepList, kLengthSteps}};
+    return t;
+}
+
+}   // namespace
+
+// ---- the slip
+
+LONG CPtr814StSlipProperty::InitValues()
+{
+    static const Table table = slipTable();
+    try {
+        ApplyTable(table);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
+LONG CPtr814StSlipProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode)
+{
+    if (id == stid::PageModeHorizontalPosition || id == stid::PageModeVerticalPosition) {
+        if (value < 0) {
+            *extended = kExNegativePosition;
+            return OPOS_E_ILLEGAL;
+        }
+        *extended = 0;
+        AssignNumber(id, 0);
+        return OPOS_SUCCESS;
+    }
+    return CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
+}
+
+// ---- the model
+
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtr814Property::MakeStation(LONG index)
+{
+    if (index == kSlip) return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) CPtr814StSlipProperty(index));
+    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) CPtrStCommonProperty(index));
+}
+
+LONG CPtr814Property::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (CPtrCommonProperty::InitProperties(deviceName) == 0) return 0;
+    SetModelValues();
+    return 1;
+}
+
+void CPtr814Property::SetModelValues()
+{
+    SetPropertyString(kErrorString, u"", kDevice, 1);
+    SetModelCharacterSetList(kCharacterSets);
+    m_lists.normal = m_lists.normalExternal = kCharacterSets;
+    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
+    printerkit::SetPropertyValues(*this, kValues, kDevice);
+    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
+    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
+    SetPropertyString(kInternationalList, u"0,1,2,3,4,5,6,7,8,9,10", kDevice, 1);
+    SetPropertyString(kMultilingualFontItems, u"", kDevice, 1);
+}
+
+void CPtr814SAProperty::SetModelValues()
+{
+    CPtr814Property::SetModelValues();
+    SetModelCharacterSetList(kSaCharacterSets);
+    m_lists.normal = m_lists.normalExternal = kSaCharacterSets;
+    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
+    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
+    SetPropertyString(kInternationalList, u"0", kDevice, 1);
+}
+
+LONG CPtr814Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
+    return id == kServiceObjectVersion ? std::max<LONG>(value, kLowestVersion) : value;
+}
+
+std::u16string CPtr814Property::GetPropertyString(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kServiceObjectDescription) return kDescription;
+    return CPtrCommonProperty::GetPropertyString(id, station, internal);
+}
+
+}   // namespace posprinterlegacy
