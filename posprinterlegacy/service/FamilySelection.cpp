@@ -2,6 +2,7 @@
 
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
+#include "posprinterlegacy/models/n124/CPtrN124Ctl.h"
 #include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
 
 #include <array>
@@ -43,7 +44,7 @@ std::array<Creator, 8>& creators()
         {"CreateHybridFamilyCtl", &CreateHybridFamilyCtl, nullptr},
         {"CreateC943Ctl", nullptr, nullptr},
         {"CreateSlip814Ctl", &CreateSlip814Ctl, nullptr},
-        {"CreateN124FamilyCtl", nullptr, nullptr},
+        {"CreateN124FamilyCtl", &CreateN124FamilyCtl, nullptr},
         {"CreateN859Ctl", nullptr, nullptr},
         {"CreateN219Ctl", nullptr, nullptr},
         {"CreateN184Ctl", nullptr, nullptr},

@@ -7,19 +7,6 @@
 
 namespace posprinterlegacy {
 
-printerkit::tables::CellRow FontRow(LONG width, LONG height, LONG charType, LONG kind, LONG magnify, LONG dualWidth,
-                                    LONG dualHeight, LONG dualType, LONG dualMagnify)
-{
-    using printerkit::CPtrFont;
-    printerkit::FontCell single = CPtrFont::Cell(width, height, kind);
-    single[printerkit::kCharType] = charType;
-    single[printerkit::kWidthMax] = single[printerkit::kHeightMax] = magnify;
-    printerkit::FontCell dual = CPtrFont::Cell(dualWidth, dualHeight, kind);
-    dual[printerkit::kCharType] = dualType;
-    dual[printerkit::kWidthMax] = dual[printerkit::kHeightMax] = dualMagnify;
-    return {single, dual};
-}
-
 LONG CPtrTableStation::InitValues()
 {
     try {

@@ -14,11 +14,6 @@
 
 namespace posprinterlegacy {
 
-// A font row: the single-byte cell (its character type, the font kind it selects and both
-// magnification limits) and the double-byte cell with its own.
-printerkit::tables::CellRow FontRow(LONG width, LONG height, LONG charType, LONG kind, LONG magnify, LONG dualWidth,
-                                    LONG dualHeight, LONG dualType, LONG dualMagnify);
-
 class CPtrTableStation : public CPtrStCommonProperty {
 public:
     using Table = printerkit::tables::Table;

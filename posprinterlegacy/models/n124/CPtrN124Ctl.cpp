@@ -1,39 +1,18 @@
 #include "posprinterlegacy/models/n124/CPtrN124Ctl.h"
 
-#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/n124/CPtrN124PageMode.h"
 #include "posprinterlegacy/models/n124/CPtrN124Property.h"
 #include "posprinterlegacy/models/n124/CPtrN124Rcmd.h"
+#include "posprinterlegacy/service/FamilySelection.h"
 
 #include <new>
-#include <string_view>
 
 namespace posprinterlegacy {
 
 using namespace plat::opos;
 
 namespace {
-
-enum class Model { N124, N124Mlt, N748 };
-struct Name {
-    std::string_view name;
-    Model model;
-};
-constexpr Name kNames[] = {
-    {"QV-N124", Model::N124},     {"QV-N124P", Model::N124},     {"QV-N124U", Model::N124},
-    {"QV-N124E", Model::N124},    {"QV-N124M", Model::N124Mlt},  {"QV-N124PM", Model::N124Mlt},
-    {"QV-N124MU", Model::N124Mlt}, {"QV-N124ME", Model::N124Mlt}, {"QV-N748", Model::N748},
-    {"QV-N748P", Model::N748},    {"QV-N748U", Model::N748},     {"QV-N748E", Model::N748},
-};
-
-Model modelOf(const std::string& deviceName)
-{
-    const std::string upper = plat::toUpper(deviceName);
-    for (const Name& n : kNames)
-        if (upper == n.name) return n.model;
-    return Model::N124;
-}
 
 enum : LONG {
     kCapSlpPresent = 8544,
@@ -53,12 +32,13 @@ CPtrCommonCtl* CreateN124FamilyCtl(CReDovCtl* service, CCommonProperty* property
                                    const std::string& deviceName, LONG modelIndex)
 {
     try {
-        switch (modelOf(deviceName)) {
-        case Model::N124Mlt: return new CPtrN124MltCtl(service, property, events, deviceName, modelIndex);
-        case Model::N748: return new CPtrN748Ctl(service, property, events, deviceName, modelIndex);
-        case Model::N124: break;
+        switch (MatchFamilyName(deviceName, {{"QV-N124", "QV-N124P", "QV-N124U", "QV-N124E"},
+                                             {"QV-N124M", "QV-N124PM", "QV-N124MU", "QV-N124ME"},
+                                             {"QV-N748", "QV-N748P", "QV-N748U", "QV-N748E"}})) {
+        case 1: return new CPtrN124MltCtl(service, property, events, deviceName, modelIndex);
+        case 2: return new CPtrN748Ctl(service, property, events, deviceName, modelIndex);
+        default: return new CPtrN124Ctl(service, property, events, deviceName, modelIndex);
         }
-        return new CPtrN124Ctl(service, property, events, deviceName, modelIndex);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "posprinterlegacy/models/n124/CPtrN124Property.h"
 
+#include "posprinterlegacy/models/slip814/FontRows.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
@@ -57,7 +58,7 @@ constexpr char16_t kLengthSteps[] =
 Table n124Receipt()
 {
     Table t;
-    t.cells = {FontRow(6, 9, 1, 0, 2, 18, 9, 2, 2), FontRow(10, 9, 2, 1, 2, 18, 9, 2, 2)};
+    t.cells = {FontRow({6, 9, 1, 0, 2, 2, 18, 9, 2, 0, 2, 2}), FontRow({10, 9, 2, 1, 2, 2, 18, 9, 2, 1, 2, 2})};
     t.numbers = {
         {stid::LetterQuality, 0}, {stid::SlpLinesNearEndToEnd, 0}, {stid::LineSpacing, 12}, {stid::LineWidth, 200},
         {stid::Cap2Color, 0}, {stid::CapBarCode, 0}, {stid::CapBitmap, 1}, {stid::CapBold, 1}, {stid::CapDhigh, 1},
