@@ -3,6 +3,7 @@
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
 #include "posprinterlegacy/models/n124/CPtrN124Ctl.h"
+#include "posprinterlegacy/models/n184/CPtrN184Ctl.h"
 #include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
 
 #include <array>
@@ -47,7 +48,7 @@ std::array<Creator, 8>& creators()
         {"CreateN124FamilyCtl", &CreateN124FamilyCtl, nullptr},
         {"CreateN859Ctl", nullptr, nullptr},
         {"CreateN219Ctl", nullptr, nullptr},
-        {"CreateN184Ctl", nullptr, nullptr},
+        {"CreateN184Ctl", &CreateN184Ctl, nullptr},
     }};
     return table;
 }
