@@ -151,7 +151,6 @@ TEST(N184Rcmd, TheFamilysCommands)
 
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 const std::string kNumbers("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9), kNumber8("\x1D\x49\x04", 3);
-const std::string kTexts("\x1D\x49\x44\x1D\x49\x45", 6);
 
 // A printer state that has its first status: its checks pass.
 class ReadyState final : public CPtrCommonState {
@@ -181,6 +180,7 @@ public:
         p->SetDeviceKey(this->m_deviceKey);
         return p;
     }
+    printerkit::CPtrStatistics* Statistics() const { return this->m_statistics; }
     int newer = 0, older = 0;
 };
 
@@ -211,16 +211,11 @@ public:
         return c;
     }
     // The printer's numbers 1 (model), 2 to 6 (bits 0 to 3 and 6 of the second byte: number 5 the
-    // kind by bit 3) and 7 (firmware level), number 8 0, the language.
-    void Identity(BYTE model, BYTE kind, BYTE level, const std::string& language = "")
+    // kind by bit 3) and 7 (firmware level), number 8 0; the model asks no texts.
+    void Identity(BYTE model, BYTE kind, BYTE level)
     {
         fake->script(kNumbers, std::string{char(model), char(kind), char(level)}, true);
         fake->script(kNumber8, std::string(1, '\0'), true);
-        std::string texts;
-        for (const std::string& t : {std::string("8.00"), std::string("TALVO"), std::string("QV-N184"),
-                                     std::string("SN1"), language})
-            texts += "_" + t + std::string(1, '\0');
-        fake->script(kTexts, texts, true);
     }
     CCommonProperty property;
     COposEvent events{nullptr};
@@ -278,8 +273,13 @@ TEST_F(N184Control, TheStampUnitByOption1)
         if (option >= 0) {
             ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, u"Option1", static_cast<DWORD>(option)), ERROR_SUCCESS);
         }
-        Make<CPtrN184SACtl>();
+        auto* c = Make<CPtrN184SACtl>();
         EXPECT_EQ(ctl->PtrProperty()->GetPropertyNumber(8530, 0, 1), option == 1 ? 1 : 0);
+        ASSERT_NE(c->Statistics(), nullptr);
+        // StampFiredCount (0x20016) marked unsupported without the unit.
+        LONG attribute = 0;
+        c->Statistics()->GetAttribute(0x20016, &attribute);
+        EXPECT_EQ(attribute == 0x111, option != 1) << attribute;
     }
 }
 
