@@ -1,5 +1,6 @@
 #include "posprinterlegacy/service/FamilySelection.h"
 
+#include "posprinterlegacy/models/c943/CPtrC943Ctl.h"
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
 #include "posprinterlegacy/models/n124/CPtrN124Ctl.h"
@@ -43,7 +44,7 @@ std::array<Creator, 8>& creators()
     static std::array<Creator, 8> table{{
         {"CreateInkjetFamilyCtl", &CreateInkjetFamilyCtl, nullptr},
         {"CreateHybridFamilyCtl", &CreateHybridFamilyCtl, nullptr},
-        {"CreateC943Ctl", nullptr, nullptr},
+        {"CreateC943Ctl", &CreateC943Ctl, nullptr},
         {"CreateSlip814Ctl", &CreateSlip814Ctl, nullptr},
         {"CreateN124FamilyCtl", &CreateN124FamilyCtl, nullptr},
         {"CreateN859Ctl", nullptr, nullptr},
