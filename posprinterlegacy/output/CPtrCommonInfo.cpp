@@ -2,6 +2,8 @@
 
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
+
 namespace posprinterlegacy {
 
 using namespace plat::opos;
@@ -43,12 +45,13 @@ LONG CPtrCommonInfo::QueryPrinterTexts(LONG* ext)
     *ext = 0;
     if (RequestLevel() != 2) return OPOS_SUCCESS;
     CStringEx requests;
-    for (LONG i = 0; i < kTexts; ++i) requests.Append(IdRequest(kIdFirstText + i));
+    const LONG texts = std::clamp<LONG>(TextRequests(), 0, kTexts);
+    for (LONG i = 0; i < texts; ++i) requests.Append(IdRequest(kIdFirstText + i));
     CStringEx reply;
-    const LONG rc = RunQuery({2, kTexts, kIdRecord, ReplyBuffer::First}, requests, reply, ext);
+    const LONG rc = RunQuery({2, texts, kIdRecord, ReplyBuffer::First}, requests, reply, ext);
     if (rc != OPOS_SUCCESS) return rc;
-    for (CStringEx& text : m_texts)
-        if (TakeTextReply(reply, text) != OPOS_SUCCESS) return Unusable(ext);
+    for (LONG i = 0; i < texts; ++i)
+        if (TakeTextReply(reply, m_texts[static_cast<size_t>(i)]) != OPOS_SUCCESS) return Unusable(ext);
     m_io->PrepareReply(0, 1);
     return OPOS_SUCCESS;
 }

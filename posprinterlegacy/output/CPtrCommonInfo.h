@@ -31,6 +31,10 @@ public:
     // 106 unless 0x10000 is non-zero and the information was read; texts 9 to 14, any other
     // number leaves the text as it was.
     LONG GetInfoString(LONG type, std::string& text) override;
+
+protected:
+    // How many texts QueryPrinterTexts asks, from text 9 (requests 3 on); a model may ask fewer.
+    virtual LONG TextRequests() const { return 6; }
 };
 
 }   // namespace posprinterlegacy

@@ -270,6 +270,7 @@ CPtrText* CPtrCommonCtl::CreateText()
 {
     return new CPtrText(&m_propertyHolder, &m_rcmdHolder, m_registeredList.get(), &m_textOptions);
 }
+CPtrCommonInfo* CPtrCommonCtl::CreateInfo() { return new CPtrCommonInfo(&m_propertyHolder, &m_rcmdHolder, m_io.get()); }
 printerkit::CPtrAsync* CPtrCommonCtl::CreateAsync(bool processIds)
 {
     if (processIds)
@@ -338,7 +339,10 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         }
     }
     m_ioHolder = m_io.get();
-    if (!m_info) m_info = std::make_unique<CPtrCommonInfo>(&m_propertyHolder, &m_rcmdHolder, m_io.get());
+    if (!m_info) {
+        m_info.reset(CreateInfo());
+        if (!m_info) return OPOS_E_ILLEGAL;
+    }
     for (LONG i = 0; i < 3; ++i)
         if (!m_transactions[i]) {
             m_transactions[i].reset(CreateTransaction(i));

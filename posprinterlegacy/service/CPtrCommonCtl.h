@@ -476,6 +476,8 @@ protected:
     virtual CPtrTransaction* CreateTransaction(LONG stationIndex);
     virtual CPtrText* CreateText();
     virtual printerkit::CPtrAsync* CreateAsync(bool processIds);
+    // The identification over the port part (made after it).
+    virtual CPtrCommonInfo* CreateInfo();
     // One output of the bytes for a station index: the process-ID request follows them and its
     // reply ends the wait. With AsyncMode the job is queued to the worker and the call answers 0.
     LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);

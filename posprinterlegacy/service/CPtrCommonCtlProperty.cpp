@@ -4,6 +4,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
+#include "posprinterlegacy/models/common/LanguageCodePage.h"
 #include "posprinterlegacy/output/CPtrCommonStateRealtime.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -60,18 +61,7 @@ LONG CPtrCommonCtl::GetRealtimeStatus(LONG* code)
     return realtime.CheckRealtimeStatus(code);
 }
 
-LONG CPtrCommonCtl::CodePageOfFont(const std::string& fontName)
-{
-    const size_t end = fontName.find_last_not_of(' ');
-    const std::string name = end == std::string::npos ? std::string() : fontName.substr(0, end + 1);
-    static constexpr struct {
-        const char* name;
-        LONG codePage;
-    } kFonts[] = {{"KANJI JAPANESE", 932}, {"CHINA GB2312", 936}, {"TAIWAN BIG-5", 950}, {"THAI 3 PASS", 874}};
-    for (const auto& f : kFonts)
-        if (name == f.name) return f.codePage;
-    return 932;
-}
+LONG CPtrCommonCtl::CodePageOfFont(const std::string& fontName) { return LanguageCodePage(fontName); }
 
 // The common control selects no other model (*modelIndex -1); a model family's may.
 LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG* ext)

@@ -1,5 +1,6 @@
 #include "posprinterlegacy/service/FamilySelection.h"
 
+#include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
 #include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
 
@@ -39,7 +40,7 @@ std::array<Creator, 8>& creators()
 {
     static std::array<Creator, 8> table{{
         {"CreateInkjetFamilyCtl", &CreateInkjetFamilyCtl, nullptr},
-        {"CreateHybridFamilyCtl", nullptr, nullptr},
+        {"CreateHybridFamilyCtl", &CreateHybridFamilyCtl, nullptr},
         {"CreateC943Ctl", nullptr, nullptr},
         {"CreateSlip814Ctl", &CreateSlip814Ctl, nullptr},
         {"CreateN124FamilyCtl", nullptr, nullptr},

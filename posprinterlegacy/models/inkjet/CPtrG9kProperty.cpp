@@ -4,7 +4,6 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "printerkit/parts/PropertyValueTable.h"
 
-#include <algorithm>
 #include <new>
 
 namespace posprinterlegacy {
@@ -14,8 +13,6 @@ using namespace plat::opos;
 namespace {
 
 enum : LONG {
-    kServiceObjectVersion = 8,
-    kServiceObjectDescription = 1000004,
     kCharacterSet = 8002,
     kCapCharacterSet = 8548,
     kFontTypefaceList = 1008006,
@@ -65,7 +62,7 @@ template <class Station> std::unique_ptr<CPtrG9kStation> make(LONG index)
 
 }   // namespace
 
-CPtrG9kProperty::CPtrG9kProperty(printerkit::CSoProperty* base) : CPtrCommonProperty(base) {}
+CPtrG9kProperty::CPtrG9kProperty(printerkit::CSoProperty* base) : CPtrModelProperty(base) {}
 CPtrG9kProperty::~CPtrG9kProperty() = default;
 
 std::unique_ptr<CPtrG9kStation> CPtrG9kProperty::MakeReceipt() { return make<CPtrG9kStReceiptProperty>(kReceipt); }
@@ -108,7 +105,7 @@ LONG CPtrG9kProperty::InitProperties(const std::u16string& deviceName)
     CPtrG9kStation* const own[] = {receipt.get(), m_front, m_back};
     SetStation(kReceipt, std::move(receipt));
     SetStation(kSlip, std::move(front));
-    if (CPtrCommonProperty::InitProperties(deviceName) == 0) return 0;
+    if (CPtrModelProperty::InitProperties(deviceName) == 0) return 0;
     if (back) {
         back->Initialise(deviceName);
         m_inactiveSlip = std::move(back);
@@ -123,7 +120,7 @@ LONG CPtrG9kProperty::InitProperties(const std::u16string& deviceName)
 LONG CPtrG9kProperty::ReadRegistrySettings(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
-    const LONG rc = CPtrCommonProperty::ReadRegistrySettings(deviceName);
+    const LONG rc = CPtrModelProperty::ReadRegistrySettings(deviceName);
     return m_stationsFailed ? OPOS_E_ILLEGAL : rc;
 }
 
@@ -147,14 +144,7 @@ LONG CPtrG9kProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
         if (s) s->GetPropertyNumber(id, &value, internal ? 1 : 0, 1);
         return value;
     }
-    const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
-    return id == kServiceObjectVersion ? std::max<LONG>(value, kLowestVersion) : value;
-}
-
-std::u16string CPtrG9kProperty::GetPropertyString(LONG id, LONG station, LONG internal)
-{
-    if (id == kServiceObjectDescription) return kDescription;
-    return CPtrCommonProperty::GetPropertyString(id, station, internal);
+    return CPtrModelProperty::GetPropertyNumber(id, station, internal);
 }
 
 void CPtrG9kProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
@@ -190,7 +180,7 @@ void CPtrG9kProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
         if (!internal) RecordResult(OPOS_SUCCESS, 0);
         internal = 1;
     }
-    CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
+    CPtrModelProperty::SetPropertyNumber(id, value, station, internal);
 }
 
 LONG CPtrG9kProperty::SetFontSizeType(LONG station, LONG type)

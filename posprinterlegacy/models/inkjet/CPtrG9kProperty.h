@@ -7,31 +7,29 @@
 // other is kept here. 8600 (the page-mode width can be chosen) and 8601 (the page-mode width: 1
 // narrow, 2 wide) are the service's own: an application write is refused with 106 and extended 0;
 // an internal 8601 applies its print width mode to the receipt (station 0) or the slip (1) where
-// the station has one. ServiceObjectVersion reads at least 1011001.
+// the station has one. ServiceObjectVersion and ServiceObjectDescription are the models' own
+// (CPtrModelProperty).
 #pragma once
 
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
-#include "posprinterlegacy/output/CPtrCommonProperty.h"
+#include "posprinterlegacy/models/common/CPtrModelProperty.h"
 
 #include <memory>
 #include <string>
 
 namespace posprinterlegacy {
 
-class CPtrG9kProperty : public CPtrCommonProperty {
+class CPtrG9kProperty : public CPtrModelProperty {
 public:
     enum : LONG {
         PageModeWidthSelectable = 8600,
         PageModeWidth = 8601,
-        kLowestVersion = 1011001,
     };
-    static constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object (inkjet slip), Version 1.11";
 
     explicit CPtrG9kProperty(printerkit::CSoProperty* base);
     ~CPtrG9kProperty() override;
 
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
-    std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
     void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) override;
     // 1, or 0 when a station object cannot be made or could not store its values.
     LONG InitProperties(const std::u16string& deviceName) override;

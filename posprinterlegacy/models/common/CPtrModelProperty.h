@@ -1,0 +1,24 @@
+// The base of every model family's property store: the common store with the two answers all
+// models share. ServiceObjectVersion (8) reads at least kLowestVersion; ServiceObjectDescription
+// (1000004) is the models' fixed text. Both are read under the store's lock.
+#pragma once
+
+#include "posprinterlegacy/output/CPtrCommonProperty.h"
+
+#include <string>
+
+namespace posprinterlegacy {
+
+class CPtrModelProperty : public CPtrCommonProperty {
+public:
+    enum : LONG { kLowestVersion = 1011001 };
+    static constexpr char16_t kDescription[] =
+        u"TALVO POS Printer OPOS Service Object, Copyright TALVO Corporation. All rights reserved.";
+
+    using CPtrCommonProperty::CPtrCommonProperty;
+
+    LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
+    std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
+};
+
+}   // namespace posprinterlegacy
