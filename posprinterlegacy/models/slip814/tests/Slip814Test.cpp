@@ -176,7 +176,7 @@ TEST_P(Slip814Models, TheControlAndItsValues)
     // The version the common store reads as 1010000 is reported as 1011001; the description is the family's.
     property.SetNumber(PIDX_ServiceObjectVersion, 1010000);
     EXPECT_EQ(number(PIDX_ServiceObjectVersion), 1011001);
-    EXPECT_EQ(string(1000004), CPtr814Property::kDescription);
+    EXPECT_EQ(string(1000004), CPtrModelProperty::kDescription);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Slip814Models,
