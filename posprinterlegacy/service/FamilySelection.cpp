@@ -2,6 +2,7 @@
 
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
+#include "posprinterlegacy/models/n859/CPtrN859Ctl.h"
 #include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
 
 #include <array>
@@ -44,7 +45,7 @@ std::array<Creator, 8>& creators()
         {"CreateC943Ctl", nullptr, nullptr},
         {"CreateSlip814Ctl", &CreateSlip814Ctl, nullptr},
         {"CreateN124FamilyCtl", nullptr, nullptr},
-        {"CreateN859Ctl", nullptr, nullptr},
+        {"CreateN859Ctl", &CreateN859Ctl, nullptr},
         {"CreateN219Ctl", nullptr, nullptr},
         {"CreateN184Ctl", nullptr, nullptr},
     }};
