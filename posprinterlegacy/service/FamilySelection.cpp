@@ -5,6 +5,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
 #include "posprinterlegacy/models/n124/CPtrN124Ctl.h"
 #include "posprinterlegacy/models/n184/CPtrN184Ctl.h"
+#include "posprinterlegacy/models/n859/CPtrN859Ctl.h"
 #include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
 
 #include <array>
@@ -47,7 +48,7 @@ std::array<Creator, 8>& creators()
         {"CreateC943Ctl", &CreateC943Ctl, nullptr},
         {"CreateSlip814Ctl", &CreateSlip814Ctl, nullptr},
         {"CreateN124FamilyCtl", &CreateN124FamilyCtl, nullptr},
-        {"CreateN859Ctl", nullptr, nullptr},
+        {"CreateN859Ctl", &CreateN859Ctl, nullptr},
         {"CreateN219Ctl", nullptr, nullptr},
         {"CreateN184Ctl", &CreateN184Ctl, nullptr},
     }};

@@ -120,28 +120,11 @@ template <class Slip> class CPtrFamilyState : public CPtrCommonState {
 public:
     using CPtrCommonState::CPtrCommonState;
 
-    void InitInstance() override
+protected:
+    std::unique_ptr<printerkit::CPtrStBaseState> MakeSlipState(bool bound) override
     {
-        std::lock_guard<std::recursive_mutex> lock(m_lock);
-        if (Bound()) {
-            if (Number(kCapJrnPresent, kJournal) != 0) m_journalState = make<CPtrRollCommonState>(m_holder, m_events, kJournal);
-            if (Number(kCapRecPresent, kReceipt) != 0) m_receiptState = make<CPtrRollCommonState>(m_holder, m_events, kReceipt);
-            if (Number(kCapSlpPresent, kSlip) != 0) m_slipState = make<Slip>(m_holder, m_events);
-        } else {
-            m_journalState = make<CPtrRollCommonState>(kJournal, m_defaultStationFlags);
-            m_receiptState = make<CPtrRollCommonState>(kReceipt, m_defaultStationFlags);
-            m_slipState = make<Slip>(m_defaultStationFlags);
-        }
-        for (auto* s : {m_journalState.get(), m_receiptState.get(), m_slipState.get()})
-            if (s) s->InitInstance();
-        m_instanceReady = 1;
-    }
-
-private:
-    enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kCapJrnPresent = 8513, kCapRecPresent = 8527, kCapSlpPresent = 8544 };
-    template <class T, class... Args> static std::unique_ptr<printerkit::CPtrStBaseState> make(Args&&... args)
-    {
-        return std::unique_ptr<printerkit::CPtrStBaseState>(new (std::nothrow) T(std::forward<Args>(args)...));
+        if (bound) return std::unique_ptr<printerkit::CPtrStBaseState>(new (std::nothrow) Slip(m_holder, m_events));
+        return std::unique_ptr<printerkit::CPtrStBaseState>(new (std::nothrow) Slip(m_defaultStationFlags));
     }
 };
 

@@ -6,7 +6,6 @@
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
 
-#include <algorithm>
 #include <new>
 
 namespace posprinterlegacy {
@@ -18,8 +17,6 @@ namespace stid = printerkit::stid;
 namespace {
 
 enum : LONG {
-    kServiceObjectVersion = 8,
-    kServiceObjectDescription = 1000004,
     kCharacterSet = 8002,
     kCapCharacterSet = 8548,
     kFontTypefaceList = 1008006,
@@ -130,7 +127,7 @@ std::unique_ptr<printerkit::CPtrStCommonProperty> CPtr814Property::MakeStation(L
 LONG CPtr814Property::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
-    if (CPtrCommonProperty::InitProperties(deviceName) == 0) return 0;
+    if (CPtrModelProperty::InitProperties(deviceName) == 0) return 0;
     SetModelValues();
     return 1;
 }
@@ -156,20 +153,6 @@ void CPtr814SAProperty::SetModelValues()
     SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
     SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
     SetPropertyString(kInternationalList, u"0", kDevice, 1);
-}
-
-LONG CPtr814Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
-{
-    std::lock_guard guard(Lock());
-    const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
-    return id == kServiceObjectVersion ? std::max<LONG>(value, kLowestVersion) : value;
-}
-
-std::u16string CPtr814Property::GetPropertyString(LONG id, LONG station, LONG internal)
-{
-    std::lock_guard guard(Lock());
-    if (id == kServiceObjectDescription) return kDescription;
-    return CPtrCommonProperty::GetPropertyString(id, station, internal);
 }
 
 }   // namespace posprinterlegacy

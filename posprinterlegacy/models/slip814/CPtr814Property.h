@@ -1,13 +1,12 @@
 // The property stores of the QV-814 slip printers: CPtr814Property (QV-814, QV-814P) and
 // CPtr814SAProperty (QV-814M, QV-814PM: other character sets), over a receipt and journal of the
-// common store and the family's slip (CPtr814StSlipProperty). ServiceObjectVersion reads at least
-// 1011001; ServiceObjectDescription is the family's text.
+// common store and the family's slip (CPtr814StSlipProperty), on the models' store.
 //
 // The slip's page-mode positions are not kept: a negative one is refused (106 with 10005), any
 // other is accepted and reads back 0, since the family's absolute position commands build nothing.
 #pragma once
 
-#include "posprinterlegacy/output/CPtrCommonProperty.h"
+#include "posprinterlegacy/models/common/CPtrModelProperty.h"
 #include "posprinterlegacy/output/CPtrStCommonProperty.h"
 
 #include <memory>
@@ -23,15 +22,10 @@ public:
     LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override;
 };
 
-class CPtr814Property : public CPtrCommonProperty {
+class CPtr814Property : public CPtrModelProperty {
 public:
-    enum : LONG { kLowestVersion = 1011001 };
-    static constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object (814 slip), Version 1.11";
+    using CPtrModelProperty::CPtrModelProperty;
 
-    explicit CPtr814Property(printerkit::CSoProperty* base) : CPtrCommonProperty(base) {}
-
-    LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
-    std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
     // The stations (receipt and journal common, the family's slip), their custom values, then the
     // model's values; 0 when a station object cannot be made.
     LONG InitProperties(const std::u16string& deviceName) override;

@@ -14,8 +14,9 @@ constexpr LONG kCapMaintenanceCounter = 0x10006, kUnderlineMax = 0x40008;
 
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 
-// ESC ! n from font, bold, underline, height and width.
-BYTE modeByte(LONG font, LONG bold, LONG underline, LONG height, LONG width)
+}   // namespace
+
+BYTE CPtr814Rcmd::PrintModeByte(LONG font, LONG bold, LONG underline, LONG height, LONG width)
 {
     BYTE n = 0;
     if (font != 0) n |= 0x01;
@@ -26,8 +27,6 @@ BYTE modeByte(LONG font, LONG bold, LONG underline, LONG height, LONG width)
     return n;
 }
 
-}   // namespace
-
 CStringEx CPtr814Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
 {
     if (station < 0 || station > 2) return CPtrCommonRcmd::GetCommand(id, station, p1, p2, p3, p4, p5);
@@ -35,18 +34,18 @@ CStringEx CPtr814Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG 
     CStringEx out;
     switch (id) {
     case CmdEmphasized:
-        add(out, {0x1B, 0x21, modeByte(p1, p2, p3, p4, p5)});
+        add(out, {0x1B, 0x21, PrintModeByte(p1, p2, p3, p4, p5)});
         return out;
     case CmdUnderline:
         if (p3 < 0 || p3 > Value(kUnderlineMax, station)) return out;
-        add(out, {0x1B, 0x21, modeByte(p1, p2, p3, p4, p5)});
+        add(out, {0x1B, 0x21, PrintModeByte(p1, p2, p3, p4, p5)});
         if (counters) add(out, {0x1C, 0x2D, static_cast<BYTE>(p3)});
         return out;
     case CmdCharacterSize: {
         if (p4 < 1 || p4 > Value(printerkit::stid::FontHeightMax, station) || p5 < 1 ||
             p5 > Value(printerkit::stid::FontWidthMax, station))
             return out;
-        add(out, {0x1B, 0x21, modeByte(p1, p2, p3, p4, p5)});
+        add(out, {0x1B, 0x21, PrintModeByte(p1, p2, p3, p4, p5)});
         BYTE m = 0;
         if (p5 == 2) m |= 0x04;
         if (p4 == 2) m |= 0x08;

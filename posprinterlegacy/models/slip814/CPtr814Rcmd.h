@@ -24,6 +24,10 @@ public:
 
     using CPtrCommonRcmd::CPtrCommonRcmd;
 
+    // ESC !'s mode byte from font, bold, underline, height and width: 0x01 font B (non-zero), 0x08
+    // bold, 0x80 underline, 0x10 double height (2), 0x20 double width (2).
+    static BYTE PrintModeByte(LONG font, LONG bold, LONG underline, LONG height, LONG width);
+
     using CPtrCommonRcmd::GetCommand;
     CStringEx GetCommand(LONG id, LONG station, LONG p1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1,
                          LONG p5 = -1) override;

@@ -1,28 +1,25 @@
-// The printer state of the QV-814 slip printers: the common state whose slip is a CPtr814SlpState.
-// The printer never waits for a form nor feeds one in: it takes a form that stands on both path
-// sensors at the entrance, and a form off the second path sensor is out of place.
+// The printer state of the QV-814 slip printers: the common state whose slip answers its items
+// from the family's formulas. The printer never waits for a form nor feeds one in: a form that
+// stands on both path sensors is at the entrance, one off the second path sensor is out of place,
+// and the near end is the first path sensor alone under a form in place.
 #pragma once
 
-#include "posprinterlegacy/output/CPtrCommonState.h"
+#include "posprinterlegacy/models/common/SlipPredicates.h"
 
 namespace posprinterlegacy {
 
-class CPtr814SlpState : public CPtrSlpCommonState {
-public:
-    using CPtrSlpCommonState::CPtrSlpCommonState;
+extern const SlipPredicateTable k814SlipPredicates;
 
-    // 12 near end (top, bottom and the first path sensor, not the second), 14 and 15 never, 16
-    // always, 17 at the entrance (both path sensors), 19 out of place (not the second); the rest
-    // the common slip's.
-    LONG IsState(LONG item) override;
+class CPtr814SlpState : public CPtrPredicateSlpState {
+public:
+    CPtr814SlpState(printerkit::CPtrBaseProperty** holder, printerkit::COposEvent* events)
+        : CPtrPredicateSlpState(holder, events, k814SlipPredicates) {}
+    explicit CPtr814SlpState(LONG stationFlags) : CPtrPredicateSlpState(stationFlags, k814SlipPredicates) {}
 };
 
-class CPtr814State : public CPtrCommonState {
+class CPtr814State : public CPtrFamilyState<CPtr814SlpState> {
 public:
-    using CPtrCommonState::CPtrCommonState;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStBaseState> MakeSlipState(bool bound) override;
+    using CPtrFamilyState::CPtrFamilyState;
 };
 
 }   // namespace posprinterlegacy

@@ -1,138 +1,33 @@
 // The QV-814 slip printers' parts and controls on the legacy base's fake printer, with a printer
 // state whose items a test gives: the model values of both controls, the family's command bytes,
 // the slip's items from the status, the insertion and removal commands and EndInsertion's checks.
-#include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
 #include "posprinterlegacy/models/slip814/CPtr814Property.h"
 #include "posprinterlegacy/models/slip814/CPtr814Rcmd.h"
 #include "posprinterlegacy/models/slip814/CPtr814State.h"
-#include "posprinterlegacy/tests/ControlTesting.h"
+#include "posprinterlegacy/tests/FamilyControlTesting.h"
 #include "printerkit/station/StationIds.h"
-#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <typeinfo>
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
+using tests::text;
 namespace stid = printerkit::stid;
 
 namespace {
 
-const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 constexpr LONG kReceipt = 0, kSlip = 1, kDevice = -1;
-// The port part's completion request after an output that waits for the print (GS r 1 on these
-// printers), and the printer's answer.
-const std::string kCompletionRequest("\x1D\x72\x01", 3);
-const std::string kCompletionAnswer("\x00", 1);
-const std::string kSelect("\x1B\x3D\x01", 3);
 const std::string kRelease("\x1B\x71", 2), kEject("\x0C\x1B\x71", 3);
 
-std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }
-
-// The 814's state with the items a test gives; its checks pass.
-class ScriptedState final : public CPtr814State {
-public:
-    using CPtr814State::CPtr814State;
-    LONG IsState(LONG item, LONG) override
-    {
-        std::lock_guard lock(m);
-        auto f = items.find(item);
-        return f != items.end() ? f->second : 0;
-    }
-    LONG CheckError(LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG IsInitialized() override { return 1; }
-    void Set(LONG item, LONG value)
-    {
-        std::lock_guard lock(m);
-        items[item] = value;
-    }
-
-private:
-    std::mutex m;
-    std::map<LONG, LONG> items;
-};
-
-template <class Ctl> class Scripted final : public Ctl {
-public:
-    Scripted(CCommonProperty* property, COposEvent* events) : Ctl(nullptr, property, events, "L1", 0) {}
-    ~Scripted() override { this->ExitClass(); }
-    CPtrCommonState* CreateState() override
-    {
-        state = new ScriptedState(&this->m_propertyHolder, nullptr, &this->m_stateOwner);
-        return state;
-    }
-    LONG GetRealtimeStatus(LONG* code) override
-    {
-        *code = 0;
-        return 0;
-    }
-    LONG InitializeDevice(LONG* ext) override
-    {
-        *ext = 0;
-        return OPOS_SUCCESS;
-    }
-    CPtrCommonRcmd* Rcmd() const { return this->m_rcmd.get(); }
-    ScriptedState* state = nullptr;
-};
-
-class Slip814 : public plat::testing::MachineRootTest, public tests::SteppedTestClock<20> {
-public:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(tests::PrepareClaimedDevice(kKey, u"COM1", property));
-    }
-    void TearDown() override
-    {
-        ctl.reset();
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    template <class Ctl = CPtr814Ctl> Scripted<Ctl>* Make()
-    {
-        auto* c = new Scripted<Ctl>(&property, &events);
-        ctl.reset(c);
-        LONG ext = 0;
-        EXPECT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
-        store = ctl->PtrProperty();
-        EXPECT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
-        fake = iocore::fake::FakePrinter::get(u"COM1");
-        fake->script(kCompletionRequest, kCompletionAnswer, true);
-        return c;
-    }
-    std::string sent()
-    {
-        std::string all;
-        for (const std::string& w : fake->writes()) all += w;
-        // Without the completion request that follows each output.
-        for (size_t at; (at = all.find(kCompletionRequest)) != std::string::npos;) all.erase(at, kCompletionRequest.size());
-        return all;
-    }
-    LONG number(LONG id, LONG station = kDevice) { return store->GetPropertyNumber(id, station, 1); }
-    std::u16string string(LONG id, LONG station = kDevice) { return store->GetPropertyString(id, station, 1); }
-
-    CCommonProperty property;
-    COposEvent events{nullptr};
-    std::unique_ptr<CPtrCommonCtl> ctl;
-    CPtrCommonProperty* store = nullptr;
-    std::shared_ptr<iocore::fake::FakePrinter> fake;
+class Slip814 : public tests::FamilyControlTest {
+protected:
+    tests::Scripted<CPtr814Ctl, CPtr814State>* Make() { return FamilyControlTest::Make<CPtr814Ctl, CPtr814State>(); }
 };
 
 // Each control's model values, over the creator's choice of control.
@@ -176,7 +71,7 @@ TEST_P(Slip814Models, TheControlAndItsValues)
     // The version the common store reads as 1010000 is reported as 1011001; the description is the family's.
     property.SetNumber(PIDX_ServiceObjectVersion, 1010000);
     EXPECT_EQ(number(PIDX_ServiceObjectVersion), 1011001);
-    EXPECT_EQ(string(1000004), CPtr814Property::kDescription);
+    EXPECT_EQ(string(1000004), CPtrModelProperty::kDescription);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Slip814Models,
@@ -286,7 +181,7 @@ TEST_F(Slip814, InsertionAndRemovalCommands)
         fake->queueSendKinds({0});   // the removal waits for the send only
         OnTheClock([&] { rc = c->ReleaseSlip(&ext); });
         ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
-        EXPECT_EQ(sent(), kSelect + bytes) << empty;
+        EXPECT_EQ(sent(), tests::kSelectPrinter + bytes) << empty;
     }
 }
 

@@ -1,0 +1,50 @@
+// The property store of the ZJ-N859 impact printer (journal, receipt and slip at 75 x 72 dpi, a
+// multi-byte code page from the printer's language), on the models' store, with the family's three
+// station classes: the journal and receipt 108 dots of 24 characters, the slip 248 dots of 55.
+#pragma once
+
+#include "posprinterlegacy/models/common/CPtrModelProperty.h"
+#include "posprinterlegacy/output/CPtrStCommonProperty.h"
+
+#include <memory>
+#include <string>
+
+namespace posprinterlegacy {
+
+// A station whose values are one of the family's tables (the stations differ only in the table).
+class CPtrImpactStation : public CPtrStCommonProperty {
+public:
+    using Table = printerkit::CPtrStCommonProperty::Table;
+    CPtrImpactStation(LONG station, const Table& table) : CPtrStCommonProperty(station), m_table(table) {}
+    // The table's values; 0 when they could not be stored.
+    LONG InitValues() override;
+
+private:
+    const Table& m_table;
+};
+
+class CPtrN859StJournalProperty : public CPtrImpactStation {
+public:
+    explicit CPtrN859StJournalProperty(LONG station = 2);
+};
+class CPtrN859StReceiptProperty : public CPtrImpactStation {
+public:
+    explicit CPtrN859StReceiptProperty(LONG station = 0);
+};
+class CPtrN859StSlipProperty : public CPtrImpactStation {
+public:
+    explicit CPtrN859StSlipProperty(LONG station = 1);
+};
+
+class CPtrN859Property : public CPtrModelProperty {
+public:
+    using CPtrModelProperty::CPtrModelProperty;
+    // The receipt, slip and journal (each only when missing), their custom values, then the
+    // model's values; 0 when a station object cannot be made.
+    LONG InitProperties(const std::u16string& deviceName) override;
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override;
+};
+
+}   // namespace posprinterlegacy

@@ -1,0 +1,124 @@
+// What the model families' control tests share: a printer state whose items a test gives (its
+// checks pass), a family control with that state on the legacy base's fake printer, and a fixture
+// that opens and claims it on "COM1" under the test clock. The printer answers the completion
+// request that follows an output which waits for its print (GS r 1) at once.
+#pragma once
+
+#include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "posprinterlegacy/tests/ControlTesting.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace posprinterlegacy::tests {
+
+inline const std::string kCompletionRequest("\x1D\x72\x01", 3);
+inline const std::string kSelectPrinter("\x1B\x3D\x01", 3);
+
+template <class Base> class ScriptedState final : public Base {
+public:
+    using Base::Base;
+    LONG IsState(LONG item, LONG) override
+    {
+        std::lock_guard lock(m);
+        auto f = items.find(item);
+        return f != items.end() ? f->second : 0;
+    }
+    LONG CheckError(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG IsInitialized() override { return 1; }
+    void Set(LONG item, LONG value)
+    {
+        std::lock_guard lock(m);
+        items[item] = value;
+    }
+
+private:
+    std::mutex m;
+    std::map<LONG, LONG> items;
+};
+
+template <class Ctl, class State> class Scripted final : public Ctl {
+public:
+    Scripted(CCommonProperty* property, COposEvent* events) : Ctl(nullptr, property, events, "L1", 0) {}
+    ~Scripted() override { this->ExitClass(); }
+    CPtrCommonState* CreateState() override
+    {
+        state = new ScriptedState<State>(&this->m_propertyHolder, nullptr, &this->m_stateOwner);
+        return state;
+    }
+    LONG GetRealtimeStatus(LONG* code) override
+    {
+        *code = 0;
+        return 0;
+    }
+    CPtrCommonRcmd* Rcmd() const { return this->m_rcmd.get(); }
+    ScriptedState<State>* state = nullptr;
+};
+
+class FamilyControlTest : public plat::testing::MachineRootTest, public SteppedTestClock<20> {
+public:
+    static constexpr char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
+
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PrepareClaimedDevice(kKey, u"COM1", property));
+    }
+    void TearDown() override
+    {
+        ctl.reset();
+        iocore::fake::FakePrinter::resetAll();
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    // The control opened on the device key and claimed (claim false: only opened).
+    template <class Ctl, class State> Scripted<Ctl, State>* Make(bool claim = true)
+    {
+        auto* c = new Scripted<Ctl, State>(&property, &events);
+        ctl.reset(c);
+        LONG ext = 0;
+        EXPECT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), plat::opos::OPOS_SUCCESS) << ext;
+        store = ctl->PtrProperty();
+        if (!claim) return c;
+        EXPECT_EQ(ctl->Claim(1000, &ext), plat::opos::OPOS_SUCCESS) << ext;
+        fake = iocore::fake::FakePrinter::get(u"COM1");
+        fake->script(kCompletionRequest, std::string("\x00", 1), true);
+        return c;
+    }
+    // The bytes written since the last clearWrites, without the completion requests.
+    std::string sent()
+    {
+        std::string all;
+        for (const std::string& w : fake->writes()) all += w;
+        for (size_t at; (at = all.find(kCompletionRequest)) != std::string::npos;) all.erase(at, kCompletionRequest.size());
+        return all;
+    }
+    LONG number(LONG id, LONG station = -1) { return store->GetPropertyNumber(id, station, 1); }
+    std::u16string string(LONG id, LONG station = -1) { return store->GetPropertyString(id, station, 1); }
+
+    CCommonProperty property;
+    COposEvent events{nullptr};
+    std::unique_ptr<CPtrCommonCtl> ctl;
+    CPtrCommonProperty* store = nullptr;
+    std::shared_ptr<iocore::fake::FakePrinter> fake;
+};
+
+inline std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }
+
+}   // namespace posprinterlegacy::tests
