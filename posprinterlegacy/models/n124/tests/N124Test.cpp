@@ -7,14 +7,13 @@
 #include "posprinterlegacy/models/n124/CPtrN124PageMode.h"
 #include "posprinterlegacy/models/n124/CPtrN124Property.h"
 #include "posprinterlegacy/models/n124/CPtrN124Rcmd.h"
-#include "posprinterlegacy/tests/ControlTesting.h"
+#include "posprinterlegacy/tests/FamilyControlTesting.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -240,71 +239,17 @@ TEST(N124PageMode, TheStoredPrintAreaPlacesThePage)
 
 // ---- the QV-N748's slip on the fake printer
 
-const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
-
-// A printer state whose slip items a test gives; its checks pass.
-class GivenState final : public CPtrN748State {
-public:
-    using CPtrN748State::CPtrN748State;
-    LONG IsState(LONG item, LONG) override { return items.count(item) ? items[item] : 0; }
-    LONG CheckError(LONG* ext) override { return *ext = 0; }
-    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override { return *ext = 0; }
-    LONG IsInitialized() override { return 1; }
-    std::map<LONG, LONG> items;
-};
-
-class GivenN748 final : public CPtrN748Ctl {
-public:
-    GivenN748(CCommonProperty* property, COposEvent* events) : CPtrN748Ctl(nullptr, property, events, "L1", 0) {}
-    ~GivenN748() override { ExitClass(); }
-    CPtrCommonState* CreateState() override
-    {
-        state = new GivenState(&m_propertyHolder, nullptr, &m_stateOwner);
-        return state;
-    }
-    GivenState* state = nullptr;
-};
-
-class N748Slip : public plat::testing::MachineRootTest, public tests::SteppedTestClock<20> {
-public:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(tests::PrepareClaimedDevice(kKey, u"COM1", property));
-        ctl = std::make_unique<GivenN748>(&property, &events);
-        LONG ext = 0;
-        ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
-        ASSERT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
-        fake = iocore::fake::FakePrinter::get(u"COM1");
-    }
-    void TearDown() override
-    {
-        ctl.reset();
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    std::string sentSince(size_t first)
-    {
-        std::string all;
-        const auto w = fake->writes();
-        for (size_t i = first; i < w.size(); ++i) all += w[i];
-        return all;
-    }
-    CCommonProperty property;
-    COposEvent events{nullptr};
-    std::unique_ptr<GivenN748> ctl;
-    std::shared_ptr<iocore::fake::FakePrinter> fake;
-};
+using N748Slip = tests::FamilyControlTest;
 
 // A slip whose insertion was not completed and that is not fully in place: refused at once.
 TEST_F(N748Slip, ARemovalOfASlipNotInPlaceAsksNothing)
 {
-    const size_t before = fake->writes().size();
+    Make<CPtrN748Ctl, CPtrN748State>();
+    fake->clearWrites();
     LONG ext = 0;
     EXPECT_EQ(ctl->BeginRemoval(1000, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 10010);
-    EXPECT_EQ(sentSince(before), "");
+    EXPECT_EQ(sent(), "");
     EXPECT_EQ(ctl->BeginRemoval(-2, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 300001);
     property.SetNumber(PIDX_State, OPOS_S_BUSY);
@@ -312,19 +257,19 @@ TEST_F(N748Slip, ARemovalOfASlipNotInPlaceAsksNothing)
     EXPECT_EQ(ext, 0);
 }
 
-// The insertion sends ESC q before it waits for the slip.
+// The insertion sends ESC q (behind the station's settings) before it waits for the slip.
 TEST_F(N748Slip, TheInsertionReleasesTheFormFirst)
 {
-    ctl->state->items = {{16, 1}, {17, 1}};
-    fake->script(std::string("\x1D\x72\x01", 3), std::string("\x00", 1), true);
-    const size_t before = fake->writes().size();
+    auto* c = Make<CPtrN748Ctl, CPtrN748State>();
+    c->state->Set(16, 1);   // the top sensor clear
+    c->state->Set(17, 1);   // the slip at the entrance
+    fake->clearWrites();
     LONG ext = 0, rc = 0;
     OnTheClock([&] { rc = ctl->BeginInsertion(1000, &ext); });
     EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
-    // The first write after the call: ESC q behind the station's settings, then the completion's
-    // status request.
-    const std::string first = fake->writes().at(before);
-    EXPECT_EQ(first.substr(first.size() - 5), std::string("\x1B\x71\x1D\x72\x01", 5));
+    const std::string first = sent();
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_EQ(first.substr(first.size() - 2), std::string("\x1B\x71", 2));
 }
 
 }   // namespace

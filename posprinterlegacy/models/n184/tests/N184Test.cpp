@@ -6,7 +6,7 @@
 #include "posprinterlegacy/models/n184/CPtrN184Ctl.h"
 #include "posprinterlegacy/models/n184/CPtrN184Property.h"
 #include "posprinterlegacy/models/n184/CPtrN184Rcmd.h"
-#include "posprinterlegacy/tests/ControlTesting.h"
+#include "posprinterlegacy/tests/FamilyControlTesting.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "testing/SuiteTesting.h"
 
@@ -149,26 +149,16 @@ TEST(N184Rcmd, TheFamilysCommands)
 
 // ---- the controls on the fake printer
 
-const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 const std::string kNumbers("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9), kNumber8("\x1D\x49\x04", 3);
 
-// A printer state that has its first status: its checks pass.
-class ReadyState final : public CPtrCommonState {
-public:
-    using CPtrCommonState::CPtrCommonState;
-    LONG CheckError(LONG* ext) override { return *ext = 0; }
-    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override { return *ext = 0; }
-    LONG IsInitialized() override { return 1; }
-};
-
-// A control that counts its firmware warnings.
+// A control that counts its firmware warnings, with a printer state that has its first status.
 template <class Ctl> class Counted final : public Ctl {
 public:
     Counted(CCommonProperty* property, COposEvent* events) : Ctl(nullptr, property, events, "L1", 0) {}
     ~Counted() override { this->ExitClass(); }
     CPtrCommonState* CreateState() override
     {
-        return new ReadyState(&this->m_propertyHolder, nullptr, &this->m_stateOwner);
+        return new tests::ScriptedState<CPtrCommonState>(&this->m_propertyHolder, nullptr, &this->m_stateOwner);
     }
     LONG WarnFirmwareNewer() override { return ++newer, 0; }
     LONG WarnFirmwareOlder() override { return ++older, 0; }
@@ -184,20 +174,8 @@ public:
     int newer = 0, older = 0;
 };
 
-class N184Control : public plat::testing::MachineRootTest, public tests::SteppedTestClock<20> {
+class N184Control : public tests::FamilyControlTest {
 public:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(tests::PrepareClaimedDevice(kKey, u"COM1", property));
-    }
-    void TearDown() override
-    {
-        ctl.reset();
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     template <class Ctl> Counted<Ctl>* Make()
     {
         ctl.reset();
@@ -217,10 +195,6 @@ public:
         fake->script(kNumbers, std::string{char(model), char(kind), char(level)}, true);
         fake->script(kNumber8, std::string(1, '\0'), true);
     }
-    CCommonProperty property;
-    COposEvent events{nullptr};
-    std::unique_ptr<CPtrCommonCtl> ctl;
-    std::shared_ptr<iocore::fake::FakePrinter> fake;
 };
 
 // A printer of another kind is compared with the fixed level 9, whatever 0x1000A says.
