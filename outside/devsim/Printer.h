@@ -90,6 +90,9 @@ struct Model {
     // it sees paper; the receipt's bits as usual. A person lays a form in whenever the station
     // holds none; the slip's selection takes hold of it and FF feeds it out (SlipStation.cpp).
     bool fullSlipBits = false;
+    // The same station with the slip's four bits in the fourth byte alone ("halfslip"): path flags
+    // 0x20 and 0x40 (in the second drawer's place), top and bottom sensors 0x04 and 0x08.
+    bool halfSlipBits = false;
     // The GS I 0x70 text ("capabilityText"; empty: the narrow-paper digit).
     std::string capabilityText;
     // The slip's faces in dots, front and back ("slipDots"; 0: printableDots).

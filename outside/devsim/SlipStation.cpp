@@ -157,6 +157,8 @@ std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s)
 {
     const SlipStation& p = s.slip;
     const bool top = p.present && !p.atSensor, bottom = p.present && p.held;
+    if (s.model.halfSlipBits)
+        return {0, static_cast<std::uint8_t>((p.present ? 0 : 0x60) | (top ? 0 : 0x04) | (bottom ? 0 : 0x08))};
     return {static_cast<std::uint8_t>(p.present ? 0 : 0x60),
             static_cast<std::uint8_t>((top ? 0 : 0x01) | (bottom ? 0 : 0x02))};
 }
