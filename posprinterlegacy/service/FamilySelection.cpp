@@ -2,6 +2,7 @@
 
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
+#include "posprinterlegacy/models/n219/CPtrN219Ctl.h"
 #include "posprinterlegacy/models/n859/CPtrN859Ctl.h"
 #include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
 
@@ -46,7 +47,7 @@ std::array<Creator, 8>& creators()
         {"CreateSlip814Ctl", &CreateSlip814Ctl, nullptr},
         {"CreateN124FamilyCtl", nullptr, nullptr},
         {"CreateN859Ctl", &CreateN859Ctl, nullptr},
-        {"CreateN219Ctl", nullptr, nullptr},
+        {"CreateN219Ctl", &CreateN219Ctl, nullptr},
         {"CreateN184Ctl", nullptr, nullptr},
     }};
     return table;
