@@ -1,7 +1,8 @@
 // What the model families' control tests share: a printer state whose items a test gives (its
 // checks pass), a family control with that state on the legacy base's fake printer, and a fixture
 // that opens and claims it on "COM1" under the test clock. The printer answers the completion
-// request that follows an output which waits for its print (GS r 1) at once.
+// requests that follow an output which waits for its print (GS r 1, or the process-ID request of a
+// printer that confirms jobs by process id) at once.
 #pragma once
 
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
@@ -20,6 +21,8 @@
 namespace posprinterlegacy::tests {
 
 inline const std::string kCompletionRequest("\x1D\x72\x01", 3);
+inline const std::string kProcessIdRequest("\x1D\x28\x48\x06\x00\x30\x30" "FFFF", 11);
+inline const std::string kProcessIdAnswer("\x37\x22" "FFFF\x00", 7);
 inline const std::string kSelectPrinter("\x1B\x3D\x01", 3);
 
 template <class Base> class ScriptedState final : public Base {
@@ -68,6 +71,7 @@ public:
         return 0;
     }
     CPtrCommonRcmd* Rcmd() const { return this->m_rcmd.get(); }
+    CPtrIO* IO() const { return this->m_io.get(); }
     ScriptedState<State>* state = nullptr;
 };
 
@@ -99,6 +103,7 @@ public:
         EXPECT_EQ(ctl->Claim(1000, &ext), plat::opos::OPOS_SUCCESS) << ext;
         fake = iocore::fake::FakePrinter::get(u"COM1");
         fake->script(kCompletionRequest, std::string("\x00", 1), true);
+        fake->script(kProcessIdRequest, kProcessIdAnswer, true);
         return c;
     }
     // The bytes written since the last clearWrites, without the completion requests.
@@ -106,7 +111,8 @@ public:
     {
         std::string all;
         for (const std::string& w : fake->writes()) all += w;
-        for (size_t at; (at = all.find(kCompletionRequest)) != std::string::npos;) all.erase(at, kCompletionRequest.size());
+        for (const std::string* request : {&kCompletionRequest, &kProcessIdRequest})
+            for (size_t at; (at = all.find(*request)) != std::string::npos;) all.erase(at, request->size());
         return all;
     }
     LONG number(LONG id, LONG station = -1) { return store->GetPropertyNumber(id, station, 1); }

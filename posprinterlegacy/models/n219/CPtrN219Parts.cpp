@@ -17,7 +17,7 @@ constexpr LONG kNoFeed = printerkit::PtrControl::KeepLine | printerkit::PtrContr
 
 bool clearBit(const CoreBytes& record, size_t byte, int bit)
 {
-    return record.size() > byte && !(record[byte] & (1u << bit));
+    return record.size() > byte && !(static_cast<unsigned char>(record[byte]) & (1u << bit));
 }
 
 }   // namespace
