@@ -79,6 +79,11 @@ struct Model {
     // end and end in the third byte's bits 0 and 2 (InkjetSlip.cpp). Otherwise the station bits of
     // SlipStation.cpp.
     bool inkjetSlipBits = false;
+    // "slipStatusBits": "fullslip": the slip's two path flags in the third automatic-status byte's
+    // bits 5 and 6, its top and bottom sensors in the fourth's bits 0 and 1, each bit clear while
+    // it sees paper; the receipt's bits as usual. A person lays a form in whenever the station
+    // holds none; the slip's selection takes hold of it and FF feeds it out (SlipStation.cpp).
+    bool fullSlipBits = false;
     // The GS I 0x70 text ("capabilityText"; empty: the narrow-paper digit).
     std::string capabilityText;
     // The slip's faces in dots, front and back ("slipDots"; 0: printableDots).

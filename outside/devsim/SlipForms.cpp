@@ -44,7 +44,7 @@ bool layInSlip(Printer::Impl& s, const std::string& value)
 
 void takeHold(Printer::Impl& s)
 {
-    if (!backHead(s) || !laidIn(s)) return;
+    if (!laysFormsIn(s) || !laidIn(s)) return;
     SlipStation& p = s.slip;
     p.held = true;
     p.atSensor = p.waiting = false;
@@ -136,7 +136,7 @@ void slipRemovalWay(Printer::Impl& s, const std::uint8_t* c, size_t)
 
 bool slipFormFeed(Printer::Impl& s)
 {
-    if (!backHead(s) || !s.slip.selected || !s.slip.present || !s.slip.held) return false;
+    if (!laysFormsIn(s) || !s.slip.selected || !s.slip.present || !s.slip.held) return false;
     s.addLog(std::string("FF: slip fed out ") + (s.slip.reverseRemoval ? "backwards" : "forwards") + ", " +
              std::to_string(s.slip.removalLines) + " lines");
     ejectSlip(s);

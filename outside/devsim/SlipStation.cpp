@@ -148,6 +148,18 @@ void writeForm(Printer::Impl& s)
 
 }   // namespace
 
+bool fullSlip(const Printer::Impl& s) { return s.model.fullSlipBits; }
+
+bool laysFormsIn(const Printer::Impl& s) { return backHead(s) || fullSlip(s); }
+
+std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s)
+{
+    const SlipStation& p = s.slip;
+    const bool top = p.present && !p.atSensor, bottom = p.present && p.held;
+    return {static_cast<std::uint8_t>(p.present ? 0 : 0x60),
+            static_cast<std::uint8_t>((top ? 0 : 0x01) | (bottom ? 0 : 0x02))};
+}
+
 std::uint8_t slipStatusBits(const Printer::Impl& s)
 {
     const SlipStation& p = s.slip;
@@ -281,7 +293,7 @@ void printOnFace(Printer::Impl& s, int face)
 
 bool insertSlip(Printer::Impl& s)
 {
-    if (backHead(s)) return layInSlip(s, std::string());
+    if (laysFormsIn(s)) return layInSlip(s, std::string());
     SlipStation& p = s.slip;
     if (!p.waiting || p.present) return false;
     // An inkjet form lies at the entrance until the printer takes it in.
@@ -294,7 +306,7 @@ bool insertSlip(Printer::Impl& s)
 
 bool insertSlip(Printer::Impl& s, const std::string& value)
 {
-    if (backHead(s)) return layInSlip(s, value);
+    if (laysFormsIn(s)) return layInSlip(s, value);
     if (!insertSlip(s)) return false;
     s.slip.value = value;
     return true;

@@ -55,6 +55,15 @@ struct SlipStation {
 // 0x08 moving, 0x20 present. State lock held.
 std::uint8_t slipStatusBits(const Printer::Impl& s);
 
+// The full-slip models ("slipStatusBits": "fullslip"): the paths (third byte's 0x20 and 0x40) see
+// a form from its laying in until it is taken away, the top sensor (fourth byte's 0x01) once it
+// is held and while it lies fed out, the bottom sensor (0x02) while it is held. State lock held.
+bool fullSlip(const Printer::Impl& s);
+std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s);
+// Whether a person lays forms in whenever the station holds none (the back-head and full-slip
+// models) rather than into a waiting station.
+bool laysFormsIn(const Printer::Impl& s);
+
 // GS ( G pL pH fn m: 0x50 the insertion mode, 0x51 back to the receipt, 0x52 the form fed to its
 // printing position, 0x55 the form ejected (its picture written), 0x30 the side (0x44 the back on
 // a two-sided slip only), 0x20 0x30 the slip status '7' ':' status NUL. State lock held.

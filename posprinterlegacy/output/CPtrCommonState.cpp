@@ -636,9 +636,9 @@ printerkit::CPtrStBaseState* CPtrCommonState::Station(LONG index) const
     }
 }
 
-std::unique_ptr<printerkit::CPtrStBaseState> CPtrCommonState::MakeSlipState(bool bound)
+std::unique_ptr<printerkit::CPtrStBaseState> CPtrCommonState::MakeSlipState()
 {
-    if (bound) return std::make_unique<CPtrSlpCommonState>(m_holder, m_events);
+    if (Bound()) return std::make_unique<CPtrSlpCommonState>(m_holder, m_events);
     return std::make_unique<CPtrSlpCommonState>(m_defaultStationFlags);
 }
 
@@ -648,11 +648,11 @@ void CPtrCommonState::InitInstance()
     if (Bound()) {
         if (Number(kCapJrnPresent, kJournal) != 0) m_journalState = std::make_unique<CPtrRollCommonState>(m_holder, m_events, kJournal);
         if (Number(kCapRecPresent, kReceipt) != 0) m_receiptState = std::make_unique<CPtrRollCommonState>(m_holder, m_events, kReceipt);
-        if (Number(kCapSlpPresent, kSlip) != 0) m_slipState = MakeSlipState(true);
+        if (Number(kCapSlpPresent, kSlip) != 0) m_slipState = MakeSlipState();
     } else {
         m_journalState = std::make_unique<CPtrRollCommonState>(kJournal, m_defaultStationFlags);
         m_receiptState = std::make_unique<CPtrRollCommonState>(kReceipt, m_defaultStationFlags);
-        m_slipState = MakeSlipState(false);
+        m_slipState = MakeSlipState();
     }
     for (auto* s : {m_journalState.get(), m_receiptState.get(), m_slipState.get()})
         if (s) s->InitInstance();

@@ -239,9 +239,9 @@ public:
     virtual void Set3DHeader(const CoreBytes&) {}
 
 protected:
-    // The slip's state InitInstance makes: bound to the store and events, or (bound false) the
-    // one-argument form's. A family returns its own slip class.
-    virtual std::unique_ptr<printerkit::CPtrStBaseState> MakeSlipState(bool bound);
+    // The slip's state object InitInstance makes: on the store and the queue when bound, else on
+    // the station flags; a family's slip class in its own state.
+    virtual std::unique_ptr<printerkit::CPtrStBaseState> MakeSlipState();
     bool Bound() const { return m_holder && *m_holder; }
     LONG Number(LONG id, LONG station);
     void SetNumber(LONG id, LONG value, LONG station);

@@ -2,6 +2,7 @@
 // devices "G9222", "G9333" and "G9666" imported with reg, devsim's model of the same name served on
 // loopback, and oposctl (a process of its own) driving the printer. The person at the printer puts
 // a form in once the printer waits for one and takes it away once it was ejected.
+#include "posprinterlegacy/tests/SlipProcessTesting.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 #include "platform/base/Path.h"
@@ -25,83 +26,13 @@ namespace {
 
 using plat::opos::OPOS_SUCCESS;
 
-const std::string kBin = POS_BIN_DIR;
-const std::string kModule = kBin + "/PrinterServiceL.so";
+using posprinterlegacy::tests::holds;
+using posprinterlegacy::tests::inked;
+using posprinterlegacy::tests::kBin;
 const std::string kDisplayModule = kBin + "/LineDisplayServiceL.so";
 
-bool inked(const devsim::Bitmap& picture)
-{
-    for (const auto d : picture.dots)
-        if (d) return true;
-    return false;
-}
-
-// Whether the picture holds the line devsim draws for `text` (font A, once), anywhere.
-bool holds(const devsim::Bitmap& picture, const std::string& text)
-{
-    const devsim::Bitmap line = devsim::renderTextLine(text);
-    int right = 0;   // the line's drawn width: its last inked column and one
-    for (int x = 0; x < line.width; ++x)
-        for (int y = 0; y < line.height; ++y)
-            if (line.at(x, y)) right = x + 1;
-    for (int top = 0; top + line.height <= picture.height; ++top)
-        for (int left = 0; left + right <= picture.width; ++left) {
-            bool same = true;
-            for (int y = 0; y < line.height && same; ++y)
-                for (int x = 0; x < right && same; ++x) same = (picture.at(left + x, top + y) != 0) == (line.at(x, y) != 0);
-            if (same) return true;
-        }
-    return false;
-}
-
-class InkjetSlipProcess : public plat::testing::MachineRootTest {
+class InkjetSlipProcess : public posprinterlegacy::tests::SlipProcess {
 protected:
-    void TearDown() override
-    {
-        server.reset();
-        printer.reset();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    // devsim's `model` with its pictures in out/, the module registered, and the logical device
-    // `name` of that model on it.
-    void Start(const std::string& name, const std::string& model)
-    {
-        plat::resetRegistry();
-        out = at("out");
-        std::filesystem::create_directories(out);
-        devsim::Options options;
-        options.outFolder = out;
-        printer = devsim::Printer::create(model, options);
-        ASSERT_TRUE(printer) << model;
-        server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
-        ASSERT_TRUE(server);
-        std::string said;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &said), std::optional<DWORD>(0)) << said;
-        const std::string file = at("devices.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(
-            file, plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
-                               "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"%s\"\r\n"
-                               "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n\r\n"
-                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
-                               "\"PeekRange\"=dword:00000000\r\n",
-                               name.c_str(), model.c_str(), server->port())));
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &said), std::optional<DWORD>(0)) << said;
-        plat::resetRegistry();
-    }
-    // Waits until devsim logged a line that begins with `head`, from line `from` on.
-    bool Logged(const std::string& head, size_t from = 0)
-    {
-        return printer->waitForLog(
-            [&](const std::vector<std::string>& log) {
-                for (size_t i = from; i < log.size(); ++i)
-                    if (log[i].starts_with(head)) return true;
-                return false;
-            },
-            60000);
-    }
-    std::string Log() const { return plat::readFile(out + "/commands.log").value_or(""); }
     // The person: a form in once the printer waits for one.
     ::testing::AssertionResult FormIn()
     {
@@ -116,28 +47,6 @@ protected:
         if (!printer->removeSlip()) return ::testing::AssertionFailure() << "no form to take\n" << Log();
         return ::testing::AssertionSuccess();
     }
-    // Whether `lines` follow one another in the printer's log (others between them).
-    ::testing::AssertionResult InOrder(const std::vector<std::string>& lines, size_t from = 0)
-    {
-        const std::string log = Log();
-        size_t at = from;
-        for (const std::string& line : lines) {
-            at = log.find("\n" + line, at);
-            if (at == std::string::npos) return ::testing::AssertionFailure() << "no " << line << " in order\n" << log;
-            at += line.size() + 1;
-        }
-        return ::testing::AssertionSuccess();
-    }
-    static std::string Line(const plat::testing::OposctlRun& run, const std::string& head)
-    {
-        for (const std::string& l : run.lines)
-            if (l.starts_with(head)) return l;
-        return "";
-    }
-
-    std::string out;
-    std::unique_ptr<devsim::Printer> printer;
-    std::unique_ptr<devsim::TcpServer> server;
 };
 
 // A receipt line, then a form: in, a line on its front, turned over, a line on its back, out.

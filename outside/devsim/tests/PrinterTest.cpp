@@ -652,7 +652,7 @@ TEST(DevsimPrinter, TheSettingModeTakesTheModelsSettingByte)
     send(mode(0x01, 1) + record + mode(0x01, 2));
     EXPECT_EQ(p->restarts(), 1u);
     clock.advance(1500);
-    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), "1");
+    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), std::optional<std::string>("1"));
 }
 
 TEST(DevsimPrinter, TransmitWaitsOnTheClock)
@@ -949,7 +949,7 @@ TEST(DevsimPrinter, ImpactModelsPrintRowsOf72DpiAndHoldTheirDataOffline)
     ASSERT_TRUE(p->present());
     send(recordRead);
     EXPECT_EQ(answer(), (Bytes{'_', 0x42, 0x00}));
-    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), "1");
+    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), std::optional<std::string>("1"));
 
     const Bytes width = {0x1D, 0x28, 0x45, 3, 0, 1, 'I', 'N', 0x1D, 0x28, 0x45, 4, 0, 5, 3, 4, 0,
                          0x1D, 0x28, 0x45, 4, 0, 2, 'O', 'U', 'T'};
@@ -1562,6 +1562,49 @@ TEST(DevsimPrinter, OtherSlipModelsIgnoreTheInkjetRouting)
     const Bytes in = Bytes{0x1B, 'c', '1', 0x04} + bytes("Receipt line\n") + Bytes{0x1D, 'V', 0};
     p->receive(in.data(), in.size());
     EXPECT_EQ(p->pages().size(), 1u) << "the line stayed on the receipt";
+    EXPECT_EQ(p->unknownCommands(), 0u);
+}
+
+// The full-slip models: a form laid in is seen by both paths, taken hold of by the slip's
+// selection (both sensors too), fed out by FF (the top sensor and the paths until it is taken
+// away), printed on its own picture; the reset setting's record turns the power-on notice on.
+TEST(DevsimPrinter, FullSlipFormThroughTheStationAndTheSettingRecord)
+{
+    const Scratch scratch("fullslip");
+    const std::string& out = scratch.path;
+    auto p = devsim::Printer::create("QV-Y4111II", options(out));
+    ASSERT_TRUE(p);
+    const auto asb = [](std::uint8_t b2, std::uint8_t b3) { return Bytes{0x10, 0x00, b2, b3}; };
+    const struct Row {
+        int line;
+        const char* what;
+        Bytes in;
+        std::function<void()> act;
+        Bytes out;
+    } rows[] = {
+        {__LINE__, "the automatic status on: no form", {0x1D, 'a', 0xFF}, nullptr, asb(0x60, 0x03)},
+        {__LINE__, "laid in: the paths see it", {}, [&] { EXPECT_TRUE(p->insertSlip()); }, asb(0x00, 0x03)},
+        {__LINE__, "selected: held, both sensors", {0x1B, 'c', '0', 0x04}, nullptr, asb(0x00, 0x00)},
+        {__LINE__, "a line, fed out: the top sensor and the paths", bytes("SLIP LINE\n") + Bytes{0x0C}, nullptr,
+         asb(0x00, 0x02)},
+        {__LINE__, "taken away", {}, [&] { EXPECT_TRUE(p->removeSlip()); }, asb(0x60, 0x03)},
+        {__LINE__, "the receipt's near end in its usual bits", {}, [&] { p->setPaper(devsim::Paper::NearEnd); },
+         asb(0x63, 0x03)},
+        {__LINE__, "the reset setting: '0' before the record", {0x1D, 'I', 0x71}, nullptr, Bytes{'_', '0', 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.what);
+        if (!row.in.empty()) p->receive(row.in.data(), row.in.size());
+        if (row.act) row.act();
+        EXPECT_EQ(sent(*p, row.out.size()), row.out);
+    }
+    const auto form = devsim::readPng(out + "/slip-0001.png");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->width, 400);
+    const Bytes record = Bytes{0x1C, 0x7C, 0x7F, 0x0F, 0x01, 0xFE, 0x80, 0x00, 0x00} +
+                         Bytes{0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 0x42};
+    p->receive(record.data(), record.size());
+    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), std::optional<std::string>("1"));
     EXPECT_EQ(p->unknownCommands(), 0u);
 }
 

@@ -19,6 +19,12 @@ public:
 
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
     std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
+
+protected:
+    // The printer-wide values every model starts from: AsyncMode, ErrorStation and FlagWhenIdle
+    // 0, MapMode, ErrorLevel and RotateSpecial 1, no concurrent stations, CapCoverSensor and
+    // CapTransaction 1, CartridgeNotify 0.
+    void SetSharedModelValues();
 };
 
 }   // namespace posprinterlegacy

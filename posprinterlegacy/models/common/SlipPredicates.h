@@ -8,9 +8,7 @@
 #include "posprinterlegacy/output/CPtrCommonState.h"
 
 #include <memory>
-#include <mutex>
 #include <new>
-#include <utility>
 
 namespace posprinterlegacy {
 
@@ -113,17 +111,16 @@ private:
     const SlipPredicateTable& m_table;
 };
 
-// A device state whose slip is the family's Slip class (made on the store and the queue, or on
-// the state's station flags when it has no store); the receipt and journal are the common ones.
-// Without a slip station the state has none.
+// A device state whose slip state is the family's Slip class (made on the store and the queue, or
+// on the state's station flags when it has no store); everything else is the common state's.
 template <class Slip> class CPtrFamilyState : public CPtrCommonState {
 public:
     using CPtrCommonState::CPtrCommonState;
 
 protected:
-    std::unique_ptr<printerkit::CPtrStBaseState> MakeSlipState(bool bound) override
+    std::unique_ptr<printerkit::CPtrStBaseState> MakeSlipState() override
     {
-        if (bound) return std::unique_ptr<printerkit::CPtrStBaseState>(new (std::nothrow) Slip(m_holder, m_events));
+        if (Bound()) return std::unique_ptr<printerkit::CPtrStBaseState>(new (std::nothrow) Slip(m_holder, m_events));
         return std::unique_ptr<printerkit::CPtrStBaseState>(new (std::nothrow) Slip(m_defaultStationFlags));
     }
 };

@@ -43,20 +43,8 @@ enum : LONG {
 
 using Value = printerkit::PropertyValue;
 
-// The QV-Y4111II's printer-wide values, set after CharacterSet.
+// The QV-Y4111II's maker values, set after CharacterSet and the shared model values.
 constexpr Value kValues[] = {
-    {8001, 0},   // AsyncMode
-    {8004, 0},   // ErrorStation
-    {8005, 0},   // FlagWhenIdle
-    {8013, 1},   // MapMode
-    {8035, 1},   // ErrorLevel
-    {8036, 1},   // RotateSpecial
-    {8501, 0},   // CapConcurrentJrnRec
-    {8502, 0},   // CapConcurrentJrnSlp
-    {8503, 0},   // CapConcurrentRecSlp
-    {8504, 1},   // CapCoverSensor
-    {8549, 1},   // CapTransaction
-    {8037, 0},   // CartridgeNotify
     {0x10000, 2}, {0x10002, 1}, {0x10003, 3}, {0x10004, 1}, {0x10005, 0}, {0x10006, 1}, {0x10007, 1},
     {0x10008, 0}, {0x1000A, 100}, {0x1000B, 0}, {0x1000C, 0}, {0x1000D, 0}, {0x1000E, 0}, {0x1000F, 0},
 };
@@ -252,6 +240,7 @@ void CPtrHybridProperty::SetLineValues(LONG modelId, LONG value10009)
     SetModelCharacterSetList(kCharacterSets);
     m_lists.normal = m_lists.normalExternal = kCharacterSets;
     SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
+    SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
     SetPropertyNumber(kModelId, modelId, kDevice, 1);
     SetPropertyNumber(kFamilyValue, value10009, kDevice, 1);

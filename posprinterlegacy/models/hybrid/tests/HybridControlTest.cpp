@@ -5,6 +5,7 @@
 // test clock.
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
@@ -292,6 +293,32 @@ TEST_F(HybridControl, TheResetSettingQuery)
     EXPECT_EQ(c->QueryMemorySwitch(&flag, &ext), OPOS_SUCCESS);
     EXPECT_EQ(flag, 0);
     EXPECT_TRUE(fake->writes().empty());
+}
+
+// The reset: the setting record after ESC = 1, then the restart waited for 30000 ms in the group
+// "Ptrs_E", else 10000 ms; a printer that never comes back ends it with 106/10019.
+TEST_F(HybridControl, TheResetAndItsRestartWaitByGroup)
+{
+    const std::string record("\x1B\x3D\x01\x1C\x7C\x7F\x0F\x01\xFE\x80\x00\x00", 12);
+    for (const char16_t* group : {u"Ptrs_E", u"Ptrs_P", u""}) {
+        SCOPED_TRACE(plat::encode(CP_UTF8, group));
+        if (*group) {
+            ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"GroupID", group), ERROR_SUCCESS);
+        }
+        auto* c = Make();
+        c->state->Set(4, 1);   // gone at once, never back
+        fake->clearWrites();
+        LONG ext = -1, rc = -1;
+        const std::uint64_t start = clock.nowMs();
+        OnTheClock([&] { rc = c->SetMemorySwitch(&ext); });
+        const std::uint64_t waited = clock.nowMs() - start;
+        EXPECT_EQ(rc, OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_NOT_READY);
+        EXPECT_NE(sent().find(record), std::string::npos);
+        const std::uint64_t expected = std::u16string_view(group) == u"Ptrs_E" ? 30000 : 10000;
+        EXPECT_GE(waited, expected);
+        EXPECT_LT(waited, expected + 1000);
+    }
 }
 
 // An "M" model reads OptionMultilingualFont at the open; the printer's own language at the check
