@@ -30,18 +30,6 @@ enum : LONG { kReceipt = 0, kSlip = 1, kDevice = -1 };
 using Value = printerkit::PropertyValue;
 
 constexpr Value kValues[] = {
-    {8001, 0},      // AsyncMode
-    {8004, 0},      // ErrorStation
-    {8005, 0},      // FlagWhenIdle
-    {8013, 1},      // MapMode
-    {8035, 1},      // ErrorLevel
-    {8036, 1},      // RotateSpecial
-    {8501, 0},      // CapConcurrentJrnRec
-    {8502, 0},      // CapConcurrentJrnSlp
-    {8503, 0},      // CapConcurrentRecSlp
-    {8504, 1},      // CapCoverSensor
-    {8549, 1},      // CapTransaction
-    {8037, 0},      // CartridgeNotify
     {0x10000, 2},   {0x10001, 37}, {0x10002, 0x1101}, {0x10003, 3}, {0x10004, 1}, {0x10005, 1},
     {0x10006, 1},   {0x10007, 1},  {0x10008, 1},      {0x10009, 0x60000}, {0x1000A, 10}, {0x1000B, 0},
     {0x1000C, 1},   {0x1000D, 0},  {0x1000E, 0},      {0x1000F, 1},
@@ -189,6 +177,7 @@ void CPtrN219Property::SetModelValues()
     SetModelCharacterSetList(kCharacterSets);
     m_lists.normal = m_lists.normalExternal = kCharacterSets;
     SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
+    SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
     SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
     SetPropertyString(kFontTypefaceList, u"", kDevice, 1);

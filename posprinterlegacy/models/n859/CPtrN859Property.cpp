@@ -28,18 +28,8 @@ enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 using Value = printerkit::PropertyValue;
 
 constexpr Value kValues[] = {
-    {8001, 0},      // AsyncMode
-    {8004, 0},      // ErrorStation
-    {8005, 0},      // FlagWhenIdle
-    {8013, 1},      // MapMode
-    {8035, 1},      // ErrorLevel
-    {8036, 1},      // RotateSpecial
     {8501, 1},      // CapConcurrentJrnRec
-    {8502, 0},      // CapConcurrentJrnSlp
-    {8503, 0},      // CapConcurrentRecSlp
     {8504, 0},      // CapCoverSensor
-    {8549, 1},      // CapTransaction
-    {8037, 0},      // CartridgeNotify
     {0x10000, 2},   {0x10001, 44}, {0x10002, 0}, {0x10003, 1}, {0x10004, 0}, {0x10005, 0},
     {0x10006, 3},   {0x10007, 0},  {0x10008, 0}, {0x10009, 0}, {0x1000A, 3}, {0x1000B, 0},
     {0x1000C, 1},   {0x1000D, 1},  {0x1000E, 0}, {0x1000F, 0},
@@ -137,6 +127,7 @@ LONG CPtrN859Property::InitProperties(const std::u16string& deviceName)
     SetModelCharacterSetList(kCharacterSets);
     m_lists.normal = m_lists.normalExternal = kCharacterSets;
     SetPropertyNumber(kCharacterSet, 932, kDevice, 1);
+    SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
     SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
     SetPropertyString(kFontTypefaceList, u"", kDevice, 1);

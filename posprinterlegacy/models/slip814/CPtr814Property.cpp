@@ -29,20 +29,9 @@ enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
 using Value = printerkit::PropertyValue;
 
-// The printer-wide values, in the order they are set after CharacterSet.
+// The model's values over the printer-wide ones every model starts from.
 constexpr Value kValues[] = {
-    {8001, 0},      // AsyncMode
-    {8004, 0},      // ErrorStation
-    {8005, 0},      // FlagWhenIdle
-    {8013, 1},      // MapMode
-    {8035, 1},      // ErrorLevel
-    {8036, 1},      // RotateSpecial
-    {8501, 0},      // CapConcurrentJrnRec
-    {8502, 0},      // CapConcurrentJrnSlp
-    {8503, 0},      // CapConcurrentRecSlp
     {8504, 0},      // CapCoverSensor
-    {8549, 1},      // CapTransaction
-    {8037, 0},      // CartridgeNotify
     {0x10000, 1},   {0x10001, 2}, {0x10002, 1}, {0x10003, 1}, {0x10004, 0}, {0x10005, 0},
     {0x10006, 1},   {0x10007, 0}, {0x10008, 0}, {0x10009, 0}, {0x1000A, 9}, {0x1000B, 0},
     {0x1000C, 0},   {0x1000D, 0}, {0x1000E, 0}, {0x1000F, 0},
@@ -138,6 +127,7 @@ void CPtr814Property::SetModelValues()
     SetModelCharacterSetList(kCharacterSets);
     m_lists.normal = m_lists.normalExternal = kCharacterSets;
     SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
+    SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
     SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
     SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
