@@ -634,6 +634,7 @@ void Printer::endConnection(const std::string& why)
     runLocked(*m_impl, [&](auto&) {
         Impl& s = *m_impl;
         if (!why.empty()) s.addLog("-- connection " + why);
+        detail::endJournalRoll(s);
         if (!s.in.empty())
             s.addLog("-- partial command dropped (" + std::to_string(s.in.size()) +
                      " bytes) at the end of a connection");

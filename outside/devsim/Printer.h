@@ -73,6 +73,12 @@ struct Model {
     // value 3 (5 76 mm, 4 69.5 mm, 2 57.5 mm), the extended status, only DLE commands while
     // offline, the loaded font by memory switch 2 (ImpactPrinter.cpp).
     bool impact = false;
+    // The text cells of font A and B ("fontCells", 6 x 7 to 12 x 9 dots; 0 x 0: the font's own
+    // cell, or 12 x 9 on an impact model): the glyphs drawn with the pages' font at that size.
+    struct FontCell {
+        int width = 0, height = 0;
+    };
+    std::array<FontCell, 2> fontCells{};
     // The slip's status bits ("slipStatusBits": "inkjet"): the inkjet slip family's layout, the
     // waiting and feeding flags and two path flags in the third automatic-status byte, the top and
     // bottom sensors in the fourth, each sensor's bit clear while it sees paper; the receipt's near

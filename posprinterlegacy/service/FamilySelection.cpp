@@ -1,7 +1,10 @@
 #include "posprinterlegacy/service/FamilySelection.h"
 
+#include "posprinterlegacy/models/c943/CPtrC943Ctl.h"
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
+#include "posprinterlegacy/models/n124/CPtrN124Ctl.h"
+#include "posprinterlegacy/models/n184/CPtrN184Ctl.h"
 #include "posprinterlegacy/models/n219/CPtrN219Ctl.h"
 #include "posprinterlegacy/models/n859/CPtrN859Ctl.h"
 #include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
@@ -43,12 +46,12 @@ std::array<Creator, 8>& creators()
     static std::array<Creator, 8> table{{
         {"CreateInkjetFamilyCtl", &CreateInkjetFamilyCtl, nullptr},
         {"CreateHybridFamilyCtl", &CreateHybridFamilyCtl, nullptr},
-        {"CreateC943Ctl", nullptr, nullptr},
+        {"CreateC943Ctl", &CreateC943Ctl, nullptr},
         {"CreateSlip814Ctl", &CreateSlip814Ctl, nullptr},
-        {"CreateN124FamilyCtl", nullptr, nullptr},
+        {"CreateN124FamilyCtl", &CreateN124FamilyCtl, nullptr},
         {"CreateN859Ctl", &CreateN859Ctl, nullptr},
         {"CreateN219Ctl", &CreateN219Ctl, nullptr},
-        {"CreateN184Ctl", nullptr, nullptr},
+        {"CreateN184Ctl", &CreateN184Ctl, nullptr},
     }};
     return table;
 }

@@ -1,0 +1,53 @@
+#include "posprinterlegacy/models/common/CPtrTableStation.h"
+
+#include "platform/opos/OposConstants.h"
+
+#include <mutex>
+#include <new>
+
+namespace posprinterlegacy {
+
+LONG CPtrTableStation::InitValues()
+{
+    try {
+        ApplyTable(Values());
+        m_stored = true;
+    } catch (const std::bad_alloc&) {
+        m_stored = false;
+    }
+    return m_stored ? 1 : 0;
+}
+
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrTableModelProperty::MakeStation(LONG index)
+{
+    try {
+        if (std::unique_ptr<CPtrTableStation> own = MakeModelStation(index)) return own;
+    } catch (const std::bad_alloc&) {
+        m_stationFailed = true;
+        return nullptr;
+    }
+    return CPtrModelProperty::MakeStation(index);
+}
+
+LONG CPtrTableModelProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    m_failed = true;
+    m_stationFailed = false;
+    if (CPtrModelProperty::InitProperties(deviceName) == 0 || m_stationFailed) return 0;
+    for (LONG index = 0; index < 3; ++index)
+        if (const auto* own = dynamic_cast<const CPtrTableStation*>(Station(index)); own && !own->ValuesStored())
+            return 0;
+    SetModelValues();
+    m_failed = false;
+    return 1;
+}
+
+LONG CPtrTableModelProperty::ReadRegistrySettings(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    const LONG rc = CPtrModelProperty::ReadRegistrySettings(deviceName);
+    return m_failed ? plat::opos::OPOS_E_ILLEGAL : rc;
+}
+
+}   // namespace posprinterlegacy
