@@ -269,10 +269,15 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         if (!v->is<bool>()) return fail("\"impact\" must be true or false");
         m.impact = v->get<bool>();
     }
-    if (!slipBits.empty() && slipBits != "inkjet" && slipBits != "fullslip")
-        return fail("slipStatusBits must be \"inkjet\" or \"fullslip\" when given");
+    if (!slipBits.empty() && slipBits != "inkjet" && slipBits != "fullslip" && slipBits != "halfslip")
+        return fail("slipStatusBits must be \"inkjet\", \"fullslip\" or \"halfslip\" when given");
     m.inkjetSlipBits = slipBits == "inkjet";
     m.fullSlipBits = slipBits == "fullslip";
+    m.halfSlipBits = slipBits == "halfslip";
+    if (const picojson::value* v = r.find("slipSecondSensors")) {
+        if (!v->is<bool>()) return fail("\"slipSecondSensors\" must be true or false");
+        m.slipSecondSensors = v->get<bool>();
+    }
     if (!slipDots.empty()) {
         if (slipDots.size() != 2 || slipDots[0] < 64 || slipDots[1] < 64 || slipDots[0] > 4096 || slipDots[1] > 4096)
             return fail("slipDots must be the front's and the back's width, 64 to 4096 dots each");

@@ -149,7 +149,7 @@ void writeForm(Printer::Impl& s)
 
 }   // namespace
 
-bool fullSlip(const Printer::Impl& s) { return s.model.fullSlipBits; }
+bool fullSlip(const Printer::Impl& s) { return s.model.fullSlipBits || s.model.halfSlipBits; }
 
 bool laysFormsIn(const Printer::Impl& s) { return backHead(s) || fullSlip(s); }
 
@@ -157,8 +157,11 @@ std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s)
 {
     const SlipStation& p = s.slip;
     const bool top = p.present && !p.atSensor, bottom = p.present && p.held;
-    return {static_cast<std::uint8_t>(p.present ? 0 : 0x60),
-            static_cast<std::uint8_t>((top ? 0 : 0x01) | (bottom ? 0 : 0x02))};
+    if (s.model.halfSlipBits)
+        return {0, static_cast<std::uint8_t>((p.present ? 0 : 0x60) | (top ? 0 : 0x04) | (bottom ? 0 : 0x08))};
+    std::uint8_t fourth = static_cast<std::uint8_t>((top ? 0 : 0x01) | (bottom ? 0 : 0x02));
+    if (s.model.slipSecondSensors) fourth |= static_cast<std::uint8_t>((top ? 0 : 0x04) | (p.present ? 0 : 0x40));
+    return {static_cast<std::uint8_t>(p.present ? 0 : 0x60), fourth};
 }
 
 std::uint8_t slipStatusBits(const Printer::Impl& s)
