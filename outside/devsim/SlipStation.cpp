@@ -149,6 +149,8 @@ void writeForm(Printer::Impl& s)
 
 }   // namespace
 
+void chooseSlip(Printer::Impl& s) { choose(s, true); }
+
 bool fullSlip(const Printer::Impl& s) { return s.model.fullSlipBits || s.model.halfSlipBits; }
 
 bool laysFormsIn(const Printer::Impl& s) { return backHead(s) || fullSlip(s); }

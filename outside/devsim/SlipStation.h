@@ -112,6 +112,8 @@ void ejectSlip(Printer::Impl& s);
 bool laidIn(const Printer::Impl& s);
 bool layInSlip(Printer::Impl& s, const std::string& value);
 void takeHold(Printer::Impl& s);
+// Print goes to the form from now on (as ESC c 0 4 chooses it). State lock held.
+void chooseSlip(Printer::Impl& s);
 void endDueSlipMove(Printer::Impl& s);
 std::uint64_t slipMoveDueMs(const Printer::Impl& s);
 std::uint8_t slipExtendedBits(const Printer::Impl& s);
