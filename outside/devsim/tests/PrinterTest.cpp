@@ -803,9 +803,9 @@ TEST(DevsimModels, ListedAndValidated)
         auto m = devsim::loadModelFile(POS_BIN_DIR "/devsim-models/" + n + ".json", &error);
         ASSERT_TRUE(m) << error;
         EXPECT_EQ(m->maker, "TALVO") << n;
-        // Lines of whole bytes, but for the 420 dots of the QV-q35 and the QV-F25IIB (their receipt
-        // stations have that width).
-        if (n != "QV-q35" && n != "QV-F25IIB") {
+        // Lines of whole bytes, but for the 420 dots of the QV-q35 and the QV-F25IIB, the 108 of the
+        // ZJ-N859, the 210 of the QV-814 and the 225 of the QV-N219 (their stations have that width).
+        if (n != "QV-q35" && n != "QV-F25IIB" && n != "ZJ-N859" && n != "QV-814" && n != "QV-N219") {
             EXPECT_EQ(m->printableDots % 8, 0) << n;
         }
         // The port library reads the autocutter from GS I 2's bit 1: it must tell what the model has.
