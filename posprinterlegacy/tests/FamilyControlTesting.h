@@ -7,12 +7,14 @@
 
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +58,33 @@ private:
     std::map<LONG, LONG> items;
 };
 
+// The printer's information as a test gives it, read at once.
+class GivenInfo final : public CPtrCommonInfo {
+public:
+    GivenInfo() : CPtrCommonInfo(nullptr, nullptr, nullptr) {}
+    LONG ReadPrinterInfo(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG GetInfoNumber(LONG type, LONG* value) override
+    {
+        auto f = numbers.find(type);
+        if (f == numbers.end()) return plat::opos::OPOS_E_ILLEGAL;
+        *value = f->second;
+        return plat::opos::OPOS_SUCCESS;
+    }
+    LONG GetInfoString(LONG type, std::string& value) override
+    {
+        auto f = texts.find(type);
+        if (f == texts.end()) return plat::opos::OPOS_E_ILLEGAL;
+        value = f->second;
+        return plat::opos::OPOS_SUCCESS;
+    }
+    std::map<LONG, LONG> numbers;
+    std::map<LONG, std::string> texts;
+};
+
 template <class Ctl, class State> class Scripted final : public Ctl {
 public:
     Scripted(CCommonProperty* property, COposEvent* events) : Ctl(nullptr, property, events, "L1", 0) {}
@@ -70,9 +99,18 @@ public:
         *code = 0;
         return 0;
     }
+    // The information part: the given one where the test set it, else the family's.
+    CPtrCommonInfo* CreateInfo() override
+    {
+        if (!given) return Ctl::CreateInfo();
+        info = new GivenInfo();
+        return info;
+    }
     CPtrCommonRcmd* Rcmd() const { return this->m_rcmd.get(); }
     CPtrIO* IO() const { return this->m_io.get(); }
     ScriptedState<State>* state = nullptr;
+    bool given = false;
+    GivenInfo* info = nullptr;
 };
 
 class FamilyControlTest : public plat::testing::MachineRootTest, public SteppedTestClock<20> {
@@ -92,9 +130,11 @@ public:
         MachineRootTest::TearDown();
     }
     // The control opened on the device key and claimed (claim false: only opened).
-    template <class Ctl, class State> Scripted<Ctl, State>* Make(bool claim = true)
+    // With givenInfo the control's information part is a GivenInfo (c->info).
+    template <class Ctl, class State> Scripted<Ctl, State>* Make(bool claim = true, bool givenInfo = false)
     {
         auto* c = new Scripted<Ctl, State>(&property, &events);
+        c->given = givenInfo;
         ctl.reset(c);
         LONG ext = 0;
         EXPECT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), plat::opos::OPOS_SUCCESS) << ext;

@@ -7,7 +7,7 @@
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
-#include <new>
+#include <memory>
 
 namespace posprinterlegacy {
 
@@ -17,14 +17,6 @@ namespace stid = printerkit::stid;
 
 namespace {
 
-enum : LONG {
-    kCharacterSet = 8002,
-    kCapCharacterSet = 8548,
-    kFontTypefaceList = 1008006,
-    kErrorString = 1008005,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
-};
 enum : LONG { kReceipt = 0, kSlip = 1, kDevice = -1 };
 
 using Value = printerkit::PropertyValue;
@@ -108,11 +100,6 @@ const Table& slip()
     return t;
 }
 
-template <class Station> std::unique_ptr<printerkit::CPtrStCommonProperty> make(LONG index)
-{
-    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) Station(index));
-}
-
 }   // namespace
 
 // ---- the stations
@@ -154,46 +141,27 @@ LONG CPtrN219StSlipProperty::SetPropertyNumber(LONG id, LONG value, LONG* extend
 
 // ---- the model
 
-std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrN219Property::MakeStation(LONG index)
+std::unique_ptr<CPtrTableStation> CPtrN219Property::MakeModelStation(LONG index)
 {
     switch (index) {
-    case kReceipt: return make<CPtrN219StReceiptProperty>(index);
-    case kSlip: return make<CPtrN219StSlipProperty>(index);
-    default: return make<CPtrStCommonProperty>(index);
+    case kReceipt: return std::make_unique<CPtrN219StReceiptProperty>(index);
+    case kSlip: return std::make_unique<CPtrN219StSlipProperty>(index);
+    default: return nullptr;
     }
-}
-
-LONG CPtrN219Property::InitProperties(const std::u16string& deviceName)
-{
-    std::lock_guard guard(Lock());
-    if (CPtrModelProperty::InitProperties(deviceName) == 0) return 0;
-    SetModelValues();
-    return 1;
 }
 
 void CPtrN219Property::SetModelValues()
 {
-    SetPropertyString(kErrorString, u"", kDevice, 1);
-    SetModelCharacterSetList(kCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kCharacterSets;
-    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
+    SetCharacterSets({kCharacterSets, 437, 998, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13", u""});
     SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
-    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalList, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13", kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"", kDevice, 1);
 }
 
 void CPtrN219MltProperty::SetModelValues()
 {
     CPtrN219Property::SetModelValues();
-    SetModelCharacterSetList(kMltCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kMltCharacterSets;
-    SetPropertyNumber(kCharacterSet, 932, kDevice, 1);
     printerkit::SetPropertyValues(*this, kMltValues, kDevice);
-    SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
+    SetCharacterSets({kMltCharacterSets, 932, 11, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13", u"CHINA GB2312,TAIWAN BIG-5"});
 }
 
 }   // namespace posprinterlegacy

@@ -5,7 +5,6 @@
 // slip's full-slip capability changes its page length (PageMax with it, else 0x4002B).
 #pragma once
 
-#include "posprinterlegacy/models/common/CPtrModelProperty.h"
 #include "posprinterlegacy/models/n859/CPtrN859Property.h"
 
 #include <memory>
@@ -42,14 +41,14 @@ protected:
     void TakePageArea(LONG width, LONG length) override;
 };
 
-class CPtrN219Property : public CPtrModelProperty {
+// The journal is a common station.
+class CPtrN219Property : public CPtrTableModelProperty {
 public:
-    using CPtrModelProperty::CPtrModelProperty;
-    LONG InitProperties(const std::u16string& deviceName) override;
+    using CPtrTableModelProperty::CPtrTableModelProperty;
 
 protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override;
-    virtual void SetModelValues();
+    std::unique_ptr<CPtrTableStation> MakeModelStation(LONG index) override;
+    void SetModelValues() override;
 };
 
 class CPtrN219MltProperty : public CPtrN219Property {

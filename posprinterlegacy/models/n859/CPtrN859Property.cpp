@@ -6,7 +6,7 @@
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
-#include <new>
+#include <memory>
 
 namespace posprinterlegacy {
 
@@ -15,14 +15,6 @@ namespace stid = printerkit::stid;
 
 namespace {
 
-enum : LONG {
-    kCharacterSet = 8002,
-    kCapCharacterSet = 8548,
-    kFontTypefaceList = 1008006,
-    kErrorString = 1008005,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
-};
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
 using Value = printerkit::PropertyValue;
@@ -89,51 +81,26 @@ const Table& table(LONG station)
     return all[station];
 }
 
-template <class Station> std::unique_ptr<printerkit::CPtrStCommonProperty> make(LONG index)
-{
-    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) Station(index));
-}
-
 }   // namespace
-
-LONG CPtrImpactStation::InitValues()
-{
-    try {
-        ApplyTable(m_table);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    return 1;
-}
 
 CPtrN859StJournalProperty::CPtrN859StJournalProperty(LONG station) : CPtrImpactStation(station, table(kJournal)) {}
 CPtrN859StReceiptProperty::CPtrN859StReceiptProperty(LONG station) : CPtrImpactStation(station, table(kReceipt)) {}
 CPtrN859StSlipProperty::CPtrN859StSlipProperty(LONG station) : CPtrImpactStation(station, table(kSlip)) {}
 
-std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrN859Property::MakeStation(LONG index)
+std::unique_ptr<CPtrTableStation> CPtrN859Property::MakeModelStation(LONG index)
 {
     switch (index) {
-    case kReceipt: return make<CPtrN859StReceiptProperty>(index);
-    case kSlip: return make<CPtrN859StSlipProperty>(index);
-    default: return make<CPtrN859StJournalProperty>(index);
+    case kReceipt: return std::make_unique<CPtrN859StReceiptProperty>(index);
+    case kSlip: return std::make_unique<CPtrN859StSlipProperty>(index);
+    default: return std::make_unique<CPtrN859StJournalProperty>(index);
     }
 }
 
-LONG CPtrN859Property::InitProperties(const std::u16string& deviceName)
+void CPtrN859Property::SetModelValues()
 {
-    std::lock_guard guard(Lock());
-    if (CPtrModelProperty::InitProperties(deviceName) == 0) return 0;
-    SetPropertyString(kErrorString, u"", kDevice, 1);
-    SetModelCharacterSetList(kCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kCharacterSets;
-    SetPropertyNumber(kCharacterSet, 932, kDevice, 1);
+    SetCharacterSets({kCharacterSets, 932, 11, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13", u"CHINA GB2312,TAIWAN BIG-5"});
     SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
-    SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalList, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13", kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
-    return 1;
 }
 
 }   // namespace posprinterlegacy

@@ -6,7 +6,7 @@
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
 
-#include <new>
+#include <memory>
 
 namespace posprinterlegacy {
 
@@ -16,16 +16,8 @@ namespace stid = printerkit::stid;
 
 namespace {
 
-enum : LONG {
-    kCharacterSet = 8002,
-    kCapCharacterSet = 8548,
-    kFontTypefaceList = 1008006,
-    kErrorString = 1008005,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
-    kExNegativePosition = 10005,
-};
-enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
+enum : LONG { kExNegativePosition = 10005 };
+enum : LONG { kSlip = 1, kDevice = -1 };
 
 using Value = printerkit::PropertyValue;
 
@@ -80,15 +72,10 @@ Table slipTable()
 
 // ---- the slip
 
-LONG CPtr814StSlipProperty::InitValues()
+const CPtrTableStation::Table& CPtr814StSlipProperty::Values() const
 {
     static const Table table = slipTable();
-    try {
-        ApplyTable(table);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    return 1;
+    return table;
 }
 
 LONG CPtr814StSlipProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode)
@@ -107,42 +94,23 @@ LONG CPtr814StSlipProperty::SetPropertyNumber(LONG id, LONG value, LONG* extende
 
 // ---- the model
 
-std::unique_ptr<printerkit::CPtrStCommonProperty> CPtr814Property::MakeStation(LONG index)
+std::unique_ptr<CPtrTableStation> CPtr814Property::MakeModelStation(LONG index)
 {
-    if (index == kSlip) return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) CPtr814StSlipProperty(index));
-    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) CPtrStCommonProperty(index));
-}
-
-LONG CPtr814Property::InitProperties(const std::u16string& deviceName)
-{
-    std::lock_guard guard(Lock());
-    if (CPtrModelProperty::InitProperties(deviceName) == 0) return 0;
-    SetModelValues();
-    return 1;
+    if (index == kSlip) return std::make_unique<CPtr814StSlipProperty>(index);
+    return nullptr;
 }
 
 void CPtr814Property::SetModelValues()
 {
-    SetPropertyString(kErrorString, u"", kDevice, 1);
-    SetModelCharacterSetList(kCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kCharacterSets;
-    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
+    SetCharacterSets({kCharacterSets, 437, 998, u"0,1,2,3,4,5,6,7,8,9,10", u""});
     SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
-    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalList, u"0,1,2,3,4,5,6,7,8,9,10", kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"", kDevice, 1);
 }
 
 void CPtr814SAProperty::SetModelValues()
 {
     CPtr814Property::SetModelValues();
-    SetModelCharacterSetList(kSaCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kSaCharacterSets;
-    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
-    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
-    SetPropertyString(kInternationalList, u"0", kDevice, 1);
+    SetCharacterSets({kSaCharacterSets, 437, 998, u"0", u""});
 }
 
 }   // namespace posprinterlegacy

@@ -27,9 +27,9 @@ const std::string kPrintStart("\x1D\x28\x47\x02\x00\x54\x01", 7);
 
 class N219 : public tests::FamilyControlTest {
 protected:
-    tests::Scripted<CPtrN219Ctl, CPtrN219State>* Make(bool claim = true)
+    tests::Scripted<CPtrN219Ctl, CPtrN219State>* Make(bool claim = true, bool givenInfo = false)
     {
-        return FamilyControlTest::Make<CPtrN219Ctl, CPtrN219State>(claim);
+        return FamilyControlTest::Make<CPtrN219Ctl, CPtrN219State>(claim, givenInfo);
     }
 };
 
@@ -147,6 +147,37 @@ TEST(N219SlipState, ItemsFromTheSensors)
         EXPECT_EQ(s.IsState(20), row.inPath);
         EXPECT_EQ(s.IsState(36), row.secondTop);
         EXPECT_EQ(s.IsState(37), row.secondBottom);
+    }
+}
+
+// The device check: a printer with information number 8 set is refused; text 14's third
+// character, bit 3, chooses the paper layout, a shorter text counting as the bit clear; the
+// result is that of reading text 14.
+TEST_F(N219, TheDeviceCheckAndThePaperLayout)
+{
+    auto* c = Make(false, true);
+    const struct {
+        LONG unsupported;
+        const char* text14;   // null: not read
+        LONG rc, ext, width;
+    } rows[] = {
+        {0, "AB\x08", OPOS_SUCCESS, 0, 200},
+        {0, "AB", OPOS_SUCCESS, 0, 225},
+        {0, "AB\x08", OPOS_SUCCESS, 0, 200},
+        {0, "", OPOS_SUCCESS, 0, 225},
+        {0, nullptr, OPOS_E_ILLEGAL, 0, 225},
+        {1, "AB\x08", OPOS_E_ILLEGAL, 10003, 225},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.text14 ? row.text14 : "-") << " " << row.unsupported);
+        c->SelectPaperLayout(0);
+        c->info->numbers = {{1, 37}, {3, 1}, {7, 10}, {8, row.unsupported}};
+        c->info->texts.clear();
+        if (row.text14) c->info->texts[14] = row.text14;
+        LONG model = 0, ext = -1;
+        EXPECT_EQ(c->VerifyDevice(&model, &ext), row.rc);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(number(stid::LineWidth, kReceipt), row.width);
     }
 }
 

@@ -169,28 +169,6 @@ TEST_F(N859, TheCutterByValue)
     }
 }
 
-// Information a test gives, as read.
-class GivenInfo final : public CPtrCommonInfo {
-public:
-    GivenInfo() : CPtrCommonInfo(nullptr, nullptr, nullptr) {}
-    LONG GetInfoNumber(LONG type, LONG* value) override
-    {
-        auto f = numbers.find(type);
-        if (f == numbers.end()) return OPOS_E_ILLEGAL;
-        *value = f->second;
-        return OPOS_SUCCESS;
-    }
-    LONG GetInfoString(LONG type, std::string& value) override
-    {
-        auto f = texts.find(type);
-        if (f == texts.end()) return OPOS_E_ILLEGAL;
-        value = f->second;
-        return OPOS_SUCCESS;
-    }
-    std::map<LONG, LONG> numbers;
-    std::map<LONG, std::string> texts;
-};
-
 // The printer check: another model 10003 (and, where refused, a non-zero text 8), the firmware
 // compared with 0x1000A, the language without its trailing blanks, the cutter from text 3 and
 // the result of reading it.
@@ -213,7 +191,7 @@ TEST_F(N859, ThePrinterCheckByItsInformation)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.language << " " << row.numbers.size());
-        GivenInfo info;
+        tests::GivenInfo info;
         info.numbers = row.numbers;
         info.texts[13] = row.language;
         std::vector<std::string> calls;
