@@ -377,8 +377,8 @@ void ejectSlip(Printer::Impl& s)
 {
     SlipStation& p = s.slip;
     if (p.present) writeForm(s);
-    // The inkjet printers print on the receipt again once the form is out.
-    if (inkjetSlip(s)) choose(s, false);
+    // The inkjet and full-slip printers print on the receipt again once the form is out.
+    if (inkjetSlip(s) || fullSlip(s)) choose(s, false);
     p.waiting = p.atSensor = p.held = p.moving = p.atPosition = false;
     p.turnUntilMs = 0;
     p.sideUp = 1;

@@ -8,10 +8,14 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace posprinterlegacy::tests {
@@ -44,6 +48,54 @@ template <std::uint64_t StepMs> struct SteppedTestClock {
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
     plat::ClockPart part = clock.takePart();
+};
+
+// A family's control on the base's fake printer "COM1" of the logical device "L1", claimed, with
+// the printer answering every process-id request; what it sent.
+class FakePrinterControl : public plat::testing::MachineRootTest, public SteppedTestClock<20> {
+public:
+    static constexpr char16_t kDeviceKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
+
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PrepareClaimedDevice(kDeviceKey, u"COM1", property));
+    }
+    void TearDown() override
+    {
+        ctl.reset();
+        iocore::fake::FakePrinter::resetAll();
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    // Takes the control (made on `property` and `events`; any earlier one and its fake printer
+    // go first), runs InitClass and Claim.
+    template <class Ctl> Ctl* Adopt(Ctl* c)
+    {
+        ctl.reset();
+        iocore::fake::FakePrinter::resetAll();
+        ctl.reset(c);
+        LONG ext = 0;
+        EXPECT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), plat::opos::OPOS_SUCCESS) << ext;
+        store = ctl->PtrProperty();
+        EXPECT_EQ(ctl->Claim(1000, &ext), plat::opos::OPOS_SUCCESS) << ext;
+        fake = iocore::fake::FakePrinter::get(u"COM1");
+        fake->script(std::string("\x1D\x28\x48\x06\x00\x30\x30" "FFFF", 11), std::string("\x37\x22" "FFFF\x00", 7),
+                     true);
+        return c;
+    }
+    std::string sent()
+    {
+        std::string all;
+        for (const std::string& w : fake->writes()) all += w;
+        return all;
+    }
+
+    CCommonProperty property;
+    COposEvent events{nullptr};
+    std::unique_ptr<CPtrCommonCtl> ctl;
+    CPtrCommonProperty* store = nullptr;
+    std::shared_ptr<iocore::fake::FakePrinter> fake;
 };
 
 }   // namespace posprinterlegacy::tests

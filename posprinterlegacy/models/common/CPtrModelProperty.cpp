@@ -1,5 +1,6 @@
 #include "posprinterlegacy/models/common/CPtrModelProperty.h"
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PropertyValueTable.h"
 
 #include <algorithm>
@@ -26,6 +27,13 @@ constexpr printerkit::PropertyValue kSharedValues[] = {
 };
 
 }   // namespace
+
+LONG CPtrModelProperty::ReadRegistrySettings(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    const LONG rc = CPtrCommonProperty::ReadRegistrySettings(deviceName);
+    return m_modelFailed ? plat::opos::OPOS_E_ILLEGAL : rc;
+}
 
 void CPtrModelProperty::SetSharedModelValues() { printerkit::SetPropertyValues(*this, kSharedValues, -1); }
 

@@ -19,8 +19,13 @@ public:
 
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
     std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
+    // 106 when the model's InitProperties could not make or fill its stations (the control's open
+    // then fails), else the common answer.
+    LONG ReadRegistrySettings(const std::u16string& deviceName) override;
 
 protected:
+    // A model's InitProperties marks its stations failed first and clears the mark at its end.
+    void SetModelFailed(bool failed) { m_modelFailed = failed; }
     // The printer-wide values every model starts from: AsyncMode, ErrorStation and FlagWhenIdle
     // 0, MapMode, ErrorLevel and RotateSpecial 1, no concurrent stations, CapCoverSensor and
     // CapTransaction 1, CartridgeNotify 0.
@@ -35,6 +40,9 @@ protected:
         const char16_t* multilingual;
     };
     void SetCharacterSets(const CharacterSets& sets);
+
+private:
+    bool m_modelFailed = false;
 };
 
 }   // namespace posprinterlegacy

@@ -1,6 +1,5 @@
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Property.h"
 
-#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -10,7 +9,6 @@
 namespace posprinterlegacy {
 
 using namespace printerkit::tables;
-using namespace plat::opos;
 namespace stid = printerkit::stid;
 
 namespace {
@@ -213,7 +211,7 @@ const CPtrStCommonProperty::Table& CPtrN367StSlipMltProperty::Values() const { r
 LONG CPtrHybridProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
-    m_failed = true;
+    SetModelFailed(true);
     std::unique_ptr<CPtrHybridStation> receipt = MakeReceipt(), slip = MakeSlip();
     if (!slip) return 0;
     CPtrHybridStation* const own[] = {receipt.get(), slip.get()};
@@ -223,15 +221,8 @@ LONG CPtrHybridProperty::InitProperties(const std::u16string& deviceName)
     for (CPtrHybridStation* s : own)
         if (s && !s->ValuesStored()) return 0;
     SetModelValues();
-    m_failed = false;
+    SetModelFailed(false);
     return 1;
-}
-
-LONG CPtrHybridProperty::ReadRegistrySettings(const std::u16string& deviceName)
-{
-    std::lock_guard guard(Lock());
-    const LONG rc = CPtrModelProperty::ReadRegistrySettings(deviceName);
-    return m_failed ? OPOS_E_ILLEGAL : rc;
 }
 
 void CPtrHybridProperty::SetLineValues(LONG modelId, LONG value10009)

@@ -76,10 +76,8 @@ protected:
 class CPtrHybridProperty : public CPtrModelProperty {
 public:
     using CPtrModelProperty::CPtrModelProperty;
-    // 1, or 0 when a station cannot be made or could not store its values.
+    // 1, or 0 when a station cannot be made or could not store its values (the open then fails).
     LONG InitProperties(const std::u16string& deviceName) override;
-    // 106 when InitProperties failed (the open then fails), else the common answer.
-    LONG ReadRegistrySettings(const std::u16string& deviceName) override;
 
 protected:
     virtual void SetModelValues() = 0;
@@ -90,9 +88,6 @@ protected:
     // What every multi-language model changes: CharacterSet 932 with the double-byte list,
     // CapCharacterSet 11, 0x10006 3, the supported firmware level 69.
     void SetMultilingualValues();
-
-private:
-    bool m_failed = false;
 };
 
 class CPtrY4k2Property : public CPtrHybridProperty {

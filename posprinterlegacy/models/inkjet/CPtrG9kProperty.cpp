@@ -84,7 +84,7 @@ void CPtrG9kProperty::SetOcrbModelValues()
 LONG CPtrG9kProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
-    m_stationsFailed = true;
+    SetModelFailed(true);
     m_front = m_back = nullptr;
     m_inactiveSlip.reset();
     std::unique_ptr<CPtrG9kStation> receipt = MakeReceipt(), front = MakeSlipFront(), back = MakeSlipBack();
@@ -102,15 +102,8 @@ LONG CPtrG9kProperty::InitProperties(const std::u16string& deviceName)
     for (CPtrG9kStation* s : own)
         if (s && !s->ValuesStored()) return 0;
     SetModelValues();
-    m_stationsFailed = false;
+    SetModelFailed(false);
     return 1;
-}
-
-LONG CPtrG9kProperty::ReadRegistrySettings(const std::u16string& deviceName)
-{
-    std::lock_guard guard(Lock());
-    const LONG rc = CPtrModelProperty::ReadRegistrySettings(deviceName);
-    return m_stationsFailed ? OPOS_E_ILLEGAL : rc;
 }
 
 void CPtrG9kProperty::SelectSlipSide(LONG side)

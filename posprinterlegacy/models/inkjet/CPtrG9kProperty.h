@@ -33,9 +33,6 @@ public:
     void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) override;
     // 1, or 0 when a station object cannot be made or could not store its values.
     LONG InitProperties(const std::u16string& deviceName) override;
-    // The open's reading of the device key: 106 when InitProperties failed (the control's open
-    // then fails), else the common answer.
-    LONG ReadRegistrySettings(const std::u16string& deviceName) override;
     // Side 2 the back object, any other the front, when that object exists.
     void SelectSlipSide(LONG side) override;
     // Station 0 the receipt's; station 1 the front's and, when that took it, the back's, whose
@@ -61,7 +58,6 @@ protected:
     LONG m_pageModeWidth = 2;
 
 private:
-    bool m_stationsFailed = false;
     CPtrG9kStation* m_front = nullptr;
     CPtrG9kStation* m_back = nullptr;
     std::unique_ptr<printerkit::CPtrStCommonProperty> m_inactiveSlip;

@@ -27,13 +27,11 @@ using namespace plat::opos;
 
 namespace {
 
-const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
+const char16_t* const kKey = tests::FakePrinterControl::kDeviceKey;
 constexpr LONG kDevice = -1, kReceipt = 0, kSlip = 1;
 const std::string kNumbers("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9), kNumber8("\x1D\x49\x04", 3);
 const std::string kTexts("\x1D\x49\x44\x1D\x49\x45", 6);
 const std::string kResetQuery("\x1B\x3D\x01\x1D\x49\x71", 6);
-const std::string kProcessIdRequest("\x1D\x28\x48\x06\x00\x30\x30" "FFFF", 11);
-const std::string kProcessIdAnswer("\x37\x22" "FFFF\x00", 7);
 
 // A state whose slip items a test sets; its checks pass unless told otherwise.
 template <class Base> class ItemState final : public Base {
@@ -111,35 +109,14 @@ public:
     Warnings* warnings = nullptr;
 };
 
-class HybridControl : public plat::testing::MachineRootTest, public tests::SteppedTestClock<20> {
+class HybridControl : public tests::FakePrinterControl {
 public:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(tests::PrepareClaimedDevice(kKey, u"COM1", property));
-    }
-    void TearDown() override
-    {
-        ctl.reset();
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     template <class Ctl = CPtrY4k2Ctl, class State = CPtrY4k2State> Counted<Ctl, State>* Make(const char* name = "L1")
     {
-        ctl.reset();
-        iocore::fake::FakePrinter::resetAll();
         auto* c = new Counted<Ctl, State>(&property, &events, name);
         warnings = Warnings{};
         c->warnings = &warnings;
-        ctl.reset(c);
-        LONG ext = 0;
-        EXPECT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
-        store = ctl->PtrProperty();
-        EXPECT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
-        fake = iocore::fake::FakePrinter::get(u"COM1");
-        fake->script(kProcessIdRequest, kProcessIdAnswer, true);
-        return c;
+        return Adopt(c);
     }
     // The printer's identity: model, firmware and the language text (number 8 0).
     void Identity(BYTE model, BYTE firmware, const std::string& language)
@@ -158,20 +135,9 @@ public:
         OnTheClock([&] { rc = ctl->VerifyDevice(&model, ext); });
         return rc;
     }
-    std::string sent()
-    {
-        std::string all;
-        for (const std::string& w : fake->writes()) all += w;
-        return all;
-    }
     LONG Number(LONG id, LONG station = kDevice) { return store->GetPropertyNumber(id, station, 1); }
 
     Warnings warnings;
-    CCommonProperty property;
-    COposEvent events{nullptr};
-    std::unique_ptr<CPtrCommonCtl> ctl;
-    CPtrCommonProperty* store = nullptr;
-    std::shared_ptr<iocore::fake::FakePrinter> fake;
 };
 
 TEST(HybridCreator, EveryNameInAnyCaseAndAnyOtherTheY4k2Control)
@@ -238,6 +204,8 @@ TEST_F(HybridControl, TheDeviceCheckByFirmwareAndLanguage)
     }
 }
 
+// Another model's id fails the check; without the texts' level only the numbers are asked, and
+// without an identity check nothing.
 TEST_F(HybridControl, AnotherPrinterFailsTheCheck)
 {
     Make();
@@ -245,6 +213,13 @@ TEST_F(HybridControl, AnotherPrinterFailsTheCheck)
     LONG ext = -1;
     EXPECT_EQ(Verify(&ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 10003);
+    // 0x10000 1: the numbers alone, no text is asked.
+    store->SetPropertyNumber(0x10000, 1, kDevice, 1);
+    store->SetPropertyNumber(0x10001, 33, kDevice, 1);
+    fake->clearWrites();
+    EXPECT_EQ(Verify(&ext), OPOS_SUCCESS) << ext;
+    EXPECT_NE(sent().find(kNumbers), std::string::npos);
+    EXPECT_EQ(sent().find(kTexts), std::string::npos);
     store->SetPropertyNumber(0x10000, 0, kDevice, 1);
     fake->clearWrites();
     EXPECT_EQ(Verify(&ext), OPOS_SUCCESS);

@@ -37,8 +37,11 @@ TEST_F(HybridProcess, ReceiptAndSlipOnTheY4111II)
     ASSERT_TRUE(printer->removeSlip()) << Log();
     const plat::testing::OposctlRun run = app.finish(120000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text() << Log();
-    for (const std::string& l : run.lines)
-        if (l.starts_with("call ")) EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+    for (const std::string& l : run.lines) {
+        if (l.starts_with("call ")) {
+            EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+        }
+    }
     printer->flushPage();
     const auto receipt = devsim::readPng(out + "/page-0001.png");
     ASSERT_TRUE(receipt) << Log();

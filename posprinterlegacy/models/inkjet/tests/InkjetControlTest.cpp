@@ -126,43 +126,9 @@ public:
     std::atomic<bool> faulted{false};
 };
 
-class InkjetControl : public plat::testing::MachineRootTest, public tests::SteppedTestClock<20> {
+class InkjetControl : public tests::FakePrinterControl {
 public:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(tests::PrepareClaimedDevice(kKey, u"COM1", property));
-    }
-    void TearDown() override
-    {
-        ctl.reset();
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    template <class Ctl = CPtrG9kCtl> Scripted<Ctl>* Make()
-    {
-        auto* c = new Scripted<Ctl>(&property, &events);
-        ctl.reset(c);
-        LONG ext = 0;
-        EXPECT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
-        store = ctl->PtrProperty();
-        EXPECT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
-        fake = iocore::fake::FakePrinter::get(u"COM1");
-        fake->script(kProcessIdRequest, kProcessIdAnswer, true);
-        return c;
-    }
-    std::string sent()
-    {
-        std::string all;
-        for (const std::string& w : fake->writes()) all += w;
-        return all;
-    }
-    CCommonProperty property;
-    COposEvent events{nullptr};
-    std::unique_ptr<CPtrCommonCtl> ctl;
-    CPtrCommonProperty* store = nullptr;
-    std::shared_ptr<iocore::fake::FakePrinter> fake;
+    template <class Ctl = CPtrG9kCtl> Scripted<Ctl>* Make() { return Adopt(new Scripted<Ctl>(&property, &events)); }
 };
 
 // The creator: each model's four names in any case; any other name the QV-G9222's control.
