@@ -51,7 +51,7 @@ const char kDevices[] =
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Other]\r\n"
     "@=\"SOTALVO.POSPrinter.1\"\r\n"
-    "\"DeviceName\"=\"QV-Y4333\"\r\n"
+    "\"DeviceName\"=\"unlisted printer\"\r\n"
     "\"Port\"=\"NET:127.0.0.1:9100\"\r\n"
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\NoName]\r\n"
@@ -291,9 +291,6 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
         const char* device;
         std::string openLine;
     } cases[] = {
-        // The C943 family's creator is there, its family not yet.
-        {"L1", plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
-                            OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
         // No step of the cascade knows the name.
         {"Other", plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
                                OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
