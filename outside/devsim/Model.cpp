@@ -272,7 +272,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     if (!slipBits.empty() && slipBits != "inkjet" && slipBits != "fullslip" && slipBits != "halfslip")
         return fail("slipStatusBits must be \"inkjet\", \"fullslip\" or \"halfslip\" when given");
     m.inkjetSlipBits = slipBits == "inkjet";
-    m.fullSlipBits = slipBits == "fullslip";
+    m.fullSlipBits = slipBits == "fullslip" || slipBits == "halfslip";
     m.halfSlipBits = slipBits == "halfslip";
     if (const picojson::value* v = r.find("slipSecondSensors")) {
         if (!v->is<bool>()) return fail("\"slipSecondSensors\" must be true or false");

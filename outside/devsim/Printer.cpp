@@ -179,7 +179,8 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
     }
     if (paper == Paper::NearEnd) b[2] |= 0x03;
     if (paper == Paper::Empty) b[2] |= 0x0F;
-    if (model.fullSlipBits || model.halfSlipBits) {
+    if (model.fullSlipBits) {
+        if (model.halfSlipBits) b[3] &= static_cast<std::uint8_t>(~0x40);
         const auto slip = detail::fullSlipStatus(*this);
         b[2] |= slip[0];
         b[3] |= slip[1];

@@ -90,8 +90,8 @@ struct Model {
     // it sees paper; the receipt's bits as usual. A person lays a form in whenever the station
     // holds none; the slip's selection takes hold of it and FF feeds it out (SlipStation.cpp).
     bool fullSlipBits = false;
-    // "slipStatusBits": "halfslip": the same station with its bits all in the fourth byte: 0x20
-    // the path flags A and B, 0x40 path flag C, 0x04 the top and 0x08 the bottom sensor.
+    // The same station with the slip's four bits in the fourth byte alone ("halfslip"): path flags
+    // 0x20 and 0x40 (in the second drawer's place), top and bottom sensors 0x04 and 0x08.
     bool halfSlipBits = false;
     // "slipSecondSensors" (with "fullslip"): the fourth byte's 0x04 (the second top sensor) and 0x40
     // (path flag C) as well, clear while the form lies at the top sensor and in the path.

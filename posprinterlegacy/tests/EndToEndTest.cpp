@@ -51,7 +51,7 @@ const char kDevices[] =
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Other]\r\n"
     "@=\"SOTALVO.POSPrinter.1\"\r\n"
-    "\"DeviceName\"=\"unlisted printer\"\r\n"
+    "\"DeviceName\"=\"RC-80T\"\r\n"
     "\"Port\"=\"NET:127.0.0.1:9100\"\r\n"
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\NoName]\r\n"
@@ -304,6 +304,10 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
         ASSERT_FALSE(run.lines.empty()) << c.device;
         EXPECT_EQ(run.lines[0], c.openLine) << c.device;
     }
+    // The C943 family opens; with no printer on its port the claim is what fails.
+    plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, {"POSPrinter", "L1", "close"}, 20000);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines[0], "open rc=0 ext=0 openresult=0") << run.text();
 }
 
 // The test build, whose C943 creator makes the common control: its open step runs.

@@ -59,8 +59,8 @@ protected:
         MachineRootTest::TearDown();
     }
     // devsim's `model` with its pictures in out/, the module registered, and the logical device
-    // `name` of that model on it.
-    void Start(const std::string& name, const std::string& model)
+    // `name` of that model on it (its DeviceName the model's, or deviceName when given).
+    void Start(const std::string& name, const std::string& model, const std::string& deviceName = "")
     {
         plat::resetRegistry();
         out = at("out");
@@ -81,7 +81,7 @@ protected:
                                "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n\r\n"
                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
                                "\"PeekRange\"=dword:00000000\r\n",
-                               name.c_str(), model.c_str(), server->port())));
+                               name.c_str(), (deviceName.empty() ? model : deviceName).c_str(), server->port())));
         ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &said), std::optional<DWORD>(0)) << said;
         plat::resetRegistry();
     }

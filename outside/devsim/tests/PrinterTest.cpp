@@ -1619,7 +1619,7 @@ TEST(DevsimPrinter, HalfSlipBitsAndTheSecondSensors)
         std::function<void(devsim::Model&)> bits;
         Bytes none, laidIn, held, fedOut;
     } variants[] = {
-        {"halfslip", [](devsim::Model& m) { m.fullSlipBits = false; m.halfSlipBits = true; },
+        {"halfslip", [](devsim::Model& m) { m.halfSlipBits = true; },
          asb(0x00, 0x6C), asb(0x00, 0x0C), asb(0x00, 0x00), asb(0x00, 0x08)},
         {"second sensors", [](devsim::Model& m) { m.slipSecondSensors = true; },
          asb(0x60, 0x47), asb(0x00, 0x07), asb(0x00, 0x00), asb(0x00, 0x02)},

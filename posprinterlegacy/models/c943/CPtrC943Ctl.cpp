@@ -2,7 +2,6 @@
 
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Property.h"
 #include "posprinterlegacy/models/slip814/FontRows.h"
-#include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
 
 #include <new>
@@ -14,38 +13,12 @@ namespace stid = printerkit::stid;
 
 namespace {
 
-enum : LONG { kDevice = -1 };
-enum : LONG {
-    kCharacterSet = 8002,
-    kCapCharacterSet = 8548,
-    kFontTypefaceList = 1008006,
-    kErrorString = 1008005,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
-};
-
-using Value = printerkit::PropertyValue;
-
-// The QV-C943's printer-wide values, in the order they are set after CharacterSet.
-constexpr Value kC943Values[] = {
-    {8001, 0},      // AsyncMode
-    {8004, 0},      // ErrorStation
-    {8005, 0},      // FlagWhenIdle
-    {8037, 0},      // CartridgeNotify
-    {8013, 1},      // MapMode
-    {8035, 1},      // ErrorLevel
-    {8036, 1},      // RotateSpecial
-    {8501, 1},      // CapConcurrentJrnRec
-    {8502, 0},      // CapConcurrentJrnSlp
-    {8503, 0},      // CapConcurrentRecSlp
-    {8504, 1},      // CapCoverSensor
-    {8549, 1},      // CapTransaction
-    {0x10000, 1},   {0x10001, 14}, {0x10002, 1}, {0x10003, 1}, {0x10004, 0}, {0x10005, 0},
-    {0x10006, 2},   {0x10007, 0},  {0x10008, 0}, {0x10009, 0}, {0x1000A, 5}, {0x1000B, 0},
-    {0x1000C, 0},   {0x1000D, 0},  {0x1000E, 0}, {0x1000F, 0},
-};
-
-constexpr char16_t kCharacterSets[] = u"437,850,860,863,865,932,998";
+// The QV-C943's printer-wide values: CharacterSet 932, CapCharacterSet 11 (the code page from
+// the printer's language), the journal concurrent with the receipt; 0x10000 to 0x1000F (model 14,
+// code-page kind 2, firmware level 5).
+constexpr CPtrTableModelProperty::ModelValues kC943Values = {
+    u"437,850,860,863,865,932,998", 932, 11, 1, {1, 14, 1, 1, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 0, 0},
+    u"0,1,2,3,4,5,6,7,8,9,10"};
 
 // The QV-Y4111II receipt's table, which the QV-C943's receipt starts from.
 struct Y4k2Receipt : CPtrY4k2StReceiptProperty {
@@ -112,18 +85,7 @@ std::unique_ptr<CPtrTableStation> CPtrC943Property::MakeModelStation(LONG index)
     return nullptr;
 }
 
-void CPtrC943Property::SetModelValues()
-{
-    SetPropertyString(kErrorString, u"", kDevice, 1);
-    SetModelCharacterSetList(kCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kCharacterSets;
-    SetPropertyNumber(kCharacterSet, 932, kDevice, 1);
-    printerkit::SetPropertyValues(*this, kC943Values, kDevice);
-    SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalList, u"0,1,2,3,4,5,6,7,8,9,10", kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"", kDevice, 1);
-}
+void CPtrC943Property::SetModelValues() { SetModelTable(kC943Values); }
 
 CPtrCommonCtl* CreateC943Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
                              const std::string& deviceName, LONG modelIndex)

@@ -50,4 +50,39 @@ LONG CPtrTableModelProperty::ReadRegistrySettings(const std::u16string& deviceNa
     return m_failed ? plat::opos::OPOS_E_ILLEGAL : rc;
 }
 
+namespace {
+enum : LONG {
+    kDevice = -1,
+    kCharacterSet = 8002,
+    kCapConcurrentJrnRec = 8501,
+    kCapCharacterSet = 8548,
+    kErrorString = 1008005,
+    kFontTypefaceList = 1008006,
+    kInternationalSets = 0x800000,
+    kMultilingualFonts = 0x800001,
+    kFirstMaker = 0x10000,
+};
+}   // namespace
+
+void CPtrTableModelProperty::SetCharacterSets(const char16_t* list, LONG characterSet)
+{
+    SetModelCharacterSetList(list);
+    m_lists.normal = m_lists.normalExternal = list;
+    SetPropertyNumber(kCharacterSet, characterSet, kDevice, 1);
+}
+
+void CPtrTableModelProperty::SetModelTable(const ModelValues& v)
+{
+    SetPropertyString(kErrorString, u"", kDevice, 1);
+    SetCharacterSets(v.characterSets, v.characterSet);
+    SetSharedModelValues();
+    SetPropertyNumber(kCapConcurrentJrnRec, v.capConcurrentJrnRec, kDevice, 1);
+    for (size_t i = 0; i < v.maker.size(); ++i)
+        SetPropertyNumber(kFirstMaker + static_cast<LONG>(i), v.maker[i], kDevice, 1);
+    SetPropertyNumber(kCapCharacterSet, v.capCharacterSet, kDevice, 1);
+    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
+    SetPropertyString(kInternationalSets, v.internationalSets, kDevice, 1);
+    SetPropertyString(kMultilingualFonts, u"", kDevice, 1);
+}
+
 }   // namespace posprinterlegacy

@@ -9,6 +9,7 @@
 #include "posprinterlegacy/output/CPtrStCommonProperty.h"
 #include "printerkit/station/TableEdits.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,24 @@ public:
     LONG InitProperties(const std::u16string& deviceName) override;
     LONG ReadRegistrySettings(const std::u16string& deviceName) override;
 
+    // A model's printer-wide values beside the shared ones (SetSharedModelValues): the character
+    // sets, CharacterSet, CapCharacterSet as the service keeps it (8548), CapConcurrentJrnRec, the
+    // maker values 0x10000 to 0x1000F and the international sets (0x800000).
+    struct ModelValues {
+        const char16_t* characterSets;
+        LONG characterSet;
+        LONG capCharacterSet;
+        LONG capConcurrentJrnRec;
+        std::array<LONG, 16> maker;
+        const char16_t* internationalSets;
+    };
+
 protected:
+    // The values of a model: ErrorString, FontTypefaceList and the multi-language fonts (0x800001)
+    // empty, the shared values, then the model's.
+    void SetModelTable(const ModelValues& values);
+    // CharacterSetList (with the lists the multi-language switch chooses from) and CharacterSet.
+    void SetCharacterSets(const char16_t* list, LONG characterSet);
     // The model's station for an index; null keeps the common station (no such station).
     virtual std::unique_ptr<CPtrTableStation> MakeModelStation(LONG index) = 0;
     // The model's printer-wide values, after the stations.

@@ -2,7 +2,6 @@
 
 #include "posprinterlegacy/models/slip814/FontRows.h"
 #include "platform/opos/OposConstants.h"
-#include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
@@ -14,42 +13,19 @@ namespace {
 
 enum : LONG { kDevice = -1 };
 enum : LONG {
-    kCharacterSet = 8002,
     kCapCharacterSet = 8548,
-    kFontTypefaceList = 1008006,
-    kErrorString = 1008005,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
     kModelId = 0x10001,
     kCodePageKind = 0x10006,
     kFirmwareLevel = 0x1000A,
     kExBadArgument = 10005,
 };
 
-using Value = printerkit::PropertyValue;
-
-// The QV-N124's printer-wide values, in the order they are set after CharacterSet.
-constexpr Value kN124Values[] = {
-    {8001, 0},      // AsyncMode
-    {8004, 0},      // ErrorStation
-    {8005, 0},      // FlagWhenIdle
-    {8037, 0},      // CartridgeNotify
-    {8013, 1},      // MapMode
-    {8035, 1},      // ErrorLevel
-    {8036, 1},      // RotateSpecial
-    {8501, 0},      // CapConcurrentJrnRec
-    {8502, 0},      // CapConcurrentJrnSlp
-    {8503, 0},      // CapConcurrentRecSlp
-    {8504, 1},      // CapCoverSensor
-    {8549, 1},      // CapTransaction
-    {0x10000, 1},   {0x10001, 10}, {0x10002, 1}, {0x10003, 1}, {0x10004, 0}, {0x10005, 0},
-    {0x10006, 1},   {0x10007, 0},  {0x10008, 0}, {0x10009, 0}, {0x1000A, 15}, {0x1000B, 0},
-    {0x1000C, 0},   {0x1000D, 0},  {0x1000E, 0}, {0x1000F, 0},
-};
-
-constexpr char16_t kCharacterSets[] = u"437,850,858,860,863,865,998";
+// The QV-N124's printer-wide values: CharacterSet 437, CapCharacterSet 998, no concurrent
+// stations; 0x10000 to 0x1000F (model 10, firmware level 15).
+constexpr CPtrTableModelProperty::ModelValues kN124Values = {
+    u"437,850,858,860,863,865,998", 437, 998, 0, {1, 10, 1, 1, 0, 0, 1, 0, 0, 0, 15, 0, 0, 0, 0, 0},
+    u"0,1,2,3,4,5,6,7,8,9,10"};
 constexpr char16_t kMultilingualSets[] = u"437,850,860,863,865,932,998";
-constexpr char16_t kInternational[] = u"0,1,2,3,4,5,6,7,8,9,10";
 constexpr char16_t kLengthSteps[] =
     u"28,56,84,112,140,168,196,224,252,280,308,336,364,392,420,448,476,504,532,560,588,616,644,672,700,728,756,"
     u"784,812,840,868";
@@ -143,11 +119,13 @@ LONG keepTopPosition(CPtrStCommonProperty& station, LONG value, LONG* extended)
 
 }   // namespace
 
-const CPtrTableStation::Table& CPtrN124StReceiptProperty::Values() const
+const CPtrTableStation::Table& N124ReceiptTable()
 {
-    static const Table t = n124Receipt();
+    static const CPtrTableStation::Table t = n124Receipt();
     return t;
 }
+
+const CPtrTableStation::Table& CPtrN124StReceiptProperty::Values() const { return N124ReceiptTable(); }
 const CPtrTableStation::Table& CPtrN124StSlipProperty::Values() const
 {
     static const Table t = n124Slip();
@@ -180,25 +158,12 @@ std::unique_ptr<CPtrTableStation> CPtrN124Property::MakeModelStation(LONG index)
     return nullptr;
 }
 
-void CPtrN124Property::SetModelValues()
-{
-    SetPropertyString(kErrorString, u"", kDevice, 1);
-    SetModelCharacterSetList(kCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kCharacterSets;
-    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
-    printerkit::SetPropertyValues(*this, kN124Values, kDevice);
-    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalList, kInternational, kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"", kDevice, 1);
-}
+void CPtrN124Property::SetModelValues() { SetModelTable(kN124Values); }
 
 void CPtrN124MltProperty::SetModelValues()
 {
     CPtrN124Property::SetModelValues();
-    SetModelCharacterSetList(kMultilingualSets);
-    m_lists.normal = m_lists.normalExternal = kMultilingualSets;
-    SetPropertyNumber(kCharacterSet, 932, kDevice, 1);
+    SetCharacterSets(kMultilingualSets, 932);
     SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
     SetPropertyNumber(kCodePageKind, 2, kDevice, 1);
     SetPropertyNumber(kFirmwareLevel, 3, kDevice, 1);

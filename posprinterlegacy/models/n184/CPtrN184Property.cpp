@@ -1,7 +1,7 @@
 #include "posprinterlegacy/models/n184/CPtrN184Property.h"
 
+#include "posprinterlegacy/models/n124/CPtrN124Property.h"
 #include "posprinterlegacy/models/slip814/FontRows.h"
-#include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
@@ -11,71 +11,31 @@ namespace stid = printerkit::stid;
 
 namespace {
 
-enum : LONG { kDevice = -1 };
-enum : LONG {
-    kCharacterSet = 8002,
-    kCapCharacterSet = 8548,
-    kFontTypefaceList = 1008006,
-    kErrorString = 1008005,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
-};
-
-using Value = printerkit::PropertyValue;
-
-// The QV-N184's printer-wide values, in the order they are set after CharacterSet.
-constexpr Value kN184Values[] = {
-    {8001, 0},      // AsyncMode
-    {8004, 0},      // ErrorStation
-    {8005, 0},      // FlagWhenIdle
-    {8037, 0},      // CartridgeNotify
-    {8013, 1},      // MapMode
-    {8035, 1},      // ErrorLevel
-    {8036, 1},      // RotateSpecial
-    {8501, 1},      // CapConcurrentJrnRec
-    {8502, 0},      // CapConcurrentJrnSlp
-    {8503, 0},      // CapConcurrentRecSlp
-    {8504, 1},      // CapCoverSensor
-    {8549, 1},      // CapTransaction
-    {0x10000, 1},   {0x10001, 9}, {0x10002, 1}, {0x10003, 1}, {0x10004, 0}, {0x10005, 0},
-    {0x10006, 1},   {0x10007, 0}, {0x10008, 0}, {0x10009, 0}, {0x1000A, 8}, {0x1000B, 0},
-    {0x1000C, 0},   {0x1000D, 0}, {0x1000E, 0}, {0x1000F, 0},
-};
-
-constexpr char16_t kCharacterSets[] = u"255,437,850,858,860,863,865,998";
+// The QV-N184's printer-wide values: CharacterSet 437, CapCharacterSet 998, the journal
+// concurrent with the receipt; 0x10000 to 0x1000F (model 9, firmware level 8).
+constexpr CPtrTableModelProperty::ModelValues kN184Values = {
+    u"255,437,850,858,860,863,865,998", 437, 998, 1, {1, 9, 1, 1, 0, 0, 1, 0, 0, 0, 8, 0, 0, 0, 0, 0},
+    u"0,1,2,3,4,5,6,7,8,9,10"};
 constexpr char16_t kSACharacterSets[] = u"120,121,123,126,437,998";
+constexpr LONG kInternationalSets = 0x800000;
 
+// The receipt: the QV-N124 receipt's table at 75 dpi across, 180 dots, with a cutter and
+// validation values, no sideways print and no page mode.
 Table n184Receipt()
 {
-    Table t;
+    Table t = N124ReceiptTable();
     t.cells = {FontRow({12, 9, 2, 0, 2, 2, 18, 9, 2, 0, 2, 2}), FontRow({9, 9, 2, 1, 2, 2, 18, 9, 2, 1, 2, 2})};
-    t.numbers = {
-        {stid::LetterQuality, 0}, {stid::SlpLinesNearEndToEnd, 0}, {stid::LineSpacing, 12}, {stid::LineWidth, 180},
-        {stid::Cap2Color, 0}, {stid::CapBarCode, 0}, {stid::CapBitmap, 1}, {stid::CapBold, 1}, {stid::CapDhigh, 1},
-        {stid::CapDwide, 1}, {stid::CapDwideDhigh, 1}, {stid::CapEmptySensor, 1}, {stid::CapSlpFullslip, 0},
-        {stid::CapItalic, 0}, {stid::CapLeft90, 0}, {stid::CapNearEndSensor, 1}, {stid::CapPresent, 1},
-        {stid::CapRight90, 0}, {stid::CapRotate180, 1}, {stid::CapUnderline, 1}, {stid::CapRecPapercut, 1},
-        {stid::CapRecStamp, 0}, {stid::CapRecMarkFeed, 0}, {stid::CapSlpBothSidesPrint, 0}, {stid::SlpPrintSide, 0},
-        {stid::CapCartridgeSensor, 0}, {stid::CapColor, 1}, {stid::CurrentCartridge, 1}, {stid::CapPageMode, 0},
-        {stid::PageModeDescriptor, 0}, {stid::PageModeHorizontalPosition, 0}, {stid::PageModePrintDirection, 0},
-        {stid::PageModeVerticalPosition, 0},
-        {0x40000, 75},  {0x40001, 72},  {0x40002, 150}, {0x40003, 144}, {0x40004, 180}, {0x40005, 0},    // DpiX .. LfMin
-        {0x40006, 127}, {0x40007, 72},  {0x40008, 1},   {0x40009, 255}, {0x4000A, 0},   {0x4000B, 0},    // LfMax .. Shade
-        {0x4000C, 0},   {0x4000D, 0},   {0x4000E, 9},                                                    // Barcode, PageMax, Bitmap
-        {0x4000F, 2040}, {0x40010, 2040}, {0x40011, 9920},                                               // BmpDownload X, Y, XY
-        {0x40012, 0},   {0x40013, 0},   {0x40014, 0},   {0x40015, 0},   {0x40016, 0},   {0x40017, 0},
-        {0x40018, 0},   {0x40019, 0},   {0x4001A, 0},   {0x4001B, 0},
-        {0x4001C, 75},  {0x4001D, 72},  {0x4001E, 75},  {0x4001F, 72},                                   // DBmp quality, speed
-        {0x40020, 75},  {0x40021, 72},  {0x40022, 75},  {0x40023, 72},                                   // Head .. StampToCutter
-        {0x40024, 9920}, {0x40025, 1},  {0x40026, 97},  {0x40027, 123},                                  // BaseLine .. Else
-        {0x40028, 143}, {0x40029, 0},   {0x4002A, 16},  {0x4002B, 0},   {0x4002C, 0},   {0x4002D, 2},
-        {0x4002E, 0},   {0x4002F, 0},   {0x40030, 0},   {0x40031, 0},   {0x40032, 0},   {0x40033, 0},
-        {0x40035, 0},
-        {0x80000, 0},   {0x80001, 1},   {0x80002, 0},   {0x80003, 0},   {0x80004, 0},   {0x80005, 0},
-        {0x8000A, 0},   {0x8000B, 0},   {0x8000C, 0},   {0x8000D, 0},   {0x8000E, 0},   {0x8000F, 0},
-    };
-    t.texts = {{stid::RecLineCharsList, u"30,40"}, {stid::RecBarCodeRotationList, u""},
-               {stid::RecBitmapRotationList, u"0,180"}, {stid::LengthStepList, u""}};
+    SetAll(t, {stid::LineWidth, 0x40004}, 180);
+    SetAll(t, {stid::CapLeft90, stid::CapRight90, stid::CapPageMode, stid::PageModeDescriptor,
+               stid::PageModePrintDirection, 0x4000D, 0x40029, 0x4002E, 0x4002F},
+           0);
+    SetAll(t, {0x40000, 0x4001C, 0x4001E, 0x40020, 0x40022}, 75);   // DpiX and the dot densities across
+    SetAll(t, {0x40011, 0x40024}, 9920);                              // BmpDownloadXY, BaseLine
+    Set(t, {{stid::CapEmptySensor, 1}, {stid::CapRecPapercut, 1}, {0x40002, 150}, {0x40009, 255}, {0x40026, 97},
+            {0x40027, 123}, {0x40028, 143}, {0x4002D, 2}});
+    SetText(t, stid::RecLineCharsList, u"30,40");
+    SetText(t, stid::RecBitmapRotationList, u"0,180");
+    SetText(t, stid::LengthStepList, u"");
     return t;
 }
 
@@ -138,26 +98,13 @@ std::unique_ptr<CPtrTableStation> CPtrN184Property::MakeModelStation(LONG index)
     return nullptr;
 }
 
-void CPtrN184Property::SetModelValues()
-{
-    SetPropertyString(kErrorString, u"", kDevice, 1);
-    SetModelCharacterSetList(kCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kCharacterSets;
-    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
-    printerkit::SetPropertyValues(*this, kN184Values, kDevice);
-    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalList, u"0,1,2,3,4,5,6,7,8,9,10", kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"", kDevice, 1);
-}
+void CPtrN184Property::SetModelValues() { SetModelTable(kN184Values); }
 
 void CPtrN184SAProperty::SetModelValues()
 {
     CPtrN184Property::SetModelValues();
-    SetModelCharacterSetList(kSACharacterSets);
-    m_lists.normal = m_lists.normalExternal = kSACharacterSets;
-    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
-    SetPropertyString(kInternationalList, u"0", kDevice, 1);
+    SetCharacterSets(kSACharacterSets, 437);
+    SetPropertyString(kInternationalSets, u"0", -1, 1);
 }
 
 }   // namespace posprinterlegacy

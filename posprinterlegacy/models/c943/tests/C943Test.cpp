@@ -1,7 +1,7 @@
 // The QV-C943 family: every name gives its control; the store's model values and its receipt and
 // journal against the tables (the receipt's as the QV-Y4111II receipt's with some changed).
 #include "posprinterlegacy/models/c943/CPtrC943Ctl.h"
-#include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "posprinterlegacy/models/common/tests/ModelStoreTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,12 @@ namespace {
 
 TEST(C943Creator, EveryNameGivesTheFamilysControl)
 {
-    for (const char* name : {"QV-C943M", "QV-C943PM", "qv-c943mu", "QV-C943ME", "QV-C943", "Receipt printer", ""}) {
-        SCOPED_TRACE(name);
-        std::unique_ptr<CPtrCommonCtl> c(CreateC943Ctl(nullptr, nullptr, nullptr, name, 0));
-        ASSERT_NE(c, nullptr);
-        const CPtrCommonCtl& made = *c;
-        EXPECT_EQ(typeid(made), typeid(CPtrC943Ctl));
-    }
+    const std::type_info& c943 = typeid(CPtrC943Ctl);
+    tests::ExpectMadeClasses(CreateC943Ctl, {{"QV-C943M", c943}, {"QV-C943PM", c943}, {"qv-c943mu", c943},
+                                             {"QV-C943ME", c943}, {"QV-C943", c943}, {"Receipt printer", c943}, {"", c943}});
 }
 
-using Base = printerkit::testing::SoPropertyDouble;
+using Base = tests::StoreBase;
 
 struct Row {
     LONG id, station, value;

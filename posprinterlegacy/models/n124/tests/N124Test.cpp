@@ -8,12 +8,11 @@
 #include "posprinterlegacy/models/n124/CPtrN124Property.h"
 #include "posprinterlegacy/models/n124/CPtrN124Rcmd.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
-#include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "posprinterlegacy/models/common/tests/ModelStoreTesting.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -23,57 +22,34 @@ using namespace plat::opos;
 
 namespace {
 
-std::string hex(const CStringEx& bytes)
-{
-    std::string out;
-    char b[4];
-    for (BYTE c : bytes) {
-        std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
-        out += b;
-    }
-    return out;
-}
+using tests::Hex;
+using tests::MadeStore;
+using Base = tests::StoreBase;
 
 TEST(N124Creator, TheTwelveNamesInAnyCase)
 {
-    struct Row {
-        const char* name;
-        const std::type_info& type;
-    };
-    const Row rows[] = {
-        /*  0 */ {"QV-N124", typeid(CPtrN124Ctl)},     {"qv-n124p", typeid(CPtrN124Ctl)},
-        /*  2 */ {"QV-N124U", typeid(CPtrN124Ctl)},    {"Qv-N124e", typeid(CPtrN124Ctl)},
-        /*  4 */ {"QV-N124M", typeid(CPtrN124MltCtl)}, {"qv-n124pm", typeid(CPtrN124MltCtl)},
+    tests::ExpectMadeClasses(CreateN124FamilyCtl, {
+        /*  0 */ {"QV-N124", typeid(CPtrN124Ctl)},      {"qv-n124p", typeid(CPtrN124Ctl)},
+        /*  2 */ {"QV-N124U", typeid(CPtrN124Ctl)},     {"Qv-N124e", typeid(CPtrN124Ctl)},
+        /*  4 */ {"QV-N124M", typeid(CPtrN124MltCtl)},  {"qv-n124pm", typeid(CPtrN124MltCtl)},
         /*  6 */ {"QV-N124MU", typeid(CPtrN124MltCtl)}, {"QV-N124me", typeid(CPtrN124MltCtl)},
-        /*  8 */ {"QV-N748", typeid(CPtrN748Ctl)},     {"qv-n748p", typeid(CPtrN748Ctl)},
-        /* 10 */ {"QV-N748U", typeid(CPtrN748Ctl)},    {"QV-N748E", typeid(CPtrN748Ctl)},
+        /*  8 */ {"QV-N748", typeid(CPtrN748Ctl)},      {"qv-n748p", typeid(CPtrN748Ctl)},
+        /* 10 */ {"QV-N748U", typeid(CPtrN748Ctl)},     {"QV-N748E", typeid(CPtrN748Ctl)},
         // Any other name: the plain QV-N124's control.
-        /* 12 */ {"QV-N748M", typeid(CPtrN124Ctl)},    {"QV-N124X", typeid(CPtrN124Ctl)},
+        /* 12 */ {"QV-N748M", typeid(CPtrN124Ctl)},     {"QV-N124X", typeid(CPtrN124Ctl)},
         /* 14 */ {"", typeid(CPtrN124Ctl)},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::unique_ptr<CPtrCommonCtl> c(CreateN124FamilyCtl(nullptr, nullptr, nullptr, row.name, 0));
-        ASSERT_NE(c, nullptr);
-        const CPtrCommonCtl& made = *c;
-        EXPECT_EQ(typeid(made), row.type);
-    }
+    });
 }
 
 // ---- the stores
 
 enum Column { kN124, kN124Mlt, kN748 };
 
-using Base = printerkit::testing::SoPropertyDouble;
-
 std::unique_ptr<CPtrCommonProperty> makeStore(Column c, Base* base)
 {
-    std::unique_ptr<CPtrCommonProperty> s;
-    if (c == kN124) s = std::make_unique<CPtrN124Property>(base);
-    if (c == kN124Mlt) s = std::make_unique<CPtrN124MltProperty>(base);
-    if (c == kN748) s = std::make_unique<CPtrN748Property>(base);
-    EXPECT_EQ(s->InitProperties(u"L1"), 1);
-    return s;
+    if (c == kN124Mlt) return MadeStore<CPtrN124MltProperty>(base);
+    if (c == kN748) return MadeStore<CPtrN748Property>(base);
+    return MadeStore<CPtrN124Property>(base);
 }
 
 struct ValueRow {
@@ -205,7 +181,7 @@ TEST(N124Rcmd, TheFamilysCommands)
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         Printer p(r.model, r.deviceName);
-        EXPECT_EQ(hex(p.rcmd->GetCommand(r.id, r.station, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4])), r.bytes)
+        EXPECT_EQ(Hex(p.rcmd->GetCommand(r.id, r.station, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4])), r.bytes)
             << "row " << i;
     }
     // Another command is the common builder's.
@@ -230,7 +206,7 @@ TEST(N124PageMode, TheStoredPrintAreaPlacesThePage)
         const LONG ids[] = {0x8000A, 0x8000B, 0x8000C, 0x8000D}, values[] = {r.x, r.y, r.width, r.height};
         for (int k = 0; k < 4; ++k) p.store->SetPropertyNumber(ids[k], values[k], 1, 1);
         const CStringEx expected = r.placed ? p.rcmd->GetCommand(45, 1, r.x, r.y, r.width, r.height) : CStringEx();
-        EXPECT_EQ(hex(page.BuildPositionCommand()), hex(expected)) << "row " << i;
+        EXPECT_EQ(Hex(page.BuildPositionCommand()), Hex(expected)) << "row " << i;
         if (r.placed) {
             EXPECT_FALSE(expected.empty()) << "row " << i;
         }

@@ -7,12 +7,11 @@
 #include "posprinterlegacy/models/n184/CPtrN184Property.h"
 #include "posprinterlegacy/models/n184/CPtrN184Rcmd.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
-#include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "posprinterlegacy/models/common/tests/ModelStoreTesting.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -22,50 +21,27 @@ using namespace plat::opos;
 
 namespace {
 
-std::string hex(const CStringEx& bytes)
-{
-    std::string out;
-    char b[4];
-    for (BYTE c : bytes) {
-        std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
-        out += b;
-    }
-    return out;
-}
+using tests::Hex;
+using tests::MadeStore;
+using Base = tests::StoreBase;
 
 TEST(N184Creator, TheFiveNamesInAnyCase)
 {
-    struct Row {
-        const char* name;
-        const std::type_info& type;
-    };
-    const Row rows[] = {
+    tests::ExpectMadeClasses(CreateN184Ctl, {
         /* 0 */ {"QV-N184", typeid(CPtrN184Ctl)},     {"qv-n184p", typeid(CPtrN184Ctl)},
         /* 2 */ {"QV-N184U", typeid(CPtrN184Ctl)},    {"QV-N184M", typeid(CPtrN184SACtl)},
         /* 4 */ {"qv-N184pm", typeid(CPtrN184SACtl)}, {"QV-N184MU", typeid(CPtrN184Ctl)},
         /* 6 */ {"QV-N184E", typeid(CPtrN184Ctl)},    {"", typeid(CPtrN184Ctl)},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::unique_ptr<CPtrCommonCtl> c(CreateN184Ctl(nullptr, nullptr, nullptr, row.name, 0));
-        ASSERT_NE(c, nullptr);
-        const CPtrCommonCtl& made = *c;
-        EXPECT_EQ(typeid(made), row.type);
-    }
+    });
 }
 
 // ---- the stores
 
-using Base = printerkit::testing::SoPropertyDouble;
 enum Column { kN184, kN184SA };
 
 std::unique_ptr<CPtrCommonProperty> makeStore(Column c, Base* base)
 {
-    std::unique_ptr<CPtrCommonProperty> s;
-    if (c == kN184) s = std::make_unique<CPtrN184Property>(base);
-    else s = std::make_unique<CPtrN184SAProperty>(base);
-    EXPECT_EQ(s->InitProperties(u"L1"), 1);
-    return s;
+    return c == kN184 ? MadeStore<CPtrN184Property>(base) : MadeStore<CPtrN184SAProperty>(base);
 }
 
 struct ValueRow {
@@ -143,7 +119,7 @@ TEST(N184Rcmd, TheFamilysCommands)
         store->SetPropertyNumber(0x20000, r.intlOverride, -1, 1);
         printerkit::CPtrBaseProperty* holder = store.get();
         CPtrN184Rcmd rcmd(&holder);
-        EXPECT_EQ(hex(rcmd.GetCommand(r.id, r.station, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4])), r.bytes) << "row " << i;
+        EXPECT_EQ(Hex(rcmd.GetCommand(r.id, r.station, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4])), r.bytes) << "row " << i;
     }
 }
 
@@ -236,7 +212,8 @@ TEST_F(N184Control, ThePreparationsCheckIsTheCommonOne)
     LONG model = -5, ext = -1, rc = -1;
     OnTheClock([&] { rc = parts->VerifyDevice(&model, &ext); });
     EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
-    EXPECT_EQ(typeid(*parts), typeid(CPtrN184DevicePreparationParts));
+    const CPtrDevicePreparationParts& made = *parts;
+    EXPECT_EQ(typeid(made), typeid(CPtrN184DevicePreparationParts));
 }
 
 // Option1 1 gives the receipt its stamp; any other value none.
