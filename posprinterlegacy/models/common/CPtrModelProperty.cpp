@@ -37,22 +37,6 @@ LONG CPtrModelProperty::ReadRegistrySettings(const std::u16string& deviceName)
 
 void CPtrModelProperty::SetSharedModelValues() { printerkit::SetPropertyValues(*this, kSharedValues, -1); }
 
-void CPtrModelProperty::SetCharacterSets(const CharacterSets& sets)
-{
-    enum : LONG {
-        kCharacterSet = 8002, kCapCharacterSet = 8548, kFontTypefaceList = 1008006, kErrorString = 1008005,
-        kInternationalList = 0x800000, kMultilingualFontItems = 0x800001,
-    };
-    SetPropertyString(kErrorString, u"", -1, 1);
-    SetModelCharacterSetList(sets.list);
-    m_lists.normal = m_lists.normalExternal = sets.list;
-    SetPropertyNumber(kCharacterSet, sets.characterSet, -1, 1);
-    SetPropertyNumber(kCapCharacterSet, sets.capCharacterSet, -1, 1);
-    SetPropertyString(kFontTypefaceList, u"", -1, 1);
-    SetPropertyString(kInternationalList, sets.international, -1, 1);
-    SetPropertyString(kMultilingualFontItems, sets.multilingual, -1, 1);
-}
-
 LONG CPtrModelProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());

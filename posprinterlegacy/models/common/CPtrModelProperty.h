@@ -30,16 +30,6 @@ protected:
     // 0, MapMode, ErrorLevel and RotateSpecial 1, no concurrent stations, CapCoverSensor and
     // CapTransaction 1, CartridgeNotify 0.
     void SetSharedModelValues();
-    // A model's character sets and texts: ErrorString and FontTypefaceList empty, CharacterSetList
-    // (the lists it is read from too), CharacterSet, CapCharacterSet, the international sets
-    // 0x800000 and the multilingual fonts 0x800001.
-    struct CharacterSets {
-        const char16_t* list;
-        LONG characterSet, capCharacterSet;
-        const char16_t* international;
-        const char16_t* multilingual;
-    };
-    void SetCharacterSets(const CharacterSets& sets);
 
 private:
     bool m_modelFailed = false;

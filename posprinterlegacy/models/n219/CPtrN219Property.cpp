@@ -19,16 +19,14 @@ namespace {
 
 enum : LONG { kReceipt = 0, kSlip = 1, kDevice = -1 };
 
-using Value = printerkit::PropertyValue;
+constexpr LONG kCapCharacterSet = 8548, kMultilingualFonts = 0x800001;
 
-constexpr Value kValues[] = {
-    {0x10000, 2},   {0x10001, 37}, {0x10002, 0x1101}, {0x10003, 3}, {0x10004, 1}, {0x10005, 1},
-    {0x10006, 1},   {0x10007, 1},  {0x10008, 1},      {0x10009, 0x60000}, {0x1000A, 10}, {0x1000B, 0},
-    {0x1000C, 1},   {0x1000D, 0},  {0x1000E, 0},      {0x1000F, 1},
-};
-constexpr Value kMltValues[] = {{0x10006, 3}, {0x10009, 0x40000}, {0x1000D, 1}};
+constexpr CPtrTableModelProperty::ModelValues kN219Values = {
+    u"255,437,850,852,858,860,863,865,866,998,999,1252", 437, 998, 0,
+    {2, 37, 0x1101, 3, 1, 1, 1, 1, 1, 0x60000, 10, 0, 1, 0, 0, 1}, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13"};
+// The M names' changes.
+constexpr printerkit::PropertyValue kMltValues[] = {{0x10006, 3}, {0x10009, 0x40000}, {0x1000D, 1}};
 
-constexpr char16_t kCharacterSets[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kMltCharacterSets[] = u"255,437,850,852,858,860,863,865,866,932,998,999,1252";
 constexpr char16_t kAllRotations[] = u"0,R90,L90,180";
 constexpr char16_t kLengthSteps[] =
@@ -150,18 +148,15 @@ std::unique_ptr<CPtrTableStation> CPtrN219Property::MakeModelStation(LONG index)
     }
 }
 
-void CPtrN219Property::SetModelValues()
-{
-    SetCharacterSets({kCharacterSets, 437, 998, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13", u""});
-    SetSharedModelValues();
-    printerkit::SetPropertyValues(*this, kValues, kDevice);
-}
+void CPtrN219Property::SetModelValues() { SetModelTable(kN219Values); }
 
 void CPtrN219MltProperty::SetModelValues()
 {
     CPtrN219Property::SetModelValues();
     printerkit::SetPropertyValues(*this, kMltValues, kDevice);
-    SetCharacterSets({kMltCharacterSets, 932, 11, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13", u"CHINA GB2312,TAIWAN BIG-5"});
+    SetCharacterSets(kMltCharacterSets, 932);
+    SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
+    SetPropertyString(kMultilingualFonts, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
 }
 
 }   // namespace posprinterlegacy

@@ -2,7 +2,6 @@
 
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "posprinterlegacy/models/slip814/FontRows.h"
-#include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
@@ -17,17 +16,12 @@ namespace {
 
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
-using Value = printerkit::PropertyValue;
+constexpr LONG kCapCoverSensor = 8504, kMultilingualFonts = 0x800001;
 
-constexpr Value kValues[] = {
-    {8501, 1},      // CapConcurrentJrnRec
-    {8504, 0},      // CapCoverSensor
-    {0x10000, 2},   {0x10001, 44}, {0x10002, 0}, {0x10003, 1}, {0x10004, 0}, {0x10005, 0},
-    {0x10006, 3},   {0x10007, 0},  {0x10008, 0}, {0x10009, 0}, {0x1000A, 3}, {0x1000B, 0},
-    {0x1000C, 1},   {0x1000D, 1},  {0x1000E, 0}, {0x1000F, 0},
-};
+constexpr CPtrTableModelProperty::ModelValues kN859Values = {
+    u"437,850,852,857,858,860,863,865,866,932,998,999,1252", 932, 11, 1,
+    {2, 44, 0, 1, 0, 0, 3, 0, 0, 0, 3, 0, 1, 1, 0, 0}, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13"};
 
-constexpr char16_t kCharacterSets[] = u"437,850,852,857,858,860,863,865,866,932,998,999,1252";
 
 // The journal, from which the receipt and the slip are written.
 Table journalTable()
@@ -98,9 +92,9 @@ std::unique_ptr<CPtrTableStation> CPtrN859Property::MakeModelStation(LONG index)
 
 void CPtrN859Property::SetModelValues()
 {
-    SetCharacterSets({kCharacterSets, 932, 11, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13", u"CHINA GB2312,TAIWAN BIG-5"});
-    SetSharedModelValues();
-    printerkit::SetPropertyValues(*this, kValues, kDevice);
+    SetModelTable(kN859Values);
+    SetPropertyNumber(kCapCoverSensor, 0, kDevice, 1);
+    SetPropertyString(kMultilingualFonts, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
 }
 
 }   // namespace posprinterlegacy

@@ -3,7 +3,6 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "posprinterlegacy/models/slip814/FontRows.h"
-#include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
 
 #include <memory>
@@ -19,17 +18,11 @@ namespace {
 enum : LONG { kExNegativePosition = 10005 };
 enum : LONG { kSlip = 1, kDevice = -1 };
 
-using Value = printerkit::PropertyValue;
+constexpr LONG kCapCoverSensor = 8504, kInternationalSets = 0x800000;
 
-// The model's values over the printer-wide ones every model starts from.
-constexpr Value kValues[] = {
-    {8504, 0},      // CapCoverSensor
-    {0x10000, 1},   {0x10001, 2}, {0x10002, 1}, {0x10003, 1}, {0x10004, 0}, {0x10005, 0},
-    {0x10006, 1},   {0x10007, 0}, {0x10008, 0}, {0x10009, 0}, {0x1000A, 9}, {0x1000B, 0},
-    {0x1000C, 0},   {0x1000D, 0}, {0x1000E, 0}, {0x1000F, 0},
-};
+constexpr CPtrTableModelProperty::ModelValues k814Values = {
+    u"437,850,858,998", 437, 998, 0, {1, 2, 1, 1, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 0}, u"0,1,2,3,4,5,6,7,8,9,10"};
 
-constexpr char16_t kCharacterSets[] = u"437,850,858,998";
 constexpr char16_t kSaCharacterSets[] = u"120,121,126,437,998";
 constexpr char16_t kAllRotations[] = u"0,R90,L90,180";
 constexpr char16_t kLengthSteps[] =
@@ -102,15 +95,15 @@ std::unique_ptr<CPtrTableStation> CPtr814Property::MakeModelStation(LONG index)
 
 void CPtr814Property::SetModelValues()
 {
-    SetCharacterSets({kCharacterSets, 437, 998, u"0,1,2,3,4,5,6,7,8,9,10", u""});
-    SetSharedModelValues();
-    printerkit::SetPropertyValues(*this, kValues, kDevice);
+    SetModelTable(k814Values);
+    SetPropertyNumber(kCapCoverSensor, 0, kDevice, 1);
 }
 
 void CPtr814SAProperty::SetModelValues()
 {
     CPtr814Property::SetModelValues();
-    SetCharacterSets({kSaCharacterSets, 437, 998, u"0", u""});
+    SetCharacterSets(kSaCharacterSets, 437);
+    SetPropertyString(kInternationalSets, u"0", kDevice, 1);
 }
 
 }   // namespace posprinterlegacy
