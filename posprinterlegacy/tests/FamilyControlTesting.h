@@ -8,7 +8,9 @@
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
+#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "posprinterlegacy/service/FamilySelection.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "testing/SuiteTesting.h"
 
@@ -19,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
 
 namespace posprinterlegacy::tests {
 
@@ -108,6 +111,15 @@ public:
     }
     CPtrCommonRcmd* Rcmd() const { return this->m_rcmd.get(); }
     CPtrIO* IO() const { return this->m_io.get(); }
+    // The shared printer's preparation parts of this control, on its parts.
+    std::unique_ptr<CPtrDevicePreparationParts> PreparationParts()
+    {
+        std::unique_ptr<CPtrDevicePreparationParts> p(this->CreatePreparationParts());
+        p->SetParts(this->m_state, this->m_statistics, this->m_ptrProperty.get(), this->m_options.get(),
+                    this->m_rcmd.get(), this->m_info.get(), nullptr, this->m_io.get(), this->m_async.get());
+        p->SetDeviceKey(this->m_deviceKey);
+        return p;
+    }
     ScriptedState<State>* state = nullptr;
     bool given = false;
     GivenInfo* info = nullptr;
@@ -145,6 +157,19 @@ public:
         fake->script(kCompletionRequest, std::string("\x00", 1), true);
         fake->script(kProcessIdRequest, kProcessIdAnswer, true);
         return c;
+    }
+    // The creator's control for a device name, opened on the device key (not claimed); the
+    // control's class must be `type`.
+    void Create(FamilyCreator creator, const char* name, const std::type_info& type)
+    {
+        std::unique_ptr<CPtrCommonCtl> made(creator(nullptr, &property, &events, name, 0));
+        ASSERT_NE(made, nullptr);
+        const CPtrCommonCtl& c = *made;
+        EXPECT_EQ(typeid(c), type);
+        ctl = std::move(made);
+        LONG ext = 0;
+        ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), plat::opos::OPOS_SUCCESS) << ext;
+        store = ctl->PtrProperty();
     }
     // The bytes written since the last clearWrites, without the completion requests.
     std::string sent()

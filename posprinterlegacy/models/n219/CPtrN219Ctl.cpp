@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/n219/CPtrN219Parts.h"
+#include "posprinterlegacy/models/n859/CPtrImpactDevicePreparationParts.h"
 #include "posprinterlegacy/models/n219/CPtrN219Property.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/service/FamilySelection.h"
@@ -53,16 +54,48 @@ CPtrIO* CPtrN219Ctl::CreateIO()
         CPtrN219IO(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, &m_journalStoreHolder);
 }
 
+namespace {
+
+// The preparation's check: the impact check, then the paper layout from text 14.
+class CPtrN219DevicePreparationParts final : public CPtrImpactDevicePreparationParts {
+public:
+    CPtrN219DevicePreparationParts() : CPtrImpactDevicePreparationParts(CPtrN219Ctl::kCutter, true) {}
+
+protected:
+    LONG AfterCheck(CPtrCommonProperty& store, LONG, LONG*) override
+    {
+        return m_info ? ApplyN219PaperLayout(*m_info, store) : OPOS_E_ILLEGAL;
+    }
+};
+
+}   // namespace
+
+LONG SelectN219PaperLayout(CPtrCommonProperty& store, LONG value)
+{
+    const LONG record = value == 1 ? 1 : 0;
+    store.SetStationNumber(printerkit::stid::LineWidthMax, record, kIndexReceipt);
+    return store.SetStationNumber(printerkit::stid::LineWidthMax, record, kIndexSlip);
+}
+
+LONG ApplyN219PaperLayout(CPtrCommonInfo& info, CPtrCommonProperty& store)
+{
+    std::string capabilities;
+    const LONG read = info.GetInfoString(kInfoCapabilities, capabilities);
+    if (read == OPOS_SUCCESS)
+        SelectN219PaperLayout(store, capabilities.size() >= 3 && (static_cast<unsigned char>(capabilities[2]) & 0x08) ? 1 : 0);
+    return read;
+}
+
+CPtrDevicePreparationParts* CPtrN219Ctl::CreatePreparationParts() { return new (std::nothrow) CPtrN219DevicePreparationParts(); }
+
+// Refused printers end the check; a cutter text that cannot be read does not.
 LONG CPtrN219Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
 {
     const LONG rc = CPtrImpactCtl::VerifyDevice(modelIndex, ext);
-    if (rc != OPOS_SUCCESS || !m_info || !m_ptrProperty || m_ptrProperty->GetPropertyNumber(0x10000, -1, 1) == 0)
+    if ((rc != OPOS_SUCCESS && *ext != 0) || !m_info || !m_ptrProperty ||
+        m_ptrProperty->GetPropertyNumber(0x10000, -1, 1) == 0)
         return rc;
-    std::string capabilities;
-    const LONG read = m_info->GetInfoString(kInfoCapabilities, capabilities);
-    if (read == OPOS_SUCCESS)
-        SelectPaperLayout(capabilities.size() >= 3 && (static_cast<unsigned char>(capabilities[2]) & 0x08) ? 1 : 0);
-    return read;
+    return ApplyN219PaperLayout(*m_info, *m_ptrProperty);
 }
 
 void CPtrN219Ctl::ApplyInstallationOptions()
@@ -74,10 +107,7 @@ void CPtrN219Ctl::ApplyInstallationOptions()
 
 LONG CPtrN219Ctl::SelectPaperLayout(LONG value)
 {
-    if (!m_ptrProperty) return OPOS_E_ILLEGAL;
-    const LONG record = value == 1 ? 1 : 0;
-    m_ptrProperty->SetStationNumber(printerkit::stid::LineWidthMax, record, kIndexReceipt);
-    return m_ptrProperty->SetStationNumber(printerkit::stid::LineWidthMax, record, kIndexSlip);
+    return m_ptrProperty ? SelectN219PaperLayout(*m_ptrProperty, value) : OPOS_E_ILLEGAL;
 }
 
 LONG CPtrN219Ctl::BeforeSlipInsertion(LONG* ext)

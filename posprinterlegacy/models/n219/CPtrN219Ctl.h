@@ -13,6 +13,14 @@
 
 namespace posprinterlegacy {
 
+class CPtrCommonInfo;
+
+// Paper record 1 of the receipt and the slip for value 1, else record 0; the slip's result.
+LONG SelectN219PaperLayout(CPtrCommonProperty& store, LONG value);
+// The paper layout from text 14: bit 3 of its third character (a shorter text: the bit clear);
+// the result of reading text 14.
+LONG ApplyN219PaperLayout(CPtrCommonInfo& info, CPtrCommonProperty& store);
+
 class CPtrN219Ctl : public CPtrImpactCtl {
 public:
     // The cutter: on, 138; off, 110 and "PaperCutCount" and "FailedPaperCutCount" 0x111.
@@ -31,6 +39,7 @@ protected:
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
     CPtrCommonState* CreateState() override;
     CPtrIO* CreateIO() override;
+    CPtrDevicePreparationParts* CreatePreparationParts() override;
     const CutterValues& Cutter() const override { return kCutter; }
     bool RefusesUnsupported() const override { return true; }
 };

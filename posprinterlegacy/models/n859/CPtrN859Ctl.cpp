@@ -1,6 +1,7 @@
 #include "posprinterlegacy/models/n859/CPtrN859Ctl.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/models/n859/CPtrImpactDevicePreparationParts.h"
 #include "posprinterlegacy/models/n859/CPtrN859Property.h"
 #include "posprinterlegacy/models/n859/CPtrN859Rcmd.h"
 
@@ -27,6 +28,11 @@ CPtrCommonProperty* CPtrN859Ctl::CreateProperty(printerkit::CSoProperty* base)
     return new (std::nothrow) CPtrN859Property(base);
 }
 CPtrCommonRcmd* CPtrN859Ctl::CreateRcmd() { return new (std::nothrow) CPtrN859Rcmd(&m_propertyHolder); }
+
+CPtrDevicePreparationParts* CPtrN859Ctl::CreatePreparationParts()
+{
+    return new (std::nothrow) CPtrN859DevicePreparationParts(kCutter, false);
+}
 
 void CPtrN859Ctl::AppendInitialization(CStringEx& bytes)
 {

@@ -23,6 +23,7 @@ public:
 protected:
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
     CPtrCommonRcmd* CreateRcmd() override;
+    CPtrDevicePreparationParts* CreatePreparationParts() override;
     const CutterValues& Cutter() const override { return kCutter; }
 };
 

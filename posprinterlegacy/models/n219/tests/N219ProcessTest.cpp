@@ -11,28 +11,15 @@
 namespace {
 
 using posprinterlegacy::tests::inked;
-using posprinterlegacy::tests::kBin;
 
 class N219Process : public posprinterlegacy::tests::SlipProcess {};
 
 TEST_F(N219Process, AReceiptLineAndASlipLine)
 {
     ASSERT_NO_FATAL_FAILURE(Start("N219", "QV-N219"));
-    ASSERT_TRUE(printer->insertSlip());
-    plat::testing::OposctlProcess app(
-        kBin, {"POSPrinter", "N219", "claim", "1000", "enable", "call", "BeginInsertion", "10000", "call", "EndInsertion",
-               "call", "PrintNormal", "4", "SLIP LINE\\n", "call", "BeginRemoval", "10000", "call", "EndRemoval", "call",
-               "PrintNormal", "2", "Receipt line\\n", "release", "close"});
-    ASSERT_TRUE(app.started());
-    ASSERT_TRUE(Logged("-- slip written: slip-0001.png")) << Log();
-    ASSERT_TRUE(printer->removeSlip()) << Log();
-    const plat::testing::OposctlRun run = app.finish(120000);
-    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text() << Log();
-    for (const std::string& l : run.lines) {
-        if (l.starts_with("call ")) {
-            EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
-        }
-    }
+    RunWithForm({"POSPrinter", "N219", "claim", "1000", "enable", "call", "BeginInsertion", "10000", "call", "EndInsertion",
+                 "call", "PrintNormal", "4", "SLIP LINE\\n", "call", "BeginRemoval", "10000", "call", "EndRemoval", "call",
+                 "PrintNormal", "2", "Receipt line\\n", "release", "close"});
     printer->flushPage();
     const auto receipt = devsim::readPng(out + "/page-0001.png");
     ASSERT_TRUE(receipt) << Log();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <typeinfo>
 
 using namespace posprinterlegacy;
@@ -46,14 +47,7 @@ class N219Names : public N219, public ::testing::WithParamInterface<Model> {};
 TEST_P(N219Names, TheControlAndItsValues)
 {
     const Model& m = GetParam();
-    std::unique_ptr<CPtrCommonCtl> made(CreateN219Ctl(nullptr, &property, &events, m.name, 0));
-    ASSERT_NE(made, nullptr);
-    const CPtrCommonCtl& c = *made;
-    EXPECT_EQ(typeid(c), m.control);
-    ctl = std::move(made);
-    LONG ext = 0;
-    ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
-    store = ctl->PtrProperty();
+    ASSERT_NO_FATAL_FAILURE(Create(&CreateN219Ctl, m.name, m.control));
     EXPECT_EQ(number(8002), m.characterSet);
     EXPECT_EQ(number(8548), m.capCharacterSet);
     EXPECT_EQ(number(0x10006), m.counters);
@@ -178,6 +172,26 @@ TEST_F(N219, TheDeviceCheckAndThePaperLayout)
         EXPECT_EQ(c->VerifyDevice(&model, &ext), row.rc);
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(number(stid::LineWidth, kReceipt), row.width);
+    }
+}
+
+// The preparation's check of the shared printer: the same refusal and paper layout, no
+// firmware reports.
+TEST_F(N219, ThePreparationsDeviceCheck)
+{
+    auto* c = Make(false, true);
+    auto parts = c->PreparationParts();
+    for (auto [unsupported, text14, rc, width] : {std::tuple<LONG, const char*, LONG, LONG>{0, "AB\x08", OPOS_SUCCESS, 200},
+                                                  {0, "A", OPOS_SUCCESS, 225},
+                                                  {1, "AB\x08", OPOS_E_ILLEGAL, 225}}) {
+        SCOPED_TRACE(testing::Message() << text14 << " " << unsupported);
+        c->SelectPaperLayout(0);
+        c->info->numbers = {{1, 37}, {3, 0}, {7, 3}, {8, unsupported}};
+        c->info->texts = {{14, text14}};
+        LONG model = 0, ext = -1;
+        EXPECT_EQ(parts->VerifyDevice(&model, &ext), rc);
+        EXPECT_EQ(number(stid::LineWidth, kSlip), width == 200 ? 200 : 270);
+        EXPECT_EQ(number(stid::CapRecPapercut, kReceipt), 0) << "no cutter by number 3 (the first row's, kept)";
     }
 }
 

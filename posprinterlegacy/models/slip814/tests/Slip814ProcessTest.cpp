@@ -10,7 +10,6 @@
 namespace {
 
 using posprinterlegacy::tests::inked;
-using posprinterlegacy::tests::kBin;
 
 class Slip814Process : public posprinterlegacy::tests::SlipProcess {};
 
@@ -20,21 +19,9 @@ class Slip814Process : public posprinterlegacy::tests::SlipProcess {};
 TEST_F(Slip814Process, AFormInAndOut)
 {
     ASSERT_NO_FATAL_FAILURE(Start("814", "QV-814"));
-    ASSERT_TRUE(printer->insertSlip());
-    plat::testing::OposctlProcess app(
-        kBin, {"POSPrinter", "814", "claim", "1000", "enable", "call", "BeginInsertion", "10000", "call", "EndInsertion",
-               "call", "PrintNormal", "4", "SLIP LINE\\n", "call", "BeginRemoval", "10000", "call", "EndRemoval",
-               "release", "close"});
-    ASSERT_TRUE(app.started());
-    ASSERT_TRUE(Logged("-- slip written: slip-0001.png")) << Log();
-    ASSERT_TRUE(printer->removeSlip()) << Log();
-    const plat::testing::OposctlRun run = app.finish(120000);
-    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text() << Log();
-    for (const std::string& l : run.lines) {
-        if (l.starts_with("call ")) {
-            EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
-        }
-    }
+    RunWithForm({"POSPrinter", "814", "claim", "1000", "enable", "call", "BeginInsertion", "10000", "call", "EndInsertion",
+                 "call", "PrintNormal", "4", "SLIP LINE\\n", "call", "BeginRemoval", "10000", "call", "EndRemoval",
+                 "release", "close"});
     EXPECT_TRUE(InOrder({"ESC q", "TEXT \"SLIP LINE\"", "FF", "ESC q"}))
         << "ESC q before the insertion, FF ESC q at the removal";
     const auto slip = devsim::readPng(out + "/slip-0001.png");
