@@ -150,7 +150,11 @@ void initialize(Impl& s, const std::uint8_t*, size_t)
     s.extendedOffline = extendedOffline;
 }
 
-void lineFeeds(Impl& s, const std::uint8_t* c, size_t) { s.page.printLine(c[2] * s.lineSpacing); }
+void lineFeeds(Impl& s, const std::uint8_t* c, size_t)
+{
+    detail::slipFeedTakesHold(s);
+    s.page.printLine(c[2] * s.lineSpacing);
+}
 // Page mode: along the paper for directions 0 and 2, across it for 1 and 3.
 int pageFeedDots(Impl& s, int units)
 {

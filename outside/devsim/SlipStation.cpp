@@ -155,6 +155,15 @@ bool fullSlip(const Printer::Impl& s) { return s.model.fullSlipBits || s.model.h
 
 bool laysFormsIn(const Printer::Impl& s) { return backHead(s) || fullSlip(s); }
 
+void slipFeedTakesHold(Printer::Impl& s)
+{
+    if (!fullSlip(s) || !laidIn(s)) return;
+    for (const std::string& st : s.model.stations)
+        if (st == "receipt") return;
+    choose(s, true);
+    takeHold(s);
+}
+
 std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s)
 {
     const SlipStation& p = s.slip;

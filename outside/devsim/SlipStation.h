@@ -67,6 +67,9 @@ std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s);
 // Whether a person lays forms in whenever the station holds none (the back-head and full-slip
 // models) rather than into a waiting station.
 bool laysFormsIn(const Printer::Impl& s);
+// A full-slip model without a receipt (the slip printers) draws a laid-in form in on a line feed
+// (ESC d): it is held and print goes to it.
+void slipFeedTakesHold(Printer::Impl& s);
 
 // GS ( G pL pH fn m: 0x50 the insertion mode, 0x51 back to the receipt, 0x52 the form fed to its
 // printing position, 0x55 the form ejected (its picture written), 0x30 the side (0x44 the back on

@@ -14,9 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace posprinterlegacy::tests {
 
@@ -48,6 +53,50 @@ template <std::uint64_t StepMs> struct SteppedTestClock {
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
     plat::ClockPart part = clock.takePart();
+};
+
+// A printer state of a family (Base) whose items a test gives (a value, or a function of the time
+// and the looks; any other item 0); every look is kept with the clock's time. Its checks pass.
+template <class Base> class ScriptedState final : public Base {
+public:
+    using Base::Base;
+    LONG IsState(LONG item, LONG) override
+    {
+        std::lock_guard lock(m);
+        looks.push_back({item, plat::clock().nowMs()});
+        if (auto f = items.find(item); f != items.end()) return f->second();
+        return 0;
+    }
+    LONG CheckError(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG IsInitialized() override { return 1; }
+    void Set(LONG item, std::function<LONG()> f)
+    {
+        std::lock_guard lock(m);
+        items[item] = std::move(f);
+    }
+    void Set(LONG item, LONG value)
+    {
+        Set(item, [value] { return value; });
+    }
+    std::vector<std::pair<LONG, std::uint64_t>> Looks()
+    {
+        std::lock_guard lock(m);
+        return looks;
+    }
+
+private:
+    std::recursive_mutex m;
+    std::map<LONG, std::function<LONG()>> items;
+    std::vector<std::pair<LONG, std::uint64_t>> looks;
 };
 
 // A family's control on the base's fake printer "COM1" of the logical device "L1", claimed, with

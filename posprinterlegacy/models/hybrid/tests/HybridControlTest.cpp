@@ -33,44 +33,6 @@ const std::string kNumbers("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9), kNumber8(
 const std::string kTexts("\x1D\x49\x44\x1D\x49\x45", 6);
 const std::string kResetQuery("\x1B\x3D\x01\x1D\x49\x71", 6);
 
-// A state whose slip items a test sets; its checks pass unless told otherwise.
-template <class Base> class ItemState final : public Base {
-public:
-    using Base::Base;
-    LONG IsState(LONG item, LONG station) override
-    {
-        std::lock_guard lock(m);
-        if (auto f = items.find(item); f != items.end()) return f->second();
-        return scripted ? 0 : Base::IsState(item, station);
-    }
-    LONG CheckError(LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG IsInitialized() override { return 1; }
-    void Set(LONG item, std::function<LONG()> f)
-    {
-        std::lock_guard lock(m);
-        scripted = true;
-        items[item] = std::move(f);
-    }
-    void Set(LONG item, LONG value)
-    {
-        Set(item, [value] { return value; });
-    }
-
-private:
-    std::recursive_mutex m;
-    std::map<LONG, std::function<LONG()>> items;
-    bool scripted = false;
-};
-
 struct Warnings {
     int newer = 0, older = 0;
 };
@@ -94,7 +56,7 @@ public:
     }
     CPtrCommonState* CreateState() override
     {
-        state = new ItemState<State>(&this->m_propertyHolder, nullptr, &this->m_stateOwner);
+        state = new tests::ScriptedState<State>(&this->m_propertyHolder, nullptr, &this->m_stateOwner);
         return state;
     }
     std::unique_ptr<CPtrDevicePreparationParts> PreparationParts()
@@ -105,7 +67,7 @@ public:
         p->SetDeviceKey(this->m_deviceKey);
         return p;
     }
-    ItemState<State>* state = nullptr;
+    tests::ScriptedState<State>* state = nullptr;
     Warnings* warnings = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Property.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "posprinterlegacy/tests/ModelStoreTesting.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@ namespace {
 using namespace plat::opos;
 using namespace posprinterlegacy;
 
-const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Y1";
 constexpr LONG kDevice = -1, kReceipt = 0, kSlip = 1;
 
 enum class Model { Y4k2, Y4k2Mlt, Y4333, N367, N367Mlt };
@@ -49,32 +49,15 @@ std::string hex(const CStringEx& b)
     return out;
 }
 
-class HybridStore : public plat::testing::MachineRootTest {
+class HybridStore : public tests::ModelStoreTest<CPtrHybridProperty> {
 protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS);
-    }
-    void TearDown() override
-    {
-        store.reset();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     ::testing::AssertionResult open(Model m)
     {
-        store = make(m, &common);
+        auto result = Open(make(m, &common));
         holder = store.get();
-        if (store->ReadRegistrySettings(u"POSPrinter\\Y1") != 0) return ::testing::AssertionFailure() << "open";
-        return ::testing::AssertionSuccess();
+        return result;
     }
-    LONG number(LONG id, LONG station = kDevice) { return store->GetPropertyNumber(id, station, 1); }
-    std::u16string text(LONG id, LONG station = kDevice) { return store->GetPropertyString(id, station, 1); }
 
-    printerkit::testing::SoPropertyDouble common;
-    std::unique_ptr<CPtrHybridProperty> store;
     printerkit::CPtrBaseProperty* holder = nullptr;
 };
 

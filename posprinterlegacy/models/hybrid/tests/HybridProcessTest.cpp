@@ -77,4 +77,23 @@ TEST_F(HybridProcess, ReceiptAndSlipOnTheY4111II)
                                        std::filesystem::copy_options::overwrite_existing);
 }
 
+// The QV-N367, a slip printer: a form laid in, taken, a line on it, fed out and taken away.
+TEST_F(HybridProcess, ASlipLineOnTheN367)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("N367", "QV-N367"));
+    ASSERT_TRUE(printer->insertSlip());
+    plat::testing::OposctlProcess app(
+        kBin, {"POSPrinter", "N367", "claim", "1000", "enable", "call", "BeginInsertion", "10000", "call",
+               "EndInsertion", "call", "PrintNormal", "4", "N367 LINE\n", "call", "BeginRemoval", "10000", "call",
+               "EndRemoval", "release", "close"});
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(Logged("-- slip written: slip-0001.png")) << Log();
+    ASSERT_TRUE(printer->removeSlip()) << Log();
+    const plat::testing::OposctlRun run = app.finish(120000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text() << Log();
+    const auto slip = devsim::readPng(out + "/slip-0001.png");
+    ASSERT_TRUE(slip) << Log();
+    EXPECT_TRUE(holds(*slip, "N367 LINE"));
+}
+
 }   // namespace

@@ -7,6 +7,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/station/StationIds.h"
+#include "posprinterlegacy/tests/ModelStoreTesting.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@ using namespace plat::opos;
 using namespace posprinterlegacy;
 namespace stid = printerkit::stid;
 
-const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\G1";
 constexpr LONG kDevice = -1, kReceipt = 0, kSlip = 1;
 
 enum class Model { G9222, G9333, G9666, G9888 };
@@ -37,28 +37,9 @@ std::unique_ptr<CPtrG9kProperty> make(Model m, printerkit::CSoProperty* common)
     return nullptr;
 }
 
-class G9kTables : public plat::testing::MachineRootTest {
+class G9kTables : public tests::ModelStoreTest<CPtrG9kProperty> {
 protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS);
-    }
-    void TearDown() override
-    {
-        store.reset();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    ::testing::AssertionResult open(Model m)
-    {
-        store = make(m, &common);
-        if (store->ReadRegistrySettings(u"POSPrinter\\G1") != 0) return ::testing::AssertionFailure() << "open";
-        return ::testing::AssertionSuccess();
-    }
-    LONG number(LONG id, LONG station = kDevice) { return store->GetPropertyNumber(id, station, 1); }
-    std::u16string text(LONG id, LONG station = kDevice) { return store->GetPropertyString(id, station, 1); }
+    ::testing::AssertionResult open(Model m) { return Open(make(m, &common)); }
     // An application write and the result codes it left.
     std::pair<LONG, LONG> write(LONG id, LONG value, LONG station = kDevice)
     {
@@ -81,8 +62,6 @@ protected:
         return out;
     }
 
-    printerkit::testing::SoPropertyDouble common;
-    std::unique_ptr<CPtrG9kProperty> store;
 };
 
 // Each model's values: the QV-G9222's with the model's changes.
@@ -250,8 +229,8 @@ protected:
 TEST_F(G9kTables, AStationWithoutItsListsFailsTheSetUp)
 {
     FailingStore failing(&common);
-    EXPECT_EQ(failing.InitProperties(u"POSPrinter\\G1"), 0);
-    EXPECT_EQ(failing.ReadRegistrySettings(u"POSPrinter\\G1"), OPOS_E_ILLEGAL);
+    EXPECT_EQ(failing.InitProperties(u"POSPrinter\\M1"), 0);
+    EXPECT_EQ(failing.ReadRegistrySettings(u"POSPrinter\\M1"), OPOS_E_ILLEGAL);
     ASSERT_TRUE(open(Model::G9222));
 }
 

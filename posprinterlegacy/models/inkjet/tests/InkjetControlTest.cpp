@@ -43,49 +43,7 @@ const std::string kPrintStart("\x1D\x28\x47\x02\x00\x54\x01", 7);
 const std::string kSelect("\x1B\x3D\x01", 3);
 
 
-// A printer state whose items a test gives (a value, or a function of the time and the looks);
-// every look is kept with the clock's time. Its checks pass.
-class ScriptedState final : public CPtrG9kState {
-public:
-    using CPtrG9kState::CPtrG9kState;
-    LONG IsState(LONG item, LONG) override
-    {
-        std::lock_guard lock(m);
-        looks.push_back({item, plat::clock().nowMs()});
-        if (auto f = items.find(item); f != items.end()) return f->second();
-        return 0;
-    }
-    LONG CheckError(LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG IsInitialized() override { return 1; }
-    void Set(LONG item, std::function<LONG()> f)
-    {
-        std::lock_guard lock(m);
-        items[item] = std::move(f);
-    }
-    void Set(LONG item, LONG value)
-    {
-        Set(item, [value] { return value; });
-    }
-    std::vector<std::pair<LONG, std::uint64_t>> Looks()
-    {
-        std::lock_guard lock(m);
-        return looks;
-    }
-
-private:
-    std::mutex m;
-    std::map<LONG, std::function<LONG()>> items;
-    std::vector<std::pair<LONG, std::uint64_t>> looks;
-};
+using ScriptedState = tests::ScriptedState<CPtrG9kState>;
 
 // A family control with the scripted state and a printer that stays faulted after an error.
 template <class Ctl> class Scripted final : public Ctl {
