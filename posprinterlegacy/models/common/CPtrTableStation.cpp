@@ -1,7 +1,5 @@
 #include "posprinterlegacy/models/common/CPtrTableStation.h"
 
-#include "platform/opos/OposConstants.h"
-
 #include <mutex>
 #include <new>
 
@@ -32,22 +30,15 @@ std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrTableModelProperty::MakeSt
 LONG CPtrTableModelProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
-    m_failed = true;
+    SetModelFailed(true);
     m_stationFailed = false;
     if (CPtrModelProperty::InitProperties(deviceName) == 0 || m_stationFailed) return 0;
     for (LONG index = 0; index < 3; ++index)
         if (const auto* own = dynamic_cast<const CPtrTableStation*>(Station(index)); own && !own->ValuesStored())
             return 0;
     SetModelValues();
-    m_failed = false;
+    SetModelFailed(false);
     return 1;
-}
-
-LONG CPtrTableModelProperty::ReadRegistrySettings(const std::u16string& deviceName)
-{
-    std::lock_guard guard(Lock());
-    const LONG rc = CPtrModelProperty::ReadRegistrySettings(deviceName);
-    return m_failed ? plat::opos::OPOS_E_ILLEGAL : rc;
 }
 
 namespace {

@@ -36,9 +36,8 @@ public:
     using CPtrModelProperty::CPtrModelProperty;
 
     // The stations (receipt, slip, journal: the model's own or the common one), then the model's
-    // values; 1, or 0 when a station could not be made or stored.
+    // values; 1, or 0 when a station could not be made or stored (the open then fails).
     LONG InitProperties(const std::u16string& deviceName) override;
-    LONG ReadRegistrySettings(const std::u16string& deviceName) override;
 
     // A model's printer-wide values beside the shared ones (SetSharedModelValues): the character
     // sets, CharacterSet, CapCharacterSet as the service keeps it (8548), CapConcurrentJrnRec, the
@@ -65,7 +64,6 @@ protected:
     std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override;
 
 private:
-    bool m_failed = false;
     bool m_stationFailed = false;
 };
 
