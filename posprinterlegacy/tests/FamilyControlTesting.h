@@ -1,5 +1,5 @@
-// What the model families' control tests share: a printer state whose items a test gives (its
-// checks pass), a family control with that state on the legacy base's fake printer, and a fixture
+// What the model families' control tests share: a family control with ControlTesting.h's scripted
+// printer state on the legacy base's fake printer, the information a test gives, and a fixture
 // that opens and claims it on "COM1" under the test clock. The printer answers the completion
 // requests that follow an output which waits for its print (GS r 1, or the process-ID request of a
 // printer that confirms jobs by process id) at once.
@@ -29,37 +29,6 @@ inline const std::string kCompletionRequest("\x1D\x72\x01", 3);
 inline const std::string kProcessIdRequest("\x1D\x28\x48\x06\x00\x30\x30" "FFFF", 11);
 inline const std::string kProcessIdAnswer("\x37\x22" "FFFF\x00", 7);
 inline const std::string kSelectPrinter("\x1B\x3D\x01", 3);
-
-template <class Base> class ScriptedState final : public Base {
-public:
-    using Base::Base;
-    LONG IsState(LONG item, LONG) override
-    {
-        std::lock_guard lock(m);
-        auto f = items.find(item);
-        return f != items.end() ? f->second : 0;
-    }
-    LONG CheckError(LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override
-    {
-        *ext = 0;
-        return 0;
-    }
-    LONG IsInitialized() override { return 1; }
-    void Set(LONG item, LONG value)
-    {
-        std::lock_guard lock(m);
-        items[item] = value;
-    }
-
-private:
-    std::mutex m;
-    std::map<LONG, LONG> items;
-};
 
 // The printer's information as a test gives it, read at once.
 class GivenInfo final : public CPtrCommonInfo {
@@ -125,22 +94,9 @@ public:
     GivenInfo* info = nullptr;
 };
 
-class FamilyControlTest : public plat::testing::MachineRootTest, public SteppedTestClock<20> {
+// ControlTesting.h's fixture with the family's scripted control, opened with or without a claim.
+class FamilyControlTest : public FakePrinterControl {
 public:
-    static constexpr char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
-
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(PrepareClaimedDevice(kKey, u"COM1", property));
-    }
-    void TearDown() override
-    {
-        ctl.reset();
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     // The control opened on the device key and claimed (claim false: only opened).
     // With givenInfo the control's information part is a GivenInfo (c->info).
     template <class Ctl, class State> Scripted<Ctl, State>* Make(bool claim = true, bool givenInfo = false)
@@ -182,12 +138,6 @@ public:
     }
     LONG number(LONG id, LONG station = -1) { return store->GetPropertyNumber(id, station, 1); }
     std::u16string string(LONG id, LONG station = -1) { return store->GetPropertyString(id, station, 1); }
-
-    CCommonProperty property;
-    COposEvent events{nullptr};
-    std::unique_ptr<CPtrCommonCtl> ctl;
-    CPtrCommonProperty* store = nullptr;
-    std::shared_ptr<iocore::fake::FakePrinter> fake;
 };
 
 inline std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }
