@@ -97,6 +97,7 @@ public:
 // ControlTesting.h's fixture with the family's scripted control, opened with or without a claim.
 class FamilyControlTest : public FakePrinterControl {
 public:
+    static constexpr const char16_t* kKey = kDeviceKey;
     // The control opened on the device key and claimed (claim false: only opened).
     // With givenInfo the control's information part is a GivenInfo (c->info).
     template <class Ctl, class State> Scripted<Ctl, State>* Make(bool claim = true, bool givenInfo = false)
