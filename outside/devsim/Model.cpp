@@ -274,6 +274,14 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     m.inkjetSlipBits = slipBits == "inkjet";
     m.fullSlipBits = slipBits == "fullslip" || slipBits == "halfslip";
     m.halfSlipBits = slipBits == "halfslip";
+    if (const picojson::value* v = r.find("slipSecondSensors")) {
+        if (!v->is<bool>()) return fail("\"slipSecondSensors\" must be true or false");
+        m.slipSecondSensors = v->get<bool>();
+    }
+    if (const picojson::value* v = r.find("slipTakesForm")) {
+        if (!v->is<bool>()) return fail("\"slipTakesForm\" must be true or false");
+        m.slipTakesForm = v->get<bool>();
+    }
     if (!slipDots.empty()) {
         if (slipDots.size() != 2 || slipDots[0] < 64 || slipDots[1] < 64 || slipDots[0] > 4096 || slipDots[1] > 4096)
             return fail("slipDots must be the front's and the back's width, 64 to 4096 dots each");

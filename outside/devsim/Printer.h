@@ -93,6 +93,12 @@ struct Model {
     // The same station with the slip's four bits in the fourth byte alone ("halfslip"): path flags
     // 0x20 and 0x40 (in the second drawer's place), top and bottom sensors 0x04 and 0x08.
     bool halfSlipBits = false;
+    // "slipSecondSensors" (with "fullslip"): the fourth byte's 0x04 (the second top sensor) and 0x40
+    // (path flag C) as well, clear while the form lies at the top sensor and in the path.
+    bool slipSecondSensors = false;
+    // "slipTakesForm" (with "fullslip"): the station takes hold of a form as it is laid in and
+    // print goes to it, with no selection asked (the QV-814's).
+    bool slipTakesForm = false;
     // The GS I 0x70 text ("capabilityText"; empty: the narrow-paper digit).
     std::string capabilityText;
     // The slip's faces in dots, front and back ("slipDots"; 0: printableDots).

@@ -149,7 +149,9 @@ void writeForm(Printer::Impl& s)
 
 }   // namespace
 
-bool fullSlip(const Printer::Impl& s) { return s.model.fullSlipBits; }
+void chooseSlip(Printer::Impl& s) { choose(s, true); }
+
+bool fullSlip(const Printer::Impl& s) { return s.model.fullSlipBits || s.model.halfSlipBits; }
 
 bool laysFormsIn(const Printer::Impl& s) { return backHead(s) || fullSlip(s); }
 
@@ -168,8 +170,9 @@ std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s)
     const bool top = p.present && !p.atSensor, bottom = p.present && p.held;
     if (s.model.halfSlipBits)
         return {0, static_cast<std::uint8_t>((p.present ? 0 : 0x60) | (top ? 0 : 0x04) | (bottom ? 0 : 0x08))};
-    return {static_cast<std::uint8_t>(p.present ? 0 : 0x60),
-            static_cast<std::uint8_t>((top ? 0 : 0x01) | (bottom ? 0 : 0x02))};
+    std::uint8_t fourth = static_cast<std::uint8_t>((top ? 0 : 0x01) | (bottom ? 0 : 0x02));
+    if (s.model.slipSecondSensors) fourth |= static_cast<std::uint8_t>((top ? 0 : 0x04) | (p.present ? 0 : 0x40));
+    return {static_cast<std::uint8_t>(p.present ? 0 : 0x60), fourth};
 }
 
 std::uint8_t slipStatusBits(const Printer::Impl& s)

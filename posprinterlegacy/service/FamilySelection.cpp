@@ -5,6 +5,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
 #include "posprinterlegacy/models/n124/CPtrN124Ctl.h"
 #include "posprinterlegacy/models/n184/CPtrN184Ctl.h"
+#include "posprinterlegacy/models/n219/CPtrN219Ctl.h"
 #include "posprinterlegacy/models/n859/CPtrN859Ctl.h"
 #include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
 
@@ -49,7 +50,7 @@ std::array<Creator, 8>& creators()
         {"CreateSlip814Ctl", &CreateSlip814Ctl, nullptr},
         {"CreateN124FamilyCtl", &CreateN124FamilyCtl, nullptr},
         {"CreateN859Ctl", &CreateN859Ctl, nullptr},
-        {"CreateN219Ctl", nullptr, nullptr},
+        {"CreateN219Ctl", &CreateN219Ctl, nullptr},
         {"CreateN184Ctl", &CreateN184Ctl, nullptr},
     }};
     return table;

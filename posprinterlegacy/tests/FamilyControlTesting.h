@@ -1,56 +1,60 @@
-// What the model families' control tests share: a printer state whose items a test gives (its
-// checks pass), a family control with that state on the legacy base's fake printer, and a fixture
+// What the model families' control tests share: a family control with ControlTesting.h's scripted
+// printer state on the legacy base's fake printer, the information a test gives, and a fixture
 // that opens and claims it on "COM1" under the test clock. The printer answers the completion
-// request that follows an output which waits for its print (GS r 1) at once.
+// requests that follow an output which waits for its print (GS r 1, or the process-ID request of a
+// printer that confirms jobs by process id) at once.
 #pragma once
 
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/output/CPtrCommonInfo.h"
+#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "posprinterlegacy/service/FamilySelection.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
 
 namespace posprinterlegacy::tests {
 
 inline const std::string kCompletionRequest("\x1D\x72\x01", 3);
+inline const std::string kProcessIdRequest("\x1D\x28\x48\x06\x00\x30\x30" "FFFF", 11);
+inline const std::string kProcessIdAnswer("\x37\x22" "FFFF\x00", 7);
 inline const std::string kSelectPrinter("\x1B\x3D\x01", 3);
 
-template <class Base> class ScriptedState final : public Base {
+// The printer's information as a test gives it, read at once.
+class GivenInfo final : public CPtrCommonInfo {
 public:
-    using Base::Base;
-    LONG IsState(LONG item, LONG) override
-    {
-        std::lock_guard lock(m);
-        auto f = items.find(item);
-        return f != items.end() ? f->second : 0;
-    }
-    LONG CheckError(LONG* ext) override
+    GivenInfo() : CPtrCommonInfo(nullptr, nullptr, nullptr) {}
+    LONG ReadPrinterInfo(LONG* ext) override
     {
         *ext = 0;
         return 0;
     }
-    LONG CheckCondition(LONG, LONG, LONG, LONG, LONG* ext) override
+    LONG GetInfoNumber(LONG type, LONG* value) override
     {
-        *ext = 0;
-        return 0;
+        auto f = numbers.find(type);
+        if (f == numbers.end()) return plat::opos::OPOS_E_ILLEGAL;
+        *value = f->second;
+        return plat::opos::OPOS_SUCCESS;
     }
-    LONG IsInitialized() override { return 1; }
-    void Set(LONG item, LONG value)
+    LONG GetInfoString(LONG type, std::string& value) override
     {
-        std::lock_guard lock(m);
-        items[item] = value;
+        auto f = texts.find(type);
+        if (f == texts.end()) return plat::opos::OPOS_E_ILLEGAL;
+        value = f->second;
+        return plat::opos::OPOS_SUCCESS;
     }
-
-private:
-    std::mutex m;
-    std::map<LONG, LONG> items;
+    std::map<LONG, LONG> numbers;
+    std::map<LONG, std::string> texts;
 };
 
 template <class Ctl, class State> class Scripted final : public Ctl {
@@ -67,30 +71,39 @@ public:
         *code = 0;
         return 0;
     }
+    // The information part: the given one where the test set it, else the family's.
+    CPtrCommonInfo* CreateInfo() override
+    {
+        if (!given) return Ctl::CreateInfo();
+        info = new GivenInfo();
+        return info;
+    }
     CPtrCommonRcmd* Rcmd() const { return this->m_rcmd.get(); }
+    CPtrIO* IO() const { return this->m_io.get(); }
+    // The shared printer's preparation parts of this control, on its parts.
+    std::unique_ptr<CPtrDevicePreparationParts> PreparationParts()
+    {
+        std::unique_ptr<CPtrDevicePreparationParts> p(this->CreatePreparationParts());
+        p->SetParts(this->m_state, this->m_statistics, this->m_ptrProperty.get(), this->m_options.get(),
+                    this->m_rcmd.get(), this->m_info.get(), nullptr, this->m_io.get(), this->m_async.get());
+        p->SetDeviceKey(this->m_deviceKey);
+        return p;
+    }
     ScriptedState<State>* state = nullptr;
+    bool given = false;
+    GivenInfo* info = nullptr;
 };
 
-class FamilyControlTest : public plat::testing::MachineRootTest, public SteppedTestClock<20> {
+// ControlTesting.h's fixture with the family's scripted control, opened with or without a claim.
+class FamilyControlTest : public FakePrinterControl {
 public:
-    static constexpr char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
-
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(PrepareClaimedDevice(kKey, u"COM1", property));
-    }
-    void TearDown() override
-    {
-        ctl.reset();
-        iocore::fake::FakePrinter::resetAll();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
+    static constexpr const char16_t* kKey = kDeviceKey;
     // The control opened on the device key and claimed (claim false: only opened).
-    template <class Ctl, class State> Scripted<Ctl, State>* Make(bool claim = true)
+    // With givenInfo the control's information part is a GivenInfo (c->info).
+    template <class Ctl, class State> Scripted<Ctl, State>* Make(bool claim = true, bool givenInfo = false)
     {
         auto* c = new Scripted<Ctl, State>(&property, &events);
+        c->given = givenInfo;
         ctl.reset(c);
         LONG ext = 0;
         EXPECT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), plat::opos::OPOS_SUCCESS) << ext;
@@ -99,24 +112,33 @@ public:
         EXPECT_EQ(ctl->Claim(1000, &ext), plat::opos::OPOS_SUCCESS) << ext;
         fake = iocore::fake::FakePrinter::get(u"COM1");
         fake->script(kCompletionRequest, std::string("\x00", 1), true);
+        fake->script(kProcessIdRequest, kProcessIdAnswer, true);
         return c;
+    }
+    // The creator's control for a device name, opened on the device key (not claimed); the
+    // control's class must be `type`.
+    void Create(FamilyCreator creator, const char* name, const std::type_info& type)
+    {
+        std::unique_ptr<CPtrCommonCtl> made(creator(nullptr, &property, &events, name, 0));
+        ASSERT_NE(made, nullptr);
+        const CPtrCommonCtl& c = *made;
+        EXPECT_EQ(typeid(c), type);
+        ctl = std::move(made);
+        LONG ext = 0;
+        ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), plat::opos::OPOS_SUCCESS) << ext;
+        store = ctl->PtrProperty();
     }
     // The bytes written since the last clearWrites, without the completion requests.
     std::string sent()
     {
         std::string all;
         for (const std::string& w : fake->writes()) all += w;
-        for (size_t at; (at = all.find(kCompletionRequest)) != std::string::npos;) all.erase(at, kCompletionRequest.size());
+        for (const std::string* request : {&kCompletionRequest, &kProcessIdRequest})
+            for (size_t at; (at = all.find(*request)) != std::string::npos;) all.erase(at, request->size());
         return all;
     }
     LONG number(LONG id, LONG station = -1) { return store->GetPropertyNumber(id, station, 1); }
     std::u16string string(LONG id, LONG station = -1) { return store->GetPropertyString(id, station, 1); }
-
-    CCommonProperty property;
-    COposEvent events{nullptr};
-    std::unique_ptr<CPtrCommonCtl> ctl;
-    CPtrCommonProperty* store = nullptr;
-    std::shared_ptr<iocore::fake::FakePrinter> fake;
 };
 
 inline std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }

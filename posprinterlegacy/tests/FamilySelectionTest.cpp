@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <iostream>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
@@ -95,11 +94,7 @@ TEST(FamilySelection, EveryNameReachesItsControl)
         EXPECT_EQ(SelectFamilyCreator(lower(row.name)), "");
         std::unique_ptr<CPtrCommonCtl> made(
             CreateFamilyControl(row.creator, nullptr, nullptr, nullptr, row.name, 0));
-        // A family this build does not have yet makes no control (the open answers 104).
-        if (!made) {
-            std::cout << "no control yet: " << row.name << " (" << row.creator << ")\n";
-            continue;
-        }
+        ASSERT_NE(made, nullptr);
         EXPECT_EQ(className(*made), row.control);
         // The creator's own comparison ignores the letter case.
         std::unique_ptr<CPtrCommonCtl> again(

@@ -116,6 +116,25 @@ protected:
         return "";
     }
 
+    // oposctl with `args` while a person lays a form in first and takes it away once devsim
+    // wrote its picture; every call must answer 0.
+    plat::testing::OposctlRun RunWithForm(const std::vector<std::string>& args)
+    {
+        EXPECT_TRUE(printer->insertSlip());
+        plat::testing::OposctlProcess app(kBin, args);
+        EXPECT_TRUE(app.started());
+        EXPECT_TRUE(Logged("-- slip written: slip-0001.png")) << Log();
+        EXPECT_TRUE(printer->removeSlip()) << Log();
+        plat::testing::OposctlRun run = app.finish(120000);
+        EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text() << Log();
+        for (const std::string& l : run.lines) {
+            if (l.starts_with("call ")) {
+                EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+            }
+        }
+        return run;
+    }
+
     std::string out;
     std::unique_ptr<devsim::Printer> printer;
     std::unique_ptr<devsim::TcpServer> server;

@@ -2,11 +2,10 @@
 
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "posprinterlegacy/models/slip814/FontRows.h"
-#include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
-#include <new>
+#include <memory>
 
 namespace posprinterlegacy {
 
@@ -15,37 +14,14 @@ namespace stid = printerkit::stid;
 
 namespace {
 
-enum : LONG {
-    kCharacterSet = 8002,
-    kCapCharacterSet = 8548,
-    kFontTypefaceList = 1008006,
-    kErrorString = 1008005,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
-};
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
-using Value = printerkit::PropertyValue;
+constexpr LONG kCapCoverSensor = 8504, kMultilingualFonts = 0x800001;
 
-constexpr Value kValues[] = {
-    {8001, 0},      // AsyncMode
-    {8004, 0},      // ErrorStation
-    {8005, 0},      // FlagWhenIdle
-    {8013, 1},      // MapMode
-    {8035, 1},      // ErrorLevel
-    {8036, 1},      // RotateSpecial
-    {8501, 1},      // CapConcurrentJrnRec
-    {8502, 0},      // CapConcurrentJrnSlp
-    {8503, 0},      // CapConcurrentRecSlp
-    {8504, 0},      // CapCoverSensor
-    {8549, 1},      // CapTransaction
-    {8037, 0},      // CartridgeNotify
-    {0x10000, 2},   {0x10001, 44}, {0x10002, 0}, {0x10003, 1}, {0x10004, 0}, {0x10005, 0},
-    {0x10006, 3},   {0x10007, 0},  {0x10008, 0}, {0x10009, 0}, {0x1000A, 3}, {0x1000B, 0},
-    {0x1000C, 1},   {0x1000D, 1},  {0x1000E, 0}, {0x1000F, 0},
-};
+constexpr CPtrTableModelProperty::ModelValues kN859Values = {
+    u"437,850,852,857,858,860,863,865,866,932,998,999,1252", 932, 11, 1,
+    {2, 44, 0, 1, 0, 0, 3, 0, 0, 0, 3, 0, 1, 1, 0, 0}, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13"};
 
-constexpr char16_t kCharacterSets[] = u"437,850,852,857,858,860,863,865,866,932,998,999,1252";
 
 // The journal, from which the receipt and the slip are written.
 Table journalTable()
@@ -99,50 +75,26 @@ const Table& table(LONG station)
     return all[station];
 }
 
-template <class Station> std::unique_ptr<printerkit::CPtrStCommonProperty> make(LONG index)
-{
-    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) Station(index));
-}
-
 }   // namespace
-
-LONG CPtrImpactStation::InitValues()
-{
-    try {
-        ApplyTable(m_table);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    return 1;
-}
 
 CPtrN859StJournalProperty::CPtrN859StJournalProperty(LONG station) : CPtrImpactStation(station, table(kJournal)) {}
 CPtrN859StReceiptProperty::CPtrN859StReceiptProperty(LONG station) : CPtrImpactStation(station, table(kReceipt)) {}
 CPtrN859StSlipProperty::CPtrN859StSlipProperty(LONG station) : CPtrImpactStation(station, table(kSlip)) {}
 
-std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrN859Property::MakeStation(LONG index)
+std::unique_ptr<CPtrTableStation> CPtrN859Property::MakeModelStation(LONG index)
 {
     switch (index) {
-    case kReceipt: return make<CPtrN859StReceiptProperty>(index);
-    case kSlip: return make<CPtrN859StSlipProperty>(index);
-    default: return make<CPtrN859StJournalProperty>(index);
+    case kReceipt: return std::make_unique<CPtrN859StReceiptProperty>(index);
+    case kSlip: return std::make_unique<CPtrN859StSlipProperty>(index);
+    default: return std::make_unique<CPtrN859StJournalProperty>(index);
     }
 }
 
-LONG CPtrN859Property::InitProperties(const std::u16string& deviceName)
+void CPtrN859Property::SetModelValues()
 {
-    std::lock_guard guard(Lock());
-    if (CPtrModelProperty::InitProperties(deviceName) == 0) return 0;
-    SetPropertyString(kErrorString, u"", kDevice, 1);
-    SetModelCharacterSetList(kCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kCharacterSets;
-    SetPropertyNumber(kCharacterSet, 932, kDevice, 1);
-    printerkit::SetPropertyValues(*this, kValues, kDevice);
-    SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalList, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13", kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
-    return 1;
+    SetModelTable(kN859Values);
+    SetPropertyNumber(kCapCoverSensor, 0, kDevice, 1);
+    SetPropertyString(kMultilingualFonts, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
 }
 
 }   // namespace posprinterlegacy

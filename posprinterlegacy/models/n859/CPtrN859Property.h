@@ -3,8 +3,7 @@
 // station classes: the journal and receipt 108 dots of 24 characters, the slip 248 dots of 55.
 #pragma once
 
-#include "posprinterlegacy/models/common/CPtrModelProperty.h"
-#include "posprinterlegacy/output/CPtrStCommonProperty.h"
+#include "posprinterlegacy/models/common/CPtrTableStation.h"
 
 #include <memory>
 #include <string>
@@ -12,12 +11,12 @@
 namespace posprinterlegacy {
 
 // A station whose values are one of the family's tables (the stations differ only in the table).
-class CPtrImpactStation : public CPtrStCommonProperty {
+class CPtrImpactStation : public CPtrTableStation {
 public:
-    using Table = printerkit::CPtrStCommonProperty::Table;
-    CPtrImpactStation(LONG station, const Table& table) : CPtrStCommonProperty(station), m_table(table) {}
-    // The table's values; 0 when they could not be stored.
-    LONG InitValues() override;
+    CPtrImpactStation(LONG station, const Table& table) : CPtrTableStation(station), m_table(table) {}
+
+protected:
+    const Table& Values() const override { return m_table; }
 
 private:
     const Table& m_table;
@@ -36,15 +35,13 @@ public:
     explicit CPtrN859StSlipProperty(LONG station = 1);
 };
 
-class CPtrN859Property : public CPtrModelProperty {
+class CPtrN859Property : public CPtrTableModelProperty {
 public:
-    using CPtrModelProperty::CPtrModelProperty;
-    // The receipt, slip and journal (each only when missing), their custom values, then the
-    // model's values; 0 when a station object cannot be made.
-    LONG InitProperties(const std::u16string& deviceName) override;
+    using CPtrTableModelProperty::CPtrTableModelProperty;
 
 protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override;
+    std::unique_ptr<CPtrTableStation> MakeModelStation(LONG index) override;
+    void SetModelValues() override;
 };
 
 }   // namespace posprinterlegacy

@@ -1,6 +1,7 @@
 #include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/models/n124/CPtrN124PageMode.h"
 #include "posprinterlegacy/models/slip814/CPtr814Property.h"
 #include "posprinterlegacy/models/slip814/CPtr814Rcmd.h"
 #include "posprinterlegacy/models/slip814/CPtr814State.h"
@@ -60,6 +61,12 @@ CPtrCommonRcmd* CPtr814Ctl::CreateRcmd() { return new (std::nothrow) CPtr814Rcmd
 CPtrCommonState* CPtr814Ctl::CreateState()
 {
     return new (std::nothrow) CPtr814State(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+}
+
+printerkit::CPtrBasePageMode* CPtr814Ctl::CreatePageMode(LONG stationIndex)
+{
+    m_textHolder = m_text.get();
+    return new (std::nothrow) CPtrN124PageMode(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
 }
 
 LONG CPtr814Ctl::BeforeSlipInsertion(LONG* ext)

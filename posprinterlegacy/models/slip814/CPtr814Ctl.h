@@ -32,6 +32,8 @@ protected:
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
     CPtrCommonRcmd* CreateRcmd() override;
     CPtrCommonState* CreateState() override;
+    // The receipt's and slip's page-mode part: the page's area, not a vertical position, in front.
+    printerkit::CPtrBasePageMode* CreatePageMode(LONG stationIndex) override;
 };
 
 class CPtr814SACtl : public CPtr814Ctl {

@@ -3,10 +3,9 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "posprinterlegacy/models/slip814/FontRows.h"
-#include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/station/StationIds.h"
 
-#include <new>
+#include <memory>
 
 namespace posprinterlegacy {
 
@@ -16,39 +15,14 @@ namespace stid = printerkit::stid;
 
 namespace {
 
-enum : LONG {
-    kCharacterSet = 8002,
-    kCapCharacterSet = 8548,
-    kFontTypefaceList = 1008006,
-    kErrorString = 1008005,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
-    kExNegativePosition = 10005,
-};
-enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
+enum : LONG { kExNegativePosition = 10005 };
+enum : LONG { kSlip = 1, kDevice = -1 };
 
-using Value = printerkit::PropertyValue;
+constexpr LONG kCapCoverSensor = 8504, kInternationalSets = 0x800000;
 
-// The printer-wide values, in the order they are set after CharacterSet.
-constexpr Value kValues[] = {
-    {8001, 0},      // AsyncMode
-    {8004, 0},      // ErrorStation
-    {8005, 0},      // FlagWhenIdle
-    {8013, 1},      // MapMode
-    {8035, 1},      // ErrorLevel
-    {8036, 1},      // RotateSpecial
-    {8501, 0},      // CapConcurrentJrnRec
-    {8502, 0},      // CapConcurrentJrnSlp
-    {8503, 0},      // CapConcurrentRecSlp
-    {8504, 0},      // CapCoverSensor
-    {8549, 1},      // CapTransaction
-    {8037, 0},      // CartridgeNotify
-    {0x10000, 1},   {0x10001, 2}, {0x10002, 1}, {0x10003, 1}, {0x10004, 0}, {0x10005, 0},
-    {0x10006, 1},   {0x10007, 0}, {0x10008, 0}, {0x10009, 0}, {0x1000A, 9}, {0x1000B, 0},
-    {0x1000C, 0},   {0x1000D, 0}, {0x1000E, 0}, {0x1000F, 0},
-};
+constexpr CPtrTableModelProperty::ModelValues k814Values = {
+    u"437,850,858,998", 437, 998, 0, {1, 2, 1, 1, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 0}, u"0,1,2,3,4,5,6,7,8,9,10"};
 
-constexpr char16_t kCharacterSets[] = u"437,850,858,998";
 constexpr char16_t kSaCharacterSets[] = u"120,121,126,437,998";
 constexpr char16_t kAllRotations[] = u"0,R90,L90,180";
 constexpr char16_t kLengthSteps[] =
@@ -91,15 +65,10 @@ Table slipTable()
 
 // ---- the slip
 
-LONG CPtr814StSlipProperty::InitValues()
+const CPtrTableStation::Table& CPtr814StSlipProperty::Values() const
 {
     static const Table table = slipTable();
-    try {
-        ApplyTable(table);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    return 1;
+    return table;
 }
 
 LONG CPtr814StSlipProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode)
@@ -118,41 +87,23 @@ LONG CPtr814StSlipProperty::SetPropertyNumber(LONG id, LONG value, LONG* extende
 
 // ---- the model
 
-std::unique_ptr<printerkit::CPtrStCommonProperty> CPtr814Property::MakeStation(LONG index)
+std::unique_ptr<CPtrTableStation> CPtr814Property::MakeModelStation(LONG index)
 {
-    if (index == kSlip) return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) CPtr814StSlipProperty(index));
-    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) CPtrStCommonProperty(index));
-}
-
-LONG CPtr814Property::InitProperties(const std::u16string& deviceName)
-{
-    std::lock_guard guard(Lock());
-    if (CPtrModelProperty::InitProperties(deviceName) == 0) return 0;
-    SetModelValues();
-    return 1;
+    if (index == kSlip) return std::make_unique<CPtr814StSlipProperty>(index);
+    return nullptr;
 }
 
 void CPtr814Property::SetModelValues()
 {
-    SetPropertyString(kErrorString, u"", kDevice, 1);
-    SetModelCharacterSetList(kCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kCharacterSets;
-    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
-    printerkit::SetPropertyValues(*this, kValues, kDevice);
-    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalList, u"0,1,2,3,4,5,6,7,8,9,10", kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"", kDevice, 1);
+    SetModelTable(k814Values);
+    SetPropertyNumber(kCapCoverSensor, 0, kDevice, 1);
 }
 
 void CPtr814SAProperty::SetModelValues()
 {
     CPtr814Property::SetModelValues();
-    SetModelCharacterSetList(kSaCharacterSets);
-    m_lists.normal = m_lists.normalExternal = kSaCharacterSets;
-    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
-    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
-    SetPropertyString(kInternationalList, u"0", kDevice, 1);
+    SetCharacterSets(kSaCharacterSets, 437);
+    SetPropertyString(kInternationalSets, u"0", kDevice, 1);
 }
 
 }   // namespace posprinterlegacy

@@ -6,33 +6,31 @@
 // other is accepted and reads back 0, since the family's absolute position commands build nothing.
 #pragma once
 
-#include "posprinterlegacy/models/common/CPtrModelProperty.h"
-#include "posprinterlegacy/output/CPtrStCommonProperty.h"
+#include "posprinterlegacy/models/common/CPtrTableStation.h"
 
 #include <memory>
 #include <string>
 
 namespace posprinterlegacy {
 
-class CPtr814StSlipProperty : public CPtrStCommonProperty {
+class CPtr814StSlipProperty : public CPtrTableStation {
 public:
-    explicit CPtr814StSlipProperty(LONG station = 1) : CPtrStCommonProperty(station) {}
+    explicit CPtr814StSlipProperty(LONG station = 1) : CPtrTableStation(station) {}
 
-    LONG InitValues() override;
     LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override;
-};
-
-class CPtr814Property : public CPtrModelProperty {
-public:
-    using CPtrModelProperty::CPtrModelProperty;
-
-    // The stations (receipt and journal common, the family's slip), their custom values, then the
-    // model's values; 0 when a station object cannot be made.
-    LONG InitProperties(const std::u16string& deviceName) override;
 
 protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override;
-    virtual void SetModelValues();
+    const Table& Values() const override;
+};
+
+// The receipt and journal are common stations, the slip the family's.
+class CPtr814Property : public CPtrTableModelProperty {
+public:
+    using CPtrTableModelProperty::CPtrTableModelProperty;
+
+protected:
+    std::unique_ptr<CPtrTableStation> MakeModelStation(LONG index) override;
+    void SetModelValues() override;
 };
 
 class CPtr814SAProperty : public CPtr814Property {

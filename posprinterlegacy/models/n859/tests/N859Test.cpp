@@ -28,9 +28,9 @@ constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
 
 class N859 : public tests::FamilyControlTest {
 protected:
-    tests::Scripted<CPtrN859Ctl, CPtrCommonState>* Make(bool claim = true)
+    tests::Scripted<CPtrN859Ctl, CPtrCommonState>* Make(bool claim = true, bool givenInfo = false)
     {
-        return FamilyControlTest::Make<CPtrN859Ctl, CPtrCommonState>(claim);
+        return FamilyControlTest::Make<CPtrN859Ctl, CPtrCommonState>(claim, givenInfo);
     }
 };
 
@@ -39,14 +39,7 @@ class N859Names : public N859, public ::testing::WithParamInterface<const char*>
 
 TEST_P(N859Names, TheControlAndItsValues)
 {
-    std::unique_ptr<CPtrCommonCtl> made(CreateN859Ctl(nullptr, &property, &events, GetParam(), 0));
-    ASSERT_NE(made, nullptr);
-    const CPtrCommonCtl& c = *made;
-    EXPECT_EQ(typeid(c), typeid(CPtrN859Ctl));
-    ctl = std::move(made);
-    LONG ext = 0;
-    ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
-    store = ctl->PtrProperty();
+    ASSERT_NO_FATAL_FAILURE(Create(&CreateN859Ctl, GetParam(), typeid(CPtrN859Ctl)));
     EXPECT_EQ(number(8002), 932);    // CharacterSet
     EXPECT_EQ(number(8548), 11);     // CapCharacterSet
     EXPECT_EQ(number(8501), 1);      // CapConcurrentJrnRec
@@ -169,28 +162,6 @@ TEST_F(N859, TheCutterByValue)
     }
 }
 
-// Information a test gives, as read.
-class GivenInfo final : public CPtrCommonInfo {
-public:
-    GivenInfo() : CPtrCommonInfo(nullptr, nullptr, nullptr) {}
-    LONG GetInfoNumber(LONG type, LONG* value) override
-    {
-        auto f = numbers.find(type);
-        if (f == numbers.end()) return OPOS_E_ILLEGAL;
-        *value = f->second;
-        return OPOS_SUCCESS;
-    }
-    LONG GetInfoString(LONG type, std::string& value) override
-    {
-        auto f = texts.find(type);
-        if (f == texts.end()) return OPOS_E_ILLEGAL;
-        value = f->second;
-        return OPOS_SUCCESS;
-    }
-    std::map<LONG, LONG> numbers;
-    std::map<LONG, std::string> texts;
-};
-
 // The printer check: another model 10003 (and, where refused, a non-zero text 8), the firmware
 // compared with 0x1000A, the language without its trailing blanks, the cutter from text 3 and
 // the result of reading it.
@@ -213,7 +184,7 @@ TEST_F(N859, ThePrinterCheckByItsInformation)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.language << " " << row.numbers.size());
-        GivenInfo info;
+        tests::GivenInfo info;
         info.numbers = row.numbers;
         info.texts[13] = row.language;
         std::vector<std::string> calls;
@@ -251,6 +222,23 @@ TEST_F(N859, TheInitialisationEndsWithParallelPrintingOff)
     const std::string all = sent();
     ASSERT_GE(all.size(), 3u);
     EXPECT_EQ(all.substr(all.size() - 3), std::string("\x1Bz\x00", 3));
+}
+
+// The shared printer's preparation: Initialize asks for no status and waits for none (the printer
+// sends none), and prepares it: its check takes the language and the cutter without reports.
+TEST_F(N859, ThePreparationWaitsForNoStatus)
+{
+    auto* c = Make(true, true);
+    c->info->numbers = {{1, 44}, {3, 0}, {7, 9}};
+    c->info->texts = {{13, "TAIWAN BIG-5"}};
+    auto parts = c->PreparationParts();
+    fake->clearWrites();
+    LONG ext = -1, rc = -1;
+    OnTheClock([&] { rc = parts->Initialize(&ext); });
+    EXPECT_EQ(rc, 1) << ext;
+    EXPECT_EQ(sent().find("\x1D\x61"), std::string::npos) << "no automatic status asked";
+    EXPECT_EQ(number(8002), 950);
+    EXPECT_EQ(number(stid::CapRecPapercut, kReceipt), 0);
 }
 
 }   // namespace

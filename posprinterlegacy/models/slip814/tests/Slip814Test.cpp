@@ -44,14 +44,7 @@ class Slip814Models : public Slip814, public ::testing::WithParamInterface<Model
 TEST_P(Slip814Models, TheControlAndItsValues)
 {
     const Model& m = GetParam();
-    std::unique_ptr<CPtrCommonCtl> made(CreateSlip814Ctl(nullptr, &property, &events, m.name, 0));
-    ASSERT_NE(made, nullptr);
-    const CPtrCommonCtl& c = *made;
-    EXPECT_EQ(typeid(c), m.control);
-    ctl = std::move(made);
-    LONG ext = 0;
-    ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
-    store = ctl->PtrProperty();
+    ASSERT_NO_FATAL_FAILURE(Create(&CreateSlip814Ctl, m.name, m.control));
     EXPECT_EQ(string(1008001), m.characterSets);
     EXPECT_EQ(string(0x800000), m.international);
     EXPECT_EQ(number(8002), 437);      // CharacterSet
