@@ -24,8 +24,19 @@ constexpr std::uint8_t ESC = 0x1B, GS = 0x1D, FS = 0x1C, DLE = 0x10;
 constexpr std::uint8_t EOT = 0x04, ENQ = 0x05, DC4 = 0x14;
 
 constexpr size_t kNeedMore = 0;
-// The impact models print text in 12 x 9 cells (72 dpi along the paper).
+// The impact models print text in 12 x 9 cells (72 dpi along the paper), or in the model's cells.
 constexpr int kImpactCellRows = 9;
+
+void applyModelCell(const Model& m, detail::TextStyle& st)
+{
+    const Model::FontCell& cell = m.fontCells[st.fontB ? 1 : 0];
+    if (cell.width) {
+        st.cellCols = cell.width;
+        st.cellRows = cell.height;
+    } else if (m.impact) {
+        st.cellRows = kImpactCellRows;
+    }
+}
 
 size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
 
@@ -656,6 +667,7 @@ const Command kCommands[] = {
     {{ESC, 'c', '0'}, 3, "ESC c 0", 1, nullptr, [](Impl& s, const std::uint8_t* c, size_t) { detail::selectPrintStation(s, c[3]); }},
     {{ESC, 'c', '1'}, 3, "ESC c 1", 1, nullptr, [](Impl& s, const std::uint8_t* c, size_t) { detail::selectInkjetStation(s, c[3]); }},
     {{ESC, 'c', '3'}, 3, "ESC c 3", 1, nullptr, nullptr},
+    {{ESC, 'z'}, 2, "ESC z", 1, nullptr, nullptr},
     {{ESC, 'c', '4'}, 3, "ESC c 4", 1, nullptr, nullptr},
     {{ESC, 'c', '5'}, 3, "ESC c 5", 1, nullptr, nullptr},
     {{ESC, '*'}, 2, "ESC *", -1, lenBitImage, bitImage},
@@ -721,6 +733,7 @@ const Command kCommands[] = {
     {{FS, '(', 'L'}, 3, "FS ( L", -1, lenParen, detail::paperLayoutCommand},
     {{FS, '(', 'e'}, 3, "FS ( e", -1, lenParen, [](Impl& s, const std::uint8_t* c, size_t len) { s.setExtendedStatus(c, len); }},
     {{FS, '!'}, 2, "FS !", 1, nullptr, kanjiPrintMode},
+    {{FS, '-'}, 2, "FS -", 1, nullptr, nullptr},
     {{FS, '('}, 2, "FS (", -1, lenParen, nullptr},
     // DLE: real-time commands
     {{DLE, EOT}, 2, "DLE EOT", -1, lenRealTimeStatus, realTimeStatus, true},
@@ -841,7 +854,7 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
     };
     detail::TextStyle single = style;
     single.emphasized = single.emphasized || doubleStrike;
-    if (model.impact) single.cellRows = kImpactCellRows;
+    applyModelCell(model, single);
     detail::TextStyle wide = single;
     wide.widthMul = std::min(single.widthMul * 2, 8);
     size_t i = 0;
@@ -923,7 +936,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         addLog(quoted(p, run));
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;
-        if (model.impact) st.cellRows = kImpactCellRows;
+        applyModelCell(model, st);
         if (pageMode.active()) {
             const int above = detail::cellAscent(st.fontB) * st.heightMul;
             for (size_t i = 0; i < run; ++i)

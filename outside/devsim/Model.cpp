@@ -198,8 +198,8 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         r.numbers("motionUnits", motion) && r.number("paperLayout", m.paperLayout, 0, 255) &&
         r.numbers("labels", labels);
     std::string slipBits;
-    std::vector<int> slipDots;
-    ok = ok && r.number("stampMs", stamp, 0, 600000) && r.number("buzzerPatternMs", buzzerPattern, 0, 60000) &&
+    std::vector<int> slipDots, fontCells;
+    ok = ok && r.numbers("fontCells", fontCells) && r.number("stampMs", stamp, 0, 600000) && r.number("buzzerPatternMs", buzzerPattern, 0, 60000) &&
          r.text("slipStatusBits", slipBits, false) && r.text("capabilityText", m.capabilityText, false) &&
          r.numbers("slipDots", slipDots);
     if (!ok) return fail(err);
@@ -269,14 +269,32 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         if (!v->is<bool>()) return fail("\"impact\" must be true or false");
         m.impact = v->get<bool>();
     }
-    if (!slipBits.empty() && slipBits != "inkjet" && slipBits != "fullslip")
-        return fail("slipStatusBits must be \"inkjet\" or \"fullslip\" when given");
+    if (!slipBits.empty() && slipBits != "inkjet" && slipBits != "fullslip" && slipBits != "halfslip")
+        return fail("slipStatusBits must be \"inkjet\", \"fullslip\" or \"halfslip\" when given");
     m.inkjetSlipBits = slipBits == "inkjet";
-    m.fullSlipBits = slipBits == "fullslip";
+    m.fullSlipBits = slipBits == "fullslip" || slipBits == "halfslip";
+    m.halfSlipBits = slipBits == "halfslip";
+    if (const picojson::value* v = r.find("slipSecondSensors")) {
+        if (!v->is<bool>()) return fail("\"slipSecondSensors\" must be true or false");
+        m.slipSecondSensors = v->get<bool>();
+    }
+    if (const picojson::value* v = r.find("slipTakesForm")) {
+        if (!v->is<bool>()) return fail("\"slipTakesForm\" must be true or false");
+        m.slipTakesForm = v->get<bool>();
+    }
     if (!slipDots.empty()) {
         if (slipDots.size() != 2 || slipDots[0] < 64 || slipDots[1] < 64 || slipDots[0] > 4096 || slipDots[1] > 4096)
             return fail("slipDots must be the front's and the back's width, 64 to 4096 dots each");
         m.slipDots = {slipDots[0], slipDots[1]};
+    }
+    if (!fontCells.empty()) {
+        if (fontCells.size() != 2 && fontCells.size() != 4)
+            return fail("fontCells must be a width and a height for font A, and for font B");
+        for (size_t i = 0; i < fontCells.size(); i += 2) {
+            if (fontCells[i] < 6 || fontCells[i] > 12 || fontCells[i + 1] < 7 || fontCells[i + 1] > 9)
+                return fail("fontCells: each cell 6 to 12 dots wide and 7 to 9 high");
+            m.fontCells[i / 2] = {fontCells[i], fontCells[i + 1]};
+        }
     }
     if (m.buzzerEndReply.size() != 2) return fail("buzzerEndReply must be two characters");
     if (drawerLevel != "high" && drawerLevel != "low")

@@ -180,6 +180,7 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
     if (paper == Paper::NearEnd) b[2] |= 0x03;
     if (paper == Paper::Empty) b[2] |= 0x0F;
     if (model.fullSlipBits) {
+        if (model.halfSlipBits) b[3] &= static_cast<std::uint8_t>(~0x40);
         const auto slip = detail::fullSlipStatus(*this);
         b[2] |= slip[0];
         b[3] |= slip[1];
@@ -634,6 +635,7 @@ void Printer::endConnection(const std::string& why)
     runLocked(*m_impl, [&](auto&) {
         Impl& s = *m_impl;
         if (!why.empty()) s.addLog("-- connection " + why);
+        detail::endJournalRoll(s);
         if (!s.in.empty())
             s.addLog("-- partial command dropped (" + std::to_string(s.in.size()) +
                      " bytes) at the end of a connection");

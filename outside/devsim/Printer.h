@@ -73,6 +73,12 @@ struct Model {
     // value 3 (5 76 mm, 4 69.5 mm, 2 57.5 mm), the extended status, only DLE commands while
     // offline, the loaded font by memory switch 2 (ImpactPrinter.cpp).
     bool impact = false;
+    // The text cells of font A and B ("fontCells", 6 x 7 to 12 x 9 dots; 0 x 0: the font's own
+    // cell, or 12 x 9 on an impact model): the glyphs drawn with the pages' font at that size.
+    struct FontCell {
+        int width = 0, height = 0;
+    };
+    std::array<FontCell, 2> fontCells{};
     // The slip's status bits ("slipStatusBits": "inkjet"): the inkjet slip family's layout, the
     // waiting and feeding flags and two path flags in the third automatic-status byte, the top and
     // bottom sensors in the fourth, each sensor's bit clear while it sees paper; the receipt's near
@@ -84,6 +90,15 @@ struct Model {
     // it sees paper; the receipt's bits as usual. A person lays a form in whenever the station
     // holds none; the slip's selection takes hold of it and FF feeds it out (SlipStation.cpp).
     bool fullSlipBits = false;
+    // The same station with the slip's four bits in the fourth byte alone ("halfslip"): path flags
+    // 0x20 and 0x40 (in the second drawer's place), top and bottom sensors 0x04 and 0x08.
+    bool halfSlipBits = false;
+    // "slipSecondSensors" (with "fullslip"): the fourth byte's 0x04 (the second top sensor) and 0x40
+    // (path flag C) as well, clear while the form lies at the top sensor and in the path.
+    bool slipSecondSensors = false;
+    // "slipTakesForm" (with "fullslip"): the station takes hold of a form as it is laid in and
+    // print goes to it, with no selection asked (the QV-814's).
+    bool slipTakesForm = false;
     // The GS I 0x70 text ("capabilityText"; empty: the narrow-paper digit).
     std::string capabilityText;
     // The slip's faces in dots, front and back ("slipDots"; 0: printableDots).

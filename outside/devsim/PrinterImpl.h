@@ -5,6 +5,7 @@
 #include "outside/devsim/Barcodes.h"
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/GraphicDisplay.h"
+#include "outside/devsim/JournalStation.h"
 #include "outside/devsim/LineDisplay.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/PageMode.h"
@@ -70,6 +71,8 @@ struct Printer::Impl {
     bool labelWaiting = false;
     // The slip station of the receipt-and-slip models (SlipStation.cpp).
     detail::SlipStation slip;
+    // The journal station of the receipt-and-journal models (JournalStation.cpp).
+    detail::JournalStation journal;
     // The counter the label models print (GS C, GS c; LabelPaper.cpp): its digits and alignment,
     // its range, step, repeat and value, and how often the value was printed.
     struct Counter {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace devsim::detail {
 
@@ -41,7 +42,7 @@ struct FontCache {
     std::string path;
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
-    std::map<std::pair<int, char32_t>, Bitmap> cells;
+    std::map<std::tuple<int, int, int, char32_t>, Bitmap> cells;
 
     bool open()
     {
@@ -61,21 +62,26 @@ struct FontCache {
         if (lib) FT_Done_FreeType(lib);
     }
 
-    const Bitmap& cell(int font, char32_t cp)
+    // A glyph in the font's cell, or (width and height not 0) in a cell of that size, drawn with
+    // the pixel size whose advance and extent fit it.
+    const Bitmap& cell(int font, char32_t cp, int width = 0, int height = 0)
     {
-        auto key = std::make_pair(font, cp);
+        auto key = std::make_tuple(font, width, height, cp);
         auto it = cells.find(key);
         if (it != cells.end()) return it->second;
         Bitmap b;
-        b.width = kCellW[font];
-        b.height = kCellH[font];
+        b.width = width ? width : kCellW[font];
+        b.height = height ? height : kCellH[font];
+        // The face's advance is 0.6 em, its capitals and descenders about one em.
+        const int pixelSize = width ? std::max(4, std::min(width * 5 / 3, height)) : kPixelSize[font];
+        const int baseline = width ? height - std::max(1, height / 5) : kBaseline[font];
         b.dots.assign(static_cast<size_t>(b.width) * b.height, 0);
-        if (open() && cp != U' ' && FT_Set_Pixel_Sizes(face, 0, kPixelSize[font]) == 0 &&
+        if (open() && cp != U' ' && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0 &&
             FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) == 0) {
             const FT_GlyphSlot g = face->glyph;
             const FT_Bitmap& bm = g->bitmap;
             for (unsigned row = 0; row < bm.rows; ++row) {
-                int y = kBaseline[font] - g->bitmap_top + static_cast<int>(row);
+                int y = baseline - g->bitmap_top + static_cast<int>(row);
                 if (y < 0 || y >= b.height) continue;
                 const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
                 for (unsigned col = 0; col < bm.width; ++col) {
@@ -131,7 +137,8 @@ struct StyledCache {
 
 std::uint64_t styleKey(char32_t cp, const TextStyle& s, int wm, int hm)
 {
-    return std::uint64_t{cp} << 32 | std::uint64_t(std::clamp(s.cellRows, 0, 255)) << 20 |
+    return std::uint64_t{cp} << 32 | std::uint64_t(std::clamp(s.cellCols, 0, 15)) << 28 |
+        std::uint64_t(std::clamp(s.cellRows, 0, 255)) << 20 |
         std::uint64_t(wm - 1) << 16 | std::uint64_t(hm - 1) << 12 |
         std::uint64_t(std::clamp(s.underline, 0, 2)) << 4 | std::uint64_t{s.emphasized} << 2 |
         std::uint64_t{s.fontB} << 1 | std::uint64_t{s.reverse};
@@ -152,7 +159,8 @@ Bitmap renderChar(char32_t cp, const TextStyle& style)
     {
         FontCache& c = fontCache();
         std::lock_guard<std::mutex> lock(c.mutex);
-        base = c.cell(style.fontB ? 1 : 0, cp);
+        base = style.cellCols > 0 ? c.cell(style.fontB ? 1 : 0, cp, style.cellCols, std::max(style.cellRows, 1))
+                                  : c.cell(style.fontB ? 1 : 0, cp);
     }
     Bitmap out = styledChar(base, style);
     std::lock_guard<std::mutex> lock(styled.mutex);
@@ -183,7 +191,7 @@ Bitmap squeezed(const Bitmap& base, int rows)
 
 Bitmap styledChar(const Bitmap& cell, const TextStyle& style)
 {
-    const Bitmap base = squeezed(cell, style.cellRows);
+    const Bitmap base = style.cellCols > 0 ? cell : squeezed(cell, style.cellRows);
     int wm = std::clamp(style.widthMul, 1, 8), hm = std::clamp(style.heightMul, 1, 8);
     Bitmap out;
     out.width = base.width * wm;

@@ -18,6 +18,8 @@ struct TextStyle {
     bool fontB = false;
     bool reverse = false;
     int cellRows = 0;   // 0: the font's own cell height; else the glyph drawn into this many rows
+    // Not 0: a cell of cellCols x cellRows dots, the glyph drawn with the font at that size.
+    int cellCols = 0;
 };
 
 // Cell sizes at 1x: Font A 12x24, Font B 9x17.

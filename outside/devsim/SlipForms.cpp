@@ -39,6 +39,10 @@ bool layInSlip(Printer::Impl& s, const std::string& value)
     p.value = value;
     s.addLog("-- slip inserted");
     s.stateChanged();
+    if (s.model.slipTakesForm) {
+        takeHold(s);
+        chooseSlip(s);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "outside/devsim/SlipStation.h"
 
+#include "outside/devsim/JournalStation.h"
 #include "outside/devsim/PrinterImpl.h"
 
 #include "platform/base/Clock.h"
@@ -148,7 +149,9 @@ void writeForm(Printer::Impl& s)
 
 }   // namespace
 
-bool fullSlip(const Printer::Impl& s) { return s.model.fullSlipBits; }
+void chooseSlip(Printer::Impl& s) { choose(s, true); }
+
+bool fullSlip(const Printer::Impl& s) { return s.model.fullSlipBits || s.model.halfSlipBits; }
 
 bool laysFormsIn(const Printer::Impl& s) { return backHead(s) || fullSlip(s); }
 
@@ -165,8 +168,11 @@ std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s)
 {
     const SlipStation& p = s.slip;
     const bool top = p.present && !p.atSensor, bottom = p.present && p.held;
-    return {static_cast<std::uint8_t>(p.present ? 0 : 0x60),
-            static_cast<std::uint8_t>((top ? 0 : 0x01) | (bottom ? 0 : 0x02))};
+    if (s.model.halfSlipBits)
+        return {0, static_cast<std::uint8_t>((p.present ? 0 : 0x60) | (top ? 0 : 0x04) | (bottom ? 0 : 0x08))};
+    std::uint8_t fourth = static_cast<std::uint8_t>((top ? 0 : 0x01) | (bottom ? 0 : 0x02));
+    if (s.model.slipSecondSensors) fourth |= static_cast<std::uint8_t>((top ? 0 : 0x04) | (p.present ? 0 : 0x40));
+    return {static_cast<std::uint8_t>(p.present ? 0 : 0x60), fourth};
 }
 
 std::uint8_t slipStatusBits(const Printer::Impl& s)
@@ -275,15 +281,24 @@ void statusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len)
 
 void selectPrintStation(Printer::Impl& s, std::uint8_t n)
 {
-    if (!hasSlip(s)) return;
-    choose(s, (n & 0x0C) != 0);
-    if (n & 0x0C) s.slip.validation = (n & 0x08) != 0 && backHead(s);
-    if (n & 0x0C) takeHold(s);
+    // The journal alone by 0x01; with the receipt's 0x02 print goes onto the receipt.
+    const bool journal = (n & 0x0F) == 0x01 && hasJournal(s);
+    if (!journal) selectJournal(s, false);
+    if (hasSlip(s)) {
+        choose(s, (n & 0x0C) != 0);
+        if (n & 0x0C) s.slip.validation = (n & 0x08) != 0 && backHead(s);
+        if (n & 0x0C) takeHold(s);
+    }
+    if (journal) selectJournal(s, true);
 }
 
 void selectInkjetStation(Printer::Impl& s, std::uint8_t n)
 {
-    if (!hasSlip(s) || !inkjetSlip(s)) return;
+    if (!hasSlip(s) || !inkjetSlip(s)) {
+        // ESC c '1' chooses the journal as ESC c 0 does on a model with one.
+        if (hasJournal(s)) selectPrintStation(s, n);
+        return;
+    }
     const bool slip = (n & 0x44) != 0;
     choose(s, slip);
     if (slip) printOnFace(s, n & 0x40 ? 2 : 1);

@@ -57,8 +57,12 @@ std::uint8_t slipStatusBits(const Printer::Impl& s);
 
 // The full-slip models ("slipStatusBits": "fullslip"): the paths (third byte's 0x20 and 0x40) see
 // a form from its laying in until it is taken away, the top sensor (fourth byte's 0x01) once it
-// is held and while it lies fed out, the bottom sensor (0x02) while it is held. State lock held.
-bool fullSlip(const Printer::Impl& s);
+// is held and while it lies fed out, the bottom sensor (0x02) while it is held; with
+// "slipSecondSensors" the second top sensor (0x04) with the top one and path flag C (0x40) with
+// the paths. The half-slip models ("halfslip") have the same sensors in the fourth byte alone:
+// 0x20 the paths, 0x40 path flag C, 0x04 the top and 0x08 the bottom sensor. The third and fourth
+// bytes' bits to set; state lock held.
+bool fullSlip(const Printer::Impl& s);   // the full-slip or half-slip station
 std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s);
 // Whether a person lays forms in whenever the station holds none (the back-head and full-slip
 // models) rather than into a waiting station.
@@ -111,6 +115,8 @@ void ejectSlip(Printer::Impl& s);
 bool laidIn(const Printer::Impl& s);
 bool layInSlip(Printer::Impl& s, const std::string& value);
 void takeHold(Printer::Impl& s);
+// Print goes to the form from now on (as ESC c 0 4 chooses it). State lock held.
+void chooseSlip(Printer::Impl& s);
 void endDueSlipMove(Printer::Impl& s);
 std::uint64_t slipMoveDueMs(const Printer::Impl& s);
 std::uint8_t slipExtendedBits(const Printer::Impl& s);

@@ -4,6 +4,8 @@
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrInputData.h"
 #include "posprinterlegacy/output/CPtrSetting.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CPtrMisc.h"
 
 namespace posprinterlegacy {
 
@@ -17,6 +19,24 @@ void CPtrIO::AppendCompletionRequest(CStringEx& data, const printerkit::PTR_DATA
 }
 
 printerkit::CPtrInputData* CPtrIO::CreateInputData() { return new posprinterlegacy::CPtrInputData(); }
+
+bool CPtrIO::FeedSlipToPrintStart(const std::function<void()>& afterSend)
+{
+    using namespace printerkit;
+    constexpr LONG kCmdPrintStart = 72, kItemSlipEmpty = 11;
+    constexpr PTR_DATA_INFO kFeedRecord{kIndexSlip, -2, 1, 6, -1, 0, PtrOption::WaitSend | PtrOption::CheckError, 0};
+    CStringEx feed = Command(CPtrCommonRcmd::CmdSelectPeripheral);
+    feed.Append(Command(kCmdPrintStart, 0));
+    PrepareReply(kReplySideChange, 1);
+    LONG ext = 0;
+    if (OutputWithOptions(feed, kFeedRecord, &ext) != plat::opos::OPOS_SUCCESS) {
+        PrepareReply(kReplyNone, 1);
+        return false;
+    }
+    if (afterSend) afterSend();
+    WaitSlipCarried(kItemSlipEmpty);
+    return true;
+}
 
 printerkit::CPtrBaseSetting* CPtrIO::CreateSetting() { return new CPtrSetting(m_propertyHolder, m_rcmdHolder); }
 

@@ -7,6 +7,8 @@
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
 
+#include <functional>
+
 namespace posprinterlegacy {
 
 using posshared::CStringEx;
@@ -30,6 +32,18 @@ public:
     printerkit::CPtrInputData* CreateInputData() override;
     // This builder's setting tracker (posprinterlegacy::CPtrSetting).
     printerkit::CPtrBaseSetting* CreateSetting() override;
+
+    // Reply expectations of the slip families: a side change under way (the state's special
+    // event on), and none.
+    static constexpr LONG kReplySideChange = 100, kReplyNone = 0;
+
+protected:
+    // The slip fed to its print position after a side change: the printer selection and the
+    // print start (72) sent under the side change's reply expectation, then the wait for the form
+    // to leave its sensors and come back (slip item 11). afterSend runs once the bytes went. False
+    // when the send failed (the expectation is then back to none); on success the caller ends
+    // the expectation.
+    bool FeedSlipToPrintStart(const std::function<void()>& afterSend);
 };
 
 }   // namespace posprinterlegacy

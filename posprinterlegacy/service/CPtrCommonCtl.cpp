@@ -707,6 +707,7 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     add(kCmdAutomaticStatus);
     add(kCmdStopSensors);
     add(kCmdEndSensors);
+    AppendInitialization(bytes);
     printerkit::PTR_DATA_INFO record;
     record.Station = -1;
     record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
@@ -722,6 +723,7 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     plat::sleepMs(kInitSettleMs);
     return OPOS_SUCCESS;
 }
+void CPtrCommonCtl::AppendInitialization(CStringEx&) {}
 CPtrCommonProperty* CPtrCommonCtl::GetProperty() const { return m_ptrProperty.get(); }
 // The application's settings, as stored (the printer-wide values, where this store keeps them).
 void CPtrCommonCtl::CopyProperties(CPtrCommonProperty* from)

@@ -96,6 +96,8 @@ public:
     posshared::IEJPtrShareAccessPtr* ShareInfo() const { return m_shareInfo; }
     posshared::IEJPtrStoreAccessPtr* StoreQueue() const { return m_storeQueue; }
     virtual LONG InitializeDevice(LONG* ext);
+    // What a family appends to the initialisation output, after the sensor commands; nothing here.
+    virtual void AppendInitialization(CStringEx& bytes);
     // Non-zero when the printer reports a fault; its extended code in *code.
     virtual LONG GetRealtimeStatus(LONG* code);
     // *ext non-zero afterwards: a printer setting was changed.

@@ -1,9 +1,16 @@
 #include "posprinterlegacy/service/FamilySelection.h"
 
+#include "posprinterlegacy/models/c943/CPtrC943Ctl.h"
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
+#include "posprinterlegacy/models/n124/CPtrN124Ctl.h"
+#include "posprinterlegacy/models/n184/CPtrN184Ctl.h"
+#include "posprinterlegacy/models/n219/CPtrN219Ctl.h"
+#include "posprinterlegacy/models/n859/CPtrN859Ctl.h"
+#include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
 
 #include <array>
+#include <cctype>
 #include <mutex>
 
 namespace posprinterlegacy {
@@ -11,7 +18,7 @@ namespace posprinterlegacy {
 namespace {
 
 constexpr std::string_view kInkjet[] = {"QV-G9222", "QV-G9333", "QV-G9666", "QV-G9888"};
-constexpr std::string_view kY4111[] = {"QV-Y4111II"};
+constexpr std::string_view kY4111[] = {"QV-Y4111II", "QV-Y4333"};
 constexpr std::string_view kC943[] = {"QV-C943"};
 constexpr std::string_view k814[] = {"QV-814"};
 constexpr std::string_view kN748[] = {"QV-N748"};
@@ -39,12 +46,12 @@ std::array<Creator, 8>& creators()
     static std::array<Creator, 8> table{{
         {"CreateInkjetFamilyCtl", &CreateInkjetFamilyCtl, nullptr},
         {"CreateHybridFamilyCtl", &CreateHybridFamilyCtl, nullptr},
-        {"CreateC943Ctl", nullptr, nullptr},
-        {"CreateSlip814Ctl", nullptr, nullptr},
-        {"CreateN124FamilyCtl", nullptr, nullptr},
-        {"CreateN859Ctl", nullptr, nullptr},
-        {"CreateN219Ctl", nullptr, nullptr},
-        {"CreateN184Ctl", nullptr, nullptr},
+        {"CreateC943Ctl", &CreateC943Ctl, nullptr},
+        {"CreateSlip814Ctl", &CreateSlip814Ctl, nullptr},
+        {"CreateN124FamilyCtl", &CreateN124FamilyCtl, nullptr},
+        {"CreateN859Ctl", &CreateN859Ctl, nullptr},
+        {"CreateN219Ctl", &CreateN219Ctl, nullptr},
+        {"CreateN184Ctl", &CreateN184Ctl, nullptr},
     }};
     return table;
 }
@@ -76,6 +83,25 @@ CPtrCommonCtl* CreateFamilyControl(std::string_view creator, CReDovCtl* service,
             if (c.name == creator) maker = c.override ? c.override : c.own;
     }
     return maker ? maker(service, property, events, deviceName, modelIndex) : nullptr;
+}
+
+int MatchFamilyName(std::string_view deviceName,
+                    std::initializer_list<std::initializer_list<std::string_view>> groups)
+{
+    const auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    };
+    int index = 0;
+    for (const auto& group : groups) {
+        for (std::string_view name : group)
+            if (same(deviceName, name)) return index;
+        ++index;
+    }
+    return -1;
 }
 
 bool OverrideFamilyCreator(std::string_view creator, FamilyCreator maker)

@@ -6,6 +6,7 @@
 #include "posprinterlegacy/devcore/CoreL.h"
 #include "platform/base/Types.h"
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,7 +24,8 @@ struct CascadeStep {
     std::string_view creator;                  // the family creator's name
 };
 
-// The ten steps in their order.
+// The steps in their order: the ten designations, with "QV-Y4333" (the hybrid family's third
+// model) right after "QV-Y4111II" in the hybrid step, so that its names reach their creator.
 std::span<const CascadeStep> FamilyCascade();
 
 // The creator's name for the device name; empty when no step matches.
@@ -32,6 +34,11 @@ std::string_view SelectFamilyCreator(std::string_view deviceName);
 // Runs the named creator (its override when one is set); null for an unknown name.
 CPtrCommonCtl* CreateFamilyControl(std::string_view creator, CReDovCtl* service, CCommonProperty* property,
                                    COposEvent* events, const std::string& deviceName, LONG modelIndex);
+
+// The index of the first group that holds the device name, letter case ignored; -1 for none.
+// A family creator's table of exact names: each group the names of one control class.
+int MatchFamilyName(std::string_view deviceName,
+                    std::initializer_list<std::initializer_list<std::string_view>> groups);
 
 // Replaces the creator of that name (tests, and the test build of the module); a null maker
 // restores the family's own. False for a name that is none of the eight.

@@ -51,7 +51,7 @@ const char kDevices[] =
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Other]\r\n"
     "@=\"SOTALVO.POSPrinter.1\"\r\n"
-    "\"DeviceName\"=\"QV-Y4333\"\r\n"
+    "\"DeviceName\"=\"RC-80T\"\r\n"
     "\"Port\"=\"NET:127.0.0.1:9100\"\r\n"
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\NoName]\r\n"
@@ -291,9 +291,6 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
         const char* device;
         std::string openLine;
     } cases[] = {
-        // The C943 family's creator is there, its family not yet.
-        {"L1", plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
-                            OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
         // No step of the cascade knows the name.
         {"Other", plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
                                OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
@@ -307,6 +304,10 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
         ASSERT_FALSE(run.lines.empty()) << c.device;
         EXPECT_EQ(run.lines[0], c.openLine) << c.device;
     }
+    // The C943 family opens; with no printer on its port the claim is what fails.
+    plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, {"POSPrinter", "L1", "close"}, 20000);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines[0], "open rc=0 ext=0 openresult=0") << run.text();
 }
 
 // The test build, whose C943 creator makes the common control: its open step runs.

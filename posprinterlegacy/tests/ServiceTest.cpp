@@ -358,7 +358,8 @@ TEST_F(Service, CascadePicksTheFamilyCreator)
     } cases[] = {
         {u"QV-G9222", "CreateInkjetFamilyCtl"},   {u"QV-G9333", "CreateInkjetFamilyCtl"},
         {u"QV-G9666", "CreateInkjetFamilyCtl"},   {u"QV-G9888", "CreateInkjetFamilyCtl"},
-        {u"QV-Y4111II", "CreateHybridFamilyCtl"}, {u"QV-C943M", "CreateC943Ctl"},
+        {u"QV-Y4111II", "CreateHybridFamilyCtl"}, {u"QV-Y4333", "CreateHybridFamilyCtl"},
+        {u"QV-C943M", "CreateC943Ctl"},
         {u"QV-814", "CreateSlip814Ctl"},          {u"QV-N748", "CreateN124FamilyCtl"},
         {u"QV-N124", "CreateN124FamilyCtl"},      {u"ZJ-N859", "CreateN859Ctl"},
         {u"QV-N367", "CreateHybridFamilyCtl"},    {u"QV-N219", "CreateN219Ctl"},
@@ -377,7 +378,7 @@ TEST_F(Service, CascadePicksTheFamilyCreator)
         EXPECT_EQ(so->Close(), 0);
         EXPECT_EQ(so->control(), nullptr);
     }
-    for (const char* name : {"QV-Y4333", "qv-c943m", "unlisted", ""})
+    for (const char* name : {"qv-y4333", "qv-c943m", "unlisted", ""})
         EXPECT_EQ(SelectFamilyCreator(name), "") << name;
 }
 
@@ -389,7 +390,7 @@ TEST_F(Service, OpenResults)
         std::pair<LONG, LONG> answer;
         LONG rc, rce, openResult;
     } cases[] = {
-        {u"QV-Y4333", nullptr, {}, OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
+        {u"unlisted printer", nullptr, {}, OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
         {nullptr, nullptr, {}, OPOS_E_NOEXIST, 0, OPOS_OR_CONFIG},
         {u"QV-C943M", "InitClass", {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF}, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF,
          OPOS_OR_CONFIG},

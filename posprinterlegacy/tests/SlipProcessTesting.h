@@ -59,8 +59,8 @@ protected:
         MachineRootTest::TearDown();
     }
     // devsim's `model` with its pictures in out/, the module registered, and the logical device
-    // `name` of that model on it.
-    void Start(const std::string& name, const std::string& model)
+    // `name` of that model on it (its DeviceName the model's, or deviceName when given).
+    void Start(const std::string& name, const std::string& model, const std::string& deviceName = "")
     {
         plat::resetRegistry();
         out = at("out");
@@ -81,7 +81,7 @@ protected:
                                "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n\r\n"
                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
                                "\"PeekRange\"=dword:00000000\r\n",
-                               name.c_str(), model.c_str(), server->port())));
+                               name.c_str(), (deviceName.empty() ? model : deviceName).c_str(), server->port())));
         ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &said), std::optional<DWORD>(0)) << said;
         plat::resetRegistry();
     }
@@ -114,6 +114,25 @@ protected:
         for (const std::string& l : run.lines)
             if (l.starts_with(head)) return l;
         return "";
+    }
+
+    // oposctl with `args` while a person lays a form in first and takes it away once devsim
+    // wrote its picture; every call must answer 0.
+    plat::testing::OposctlRun RunWithForm(const std::vector<std::string>& args)
+    {
+        EXPECT_TRUE(printer->insertSlip());
+        plat::testing::OposctlProcess app(kBin, args);
+        EXPECT_TRUE(app.started());
+        EXPECT_TRUE(Logged("-- slip written: slip-0001.png")) << Log();
+        EXPECT_TRUE(printer->removeSlip()) << Log();
+        plat::testing::OposctlRun run = app.finish(120000);
+        EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text() << Log();
+        for (const std::string& l : run.lines) {
+            if (l.starts_with("call ")) {
+                EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+            }
+        }
+        return run;
     }
 
     std::string out;

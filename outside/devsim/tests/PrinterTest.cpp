@@ -803,9 +803,10 @@ TEST(DevsimModels, ListedAndValidated)
         auto m = devsim::loadModelFile(POS_BIN_DIR "/devsim-models/" + n + ".json", &error);
         ASSERT_TRUE(m) << error;
         EXPECT_EQ(m->maker, "TALVO") << n;
-        // Lines of whole bytes, but for the 420 dots of the QV-q35 and the QV-F25IIB (their receipt
+        // Lines of whole bytes, but for the 420 dots of the QV-q35 and the QV-F25IIB, the 108 of the
+        // ZJ-N859, the 210 of the QV-814, the 225 of the QV-N219 and the 180 of the QV-N184 (their
         // stations have that width).
-        if (n != "QV-q35" && n != "QV-F25IIB") {
+        if (n != "QV-q35" && n != "QV-F25IIB" && n != "ZJ-N859" && n != "QV-814" && n != "QV-N219" && n != "QV-N184") {
             EXPECT_EQ(m->printableDots % 8, 0) << n;
         }
         // The port library reads the autocutter from GS I 2's bit 1: it must tell what the model has.
@@ -1606,6 +1607,45 @@ TEST(DevsimPrinter, FullSlipFormThroughTheStationAndTheSettingRecord)
     p->receive(record.data(), record.size());
     EXPECT_EQ(p->setting("Setting/PowerOnNotify"), std::optional<std::string>("1"));
     EXPECT_EQ(p->unknownCommands(), 0u);
+}
+
+// The same station on other bits: "halfslip" puts the paths (0x20), path flag C (0x40), the top
+// (0x04) and the bottom sensor (0x08) in the fourth byte; "slipSecondSensors" adds the second top
+// sensor (0x04) and path flag C (0x40) to the full-slip bits (the QV-N219).
+TEST(DevsimPrinter, HalfSlipBitsAndTheSecondSensors)
+{
+    const auto asb = [](std::uint8_t b2, std::uint8_t b3) { return Bytes{0x10, 0x00, b2, b3}; };
+    const struct Variant {
+        const char* name;
+        std::function<void(devsim::Model&)> bits;
+        Bytes none, laidIn, held, fedOut;
+    } variants[] = {
+        {"halfslip", [](devsim::Model& m) { m.halfSlipBits = true; },
+         asb(0x00, 0x6C), asb(0x00, 0x0C), asb(0x00, 0x00), asb(0x00, 0x08)},
+        {"second sensors", [](devsim::Model& m) { m.slipSecondSensors = true; },
+         asb(0x60, 0x47), asb(0x00, 0x07), asb(0x00, 0x00), asb(0x00, 0x02)},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        const Scratch scratch(std::string("slipbits-") + (v.name[0] == 'h' ? "half" : "second"));
+        auto model = devsim::loadModelFile(POS_BIN_DIR "/devsim-models/QV-N219.json");
+        ASSERT_TRUE(model);
+        model->slipSecondSensors = false;
+        v.bits(*model);
+        auto p = devsim::Printer::create(*model, options(scratch.path));
+        ASSERT_TRUE(p);
+        const Bytes on{0x1D, 'a', 0xFF}, select{0x1B, 'c', '0', 0x04};
+        p->receive(on.data(), on.size());
+        EXPECT_EQ(sent(*p, 4), v.none);
+        EXPECT_TRUE(p->insertSlip());
+        EXPECT_EQ(sent(*p, 4), v.laidIn);
+        p->receive(select.data(), select.size());
+        EXPECT_EQ(sent(*p, 4), v.held);
+        const Bytes out = bytes("SLIP LINE\n") + Bytes{0x0C};
+        p->receive(out.data(), out.size());
+        EXPECT_EQ(sent(*p, 4), v.fedOut);
+        EXPECT_EQ(p->unknownCommands(), 0u);
+    }
 }
 
 }   // namespace

@@ -16,19 +16,15 @@ namespace posprinterlegacy {
 
 using namespace plat::opos;
 using printerkit::kIndexSlip;
-namespace PtrOption = printerkit::PtrOption;
 namespace PtrControl = printerkit::PtrControl;
 
 namespace {
 
 constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
 constexpr LONG kSideValid = 0x80007, kSlipOutput = 0x80008;
-constexpr LONG kCmdPrintStart = 72;
-constexpr LONG kItemSlipEmpty = 11, kItemTopSensor = 21, kItemOnline = 5, kItemPowerOff = 4;
+constexpr LONG kItemTopSensor = 21, kItemOnline = 5, kItemPowerOff = 4;
 // Flags of a record that never feed the slip: setting bytes only.
 constexpr LONG kNoFeed = PtrControl::KeepLine | PtrControl::SettingOnly;
-constexpr printerkit::PTR_DATA_INFO kFeedRecord{kIndexSlip, -2, 1, 6, -1, 0, PtrOption::WaitSend | PtrOption::CheckError,
-                                                0};
 
 }   // namespace
 
@@ -112,16 +108,10 @@ void CPtrG9kIO::ResolveStation(printerkit::PTR_DATA_INFO& info)
 void CPtrG9kIO::FeedSlip(const printerkit::PTR_DATA_INFO& info, bool clearEarly)
 {
     if (info.Station != kIndexSlip || Property(kSideValid, kIndexSlip) == 0 || (info.Control & kNoFeed)) return;
-    CStringEx feed = Command(CPtrCommonRcmd::CmdSelectPeripheral);
-    feed.Append(Command(kCmdPrintStart, 0));
-    PrepareReply(kReplySideChange, 1);
-    LONG ext = 0;
-    if (OutputWithOptions(feed, kFeedRecord, &ext) != OPOS_SUCCESS) {
-        PrepareReply(0, 1);
+    if (!FeedSlipToPrintStart([&] {
+            if (clearEarly) SetProperty(kSideValid, 0, kIndexSlip);
+        }))
         return;
-    }
-    if (clearEarly) SetProperty(kSideValid, 0, kIndexSlip);
-    WaitSlipCarried(kItemSlipEmpty);
     if (!clearEarly) SetProperty(kSideValid, 0, kIndexSlip);
     m_slipFed = true;
     SetProperty(kSlipOutput, 1, kIndexSlip);

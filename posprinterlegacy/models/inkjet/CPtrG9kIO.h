@@ -40,8 +40,6 @@ public:
     ~CPtrG9kIO() override;
 
     static constexpr LONG kNotifyNewPosition = 1, kNotifyNoted = 2, kNotifyMoved = 3;
-    // Reply expectations the family adds: a slip side change under way.
-    static constexpr LONG kReplySideChange = 100;
     // The family's line end (1D 54 01).
     static constexpr LONG kCmdLineEnd = 111;
 

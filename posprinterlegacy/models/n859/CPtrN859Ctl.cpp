@@ -1,0 +1,42 @@
+#include "posprinterlegacy/models/n859/CPtrN859Ctl.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/models/n859/CPtrImpactDevicePreparationParts.h"
+#include "posprinterlegacy/models/n859/CPtrN859Property.h"
+#include "posprinterlegacy/models/n859/CPtrN859Rcmd.h"
+
+#include <new>
+
+namespace posprinterlegacy {
+
+using namespace plat::opos;
+
+namespace {
+constexpr LONG kReceipt = 0;
+}   // namespace
+
+CPtrCommonCtl* CreateN859Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+                             const std::string& deviceName, LONG modelIndex)
+{
+    return new (std::nothrow) CPtrN859Ctl(service, property, events, deviceName, modelIndex);
+}
+
+CPtrN859Ctl::~CPtrN859Ctl() { ExitClass(); }
+
+CPtrCommonProperty* CPtrN859Ctl::CreateProperty(printerkit::CSoProperty* base)
+{
+    return new (std::nothrow) CPtrN859Property(base);
+}
+CPtrCommonRcmd* CPtrN859Ctl::CreateRcmd() { return new (std::nothrow) CPtrN859Rcmd(&m_propertyHolder); }
+
+CPtrDevicePreparationParts* CPtrN859Ctl::CreatePreparationParts()
+{
+    return new (std::nothrow) CPtrN859DevicePreparationParts(kCutter, false);
+}
+
+void CPtrN859Ctl::AppendInitialization(CStringEx& bytes)
+{
+    if (m_rcmd) bytes.Append(m_rcmd->GetCommand(CPtrN859Rcmd::CmdParallelPrinting, kReceipt, 0));
+}
+
+}   // namespace posprinterlegacy
