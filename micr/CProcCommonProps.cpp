@@ -23,7 +23,6 @@ constexpr LONG kCheckType = 6001, kCountryCode = 6002, kCapValidationDevice = 65
 constexpr LONG kFirstMicrData = 1006001, kLastMicrData = 1006007;
 constexpr LONG kLastCommonText = PIDX_ServiceObjectDescription;
 constexpr LONG kIdle = 2, kPowerUnknown = 2000;
-constexpr LONG kLocusInput = 2;
 // The error of an owed event when the third convertible value asks for it.
 constexpr LONG kExOwedError = 70004;
 constexpr char16_t kErrorText[] = u"[Error]";
