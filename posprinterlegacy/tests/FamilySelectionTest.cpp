@@ -58,13 +58,13 @@ const Row kRows[] = {
     // The hybrid family's third model reaches its creator through the hybrid step.
     {"QV-Y4333", "CreateHybridFamilyCtl", "CPtrY4333Ctl"},       {"QV-Y4333P", "CreateHybridFamilyCtl", "CPtrY4333Ctl"},
     {"QV-Y4333U", "CreateHybridFamilyCtl", "CPtrY4333Ctl"},      {"QV-Y4333E", "CreateHybridFamilyCtl", "CPtrY4333Ctl"},
-    {"QV-Y4111II-2", "CreateHybridFamilyCtl", "CPtrY4k2Ctl"},
+    {"QV-Y4111II counter 2", "CreateHybridFamilyCtl", "CPtrY4k2Ctl"},
     {"QV-C943M", "CreateC943Ctl", "CPtrC943Ctl"},                {"QV-C943PM", "CreateC943Ctl", "CPtrC943Ctl"},
     {"QV-C943MU", "CreateC943Ctl", "CPtrC943Ctl"},               {"QV-C943ME", "CreateC943Ctl", "CPtrC943Ctl"},
     {"QV-C943", "CreateC943Ctl", "CPtrC943Ctl"},
     {"QV-814", "CreateSlip814Ctl", "CPtr814Ctl"},                {"QV-814P", "CreateSlip814Ctl", "CPtr814Ctl"},
     {"QV-814M", "CreateSlip814Ctl", "CPtr814SACtl"},             {"QV-814PM", "CreateSlip814Ctl", "CPtr814SACtl"},
-    {"QV-814Z", "CreateSlip814Ctl", "CPtr814Ctl"},
+    {"QV-814 counter 3", "CreateSlip814Ctl", "CPtr814Ctl"},
     {"QV-N124", "CreateN124FamilyCtl", "CPtrN124Ctl"},           {"QV-N124P", "CreateN124FamilyCtl", "CPtrN124Ctl"},
     {"QV-N124U", "CreateN124FamilyCtl", "CPtrN124Ctl"},          {"QV-N124E", "CreateN124FamilyCtl", "CPtrN124Ctl"},
     {"QV-N124M", "CreateN124FamilyCtl", "CPtrN124MltCtl"},       {"QV-N124PM", "CreateN124FamilyCtl", "CPtrN124MltCtl"},
@@ -78,10 +78,10 @@ const Row kRows[] = {
     {"QV-N219U", "CreateN219Ctl", "CPtrN219Ctl"},                {"QV-N219E", "CreateN219Ctl", "CPtrN219Ctl"},
     {"QV-N219M", "CreateN219Ctl", "CPtrN219MltCtl"},             {"QV-N219PM", "CreateN219Ctl", "CPtrN219MltCtl"},
     {"QV-N219MU", "CreateN219Ctl", "CPtrN219MltCtl"},            {"QV-N219ME", "CreateN219Ctl", "CPtrN219MltCtl"},
-    {"QV-N219X", "CreateN219Ctl", "CPtrN219Ctl"},
+    {"QV-N219 counter 2", "CreateN219Ctl", "CPtrN219Ctl"},
     {"QV-N184", "CreateN184Ctl", "CPtrN184Ctl"},                 {"QV-N184P", "CreateN184Ctl", "CPtrN184Ctl"},
     {"QV-N184U", "CreateN184Ctl", "CPtrN184Ctl"},                {"QV-N184M", "CreateN184Ctl", "CPtrN184SACtl"},
-    {"QV-N184PM", "CreateN184Ctl", "CPtrN184SACtl"},             {"QV-N184E", "CreateN184Ctl", "CPtrN184Ctl"},
+    {"QV-N184PM", "CreateN184Ctl", "CPtrN184SACtl"},             {"QV-N184 counter 2", "CreateN184Ctl", "CPtrN184Ctl"},
 };
 
 // Where the creator compares the whole name, the letter case does not count; the cascade's texts

@@ -115,7 +115,7 @@ TEST(HybridCreator, EveryNameInAnyCaseAndAnyOtherTheY4k2Control)
         {"QV-Y4333", typeid(CPtrY4333Ctl)},     {"QV-Y4333U", typeid(CPtrY4333Ctl)},
         {"QV-N367", typeid(CPtrN367Ctl)},       {"qv-n367p", typeid(CPtrN367Ctl)},
         {"QV-N367M", typeid(CPtrN367MltCtl)},   {"QV-N367ME", typeid(CPtrN367MltCtl)},
-        {"QV-Y4333M", typeid(CPtrY4k2Ctl)},     {"Slip printer", typeid(CPtrY4k2Ctl)},
+        {"QV-Y4333 counter 2", typeid(CPtrY4k2Ctl)},     {"Slip printer", typeid(CPtrY4k2Ctl)},
         {"", typeid(CPtrY4k2Ctl)},
     };
     for (const Row& row : rows) {

@@ -36,7 +36,7 @@ TEST(N124Creator, TheTwelveNamesInAnyCase)
         /*  8 */ {"QV-N748", typeid(CPtrN748Ctl)},      {"qv-n748p", typeid(CPtrN748Ctl)},
         /* 10 */ {"QV-N748U", typeid(CPtrN748Ctl)},     {"QV-N748E", typeid(CPtrN748Ctl)},
         // Any other name: the plain QV-N124's control.
-        /* 12 */ {"QV-N748M", typeid(CPtrN124Ctl)},     {"QV-N124X", typeid(CPtrN124Ctl)},
+        /* 12 */ {"QV-N748 counter 2", typeid(CPtrN124Ctl)},     {"QV-N124 counter 3", typeid(CPtrN124Ctl)},
         /* 14 */ {"", typeid(CPtrN124Ctl)},
     });
 }

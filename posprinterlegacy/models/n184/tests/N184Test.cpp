@@ -30,8 +30,8 @@ TEST(N184Creator, TheFiveNamesInAnyCase)
     tests::ExpectMadeClasses(CreateN184Ctl, {
         /* 0 */ {"QV-N184", typeid(CPtrN184Ctl)},     {"qv-n184p", typeid(CPtrN184Ctl)},
         /* 2 */ {"QV-N184U", typeid(CPtrN184Ctl)},    {"QV-N184M", typeid(CPtrN184SACtl)},
-        /* 4 */ {"qv-N184pm", typeid(CPtrN184SACtl)}, {"QV-N184MU", typeid(CPtrN184Ctl)},
-        /* 6 */ {"QV-N184E", typeid(CPtrN184Ctl)},    {"", typeid(CPtrN184Ctl)},
+        /* 4 */ {"qv-N184pm", typeid(CPtrN184SACtl)}, {"QV-N184M counter 2", typeid(CPtrN184Ctl)},
+        /* 6 */ {"QV-N184 counter 2", typeid(CPtrN184Ctl)},    {"", typeid(CPtrN184Ctl)},
     });
 }
 

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, N219Names,
     ::testing::Values(Model{"QV-N219", typeid(CPtrN219Ctl), 437, 998, 1, u""},
                       Model{"qv-n219e", typeid(CPtrN219Ctl), 437, 998, 1, u""},
-                      Model{"QV-N219X", typeid(CPtrN219Ctl), 437, 998, 1, u""},
+                      Model{"QV-N219 counter 2", typeid(CPtrN219Ctl), 437, 998, 1, u""},
                       Model{"QV-N219M", typeid(CPtrN219MltCtl), 932, 11, 3, u"CHINA GB2312,TAIWAN BIG-5"},
                       Model{"qv-n219pm", typeid(CPtrN219MltCtl), 932, 11, 3, u"CHINA GB2312,TAIWAN BIG-5"}));
 

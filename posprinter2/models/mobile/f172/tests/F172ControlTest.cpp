@@ -103,7 +103,7 @@ TEST_F(F172ControlTest, CreatorLeavesByWholeName)
         /* 2 */ {"QV-F17IIMB", &typeid(CPtrF172MltCtl)},
         /* 3 */ {"qv-f17iimw", &typeid(CPtrF172MltCtl)},   // letter case does not count
         /* 4 */ {"QV-F17IIB ", &typeid(CPtrF172Ctl)},      // the whole name: a trailing blank is another name
-        /* 5 */ {"QV-F17IIX", &typeid(CPtrF172Ctl)},
+        /* 5 */ {"QV-F17II counter 2", &typeid(CPtrF172Ctl)},
         /* 6 */ {"QV-F17II_MltFontB", nullptr},
     };
     for (const Row& row : rows) {
