@@ -68,6 +68,9 @@ struct FirmwareWorker {
     std::function<void(LONG status)> statusUpdate;
     // The service's report of a failed result (its ReportFirmwareResult).
     std::function<void(LONG result, LONG extended)> report;
+    // What the service gives back however the retries end (what it gave up for the operation and
+    // needs no printer to take back), before the busy event is reset; may be empty.
+    std::function<void()> finish;
 };
 
 // The events a firmware operation's result gives, through queue (event kind 4 error or 16 status
