@@ -133,7 +133,11 @@ void FinishFirmwareUpdate(const FirmwareWorker& worker, bool failed)
     ResetEvent(worker.busy);
     if (failed) return;
     if (end == RetryEnd::Succeeded) worker.statusUpdate(OPOS_SUE_UF_COMPLETE);
-    if (end == RetryEnd::GaveUp) worker.report(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
+    if (end != RetryEnd::GaveUp) return;
+    if (worker.gaveUp)
+        worker.gaveUp();
+    else
+        worker.report(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
 }
 
 void TakeBackAfterFirmware(const FirmwareWorker& worker)
