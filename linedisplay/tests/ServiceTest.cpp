@@ -450,9 +450,12 @@ std::string hex(const std::string& bytes)
     return out;
 }
 
-// The object with its window table open to the test.
+// The object with its window table open to the test. It closes in its own destructor: once that
+// ends the object is no longer a WindowedDisplay, and a report of the port's thread (a power
+// change) must not reach it half destroyed.
 class WindowedDisplay : public CSoDispGCtl {
 public:
+    ~WindowedDisplay() override { Close(); }
     using CSoDispGCtl::installWindow;
     using CSoDispGCtl::window;
 };

@@ -316,6 +316,7 @@ protected:
     // is given up; on a failure the device preparation and the statistics port are resumed.
     LONG CheckFirmwareStart(const std::string& fileName, LONG* ext);
     void ResumeAfterFirmware();
+    void ResumePreparationAfterFirmware();
     void MarkSettingsStale();
     // The firmware thread on body, after the last one ended; the firmware-busy event goes with it.
     void StartFirmwareThread(void (CPtrCommonCtl::*body)());

@@ -3,7 +3,7 @@
 // afterwards, and the two threads that re-initialise it (after an update, and after a compare
 // whose re-initialisation failed). The firmware-busy event is set for the whole of an operation,
 // its thread included; the retries of both threads end on the thread-stop event or at
-// kFirmwareRetryBoundMs on the platform clock.
+// kFirmwareRetryBoundMs on the platform clock, and the statistics port is reopened however they end.
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "outside/FirmwareLib2/FirmwareLib2.h"
@@ -92,8 +92,13 @@ LONG CPtrCommonCtl::CheckFirmwareStart(const std::string& fileName, LONG* ext)
 
 void CPtrCommonCtl::ResumeAfterFirmware()
 {
-    if (m_claimSetup != 1 && m_preparation) m_preparation->Resume(kAllCategories);
+    ResumePreparationAfterFirmware();
     if (m_statistics) m_statistics->PortOpen();
+}
+
+void CPtrCommonCtl::ResumePreparationAfterFirmware()
+{
+    if (m_claimSetup != 1 && m_preparation) m_preparation->Resume(kAllCategories);
 }
 
 void CPtrCommonCtl::MarkSettingsStale()
@@ -184,7 +189,7 @@ void CPtrCommonCtl::RunFirmwareUpdate()
 
 void CPtrCommonCtl::RunDeviceRestart()
 {
-    if (m_claimSetup != 1 && m_preparation) m_preparation->Resume(kAllCategories);
+    ResumePreparationAfterFirmware();
     printerkit::TakeBackAfterFirmware(FirmwareWorkerSteps(false));
 }
 
@@ -198,11 +203,13 @@ printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(bool afterUpdate)
         if (ReinitializeDevice(&ext) != OPOS_SUCCESS) return false;
         MarkSettingsStale();
         // After a compare the preparation was resumed when the thread started.
-        if (afterUpdate)
-            ResumeAfterFirmware();
-        else if (m_statistics)
-            m_statistics->PortOpen();
+        if (afterUpdate) ResumePreparationAfterFirmware();
         return true;
+    };
+    // The statistics take their port back also when the printer did not come back or the thread
+    // was stopped.
+    w.finish = [this] {
+        if (m_statistics) m_statistics->PortOpen();
     };
     w.statusUpdate = [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
     w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };

@@ -4,6 +4,7 @@
 // the checks before the printer is given up, the progress and end of an update as events, the
 // re-initialisation of the printer afterwards and the bound on its retry.
 #include "printerkit/devcore/tests/CoreDouble.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "platform/base/Module.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrInstanceFactory.h"
@@ -61,6 +62,8 @@ public:
         }
         return p;
     }
+    // Statistics that record their port, so that a test sees it given up and taken back.
+    CPtrStatistics* CreateStatistics(const std::u16string&) override { return new StatisticsPortLog; }
 };
 
 // The control with the printer's set-up steps answering success (the initialisation as scripted),
@@ -112,6 +115,7 @@ public:
         return m_io && m_io->GetPortProperty(CSoPort::PropClaimState, &state) == 0 && state == 0;
     }
     FirmwareIO& Port() const { return *static_cast<FirmwareIO*>(m_io); }
+    std::string StatisticsCalls() const { return static_cast<StatisticsPortLog*>(m_statistics)->Calls(); }
 
     // Runs once the printer was given up for the library.
     std::function<void()> afterRelease;
@@ -520,6 +524,49 @@ TEST_F(FirmwareTest, ACompareWhosePrinterDoesNotComeBack)
     EXPECT_LT(clock.nowMs() - before, 2000u) << "the release stops the retry";
     EXPECT_FALSE(d.Busy());
     EXPECT_TRUE(events.Take().empty());
+}
+
+// The statistics port is given up for the library and taken back however the thread that claims
+// the printer again ends: the printer back, the bound passed, or the thread stopped by a release.
+TEST_F(FirmwareTest, TheStatisticsPortIsTakenBackHoweverTheThreadEnds)
+{
+    enum class Operation { Compare, Update };
+    enum class End { Bound, Release };
+    struct Row {
+        int n;
+        Operation operation;
+        int failures;   // -1: the printer never comes back
+        End end;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, Operation::Compare, 2, End::Bound, "the compare's printer back on the third try"},
+        {1, Operation::Compare, -1, End::Bound, "the compare's printer never back: at the bound"},
+        {2, Operation::Compare, -1, End::Release, "the compare's thread stopped by a release"},
+        {3, Operation::Update, -1, End::Bound, "the update's printer never back: at the bound"},
+        {4, Operation::Update, -1, End::Release, "the update's thread stopped by a release"},
+    };
+    for (const Row& r : rows) {
+        FirmwareControl& c = Make(Library(kFake, "lib" + std::to_string(r.n)));
+        // The compare's own re-initialisation fails once more, so that its thread is started.
+        c.initFailures = r.failures < 0 || r.operation == Operation::Update ? r.failures : r.failures + 1;
+        LONG result = -1, ext = -1;
+        const auto operation = [&] {
+            return r.operation == Operation::Compare ? c.CompareFirmwareVersion(m_file, &result, &ext)
+                                                     : c.UpdateFirmware(m_file, &ext);
+        };
+        if (r.end == End::Bound) {
+            RunToEnd(operation, 1000);
+        } else {
+            Drive(operation);
+            ASSERT_TRUE(c.Busy()) << "row " << r.n;
+            EXPECT_EQ(Drive([&] { return c.Release(&ext); }).first, OPOS_SUCCESS) << "row " << r.n;
+        }
+        EXPECT_FALSE(c.Busy()) << "row " << r.n;
+        EXPECT_EQ(c.StatisticsCalls(), "close open ") << "row " << r.n << ": " << r.source;
+        events.Take();
+        control.reset();
+    }
 }
 
 }   // namespace

@@ -21,6 +21,7 @@
 #include "posprinterlegacy/output/CPtrTransaction.h"
 #include "posshared/share/CShareInfoFactory.h"
 #include "platform/base/Types.h"
+#include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/ServiceFaces.h"
@@ -28,6 +29,7 @@
 #include "printerkit/parts/CPtrBasePageMode.h"
 #include "printerkit/parts/CPtrBaseRotate.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/PtrRecords.h"
 #include "printerkit/parts/CPtrRegisteredBmpList.h"
 #include "posprinterlegacy/graphics/CPtrBitmapCreator.h"
@@ -446,16 +448,22 @@ public:
     // 1 while a firmware operation or its worker runs.
     LONG IsFirmwareBusy() const { return m_firmwareBusy && WaitForSingleObject(m_firmwareBusy.get(), 0) == WAIT_OBJECT_0 ? 1 : 0; }
     // How long a firmware worker retries bringing the printer up again.
-    static constexpr DWORD kFirmwareRetryBoundMs = 5 * 60 * 1000;
+    static constexpr DWORD kFirmwareRetryBoundMs = printerkit::kFirmwareRetryBoundMs;
     // ---- end of check health, the slip commands, firmware and the DirectIO commands
 
 private:
     void StartFirmwareWorker(void (CPtrCommonCtl::*body)());
     void JoinFirmwareWorker();
+    // The workers' steps: the printer brought up again (each failure kept in *failure when given)
+    // and the events.
+    struct FirmwareFailure {
+        LONG result = plat::opos::OPOS_SUCCESS, extended = 0;
+    };
+    printerkit::FirmwareWorker FirmwareWorkerSteps(FirmwareFailure* failure);
     HMODULE m_firmwareLibrary = nullptr;
     std::u16string m_firmwareFile;
     plat::UniqueHandle m_firmwareBusy{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    std::thread m_firmwareThread;
+    plat::UniqueHandle m_firmwareThread;
     LONG m_portClaimed = 1;
 
 public:

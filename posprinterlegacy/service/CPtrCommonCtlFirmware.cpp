@@ -31,7 +31,7 @@ constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
 // The port part's reply kinds that turn its byte events off and on again.
 constexpr LONG kByteEventsOff = 102, kByteEventsOn = 103;
 constexpr LONG kClaimMs = 1000;
-constexpr DWORD kWorkerSettleMs = 100, kRetryMs = 100, kRecoveryStopMs = 50;
+constexpr DWORD kRecoveryStopMs = 50;
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
@@ -40,17 +40,6 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
 }
 
 bool isBusy(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
-
-// The file opens for reading as a regular file (a device or pipe never blocks the open).
-bool readableFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
-}
 
 // The library's progress as status updates 2100 + 10 x (p / 100) while the device is enabled;
 // each step once, never 2200 (the end is the control's to report).
@@ -113,7 +102,7 @@ LONG CPtrCommonCtl::MakeFirmwareObject(CSetProgressBase* progress, CFirmwareObje
 
 LONG CPtrCommonCtl::CheckFirmwareEntry(const std::string& fileName, LONG* ext)
 {
-    if (!readableFile(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
+    if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
     if (m_state) {
         if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
         if (const LONG r = m_state->CheckCondition(-2, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
@@ -200,16 +189,11 @@ LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
 
 void CPtrCommonCtl::StartFirmwareWorker(void (CPtrCommonCtl::*body)())
 {
-    JoinFirmwareWorker();
-    ResetEvent(m_workerStop.get());
-    m_firmwareThread = std::thread([this, body] { (this->*body)(); });
-    plat::sleepMs(kWorkerSettleMs);
+    printerkit::StartFirmwareWorker(m_firmwareThread, m_workerStop.get(), m_firmwareBusy.get(),
+                                    [this, body] { (this->*body)(); });
 }
 
-void CPtrCommonCtl::JoinFirmwareWorker()
-{
-    if (m_firmwareThread.joinable()) m_firmwareThread.join();
-}
+void CPtrCommonCtl::JoinFirmwareWorker() { printerkit::JoinFirmwareWorker(m_firmwareThread); }
 
 void CPtrCommonCtl::StopFirmware()
 {
@@ -238,35 +222,37 @@ void CPtrCommonCtl::FirmwareUpdateWorker()
             }
         }
     }
-    LONG lastResult = OPOS_SUCCESS, lastExt = 0;
-    if (printerkit::RetryUntilBound(m_workerStop.get(), kRetryMs, kFirmwareRetryBoundMs, [&] {
-            lastExt = 0;
-            lastResult = RecoverPort(&lastExt);
-            if (lastResult != OPOS_SUCCESS) return false;
-            m_io->GetSetting()->InvalidateAll();
-            return true;
-        }) == printerkit::RetryEnd::GaveUp) {
-        if (!reported) ReportFirmwareResult(lastResult, lastExt);
-        reported = true;
-    }
-    // The statistics take their port back however the transfer and the reconnection ended.
-    if (m_statistics) m_statistics->PortOpen();
-    // The operation is over before the application hears of its end, so that what it does on
-    // that news is not refused as busy.
-    ResetEvent(m_firmwareBusy.get());
-    if (!reported && !isBusy(m_workerStop.get())) ReportFirmwareResult(OPOS_SUCCESS, 0);
+    // Only the bound makes a failed reconnection the update's result: its last failure.
+    FirmwareFailure last;
+    printerkit::FirmwareWorker steps = FirmwareWorkerSteps(&last);
+    steps.gaveUp = [&] { ReportFirmwareResult(last.result, last.extended); };
+    printerkit::FinishFirmwareUpdate(steps, reported);
 }
 
-void CPtrCommonCtl::ReconnectWorker()
+void CPtrCommonCtl::ReconnectWorker() { printerkit::TakeBackAfterFirmware(FirmwareWorkerSteps(nullptr)); }
+
+printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(FirmwareFailure* failure)
 {
-    printerkit::RetryUntilBound(m_workerStop.get(), kRetryMs, kFirmwareRetryBoundMs, [this] {
+    printerkit::FirmwareWorker w;
+    w.stop = m_workerStop.get();
+    w.busy = m_firmwareBusy.get();
+    w.takeBack = [this, failure] {
         LONG ext = 0;
-        if (RecoverPort(&ext) != OPOS_SUCCESS) return false;
+        const LONG r = RecoverPort(&ext);
+        if (failure) *failure = {r, ext};
+        if (r != OPOS_SUCCESS) return false;
         m_io->GetSetting()->InvalidateAll();
         return true;
-    });
-    if (m_statistics) m_statistics->PortOpen();
-    ResetEvent(m_firmwareBusy.get());
+    };
+    // The statistics take their port back however the transfer and the reconnection ended.
+    w.finish = [this] {
+        if (m_statistics) m_statistics->PortOpen();
+    };
+    w.statusUpdate = [this](LONG status) {
+        if (m_events) m_events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u"");
+    };
+    w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };
+    return w;
 }
 
 // ---- the printer given up and brought up again
@@ -320,12 +306,9 @@ LONG CPtrCommonCtl::RecoverPort(LONG* ext)
 void CPtrCommonCtl::ReportFirmwareResult(LONG result, LONG extended)
 {
     if (!m_events) return;
-    if (result == OPOS_SUCCESS) {
-        m_events->QueueEvent(COposEvent::StatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
-        return;
-    }
-    m_events->QueueEvent(COposEvent::Error, result, extended, 0, u"");
-    m_events->QueueEvent(COposEvent::StatusUpdate, printerkit::FirmwareFailureStatus(result, extended), 0, 0, u"");
+    printerkit::QueueFirmwareResult(
+        [this](LONG kind, LONG value1, LONG value2) { m_events->QueueEvent(kind, value1, value2, 0, u""); },
+        result, extended);
 }
 
 }   // namespace posprinterlegacy

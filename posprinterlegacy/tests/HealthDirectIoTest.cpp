@@ -124,32 +124,6 @@ public:
     plat::UniqueHandle workerDone{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
-// The statistics port's releases and claims, in order.
-class PortStatistics final : public printerkit::testing::StatisticsDouble {
-public:
-    LONG PortOpen() override
-    {
-        std::lock_guard<std::mutex> lock(m);
-        calls += "open ";
-        return 0;
-    }
-    LONG PortClose() override
-    {
-        std::lock_guard<std::mutex> lock(m);
-        calls += "close ";
-        return 0;
-    }
-    std::string Calls()
-    {
-        std::lock_guard<std::mutex> lock(m);
-        return calls;
-    }
-
-private:
-    std::mutex m;
-    std::string calls;
-};
-
 class HealthDirectIo : public plat::testing::MachineRootTest {
 protected:
     plat::ScaledClock clock{20};
@@ -541,7 +515,7 @@ TEST_F(HealthDirectIo, TheStatisticsPortIsReleasedAroundAFirmwareUpdate)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        PortStatistics statistics;
+        printerkit::testing::StatisticsPortLog statistics;
         ctl->UseStatistics(&statistics);
         ctl->recoverResult = r.recovered;
         ResetEvent(ctl->workerDone.get());

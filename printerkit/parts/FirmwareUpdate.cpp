@@ -127,17 +127,23 @@ void FinishFirmwareUpdate(const FirmwareWorker& worker, bool failed)
     // The printer restarts with its new firmware and does not answer for a while: only the bound
     // makes its absence the update's result.
     const RetryEnd end = RetryUntilBound(worker.stop, kFirmwareRetryMs, kFirmwareRetryBoundMs, worker.takeBack);
+    if (worker.finish) worker.finish();
     // The operation is over before the application hears of its end, so that a compare or a print
     // it makes on that news is not refused as busy.
     ResetEvent(worker.busy);
     if (failed) return;
     if (end == RetryEnd::Succeeded) worker.statusUpdate(OPOS_SUE_UF_COMPLETE);
-    if (end == RetryEnd::GaveUp) worker.report(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
+    if (end != RetryEnd::GaveUp) return;
+    if (worker.gaveUp)
+        worker.gaveUp();
+    else
+        worker.report(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
 }
 
 void TakeBackAfterFirmware(const FirmwareWorker& worker)
 {
     RetryUntilBound(worker.stop, kFirmwareRetryMs, kFirmwareRetryBoundMs, worker.takeBack);
+    if (worker.finish) worker.finish();
     ResetEvent(worker.busy);
 }
 

@@ -68,6 +68,12 @@ struct FirmwareWorker {
     std::function<void(LONG status)> statusUpdate;
     // The service's report of a failed result (its ReportFirmwareResult).
     std::function<void(LONG result, LONG extended)> report;
+    // The report of an update whose printer did not come back within the bound; empty: reported
+    // as for 106/10002.
+    std::function<void()> gaveUp;
+    // What the service gives back however the retries end (what it gave up for the operation and
+    // needs no printer to take back), before the busy event is reset; may be empty.
+    std::function<void()> finish;
 };
 
 // The events a firmware operation's result gives, through queue (event kind 4 error or 16 status
@@ -78,8 +84,8 @@ void QueueFirmwareResult(const std::function<void(LONG kind, LONG value1, LONG v
 
 // The end of an update worker once the library is done (failed: the failure was reported): the
 // printer taken back every kFirmwareRetryMs until the stop event or kFirmwareRetryBoundMs, the
-// busy event reset, then, unless failed, 2200 for a printer that came back or 106/10002 for one
-// that did not within the bound (nothing when the stop event ended it).
+// busy event reset, then, unless failed, 2200 for a printer that came back or gaveUp (106/10002)
+// for one that did not within the bound (nothing when the stop event ended it).
 void FinishFirmwareUpdate(const FirmwareWorker& worker, bool failed);
 
 // The printer taken back after a compare, as after an update but without events.

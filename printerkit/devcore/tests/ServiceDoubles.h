@@ -141,4 +141,26 @@ public:
     LONG PortClose() override { return 0; }
 };
 
+// A statistics object that records its port's releases and claims, in order ("close open ").
+class StatisticsPortLog final : public StatisticsDouble {
+public:
+    LONG PortOpen() override { return note("open "); }
+    LONG PortClose() override { return note("close "); }
+    std::string Calls()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_calls;
+    }
+
+private:
+    LONG note(const char* call)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_calls += call;
+        return 0;
+    }
+    std::mutex m_lock;
+    std::string m_calls;
+};
+
 }   // namespace printerkit::testing
