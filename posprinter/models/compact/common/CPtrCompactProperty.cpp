@@ -25,36 +25,31 @@ constexpr LONG kMultilingualFontItems = 0x800001;
 using Value = printerkit::PropertyValue;
 
 // The family's values; every other value keeps the store's.
-constexpr Value kFamilyValues[] = {
-    {8001, 0},
-    {8004, 0},
-    {8005, 0},
-    {8037, 0},
-    {8013, 1},
-    {8035, 1},
-    {8036, 1},
-    {8501, 0},
-    {8502, 0},
-    {8503, 0},
-    {8504, 1},
-    {8549, 1},
-    {kCapCharacterSet, 998},
-    {0x10000, 2},
-    {0x10002, 1},
-    {0x10003, 3},
-    {0x10004, 1},
-    {0x10005, 0},
-    {0x10006, 1},
-    {0x10007, 1},
-    {0x10008, 1},
-    {0x10009, 0x40000},
-    {0x1000C, 0},
-    {0x1000D, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-    {504, 1},
-    {505, 1},
-};
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {
+        {8037, 0},
+    },
+    printerkit::kPrinterWideValues,
+    {
+        {8549, 1},
+        {kCapCharacterSet, 998},
+        {0x10000, 2},
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},
+        {0x10005, 0},
+        {0x10006, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {0x10009, 0x40000},
+        {0x1000C, 0},
+        {0x1000D, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+        {504, 1},
+        {505, 1},
+    });
 
 constexpr char16_t kSingleByteList[] =
     u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"

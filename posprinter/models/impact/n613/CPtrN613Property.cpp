@@ -29,36 +29,31 @@ constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
 using Value = printerkit::PropertyValue;
 
 // The B values, in the order they are set; every other class starts from them.
-constexpr Value kBValues[] = {
-    {8001, 0},   // AsyncMode
-    {8004, 0},   // ErrorStation
-    {8005, 0},   // FlagWhenIdle
-    {8037, 0},   // CartridgeNotify
-    {kMapMode, 1},
-    {8035, 1},   // ErrorLevel
-    {8036, 1},   // RotateSpecial
-    {8501, 0},   // CapConcurrentJrnRec
-    {8502, 0},   // CapConcurrentJrnSlp
-    {8503, 0},   // CapConcurrentRecSlp
-    {8504, 1},   // CapCoverSensor
-    {8549, 1},   // CapTransaction
-    {kCapCharacterSet, 998},
-    {0x10000, 1},
-    {0x10001, CPtrN613BProperty::kModelId},
-    {0x10002, 1},
-    {0x10003, 1},
-    {0x10004, 0},
-    {0x10005, 0},
-    {kMultiByteCommands, 1},
-    {0x10007, 1},
-    {0x10008, 0},
-    {0x10009, 0x20000},
-    {kFirmwareLevel, 40},
-    {kMultilingualFontSetup, 0},
-    {kMultilingualFont, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-};
+constexpr auto kBValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {
+        {8037, 0},   // CartridgeNotify
+    },
+    printerkit::kPrinterWideValues,
+    {
+        {8549, 1},   // CapTransaction
+        {kCapCharacterSet, 998},
+        {0x10000, 1},
+        {0x10001, CPtrN613BProperty::kModelId},
+        {0x10002, 1},
+        {0x10003, 1},
+        {0x10004, 0},
+        {0x10005, 0},
+        {kMultiByteCommands, 1},
+        {0x10007, 1},
+        {0x10008, 0},
+        {0x10009, 0x20000},
+        {kFirmwareLevel, 40},
+        {kMultilingualFontSetup, 0},
+        {kMultilingualFont, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 // 0x10401: the printer composes Thai lines itself (the text part's Thai adjustment stays off). The
 // store keeps no value of its own for it; the family answers it.

@@ -27,18 +27,15 @@ constexpr LONG kSlipRemoval = 0x80009, kSlipSideMark = 0x80007;
 using Value = printerkit::PropertyValue;
 
 // In the order they are set, after CharacterSet.
-constexpr Value kValues[] = {
-    {8004, 0},   // ErrorStation
-    {8005, 0},   // FlagWhenIdle
-    {8013, 1},   // MapMode
-    {8035, 1},   // ErrorLevel
-    {8036, 1},   // RotateSpecial
-    {8501, 0},   // CapConcurrentJrnRec
-    {8502, 0},   // CapConcurrentJrnSlp
-    {8503, 0},   // CapConcurrentRecSlp
-    {8504, 1},   // CapCoverSensor
-    {8549, 1},   // CapTransaction
-};
+constexpr auto kValues = printerkit::JoinPropertyValues(
+    {
+        {8004, 0},   // ErrorStation
+        {8005, 0},   // FlagWhenIdle
+    },
+    printerkit::kPrinterWideValues,
+    {
+        {8549, 1},   // CapTransaction
+    });
 
 // The maker values, after FontTypefaceList and CartridgeNotify.
 constexpr Value kMakerValues[] = {

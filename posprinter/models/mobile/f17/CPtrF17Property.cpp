@@ -29,38 +29,35 @@ constexpr LONG kSpecialCharacterSet = 254;
 using Value = printerkit::PropertyValue;
 
 // The family's values, in the order they are set.
-constexpr Value kFamilyValues[] = {
-    {8001, 0},                // AsyncMode
-    {kCharacterSet, 437},
-    {8004, 0},                // ErrorStation
-    {8005, 0},                // FlagWhenIdle
-    {8013, 1},                // MapMode
-    {8035, 1},                // ErrorLevel
-    {8036, 1},                // RotateSpecial
-    {8501, 0},                // CapConcurrentJrnRec
-    {8502, 0},                // CapConcurrentJrnSlp
-    {8503, 0},                // CapConcurrentRecSlp
-    {8504, 1},                // CapCoverSensor
-    {8548, 998},              // CapCharacterSet
-    {8549, 1},                // CapTransaction
-    {8037, 0},                // CartridgeNotify
-    {0x10000, 2},
-    {0x10001, f17::ModelId},
-    {0x10002, 1},
-    {0x10003, 3},
-    {0x10004, 1},
-    {0x10005, 1},
-    {kMultiByteCommands, 1},
-    {0x10007, 1},
-    {0x10008, 1},
-    {0x10009, 0x60000},
-    {kFirmwareLevel, 1},
-    {0x1000B, 1},
-    {0x1000C, 1},
-    {0x1000D, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-};
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    {
+        {8001, 0},                // AsyncMode
+        {kCharacterSet, 437},
+        {8004, 0},                // ErrorStation
+        {8005, 0},                // FlagWhenIdle
+    },
+    printerkit::kPrinterWideValues,
+    {
+        {8548, 998},              // CapCharacterSet
+        {8549, 1},                // CapTransaction
+        {8037, 0},                // CartridgeNotify
+        {0x10000, 2},
+        {0x10001, f17::ModelId},
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},
+        {0x10005, 1},
+        {kMultiByteCommands, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {0x10009, 0x60000},
+        {kFirmwareLevel, 1},
+        {0x1000B, 1},
+        {0x1000C, 1},
+        {0x1000D, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 constexpr char16_t kLabelList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
 
@@ -113,7 +110,7 @@ LONG CPtrF17Property::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
     if (!CreateReceipt<CPtrF17StReceiptProperty>()) return 0;
-    if (!InitDeviceValues(deviceName, kFamilyValues, std::size(kFamilyValues))) return 0;
+    if (!InitDeviceValues(deviceName, kFamilyValues.data(), kFamilyValues.size())) return 0;
     ApplySingleByteSets();
     return 1;
 }

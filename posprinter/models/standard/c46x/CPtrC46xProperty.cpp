@@ -33,32 +33,29 @@ constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
 using Value = printerkit::PropertyValue;
 
 // The C462 values, in the order they are set; every later class starts from them.
-constexpr Value kC462Values[] = {
-    {8001, 0},                 // AsyncMode
-    {kCharacterSet, 437},
-    {8004, 0},                 // ErrorStation
-    {8005, 0},                 // FlagWhenIdle
-    {kMapMode, 1},
-    {8035, 1},                 // ErrorLevel
-    {8036, 1},                 // RotateSpecial
-    {8501, 0},                 // CapConcurrentJrnRec
-    {8502, 0},                 // CapConcurrentJrnSlp
-    {8503, 0},                 // CapConcurrentRecSlp
-    {8504, 1},                 // CapCoverSensor
-    {kCapCharacterSet, 998},
-    {8549, 1},                 // CapTransaction
-    {8037, 0},                 // CartridgeNotify
-    {0x10000, 2},
-    {0x10001, CPtrC462Property::kModelId},
-    {0x10002, 1},
-    {kConfirmPrinting, 3},
-    {kDropOnError, 1},
-    {kLineStartForm, 0},
-    {kMultiByteCommands, 1},
-    {0x10007, 1},
-    {kMaintenanceCounters, 0},
-    {0x10009, 0x40000},
-};
+constexpr auto kC462Values = printerkit::JoinPropertyValues(
+    {
+        {8001, 0},                 // AsyncMode
+        {kCharacterSet, 437},
+        {8004, 0},                 // ErrorStation
+        {8005, 0},                 // FlagWhenIdle
+    },
+    printerkit::kPrinterWideValues,
+    {
+        {kCapCharacterSet, 998},
+        {8549, 1},                 // CapTransaction
+        {8037, 0},                 // CartridgeNotify
+        {0x10000, 2},
+        {0x10001, CPtrC462Property::kModelId},
+        {0x10002, 1},
+        {kConfirmPrinting, 3},
+        {kDropOnError, 1},
+        {kLineStartForm, 0},
+        {kMultiByteCommands, 1},
+        {0x10007, 1},
+        {kMaintenanceCounters, 0},
+        {0x10009, 0x40000},
+    });
 
 constexpr char16_t kC462List[] = u"255,437,850,858,860,863,865,998";
 constexpr char16_t kC462MultiByteList[] = u"255,437,850,858,860,863,865,932,998";

@@ -25,36 +25,31 @@ constexpr LONG kMultilingualFontItems = 0x800001;
 using Value = printerkit::PropertyValue;
 
 // The families' device values, in the order they are set.
-constexpr Value kWideValues[] = {
-    {8001, 0},   // AsyncMode
-    {8004, 0},   // ErrorStation
-    {8005, 0},   // FlagWhenIdle
-    {8037, 0},   // CartridgeNotify
-    {8013, 1},   // MapMode
-    {8035, 1},   // ErrorLevel
-    {8036, 1},   // RotateSpecial
-    {8501, 0},   // CapConcurrentJrnRec
-    {8502, 0},   // CapConcurrentJrnSlp
-    {8503, 0},   // CapConcurrentRecSlp
-    {8504, 1},   // CapCoverSensor
-    {8549, 1},   // CapTransaction
-    {kCapCharacterSet, 998},
-    {0x10000, 2},
-    {0x10001, CPtrC13Property::kModelId},
-    {0x10002, 1},
-    {0x10003, 3},
-    {0x10004, 1},
-    {0x10005, 1},
-    {0x10007, 1},
-    {0x10008, 1},
-    {kMultiByteCommands, 1},
-    {0x10009, 0x60000},
-    {kFirmwareLevel, 6},
-    {kMultilingualFontSetup, 0},
-    {kMultilingualFont, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-};
+constexpr auto kWideValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {
+        {8037, 0},   // CartridgeNotify
+    },
+    printerkit::kPrinterWideValues,
+    {
+        {8549, 1},   // CapTransaction
+        {kCapCharacterSet, 998},
+        {0x10000, 2},
+        {0x10001, CPtrC13Property::kModelId},
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},
+        {0x10005, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {kMultiByteCommands, 1},
+        {0x10009, 0x60000},
+        {kFirmwareLevel, 6},
+        {kMultilingualFontSetup, 0},
+        {kMultilingualFont, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 constexpr char16_t kC13List[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kC13UnicodeList[] = u"255,437,850,852,858,860,863,865,866,997,998,999,1252";

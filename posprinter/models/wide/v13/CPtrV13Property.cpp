@@ -32,36 +32,31 @@ constexpr LONG kReceipt = 0;
 using Value = printerkit::PropertyValue;
 
 // The device values both families share, in the order they are set.
-constexpr Value kFamilyValues[] = {
-    {8001, 0},     // AsyncMode
-    {8004, 0},     // ErrorStation
-    {8005, 0},     // FlagWhenIdle
-    {8037, 0},     // CartridgeNotify
-    {8013, 1},     // MapMode
-    {8035, 1},     // ErrorLevel
-    {8036, 1},     // RotateSpecial
-    {8501, 0},     // CapConcurrentJrnRec
-    {8502, 0},     // CapConcurrentJrnSlp
-    {8503, 0},     // CapConcurrentRecSlp
-    {8504, 1},     // CapCoverSensor
-    {8549, 1},     // CapTransaction
-    {kCapCharacterSet, 998},
-    {0x10000, 2},   // identity numbers and texts
-    {0x10001, 64},  // expected model id
-    {0x10002, 1},
-    {0x10003, 3},
-    {0x10004, 1},   // drop pending output on a new error
-    {0x10005, 1},
-    {0x10006, 1},
-    {0x10007, 1},
-    {0x10008, 1},
-    {0x10009, 0x60000},
-    {kFirmwareLevel, 4},
-    {kMultilingualFontSetup, 1},
-    {kMultilingualFont, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-};
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {
+        {8037, 0},     // CartridgeNotify
+    },
+    printerkit::kPrinterWideValues,
+    {
+        {8549, 1},     // CapTransaction
+        {kCapCharacterSet, 998},
+        {0x10000, 2},   // identity numbers and texts
+        {0x10001, 64},  // expected model id
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},   // drop pending output on a new error
+        {0x10005, 1},
+        {0x10006, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {0x10009, 0x60000},
+        {kFirmwareLevel, 4},
+        {kMultilingualFontSetup, 1},
+        {kMultilingualFont, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 constexpr char16_t kV13List[] =
     u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"

@@ -35,12 +35,14 @@ using Value = printerkit::PropertyValue;
 
 // The values of every mobile family store (CharacterSet, CapCharacterSet, the lists and the model id
 // are set apart).
-constexpr Value kFamilyValues[] = {
-    {8001, 0},     {8004, 0},     {8005, 0},           {kMapMode, 1}, {8035, 1},     {8036, 1},
-    {8037, 0},     {8504, 1},     {8549, 1},           {0x10000, 2},  {0x10002, 1},  {0x10003, 3},
-    {0x10004, 1},  {0x10005, 1},  {kMaintenanceCounter, 1}, {0x10007, 1}, {0x10008, 1}, {0x10009, 0x60000},
-    {0x1000A, 1},  {0x1000B, 1},  {0x1000C, 0},        {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},
-};
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {
+        {kMapMode, 1},  {8035, 1},     {8036, 1},     {8037, 0},     {8504, 1},     {8549, 1},
+        {0x10000, 2},   {0x10002, 1},  {0x10003, 3},  {0x10004, 1},  {0x10005, 1},
+        {kMaintenanceCounter, 1},      {0x10007, 1},  {0x10008, 1},  {0x10009, 0x60000},
+        {0x1000A, 1},   {0x1000B, 1},  {0x1000C, 0},  {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},
+    });
 // The multilingual leaves' changes.
 constexpr Value kMultilingualValues[] = {
     {kMaintenanceCounter, 3}, {0x1000A, 1}, {0x1000C, 1}, {0x1000D, 1}};
