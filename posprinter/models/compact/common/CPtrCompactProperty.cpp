@@ -1,26 +1,19 @@
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
 
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kServiceObjectDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kErrorString = 1008005;
-constexpr LONG kFontTypefaceList = 1008006;
+namespace pid = printerkit::pid;
+
 constexpr LONG kModelId = 0x10001;
 constexpr LONG kUnderlineForm = 0x10006;
 constexpr LONG kMultilingualFontSetup = 0x1000C;
 constexpr LONG kMultilingualFont = 0x1000D;
 constexpr LONG kMultilingualFontName = 0x203EB;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kMultilingualFontItems = 0x800001;
 
 using Value = printerkit::PropertyValue;
 
@@ -33,7 +26,7 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     printerkit::kPrinterWideValues,
     {
         {8549, 1},
-        {kCapCharacterSet, 998},
+        {pid::CapCharacterSet, 998},
         {0x10000, 2},
         {0x10002, 1},
         {0x10003, 3},
@@ -76,13 +69,13 @@ LONG CPtrCompactProperty::GetPropertyNumber(LONG id, LONG station, LONG internal
     std::lock_guard guard(Lock());
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
     const LONG lowest = LowestVersion();
-    return id == kServiceObjectVersion && value < lowest ? lowest : value;
+    return id == pid::ServiceObjectVersion && value < lowest ? lowest : value;
 }
 
 std::u16string CPtrCompactProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (const char16_t* text = Description(); id == kServiceObjectDescription && text) return text;
+    if (const char16_t* text = Description(); id == pid::ServiceObjectDescription && text) return text;
     if (id == kMultilingualFontName && AnswersFontName())
         return CPtrCommonProperty::GetPropertyString(id, -1, internal);
     return CPtrCommonProperty::GetPropertyString(id, station, internal);
@@ -91,11 +84,11 @@ std::u16string CPtrCompactProperty::GetPropertyString(LONG id, LONG station, LON
 LONG CPtrCompactProperty::InitFamilyValues(const std::u16string& deviceName, LONG modelId)
 {
     if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
-    SetPropertyString(kErrorString, u"", -1, 1);
-    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    SetPropertyString(pid::ErrorString, u"", -1, 1);
+    SetPropertyString(pid::FontTypefaceList, u"", -1, 1);
     // CharacterSet is chosen from the list in force.
-    SetModelCharacterSetList(CPtrCommonProperty::GetPropertyString(kCharacterSetList, -1, 1));
-    SetPropertyNumber(kCharacterSet, 437, -1, 1);
+    SetModelCharacterSetList(CPtrCommonProperty::GetPropertyString(pid::CharacterSetList, -1, 1));
+    SetPropertyNumber(pid::CharacterSet, 437, -1, 1);
     printerkit::SetPropertyValues(*this, kFamilyValues);
     SetPropertyNumber(kModelId, modelId, -1, 1);
     return 1;
@@ -106,14 +99,14 @@ void CPtrCompactProperty::SetSingleByteSet(const CompactCharacterSetLists& lists
     const LONG unicode = GetUnicodeFunction();
     if (unicode == 1) {
         SetModelCharacterSetList(lists.singleByteUnicode);
-        SetPropertyNumber(kCharacterSet, 997, -1, 1);
+        SetPropertyNumber(pid::CharacterSet, 997, -1, 1);
         SetReportedCapCharacterSet(997);
     } else {
         SetModelCharacterSetList(lists.singleByte);
         SetReportedCapCharacterSet(998);
     }
-    SetPropertyString(kInternationalList, lists.international, -1, 1);
-    SetPropertyNumber(kCapMapCharacterSet, unicode != 0 ? 1 : 0, -1, 1);
+    SetPropertyString(pid::InternationalList, lists.international, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, unicode != 0 ? 1 : 0, -1, 1);
 }
 
 void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts,
@@ -122,8 +115,8 @@ void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts
     const LONG unicode = GetUnicodeFunction();
     SetPropertyNumber(kModelId, modelId, -1, 1);
     SetModelCharacterSetList(lists.multiByte);
-    SetPropertyNumber(kCharacterSet, 932, -1, 1);
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetPropertyNumber(kUnderlineForm, 3, -1, 1);
     SetReportedCapCharacterSet(unicode == 1 ? 997 : 11);
     m_lists.normal = lists.multiByte;
@@ -134,8 +127,8 @@ void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts
     m_lists.multilingualInternational = u"0,16";
     SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(kMultilingualFont, 1, -1, 1);
-    SetPropertyString(kMultilingualFontItems, fonts, -1, 1);
-    SetPropertyString(kInternationalList, lists.international, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
+    SetPropertyString(pid::InternationalList, lists.international, -1, 1);
     // Thai three-pass line geometry by the receipt's font mode (0x80000 0 and 1).
     static constexpr LONG kThaiLines[2][4] = {{36, 15, 24, 7}, {27, 12, 17, 6}};
     for (int r = 0; r < 2; ++r)

@@ -3,19 +3,21 @@
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kCharacterSet = 8002;
+namespace pid = printerkit::pid;
+
 constexpr LONG kFirmwareLevel = 0x1000A;
 constexpr LONG kDefaultValuePage = 0x1000C;
 constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object - QV-F25II series";
 
 // The family's values, in the order they are set.
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
-    {{8001, 0}, {kCharacterSet, 437}, {8004, 0}, {8005, 0}},
+    {{8001, 0}, {pid::CharacterSet, 437}, {8004, 0}, {8005, 0}},
     printerkit::kPrinterWideValues,
     {
         {8548, 998}, {8549, 1}, {8037, 0}, {0x10000, 2}, {0x10001, f25ii::ModelId}, {0x10002, 1},

@@ -3,19 +3,22 @@
 #include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
 
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapRecPapercut = 8526, kCapRecMarkFeed = 8554;
-constexpr LONG kFirmwareLevel = 0x1000A, kDefaultValuePage = 0x1000C, kFontInUse = 0x1000D;
+namespace pid = printerkit::pid;
+
+constexpr LONG kFirmwareLevel = 0x1000A;
+constexpr LONG kDefaultValuePage = 0x1000C;
+constexpr LONG kFontInUse = 0x1000D;
 constexpr LONG kReceiptFont = 0x80000;
 constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object - QV-F47 series";
 
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
-    {{8001, 0}, {kCharacterSet, 437}, {8004, 0}, {8005, 0}},
+    {{8001, 0}, {pid::CharacterSet, 437}, {8004, 0}, {8005, 0}},
     printerkit::kPrinterWideValues,
     {
         {8548, 998}, {8549, 1}, {8037, 0}, {0x10000, 2}, {0x10001, f47::ModelId}, {0x10002, 1},
@@ -72,8 +75,8 @@ void CPtrF47Property::UpdateMarkFeedCapability()
     std::lock_guard guard(Lock());
     const LONG kind = CPtrCompactProperty::GetPropertyNumber(f47::PaperKind, 0, 1);
     const LONG markFeed = kind == 49 || kind == 50 ? 13 : kind == 51 ? 8 : 0;
-    CPtrCompactProperty::SetPropertyNumber(kCapRecPapercut, 1, 0, 1);
-    CPtrCompactProperty::SetPropertyNumber(kCapRecMarkFeed, markFeed, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(pid::CapRecPapercut, 1, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(pid::CapRecMarkFeed, markFeed, 0, 1);
 }
 
 LONG CPtrF47MltProperty::InitProperties(const std::u16string& deviceName)
