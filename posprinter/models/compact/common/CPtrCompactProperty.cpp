@@ -20,9 +20,7 @@ using Value = printerkit::PropertyValue;
 // The family's values; every other value keeps the store's.
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     printerkit::kPrinterModeValues,
-    {
-        {8037, 0},
-    },
+    {{8037, 0}},
     printerkit::kPrinterWideValues,
     {
         {8549, 1},

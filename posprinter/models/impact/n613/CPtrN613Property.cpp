@@ -24,9 +24,7 @@ using Value = printerkit::PropertyValue;
 // The B values, in the order they are set; every other class starts from them.
 constexpr auto kBValues = printerkit::JoinPropertyValues(
     printerkit::kPrinterModeValues,
-    {
-        {8037, 0},   // CartridgeNotify
-    },
+    {{8037, 0}},   // CartridgeNotify
     printerkit::kPrinterWideValues,
     {
         {8549, 1},   // CapTransaction

@@ -33,9 +33,7 @@ constexpr auto kValues = printerkit::JoinPropertyValues(
         {8005, 0},   // FlagWhenIdle
     },
     printerkit::kPrinterWideValues,
-    {
-        {8549, 1},   // CapTransaction
-    });
+    {{8549, 1}});   // CapTransaction
 
 // The maker values, after FontTypefaceList and CartridgeNotify.
 constexpr Value kMakerValues[] = {

@@ -23,9 +23,7 @@ using Value = printerkit::PropertyValue;
 // The families' device values, in the order they are set.
 constexpr auto kWideValues = printerkit::JoinPropertyValues(
     printerkit::kPrinterModeValues,
-    {
-        {8037, 0},   // CartridgeNotify
-    },
+    {{8037, 0}},   // CartridgeNotify
     printerkit::kPrinterWideValues,
     {
         {8549, 1},   // CapTransaction

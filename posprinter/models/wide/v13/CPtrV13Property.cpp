@@ -26,9 +26,7 @@ using Value = printerkit::PropertyValue;
 // The device values both families share, in the order they are set.
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     printerkit::kPrinterModeValues,
-    {
-        {8037, 0},     // CartridgeNotify
-    },
+    {{8037, 0}},   // CartridgeNotify
     printerkit::kPrinterWideValues,
     {
         {8549, 1},     // CapTransaction
