@@ -6,6 +6,9 @@
 
 #include "printerkit/parts/CPtrCommonProperty.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <span>
 
 namespace printerkit {
@@ -14,6 +17,27 @@ struct PropertyValue {
     LONG id;
     LONG value;
 };
+
+// The printer-wide starting values that most stores set one after the other, each store setting
+// its own rows before, between and after them (see JoinPropertyValues).
+// AsyncMode, ErrorStation, FlagWhenIdle.
+inline constexpr PropertyValue kPrinterModeValues[] = {{8001, 0}, {8004, 0}, {8005, 0}};
+// MapMode, ErrorLevel, RotateSpecial, CapConcurrentJrnRec, CapConcurrentJrnSlp,
+// CapConcurrentRecSlp, CapCoverSensor.
+inline constexpr PropertyValue kPrinterWideValues[] = {
+    {8013, 1}, {8035, 1}, {8036, 1}, {8501, 0}, {8502, 0}, {8503, 0}, {8504, 1},
+};
+
+// One table from its parts, in the order given, so that a store keeps its order of setting while
+// taking the shared rows from above.
+template <std::size_t... N>
+constexpr std::array<PropertyValue, (N + ...)> JoinPropertyValues(const PropertyValue (&... parts)[N])
+{
+    std::array<PropertyValue, (N + ...)> joined{};
+    std::size_t at = 0;
+    ((std::copy(parts, parts + N, joined.begin() + at), at += N), ...);
+    return joined;
+}
 
 // station: -1 for the printer-wide values, else the station index.
 inline void SetPropertyValues(CPtrCommonProperty& store, std::span<const PropertyValue> values,

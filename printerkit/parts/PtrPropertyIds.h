@@ -1,5 +1,5 @@
-// Property ids the output parts read and write (the store's numbering; station-level values are
-// read with the station index).
+// Property ids the output parts and the family stores read and write (the store's numbering;
+// station-level values are read with the station index).
 #pragma once
 
 #include "platform/base/Types.h"
@@ -9,6 +9,7 @@ namespace printerkit::pid {
 constexpr LONG Claimed = 1;
 constexpr LONG DeviceEnabled = 3;
 constexpr LONG OutputID = 5;
+constexpr LONG ServiceObjectVersion = 8;
 constexpr LONG State = 9;
 constexpr LONG CapPowerReporting = 501;
 constexpr LONG CapStatisticsReporting = 502;
@@ -19,16 +20,24 @@ constexpr LONG CharacterSet = 8002;
 constexpr LONG FlagWhenIdle = 8005;
 constexpr LONG LetterQuality = 8007;
 constexpr LONG LineSpacing = 8010;
+constexpr LONG MapMode = 8013;
 constexpr LONG RecLineWidth = 8020;
 constexpr LONG ErrorLevel = 8035;
 constexpr LONG CapCoverSensor = 8504;
 constexpr LONG CapJrnPresent = 8513;
+constexpr LONG CapRecPapercut = 8526;
 constexpr LONG CapRecPresent = 8527;
 constexpr LONG CapSlpFullslip = 8540;
 constexpr LONG CapSlpPresent = 8544;
+constexpr LONG CapCharacterSet = 8548;
 constexpr LONG CapCartridgeSensor = 8552;
 constexpr LONG CapColor = 8553;
+constexpr LONG CapRecMarkFeed = 8554;
+constexpr LONG CapMapCharacterSet = 8558;
+constexpr LONG ServiceObjectDescription = 1000004;
+constexpr LONG CharacterSetList = 1008001;
 constexpr LONG ErrorString = 1008005;
+constexpr LONG FontTypefaceList = 1008006;
 constexpr LONG StatusRequests = 0x10002;      // 0: the printer answers no status request
 constexpr LONG CompletionRequest = 0x10003;   // 0 none, 1 status, 2 ESC v, 3 process id
 constexpr LONG ClearBufferOnError = 0x10004;
@@ -39,5 +48,7 @@ constexpr LONG DotWidth = 0x10000B;
 constexpr LONG DotHeight = 0x10000C;
 constexpr LONG HriHeight = 0x10000A;
 constexpr LONG WidthFactor = 0x100002;
+constexpr LONG InternationalList = 0x800000;
+constexpr LONG MultilingualFontItems = 0x800001;
 
 }   // namespace printerkit::pid

@@ -2,7 +2,7 @@
 // built control: the order of Initialize, a printer that has sent no status yet, the paper-width
 // replies, the identity and code-page checks, and both forms of the initial settings.
 #include "posprinter2/control/tests/ControlFixture.h"
-#include "posprinter2/control/tests/TableInfo.h"
+#include "printerkit/parts/tests/TableInfo.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
@@ -92,7 +92,7 @@ protected:
     }
     static std::string switch8Reply(char bit) { return std::string("7!00000") + bit + std::string("00\0", 3); }
 
-    TableInfo info;
+    printerkit::testing::TableInfo info;
     CPtrServicePreparationParts parts;
 };
 

@@ -11,20 +11,13 @@ namespace posprinterlegacy {
 namespace {
 enum : LONG { kServiceObjectVersion = 8, kServiceObjectDescription = 1000004 };
 
-constexpr printerkit::PropertyValue kSharedValues[] = {
-    {8001, 0},   // AsyncMode
-    {8004, 0},   // ErrorStation
-    {8005, 0},   // FlagWhenIdle
-    {8013, 1},   // MapMode
-    {8035, 1},   // ErrorLevel
-    {8036, 1},   // RotateSpecial
-    {8501, 0},   // CapConcurrentJrnRec
-    {8502, 0},   // CapConcurrentJrnSlp
-    {8503, 0},   // CapConcurrentRecSlp
-    {8504, 1},   // CapCoverSensor
-    {8549, 1},   // CapTransaction
-    {8037, 0},   // CartridgeNotify
-};
+constexpr auto kSharedValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    printerkit::kPrinterWideValues,
+    {
+        {8549, 1},   // CapTransaction
+        {8037, 0},   // CartridgeNotify
+    });
 
 }   // namespace
 

@@ -1,6 +1,7 @@
 #include "posprinterlegacy/models/hybrid/CPtrY4k2Property.h"
 
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
@@ -11,16 +12,12 @@ namespace posprinterlegacy {
 using namespace printerkit::tables;
 namespace stid = printerkit::stid;
 
+namespace pid = printerkit::pid;
+
 namespace {
 
 enum : LONG { kReceipt = 0, kSlip = 1, kDevice = -1 };
 enum : LONG {
-    kCharacterSet = 8002,
-    kCapCharacterSet = 8548,
-    kFontTypefaceList = 1008006,
-    kErrorString = 1008005,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
     kModelId = 0x10001,
     kCounters = 0x10006,
     kIdentityLevel = 0x10008,
@@ -227,26 +224,26 @@ LONG CPtrHybridProperty::InitProperties(const std::u16string& deviceName)
 
 void CPtrHybridProperty::SetLineValues(LONG modelId, LONG value10009)
 {
-    SetPropertyString(kErrorString, u"", kDevice, 1);
+    SetPropertyString(pid::ErrorString, u"", kDevice, 1);
     SetModelCharacterSetList(kCharacterSets);
     m_lists.normal = m_lists.normalExternal = kCharacterSets;
-    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
+    SetPropertyNumber(pid::CharacterSet, 437, kDevice, 1);
     SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
     SetPropertyNumber(kModelId, modelId, kDevice, 1);
     SetPropertyNumber(kFamilyValue, value10009, kDevice, 1);
-    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalList, kInternational, kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"", kDevice, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 998, kDevice, 1);
+    SetPropertyString(pid::FontTypefaceList, u"", kDevice, 1);
+    SetPropertyString(pid::InternationalList, kInternational, kDevice, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"", kDevice, 1);
 }
 
 void CPtrHybridProperty::SetMultilingualValues()
 {
     SetModelCharacterSetList(kMultilingualCharacterSets);
     m_lists.normal = m_lists.normalExternal = kMultilingualCharacterSets;
-    SetPropertyNumber(kCharacterSet, 932, kDevice, 1);
-    SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
+    SetPropertyNumber(pid::CharacterSet, 932, kDevice, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, kDevice, 1);
     SetPropertyNumber(kCounters, 3, kDevice, 1);
     SetPropertyNumber(kSupportedFirmware, 69, kDevice, 1);
 }
@@ -262,7 +259,7 @@ void CPtrY4k2MltProperty::SetModelValues()
     SetMultilingualValues();
     SetPropertyNumber(kInstallationOptions, 1, kDevice, 1);
     SetPropertyNumber(kMultilingualOption, 1, kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
 }
 
 std::unique_ptr<CPtrHybridStation> CPtrY4333Property::MakeReceipt() { return make<CPtrY4333StReceiptProperty>(); }

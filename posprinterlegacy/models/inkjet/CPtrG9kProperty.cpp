@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
 
@@ -10,15 +11,11 @@ namespace posprinterlegacy {
 
 using namespace plat::opos;
 
+namespace pid = printerkit::pid;
+
 namespace {
 
 enum : LONG {
-    kCharacterSet = 8002,
-    kCapCharacterSet = 8548,
-    kFontTypefaceList = 1008006,
-    kErrorString = 1008005,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
     kSlpPrintSide = 8042,
     kSideValid = 0x80007,
     kRemovalUnderWay = 0x80009,
@@ -59,16 +56,16 @@ std::unique_ptr<CPtrG9kStation> CPtrG9kProperty::MakeSlipBack() { return make<CP
 
 void CPtrG9kProperty::SetModelValues()
 {
-    SetPropertyString(kErrorString, u"", kDevice, 1);
+    SetPropertyString(pid::ErrorString, u"", kDevice, 1);
     SetModelCharacterSetList(kCharacterSets);
     m_lists.normal = m_lists.normalExternal = kCharacterSets;
-    SetPropertyNumber(kCharacterSet, 437, kDevice, 1);
+    SetPropertyNumber(pid::CharacterSet, 437, kDevice, 1);
     SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
-    SetPropertyNumber(kCapCharacterSet, 998, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalList, kInternational, kDevice, 1);
-    SetPropertyString(kMultilingualFontItems, u"", kDevice, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 998, kDevice, 1);
+    SetPropertyString(pid::FontTypefaceList, u"", kDevice, 1);
+    SetPropertyString(pid::InternationalList, kInternational, kDevice, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"", kDevice, 1);
     m_pageModeWidthSelectable = 0;
     m_pageModeWidth = 2;
 }
@@ -76,7 +73,7 @@ void CPtrG9kProperty::SetModelValues()
 // Model 71: the OCR-B typeface.
 void CPtrG9kProperty::SetOcrbModelValues()
 {
-    SetPropertyString(kFontTypefaceList, u"OCR-B", kDevice, 1);
+    SetPropertyString(pid::FontTypefaceList, u"OCR-B", kDevice, 1);
     SetPropertyNumber(kModelId, 71, kDevice, 1);
     SetPropertyNumber(kOcrbModel, 1, kDevice, 1);
 }

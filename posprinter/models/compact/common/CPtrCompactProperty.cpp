@@ -1,60 +1,46 @@
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
 
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kServiceObjectDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kErrorString = 1008005;
-constexpr LONG kFontTypefaceList = 1008006;
+namespace pid = printerkit::pid;
+
 constexpr LONG kModelId = 0x10001;
 constexpr LONG kUnderlineForm = 0x10006;
 constexpr LONG kMultilingualFontSetup = 0x1000C;
 constexpr LONG kMultilingualFont = 0x1000D;
 constexpr LONG kMultilingualFontName = 0x203EB;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kMultilingualFontItems = 0x800001;
 
 using Value = printerkit::PropertyValue;
 
 // The family's values; every other value keeps the store's.
-constexpr Value kFamilyValues[] = {
-    {8001, 0},
-    {8004, 0},
-    {8005, 0},
-    {8037, 0},
-    {8013, 1},
-    {8035, 1},
-    {8036, 1},
-    {8501, 0},
-    {8502, 0},
-    {8503, 0},
-    {8504, 1},
-    {8549, 1},
-    {kCapCharacterSet, 998},
-    {0x10000, 2},
-    {0x10002, 1},
-    {0x10003, 3},
-    {0x10004, 1},
-    {0x10005, 0},
-    {0x10006, 1},
-    {0x10007, 1},
-    {0x10008, 1},
-    {0x10009, 0x40000},
-    {0x1000C, 0},
-    {0x1000D, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-    {504, 1},
-    {505, 1},
-};
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {{8037, 0}},
+    printerkit::kPrinterWideValues,
+    {
+        {8549, 1},
+        {pid::CapCharacterSet, 998},
+        {0x10000, 2},
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},
+        {0x10005, 0},
+        {0x10006, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {0x10009, 0x40000},
+        {0x1000C, 0},
+        {0x1000D, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+        {504, 1},
+        {505, 1},
+    });
 
 constexpr char16_t kSingleByteList[] =
     u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
@@ -81,13 +67,13 @@ LONG CPtrCompactProperty::GetPropertyNumber(LONG id, LONG station, LONG internal
     std::lock_guard guard(Lock());
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
     const LONG lowest = LowestVersion();
-    return id == kServiceObjectVersion && value < lowest ? lowest : value;
+    return id == pid::ServiceObjectVersion && value < lowest ? lowest : value;
 }
 
 std::u16string CPtrCompactProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (const char16_t* text = Description(); id == kServiceObjectDescription && text) return text;
+    if (const char16_t* text = Description(); id == pid::ServiceObjectDescription && text) return text;
     if (id == kMultilingualFontName && AnswersFontName())
         return CPtrCommonProperty::GetPropertyString(id, -1, internal);
     return CPtrCommonProperty::GetPropertyString(id, station, internal);
@@ -96,11 +82,11 @@ std::u16string CPtrCompactProperty::GetPropertyString(LONG id, LONG station, LON
 LONG CPtrCompactProperty::InitFamilyValues(const std::u16string& deviceName, LONG modelId)
 {
     if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
-    SetPropertyString(kErrorString, u"", -1, 1);
-    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    SetPropertyString(pid::ErrorString, u"", -1, 1);
+    SetPropertyString(pid::FontTypefaceList, u"", -1, 1);
     // CharacterSet is chosen from the list in force.
-    SetModelCharacterSetList(CPtrCommonProperty::GetPropertyString(kCharacterSetList, -1, 1));
-    SetPropertyNumber(kCharacterSet, 437, -1, 1);
+    SetModelCharacterSetList(CPtrCommonProperty::GetPropertyString(pid::CharacterSetList, -1, 1));
+    SetPropertyNumber(pid::CharacterSet, 437, -1, 1);
     printerkit::SetPropertyValues(*this, kFamilyValues);
     SetPropertyNumber(kModelId, modelId, -1, 1);
     return 1;
@@ -111,14 +97,14 @@ void CPtrCompactProperty::SetSingleByteSet(const CompactCharacterSetLists& lists
     const LONG unicode = GetUnicodeFunction();
     if (unicode == 1) {
         SetModelCharacterSetList(lists.singleByteUnicode);
-        SetPropertyNumber(kCharacterSet, 997, -1, 1);
+        SetPropertyNumber(pid::CharacterSet, 997, -1, 1);
         SetReportedCapCharacterSet(997);
     } else {
         SetModelCharacterSetList(lists.singleByte);
         SetReportedCapCharacterSet(998);
     }
-    SetPropertyString(kInternationalList, lists.international, -1, 1);
-    SetPropertyNumber(kCapMapCharacterSet, unicode != 0 ? 1 : 0, -1, 1);
+    SetPropertyString(pid::InternationalList, lists.international, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, unicode != 0 ? 1 : 0, -1, 1);
 }
 
 void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts,
@@ -127,8 +113,8 @@ void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts
     const LONG unicode = GetUnicodeFunction();
     SetPropertyNumber(kModelId, modelId, -1, 1);
     SetModelCharacterSetList(lists.multiByte);
-    SetPropertyNumber(kCharacterSet, 932, -1, 1);
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetPropertyNumber(kUnderlineForm, 3, -1, 1);
     SetReportedCapCharacterSet(unicode == 1 ? 997 : 11);
     m_lists.normal = lists.multiByte;
@@ -139,8 +125,8 @@ void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts
     m_lists.multilingualInternational = u"0,16";
     SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(kMultilingualFont, 1, -1, 1);
-    SetPropertyString(kMultilingualFontItems, fonts, -1, 1);
-    SetPropertyString(kInternationalList, lists.international, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
+    SetPropertyString(pid::InternationalList, lists.international, -1, 1);
     // Thai three-pass line geometry by the receipt's font mode (0x80000 0 and 1).
     static constexpr LONG kThaiLines[2][4] = {{36, 15, 24, 7}, {27, 12, 17, 6}};
     for (int r = 0; r < 2; ++r)

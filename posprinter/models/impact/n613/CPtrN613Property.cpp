@@ -2,6 +2,7 @@
 
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
 
@@ -9,56 +10,41 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kServiceObjectDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kErrorString = 1008005;
-constexpr LONG kFontTypefaceList = 1008006;
+namespace pid = printerkit::pid;
+
 constexpr LONG kFirmwareLevel = 0x1000A;
 constexpr LONG kMultiByteCommands = 0x10006;
 constexpr LONG kMultilingualFontSetup = 0x1000C;
 constexpr LONG kMultilingualFont = 0x1000D;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kPaperKind = 0x80011;
-constexpr LONG kMapMode = 8013;
 constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
 
 using Value = printerkit::PropertyValue;
 
 // The B values, in the order they are set; every other class starts from them.
-constexpr Value kBValues[] = {
-    {8001, 0},   // AsyncMode
-    {8004, 0},   // ErrorStation
-    {8005, 0},   // FlagWhenIdle
-    {8037, 0},   // CartridgeNotify
-    {kMapMode, 1},
-    {8035, 1},   // ErrorLevel
-    {8036, 1},   // RotateSpecial
-    {8501, 0},   // CapConcurrentJrnRec
-    {8502, 0},   // CapConcurrentJrnSlp
-    {8503, 0},   // CapConcurrentRecSlp
-    {8504, 1},   // CapCoverSensor
-    {8549, 1},   // CapTransaction
-    {kCapCharacterSet, 998},
-    {0x10000, 1},
-    {0x10001, CPtrN613BProperty::kModelId},
-    {0x10002, 1},
-    {0x10003, 1},
-    {0x10004, 0},
-    {0x10005, 0},
-    {kMultiByteCommands, 1},
-    {0x10007, 1},
-    {0x10008, 0},
-    {0x10009, 0x20000},
-    {kFirmwareLevel, 40},
-    {kMultilingualFontSetup, 0},
-    {kMultilingualFont, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-};
+constexpr auto kBValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {{8037, 0}},   // CartridgeNotify
+    printerkit::kPrinterWideValues,
+    {
+        {8549, 1},   // CapTransaction
+        {pid::CapCharacterSet, 998},
+        {0x10000, 1},
+        {0x10001, CPtrN613BProperty::kModelId},
+        {0x10002, 1},
+        {0x10003, 1},
+        {0x10004, 0},
+        {0x10005, 0},
+        {kMultiByteCommands, 1},
+        {0x10007, 1},
+        {0x10008, 0},
+        {0x10009, 0x20000},
+        {kFirmwareLevel, 40},
+        {kMultilingualFontSetup, 0},
+        {kMultilingualFont, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 // 0x10401: the printer composes Thai lines itself (the text part's Thai adjustment stays off). The
 // store keeps no value of its own for it; the family answers it.
@@ -84,13 +70,13 @@ LONG CPtrN613BProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
     std::lock_guard guard(Lock());
     if (id == kOption10401) return 1;
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
-    return id == kServiceObjectVersion ? std::max(value, kLowestVersion) : value;
+    return id == pid::ServiceObjectVersion ? std::max(value, kLowestVersion) : value;
 }
 
 std::u16string CPtrN613BProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kServiceObjectDescription) return kDescription;
+    if (id == pid::ServiceObjectDescription) return kDescription;
     return CPtrCommonProperty::GetPropertyString(id, station, internal);
 }
 
@@ -122,18 +108,18 @@ LONG CPtrN613BProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
     const bool unicode = GetUnicodeFunction() == 1;
-    SetPropertyString(kErrorString, u"", -1, 1);
-    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    SetPropertyString(pid::ErrorString, u"", -1, 1);
+    SetPropertyString(pid::FontTypefaceList, u"", -1, 1);
     // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(unicode ? kBListUnicode : kBList);
     m_lists.normal = m_lists.normalExternal = unicode ? kBListUnicode : kBList;
     m_lists.multilingual = unicode ? kSingleByteListUnicode : kSingleByteList;
-    SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, unicode ? 997 : 437, -1, 1);
     printerkit::SetPropertyValues(*this, kBValues);
     SetReportedCapCharacterSet(unicode ? 997 : 998);
-    SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
-    SetPropertyString(kInternationalList, kInternational, -1, 1);
-    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, unicode ? 1 : 0, -1, 1);
+    SetPropertyString(pid::InternationalList, kInternational, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
     SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
     SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
     if (!CreateReceipt<CPtrN613BStReceiptProperty>()) return 0;
@@ -190,14 +176,14 @@ LONG CPtrN613BMltProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(kFirmwareLevel, 1, -1, 1);
     SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(kMultilingualFont, 1, -1, 1);
-    SetPropertyString(kMultilingualFontItems, kMltFonts, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, kMltFonts, -1, 1);
     SetModelCharacterSetList(kMltList);
     m_lists.normal = m_lists.normalExternal = kMltList;
-    SetPropertyNumber(kCharacterSet, 932, -1, 1);
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
     SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
-    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;
 }
 
@@ -230,7 +216,8 @@ void CPtrN613BMltBMProperty::SetPropertyNumber(LONG id, LONG value, LONG station
     CPtrStCommonProperty* target = station >= 0 && station <= 2 ? Station(station) : nullptr;
     if (!target) return;
     LONG ext = 0;
-    (void)target->SetPropertyNumber(id, value, &ext, internal, CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1));
+    (void)target->SetPropertyNumber(id, value, &ext, internal,
+                                    CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1));
 }
 
 LONG CPtrN613BMltBMProperty::InitProperties(const std::u16string& deviceName)
@@ -240,7 +227,7 @@ LONG CPtrN613BMltBMProperty::InitProperties(const std::u16string& deviceName)
     if (!CPtrN613BMltProperty::InitProperties(deviceName)) return 0;
     SetModelCharacterSetList(kMltBMList);
     m_lists.normal = m_lists.normalExternal = kMltBMList;
-    SetPropertyNumber(kCharacterSet, 936, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, 936, -1, 1);
     SetPropertyNumber(kGb18030Mode, 1, -1, 1);
     SetPropertyNumber(kMultilingualFontSetup, 0, -1, 1);
     SetPropertyNumber(kMultilingualFont, 0, -1, 1);

@@ -2,6 +2,7 @@
 
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,36 +10,24 @@
 
 namespace posprinter {
 
+namespace pid = printerkit::pid;
+
 namespace {
 
 constexpr LONG kResultCode = 6, kResultCodeExtended = 7;
-constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kServiceObjectDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kErrorString = 1008005;
-constexpr LONG kFontTypefaceList = 1008006;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kFixedA = 8600, kFixedB = 8601;
 constexpr LONG kSlipRemoval = 0x80009, kSlipSideMark = 0x80007;
 
 using Value = printerkit::PropertyValue;
 
 // In the order they are set, after CharacterSet.
-constexpr Value kValues[] = {
-    {8004, 0},   // ErrorStation
-    {8005, 0},   // FlagWhenIdle
-    {8013, 1},   // MapMode
-    {8035, 1},   // ErrorLevel
-    {8036, 1},   // RotateSpecial
-    {8501, 0},   // CapConcurrentJrnRec
-    {8502, 0},   // CapConcurrentJrnSlp
-    {8503, 0},   // CapConcurrentRecSlp
-    {8504, 1},   // CapCoverSensor
-    {8549, 1},   // CapTransaction
-};
+constexpr auto kValues = printerkit::JoinPropertyValues(
+    {
+        {8004, 0},   // ErrorStation
+        {8005, 0},   // FlagWhenIdle
+    },
+    printerkit::kPrinterWideValues,
+    {{8549, 1}});   // CapTransaction
 
 // The maker values, after FontTypefaceList and CartridgeNotify.
 constexpr Value kMakerValues[] = {
@@ -75,13 +64,13 @@ LONG CPtrG9444Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
     if (id == kFixedA) return kFixed8600;
     if (id == kFixedB) return kFixed8601;
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
-    return id == kServiceObjectVersion ? std::max(value, kLowestVersion) : value;
+    return id == pid::ServiceObjectVersion ? std::max(value, kLowestVersion) : value;
 }
 
 std::u16string CPtrG9444Property::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kServiceObjectDescription) return kDescription;
+    if (id == pid::ServiceObjectDescription) return kDescription;
     return CPtrCommonProperty::GetPropertyString(id, station, internal);
 }
 
@@ -103,21 +92,21 @@ LONG CPtrG9444Property::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
     const bool unicode = GetUnicodeFunction() == 1;
-    SetPropertyString(kErrorString, u"", -1, 1);
+    SetPropertyString(pid::ErrorString, u"", -1, 1);
     SetPropertyNumber(8001, 0, -1, 1);   // AsyncMode
     // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(unicode ? kListUnicode : kList);
     m_lists.normal = m_lists.normalExternal = unicode ? kListUnicode : kList;
-    SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, unicode ? 997 : 437, -1, 1);
     printerkit::SetPropertyValues(*this, kValues);
-    SetPropertyString(kFontTypefaceList, u"OCR-B", -1, 1);
+    SetPropertyString(pid::FontTypefaceList, u"OCR-B", -1, 1);
     SetPropertyNumber(8037, 0, -1, 1);   // CartridgeNotify
     printerkit::SetPropertyValues(*this, kMakerValues);
-    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
-    SetPropertyNumber(kCapCharacterSet, 998, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 998, -1, 1);
     SetReportedCapCharacterSet(unicode ? 997 : 998);
-    SetPropertyString(kInternationalList, kInternational, -1, 1);
-    SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
+    SetPropertyString(pid::InternationalList, kInternational, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, unicode ? 1 : 0, -1, 1);
     if (!CreateStation<CPtrG9444StReceiptProperty>(0) || !CreateStation<CPtrG9444StSlipProperty>(1) ||
         !CreateStation<CPtrStCommonProperty>(2))
         return 0;

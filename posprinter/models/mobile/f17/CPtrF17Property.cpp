@@ -4,6 +4,7 @@
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -14,60 +15,52 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapRecPapercut = 8526;
-constexpr LONG kCapRecMarkFeed = 8554;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kErrorString = 1008005;
-constexpr LONG kFontTypefaceList = 1008006;
+namespace pid = printerkit::pid;
+
 constexpr LONG kMultiByteCommands = 0x10006;
 constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kMarkedPaper = 51;
 constexpr LONG kSpecialCharacterSet = 254;
 
 using Value = printerkit::PropertyValue;
 
 // The family's values, in the order they are set.
-constexpr Value kFamilyValues[] = {
-    {8001, 0},                // AsyncMode
-    {kCharacterSet, 437},
-    {8004, 0},                // ErrorStation
-    {8005, 0},                // FlagWhenIdle
-    {8013, 1},                // MapMode
-    {8035, 1},                // ErrorLevel
-    {8036, 1},                // RotateSpecial
-    {8501, 0},                // CapConcurrentJrnRec
-    {8502, 0},                // CapConcurrentJrnSlp
-    {8503, 0},                // CapConcurrentRecSlp
-    {8504, 1},                // CapCoverSensor
-    {8548, 998},              // CapCharacterSet
-    {8549, 1},                // CapTransaction
-    {8037, 0},                // CartridgeNotify
-    {0x10000, 2},
-    {0x10001, f17::ModelId},
-    {0x10002, 1},
-    {0x10003, 3},
-    {0x10004, 1},
-    {0x10005, 1},
-    {kMultiByteCommands, 1},
-    {0x10007, 1},
-    {0x10008, 1},
-    {0x10009, 0x60000},
-    {kFirmwareLevel, 1},
-    {0x1000B, 1},
-    {0x1000C, 1},
-    {0x1000D, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-};
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    {
+        {8001, 0},                // AsyncMode
+        {pid::CharacterSet, 437},
+        {8004, 0},                // ErrorStation
+        {8005, 0},                // FlagWhenIdle
+    },
+    printerkit::kPrinterWideValues,
+    {
+        {8548, 998},              // CapCharacterSet
+        {8549, 1},                // CapTransaction
+        {8037, 0},                // CartridgeNotify
+        {0x10000, 2},
+        {0x10001, f17::ModelId},
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},
+        {0x10005, 1},
+        {kMultiByteCommands, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {0x10009, 0x60000},
+        {kFirmwareLevel, 1},
+        {0x1000B, 1},
+        {0x1000C, 1},
+        {0x1000D, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 constexpr char16_t kLabelList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
 
 // The label models' values: the family's with model id 145, no output dropped on an error and no
 // multilingual font setup.
 constexpr Value kLabelValues[] = {
-    {8001, 0},  {kCharacterSet, 437}, {8004, 0},    {8005, 0},    {8013, 1},    {8035, 1},
+    {8001, 0},  {pid::CharacterSet, 437}, {8004, 0},    {8005, 0},    {8013, 1},    {8035, 1},
     {8036, 1},  {8501, 0},            {8502, 0},    {8503, 0},    {8504, 1},    {8548, 998},
     {8549, 1},  {8037, 0},            {0x10000, 2}, {0x10001, CPtrF17LabelProperty::kModelId},
     {0x10002, 1}, {0x10003, 3},       {0x10004, 0}, {0x10005, 1}, {kMultiByteCommands, 1},
@@ -77,7 +70,6 @@ constexpr Value kLabelValues[] = {
 constexpr char16_t kLabelModelList[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kLabelInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
 constexpr LONG kLabelPaper1 = 0x31, kLabelPaper2 = 0x32, kMarkPaper = 0x33;
-constexpr LONG kInternationalList = 0x800000;
 
 // The ids the receipt station answers whatever station the caller names.
 bool receiptNumber(LONG id)
@@ -99,12 +91,12 @@ LONG CPtrF17Property::InitDeviceValues(const std::u16string& deviceName, const D
     // The common defaults make the slip and journal stations and load every station's values and,
     // with an extra-font setting and no Thai 1-pass font, their extra fonts.
     if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
-    SetPropertyString(kErrorString, u"", -1, 1);
-    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    SetPropertyString(pid::ErrorString, u"", -1, 1);
+    SetPropertyString(pid::FontTypefaceList, u"", -1, 1);
     // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(k203DpiLists.singleByte);
     printerkit::SetPropertyValues(*this, std::span(values, count));
-    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
     m_batteryMode = 0;
     return 1;
 }
@@ -113,7 +105,7 @@ LONG CPtrF17Property::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
     if (!CreateReceipt<CPtrF17StReceiptProperty>()) return 0;
-    if (!InitDeviceValues(deviceName, kFamilyValues, std::size(kFamilyValues))) return 0;
+    if (!InitDeviceValues(deviceName, kFamilyValues.data(), kFamilyValues.size())) return 0;
     ApplySingleByteSets();
     return 1;
 }
@@ -123,7 +115,7 @@ std::u16string CPtrF17Property::LabelCharacterSetList() const { return kLabelLis
 void CPtrF17Property::ApplySingleByteSets()
 {
     SetSingleByteSet(k203DpiLists);
-    m_ownList = CPtrCommonProperty::GetPropertyString(kCharacterSetList, -1, 1);
+    m_ownList = CPtrCommonProperty::GetPropertyString(pid::CharacterSetList, -1, 1);
 }
 
 void CPtrF17Property::ApplyMultiByteSets()
@@ -133,7 +125,7 @@ void CPtrF17Property::ApplyMultiByteSets()
     // The F17 has no Thai three-pass font: no line geometry for it.
     for (auto& row : m_lineAdjust)
         for (LONG& v : row) v = 0;
-    m_ownList = CPtrCommonProperty::GetPropertyString(kCharacterSetList, -1, 1);
+    m_ownList = CPtrCommonProperty::GetPropertyString(pid::CharacterSetList, -1, 1);
 }
 
 LONG CPtrF17Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
@@ -205,7 +197,7 @@ void CPtrF17Property::SetCharacterSet(LONG value, LONG internal)
     std::lock_guard guard(Lock());
     CPtrCompactProperty::SetCharacterSet(value, internal);
     // The special font follows only a character set that was actually taken.
-    if (CPtrCommonProperty::GetPropertyNumber(kCharacterSet, -1, 1) != value) return;
+    if (CPtrCommonProperty::GetPropertyNumber(pid::CharacterSet, -1, 1) != value) return;
     if (value == kSpecialCharacterSet && m_previousCharacterSet != kSpecialCharacterSet)
         CPtrCompactProperty::SetPropertyNumber(mobile::SpecialFontSwitch, 1, 0, 1);
     else if (value != kSpecialCharacterSet && m_previousCharacterSet == kSpecialCharacterSet)
@@ -218,8 +210,8 @@ void CPtrF17Property::UpdateMarkFeedCapability()
     std::lock_guard guard(Lock());
     LONG cap = 0;
     if (CPtrCompactProperty::GetPropertyNumber(mobile::PaperType, 0, 1) == kMarkedPaper)
-        cap = CPtrCompactProperty::GetPropertyNumber(kCapRecPapercut, 0, 1) != 0 ? 10 : 8;
-    CPtrCompactProperty::SetPropertyNumber(kCapRecMarkFeed, cap, 0, 1);
+        cap = CPtrCompactProperty::GetPropertyNumber(pid::CapRecPapercut, 0, 1) != 0 ? 10 : 8;
+    CPtrCompactProperty::SetPropertyNumber(pid::CapRecMarkFeed, cap, 0, 1);
 }
 
 // ---- label models
@@ -238,7 +230,7 @@ LONG CPtrF17LabelProperty::InitProperties(const std::u16string& deviceName)
     if (!CreateReceipt<CPtrF17LabelStRecProperty>()) return 0;
     if (!InitDeviceValues(deviceName, kLabelValues, std::size(kLabelValues))) return 0;
     SetModelCharacterSetList(kLabelModelList);
-    SetPropertyString(kInternationalList, kLabelInternational, -1, 1);
+    SetPropertyString(pid::InternationalList, kLabelInternational, -1, 1);
     m_ownList = kLabelModelList;
     return 1;
 }
@@ -255,8 +247,8 @@ void CPtrF17LabelProperty::UpdateMarkFeedCapability()
         else if (paper == kMarkPaper)
             markFeed = 12;
     }
-    CPtrCompactProperty::SetPropertyNumber(kCapRecPapercut, cut, 0, 1);
-    CPtrCompactProperty::SetPropertyNumber(kCapRecMarkFeed, markFeed, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(pid::CapRecPapercut, cut, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(pid::CapRecMarkFeed, markFeed, 0, 1);
 }
 
 CPtrF17LabelAnkProperty::~CPtrF17LabelAnkProperty() = default;

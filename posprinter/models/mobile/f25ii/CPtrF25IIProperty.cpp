@@ -2,28 +2,29 @@
 
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 
-#include <iterator>
+#include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kCharacterSet = 8002;
+namespace pid = printerkit::pid;
+
 constexpr LONG kFirmwareLevel = 0x1000A;
 constexpr LONG kDefaultValuePage = 0x1000C;
 constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object - QV-F25II series";
 
-using Value = CPtrF17Property::DeviceValue;
-
 // The family's values, in the order they are set.
-constexpr Value kFamilyValues[] = {
-    {8001, 0},   {kCharacterSet, 437}, {8004, 0},    {8005, 0},    {8013, 1},        {8035, 1},
-    {8036, 1},   {8501, 0},            {8502, 0},    {8503, 0},    {8504, 1},        {8548, 998},
-    {8549, 1},   {8037, 0},            {0x10000, 2}, {0x10001, f25ii::ModelId},      {0x10002, 1},
-    {0x10003, 3}, {0x10004, 1},        {0x10005, 1}, {0x10006, 1}, {0x10007, 1},     {0x10008, 1},
-    {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1}, {kDefaultValuePage, 0},   {0x1000D, 0},
-    {0x1000E, 0}, {0x1000F, 0},
-};
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    {{8001, 0}, {pid::CharacterSet, 437}, {8004, 0}, {8005, 0}},
+    printerkit::kPrinterWideValues,
+    {
+        {8548, 998}, {8549, 1}, {8037, 0}, {0x10000, 2}, {0x10001, f25ii::ModelId}, {0x10002, 1},
+        {0x10003, 3}, {0x10004, 1}, {0x10005, 1}, {0x10006, 1}, {0x10007, 1}, {0x10008, 1},
+        {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1}, {kDefaultValuePage, 0}, {0x1000D, 0},
+        {0x1000E, 0}, {0x1000F, 0},
+    });
 
 }   // namespace
 
@@ -41,7 +42,7 @@ LONG CPtrF25IIProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
     if (!CreateReceipt<CPtrF25IIStReceiptProperty>()) return 0;
-    return InitDeviceValues(deviceName, kFamilyValues, std::size(kFamilyValues));
+    return InitDeviceValues(deviceName, kFamilyValues.data(), kFamilyValues.size());
 }
 
 LONG CPtrF25IIAnkProperty::InitProperties(const std::u16string& deviceName)

@@ -2,28 +2,30 @@
 
 #include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
 
-#include <iterator>
+#include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapRecPapercut = 8526, kCapRecMarkFeed = 8554;
-constexpr LONG kFirmwareLevel = 0x1000A, kDefaultValuePage = 0x1000C, kFontInUse = 0x1000D;
+namespace pid = printerkit::pid;
+
+constexpr LONG kFirmwareLevel = 0x1000A;
+constexpr LONG kDefaultValuePage = 0x1000C;
+constexpr LONG kFontInUse = 0x1000D;
 constexpr LONG kReceiptFont = 0x80000;
 constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object - QV-F47 series";
 
-using Value = CPtrF17Property::DeviceValue;
-
-constexpr Value kFamilyValues[] = {
-    {8001, 0},   {kCharacterSet, 437}, {8004, 0},    {8005, 0},    {8013, 1},      {8035, 1},
-    {8036, 1},   {8501, 0},            {8502, 0},    {8503, 0},    {8504, 1},      {8548, 998},
-    {8549, 1},   {8037, 0},            {0x10000, 2}, {0x10001, f47::ModelId},      {0x10002, 1},
-    {0x10003, 3}, {0x10004, 1},        {0x10005, 1}, {0x10006, 1}, {0x10007, 1},   {0x10008, 1},
-    {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1}, {kDefaultValuePage, 0}, {kFontInUse, 0},
-    {0x1000E, 0}, {0x1000F, 0},
-};
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    {{8001, 0}, {pid::CharacterSet, 437}, {8004, 0}, {8005, 0}},
+    printerkit::kPrinterWideValues,
+    {
+        {8548, 998}, {8549, 1}, {8037, 0}, {0x10000, 2}, {0x10001, f47::ModelId}, {0x10002, 1},
+        {0x10003, 3}, {0x10004, 1}, {0x10005, 1}, {0x10006, 1}, {0x10007, 1}, {0x10008, 1},
+        {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1}, {kDefaultValuePage, 0},
+        {kFontInUse, 0}, {0x1000E, 0}, {0x1000F, 0},
+    });
 
 // Thai metrics 1 to 4 of the receipt fonts 0 to 4.
 constexpr LONG kThaiMetrics[5][4] = {
@@ -42,7 +44,7 @@ LONG CPtrF47Property::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
     if (!CreateReceipt<CPtrF47StReceiptProperty>()) return 0;
-    if (!InitDeviceValues(deviceName, kFamilyValues, std::size(kFamilyValues))) return 0;
+    if (!InitDeviceValues(deviceName, kFamilyValues.data(), kFamilyValues.size())) return 0;
     ApplySingleByteSets();
     return 1;
 }
@@ -73,8 +75,8 @@ void CPtrF47Property::UpdateMarkFeedCapability()
     std::lock_guard guard(Lock());
     const LONG kind = CPtrCompactProperty::GetPropertyNumber(f47::PaperKind, 0, 1);
     const LONG markFeed = kind == 49 || kind == 50 ? 13 : kind == 51 ? 8 : 0;
-    CPtrCompactProperty::SetPropertyNumber(kCapRecPapercut, 1, 0, 1);
-    CPtrCompactProperty::SetPropertyNumber(kCapRecMarkFeed, markFeed, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(pid::CapRecPapercut, 1, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(pid::CapRecMarkFeed, markFeed, 0, 1);
 }
 
 LONG CPtrF47MltProperty::InitProperties(const std::u16string& deviceName)

@@ -2,6 +2,7 @@
 
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
 #include <new>
@@ -10,57 +11,48 @@ namespace posprinter {
 
 namespace {
 
+namespace pid = printerkit::pid;
+
 constexpr LONG kResultCode = 6, kResultCodeExtended = 7;
-constexpr LONG kServiceObjectVersion = 8;
 constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
-constexpr LONG kServiceObjectDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kMapMode = 8013;
 constexpr LONG kSlpPrintSide = 8042;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kErrorString = 1008005;
-constexpr LONG kFontTypefaceList = 1008006;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kSlipMark = 0x80009;
 constexpr LONG kFirmwareId = 0x1000A;
 constexpr LONG kReverse = 2;
 
 using Value = printerkit::PropertyValue;
 
-constexpr Value kValues[] = {
-    {8001, 0},   // AsyncMode
-    {8004, 0},   // ErrorStation
-    {8005, 0},   // FlagWhenIdle
-    {8037, 0},   // CartridgeNotify
-    {8049, 0},   // PageModeStation
-    {8013, 1},   // MapMode
-    {8035, 1},   // ErrorLevel
-    {8036, 1},   // RotateSpecial
-    {8501, 0},   // CapConcurrentJrnRec
-    {8502, 0},   // CapConcurrentJrnSlp
-    {8503, 0},   // CapConcurrentRecSlp
-    {8559, 0},   // CapConcurrentPageMode
-    {8504, 1},   // CapCoverSensor
-    {8549, 1},   // CapTransaction
-    {0x10000, 2},
-    {0x10001, CPtrY8kProperty::kModelId},
-    {0x10002, 0x1101},
-    {0x10003, 3},
-    {0x10004, 1},
-    {0x10005, 1},
-    {0x10006, 1},
-    {0x10007, 1},
-    {0x10008, 1},
-    {0x10009, 0x60000},
-    {0x1000A, 32},
-    {0x1000B, 0},
-    {0x1000C, 0},
-    {0x1000D, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-};
+constexpr auto kValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {
+        {8037, 0},   // CartridgeNotify
+        {8049, 0},   // PageModeStation
+        {8013, 1},   // MapMode
+        {8035, 1},   // ErrorLevel
+        {8036, 1},   // RotateSpecial
+        {8501, 0},   // CapConcurrentJrnRec
+        {8502, 0},   // CapConcurrentJrnSlp
+        {8503, 0},   // CapConcurrentRecSlp
+        {8559, 0},   // CapConcurrentPageMode
+        {8504, 1},   // CapCoverSensor
+        {8549, 1},   // CapTransaction
+        {0x10000, 2},
+        {0x10001, CPtrY8kProperty::kModelId},
+        {0x10002, 0x1101},
+        {0x10003, 3},
+        {0x10004, 1},
+        {0x10005, 1},
+        {0x10006, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {0x10009, 0x60000},
+        {0x1000A, 32},
+        {0x1000B, 0},
+        {0x1000C, 0},
+        {0x1000D, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 constexpr char16_t kList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kListUnicode[] = u"254,255,437,850,852,858,860,863,865,866,997,998,999,1252";
@@ -77,20 +69,20 @@ void CPtrY8kProperty::SetCharacterSets(const std::u16string& list, LONG characte
     // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(list);
     m_lists.normal = m_lists.normalExternal = list;
-    SetPropertyNumber(kCharacterSet, characterSet, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, characterSet, -1, 1);
 }
 
 LONG CPtrY8kProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
-    return id == kServiceObjectVersion ? std::max(value, kLowestVersion) : value;
+    return id == pid::ServiceObjectVersion ? std::max(value, kLowestVersion) : value;
 }
 
 std::u16string CPtrY8kProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kServiceObjectDescription) return kDescription;
+    if (id == pid::ServiceObjectDescription) return kDescription;
     return CPtrCommonProperty::GetPropertyString(id, station, internal);
 }
 
@@ -99,7 +91,7 @@ void CPtrY8kProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
     std::lock_guard guard(Lock());
     if (id == kSlpPrintSide) SelectSlipSide(value);
     if (id == kSlipMark) {
-        const LONG mapMode = CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1);
+        const LONG mapMode = CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1);
         LONG rc = 0, extended = 0;
         bool called = false;
         for (CPtrStCommonProperty* side : {m_front, m_rear}) {
@@ -129,14 +121,14 @@ void CPtrY8kProperty::SelectSlipSide(LONG side)
 LONG CPtrY8kProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
-    SetPropertyString(kErrorString, u"", -1, 1);
-    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    SetPropertyString(pid::ErrorString, u"", -1, 1);
+    SetPropertyString(pid::FontTypefaceList, u"", -1, 1);
     SetCharacterSets(kList, 437);
     printerkit::SetPropertyValues(*this, kValues);
-    SetPropertyNumber(kCapCharacterSet, 998, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 998, -1, 1);
     SetReportedCapCharacterSet(998);
-    SetPropertyString(kInternationalList, kInternational, -1, 1);
-    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    SetPropertyString(pid::InternationalList, kInternational, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
     m_lists.normalInternational = kInternational;
     if (!CreateStation<CPtrY8kStReceiptProperty>(0) ||
         !CreateSlipSides<CPtrY8kStSlipProperty, CPtrY8kStSlipRevProperty>(deviceName) ||
@@ -154,7 +146,7 @@ LONG CPtrY8kMltProperty::InitProperties(const std::u16string& deviceName)
     if (!CreateStation<CPtrY8kStReceiptMltProperty>(0) || !CreateStation<CPtrY8kStSlipMltProperty>(1)) return 0;
     if (CPtrY8kProperty::InitProperties(deviceName) == 0) return 0;
     SetCharacterSets(kMultiByteList, 932);
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
     SetPropertyNumber(0x10006, 3, -1, 1);
     SetPropertyNumber(0x10009, 0x40000, -1, 1);
@@ -178,9 +170,9 @@ LONG CPtrY8k2Property::InitProperties(const std::u16string& deviceName)
     if (unicode)
         SetCharacterSets(kListUnicode, 997);
     else
-        SetCharacterSets(kList, CPtrCommonProperty::GetPropertyNumber(kCharacterSet, -1, 1));
+        SetCharacterSets(kList, CPtrCommonProperty::GetPropertyNumber(pid::CharacterSet, -1, 1));
     SetReportedCapCharacterSet(unicode ? 997 : 998);
-    SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, unicode ? 1 : 0, -1, 1);
     return 1;
 }
 
@@ -193,15 +185,15 @@ LONG CPtrY8k2MltProperty::InitProperties(const std::u16string& deviceName)
     if (CPtrY8k2Property::InitProperties(deviceName) == 0) return 0;
     SetCharacterSets(kMultiByteList, 932);
     m_lists.multilingual = kMultiByteList;
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
     SetPropertyNumber(0x10006, 3, -1, 1);
     SetPropertyNumber(0x10009, 0x30000, -1, 1);
     SetPropertyNumber(0x1000D, 1, -1, 1);
-    SetPropertyString(kMultilingualFontItems, kChineseFonts, -1, 1);
-    m_lists.multilingualInternational = CPtrCommonProperty::GetPropertyString(kInternationalList, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, kChineseFonts, -1, 1);
+    m_lists.multilingualInternational = CPtrCommonProperty::GetPropertyString(pid::InternationalList, -1, 1);
     SetPropertyNumber(kFirmwareId, 43, -1, 1);
-    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;
 }
 
@@ -228,13 +220,13 @@ LONG CPtrY8k3MltProperty::InitProperties(const std::u16string& deviceName)
     if (CPtrY8k3Property::InitProperties(deviceName) == 0) return 0;
     SetCharacterSets(kMultiByteList, 932);
     m_lists.multilingual = kMultiByteList;
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
     SetPropertyNumber(0x10006, 3, -1, 1);
     SetPropertyNumber(0x1000D, 1, -1, 1);
-    SetPropertyString(kMultilingualFontItems, kChineseFonts, -1, 1);
-    m_lists.multilingualInternational = CPtrCommonProperty::GetPropertyString(kInternationalList, -1, 1);
-    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, kChineseFonts, -1, 1);
+    m_lists.multilingualInternational = CPtrCommonProperty::GetPropertyString(pid::InternationalList, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;
 }
 

@@ -3,18 +3,15 @@
 #include "platform/base/Strings.h"
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
+namespace pid = printerkit::pid;
+
 constexpr LONG kDeviceName = 1000003;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kMapMode = 8013;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kErrorString = 1008005;
-constexpr LONG kFontTypefaceList = 1008006;
 constexpr LONG kFirmwareLevel = 0x1000A;
 constexpr LONG kMultiByteCommands = 0x10006;
 constexpr LONG kMaintenanceCounters = 0x10008;
@@ -26,39 +23,34 @@ constexpr LONG kMultilingualFont = 0x1000D;
 constexpr LONG kOcrbInstall = 0x1000E;
 constexpr LONG kOcrbCompatible = 0x1000F;
 constexpr LONG kMultilingualFontName = 0x203EB;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
 
 using Value = printerkit::PropertyValue;
 
 // The C462 values, in the order they are set; every later class starts from them.
-constexpr Value kC462Values[] = {
-    {8001, 0},                 // AsyncMode
-    {kCharacterSet, 437},
-    {8004, 0},                 // ErrorStation
-    {8005, 0},                 // FlagWhenIdle
-    {kMapMode, 1},
-    {8035, 1},                 // ErrorLevel
-    {8036, 1},                 // RotateSpecial
-    {8501, 0},                 // CapConcurrentJrnRec
-    {8502, 0},                 // CapConcurrentJrnSlp
-    {8503, 0},                 // CapConcurrentRecSlp
-    {8504, 1},                 // CapCoverSensor
-    {kCapCharacterSet, 998},
-    {8549, 1},                 // CapTransaction
-    {8037, 0},                 // CartridgeNotify
-    {0x10000, 2},
-    {0x10001, CPtrC462Property::kModelId},
-    {0x10002, 1},
-    {kConfirmPrinting, 3},
-    {kDropOnError, 1},
-    {kLineStartForm, 0},
-    {kMultiByteCommands, 1},
-    {0x10007, 1},
-    {kMaintenanceCounters, 0},
-    {0x10009, 0x40000},
-};
+constexpr auto kC462Values = printerkit::JoinPropertyValues(
+    {
+        {8001, 0},                 // AsyncMode
+        {pid::CharacterSet, 437},
+        {8004, 0},                 // ErrorStation
+        {8005, 0},                 // FlagWhenIdle
+    },
+    printerkit::kPrinterWideValues,
+    {
+        {pid::CapCharacterSet, 998},
+        {8549, 1},                 // CapTransaction
+        {8037, 0},                 // CartridgeNotify
+        {0x10000, 2},
+        {0x10001, CPtrC462Property::kModelId},
+        {0x10002, 1},
+        {kConfirmPrinting, 3},
+        {kDropOnError, 1},
+        {kLineStartForm, 0},
+        {kMultiByteCommands, 1},
+        {0x10007, 1},
+        {kMaintenanceCounters, 0},
+        {0x10009, 0x40000},
+    });
 
 constexpr char16_t kC462List[] = u"255,437,850,858,860,863,865,998";
 constexpr char16_t kC462MultiByteList[] = u"255,437,850,858,860,863,865,932,998";
@@ -86,15 +78,15 @@ const char16_t* CPtrC462Property::Description() const
 LONG CPtrC462Property::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
-    SetPropertyString(kErrorString, u"", -1, 1);
-    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    SetPropertyString(pid::ErrorString, u"", -1, 1);
+    SetPropertyString(pid::FontTypefaceList, u"", -1, 1);
     // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(kC462List);
     printerkit::SetPropertyValues(*this, kC462Values);
     SetReportedCapCharacterSet(998);
     const std::u16string name = Base() ? Base()->GetPropertyString(kDeviceName) : std::u16string();
     SetPropertyNumber(kFirmwareLevel, isC462R(name) ? kFirmwareC462R : kFirmwareC462, -1, 1);
-    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    SetPropertyString(pid::InternationalList, kInternational, -1, 1);
     if (!CreateReceipt<CPtrC462StReceiptProperty>()) return 0;
     for (LONG i = 1; i < 3; ++i) {
         if (!StationMissing(i)) continue;
@@ -109,14 +101,14 @@ LONG CPtrC462Property::InitProperties(const std::u16string& deviceName)
 void CPtrC462Property::SetMultiByteValues(const char16_t* list, bool reported, const char16_t* fonts)
 {
     SetModelCharacterSetList(list);
-    SetPropertyNumber(kCharacterSet, 932, -1, 1);
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     if (reported) SetReportedCapCharacterSet(11);
     SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
     if (!fonts) return;
     SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(kMultilingualFont, 1, -1, 1);
-    SetPropertyString(kMultilingualFontItems, fonts, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
 }
 
 CPtrC462MltProperty::~CPtrC462MltProperty() = default;
@@ -157,7 +149,7 @@ LONG CPtrC463Property::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(kFirmwareLevel, 97, -1, 1);
     for (LONG id : {kMultilingualFontSetup, kMultilingualFont, kOcrbInstall, kOcrbCompatible})
         SetPropertyNumber(id, 0, -1, 1);
-    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
     SetSingleByteSet(k180DpiLists);
     SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
     SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
@@ -174,8 +166,8 @@ LONG CPtrC463MltProperty::InitProperties(const std::u16string& deviceName)
     SetMultiByteValues(kC463MultiByteList, true, kC463Fonts);
     // The lists the multilingual switch (0x203EC) goes back to.
     m_lists.normal = m_lists.normalExternal = kC463MultiByteList;
-    m_lists.normalInternational = CPtrCommonProperty::GetPropertyString(kInternationalList, -1, 1);
-    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    m_lists.normalInternational = CPtrCommonProperty::GetPropertyString(pid::InternationalList, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;
 }
 
@@ -247,7 +239,7 @@ LONG CPtrC464MltProperty::InitProperties(const std::u16string& deviceName)
     // fonts, the international lists and the Thai line geometry.
     SetMultilingualSet(kModelId, kMultilingualFonts, k180DpiLists);
     SetReportedCapCharacterSet(11);
-    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;
 }
 
@@ -282,7 +274,8 @@ LONG CPtrC464TackpadProperty::GetPropertyNumber(LONG id, LONG station, LONG inte
         return CPtrC464Property::GetPropertyNumber(id, station, internal);
     LONG value = 0;
     if (CPtrStCommonProperty* receipt = Station(0))
-        receipt->GetPropertyNumber(id, &value, internal, CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1));
+        receipt->GetPropertyNumber(id, &value, internal,
+                                   CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1));
     return value;
 }
 
@@ -295,7 +288,8 @@ void CPtrC464TackpadProperty::SetPropertyNumber(LONG id, LONG value, LONG statio
     }
     LONG ext = 0;
     if (CPtrStCommonProperty* receipt = Station(0))
-        (void)receipt->SetPropertyNumber(id, value, &ext, internal, CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1));
+        (void)receipt->SetPropertyNumber(id, value, &ext, internal,
+                                         CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1));
 }
 
 }   // namespace posprinter

@@ -2,59 +2,48 @@
 
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kErrorString = 1008005;
-constexpr LONG kFontTypefaceList = 1008006;
+namespace pid = printerkit::pid;
+
 constexpr LONG kMultiByteCommands = 0x10006;
 constexpr LONG kFirmwareLevel = 0x1000A;
 constexpr LONG kMultilingualFontSetup = 0x1000C;
 constexpr LONG kMultilingualFont = 0x1000D;
 constexpr LONG kMultilingualFontName = 0x203EB;
-constexpr LONG kInternationalList = 0x800000;
 constexpr LONG kExtendedFonts = 0x103FB;
 constexpr LONG kMultilingualMode = 0x203EC;
-constexpr LONG kMultilingualFontItems = 0x800001;
 
 using Value = printerkit::PropertyValue;
 
 // The families' device values, in the order they are set.
-constexpr Value kWideValues[] = {
-    {8001, 0},   // AsyncMode
-    {8004, 0},   // ErrorStation
-    {8005, 0},   // FlagWhenIdle
-    {8037, 0},   // CartridgeNotify
-    {8013, 1},   // MapMode
-    {8035, 1},   // ErrorLevel
-    {8036, 1},   // RotateSpecial
-    {8501, 0},   // CapConcurrentJrnRec
-    {8502, 0},   // CapConcurrentJrnSlp
-    {8503, 0},   // CapConcurrentRecSlp
-    {8504, 1},   // CapCoverSensor
-    {8549, 1},   // CapTransaction
-    {kCapCharacterSet, 998},
-    {0x10000, 2},
-    {0x10001, CPtrC13Property::kModelId},
-    {0x10002, 1},
-    {0x10003, 3},
-    {0x10004, 1},
-    {0x10005, 1},
-    {0x10007, 1},
-    {0x10008, 1},
-    {kMultiByteCommands, 1},
-    {0x10009, 0x60000},
-    {kFirmwareLevel, 6},
-    {kMultilingualFontSetup, 0},
-    {kMultilingualFont, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-};
+constexpr auto kWideValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {{8037, 0}},   // CartridgeNotify
+    printerkit::kPrinterWideValues,
+    {
+        {8549, 1},   // CapTransaction
+        {pid::CapCharacterSet, 998},
+        {0x10000, 2},
+        {0x10001, CPtrC13Property::kModelId},
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},
+        {0x10005, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {kMultiByteCommands, 1},
+        {0x10009, 0x60000},
+        {kFirmwareLevel, 6},
+        {kMultilingualFontSetup, 0},
+        {kMultilingualFont, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 constexpr char16_t kC13List[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kC13UnicodeList[] = u"255,437,850,852,858,860,863,865,866,997,998,999,1252";
@@ -112,13 +101,13 @@ namespace {
 template <class Store> void setWideValues(Store& store, const WideLists& lists, bool mapCharacterSet)
 {
     const bool unicode = store.GetUnicodeFunction() == 1;
-    store.SetPropertyString(kErrorString, u"", -1, 1);
-    store.SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    store.SetPropertyString(pid::ErrorString, u"", -1, 1);
+    store.SetPropertyString(pid::FontTypefaceList, u"", -1, 1);
     printerkit::SetPropertyValues(store, kWideValues);
-    store.SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
-    if (mapCharacterSet) store.SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
-    store.SetPropertyString(kMultilingualFontItems, u"", -1, 1);
-    store.SetPropertyString(kInternationalList, lists.international, -1, 1);
+    store.SetPropertyNumber(pid::CharacterSet, unicode ? 997 : 437, -1, 1);
+    if (mapCharacterSet) store.SetPropertyNumber(pid::CapMapCharacterSet, unicode ? 1 : 0, -1, 1);
+    store.SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
+    store.SetPropertyString(pid::InternationalList, lists.international, -1, 1);
 }
 
 }   // namespace
@@ -144,15 +133,15 @@ LONG CPtrC13MltProperty::InitProperties(const std::u16string& deviceName)
     std::lock_guard guard(Lock());
     if (!CPtrC13Property::InitProperties(deviceName)) return 0;
     SetModelCharacterSetList(kC13MultiByteList);
-    SetPropertyNumber(kCharacterSet, 932, -1, 1);
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
-    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
     SetPropertyNumber(kFirmwareLevel, 3, -1, 1);
     SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(kMultilingualFont, 1, -1, 1);
-    SetPropertyString(kMultilingualFontItems, kWideFonts, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, kWideFonts, -1, 1);
     // The lists the multilingual switch (0x203EC) goes back to.
     m_lists.normal = m_lists.normalExternal = kC13MultiByteList;
     m_lists.normalInternational = kC13International;
@@ -203,19 +192,19 @@ LONG CPtrC132MltProperty::InitProperties(const std::u16string& deviceName)
     if (!CPtrC132Property::InitProperties(deviceName)) return 0;
     const bool unicode = GetUnicodeFunction() == 1;
     SetModelCharacterSetList(kC132MultiByteList);
-    SetPropertyNumber(kCharacterSet, 932, -1, 1);
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(unicode ? 997 : 11);
     SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
     SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(kMultilingualFont, 1, -1, 1);
-    SetPropertyString(kMultilingualFontItems, kWideFonts, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, kWideFonts, -1, 1);
     m_lists.multilingual = unicode ? u"120,121,126,130,131,437,997" : u"120,121,126,130,131,437";
     m_lists.thai = u"437,874";
     m_lists.normal = m_lists.normalExternal = kC132MultiByteList;
     m_lists.normalInternational = kC132International;
-    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
-    SetPropertyString(kInternationalList, kC132International, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
+    SetPropertyString(pid::InternationalList, kC132International, -1, 1);
     m_lists.multilingualInternational = u"0,16";
     // The Thai three-pass line geometry of fonts 0 and 1.
     const LONG adjust[2][4] = {{36, 15, 24, 7}, {27, 12, 17, 6}};

@@ -3,27 +3,19 @@
 #include "posprinter/models/wide/v13/CPtrV13LinerFreeStReceiptProperty.h"
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kServiceObjectDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapRecPapercut = 8526;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapRecMarkFeed = 8554;
-constexpr LONG kCapMapCharacterSet = 8558;
+namespace pid = printerkit::pid;
+
 constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
-constexpr LONG kErrorString = 1008005;
-constexpr LONG kFontTypefaceList = 1008006;
 constexpr LONG kMultiByteCommands = 0x10006;
 constexpr LONG kFirmwareLevel = 0x1000A;
 constexpr LONG kMultilingualFontSetup = 0x1000C;
 constexpr LONG kMultilingualFont = 0x1000D;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kHeadToCutterAfterPeel = 0x40027;
 constexpr LONG kPaperLayoutKind = 0x80015;
 constexpr LONG kMarkToCutter = 2, kMarkNextTopOfForm = 8;
@@ -32,36 +24,29 @@ constexpr LONG kReceipt = 0;
 using Value = printerkit::PropertyValue;
 
 // The device values both families share, in the order they are set.
-constexpr Value kFamilyValues[] = {
-    {8001, 0},     // AsyncMode
-    {8004, 0},     // ErrorStation
-    {8005, 0},     // FlagWhenIdle
-    {8037, 0},     // CartridgeNotify
-    {8013, 1},     // MapMode
-    {8035, 1},     // ErrorLevel
-    {8036, 1},     // RotateSpecial
-    {8501, 0},     // CapConcurrentJrnRec
-    {8502, 0},     // CapConcurrentJrnSlp
-    {8503, 0},     // CapConcurrentRecSlp
-    {8504, 1},     // CapCoverSensor
-    {8549, 1},     // CapTransaction
-    {kCapCharacterSet, 998},
-    {0x10000, 2},   // identity numbers and texts
-    {0x10001, 64},  // expected model id
-    {0x10002, 1},
-    {0x10003, 3},
-    {0x10004, 1},   // drop pending output on a new error
-    {0x10005, 1},
-    {0x10006, 1},
-    {0x10007, 1},
-    {0x10008, 1},
-    {0x10009, 0x60000},
-    {kFirmwareLevel, 4},
-    {kMultilingualFontSetup, 1},
-    {kMultilingualFont, 0},
-    {0x1000E, 0},
-    {0x1000F, 0},
-};
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {{8037, 0}},   // CartridgeNotify
+    printerkit::kPrinterWideValues,
+    {
+        {8549, 1},     // CapTransaction
+        {pid::CapCharacterSet, 998},
+        {0x10000, 2},   // identity numbers and texts
+        {0x10001, 64},  // expected model id
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},   // drop pending output on a new error
+        {0x10005, 1},
+        {0x10006, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {0x10009, 0x60000},
+        {kFirmwareLevel, 4},
+        {kMultilingualFontSetup, 1},
+        {kMultilingualFont, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 constexpr char16_t kV13List[] =
     u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
@@ -95,13 +80,13 @@ LONG CPtrV13FamilyProperty::GetPropertyNumber(LONG id, LONG station, LONG intern
     default: break;
     }
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
-    return id == kServiceObjectVersion && value < kLowestVersion ? kLowestVersion : value;
+    return id == pid::ServiceObjectVersion && value < kLowestVersion ? kLowestVersion : value;
 }
 
 std::u16string CPtrV13FamilyProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kServiceObjectDescription) return Description();
+    if (id == pid::ServiceObjectDescription) return Description();
     return CPtrCommonProperty::GetPropertyString(id, station, internal);
 }
 
@@ -113,14 +98,14 @@ void CPtrV13FamilyProperty::SetPropertyNumber(LONG id, LONG value, LONG station,
         // The peeler model has no cutter: no paper cut, no feed to the cutter, and the peeler's
         // distance in the place of the cutter's.
         m_peelerModel = value;
-        const LONG marks = GetPropertyNumber(kCapRecMarkFeed, kReceipt, 1);
+        const LONG marks = GetPropertyNumber(pid::CapRecMarkFeed, kReceipt, 1);
         if (value != 0) {
-            SetPropertyNumber(kCapRecPapercut, 0, kReceipt, 1);
-            SetPropertyNumber(kCapRecMarkFeed, marks & ~kMarkToCutter, kReceipt, 1);
+            SetPropertyNumber(pid::CapRecPapercut, 0, kReceipt, 1);
+            SetPropertyNumber(pid::CapRecMarkFeed, marks & ~kMarkToCutter, kReceipt, 1);
             SetPropertyNumber(kHeadToCutterAfterPeel, 200, kReceipt, 1);
         } else {
-            SetPropertyNumber(kCapRecPapercut, 1, kReceipt, 1);
-            SetPropertyNumber(kCapRecMarkFeed, marks | kMarkToCutter, kReceipt, 1);
+            SetPropertyNumber(pid::CapRecPapercut, 1, kReceipt, 1);
+            SetPropertyNumber(pid::CapRecMarkFeed, marks | kMarkToCutter, kReceipt, 1);
         }
         return;
     }
@@ -128,7 +113,8 @@ void CPtrV13FamilyProperty::SetPropertyNumber(LONG id, LONG value, LONG station,
         m_typeInformation = value;
         // Label paper on a printer that reports label feeding has no next top of form.
         if (value == 1 && GetPropertyNumber(kPaperLayoutKind, kReceipt, 1) == 2)
-            SetPropertyNumber(kCapRecMarkFeed, GetPropertyNumber(kCapRecMarkFeed, kReceipt, 1) & ~kMarkNextTopOfForm,
+            SetPropertyNumber(pid::CapRecMarkFeed,
+                              GetPropertyNumber(pid::CapRecMarkFeed, kReceipt, 1) & ~kMarkNextTopOfForm,
                               kReceipt, 1);
         return;
     case kFeatureFlag: m_featureFlag = value; return;
@@ -150,17 +136,17 @@ LONG CPtrV13FamilyProperty::InitCommonValues(const std::u16string& deviceName, c
                                              const char16_t* unicodeList, const char16_t* international)
 {
     std::lock_guard guard(Lock());
-    SetPropertyString(kErrorString, u"", -1, 1);
-    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    SetPropertyString(pid::ErrorString, u"", -1, 1);
+    SetPropertyString(pid::FontTypefaceList, u"", -1, 1);
     const LONG unicode = GetUnicodeFunction();
     // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(unicode == 1 ? unicodeList : list);
-    SetPropertyNumber(kCharacterSet, unicode == 1 ? 997 : 437, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, unicode == 1 ? 997 : 437, -1, 1);
     printerkit::SetPropertyValues(*this, kFamilyValues);
     SetReportedCapCharacterSet(unicode == 1 ? 997 : 998);
-    SetPropertyNumber(kCapMapCharacterSet, unicode == 1 ? 1 : 0, -1, 1);
-    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
-    SetPropertyString(kInternationalList, international, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, unicode == 1 ? 1 : 0, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
+    SetPropertyString(pid::InternationalList, international, -1, 1);
     SetFloors(3, 3);
     m_featureFlag = 0;
     for (LONG i = 1; i < 3; ++i) {
@@ -178,17 +164,17 @@ LONG CPtrV13FamilyProperty::InitCommonValues(const std::u16string& deviceName, c
 void CPtrV13FamilyProperty::SetMultilingualValues(const char16_t* list, const char16_t* fonts, LONG fontSetup)
 {
     SetModelCharacterSetList(list);
-    SetPropertyNumber(kCharacterSet, 932, -1, 1);
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
     SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
     SetPropertyNumber(kMultilingualFontSetup, fontSetup, -1, 1);
     SetPropertyNumber(kMultilingualFont, 1, -1, 1);
-    SetPropertyString(kMultilingualFontItems, fonts, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
     // The lists the multilingual switch (0x203EC) goes back to.
     m_lists.normal = m_lists.normalExternal = list;
-    m_lists.normalInternational = CPtrCommonProperty::GetPropertyString(kInternationalList, -1, 1);
-    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    m_lists.normalInternational = CPtrCommonProperty::GetPropertyString(pid::InternationalList, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
 }
 
 // ---- V13

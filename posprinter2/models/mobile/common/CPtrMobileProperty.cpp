@@ -5,6 +5,7 @@
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -14,33 +15,27 @@ namespace posprinter2 {
 
 namespace {
 
-constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kServiceObjectDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kMapMode = 8013;
-constexpr LONG kCapRecPapercut = 8526;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapRecMarkFeed = 8554;
-constexpr LONG kCapMapCharacterSet = 8558;
+namespace pid = printerkit::pid;
+
 constexpr LONG kOptionDefaultCharacterSet = 1039;
 constexpr LONG kModelId = 0x10001;
 constexpr LONG kMaintenanceCounter = 0x10006;
 constexpr LONG kFontIndex = 0x80000;
 constexpr LONG kCodePageOfCurrentFont = 0x100000;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kMarks = 51;
 
 using Value = printerkit::PropertyValue;
 
 // The values of every mobile family store (CharacterSet, CapCharacterSet, the lists and the model id
 // are set apart).
-constexpr Value kFamilyValues[] = {
-    {8001, 0},     {8004, 0},     {8005, 0},           {kMapMode, 1}, {8035, 1},     {8036, 1},
-    {8037, 0},     {8504, 1},     {8549, 1},           {0x10000, 2},  {0x10002, 1},  {0x10003, 3},
-    {0x10004, 1},  {0x10005, 1},  {kMaintenanceCounter, 1}, {0x10007, 1}, {0x10008, 1}, {0x10009, 0x60000},
-    {0x1000A, 1},  {0x1000B, 1},  {0x1000C, 0},        {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},
-};
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {
+        {pid::MapMode, 1},  {8035, 1},     {8036, 1},     {8037, 0},     {8504, 1},     {8549, 1},
+        {0x10000, 2},   {0x10002, 1},  {0x10003, 3},  {0x10004, 1},  {0x10005, 1},
+        {kMaintenanceCounter, 1},      {0x10007, 1},  {0x10008, 1},  {0x10009, 0x60000},
+        {0x1000A, 1},   {0x1000B, 1},  {0x1000C, 0},  {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},
+    });
 // The multilingual leaves' changes.
 constexpr Value kMultilingualValues[] = {
     {kMaintenanceCounter, 3}, {0x1000A, 1}, {0x1000C, 1}, {0x1000D, 1}};
@@ -86,30 +81,30 @@ LONG CPtrMobileProperty::InitProperties(const std::u16string& deviceName)
     const bool unicode = GetUnicodeFunction() == 1;
     printerkit::SetPropertyValues(*this, kFamilyValues);
     SetPropertyNumber(kModelId, m_form.modelId, -1, 1);
-    SetPropertyString(kInternationalList, kInternational, -1, 1);
-    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    SetPropertyString(pid::InternationalList, kInternational, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
     m_batteryTable = 0;
     if (m_form.multiFont) {
         SetModelCharacterSetList(kMultiFontList);
         m_lists.normal = m_lists.normalExternal = kMultiFontList;
-        SetPropertyNumber(kCharacterSet, 997, -1, 1);
-        SetPropertyNumber(kCapCharacterSet, 997, -1, 1);
+        SetPropertyNumber(pid::CharacterSet, 997, -1, 1);
+        SetPropertyNumber(pid::CapCharacterSet, 997, -1, 1);
         SetReportedCapCharacterSet(997);
-        SetPropertyNumber(kCapMapCharacterSet, 1, -1, 1);
+        SetPropertyNumber(pid::CapMapCharacterSet, 1, -1, 1);
         return 1;
     }
     SetModelCharacterSetList(unicode ? kSingleByteUnicodeList : kSingleByteList);
-    SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
-    SetPropertyNumber(kCapCharacterSet, 998, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, unicode ? 997 : 437, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 998, -1, 1);
     SetReportedCapCharacterSet(unicode ? 997 : 998);
-    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;
 }
 
 void CPtrMobileProperty::ApplySingleByteValues()
 {
     std::lock_guard guard(Lock());
-    SetPropertyNumber(kCapMapCharacterSet, GetUnicodeFunction() == 1 ? 1 : 0, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, GetUnicodeFunction() == 1 ? 1 : 0, -1, 1);
 }
 
 void CPtrMobileProperty::ApplyMultilingualValues()
@@ -117,12 +112,12 @@ void CPtrMobileProperty::ApplyMultilingualValues()
     std::lock_guard guard(Lock());
     const bool unicode = GetUnicodeFunction() == 1;
     SetModelCharacterSetList(kMultiByteList);
-    SetPropertyNumber(kCharacterSet, 932, -1, 1);
-    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(unicode ? 997 : 11);
     printerkit::SetPropertyValues(*this, kMultilingualValues);
-    SetPropertyString(kMultilingualFontItems, kMultilingualFonts, -1, 1);
-    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, kMultilingualFonts, -1, 1);
+    SetPropertyString(pid::InternationalList, kInternational, -1, 1);
     m_lists.normal = m_lists.normalExternal = kMultiByteList;
     m_lists.multilingual = unicode ? u"120,121,126,130,131,437,997" : u"120,121,126,130,131,437";
     m_lists.thai = u"437,874";
@@ -137,18 +132,20 @@ LONG CPtrMobileProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
     if (m_form.f172 && id == mobile::NarrowFontSet) {
         LONG unused = 0;
         printerkit::CPtrStCommonProperty* receipt = Station(0);
-        return receipt ? receipt->GetPropertyNumber(id, &unused, 1, CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1))
+        return receipt ? receipt->GetPropertyNumber(
+                             id, &unused, 1, CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1))
                        : 0;
     }
     if (m_form.f172 && id == mobile::PaperLayoutCode) return CPtrCommonProperty::GetPropertyNumber(id, 0, internal);
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
-    return id == kServiceObjectVersion ? std::max(value, mobile::LowestVersion) : value;
+    return id == pid::ServiceObjectVersion ? std::max(value, mobile::LowestVersion) : value;
 }
 
 std::u16string CPtrMobileProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id != kServiceObjectDescription) return CPtrCommonProperty::GetPropertyString(id, station, internal);
+    if (id != pid::ServiceObjectDescription)
+        return CPtrCommonProperty::GetPropertyString(id, station, internal);
     posshared::COposRegistry reg;
     std::string text;
     if (!m_deviceKey.empty() && reg.OpenKey("\\ServiceOPOS", plat::toUtf8(m_deviceKey).c_str(), 0) == posshared::kRegOk &&
@@ -181,8 +178,8 @@ void CPtrMobileProperty::UpdateMarkFeedCapability()
     std::lock_guard guard(Lock());
     LONG cap = 0;
     if (CPtrCommonProperty::GetPropertyNumber(mobile::PaperLayoutCode, 0, 1) == kMarks)
-        cap = CPtrCommonProperty::GetPropertyNumber(kCapRecPapercut, 0, 1) != 0 ? 10 : 8;
-    CPtrCommonProperty::SetPropertyNumber(kCapRecMarkFeed, cap, 0, 1);
+        cap = CPtrCommonProperty::GetPropertyNumber(pid::CapRecPapercut, 0, 1) != 0 ? 10 : 8;
+    CPtrCommonProperty::SetPropertyNumber(pid::CapRecMarkFeed, cap, 0, 1);
 }
 
 // ---- the families and their leaves

@@ -67,7 +67,7 @@ protected:
     }
 
     RecordingProperty recording;
-    InfoDouble info;
+    TableInfo info;
     std::unique_ptr<TestIO> io;
     std::unique_ptr<CPtrN613MltBMOptions> mltOptions;
 };

@@ -35,7 +35,7 @@ TEST(N613IIIdentityTest, WrongPrintersAreRefused)
             RecordingProperty property;
             property.SetPropertyNumber(0x10000, row.kind, -1, 1);
             property.SetPropertyNumber(0x10001, 13, -1, 1);
-            InfoDouble info;
+            TableInfo info;
             info.readResult = row.readResult;
             info.numbers = {{1, row.model}, {8, row.eighth}};
             LONG ext = -1;
@@ -63,7 +63,7 @@ TEST(N613IIIdentityTest, TheLoadedFontSelectsTheCodePage)
         property.SetPropertyNumber(0x10001, 13, -1, 1);
         property.SetPropertyNumber(8548, 11, -1, 1);
         property.SetPropertyNumber(0x80012, 7, -1, 1);   // untouched unless the font sets it
-        InfoDouble info;
+        TableInfo info;
         info.numbers = {{1, 13}, {8, 0}};
         info.texts = {{13, row.font}};
         LONG ext = -1;
@@ -76,7 +76,7 @@ TEST(N613IIIdentityTest, TheLoadedFontSelectsTheCodePage)
     RecordingProperty property;
     property.SetPropertyNumber(0x10000, 2, -1, 1);
     property.SetPropertyNumber(0x10001, 13, -1, 1);
-    InfoDouble info;
+    TableInfo info;
     info.numbers = {{1, 13}, {8, 0}};
     info.texts = {{13, "CHINA GB18030"}};
     LONG ext = -1;

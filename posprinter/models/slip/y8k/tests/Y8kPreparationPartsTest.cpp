@@ -68,7 +68,7 @@ protected:
     }
 
     RecordingProperty recording;
-    InfoDouble info;
+    TableInfo info;
     std::unique_ptr<CPtrY8k3Rcmd> familyRcmd;
     std::unique_ptr<TestIO> io;
 };

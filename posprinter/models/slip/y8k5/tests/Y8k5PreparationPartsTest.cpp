@@ -53,7 +53,7 @@ protected:
     }
 
     RecordingProperty recording;
-    InfoDouble info;
+    TableInfo info;
     std::unique_ptr<CPtrY8k5Rcmd> familyRcmd;
     std::unique_ptr<TestIO> io;
 };

@@ -57,7 +57,7 @@ protected:
     }
 
     RecordingProperty recording;
-    InfoDouble info;
+    TableInfo info;
     std::unique_ptr<CPtrC38MltRcmd> familyRcmd;
     std::unique_ptr<TestIO> io;
 };

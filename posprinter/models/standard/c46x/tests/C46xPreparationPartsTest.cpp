@@ -60,7 +60,7 @@ protected:
     }
 
     RecordingProperty recording;
-    InfoDouble info;
+    TableInfo info;
     std::unique_ptr<CPtrC472Rcmd> familyRcmd;
     std::unique_ptr<TestIO> io;
 };

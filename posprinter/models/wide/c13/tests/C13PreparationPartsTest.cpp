@@ -72,7 +72,7 @@ protected:
     }
 
     RecordingProperty recording;
-    InfoDouble info;
+    TableInfo info;
     std::unique_ptr<CPtrC13Rcmd> familyRcmd;
     std::unique_ptr<TestIO> io;
 };

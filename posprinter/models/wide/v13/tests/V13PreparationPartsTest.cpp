@@ -79,7 +79,7 @@ protected:
     }
 
     RecordingProperty recording;
-    InfoDouble info;
+    TableInfo info;
     std::unique_ptr<CPtrV13Rcmd> familyRcmd;
     std::unique_ptr<CPtrV13LinerFreeRcmd> linerFreeRcmd;
     std::unique_ptr<CPtrV13LinerFreeOptions> linerFreeOptions;

@@ -3,7 +3,7 @@
 // fixed one, the index stored, the cutter and the multilingual check, the initial settings with
 // the panel and the kept layout, and the battery asked before the images.
 #include "posprinter2/control/tests/ControlFixture.h"
-#include "posprinter2/control/tests/TableInfo.h"
+#include "printerkit/parts/tests/TableInfo.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 
@@ -95,7 +95,7 @@ protected:
 
     plat::ManualClock clock;
     plat::ScopedClock scope{clock};
-    TableInfo info;
+    printerkit::testing::TableInfo info;
     std::unique_ptr<CPtrCommonCtl> leaf;
     std::unique_ptr<CPtrMobilePreparationParts> prepared;
 };

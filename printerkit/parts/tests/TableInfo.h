@@ -1,5 +1,6 @@
-// A printer information part for the tests of the device preparation: it answers its numbers
-// and texts from tables (a missing entry: 106) and counts its reads.
+// A printer information part for the device-preparation tests of both services: it answers its
+// numbers and texts from tables (a type not in them is refused, 106); the read answers readResult
+// and is counted.
 #pragma once
 
 #include "platform/opos/OposConstants.h"
@@ -8,18 +9,15 @@
 #include <map>
 #include <string>
 
-namespace posprinter2::testing {
+namespace printerkit::testing {
 
-class TableInfo : public printerkit::CPtrBaseInfo {
+class TableInfo : public CPtrBaseInfo {
 public:
-    std::map<LONG, std::string> texts;
-    std::map<LONG, LONG> numbers;
-    int reads = 0;
     LONG ReadPrinterInfo(LONG* ext) override
     {
         *ext = 0;
         ++reads;
-        return plat::opos::OPOS_SUCCESS;
+        return readResult;
     }
     LONG GetInfoString(LONG type, std::string& text) override
     {
@@ -40,6 +38,10 @@ public:
         *ext = 0;
         return plat::opos::OPOS_SUCCESS;
     }
+    LONG readResult = plat::opos::OPOS_SUCCESS;
+    int reads = 0;
+    std::map<LONG, LONG> numbers;
+    std::map<LONG, std::string> texts;
 };
 
-}   // namespace posprinter2::testing
+}   // namespace printerkit::testing
