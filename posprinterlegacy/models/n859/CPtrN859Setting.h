@@ -1,0 +1,36 @@
+// The setting part of the ZJ-N859 impact printer: the inkjet printers' sequences with the
+// family's differences. The print station ESC c 0 (51, with 51) leads every set that sends
+// anything, a set of changes too, and a station change adds no command of its own (the setting
+// station 52 still goes in front of the changes when the spacing changed or the station did);
+// no page layout and no colour; the line start is ESC d 1 (28 with 1). The port part and every
+// station's transactions of the family build with it.
+#pragma once
+
+#include "posprinterlegacy/models/inkjet/CPtrG9kSetting.h"
+#include "posprinterlegacy/output/CPtrIO.h"
+#include "posprinterlegacy/output/CPtrTransaction.h"
+
+namespace posprinterlegacy {
+
+class CPtrN859Setting : public CPtrG9kSetting {
+public:
+    static const SettingDifferences kDifferences;
+
+    CPtrN859Setting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder)
+        : CPtrG9kSetting(propertyHolder, rcmdHolder, kDifferences)
+    {}
+};
+
+class CPtrN859IO : public CPtrIO {
+public:
+    using CPtrIO::CPtrIO;
+    printerkit::CPtrBaseSetting* CreateSetting() override;
+};
+
+class CPtrN859Transaction : public CPtrTransaction {
+public:
+    using CPtrTransaction::CPtrTransaction;
+    printerkit::CPtrBaseSetting* CreateSetting() override;
+};
+
+}   // namespace posprinterlegacy
