@@ -36,6 +36,11 @@ CPtrIO* CPtrN859Ctl::CreateIO()
         CPtrN859IO(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, &m_journalStoreHolder);
 }
 
+CPtrCommonInfo* CPtrN859Ctl::CreateInfo()
+{
+    return new (std::nothrow) CPtrN859Info(&m_propertyHolder, &m_rcmdHolder, m_io.get());
+}
+
 CPtrTransaction* CPtrN859Ctl::CreateTransaction(LONG stationIndex)
 {
     return new (std::nothrow) CPtrN859Transaction(stationIndex, &m_propertyHolder, &m_rcmdHolder);

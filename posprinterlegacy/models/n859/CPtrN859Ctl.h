@@ -25,6 +25,7 @@ protected:
     CPtrCommonRcmd* CreateRcmd() override;
     CPtrIO* CreateIO() override;
     CPtrTransaction* CreateTransaction(LONG stationIndex) override;
+    CPtrCommonInfo* CreateInfo() override;
     CPtrDevicePreparationParts* CreatePreparationParts() override;
     const CutterValues& Cutter() const override { return kCutter; }
 };

@@ -1,5 +1,6 @@
 #include "posprinterlegacy/models/n859/CPtrN859Setting.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 
 namespace posprinterlegacy {
@@ -24,6 +25,15 @@ printerkit::CPtrBaseSetting* CPtrN859IO::CreateSetting() { return new CPtrN859Se
 printerkit::CPtrBaseSetting* CPtrN859Transaction::CreateSetting()
 {
     return new CPtrN859Setting(PropertyHolder(), RcmdHolder());
+}
+
+LONG CPtrN859Info::ReadPrinterInfo(LONG* ext)
+{
+    *ext = 0;
+    LONG rc = QueryPrinterIds(ext);
+    if (rc == plat::opos::OPOS_SUCCESS) rc = QueryPrinterTexts(ext);
+    if (rc == plat::opos::OPOS_SUCCESS) m_infoRead = 1;
+    return rc;
 }
 
 }   // namespace posprinterlegacy

@@ -4,9 +4,14 @@
 // station 52 still goes in front of the changes when the spacing changed or the station did);
 // no page layout and no colour; the line start is ESC d 1 (28 with 1). The port part and every
 // station's transactions of the family build with it.
+//
+// CPtrN859Info, the family's information: the numbers (1 to 7), then, where 0x10000 is 2, one
+// query of four texts (GS I 0x41, 0x42, 0x43, 0x45: texts 9, 10, 11 and 13); number 8 is not
+// asked. No answer within 5000 ms, or an answer that cannot be read: 106 with 10007.
 #pragma once
 
 #include "posprinterlegacy/models/inkjet/CPtrG9kSetting.h"
+#include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "posprinterlegacy/output/CPtrTransaction.h"
 
@@ -31,6 +36,15 @@ class CPtrN859Transaction : public CPtrTransaction {
 public:
     using CPtrTransaction::CPtrTransaction;
     printerkit::CPtrBaseSetting* CreateSetting() override;
+};
+
+class CPtrN859Info : public CPtrCommonInfo {
+public:
+    using CPtrCommonInfo::CPtrCommonInfo;
+    LONG ReadPrinterInfo(LONG* ext) override;
+
+protected:
+    bool AsksText(LONG index) const override { return index != 3 && index != 5; }
 };
 
 }   // namespace posprinterlegacy

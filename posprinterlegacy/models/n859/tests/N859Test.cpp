@@ -335,4 +335,40 @@ TEST_F(N859, ThePartsBuildWithTheFamilysSetting)
     EXPECT_NE(dynamic_cast<CPtrN859Setting*>(c->Transaction(kSlip)->GetSetting()), nullptr);
 }
 
+// The family's information: the numbers, then one query of four texts (9, 10, 11 and 13), no
+// number 8; the language text decides the code page. Without the texts' answer: 106/10007.
+class N859Information : public N859, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(N859Information, TheNumbersAndFourTexts)
+{
+    const bool answered = GetParam();
+    const std::string numbers("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9), number8("\x1D\x49\x04", 3);
+    const std::string fourTexts("\x1B\x3D\x01\x1D\x49\x41\x1D\x49\x42\x1D\x49\x43\x1D\x49\x45", 15);
+    auto* c = Make();
+    fake->script(numbers, std::string{44, 0x0F, 3}, true);
+    if (answered) {
+        std::string texts;
+        for (const char* t : {"1.00", "MAKER", "ZJ-N859", "CHINA GB2312"}) texts += "_" + std::string(t) + '\0';
+        fake->script(fourTexts, texts, true);
+    }
+    fake->clearWrites();
+    LONG model = -5, ext = -1, rc = -1;
+    OnTheClock([&] { rc = c->VerifyDevice(&model, &ext); });
+    EXPECT_NE(sent().find(fourTexts), std::string::npos) << testing::PrintToString(sent());
+    EXPECT_EQ(sent().find(number8), std::string::npos);
+    if (!answered) {
+        EXPECT_EQ(rc, OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, 10007);
+        return;
+    }
+    EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
+    std::string name;
+    EXPECT_EQ(c->Info()->GetInfoString(11, name), OPOS_SUCCESS);
+    EXPECT_EQ(name, "ZJ-N859");
+    EXPECT_EQ(number(8002), 936);
+    EXPECT_EQ(number(stid::CapRecPapercut, kReceipt), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnsweredOrNot, N859Information, ::testing::Bool());
+
 }   // namespace
