@@ -41,6 +41,11 @@ CPtrCommonInfo* CPtrN859Ctl::CreateInfo()
     return new (std::nothrow) CPtrN859Info(&m_propertyHolder, &m_rcmdHolder, m_io.get());
 }
 
+CPtrText* CPtrN859Ctl::CreateText()
+{
+    return new (std::nothrow) CPtrN859Text(&m_propertyHolder, &m_rcmdHolder, m_registeredList.get(), &m_textOptions);
+}
+
 CPtrTransaction* CPtrN859Ctl::CreateTransaction(LONG stationIndex)
 {
     return new (std::nothrow) CPtrN859Transaction(stationIndex, &m_propertyHolder, &m_rcmdHolder);

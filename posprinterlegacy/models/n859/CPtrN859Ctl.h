@@ -26,6 +26,7 @@ protected:
     CPtrIO* CreateIO() override;
     CPtrTransaction* CreateTransaction(LONG stationIndex) override;
     CPtrCommonInfo* CreateInfo() override;
+    CPtrText* CreateText() override;
     CPtrDevicePreparationParts* CreatePreparationParts() override;
     const CutterValues& Cutter() const override { return kCutter; }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
 
@@ -25,6 +26,12 @@ printerkit::CPtrBaseSetting* CPtrN859IO::CreateSetting() { return new CPtrN859Se
 printerkit::CPtrBaseSetting* CPtrN859Transaction::CreateSetting()
 {
     return new CPtrN859Setting(PropertyHolder(), RcmdHolder());
+}
+
+void CPtrN859Text::CountFedDots(LONG station, LONG dots)
+{
+    const LONG dotsPerLine = P(printerkit::stid::FontCellHeight, station);
+    if (dotsPerLine > 0 && dots > 0) m_stats.LineFeeds += (dots + dotsPerLine - 1) / dotsPerLine;
 }
 
 LONG CPtrN859Info::ReadPrinterInfo(LONG* ext)

@@ -8,11 +8,15 @@
 // CPtrN859Info, the family's information: the numbers (1 to 7), then, where 0x10000 is 2, one
 // query of four texts (GS I 0x41, 0x42, 0x43, 0x45: texts 9, 10, 11 and 13); number 8 is not
 // asked. No answer within 5000 ms, or an answer that cannot be read: 106 with 10007.
+//
+// CPtrN859Text, the family's text part: a feed by map-mode units counts as line feeds too, the
+// dots fed in the station's whole lines (0x100001 dots each) rounded up, as ESC d feeds them.
 #pragma once
 
 #include "posprinterlegacy/models/inkjet/CPtrG9kSetting.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrIO.h"
+#include "posprinterlegacy/output/CPtrText.h"
 #include "posprinterlegacy/output/CPtrTransaction.h"
 
 namespace posprinterlegacy {
@@ -45,6 +49,12 @@ public:
 
 protected:
     bool AsksText(LONG index) const override { return index != 3 && index != 5; }
+};
+
+class CPtrN859Text : public CPtrText {
+public:
+    using CPtrText::CPtrText;
+    void CountFedDots(LONG station, LONG dots) override;
 };
 
 }   // namespace posprinterlegacy

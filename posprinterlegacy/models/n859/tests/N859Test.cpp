@@ -371,4 +371,37 @@ TEST_P(N859Information, TheNumbersAndFourTexts)
 
 INSTANTIATE_TEST_SUITE_P(AnsweredOrNot, N859Information, ::testing::Bool());
 
+// A feed by map-mode units (dots here) goes in whole lines, and the text part counts them as line
+// feeds, rounded up; 300 lines are more than 500 mm at 72 dpi, so the feed is limited to 158.
+TEST_F(N859, AFeedByUnitsCountsItsLines)
+{
+    auto* c = Make(false);
+    const LONG dotsPerLine = number(stid::FontCellHeight, kReceipt);
+    ASSERT_GT(dotsPerLine, 0);
+    const struct {
+        LONG dots;
+        std::string feed;
+        LONG lines;
+    } rows[] = {
+        {150 * dotsPerLine, "\x1B" "d\x96", 150},
+        {300 * dotsPerLine, "\x1B" "d\x9E", 158},
+        {dotsPerLine + 1, "\x1B" "d\x02", 2},
+        {0, std::string("\x1B" "d\x00", 3), 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dots);
+        CPtrText& t = *c->Text();
+        t.ResetCounters();
+        printerkit::PTR_DATA_INFO info;
+        info.Station = kReceipt;
+        info.SecondStation = -2;
+        info.Rotation = 1;
+        info.Control = 0x10000000;
+        const std::string data = "\x1B|" + std::to_string(row.dots) + "uF";
+        const std::string out = text(t.MakePrintData(CStringEx(reinterpret_cast<const BYTE*>(data.data()), data.size()), info));
+        EXPECT_NE(out.find(row.feed), std::string::npos) << testing::PrintToString(out);
+        EXPECT_EQ(t.GetCounters().LineFeeds, row.lines);
+    }
+}
+
 }   // namespace
