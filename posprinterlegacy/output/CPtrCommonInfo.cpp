@@ -46,12 +46,17 @@ LONG CPtrCommonInfo::QueryPrinterTexts(LONG* ext)
     if (RequestLevel() != 2) return OPOS_SUCCESS;
     CStringEx requests;
     const LONG texts = std::clamp<LONG>(TextRequests(), 0, kTexts);
-    for (LONG i = 0; i < texts; ++i) requests.Append(IdRequest(kIdFirstText + i));
+    LONG asked = 0;
+    for (LONG i = 0; i < texts; ++i)
+        if (AsksText(i)) {
+            requests.Append(IdRequest(kIdFirstText + i));
+            ++asked;
+        }
     CStringEx reply;
-    const LONG rc = RunQuery({2, texts, kIdRecord, ReplyBuffer::First}, requests, reply, ext);
+    const LONG rc = RunQuery({2, asked, kIdRecord, ReplyBuffer::First}, requests, reply, ext);
     if (rc != OPOS_SUCCESS) return rc;
     for (LONG i = 0; i < texts; ++i)
-        if (TakeTextReply(reply, m_texts[static_cast<size_t>(i)]) != OPOS_SUCCESS) return Unusable(ext);
+        if (AsksText(i) && TakeTextReply(reply, m_texts[static_cast<size_t>(i)]) != OPOS_SUCCESS) return Unusable(ext);
     m_io->PrepareReply(0, 1);
     return OPOS_SUCCESS;
 }

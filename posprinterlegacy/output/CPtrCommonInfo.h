@@ -35,6 +35,8 @@ public:
 protected:
     // How many texts QueryPrinterTexts asks, from text 9 (requests 3 on); a model may ask fewer.
     virtual LONG TextRequests() const { return 6; }
+    // Whether text 9 + index is asked; a model may leave some out (they stay empty).
+    virtual bool AsksText(LONG) const { return true; }
 };
 
 }   // namespace posprinterlegacy

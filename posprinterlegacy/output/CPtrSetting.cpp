@@ -2,8 +2,9 @@
 
 namespace posprinterlegacy {
 
-CPtrSetting::CPtrSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder)
-    : printerkit::CPtrSetting(propertyHolder, rcmdHolder, printerkit::kLegacyCommandIds)
+CPtrSetting::CPtrSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder,
+                         const printerkit::CommandIds& ids)
+    : printerkit::CPtrSetting(propertyHolder, rcmdHolder, ids)
 {}
 
 CStringEx CPtrSetting::MakeAllSettings(LONG station, LONG rotation, LONG forceLineStart)

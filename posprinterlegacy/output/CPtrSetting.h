@@ -15,7 +15,9 @@ using posshared::CStringEx;
 
 class CPtrSetting : public printerkit::CPtrSetting {
 public:
-    CPtrSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder);
+    // ids: this builder's ids, or a family's with some changed.
+    CPtrSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder,
+                const printerkit::CommandIds& ids = printerkit::kLegacyCommandIds);
 
     // This service's names; each is the interface operation beside it.
     // SetStationSetting: SetSentSettings.

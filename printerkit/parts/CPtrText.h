@@ -107,6 +107,8 @@ public:
     virtual LONG FeedAndCut(CStringEx& out, PTR_DATA_INFO& info);
     virtual LONG FeedCutAndStamp(CStringEx& out, PTR_DATA_INFO& info, LONG percentage);
     virtual LONG FeedUnits(CStringEx& out, PTR_DATA_INFO& info, LONG n);
+    // After FeedUnits appended its feed: the dots fed (a family may count them as lines).
+    virtual void CountFedDots(LONG, LONG) {}
     virtual LONG FeedReverse(CStringEx& out, PTR_DATA_INFO& info, LONG n);
     virtual LONG SetTypeface(LONG n);
     // The typeface escape of the print data: SetTypeface here; families that switch the font on the

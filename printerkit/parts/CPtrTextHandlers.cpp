@@ -301,6 +301,7 @@ LONG CPtrText::FeedUnits(CStringEx& out, PTR_DATA_INFO& info, LONG n)
     }
     FlushMerger(out, info);
     Emit(out, m_ids.feedDots, s, dots, 1);
+    CountFedDots(s, dots);
     MarkLineFed(info);
     return result;
 }

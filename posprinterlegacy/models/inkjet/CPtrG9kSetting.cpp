@@ -10,8 +10,9 @@ namespace {
 constexpr LONG kLineWidth = 8020;
 }
 
-CPtrG9kSetting::CPtrG9kSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder)
-    : CPtrSetting(propertyHolder, rcmdHolder), m_holder(propertyHolder)
+CPtrG9kSetting::CPtrG9kSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder,
+                               const SettingDifferences& differences)
+    : CPtrSetting(propertyHolder, rcmdHolder, differences.ids), m_holder(propertyHolder), m_differences(differences)
 {}
 
 LONG CPtrG9kSetting::WidthCode()
@@ -27,6 +28,7 @@ printerkit::CPtrSetting::Variant CPtrG9kSetting::FamilyVariant(LONG station)
 {
     Variant v;
     v.slipPaperType = false;
+    if (!m_differences.pageLayout) return v;
     v.modeCommand = CPtrG9kRcmd::CmdPageLayout;
     v.modeArgs[0] = WidthCode();
     v.modeArgs[1] = Property(kLineWidth, station);
@@ -37,7 +39,12 @@ printerkit::CPtrSetting::Variant CPtrG9kSetting::FamilyVariant(LONG station)
 
 CStringEx CPtrG9kSetting::Build(LONG station, bool, const std::function<CStringEx(const Variant&)>& build)
 {
-    return build(FamilyVariant(station));
+    CStringEx body = build(FamilyVariant(station));
+    const LONG lead = m_differences.leadingCommand;
+    if (!lead || body.empty()) return body;
+    CStringEx out = Command(lead, station, lead);
+    out.Append(body);
+    return out;
 }
 
 CStringEx CPtrG9kSetting::MakeAllSettings(LONG station, LONG rotation, LONG forceLineStart)

@@ -4,6 +4,9 @@
 // changes. CPtrG9666Setting (QV-G9666, QV-G9888) asks the font command for the OCR-B typeface
 // (font 2) while the station's 0x80012 is 1, and once a set of changes carried the font command
 // takes 0x80011 (the typeface asked for) as the one the printer now has.
+//
+// A family whose sequences are these with other commands gives its differences (the ZJ-N859's
+// CPtrN859Setting): its command ids, no page layout, and a station command that leads every set.
 #pragma once
 
 #include "posprinterlegacy/output/CPtrSetting.h"
@@ -12,9 +15,22 @@
 
 namespace posprinterlegacy {
 
+// How a family's setting sequences differ from the inkjet printers'.
+struct SettingDifferences {
+    printerkit::CommandIds ids = printerkit::kLegacyCommandIds;
+    // GS ( P (10005) after the station selection.
+    bool pageLayout = true;
+    // A command (id, with its id as the argument) in front of every set that sends anything, full
+    // or changed, the line start included; 0 for none.
+    LONG leadingCommand = 0;
+};
+
 class CPtrG9kSetting : public CPtrSetting {
 public:
-    CPtrG9kSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder);
+    static constexpr SettingDifferences kInkjet{};
+
+    CPtrG9kSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder,
+                   const SettingDifferences& differences = kInkjet);
 
     CStringEx MakeSettingCommandFor(LONG station, LONG rotation, LONG lineStart, LONG characterSet,
                                     LONG letterQuality, LONG font, LONG halfHeight, LONG lineSpacing,
@@ -31,6 +47,9 @@ protected:
     virtual CStringEx Build(LONG station, bool full, const std::function<CStringEx(const Variant&)>& build);
 
     printerkit::CPtrBaseProperty** m_holder;
+
+private:
+    const SettingDifferences m_differences;
 };
 
 class CPtrG9666Setting : public CPtrG9kSetting {

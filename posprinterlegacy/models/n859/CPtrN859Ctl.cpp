@@ -4,6 +4,7 @@
 #include "posprinterlegacy/models/n859/CPtrImpactDevicePreparationParts.h"
 #include "posprinterlegacy/models/n859/CPtrN859Property.h"
 #include "posprinterlegacy/models/n859/CPtrN859Rcmd.h"
+#include "posprinterlegacy/models/n859/CPtrN859Setting.h"
 
 #include <new>
 
@@ -28,6 +29,27 @@ CPtrCommonProperty* CPtrN859Ctl::CreateProperty(printerkit::CSoProperty* base)
     return new (std::nothrow) CPtrN859Property(base);
 }
 CPtrCommonRcmd* CPtrN859Ctl::CreateRcmd() { return new (std::nothrow) CPtrN859Rcmd(&m_propertyHolder); }
+
+CPtrIO* CPtrN859Ctl::CreateIO()
+{
+    return new (std::nothrow)
+        CPtrN859IO(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, &m_journalStoreHolder);
+}
+
+CPtrCommonInfo* CPtrN859Ctl::CreateInfo()
+{
+    return new (std::nothrow) CPtrN859Info(&m_propertyHolder, &m_rcmdHolder, m_io.get());
+}
+
+CPtrText* CPtrN859Ctl::CreateText()
+{
+    return new (std::nothrow) CPtrN859Text(&m_propertyHolder, &m_rcmdHolder, m_registeredList.get(), &m_textOptions);
+}
+
+CPtrTransaction* CPtrN859Ctl::CreateTransaction(LONG stationIndex)
+{
+    return new (std::nothrow) CPtrN859Transaction(stationIndex, &m_propertyHolder, &m_rcmdHolder);
+}
 
 CPtrDevicePreparationParts* CPtrN859Ctl::CreatePreparationParts()
 {

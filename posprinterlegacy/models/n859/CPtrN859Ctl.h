@@ -1,6 +1,6 @@
 // The control of the ZJ-N859 impact printer (journal, receipt and slip; no automatic status), for
 // every name its creator is given: the impact control with the family's store and command
-// builder, and ESC z 0 (journal and receipt printed one after the other) at the end of the
+// builder, its setting part in the port part and the transactions, and ESC z 0 (journal and receipt printed one after the other) at the end of the
 // initialisation.
 #pragma once
 
@@ -23,6 +23,10 @@ public:
 protected:
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
     CPtrCommonRcmd* CreateRcmd() override;
+    CPtrIO* CreateIO() override;
+    CPtrTransaction* CreateTransaction(LONG stationIndex) override;
+    CPtrCommonInfo* CreateInfo() override;
+    CPtrText* CreateText() override;
     CPtrDevicePreparationParts* CreatePreparationParts() override;
     const CutterValues& Cutter() const override { return kCutter; }
 };

@@ -3,7 +3,9 @@
 // with the QV-N219), and the initialisation's last command.
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/n859/CPtrN859Ctl.h"
+#include "posprinterlegacy/models/n859/CPtrN859Property.h"
 #include "posprinterlegacy/models/n859/CPtrN859Rcmd.h"
+#include "posprinterlegacy/models/n859/CPtrN859Setting.h"
 #include "posprinterlegacy/models/n859/ImpactParts.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -239,6 +242,166 @@ TEST_F(N859, ThePreparationWaitsForNoStatus)
     EXPECT_EQ(sent().find("\x1D\x61"), std::string::npos) << "no automatic status asked";
     EXPECT_EQ(number(8002), 950);
     EXPECT_EQ(number(stid::CapRecPapercut, kReceipt), 0);
+}
+
+// The setting part over the family's store and a builder that writes each command as its id
+// ("51(51)", "28(1)", "36(0)", "33(12,1)"; the others their id alone): the print station leads
+// every set that sends anything, no page layout and no colour, the line start is ESC d 1.
+struct NamingRcmd : CPtrCommonRcmd {
+    using CPtrCommonRcmd::CPtrCommonRcmd;
+    CStringEx GetCommand(LONG id, LONG, LONG p1, LONG p2, LONG, LONG, LONG) override
+    {
+        std::string out = std::to_string(id);
+        if (id == 51 || id == 28 || id == 36) out += "(" + std::to_string(p1) + ")";
+        if (id == 33) out += "(" + std::to_string(p1) + "," + std::to_string(p2) + ")";
+        out += " ";
+        return CStringEx(reinterpret_cast<const BYTE*>(out.data()), out.size());
+    }
+};
+
+struct SettingTracker {
+    SettingTracker() { store.InitProperties(u""); }
+    void capture(LONG station, bool endsLine = true)
+    {
+        printerkit::PTR_DATA_INFO info;
+        info.Station = station;
+        info.Rotation = 1;
+        info.Control = endsLine ? printerkit::PtrControl::EndsLine : 0;
+        info.Options = printerkit::PtrOption::Settings;
+        setting.CaptureStationSetting(info);
+    }
+    static std::string names(const CStringEx& bytes)
+    {
+        std::string out(bytes.begin(), bytes.end());
+        if (!out.empty()) out.pop_back();
+        return out;
+    }
+
+    CPtrN859Property store{nullptr};
+    printerkit::CPtrBaseProperty* holder = &store;
+    NamingRcmd rcmd{&holder};
+    printerkit::CPtrCommonRcmd* rcmdHolder = &rcmd;
+    CPtrN859Setting setting{&holder, &rcmdHolder};
+};
+
+TEST(N859Setting, SequencesByTheTrackersMemory)
+{
+    const struct {
+        const char* what;
+        std::function<void(SettingTracker&)> before;
+        LONG station, rotation, force;
+        std::string commands;
+    } rows[] = {
+        {"fresh: every setting behind the print station", [](SettingTracker&) {}, kReceipt, 1, 0,
+         "51(51) 52 25 26 98 103 36(0) 105 96 33(12,1)"},
+        {"sideways: no justification, margin or direction", [](SettingTracker&) {}, kSlip, 258, 0,
+         "51(51) 52 103 36(0) 105 96 33(12,0)"},
+        {"after a capture nothing, not even the station", [](SettingTracker& t) { t.capture(kJournal); }, kJournal,
+         1, 0, ""},
+        {"a new spacing: the print station, then the setting station",
+         [](SettingTracker& t) {
+             t.capture(kReceipt);
+             t.store.SetPropertyNumber(8010, 24, kReceipt, 1);
+         },
+         kReceipt, 1, 0, "51(51) 52 33(24,1)"},
+        {"upside down: the print station leads the change", [](SettingTracker& t) { t.capture(kReceipt); },
+         kReceipt, 259, 0, "51(51) 98"},
+        {"a pending line start, changed: ESC d 1 behind the print station",
+         [](SettingTracker& t) { t.capture(kReceipt, false); }, kReceipt, 259, 0, "51(51) 28(1) 98"},
+        {"unchanged, forced with a line start pending", [](SettingTracker& t) { t.capture(kReceipt, false); },
+         kReceipt, 1, 1, "51(51) 28(1)"},
+        {"no station: the line start alone when forced", [](SettingTracker& t) { t.capture(kReceipt, false); }, 3,
+         1, 1, "28(1)"},
+    };
+    for (const auto& row : rows) {
+        SettingTracker t;
+        row.before(t);
+        EXPECT_EQ(t.names(t.setting.GetSettingCommands(row.station, row.rotation, row.force)), row.commands)
+            << row.what;
+    }
+    // Explicit values: the full set, then a change of spacing.
+    SettingTracker t;
+    EXPECT_EQ(t.names(t.setting.GetSettingCommandsFor(kReceipt, 1, 0, 932, 0, 1, 0, 12, 0)),
+              "51(51) 52 25 26 98 103 36(1) 105 96 33(12,1)");
+    t.setting.SetStationSetting(kReceipt, 1, 0, 932, 0, 1, 0, 12);
+    EXPECT_EQ(t.names(t.setting.GetSettingCommandsFor(kReceipt, 1, 0, 932, 0, 1, 0, 24, 0)), "51(51) 52 33(24,1)");
+}
+
+// The control's port part and transactions build with the family's setting part.
+TEST_F(N859, ThePartsBuildWithTheFamilysSetting)
+{
+    auto* c = Make(false);
+    EXPECT_NE(dynamic_cast<CPtrN859Setting*>(c->IO()->GetSetting()), nullptr);
+    EXPECT_NE(dynamic_cast<CPtrN859Setting*>(c->Transaction(kSlip)->GetSetting()), nullptr);
+}
+
+// The family's information: the numbers, then one query of four texts (9, 10, 11 and 13), no
+// number 8; the language text decides the code page. Without the texts' answer: 106/10007.
+class N859Information : public N859, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(N859Information, TheNumbersAndFourTexts)
+{
+    const bool answered = GetParam();
+    const std::string numbers("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9), number8("\x1D\x49\x04", 3);
+    const std::string fourTexts("\x1B\x3D\x01\x1D\x49\x41\x1D\x49\x42\x1D\x49\x43\x1D\x49\x45", 15);
+    auto* c = Make();
+    fake->script(numbers, std::string{44, 0x0F, 3}, true);
+    if (answered) {
+        std::string texts;
+        for (const char* t : {"1.00", "MAKER", "ZJ-N859", "CHINA GB2312"}) texts += "_" + std::string(t) + '\0';
+        fake->script(fourTexts, texts, true);
+    }
+    fake->clearWrites();
+    LONG model = -5, ext = -1, rc = -1;
+    OnTheClock([&] { rc = c->VerifyDevice(&model, &ext); });
+    EXPECT_NE(sent().find(fourTexts), std::string::npos) << testing::PrintToString(sent());
+    EXPECT_EQ(sent().find(number8), std::string::npos);
+    if (!answered) {
+        EXPECT_EQ(rc, OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, 10007);
+        return;
+    }
+    EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
+    std::string name;
+    EXPECT_EQ(c->Info()->GetInfoString(11, name), OPOS_SUCCESS);
+    EXPECT_EQ(name, "ZJ-N859");
+    EXPECT_EQ(number(8002), 936);
+    EXPECT_EQ(number(stid::CapRecPapercut, kReceipt), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnsweredOrNot, N859Information, ::testing::Bool());
+
+// A feed by map-mode units (dots here) goes in whole lines, and the text part counts them as line
+// feeds, rounded up; 300 lines are more than 500 mm at 72 dpi, so the feed is limited to 158.
+TEST_F(N859, AFeedByUnitsCountsItsLines)
+{
+    auto* c = Make(false);
+    const LONG dotsPerLine = number(stid::FontCellHeight, kReceipt);
+    ASSERT_GT(dotsPerLine, 0);
+    const struct {
+        LONG dots;
+        std::string feed;
+        LONG lines;
+    } rows[] = {
+        {150 * dotsPerLine, "\x1B" "d\x96", 150},
+        {300 * dotsPerLine, "\x1B" "d\x9E", 158},
+        {dotsPerLine + 1, "\x1B" "d\x02", 2},
+        {0, std::string("\x1B" "d\x00", 3), 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dots);
+        CPtrText& t = *c->Text();
+        t.ResetCounters();
+        printerkit::PTR_DATA_INFO info;
+        info.Station = kReceipt;
+        info.SecondStation = -2;
+        info.Rotation = 1;
+        info.Control = 0x10000000;
+        const std::string data = "\x1B|" + std::to_string(row.dots) + "uF";
+        const std::string out = text(t.MakePrintData(CStringEx(reinterpret_cast<const BYTE*>(data.data()), data.size()), info));
+        EXPECT_NE(out.find(row.feed), std::string::npos) << testing::PrintToString(out);
+        EXPECT_EQ(t.GetCounters().LineFeeds, row.lines);
+    }
 }
 
 }   // namespace
