@@ -159,6 +159,26 @@ public:
     bool removed() const { return isSet(m_hRemoveEvent); }
     std::string lastRawData() const { return m_lastRawData; }
     long records() const { return m_pMicrData->GetDataCount(); }
+    // A delivery ends after the application's SOData returned: the record goes and DataCount
+    // follows then. Waits until `n` deliveries have ended.
+    LONG FireData(LONG status) override
+    {
+        const LONG r = TestModel::FireData(status);
+        std::lock_guard lock(m_deliveryMutex);
+        if (r == OPOS_SUCCESS) ++m_delivered;
+        m_delivery.notify_all();
+        return r;
+    }
+    bool waitDelivered(int n)
+    {
+        std::unique_lock lock(m_deliveryMutex);
+        return m_delivery.wait_for(lock, std::chrono::seconds(10), [&] { return m_delivered >= n; });
+    }
+
+private:
+    std::mutex m_deliveryMutex;
+    std::condition_variable m_delivery;
+    int m_delivered = 0;
 };
 
 using ReadService = legacy::ServiceObject<CSoBase, legacy::ServiceBaseFace, ReadBinding>;
@@ -211,7 +231,7 @@ public:
     ReadModel& model() { return *static_cast<ReadModel*>(so->core().model()); }
     int count(LONG id) { return so->binding().counts[id]; }
     LONG number(LONG index) { return so->GetPropertyNumber(index); }
-    std::u16string text(LONG index) { return so->GetPropertyString(index); }
+    std::u16string text(LONG index) { return so->core().GetPropertyString(index); }
 
     // The pauses of a claim and a release run fast.
     plat::ScaledClock clock{100};
@@ -345,6 +365,7 @@ TEST_F(MicrRead, QueuedReadsAreDeliveredInOrderAtTheirDelivery)
     };
     so->COFreezeEvents(0);
     ASSERT_TRUE(sink->waitEvents(2));
+    ASSERT_TRUE(model().waitDelivered(2));
     EXPECT_EQ(sink->data, (std::vector<LONG>{0, 0}));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(LONG{2}, plat::toUtf16(kGoodLine)));

@@ -352,7 +352,7 @@ TEST_F(F172ControlTest, PaperLayoutSetAndRead)
     EXPECT_NE(allWrites().find("0;-30;-60;0;0;800;"), std::string::npos);
 
     const std::string request("\x1C\x28\x4C\x02\x00\x22\x40", 7);
-    fake->script(request, std::string("7K40\x1F" "3\x1F" "300\x1F" "40\x1F" "0\x1F" "0\x1F" "0\x1F" "800\0", 26));
+    fake->script(request, std::string("7K40\x1F" "3\x1F" "300\x1F" "40\x1F" "0\x1F" "0\x1F" "0\x1F" "800\0", 24));
     BSTR text = SysAllocString(u"kept");
     EXPECT_EQ(run([&] { return c.DirectIO(701, nullptr, &text, &ext); }), OPOS_SUCCESS);
     EXPECT_EQ(plat::com::bstrView(text), u"51,3000,400,0,0,0,8000");
