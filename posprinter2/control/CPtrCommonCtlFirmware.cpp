@@ -3,7 +3,7 @@
 // library, the two workers that take it back (after an update, and after a compare that could not
 // take it back itself), and the events a firmware result gives. The firmware-busy event is set for
 // the whole of an operation, its worker included; the workers' retries end on the stop event or at
-// kFirmwareRetryBoundMs on the platform clock.
+// kFirmwareRetryBoundMs on the platform clock, and the statistics port is reopened however they end.
 #include "posprinter2/control/CPtrCommonCtl.h"
 
 #include "outside/FirmwareLib2/FirmwareFace.h"
@@ -43,6 +43,13 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
     return rc;
 }
 
+// The preparation suspended for a firmware operation runs again (a stand-alone setup never
+// suspended it).
+void resumePreparation(LONG standAlone, printerkit::CBaseDevicePreparation* preparation)
+{
+    if (!standAlone && preparation) preparation->Resume(kAllCategories);
+}
+
 }   // namespace
 
 // ---- the checks both operations make first
@@ -73,7 +80,7 @@ LONG CPtrCommonCtl::CheckFirmwareEntry(LONG capability, const std::string& fileN
 
 void CPtrCommonCtl::ResumeAfterFirmware()
 {
-    if (!m_standAlone && m_preparation) m_preparation->Resume(kAllCategories);
+    resumePreparation(m_standAlone, m_preparation.get());
     if (m_statistics) m_statistics->PortOpen();
 }
 
@@ -189,11 +196,13 @@ printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(bool afterUpdate)
         if (ResumeDevice(&ext) != OPOS_SUCCESS) return false;
         RequestSettingsResend();
         // After a compare the preparation was resumed when the worker started.
-        if (afterUpdate)
-            ResumeAfterFirmware();
-        else if (m_statistics)
-            m_statistics->PortOpen();
+        if (afterUpdate) resumePreparation(m_standAlone, m_preparation.get());
         return true;
+    };
+    // The statistics take their port back also when the printer did not come back or the worker
+    // was stopped.
+    w.finish = [this] {
+        if (m_statistics) m_statistics->PortOpen();
     };
     w.statusUpdate = [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
     w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };
@@ -221,7 +230,7 @@ void CPtrCommonCtl::UpdateFirmwareWorker()
 
 void CPtrCommonCtl::FirmwareResumeWorker()
 {
-    if (!m_standAlone && m_preparation) m_preparation->Resume(kAllCategories);
+    resumePreparation(m_standAlone, m_preparation.get());
     printerkit::TakeBackAfterFirmware(FirmwareWorkerSteps(false));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Module.h"
 #include "posprinter2/output/CPtrIO.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 
 #include <sys/stat.h>
@@ -24,6 +25,7 @@ namespace {
 using namespace plat::opos;
 using posprinter::testing::FakeFirmwareScript;
 using posprinter::testing::FakeFirmwareScriptFunction;
+using printerkit::testing::StatisticsPortLog;
 namespace fs = std::filesystem;
 
 const std::string kFake = std::string(POS_BIN_DIR) + "/tests/fake-firmware";
@@ -50,6 +52,7 @@ public:
     {
         return new FirmwareIO(a, b, c, d, e, g, h);
     }
+    CPtrStatistics* CreateStatistics(const std::u16string&) override { return new StatisticsPortLog; }
 };
 
 // The control with the printer's taking back scripted: ResumeDevice fails resumeFailures times
@@ -84,6 +87,7 @@ public:
         return r;
     }
     FirmwareIO& Port() const { return *static_cast<FirmwareIO*>(m_io); }
+    std::string StatisticsCalls() const { return static_cast<StatisticsPortLog*>(StatisticsPart())->Calls(); }
     bool Busy() const { return WaitForSingleObject(m_firmwareBusy.get(), 0) == WAIT_OBJECT_0; }
     void SetBusy(bool on = true) { on ? SetEvent(m_firmwareBusy.get()) : ResetEvent(m_firmwareBusy.get()); }
     LONG OutputBlocked() const
@@ -506,6 +510,50 @@ TEST_F(FirmwareTest, AFailedUpdateAndAPrinterThatStaysAway)
         if (row.resumeFailures >= 0) {
             EXPECT_EQ(c.resumes, row.resumeFailures + 1);
         }
+    }
+}
+
+// The statistics port is given up for the library and taken back however the worker that takes the
+// printer back ends: the printer back, the bound passed, or the worker stopped by a release.
+TEST_F(FirmwareTest, TheStatisticsPortIsTakenBackHoweverTheWorkerEnds)
+{
+    struct Row {
+        const char* what;
+        bool update;
+        int resumeFailures;   // -1: the printer never comes back
+        bool release;
+    };
+    const Row rows[] = {
+        // The compare's own ResumeDevice fails first, so that its worker is started.
+        /* 0 */ {"the compare's printer back on the worker's third try", false, 3, false},
+        /* 1 */ {"the compare's printer never back: at the bound", false, -1, false},
+        /* 2 */ {"the compare's worker stopped by a release", false, -1, true},
+        /* 3 */ {"the update's printer never back: at the bound", true, -1, false},
+        /* 4 */ {"the update's worker stopped by a release", true, -1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FirmwareControl& c = Make();
+        c.resumeFailures = row.resumeFailures;
+        LONG result = -1, ext = -1;
+        bool busyAtRelease = false;
+        clock.run(
+            [&] {
+                row.update ? c.UpdateFirmware(file, &ext) : c.CompareFirmwareVersion(file, &result, &ext);
+                if (row.release) {
+                    plat::sleepMs(1000);
+                    busyAtRelease = c.Busy();
+                    LONG releaseExt = 0;
+                    c.Release(&releaseExt);
+                }
+                while (c.Busy()) plat::sleepMs(CPtrCommonCtl::kFirmwareRetryMs);
+            },
+            steps());
+        EXPECT_EQ(busyAtRelease, row.release);
+        if (row.resumeFailures >= 0) {
+            EXPECT_EQ(c.resumes, row.resumeFailures + 1);
+        }
+        EXPECT_EQ(c.StatisticsCalls(), "close open ");
     }
 }
 
