@@ -1,8 +1,10 @@
 // The QV-N219 impact printer's stores, slip state, port part and controls on the legacy base's
 // fake printer: the creator's names and the stores they open with, the paper layouts and page
-// areas, the full-slip switch, the slip's items, the insertion's paper release and a slip output
-// after the form changed sides.
+// areas, the full-slip switch, the slip's items, the insertion's paper release, a slip output
+// after the form changed sides and the enable-time memory switch and reset.
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
 #include "posprinterlegacy/models/n219/CPtrN219Ctl.h"
 #include "posprinterlegacy/models/n219/CPtrN219Parts.h"
 #include "posprinterlegacy/models/n219/CPtrN219Property.h"
@@ -193,6 +195,61 @@ TEST_F(N219, ThePreparationsDeviceCheck)
         EXPECT_EQ(number(stid::LineWidth, kSlip), width == 200 ? 200 : 270);
         EXPECT_EQ(number(stid::CapRecPapercut, kReceipt), 0) << "no cutter by number 3 (the first row's, kept)";
     }
+}
+
+// The enable-time settings: the memory switch read; a switch read set is all; else the reset and
+// the restart. A reset that fails waits 30000 ms more for the restart in the group "Ptrs_E" and
+// reads the switch again; elsewhere its failure ends it.
+TEST_F(N219, TheMemorySwitchAndTheResetByGroup)
+{
+    const std::string query("\x1B\x3D\x01\x1D\x28\x45\x02\x00\x04\x01", 10);
+    const struct {
+        const char16_t* group;
+        char switch8;
+        bool back;
+        LONG rc, ext;
+        std::uint64_t waited;
+        size_t queries;
+    } rows[] = {
+        {u"", '1', false, OPOS_SUCCESS, 0, 0, 1},
+        {u"", '0', true, OPOS_SUCCESS, 1, 5000, 1},
+        {u"Ptrs_P", '0', false, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, 10000, 1},
+        {u"Ptrs_E", '0', false, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, 60000, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << plat::encode(CP_UTF8, row.group) << " " << row.switch8);
+        if (*row.group) {
+            ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"GroupID", row.group), ERROR_SUCCESS);
+        }
+        auto* c = Make();
+        fake->script(query, std::string("\x37\x21" "0000000", 9) + row.switch8 + std::string("\0", 1), true);
+        c->state->Set(row.back ? 5 : 4, 1);
+        fake->clearWrites();
+        LONG ext = -1, rc = -1;
+        const std::uint64_t start = clock.nowMs();
+        OnTheClock([&] { rc = c->ApplyPrinterSettings(&ext); });
+        const std::uint64_t waited = clock.nowMs() - start;
+        EXPECT_EQ(rc, row.rc);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_GE(waited, row.waited);
+        EXPECT_LT(waited, row.waited + 1000);
+        const std::string all = sent();
+        size_t queries = 0;
+        for (size_t at = all.find(query); at != std::string::npos; at = all.find(query, at + 1)) ++queries;
+        EXPECT_EQ(queries, row.queries);
+    }
+    // The shared printer's preparation refreshes nothing, even where the receipt has a paper
+    // width setting.
+    auto* c = Make();
+    LONG e = 0;
+    store->Station(kReceipt)->SetPropertyNumber(0x4002A, 0x11, &e, 1, 1);
+    auto parts = c->PreparationParts();
+    fake->clearWrites();
+    LONG ext = -1, rc = -1;
+    OnTheClock([&] { rc = parts->UpdatePaperWidth(&ext); });
+    EXPECT_EQ(rc, OPOS_SUCCESS);
+    EXPECT_EQ(ext, 0);
+    EXPECT_EQ(sent(), "");
 }
 
 // Before an insertion on the half-slip path ESC q; on the full-slip path nothing.
