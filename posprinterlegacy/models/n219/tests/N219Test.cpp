@@ -1,6 +1,6 @@
 // The QV-N219 impact printer's stores, slip state, port part and controls on the legacy base's
 // fake printer: the creator's names and the stores they open with, the paper layouts and page
-// areas, the full-slip switch, the slip's items, the insertion's paper release, a slip output
+// areas, the full-slip switch, the slip's items and events, the insertion's paper release, a slip output
 // after the form changed sides and the enable-time memory switch and reset.
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
@@ -9,6 +9,8 @@
 #include "posprinterlegacy/models/n219/CPtrN219Parts.h"
 #include "posprinterlegacy/models/n219/CPtrN219Property.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/PtrRecords.h"
 #include "printerkit/station/StationIds.h"
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <tuple>
 #include <typeinfo>
+#include <vector>
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -143,6 +146,45 @@ TEST(N219SlipState, ItemsFromTheSensors)
         EXPECT_EQ(s.IsState(20), row.inPath);
         EXPECT_EQ(s.IsState(36), row.secondTop);
         EXPECT_EQ(s.IsState(37), row.secondBottom);
+    }
+}
+
+// The slip's events through the device state on the full-slip path: a form laid in (29), its
+// near end (28) and its removal (27), which clears the side mark. While the port part has the
+// special event on only the first paper-ok comes.
+TEST(N219SlipState, EventsAndTheSpecialEvent)
+{
+    struct Owner final : printerkit::CPtrStateOwner {
+        void StartStatusThread() override {}
+        void CountStatistics(LONG, LONG) override {}
+        void SaveStatistics() override {}
+    };
+    for (const bool special : {false, true}) {
+        SCOPED_TRACE(special);
+        printerkit::testing::PropertyDouble store;
+        printerkit::CPtrBaseProperty* holder = &store;
+        printerkit::testing::RecordingEvents events;
+        Owner owner;
+        store.SetPropertyNumber(3, 1, -1, 1);   // DeviceEnabled
+        store.SetPropertyNumber(0x10002, 1, -1, 1);
+        for (LONG id : {8544, 8540, 8539, 8543}) store.SetPropertyNumber(id, 1, kSlip, 1);
+        CPtrN219State state(&holder, &events, &owner);
+        state.InitInstance();
+        if (special) state.SetEventSpecial();
+        const auto status = [&](BYTE b2, BYTE b3) {
+            state.SetState(1, CoreBytes{char(0), char(0), char(b2), char(b3)});
+        };
+        status(0x60, 0x7F);   // no form
+        status(0x00, 0x7C);   // laid in: both sensors and both path flags
+        status(0x20, 0x7C);   // near its end: path flag A gone
+        store.SetPropertyNumber(0x80007, 1, kSlip, 1);
+        status(0x60, 0x7F);   // taken out
+        std::vector<LONG> slipEvents;
+        for (const printerkit::testing::QueuedEvent& e : events.Take())
+            if (e.n1 >= 27 && e.n1 <= 29) slipEvents.push_back(e.n1);
+        EXPECT_EQ(slipEvents, special ? std::vector<LONG>{29} : (std::vector<LONG>{29, 28, 27}));
+        EXPECT_EQ(store.GetPropertyNumber(0x80007, kSlip, 1), 0);
+        EXPECT_EQ(store.GetPropertyNumber(stid::SlpPrintSide, kSlip, 1), 0);
     }
 }
 
