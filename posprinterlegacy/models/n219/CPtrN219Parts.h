@@ -11,7 +11,9 @@
 // fed (0x80007), notice 3 ends a reply wait. A slip output while that mark is set, unless its
 // flags hold 0x08 or 0x20, first feeds the form to its print position (ESC = 1, GS ( G 0x54 1)
 // and waits for it; the mark is cleared before. Reply expectation 100 (a side change) and 0 turn
-// the state's special event on and off.
+// the state's special event on and off; 7 and 8 (the port's exclusive use) and 102 and 103 (the
+// reply flag) change nothing else. An output without a station takes the station of the last
+// settings sent and no other.
 #pragma once
 
 #include "posprinterlegacy/models/common/SlipPredicates.h"
@@ -69,6 +71,10 @@ public:
     void PrepareOutput(CStringEx& data, printerkit::PTR_DATA_INFO& info) override;
     void PrepareOutputEx(CStringEx& data, printerkit::PTR_DATA_INFO& info, const printerkit::PRINTER_SETTINS& first,
                          const printerkit::PRINTER_SETTINS& second) override;
+
+protected:
+    // An output without a station takes the last settings' station, no other.
+    bool DefaultsToPresentStation() const override { return false; }
 
 private:
     void FeedSlip(const printerkit::PTR_DATA_INFO& info);

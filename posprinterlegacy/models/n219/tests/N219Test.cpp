@@ -310,6 +310,48 @@ TEST_F(N219, InsertionReleasesThePaperOnTheHalfSlipPath)
     EXPECT_NE(sent().find("\x1Bq"), std::string::npos);
 }
 
+// The port part: an output without a station before any settings were sent keeps no station
+// (no station's settings in front), where the kit's part would take the receipt's. Reply kinds 7, 8, 102 and 103 leave the reply wait and its buffers.
+TEST_F(N219, ThePortPartsStationAndReplyKinds)
+{
+    auto* c = Make();
+    CPtrIO* io = c->IO();
+    const auto output = [&](LONG station) {
+        fake->clearWrites();
+        printerkit::PTR_DATA_INFO record;
+        record.Station = station;
+        record.Options = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitSend;
+        const CStringEx line("LINE\n", 5);
+        LONG ext = -1, rc = -1;
+        OnTheClock([&] { rc = io->OutputCommand(line, record, &ext); });
+        EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
+        return sent();
+    };
+    const std::string none = output(-1);
+    const std::string receipt = output(kReceipt);
+    EXPECT_EQ(none, tests::kSelectPrinter + "LINE\n");
+    EXPECT_NE(receipt, none);
+
+    const std::string query("\x1D\x49\x71", 3), answer("_0\0", 3);
+    fake->script(query, answer);
+    io->PrepareReply(2, 1);
+    printerkit::PTR_DATA_INFO record;
+    record.Options = printerkit::PtrOption::WaitSend;
+    LONG ext = -1, rc = -1;
+    OnTheClock([&] {
+        rc = io->OutputCommand(CStringEx(query.data(), 3), record, &ext);
+        if (rc == OPOS_SUCCESS) rc = io->WaitForReply(5000);
+    });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    for (LONG kind : {7, 102, 103, 8}) io->PrepareReply(kind, 1);
+    CStringEx counted, header, other;
+    io->GetReplies(counted, header, other);
+    EXPECT_EQ(std::string(counted.begin(), counted.end()), answer);
+    io->PrepareReply(0, 1);
+    io->GetReplies(counted, header, other);
+    EXPECT_TRUE(counted.empty());
+}
+
 // A slip output after the form changed sides (notice 1) first feeds it to its print position,
 // once; an output of settings only (0x08) does not, and keeps the mark.
 TEST_F(N219, ASlipOutputAfterASideChange)
