@@ -444,7 +444,8 @@ void CPtrIO::PrependSettings(CStringEx& data, PTR_DATA_INFO& info, const JobSett
     if (info.Station == -1) {
         if (!stale) {
             info.Station = snapshot.Station;
-        } else if (Property(pid::Claimed) == 1 && State() && State()->IsInitialized() == 1) {
+        } else if (DefaultsToPresentStation() && Property(pid::Claimed) == 1 && State() &&
+                   State()->IsInitialized() == 1) {
             if (Property(pid::CapRecPresent, kIndexReceipt))
                 info.Station = kIndexReceipt;
             else if (Property(pid::CapSlpPresent, kIndexSlip))

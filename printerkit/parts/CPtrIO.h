@@ -201,6 +201,10 @@ protected:
     void SettleStationValue(const PTR_DATA_INFO& info, bool ok, LONG current, LONG committed);
     // Hands the prepared bytes to the port; services that book process ids around a send override it.
     virtual LONG PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG mode);
+    // Whether an output without a station, sent before any settings were recorded, goes to the
+    // first station present (receipt, slip, journal) once the claimed printer is initialised;
+    // families that keep such an output without a station answer false.
+    virtual bool DefaultsToPresentStation() const { return true; }
     bool HasEJStateHold() const;
 
     LONG m_dummySize = 0;

@@ -5,6 +5,7 @@
 #include "posprinterlegacy/models/n859/CPtrImpactDevicePreparationParts.h"
 #include "posprinterlegacy/models/n219/CPtrN219Property.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
+#include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "posprinterlegacy/service/FamilySelection.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/station/StationIds.h"
@@ -20,6 +21,7 @@ using printerkit::kIndexSlip;
 namespace {
 constexpr LONG kPaperLayoutOption = 0x1000F, kOptionPaperLayout = 33;
 constexpr LONG kInfoCapabilities = 14, kCmdReleasePaper = 70, kInsertionOptions = 801;
+constexpr LONG kRestartRetryMs = 30000;
 }   // namespace
 
 CPtrCommonCtl* CreateN219Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
@@ -56,10 +58,18 @@ CPtrIO* CPtrN219Ctl::CreateIO()
 
 namespace {
 
-// The preparation's check: the impact check, then the paper layout from text 14.
+// The preparation's check: the impact check, then the paper layout from text 14; no settings
+// refresh.
 class CPtrN219DevicePreparationParts final : public CPtrImpactDevicePreparationParts {
 public:
     CPtrN219DevicePreparationParts() : CPtrImpactDevicePreparationParts(CPtrN219Ctl::kCutter, true) {}
+
+    // The printer's settings are not refreshed here: nothing is asked or sent.
+    LONG UpdatePaperWidth(LONG* ext) override
+    {
+        *ext = 0;
+        return OPOS_SUCCESS;
+    }
 
 protected:
     LONG AfterCheck(CPtrCommonProperty& store, LONG, LONG*) override
@@ -96,6 +106,29 @@ LONG CPtrN219Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
         m_ptrProperty->GetPropertyNumber(0x10000, -1, 1) == 0)
         return rc;
     return ApplyN219PaperLayout(*m_info, *m_ptrProperty);
+}
+
+LONG CPtrN219Ctl::ApplyPrinterSettings(LONG* ext)
+{
+    *ext = 0;
+    LONG flag = 0;
+    if (const LONG rc = QueryMemorySwitch(&flag, ext); rc != OPOS_SUCCESS || flag != 0) return rc;
+    LONG restarted = 0;
+    const LONG reset = SetMemorySwitch(&restarted);
+    if (reset == OPOS_SUCCESS) {
+        *ext = restarted;
+        return OPOS_SUCCESS;
+    }
+    *ext = restarted;
+    if (!CPtrSetupSteps(SetupParts()).Setup().IsGroup(u"Ptrs_E")) return reset;
+    LONG back = 0;
+    if (const LONG rc = WaitForRestart(kRestartRetryMs, &back); rc != OPOS_SUCCESS) {
+        *ext = back;
+        return rc;
+    }
+    const LONG rc = QueryMemorySwitch(&flag, ext);
+    if (rc == OPOS_SUCCESS) *ext = 1;
+    return rc;
 }
 
 void CPtrN219Ctl::ApplyInstallationOptions()

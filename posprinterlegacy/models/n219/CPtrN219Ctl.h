@@ -30,6 +30,11 @@ public:
     ~CPtrN219Ctl() override;
 
     LONG VerifyDevice(LONG* modelIndex, LONG* ext) override;
+    // The enable-time settings without the paper width: the memory switch read; read set, 0;
+    // else the reset and its restart (*ext 1 once the printer is back). A reset that failed in
+    // the group "Ptrs_E" waits 30000 ms more for the restart and then reads the switch again
+    // (its result, *ext 1 when it succeeds); elsewhere the reset's failure is the result.
+    LONG ApplyPrinterSettings(LONG* ext) override;
     LONG BeforeSlipInsertion(LONG* ext) override;
     void ApplyInstallationOptions() override;
     // Paper record 1 of the receipt and the slip for value 1, else record 0; the slip's result.

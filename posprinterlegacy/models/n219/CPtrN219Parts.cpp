@@ -9,8 +9,10 @@ using printerkit::kIndexSlip;
 
 namespace {
 
-constexpr LONG kCapSlpFullslip = 8540, kSideValid = 0x80007;
-constexpr LONG kItemAtBothSensors = 18, kItemInPath = 20, kItemSecondTop = 36, kItemSecondBottom = 37,
+constexpr LONG kSlpPrintSide = 8042, kCapSlpEmptySensor = 8539, kCapSlpFullslip = 8540, kCapSlpNearEndSensor = 8543,
+               kCapSlpPresent = 8544;
+constexpr LONG kSideValid = 0x80007, kRemovalPending = 0x80009;
+constexpr LONG kItemEmpty = 11, kItemNearEnd = 12, kItemAtBothSensors = 18, kItemInPath = 20, kItemSecondTop = 36, kItemSecondBottom = 37,
                kItemEmptyForEvent = 38;
 // Flags of a record that never feed the slip: setting bytes only.
 constexpr LONG kNoFeed = printerkit::PtrControl::KeepLine | printerkit::PtrControl::SettingOnly;
@@ -46,15 +48,74 @@ LONG CPtrN219SlpState::IsState(LONG item)
     }
 }
 
-void CPtrN219SlpState::SetAsb(const CoreBytes& record)
+void CPtrN219SlpState::Read(const CoreBytes& record, bool fullSlip)
 {
-    CPtrPredicateSlpState::SetAsb(record);
-    const bool fullSlip = Bound() && Number(kCapSlpFullslip, kIndexSlip) != 0;
+    Decode(record, fullSlip);
     // The half-slip path has one path sensor for both flags.
     if (!fullSlip) m_flagC = m_flagB;
     m_secondBottom = clearBit(record, 3, 0) ? 1 : 0;
     m_secondTop = clearBit(record, 3, 2) ? 1 : 0;
     m_pathC = clearBit(record, 3, 6) ? 1 : 0;
+}
+
+void CPtrN219SlpState::QueueSlipEvent(LONG value)
+{
+    QueueEvent(printerkit::COposEvent::StatusUpdate, value);
+    m_lastEvent = value;
+}
+
+void CPtrN219SlpState::SetAsb(const CoreBytes& record)
+{
+    if (!Bound()) {
+        Read(record, false);
+        return;
+    }
+    if (Number(kCapSlpPresent, kIndexSlip) == 0) return;
+    const LONG oldNearEnd = IsState(kItemNearEnd), oldEmpty = IsState(kItemEmpty), oldOut = IsState(kItemEmptyForEvent);
+    const LONG oldTop = m_topPaper;
+    Read(record, Number(kCapSlpFullslip, kIndexSlip) != 0);
+    if (!oldTop && m_topPaper) (*m_holder)->SetPropertyNumber(kRemovalPending, 0, kIndexSlip, 1);
+    if (m_topPaper && m_bottomPaper) m_bothSeen = 1;
+    if (oldTop && !m_topPaper) m_bothSeen = 0;
+    const LONG nearEnd = IsState(kItemNearEnd), empty = IsState(kItemEmpty);
+    if (!m_special) {
+        bool okDue = false;
+        if (Number(kCapSlpNearEndSensor, kIndexSlip) != 0 && nearEnd != oldNearEnd && empty != 1) {
+            if (nearEnd == 1)
+                QueueSlipEvent(28);
+            else
+                okDue = true;
+        }
+        const LONG out = IsState(kItemEmptyForEvent);
+        if (Number(kCapSlpEmptySensor, kIndexSlip) != 0 && out != oldOut) {
+            if (out == 1) {
+                QueueSlipEvent(27);
+                m_bothSeen = 0;
+            } else if (nearEnd != 1) {
+                QueueSlipEvent(29);
+                okDue = false;
+            }
+        }
+        if (okDue) QueueSlipEvent(29);
+    } else if (empty != 1 && m_lastEvent != 29) {
+        QueueSlipEvent(29);
+    }
+    if (empty != oldEmpty) {
+        if (empty == 1) (*m_holder)->SetPropertyNumber(kSideValid, 0, kIndexSlip, 1);
+        (*m_holder)->SetPropertyNumber(kSlpPrintSide, empty == 1 ? 0 : 1, kIndexSlip, 1);
+    }
+}
+
+void CPtrN219State::SetEventSpecial()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (printerkit::CPtrStBaseState* s = Station(kIndexSlip)) s->SetEventSpecial();
+}
+
+void CPtrN219State::ResetEventSpecial()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (printerkit::CPtrStBaseState* s = Station(kIndexSlip)) s->ResetEventSpecial();
 }
 
 LONG CPtrN219State::IsState(LONG item, LONG station)

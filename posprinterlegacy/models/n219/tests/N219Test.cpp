@@ -1,12 +1,16 @@
 // The QV-N219 impact printer's stores, slip state, port part and controls on the legacy base's
 // fake printer: the creator's names and the stores they open with, the paper layouts and page
-// areas, the full-slip switch, the slip's items, the insertion's paper release and a slip output
-// after the form changed sides.
+// areas, the full-slip switch, the slip's items and events, the insertion's paper release, a slip output
+// after the form changed sides and the enable-time memory switch and reset.
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
 #include "posprinterlegacy/models/n219/CPtrN219Ctl.h"
 #include "posprinterlegacy/models/n219/CPtrN219Parts.h"
 #include "posprinterlegacy/models/n219/CPtrN219Property.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/PtrRecords.h"
 #include "printerkit/station/StationIds.h"
 
@@ -15,6 +19,7 @@
 #include <string>
 #include <tuple>
 #include <typeinfo>
+#include <vector>
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -144,6 +149,45 @@ TEST(N219SlipState, ItemsFromTheSensors)
     }
 }
 
+// The slip's events through the device state on the full-slip path: a form laid in (29), its
+// near end (28) and its removal (27), which clears the side mark. While the port part has the
+// special event on only the first paper-ok comes.
+TEST(N219SlipState, EventsAndTheSpecialEvent)
+{
+    struct Owner final : printerkit::CPtrStateOwner {
+        void StartStatusThread() override {}
+        void CountStatistics(LONG, LONG) override {}
+        void SaveStatistics() override {}
+    };
+    for (const bool special : {false, true}) {
+        SCOPED_TRACE(special);
+        printerkit::testing::PropertyDouble store;
+        printerkit::CPtrBaseProperty* holder = &store;
+        printerkit::testing::RecordingEvents events;
+        Owner owner;
+        store.SetPropertyNumber(3, 1, -1, 1);   // DeviceEnabled
+        store.SetPropertyNumber(0x10002, 1, -1, 1);
+        for (LONG id : {8544, 8540, 8539, 8543}) store.SetPropertyNumber(id, 1, kSlip, 1);
+        CPtrN219State state(&holder, &events, &owner);
+        state.InitInstance();
+        if (special) state.SetEventSpecial();
+        const auto status = [&](BYTE b2, BYTE b3) {
+            state.SetState(1, CoreBytes{char(0), char(0), char(b2), char(b3)});
+        };
+        status(0x60, 0x7F);   // no form
+        status(0x00, 0x7C);   // laid in: both sensors and both path flags
+        status(0x20, 0x7C);   // near its end: path flag A gone
+        store.SetPropertyNumber(0x80007, 1, kSlip, 1);
+        status(0x60, 0x7F);   // taken out
+        std::vector<LONG> slipEvents;
+        for (const printerkit::testing::QueuedEvent& e : events.Take())
+            if (e.n1 >= 27 && e.n1 <= 29) slipEvents.push_back(e.n1);
+        EXPECT_EQ(slipEvents, special ? std::vector<LONG>{29} : (std::vector<LONG>{29, 28, 27}));
+        EXPECT_EQ(store.GetPropertyNumber(0x80007, kSlip, 1), 0);
+        EXPECT_EQ(store.GetPropertyNumber(stid::SlpPrintSide, kSlip, 1), 0);
+    }
+}
+
 // The device check: a printer with information number 8 set is refused; text 14's third
 // character, bit 3, chooses the paper layout, a shorter text counting as the bit clear; the
 // result is that of reading text 14.
@@ -195,6 +239,61 @@ TEST_F(N219, ThePreparationsDeviceCheck)
     }
 }
 
+// The enable-time settings: the memory switch read; a switch read set is all; else the reset and
+// the restart. A reset that fails waits 30000 ms more for the restart in the group "Ptrs_E" and
+// reads the switch again; elsewhere its failure ends it.
+TEST_F(N219, TheMemorySwitchAndTheResetByGroup)
+{
+    const std::string query("\x1B\x3D\x01\x1D\x28\x45\x02\x00\x04\x01", 10);
+    const struct {
+        const char16_t* group;
+        char switch8;
+        bool back;
+        LONG rc, ext;
+        std::uint64_t waited;
+        size_t queries;
+    } rows[] = {
+        {u"", '1', false, OPOS_SUCCESS, 0, 0, 1},
+        {u"", '0', true, OPOS_SUCCESS, 1, 5000, 1},
+        {u"Ptrs_P", '0', false, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, 10000, 1},
+        {u"Ptrs_E", '0', false, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, 60000, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << plat::encode(CP_UTF8, row.group) << " " << row.switch8);
+        if (*row.group) {
+            ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"GroupID", row.group), ERROR_SUCCESS);
+        }
+        auto* c = Make();
+        fake->script(query, std::string("\x37\x21" "0000000", 9) + row.switch8 + std::string("\0", 1), true);
+        c->state->Set(row.back ? 5 : 4, 1);
+        fake->clearWrites();
+        LONG ext = -1, rc = -1;
+        const std::uint64_t start = clock.nowMs();
+        OnTheClock([&] { rc = c->ApplyPrinterSettings(&ext); });
+        const std::uint64_t waited = clock.nowMs() - start;
+        EXPECT_EQ(rc, row.rc);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_GE(waited, row.waited);
+        EXPECT_LT(waited, row.waited + 1000);
+        const std::string all = sent();
+        size_t queries = 0;
+        for (size_t at = all.find(query); at != std::string::npos; at = all.find(query, at + 1)) ++queries;
+        EXPECT_EQ(queries, row.queries);
+    }
+    // The shared printer's preparation refreshes nothing, even where the receipt has a paper
+    // width setting.
+    auto* c = Make();
+    LONG e = 0;
+    store->Station(kReceipt)->SetPropertyNumber(0x4002A, 0x11, &e, 1, 1);
+    auto parts = c->PreparationParts();
+    fake->clearWrites();
+    LONG ext = -1, rc = -1;
+    OnTheClock([&] { rc = parts->UpdatePaperWidth(&ext); });
+    EXPECT_EQ(rc, OPOS_SUCCESS);
+    EXPECT_EQ(ext, 0);
+    EXPECT_EQ(sent(), "");
+}
+
 // Before an insertion on the half-slip path ESC q; on the full-slip path nothing.
 TEST_F(N219, InsertionReleasesThePaperOnTheHalfSlipPath)
 {
@@ -209,6 +308,48 @@ TEST_F(N219, InsertionReleasesThePaperOnTheHalfSlipPath)
     OnTheClock([&] { rc = c->BeforeSlipInsertion(&ext); });
     EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
     EXPECT_NE(sent().find("\x1Bq"), std::string::npos);
+}
+
+// The port part: an output without a station before any settings were sent keeps no station
+// (no station's settings in front), where the kit's part would take the receipt's. Reply kinds 7, 8, 102 and 103 leave the reply wait and its buffers.
+TEST_F(N219, ThePortPartsStationAndReplyKinds)
+{
+    auto* c = Make();
+    CPtrIO* io = c->IO();
+    const auto output = [&](LONG station) {
+        fake->clearWrites();
+        printerkit::PTR_DATA_INFO record;
+        record.Station = station;
+        record.Options = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitSend;
+        const CStringEx line("LINE\n", 5);
+        LONG ext = -1, rc = -1;
+        OnTheClock([&] { rc = io->OutputCommand(line, record, &ext); });
+        EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
+        return sent();
+    };
+    const std::string none = output(-1);
+    const std::string receipt = output(kReceipt);
+    EXPECT_EQ(none, tests::kSelectPrinter + "LINE\n");
+    EXPECT_NE(receipt, none);
+
+    const std::string query("\x1D\x49\x71", 3), answer("_0\0", 3);
+    fake->script(query, answer);
+    io->PrepareReply(2, 1);
+    printerkit::PTR_DATA_INFO record;
+    record.Options = printerkit::PtrOption::WaitSend;
+    LONG ext = -1, rc = -1;
+    OnTheClock([&] {
+        rc = io->OutputCommand(CStringEx(query.data(), 3), record, &ext);
+        if (rc == OPOS_SUCCESS) rc = io->WaitForReply(5000);
+    });
+    ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
+    for (LONG kind : {7, 102, 103, 8}) io->PrepareReply(kind, 1);
+    CStringEx counted, header, other;
+    io->GetReplies(counted, header, other);
+    EXPECT_EQ(std::string(counted.begin(), counted.end()), answer);
+    io->PrepareReply(0, 1);
+    io->GetReplies(counted, header, other);
+    EXPECT_TRUE(counted.empty());
 }
 
 // A slip output after the form changed sides (notice 1) first feeds it to its print position,
