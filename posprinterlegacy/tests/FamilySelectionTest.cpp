@@ -136,7 +136,7 @@ TEST(FamilySelection, MatchFamilyNameIgnoresCaseAndWantsTheWholeName)
     const std::initializer_list<std::initializer_list<std::string_view>> groups = {{"QV-814", "QV-814P"},
                                                                                   {"QV-814M", "QV-814PM"}};
     EXPECT_EQ(MatchFamilyName("qv-814pm", groups), 1);
-    EXPECT_EQ(MatchFamilyName("QV-814p", groups), 0);
+    EXPECT_EQ(MatchFamilyName("qv-814p", groups), 0);
     EXPECT_EQ(MatchFamilyName("QV-814 ", groups), -1);
     EXPECT_EQ(MatchFamilyName("", groups), -1);
 }

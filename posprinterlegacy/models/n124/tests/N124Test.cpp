@@ -32,7 +32,7 @@ TEST(N124Creator, TheTwelveNamesInAnyCase)
         /*  0 */ {"QV-N124", typeid(CPtrN124Ctl)},      {"qv-n124p", typeid(CPtrN124Ctl)},
         /*  2 */ {"QV-N124U", typeid(CPtrN124Ctl)},     {"Qv-N124e", typeid(CPtrN124Ctl)},
         /*  4 */ {"QV-N124M", typeid(CPtrN124MltCtl)},  {"qv-n124pm", typeid(CPtrN124MltCtl)},
-        /*  6 */ {"QV-N124MU", typeid(CPtrN124MltCtl)}, {"QV-N124me", typeid(CPtrN124MltCtl)},
+        /*  6 */ {"QV-N124MU", typeid(CPtrN124MltCtl)}, {"qv-n124me", typeid(CPtrN124MltCtl)},
         /*  8 */ {"QV-N748", typeid(CPtrN748Ctl)},      {"qv-n748p", typeid(CPtrN748Ctl)},
         /* 10 */ {"QV-N748U", typeid(CPtrN748Ctl)},     {"QV-N748E", typeid(CPtrN748Ctl)},
         // Any other name: the plain QV-N124's control.

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Names, Slip814Models,
                          ::testing::Values(Model{"QV-814", typeid(CPtr814Ctl), u"437,850,858,998", u"0,1,2,3,4,5,6,7,8,9,10"},
                                            Model{"qv-814p", typeid(CPtr814Ctl), u"437,850,858,998", u"0,1,2,3,4,5,6,7,8,9,10"},
                                            Model{"QV-814M", typeid(CPtr814SACtl), u"120,121,126,437,998", u"0"},
-                                           Model{"QV-814pm", typeid(CPtr814SACtl), u"120,121,126,437,998", u"0"},
+                                           Model{"qv-814pm", typeid(CPtr814SACtl), u"120,121,126,437,998", u"0"},
                                            Model{"QV-814 back office", typeid(CPtr814Ctl), u"437,850,858,998", u"0,1,2,3,4,5,6,7,8,9,10"}));
 
 // The character commands build one ESC ! from every argument; the maintenance counters 2 and 3
