@@ -23,6 +23,16 @@ std::string receiptsOf(std::size_t kilobytes, MakeReceipt receipt)
     return d;
 }
 
+// The input's size and the time per KB of input, as every layout and composition reports them.
+inline void reportPerKB(benchmark::State& state, std::size_t inputBytes)
+{
+    const double kb = static_cast<double>(inputBytes) / 1024.0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(inputBytes));
+    state.counters["input_bytes"] = static_cast<double>(inputBytes);
+    state.counters["time_per_KB"] =
+        benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // `text.MakePrintData(input, record)` measured, with the counters every composition reports.
 template <typename Text, typename Input, typename Record>
 void measureComposition(benchmark::State& state, Text& text, const Input& input, const Record& record)
@@ -37,14 +47,10 @@ void measureComposition(benchmark::State& state, Text& text, const Input& input,
         outputBytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
-    const double kb = static_cast<double>(input.size()) / 1024.0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
-    state.counters["input_bytes"] = static_cast<double>(input.size());
+    reportPerKB(state, input.size());
     state.counters["output_bytes"] = static_cast<double>(outputBytes);
     state.counters["allocated_bytes"] = static_cast<double>(allocated);
     state.counters["allocated_per_output"] = static_cast<double>(allocated) / static_cast<double>(outputBytes);
-    state.counters["time_per_KB"] =
-        benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }   // namespace bench

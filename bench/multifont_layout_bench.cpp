@@ -77,15 +77,6 @@ std::string receipt(int number)
 
 std::string data(size_t kilobytes) { return bench::receiptsOf(kilobytes, receipt); }
 
-void reportPerKB(benchmark::State& state, size_t inputBytes)
-{
-    const double kb = static_cast<double>(inputBytes) / 1024.0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(inputBytes));
-    state.counters["input_bytes"] = static_cast<double>(inputBytes);
-    state.counters["time_per_KB"] =
-        benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void measureFullWidth(benchmark::State& state)
 {
     const std::string s = data(64);
@@ -117,7 +108,7 @@ void layOutPage(benchmark::State& state)
     }
     if (pageBytes < input.size() / 2) state.SkipWithError("the page holds less than its text");
     state.counters["page_bytes"] = static_cast<double>(pageBytes);
-    reportPerKB(state, input.size());
+    bench::reportPerKB(state, input.size());
 }
 BENCHMARK(layOutPage)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
@@ -137,7 +128,7 @@ void layOutSideways(benchmark::State& state)
     }
     if (blockBytes < input.size() / 2) state.SkipWithError("the block holds less than its text");
     state.counters["block_bytes"] = static_cast<double>(blockBytes);
-    reportPerKB(state, input.size());
+    bench::reportPerKB(state, input.size());
 }
 BENCHMARK(layOutSideways)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
