@@ -118,17 +118,8 @@ void layOutSideways(benchmark::State& state)
     posprinter2::CPtrF172MultiFontRotate rotate(0, &printer.storePtr, &printer.rcmdPtr, &printer.textPtr);
     const std::string s = data(static_cast<size_t>(state.range(0)));
     const CStringEx input(s.data(), static_cast<int>(s.size()));
-    size_t blockBytes = 0;
-    for (auto _ : state) {
-        rotate.SetRotation(1);   // another rotation drops the block
-        rotate.SetRotation(257);
-        rotate.AddPrintData(input);
-        blockBytes = rotate.Block().size();
-        benchmark::DoNotOptimize(rotate.Block().data());
-    }
-    if (blockBytes < input.size() / 2) state.SkipWithError("the block holds less than its text");
-    state.counters["block_bytes"] = static_cast<double>(blockBytes);
-    bench::reportPerKB(state, input.size());
+    if (bench::measureSidewaysBlock(state, rotate, input) < input.size() / 2)
+        state.SkipWithError("the block holds less than its text");
 }
 BENCHMARK(layOutSideways)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 

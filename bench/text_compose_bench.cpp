@@ -159,16 +159,7 @@ void rotateMultiByteBlock(benchmark::State& state)
     posprinter::CPtrC464MltRotate rotate(0, &printer.storePtr, &printer.rcmdPtr, &textPtr);
     const std::string s = multiByteData(static_cast<size_t>(state.range(0)));
     const CStringEx input(s.data(), static_cast<int>(s.size()));
-    size_t blockBytes = 0;
-    for (auto _ : state) {
-        rotate.SetRotation(1);   // another rotation drops the block
-        rotate.SetRotation(257);
-        rotate.AddPrintData(input);
-        blockBytes = rotate.Block().size();
-        benchmark::DoNotOptimize(rotate.Block().data());
-    }
-    state.counters["block_bytes"] = static_cast<double>(blockBytes);
-    bench::reportPerKB(state, input.size());
+    bench::measureSidewaysBlock(state, rotate, input);
 }
 BENCHMARK(rotateMultiByteBlock)->Arg(4)->Arg(64)->Unit(benchmark::kMicrosecond);
 
