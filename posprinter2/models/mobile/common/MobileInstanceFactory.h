@@ -10,6 +10,7 @@
 #include "printerkit/parts/PartCreators.h"
 
 #include <new>
+#include <type_traits>
 
 namespace posprinter2 {
 
@@ -42,6 +43,21 @@ public:
     CPtrDevicePreparationParts* CreateDevicePreparationParts() override
     {
         return printerkit::MakePart<typename Parts::Preparation>();
+    }
+};
+
+// A leaf's factory: its family's with the leaf's store and, for the multilingual leaves, the
+// leaf's preparation (void: the family's).
+template <class FamilyFactory, class Property, class Preparation = void>
+class MobileLeafInstanceFactory : public FamilyFactory {
+public:
+    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override { return printerkit::MakePart<Property>(base); }
+    CPtrDevicePreparationParts* CreateDevicePreparationParts() override
+    {
+        if constexpr (std::is_void_v<Preparation>)
+            return FamilyFactory::CreateDevicePreparationParts();
+        else
+            return printerkit::MakePart<Preparation>();
     }
 };
 

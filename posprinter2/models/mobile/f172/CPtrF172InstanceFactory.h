@@ -24,15 +24,9 @@ struct F172Parts {
 
 class CPtrF172InstanceFactory : public MobileInstanceFactory<F172Parts> {};
 
-class CPtrF172AnkInstanceFactory : public CPtrF172InstanceFactory {
-public:
-    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
-};
+class CPtrF172AnkInstanceFactory : public MobileLeafInstanceFactory<CPtrF172InstanceFactory, CPtrF172AnkProperty> {};
 
-class CPtrF172MltInstanceFactory : public CPtrF172InstanceFactory {
-public:
-    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
-    CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
-};
+class CPtrF172MltInstanceFactory
+    : public MobileLeafInstanceFactory<CPtrF172InstanceFactory, CPtrF172MltProperty, CPtrF172MltDevicePreparationParts> {};
 
 }   // namespace posprinter2
