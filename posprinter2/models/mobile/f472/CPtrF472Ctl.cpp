@@ -41,7 +41,7 @@ void mobile::ApplyDefaultRecFontIndex(printerkit::CPtrOptions* options, CPtrBase
         return;
     const std::vector<LONG> lineChars = numbers(property->GetPropertyString(kRecLineCharsList, kReceipt, 0));
     if (font < 0 || static_cast<size_t>(font) >= lineChars.size()) font = 0;
-    property->SetPropertyNumber(kFontIndex, font, kReceipt, 0);
+    property->SetPropertyNumber(kFontIndex, font, kReceipt, 1);
     const LONG number = std::labs(property->GetPropertyNumber(kFontNumber, kReceipt, 1));
     const LONG height = property->GetPropertyNumber(kFontHeight, kReceipt, 1);
     // A font numbered beyond the list leaves the characters per line as they are.
