@@ -1,7 +1,8 @@
 // The F472 family and the two multi-font editions on device core B's double with a ManualClock:
 // the creators and the selection, the part factories, the default receipt font from
-// "OptionDefaultRecFontIndex", the fixed paper index with "OptionPaperInvariable", what F472 leaves
-// to the common control (the paper layout, the mark feed), and the editions' default character set.
+// "OptionDefaultRecFontIndex", the paper index 0 unasked, what F472 leaves to the common control
+// (the paper layout, the mark feed), the editions' default character set, and the multi-font
+// F172's mark feed to the next top of form.
 #include "posprinter2/control/tests/ControlFixture.h"
 #include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontApp.h"
@@ -324,6 +325,39 @@ TEST_F(F472ControlTest, EditionsApplyTheDefaultCharacterSet)
         const std::string before = doubleByteCell();
         c.ApplyDefaultOptions();
         EXPECT_EQ(doubleByteCell() != before, row.taken) << before << " then " << doubleByteCell();
+    }
+}
+
+// The multi-font F172 feeds to the next top of form as F172 does: the mark position asked first
+// (ESC = 1, FS ( L 0x30 0x30), a blocked form 106/10010, no answer 106/10007.
+TEST_F(F472ControlTest, F172EditionChecksTheMarkPositionFirst)
+{
+    auto& c = build<CPtrF172MultiFontCtl>();
+    enable(c);
+    c.GetProperty()->SetPropertyNumber(0x80015, 51, 0, 1);   // marks
+    c.GetProperty()->SetPropertyNumber(8554, 8, 0, 1);
+    const std::string request = std::string("\x1B\x3D\x01", 3) + std::string("\x1C\x28\x4C\x02\x00\x30\x30", 7);
+    const std::string feed("\x1C\x28\x4C\x02\x00\x43\x31", 7);
+    struct Row {
+        const char* what;
+        std::optional<std::string> reply;
+        LONG rc, ext;
+    };
+    const Row rows[] = {
+        /* 0 */ {"at a top of form", std::string("7" "8" "\x40\x40\0", 5), OPOS_SUCCESS, 0},
+        /* 1 */ {"the next form blocked", std::string("7" "8" "\x40\x42\0", 5), OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
+        /* 2 */ {"no answer", std::nullopt, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fake->clearWrites();
+        if (row.reply) fake->script(request, *row.reply);
+        LONG ext = -1;
+        EXPECT_EQ(run([&] { return c.MarkFeed(8, &ext); }), row.rc);
+        EXPECT_EQ(ext, row.ext);
+        const std::string all = allWrites();
+        EXPECT_NE(all.find(request), std::string::npos);
+        EXPECT_EQ(all.find(feed) != std::string::npos, row.rc == OPOS_SUCCESS);
     }
 }
 
