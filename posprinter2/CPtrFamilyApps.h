@@ -10,6 +10,7 @@
 #include "posprinter2/CPtrBaseCtl.h"
 
 #include <initializer_list>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ namespace posprinter2 {
 // other-model value is handed on; the leaves of this module choose by the model name alone.
 using ControlMaker = CPtrBaseCtl* (*)(CSoBase* owner, CCommonProperty* property, COposEvent* events,
                                       const std::string& modelName, LONG otherModel);
+
+// The maker of one control class (null when it cannot be allocated).
+template <class Control>
+CPtrBaseCtl* MakeControl(CSoBase* owner, CCommonProperty* property, COposEvent* events, const std::string&, LONG)
+{
+    return new (std::nothrow) Control(owner, property, events);
+}
 
 // One leaf of a family and the whole model names that get it.
 struct FamilyLeaf {
@@ -46,6 +54,15 @@ bool OverrideFamilyCreator(std::string_view creatorName, ControlMaker maker);
 extern const FamilyCreator kC467MultiFontFamily, kC466Family, kPocketMultiFontFamily, kPocket3Family,
     kPocket1Family, kPocket2Family, kV362Family, kF472MultiFontFamily, kF472Family, kF172MultiFontFamily,
     kF172Family;
+
+// A family's creator under the system's name (CPtrF172App::CreateCtl and so on).
+template <const FamilyCreator& kFamily> struct FamilyApp {
+    static CPtrBaseCtl* CreateCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
+                                  const std::string& modelName, LONG otherModel)
+    {
+        return posprinter2::CreateCtl(kFamily, owner, property, events, modelName, otherModel);
+    }
+};
 
 // The eleven creators.
 std::span<const FamilyCreator* const> FamilyCreators();
