@@ -628,10 +628,18 @@ void unknownSubcommand(Impl& s, const std::uint8_t*, size_t)
 }
 
 // Taken (and logged) on a model with a MICR reader, unknown elsewhere: GS s (the reader's lamp),
-// FS c (its cleaning), GS ( J (the offline-return settings).
+// FS c (its cleaning).
 void micrTaken(Impl& s, const std::uint8_t* c, size_t len)
 {
     if (!detail::micrTakesCommand(s, c, len)) unknownSubcommand(s, c, len);
+}
+
+// GS ( with a function no row names: GS ( J (the offline-return settings) is taken on a model
+// with a MICR reader; the log keeps its bytes as for any other ("GS ( 4A ...").
+void gsParen(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (c[2] == 'J') return micrTaken(s, c, len);
+    unknownSubcommand(s, c, len);
 }
 
 // FS ( f: the MICR reading details on a reader's model, else our firmware load.
@@ -735,8 +743,7 @@ const Command kCommands[] = {
     {{GS, '(', 'P'}, 3, "GS ( P", -1, lenParen, detail::printLayout},
     {{GS, '(', 'K'}, 3, "GS ( K", -1, lenParen, detail::printQuality},
     {{GS, '(', 'B'}, 3, "GS ( B", -1, lenParen, detail::statusBlock},
-    {{GS, '(', 'J'}, 3, "GS ( J", -1, lenParen, micrTaken},
-    {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
+    {{GS, '('}, 2, "GS (", -1, lenParen, gsParen},
     // FS
     {{FS, 'p'}, 2, "FS p", 2, nullptr, printNvBitImage},
     {{FS, 'q'}, 2, "FS q", -1, lenNvBitImages, defineNvBitImages},
