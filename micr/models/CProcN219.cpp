@@ -35,15 +35,16 @@ LONG CProcN219::CheckMICRInfo(LONG& ext)
     return OPOS_SUCCESS;
 }
 
-// With MICR mode off: an empty path, or a check in the removal position, may be ejected; a check
-// elsewhere is marked for the removal and refused.
+// With MICR mode off: a path neither empty nor handling a check passes, so does a check in the
+// removal position unless it stands at the top of an empty path; any other is marked for the
+// removal and refused.
 LONG CProcN219::BR_CheckPracticable(LONG& ext)
 {
     ext = 0;
     if (GetMicrMode() == 0) {
-        const bool inPath = slip(kItemCheckInPath);
-        if (!inPath && !slip(kItemHandling)) return OPOS_SUCCESS;
-        if (!(inPath && slip(kItemCheckPresent)) && slip(kItemRemovalPosition)) return OPOS_SUCCESS;
+        const bool empty = slip(kItemSlipEmpty);
+        if (!empty && !slip(kItemHandling)) return OPOS_SUCCESS;
+        if (!(empty && slip(kItemCheckPresent)) && slip(kItemRemovalPosition)) return OPOS_SUCCESS;
         m_bRemovalRefused = 1;
     }
     return WrongMode(ext);

@@ -272,10 +272,10 @@ LONG CProcSlipValidation::DI_Reread(LONG& ext)
     if (RereadPossible == 0) return WrongMode(ext);
     if (const LONG r = CheckAsyncMode(m_pRegistry->GetMasterName(), ext)) return r;
     if (const LONG r = CheckPtrError(ext)) return r;
-    if (slip(kItemCheckInPath)) return WrongMode(ext);
+    if (slip(kItemSlipEmpty)) return WrongMode(ext);
     for (auto step : {&CProcCommon::EI_CheckMicrState, &CProcCommon::EI_SetDSSInfo, &CProcCommon::EI_Ready})
         if (const LONG r = (this->*step)(ext)) return r;
-    if (slip(kItemCheckInPath)) return WrongMode(ext);
+    if (slip(kItemSlipEmpty)) return WrongMode(ext);
     setInsertResult(0, 0);
     m_lastRawData.clear();
     m_pPort->Notify(1);

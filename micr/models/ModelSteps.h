@@ -9,7 +9,7 @@ namespace micr::models {
 
 // The slip items the model steps ask (IsState(item, 1)).
 enum SlipItem : LONG {
-    kItemCheckInPath = 11,
+    kItemSlipEmpty = 11,
     kItemTopNotWaiting = 14,
     kItemStuck = 15,
     kItemRemovalPosition = 18,
