@@ -200,9 +200,9 @@ void CProcSlipValidation::CheckDataAnalyze(const std::string& status, const std:
 
 // ---- the slip's steps
 
-LONG CProcSlipValidation::IsSlipItem33() { return m_pState->IsState(kItemScannerBusy, 1); }
-LONG CProcSlipValidation::IsSlipItem35() { return m_pState->IsState(kItemReading, 1); }
-LONG CProcSlipValidation::IsSlipItem36() { return m_pState->IsState(kItemEjecting, 1); }
+LONG CProcSlipValidation::IsSlipItem33() { return m_pState->IsState(kItemStationBusy, 1); }
+LONG CProcSlipValidation::IsSlipItem35() { return m_pState->IsState(kItemEjectedLying, 1); }
+LONG CProcSlipValidation::IsSlipItem36() { return m_pState->IsState(kItemWaiting, 1); }
 
 bool CProcSlipValidation::blockedBy(LONG (CProcSlipValidation::*item)())
 {

@@ -16,9 +16,9 @@ enum SlipItem : LONG {
     kItemHandling = 20,
     kItemCheckPresent = 21,
     kItemInsertWait = 22,
-    kItemScannerBusy = 33,
-    kItemReading = 35,
-    kItemEjecting = 36,
+    kItemStationBusy = 33,
+    kItemEjectedLying = 35,
+    kItemWaiting = 36,
     kItemOfflineExecution = 39,
 };
 
