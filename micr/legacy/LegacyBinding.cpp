@@ -7,6 +7,9 @@
 #include "micr/statistics/CMicrStatistics.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/models/hybrid/CPtrY4k2State.h"
+#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
+#include "posprinterlegacy/models/n219/CPtrN219State.h"
 #include "posprinterlegacy/output/CPtrCommonState.h"
 #include "posprinterlegacy/output/CPtrInputData.h"
 #include "posprinterlegacy/output/ShareStateView.h"
@@ -140,6 +143,16 @@ std::unique_ptr<base::IPort> LegacyBinding::MakePort() { return std::make_unique
 std::unique_ptr<base::IPrinterState> LegacyBinding::MakeState(LONG capAsb)
 {
     return WrapState(std::make_unique<posprinterlegacy::CPtrCommonState>(capAsb));
+}
+
+std::unique_ptr<base::IPrinterState> LegacyBinding::MakeModelState(base::StateModel model, LONG capAsb)
+{
+    switch (model) {
+    case base::StateModel::Y4k2: return WrapState(std::make_unique<posprinterlegacy::CPtrY4k2State>(capAsb));
+    case base::StateModel::G9k: return WrapState(std::make_unique<posprinterlegacy::CPtrG9kState>(capAsb));
+    case base::StateModel::N219: return WrapState(std::make_unique<posprinterlegacy::CPtrN219State>(capAsb));
+    default: return MakeState(capAsb);
+    }
 }
 
 std::unique_ptr<base::IPrinterState> LegacyBinding::WrapState(std::unique_ptr<posprinterlegacy::CPtrCommonState> state)

@@ -24,6 +24,8 @@ public:
 
     std::unique_ptr<base::IPort> MakePort() override;
     std::unique_ptr<base::IPrinterState> MakeState(LONG capAsb) override;
+    // The hybrid, inkjet and N219 families' own state classes; the common state for the others.
+    std::unique_ptr<base::IPrinterState> MakeModelState(base::StateModel model, LONG capAsb) override;
     std::unique_ptr<base::IInputData> MakeInputData() override;
     std::unique_ptr<base::IPreparationFactory> MakePreparationFactory() override;
     std::unique_ptr<base::IPreparationParts> MakePreparationParts() override;

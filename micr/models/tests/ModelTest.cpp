@@ -211,7 +211,9 @@ TEST_F(ModelScenario, InkjetTypeIdIsBitOneOfTheSecondByteInTheLegacyService)
 TEST_F(ModelScenario, InkjetSlipNotReadyEndsBeginInsertionAfterFiveSeconds)
 {
     use<Probe<CProcG9k>>();
-    emit(reply::autoStatus(0));   // the slip path empty, nothing at the top
+    // The inkjet status's slip bits: the path flags in the third byte, the top and bottom in the
+    // fourth, each set while nothing is there; not waiting for a slip (bit 1 of the third byte).
+    emit(std::string("\x10\x00\x60\x03", 4));
     clearSent();
     LONG rc = -1;
     const std::uint64_t ms = drive([&] { rc = so->BeginInsertion(10000); });
