@@ -9,24 +9,6 @@ namespace micr {
 using namespace plat::opos;
 using namespace models;
 
-namespace {
-
-constexpr CProcCommon::CapabilityFlags kFlags{
-    .RemoveOnReadErrorAlways = 0,
-    .WaitAfterRead = 0,
-    .CapValidationDevice = 0,
-    .AutoRemoveSelectable = 1,
-    .ReturnFromOfflineAtInit = 1,
-    .DefaultBackwardRemove = 0,
-    .HasMicrStatusBack = 0,
-    .HasPowerNotify = 1,
-    .HasReadingDetails = 1,
-    .HasBackwardRemove = 1,
-    .TypeIdValidation = 0,
-};
-
-}   // namespace
-
 LONG CProcN219::InitClass() { return MakeModelObjects(base::StateModel::N219, std::make_unique<CCmdN219>(variant())); }
 
 LONG CProcN219::CheckMICRInfo(LONG& ext)
@@ -52,7 +34,7 @@ LONG CProcN219::BR_CheckPracticable(LONG& ext)
 
 void CProcN219::InitValue()
 {
-    SetCapabilityFlags(kFlags);
+    SetCapabilityFlags(models::kN219Flags);
     CProcCommon::InitValue();
 }
 

@@ -14,21 +14,6 @@ using namespace models;
 
 namespace {
 
-// Every model of the family sets the same flags.
-constexpr CProcCommon::CapabilityFlags kFlags{
-    .RemoveOnReadErrorAlways = 0,
-    .WaitAfterRead = 0,
-    .CapValidationDevice = 1,
-    .AutoRemoveSelectable = 1,
-    .ReturnFromOfflineAtInit = 1,
-    .DefaultBackwardRemove = 0,
-    .HasMicrStatusBack = 1,
-    .HasPowerNotify = 1,
-    .HasReadingDetails = 1,
-    .HasBackwardRemove = 1,
-    .TypeIdValidation = 1,
-};
-
 using Features = CProcSlipValidation::Features;
 //                                  reread slipItems scanner slipPull recoverOn37 offline coreIF scrambled
 constexpr Features kY3k{true, false, false, true, true, true, true, false};
@@ -69,7 +54,7 @@ LONG CProcSlipValidation::InitClass() { return MakeModelObjects(m_state, m_build
 
 void CProcSlipValidation::InitValue()
 {
-    SetCapabilityFlags(kFlags);
+    SetCapabilityFlags(models::kSlipValidationFlags);
     CheckScannerPresent = 0;
     RereadPossible = 0;
     CProcCommon::InitValue();

@@ -7,6 +7,18 @@
 
 namespace micr::models {
 
+// The capability flags each model's InitValue sets (the A service's slip/validation family and its
+// inkjet models share one row).
+//                                   RemoveOnReadErrorAlways, WaitAfterRead, CapValidationDevice,
+//                                   AutoRemoveSelectable, ReturnFromOfflineAtInit, DefaultBackwardRemove,
+//                                   HasMicrStatusBack, HasPowerNotify, HasReadingDetails,
+//                                   HasBackwardRemove, TypeIdValidation
+inline constexpr CProcCommon::CapabilityFlags kY4k2Flags{0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0};
+inline constexpr CProcCommon::CapabilityFlags kG9kFlags{0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1};
+inline constexpr CProcCommon::CapabilityFlags kN219Flags{0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0};
+inline constexpr CProcCommon::CapabilityFlags kN184Flags{1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+inline constexpr CProcCommon::CapabilityFlags kSlipValidationFlags = kG9kFlags;
+
 // The slip items the model steps ask (IsState(item, 1)).
 enum SlipItem : LONG {
     kItemSlipEmpty = 11,
