@@ -186,10 +186,22 @@ CoreABinding::~CoreABinding() = default;
 
 std::unique_ptr<base::IPort> CoreABinding::MakePort() { return std::make_unique<CoreAPort>(); }
 
-std::unique_ptr<base::IPrinterState> CoreABinding::MakeState(LONG)
+std::unique_ptr<base::IPrinterState> CoreABinding::MakeState(LONG capAsb)
 {
-    // No property holder and no event queue: the state runs unbound and queues no event.
-    return WrapState(std::make_unique<::CPtrCommonState>(nullptr, nullptr, nullptr));
+    return WrapState(std::make_unique<::CPtrCommonState>(capAsb));
+}
+
+std::unique_ptr<base::IPrinterState> CoreABinding::MakeModelState(base::StateModel model, LONG capAsb)
+{
+    using base::StateModel;
+    switch (model) {
+    case StateModel::Y3k: return WrapState(std::make_unique<CPtrY3kState>(capAsb));
+    case StateModel::Y8k: return WrapState(std::make_unique<CPtrY8kState>(capAsb));
+    case StateModel::Y8k4: return WrapState(std::make_unique<CPtrY8k4State>(capAsb));
+    case StateModel::Y8k5: return WrapState(std::make_unique<CPtrY8k5State>(capAsb));
+    case StateModel::G9k: return WrapState(std::make_unique<CPtrG9kState>(capAsb));
+    default: return MakeState(capAsb);
+    }
 }
 
 std::unique_ptr<base::IPrinterState> CoreABinding::WrapState(std::unique_ptr<::CPtrCommonState> state)

@@ -7,6 +7,7 @@
 #include "micr/ServiceIdentity.h"
 #include "micr/command/CCmdCommon.h"
 #include "micr/corea/MicrServiceA.h"
+#include "micr/devcore/CoreA.h"
 #include "micr/settings/CRegistryInfo.h"
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "platform/base/Clock.h"
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <typeinfo>
 
 using namespace plat::opos;
 
@@ -212,6 +214,36 @@ TEST_F(CoreAService, AReadsResultIsDeliveredAsADataEvent)
     EXPECT_EQ(text(1006007), u"907150448");
     EXPECT_EQ(text(1006001), u"4089157302");
     EXPECT_EQ(number(PIDX_DataEventEnabled), 0);
+}
+
+// Each model family's state is the core's class of that family, in its one-value form: CapASB bit 0
+// refuses every check until the first status.
+TEST(CoreABinding, EachFamilyGetsTheCoresStateClass)
+{
+    micr::corea::CoreABinding binding;
+    using micr::base::StateModel;
+    struct Row {
+        StateModel model;
+        bool (*isClass)(::CPtrCommonState*);
+    };
+    const Row rows[] = {
+        {StateModel::Y3k, [](::CPtrCommonState* s) { return dynamic_cast<CPtrY3kState*>(s) != nullptr; }},
+        {StateModel::Y8k, [](::CPtrCommonState* s) { return dynamic_cast<CPtrY8kState*>(s) != nullptr; }},
+        {StateModel::Y8k4, [](::CPtrCommonState* s) { return dynamic_cast<CPtrY8k4State*>(s) != nullptr; }},
+        {StateModel::Y8k5, [](::CPtrCommonState* s) { return dynamic_cast<CPtrY8k5State*>(s) != nullptr; }},
+        {StateModel::G9k, [](::CPtrCommonState* s) { return dynamic_cast<CPtrG9kState*>(s) != nullptr; }},
+        {StateModel::Common, [](::CPtrCommonState* s) { return typeid(*s) == typeid(::CPtrCommonState); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.model));
+        auto state = binding.MakeModelState(r.model, 1);
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(r.isClass(micr::corea::CoreABinding::CoreStateOf(state.get())));
+        state->InitInstance();
+        LONG ext = 0;
+        EXPECT_EQ(state->CheckError(&ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, 10007);
+    }
 }
 
 }   // namespace
