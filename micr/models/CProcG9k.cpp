@@ -13,20 +13,6 @@ using namespace models;
 
 namespace {
 
-constexpr CProcCommon::CapabilityFlags kFlags{
-    .RemoveOnReadErrorAlways = 0,
-    .WaitAfterRead = 0,
-    .CapValidationDevice = 1,
-    .AutoRemoveSelectable = 1,
-    .ReturnFromOfflineAtInit = 1,
-    .DefaultBackwardRemove = 0,
-    .HasMicrStatusBack = 1,
-    .HasPowerNotify = 1,
-    .HasReadingDetails = 1,
-    .HasBackwardRemove = 1,
-    .TypeIdValidation = 1,
-};
-
 constexpr DWORD kPollMs = 10, kSettleMs = 500;
 constexpr LONG kSlipCondition = 10;
 constexpr size_t kTypeIdReplyLength = 3;
@@ -37,7 +23,7 @@ LONG CProcG9k::InitClass() { return MakeModelObjects(base::StateModel::G9k, std:
 
 void CProcG9k::InitValue()
 {
-    SetCapabilityFlags(kFlags);
+    SetCapabilityFlags(models::kG9kFlags);
     CProcCommon::InitValue();
 }
 

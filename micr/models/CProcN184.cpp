@@ -15,20 +15,6 @@ using models::MicrStep;
 
 namespace {
 
-constexpr CProcCommon::CapabilityFlags kFlags{
-    .RemoveOnReadErrorAlways = 1,
-    .WaitAfterRead = 1,
-    .CapValidationDevice = 1,
-    .AutoRemoveSelectable = 0,
-    .ReturnFromOfflineAtInit = 0,
-    .DefaultBackwardRemove = 0,
-    .HasMicrStatusBack = 0,
-    .HasPowerNotify = 0,
-    .HasReadingDetails = 0,
-    .HasBackwardRemove = 0,
-    .TypeIdValidation = 1,
-};
-
 constexpr BYTE kReadFailed = 0x20;
 constexpr LONG kRollStatus = 4;
 
@@ -71,7 +57,7 @@ LONG CProcN184::CheckMICRInfo(LONG& ext)
 
 void CProcN184::InitValue()
 {
-    SetCapabilityFlags(kFlags);
+    SetCapabilityFlags(models::kN184Flags);
     CProcCommon::InitValue();
 }
 

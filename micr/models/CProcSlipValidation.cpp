@@ -14,21 +14,6 @@ using namespace models;
 
 namespace {
 
-// Every model of the family sets the same flags.
-constexpr CProcCommon::CapabilityFlags kFlags{
-    .RemoveOnReadErrorAlways = 0,
-    .WaitAfterRead = 0,
-    .CapValidationDevice = 1,
-    .AutoRemoveSelectable = 1,
-    .ReturnFromOfflineAtInit = 1,
-    .DefaultBackwardRemove = 0,
-    .HasMicrStatusBack = 1,
-    .HasPowerNotify = 1,
-    .HasReadingDetails = 1,
-    .HasBackwardRemove = 1,
-    .TypeIdValidation = 1,
-};
-
 using Features = CProcSlipValidation::Features;
 //                                  reread slipItems scanner slipPull recoverOn37 offline coreIF scrambled
 constexpr Features kY3k{true, false, false, true, true, true, true, false};
@@ -69,7 +54,7 @@ LONG CProcSlipValidation::InitClass() { return MakeModelObjects(m_state, m_build
 
 void CProcSlipValidation::InitValue()
 {
-    SetCapabilityFlags(kFlags);
+    SetCapabilityFlags(models::kSlipValidationFlags);
     CheckScannerPresent = 0;
     RereadPossible = 0;
     CProcCommon::InitValue();
@@ -200,9 +185,9 @@ void CProcSlipValidation::CheckDataAnalyze(const std::string& status, const std:
 
 // ---- the slip's steps
 
-LONG CProcSlipValidation::IsSlipItem33() { return m_pState->IsState(kItemScannerBusy, 1); }
-LONG CProcSlipValidation::IsSlipItem35() { return m_pState->IsState(kItemReading, 1); }
-LONG CProcSlipValidation::IsSlipItem36() { return m_pState->IsState(kItemEjecting, 1); }
+LONG CProcSlipValidation::IsSlipItem33() { return m_pState->IsState(kItemStationBusy, 1); }
+LONG CProcSlipValidation::IsSlipItem35() { return m_pState->IsState(kItemEjectedLying, 1); }
+LONG CProcSlipValidation::IsSlipItem36() { return m_pState->IsState(kItemWaiting, 1); }
 
 bool CProcSlipValidation::blockedBy(LONG (CProcSlipValidation::*item)())
 {
@@ -272,10 +257,10 @@ LONG CProcSlipValidation::DI_Reread(LONG& ext)
     if (RereadPossible == 0) return WrongMode(ext);
     if (const LONG r = CheckAsyncMode(m_pRegistry->GetMasterName(), ext)) return r;
     if (const LONG r = CheckPtrError(ext)) return r;
-    if (slip(kItemCheckInPath)) return WrongMode(ext);
+    if (slip(kItemSlipEmpty)) return WrongMode(ext);
     for (auto step : {&CProcCommon::EI_CheckMicrState, &CProcCommon::EI_SetDSSInfo, &CProcCommon::EI_Ready})
         if (const LONG r = (this->*step)(ext)) return r;
-    if (slip(kItemCheckInPath)) return WrongMode(ext);
+    if (slip(kItemSlipEmpty)) return WrongMode(ext);
     setInsertResult(0, 0);
     m_lastRawData.clear();
     m_pPort->Notify(1);

@@ -11,20 +11,6 @@ using models::MicrStep;
 
 namespace {
 
-constexpr CProcCommon::CapabilityFlags kFlags{
-    .RemoveOnReadErrorAlways = 0,
-    .WaitAfterRead = 1,
-    .CapValidationDevice = 1,
-    .AutoRemoveSelectable = 1,
-    .ReturnFromOfflineAtInit = 1,
-    .DefaultBackwardRemove = 1,
-    .HasMicrStatusBack = 0,
-    .HasPowerNotify = 1,
-    .HasReadingDetails = 1,
-    .HasBackwardRemove = 1,
-    .TypeIdValidation = 0,
-};
-
 constexpr size_t kPowerNotifyReplyLength = 3;
 
 }   // namespace
@@ -50,7 +36,7 @@ LONG CProcY4k2::CheckMICRInfo(LONG& ext)
 
 void CProcY4k2::InitValue()
 {
-    SetCapabilityFlags(kFlags);
+    SetCapabilityFlags(models::kY4k2Flags);
     CProcCommon::InitValue();
 }
 

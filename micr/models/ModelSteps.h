@@ -7,18 +7,30 @@
 
 namespace micr::models {
 
+// The capability flags each model's InitValue sets (the A service's slip/validation family and its
+// inkjet models share one row).
+//                                   RemoveOnReadErrorAlways, WaitAfterRead, CapValidationDevice,
+//                                   AutoRemoveSelectable, ReturnFromOfflineAtInit, DefaultBackwardRemove,
+//                                   HasMicrStatusBack, HasPowerNotify, HasReadingDetails,
+//                                   HasBackwardRemove, TypeIdValidation
+inline constexpr CProcCommon::CapabilityFlags kY4k2Flags{0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0};
+inline constexpr CProcCommon::CapabilityFlags kG9kFlags{0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1};
+inline constexpr CProcCommon::CapabilityFlags kN219Flags{0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0};
+inline constexpr CProcCommon::CapabilityFlags kN184Flags{1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+inline constexpr CProcCommon::CapabilityFlags kSlipValidationFlags = kG9kFlags;
+
 // The slip items the model steps ask (IsState(item, 1)).
 enum SlipItem : LONG {
-    kItemCheckInPath = 11,
+    kItemSlipEmpty = 11,
     kItemTopNotWaiting = 14,
     kItemStuck = 15,
     kItemRemovalPosition = 18,
     kItemHandling = 20,
     kItemCheckPresent = 21,
     kItemInsertWait = 22,
-    kItemScannerBusy = 33,
-    kItemReading = 35,
-    kItemEjecting = 36,
+    kItemStationBusy = 33,
+    kItemEjectedLying = 35,
+    kItemWaiting = 36,
     kItemOfflineExecution = 39,
 };
 
