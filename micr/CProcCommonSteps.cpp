@@ -3,6 +3,8 @@
 #include "micr/CProcCommon.h"
 
 #include "micr/CSoMICRCtl.h"
+#include "micr/command/CCmdCommon.h"
+#include "micr/settings/CRegistryInfo.h"
 #include "platform/opos/OposConstants.h"
 
 namespace micr {
@@ -10,6 +12,13 @@ namespace micr {
 using namespace plat::opos;
 
 LONG CProcCommon::InitClass() { return OPOS_E_ILLEGAL; }
+
+LONG CProcCommon::MakeModelObjects(base::StateModel family, std::unique_ptr<CCmdCommon> builder)
+{
+    m_pState = binding().MakeModelState(family, m_pRegistry->GetCapASB());
+    m_pCmd = std::move(builder);
+    return m_pState && m_pCmd ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
+}
 
 // ---- the operations whose work comes later: extended 0, answer 0
 

@@ -52,11 +52,12 @@ TEST_F(MicrProcess, RegisteredMadeByItsProgIdAndUnregistered)
         // Without "DllName" the open fails with 306.
         EXPECT_EQ(call(u"OpenService", {u"MICR", u"QV-4111II", static_cast<IDispatch*>(nullptr)}), OPOS_E_ILLEGAL);
         EXPECT_EQ(call(u"GetOpenResult", {}), 306);
-        // With it, a designation whose model class this module does not build serves nothing.
+        // With it, the designation's model class opens the device.
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKey, u"DllName", u"MicrServiceL.dll"), ERROR_SUCCESS);
-        EXPECT_EQ(call(u"OpenService", {u"MICR", u"QV-4111II", static_cast<IDispatch*>(nullptr)}), OPOS_E_NOSERVICE);
-        EXPECT_EQ(call(u"GetOpenResult", {}), 306);
+        EXPECT_EQ(call(u"OpenService", {u"MICR", u"QV-4111II", static_cast<IDispatch*>(nullptr)}), 0);
+        EXPECT_EQ(call(u"GetOpenResult", {}), 0);
         EXPECT_EQ(call(u"COFreezeEvents", {1}), 0);
+        EXPECT_EQ(call(u"Close", {}), 0);
     }
     CoUninitialize();
     ASSERT_EQ(regsvr({"/u", kModule}, out), std::optional<DWORD>(0)) << out;

@@ -118,6 +118,11 @@ void TestModel::PortEvent(LONG code)
 void TestModel::DataEvent(const BYTE* data, LONG length)
 {
     CProcCommon::DataEvent(data, length);
+    noteReceived(length);
+}
+
+void noteReceived(LONG length)
+{
     ModelScript& s = modelScript();
     {
         std::lock_guard<std::mutex> l(s.receivedMutex);

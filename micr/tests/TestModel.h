@@ -69,6 +69,8 @@ struct ModelScript {
 };
 ModelScript& modelScript();
 void resetModelScript();
+// A model's DataEvent took length bytes (what the scenario's emit waits for).
+void noteReceived(LONG length);
 
 class TestModel : public CProcCommon {
 public:

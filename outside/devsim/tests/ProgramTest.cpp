@@ -704,6 +704,22 @@ struct SlipWire {
     bool send(const Bytes& b) { return write(fd, b.data(), b.size()) == ssize_t(b.size()); }
 };
 
+// devsim on the model with its standard input on a pipe the test writes to (a person at the
+// printer), its output captured; input the pipe's writing end. False when it did not start.
+bool startOnPipe(Running& devsim, const std::string& model, const std::string& dir, int& input)
+{
+    const std::string fifo = dir + "/input";
+    if (mkfifo(fifo.c_str(), 0600) != 0) return false;
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    devsim.process = plat::startProcess(
+        "/bin/sh", {"-c", "exec \"$0\" --model \"$3\" --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir, fifo, model},
+        o);
+    if (!devsim.process) return false;
+    input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    return input >= 0;
+}
+
 }   // namespace
 
 // The back-head slip station as a person and the service use it: the form laid in on the input
@@ -715,18 +731,9 @@ struct SlipWire {
 TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
 {
     TempDir dir;
-    const std::string fifo = dir.path + "/input";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Running devsim;
-    plat::ProcessOptions o;
-    o.captureOutput = true;
-    devsim.process = plat::startProcess(
-        "/bin/sh",
-        {"-c", "exec \"$0\" --model QV-Y8111II --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, fifo},
-        o);
-    ASSERT_TRUE(devsim.process);
-    const int input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(input, 0);
+    int input = -1;
+    ASSERT_TRUE(startOnPipe(devsim, "QV-Y8111II", dir.path, input));
     const auto say = [&](const std::string& line) {
         const std::string l = line + "\n";
         return write(input, l.data(), l.size()) == ssize_t(l.size());
@@ -802,18 +809,9 @@ TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
 TEST(DevsimProgram, FifthSlipGenerationReportsTheValueOfTheFormLaidIn)
 {
     TempDir dir;
-    const std::string fifo = dir.path + "/input";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Running devsim;
-    plat::ProcessOptions o;
-    o.captureOutput = true;
-    devsim.process = plat::startProcess(
-        "/bin/sh",
-        {"-c", "exec \"$0\" --model QV-Y8111V --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, fifo},
-        o);
-    ASSERT_TRUE(devsim.process);
-    const int input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(input, 0);
+    int input = -1;
+    ASSERT_TRUE(startOnPipe(devsim, "QV-Y8111V", dir.path, input));
     std::string said;
     ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
     const std::string marker = "listening on 127.0.0.1:";
@@ -832,4 +830,70 @@ TEST(DevsimProgram, FifthSlipGenerationReportsTheValueOfTheFormLaidIn)
     EXPECT_EQ(exchange(fd, {0x1B, 'c', '0', 0x04, 0x1D, 'r', 'P'}, 5), text("7+68\0", 5));
     close(fd);
     ::close(input);
+}
+
+namespace {
+
+// Reads from fd until `needle` came (after what was read before, kept in pending); false when it
+// did not come in 5 s.
+bool awaitBytes(int fd, Bytes& pending, const Bytes& needle)
+{
+    for (int rounds = 0; rounds < 100; ++rounds) {
+        if (std::search(pending.begin(), pending.end(), needle.begin(), needle.end()) != pending.end()) return true;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        std::uint8_t buf[256];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        pending.insert(pending.end(), buf, buf + n);
+    }
+    return false;
+}
+
+}   // namespace
+
+// The MICR reader as a person and the service meet it: a check offered on the input ("micr insert
+// LINE"), read by FS a 0 n and its line sent, ejected to the exit (the standard output says so),
+// taken ("micr take"); the legacy slip flags follow it in the fourth status byte.
+TEST(DevsimProgram, AMicrCheckFromTheInputReadAndTaken)
+{
+    TempDir dir;
+    Running devsim;
+    int input = -1;
+    ASSERT_TRUE(startOnPipe(devsim, "QV-N184", dir.path, input));
+    const auto say = [&](const std::string& line) {
+        const std::string l = line + "\n";
+        return write(input, l.data(), l.size()) == ssize_t(l.size());
+    };
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
+    const int fd = connectToListening(said);
+    ASSERT_GE(fd, 0);
+    Bytes pending;
+    const auto sendBytes = [&](const Bytes& b) { return write(fd, b.data(), b.size()) == ssize_t(b.size()); };
+    ASSERT_TRUE(sendBytes({0x1D, 'a', 0xFF}));
+    ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x60, 0x6F})) << "nothing in the path";
+    ASSERT_TRUE(say("micr insert \"t123t 456o\""));
+    ASSERT_TRUE(waitForLines(devsim, {"devsim micr check offered\n"}, said)) << said;
+    ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x00, 0x4F})) << "W: at the entrance";
+    ASSERT_TRUE(sendBytes({0x1C, 'a', '0', 0x00}));
+    const std::string line = "t123t 456o";
+    Bytes result = {0x5F, 0x40};
+    result.insert(result.end(), line.begin(), line.end());
+    result.push_back(0x00);
+    ASSERT_TRUE(awaitBytes(fd, pending, result)) << "the line";
+    ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x00, 0x60})) << "held at the top and bottom";
+    ASSERT_TRUE(sendBytes({0x0C}));
+    ASSERT_TRUE(waitForLines(devsim, {"devsim micr check at the exit\n"}, said)) << said;
+    ASSERT_TRUE(say("micr take"));
+    ASSERT_TRUE(waitForLines(devsim, {"devsim micr check taken\n"}, said)) << said;
+    ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x60, 0x6F})) << "taken away";
+    close(fd);
+    ::close(input);
+    const std::string log = commandLog(dir.path);
+    for (const char* line : {"-- MICR check offered at the entrance", "-- MICR line sent: 10 characters",
+                             "-- MICR check waits at the exit", "-- MICR check taken"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find("t123t"), std::string::npos) << "the line is not logged";
+    EXPECT_EQ(log.find("unknown"), std::string::npos) << log;
 }
