@@ -720,6 +720,13 @@ bool startOnPipe(Running& devsim, const std::string& model, const std::string& d
     return input >= 0;
 }
 
+// A person's line on that pipe.
+bool sayOnPipe(int input, const std::string& line)
+{
+    const std::string l = line + "\n";
+    return write(input, l.data(), l.size()) == ssize_t(l.size());
+}
+
 }   // namespace
 
 // The back-head slip station as a person and the service use it: the form laid in on the input
@@ -734,10 +741,7 @@ TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
     Running devsim;
     int input = -1;
     ASSERT_TRUE(startOnPipe(devsim, "QV-Y8111II", dir.path, input));
-    const auto say = [&](const std::string& line) {
-        const std::string l = line + "\n";
-        return write(input, l.data(), l.size()) == ssize_t(l.size());
-    };
+    const auto say = [&](const std::string& line) { return sayOnPipe(input, line); };
     std::string said;
     ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
     const std::string marker = "listening on 127.0.0.1:";
@@ -861,10 +865,7 @@ TEST(DevsimProgram, AMicrCheckFromTheInputReadAndTaken)
     Running devsim;
     int input = -1;
     ASSERT_TRUE(startOnPipe(devsim, "QV-N184", dir.path, input));
-    const auto say = [&](const std::string& line) {
-        const std::string l = line + "\n";
-        return write(input, l.data(), l.size()) == ssize_t(l.size());
-    };
+    const auto say = [&](const std::string& line) { return sayOnPipe(input, line); };
     std::string said;
     ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
     const int fd = connectToListening(said);
