@@ -81,7 +81,7 @@ TEST_F(MicrDialogs, TheSettingDialogShowsTheSettings)
         const int removal = removalBoxId(variant), parity = parityBoxId(variant);
         for (size_t i = 0; i < std::size(rows); ++i) {
             const Row& row = rows[i];
-            SCOPED_TRACE(testing::Message() << "row " << i << ": " << row.why << (variant == MicrVariant::ServiceA ? " (A)" : ""));
+            SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.why << (variant == MicrVariant::ServiceA ? " (A)" : ""));
             writeDevice(row.settings, row.fireError, row.validation);
             bool ran = false;
             runSetting(variant, row.autoRemoveSelectable, [&](HWND h) {
@@ -121,7 +121,7 @@ TEST_F(MicrDialogs, TheClicksEnableAndDisableTheBoxes)
             /* 4*/ {IDC_RADIO_ERREVENT15, true, true},   // the specified errors with E-13B: both
         };
         for (size_t i = 0; i < std::size(steps); ++i) {
-            SCOPED_TRACE(testing::Message() << "step " << i);
+            SCOPED_TRACE(::testing::Message() << "step " << i);
             click(h, steps[i].click);
             EXPECT_EQ(enabled(h, removal), steps[i].removalEnabled);
             EXPECT_EQ(enabled(h, parity), steps[i].parityEnabled);
@@ -149,7 +149,7 @@ TEST_F(MicrDialogs, OkWritesEveryBoxAndCancelNothing)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
-        SCOPED_TRACE(testing::Message() << "row " << i << ": " << row.why);
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.why);
         writeDevice(kCMC7 | kParity, 0, 0);
         const INT_PTR result = runSetting(MicrVariant::ServiceL, 1, [&](HWND h) {
             for (int id : row.clicks) click(h, id);
