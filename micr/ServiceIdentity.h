@@ -1,5 +1,6 @@
-// The MICR service objects' identity: the class id of the legacy-base service (fixed for good,
-// here only), its ProgID, and the texts of the string table by service.
+// The MICR service objects' identity: the class ids of the legacy-base service and of the device
+// core A service (each fixed for good, here only), their ProgIDs, and the texts of the string table
+// by service.
 #pragma once
 
 #include "micr/settings/MicrVariant.h"
@@ -9,6 +10,8 @@ namespace micr {
 
 constexpr CLSID kMicrClassId = plat::com::guid("{3C8F51D2-9A47-4E6B-8D02-B75E1F4A96C3}");
 constexpr char16_t kMicrProgId[] = u"SoTALVO.MICR.1";
+constexpr CLSID kMicrClassIdA = plat::com::guid("{803D7132-142C-437A-9D82-D63F8254B5C5}");
+constexpr char16_t kMicrProgIdA[] = u"SoTALVO.MICR.140";
 
 // String table texts 2 (ServiceObjectDescription) and 3 (ServiceObjectVersion's digits).
 constexpr const char16_t* ServiceDescription(MicrVariant v)

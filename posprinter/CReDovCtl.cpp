@@ -152,7 +152,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
         m_openResult = OPOS_OR_CONFIG;
         return finish(rc, ext);
     }
-    if (m_setupFlag == 1) m_control->EnableSetupFlag();
+    if (m_claimSetup == 1) m_control->EnableSetupFlag();
     setNumber(PIDX_State, OPOS_S_IDLE);
     if (m_property) m_property->SetPropertyString(PIDX_ServiceObjectDescription, kDescriptionResource);
     m_open = 1;
@@ -211,7 +211,7 @@ LONG CReDovCtl::MapClaimFailure(LONG ext) const
 {
     const bool realtimeError =
         ext == OPOS_EX_UNRECOVERABLE || ext == OPOS_EX_MECHANICAL || ext == OPOS_EX_AUTO_RECOVERABLE;
-    return m_setupFlag == 1 && m_secondClaimFlag == 0 && realtimeError ? OPOS_E_FAILURE : OPOS_E_ILLEGAL;
+    return m_claimSetup == 1 && m_secondClaim == 0 && realtimeError ? OPOS_E_FAILURE : OPOS_E_ILLEGAL;
 }
 
 // A claim whose set-up failed gives the device up again, so that a failed Claim never leaves the
@@ -258,7 +258,7 @@ LONG CReDovCtl::claimBody(LONG timeout, DISPID id)
         countClaimFailure(rc, ext);
         return finish(rc, ext);
     }
-    if (m_setupFlag == 0) {
+    if (m_claimSetup == 0) {
         setNumber(PIDX_Claimed, 1);
         return finish(OPOS_SUCCESS, 0);
     }

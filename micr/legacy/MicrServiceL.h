@@ -2,6 +2,7 @@
 // with the legacy base's face and binding.
 #pragma once
 
+#include "micr/devcore/CoreL.h"
 #include "micr/legacy/LegacyBinding.h"
 #include "micr/legacy/ServiceBaseL.h"
 #include "micr/legacy/ServiceObject.h"

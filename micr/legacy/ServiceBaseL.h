@@ -1,11 +1,14 @@
 // The legacy service base as the MICR service object's base face: each operation goes to the
 // service object's CSoBase (its property store, open flag, device key, convertible mode
-// ClaimSetup / SecondClaim / ConvertibleModeC, event queue and tracer).
+// ClaimSetup / SecondClaim / ConvertibleModeC, event queue and tracer). Device core A's CSoBase has
+// the same members (and the USB-serial compatible flag), so MicrServiceA uses this face too; the
+// includer brings the base's headers through its seam (micr/devcore/).
 #pragma once
 
 #include "micr/base/ServiceBase.h"
-#include "micr/devcore/CoreL.h"
 #include "platform/base/Strings.h"
+
+#include <string>
 
 namespace micr::legacy {
 
@@ -38,8 +41,14 @@ public:
         return {static_cast<DWORD>(m_so.m_claimSetup), static_cast<DWORD>(m_so.m_secondClaim),
                 static_cast<DWORD>(m_so.m_convertibleModeC)};
     }
-    // The legacy base has no USB-serial compatible setting.
-    LONG UsbSerialCompatible() override { return 0; }
+    // A base without a USB-serial compatible setting (the legacy one) answers 0.
+    LONG UsbSerialCompatible() override
+    {
+        if constexpr (requires { m_so.m_usbSerialCompatible; })
+            return m_so.m_usbSerialCompatible;
+        else
+            return 0;
+    }
     // The base leaves its open flag to the service: set from a successful OpenInit to OpenExit.
     LONG OpenInit(const char* deviceClass, const char* deviceName, IDispatch* control, LONG kind, LONG option) override
     {
@@ -60,7 +69,7 @@ public:
     LONG SOStatusUpdate(LONG status) override { return m_so.Base::SOStatusUpdate(status); }
     LONG ConvertToASCII(const std::vector<BYTE>& bytes, std::u16string& text) override
     {
-        return m_so.ConvertToASCII(CoreBytes(bytes.begin(), bytes.end()), text);
+        return m_so.ConvertToASCII(std::string(bytes.begin(), bytes.end()), text);
     }
     LONG IsFrozen() override { return m_so.IsFrozen(); }
     void COFreeze(LONG freeze) override { m_so.COFreeze(freeze); }

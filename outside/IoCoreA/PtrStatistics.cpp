@@ -5,6 +5,8 @@
 
 #include "platform/opos/OposConstants.h"
 
+#include <iterator>
+
 CBaseStatistics::~CBaseStatistics() = default;
 
 namespace {
@@ -35,14 +37,41 @@ constexpr const char* kCounters[] = {
     "StampFiredCount",
 };
 
+// The MICR reader's counters, in engine id order.
+constexpr const char* kMicrCounters[] = {
+    "HoursPoweredCount", "CommunicationErrorCount", "GoodReadCount", "FailedReadCount", "FailedDataParseCount",
+};
+constexpr LONG kMicrOwnFirst = 0x20017;
+constexpr LONG kMicrOwnEngineFirst = iocore::StatisticsEngine::kFirstCounter + 2;
+// The equipment texts by id from 0x10000; empty: not kept.
+constexpr const char16_t* kMicrEquipment[] = {
+    u"UnifiedPOSVersion", u"DeviceCategory", u"ManufacturerName", u"ModelName", u"SerialNumber",
+    u"", u"", u"FirmwareRevision", u"Interface", u"InstallationDate",
+};
+
+// A MICR counter id as the engine numbers it, -1 for another.
+LONG micrEngineId(LONG id)
+{
+    if (id == CMicrStatistics::kHoursPoweredCount || id == CMicrStatistics::kCommunicationErrorCount) return id;
+    if (id >= kMicrOwnFirst && id <= CMicrStatistics::kFailedDataParseCount)
+        return kMicrOwnEngineFirst + (id - kMicrOwnFirst);
+    return -1;
+}
+
 }   // namespace
 
 struct CPtrStatistics::Data {
-    explicit Data(const std::u16string& key) : engine("IoCoreA", key, kCounters, "POSPrinter") {}
+    Data(const std::u16string& key, std::span<const char* const> counters, const char* category)
+        : engine("IoCoreA", key, counters, category)
+    {}
     iocore::StatisticsEngine engine;
 };
 
-CPtrStatistics::CPtrStatistics(const std::u16string& deviceKey) : m_d(std::make_unique<Data>(deviceKey)) {}
+CPtrStatistics::CPtrStatistics(const std::u16string& deviceKey) : CPtrStatistics(deviceKey, kCounters, "POSPrinter") {}
+CPtrStatistics::CPtrStatistics(const std::u16string& deviceKey, std::span<const char* const> counters,
+                               const char* category)
+    : m_d(std::make_unique<Data>(deviceKey, counters, category))
+{}
 CPtrStatistics::~CPtrStatistics() = default;
 CPtrStatistics::CPtrStatistics(const CPtrStatistics& o)
     : CBaseStatistics(o), m_d(std::make_unique<Data>(*o.m_d))
@@ -92,3 +121,28 @@ LONG CPtrStatistics::PortClose()
     return plat::opos::OPOS_SUCCESS;
 }
 LONG CPtrStatistics::Value(LONG id) const { return m_d->engine.value(id); }
+
+// ---- CMicrStatistics
+
+CMicrStatistics::CMicrStatistics(const std::u16string& deviceKey) : CPtrStatistics(deviceKey, kMicrCounters, "MICR") {}
+CMicrStatistics::~CMicrStatistics() = default;
+
+LONG CMicrStatistics::SetValue(LONG id, const std::u16string& text)
+{
+    const LONG k = id - kFirstEquipment;
+    if (k < 0 || k >= static_cast<LONG>(std::size(kMicrEquipment)) || !*kMicrEquipment[k])
+        return plat::opos::OPOS_E_ILLEGAL;
+    return SetDeviceInfo(kMicrEquipment[k], text);
+}
+
+LONG CMicrStatistics::SetValue(LONG id, LONG count)
+{
+    const LONG engineId = micrEngineId(id);
+    return engineId < 0 ? plat::opos::OPOS_E_ILLEGAL : CPtrStatistics::SetValue(engineId, count);
+}
+
+LONG CMicrStatistics::Value(LONG id) const
+{
+    const LONG engineId = micrEngineId(id);
+    return engineId < 0 ? 0 : CPtrStatistics::Value(engineId);
+}

@@ -1,6 +1,7 @@
 // The service base, its property object, tracer, event queue and class factory.
 #include "outside/IoCoreA/include/SoBase.h"
 
+#include "outside/IoCoreCommon/CoreCodes.h"
 #include "outside/IoCoreCommon/DeviceConfig.h"
 #include "outside/IoCoreCommon/ControlLink.h"
 #include "outside/IoCoreCommon/EventQueue.h"
@@ -10,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
 #include "platform/base/Trace.h"
 
@@ -37,6 +39,8 @@ void CSoProperty::SetPropertyString(LONG index, const std::u16string& value)
 }
 
 #include "outside/IoCoreCommon/faces/ServiceBaseBodies.h"
+#include "outside/IoCoreCommon/faces/EventWaitBodies.h"
+#include "outside/IoCoreCommon/faces/ConvertToAsciiBody.h"
 
 // ---- CSoBase: what only this core does
 
@@ -60,8 +64,11 @@ LONG CSoBase::OpenInit(const char* deviceClass, const char* logicalName, IDispat
     m_traceSwitch = config.trace;
     m_unicodeFlag = config.unicode;
     m_adapterFlag = config.adapter;
-    m_setupFlag = config.claimSetup;
-    m_secondClaimFlag = config.secondClaim;
+    m_claimSetup = config.claimSetup;
+    m_secondClaim = config.secondClaim;
+    m_convertibleModeC = key->number(u"ConvertibleModeC", 0);
+    m_usbSerialCompatible = key->number(u"UsbSerialCompatible", 0);
+    m_deferredAutoDisable = key->number(u"DeferredAutoDisable", 0);
     startTraceAndEvents(this, m_trace, m_events, m_deviceKey);
     m_control->set(control);
     // The device's identity as the service reports it: its model name, and a description of it.

@@ -12,6 +12,8 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 
+#include <atomic>
+
 using namespace plat::opos;
 
 #include "outside/IoCoreCommon/faces/PortEventsBodies.h"
@@ -20,6 +22,7 @@ struct CSoPort::Impl : iocore::PortObject {
     Impl() : PortObject("IoCoreA writer", AfterFailedSend::GoOn, FromCaller::WhenIdle) {}
     std::unique_ptr<iocore::ClaimLock> claimLock;
     CPortEvents* events = nullptr;
+    std::atomic<LONG> lastNotify{0};
 
     void connectionData(const BYTE* data, size_t n) override
     {
@@ -44,12 +47,12 @@ struct CSoPort::Impl : iocore::PortObject {
 
 #include "outside/IoCoreCommon/faces/PortBodies.h"
 
-LONG CSoPort::InitPort(const char16_t* deviceName, LONG, CPortEvents* events, LONG* extended)
+LONG CSoPort::InitPort(const char16_t* deviceName, LONG kind, CPortEvents* events, LONG* extended)
 {
     if (extended) *extended = 0;
     ExitPort();
     auto config = iocore::readDeviceConfig(deviceName ? deviceName : u"");
-    LONG ext = OPOS_EX_OUT_OF_RANGE;
+    LONG ext = !config && kind == KindMicr ? OPOS_EX_PRINTER_OFF : OPOS_EX_OUT_OF_RANGE;
     if (config) m_impl->link = iocore::makeLink(*config, &ext);
     if (!config || !m_impl->link) {
         if (extended) *extended = ext;
@@ -71,7 +74,17 @@ void CSoPort::ExitPort()
     m_impl->linkKey.clear();
     m_impl->config.reset();
     m_impl->events = nullptr;
+    m_impl->lastNotify = 0;
 }
+
+LONG CSoPort::Notify(LONG kind, LONG, LONG)
+{
+    if (!m_impl->claimLock) return OPOS_E_ILLEGAL;
+    m_impl->lastNotify = kind;
+    return OPOS_SUCCESS;
+}
+
+LONG CSoPort::LastNotify() const { return m_impl->lastNotify; }
 
 LONG CSoPort::Claim(LONG timeoutMs)
 {

@@ -61,26 +61,6 @@ void CSoBase::ReadOwnValues(const iocore::DeviceKey& key)
     m_convertibleModeC = key.number(u"ConvertibleModeC", 0);
 }
 
-LONG CSoBase::ConvertToASCII(const CoreBytes& bytes, std::u16string& text)
-{
-    text.clear();
-    LONG mode = m_property ? m_property->GetNumber(PIDX_BinaryConversion) : 0;
-    for (unsigned char b : bytes) {
-        switch (mode) {
-        case 0: text += static_cast<char16_t>(b); break;
-        case 1:
-            text += static_cast<char16_t>(0x30 + (b >> 4));
-            text += static_cast<char16_t>(0x30 + (b & 0x0F));
-            break;
-        case 2:
-            text += static_cast<char16_t>(u'0' + b / 100);
-            text += static_cast<char16_t>(u'0' + b / 10 % 10);
-            text += static_cast<char16_t>(u'0' + b % 10);
-            break;
-        default: text.clear(); return OPOS_E_ILLEGAL;
-        }
-    }
-    return OPOS_SUCCESS;
-}
+#include "outside/IoCoreCommon/faces/ConvertToAsciiBody.h"
 
 }   // namespace servicebasel

@@ -5,6 +5,7 @@
 #include "outside/IoCoreA/include/IoCoreExport.h"
 
 #include <memory>
+#include <span>
 
 class IOCORE_EXPORT CBaseStatistics {
 public:
@@ -56,9 +57,38 @@ public:
     virtual LONG PortClose();
 
     // The value of a statistic by id (tests and the service's health text).
-    LONG Value(LONG id) const;
+    virtual LONG Value(LONG id) const;
+
+protected:
+    // counters: the device kind's counter names in id order (static storage); category: its
+    // DeviceCategory.
+    CPtrStatistics(const std::u16string& deviceKey, std::span<const char* const> counters, const char* category);
 
 private:
     struct Data;
     std::unique_ptr<Data> m_d;
+};
+
+// The MICR reader's statistics on the same engine, in <CommonAppData>/IoCoreA/Statistics/MICR.<name>.xml
+// with "DeviceCategory" "MICR". Ids: 0x20000 HoursPoweredCount, 0x20001 CommunicationErrorCount,
+// 0x20017 GoodReadCount, 0x20018 FailedReadCount, 0x20019 FailedDataParseCount; 0x10000..0x10009 the
+// equipment texts (UnifiedPOSVersion, DeviceCategory, ManufacturerName, ModelName, SerialNumber,
+// ManufactureDate, MechanicalRevision, FirmwareRevision, Interface, InstallationDate; the two dates
+// of manufacture and revision are not kept). Any other name, also a printer counter's, is refused.
+class IOCORE_EXPORT CMicrStatistics : public CPtrStatistics {
+public:
+    static constexpr LONG kHoursPoweredCount = 0x20000;
+    static constexpr LONG kCommunicationErrorCount = 0x20001;
+    static constexpr LONG kGoodReadCount = 0x20017;
+    static constexpr LONG kFailedReadCount = 0x20018;
+    static constexpr LONG kFailedDataParseCount = 0x20019;
+    static constexpr LONG kFirstEquipment = 0x10000;
+
+    // deviceKey: "MICR\<logical name>".
+    explicit CMicrStatistics(const std::u16string& deviceKey);
+    ~CMicrStatistics() override;
+
+    LONG SetValue(LONG id, const std::u16string& text) override;
+    LONG SetValue(LONG id, LONG count) override;
+    LONG Value(LONG id) const override;
 };

@@ -32,6 +32,15 @@ public:
     virtual std::u16string GetPropertyString(LONG index);
     virtual void SetPropertyNumber(LONG index, LONG value);
     virtual void SetPropertyString(LONG index, const std::u16string& value);
+    // The same store by the names the other bases' property objects use (GetString: 0).
+    LONG GetNumber(LONG index) { return GetPropertyNumber(index); }
+    void SetNumber(LONG index, LONG value) { SetPropertyNumber(index, value); }
+    LONG GetString(std::u16string& out, LONG index)
+    {
+        out = GetPropertyString(index);
+        return 0;
+    }
+    void SetString(LONG index, const std::u16string& value) { SetPropertyString(index, value); }
 
 private:
     struct Data;
@@ -51,9 +60,9 @@ public:
         kFailure = plat::opos::OPOS_E_FAILURE,
     };
 
-    // deviceClass "POSPrinter" and the logical name; control is the control object's IDispatch (held
-    // until OpenExit). Reads the device key; 0, or OPOS_E_NOEXIST when the key is missing,
-    // OPOS_E_ILLEGAL when open already.
+    // deviceClass "POSPrinter" (kind 30) or "MICR" (kind 23) and the logical name; control is the
+    // control object's IDispatch (held until OpenExit). Reads the device key; 0, or OPOS_E_NOEXIST
+    // when the key is missing, OPOS_E_ILLEGAL when open already.
     LONG OpenInit(const char* deviceClass, const char* logicalName, IDispatch* control, LONG version,
                   LONG reserved);
     void OpenExit();
@@ -68,6 +77,15 @@ public:
     LONG SOData(LONG status);
     LONG SODirectIO(LONG eventNumber, LONG* data, std::u16string* text);
     LONG SOOutputComplete(LONG outputId);
+    LONG IsFrozen();
+    void QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string& text);
+    // Sleep or wait on the platform clock while events go on flowing (they run on their own thread).
+    // WaitForSingleObjectWPM: 0 signalled, 258 time-out.
+    void SleepWPM(DWORD ms, LONG pump, LONG reserved);
+    DWORD WaitForSingleObjectWPM(HANDLE handle, DWORD ms, LONG pump, LONG reserved);
+    // Data handed to the application per BinaryConversion: each byte as one character (0), two
+    // characters 0x30..0x3F (1) or three decimal digits (2); OPOS_E_ILLEGAL for another mode.
+    LONG ConvertToASCII(const CoreBytes& bytes, std::u16string& text);
 
     // Called on the event thread, in this slot order; the service object overrides some.
     virtual LONG FireData(LONG status);
@@ -87,8 +105,11 @@ public:
     CSoProperty* m_property = nullptr;
     LONG m_unicodeFlag = 0;
     LONG m_adapterFlag = 0;
-    LONG m_setupFlag = 0;
-    LONG m_secondClaimFlag = 0;
+    // The convertible mode (registry values in brackets): [ClaimSetup] (1 when absent: the claim
+    // runs the device set-up), [SecondClaim], [ConvertibleModeC] (0 when absent).
+    LONG m_claimSetup = 1, m_secondClaim = 0, m_convertibleModeC = 0;
+    LONG m_usbSerialCompatible = 0;   // [UsbSerialCompatible]
+    LONG m_deferredAutoDisable = 0;   // [DeferredAutoDisable]
 
 protected:
     template <typename C>

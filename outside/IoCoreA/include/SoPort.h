@@ -20,17 +20,23 @@ public:
     using enum iocore::PortProperty;
     using enum iocore::PortControl;
     enum : LONG { PropClaimState = iocore::kClaimStateProperty };
-    // Output modes: 4 a reply is expected, +1 immediate (ahead of queued output).
-    enum : LONG { ModeImmediate = 1, ModeReply = 4 };
+    // Output modes: 4 a reply is expected, +1 immediate (ahead of queued output), +2 a real-time
+    // request (recorded). The MICR reader's sends use 0, 3, 4 and 7.
+    enum : LONG { ModeImmediate = 1, ModeRealtime = 2, ModeReply = 4 };
+    // InitPort kinds; Notify kinds of the MICR reader: before a read, before the type-ID query,
+    // before an eject.
+    enum : LONG { KindPrinter = 1, KindMicr = 3 };
+    enum : LONG { NotifyRead = 1, NotifyTypeId = 2, NotifyEject = 3 };
 
     CSoPort();
     virtual ~CSoPort();
     CSoPort(const CSoPort&) = delete;
     CSoPort& operator=(const CSoPort&) = delete;
 
-    // deviceName: the logical device name (or "POSPrinter\<name>"). kind 1: a printer. 0, or OPOS_E_ILLEGAL
-    // with *extended (OPOS_EX_PRINTER_OFF the port cannot be opened, OPOS_EX_OUT_OF_RANGE no usable
-    // port in the registry).
+    // deviceName: the logical device name (or "class\<name>"). kind 1: a printer, 3 a MICR reader
+    // (its callbacks the same). 0, or OPOS_E_ILLEGAL with *extended (OPOS_EX_PRINTER_OFF the port
+    // cannot be opened, OPOS_EX_OUT_OF_RANGE no usable port in the registry; for a MICR reader
+    // whose key is missing OPOS_EX_PRINTER_OFF, the device is not found).
     virtual LONG InitPort(const char16_t* deviceName, LONG kind, CPortEvents* events, LONG* extended);
     virtual void ExitPort();
     // 0; OPOS_E_ILLEGAL when the port is not open; OPOS_E_FAILURE after timeoutMs when another object
@@ -46,6 +52,11 @@ public:
     virtual LONG Remove(LONG kind, LONG outputId);
     // While on, only this object's requests go out (others' wait).
     virtual LONG Exclusive(LONG on, LONG reserved);
+    // Recorded (NotifyRead, NotifyTypeId, NotifyEject; the two others 0): 0, or OPOS_E_ILLEGAL
+    // before InitPort.
+    virtual LONG Notify(LONG kind, LONG reserved1 = 0, LONG reserved2 = 0);
+    // The last Notify kind (0 before one), for the tests.
+    LONG LastNotify() const;
     virtual LONG GetProperty(LONG id, LONG* value);
     virtual LONG SetProperty(LONG id, LONG value);
     // The named value store of the printer, shared by every service object of the same device.

@@ -952,7 +952,7 @@ TEST_F(DoubleTest, EventsReachTheControlInOrderAfterFreeze)
     EXPECT_EQ(so->OpenInit("POSPrinter", "Missing", control->dispatch(), 30, 0), OPOS_E_NOEXIST);
     ASSERT_EQ(so->OpenInit("POSPrinter", "Printer1", control->dispatch(), 30, 0), OPOS_SUCCESS);
     EXPECT_EQ(so->m_deviceKey, u"POSPrinter\\Printer1");
-    EXPECT_EQ(so->m_setupFlag, 1);
+    EXPECT_EQ(so->m_claimSetup, 1);
     so->m_property->SetPropertyNumber(6, OPOS_E_EXTENDED);
     EXPECT_EQ(so->m_property->GetPropertyNumber(6), OPOS_E_EXTENDED);
     so->Freeze(1);
