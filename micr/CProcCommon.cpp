@@ -140,6 +140,7 @@ void CProcCommon::InitValue()
         MutexHold hold(m_hMicrModeMutex);
         m_micrMode = 0;
     }
+    m_micrExtStatus = 0;
     if (m_pControl) m_pControl->SetOpenResult(0);
     SetEventFlag(0);
     for (std::string* t : {&m_rawData, &m_accountNumber, &m_amount, &m_bankNumber, &m_serialNumber, &m_epc,

@@ -156,6 +156,8 @@ public:
     virtual void PEDataPowerType(const std::string& block);
     virtual void PEData7BType(const std::string& block);
     virtual void PEDataASBExtType(const std::string& block);
+    // A block of kind 8 (the A service's models take their type-ID reply from it); nothing here.
+    virtual void PEDataEqualType(const std::string& block);
 
     // ---- the steps of the read cycle, the exchange, the recovery and the checks
     // Judges one read result the receive side cut out (the status part and the characters).
@@ -249,6 +251,20 @@ public:
     // enabling waits for it.
     virtual LONG InitPreparation();
     virtual LONG Enabled(LONG& ext);
+
+    // The model's capability flags, as its InitValue sets them before the common InitValue.
+    struct CapabilityFlags {
+        LONG RemoveOnReadErrorAlways, WaitAfterRead, CapValidationDevice, AutoRemoveSelectable, ReturnFromOfflineAtInit,
+            DefaultBackwardRemove, HasMicrStatusBack, HasPowerNotify, HasReadingDetails, HasBackwardRemove,
+            TypeIdValidation;
+        bool operator==(const CapabilityFlags&) const = default;
+    };
+    CapabilityFlags capabilityFlags() const
+    {
+        return {RemoveOnReadErrorAlways, WaitAfterRead,     CapValidationDevice, AutoRemoveSelectable,
+                ReturnFromOfflineAtInit, DefaultBackwardRemove, HasMicrStatusBack,  HasPowerNotify,
+                HasReadingDetails,       HasBackwardRemove, TypeIdValidation.load()};
+    }
 
     // What the object holds (tests): events and mutexes open, and the objects Open makes.
     int OpenHandles() const;
@@ -344,6 +360,25 @@ protected:
     LONG stateErrorGuard(LONG& ext);
     // IsState(item, 1) holds.
     bool slip(LONG item);
+    // Held while one read result is judged (a model's analysis holds it as the common one does).
+    std::recursive_mutex m_readLock;
+    // A model's InitClass: its family's printer state (the CapASB form) and its builder; 106 when
+    // either is missing.
+    LONG MakeModelObjects(base::StateModel family, std::unique_ptr<CCmdCommon> builder);
+    void SetCapabilityFlags(const CapabilityFlags& flags)
+    {
+        RemoveOnReadErrorAlways = flags.RemoveOnReadErrorAlways;
+        WaitAfterRead = flags.WaitAfterRead;
+        CapValidationDevice = flags.CapValidationDevice;
+        AutoRemoveSelectable = flags.AutoRemoveSelectable;
+        ReturnFromOfflineAtInit = flags.ReturnFromOfflineAtInit;
+        DefaultBackwardRemove = flags.DefaultBackwardRemove;
+        HasMicrStatusBack = flags.HasMicrStatusBack;
+        HasPowerNotify = flags.HasPowerNotify;
+        HasReadingDetails = flags.HasReadingDetails;
+        HasBackwardRemove = flags.HasBackwardRemove;
+        TypeIdValidation = flags.TypeIdValidation;
+    }
 
     // Written by the receive thread, polled or read by the caller's.
     std::atomic<LONG> m_lastStatus{0};
@@ -359,6 +394,9 @@ protected:
     LONG HasPowerNotify = 0, HasReadingDetails = 0, HasBackwardRemove = 0;
     std::atomic<LONG> TypeIdValidation{0};
     int m_micrMode = 0;
+    // The MICR mode as the last extended status reported it: 0 none yet (or since a reread), 1 on, 2
+    // off.
+    std::atomic<LONG> m_micrExtStatus{0};
     std::atomic<LONG> m_sendStatus{0};
     std::atomic<LONG> m_bSendDone{0};
     std::atomic<LONG> m_bPowerNotifyActive{0};
@@ -392,7 +430,6 @@ protected:
 
 private:
     mutable std::mutex m_insertResultLock, m_propertyLock, m_checkHealthDlgLock;
-    std::recursive_mutex m_readLock;
     // The service's two power-reporting readings.
     LONG PowerReportingL(LONG& asked);
     LONG m_capPowerReporting = 0;

@@ -91,7 +91,7 @@ void CProcCommon::DataEvent(const BYTE* data, LONG length)
         case kKindPower: PEDataPowerType(block); break;
         case kKind37: PEData37Type(block); break;
         case kKind53: PEData53Type(block); break;
-        case kKindEqual: break;
+        case kKindEqual: PEDataEqualType(block); break;
         case kKind7B: PEData7BType(block); break;
         default: {
             for (size_t i = block.size(); i-- > 0;) {
@@ -186,6 +186,7 @@ void CProcCommon::PEDataASBType(const std::string&) {}
 void CProcCommon::PEDataASBInkType(const std::string&) {}
 void CProcCommon::PEData53Type(const std::string&) {}
 void CProcCommon::PEData7BType(const std::string&) {}
+void CProcCommon::PEDataEqualType(const std::string&) {}
 
 void CProcCommon::PEData5FType(const std::string& block)
 {
@@ -235,7 +236,9 @@ void CProcCommon::HandReadResult(const std::string& status, const std::string& d
 void CProcCommon::PEDataASBExtType(const std::string& block)
 {
     if (block.size() < 2) return;
-    SetMicrMode((static_cast<BYTE>(block[1]) & 0x01) == 0 ? 1 : 0);
+    const bool on = (static_cast<BYTE>(block[1]) & 0x01) == 0;
+    m_micrExtStatus = on ? 1 : 2;
+    SetMicrMode(on ? 1 : 0);
 }
 
 void CProcCommon::CheckTypeID(const std::string& block)

@@ -1,7 +1,9 @@
-// The MICR core's operations with the shared body: each answers 0 (the extended code 0).
+// The MICR core's model objects by default and the operations with the shared body.
 #include "micr/CProcCommon.h"
 
 #include "micr/CSoMICRCtl.h"
+#include "micr/command/CCmdCommon.h"
+#include "micr/settings/CRegistryInfo.h"
 #include "platform/opos/OposConstants.h"
 
 namespace micr {
@@ -9,6 +11,13 @@ namespace micr {
 using namespace plat::opos;
 
 LONG CProcCommon::InitClass() { return OPOS_E_ILLEGAL; }
+
+LONG CProcCommon::MakeModelObjects(base::StateModel family, std::unique_ptr<CCmdCommon> builder)
+{
+    m_pState = binding().MakeModelState(family, m_pRegistry->GetCapASB());
+    m_pCmd = std::move(builder);
+    return m_pState && m_pCmd ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
+}
 
 // ---- the shared body: extended 0, answer 0
 

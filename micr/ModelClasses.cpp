@@ -15,13 +15,6 @@ constexpr Designation kCoreADesignations[] = {
     {"QV-Y8111V", "CProcY8k5"}, {"QV-G9444", "CProcG9k"},     {"QV-G9555", "CProcG9k"},
 };
 
-struct BuiltClass {
-    const char* modelClass;
-    ModelMaker make;
-};
-// The model classes built into the module; none yet.
-constexpr std::span<const BuiltClass> kBuiltClasses{};
-
 posshared::MakerOverrides<ModelMaker>& overrides()
 {
     static posshared::MakerOverrides<ModelMaker> o;
@@ -54,7 +47,7 @@ const Designation* DesignationFor(MicrVariant variant, std::string_view deviceNa
 ModelMaker MakerFor(const Designation& designation)
 {
     if (ModelMaker maker = overrides().Find(designation.designation)) return maker;
-    for (const BuiltClass& c : kBuiltClasses)
+    for (const ModelClass& c : BuiltModelClasses())
         if (std::string_view(designation.modelClass) == c.modelClass) return c.make;
     return nullptr;
 }

@@ -12,12 +12,18 @@
 
 namespace micr::base {
 
+// The printer-state classes of the model classes: each base makes its own class of the family.
+enum class StateModel { Common, Y4k2, G9k, N219, Y3k, Y8k, Y8k4, Y8k5 };
+
 class IBinding {
 public:
     virtual ~IBinding() = default;
     virtual std::unique_ptr<IPort> MakePort() = 0;
     // The printer state's one-argument form: capAsb stands for the printer's CapASB.
     virtual std::unique_ptr<IPrinterState> MakeState(LONG capAsb) = 0;
+    // A model's printer state in the same form; a base without the family's class makes its common
+    // state.
+    virtual std::unique_ptr<IPrinterState> MakeModelState(StateModel, LONG capAsb) { return MakeState(capAsb); }
     virtual std::unique_ptr<IInputData> MakeInputData() = 0;
     virtual std::unique_ptr<IPreparationFactory> MakePreparationFactory() = 0;
     virtual std::unique_ptr<IPreparationParts> MakePreparationParts() = 0;

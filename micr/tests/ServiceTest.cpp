@@ -110,7 +110,7 @@ TEST_F(Micr, TheDesignationTestedFirstWinsAndOtherCaseServesNothing)
         /* 1 */ {MicrVariant::ServiceL, "QV-4333_QV-4111II", 0, nullptr},   // the test model of QV-4111II
         /* 2 */ {MicrVariant::ServiceL, "qv-4111ii", OPOS_E_NOSERVICE, nullptr},
         /* 3 */ {MicrVariant::ServiceL, "QV-Y4111II", OPOS_E_NOSERVICE, nullptr},
-        /* 4 */ {MicrVariant::ServiceL, "QV-G9222", OPOS_E_NOSERVICE, nullptr},   // its class is not built
+        /* 4 */ {MicrVariant::ServiceL, "QV-G9222", 0, nullptr},   // the inkjet model class itself
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
