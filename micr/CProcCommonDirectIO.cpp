@@ -4,6 +4,7 @@
 #include "micr/CProcCommon.h"
 
 #include "micr/CSoMICRCtl.h"
+#include "micr/Refusal.h"
 #include "micr/command/CCmdCommon.h"
 #include "micr/dialogs/CMicrCH3.h"
 #include "micr/dialogs/CMicrDSS.h"
@@ -33,12 +34,6 @@ enum : LONG { kCheckHealthInternal = 1, kCheckHealthExternal = 2, kCheckHealthIn
 // The printer waits for a document in the slip path; its two error states.
 constexpr LONG kInsertWait = 22, kErrorState = 0, kErrorState2 = 1;
 constexpr DWORD kRecoverWaitMs = 5000, kRecoverPollMs = 20, kRecoveredPauseMs = 1000;
-
-LONG refuse(LONG& ext, LONG result, LONG extended)
-{
-    ext = extended;
-    return result;
-}
 
 // A command sent with the send's code as the extended code: 0, or 106.
 LONG sentOr106(LONG sent, LONG& ext)
