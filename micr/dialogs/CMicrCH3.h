@@ -43,7 +43,8 @@ protected:
 
 private:
     void OnRead();
-    void OnClose();
+    // The Close button; the close box ends the dialog the same way.
+    void OnClose() override;
     void OnShowData();
     // Step 2 of a read: the model waits for a check until it has one (true) or the read ends.
     bool waitForCheck();
