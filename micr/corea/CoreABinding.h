@@ -21,6 +21,9 @@ public:
 
     std::unique_ptr<base::IPort> MakePort() override;
     std::unique_ptr<base::IPrinterState> MakeState(LONG capAsb) override;
+    // The core's state class of a model's family: CPtrY3kState, CPtrY8kState (Y8k, Y8k2, Y8k3),
+    // CPtrY8k4State, CPtrY8k5State, CPtrG9kState; the common state for another.
+    std::unique_ptr<base::IPrinterState> MakeModelState(base::StateModel model, LONG capAsb) override;
     std::unique_ptr<base::IInputData> MakeInputData() override;
     std::unique_ptr<base::IPreparationFactory> MakePreparationFactory() override;
     std::unique_ptr<base::IPreparationParts> MakePreparationParts() override;

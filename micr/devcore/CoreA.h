@@ -4,6 +4,7 @@
 #pragma once
 
 #include "outside/IoCoreA/include/DevicePreparation.h"
+#include "outside/IoCoreA/include/G9kState.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "outside/IoCoreA/include/PtrInputData.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"

@@ -31,6 +31,12 @@ void CPtrG9kState::SetAsb(const CoreBytes& record)
     m_slip = bits;
 }
 
+void CPtrG9kState::Release()
+{
+    CPtrCommonState::Release();
+    m_slip = -1;
+}
+
 LONG CPtrG9kState::IsState(LONG item, LONG station)
 {
     if (iocore::g_stateOverride) {

@@ -36,9 +36,12 @@ using Lock = std::lock_guard<plat::CriticalSection>;
 }   // namespace
 
 struct CPtrCommonState::Impl {
-    CPtrStateProperty* property;
-    COposEvent* events;
-    CPtrStateOwner* owner;
+    CPtrStateProperty* property = nullptr;
+    COposEvent* events = nullptr;
+    CPtrStateOwner* owner = nullptr;
+    // The one-value form: CapASB in place of the store's station flags.
+    bool ownFlags = false;
+    LONG capAsb = 0;
     plat::CriticalSection lock;
     plat::UniqueHandle statusReceived{plat::makeEvent(true, false)};
     bool ready = false;
@@ -102,6 +105,12 @@ CPtrCommonState::CPtrCommonState(CPtrStateProperty* property, COposEvent* events
     m_impl->owner = owner;
 }
 
+CPtrCommonState::CPtrCommonState(LONG capAsb) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->ownFlags = true;
+    m_impl->capAsb = capAsb;
+}
+
 CPtrCommonState::~CPtrCommonState() = default;
 CPtrY4k2State::~CPtrY4k2State() = default;
 CPtrC463State::~CPtrC463State() = default;
@@ -149,6 +158,12 @@ bool CPtrCommonState::HasStation(LONG station) const
 }
 
 CPtrStateOwner* CPtrCommonState::Owner() const { return m_impl->owner; }
+
+bool CPtrCommonState::WaitsForFirstStatus() const
+{
+    if (m_impl->ownFlags) return (m_impl->capAsb & 0x1) != 0;
+    return Property() ? (PropertyNumber(kStationFlags) & 0x1) != 0 : true;
+}
 
 void CPtrCommonState::WriteLog(LONG kind, const char* text)
 {
@@ -257,7 +272,9 @@ void CPtrCommonState::SetAsb(const CoreBytes& r)
 
 void CPtrCommonState::SetExtAsb(const CoreBytes& r)
 {
+    // '9', byte 1 (the slip's and the MICR's bits), byte 2 (the receipt), NUL.
     if (r.size() >= 2) m_status.ext = static_cast<BYTE>(r[1]);
+    if (r.size() >= 3) m_status.extReceipt = static_cast<BYTE>(r[2]);
 }
 
 void CPtrCommonState::SetPower(LONG condition)
@@ -368,8 +385,10 @@ LONG CPtrCommonState::ItemOf(LONG item, LONG station)
     case 3: return s.unrecoverable;
     case 9:
         if (station == 1) return HasStation(1) ? (s.ext & 0x02) != 0 : -1;
-        return s.offline || (s.ext & 0x01);
-    case 10: return HasCapability(kCapCoverSensor, -1) ? s.cover : 0;
+        return s.offline || (s.extReceipt & 0x01);
+    case 10:
+        if (m_impl->ownFlags) return -1;   // only the store knows the cover sensor
+        return HasCapability(kCapCoverSensor, -1) ? s.cover : 0;
     case 32: return s.drawer;
     default: break;
     }
@@ -428,8 +447,7 @@ LONG CPtrCommonState::CheckError(LONG* extended)
     const Status& s = m_status;
     if (!m_impl->ready) return OPOS_E_ILLEGAL;
     if (!s.haveStatus) {
-        bool needsStatus = Property() ? (PropertyNumber(kStationFlags) & 0x1) != 0 : true;
-        return needsStatus ? (ext = OPOS_EX_NO_REPLY, OPOS_E_ILLEGAL) : OPOS_SUCCESS;
+        return WaitsForFirstStatus() ? (ext = OPOS_EX_NO_REPLY, OPOS_E_ILLEGAL) : OPOS_SUCCESS;
     }
     if (s.power == 2) return OPOS_E_NOHARDWARE;
     ext = iocore::errorOf(s);
@@ -446,8 +464,7 @@ LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended
     const Status& s = m_status;
     if (!m_impl->ready) return OPOS_E_ILLEGAL;
     if (!s.haveStatus) {
-        bool needsStatus = Property() ? (PropertyNumber(kStationFlags) & 0x1) != 0 : true;
-        return needsStatus ? (ext = OPOS_EX_NO_REPLY, OPOS_E_ILLEGAL) : OPOS_SUCCESS;
+        return WaitsForFirstStatus() ? (ext = OPOS_EX_NO_REPLY, OPOS_E_ILLEGAL) : OPOS_SUCCESS;
     }
     LONG r;
     if (kind == 10)
@@ -519,7 +536,7 @@ LONG CPtrCommonState::CheckConditionStOfflineExecution(LONG station, LONG* exten
 {
     *extended = 0;
     if (station == 1 && (m_status.ext & 0x02)) return OPOS_E_OFFLINE;
-    if (station != 1 && (m_status.ext & 0x01)) return OPOS_E_OFFLINE;
+    if (station != 1 && (m_status.extReceipt & 0x01)) return OPOS_E_OFFLINE;
     return OPOS_SUCCESS;
 }
 
@@ -560,7 +577,9 @@ HANDLE CPtrCommonState::GetActiveHandle() { return m_impl->statusReceived.get();
 void CPtrCommonState::Release()
 {
     Lock g(m_impl->lock);
+    const BYTE extReceipt = m_status.extReceipt;
     m_status = iocore::releasedRecord(m_status);
+    m_status.extReceipt = extReceipt;
     m_impl->initialized = false;
     m_impl->recovering = false;
     ResetEvent(m_impl->statusReceived.get());

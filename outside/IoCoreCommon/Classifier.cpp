@@ -79,7 +79,8 @@ void Classifier::classify(const BYTE* data, LONG length, std::vector<std::string
             done = take && count == 3;
             break;
         case 3:
-            take = count == 1 ? inPrintable(b) : count == 2 ? b == 0x40 : b == kNul;
+            // Both status bytes carry bits (byte 2: the receipt offline).
+            take = count < 3 ? inPrintable(b) : b == kNul;
             done = take && count == 3;
             break;
         case 7:

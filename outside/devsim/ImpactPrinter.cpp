@@ -13,7 +13,7 @@ namespace devsim {
 namespace {
 
 constexpr std::uint8_t DLE = 0x10;
-// The extended status byte: 0x40 plus 0x01 while the receipt is offline.
+// The extended status bytes: 0x40 each; byte 2 plus 0x01 while the receipt is offline.
 constexpr std::uint8_t kExtendedBase = 0x40, kReceiptOffline = 0x01;
 
 }   // namespace
@@ -40,10 +40,16 @@ bool Printer::Impl::followImpactPaper()
     return true;
 }
 
-std::uint8_t Printer::Impl::extendedStatus() const
+std::array<std::uint8_t, 2> Printer::Impl::extendedStatus() const
 {
-    return static_cast<std::uint8_t>(kExtendedBase | (isOnline() ? 0 : kReceiptOffline) |
-                                     detail::slipExtendedBits(*this));
+    return {static_cast<std::uint8_t>(kExtendedBase | detail::slipExtendedBits(*this) | detail::micrExtendedBits(*this)),
+            static_cast<std::uint8_t>(kExtendedBase | (isOnline() ? 0 : kReceiptOffline))};
+}
+
+void Printer::Impl::sendExtendedStatus()
+{
+    lastExtended = extendedStatus();
+    send({0x39, lastExtended[0], lastExtended[1], 0x00});
 }
 
 void Printer::Impl::setExtendedStatus(const std::uint8_t* c, size_t len)
@@ -58,17 +64,14 @@ void Printer::Impl::setExtendedStatus(const std::uint8_t* c, size_t len)
     extendedOn = c[6] != 0;
     extendedOffline = (c[6] & 0xFC) != 0;
     if (!extendedOn) return;
-    lastExtended = extendedStatus();
-    send({0x39, lastExtended, kExtendedBase, 0x00});
+    sendExtendedStatus();
 }
 
 void Printer::Impl::extendedStatusChanged()
 {
     if (!extendedOn || away()) return;
-    const std::uint8_t now = extendedStatus();
-    if (now == lastExtended) return;
-    lastExtended = now;
-    send({0x39, now, kExtendedBase, 0x00});
+    if (extendedStatus() == lastExtended) return;
+    sendExtendedStatus();
 }
 
 bool Printer::Impl::holdsWhileOffline(std::uint8_t first) const

@@ -101,8 +101,7 @@ void startInkjetReports(Printer::Impl& s)
     s.lastInk = inkStatusByte(s);
     s.send({kInkHeader, s.lastInk, kTextBase, 0x00});
     s.extendedOn = true;
-    s.lastExtended = s.extendedStatus();
-    s.send({0x39, s.lastExtended, kTextBase, 0x00});
+    s.sendExtendedStatus();
     s.addLog("-- automatic-status block taken: ink and extended reports on");
 }
 

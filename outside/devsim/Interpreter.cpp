@@ -541,6 +541,8 @@ void settingRecord(Impl& s, const std::uint8_t* c, size_t len)
 
 void processId(Impl& s, const std::uint8_t* c, size_t len)
 {
+    // GS ( H 0x40 and 0x31: the MICR printers' offline-return settings, taken.
+    if (len >= 6 && (c[5] == 0x40 || c[5] == 0x31) && detail::micrTakesCommand(s, c, len)) return;
     // GS ( H 6 0 0x30 0x30 d1..d4: answered once everything before it has printed.
     if (len == 11 && c[5] == 0x30 && c[6] == 0x30) {
         s.send({0x37, 0x22, c[7], c[8], c[9], c[10], 0x00});
@@ -553,6 +555,7 @@ void processId(Impl& s, const std::uint8_t* c, size_t len)
 void realTimeStatus(Impl& s, const std::uint8_t* c, size_t len)
 {
     // DLE EOT 8 3: the label status (the taken sensor, 0x04 while a label waits at the peeler).
+    if (c[2] == 8 && len >= 4 && c[3] == 1 && detail::hasMicrReader(s)) return s.send({detail::micrStatusByte(s)});
     if (c[2] == 8 && len >= 4) return s.send({detail::labelStatus(s, c[3])});
     s.send({s.realTimeStatus(c[2])});
 }
@@ -622,6 +625,19 @@ void unknownSubcommand(Impl& s, const std::uint8_t*, size_t)
 {
     ++s.unknown;
     s.addLog("-- function not simulated");
+}
+
+// Taken (and logged) on a model with a MICR reader, unknown elsewhere: GS s (the reader's lamp),
+// FS c (its cleaning), GS ( J (the offline-return settings).
+void micrTaken(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (!detail::micrTakesCommand(s, c, len)) unknownSubcommand(s, c, len);
+}
+
+// FS ( f: the MICR reading details on a reader's model, else our firmware load.
+void fsParenF(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (!detail::micrDetailsCommand(s, c, len)) firmwareLoadCommand(s, c, len);
 }
 
 const Command kCommands[] = {
@@ -697,6 +713,7 @@ const Command kCommands[] = {
     {{GS, 'w'}, 2, "GS w", 1, nullptr, barcodeModule},
     {{GS, 'f'}, 2, "GS f", 1, nullptr, barcodeHriFont},
     {{GS, 'j'}, 2, "GS j", 1, nullptr, nullptr},
+    {{GS, 's'}, 2, "GS s", 3, nullptr, micrTaken},
     {{GS, 'M'}, 2, "GS M", 1, nullptr, nullptr},
     {{GS, 'T'}, 2, "GS T", 1, nullptr, nullptr},
     {{GS, '/'}, 2, "GS /", 1, nullptr, printDownloadImage},
@@ -718,6 +735,7 @@ const Command kCommands[] = {
     {{GS, '(', 'P'}, 3, "GS ( P", -1, lenParen, detail::printLayout},
     {{GS, '(', 'K'}, 3, "GS ( K", -1, lenParen, detail::printQuality},
     {{GS, '(', 'B'}, 3, "GS ( B", -1, lenParen, detail::statusBlock},
+    {{GS, '(', 'J'}, 3, "GS ( J", -1, lenParen, micrTaken},
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
     // FS
     {{FS, 'p'}, 2, "FS p", 2, nullptr, printNvBitImage},
@@ -729,7 +747,10 @@ const Command kCommands[] = {
     {{FS, '|'}, 2, "FS |", 7, nullptr, settingSwitch},
     {{FS, '(', 'P'}, 3, "FS ( P", -1, lenParen, peripheralCommand},
     {{FS, '(', 'E'}, 3, "FS ( E", -1, lenParen, receiptEnhanceCommand},
-    {{FS, '(', 'f'}, 3, "FS ( f", -1, lenParen, firmwareLoadCommand},
+    {{FS, '(', 'f'}, 3, "FS ( f", -1, lenParen, fsParenF},
+    {{FS, 'a', '0'}, 3, "FS a 0", 1, nullptr, detail::micrReadCommand},
+    {{FS, 'a', '1'}, 3, "FS a 1", 0, nullptr, detail::micrReadCommand},
+    {{FS, 'c'}, 2, "FS c", 0, nullptr, micrTaken},
     {{FS, '(', 'L'}, 3, "FS ( L", -1, lenParen, detail::paperLayoutCommand},
     {{FS, '(', 'e'}, 3, "FS ( e", -1, lenParen, [](Impl& s, const std::uint8_t* c, size_t len) { s.setExtendedStatus(c, len); }},
     {{FS, '!'}, 2, "FS !", 1, nullptr, kanjiPrintMode},
@@ -980,7 +1001,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
             break;
         case CR: break;
         case FF:
-            if (detail::slipFormFeed(*this)) break;
+            if (detail::micrEject(*this) || detail::slipFormFeed(*this)) break;
             addLog("FF");
             if (pageMode.active()) {
                 page.addImage(pageMode.take());

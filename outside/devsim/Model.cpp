@@ -257,31 +257,24 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
             }
         }
     }
-    if (const picojson::value* v = r.find("paperFromValue3")) {
-        if (!v->is<bool>()) return fail("\"paperFromValue3\" must be true or false");
-        m.paperFromValue3 = v->get<bool>();
+    // The true/false keys: an absent one keeps its default.
+    const std::pair<const char*, bool*> flags[] = {
+        {"paperFromValue3", &m.paperFromValue3}, {"paperFromValue117", &m.paperFromValue117}, {"impact", &m.impact},
+        {"micrReader", &m.micrReader},           {"slipSecondSensors", &m.slipSecondSensors}, {"slipTakesForm", &m.slipTakesForm},
+    };
+    for (const auto& [key, target] : flags) {
+        const picojson::value* v = r.find(key);
+        if (!v) continue;
+        if (!v->is<bool>()) return fail(std::string("\"") + key + "\" must be true or false");
+        *target = v->get<bool>();
     }
-    if (const picojson::value* v = r.find("paperFromValue117")) {
-        if (!v->is<bool>()) return fail("\"paperFromValue117\" must be true or false");
-        m.paperFromValue117 = v->get<bool>();
-    }
-    if (const picojson::value* v = r.find("impact")) {
-        if (!v->is<bool>()) return fail("\"impact\" must be true or false");
-        m.impact = v->get<bool>();
-    }
-    if (!slipBits.empty() && slipBits != "inkjet" && slipBits != "fullslip" && slipBits != "halfslip")
-        return fail("slipStatusBits must be \"inkjet\", \"fullslip\" or \"halfslip\" when given");
+    if (!slipBits.empty() && slipBits != "inkjet" && slipBits != "fullslip" && slipBits != "halfslip" &&
+        slipBits != "legacy")
+        return fail("slipStatusBits must be \"inkjet\", \"fullslip\", \"halfslip\" or \"legacy\" when given");
     m.inkjetSlipBits = slipBits == "inkjet";
-    m.fullSlipBits = slipBits == "fullslip" || slipBits == "halfslip";
+    m.fullSlipBits = slipBits == "fullslip" || slipBits == "halfslip" || slipBits == "legacy";
     m.halfSlipBits = slipBits == "halfslip";
-    if (const picojson::value* v = r.find("slipSecondSensors")) {
-        if (!v->is<bool>()) return fail("\"slipSecondSensors\" must be true or false");
-        m.slipSecondSensors = v->get<bool>();
-    }
-    if (const picojson::value* v = r.find("slipTakesForm")) {
-        if (!v->is<bool>()) return fail("\"slipTakesForm\" must be true or false");
-        m.slipTakesForm = v->get<bool>();
-    }
+    m.legacySlipBits = slipBits == "legacy";
     if (!slipDots.empty()) {
         if (slipDots.size() != 2 || slipDots[0] < 64 || slipDots[1] < 64 || slipDots[0] > 4096 || slipDots[1] > 4096)
             return fail("slipDots must be the front's and the back's width, 64 to 4096 dots each");

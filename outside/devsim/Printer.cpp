@@ -71,6 +71,7 @@ void Printer::Impl::comeBackIfDue()
     deaf = deafAfterRestart;
     addLog(deaf ? "-- back after restart, deaf to the host" : "-- back after restart");
     pendingSignals.push_back(Signal::CameBack);
+    detail::micrBackFromRestart(*this);
     plat::notifyAll(outCv);
 }
 
@@ -180,14 +181,14 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
     if (paper == Paper::NearEnd) b[2] |= 0x03;
     if (paper == Paper::Empty) b[2] |= 0x0F;
     if (model.fullSlipBits) {
-        if (model.halfSlipBits) b[3] &= static_cast<std::uint8_t>(~0x40);
+        if (model.halfSlipBits || model.legacySlipBits) b[3] &= static_cast<std::uint8_t>(~0x40);
         const auto slip = detail::fullSlipStatus(*this);
         b[2] |= slip[0];
         b[3] |= slip[1];
         return b;
     }
     if (labelWaiting) b[3] |= 0x04;
-    b[3] |= detail::slipStatusBits(*this);
+    b[3] |= detail::slipStatusBits(*this) | detail::micrStationBits(*this);
     return b;
 }
 
@@ -237,11 +238,15 @@ void Printer::Impl::stateChanged()
         {0x00, 0x6C, 0x00, 0x00},   // bit 2: errors
         {0x00, 0x00, 0x6F, 0x2F},   // bit 3: paper sensors, the label waiting at the peeler, the slip
     }};
+    // The legacy slip flags hold the read under way where the second drawer's bit would be.
+    const auto watched = [this](int g, int i) {
+        return static_cast<std::uint8_t>(groups[g][i] | (g == 3 && i == 3 && model.legacySlipBits ? 0x40 : 0));
+    };
     bool changed = false;
     for (int g = 0; g < 4; ++g)
         if (asbMask & (1 << g))
             for (int i = 0; i < 4; ++i)
-                if ((now[i] ^ lastAsb[i]) & groups[g][i]) changed = true;
+                if ((now[i] ^ lastAsb[i]) & watched(g, i)) changed = true;
     if (changed && !away()) {
         send(now.data(), now.size());
         lastAsb = now;
@@ -762,6 +767,20 @@ bool Printer::removeSlip()
     bool removed = false;
     runLocked(*m_impl, [&](auto&) { removed = detail::removeSlip(*m_impl); });
     return removed;
+}
+
+bool Printer::offerMicrCheck(const std::string& line)
+{
+    bool offered = false;
+    runLocked(*m_impl, [&](auto&) { offered = detail::offerMicrCheck(*m_impl, line); });
+    return offered;
+}
+
+bool Printer::takeMicrCheck()
+{
+    bool taken = false;
+    runLocked(*m_impl, [&](auto&) { taken = detail::takeMicrCheck(*m_impl); });
+    return taken;
 }
 
 Bitmap Printer::lastSlipForm() const

@@ -93,6 +93,14 @@ struct Model {
     // The same station with the slip's four bits in the fourth byte alone ("halfslip"): path flags
     // 0x20 and 0x40 (in the second drawer's place), top and bottom sensors 0x04 and 0x08.
     bool halfSlipBits = false;
+    // "slipStatusBits": "legacy": the full-slip station, and the slip's four flags in the fourth
+    // byte as the legacy services read them, each clear while it holds: 0x04 the top and 0x08 the
+    // bottom sensor, 0x20 a form (or a check) at the entrance, 0x40 a MICR read under way. The
+    // second drawer's bit is not sent.
+    bool legacySlipBits = false;
+    // A MICR reader in the slip path ("micrReader", MicrReader.h): checks a person offers, read by
+    // FS a 0 n, their line sent back, ejected to the exit.
+    bool micrReader = false;
     // "slipSecondSensors" (with "fullslip"): the fourth byte's 0x04 (the second top sensor) and 0x40
     // (path flag C) as well, clear while the form lies at the top sensor and in the path.
     bool slipSecondSensors = false;
@@ -190,6 +198,7 @@ enum class Signal {
     CameBack,          // the printer is there again after a restart
     StateChanged,      // paper, cover, drawer, error or online state changed
     SettingsChanged,   // a value of the settings tree changed (an apply, or setSetting)
+    MicrCheckAtExit,   // a read check was ejected and waits at the exit to be taken
 };
 
 struct Options {
@@ -319,7 +328,14 @@ public:
     bool insertSlip();
     // The same with the form's value, which GS r P reports ("7+" value NUL) while the form is in.
     bool insertSlip(const std::string& value);
+    // removeSlip takes a MICR check instead while one is in the path (as takeMicrCheck).
     bool removeSlip();
+    // A person's check at the MICR reader's entrance (models with "micrReader"): its MICR line as
+    // text of printable characters, "?" for one the reader cannot make out. false while a check or
+    // a form is in the path. takeMicrCheck takes it from the exit, or marks it to be taken as it
+    // comes out when it is still inside (false without a check).
+    bool offerMicrCheck(const std::string& line);
+    bool takeMicrCheck();
     // The picture of the last form ejected with print on it (empty before).
     Bitmap lastSlipForm() const;
     // The ink cartridge of a station of the inkjet slip models ("slipStatusBits": "inkjet"), as its

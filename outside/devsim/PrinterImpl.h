@@ -7,6 +7,7 @@
 #include "outside/devsim/GraphicDisplay.h"
 #include "outside/devsim/JournalStation.h"
 #include "outside/devsim/LineDisplay.h"
+#include "outside/devsim/MicrReader.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/PageMode.h"
 #include "outside/devsim/Render.h"
@@ -71,6 +72,8 @@ struct Printer::Impl {
     bool labelWaiting = false;
     // The slip station of the receipt-and-slip models (SlipStation.cpp).
     detail::SlipStation slip;
+    // The MICR reader in the slip path of the models with one (MicrReader.cpp).
+    detail::MicrReader micr;
     // The journal station of the receipt-and-journal models (JournalStation.cpp).
     detail::JournalStation journal;
     // The counter the label models print (GS C, GS c; LabelPaper.cpp): its digits and alignment,
@@ -94,9 +97,9 @@ struct Printer::Impl {
     std::uint8_t asbMask = 0;   // GS a
     std::array<std::uint8_t, 4> lastAsb{};
     bool settingMode = false;   // GS ( E fn 1 .. fn 2
-    // The extended status (FS ( e, impact models): on, and the status byte sent last.
+    // The extended status (FS ( e, impact models): on, and its two bytes sent last.
     bool extendedOn = false;
-    std::uint8_t lastExtended = 0;
+    std::array<std::uint8_t, 2> lastExtended{};
     // Switched on in its offline-execution form (n beyond 0x03): the receipt's offline state is
     // reported by the extended status alone, not by the automatic status's offline bit.
     bool extendedOffline = false;
@@ -174,7 +177,11 @@ struct Printer::Impl {
     // impact model), the extended status, the bytes held offline, the loaded font by memory switch
     // 2 and the user-memory record byte (0x40, + 0x02 power-on notification, + 0x01 58 mm).
     bool followImpactPaper();
-    std::uint8_t extendedStatus() const;
+    // The extended status's two bytes: byte 1 the slip's bits and, with a MICR reader, 0x01 while
+    // it is out of MICR mode; byte 2 0x01 while the receipt is offline (each on 0x40).
+    std::array<std::uint8_t, 2> extendedStatus() const;
+    // Sends '9', the two bytes, NUL, and keeps them as the last sent.
+    void sendExtendedStatus();
     void setExtendedStatus(const std::uint8_t* c, size_t len);
     void extendedStatusChanged();
     bool offlineInExtendedStatus() const { return extendedOn && extendedOffline; }

@@ -167,12 +167,20 @@ void slipFeedTakesHold(Printer::Impl& s)
 std::array<std::uint8_t, 2> fullSlipStatus(const Printer::Impl& s)
 {
     const SlipStation& p = s.slip;
-    const bool top = p.present && !p.atSensor, bottom = p.present && p.held;
+    // A form: the paths see it from its laying in, the top sensor once held and while it lies fed
+    // out, the bottom one while held. A MICR check: as the reader's path sees it.
+    PathSensors seen{p.present, p.present && !p.atSensor, p.present && p.held, false};
+    if (const auto check = micrSensors(s)) seen = *check;
+    const bool paths = seen.entrance || seen.top, top = seen.top, bottom = seen.bottom;
     if (s.model.halfSlipBits)
-        return {0, static_cast<std::uint8_t>((p.present ? 0 : 0x60) | (top ? 0 : 0x04) | (bottom ? 0 : 0x08))};
+        return {0, static_cast<std::uint8_t>((paths ? 0 : 0x60) | (top ? 0 : 0x04) | (bottom ? 0 : 0x08))};
     std::uint8_t fourth = static_cast<std::uint8_t>((top ? 0 : 0x01) | (bottom ? 0 : 0x02));
-    if (s.model.slipSecondSensors) fourth |= static_cast<std::uint8_t>((top ? 0 : 0x04) | (p.present ? 0 : 0x40));
-    return {static_cast<std::uint8_t>(p.present ? 0 : 0x60), fourth};
+    if (s.model.slipSecondSensors) fourth |= static_cast<std::uint8_t>((top ? 0 : 0x04) | (paths ? 0 : 0x40));
+    // The legacy flags: the top and bottom sensors, the form at the entrance, the read under way.
+    if (s.model.legacySlipBits)
+        fourth |= static_cast<std::uint8_t>((top ? 0 : 0x04) | (bottom ? 0 : 0x08) | (seen.entrance ? 0 : 0x20) |
+                                            (seen.reading ? 0 : 0x40));
+    return {static_cast<std::uint8_t>(paths ? 0 : 0x60), fourth};
 }
 
 std::uint8_t slipStatusBits(const Printer::Impl& s)
@@ -186,6 +194,7 @@ std::uint8_t slipStatusBits(const Printer::Impl& s)
 
 void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
 {
+    if (micrSlipCommand(s, c, len)) return;
     if (!hasSlip(s) || len != 7 || c[3] != 2 || c[4] != 0) {
         ++s.unknown;
         s.addLog("-- GS ( G: function not simulated");
@@ -265,8 +274,16 @@ void printQuality(Printer::Impl& s, const std::uint8_t* c, size_t len)
 
 void statusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len)
 {
-    if (slipStatusBlock(s, c, len)) return;
+    if (slipStatusBlock(s, c, len)) {
+        micrStatusBlockTaken(s);
+        return;
+    }
     static const std::uint8_t kBlock[] = {0x1D, '(', 'B', 5, 0, 'a', '1', ',', '3', '-'};
+    if (hasMicrReader(s) && len > 5 && c[5] == 'a') {
+        // The reader's printers take every automatic-status block and send the status again.
+        micrStatusBlockTaken(s);
+        return;
+    }
     if (len != sizeof kBlock || !std::equal(kBlock, kBlock + sizeof kBlock, c)) {
         ++s.unknown;
         s.addLog("-- GS ( B: function not simulated");
@@ -317,6 +334,7 @@ void printOnFace(Printer::Impl& s, int face)
 
 bool insertSlip(Printer::Impl& s)
 {
+    if (micrSensors(s)) return false;   // a check is in the path
     if (laysFormsIn(s)) return layInSlip(s, std::string());
     SlipStation& p = s.slip;
     if (!p.waiting || p.present) return false;
@@ -330,6 +348,7 @@ bool insertSlip(Printer::Impl& s)
 
 bool insertSlip(Printer::Impl& s, const std::string& value)
 {
+    if (micrSensors(s)) return false;
     if (laysFormsIn(s)) return layInSlip(s, value);
     if (!insertSlip(s)) return false;
     s.slip.value = value;
@@ -374,8 +393,7 @@ bool slipStatusBlock(Printer::Impl& s, const std::uint8_t* c, size_t len)
     if (is(kExtended, sizeof kExtended)) {
         // The extended status as FS ( e switches it on: sent now and at each change.
         s.extendedOn = true;
-        s.lastExtended = s.extendedStatus();
-        s.send({0x39, s.lastExtended, 0x40, 0x00});
+        s.sendExtendedStatus();
         s.addLog("-- automatic-status block taken: extended reports on");
         return true;
     }
@@ -396,6 +414,7 @@ void ejectSlip(Printer::Impl& s)
 
 bool removeSlip(Printer::Impl& s)
 {
+    if (micrSensors(s)) return takeMicrCheck(s);
     SlipStation& p = s.slip;
     if (!p.present || p.held) return false;
     p.value.clear();

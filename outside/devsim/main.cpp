@@ -241,6 +241,20 @@ void readPersonCommands(devsim::Printer* printer)
                 std::printf(printer->insertSlip() ? "devsim slip inserted\n" : "devsim slip insert: no insertion waits\n");
             else
                 std::printf(printer->removeSlip() ? "devsim slip removed\n" : "devsim slip remove: no form to take\n");
+        } else if (what == "micr" && (words >> action) && (action == "insert" || action == "take")) {
+            // "micr insert LINE": a check at the MICR reader's entrance, its line the rest of the
+            // input line (in double quotes or not); "micr take": the check taken from the exit (or
+            // as it comes out).
+            std::string text;
+            if (action == "insert") {
+                std::getline(words >> std::ws, text);
+                // A line written in double quotes is taken without them.
+                if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+                std::printf(printer->offerMicrCheck(text) ? "devsim micr check offered\n"
+                                                          : "devsim micr insert: the path is not free or no reader\n");
+            } else {
+                std::printf(printer->takeMicrCheck() ? "devsim micr check taken\n" : "devsim micr take: no check\n");
+            }
         } else if (what == "ink") {
             // "ink receipt|slip near-end|empty|removed|cleaning|ok": a station's ink cartridge.
             static const std::pair<const char*, devsim::Printer::Ink> kInks[] = {
@@ -285,7 +299,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert [VALUE]|remove|take, ink receipt|slip STATE, counter N VALUE, cover open|close, paper end|near|near-end|present|ok, restart, usb plug|unplug)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert [VALUE]|remove|take, micr insert LINE|take, ink receipt|slip STATE, counter N VALUE, cover open|close, paper end|near|near-end|present|ok, restart, usb plug|unplug)\n",
                 line.c_str());
         }
         std::fflush(stdout);
@@ -496,6 +510,12 @@ int main(int argc, char** argv)
         g_usb = usb.get();
     }
 
+    // A read check waiting at the exit is announced, so that a person (or a test) knows to take it.
+    printer->addListener([](devsim::Signal signal) {
+        if (signal != devsim::Signal::MicrCheckAtExit) return;
+        std::printf("devsim micr check at the exit\n");
+        std::fflush(stdout);
+    });
     std::thread(readPersonCommands, printer.get()).detach();
 
     int sig = 0;

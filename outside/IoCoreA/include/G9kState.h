@@ -19,6 +19,8 @@ public:
     // (taken away), 21 a form present, 22 held, 23 0, 38 empty (no form at all). Other items as the
     // common state.
     LONG IsState(LONG item, LONG station) override;
+    // Forgets the slip's bits with the rest of the status.
+    void Release() override;
 
 private:
     std::atomic<int> m_slip{-1};

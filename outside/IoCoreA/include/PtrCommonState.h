@@ -35,6 +35,11 @@ public:
     // property: the service's store as the state reads it (asked at each use; null or unbound: the
     // state runs unbound).
     CPtrCommonState(CPtrStateProperty* property, COposEvent* events, CPtrStateOwner* owner);
+    // A state of its own for a device that hangs on the printer (the MICR reader): no store, no
+    // event queue, no owner. capAsb stands for the printer's CapASB (its bit 0: the checks wait for
+    // a first automatic status); every station counts as present, capabilities only the store
+    // knows (the cover sensor) answer -1, and nothing is ever queued.
+    explicit CPtrCommonState(LONG capAsb);
     virtual ~CPtrCommonState();
     CPtrCommonState(const CPtrCommonState&) = delete;
     CPtrCommonState& operator=(const CPtrCommonState&) = delete;
@@ -126,7 +131,8 @@ protected:
         bool mechanical = false, cutter = false, unrecoverable = false, autoRecoverable = false;
         Roll receipt, journal;
         bool slipTopAbsent = false, slipBottomAbsent = false, flagB = false, flagC = false, extReady = false;
-        BYTE ext = 0x40;              // extended status byte
+        BYTE ext = 0x40;              // extended status byte 1 (the slip's bits, offline execution)
+        BYTE extReceipt = 0x40;       // extended status byte 2 (0x01 the receipt offline)
         BYTE ink[2] = {0x40, 0x40};   // ink status of receipt and slip
         LONG power = 0;               // power condition
         bool powerOffSeen = false;
@@ -141,6 +147,9 @@ protected:
     bool HasCapability(LONG id, LONG station) const;
     bool HasStation(LONG station) const;
     CPtrStateOwner* Owner() const;
+    // Whether the checks answer 106/10007 before the first automatic status (bit 0 of the station
+    // flags: the store's, or the CapASB of the one-value form).
+    bool WaitsForFirstStatus() const;
     void WriteLog(LONG kind, const char* text);
     // Marks the first automatic status as received.
     void SignalStatusReceived();

@@ -1,5 +1,6 @@
 // The core's behaviour over the double's fake printer.
 #include "outside/IoCoreA/include/DevicePreparation.h"
+#include "outside/IoCoreA/include/G9kState.h"
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
 #include "outside/IoCoreA/include/QVInfo.h"
@@ -56,10 +57,14 @@ TEST(Classifier, Table)
          {bytes({7, 0x53, 1, 2, 3, 0, 0, 9, 0})}},
         /* 7 */ {"ink status", {bytes({0x35, 0x40, 0x44, 0})}, {bytes({2, 0x35, 0x40, 0x44, 0})}},
         /* 8 */
-        {"extended status wrong filler",
-         {bytes({0x39, 0x41, 0x41})},
-         {bytes({255, 0x39, 0x41}), bytes({255, 0x41})}},
+        {"extended status broken off by a control byte",
+         {bytes({0x39, 0x41, 0x21})},
+         {bytes({255, 0x39, 0x41}), bytes({255, 0x21})}},
         /* 9 */
+        {"extended status with the receipt offline in byte 2",
+         {bytes({0x39, 0x41, 0x41, 0})},
+         {bytes({3, 0x39, 0x41, 0x41, 0})}},
+        /* 10 */
         {"power notice and '=' reply",
          {bytes({0x3B, '1', 0, 0x3D, '$', '7', 0})},
          {bytes({5, 0x3B, '1', 0}), bytes({8, 0x3D, '$', '7', 0})}},
@@ -217,6 +222,91 @@ TEST(State, Y8kSlipItemsFromBothStatusBytes)
     noSlip.InitInstance();
     noSlip.SetState(1, bytes({0x10, 0, 0, 0x24}));
     EXPECT_EQ(noSlip.IsState(21, 1), -1);
+}
+
+// The one-value form (a device hanging on the printer keeps it for itself): CapASB bit 0 decides
+// whether the checks wait for a first automatic status, every station is there, the cover sensor
+// (known only to a store) is -1, and a release forgets the status again.
+TEST(State, OneValueFormOfTheSlipFamilies)
+{
+    using Make = std::unique_ptr<CPtrCommonState> (*)(LONG);
+    struct Family {
+        const char* name;
+        Make make;
+    };
+    const Family families[] = {
+        {"CPtrY8kState", [](LONG v) -> std::unique_ptr<CPtrCommonState> { return std::make_unique<CPtrY8kState>(v); }},
+        {"CPtrY3kState", [](LONG v) -> std::unique_ptr<CPtrCommonState> { return std::make_unique<CPtrY3kState>(v); }},
+        {"CPtrY8k4State", [](LONG v) -> std::unique_ptr<CPtrCommonState> { return std::make_unique<CPtrY8k4State>(v); }},
+        {"CPtrY8k5State", [](LONG v) -> std::unique_ptr<CPtrCommonState> { return std::make_unique<CPtrY8k5State>(v); }},
+        {"CPtrG9kState", [](LONG v) -> std::unique_ptr<CPtrCommonState> { return std::make_unique<CPtrG9kState>(v); }},
+    };
+    for (const Family& f : families) {
+        for (LONG capAsb : {1, 0}) {
+            SCOPED_TRACE(std::string(f.name) + " CapASB " + std::to_string(capAsb));
+            auto state = f.make(capAsb);
+            LONG ext = -1;
+            EXPECT_EQ(state->IsState(22, 1), -1) << "before InitInstance";
+            EXPECT_EQ(state->CheckError(&ext), OPOS_E_ILLEGAL);
+            EXPECT_EQ(ext, 0);
+            state->InitInstance();
+            const LONG waiting = capAsb ? OPOS_E_ILLEGAL : OPOS_SUCCESS;
+            const LONG waitingExt = capAsb ? OPOS_EX_NO_REPLY : 0;
+            EXPECT_EQ(state->CheckError(&ext), waiting);
+            EXPECT_EQ(ext, waitingExt);
+            EXPECT_EQ(state->CheckCondition(10, 0, 0, 0, &ext), waiting);
+            EXPECT_EQ(ext, waitingExt);
+            // A form held: item 22 on every family's reading of the fourth byte.
+            state->SetState(1, bytes({0x10, 0, 0, 0x24}));
+            EXPECT_EQ(state->IsState(22, 1), 1);
+            EXPECT_EQ(state->IsState(10, -1), -1) << "the cover sensor is the store's to know";
+            EXPECT_EQ(state->CheckError(&ext), OPOS_SUCCESS);
+            state->Release();
+            EXPECT_EQ(state->IsState(22, 1), -1) << "released: no status any more";
+            EXPECT_EQ(state->CheckError(&ext), waiting);
+            EXPECT_EQ(ext, waitingExt);
+        }
+    }
+    // The Y8k items the MICR steps ask of the one-value form: 33 busy, 35 ejected and lying, 36
+    // waiting.
+    struct Row {
+        int b3, ext;
+        LONG item, expected;
+    };
+    const Row rows[] = {
+        /* 0 */ {0x28, 0x10, 33, 1}, /* 1 */ {0x24, 0x10, 33, 0}, /* 2 */ {0x20, 0x10, 35, 1},
+        /* 3 */ {0x24, 0x10, 35, 0}, /* 4 */ {0x01, 0x00, 36, 1}, /* 5 */ {0x00, 0x04, 36, 1},
+        /* 6 */ {0x00, 0x00, 36, 0},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        CPtrY8kState state(1);
+        state.InitInstance();
+        state.SetState(3, bytes({'9', static_cast<char>(0x40 | rows[i].ext), 0x40, 0}));
+        state.SetState(1, bytes({0x10, 0, 0, static_cast<char>(rows[i].b3)}));
+        EXPECT_EQ(state.IsState(rows[i].item, 1), rows[i].expected) << "row " << i;
+    }
+}
+
+// The extended status: byte 1's bit 0 is the MICR reader's mode, the receipt's offline bit is byte
+// 2's bit 0.
+TEST(State, ReceiptOfflineIsTheExtendedStatusSecondByte)
+{
+    struct Row {
+        int byte1, byte2;
+        LONG receiptOffline;
+    };
+    const Row rows[] = {/* 0 */ {0x40, 0x40, 0}, /* 1 */ {0x41, 0x40, 0}, /* 2 */ {0x40, 0x41, 1}, /* 3 */ {0x41, 0x41, 1}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        CPtrCommonState state(0);
+        state.InitInstance();
+        state.SetState(1, bytes({0x10, 0, 0, 0}));
+        state.SetState(3, bytes({'9', static_cast<char>(rows[i].byte1), static_cast<char>(rows[i].byte2), 0}));
+        EXPECT_EQ(state.IsState(9, 0), rows[i].receiptOffline) << "row " << i;
+        EXPECT_EQ(state.IsState(9, 1), 0) << "row " << i << ": the slip stays online";
+        LONG ext = 0;
+        EXPECT_EQ(state.CheckConditionStOfflineExecution(0, &ext), rows[i].receiptOffline ? OPOS_E_OFFLINE : OPOS_SUCCESS)
+            << "row " << i;
+    }
 }
 
 // The mobile families' battery reply ('7' 'E' charger level NUL) is taken only while it is asked

@@ -970,7 +970,7 @@ TEST(DevsimPrinter, ImpactModelsPrintRowsOf72DpiAndHoldTheirDataOffline)
     p->setCoverOpen(true);
     // The offline-execution form (0xFF): the cover in the automatic status, the receipt's offline
     // state in the extended status alone.
-    EXPECT_EQ(answer(), (Bytes{0x30, 0x00, 0x00, 0x00, 0x39, 0x41, 0x40, 0x00})) << "the receipt offline";
+    EXPECT_EQ(answer(), (Bytes{0x30, 0x00, 0x00, 0x00, 0x39, 0x40, 0x41, 0x00})) << "the receipt offline";
     send(bytes("OFF\n") + cut + Bytes{0x10, 0x04, 0x01});
     EXPECT_EQ(p->pages().size(), 2u) << "nothing prints while the cover is open";
     EXPECT_EQ(answer(), Bytes{}) << "the DLE command waits behind the held text";

@@ -216,6 +216,12 @@ TEST(OposNames, PropertyNamesAndIndexes)
         /*15 */ {"LineDisplay", "capscreenmode", 5515, "CapScreenMode"},
         /*16 */ {"LineDisplay", "ScreenModeList", 1005003, "ScreenModeList"},
         /*17 */ {"CashDrawer", "DeviceRows", -1, ""},   // the display's names only for displays
+        /*18 */ {"MICR", "CheckType", 6001, "CheckType"},
+        /*19 */ {"MICR", "countrycode", 6002, "CountryCode"},
+        /*20 */ {"MICR", "CapValidationDevice", 6501, "CapValidationDevice"},
+        /*21 */ {"MICR", "AccountNumber", 1006001, "AccountNumber"},
+        /*22 */ {"MICR", "TransitNumber", 1006007, "TransitNumber"},
+        /*23 */ {"POSPrinter", "RawData", -1, ""},   // the MICR's names only for the MICR
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         auto index = propertyIndex(rows[i].category, rows[i].name);

@@ -24,26 +24,12 @@ enum : LONG {
     kResetSupported = 0x10007,
     kBarcodeFlags = 0x4000C,
     kPageMax = 0x4000D,
-    kInsertionDone = 0x80009,
 };
 constexpr LONG kMultilingual = 11;
 constexpr LONG kInfoModel = 1, kInfoFirmware = 7, kInfoUnsupported = 8, kInfoLanguage = 13;
 constexpr LONG kExWrongDevice = 10003;
 
 }   // namespace
-
-// ---- the QV-N367's slip
-
-void CPtrN367SlpState::SetAsb(const CoreBytes& record)
-{
-    const bool hadPath = m_flagB || m_flagC;
-    CPtrPredicateSlpState::SetAsb(record);
-    if (!Bound()) return;
-    if (!m_flagB && !m_flagC) {
-        m_bothSeen = 0;
-        if (hadPath) (*m_holder)->SetPropertyNumber(kInsertionDone, 0, kSlip, 1);
-    }
-}
 
 // ---- commands 81 and 83
 

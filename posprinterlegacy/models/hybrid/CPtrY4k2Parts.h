@@ -1,51 +1,20 @@
-// The parts the hybrid slip family's controls build in place of the common ones: the device and
-// slip states (their slip items from models/common's tables), the command builders (the reset
-// setting query, command 81 GS I 0x71, and the reset, command 83: the setting record with the
-// model id), the information objects (texts 9 to 13 only), the QV-N367's port part, the slip
+// The parts the hybrid slip family's controls build in place of the common ones (the device and
+// slip states are CPtrY4k2State.h's): the command builders (the reset setting query, command 81
+// GS I 0x71, and the reset, command 83: the setting record with the model id), the information
+// objects (texts 9 to 13 only), the QV-N367's port part, the slip
 // barcode builder and the shared printer's preparation parts. The steps the controls and the
 // preparation parts share are free functions here.
 #pragma once
 
 #include "posprinterlegacy/graphics/CPtrBarcode.h"
 #include "posprinterlegacy/models/common/LanguageCodePage.h"
-#include "posprinterlegacy/models/common/SlipPredicates.h"
+#include "posprinterlegacy/models/hybrid/CPtrY4k2State.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 
 namespace posprinterlegacy {
-
-// ---- states
-
-class CPtrY4k2SlpState : public CPtrPredicateSlpState {
-public:
-    CPtrY4k2SlpState(printerkit::CPtrBaseProperty** holder, printerkit::COposEvent* events)
-        : CPtrPredicateSlpState(holder, events, kY4k2SlipPredicates)
-    {}
-    explicit CPtrY4k2SlpState(LONG stationFlags) : CPtrPredicateSlpState(stationFlags, kY4k2SlipPredicates) {}
-};
-
-// The QV-N367's slip: besides its items, a status that clears both path flags after one was set
-// clears the slip insertion mark (0x80009) and the fully-inserted latch.
-class CPtrN367SlpState : public CPtrPredicateSlpState {
-public:
-    CPtrN367SlpState(printerkit::CPtrBaseProperty** holder, printerkit::COposEvent* events)
-        : CPtrPredicateSlpState(holder, events, kN367SlipPredicates)
-    {}
-    explicit CPtrN367SlpState(LONG stationFlags) : CPtrPredicateSlpState(stationFlags, kN367SlipPredicates) {}
-    void SetAsb(const CoreBytes& record) override;
-};
-
-class CPtrY4k2State : public CPtrFamilyState<CPtrY4k2SlpState> {
-public:
-    using CPtrFamilyState::CPtrFamilyState;
-};
-
-class CPtrN367State : public CPtrFamilyState<CPtrN367SlpState> {
-public:
-    using CPtrFamilyState::CPtrFamilyState;
-};
 
 // ---- command builders
 

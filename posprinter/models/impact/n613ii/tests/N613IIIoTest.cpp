@@ -65,7 +65,7 @@ TEST_F(N613IIIoTest, ACancelEndsThePrintWaitAndTheNextOutputResetsIt)
 TEST_F(N613IIIoTest, TheExtendedStatusCancelsOnceWhenTheReceiptGoesOffline)
 {
     const CStringEx paperEnd = bytes({0x10, 0x00, 0x0C, 0x00});
-    const CStringEx offline = bytes({0x39, 0x41, 0x40, 0x00});
+    const CStringEx offline = bytes({0x39, 0x40, 0x41, 0x00});
     const CStringEx online = bytes({0x39, 0x40, 0x40, 0x00});
     // Offline execution off: nothing.
     Feed(paperEnd);
