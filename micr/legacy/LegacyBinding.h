@@ -24,6 +24,9 @@ public:
 
     std::unique_ptr<base::IPort> MakePort() override;
     std::unique_ptr<base::IPrinterState> MakeState(LONG capAsb) override;
+    // The legacy unit's model state of a family (LegacyStates.cpp): Y4k2, G9k and N219 their own
+    // classes; the common state for the rest (N184 and the families of the other service).
+    std::unique_ptr<base::IPrinterState> MakeModelState(base::StateModel family, LONG capAsb) override;
     std::unique_ptr<base::IInputData> MakeInputData() override;
     std::unique_ptr<base::IPreparationFactory> MakePreparationFactory() override;
     std::unique_ptr<base::IPreparationParts> MakePreparationParts() override;

@@ -3,6 +3,7 @@
 // reader's mode; after a restart with the power notification on ";" "1" NUL.
 #include "outside/devsim/MicrReader.h"
 
+#include "outside/devsim/MicrScrambleKey.h"
 #include "outside/devsim/PrinterImpl.h"
 
 #include <algorithm>
@@ -13,7 +14,9 @@ namespace {
 
 using Place = MicrReader::Place;
 
-constexpr std::uint8_t kStatusOk = 0x40, kSeparator = 0x1F;
+constexpr std::uint8_t kStatusOk = 0x40, kSeparator = 0x1F, kScrambledBit = 0x04;
+// The reading details' pair that asks for the line scrambled.
+constexpr std::uint8_t kScramblePair[2] = {0x34, 0x01};
 constexpr std::uint8_t kModeOff = 0x01, kInPath = 0x10;
 constexpr std::uint8_t kAtEntry = 0x02, kHeld = 0x04, kInStation = 0x20;
 constexpr std::uint8_t kIdle = 0x16, kReading = 0x12;
@@ -38,11 +41,14 @@ void readCheck(Printer::Impl& s)
     s.addLog("-- MICR check taken in: reading");
     s.stateChanged();
     std::string reply;
-    if (m.details)
-        reply = {'7', '*', static_cast<char>(kStatusOk), static_cast<char>(kStatusOk), static_cast<char>(kSeparator)};
-    else
+    if (m.details) {
+        const auto first = static_cast<char>(kStatusOk | (m.scrambled ? kScrambledBit : 0));
+        reply = {'7', '*', first, static_cast<char>(kStatusOk), static_cast<char>(kSeparator)};
+    } else {
         reply = {'_', static_cast<char>(kStatusOk)};
-    reply += m.line;
+    }
+    for (char c : m.line)
+        reply.push_back(m.details && m.scrambled ? static_cast<char>(devsim::micrScrambleKey - static_cast<std::uint8_t>(c)) : c);
     reply.push_back('\0');
     s.send(reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size());
     // The line can be an account number: the log shows its length only.
@@ -153,6 +159,9 @@ bool micrDetailsCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
 {
     if (!hasMicrReader(s) || len < 6 || c[5] != 0x30) return false;
     s.micr.details = true;
+    s.micr.scrambled = false;
+    for (size_t i = 5; i + 1 < len; i += 2)
+        if (c[i] == kScramblePair[0] && c[i + 1] == kScramblePair[1]) s.micr.scrambled = true;
     s.addLog("-- MICR reading details taken");
     return true;
 }
@@ -207,7 +216,7 @@ void micrBackFromRestart(Printer::Impl& s)
 {
     if (!hasMicrReader(s)) return;
     s.micr.readWaiting = false;
-    s.micr.details = false;
+    s.micr.details = s.micr.scrambled = false;
     const auto it = s.memorySwitches.find(kNotifySwitch);
     if (it == s.memorySwitches.end() || !(it->second & kNotifyBit)) return;
     s.send({0x3B, 0x31, 0x00});

@@ -23,6 +23,7 @@ struct MicrReader {
     bool readWaiting = false;  // FS a 0 n came with no check at the entrance: MICR mode until one comes
     std::uint8_t font = 0;     // FS a 0 n's n
     bool details = false;      // FS ( f 0x30 came: the result in its '7' '*' form
+    bool scrambled = false;    // and asked for the line scrambled (its pair 0x34 0x01)
 };
 
 // What the slip path's sensors see of a check: the entrance, the top and bottom sensors, and the
@@ -49,7 +50,8 @@ bool takeMicrCheck(Printer::Impl& s);
 
 // FS a 0 n (read with font n) and FS a 1 (take in without reading).
 void micrReadCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);
-// FS ( f 0x30 ..., the reading details (the result in the '7' '*' form from then on): true when it
+// FS ( f 0x30 ..., the reading details (the result in the '7' '*' form from then on; with the pair
+// 0x34 0x01 each character c sent as micrScrambleKey - c, the third byte's bit 2 set): true when it
 // was one (a model with a reader), else the command is another FS ( f.
 bool micrDetailsCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);
 // FF while a read check is held: ejected to the exit (true); false leaves FF to the printer.

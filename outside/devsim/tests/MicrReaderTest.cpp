@@ -1,6 +1,7 @@
 // The MICR reader in the slip path: a check offered, read by FS a 0 n and its line sent back,
 // ejected to the exit and taken; the status bytes on the legacy bits (QV-N184) and on the
 // back-head station (QV-Y8111III); the reader's replies and the commands its printers take.
+#include "outside/devsim/MicrScrambleKey.h"
 #include "outside/devsim/Printer.h"
 #include "outside/testing/OutsideTesting.h"
 
@@ -151,6 +152,26 @@ TEST(DevsimMicrReader, ACheckOnTheBackHeadStation)
     EXPECT_EQ(r.answer(), asb(0x00, 0x20)) << "ejected, lying in the station";
     ASSERT_TRUE(r.p->takeMicrCheck());
     EXPECT_EQ(r.answer(), asb(0x00, 0x00) + extended(0x41));
+}
+
+// Reading details with the pair 0x34 0x01 ask for the line scrambled: each character c travels as
+// micrScrambleKey - c, the third byte's bit 2 set; without the pair the line goes plain.
+TEST(DevsimMicrReader, TheLineScrambledWhenTheDetailsAskForIt)
+{
+    Reader r("QV-Y8111V");
+    ASSERT_TRUE(r.p);
+    const Bytes scrambledDetails = {0x1C, '(', 'f', 0x0A, 0, 0x30, 0xFF, 0x31, 0x01, 0x32, 0x31, 0x33, 0x31, 0x34, 0x01};
+    const auto scrambled = [](char c) { return static_cast<std::uint8_t>(devsim::micrScrambleKey - static_cast<std::uint8_t>(c)); };
+    for (bool scramble : {true, false}) {
+        SCOPED_TRACE(scramble ? "scrambled" : "plain");
+        ASSERT_TRUE(r.p->offerMicrCheck("t1?"));
+        r.send((scramble ? scrambledDetails : kDetails) + kRead);
+        const Bytes expected = scramble ? Bytes{0x37, 0x2A, 0x44, 0x40, 0x1F, scrambled('t'), scrambled('1'), scrambled('?'), 0x00}
+                                        : Bytes{0x37, 0x2A, 0x40, 0x40, 0x1F, 't', '1', '?', 0x00};
+        EXPECT_EQ(r.answer(), expected);
+        r.send(kEject);
+        ASSERT_TRUE(r.p->takeMicrCheck());
+    }
 }
 
 // What the reader's printers answer: DLE EOT 8 1, GS I 2 and 0x21, GS ( B (the automatic status

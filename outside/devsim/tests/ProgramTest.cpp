@@ -833,3 +833,77 @@ TEST(DevsimProgram, FifthSlipGenerationReportsTheValueOfTheFormLaidIn)
     close(fd);
     ::close(input);
 }
+
+namespace {
+
+// Reads from fd until `needle` came (after what was read before, kept in pending); false when it
+// did not come in 5 s.
+bool awaitBytes(int fd, Bytes& pending, const Bytes& needle)
+{
+    for (int rounds = 0; rounds < 100; ++rounds) {
+        if (std::search(pending.begin(), pending.end(), needle.begin(), needle.end()) != pending.end()) return true;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        std::uint8_t buf[256];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        pending.insert(pending.end(), buf, buf + n);
+    }
+    return false;
+}
+
+}   // namespace
+
+// The MICR reader as a person and the service meet it: a check offered on the input ("micr insert
+// LINE"), read by FS a 0 n and its line sent, ejected to the exit (the standard output says so),
+// taken ("micr take"); the legacy slip flags follow it in the fourth status byte.
+TEST(DevsimProgram, AMicrCheckFromTheInputReadAndTaken)
+{
+    TempDir dir;
+    const std::string fifo = dir.path + "/input";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Running devsim;
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    devsim.process = plat::startProcess(
+        "/bin/sh", {"-c", "exec \"$0\" --model QV-N184 --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, fifo},
+        o);
+    ASSERT_TRUE(devsim.process);
+    const int input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0);
+    const auto say = [&](const std::string& line) {
+        const std::string l = line + "\n";
+        return write(input, l.data(), l.size()) == ssize_t(l.size());
+    };
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
+    const int fd = connectToListening(said);
+    ASSERT_GE(fd, 0);
+    Bytes pending;
+    const auto sendBytes = [&](const Bytes& b) { return write(fd, b.data(), b.size()) == ssize_t(b.size()); };
+    ASSERT_TRUE(sendBytes({0x1D, 'a', 0xFF}));
+    ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x60, 0x6F})) << "nothing in the path";
+    ASSERT_TRUE(say("micr insert \"t123t 456o\""));
+    ASSERT_TRUE(waitForLines(devsim, {"devsim micr check offered\n"}, said)) << said;
+    ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x00, 0x4F})) << "W: at the entrance";
+    ASSERT_TRUE(sendBytes({0x1C, 'a', '0', 0x00}));
+    const std::string line = "t123t 456o";
+    Bytes result = {0x5F, 0x40};
+    result.insert(result.end(), line.begin(), line.end());
+    result.push_back(0x00);
+    ASSERT_TRUE(awaitBytes(fd, pending, result)) << "the line";
+    ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x00, 0x60})) << "held at the top and bottom";
+    ASSERT_TRUE(sendBytes({0x0C}));
+    ASSERT_TRUE(waitForLines(devsim, {"devsim micr check at the exit\n"}, said)) << said;
+    ASSERT_TRUE(say("micr take"));
+    ASSERT_TRUE(waitForLines(devsim, {"devsim micr check taken\n"}, said)) << said;
+    ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x60, 0x6F})) << "taken away";
+    close(fd);
+    ::close(input);
+    const std::string log = commandLog(dir.path);
+    for (const char* line : {"-- MICR check offered at the entrance", "-- MICR line sent: 10 characters",
+                             "-- MICR check waits at the exit", "-- MICR check taken"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find("t123t"), std::string::npos) << "the line is not logged";
+    EXPECT_EQ(log.find("unknown"), std::string::npos) << log;
+}
