@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -224,6 +225,32 @@ TEST_F(MicrDirectIO, TheInteractiveReadShowsTheLine)
     EXPECT_EQ(checkHealthText(), u"Interactive HCheck: Complete");
     EXPECT_TRUE(plat::ui::messageBoxes().empty());
     EXPECT_TRUE(sink->events().empty());
+}
+
+}   // namespace
+
+namespace {
+
+// Read while a check stands in the path: it is ejected first; when nobody takes it, the read ends
+// with the removal's codes and says so, rather than asking the printer again and again.
+TEST_F(MicrDirectIO, TheInteractiveReadEndsWhenAStandingCheckIsNotTaken)
+{
+    ASSERT_EQ(claimAndEnable(), kOk);
+    emit(reply::autoStatus(reply::kSlipTop | reply::kSlipBottom));
+    plat::ui::clearMessageBoxes();
+    plat::ui::setModalHandler([&](HWND h) {
+        click(h, IDC_BUTTON_READ);
+        click(h, IDC_BUTTON_CLOSE);
+    });
+    const std::uint64_t took = drive([&] { so->core().CheckHealth(3); });
+    EXPECT_EQ(last(), Codes(112, 0));
+    EXPECT_GE(took, 5000u);
+    const std::vector<std::string> writes = sent();
+    EXPECT_NE(std::find(writes.begin(), writes.end(), kSelect + "\x0C"), writes.end());
+    const auto boxes = plat::ui::messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Check the current printer setup.");
+    EXPECT_EQ(checkHealthText(), u"Interactive HCheck: Complete");
 }
 
 }   // namespace
