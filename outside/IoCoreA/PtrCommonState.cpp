@@ -159,6 +159,28 @@ bool CPtrCommonState::HasStation(LONG station) const
 
 CPtrStateOwner* CPtrCommonState::Owner() const { return m_impl->owner; }
 
+bool CPtrCommonState::StandsAlone() const { return m_impl->ownFlags; }
+
+LONG CPtrCommonState::SlipItem(LONG item, const SlipFlags& f)
+{
+    const bool empty = !(f.top && f.bottom), nearEnd = f.top && f.bottom && !f.flagB;
+    switch (item) {
+    case 11: return empty;
+    case 12: return nearEnd;
+    case 13: return !empty && !nearEnd;
+    case 14: return f.top && !f.bottom && !f.flagB;
+    case 15: return f.top && !f.bottom;
+    case 16:
+    case 19: return !f.top;
+    case 17: return !f.top && f.flagB;
+    case 18: return f.top && f.bottom;
+    case 20: return f.flagB || f.flagC;
+    case 21: return f.top;
+    case 22: return f.flagB;
+    default: return -1;
+    }
+}
+
 bool CPtrCommonState::WaitsForFirstStatus() const
 {
     if (m_impl->ownFlags) return (m_impl->capAsb & 0x1) != 0;
@@ -372,7 +394,7 @@ LONG CPtrCommonState::ItemOf(LONG item, LONG station)
 {
     const Status& s = m_status;
     bool top = !s.slipTopAbsent, bottom = !s.slipBottomAbsent;
-    bool slipE = slipEmpty(top, bottom), slipNear = top && bottom && !s.flagB;
+    const SlipFlags slipFlags{top, bottom, s.flagB, s.flagC};
     auto roll = [&](const Roll& r, LONG which) -> LONG {
         if (which == 11) return r.empty;
         if (which == 12) return !r.empty && r.nearEnd;
@@ -396,9 +418,7 @@ LONG CPtrCommonState::ItemOf(LONG item, LONG station)
         if (!HasStation(station)) return -1;
         if (station == 0) return roll(s.receipt, item);
         if (station == 2) return roll(s.journal, item);
-        if (item == 11) return slipE;
-        if (item == 12) return slipNear;
-        return !slipE && !slipNear;
+        return SlipItem(item, slipFlags);
     }
     if (item >= 26 && item <= 30) {
         if ((station != 0 && station != 1) || !HasStation(station)) return -1;
@@ -414,16 +434,8 @@ LONG CPtrCommonState::ItemOf(LONG item, LONG station)
     }
     if (item == 40) return station == 0 || station == -1 ? (s.ext & 0x20) != 0 : -1;
     if (station != 1 || !HasStation(1)) return -1;
+    if (item >= 14 && item <= 22) return SlipItem(item, slipFlags);
     switch (item) {
-    case 14: return top && !bottom && !s.flagB;
-    case 15: return top && !bottom;
-    case 16: return !top;
-    case 17: return !top && s.flagB;
-    case 18: return top && bottom;
-    case 19: return !top;
-    case 20: return s.flagB || s.flagC;
-    case 21: return top;
-    case 22: return s.flagB;
     case 23: return s.flagC;
     case 24: return s.extReady;
     case 25: return 0;

@@ -11,8 +11,8 @@ constexpr int kSlipBits = 0x3F;
 // The stamp unit's run: the second automatic-status byte.
 constexpr size_t kStampByte = 1;
 constexpr int kStampBit = 0x01;
-// The extended status byte's slip bits.
-constexpr BYTE kExtWaiting = 0x04, kExtEjecting = 0x08, kExtInPath = 0x10;
+// The extended status byte's slip bits, and its MICR reader's bit (set while it does not read).
+constexpr BYTE kExtWaiting = 0x04, kExtEjecting = 0x08, kExtInPath = 0x10, kExtMicrIdle = 0x01;
 
 }   // namespace
 
@@ -35,12 +35,26 @@ void CPtrY8kState::SetAsb(const CoreBytes& record)
     m_slip = bits;
 }
 
+void CPtrY8kState::SetExtAsb(const CoreBytes& record)
+{
+    CPtrCommonState::SetExtAsb(record);
+    if (record.size() >= 2) m_micrReading = (static_cast<unsigned char>(record[1]) & kExtMicrIdle) == 0;
+}
+
 LONG CPtrY8kState::ItemOf(LONG item, LONG station)
 {
     const int bits = m_slip;
     if (station != 1 || bits < 0 || !HasStation(1)) return CPtrCommonState::ItemOf(item, station);
     const BYTE ext = m_status.ext;
     const auto has = [bits](int mask) { return (bits & mask) != 0; };
+    // The MICR reader's view (the one-value form): items 11 to 22 from the legacy slip flags, the
+    // check at the top sensor once it lies in the station past the entry, at the bottom one while
+    // held, at the entrance while laid in and not held, and the read under way while the extended
+    // status says the reader reads.
+    if (StandsAlone() && item >= 11 && item <= 22) {
+        const SlipFlags micr{has(kInStation) && !has(kAtEntry), has(kHeld), has(kAtEntry) && !has(kHeld), m_micrReading};
+        return SlipItem(item, micr);
+    }
     const bool formIn = has(kInStation) || has(kAtEntry);
     const bool laidIn = has(kAtEntry) && !has(kHeld);
     switch (item) {

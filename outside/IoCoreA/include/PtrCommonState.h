@@ -150,6 +150,15 @@ protected:
     // Whether the checks answer 106/10007 before the first automatic status (bit 0 of the station
     // flags: the store's, or the CapASB of the one-value form).
     bool WaitsForFirstStatus() const;
+    // The one-value form: the state of a device on the printer (the MICR reader), not the printer's.
+    bool StandsAlone() const;
+    // The slip's four flags as the legacy slip state reads them (the top and the bottom sensor,
+    // flag B: a form at the entrance, flag C: a read under way) and the slip items 11 to 22 they
+    // give; -1 for any other item.
+    struct SlipFlags {
+        bool top = false, bottom = false, flagB = false, flagC = false;
+    };
+    static LONG SlipItem(LONG item, const SlipFlags& flags);
     void WriteLog(LONG kind, const char* text);
     // Marks the first automatic status as received.
     void SignalStatusReceived();
@@ -219,12 +228,15 @@ public:
     ~CPtrY8kState() override;
 
     void SetAsb(const CoreBytes& record) override;
+    void SetExtAsb(const CoreBytes& record) override;
 
 protected:
     LONG ItemOf(LONG item, LONG station) override;
 
 private:
     int m_slip = -1;   // the slip bits of the last automatic status (under the state's lock)
+    // The extended status said the MICR reader reads (byte 1 bit 0 clear; under the state's lock).
+    bool m_micrReading = false;
 };
 
 class IOCORE_EXPORT CPtrY8k2State : public CPtrY8kState {

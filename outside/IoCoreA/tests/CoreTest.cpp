@@ -246,7 +246,7 @@ TEST(State, OneValueFormOfTheSlipFamilies)
             SCOPED_TRACE(std::string(f.name) + " CapASB " + std::to_string(capAsb));
             auto state = f.make(capAsb);
             LONG ext = -1;
-            EXPECT_EQ(state->IsState(22, 1), -1) << "before InitInstance";
+            EXPECT_EQ(state->IsState(21, 1), -1) << "before InitInstance";
             EXPECT_EQ(state->CheckError(&ext), OPOS_E_ILLEGAL);
             EXPECT_EQ(ext, 0);
             state->InitInstance();
@@ -256,13 +256,13 @@ TEST(State, OneValueFormOfTheSlipFamilies)
             EXPECT_EQ(ext, waitingExt);
             EXPECT_EQ(state->CheckCondition(10, 0, 0, 0, &ext), waiting);
             EXPECT_EQ(ext, waitingExt);
-            // A form held: item 22 on every family's reading of the fourth byte.
+            // A form held: at the top (item 21) on every family's reading of the fourth byte.
             state->SetState(1, bytes({0x10, 0, 0, 0x24}));
-            EXPECT_EQ(state->IsState(22, 1), 1);
+            EXPECT_EQ(state->IsState(21, 1), 1);
             EXPECT_EQ(state->IsState(10, -1), -1) << "the cover sensor is the store's to know";
             EXPECT_EQ(state->CheckError(&ext), OPOS_SUCCESS);
             state->Release();
-            EXPECT_EQ(state->IsState(22, 1), -1) << "released: no status any more";
+            EXPECT_EQ(state->IsState(21, 1), -1) << "released: no status any more";
             EXPECT_EQ(state->CheckError(&ext), waiting);
             EXPECT_EQ(ext, waitingExt);
         }
@@ -285,6 +285,44 @@ TEST(State, OneValueFormOfTheSlipFamilies)
         state.SetState(1, bytes({0x10, 0, 0, static_cast<char>(rows[i].b3)}));
         EXPECT_EQ(state.IsState(rows[i].item, 1), rows[i].expected) << "row " << i;
     }
+}
+
+// The Y8k state as the MICR reader keeps it (the one-value form): items 11 to 22 from the legacy
+// slip flags, read off the station's bits (top: in the station past the entry; bottom: held;
+// flag B: laid in at the entry, not held) and the extended status's MICR bit (clear: a read under
+// way, flag C); the printer's own form keeps the Y8k meanings.
+TEST(State, Y8kSlipItemsAsTheMicrReaderReadsThem)
+{
+    static constexpr LONG kItems[] = {11, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+    struct Row {
+        int b3, ext;
+        std::array<int, std::size(kItems)> expected;   // in kItems' order
+        const char* phase;
+    };
+    //                           11 14 15 16 17 18 19 20 21 22
+    const Row rows[] = {
+        /* 0 */ {0x00, 0x41, {{1, 0, 0, 1, 0, 0, 1, 0, 0, 0}}, "no check"},
+        /* 1 */ {0x22, 0x51, {{1, 0, 0, 1, 1, 0, 1, 1, 0, 1}}, "at the entrance"},
+        /* 2 */ {0x24, 0x50, {{0, 0, 0, 0, 0, 1, 0, 1, 1, 0}}, "taken in, reading"},
+        /* 3 */ {0x24, 0x51, {{0, 0, 0, 0, 0, 1, 0, 0, 1, 0}}, "read, held"},
+        /* 4 */ {0x20, 0x51, {{1, 1, 1, 0, 0, 0, 0, 0, 1, 0}}, "ejected to the exit"},
+    };
+    for (const Row& row : rows) {
+        CPtrY8kState state(1);
+        state.InitInstance();
+        state.SetState(3, bytes({'9', static_cast<char>(row.ext), 0x40, 0}));
+        state.SetState(1, bytes({0x10, 0, 0, static_cast<char>(row.b3)}));
+        for (size_t i = 0; i < std::size(kItems); ++i)
+            EXPECT_EQ(state.IsState(kItems[i], 1), row.expected[i]) << row.phase << ": item " << kItems[i];
+    }
+    // The printer's own state (with a store) reads a form laid in as the Y8k items do.
+    TableProperty prop = receiptPrinter();
+    prop.values[8544] = 1;
+    CPtrY8kState printer(&prop, nullptr, nullptr);
+    printer.InitInstance();
+    printer.SetState(1, bytes({0x10, 0, 0, 0x22}));
+    EXPECT_EQ(printer.IsState(22, 1), 0);
+    EXPECT_EQ(printer.IsState(17, 1), 1);
 }
 
 // The extended status: byte 1's bit 0 is the MICR reader's mode, the receipt's offline bit is byte

@@ -704,6 +704,22 @@ struct SlipWire {
     bool send(const Bytes& b) { return write(fd, b.data(), b.size()) == ssize_t(b.size()); }
 };
 
+// devsim on the model with its standard input on a pipe the test writes to (a person at the
+// printer), its output captured; input the pipe's writing end. False when it did not start.
+bool startOnPipe(Running& devsim, const std::string& model, const std::string& dir, int& input)
+{
+    const std::string fifo = dir + "/input";
+    if (mkfifo(fifo.c_str(), 0600) != 0) return false;
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    devsim.process = plat::startProcess(
+        "/bin/sh", {"-c", "exec \"$0\" --model \"$3\" --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir, fifo, model},
+        o);
+    if (!devsim.process) return false;
+    input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    return input >= 0;
+}
+
 }   // namespace
 
 // The back-head slip station as a person and the service use it: the form laid in on the input
@@ -715,18 +731,9 @@ struct SlipWire {
 TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
 {
     TempDir dir;
-    const std::string fifo = dir.path + "/input";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Running devsim;
-    plat::ProcessOptions o;
-    o.captureOutput = true;
-    devsim.process = plat::startProcess(
-        "/bin/sh",
-        {"-c", "exec \"$0\" --model QV-Y8111II --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, fifo},
-        o);
-    ASSERT_TRUE(devsim.process);
-    const int input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(input, 0);
+    int input = -1;
+    ASSERT_TRUE(startOnPipe(devsim, "QV-Y8111II", dir.path, input));
     const auto say = [&](const std::string& line) {
         const std::string l = line + "\n";
         return write(input, l.data(), l.size()) == ssize_t(l.size());
@@ -802,18 +809,9 @@ TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
 TEST(DevsimProgram, FifthSlipGenerationReportsTheValueOfTheFormLaidIn)
 {
     TempDir dir;
-    const std::string fifo = dir.path + "/input";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Running devsim;
-    plat::ProcessOptions o;
-    o.captureOutput = true;
-    devsim.process = plat::startProcess(
-        "/bin/sh",
-        {"-c", "exec \"$0\" --model QV-Y8111V --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, fifo},
-        o);
-    ASSERT_TRUE(devsim.process);
-    const int input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(input, 0);
+    int input = -1;
+    ASSERT_TRUE(startOnPipe(devsim, "QV-Y8111V", dir.path, input));
     std::string said;
     ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
     const std::string marker = "listening on 127.0.0.1:";
@@ -860,17 +858,9 @@ bool awaitBytes(int fd, Bytes& pending, const Bytes& needle)
 TEST(DevsimProgram, AMicrCheckFromTheInputReadAndTaken)
 {
     TempDir dir;
-    const std::string fifo = dir.path + "/input";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Running devsim;
-    plat::ProcessOptions o;
-    o.captureOutput = true;
-    devsim.process = plat::startProcess(
-        "/bin/sh", {"-c", "exec \"$0\" --model QV-N184 --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, fifo},
-        o);
-    ASSERT_TRUE(devsim.process);
-    const int input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(input, 0);
+    int input = -1;
+    ASSERT_TRUE(startOnPipe(devsim, "QV-N184", dir.path, input));
     const auto say = [&](const std::string& line) {
         const std::string l = line + "\n";
         return write(input, l.data(), l.size()) == ssize_t(l.size());
