@@ -4,8 +4,7 @@
 // service base only through the service object (CSoMICRCtl) and the base's binding (micr/base/).
 //
 // The operations of the read cycle, the properties, the command exchange, the recovery, DirectIO
-// and CheckHealth keep their slots here; until they are built their bodies answer 0 (properties
-// straight from the store).
+// and CheckHealth keep their slots here.
 #pragma once
 
 #include "micr/IMICRPreparation.h"
@@ -186,9 +185,10 @@ public:
     virtual LONG EI_Ready(LONG& ext);
     virtual LONG EI_Insert(LONG& ext);
     virtual LONG EI_CheckPracticable(LONG& ext);
-    virtual LONG DI_GetStatus(LONG& data, LONG& ext);
+    virtual LONG DI_GetStatus(LONG& ext);
     virtual LONG DI_Reread(LONG& ext);
-    virtual LONG DI_DSSetting(LONG& ext);
+    // data 0: answers 1 (the dialog exists); 1: shows the setting dialog.
+    virtual LONG DI_DSSetting(LONG& data, LONG& ext);
     virtual LONG DI_Clean(LONG& ext);
     virtual LONG DI_NoLoading(LONG& ext);
     virtual LONG CheckPtrError(LONG& ext);
@@ -313,7 +313,11 @@ protected:
     // The statistics methods' checks: 0, or the refusal with ext.
     LONG StatisticsAllowed(LONG& ext);
     // The interactive check health's dialog, while it is open (not owned).
-    CMicrCH3* m_pCheckHealthDlg = nullptr;
+    std::atomic<CMicrCH3*> m_pCheckHealthDlg{nullptr};
+    // The dialog is set and cleared, and a read's line handed to it, under one lock, so that the
+    // receive thread never reaches a dialog that is being deleted.
+    void setCheckHealthDialog(CMicrCH3* dialog);
+    void showInCheckHealthDialog(const std::string& line);
     // The interactive check health runs: its reads release the check and queue no data event.
     virtual bool checkHealthDialogOpen() const { return m_pCheckHealthDlg != nullptr; }
 
@@ -425,7 +429,7 @@ protected:
     LONG m_checkType = 0, m_countryCode = 0;
 
 private:
-    mutable std::mutex m_insertResultLock, m_propertyLock;
+    mutable std::mutex m_insertResultLock, m_propertyLock, m_checkHealthDlgLock;
     // The service's two power-reporting readings.
     LONG PowerReportingL(LONG& asked);
     LONG m_capPowerReporting = 0;

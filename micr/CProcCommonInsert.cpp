@@ -8,6 +8,7 @@
 
 #include "micr/CSoMICRCtl.h"
 #include "micr/MutexHold.h"
+#include "micr/Refusal.h"
 #include "micr/command/CCmdCommon.h"
 #include "micr/settings/CRegistryInfo.h"
 #include "platform/base/Clock.h"
@@ -54,12 +55,6 @@ public:
 private:
     base::IPort& m_port;
 };
-
-LONG refuse(LONG& ext, LONG result, LONG extended)
-{
-    ext = extended;
-    return result;
-}
 
 }   // namespace
 

@@ -223,11 +223,12 @@ void CProcCommon::PEData37Type(const std::string& block)
     }
 }
 
-// A read result goes to the analysis; while the interactive check health's dialog is open, the
-// dialog's wait ends.
+// A read result goes to the analysis; while the interactive check health's dialog is open, it shows
+// the line and the dialog's wait ends.
 void CProcCommon::HandReadResult(const std::string& status, const std::string& data)
 {
     const bool dialog = checkHealthDialogOpen();
+    if (dialog) showInCheckHealthDialog(data);
     CheckDataAnalyze(status, data);
     if (dialog) SetEvent(m_hReleaseEvent.get());
 }

@@ -1,5 +1,4 @@
-// The MICR core's operations whose work comes with DirectIO and CheckHealth: until then each answers
-// 0 (the extended code 0).
+// The MICR core's model objects by default and the operations with the shared body.
 #include "micr/CProcCommon.h"
 
 #include "micr/CSoMICRCtl.h"
@@ -20,7 +19,7 @@ LONG CProcCommon::MakeModelObjects(base::StateModel family, std::unique_ptr<CCmd
     return m_pState && m_pCmd ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
 }
 
-// ---- the operations whose work comes later: extended 0, answer 0
+// ---- the shared body: extended 0, answer 0
 
 #define MICR_STEP(signature)                                                                                       \
     LONG CProcCommon::signature                                                                                    \
@@ -29,18 +28,8 @@ LONG CProcCommon::MakeModelObjects(base::StateModel family, std::unique_ptr<CCmd
         return OPOS_SUCCESS;                                                                                       \
     }
 
-MICR_STEP(DirectIO(LONG, LONG&, std::u16string&, LONG& ext))
-MICR_STEP(CheckHealth(LONG, LONG& ext))
-MICR_STEP(CH_Interactive(LONG& ext))
-MICR_STEP(DI_GetStatus(LONG&, LONG& ext))
-MICR_STEP(DI_Reread(LONG& ext))
-MICR_STEP(DI_DSSetting(LONG& ext))
-MICR_STEP(DI_Clean(LONG& ext))
-MICR_STEP(DI_NoLoading(LONG& ext))
-MICR_STEP(CH_Internal(LONG& ext))
 MICR_STEP(BI_Insert(LONG& ext))
-MICR_STEP(DI_RecoverError(LONG& ext))
-MICR_STEP(DI_SelectCheckFont(LONG, LONG& ext))
+MICR_STEP(DI_NoLoading(LONG& ext))
 
 #undef MICR_STEP
 

@@ -190,6 +190,8 @@ LONG TestModel::InitializeSpecific(LONG& ext)
     return CProcCommon::InitializeSpecific(ext);
 }
 
+DWORD TestModel::readFont() const { return m_pRegistry->GetReadFont(); }
+
 LONG TestModel::capability(LONG index)
 {
     LONG value = 0, ext = 0;

@@ -99,6 +99,7 @@ public:
     LONG powerOff();
     LONG recoveryRequired();
     LONG capValidationDevice() const { return CapValidationDevice; }
+    DWORD readFont() const;
     HANDLE replyEvent() const { return m_hReplyEvent.get(); }
     HANDLE onlineEvent() const { return m_hOnlineEvent.get(); }
     HANDLE offlineTimerEvent() const { return m_hOfflineTimerEvent.get(); }
