@@ -1649,3 +1649,88 @@ TEST(DevsimPrinter, HalfSlipBitsAndTheSecondSensors)
 }
 
 }   // namespace
+
+namespace {
+
+Bytes transmitted(devsim::Printer& p, size_t want)
+{
+    std::uint8_t reply[128] = {};
+    size_t n = 0;
+    while (n < want) {
+        const size_t got = p.transmit(reply + n, sizeof reply - n, 2000);
+        if (got == 0) break;
+        n += got;
+    }
+    return Bytes(reply, reply + n);
+}
+
+// The label models of the V362 line: the printer-ID paper digit by the loaded paper, the power
+// notice by memory switch 1's switch 8, and the black-mark layout from power-on.
+TEST(DevsimPrinter, LabelModelAnswersItsPaperSwitchAndLayout)
+{
+    const Bytes paperDigit = {0x1D, 'I', 0x70}, notice = {0x1D, 'I', 0x71},
+                layout = {0x1C, '(', 'L', 2, 0, 0x22, 0x40}, us{0x1F};
+    struct Row {
+        const char* what;
+        std::vector<int> papers;
+        std::uint8_t switch1;
+        Bytes in, reply;
+    };
+    const Row rows[] = {
+        /* 0 */ {"80 mm loaded: '0'", {80, 58}, 0, paperDigit, Bytes{'_', '0', 0}},
+        /* 1 */ {"58 mm loaded: '2'", {58, 80}, 0, paperDigit, Bytes{'_', '2', 0}},
+        /* 2 */ {"switch 8 of switch 1 off", {80, 58}, 0x7F, notice, Bytes{'_', '0', 0}},
+        /* 3 */ {"switch 8 of switch 1 on", {80, 58}, 0x80, notice, Bytes{'_', '1', 0}},
+        /* 4 */ {"black marks from power-on", {80, 58}, 0, layout,
+                 Bytes{0x37, 'K', '4', '0'} + us + bytes("3") + us + bytes("0") + us + bytes("0") + us + bytes("0") +
+                     us + bytes("0") + us + bytes("0") + us + bytes("800") + Bytes{0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto model = devsim::loadModelFile(POS_BIN_DIR "/devsim-models/QV-V362.json");
+        ASSERT_TRUE(model);
+        model->paperWidthsMm = row.papers;
+        model->memorySwitches[1] = row.switch1;
+        auto p = devsim::Printer::create(*model, options());
+        ASSERT_TRUE(p);
+        p->receive(row.in.data(), row.in.size());
+        EXPECT_EQ(transmitted(*p, row.reply.size()), row.reply);
+    }
+    // The feed to the cutter ends the form at the mark.
+    auto p = devsim::Printer::create("QV-V362", options());
+    ASSERT_TRUE(p);
+    const Bytes toCutter = bytes("Label\n") + Bytes{0x1C, '(', 'L', 2, 0, 'B', '1'};
+    p->receive(toCutter.data(), toCutter.size());
+    EXPECT_EQ(p->pages().size(), 1u);
+    EXPECT_FALSE(p->labelWaiting()) << "no peeler";
+}
+
+// The peeler model of the line: the cut takes the finished label to the peeler, where it waits
+// (bit 0 of the fourth automatic-status byte, DLE EOT 8 3 bit 0x04); the process-id request after
+// it is answered, the next print and its request wait until the label is taken.
+TEST(DevsimPrinter, PeelerLabelModelHoldsTheNextPrintUntilTaken)
+{
+    const Bytes asbOn = {0x1D, 'a', 0xFF}, labelStatus = {0x10, 0x04, 8, 3}, cut = {0x1D, 'V', 66, 0};
+    const auto processId = [](char id) { return Bytes{0x1D, '(', 'H', 6, 0, 0x30, 0x30, '0', '0', '0', Bytes::value_type(id)}; };
+    const auto processReply = [](char id) { return Bytes{0x37, 0x22, '0', '0', '0', Bytes::value_type(id), 0}; };
+    auto p = devsim::Printer::create("QV-V362B", options());
+    ASSERT_TRUE(p);
+    p->receive(asbOn.data(), asbOn.size());
+    EXPECT_EQ(transmitted(*p, 4), (Bytes{0x10, 0, 0, 0}));
+    const Bytes first = bytes("First label\n") + cut + processId('1');
+    p->receive(first.data(), first.size());
+    ASSERT_TRUE(p->labelWaiting());
+    EXPECT_EQ(p->pages().size(), 1u) << "the label is its own page";
+    EXPECT_EQ(transmitted(*p, 4 + 7), (Bytes{0x10, 0, 0, 0x01} + processReply('1')))
+        << "the status shows the waiting label; the print before the request is done";
+    const Bytes next = bytes("Second label\n") + cut + processId('2');
+    p->receive(next.data(), next.size());
+    p->receive(labelStatus.data(), labelStatus.size());
+    EXPECT_EQ(transmitted(*p, 1), Bytes{0x16}) << "only the request on its own is answered";
+    ASSERT_TRUE(p->takeLabel());
+    EXPECT_EQ(transmitted(*p, 4 + 7 + 4), (Bytes{0x10, 0, 0, 0} + Bytes{0x10, 0, 0, 0x01} + processReply('2')))
+        << "the status falls, the second label prints and waits in its turn";
+    EXPECT_EQ(p->pages().size(), 2u);
+}
+
+}   // namespace
