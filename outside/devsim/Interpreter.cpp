@@ -817,7 +817,7 @@ void Printer::Impl::interpret()
             continue;
         }
         // While a label waits at the peeler only requests are taken; printing waits.
-        if (labelWaiting && !detail::takenWhileLabelWaits(in.data() + pos, in.size() - pos)) break;
+        if (labelWaiting && !detail::takenWhileLabelWaits(*this, in.data() + pos, in.size() - pos)) break;
         size_t used = interpretOne(in.data() + pos, in.size() - pos);
         if (used == 0) break;
         captureReceipt(in.data() + pos, used);
