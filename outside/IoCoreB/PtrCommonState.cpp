@@ -463,6 +463,8 @@ void CPtrRollCommonState::InitInstance()
     m_roll.initialized = true;
 }
 
+std::mutex& CPtrRollCommonState::RollLock() const { return m_impl->mutex; }
+
 CPtrBaseProperty* CPtrRollCommonState::Property() const { return m_impl->holder ? *m_impl->holder : nullptr; }
 
 LONG CPtrRollCommonState::PropertyNumber(LONG id, LONG station) const

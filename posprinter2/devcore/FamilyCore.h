@@ -12,6 +12,8 @@ namespace posprinter2::devcore {
 
 // The family state classes' base and what it is built on.
 using CoreCommonState = iocoreb::CPtrCommonState;
+// The receipt roll state a family state makes in its InitInstance (the label family's own).
+using CoreRollState = iocoreb::CPtrRollCommonState;
 using CoreProperty = iocoreb::CPtrBaseProperty;
 using CoreStateOwner = iocoreb::CPtrStateOwner;
 using CoreEvents = ::COposEvent;

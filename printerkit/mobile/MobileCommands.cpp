@@ -10,12 +10,42 @@ void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end
 BYTE lo(LONG v) { return static_cast<BYTE>(v & 0xFF); }
 BYTE hi(LONG v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
 
+// FS ( C 0x3C's font kind of a priority argument; `otherwise` for an argument outside 0..3.
+BYTE priorityKind(LONG v, BYTE otherwise)
+{
+    switch (v) {
+    case 0: return 11;
+    case 1: return 41;
+    case 2: return 20;
+    case 3: return 30;
+    default: return otherwise;
+    }
+}
+
 }   // namespace
 
 void FontSelect(CStringEx& out, BYTE c, bool withMultiByte, BYTE k)
 {
     out.assign({0x1B, 0x4D, c});
     if (withMultiByte) add(out, {0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, k});
+}
+
+void TwoFontSelect(CStringEx& out, LONG font, bool codeFonts, LONG characterSet)
+{
+    BYTE c = 0;
+    if (font == 0 || font == 1) c = static_cast<BYTE>(codeFonts ? 0x61 + font : font);
+    FontSelect(out, c, true, font == 1 && (characterSet == 932 || characterSet == 949) ? 1 : 0);
+}
+
+void FontPriority(CStringEx& out, LONG first, LONG second)
+{
+    out.assign({0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x00, priorityKind(first, 0)});
+    add(out, {0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x01, second == 4 ? BYTE{0} : priorityKind(second, 11)});
+}
+
+void CharacterEncoding(CStringEx& out, LONG mode)
+{
+    out.assign({0x1C, 0x28, 0x43, 0x02, 0x00, 0x30, static_cast<BYTE>(mode == 1 ? 2 : 1)});
 }
 
 void MemorySwitch8Request(CStringEx& out) { out.assign({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08}); }

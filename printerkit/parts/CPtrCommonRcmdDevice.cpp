@@ -130,6 +130,12 @@ void CPtrCommonRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
     if (P(kMemorySwitch1, -1) != 0) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01});
 }
 
+void CPtrCommonRcmd::MakeSwitchInfoRequest(CStringEx& out) const
+{
+    out.clear();
+    if (P(kMemorySwitch1, -1) != 0) set(out, {0x1D, 0x49, 0x71});
+}
+
 void CPtrCommonRcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG)
 {
     out.clear();

@@ -188,11 +188,13 @@ void CPtrIO::QueueDirectIO(const CStringEx& bytes)
     for (BYTE b : bytes) m_events->QueueEvent(COposEvent::DirectIO, 0, b, 0, u"");
 }
 
-void CPtrIO::SendBufferClear()
+void CPtrIO::SendBufferClear() { SendBufferClear(m_bufferCleared.get()); }
+
+void CPtrIO::SendBufferClear(HANDLE report)
 {
     if (m_port) {
         m_port->Remove(3, -1);
-        SetEvent(m_bufferCleared.get());
+        SetEvent(report);
         const CStringEx clear = Command(m_ids.clearBuffers);
         if (!clear.empty())
             m_port->Output(clear.data(), static_cast<LONG>(clear.size()), kBufferClearRecord.OutputId,
@@ -560,8 +562,7 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
             if (r != OPOS_SUCCESS) return r;
         }
         if (Polled(m_sendDone.get()) && m_lastSendId == info.OutputId) return OPOS_SUCCESS;
-        if ((Polled(m_sendFailed.get()) && m_lastSendId == info.OutputId) || Polled(m_bufferCleared.get()))
-            break;
+        if ((Polled(m_sendFailed.get()) && m_lastSendId == info.OutputId) || OutputDropped()) break;
         if (Polled(m_powerOff.get())) {
             *ext = 0;
             return OPOS_E_NOHARDWARE;
@@ -663,7 +664,7 @@ void CPtrIO::ClearAfterError()
         return;
     LONG e = 0;
     if (s->CheckError(&e) != OPOS_SUCCESS) return;
-    SendBufferClear();
+    SendBufferClear(ErrorClearReport());
 }
 
 bool CPtrIO::LinePendingAfter(const PTR_DATA_INFO& info)

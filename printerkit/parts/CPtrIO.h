@@ -173,6 +173,11 @@ protected:
     // Drops what the printer holds in its buffers and sends the buffer-clear command at once,
     // without the I/O lock (callbacks run it too) and without resetting a waiting sender's events.
     void SendBufferClear();
+    // The same with another report of the dropped output set in place of the buffer-clear one.
+    void SendBufferClear(HANDLE report);
+    // The report ClearAfterError gives of the output it dropped: the buffer-clear report here; a
+    // family whose waits watch an event of their own for it returns that.
+    virtual HANDLE ErrorClearReport() const { return m_bufferCleared.get(); }
     void MarkPartialLine();
     // The printer ended the line itself: no line is pending and every station is sent in full.
     void PrinterEndedLine();
@@ -186,6 +191,9 @@ protected:
         bool paperLookWhileCarried = true;
     };
     LONG WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const PrintWaitRules& rules);
+    // Whether the queued output was dropped while an output's send is awaited (the buffer clear);
+    // a family that drops it under an event of its own answers for that too.
+    virtual bool OutputDropped() const { return Polled(m_bufferCleared.get()); }
     // The inkjet families' replies of three bytes or more by their second byte: "!", "'", "2", "+",
     // ":", "1", "r" are counted for a waiting request and never passed on; " ", "*", "?" are
     // dropped; a 7-byte '"' completes a process id; "#" (3 bytes) drops the queued output, "$" and

@@ -207,6 +207,8 @@ protected:
 
     CPtrBaseProperty* Property() const;
     LONG PropertyNumber(LONG id, LONG station) const;
+    // The lock m_roll is read and written under (a family's SetAsb takes it too).
+    std::mutex& RollLock() const;
     // A status update unless the store holds none or disables the device.
     void QueueStatus(LONG status);
     void WriteLog(LONG kind, const char* text);

@@ -40,10 +40,7 @@ void CPtrCompactRcmd::MakeUserSettingCommand(CStringEx& out, LONG)
     if (AnyStationHasSetting(kPaperWidthSetting)) set(out, {0x1D, 0x49, 0x70});
 }
 
-void CPtrCompactRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
-{
-    if (P(kPowerOnNotify, -1) != 0) set(out, {0x1D, 0x49, 0x71});
-}
+void CPtrCompactRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG) { MakeSwitchInfoRequest(out); }
 
 void CPtrCompactRcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG)
 {

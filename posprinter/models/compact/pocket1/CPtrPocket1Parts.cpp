@@ -133,10 +133,7 @@ void CPtrPocket1Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 
 void CPtrPocket1Rcmd::MakeUserSettingCommand(CStringEx& out, LONG) { out.assign({0x1D, 0x49, 0x70}); }
 
-void CPtrPocket1Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
-{
-    if (P(kPowerOnNotify, -1) != 0) out.assign({0x1D, 0x49, 0x71});
-}
+void CPtrPocket1Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG) { MakeSwitchInfoRequest(out); }
 
 void CPtrPocket1Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG kind)
 {

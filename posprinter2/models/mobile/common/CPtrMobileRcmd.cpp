@@ -27,29 +27,6 @@ constexpr LONG kNoMarkPosition = 0x2;
 constexpr BYTE kF472Code[5] = {0, 3, 1, 4, 2};
 constexpr BYTE kF472Kind[5] = {0, 1, 1, 2, 2};
 
-// FS ( C 0x3C's font kinds by the priority arguments.
-BYTE firstPriority(LONG a)
-{
-    switch (a) {
-    case 0: return 11;
-    case 1: return 41;
-    case 2: return 20;
-    case 3: return 30;
-    default: return 0;
-    }
-}
-
-BYTE secondPriority(LONG b)
-{
-    switch (b) {
-    case 1: return 41;
-    case 2: return 20;
-    case 3: return 30;
-    case 4: return 0;
-    default: return 11;
-    }
-}
-
 }   // namespace
 
 CPtrMobileRcmd::CPtrMobileRcmd(printerkit::CPtrBaseProperty** propertyHolder, MobileFamily family)
@@ -98,13 +75,9 @@ void CPtrMobileRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
         else
             mobile::FontSelect(out, codeFonts ? (font == 0 ? 0x61 : 0x62) : kF472Code[font], false, 0);
         return;
-    case MobileFamily::F172MultiFont: {
-        BYTE c = 0;
-        if (font == 0 || font == 1) c = codeFonts ? static_cast<BYTE>(0x61 + font) : static_cast<BYTE>(font);
-        const LONG set = P(kCharacterSet, kDevice);
-        mobile::FontSelect(out, c, true, font == 1 && (set == 932 || set == 949) ? 1 : 0);
+    case MobileFamily::F172MultiFont:
+        mobile::TwoFontSelect(out, font, codeFonts, P(kCharacterSet, kDevice));
         return;
-    }
     case MobileFamily::F472MultiFont: {
         BYTE c = 0;
         if (f472Font) c = codeFonts ? (font == 0 ? 0x61 : 0x62) : kF472Code[font];
@@ -166,13 +139,9 @@ void CPtrMobileRcmd::MakeGsParenPCommand(CStringEx& out, LONG a, LONG x, LONG y,
 
 void CPtrMobileRcmd::MakeFontPriority(CStringEx& out, LONG first, LONG second)
 {
-    out.assign({0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x00, firstPriority(first)});
-    out.insert(out.end(), {0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x01, secondPriority(second)});
+    mobile::FontPriority(out, first, second);
 }
 
-void CPtrMobileRcmd::MakeCharacterEncoding(CStringEx& out, LONG mode)
-{
-    out.assign({0x1C, 0x28, 0x43, 0x02, 0x00, 0x30, static_cast<BYTE>(mode == 1 ? 2 : 1)});
-}
+void CPtrMobileRcmd::MakeCharacterEncoding(CStringEx& out, LONG mode) { mobile::CharacterEncoding(out, mode); }
 
 }   // namespace posprinter2

@@ -117,16 +117,6 @@ bool isMultiByteCodePage(LONG codePage)
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
 }
 
-// Replaces the double-byte width and height of one font of the list.
-void setDualCell(printerkit::CPtrFont* font, LONG width, LONG height)
-{
-    FontCell a{}, b{};
-    font->GetMetrics(&a, &b);
-    b[printerkit::kCellWidth] = width;
-    b[printerkit::kCellHeight] = height;
-    font->SetMetrics(a, b);
-}
-
 LONG refuse(LONG* extended, LONG code)
 {
     if (extended) *extended = code;
@@ -161,6 +151,23 @@ const Table& mobile::F472ReceiptTable()
 {
     static const Table t = f472Table();
     return t;
+}
+
+void mobile::SetDualCell(printerkit::CPtrFont* font, LONG width, LONG height)
+{
+    FontCell a{}, b{};
+    font->GetMetrics(&a, &b);
+    b[printerkit::kCellWidth] = width;
+    b[printerkit::kCellHeight] = height;
+    font->SetMetrics(a, b);
+}
+
+bool mobile::DefaultLineCharsConfigured(const std::u16string& deviceKey)
+{
+    posshared::COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(deviceKey).c_str(), 0) != posshared::kRegOk) return false;
+    DWORD v = 0;
+    return reg.QueryDword("OptionDefaultRecLineChars", &v) == posshared::kRegOk && v != 0;
 }
 
 // ---- F172
@@ -207,10 +214,7 @@ CellRow CPtrF172StReceiptProperty::WideExtraFont() const { return mobile::F172Re
 
 bool CPtrF172StReceiptProperty::DefaultLineCharsConfigured() const
 {
-    posshared::COposRegistry reg;
-    if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(m_deviceKey).c_str(), 0) != posshared::kRegOk) return false;
-    DWORD v = 0;
-    return reg.QueryDword("OptionDefaultRecLineChars", &v) == posshared::kRegOk && v != 0;
+    return mobile::DefaultLineCharsConfigured(m_deviceKey);
 }
 
 void CPtrF172StReceiptProperty::InstallFonts(const std::vector<CellRow>& fonts, const CellRow& extra)
@@ -297,8 +301,8 @@ void CPtrF172MultiFontStReceiptProperty::SetFontMetric(LONG, LONG codePage)
     LONG secondWidth = first, secondHeight = 24;
     if (codePage == 932) secondWidth = 20;
     if (codePage == 949) secondWidth = secondHeight = 16;
-    setDualCell(MutableFont(0), first, 24);
-    setDualCell(MutableFont(1), secondWidth, secondHeight);
+    mobile::SetDualCell(MutableFont(0), first, 24);
+    mobile::SetDualCell(MutableFont(1), secondWidth, secondHeight);
 }
 
 // ---- F472
@@ -341,7 +345,7 @@ void CPtrF472MultiFontStReceiptProperty::SetFontMetric(LONG, LONG codePage)
         LONG w = 24, h = 24;
         if (codePage == 932 && (number == 1 || number == 2)) w = 20;
         if ((codePage == 932 && (number == 3 || number == -2)) || (codePage == 949 && number != 0)) w = h = 16;
-        setDualCell(MutableFont(i), w, h);
+        mobile::SetDualCell(MutableFont(i), w, h);
     }
 }
 

@@ -1,0 +1,157 @@
+#include "posprinter2/models/mobile/v362/CPtrV362IO.h"
+
+#include "platform/base/Clock.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter2/models/mobile/v362/CPtrV362State.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+
+namespace posprinter2 {
+
+using namespace plat::opos;
+namespace pid = printerkit::pid;
+namespace PtrOption = printerkit::PtrOption;
+
+namespace {
+
+constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
+constexpr LONG kShortestTimeoutS = 5;
+constexpr DWORD kDefaultTimeoutS = 45;
+constexpr DWORD kSecondLookMs = 1000;
+constexpr LONG kWaitBlock = 6;
+constexpr size_t kResetReplyLength = 8;
+constexpr LONG kItemOffline = 9, kItemCover = 10, kItemPaperEmpty = 11;
+
+}   // namespace
+
+CPtrV362IO::CPtrV362IO(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrBaseState** stateHolder,
+                       printerkit::CPtrCommonRcmd** rcmdHolder, printerkit::CPtrOptions* options,
+                       printerkit::COposEvent* events, printerkit::IEJPtrStoreAccessPtr** storeHolder,
+                       ::CDeviceProcessIDManager** managerHolder)
+    : CPtrIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder, managerHolder),
+      m_errorClear(plat::makeEvent(true, false))
+{}
+
+CPtrV362IO::~CPtrV362IO() = default;
+
+bool CPtrV362IO::OutputDropped() const { return Polled(m_errorClear.get()) || CPtrIO::OutputDropped(); }
+
+LONG CPtrV362IO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
+{
+    ResetEvent(m_errorClear.get());
+    return CPtrIO::OutputWithOptions(data, info, ext);
+}
+
+bool CPtrV362IO::keepsWaiting(LONG result, LONG extended)
+{
+    return result == OPOS_SUCCESS || (result == OPOS_E_EXTENDED && extended == v362::ExtStopCondition);
+}
+
+bool CPtrV362IO::lookAgain(const PTR_DATA_INFO& info, LONG* result, LONG* extended)
+{
+    Pause(kSecondLookMs);
+    LONG second = 0;
+    if (info.Options & PtrOption::CheckError) {
+        const LONG r = StateCheckError(&second);
+        if (r != OPOS_SUCCESS) {
+            *extended = second;
+            *result = r;
+            return true;
+        }
+    }
+    *result = StateCheckCondition(info.Station, &second);
+    *extended = second;
+    return false;
+}
+
+// The wait for the printer's completion of an output. A stop condition is waited out; once the
+// queued output was dropped (the error-clear event), a printer with nothing to report means the
+// output is lost (106/10015).
+LONG CPtrV362IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
+{
+    *ext = 0;
+    if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) || CompletionBySendSync())
+        return OPOS_SUCCESS;
+    const LONG option = Option(kOptionPrintTimeout);
+    const DWORD limit = (option >= kShortestTimeoutS ? static_cast<DWORD>(option) : kDefaultTimeoutS) * 1000;
+    const bool keepOnError = Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < limit) {
+        PauseForPrint(50);
+        if (WaitForSingleObject(m_completion.get(), 100) == WAIT_OBJECT_0) return OPOS_SUCCESS;
+        if (Polled(m_powerOff.get())) return OPOS_E_NOHARDWARE;
+        if (Polled(m_bufferCleared.get())) {
+            *ext = OPOS_EPTR_SLP_EMPTY;
+            return OPOS_E_EXTENDED;
+        }
+        const bool dropped = Polled(m_errorClear.get());
+        if (info.Options & PtrOption::CheckError) {
+            const LONG r = StateCheckError(ext);
+            if (r != OPOS_SUCCESS) return r;
+        }
+        if (!(info.Options & PtrOption::CheckCondition)) {
+            if (dropped) break;
+            continue;
+        }
+        LONG e = 0;
+        const LONG first = StateCheckCondition(info.Station, &e);
+        if (dropped && first == OPOS_E_EXTENDED && e == v362::ExtStopCondition) {
+            ResetEvent(m_errorClear.get());
+            continue;
+        }
+        if (keepsWaiting(first, e)) {
+            if (dropped) break;
+            continue;
+        }
+        LONG r = OPOS_SUCCESS;
+        if (lookAgain(info, &r, &e)) {
+            *ext = e;
+            return r;
+        }
+        if (keepsWaiting(r, e)) {
+            if (dropped && r != OPOS_SUCCESS) ResetEvent(m_errorClear.get());
+            if (dropped && r == OPOS_SUCCESS) break;
+            continue;
+        }
+        if (!keepOnError) break;
+        *ext = e;
+        if (!dropped) {
+            printerkit::CPtrBaseState* s = State();
+            if (s && s->IsOfflineExecution()) ClearAfterError();
+        }
+        return r;
+    }
+    *ext = OPOS_EX_OUTPUT_INCOMPLETE;
+    return OPOS_E_ILLEGAL;
+}
+
+HANDLE CPtrV362IO::ErrorClearReport() const { return m_errorClear.get(); }
+
+void CPtrV362IO::OnReceiveData(const CStringEx& block)
+{
+    if (block.size() < 3) return CPtrIO::OnReceiveData(block);
+    switch (block[1]) {
+    case '#':
+        if (block.size() == kResetReplyLength && Property(pid::ClearBufferOnError) == 1 && m_port)
+            m_port->Remove(3, -1);
+        return;
+    case '8':
+    case '[':
+    case '9':
+    case 'K':
+        if (m_waitKind == kWaitBlock) CountReply();
+        return;
+    default: CPtrIO::OnReceiveData(block); return;
+    }
+}
+
+void CPtrV362IO::OnOfflineStatus(const CStringEx& reply)
+{
+    printerkit::CPtrBaseState* state = State();
+    if (!state) return;
+    const bool offlineBefore = state->IsState(kItemOffline, 0) == 1;
+    state->SetState(KindExtended, CoreBytes(reply.begin(), reply.end()));
+    if (!state->IsOfflineExecution() || offlineBefore || state->IsState(kItemOffline, 0) != 1) return;
+    if (state->IsState(kItemCover, 0) == 1 || state->IsState(kItemPaperEmpty, 0) == 1) ClearAfterError();
+}
+
+}   // namespace posprinter2
