@@ -320,6 +320,12 @@ protected:
                            bool journal);
     // The application's data by BinaryConversion; a failure leaves 300002.
     LONG ConvertPrintData(const std::string& data, printerkit::CStringEx& out, LONG* ext);
+    // What a family changes in converted print data before SetLogo, PrintNormal and PrintImmediate
+    // use it; nothing here.
+    virtual void FilterPrintData(printerkit::CStringEx&) {}
+    // What a family puts in front of the text it sends at once, queues or turns sideways (never of
+    // text that goes into a transaction or a page); nothing here.
+    virtual printerkit::CStringEx TextOutputPrefix() { return {}; }
     // 1 while the journal side wants copies of the printed data.
     LONG JournalCopySwitch() const;
     // The station settings marked for sending again when the journal side changed them.

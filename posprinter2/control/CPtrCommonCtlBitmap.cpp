@@ -141,6 +141,7 @@ LONG CPtrCommonCtl::SetLogo(LONG location, const std::string& data, LONG* ext)
     }
     CStringEx bytes;
     if (const LONG rc = ConvertPrintData(data, bytes, ext); rc != 0) return rc;
+    FilterPrintData(bytes);
     return m_text ? m_text->SetLogoData(location, bytes, ext) : OPOS_E_FAILURE;
 }
 

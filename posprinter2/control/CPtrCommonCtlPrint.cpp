@@ -36,6 +36,8 @@ LONG stationArgument(LONG rc, LONG* ext)
     return rc;
 }
 
+void putInFront(CStringEx& out, const CStringEx& prefix) { out.insert(out.begin(), prefix.begin(), prefix.end()); }
+
 }   // namespace
 
 // ---- the station check and the shared pieces
@@ -117,10 +119,12 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
     }
     CStringEx bytes;
     if (const LONG rc = ConvertPrintData(data, bytes, ext); rc != 0) return rc;
+    FilterPrintData(bytes);
     if (!m_text || !m_io) return OPOS_E_ILLEGAL;
     const LONG i = CPtrMisc::StationToIndex(station);
     if (i == kReceipt) {
         if (m_rotate && m_rotate->IsSideways()) {
+            putInFront(bytes, TextOutputPrefix());
             m_rotate->AddPrintData(bytes);
             const PTR_STATS_INFO stats = m_text->GetStatistics();
             StorePrintCounters(kReceipt, stats);
@@ -156,6 +160,7 @@ LONG CPtrCommonCtl::PrintSync(LONG stationIndex, const CStringEx& data, LONG* ex
     if (const LONG rc = CheckDeviceReady(stationIndex, ext); rc != 0) return rc;
     const bool journal = JournalCopySwitch() == 1;
     TextJob job = ComposeTextJob(stationIndex, data, TextRotation(stationIndex), kOptionsNormal, journal);
+    putInFront(job.out, TextOutputPrefix());
     if (Property(PIDX_State) != OPOS_S_IDLE) {
         *ext = 0;
         return OPOS_E_BUSY;
@@ -173,6 +178,7 @@ LONG CPtrCommonCtl::PrintAsync(LONG stationIndex, const CStringEx& data, LONG* e
     const bool journal = JournalCopySwitch() == 1;
     const LONG rotation = stationIndex == kReceipt && m_rotate ? m_rotate->GetRotation() : 1;
     TextJob job = ComposeTextJob(stationIndex, data, rotation, kOptionsNormal, journal);
+    putInFront(job.out, TextOutputPrefix());
     if (!m_async) return OPOS_E_ILLEGAL;
     if (journal)
         m_async->AddJobWithJournal(job.out, job.info, job.journal, job.journalInfo, job.journalStats);
@@ -204,10 +210,12 @@ LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* 
     }
     CStringEx bytes;
     if (const LONG rc = ConvertPrintData(data, bytes, ext); rc != 0) return rc;
+    FilterPrintData(bytes);
     if (!m_text || !m_io) return OPOS_E_ILLEGAL;
     const LONG i = CPtrMisc::StationToIndex(station);
     const bool journal = JournalCopySwitch() == 1;
     TextJob job = ComposeTextJob(i, bytes, TextRotation(i), kOptionsImmediate, true);
+    putInFront(job.out, TextOutputPrefix());
     if (m_state)
         if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
     if (m_state && m_state->IsRecovering()) {

@@ -1,0 +1,88 @@
+// The page-mode parts of the multi-font families: this service's page mode, with UTF-8 text
+// measured character by character (half-width and full-width cells) where lines wrap, and the
+// font-priority commands behind the state commands of every print call's data. The label variant
+// (V362, C467 multi-font) also serves the alternative page mode (0x8000E), whose lines are twice
+// as long in half-width units.
+#pragma once
+
+#include "printerkit/parts/CPtrPageMode.h"
+
+namespace posprinter2 {
+
+using posshared::CStringEx;
+
+enum class PageLayoutVariant { Plain, Label };
+
+class CPtrMultiFontPageMode : public printerkit::CPtrPageMode {
+public:
+    CPtrMultiFontPageMode(LONG station, printerkit::CPtrBaseProperty** propertyHolder,
+                          printerkit::CPtrCommonRcmd** rcmdHolder, printerkit::CPtrText** textHolder,
+                          PageLayoutVariant variant);
+
+    LONG AddPrintData(const CStringEx& data) override;
+    void LayoutText(printerkit::ByteSpan run, printerkit::PtrTextAttributes& attr) override;
+    CStringEx BuildStateCommands() override;
+
+    // The font priority for CharacterSet and the receipt's font command.
+    virtual CStringEx BuildFontPriorityCommands();
+    // The service's state commands followed by the font-priority commands.
+    virtual CStringEx BuildStateCommandsWithFonts();
+
+    PageLayoutVariant Variant() const { return m_variant; }
+
+protected:
+    bool DrawsRuledLines() const override { return false; }
+
+private:
+    // The line limit and the half-width cell, by the variant.
+    LONG LineLimit() const;
+    void ReadLabelHalfCell(LONG& width, LONG& height);
+
+    PageLayoutVariant m_variant;
+    // Set while a print call's data goes in, so its state commands carry the fonts.
+    bool m_stateWithFonts = false;
+};
+
+// The plain layout: F172, F472 and compact multi-font.
+class CPtrF172MultiFontPageMode : public CPtrMultiFontPageMode {
+public:
+    CPtrF172MultiFontPageMode(LONG station, printerkit::CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
+                              printerkit::CPtrText** t)
+        : CPtrMultiFontPageMode(station, p, r, t, PageLayoutVariant::Plain)
+    {}
+};
+
+class CPtrF472MultiFontPageMode : public CPtrMultiFontPageMode {
+public:
+    CPtrF472MultiFontPageMode(LONG station, printerkit::CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
+                              printerkit::CPtrText** t)
+        : CPtrMultiFontPageMode(station, p, r, t, PageLayoutVariant::Plain)
+    {}
+};
+
+class CPtrPocketMultiFontPageMode : public CPtrMultiFontPageMode {
+public:
+    CPtrPocketMultiFontPageMode(LONG station, printerkit::CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
+                                printerkit::CPtrText** t)
+        : CPtrMultiFontPageMode(station, p, r, t, PageLayoutVariant::Plain)
+    {}
+};
+
+// The label layout: V362 and C467 multi-font.
+class CPtrV362PageMode : public CPtrMultiFontPageMode {
+public:
+    CPtrV362PageMode(LONG station, printerkit::CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
+                     printerkit::CPtrText** t)
+        : CPtrMultiFontPageMode(station, p, r, t, PageLayoutVariant::Label)
+    {}
+};
+
+class CPtrC467MultiFontPageMode : public CPtrMultiFontPageMode {
+public:
+    CPtrC467MultiFontPageMode(LONG station, printerkit::CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
+                              printerkit::CPtrText** t)
+        : CPtrMultiFontPageMode(station, p, r, t, PageLayoutVariant::Label)
+    {}
+};
+
+}   // namespace posprinter2

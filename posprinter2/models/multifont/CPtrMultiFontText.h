@@ -1,0 +1,43 @@
+// The text parts of the multi-font families: this service's text part unchanged, with the UTF-8
+// measuring the multi-font page-mode and rotated layouts use (IsFullWidthChar, one body for all).
+#pragma once
+
+#include "posprinter2/models/multifont/Utf8Width.h"
+#include "posprinter2/output/CPtrServiceText.h"
+
+namespace posprinter2 {
+
+// What every multi-font text part is: the factory passes the property, builder, registered-bitmap
+// and options holders as to the service's text part.
+class CPtrMultiFontTextPart : public CPtrServiceText {
+public:
+    using CPtrServiceText::CPtrServiceText;
+    static int IsFullWidthChar(const CStringEx& data, int& pos) { return posprinter2::IsFullWidthChar(data, pos); }
+};
+
+class CPtrF172MultiFontText : public CPtrMultiFontTextPart {
+public:
+    using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
+};
+
+class CPtrF472MultiFontText : public CPtrMultiFontTextPart {
+public:
+    using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
+};
+
+class CPtrV362Text : public CPtrMultiFontTextPart {
+public:
+    using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
+};
+
+class CPtrPocketMultiFontText : public CPtrMultiFontTextPart {
+public:
+    using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
+};
+
+class CPtrC467MultiFontText : public CPtrMultiFontTextPart {
+public:
+    using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
+};
+
+}   // namespace posprinter2
