@@ -7,6 +7,7 @@
 #include "outside/devsim/MultiByteText.h"
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/SettingsExchange.h"
+#include "outside/devsim/Utf8Text.h"
 
 #include "platform/base/Strings.h"
 
@@ -143,9 +144,12 @@ int alignOf(std::uint8_t n) { return n == 1 || n == '1' ? 1 : n == 2 || n == '2'
 void initialize(Impl& s, const std::uint8_t*, size_t)
 {
     std::uint8_t asb = s.asbMask;
-    const bool extended = s.extendedOn, extendedOffline = s.extendedOffline;
+    const bool extended = s.extendedOn, extendedOffline = s.extendedOffline, utf8 = s.utf8;
+    const auto priority = s.fontPriority;
     s.resetInterpreter();
     s.asbMask = asb;
+    s.utf8 = utf8;
+    s.fontPriority = priority;
     s.extendedOn = extended;
     s.extendedOffline = extendedOffline;
 }
@@ -742,6 +746,8 @@ const Command kCommands[] = {
     {{FS, '(', 'E'}, 3, "FS ( E", -1, lenParen, receiptEnhanceCommand},
     {{FS, '(', 'f'}, 3, "FS ( f", -1, lenParen, firmwareLoadCommand},
     {{FS, '(', 'L'}, 3, "FS ( L", -1, lenParen, detail::paperLayoutCommand},
+    {{FS, '(', 'C'}, 3, "FS ( C", -1, lenParen, detail::characterEncodingCommand},
+    {{FS, '(', 'A'}, 3, "FS ( A", -1, lenParen, detail::fontKindCommand},
     {{FS, '(', 'e'}, 3, "FS ( e", -1, lenParen, [](Impl& s, const std::uint8_t* c, size_t len) { s.setExtendedStatus(c, len); }},
     {{FS, '!'}, 2, "FS !", 1, nullptr, kanjiPrintMode},
     {{FS, '-'}, 2, "FS -", 1, nullptr, nullptr},
@@ -831,6 +837,24 @@ void Printer::Impl::interpret()
     in.erase(in.begin(), in.begin() + static_cast<long>(std::min(pos, in.size())));
 }
 
+detail::TextStyle Printer::Impl::textStyle() const
+{
+    detail::TextStyle st = style;
+    st.emphasized = st.emphasized || doubleStrike;
+    applyModelCell(model, st);
+    return st;
+}
+
+void Printer::Impl::putChar(char32_t ch, const detail::TextStyle& st, const PrintedChar& printed)
+{
+    if (pageMode.active())
+        pageMode.draw(detail::renderChar(ch, st), detail::cellAscent(st.fontB) * st.heightMul, lineSpacing);
+    else
+        page.addChar(ch, st, lineSpacing, printed);
+}
+
+std::string Printer::Impl::quotedText(const std::uint8_t* p, size_t n) { return quoted(p, n); }
+
 char32_t Printer::Impl::highChar(std::uint8_t b)
 {
     if (highCharsPage != codePage) {
@@ -850,22 +874,13 @@ char32_t Printer::Impl::highChar(std::uint8_t b)
 // characters, double cells as well, are drawn into the page area.
 size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayContinue)
 {
-    auto put = [&](char32_t ch, const detail::TextStyle& st, const PrintedChar& printed) {
-        if (pageMode.active())
-            pageMode.draw(detail::renderChar(ch, st), detail::cellAscent(st.fontB) * st.heightMul,
-                          lineSpacing);
-        else
-            page.addChar(ch, st, lineSpacing, printed);
-    };
     auto isLead = [&](std::uint8_t b) {
         return shiftJis ? (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF) : b >= 0x21 && b <= 0x7E;
     };
     auto isTrail = [&](std::uint8_t b) {
         return shiftJis ? b >= 0x40 && b <= 0xFC && b != 0x7F : b >= 0x21 && b <= 0x7E;
     };
-    detail::TextStyle single = style;
-    single.emphasized = single.emphasized || doubleStrike;
-    applyModelCell(model, single);
+    const detail::TextStyle single = textStyle();
     detail::TextStyle wide = single;
     wide.widthMul = std::min(single.widthMul * 2, 8);
     size_t i = 0;
@@ -879,7 +894,7 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
         }
         if (length <= 1) {
             // A single byte, or a lead byte that its next bytes do not continue: one character.
-            put(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), single,
+            putChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), single,
                 PrintedChar{codeTable, charSet, p[i]});
             ++i;
             continue;
@@ -888,13 +903,13 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
         const std::u16string u = plat::decode(static_cast<unsigned>(multiByte), bytes);
         std::uint32_t code = 0;
         for (int k = 0; k < length; ++k) code = code << 8 | p[i + static_cast<size_t>(k)];
-        put(u.empty() ? U'?' : u[0], wide, PrintedChar{codeTable, charSet, code, 1});
+        putChar(u.empty() ? U'?' : u[0], wide, PrintedChar{codeTable, charSet, code, 1});
         i += static_cast<size_t>(length);
     }
     while (multiByte == 0 && i < run) {
         const std::uint8_t b = p[i];
         if (!isLead(b)) {
-            put(b < 0x80 ? nationalChar(charSet, b) : highChar(b), single,
+            putChar(b < 0x80 ? nationalChar(charSet, b) : highChar(b), single,
                 PrintedChar{codeTable, charSet, b});
             ++i;
             continue;
@@ -926,7 +941,7 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
             sjis = {static_cast<char>(lead), static_cast<char>(trail)};
         }
         std::u16string u = plat::decode(932, sjis);
-        put(u.empty() ? U'?' : u[0], wide, PrintedChar{codeTable, charSet, jis, 1});
+        putChar(u.empty() ? U'?' : u[0], wide, PrintedChar{codeTable, charSet, jis, 1});
     }
     if (i == 0) return 0;
     addLog(quoted(p, i));
@@ -943,11 +958,10 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         size_t run = 1;
         while (run < n && p[run] >= 0x20) ++run;
         if (!selected) return run;
+        if (utf8) return utf8Text(p, run, run == n);
         if (kanjiMode) return kanjiText(p, run, run == n);
         addLog(quoted(p, run));
-        detail::TextStyle st = style;
-        st.emphasized = st.emphasized || doubleStrike;
-        applyModelCell(model, st);
+        const detail::TextStyle st = textStyle();
         if (pageMode.active()) {
             const int above = detail::cellAscent(st.fontB) * st.heightMul;
             for (size_t i = 0; i < run; ++i)

@@ -121,6 +121,8 @@ void Printer::Impl::resetInterpreter()
     charSet = 0;
     kanjiMode = startsInKanjiMode(model);
     shiftJis = false;
+    utf8 = false;
+    fontPriority = {};
     page.clearLine();
     page.setAlignment(0);
     page.setLeftMargin(0);

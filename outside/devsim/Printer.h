@@ -166,7 +166,8 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error =
 enum class Paper { Present, NearEnd, Empty };
 
 // A character as the host selected it: kind 0 its byte under the ESC t table and the ESC R set;
-// kind 1 a Kanji-mode character, code its JIS X 0208 row (high byte) and cell.
+// kind 1 a Kanji-mode character, code its JIS X 0208 row (high byte) and cell; kind 2 a character
+// of UTF-8 text, code its code point (a byte that starts no character is kind 0).
 struct PrintedChar {
     int codeTable = 0;
     int charSet = 0;
@@ -236,6 +237,10 @@ struct Options {
     std::function<void(const PrintedBand&)> bandObserver;
     // false: characters take their cells but print no dots (a renderer without its font).
     bool drawGlyphs = true;
+    // The CJK font file the wide characters of UTF-8 text come from; empty: Debian's
+    // fonts-wqy-microhei. Without it they print as empty boxes, and the switch to UTF-8 says so in
+    // the log.
+    std::string cjkFontFile;
     // The pass phrase of the password envelope the firmware opens (settings applies carry the
     // administrator password sealed with it). Empty: the firmware's own.
     std::string envelopePassPhrase;

@@ -111,6 +111,13 @@ struct Printer::Impl {
     std::uint8_t charSet = 0;                // ESC R: 0 USA .. 9 Norway
     bool kanjiMode = false;                  // FS & .. FS .
     bool shiftJis = false;                   // FS C 1 (0: JIS row and cell)
+    // UTF-8 text (FS ( C 0x30, Utf8Text.cpp) and the font priorities FS ( C 0x3C keeps: ESC @
+    // keeps them, a restart ends them.
+    bool utf8 = false;
+    std::array<std::uint8_t, 2> fontPriority{};
+    // The CJK font's face (Render.h: addFontFace), looked up at the first use.
+    static constexpr int kFaceNotLooked = -2;
+    int cjkFace = kFaceNotLooked;
     std::array<char32_t, 128> highChars{};   // bytes 0x80-0xFF in highCharsPage
     UINT highCharsPage = 0;
     detail::PageComposer page;
@@ -207,6 +214,16 @@ struct Printer::Impl {
     char32_t highChar(std::uint8_t b);
     // A text run in Kanji mode: the bytes taken (0: a first byte waits for its second).
     size_t kanjiText(const std::uint8_t* p, size_t run, bool mayContinue);
+    // A text run in UTF-8: the bytes taken (0: a character waits for its rest).
+    size_t utf8Text(const std::uint8_t* p, size_t run, bool mayContinue);
+    std::string cjkFontFile() const;
+    int cjkFontFace();
+    // The style characters print in now: the selected one with double strike and the model's cells.
+    detail::TextStyle textStyle() const;
+    // One character onto the line, or into the page area in page mode.
+    void putChar(char32_t ch, const detail::TextStyle& st, const PrintedChar& printed);
+    // A text run as the log shows it.
+    static std::string quotedText(const std::uint8_t* p, size_t n);
     // Distances in the motion units (GS P, or the model's), as dots across (x) or along (y) the paper.
     int motionToDotsX(int units) const;
     int motionToDotsY(int units) const;

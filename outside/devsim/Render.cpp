@@ -1,6 +1,8 @@
 // Glyphs from DejaVu Sans Mono through FreeType, page composition and PNG files.
 #include "outside/devsim/Render.h"
 
+#include "outside/devsim/Utf8Text.h"
+
 #include "platform/base/Path.h"
 
 #include <ft2build.h>
@@ -35,38 +37,63 @@ std::string findFont()
     return {};
 }
 
-// One face shared by all printers; FreeType objects are not thread-safe, so the lock guards it.
+// The faces shared by all printers: face 0 the simulator's own font, the others added by file (the
+// CJK font of the UTF-8 text). FreeType objects are not thread-safe, so the lock guards them.
 struct FontCache {
     std::mutex mutex;
     bool tried = false;
     std::string path;
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
-    std::map<std::tuple<int, int, int, char32_t>, Bitmap> cells;
+    std::vector<std::pair<std::string, FT_Face>> added;   // faces 1, 2, ...
+    std::map<std::tuple<int, int, int, int, char32_t>, Bitmap> cells;
 
+    bool library()
+    {
+        if (!lib && FT_Init_FreeType(&lib) != 0) lib = nullptr;
+        return lib != nullptr;
+    }
     bool open()
     {
         if (tried) return face != nullptr;
         tried = true;
         path = findFont();
-        if (path.empty() || FT_Init_FreeType(&lib) != 0) return false;
+        if (path.empty() || !library()) return false;
         if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
             face = nullptr;
             return false;
         }
         return true;
     }
+    int add(const std::string& file)
+    {
+        for (size_t i = 0; i < added.size(); ++i)
+            if (added[i].first == file) return static_cast<int>(i) + 1;
+        FT_Face f = nullptr;
+        if (file.empty() || !plat::fileExists(file) || !library() || FT_New_Face(lib, file.c_str(), 0, &f) != 0)
+            return -1;
+        added.emplace_back(file, f);
+        return static_cast<int>(added.size());
+    }
+    FT_Face faceAt(int index)
+    {
+        if (index == 0) return open() ? face : nullptr;
+        return index > 0 && static_cast<size_t>(index) <= added.size() ? added[static_cast<size_t>(index) - 1].second
+                                                                        : nullptr;
+    }
     ~FontCache()
     {
+        for (auto& a : added) FT_Done_Face(a.second);
         if (face) FT_Done_Face(face);
         if (lib) FT_Done_FreeType(lib);
     }
 
-    // A glyph in the font's cell, or (width and height not 0) in a cell of that size, drawn with
-    // the pixel size whose advance and extent fit it.
-    const Bitmap& cell(int font, char32_t cp, int width = 0, int height = 0)
+    // A glyph of a face in the font's cell, or (width and height not 0) in a cell of that size,
+    // drawn with the pixel size whose advance and extent fit it. A face that could not be opened
+    // (-1) draws every glyph as an empty box.
+    const Bitmap& cell(int faceIndex, int font, char32_t cp, int width = 0, int height = 0)
     {
-        auto key = std::make_tuple(font, width, height, cp);
+        auto key = std::make_tuple(faceIndex, font, width, height, cp);
         auto it = cells.find(key);
         if (it != cells.end()) return it->second;
         Bitmap b;
@@ -76,9 +103,11 @@ struct FontCache {
         const int pixelSize = width ? std::max(4, std::min(width * 5 / 3, height)) : kPixelSize[font];
         const int baseline = width ? height - std::max(1, height / 5) : kBaseline[font];
         b.dots.assign(static_cast<size_t>(b.width) * b.height, 0);
-        if (open() && cp != U' ' && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0 &&
-            FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) == 0) {
-            const FT_GlyphSlot g = face->glyph;
+        FT_Face f = faceAt(faceIndex);
+        if (faceIndex < 0) drawBox(b);
+        if (f && cp != U' ' && FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize)) == 0 &&
+            FT_Load_Char(f, cp, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) == 0) {
+            const FT_GlyphSlot g = f->glyph;
             const FT_Bitmap& bm = g->bitmap;
             for (unsigned row = 0; row < bm.rows; ++row) {
                 int y = baseline - g->bitmap_top + static_cast<int>(row);
@@ -94,6 +123,16 @@ struct FontCache {
         // Bounded: the cache holds at most a few thousand cells (code pages map to few characters).
         if (cells.size() > 4096) cells.clear();
         return cells.emplace(key, std::move(b)).first->second;
+    }
+
+    // The outline of a cell, a dot in from its edges.
+    static void drawBox(Bitmap& b)
+    {
+        if (b.width < 4 || b.height < 4) return;
+        for (int x = 1; x < b.width - 1; ++x)
+            b.dots[static_cast<size_t>(1) * b.width + x] = b.dots[static_cast<size_t>(b.height - 2) * b.width + x] = 1;
+        for (int y = 1; y < b.height - 1; ++y)
+            b.dots[static_cast<size_t>(y) * b.width + 1] = b.dots[static_cast<size_t>(y) * b.width + b.width - 2] = 1;
     }
 };
 
@@ -113,6 +152,13 @@ bool fontAvailable()
     FontCache& c = fontCache();
     std::lock_guard<std::mutex> lock(c.mutex);
     return c.open();
+}
+
+int addFontFace(const std::string& file)
+{
+    FontCache& c = fontCache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    return c.add(file);
 }
 
 std::string fontPath()
@@ -137,9 +183,9 @@ struct StyledCache {
 
 std::uint64_t styleKey(char32_t cp, const TextStyle& s, int wm, int hm)
 {
-    return std::uint64_t{cp} << 32 | std::uint64_t(std::clamp(s.cellCols, 0, 15)) << 28 |
-        std::uint64_t(std::clamp(s.cellRows, 0, 255)) << 20 |
+    return std::uint64_t{cp} << 32 | std::uint64_t(std::clamp(s.cellRows, 0, 255)) << 20 |
         std::uint64_t(wm - 1) << 16 | std::uint64_t(hm - 1) << 12 |
+        std::uint64_t(std::clamp(s.cellCols, 0, 63)) << 6 | std::uint64_t(std::clamp(s.face + 1, 0, 15)) << 28 |
         std::uint64_t(std::clamp(s.underline, 0, 2)) << 4 | std::uint64_t{s.emphasized} << 2 |
         std::uint64_t{s.fontB} << 1 | std::uint64_t{s.reverse};
 }
@@ -159,8 +205,9 @@ Bitmap renderChar(char32_t cp, const TextStyle& style)
     {
         FontCache& c = fontCache();
         std::lock_guard<std::mutex> lock(c.mutex);
-        base = style.cellCols > 0 ? c.cell(style.fontB ? 1 : 0, cp, style.cellCols, std::max(style.cellRows, 1))
-                                  : c.cell(style.fontB ? 1 : 0, cp);
+        const int font = style.fontB ? 1 : 0;
+        base = style.cellCols > 0 ? c.cell(style.face, font, cp, style.cellCols, std::max(style.cellRows, 1))
+                                  : c.cell(style.face, font, cp);
     }
     Bitmap out = styledChar(base, style);
     std::lock_guard<std::mutex> lock(styled.mutex);
@@ -221,24 +268,12 @@ Bitmap styledChar(const Bitmap& cell, const TextStyle& style)
 std::u32string decodeUtf8(std::string_view s)
 {
     std::u32string out;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t cp = n <= 0 ? c : (c & (0x7F >> (n + 1)));
-        bool ok = n >= 0;
-        for (int k = 1; ok && k <= n; ++k) {
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        }
-        if (!ok) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        out += cp;
-        i += static_cast<size_t>(n) + 1;
+        char32_t cp = 0;
+        const int n = decodeUtf8Char(p + i, s.size() - i, &cp);
+        out += n > 0 ? cp : U'\uFFFD';
+        i += n > 0 ? static_cast<size_t>(n) : 1;
     }
     return out;
 }

@@ -20,6 +20,9 @@ struct TextStyle {
     int cellRows = 0;   // 0: the font's own cell height; else the glyph drawn into this many rows
     // Not 0: a cell of cellCols x cellRows dots, the glyph drawn with the font at that size.
     int cellCols = 0;
+    // The face the glyph comes from: 0 the simulator's font, else one of addFontFace; -1 (a font
+    // file that could not be opened) draws an empty box.
+    int face = 0;
 };
 
 // Cell sizes at 1x: Font A 12x24, Font B 9x17.
@@ -28,13 +31,16 @@ int cellHeight(bool fontB);
 // Whether the font file was found (without it glyphs are blank).
 bool fontAvailable();
 std::string fontPath();
+// Opens a further font file for TextStyle::face (once per file): its face, or -1 when the file is
+// missing or no font.
+int addFontFace(const std::string& file);
 
 // One character as it prints: cellWidth*widthMul by cellHeight*heightMul dots.
 Bitmap renderChar(char32_t cp, const TextStyle& style);
 // Writes 24-bit 0xRRGGBB dots, rows top first, as an RGB PNG (atomically, mode 0644). false on error.
 bool writeRgbPng(int width, int height, const std::vector<std::uint32_t>& rgb, const std::string& path);
 
-// UTF-8 to code points (bad sequences become U+FFFD).
+// UTF-8 to code points (each byte of a bad sequence becomes U+FFFD).
 std::u32string decodeUtf8(std::string_view s);
 
 // The page being printed: lines of characters, feeds and raster images, top to bottom.
