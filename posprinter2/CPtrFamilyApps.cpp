@@ -2,6 +2,7 @@
 #include "posprinter2/CPtrFamilyApps.h"
 
 #include "posprinter2/models/mobile/f172/CPtrF172App.h"
+#include "posprinter2/models/mobile/v362/CPtrV362App.h"
 
 #include "posshared/MakerOverrides.h"
 #include "printerkit/parts/FamilyLookup.h"
@@ -38,7 +39,7 @@ const FamilyCreator kPocketMultiFontFamily{"CPtrPocketMultiFontApp", {}, nullptr
 const FamilyCreator kPocket3Family{"CPtrPocket3App", {}, nullptr};
 const FamilyCreator kPocket1Family{"CPtrPocket1App", {}, nullptr};
 const FamilyCreator kPocket2Family{"CPtrPocket2App", {}, nullptr};
-const FamilyCreator kV362Family{"CPtrV362App", {}, nullptr};
+const FamilyCreator kV362Family{"CPtrV362App", kV362Leaves, &MakeV362Ctl};
 const FamilyCreator kF472MultiFontFamily{"CPtrF472MultiFontApp", {}, nullptr};
 const FamilyCreator kF472Family{"CPtrF472App", {}, nullptr};
 const FamilyCreator kF172MultiFontFamily{"CPtrF172MultiFontApp", {}, nullptr};
