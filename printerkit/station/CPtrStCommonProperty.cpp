@@ -899,6 +899,27 @@ void CPtrStCommonProperty::FinishPaperSelection()
     if (slot(sLineWidth) < Runtime(stid::PrintAreaWidth)) Runtime(stid::PrintAreaWidth) = slot(sLineWidth);
 }
 
+void CPtrStCommonProperty::TakePaperRecord(LONG index)
+{
+    TakePaperWidth(index);
+    m_lineCharsList = m_papers[index].lineCharsList;
+    if (!m_lineCharsList.empty()) {
+        const LONG entry = LineCharsEntry(Runtime(stid::FontIndex));
+        if (entry >= 0) slot(sLineChars) = entry;
+    }
+    UpdateSidewaysMaxLines();
+    UpdateSidewaysMaxChars();
+    FinishPaperSelection();
+}
+
+LONG CPtrStCommonProperty::ReapplyLineChars()
+{
+    LONG lineChars = slot(sLineChars);
+    if (!m_lineCharsList.empty()) lineChars = LineCharsEntry(Runtime(stid::FontIndex));
+    LONG extended = 0;
+    return SetLineChars(lineChars, &extended, 1);
+}
+
 LONG CPtrStCommonProperty::SelectPaper(LONG index)
 {
     if (!PaperSelectable(index)) return OPOS_E_ILLEGAL;

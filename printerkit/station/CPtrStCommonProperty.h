@@ -184,6 +184,12 @@ protected:
     bool PaperSelectable(LONG index) const;
     void TakePaperWidth(LONG index);
     void FinishPaperSelection();
+    // A paper record taken whole: its width, its list and the entry at the font index as LineChars,
+    // the sideways values and the page area (the families that choose their fonts first).
+    void TakePaperRecord(LONG index);
+    // LineChars again at the font index (the list's entry there) through SetLineChars with raw
+    // set, after the fonts changed; its result.
+    LONG ReapplyLineChars();
     LONG& Maker(LONG id) { return m_maker[id - 0x40000]; }
     LONG& Runtime(LONG id) { return m_runtime[id - 0x80000]; }
     LONG Maker(LONG id) const { return m_maker[id - 0x40000]; }

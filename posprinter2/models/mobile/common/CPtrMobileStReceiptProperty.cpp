@@ -232,10 +232,7 @@ LONG CPtrF172StReceiptProperty::UseNarrowFontSet()
     tables::SetAll(width, {LineWidth, LineWidthMax, PageAreaX}, kNarrowLineWidth);
     tables::Set(width, {{BasePitchY, 203}});
     ApplyValues(width);
-    LONG lineChars = Number(LineChars);
-    if (!LineCharsList().empty()) lineChars = LineCharsEntry(Number(FontIndex));
-    LONG extended = 0;
-    return SetLineChars(lineChars, &extended, 1);
+    return ReapplyLineChars();
 }
 
 LONG CPtrF172StReceiptProperty::SelectPaper(LONG index)
@@ -251,15 +248,7 @@ LONG CPtrF172StReceiptProperty::SelectPaper(LONG index)
         ApplyFontChange();
         m_narrowSet = 0;
     }
-    TakePaperWidth(index);
-    LineCharsList() = Paper(static_cast<int>(index)).lineCharsList;
-    if (!LineCharsList().empty()) {
-        const LONG entry = LineCharsEntry(Number(FontIndex));
-        if (entry >= 0) AssignNumber(LineChars, entry);
-    }
-    UpdateSidewaysMaxLines();
-    UpdateSidewaysMaxChars();
-    FinishPaperSelection();
+    TakePaperRecord(index);
     return OPOS_SUCCESS;
 }
 

@@ -133,10 +133,7 @@ LONG CPtrV362StReceiptProperty::UsePaperFontSet(LONG set)
     tables::SetAll(width, {LineWidth, LineWidthMax, PageAreaX}, kFontSetWidth[set]);
     ApplyValues(width);
     AssignNumber(FontIndex, FontIndexOfKind(number, Number(FontIndex)));
-    LONG lineChars = Number(LineChars);
-    if (!LineCharsList().empty()) lineChars = LineCharsEntry(Number(FontIndex));
-    LONG extended = 0;
-    return SetLineChars(lineChars, &extended, 1);
+    return ReapplyLineChars();
 }
 
 LONG CPtrV362StReceiptProperty::SelectPaper(LONG index)
@@ -144,15 +141,7 @@ LONG CPtrV362StReceiptProperty::SelectPaper(LONG index)
     if (!PaperSelectable(index)) return OPOS_E_ILLEGAL;
     if (!IsDefaultLineCharsSet()) AssignNumber(FontIndex, m_paperIndex == 2 || m_paperIndex == 3 ? 1 : 0);
     if (m_paperIndex >= 0 && m_paperIndex < kFontSets) UsePaperFontSet(m_paperIndex);
-    TakePaperWidth(index);
-    LineCharsList() = Paper(static_cast<int>(index)).lineCharsList;
-    if (!LineCharsList().empty()) {
-        const LONG entry = LineCharsEntry(Number(FontIndex));
-        if (entry >= 0) AssignNumber(LineChars, entry);
-    }
-    UpdateSidewaysMaxLines();
-    UpdateSidewaysMaxChars();
-    FinishPaperSelection();
+    TakePaperRecord(index);
     return OPOS_SUCCESS;
 }
 

@@ -124,6 +124,13 @@ bool CPtrV362State::Stopped() const
     return m_bits.stop;
 }
 
+void CPtrV362State::NoteStatusRequest()
+{
+    Lock g(StateLock());
+    const DWORD tick = GetTickCount();
+    m_status.requestTick = tick == 0 ? 1 : tick;
+}
+
 bool CPtrV362State::ExtendedStatusFlag() const
 {
     Lock g(StateLock());
@@ -192,6 +199,8 @@ void CPtrV362State::SetAsb(const CoreBytes& r)
         if (now.cover && Owner()) Owner()->CountStatistics(kReceiptCoverOpenCount, 1);
     }
     if (Property()) countErrors(now);
+    // Going off line arms the stamp of the printer's return.
+    if (now.offline && !m_bits.offline) m_status.arming = true;
     if (m_bits.offline && !now.offline && m_status.arming) {
         const DWORD tick = GetTickCount();
         m_status.cameBackTick = tick == 0 ? 1 : tick;

@@ -53,6 +53,10 @@ public:
     // off-line execution it is the first status.
     void SetExtAsb(const CoreBytes& record) override;
 
+    // A status request went now: a came-back stamp within 1000 ms of it is the answer's, no
+    // return of the printer.
+    void NoteStatusRequest();
+
     bool Stopped() const;
     bool ExtendedStatusFlag() const;
 

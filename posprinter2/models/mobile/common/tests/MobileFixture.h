@@ -1,5 +1,5 @@
-// What the mobile stores' tests share: a device key of its own in the test registry, and the
-// readings of a station in dots.
+// What the mobile stores' tests share: a device key of its own in the test registry (F17II, or
+// the key a family's fixture names), and the readings of a station in dots.
 #pragma once
 
 #include "platform/opos/OposConstants.h"
@@ -35,12 +35,14 @@ protected:
     }
     void setDword(const char16_t* name, DWORD v)
     {
-        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, v), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, m_key, name, v), ERROR_SUCCESS);
     }
     void setText(const char16_t* name, const char16_t* v)
     {
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, name, v), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, m_key, name, v), ERROR_SUCCESS);
     }
+
+    const char16_t* m_key = kKey;
 };
 
 // A station value as the application reads it in dots (raw for the maker and run-time values).
