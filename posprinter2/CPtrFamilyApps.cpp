@@ -2,6 +2,9 @@
 #include "posprinter2/CPtrFamilyApps.h"
 
 #include "posprinter2/models/mobile/f172/CPtrF172App.h"
+#include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontApp.h"
+#include "posprinter2/models/mobile/f472/CPtrF472App.h"
+#include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontApp.h"
 #include "posprinter2/models/mobile/v362/CPtrV362App.h"
 
 #include "posshared/MakerOverrides.h"
@@ -40,9 +43,9 @@ const FamilyCreator kPocket3Family{"CPtrPocket3App", {}, nullptr};
 const FamilyCreator kPocket1Family{"CPtrPocket1App", {}, nullptr};
 const FamilyCreator kPocket2Family{"CPtrPocket2App", {}, nullptr};
 const FamilyCreator kV362Family{"CPtrV362App", kV362Leaves, &MakeV362Ctl};
-const FamilyCreator kF472MultiFontFamily{"CPtrF472MultiFontApp", {}, nullptr};
-const FamilyCreator kF472Family{"CPtrF472App", {}, nullptr};
-const FamilyCreator kF172MultiFontFamily{"CPtrF172MultiFontApp", {}, nullptr};
+const FamilyCreator kF472MultiFontFamily{"CPtrF472MultiFontApp", kF472MultiFontLeaves, &MakeF472MultiFontCtl};
+const FamilyCreator kF472Family{"CPtrF472App", kF472Leaves, &MakeF472Ctl};
+const FamilyCreator kF172MultiFontFamily{"CPtrF172MultiFontApp", kF172MultiFontLeaves, &MakeF172MultiFontCtl};
 const FamilyCreator kF172Family{"CPtrF172App", kF172Leaves, &MakeF172Ctl};
 
 namespace {

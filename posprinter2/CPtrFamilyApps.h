@@ -10,6 +10,7 @@
 #include "posprinter2/CPtrBaseCtl.h"
 
 #include <initializer_list>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ namespace posprinter2 {
 // other-model value is handed on; the leaves of this module choose by the model name alone.
 using ControlMaker = CPtrBaseCtl* (*)(CSoBase* owner, CCommonProperty* property, COposEvent* events,
                                       const std::string& modelName, LONG otherModel);
+
+// The maker of one control class (null when it cannot be allocated).
+template <class Control>
+CPtrBaseCtl* MakeControl(CSoBase* owner, CCommonProperty* property, COposEvent* events, const std::string&, LONG)
+{
+    return new (std::nothrow) Control(owner, property, events);
+}
 
 // One leaf of a family and the whole model names that get it.
 struct FamilyLeaf {

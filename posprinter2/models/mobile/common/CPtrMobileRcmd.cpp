@@ -43,7 +43,7 @@ CStringEx CPtrMobileRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LO
 {
     std::lock_guard guard(m_familyLock);
     const bool own = id == 30 || ((id == 120 || id == 121) && IsMultiFont()) || (id == 10011 && IsF172()) ||
-                     (id == 10012 && m_family == MobileFamily::F172);
+                     (id == 10012 && IsF172());
     if (!own) return CPtrCommonRcmd::GetCommand(id, station, p1, p2, p3, p4, p5);
     CStringEx out;
     if (station != kReceipt) return out;

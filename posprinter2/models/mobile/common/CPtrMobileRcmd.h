@@ -1,7 +1,7 @@
 // The command builders of the mobile families F172 and F472 and their multi-font editions: the
 // service's builder with the ids these families answer themselves (30 ESC J 0; 120 and 121 on the
 // multi-font editions; 10011 the layout request on the F172 families; 10012 the mark position
-// request on F172) and the commands where their printers differ (36 the font selection, 67 GS I
+// request on both F172 families) and the commands where their printers differ (36 the font selection, 67 GS I
 // 0x70 on the F172 families, 68 and 70 memory switch 8 with the power-on notice, 91 GS ( H, 74
 // MarkFeed by the layout code on the F172 families), plus the builders the controls call directly
 // (the layout, GS ( P). The bytes are the kit's mobile commands (printerkit/mobile/),
@@ -49,7 +49,7 @@ public:
 
     // The layout command of a record (nothing without one): FS ( L 0x21 then GS W.
     virtual void MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout);
-    // 10012 (F172): FS ( L 2 0 0x30 0x30 while 0x4002A has no bit 0x2, CapRecMarkFeed is set and
+    // 10012 (both F172 families): FS ( L 2 0 0x30 0x30 while 0x4002A has no bit 0x2, CapRecMarkFeed is set and
     // the paper is not plain.
     virtual void MakeMarkPositionRequest(CStringEx& out);
     // 10011 (F172 families): FS ( L 2 0 0x22, 0x50 for a non-zero flag, 0x40 for 0.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "posprinter2/models/mobile/common/CPtrMobileCtl.h"
+#include "posprinter2/models/mobile/common/MultilingualLeafCtl.h"
 
 namespace posprinter2 {
 
@@ -28,13 +29,11 @@ public:
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
 };
 
-class CPtrF172MltCtl : public CPtrF172Ctl {
+// The options' font applies with 0x1000D non-zero.
+class CPtrF172MltCtl : public CPtrMultilingualLeafCtl<CPtrF172Ctl, mobile::FontSwitchTest::NonZero> {
 public:
-    using CPtrF172Ctl::CPtrF172Ctl;
+    using CPtrMultilingualLeafCtl::CPtrMultilingualLeafCtl;
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
-    LONG VerifyDevice(LONG* otherModel, LONG* ext) override;
-    void ApplyMultilingualFont() override;
-    void SelectMultilingualFont(const std::u16string& name) override;
 };
 
 }   // namespace posprinter2

@@ -3,31 +3,30 @@
 // the common releasers give every part back through its virtual destructor.
 #pragma once
 
-#include "posprinter2/control/CPtrInstanceFactory.h"
+#include "posprinter2/models/mobile/common/CPtrMobileIO.h"
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
+#include "posprinter2/models/mobile/common/CPtrMobileState.h"
+#include "posprinter2/models/mobile/common/MobileInstanceFactory.h"
+#include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 
 namespace posprinter2 {
 
-class CPtrF172InstanceFactory : public CPtrCommonInstanceFactory {
-public:
-    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
-    printerkit::CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override;
-    printerkit::CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
-    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override;
-    printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, printerkit::CPtrCommonRcmd** rcmd,
-                                 printerkit::CPtrOptions* options, KitEvents* events, KitStoreHolder** store,
-                                 ::CDeviceProcessIDManager** manager) override;
-    CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
+struct F172Parts {
+    using Property = CPtrF172Property;
+    using Options = CPtrF172Options;
+    using Rcmd = CPtrF172Rcmd;
+    using State = CPtrF172State;
+    using IO = CPtrF172IO;
+    using Preparation = CPtrF172DevicePreparationParts;
 };
 
-class CPtrF172AnkInstanceFactory : public CPtrF172InstanceFactory {
-public:
-    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
-};
+class CPtrF172InstanceFactory : public MobileInstanceFactory<F172Parts> {};
 
-class CPtrF172MltInstanceFactory : public CPtrF172InstanceFactory {
-public:
-    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
-    CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
-};
+class CPtrF172AnkInstanceFactory : public MobileLeafInstanceFactory<CPtrF172InstanceFactory, CPtrF172AnkProperty> {};
+
+class CPtrF172MltInstanceFactory
+    : public MobileLeafInstanceFactory<CPtrF172InstanceFactory, CPtrF172MltProperty, CPtrF172MltDevicePreparationParts> {};
 
 }   // namespace posprinter2

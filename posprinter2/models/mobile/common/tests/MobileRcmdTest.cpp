@@ -77,7 +77,7 @@ TEST(MobileRcmd, OwnIdsAndTheReceiptOnly)
         /* 7 */ {F172, 10012, {}, {{0x80015, 0, 51}, {8554, 0, 8}, {0x4002A, 0, 0x2}}, {},
                  "0x4002A bit 0x2 skips the mark position"},
         /* 8 */ {F172, 10012, {}, {{0x80015, 0, 51}}, {}, "no MarkFeed: nothing"},
-        /* 9 */ {F172M, 10012, {}, marks, {}, "the multi-font F172 answers no 10012"},
+        /* 9 */ {F172M, 10012, {}, marks, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30}, "the multi-font F172 asks the mark position as F172"},
         /*10 */ {F472, 10012, {}, marks, {}, "nor F472"},
         /*11 */ {F172, 10011, {0}, {}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x40}, "layout request, flag 0"},
         /*12 */ {F172M, 10011, {1}, {}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x50}, "a non-zero flag"},
