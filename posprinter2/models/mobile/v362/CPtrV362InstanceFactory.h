@@ -1,27 +1,32 @@
 // The label family's part factory: its store, builder, state, port part and preparation, and the
-// multi-font text, rotation and page-mode parts in the label family's form. The other parts are
-// the common ones; the common releasers give every part back through its virtual destructor.
+// multi-font text, rotation and page-mode parts in the label family's form; the common options
+// (and every other common part).
 #pragma once
 
-#include "posprinter2/control/CPtrInstanceFactory.h"
+#include "posprinter2/models/mobile/common/MobileInstanceFactory.h"
+#include "posprinter2/models/mobile/v362/CPtrV362DevicePreparationParts.h"
+#include "posprinter2/models/mobile/v362/CPtrV362IO.h"
+#include "posprinter2/models/mobile/v362/CPtrV362Property.h"
+#include "posprinter2/models/mobile/v362/CPtrV362State.h"
+#include "posprinter2/models/multifont/CPtrMultiFontPageMode.h"
+#include "posprinter2/models/multifont/CPtrMultiFontRotate.h"
+#include "posprinter2/models/multifont/CPtrMultiFontText.h"
+#include "posprinter2/output/CPtrOptions.h"
 
 namespace posprinter2 {
 
-class CPtrV362InstanceFactory : public CPtrCommonInstanceFactory {
-public:
-    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
-    printerkit::CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
-    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override;
-    CPtrText* CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
-                         printerkit::CPtrOptions** options) override;
-    printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, printerkit::CPtrCommonRcmd** rcmd,
-                                 printerkit::CPtrOptions* options, KitEvents* events, KitStoreHolder** store,
-                                 ::CDeviceProcessIDManager** manager) override;
-    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
-                             CPtrText** text) override;
-    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
-                                 CPtrText** text) override;
-    CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
+struct V362Parts {
+    using Property = CPtrV362Property;
+    using Options = CPtrOptions;
+    using Rcmd = CPtrV362Rcmd;
+    using State = CPtrV362State;
+    using IO = CPtrV362IO;
+    using Preparation = CPtrV362DevicePreparationParts;
+    using Text = CPtrV362Text;
+    using Rotate = CPtrV362Rotate;
+    using PageMode = CPtrV362PageMode;
 };
+
+class CPtrV362InstanceFactory : public MobileMultiFontInstanceFactory<V362Parts> {};
 
 }   // namespace posprinter2
