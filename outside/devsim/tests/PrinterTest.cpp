@@ -1103,6 +1103,19 @@ TEST(DevsimPrinter, CounterPrintsAndCountsOn)
     EXPECT_TRUE(has("1|")) << "as many digits as the value has";
 }
 
+// The printer's next `want` bytes (fewer when it sends nothing more within 2 s).
+Bytes transmitted(devsim::Printer& p, size_t want)
+{
+    std::uint8_t reply[128] = {};
+    size_t n = 0;
+    while (n < want && n < sizeof reply) {
+        const size_t got = p.transmit(reply + n, std::min(want, sizeof reply) - n, 2000);
+        if (got == 0) break;
+        n += got;
+    }
+    return Bytes(reply, reply + n);
+}
+
 // After a feed to the peeler the label waits to be taken: the automatic status, DLE EOT 8 3 and the
 // mark position say so, requests on their own are answered, the print behind it waits, and takeLabel lets it go on. The feed to
 // the tear bar and a model without the peeler leave nothing waiting.
@@ -1110,16 +1123,6 @@ TEST(DevsimPrinter, LabelWaitsAtThePeelerUntilTaken)
 {
     const Bytes asbOn = {0x1D, 'a', 0xFF}, takenSensor = {0x10, 0x04, 8, 3},
                 markPosition = {0x1C, '(', 'L', 2, 0, 0x30, 0x30};
-    auto read = [](devsim::Printer& p, size_t want) {
-        std::uint8_t reply[32] = {};
-        size_t n = 0;
-        while (n < want) {
-            const size_t got = p.transmit(reply + n, want - n, 2000);
-            if (got == 0) break;
-            n += got;
-        }
-        return Bytes(reply, reply + n);
-    };
     struct Row {
         const char* model;
         std::uint8_t m;   // FS ( L 2 0 'A' m
@@ -1130,7 +1133,7 @@ TEST(DevsimPrinter, LabelWaitsAtThePeelerUntilTaken)
         auto label = devsim::Printer::create(row.model, options());
         ASSERT_TRUE(label);
         label->receive(asbOn.data(), asbOn.size());
-        EXPECT_EQ(read(*label, 4), (Bytes{0x10, 0, 0, 0}));
+        EXPECT_EQ(transmitted(*label, 4), (Bytes{0x10, 0, 0, 0}));
         const Bytes feed = bytes("First label\n") + Bytes{0x1C, '(', 'L', 2, 0, 'A', row.m};
         label->receive(feed.data(), feed.size());
         ASSERT_EQ(label->pages().size(), 1u);
@@ -1139,17 +1142,17 @@ TEST(DevsimPrinter, LabelWaitsAtThePeelerUntilTaken)
             EXPECT_FALSE(label->takeLabel()) << "nothing to take";
             continue;
         }
-        EXPECT_EQ(read(*label, 4), (Bytes{0x10, 0, 0, 0x04})) << "the automatic status rises";
+        EXPECT_EQ(transmitted(*label, 4), (Bytes{0x10, 0, 0, 0x04})) << "the automatic status rises";
         const Bytes next = bytes("Second label\n") + Bytes{0x1C, '(', 'L', 2, 0, 'C', '2'} + takenSensor + markPosition;
         label->receive(next.data(), next.size());
         EXPECT_EQ(label->pages().size(), 1u) << "the next label waits";
         // The requests behind the print wait with it; a taken-sensor request on its own is answered.
         label->receive(takenSensor.data(), takenSensor.size());
-        EXPECT_EQ(read(*label, 1), (Bytes{0x16}));
+        EXPECT_EQ(transmitted(*label, 1), (Bytes{0x16}));
         label->receive(markPosition.data(), markPosition.size());
-        EXPECT_EQ(read(*label, 5), (Bytes{0x37, '8', 0x41, 0x40, 0})) << "the mark position says it too";
+        EXPECT_EQ(transmitted(*label, 5), (Bytes{0x37, '8', 0x41, 0x40, 0})) << "the mark position says it too";
         ASSERT_TRUE(label->takeLabel());
-        EXPECT_EQ(read(*label, 4 + 1 + 5), (Bytes{0x10, 0, 0, 0, 0x12, 0x37, '8', 0x40, 0x40, 0}))
+        EXPECT_EQ(transmitted(*label, 4 + 1 + 5), (Bytes{0x10, 0, 0, 0, 0x12, 0x37, '8', 0x40, 0x40, 0}))
             << "the status falls, then the held requests answer";
         EXPECT_EQ(label->pages().size(), 2u) << "the held label printed";
         EXPECT_FALSE(label->takeLabel());
@@ -1162,16 +1165,6 @@ namespace {
 
 TEST(DevsimPrinter, MobileLayoutIsSetAskedAndTheLabelWaitsAtThePeeler)
 {
-    const auto readReply = [](devsim::Printer& p, size_t want) {
-        std::uint8_t reply[128] = {};
-        size_t n = 0;
-        while (n < want) {
-            const size_t got = p.transmit(reply + n, sizeof reply - n, 2000);
-            if (got == 0) break;
-            n += got;
-        }
-        return Bytes(reply, reply + n);
-    };
     const Bytes askSet = {0x1C, '(', 'L', 2, 0, 0x22, 0x40}, askDots = {0x1C, '(', 'L', 2, 0, 0x22, 0x50};
     const Bytes toPeeler = {0x1C, '(', 'L', 2, 0, 'A', '0'}, labelStatus = {0x10, 0x04, 0x08, 0x03};
     const std::string values = "300;20;0;0;0;580;";
@@ -1201,14 +1194,14 @@ TEST(DevsimPrinter, MobileLayoutIsSetAskedAndTheLabelWaitsAtThePeeler)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         p->receive(row.in.data(), row.in.size());
-        EXPECT_EQ(readReply(*p, row.reply.size()), row.reply);
+        EXPECT_EQ(transmitted(*p, row.reply.size()), row.reply);
     }
     EXPECT_EQ(p->pages().size(), 1u) << "the label is its own page";
     EXPECT_TRUE(p->labelWaiting());
     EXPECT_TRUE(p->takeLabel());
     EXPECT_FALSE(p->takeLabel()) << "taken once";
     p->receive(labelStatus.data(), labelStatus.size());
-    EXPECT_EQ(readReply(*p, 1), Bytes{0x12});
+    EXPECT_EQ(transmitted(*p, 1), Bytes{0x12});
 }
 
 }   // namespace
@@ -1651,18 +1644,6 @@ TEST(DevsimPrinter, HalfSlipBitsAndTheSecondSensors)
 }   // namespace
 
 namespace {
-
-Bytes transmitted(devsim::Printer& p, size_t want)
-{
-    std::uint8_t reply[128] = {};
-    size_t n = 0;
-    while (n < want) {
-        const size_t got = p.transmit(reply + n, sizeof reply - n, 2000);
-        if (got == 0) break;
-        n += got;
-    }
-    return Bytes(reply, reply + n);
-}
 
 // The label models of the V362 line: the printer-ID paper digit by the loaded paper, the power
 // notice by memory switch 1's switch 8, and the black-mark layout from power-on.
