@@ -55,8 +55,9 @@ TEST_F(V362ControlTest, PartsOfTheFactory)
     EXPECT_TRUE(dynamic_cast<CPtrV362Rotate*>(c.m_rotate));
     EXPECT_TRUE(dynamic_cast<CPtrV362PageMode*>(c.PageModePart()));
     EXPECT_TRUE(dynamic_cast<CPtrV362DevicePreparationParts*>(c.m_preparationParts));
-    ASSERT_TRUE(c.OptionsPart());
-    EXPECT_EQ(typeid(*c.OptionsPart()), typeid(CPtrOptions)) << "the common options";
+    const printerkit::CPtrOptions* options = c.OptionsPart();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(typeid(*options), typeid(CPtrOptions)) << "the common options";
 
     CPtrV362InstanceFactory factory;
     CPtrBaseProperty* none = nullptr;
