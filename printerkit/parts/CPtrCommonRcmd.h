@@ -157,8 +157,9 @@ protected:
     int StationCount() const;
     // Whether a station (journal, receipt, slip in that order) has a setting bit in 0x4002A.
     bool AnyStationHasSetting(LONG bit) const;
-    // GS I 0x71 (the printer's memory-switch information) while maker value 0x10007 is non-zero,
-    // else no bytes: the memory-switch request of the compact, standard and label builders.
+    // GS I 0x71 (the printer's memory-switch information) while maker value 0x10007 is non-zero;
+    // else out is left as it is: the memory-switch request of the compact, standard and label
+    // builders.
     void MakeSwitchInfoRequest(CStringEx& out) const;
 
 private:

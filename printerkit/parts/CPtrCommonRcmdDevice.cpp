@@ -132,7 +132,6 @@ void CPtrCommonRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
 
 void CPtrCommonRcmd::MakeSwitchInfoRequest(CStringEx& out) const
 {
-    out.clear();
     if (P(kMemorySwitch1, -1) != 0) set(out, {0x1D, 0x49, 0x71});
 }
 

@@ -39,7 +39,11 @@ void CPtrC38Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 
 void CPtrC38Rcmd::MakeUserSettingCommand(CStringEx& out, LONG) { set(out, {0x1D, 0x49, 0x6E}); }
 
-void CPtrC38Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG) { MakeSwitchInfoRequest(out); }
+void CPtrC38Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
+{
+    out.clear();
+    MakeSwitchInfoRequest(out);
+}
 
 void CPtrC38Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG p1)
 {

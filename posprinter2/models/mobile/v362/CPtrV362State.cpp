@@ -180,6 +180,11 @@ LONG CPtrV362State::CheckCondition(LONG station, LONG* extended)
         return OPOS_E_EXTENDED;
     }
     if (m_bits.offline && m_bits.statusB) return OPOS_E_OFFLINE;
+    // The receipt's own check begins with its roll (by its empty sensor), as the core's does.
+    if (station == 0 && RollState() && RollState()->IsPaperEmpty()) {
+        ext = OPOS_EPTR_REC_EMPTY;
+        return OPOS_E_EXTENDED;
+    }
     const LONG r = station == 0 ? CheckConditionSt(0, &ext) : CheckConditionElse(&ext);
     if (r != OPOS_SUCCESS || PropertyNumber(kComeBackWatch) != 1 || m_status.cameBackTick == 0) return r;
     if (GetTickCount() - m_status.cameBackTick <= kCameBackMs) return OPOS_E_OFFLINE;

@@ -45,8 +45,8 @@ public:
     void InitInstance() override;
     // 106 before InitInstance; before the first status 106/10007 with GS a configured (0x10002 bit
     // 0x1), else 0; in off-line execution the roll's check; else the stop flag 114/100008, the
-    // cover 114/201, off line with status bit B 108; then the core's checks and the 5000 ms after
-    // the printer came back (108 with 0x10004 = 1).
+    // cover 114/201, off line with status bit B 108; the receipt's empty roll 114/203; then the
+    // core's checks and the 5000 ms after the printer came back (108 with 0x10004 = 1).
     LONG CheckCondition(LONG station, LONG* extended) override;
     void SetAsb(const CoreBytes& record) override;
     // The extended status: bit 0x10 of its second byte clear sets the extended-status flag; in

@@ -95,6 +95,9 @@ TEST_F(V362StateTest, CheckConditionBeforeAndAfterTheFirstStatus)
     EXPECT_EQ(Check(), Result(OPOS_E_EXTENDED, OPOS_EPTR_COVER_OPEN));
     state->SetState(1, asb(0x48, 0, 0, 0));
     EXPECT_EQ(Check(), Result(OPOS_E_OFFLINE, 0)) << "off line with status bit B";
+    state->SetState(1, asb(0, 0, 0x08, 0));
+    EXPECT_EQ(Check(), Result(OPOS_E_EXTENDED, OPOS_EPTR_REC_EMPTY)) << "the receipt's roll is empty";
+    EXPECT_EQ(Check(-1), Result(OPOS_SUCCESS, 0)) << "no paper check for the device";
     state->SetState(1, kClean);
     EXPECT_EQ(Check(), Result(OPOS_SUCCESS, 0)) << "the stop ends with a status without it";
     EXPECT_FALSE(v362->Stopped());
