@@ -102,15 +102,6 @@ std::string multiByteReceipt(int number)
 
 std::string multiByteData(size_t kilobytes) { return bench::receiptsOf(kilobytes, multiByteReceipt); }
 
-void reportPerKB(benchmark::State& state, size_t inputBytes)
-{
-    const double kb = static_cast<double>(inputBytes) / 1024.0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(inputBytes));
-    state.counters["input_bytes"] = static_cast<double>(inputBytes);
-    state.counters["time_per_KB"] =
-        benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // About 4 KB: 44 lines of text and three feeds of three lines; a centred bold double-size title,
 // items with underlined, struck and bold parts, and a cut.
 std::string receipt(int number)
@@ -168,16 +159,7 @@ void rotateMultiByteBlock(benchmark::State& state)
     posprinter::CPtrC464MltRotate rotate(0, &printer.storePtr, &printer.rcmdPtr, &textPtr);
     const std::string s = multiByteData(static_cast<size_t>(state.range(0)));
     const CStringEx input(s.data(), static_cast<int>(s.size()));
-    size_t blockBytes = 0;
-    for (auto _ : state) {
-        rotate.SetRotation(1);   // another rotation drops the block
-        rotate.SetRotation(257);
-        rotate.AddPrintData(input);
-        blockBytes = rotate.Block().size();
-        benchmark::DoNotOptimize(rotate.Block().data());
-    }
-    state.counters["block_bytes"] = static_cast<double>(blockBytes);
-    reportPerKB(state, input.size());
+    bench::measureSidewaysBlock(state, rotate, input);
 }
 BENCHMARK(rotateMultiByteBlock)->Arg(4)->Arg(64)->Unit(benchmark::kMicrosecond);
 

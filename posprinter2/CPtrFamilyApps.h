@@ -55,6 +55,15 @@ extern const FamilyCreator kC467MultiFontFamily, kC466Family, kPocketMultiFontFa
     kPocket1Family, kPocket2Family, kV362Family, kF472MultiFontFamily, kF472Family, kF172MultiFontFamily,
     kF172Family;
 
+// A family's creator under the system's name (CPtrF172App::CreateCtl and so on).
+template <const FamilyCreator& kFamily> struct FamilyApp {
+    static CPtrBaseCtl* CreateCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
+                                  const std::string& modelName, LONG otherModel)
+    {
+        return posprinter2::CreateCtl(kFamily, owner, property, events, modelName, otherModel);
+    }
+};
+
 // The eleven creators.
 std::span<const FamilyCreator* const> FamilyCreators();
 

@@ -43,46 +43,40 @@ private:
     bool m_stateWithFonts = false;
 };
 
+// A family's page mode: the factory passes what CreatePageMode receives.
+template <PageLayoutVariant Layout> class CPtrMultiFontPageModeOf : public CPtrMultiFontPageMode {
+public:
+    CPtrMultiFontPageModeOf(LONG station, printerkit::CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                            printerkit::CPtrText** text)
+        : CPtrMultiFontPageMode(station, property, rcmd, text, Layout)
+    {}
+};
+
 // The plain layout: F172, F472 and compact multi-font.
-class CPtrF172MultiFontPageMode : public CPtrMultiFontPageMode {
+class CPtrF172MultiFontPageMode : public CPtrMultiFontPageModeOf<PageLayoutVariant::Plain> {
 public:
-    CPtrF172MultiFontPageMode(LONG station, printerkit::CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
-                              printerkit::CPtrText** t)
-        : CPtrMultiFontPageMode(station, p, r, t, PageLayoutVariant::Plain)
-    {}
+    using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
 };
 
-class CPtrF472MultiFontPageMode : public CPtrMultiFontPageMode {
+class CPtrF472MultiFontPageMode : public CPtrMultiFontPageModeOf<PageLayoutVariant::Plain> {
 public:
-    CPtrF472MultiFontPageMode(LONG station, printerkit::CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
-                              printerkit::CPtrText** t)
-        : CPtrMultiFontPageMode(station, p, r, t, PageLayoutVariant::Plain)
-    {}
+    using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
 };
 
-class CPtrPocketMultiFontPageMode : public CPtrMultiFontPageMode {
+class CPtrPocketMultiFontPageMode : public CPtrMultiFontPageModeOf<PageLayoutVariant::Plain> {
 public:
-    CPtrPocketMultiFontPageMode(LONG station, printerkit::CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
-                                printerkit::CPtrText** t)
-        : CPtrMultiFontPageMode(station, p, r, t, PageLayoutVariant::Plain)
-    {}
+    using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
 };
 
 // The label layout: V362 and C467 multi-font.
-class CPtrV362PageMode : public CPtrMultiFontPageMode {
+class CPtrV362PageMode : public CPtrMultiFontPageModeOf<PageLayoutVariant::Label> {
 public:
-    CPtrV362PageMode(LONG station, printerkit::CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
-                     printerkit::CPtrText** t)
-        : CPtrMultiFontPageMode(station, p, r, t, PageLayoutVariant::Label)
-    {}
+    using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
 };
 
-class CPtrC467MultiFontPageMode : public CPtrMultiFontPageMode {
+class CPtrC467MultiFontPageMode : public CPtrMultiFontPageModeOf<PageLayoutVariant::Label> {
 public:
-    CPtrC467MultiFontPageMode(LONG station, printerkit::CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
-                              printerkit::CPtrText** t)
-        : CPtrMultiFontPageMode(station, p, r, t, PageLayoutVariant::Label)
-    {}
+    using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
 };
 
 }   // namespace posprinter2

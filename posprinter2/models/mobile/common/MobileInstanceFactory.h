@@ -1,12 +1,18 @@
 // The part factory of a mobile family, written once: a family names its part classes in a Parts
 // record (Property, Options, Rcmd, State, IO, Preparation; the multi-font editions also Text,
-// Rotate and PageMode) and its factory is this template over it. The leaves' factories derive
-// from their family's and change the one or two creators where they differ. The common releasers
-// give every part back through its virtual destructor, in the module that made it.
+// Rotate and PageMode; the mobile part classes come with this header) and its factory is this
+// template over it. The leaves' factories derive from their family's and change the one or two
+// creators where they differ. The common releasers give every part back through its virtual
+// destructor, in the module that made it.
 #pragma once
 
 #include "posprinter2/control/CPtrInstanceFactory.h"
 #include "posprinter2/devcore/FamilyCore.h"
+#include "posprinter2/models/mobile/common/CPtrMobileIO.h"
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
+#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "printerkit/parts/PartCreators.h"
 
 #include <new>

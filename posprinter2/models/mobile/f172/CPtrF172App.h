@@ -11,12 +11,6 @@ extern const FamilyLeaf kF172Leaves[2];
 CPtrBaseCtl* MakeF172Ctl(CSoBase* owner, CCommonProperty* property, COposEvent* events, const std::string& modelName,
                          LONG otherModel);
 
-struct CPtrF172App {
-    static CPtrBaseCtl* CreateCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
-                                  const std::string& modelName, LONG otherModel)
-    {
-        return posprinter2::CreateCtl(kF172Family, owner, property, events, modelName, otherModel);
-    }
-};
+struct CPtrF172App : FamilyApp<kF172Family> {};
 
 }   // namespace posprinter2

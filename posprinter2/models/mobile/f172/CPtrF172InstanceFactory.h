@@ -3,11 +3,6 @@
 // the common releasers give every part back through its virtual destructor.
 #pragma once
 
-#include "posprinter2/models/mobile/common/CPtrMobileIO.h"
-#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
-#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
-#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
-#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/common/MobileInstanceFactory.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 

@@ -10,12 +10,6 @@ extern const FamilyLeaf kF172MultiFontLeaves[1];
 CPtrBaseCtl* MakeF172MultiFontCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
                                   const std::string& modelName, LONG otherModel);
 
-struct CPtrF172MultiFontApp {
-    static CPtrBaseCtl* CreateCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
-                                  const std::string& modelName, LONG otherModel)
-    {
-        return posprinter2::CreateCtl(kF172MultiFontFamily, owner, property, events, modelName, otherModel);
-    }
-};
+struct CPtrF172MultiFontApp : FamilyApp<kF172MultiFontFamily> {};
 
 }   // namespace posprinter2

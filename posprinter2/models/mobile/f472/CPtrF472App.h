@@ -11,12 +11,6 @@ extern const FamilyLeaf kF472Leaves[2];
 CPtrBaseCtl* MakeF472Ctl(CSoBase* owner, CCommonProperty* property, COposEvent* events, const std::string& modelName,
                          LONG otherModel);
 
-struct CPtrF472App {
-    static CPtrBaseCtl* CreateCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
-                                  const std::string& modelName, LONG otherModel)
-    {
-        return posprinter2::CreateCtl(kF472Family, owner, property, events, modelName, otherModel);
-    }
-};
+struct CPtrF472App : FamilyApp<kF472Family> {};
 
 }   // namespace posprinter2

@@ -2,11 +2,6 @@
 // multilingual leaf's; the common classes for everything else.
 #pragma once
 
-#include "posprinter2/models/mobile/common/CPtrMobileIO.h"
-#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
-#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
-#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
-#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/common/MobileInstanceFactory.h"
 #include "posprinter2/models/mobile/f472/CPtrF472DevicePreparationParts.h"
 

@@ -10,12 +10,6 @@ extern const FamilyLeaf kF472MultiFontLeaves[1];
 CPtrBaseCtl* MakeF472MultiFontCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
                                   const std::string& modelName, LONG otherModel);
 
-struct CPtrF472MultiFontApp {
-    static CPtrBaseCtl* CreateCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
-                                  const std::string& modelName, LONG otherModel)
-    {
-        return posprinter2::CreateCtl(kF472MultiFontFamily, owner, property, events, modelName, otherModel);
-    }
-};
+struct CPtrF472MultiFontApp : FamilyApp<kF472MultiFontFamily> {};
 
 }   // namespace posprinter2

@@ -68,10 +68,10 @@ protected:
     }
     FontByLineCharsStore& store() { return *static_cast<FontByLineCharsStore*>(m_store.get()); }
     static std::string s(const CStringEx& bytes) { return std::string(bytes.begin(), bytes.end()); }
-    static std::string repeat(const std::string& piece, int n)
+    static std::string repeat(const std::string& unit, int n)
     {
         std::string out;
-        for (int i = 0; i < n; ++i) out += piece;
+        for (int i = 0; i < n; ++i) out += unit;
         return out;
     }
 

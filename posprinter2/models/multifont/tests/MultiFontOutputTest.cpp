@@ -57,28 +57,19 @@ TEST(StrikeThroughEscapes, OnlyTheFourSequencesLeave)
     }
 }
 
-// The page-mode and rotation parts of the family, with the data they were handed.
-class ReceivingPageMode : public CPtrF172MultiFontPageMode {
+// A page-mode or rotation part of the family, with the data it was handed.
+template <class Part> class Receiving : public Part {
 public:
-    using CPtrF172MultiFontPageMode::CPtrF172MultiFontPageMode;
+    using Part::Part;
     LONG AddPrintData(const CStringEx& d) override
     {
         received = bytes(d);
-        return CPtrF172MultiFontPageMode::AddPrintData(d);
+        return Part::AddPrintData(d);
     }
     std::string received;
 };
-
-class ReceivingRotate : public CPtrF172MultiFontRotate {
-public:
-    using CPtrF172MultiFontRotate::CPtrF172MultiFontRotate;
-    LONG AddPrintData(const CStringEx& d) override
-    {
-        received = bytes(d);
-        return CPtrF172MultiFontRotate::AddPrintData(d);
-    }
-    std::string received;
-};
+using ReceivingPageMode = Receiving<CPtrF172MultiFontPageMode>;
+using ReceivingRotate = Receiving<CPtrF172MultiFontRotate>;
 
 // A queue of the control's that keeps what it was given.
 template <class Queue> class KeepingQueue : public Queue {

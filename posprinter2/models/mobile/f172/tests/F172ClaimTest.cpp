@@ -2,10 +2,8 @@
 // each step in order (the initialisation with GS P, the battery, switch 8 read and written, the
 // restart, the printer-ID paper width, the initialisation again, the information), the restart
 // wait by the group, and the steps' refusals.
-#include "posprinter2/control/tests/ControlFixture.h"
+#include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
-
-#include "platform/base/Clock.h"
 
 #include <functional>
 
@@ -15,47 +13,16 @@ namespace {
 
 using namespace plat::opos;
 
-const std::string kSelect("\x1B\x3D\x01", 3);
-const std::string kRealtimeRequest("\x10\x04\x01", 3);
-const std::string kSerialRequest("\x1D\x49\x44", 3);
-const std::string kBatteryRequest("\x10\x14\x07\x05", 4);
-const std::string kSwitch8Request("\x1D\x28\x45\x02\x00\x04\x08", 7);
-const std::string kSwitch8Write = std::string("\x1D\x28\x45\x03\x00\x01\x49\x4E", 8) +
-    std::string("\x1D\x28\x45\x0A\x00\x03\x08\x32\x32\x32\x32\x32\x32\x32\x31", 15) +
-    std::string("\x1D\x28\x45\x04\x00\x02\x4F\x55\x54", 9);
-const std::string kPrinterIdRequest("\x1D\x49\x70", 3);
-const std::string kIdsRequest("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9);
-const std::string kId4Request("\x1D\x49\x04", 3);
-// 64 NULs, ESC = 1, DLE ENQ 2; then ESC @ while the printer is ready (item 6); GS P 203 203 and
-// GS a 255.
-const std::string kInitHead = std::string(64, '\0') + kSelect + "\x10\x05\x02";
-const std::string kInitTail("\x1D\x50\xCB\xCB\x1D\x61\xFF", 7);
+using namespace claim;
 
-class Leaf : public CPtrF172AnkCtl {
-public:
-    using CPtrF172AnkCtl::CPtrF172AnkCtl;
-    ~Leaf() override { ExitClass(); }
-};
+// GS P 203 203 and GS a 255 after the initialisation's head and ESC @.
+const std::string kInitTail = kMotionUnits + kAsb;
 
-class F172ClaimTest : public ControlFixture {
+using Leaf = OpenControl<CPtrF172AnkCtl>;
+
+class F172ClaimTest : public MobileControlFixture {
 protected:
-    Leaf& build()
-    {
-        auto* c = new Leaf(nullptr, &base, &events);
-        leaf.reset(c);
-        clock.run([&] {
-            LONG ext = 0;
-            ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-            CPtrBaseProperty* p = c->GetProperty();
-            setDeviceValues(p, 1, 32);
-            p->SetPropertyNumber(0x10007, 1, -1, 1);
-            ASSERT_EQ(c->Claim(1000, &ext), OPOS_SUCCESS);
-            c->SetStandAlone();
-            fake->emitData(std::string("\x14\x00\x00\x0F", 4));
-            ASSERT_EQ(WaitForSingleObject(c->StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
-        });
-        return *c;
-    }
+    Leaf& build() { return buildClaimed<CPtrF172AnkCtl>(); }
     // The printer of the claim: it answers every request, switch 8 off, 80 mm paper, a cutter.
     void answerAll(const std::string& switch8, const std::string& printerId)
     {
@@ -68,23 +35,6 @@ protected:
         fake->script(kIdsRequest, std::string("\x20\x02\x01", 3));
         fake->script(kId4Request, std::string("\x07", 1));
     }
-    // The service object's stand-alone claim, step by step: the first failing step's result.
-    LONG claimSteps(Leaf& c, LONG* ext)
-    {
-        LONG r = -1;
-        clock.run([&] {
-            if (c.SynchronizePrinter() == 0) return;
-            if ((r = c.InitializeDevice(ext)) != OPOS_SUCCESS) return;
-            if ((r = c.ReadPrinterSettings(ext)) != OPOS_SUCCESS) return;
-            // The restart's mark: the printer is initialised once more.
-            restarted = *ext;
-            if (*ext != 0 && (r = c.InitializeDevice(ext)) != OPOS_SUCCESS) return;
-            LONG model = 0;
-            if ((r = c.VerifyDevice(&model, ext)) != OPOS_SUCCESS) return;
-            r = c.SetupDevice(ext);
-        });
-        return r;
-    }
     std::u16string stored(Leaf& c, const char16_t* name, DWORD size)
     {
         char16_t text[8] = {};
@@ -92,21 +42,6 @@ protected:
         c.PortPart()->IOCtl(0x4007000B, name, size, text, 8, &returned);
         return text;
     }
-    void TearDown() override
-    {
-        clock.run([&] {
-            LONG ext = 0;
-            if (leaf) leaf->Release(&ext);
-            leaf.reset();
-        });
-        iocore::fake::clearStateItems();
-        ControlFixture::TearDown();
-    }
-
-    plat::ManualClock clock;
-    plat::ScopedClock scope{clock};
-    std::unique_ptr<Leaf> leaf;
-    LONG restarted = -1;
 };
 
 // Switch 8 off and 80 mm: each step's bytes in order, the restart waited for, the printer
@@ -180,12 +115,7 @@ TEST_F(F172ClaimTest, RestartWaitByGroup)
         EXPECT_GE(waited, row.waitedAtLeast);
         EXPECT_LT(waited, row.waitedBelow);
         EXPECT_NE(allWrites().find(kSelect + kSwitch8Write), std::string::npos);
-        clock.run([&] {
-            c.Release(&ext);
-            leaf.reset();
-        });
-        iocore::fake::FakePrinter::resetAll();
-        fake = iocore::fake::FakePrinter::get(kPortName);
+        dropControl();
     }
 }
 
@@ -218,10 +148,7 @@ TEST_F(F172ClaimTest, PaperWidthFromThePrinterId)
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(index, row.index);
         EXPECT_EQ(stored(c, u"QV.PrinterID.112", 34), row.stored);
-        clock.run([&] {
-            c.Release(&ext);
-            leaf.reset();
-        });
+        release();
     }
 }
 

@@ -1,6 +1,5 @@
 // The F172 family on device core B's double with a ManualClock: the creator's leaves, the part
 // factories, the buzzer and battery DirectIO, the multilingual leaf operations and the font table.
-#include "posprinter2/control/tests/ControlFixture.h"
 #include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
@@ -8,12 +7,12 @@
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/common/MultilingualLeaf.h"
+#include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172App.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 #include "posprinter2/models/mobile/f172/CPtrF172InstanceFactory.h"
 
-#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 
@@ -28,66 +27,7 @@ using namespace plat::opos;
 
 constexpr LONG kCharacterSet = 8002;
 
-// The leaves with their parts open to the rows.
-template <class Leaf> class Open : public Leaf {
-public:
-    using Leaf::Leaf;
-    ~Open() override { this->ExitClass(); }
-    using Leaf::m_factory;
-    using Leaf::m_preparationParts;
-    using Leaf::m_property;
-    using Leaf::m_rcmd;
-};
-
-class F172ControlTest : public ControlFixture {
-protected:
-    template <class Leaf> Open<Leaf>& build()
-    {
-        auto* c = new Open<Leaf>(nullptr, &base, &events);
-        leaf.reset(c);
-        clock.run([&] {
-            LONG ext = 0;
-            ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-            // No process ids: an output is complete once sent.
-            c->GetProperty()->SetPropertyNumber(0x10003, 0, -1, 1);
-        });
-        return *c;
-    }
-    // Claimed and enabled as the service object leaves it, the first status taken.
-    void enable(CPtrCommonCtl& c)
-    {
-        clock.run([&] {
-            LONG ext = 0;
-            ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
-            fake->emitData(std::string("\x14\x00\x00\x0F", 4));
-            ASSERT_EQ(WaitForSingleObject(c.StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
-        });
-        c.StatePart()->EnableInitialized();
-        markClaimed(true);
-        base.SetNumber(PIDX_State, OPOS_S_IDLE);
-        fake->clearWrites();
-    }
-    LONG run(const std::function<LONG()>& step)
-    {
-        LONG r = -1;
-        clock.run([&] { r = step(); });
-        return r;
-    }
-    void TearDown() override
-    {
-        if (leaf)
-            clock.run([&] {
-                LONG ext = 0;
-                if (base.GetNumber(PIDX_Claimed)) leaf->Release(&ext);
-                leaf.reset();
-            });
-        ControlFixture::TearDown();
-    }
-
-    plat::ManualClock clock;
-    plat::ScopedClock scope{clock};
-    std::unique_ptr<CPtrCommonCtl> leaf;
-};
+class F172ControlTest : public MobileControlFixture {};
 
 // The creator compares the whole name without regard to letter case; the selection's substring
 // rows send every "QV-F17II" name but the multi-font ones to it.
@@ -143,7 +83,7 @@ TEST_F(F172ControlTest, FactoriesByLeaf)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        auto& c = static_cast<Open<CPtrF172Ctl>&>(row.make());
+        auto& c = static_cast<OpenControl<CPtrF172Ctl>&>(row.make());
         ASSERT_TRUE(c.m_factory);
         EXPECT_EQ(typeid(*c.m_factory), row.factory);
         ASSERT_TRUE(c.m_property);
@@ -157,7 +97,7 @@ TEST_F(F172ControlTest, FactoriesByLeaf)
         EXPECT_TRUE(devcore::FamilyState<CPtrF172State>(c.StatePart()));
     }
     // A part that cannot be made (the options of an empty device name) fails the open.
-    auto* empty = new Open<CPtrF172AnkCtl>(nullptr, &base, &events);
+    auto* empty = new OpenControl<CPtrF172AnkCtl>(nullptr, &base, &events);
     leaf.reset(empty);
     LONG ext = 0;
     EXPECT_EQ(run([&] { return empty->InitClass(u"", &ext); }), OPOS_E_ILLEGAL);

@@ -3,8 +3,8 @@
 // "OptionDefaultRecFontIndex", the paper index 0 unasked, what F472 leaves to the common control
 // (the paper layout, the mark feed), the editions' default character set, and the multi-font
 // F172's mark feed to the next top of form.
-#include "posprinter2/control/tests/ControlFixture.h"
 #include "posprinter2/devcore/FamilyCore.h"
+#include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontApp.h"
 #include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontCtl.h"
 #include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontInstanceFactory.h"
@@ -16,7 +16,6 @@
 #include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontInstanceFactory.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
 
-#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 
 #include <functional>
@@ -29,52 +28,8 @@ namespace {
 
 using namespace plat::opos;
 
-// The controls with their parts open to the rows.
-template <class Control> class Open : public Control {
-public:
-    using Control::Control;
-    ~Open() override { this->ExitClass(); }
-    using Control::m_factory;
-    using Control::m_pageMode;
-    using Control::m_preparationParts;
-    using Control::m_property;
-    using Control::m_rcmd;
-    using Control::m_rotate;
-    using Control::m_text;
-};
-
-class F472ControlTest : public ControlFixture {
+class F472ControlTest : public MobileControlFixture {
 protected:
-    template <class Control> Open<Control>& build()
-    {
-        auto* c = new Open<Control>(nullptr, &base, &events);
-        leaf.reset(c);
-        clock.run([&] {
-            LONG ext = 0;
-            ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-            c->GetProperty()->SetPropertyNumber(0x10003, 0, -1, 1);
-        });
-        return *c;
-    }
-    void enable(CPtrCommonCtl& c)
-    {
-        clock.run([&] {
-            LONG ext = 0;
-            ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
-            fake->emitData(std::string("\x14\x00\x00\x0F", 4));
-            ASSERT_EQ(WaitForSingleObject(c.StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
-        });
-        c.StatePart()->EnableInitialized();
-        markClaimed(true);
-        base.SetNumber(PIDX_State, OPOS_S_IDLE);
-        fake->clearWrites();
-    }
-    LONG run(const std::function<LONG()>& step)
-    {
-        LONG r = -1;
-        clock.run([&] { r = step(); });
-        return r;
-    }
     LONG receipt(LONG id) { return leaf->GetProperty()->GetPropertyNumber(id, 0, 1); }
     // The double-byte cell of the receipt's font 1, which the code page of CharacterSet chooses.
     std::string doubleByteCell()
@@ -86,20 +41,6 @@ protected:
         font->GetMetrics(&single, &twoByte);
         return std::to_string(twoByte[printerkit::kCellWidth]) + "x" + std::to_string(twoByte[printerkit::kCellHeight]);
     }
-    void TearDown() override
-    {
-        if (leaf)
-            clock.run([&] {
-                LONG ext = 0;
-                if (base.GetNumber(PIDX_Claimed)) leaf->Release(&ext);
-                leaf.reset();
-            });
-        ControlFixture::TearDown();
-    }
-
-    plat::ManualClock clock;
-    plat::ScopedClock scope{clock};
-    std::unique_ptr<CPtrCommonCtl> leaf;
 };
 
 // The selection's substring rows, then the creator's whole-name lists (letter case ignored); the
@@ -189,7 +130,7 @@ TEST_F(F472ControlTest, FactoriesByControl)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        auto& c = static_cast<Open<CPtrCommonCtl>&>(row.make());
+        auto& c = static_cast<OpenControl<CPtrCommonCtl>&>(row.make());
         ASSERT_TRUE(c.m_factory && c.m_property && c.m_preparationParts && c.m_text && c.m_rotate && c.m_pageMode);
         EXPECT_EQ(typeid(*c.m_factory), row.factory);
         EXPECT_EQ(typeid(*c.m_property), row.property);
@@ -200,7 +141,7 @@ TEST_F(F472ControlTest, FactoriesByControl)
         EXPECT_EQ(dynamic_cast<CPtrMultiFontPageMode*>(c.m_pageMode) != nullptr, row.multiFontParts);
     }
     // The options of an empty device name cannot be made: the open fails.
-    auto* empty = new Open<CPtrF472MultiFontCtl>(nullptr, &base, &events);
+    auto* empty = new OpenControl<CPtrF472MultiFontCtl>(nullptr, &base, &events);
     leaf.reset(empty);
     LONG ext = 0;
     EXPECT_EQ(run([&] { return empty->InitClass(u"", &ext); }), OPOS_E_ILLEGAL);
@@ -298,9 +239,7 @@ TEST_F(F472ControlTest, LayoutAndMarkFeedAreTheCommonControls)
             EXPECT_EQ(run([&] { return c.MarkFeed(r.command, &ext); }), r.rc);
             EXPECT_EQ(ext, r.ext);
         }
-        LONG ext = 0;
-        clock.run([&] { c.Release(&ext); });
-        leaf.reset();
+        dropControl();
     }
 }
 
