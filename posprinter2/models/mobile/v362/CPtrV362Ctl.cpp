@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontCtl.h"
 #include "posprinter2/models/mobile/v362/CPtrV362InstanceFactory.h"
 #include "posprinter2/models/mobile/v362/CPtrV362StateRealtime.h"
 #include "posprinter2/models/mobile/v362/V362Steps.h"
@@ -22,7 +23,6 @@ constexpr LONG kStatusRequests = 0x10002, kSwitchNotice = 0x10007;
 // The first automatic status awaited: GS a's (0x1), or FS ( e's (0x100) with off-line execution.
 constexpr LONG kStatusBack = 0x1, kStatusBackOffline = 0x100, kStatusGsParenB = 0x1000;
 constexpr LONG kAsyncMode = 8001, kCapRecMarkFeed = 8554, kRecLinesToPaperCut = 8019;
-constexpr LONG kOptionDefaultCharacterSet = 1039;
 // Receipt, journal and slip of the station check: this family prints on the receipt alone.
 constexpr LONG kReceiptOnly = 2;
 constexpr LONG kRotationNormal = 1;
@@ -164,12 +164,8 @@ void CPtrV362Ctl::ReadPaperLayout()
 LONG CPtrV362Ctl::ApplyDefaultOptions()
 {
     CPtrMultiFontOutput::ApplyDefaultOptions();
-    LONG characterSet = -1;
-    if (!m_options || m_options->GetOption(kOptionDefaultCharacterSet, &characterSet) != OPOS_SUCCESS)
-        characterSet = -1;
     // The receipt takes it as the code page of its double-byte font cells.
-    if (!m_property) return OPOS_E_ILLEGAL;
-    m_property->SetPropertyNumber(kOptionDefaultCharacterSet, characterSet, kReceipt, 1);
+    mobile::ApplyDefaultCharacterSetOption(m_options, m_property);
     return OPOS_SUCCESS;
 }
 
