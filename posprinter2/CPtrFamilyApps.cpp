@@ -5,6 +5,7 @@
 #include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontApp.h"
 #include "posprinter2/models/mobile/f472/CPtrF472App.h"
 #include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontApp.h"
+#include "posprinter2/models/mobile/v362/CPtrV362App.h"
 
 #include "posshared/MakerOverrides.h"
 #include "printerkit/parts/FamilyLookup.h"
@@ -41,7 +42,7 @@ const FamilyCreator kPocketMultiFontFamily{"CPtrPocketMultiFontApp", {}, nullptr
 const FamilyCreator kPocket3Family{"CPtrPocket3App", {}, nullptr};
 const FamilyCreator kPocket1Family{"CPtrPocket1App", {}, nullptr};
 const FamilyCreator kPocket2Family{"CPtrPocket2App", {}, nullptr};
-const FamilyCreator kV362Family{"CPtrV362App", {}, nullptr};
+const FamilyCreator kV362Family{"CPtrV362App", kV362Leaves, &MakeV362Ctl};
 const FamilyCreator kF472MultiFontFamily{"CPtrF472MultiFontApp", kF472MultiFontLeaves, &MakeF472MultiFontCtl};
 const FamilyCreator kF472Family{"CPtrF472App", kF472Leaves, &MakeF472Ctl};
 const FamilyCreator kF172MultiFontFamily{"CPtrF172MultiFontApp", kF172MultiFontLeaves, &MakeF172MultiFontCtl};

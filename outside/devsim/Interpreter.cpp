@@ -273,6 +273,7 @@ void cut(Impl& s, const std::uint8_t* c, size_t len)
         if (!s.page.lineEmpty()) s.page.printLine(0);
         s.page.feed(c[3]);
     }
+    if (detail::cutToThePeeler(s)) return;
     s.endPage();
     ++s.cuts;
     s.receiptCut = true;
@@ -416,8 +417,18 @@ void identity(Impl& s, const std::uint8_t* c, size_t)
         s.sendText('_', bits);
         break;
     }
-    case 0x70: s.sendText('_', !m.capabilityText.empty() ? m.capabilityText : narrow ? "1" : "0"); break;
+    case 0x70: {
+        const std::string narrowText = m.narrowPaperText.empty() ? "1" : m.narrowPaperText;
+        s.sendText('_', !m.capabilityText.empty() ? m.capabilityText : narrow ? narrowText : "0");
+        break;
+    }
     case 0x71: {
+        if (m.noticeSwitchBank != 0) {
+            const auto sw = s.memorySwitches.find(m.noticeSwitchBank);
+            const bool on = sw != s.memorySwitches.end() && (sw->second >> (m.noticeSwitch - 1)) & 1;
+            s.sendText('_', on ? "1" : "0");
+            break;
+        }
         auto it = s.settings.find("Setting/PowerOnNotify");
         s.sendText('_', it != s.settings.end() && it->second.value == "1" ? "1" : "0");
         break;
@@ -840,7 +851,7 @@ void Printer::Impl::interpret()
             continue;
         }
         // While a label waits at the peeler only requests are taken; printing waits.
-        if (labelWaiting && !detail::takenWhileLabelWaits(in.data() + pos, in.size() - pos)) break;
+        if (labelWaiting && !detail::takenWhileLabelWaits(*this, in.data() + pos, in.size() - pos)) break;
         size_t used = interpretOne(in.data() + pos, in.size() - pos);
         if (used == 0) break;
         captureReceipt(in.data() + pos, used);

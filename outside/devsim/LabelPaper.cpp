@@ -53,21 +53,52 @@ void paperLayoutCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
     }
 }
 
-bool takenWhileLabelWaits(const std::uint8_t* p, size_t n)
+namespace {
+
+bool isProcessIdRequest(const std::uint8_t* p, size_t n)
+{
+    return n >= 6 && p[0] == 0x1D && p[1] == '(' && p[2] == 'H' && p[5] == 0x30;
+}
+
+bool isLabelLayout(int kind) { return kind == 1 || kind == 2; }
+
+bool peelsAtTheCut(const Model& m) { return isLabelLayout(m.layoutKind) && m.hasCapability("peeler"); }
+
+}   // namespace
+
+bool takenWhileLabelWaits(const Printer::Impl& s, const std::uint8_t* p, size_t n)
 {
     constexpr std::uint8_t kDle = 0x10, kEsc = 0x1B, kFs = 0x1C;
     if (n == 0) return false;
     if (p[0] == kDle) return true;
     if (p[0] == kEsc) return n >= 2 && p[1] == '=';
     if (p[0] == kFs) return n >= 6 && p[1] == '(' && p[2] == 'L' && p[5] == 0x30;
-    return false;
+    return peelsAtTheCut(s.model) && isProcessIdRequest(p, n);
+}
+
+void loadModelLayout(Printer::Impl& s)
+{
+    s.layoutKind = s.model.layoutKind;
+    s.layoutValues = {};
+    if (s.layoutKind >= 0) s.layoutValues[5] = 10L * s.paperWidthMm;
+}
+
+bool cutToThePeeler(Printer::Impl& s)
+{
+    if (!peelsAtTheCut(s.model) || !isLabelLayout(s.layoutKind)) return false;
+    toNextLabel(s, "to the peeler");
+    s.labelWaiting = true;
+    s.addLog("-- label waits to be taken");
+    s.stateChanged();
+    return true;
 }
 
 size_t takeRequestsPastHeldPrint(Printer::Impl& s, const std::uint8_t* data, size_t n)
 {
     if (!s.labelWaiting || s.in.empty() || s.skip != 0) return 0;
     size_t pos = 0;
-    while (pos < n && takenWhileLabelWaits(data + pos, n - pos)) {
+    // A process-id request here asks after the held print: it waits with it.
+    while (pos < n && takenWhileLabelWaits(s, data + pos, n - pos) && !isProcessIdRequest(data + pos, n - pos)) {
         const size_t used = s.interpretOne(data + pos, n - pos);
         if (used == 0) break;
         pos += used;

@@ -15,9 +15,20 @@ namespace devsim::detail {
 void paperLayoutCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);
 
 // Whether the command at p is taken while a label waits at the peeler: the real-time commands
-// (DLE), ESC = and the mark-position request FS ( L 2 0 0x30 0x30. Anything else waits, also a
-// command not yet complete enough to tell.
-bool takenWhileLabelWaits(const std::uint8_t* p, size_t n);
+// (DLE), ESC = and the mark-position request FS ( L 2 0 0x30 0x30; on a model whose cut takes the
+// label to the peeler also the process-id request GS ( H 6 0 0x30 0x30 (what came before it is
+// done: the label is at the peeler). Anything else waits, also a command not yet complete enough
+// to tell.
+bool takenWhileLabelWaits(const Printer::Impl& s, const std::uint8_t* p, size_t n);
+
+// The model's own mobile layout ("layoutKind") at power-on and at a factory reset: the kind, and
+// the loaded paper's width. State lock held.
+void loadModelLayout(Printer::Impl& s);
+
+// The cut on a model with `peeler` whose own layout is labels (kinds 1 and 2), while it carries
+// labels: the finished label goes to the peeler and waits there to be taken. false (nothing done)
+// on any other model. State lock held.
+bool cutToThePeeler(Printer::Impl& s);
 
 // While a label waits and print is held behind it, the requests at the front of newly received
 // bytes are answered at once (a printer answers them as they come): how many bytes it took. State

@@ -198,11 +198,22 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         r.numbers("motionUnits", motion) && r.number("paperLayout", m.paperLayout, 0, 255) &&
         r.numbers("labels", labels);
     std::string slipBits;
-    std::vector<int> slipDots, fontCells;
+    std::vector<int> slipDots, fontCells, noticeSwitch;
+    int waitingBit = m.labelWaitingBit;
+    ok = ok && r.number("layoutKind", m.layoutKind, -1, 3) && r.number("labelWaitingBit", waitingBit, 1, 0x80) &&
+         r.text("narrowPaperText", m.narrowPaperText, false) && r.numbers("powerNoticeSwitch", noticeSwitch);
     ok = ok && r.numbers("fontCells", fontCells) && r.number("stampMs", stamp, 0, 600000) && r.number("buzzerPatternMs", buzzerPattern, 0, 60000) &&
          r.text("slipStatusBits", slipBits, false) && r.text("capabilityText", m.capabilityText, false) &&
          r.numbers("slipDots", slipDots);
     if (!ok) return fail(err);
+    m.labelWaitingBit = static_cast<std::uint8_t>(waitingBit);
+    if (!noticeSwitch.empty()) {
+        if (noticeSwitch.size() != 2 || noticeSwitch[0] < 1 || noticeSwitch[0] > 255 || noticeSwitch[1] < 1 ||
+            noticeSwitch[1] > 8)
+            return fail("powerNoticeSwitch must be [switch bank 1 to 255, switch 1 to 8]");
+        m.noticeSwitchBank = noticeSwitch[0];
+        m.noticeSwitch = noticeSwitch[1];
+    }
     if (!labels.empty()) {
         if (labels.size() != 2 || labels[0] < 1 || labels[1] < 0 || labels[0] > 16384 || labels[1] > 16384)
             return fail("labels must be a label length from 1 and a gap from 0 dots, at most 16384");
@@ -316,7 +327,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     m.stampMs = static_cast<DWORD>(stamp);
     m.buzzerPatternMs = static_cast<DWORD>(buzzerPattern);
     // Identity texts go out NUL-terminated: a NUL inside would cut the reply short.
-    for (const std::string* t : {&m.maker, &m.modelName, &m.serialNumber, &m.firmware, &m.languageFont, &m.capabilityText})
+    for (const std::string* t : {&m.maker, &m.modelName, &m.serialNumber, &m.firmware, &m.languageFont, &m.capabilityText, &m.narrowPaperText})
         if (t->find('\0') != std::string::npos) return fail("identity texts must not contain NUL");
     // The pages read the identity from the settings tree as well.
     m.settings.try_emplace("PrinterSpec/Product/ProductName", SettingValue{m.modelName, false});

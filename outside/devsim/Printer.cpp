@@ -49,6 +49,7 @@ Printer::Impl::Impl(Model m, Options o)
     memorySwitches = model.memorySwitches;
     customizeValues = model.customizeValues;
     if (!model.paperWidthsMm.empty()) paperWidthMm = model.paperWidthsMm.front();
+    detail::loadModelLayout(*this);
     if (options.restartMs == 0) options.restartMs = model.restartMs;
     lastAsb = asbBytes();
     page.setBandObserver(options.bandObserver);
@@ -189,7 +190,7 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
         b[3] |= slip[1];
         return b;
     }
-    if (labelWaiting) b[3] |= 0x04;
+    if (labelWaiting) b[3] |= model.labelWaitingBit;
     b[3] |= detail::slipStatusBits(*this) | detail::micrStationBits(*this);
     return b;
 }
@@ -946,6 +947,8 @@ void Printer::factoryReset()
         s.deaf = s.deafAfterRestart = false;
         s.restarts = 0;
         s.paperWidthMm = s.model.paperWidthsMm.empty() ? 80 : s.model.paperWidthsMm.front();
+        s.labelWaiting = false;
+        detail::loadModelLayout(s);
         s.settings = s.model.settings;
         s.firmwareLoading = false;
         s.firmwareExpected = 0;

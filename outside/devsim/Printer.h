@@ -138,6 +138,17 @@ struct Model {
     // taken) and the label and gap lengths in dots along the paper ("labels": [label, gap]).
     int paperLayout = 0;
     int labelDots = 0, gapDots = 0;
+    // The mobile layout the paper carries from power-on ("layoutKind", 0 to 3 as FS ( L 0x21 sets
+    // it; -1: none until the host sets one): the layout reply reports it and the feeds work. With
+    // `peeler` and labels (1 or 2) the cut takes the finished label to the peeler (LabelPaper.cpp).
+    int layoutKind = -1;
+    // The fourth automatic-status byte's bit for a label waiting at the peeler ("labelWaitingBit").
+    std::uint8_t labelWaitingBit = 0x04;
+    // The GS I 0x70 text on paper of 58 mm or less ("narrowPaperText"; empty: '1').
+    std::string narrowPaperText;
+    // GS I 0x71 from a memory switch ("powerNoticeSwitch": [switch bank, switch 1 to 8]) instead
+    // of the setting Setting/PowerOnNotify; 0: the setting.
+    int noticeSwitchBank = 0, noticeSwitch = 0;
     // The customer display the model can have behind ESC = 2 beside the two-line character display
     // ("customerDisplay": {"kind": "graphic", "width": 800, "height": 480}; kind "text" or no entry:
     // only the character display). Options::graphicDisplay attaches the graphic one.

@@ -386,6 +386,10 @@ protected:
                            DWORD waitMs, LONG* rc, LONG* ext);
     // The set-up steps over the control's parts (the claim road's, and the image steps').
     printerkit::DeviceSetup ClaimSetup() const;
+    // The bytes SetupDevice sends (a family's own initial settings), and the line feeds the
+    // health-check print puts before its feed and cut.
+    virtual printerkit::CStringEx InitialSettingBytes(const printerkit::DeviceSetup& setup);
+    virtual LONG HealthCheckLineFeeds(LONG) { return 0; }
     // The interactive check's dialog, run modally over this control; ResultCode and
     // ResultCodeExtended as the dialog left them.
     virtual LONG RunCheckHealthDialog(LONG* ext);

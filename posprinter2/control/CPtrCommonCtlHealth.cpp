@@ -8,6 +8,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <string>
 
 namespace posprinter2 {
@@ -98,6 +99,7 @@ LONG CPtrCommonCtl::PrintHealthCheck(LONG stationArgument, LONG level, LONG* ext
     page += kKitName;
     page += "\nServiceObjectVersion = " + std::to_string(Property(PIDX_ServiceObjectVersion)) + "\n";
     page += "DeviceName = " + plat::toUtf8(GetPropertyString(PIDX_DeviceName));
+    page.append(static_cast<size_t>(std::max<LONG>(0, HealthCheckLineFeeds(stationArgument))), '\n');
     page += kFeedAndCut;
     PTR_DATA_INFO record{stationArgument, -2, 1, 6, -1, 0, 801, 0};
     const CStringEx text(page.data(), static_cast<int>(page.size()));

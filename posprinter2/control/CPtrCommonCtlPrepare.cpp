@@ -260,8 +260,7 @@ LONG CPtrCommonCtl::SetupDevice(LONG* ext)
 {
     *ext = 0;
     if (!m_io || !m_rcmd || !m_state) return OPOS_E_ILLEGAL;
-    printerkit::DeviceSetup setup = ClaimSetup();
-    const CStringEx b = steps::InitialSettings(setup);
+    const CStringEx b = InitialSettingBytes(ClaimSetup());
     if (const LONG r = m_io->OutputCommand(b, kSetupRecord, ext); r != OPOS_SUCCESS) return r;
     LONG statisticsExt = 0;
     if (StartStatistics(&statisticsExt) != 0) {
@@ -273,6 +272,11 @@ LONG CPtrCommonCtl::SetupDevice(LONG* ext)
     if (!m_deviceInfo.valid) SaveDeviceInfoFile();
     m_deviceInfo = DEVICE_INFO{};
     return OPOS_SUCCESS;
+}
+
+CStringEx CPtrCommonCtl::InitialSettingBytes(const printerkit::DeviceSetup& setup)
+{
+    return steps::InitialSettings(setup);
 }
 
 LONG CPtrCommonCtl::StartStatistics(LONG* ext)

@@ -331,7 +331,7 @@ LONG CheckIdentity(DeviceSetup& setup, printerkit::CPtrBaseInfo* info, printerki
     return OPOS_SUCCESS;
 }
 
-CStringEx InitialSettings(const DeviceSetup& setup, const CStringEx& beforeCustom)
+CStringEx InitialSettings(const DeviceSetup& setup, const CStringEx& beforeCustom, std::optional<LONG> responseMode)
 {
     using P = CPtrServicePreparationParts;
     CStringEx b = setup.Command(P::kCmdSelectPrinter);
@@ -340,7 +340,7 @@ CStringEx InitialSettings(const DeviceSetup& setup, const CStringEx& beforeCusto
     const bool clear = setup.Property(kClearOnError) == 1 && setup.Option(kOptionSendSync) != 1;
     b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 0, clear ? 1 : 0));
     b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 1, clear ? 1 : 0));
-    b.Append(setup.Command(P::kCmdClearOnErrorH, 0, clear ? 1 : 0));
+    b.Append(setup.Command(P::kCmdClearOnErrorH, 0, responseMode.value_or(clear ? 1 : 0)));
     b.Append(beforeCustom);
     b.Append(setup.InitDeviceCustom());
     return b;

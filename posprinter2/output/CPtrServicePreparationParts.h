@@ -12,6 +12,7 @@
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 #include "printerkit/parts/DeviceSetup.h"
 
+#include <optional>
 #include <string>
 
 namespace posprinter2 {
@@ -53,10 +54,12 @@ LONG ReadCustomValue7(printerkit::DeviceSetup& setup, printerkit::CPtrIO& io, bo
 LONG CheckIdentity(printerkit::DeviceSetup& setup, printerkit::CPtrBaseInfo* info,
                    printerkit::CPtrBaseProperty* property, IdentityRead read, LONG* ext);
 // ESC = 1, justification and margin (the builder gives them as the receipt's 0x4002D asks), the
-// two clear-on-error settings and the response mode by 0x10004 and "OptionSendSync", a family's
-// bytes (beforeCustom), then the device key's "InitDeviceCustom" bytes.
+// two clear-on-error settings and the response mode by 0x10004 and "OptionSendSync" (a family's
+// own response mode instead when it gives one), a family's bytes (beforeCustom), then the device
+// key's "InitDeviceCustom" bytes.
 printerkit::CStringEx InitialSettings(const printerkit::DeviceSetup& setup,
-                                      const printerkit::CStringEx& beforeCustom = {});
+                                      const printerkit::CStringEx& beforeCustom = {},
+                                      std::optional<LONG> responseMode = std::nullopt);
 // The statistics document names the device by the printer's texts: maker, device name, serial
 // number, firmware version (empty where the printer gives none); the statistics' start result.
 LONG StartStatistics(printerkit::CPtrStatistics* statistics, printerkit::CPtrBaseInfo* info);

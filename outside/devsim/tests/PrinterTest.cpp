@@ -1103,6 +1103,19 @@ TEST(DevsimPrinter, CounterPrintsAndCountsOn)
     EXPECT_TRUE(has("1|")) << "as many digits as the value has";
 }
 
+// The printer's next `want` bytes (fewer when it sends nothing more within 2 s).
+Bytes transmitted(devsim::Printer& p, size_t want)
+{
+    std::uint8_t reply[128] = {};
+    size_t n = 0;
+    while (n < want && n < sizeof reply) {
+        const size_t got = p.transmit(reply + n, std::min(want, sizeof reply) - n, 2000);
+        if (got == 0) break;
+        n += got;
+    }
+    return Bytes(reply, reply + n);
+}
+
 // After a feed to the peeler the label waits to be taken: the automatic status, DLE EOT 8 3 and the
 // mark position say so, requests on their own are answered, the print behind it waits, and takeLabel lets it go on. The feed to
 // the tear bar and a model without the peeler leave nothing waiting.
@@ -1110,16 +1123,6 @@ TEST(DevsimPrinter, LabelWaitsAtThePeelerUntilTaken)
 {
     const Bytes asbOn = {0x1D, 'a', 0xFF}, takenSensor = {0x10, 0x04, 8, 3},
                 markPosition = {0x1C, '(', 'L', 2, 0, 0x30, 0x30};
-    auto read = [](devsim::Printer& p, size_t want) {
-        std::uint8_t reply[32] = {};
-        size_t n = 0;
-        while (n < want) {
-            const size_t got = p.transmit(reply + n, want - n, 2000);
-            if (got == 0) break;
-            n += got;
-        }
-        return Bytes(reply, reply + n);
-    };
     struct Row {
         const char* model;
         std::uint8_t m;   // FS ( L 2 0 'A' m
@@ -1130,7 +1133,7 @@ TEST(DevsimPrinter, LabelWaitsAtThePeelerUntilTaken)
         auto label = devsim::Printer::create(row.model, options());
         ASSERT_TRUE(label);
         label->receive(asbOn.data(), asbOn.size());
-        EXPECT_EQ(read(*label, 4), (Bytes{0x10, 0, 0, 0}));
+        EXPECT_EQ(transmitted(*label, 4), (Bytes{0x10, 0, 0, 0}));
         const Bytes feed = bytes("First label\n") + Bytes{0x1C, '(', 'L', 2, 0, 'A', row.m};
         label->receive(feed.data(), feed.size());
         ASSERT_EQ(label->pages().size(), 1u);
@@ -1139,17 +1142,17 @@ TEST(DevsimPrinter, LabelWaitsAtThePeelerUntilTaken)
             EXPECT_FALSE(label->takeLabel()) << "nothing to take";
             continue;
         }
-        EXPECT_EQ(read(*label, 4), (Bytes{0x10, 0, 0, 0x04})) << "the automatic status rises";
+        EXPECT_EQ(transmitted(*label, 4), (Bytes{0x10, 0, 0, 0x04})) << "the automatic status rises";
         const Bytes next = bytes("Second label\n") + Bytes{0x1C, '(', 'L', 2, 0, 'C', '2'} + takenSensor + markPosition;
         label->receive(next.data(), next.size());
         EXPECT_EQ(label->pages().size(), 1u) << "the next label waits";
         // The requests behind the print wait with it; a taken-sensor request on its own is answered.
         label->receive(takenSensor.data(), takenSensor.size());
-        EXPECT_EQ(read(*label, 1), (Bytes{0x16}));
+        EXPECT_EQ(transmitted(*label, 1), (Bytes{0x16}));
         label->receive(markPosition.data(), markPosition.size());
-        EXPECT_EQ(read(*label, 5), (Bytes{0x37, '8', 0x41, 0x40, 0})) << "the mark position says it too";
+        EXPECT_EQ(transmitted(*label, 5), (Bytes{0x37, '8', 0x41, 0x40, 0})) << "the mark position says it too";
         ASSERT_TRUE(label->takeLabel());
-        EXPECT_EQ(read(*label, 4 + 1 + 5), (Bytes{0x10, 0, 0, 0, 0x12, 0x37, '8', 0x40, 0x40, 0}))
+        EXPECT_EQ(transmitted(*label, 4 + 1 + 5), (Bytes{0x10, 0, 0, 0, 0x12, 0x37, '8', 0x40, 0x40, 0}))
             << "the status falls, then the held requests answer";
         EXPECT_EQ(label->pages().size(), 2u) << "the held label printed";
         EXPECT_FALSE(label->takeLabel());
@@ -1162,16 +1165,6 @@ namespace {
 
 TEST(DevsimPrinter, MobileLayoutIsSetAskedAndTheLabelWaitsAtThePeeler)
 {
-    const auto readReply = [](devsim::Printer& p, size_t want) {
-        std::uint8_t reply[128] = {};
-        size_t n = 0;
-        while (n < want) {
-            const size_t got = p.transmit(reply + n, sizeof reply - n, 2000);
-            if (got == 0) break;
-            n += got;
-        }
-        return Bytes(reply, reply + n);
-    };
     const Bytes askSet = {0x1C, '(', 'L', 2, 0, 0x22, 0x40}, askDots = {0x1C, '(', 'L', 2, 0, 0x22, 0x50};
     const Bytes toPeeler = {0x1C, '(', 'L', 2, 0, 'A', '0'}, labelStatus = {0x10, 0x04, 0x08, 0x03};
     const std::string values = "300;20;0;0;0;580;";
@@ -1201,14 +1194,14 @@ TEST(DevsimPrinter, MobileLayoutIsSetAskedAndTheLabelWaitsAtThePeeler)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         p->receive(row.in.data(), row.in.size());
-        EXPECT_EQ(readReply(*p, row.reply.size()), row.reply);
+        EXPECT_EQ(transmitted(*p, row.reply.size()), row.reply);
     }
     EXPECT_EQ(p->pages().size(), 1u) << "the label is its own page";
     EXPECT_TRUE(p->labelWaiting());
     EXPECT_TRUE(p->takeLabel());
     EXPECT_FALSE(p->takeLabel()) << "taken once";
     p->receive(labelStatus.data(), labelStatus.size());
-    EXPECT_EQ(readReply(*p, 1), Bytes{0x12});
+    EXPECT_EQ(transmitted(*p, 1), Bytes{0x12});
 }
 
 }   // namespace
@@ -1646,6 +1639,79 @@ TEST(DevsimPrinter, HalfSlipBitsAndTheSecondSensors)
         EXPECT_EQ(sent(*p, 4), v.fedOut);
         EXPECT_EQ(p->unknownCommands(), 0u);
     }
+}
+
+}   // namespace
+
+namespace {
+
+// The label models of the V362 line: the printer-ID paper digit by the loaded paper, the power
+// notice by memory switch 1's switch 8, and the black-mark layout from power-on.
+TEST(DevsimPrinter, LabelModelAnswersItsPaperSwitchAndLayout)
+{
+    const Bytes paperDigit = {0x1D, 'I', 0x70}, notice = {0x1D, 'I', 0x71},
+                layout = {0x1C, '(', 'L', 2, 0, 0x22, 0x40}, us{0x1F};
+    struct Row {
+        const char* what;
+        std::vector<int> papers;
+        std::uint8_t switch1;
+        Bytes in, reply;
+    };
+    const Row rows[] = {
+        /* 0 */ {"80 mm loaded: '0'", {80, 58}, 0, paperDigit, Bytes{'_', '0', 0}},
+        /* 1 */ {"58 mm loaded: '2'", {58, 80}, 0, paperDigit, Bytes{'_', '2', 0}},
+        /* 2 */ {"switch 8 of switch 1 off", {80, 58}, 0x7F, notice, Bytes{'_', '0', 0}},
+        /* 3 */ {"switch 8 of switch 1 on", {80, 58}, 0x80, notice, Bytes{'_', '1', 0}},
+        /* 4 */ {"black marks from power-on", {80, 58}, 0, layout,
+                 Bytes{0x37, 'K', '4', '0'} + us + bytes("3") + us + bytes("0") + us + bytes("0") + us + bytes("0") +
+                     us + bytes("0") + us + bytes("0") + us + bytes("800") + Bytes{0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto model = devsim::loadModelFile(POS_BIN_DIR "/devsim-models/QV-V362.json");
+        ASSERT_TRUE(model);
+        model->paperWidthsMm = row.papers;
+        model->memorySwitches[1] = row.switch1;
+        auto p = devsim::Printer::create(*model, options());
+        ASSERT_TRUE(p);
+        p->receive(row.in.data(), row.in.size());
+        EXPECT_EQ(transmitted(*p, row.reply.size()), row.reply);
+    }
+    // The feed to the cutter ends the form at the mark.
+    auto p = devsim::Printer::create("QV-V362", options());
+    ASSERT_TRUE(p);
+    const Bytes toCutter = bytes("Label\n") + Bytes{0x1C, '(', 'L', 2, 0, 'B', '1'};
+    p->receive(toCutter.data(), toCutter.size());
+    EXPECT_EQ(p->pages().size(), 1u);
+    EXPECT_FALSE(p->labelWaiting()) << "no peeler";
+}
+
+// The peeler model of the line: the cut takes the finished label to the peeler, where it waits
+// (bit 0 of the fourth automatic-status byte, DLE EOT 8 3 bit 0x04); the process-id request after
+// it is answered, the next print and its request wait until the label is taken.
+TEST(DevsimPrinter, PeelerLabelModelHoldsTheNextPrintUntilTaken)
+{
+    const Bytes asbOn = {0x1D, 'a', 0xFF}, labelStatus = {0x10, 0x04, 8, 3}, cut = {0x1D, 'V', 66, 0};
+    const auto processId = [](char id) { return Bytes{0x1D, '(', 'H', 6, 0, 0x30, 0x30, '0', '0', '0', Bytes::value_type(id)}; };
+    const auto processReply = [](char id) { return Bytes{0x37, 0x22, '0', '0', '0', Bytes::value_type(id), 0}; };
+    auto p = devsim::Printer::create("QV-V362B", options());
+    ASSERT_TRUE(p);
+    p->receive(asbOn.data(), asbOn.size());
+    EXPECT_EQ(transmitted(*p, 4), (Bytes{0x10, 0, 0, 0}));
+    const Bytes first = bytes("First label\n") + cut + processId('1');
+    p->receive(first.data(), first.size());
+    ASSERT_TRUE(p->labelWaiting());
+    EXPECT_EQ(p->pages().size(), 1u) << "the label is its own page";
+    EXPECT_EQ(transmitted(*p, 4 + 7), (Bytes{0x10, 0, 0, 0x01} + processReply('1')))
+        << "the status shows the waiting label; the print before the request is done";
+    const Bytes next = bytes("Second label\n") + cut + processId('2');
+    p->receive(next.data(), next.size());
+    p->receive(labelStatus.data(), labelStatus.size());
+    EXPECT_EQ(transmitted(*p, 1), Bytes{0x16}) << "only the request on its own is answered";
+    ASSERT_TRUE(p->takeLabel());
+    EXPECT_EQ(transmitted(*p, 4 + 7 + 4), (Bytes{0x10, 0, 0, 0} + Bytes{0x10, 0, 0, 0x01} + processReply('2')))
+        << "the status falls, the second label prints and waits in its turn";
+    EXPECT_EQ(p->pages().size(), 2u);
 }
 
 }   // namespace

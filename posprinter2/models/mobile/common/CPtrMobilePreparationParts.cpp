@@ -62,8 +62,12 @@ LONG ReadPaperWidthSwitch(DeviceSetup& setup, printerkit::CPtrIO& io, PaperWidth
     const bool digitGiven = reply.size() > 2;
     const BYTE digit = digitGiven ? reply[1] : 0;
     const LONG wide = digit == '1' ? 1 : 0;
-    *index = form == PaperWidthSwitchForm::A ? (setup.Property(kNarrowFontSet, kReceipt) != 0 ? 1 : 0) + 2 * wide
-                                             : wide;
+    if (form == PaperWidthSwitchForm::A)
+        *index = (setup.Property(kNarrowFontSet, kReceipt) != 0 ? 1 : 0) + 2 * wide;
+    else if (form == PaperWidthSwitchForm::Digit)
+        *index = digit == '2' ? 2 : wide;
+    else
+        *index = wide;
     if (form != PaperWidthSwitchForm::C && digitGiven) {
         const char16_t value[] = {static_cast<char16_t>(digit), 0};
         io.IOCtl(kStoreText, kPrinterId112Name, sizeof kPrinterId112Name, const_cast<char16_t*>(value), 1, nullptr);

@@ -17,9 +17,10 @@ namespace mobile {
 
 // How a family reads its paper index from the printer's value 112 (GS I 0x70, "_" digit NUL):
 // A the narrow font set (1) plus 2 for a '1', the digit handed to the device core as
-// "QV.PrinterID.112"; B 1 for a '1', handed on as well; C 1 for a '1', nothing handed on; Fixed
-// asks nothing and gives index 0.
-enum class PaperWidthSwitchForm { A, B, C, Fixed };
+// "QV.PrinterID.112"; B 1 for a '1', handed on as well; C 1 for a '1', nothing handed on; Digit
+// the digit's value (2 for a '2', 1 for a '1', else 0), handed on; Fixed asks nothing and gives
+// index 0.
+enum class PaperWidthSwitchForm { A, B, C, Digit, Fixed };
 // A reply of two bytes or fewer: refused (106/10007), or read as a digit other than '1'.
 enum class ShortPrinterIdReply { Refused, NotOne };
 // Whether 0x4002A's bit 0 decides that the printer is asked (the enabling road) or it is always

@@ -38,7 +38,13 @@ bool CPtrV362IO::OutputDropped() const { return Polled(m_errorClear.get()) || CP
 LONG CPtrV362IO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
 {
     ResetEvent(m_errorClear.get());
-    return CPtrIO::OutputWithOptions(data, info, ext);
+    // The stop condition (a label waiting at the peeler) is sat out, not refused: the printer holds
+    // the output behind the label, and the completion wait ends once the label is taken.
+    const LONG r = CPtrIO::OutputWithOptions(data, info, ext);
+    if (r != OPOS_E_EXTENDED || *ext != v362::ExtStopCondition) return r;
+    PTR_DATA_INFO held = info;
+    held.Options &= ~PtrOption::CheckCondition;
+    return CPtrIO::OutputWithOptions(data, held, ext);
 }
 
 bool CPtrV362IO::keepsWaiting(LONG result, LONG extended)

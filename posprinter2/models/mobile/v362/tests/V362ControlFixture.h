@@ -1,0 +1,130 @@
+// What the label family's control tests share: the V362 control on device core B's double with a
+// ManualClock, opened on the logical device "B46", claimed stand-alone with its first automatic
+// status taken; its parts open to the rows.
+#pragma once
+
+#include "posprinter2/control/tests/ControlFixture.h"
+#include "posprinter2/models/mobile/v362/CPtrV362Ctl.h"
+
+#include "platform/base/Clock.h"
+
+#include <functional>
+#include <string>
+
+namespace posprinter2::testing {
+
+inline const std::string kSelect("\x1B\x3D\x01", 3);
+inline const std::string kRealtimeRequest("\x10\x04\x01", 3);
+inline const std::string kSerialRequest("\x1D\x49\x44", 3);
+inline const std::string kNoticeRequest("\x1D\x49\x71", 3);
+inline const std::string kPrinterIdRequest("\x1D\x49\x70", 3);
+inline const std::string kLayoutRequest("\x1C\x28\x4C\x02\x00\x22\x40", 7);
+inline const std::string kIdsRequest("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9);
+inline const std::string kId4Request("\x1D\x49\x04", 3);
+// A paper-layout reply: 0x37 'K' "40", then the kind and six values each after a 0x1F, NUL.
+inline std::string layoutReply(char kind, const char* length = "0", const char* gap = "0")
+{
+    const std::string us(1, '\x1F');
+    return "7K40" + us + kind + us + length + us + gap + us + "0" + us + "0" + us + "0" + us + "800" +
+        std::string(1, '\0');
+}
+
+class V362Open : public CPtrV362Ctl {
+public:
+    using CPtrV362Ctl::CPtrV362Ctl;
+    ~V362Open() override { ExitClass(); }
+    using CPtrV362Ctl::m_factory;
+    using CPtrV362Ctl::m_preparationParts;
+    using CPtrV362Ctl::m_property;
+    using CPtrV362Ctl::m_rcmd;
+    using CPtrV362Ctl::m_rotate;
+};
+
+class V362ControlFixture : public ControlFixture {
+protected:
+    // Opened; claimed stand-alone with the first status taken unless only opened.
+    enum class Claimed { Yes, No };
+    V362Open& build(Claimed claimed = Claimed::Yes)
+    {
+        auto* c = new V362Open(nullptr, &base, &events);
+        v362.reset(c);
+        clock.run([&] {
+            LONG ext = 0;
+            ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), plat::opos::OPOS_SUCCESS);
+            // The identity by the model id alone, no process ids: an output is complete once sent.
+            setProperty(0x10000, 1);
+            setProperty(0x10001, 32);
+            setProperty(0x10003, 0);
+            if (claimed == Claimed::No) return;
+            ASSERT_EQ(c->Claim(1000, &ext), plat::opos::OPOS_SUCCESS);
+            c->SetStandAlone();
+            // A status without the stop condition (bit 0 of the fourth byte).
+            fake->emitData(std::string("\x14\x00\x00\x00", 4));
+            ASSERT_EQ(WaitForSingleObject(c->StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
+        });
+        return *c;
+    }
+    // Enabled and idle as the service object leaves it, the writes so far forgotten.
+    void enable(V362Open& c)
+    {
+        c.StatePart()->EnableInitialized();
+        markClaimed(true);
+        base.SetNumber(plat::opos::PIDX_State, plat::opos::OPOS_S_IDLE);
+        fake->clearWrites();
+    }
+    LONG run(const std::function<LONG()>& step)
+    {
+        LONG r = -1;
+        clock.run([&] { r = step(); });
+        return r;
+    }
+    LONG property(LONG id, LONG station = -1) { return v362->GetProperty()->GetPropertyNumber(id, station, 1); }
+    void setProperty(LONG id, LONG value, LONG station = -1)
+    {
+        v362->GetProperty()->SetPropertyNumber(id, value, station, 1);
+    }
+    // A value the control handed to the device core's store.
+    std::u16string stored(const char16_t* name, DWORD size)
+    {
+        char16_t text[8] = {};
+        DWORD returned = 0;
+        v362->PortPart()->IOCtl(0x4007000B, name, size, text, 8, &returned);
+        return text;
+    }
+    // The parts in order in everything the printer received: the index of the first missing one,
+    // or the number of parts when all came.
+    size_t inOrder(const std::vector<std::string>& parts) const
+    {
+        const std::string all = allWrites();
+        size_t at = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const size_t found = all.find(parts[i], at);
+            if (found == std::string::npos) return i;
+            at = found + parts[i].size();
+        }
+        return parts.size();
+    }
+    // The control given back and a fresh printer for the next row.
+    void next()
+    {
+        clock.run([&] {
+            LONG ext = 0;
+            if (v362) v362->Release(&ext);
+            v362.reset();
+        });
+        iocore::fake::clearStateItems();
+        iocore::fake::FakePrinter::resetAll();
+        fake = iocore::fake::FakePrinter::get(kPortName);
+    }
+    void TearDown() override
+    {
+        next();
+        ControlFixture::TearDown();
+    }
+
+    plat::ManualClock clock;
+    plat::ScopedClock scope{clock};
+    std::unique_ptr<V362Open> v362;
+};
+
+}   // namespace posprinter2::testing
