@@ -217,7 +217,7 @@ public:
     ~CPtrF47State() override;
 };
 
-// The Y8k slip and validation printers (all three generations): the slip items read from the
+// The Y8k slip and validation printers (every generation): the slip items read from the
 // fourth automatic-status byte as these printers report their slip station (0x01 waiting for a
 // form, 0x02 a form at the entry sensor, 0x04 the form held, 0x08 the form moving, 0x20 a form in
 // the station) and from the extended status's slip bits (0x04 waiting for an insertion, 0x08
@@ -251,15 +251,17 @@ public:
     ~CPtrY8k3State() override;
 };
 
-class IOCORE_EXPORT CPtrY8k4State : public CPtrCommonState {
+// The QV-Y8111IV and QV-Y8111V families report their slip station as the Y8k printers do: the
+// Y8k slip items under their own names.
+class IOCORE_EXPORT CPtrY8k4State : public CPtrY8kState {
 public:
-    using CPtrCommonState::CPtrCommonState;
+    using CPtrY8kState::CPtrY8kState;
     ~CPtrY8k4State() override;
 };
 
-class IOCORE_EXPORT CPtrY8k5State : public CPtrCommonState {
+class IOCORE_EXPORT CPtrY8k5State : public CPtrY8kState {
 public:
-    using CPtrCommonState::CPtrCommonState;
+    using CPtrY8kState::CPtrY8kState;
     ~CPtrY8k5State() override;
 };
 

@@ -224,24 +224,36 @@ TEST(State, Y8kSlipItemsFromBothStatusBytes)
     EXPECT_EQ(noSlip.IsState(21, 1), -1);
 }
 
+// The slip families' states in their one-value form, by name.
+struct OneValueFamily {
+    const char* name;
+    std::unique_ptr<CPtrCommonState> (*make)(LONG capAsb);
+};
+
+template <class State>
+std::unique_ptr<CPtrCommonState> makeOneValue(LONG capAsb)
+{
+    return std::make_unique<State>(capAsb);
+}
+
+// The families that read their slip station as the Y8k printers do.
+const OneValueFamily kY8kReadings[] = {
+    {"CPtrY8kState", makeOneValue<CPtrY8kState>},
+    {"CPtrY8k4State", makeOneValue<CPtrY8k4State>},
+    {"CPtrY8k5State", makeOneValue<CPtrY8k5State>},
+};
+
 // The one-value form (a device hanging on the printer keeps it for itself): CapASB bit 0 decides
 // whether the checks wait for a first automatic status, every station is there, the cover sensor
 // (known only to a store) is -1, and a release forgets the status again.
 TEST(State, OneValueFormOfTheSlipFamilies)
 {
-    using Make = std::unique_ptr<CPtrCommonState> (*)(LONG);
-    struct Family {
-        const char* name;
-        Make make;
+    const OneValueFamily families[] = {
+        {"CPtrY8kState", makeOneValue<CPtrY8kState>},   {"CPtrY3kState", makeOneValue<CPtrY3kState>},
+        {"CPtrY8k4State", makeOneValue<CPtrY8k4State>}, {"CPtrY8k5State", makeOneValue<CPtrY8k5State>},
+        {"CPtrG9kState", makeOneValue<CPtrG9kState>},
     };
-    const Family families[] = {
-        {"CPtrY8kState", [](LONG v) -> std::unique_ptr<CPtrCommonState> { return std::make_unique<CPtrY8kState>(v); }},
-        {"CPtrY3kState", [](LONG v) -> std::unique_ptr<CPtrCommonState> { return std::make_unique<CPtrY3kState>(v); }},
-        {"CPtrY8k4State", [](LONG v) -> std::unique_ptr<CPtrCommonState> { return std::make_unique<CPtrY8k4State>(v); }},
-        {"CPtrY8k5State", [](LONG v) -> std::unique_ptr<CPtrCommonState> { return std::make_unique<CPtrY8k5State>(v); }},
-        {"CPtrG9kState", [](LONG v) -> std::unique_ptr<CPtrCommonState> { return std::make_unique<CPtrG9kState>(v); }},
-    };
-    for (const Family& f : families) {
+    for (const OneValueFamily& f : families) {
         for (LONG capAsb : {1, 0}) {
             SCOPED_TRACE(std::string(f.name) + " CapASB " + std::to_string(capAsb));
             auto state = f.make(capAsb);
@@ -268,7 +280,7 @@ TEST(State, OneValueFormOfTheSlipFamilies)
         }
     }
     // The Y8k items the MICR steps ask of the one-value form: 33 busy, 35 ejected and lying, 36
-    // waiting.
+    // waiting, 39 a form in the path.
     struct Row {
         int b3, ext;
         LONG item, expected;
@@ -276,18 +288,20 @@ TEST(State, OneValueFormOfTheSlipFamilies)
     const Row rows[] = {
         /* 0 */ {0x28, 0x10, 33, 1}, /* 1 */ {0x24, 0x10, 33, 0}, /* 2 */ {0x20, 0x10, 35, 1},
         /* 3 */ {0x24, 0x10, 35, 0}, /* 4 */ {0x01, 0x00, 36, 1}, /* 5 */ {0x00, 0x04, 36, 1},
-        /* 6 */ {0x00, 0x00, 36, 0},
+        /* 6 */ {0x00, 0x00, 36, 0}, /* 7 */ {0x00, 0x10, 39, 1}, /* 8 */ {0x00, 0x00, 39, 0},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        CPtrY8kState state(1);
-        state.InitInstance();
-        state.SetState(3, bytes({'9', static_cast<char>(0x40 | rows[i].ext), 0x40, 0}));
-        state.SetState(1, bytes({0x10, 0, 0, static_cast<char>(rows[i].b3)}));
-        EXPECT_EQ(state.IsState(rows[i].item, 1), rows[i].expected) << "row " << i;
+    for (const OneValueFamily& f : kY8kReadings) {
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            auto state = f.make(1);
+            state->InitInstance();
+            state->SetState(3, bytes({'9', static_cast<char>(0x40 | rows[i].ext), 0x40, 0}));
+            state->SetState(1, bytes({0x10, 0, 0, static_cast<char>(rows[i].b3)}));
+            EXPECT_EQ(state->IsState(rows[i].item, 1), rows[i].expected) << f.name << " row " << i;
+        }
     }
 }
 
-// The Y8k state as the MICR reader keeps it (the one-value form): items 11 to 22 from the legacy
+// The Y8k states as the MICR reader keeps them (the one-value form): items 11 to 22 from the legacy
 // slip flags, read off the station's bits (top: in the station past the entry; bottom: held;
 // flag B: laid in at the entry, not held) and the extended status's MICR bit (clear: a read under
 // way, flag C); the printer's own form keeps the Y8k meanings.
@@ -307,13 +321,16 @@ TEST(State, Y8kSlipItemsAsTheMicrReaderReadsThem)
         /* 3 */ {0x24, 0x51, {{0, 0, 0, 0, 0, 1, 0, 0, 1, 0}}, "read, held"},
         /* 4 */ {0x20, 0x51, {{1, 1, 1, 0, 0, 0, 0, 0, 1, 0}}, "ejected to the exit"},
     };
-    for (const Row& row : rows) {
-        CPtrY8kState state(1);
-        state.InitInstance();
-        state.SetState(3, bytes({'9', static_cast<char>(row.ext), 0x40, 0}));
-        state.SetState(1, bytes({0x10, 0, 0, static_cast<char>(row.b3)}));
-        for (size_t i = 0; i < std::size(kItems); ++i)
-            EXPECT_EQ(state.IsState(kItems[i], 1), row.expected[i]) << row.phase << ": item " << kItems[i];
+    for (const OneValueFamily& f : kY8kReadings) {
+        for (const Row& row : rows) {
+            auto state = f.make(1);
+            state->InitInstance();
+            state->SetState(3, bytes({'9', static_cast<char>(row.ext), 0x40, 0}));
+            state->SetState(1, bytes({0x10, 0, 0, static_cast<char>(row.b3)}));
+            for (size_t i = 0; i < std::size(kItems); ++i)
+                EXPECT_EQ(state->IsState(kItems[i], 1), row.expected[i])
+                    << f.name << " " << row.phase << ": item " << kItems[i];
+        }
     }
     // The printer's own state (with a store) reads a form laid in as the Y8k items do.
     TableProperty prop = receiptPrinter();
