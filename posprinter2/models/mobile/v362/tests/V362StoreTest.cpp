@@ -3,11 +3,11 @@
 // receipt only) and its command builder (its own ids, the changed ones, the receipt only).
 #include "outside/IoCoreB/include/SoBase.h"
 #include "posprinter2/ServiceIdentity.h"
+#include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Property.h"
 #include "posprinter2/models/mobile/v362/CPtrV362StReceiptProperty.h"
 #include "posprinter2/models/mobile/v362/tests/V362Fixture.h"
 #include "printerkit/devcore/ServiceBinding.h"
-#include "printerkit/parts/tests/CommandRows.h"
 
 #include <memory>
 
@@ -15,12 +15,11 @@ namespace {
 
 using namespace v362test;
 using namespace plat::opos;
+using mobiletest::builtHex;
 using mobiletest::fontText;
-using posshared::CStringEx;
 using printerkit::testing::Args;
 using printerkit::testing::Bytes;
 using printerkit::testing::hex;
-using printerkit::testing::TableProperty;
 using printerkit::testing::Value;
 
 constexpr LONG kDeviceLevel = -1;
@@ -134,11 +133,7 @@ TEST(V362Rcmd, OwnAndChangedCommands)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
-        TableProperty store(r.values);
-        printerkit::CPtrBaseProperty* holder = &store;
-        posprinter2::CPtrV362Rcmd rcmd(&holder);
-        const CStringEx got = rcmd.GetCommand(r.id, r.station, r.p.p1, r.p.p2, r.p.p3, r.p.p4, r.p.p5);
-        EXPECT_EQ(hex(got), hex(r.want)) << "row " << i << " (id " << r.id << "): " << r.why;
+        EXPECT_EQ(builtHex<posprinter2::CPtrV362Rcmd>(r), hex(r.want)) << "row " << i << " (id " << r.id << "): " << r.why;
     }
 }
 
