@@ -15,11 +15,10 @@ namespace {
 
 using namespace v362test;
 using namespace plat::opos;
-using mobiletest::builtHex;
 using mobiletest::fontText;
-using printerkit::testing::Args;
+using mobiletest::RcmdRow;
+using mobiletest::runRcmdRows;
 using printerkit::testing::Bytes;
-using printerkit::testing::hex;
 using printerkit::testing::Value;
 
 constexpr LONG kDeviceLevel = -1;
@@ -90,15 +89,6 @@ TEST_F(V362StoreTest, VersionFloorDescriptionAndDefaultCharacterSet)
     EXPECT_EQ(fontText(*s.Station(0), 1), "9x17#1/16x16#1");
 }
 
-struct Row {
-    LONG id;
-    Args p;
-    std::vector<Value> values;
-    Bytes want;
-    const char* why;
-    LONG station = 0;
-};
-
 Bytes fsC3(BYTE a, BYTE b)
 {
     return {0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x00, a, 0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x01, b};
@@ -108,7 +98,7 @@ Bytes font(BYTE n, BYTE m) { return {0x1B, 0x4D, n, 0x1C, 0x28, 0x41, 0x02, 0x00
 TEST(V362Rcmd, OwnAndChangedCommands)
 {
     const std::vector<Value> cp932Codes = {{8002, -1, 932}, {0x203EA, -1, 1}};
-    const Row rows[] = {
+    const RcmdRow rows[] = {
         /* 0 */ {120, {0, 4}, {}, fsC3(11, 0), "first 0 -> 11, second 4 -> 0"},
         /* 1 */ {120, {1, 9}, {}, fsC3(41, 11), "second outside the table -> 11"},
         /* 2 */ {120, {7, 3}, {}, fsC3(0, 30), "first outside the table -> 0"},
@@ -131,10 +121,7 @@ TEST(V362Rcmd, OwnAndChangedCommands)
         /*19 */ {50, {}, {}, {0x1B, 0x3D, 0x01}, "the service's select-printer"},
         /*20 */ {50, {}, {}, {}, "the service's ids on the receipt only too", 1},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        EXPECT_EQ(builtHex<posprinter2::CPtrV362Rcmd>(r), hex(r.want)) << "row " << i << " (id " << r.id << "): " << r.why;
-    }
+    runRcmdRows<posprinter2::CPtrV362Rcmd>(rows);
 }
 
 }   // namespace
