@@ -2,81 +2,18 @@
 // device "QV-N184_MICR" set up with reg import, a check read through oposctl from the devsim
 // program's QV-N184 on loopback, the check offered and taken on devsim's standard input as a
 // person does it.
-#include "platform/base/Path.h"
-#include "platform/base/Process.h"
-#include "platform/base/Sync.h"
-#include "platform/registry/Registry.h"
+#include "micr/tests/ReaderOnDevsim.h"
 #include "platform/testing/Oposctl.h"
-#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::string kBin = POS_BIN_DIR;
-
-// The devsim program on loopback, its standard input a pipe the test writes a person's lines to.
-class Devsim {
-public:
-    ~Devsim() { stop(); }
-    bool start(const std::string& folder)
-    {
-        m_folder = folder;
-        const std::string fifo = folder + "/input";
-        if (mkfifo(fifo.c_str(), 0600) != 0) return false;
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        m_process = plat::startProcess(
-            "/bin/sh",
-            {"-c", "exec \"$0\" --model QV-N184 --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kBin + "/devsim", folder, fifo},
-            o);
-        if (!m_process) return false;
-        m_input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-        const std::string marker = "listening on 127.0.0.1:";
-        return m_input >= 0 && plat::testing::eventually([&] {
-                   const std::string text = plat::processOutput(m_process);
-                   const size_t at = text.find(marker);
-                   if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
-                   m_port = std::atoi(text.c_str() + at + marker.size());
-                   return true;
-               });
-    }
-    // A person's line on the input, and the confirmation devsim answers it with.
-    bool say(const std::string& line, const std::string& answer)
-    {
-        const std::string l = line + "\n";
-        if (write(m_input, l.data(), l.size()) != ssize_t(l.size())) return false;
-        return plat::testing::eventually([&] { return plat::processOutput(m_process).find(answer + "\n") != std::string::npos; });
-    }
-    int port() const { return m_port; }
-    std::string log() const { return plat::readFile(m_folder + "/commands.log").value_or(""); }
-    std::string said() const { return plat::processOutput(m_process); }
-    void stop()
-    {
-        if (m_input >= 0) ::close(m_input);
-        m_input = -1;
-        if (!m_process) return;
-        kill(static_cast<pid_t>(plat::processId(m_process)), SIGTERM);
-        if (WaitForSingleObject(m_process, 5000) != WAIT_OBJECT_0) TerminateProcess(m_process, 9);
-        CloseHandle(m_process);
-        m_process = nullptr;
-    }
-
-private:
-    HANDLE m_process = nullptr;
-    int m_input = -1, m_port = 0;
-    std::string m_folder;
-};
+using micr::testing::kBin;
 
 struct Row {
     const char* what;
@@ -88,48 +25,26 @@ struct Row {
     std::string readCommand;            // the read command as the log shows it
 };
 
-class MicrLegacyProcess : public plat::testing::MachineRootTest {
+// The statistics file's folder: C:\Temp\Stats of the machine.
+const std::string kStatisticsFolder = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
+                                      "\"TemporaryDir\"=\"C:\\\\Temp\"\r\n"
+                                      "\"Statistics\"=\"Stats\"\r\n";
+
+class MicrLegacyProcess : public micr::testing::ReaderOnDevsim {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        ReaderOnDevsim::SetUp();
         ASSERT_TRUE(plat::createDirectories(at("Temp/Stats"), 0770));
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/MicrServiceL.so"}, 20000, &out), std::optional<DWORD>(0))
-            << out;
+        ASSERT_NO_FATAL_FAILURE(Register("MicrServiceL.so"));
     }
-    void TearDown() override
+    // Good reads counted (StatsGoodReadCount 0x107: retrievable, resettable, updatable).
+    void importDevice(const Row& row)
     {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    void importDevice(int port, const Row& row)
-    {
-        char values[160];
-        std::snprintf(values, sizeof values, "\"Settings\"=dword:%08x\r\n\"DSSFireError\"=dword:%08x\r\n",
-                      static_cast<unsigned>(row.settings), static_cast<unsigned>(row.fireError));
-        const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
-                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\QV-N184_MICR]\r\n"
-                                 "@=\"SoTALVO.MICR.1\"\r\n"
-                                 "\"DllName\"=\"MicrServiceL.dll\"\r\n"
-                                 "\"Port\"=\"NET:127.0.0.1:" +
-                                 std::to_string(port) +
-                                 "\"\r\n"
-                                 "\"CapASB\"=dword:00000001\r\n"
-                                 "\"DataWaitTime\"=dword:00002710\r\n"
-                                 // Good reads counted here, retrievable, resettable, updatable.
-                                 "\"StatsGoodReadCount\"=dword:00000107\r\n" +
-                                 std::string(values) +
-                                 // The statistics file's folder: C:\Temp\Stats of the machine.
-                                 "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
-                                 "\"TemporaryDir\"=\"C:\\\\Temp\"\r\n"
-                                 "\"Statistics\"=\"Stats\"\r\n";
-        const std::string file = at("micr.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, text));
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        Import("QV-N184_MICR", "SoTALVO.MICR.1", "MicrServiceL.dll", "NET",
+               {{"CapASB", 1}, {"DataWaitTime", 10000}, {"StatsGoodReadCount", 0x107}, {"Settings", row.settings},
+                {"DSSFireError", row.fireError}},
+               kStatisticsFolder);
     }
 };
 
@@ -164,11 +79,8 @@ TEST_F(MicrLegacyProcess, AReadOfTheQvN184ThroughOposctl)
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(std::string("row ") + std::to_string(i) + ": " + row.what);
-        const std::string folder = at("devsim-" + std::to_string(i));
-        ASSERT_TRUE(plat::createDirectories(folder, 0700));
-        Devsim devsim;
-        ASSERT_TRUE(devsim.start(folder)) << devsim.said();
-        ASSERT_NO_FATAL_FAILURE(importDevice(devsim.port(), row));
+        ASSERT_TRUE(StartDevsim("QV-N184", "devsim-" + std::to_string(i))) << Said();
+        ASSERT_NO_FATAL_FAILURE(importDevice(row));
         plat::testing::OposctlProcess app(
             kBin, {"MICR", "QV-N184_MICR", "claim", "1000", "enable", "set", "DataEventEnabled", "1", "call",
                    "BeginInsertion", "10000", "call", "EndInsertion", "wait-events", "3000", "1", "get", "RawData", "get",
@@ -176,12 +88,12 @@ TEST_F(MicrLegacyProcess, AReadOfTheQvN184ThroughOposctl)
                    "get", "EPC", "get", "CheckType", "call", "BeginRemoval", "10000", "call", "EndRemoval", "call",
                    "RetrieveStatistics", "@s:", "release", "close"});
         ASSERT_TRUE(app.started());
-        ASSERT_FALSE(app.waitForLine("set DataEventEnabled").empty()) << devsim.said();
-        ASSERT_TRUE(devsim.say("micr insert " + row.line, "devsim micr check offered")) << devsim.said();
-        ASSERT_FALSE(app.waitForLine("get CheckType").empty()) << devsim.log();
-        ASSERT_TRUE(devsim.say("micr take", "devsim micr check taken")) << devsim.said();
+        ASSERT_FALSE(app.waitForLine("set DataEventEnabled").empty()) << Said();
+        ASSERT_TRUE(Say("micr insert " + row.line, "devsim micr check offered")) << Said();
+        ASSERT_FALSE(app.waitForLine("get CheckType").empty()) << CommandLog();
+        ASSERT_TRUE(Say("micr take", "devsim micr check taken")) << Said();
         const plat::testing::OposctlRun run = app.finish(60000);
-        const std::string log = devsim.log();
+        const std::string log = CommandLog();
         EXPECT_TRUE(holds(run.lines, "claim rc=0 ")) << run.text();
         EXPECT_TRUE(holds(run.lines, "call BeginInsertion rc=0 ")) << run.text();
         EXPECT_TRUE(holds(run.lines, row.endInsertion)) << run.text() << log;

@@ -1,6 +1,8 @@
 // Graphics kept by key code on the simulated printer: NV graphics and the download area, the GS *
 // image, their free room, the key list in blocks, and what a restart and ESC @ leave of them.
 #include "outside/devsim/Printer.h"
+#include "outside/devsim/tests/PrinterOptions.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include "platform/base/Clock.h"
 
@@ -11,22 +13,11 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using devsim::testing::options;
+using plat::testing::Bytes;
+using plat::testing::operator+;
 
 constexpr std::uint8_t kNvRaster = 0x43, kNvColumn = 0x44, kDlRaster = 0x53, kDlColumn = 0x54;
-
-devsim::Options options()
-{
-    devsim::Options o;
-    o.modelsFolder = POS_BIN_DIR "/devsim-models";
-    return o;
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 Bytes gs8L(std::uint8_t fn, const Bytes& params)
 {

@@ -670,6 +670,18 @@ TEST(DevsimProgram, AgentAnswersTheTreesAddressSettings)
 
 namespace {
 
+// What came on fd within 50 ms added to pending; false when the peer closed.
+bool readSome(int fd, Bytes& pending)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) return true;
+    std::uint8_t buf[256];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    pending.insert(pending.end(), buf, buf + n);
+    return true;
+}
+
 // What a back-head slip printer sends: automatic statuses (b0 & 0x93 == 0x10) and extended
 // statuses ('9' x 0x40 NUL), each four bytes, read from the wire as they come.
 struct SlipWire {
@@ -691,12 +703,7 @@ struct SlipWire {
                     pending.erase(pending.begin());
                 }
             }
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) continue;
-            std::uint8_t buf[256];
-            const ssize_t n = read(fd, buf, sizeof buf);
-            if (n <= 0) return false;
-            pending.insert(pending.end(), buf, buf + n);
+            if (!readSome(fd, pending)) return false;
         }
         return false;
     }
@@ -704,28 +711,42 @@ struct SlipWire {
     bool send(const Bytes& b) { return write(fd, b.data(), b.size()) == ssize_t(b.size()); }
 };
 
-// devsim on the model with its standard input on a pipe the test writes to (a person at the
-// printer), its output captured; input the pipe's writing end. False when it did not start.
-bool startOnPipe(Running& devsim, const std::string& model, const std::string& dir, int& input)
-{
-    const std::string fifo = dir + "/input";
-    if (mkfifo(fifo.c_str(), 0600) != 0) return false;
-    plat::ProcessOptions o;
-    o.captureOutput = true;
-    devsim.process = plat::startProcess(
-        "/bin/sh", {"-c", "exec \"$0\" --model \"$3\" --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir, fifo, model},
-        o);
-    if (!devsim.process) return false;
-    input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    return input >= 0;
-}
-
-// A person's line on that pipe.
-bool sayOnPipe(int input, const std::string& line)
-{
-    const std::string l = line + "\n";
-    return write(input, l.data(), l.size()) == ssize_t(l.size());
-}
+// devsim on a model with its standard input on a pipe the test writes to (a person at the
+// printer), its output captured; what it said so far in `said`.
+struct PipedDevsim {
+    TempDir dir;
+    Running devsim;
+    int input = -1;
+    std::string said;
+    ~PipedDevsim() { closeInput(); }
+    // Started and said to be listening; false when it did not start or said no address.
+    bool start(const std::string& model)
+    {
+        const std::string fifo = dir.path + "/input";
+        if (mkfifo(fifo.c_str(), 0600) != 0) return false;
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        devsim.process = plat::startProcess(
+            "/bin/sh",
+            {"-c", "exec \"$0\" --model \"$3\" --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, fifo, model},
+            o);
+        if (!devsim.process) return false;
+        input = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        return input >= 0 && waitForLines(devsim, {"listening on 127.0.0.1:"}, said);
+    }
+    // A person's line on the pipe.
+    bool say(const std::string& line)
+    {
+        const std::string l = line + "\n";
+        return write(input, l.data(), l.size()) == ssize_t(l.size());
+    }
+    // The pipe closed, as a person leaving the printer.
+    void closeInput()
+    {
+        if (input >= 0) ::close(input);
+        input = -1;
+    }
+};
 
 }   // namespace
 
@@ -737,16 +758,10 @@ bool sayOnPipe(int input, const std::string& line)
 // on; the firmware number of GS I 3 is the family's 41.
 TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
 {
-    TempDir dir;
-    Running devsim;
-    int input = -1;
-    ASSERT_TRUE(startOnPipe(devsim, "QV-Y8111II", dir.path, input));
-    const auto say = [&](const std::string& line) { return sayOnPipe(input, line); };
-    std::string said;
-    ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
-    const std::string marker = "listening on 127.0.0.1:";
+    PipedDevsim sim;
+    ASSERT_TRUE(sim.start("QV-Y8111II")) << sim.said;
     SlipWire wire;
-    wire.fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
+    wire.fd = connectToListening(sim.said);
     ASSERT_GE(wire.fd, 0);
     EXPECT_EQ(exchange(wire.fd, {0x1D, 0x49, 0x03}, 1), Bytes{41}) << "the firmware number";
 
@@ -756,7 +771,7 @@ TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
     ASSERT_TRUE(wire.awaits('9', 1, 0xFF, 0x40)) << "the extended status at once";
     ASSERT_TRUE(wire.send({0x1B, 'f', 0, 5, 0x1B, 'C', 3, 0x1B, 'F', '1'}));
 
-    ASSERT_TRUE(say("slip insert 120"));
+    ASSERT_TRUE(sim.say("slip insert 120"));
     ASSERT_TRUE(wire.slipBits(0x22)) << "laid in at the entry";
     ASSERT_TRUE(wire.awaits('9', 1, 0x10, 0x10)) << "a form in the path";
     ASSERT_TRUE(wire.send({0x1B, 'c', '0', 0x04}));
@@ -768,7 +783,7 @@ TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
     ASSERT_TRUE(wire.slipBits(0x24)) << "at rest on the back";
     ASSERT_TRUE(wire.send(Bytes{'E', 'N', 'D', 'O', 'R', 'S', 'E', 'D', '\n', 0x0C}));
     ASSERT_TRUE(wire.slipBits(0x20)) << "fed out, lying loose";
-    ASSERT_TRUE(say("slip take"));
+    ASSERT_TRUE(sim.say("slip take"));
     ASSERT_TRUE(wire.slipBits(0x00)) << "taken away";
     ASSERT_TRUE(wire.awaits('9', 1, 0x10, 0x00));
 
@@ -780,18 +795,18 @@ TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
     ASSERT_TRUE(wire.slipBits(0x00)) << "the wait ended";
     ASSERT_TRUE(wire.send({0x1B, 'q'}));
     ASSERT_TRUE(wire.slipBits(0x01));
-    ASSERT_TRUE(say("slip insert"));
+    ASSERT_TRUE(sim.say("slip insert"));
     ASSERT_TRUE(wire.slipBits(0x22));
     const Bytes validated = {'V', 'A', 'L', 'I', 'D', 'A', 'T', 'E', 'D', ' ', '1', '2', '.', '3', '4', '\n'};
     ASSERT_TRUE(wire.send(Bytes{0x1B, 'c', '0', 0x08} + validated + Bytes{0x1B, 'q'}));
     ASSERT_TRUE(wire.slipBits(0x20)) << "released";
-    ASSERT_TRUE(say("slip take"));
+    ASSERT_TRUE(sim.say("slip take"));
     ASSERT_TRUE(wire.slipBits(0x00));
     close(wire.fd);
-    ::close(input);
-    ASSERT_TRUE(waitForLines(devsim, {"devsim slip removed\n"}, said)) << said;
+    sim.closeInput();
+    ASSERT_TRUE(waitForLines(sim.devsim, {"devsim slip removed\n"}, sim.said)) << sim.said;
 
-    const std::string log = commandLog(dir.path);
+    const std::string log = commandLog(sim.dir.path);
     for (const char* line : {"-- slip insertion wait 0 5", "-- slip removal length 3", "-- slip leaves backwards",
                              "-- slip at rest on face 2", "FF: slip fed out backwards, 3 lines", "-- slip wait ended",
                              "-- slip released", "-- automatic-status block taken: slip reports on"})
@@ -799,11 +814,11 @@ TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
     EXPECT_EQ(log.find("not simulated"), std::string::npos) << log;
     EXPECT_EQ(log.find("unknown"), std::string::npos) << log;
     for (const char* picture : {"/slip-0001-1.png", "/slip-0001-2.png", "/slip-0002-1.png"})
-        EXPECT_TRUE(std::filesystem::exists(dir.path + picture)) << picture;
-    EXPECT_FALSE(std::filesystem::exists(dir.path + "/slip-0002-2.png")) << "a validation form has one face";
+        EXPECT_TRUE(std::filesystem::exists(sim.dir.path + picture)) << picture;
+    EXPECT_FALSE(std::filesystem::exists(sim.dir.path + "/slip-0002-2.png")) << "a validation form has one face";
     if (const char* shots = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         for (const char* picture : {"/slip-0001-1.png", "/slip-0001-2.png", "/slip-0002-1.png"})
-            std::filesystem::copy_file(dir.path + picture, std::string(shots) + "/QV-Y8111II-" + (picture + 1),
+            std::filesystem::copy_file(sim.dir.path + picture, std::string(shots) + "/QV-Y8111II-" + (picture + 1),
                                        std::filesystem::copy_options::overwrite_existing);
 }
 
@@ -812,14 +827,9 @@ TEST(DevsimProgram, BackHeadSlipFormFromTheInputThroughItsCourse)
 // on the input ("slip insert 68") and the value GS r P reports once the slip's selection holds it.
 TEST(DevsimProgram, FifthSlipGenerationReportsTheValueOfTheFormLaidIn)
 {
-    TempDir dir;
-    Running devsim;
-    int input = -1;
-    ASSERT_TRUE(startOnPipe(devsim, "QV-Y8111V", dir.path, input));
-    std::string said;
-    ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
-    const std::string marker = "listening on 127.0.0.1:";
-    const int fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
+    PipedDevsim sim;
+    ASSERT_TRUE(sim.start("QV-Y8111V")) << sim.said;
+    const int fd = connectToListening(sim.said);
     ASSERT_GE(fd, 0);
     const auto text = [](const char* t, size_t n) {
         return Bytes(reinterpret_cast<const std::uint8_t*>(t), reinterpret_cast<const std::uint8_t*>(t) + n);
@@ -828,12 +838,10 @@ TEST(DevsimProgram, FifthSlipGenerationReportsTheValueOfTheFormLaidIn)
     EXPECT_EQ(exchange(fd, {0x1D, '(', 'E', 2, 0, 6, 3}, 6), text("7'3\x1F" "2\0", 6));
     EXPECT_EQ(exchange(fd, {0x10, 0x14, 0x12, 0x12, 0x00}, 8), text("7U00512\0", 8));
 
-    const std::string line = "slip insert 68\n";
-    ASSERT_EQ(write(input, line.data(), line.size()), ssize_t(line.size()));
-    ASSERT_TRUE(waitForLines(devsim, {"devsim slip inserted\n"}, said)) << said;
+    ASSERT_TRUE(sim.say("slip insert 68"));
+    ASSERT_TRUE(waitForLines(sim.devsim, {"devsim slip inserted\n"}, sim.said)) << sim.said;
     EXPECT_EQ(exchange(fd, {0x1B, 'c', '0', 0x04, 0x1D, 'r', 'P'}, 5), text("7+68\0", 5));
     close(fd);
-    ::close(input);
 }
 
 namespace {
@@ -844,12 +852,7 @@ bool awaitBytes(int fd, Bytes& pending, const Bytes& needle)
 {
     for (int rounds = 0; rounds < 100; ++rounds) {
         if (std::search(pending.begin(), pending.end(), needle.begin(), needle.end()) != pending.end()) return true;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0) continue;
-        std::uint8_t buf[256];
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return false;
-        pending.insert(pending.end(), buf, buf + n);
+        if (!readSome(fd, pending)) return false;
     }
     return false;
 }
@@ -861,21 +864,16 @@ bool awaitBytes(int fd, Bytes& pending, const Bytes& needle)
 // taken ("micr take"); the legacy slip flags follow it in the fourth status byte.
 TEST(DevsimProgram, AMicrCheckFromTheInputReadAndTaken)
 {
-    TempDir dir;
-    Running devsim;
-    int input = -1;
-    ASSERT_TRUE(startOnPipe(devsim, "QV-N184", dir.path, input));
-    const auto say = [&](const std::string& line) { return sayOnPipe(input, line); };
-    std::string said;
-    ASSERT_TRUE(waitForLines(devsim, {"listening on 127.0.0.1:"}, said)) << said;
-    const int fd = connectToListening(said);
+    PipedDevsim sim;
+    ASSERT_TRUE(sim.start("QV-N184")) << sim.said;
+    const int fd = connectToListening(sim.said);
     ASSERT_GE(fd, 0);
     Bytes pending;
     const auto sendBytes = [&](const Bytes& b) { return write(fd, b.data(), b.size()) == ssize_t(b.size()); };
     ASSERT_TRUE(sendBytes({0x1D, 'a', 0xFF}));
     ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x60, 0x6F})) << "nothing in the path";
-    ASSERT_TRUE(say("micr insert \"t123t 456o\""));
-    ASSERT_TRUE(waitForLines(devsim, {"devsim micr check offered\n"}, said)) << said;
+    ASSERT_TRUE(sim.say("micr insert \"t123t 456o\""));
+    ASSERT_TRUE(waitForLines(sim.devsim, {"devsim micr check offered\n"}, sim.said)) << sim.said;
     ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x00, 0x4F})) << "W: at the entrance";
     ASSERT_TRUE(sendBytes({0x1C, 'a', '0', 0x00}));
     const std::string line = "t123t 456o";
@@ -885,13 +883,13 @@ TEST(DevsimProgram, AMicrCheckFromTheInputReadAndTaken)
     ASSERT_TRUE(awaitBytes(fd, pending, result)) << "the line";
     ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x00, 0x60})) << "held at the top and bottom";
     ASSERT_TRUE(sendBytes({0x0C}));
-    ASSERT_TRUE(waitForLines(devsim, {"devsim micr check at the exit\n"}, said)) << said;
-    ASSERT_TRUE(say("micr take"));
-    ASSERT_TRUE(waitForLines(devsim, {"devsim micr check taken\n"}, said)) << said;
+    ASSERT_TRUE(waitForLines(sim.devsim, {"devsim micr check at the exit\n"}, sim.said)) << sim.said;
+    ASSERT_TRUE(sim.say("micr take"));
+    ASSERT_TRUE(waitForLines(sim.devsim, {"devsim micr check taken\n"}, sim.said)) << sim.said;
     ASSERT_TRUE(awaitBytes(fd, pending, {0x10, 0x00, 0x60, 0x6F})) << "taken away";
     close(fd);
-    ::close(input);
-    const std::string log = commandLog(dir.path);
+    sim.closeInput();
+    const std::string log = commandLog(sim.dir.path);
     for (const char* line : {"-- MICR check offered at the entrance", "-- MICR line sent: 10 characters",
                              "-- MICR check waits at the exit", "-- MICR check taken"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;

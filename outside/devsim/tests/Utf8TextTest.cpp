@@ -3,6 +3,8 @@
 // 0x3C are kept and logged, FS ( A 0x30 is taken; without the CJK font the wide cells are boxes.
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/Utf8Text.h"
+#include "outside/devsim/tests/PrinterOptions.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +17,13 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using devsim::testing::options;
+using plat::testing::Bytes;
+using plat::testing::operator+;
 using Chars = std::vector<std::pair<int, std::uint32_t>>;   // kind, code
 
 const Bytes kUtf8On{0x1C, 0x28, 0x43, 0x02, 0x00, 0x30, 0x02};
 const Bytes kUtf8Off{0x1C, 0x28, 0x43, 0x02, 0x00, 0x30, 0x01};
-
-devsim::Options options()
-{
-    devsim::Options o;
-    o.modelsFolder = POS_BIN_DIR "/devsim-models";
-    return o;
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 

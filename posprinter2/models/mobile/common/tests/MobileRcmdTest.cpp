@@ -1,7 +1,7 @@
 // The mobile families' command builders: the ids they answer themselves, the commands where their
 // printers differ from the service's builder, and the builders the controls call directly.
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
-#include "printerkit/parts/tests/CommandRows.h"
+#include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +47,7 @@ void runRows(const std::vector<Row>& rows)
 {
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        TableProperty store(r.values);
-        printerkit::CPtrBaseProperty* holder = &store;
-        CPtrMobileRcmd rcmd(&holder, r.family);
-        const CStringEx got = rcmd.GetCommand(r.id, r.station, r.p.p1, r.p.p2, r.p.p3, r.p.p4, r.p.p5);
-        EXPECT_EQ(hex(got), hex(r.want)) << "row " << i << " (" << nameOf(r.family) << ", id " << r.id << "): " << r.why;
+        EXPECT_EQ(mobiletest::builtHex<CPtrMobileRcmd>(r, r.family), hex(r.want)) << "row " << i << " (" << nameOf(r.family) << ", id " << r.id << "): " << r.why;
     }
 }
 

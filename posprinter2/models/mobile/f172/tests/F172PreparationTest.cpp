@@ -2,14 +2,10 @@
 // parts of a built leaf: the paper width of the printer's value 112 in its three forms and the
 // fixed one, the index stored, the cutter and the multilingual check, the initial settings with
 // the panel and the kept layout, and the battery asked before the images.
-#include "posprinter2/control/tests/ControlFixture.h"
+#include "posprinter2/models/mobile/common/tests/MobileLeafFixture.h"
 #include "printerkit/parts/tests/TableInfo.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
-
-#include "platform/base/Clock.h"
-
-#include <functional>
 
 namespace posprinter2::testing {
 
@@ -30,7 +26,7 @@ public:
     using Leaf::m_rcmd;
 };
 
-class F172PreparationTest : public ControlFixture {
+class F172PreparationTest : public MobileLeafFixture {
 protected:
     // The leaf claimed, its first status taken, and the preparation object given its parts with
     // the table's printer information.
@@ -57,46 +53,14 @@ protected:
         fake->clearWrites();
         return *parts;
     }
-    LONG run(const std::function<LONG()>& step)
-    {
-        LONG r = -1;
-        clock.run([&] { r = step(); });
-        return r;
-    }
-    LONG property(LONG id, LONG station = -1) { return leaf->GetProperty()->GetPropertyNumber(id, station, 1); }
-    void setProperty(LONG id, LONG value, LONG station = -1)
-    {
-        leaf->GetProperty()->SetPropertyNumber(id, value, station, 1);
-    }
-    std::u16string stored(const char16_t* name, DWORD size)
-    {
-        char16_t text[8] = {};
-        DWORD returned = 0;
-        leaf->PortPart()->IOCtl(0x4007000B, name, size, text, 8, &returned);
-        return text;
-    }
-    // The leaf given back and a fresh printer for the next row.
-    void next()
+    // The preparation object gone first, then the leaf given back and a fresh printer.
+    void next() override
     {
         prepared.reset();
-        clock.run([&] {
-            LONG ext = 0;
-            if (leaf) leaf->Release(&ext);
-            leaf.reset();
-        });
-        iocore::fake::FakePrinter::resetAll();
-        fake = iocore::fake::FakePrinter::get(kPortName);
-    }
-    void TearDown() override
-    {
-        next();
-        ControlFixture::TearDown();
+        MobileLeafFixture::next();
     }
 
-    plat::ManualClock clock;
-    plat::ScopedClock scope{clock};
     printerkit::testing::TableInfo info;
-    std::unique_ptr<CPtrCommonCtl> leaf;
     std::unique_ptr<CPtrMobilePreparationParts> prepared;
 };
 

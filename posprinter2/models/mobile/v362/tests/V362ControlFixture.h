@@ -3,13 +3,11 @@
 // status taken; its parts open to the rows.
 #pragma once
 
-#include "posprinter2/control/tests/ControlFixture.h"
+#include "posprinter2/models/mobile/common/tests/MobileLeafFixture.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Ctl.h"
 
-#include "platform/base/Clock.h"
-
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace posprinter2::testing {
 
@@ -40,14 +38,14 @@ public:
     using CPtrV362Ctl::m_rotate;
 };
 
-class V362ControlFixture : public ControlFixture {
+class V362ControlFixture : public MobileLeafFixture {
 protected:
     // Opened; claimed stand-alone with the first status taken unless only opened.
     enum class Claimed { Yes, No };
     V362Open& build(Claimed claimed = Claimed::Yes)
     {
         auto* c = new V362Open(nullptr, &base, &events);
-        v362.reset(c);
+        leaf.reset(c);
         clock.run([&] {
             LONG ext = 0;
             ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), plat::opos::OPOS_SUCCESS);
@@ -72,25 +70,6 @@ protected:
         base.SetNumber(plat::opos::PIDX_State, plat::opos::OPOS_S_IDLE);
         fake->clearWrites();
     }
-    LONG run(const std::function<LONG()>& step)
-    {
-        LONG r = -1;
-        clock.run([&] { r = step(); });
-        return r;
-    }
-    LONG property(LONG id, LONG station = -1) { return v362->GetProperty()->GetPropertyNumber(id, station, 1); }
-    void setProperty(LONG id, LONG value, LONG station = -1)
-    {
-        v362->GetProperty()->SetPropertyNumber(id, value, station, 1);
-    }
-    // A value the control handed to the device core's store.
-    std::u16string stored(const char16_t* name, DWORD size)
-    {
-        char16_t text[8] = {};
-        DWORD returned = 0;
-        v362->PortPart()->IOCtl(0x4007000B, name, size, text, 8, &returned);
-        return text;
-    }
     // The parts in order in everything the printer received: the index of the first missing one,
     // or the number of parts when all came.
     size_t inOrder(const std::vector<std::string>& parts) const
@@ -104,27 +83,6 @@ protected:
         }
         return parts.size();
     }
-    // The control given back and a fresh printer for the next row.
-    void next()
-    {
-        clock.run([&] {
-            LONG ext = 0;
-            if (v362) v362->Release(&ext);
-            v362.reset();
-        });
-        iocore::fake::clearStateItems();
-        iocore::fake::FakePrinter::resetAll();
-        fake = iocore::fake::FakePrinter::get(kPortName);
-    }
-    void TearDown() override
-    {
-        next();
-        ControlFixture::TearDown();
-    }
-
-    plat::ManualClock clock;
-    plat::ScopedClock scope{clock};
-    std::unique_ptr<V362Open> v362;
 };
 
 }   // namespace posprinter2::testing

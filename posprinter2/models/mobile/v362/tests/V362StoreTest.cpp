@@ -3,11 +3,11 @@
 // receipt only) and its command builder (its own ids, the changed ones, the receipt only).
 #include "outside/IoCoreB/include/SoBase.h"
 #include "posprinter2/ServiceIdentity.h"
+#include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Property.h"
 #include "posprinter2/models/mobile/v362/CPtrV362StReceiptProperty.h"
 #include "posprinter2/models/mobile/v362/tests/V362Fixture.h"
 #include "printerkit/devcore/ServiceBinding.h"
-#include "printerkit/parts/tests/CommandRows.h"
 
 #include <memory>
 
@@ -16,11 +16,9 @@ namespace {
 using namespace v362test;
 using namespace plat::opos;
 using mobiletest::fontText;
-using posshared::CStringEx;
-using printerkit::testing::Args;
+using mobiletest::RcmdRow;
+using mobiletest::runRcmdRows;
 using printerkit::testing::Bytes;
-using printerkit::testing::hex;
-using printerkit::testing::TableProperty;
 using printerkit::testing::Value;
 
 constexpr LONG kDeviceLevel = -1;
@@ -91,15 +89,6 @@ TEST_F(V362StoreTest, VersionFloorDescriptionAndDefaultCharacterSet)
     EXPECT_EQ(fontText(*s.Station(0), 1), "9x17#1/16x16#1");
 }
 
-struct Row {
-    LONG id;
-    Args p;
-    std::vector<Value> values;
-    Bytes want;
-    const char* why;
-    LONG station = 0;
-};
-
 Bytes fsC3(BYTE a, BYTE b)
 {
     return {0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x00, a, 0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x01, b};
@@ -109,7 +98,7 @@ Bytes font(BYTE n, BYTE m) { return {0x1B, 0x4D, n, 0x1C, 0x28, 0x41, 0x02, 0x00
 TEST(V362Rcmd, OwnAndChangedCommands)
 {
     const std::vector<Value> cp932Codes = {{8002, -1, 932}, {0x203EA, -1, 1}};
-    const Row rows[] = {
+    const RcmdRow rows[] = {
         /* 0 */ {120, {0, 4}, {}, fsC3(11, 0), "first 0 -> 11, second 4 -> 0"},
         /* 1 */ {120, {1, 9}, {}, fsC3(41, 11), "second outside the table -> 11"},
         /* 2 */ {120, {7, 3}, {}, fsC3(0, 30), "first outside the table -> 0"},
@@ -132,14 +121,7 @@ TEST(V362Rcmd, OwnAndChangedCommands)
         /*19 */ {50, {}, {}, {0x1B, 0x3D, 0x01}, "the service's select-printer"},
         /*20 */ {50, {}, {}, {}, "the service's ids on the receipt only too", 1},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        TableProperty store(r.values);
-        printerkit::CPtrBaseProperty* holder = &store;
-        posprinter2::CPtrV362Rcmd rcmd(&holder);
-        const CStringEx got = rcmd.GetCommand(r.id, r.station, r.p.p1, r.p.p2, r.p.p3, r.p.p4, r.p.p5);
-        EXPECT_EQ(hex(got), hex(r.want)) << "row " << i << " (id " << r.id << "): " << r.why;
-    }
+    runRcmdRows<posprinter2::CPtrV362Rcmd>(rows);
 }
 
 }   // namespace
