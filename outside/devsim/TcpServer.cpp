@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -75,6 +76,23 @@ bool writeAll(int fd, const std::uint8_t* p, size_t n)
         n -= static_cast<size_t>(w);
     }
     return true;
+}
+
+// At a stop, the printer still takes every byte that had arrived on fd (a host that wrote its
+// last commands and went away is answered in full): what is waiting then, and no more, so that a
+// host that keeps sending cannot hold the stop.
+void takeArrived(Printer& printer, int fd)
+{
+    int waiting = 0;
+    if (fd < 0 || ioctl(fd, FIONREAD, &waiting) != 0) return;
+    std::uint8_t buf[4096];
+    for (size_t left = static_cast<size_t>(std::max(waiting, 0)); left > 0;) {
+        ssize_t n = ::read(fd, buf, std::min(left, sizeof buf));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        printer.receive(buf, static_cast<size_t>(n));
+        left -= static_cast<size_t>(n);
+    }
 }
 
 // The first port of the system's range for ports chosen by the kernel (bind to port 0, the local
@@ -254,6 +272,7 @@ struct TcpServer::Impl {
                 }
             }
         }
+        takeArrived(printer, clientFd);
         closeClient();
         closeListener();
     }
@@ -353,6 +372,7 @@ struct PtyEndpoint::Impl {
                 }
             }
         }
+        takeArrived(printer, master);
     }
 };
 
