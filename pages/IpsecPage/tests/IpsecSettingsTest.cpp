@@ -221,7 +221,8 @@ TEST_F(Ipsec, IkeV2PreSharedKeyRulesRoundTrip)
     EXPECT_EQ(written.at(D + "RemoteGateway"), "10.0.0.9");
     EXPECT_EQ(written.at(D + "AlgorithmEsp/EspEncryption_Select"), "AES-GCM-256");
     EXPECT_EQ(written.count(D + "Ikev1/AuthenticationMethod_Select"), 0u);
-    for (const auto& [k, v] : written) EXPECT_EQ(v.find("psk"), std::string::npos) << k << ": sent sealed";
+    // A sealed value is random text and may hold any three letters; the key itself never.
+    for (const auto& [k, v] : written) EXPECT_EQ(v.find("psk-local"), std::string::npos) << k << ": sent sealed";
 
     // Typed, the key is known and written; the rule is complete.
     IpsecSettings typed = record;
