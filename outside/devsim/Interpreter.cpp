@@ -657,6 +657,15 @@ void gsParen(Impl& s, const std::uint8_t* c, size_t len)
     unknownSubcommand(s, c, len);
 }
 
+// GS ( V 3 0 0x33 m 0: cuts at once, m 0 the full cut, 1 the partial one (as GS V 0 and 1). The
+// other forms are not simulated.
+void paperCut(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (len != 8 || c[3] != 3 || c[4] != 0 || c[5] != 0x33 || c[6] > 1 || c[7] != 0)
+        return unknownSubcommand(s, c, len);
+    cut(s, c, 3);
+}
+
 // FS ( f: the MICR reading details on a reader's model, else our firmware load.
 void fsParenF(Impl& s, const std::uint8_t* c, size_t len)
 {
@@ -753,6 +762,7 @@ const Command kCommands[] = {
     {{GS, '(', 'z'}, 3, "GS ( z", -1, lenParen, nullptr},
     {{GS, '(', 'k'}, 3, "GS ( k", -1, lenParen, symbolCommand},
     {{GS, '(', 'C'}, 3, "GS ( C", -1, lenParen, settingRecord},
+    {{GS, '(', 'V'}, 3, "GS ( V", -1, lenParen, paperCut},
     {{GS, '(', 'N'}, 3, "GS ( N", -1, lenParen, characterColour},
     {{GS, '(', 'G'}, 3, "GS ( G", -1, lenParen, detail::slipCommand},
     {{GS, '(', 'P'}, 3, "GS ( P", -1, lenParen, detail::printLayout},
