@@ -1,0 +1,33 @@
+// The Pocket1 family's part factories: the plain control's, the single-byte and multilingual
+// leaves', and the 42-column mode's three. The family makes its own store, builder, options, port
+// part and preparation; the 42-column mode its own rotation; the leaves their stores and, the
+// multilingual ones, their preparation. Everything else is the common classes.
+#pragma once
+
+#include "posprinter2/models/compact/CompactInstanceFactory.h"
+
+namespace posprinter2 {
+
+struct Pocket1Parts : CompactParts {};
+
+class CPtrPocket1InstanceFactory : public CompactInstanceFactory<Pocket1Parts> {};
+
+struct Pocket1AnkParts : CompactParts {};
+class CPtrPocket1AnkInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1AnkParts> {};
+
+struct Pocket1MltParts : CompactParts {};
+class CPtrPocket1MltInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1MltParts> {};
+
+struct Pocket1Mode42CParts : CompactParts {};
+class CPtrPocket1Mode42CInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1Mode42CParts> {};
+
+struct Pocket1Mode42CAnkParts : CompactParts {};
+class CPtrPocket1Mode42CAnkInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CAnkParts> {};
+
+struct Pocket1Mode42CMltParts : CompactParts {};
+class CPtrPocket1Mode42CMltInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CMltParts> {};
+
+}   // namespace posprinter2

@@ -1,0 +1,21 @@
+// The Pocket2 family's part factories: the plain control's and the single-byte and multilingual
+// leaves'. The family makes its own store, builder, options, port part, rotation and preparation;
+// the leaves their stores and, the multilingual one, its preparation. Everything else is the
+// common classes.
+#pragma once
+
+#include "posprinter2/models/compact/CompactInstanceFactory.h"
+
+namespace posprinter2 {
+
+struct Pocket2Parts : CompactParts {};
+
+class CPtrPocket2InstanceFactory : public CompactInstanceFactory<Pocket2Parts> {};
+
+struct Pocket2AnkParts : CompactParts {};
+class CPtrPocket2AnkInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2AnkParts> {};
+
+struct Pocket2MltParts : CompactParts {};
+class CPtrPocket2MltInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2MltParts> {};
+
+}   // namespace posprinter2

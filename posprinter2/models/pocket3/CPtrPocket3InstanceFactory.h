@@ -1,0 +1,26 @@
+// The Pocket3 family's part factories: the plain control's, the single-byte and multilingual
+// leaves' and the Pocket98 multilingual control's. The family makes its own store, builder,
+// options, text, port part, rotation, page mode and preparation; the leaves their stores and, the
+// multilingual ones, their preparation; Pocket98 also its printer state. Everything else is the
+// common classes.
+#pragma once
+
+#include "posprinter2/models/compact/CompactInstanceFactory.h"
+
+namespace posprinter2 {
+
+struct Pocket3Parts : CompactParts {};
+
+class CPtrPocket3InstanceFactory : public CompactInstanceFactory<Pocket3Parts> {};
+
+struct Pocket3AnkParts : CompactParts {};
+class CPtrPocket3AnkInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3AnkParts> {};
+
+struct Pocket3MltParts : CompactParts {};
+class CPtrPocket3MltInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3MltParts> {};
+
+struct Pocket98MltParts : CompactParts {};
+class CPtrPocket98MltInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket98MltParts> {};
+
+}   // namespace posprinter2
