@@ -5,10 +5,9 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/RegistryOptions.h"
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
-#include "posshared/COposRegistry.h"
 
-#include <cstdlib>
 #include <new>
 
 namespace posprinter {
@@ -35,19 +34,6 @@ constexpr LONG kFontIndex = 0x80000;
 
 constexpr LONG kInfoItem8 = 8, kInfoModelId = 1, kInfoModelName = 9, kInfoMaker = 10, kInfoFont = 13;
 constexpr const char* kMakerText = "TALVO";
-
-// The five device values the options read from the device key.
-struct RegistryOption {
-    LONG id;
-    const char* name;
-};
-constexpr RegistryOption kRegistryOptions[] = {
-    {8525, "OptionNearEndSensorInstallation"},
-    {0x10001, "DeviceID"},
-    {0x40004, "OptionPaperIndex"},
-    {0x40027, "DistanceBetweenHeadCutter"},
-    {0x40032, "OptionEnablePaperTab"},
-};
 
 // What a printer's font name selects, compared exactly in this order (the code page 0: unchanged,
 // gb18030 -1: unchanged).
@@ -151,25 +137,11 @@ CPtrPocket1Options::~CPtrPocket1Options() = default;
 
 LONG CPtrPocket1Options::GetOption(LONG id, LONG* value)
 {
-    for (const RegistryOption& o : kRegistryOptions) {
-        if (o.id != id) continue;
-        *value = 0;
-        posshared::COposRegistry reg;
-        if (reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, DeviceKey()).c_str(), 0) != posshared::kRegOk)
-            return OPOS_SUCCESS;
-        DWORD number = 0;
-        std::string text;
-        if (reg.QueryDword(o.name, &number) == posshared::kRegOk) {
-            *value = static_cast<LONG>(number);
-        } else if (reg.QueryString(o.name, text) == posshared::kRegOk) {
-            // A number written as text counts when it is one whole decimal number.
-            char* end = nullptr;
-            const long n = std::strtol(text.c_str(), &end, 10);
-            if (!text.empty() && end && *end == '\0') *value = static_cast<LONG>(n);
-        }
-        return OPOS_SUCCESS;
-    }
-    return CPtrOptions::GetOption(id, value);
+    const printerkit::RegistryOption* option = printerkit::FindRegistryOption(printerkit::kCompactRegistryOptions, id);
+    if (!option) return CPtrOptions::GetOption(id, value);
+    *value = printerkit::ReadRegistryOption(plat::encode(CP_ACP, DeviceKey()), option->name,
+                                            printerkit::NumberAsText::Yes);
+    return OPOS_SUCCESS;
 }
 
 // ---- device-preparation parts
