@@ -4,29 +4,46 @@
 // multilingual ones, their preparation. Everything else is the common classes.
 #pragma once
 
+#include "posprinter2/models/compact/CPtrPocketOptions.h"
+#include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
 
-struct Pocket1Parts : CompactParts {};
+struct Pocket1Parts : CompactParts {
+    using Property = CPtrPocket1Property;
+    using Options = CPtrPocket1Options;
+};
 
 class CPtrPocket1InstanceFactory : public CompactInstanceFactory<Pocket1Parts> {};
 
-struct Pocket1AnkParts : CompactParts {};
-class CPtrPocket1AnkInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1AnkParts> {};
+struct Pocket1AnkParts : CompactParts {
+    using Property = CPtrPocket1AnkProperty;
+};
+class CPtrPocket1AnkInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1AnkParts> {};
 
-struct Pocket1MltParts : CompactParts {};
-class CPtrPocket1MltInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1MltParts> {};
+struct Pocket1MltParts : CompactParts {
+    using Property = CPtrPocket1MltProperty;
+};
+class CPtrPocket1MltInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1MltParts> {};
 
-struct Pocket1Mode42CParts : CompactParts {};
+struct Pocket1Mode42CParts : CompactParts {
+    using Property = CPtrPocket1Mode42CProperty;
+};
 class CPtrPocket1Mode42CInstanceFactory
     : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1Mode42CParts> {};
 
-struct Pocket1Mode42CAnkParts : CompactParts {};
+struct Pocket1Mode42CAnkParts : CompactParts {
+    using Property = CPtrPocket1Mode42CAnkProperty;
+};
 class CPtrPocket1Mode42CAnkInstanceFactory
     : public CompactInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CAnkParts> {};
 
-struct Pocket1Mode42CMltParts : CompactParts {};
+struct Pocket1Mode42CMltParts : CompactParts {
+    using Property = CPtrPocket1Mode42CMltProperty;
+};
 class CPtrPocket1Mode42CMltInstanceFactory
     : public CompactInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CMltParts> {};
 

@@ -4,18 +4,29 @@
 // common classes.
 #pragma once
 
+#include "posprinter2/models/compact/CPtrPocketOptions.h"
+#include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
 
-struct Pocket2Parts : CompactParts {};
+struct Pocket2Parts : CompactParts {
+    using Property = CPtrPocket2Property;
+    using Options = CPtrPocket2Options;
+};
 
 class CPtrPocket2InstanceFactory : public CompactInstanceFactory<Pocket2Parts> {};
 
-struct Pocket2AnkParts : CompactParts {};
-class CPtrPocket2AnkInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2AnkParts> {};
+struct Pocket2AnkParts : CompactParts {
+    using Property = CPtrPocket2AnkProperty;
+};
+class CPtrPocket2AnkInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2AnkParts> {};
 
-struct Pocket2MltParts : CompactParts {};
-class CPtrPocket2MltInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2MltParts> {};
+struct Pocket2MltParts : CompactParts {
+    using Property = CPtrPocket2MltProperty;
+};
+class CPtrPocket2MltInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2MltParts> {};
 
 }   // namespace posprinter2

@@ -5,21 +5,34 @@
 // common classes.
 #pragma once
 
+#include "posprinter2/models/compact/CPtrPocketOptions.h"
+#include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
 
-struct Pocket3Parts : CompactParts {};
+struct Pocket3Parts : CompactParts {
+    using Property = CPtrPocket3Property;
+    using Options = CPtrPocket3Options;
+};
 
 class CPtrPocket3InstanceFactory : public CompactInstanceFactory<Pocket3Parts> {};
 
-struct Pocket3AnkParts : CompactParts {};
-class CPtrPocket3AnkInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3AnkParts> {};
+struct Pocket3AnkParts : CompactParts {
+    using Property = CPtrPocket3AnkProperty;
+};
+class CPtrPocket3AnkInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3AnkParts> {};
 
-struct Pocket3MltParts : CompactParts {};
-class CPtrPocket3MltInstanceFactory : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3MltParts> {};
+struct Pocket3MltParts : CompactParts {
+    using Property = CPtrPocket3MltProperty;
+};
+class CPtrPocket3MltInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3MltParts> {};
 
-struct Pocket98MltParts : CompactParts {};
+struct Pocket98MltParts : CompactParts {
+    using Property = CPtrPocket98MltProperty;
+};
 class CPtrPocket98MltInstanceFactory
     : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket98MltParts> {};
 
