@@ -4,7 +4,9 @@
 // multilingual ones, their preparation. Everything else is the common classes.
 #pragma once
 
+#include "posprinter2/models/compact/CPtrPocketIO.h"
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
+#include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
@@ -13,6 +15,8 @@ namespace posprinter2 {
 struct Pocket1Parts : CompactParts {
     using Property = CPtrPocket1Property;
     using Options = CPtrPocket1Options;
+    using IO = CPtrPocket1IO;
+    using Preparation = CPtrPocket1DevicePreparationParts;
 };
 
 class CPtrPocket1InstanceFactory : public CompactInstanceFactory<Pocket1Parts> {};
@@ -25,6 +29,7 @@ class CPtrPocket1AnkInstanceFactory
 
 struct Pocket1MltParts : CompactParts {
     using Property = CPtrPocket1MltProperty;
+    using Preparation = CPtrPocket1MltDevicePreparationParts;
 };
 class CPtrPocket1MltInstanceFactory
     : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1MltParts> {};
@@ -43,6 +48,7 @@ class CPtrPocket1Mode42CAnkInstanceFactory
 
 struct Pocket1Mode42CMltParts : CompactParts {
     using Property = CPtrPocket1Mode42CMltProperty;
+    using Preparation = CPtrPocket1MltDevicePreparationParts;
 };
 class CPtrPocket1Mode42CMltInstanceFactory
     : public CompactInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CMltParts> {};

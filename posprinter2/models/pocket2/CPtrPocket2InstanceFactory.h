@@ -4,7 +4,9 @@
 // common classes.
 #pragma once
 
+#include "posprinter2/models/compact/CPtrPocketIO.h"
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
+#include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
@@ -13,6 +15,8 @@ namespace posprinter2 {
 struct Pocket2Parts : CompactParts {
     using Property = CPtrPocket2Property;
     using Options = CPtrPocket2Options;
+    using IO = CPtrPocket2IO;
+    using Preparation = CPtrPocket2DevicePreparationParts;
 };
 
 class CPtrPocket2InstanceFactory : public CompactInstanceFactory<Pocket2Parts> {};
@@ -25,6 +29,7 @@ class CPtrPocket2AnkInstanceFactory
 
 struct Pocket2MltParts : CompactParts {
     using Property = CPtrPocket2MltProperty;
+    using Preparation = CPtrPocket2MltDevicePreparationParts;
 };
 class CPtrPocket2MltInstanceFactory
     : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2MltParts> {};

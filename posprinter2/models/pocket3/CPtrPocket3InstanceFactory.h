@@ -5,8 +5,11 @@
 // common classes.
 #pragma once
 
+#include "posprinter2/models/compact/CPtrPocketIO.h"
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
+#include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
+#include "posprinter2/models/compact/CPtrPocketState.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
@@ -14,6 +17,8 @@ namespace posprinter2 {
 struct Pocket3Parts : CompactParts {
     using Property = CPtrPocket3Property;
     using Options = CPtrPocket3Options;
+    using IO = CPtrPocket3IO;
+    using Preparation = CPtrPocket3DevicePreparationParts;
 };
 
 class CPtrPocket3InstanceFactory : public CompactInstanceFactory<Pocket3Parts> {};
@@ -26,12 +31,15 @@ class CPtrPocket3AnkInstanceFactory
 
 struct Pocket3MltParts : CompactParts {
     using Property = CPtrPocket3MltProperty;
+    using Preparation = CPtrPocket3MltDevicePreparationParts;
 };
 class CPtrPocket3MltInstanceFactory
     : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3MltParts> {};
 
 struct Pocket98MltParts : CompactParts {
     using Property = CPtrPocket98MltProperty;
+    using State = CPtrPocket98MltState;
+    using Preparation = CPtrPocket98MltDevicePreparationParts;
 };
 class CPtrPocket98MltInstanceFactory
     : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket98MltParts> {};
