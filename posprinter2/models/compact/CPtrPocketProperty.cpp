@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "posprinter2/ServiceIdentity.h"
 #include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CharacterSetLists.h"
 #include "printerkit/parts/PropertyValueTable.h"
@@ -128,8 +129,8 @@ LONG CPtrPocketProperty::ReceiptAnswer(LONG id, ReceiptReply reply)
 LONG CPtrPocketProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (m_form.selectedPaper && id == compact::SelectedPaperId) return ReceiptAnswer(id, ReceiptReply::Output);
-    if (m_form.narrowSet && id == compact::NarrowFontSetId) return ReceiptAnswer(id, ReceiptReply::Result);
+    if (m_form.selectedPaper && id == pocket::SelectedPaperRecord) return ReceiptAnswer(id, ReceiptReply::Output);
+    if (m_form.narrowSet && id == mobile::NarrowFontSet) return ReceiptAnswer(id, ReceiptReply::Result);
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
     return id == pid::ServiceObjectVersion ? std::max(value, compact::LowestVersion) : value;
 }

@@ -24,8 +24,6 @@ constexpr LONG Pocket1ModelId = 154;
 constexpr LONG Pocket3ModelId = 155;
 constexpr LONG Pocket98ModelId = 167;
 constexpr LONG LowestVersion = 1014002;
-constexpr LONG NarrowFontSetId = 0x11000;    // 1 while the receipt has its narrow font set installed
-constexpr LONG SelectedPaperId = 0x2000;     // the receipt's selected paper record (Pocket98)
 
 // What a family store is made of.
 struct StoreForm {

@@ -8,6 +8,7 @@
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "posprinter2/models/mobile/common/tests/MobileFixture.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/parts/RegistryOptions.h"
@@ -19,7 +20,8 @@
 namespace {
 
 using namespace plat::opos;
-namespace compact = posprinter2::compact;
+namespace mobile = posprinter2::mobile;
+namespace pocket = posprinter2::pocket;
 
 constexpr LONG kDeviceLevel = -1;
 constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548, kCapMapCharacterSet = 8558;
@@ -204,23 +206,22 @@ TEST_F(PocketPropertyTest, ThaiLineMetricsByTheReceiptFont)
 
 TEST_F(PocketPropertyTest, NarrowSetAndSelectedPaperFromTheReceipt)
 {
-    // Pocket2 installs its narrow set on record 1 when the registry's paper index is 1.
-    setDword(u"OptionPaperIndex", 1);
+    // Pocket2 installs its narrow set on record 1.
     auto& pocket2 = open(store<posprinter2::CPtrPocket2AnkProperty>());
-    EXPECT_EQ(num(compact::NarrowFontSetId), 0);
+    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
     ASSERT_EQ(pocket2.SetStationNumber(kPaperRecord, 1, 0), OPOS_SUCCESS);
-    EXPECT_EQ(num(compact::NarrowFontSetId), 1);
+    EXPECT_EQ(num(mobile::NarrowFontSet), 1);
     // Pocket98 answers its selected record; its narrow flag is never set.
     auto& pocket98 = open(store<posprinter2::CPtrPocket98MltProperty>());
-    EXPECT_EQ(num(compact::SelectedPaperId), 0);
+    EXPECT_EQ(num(pocket::SelectedPaperRecord), 0);
     ASSERT_EQ(pocket98.SetStationNumber(kPaperRecord, 5, 0), OPOS_SUCCESS);
-    EXPECT_EQ(num(compact::SelectedPaperId), 5);
-    EXPECT_EQ(num(compact::NarrowFontSetId), 0);
+    EXPECT_EQ(num(pocket::SelectedPaperRecord), 5);
+    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
     // Only Pocket98 answers 0x2000 from its receipt.
     auto& pocket3 = open(store<posprinter2::CPtrPocket3Property>());
     ASSERT_EQ(pocket3.SetStationNumber(kPaperRecord, 3, 0), OPOS_SUCCESS);
-    EXPECT_EQ(num(compact::NarrowFontSetId), 1);
-    EXPECT_EQ(num(compact::SelectedPaperId), 0);
+    EXPECT_EQ(num(mobile::NarrowFontSet), 1);
+    EXPECT_EQ(num(pocket::SelectedPaperRecord), 0);
 }
 
 // ---- options
