@@ -4,7 +4,10 @@
 
 namespace posprinter2 {
 
-CPtrBaseInstanceFactory* CPtrPocket2Ctl::CreateInstanceFactory() { return new (std::nothrow) CPtrCommonInstanceFactory; }
+CPtrBaseInstanceFactory* CPtrPocket2Ctl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrCommonInstanceFactory;
+}
 
 CPtrBaseInstanceFactory* CPtrPocket2AnkCtl::CreateInstanceFactory()
 {
