@@ -31,10 +31,10 @@ enum class MotionUnitsSent { Never, ByPaperIndex, AfterInitialize };
 struct CompactControlForm {
     compact::PaperWidthRead paperWidth = compact::PaperWidthRead::Wide;
     compact::MotionUnitsSent motionUnitsSent = compact::MotionUnitsSent::Never;
-    BYTE motionUnits = 203;        // GS P x x: 180 or 203 units per inch
-    bool cutterOption = false;     // "OptionCutterCmdType" into the cutter command type 0x40026
-    bool strikeThrough = false;    // the strike-through escapes leave the print data
-    bool sensorStatus = false;     // DirectIO 2100, the paper sensors of the automatic status
+    BYTE motionUnits = 203;       // GS P x x: 180 or 203 units per inch
+    bool cutterOption = false;    // "OptionCutterCmdType" into the cutter command type 0x40026
+    bool strikeThrough = false;   // the strike-through escapes leave the print data
+    bool sensorStatus = false;    // DirectIO 2100, the paper sensors of the automatic status
 };
 
 class CPtrCompactFamilyCtl : public CPtrCommonCtl {

@@ -17,8 +17,7 @@ public:
 
     CPtrPocket1Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
         : CPtrCompactFamilyCtl(owner, baseProperty, events, kForm)
-    {
-    }
+    {}
 
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
 
@@ -26,8 +25,7 @@ protected:
     CPtrPocket1Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events,
                    const CompactControlForm& form)
         : CPtrCompactFamilyCtl(owner, baseProperty, events, form)
-    {
-    }
+    {}
 };
 
 class CPtrPocket1AnkCtl : public CPtrPocket1Ctl {
@@ -50,8 +48,7 @@ public:
 
     CPtrPocket1Mode42CCtl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
         : CPtrPocket1Ctl(owner, baseProperty, events, kForm)
-    {
-    }
+    {}
 
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
 };

@@ -6,10 +6,19 @@
 
 namespace posprinter2 {
 
-CPtrBaseInstanceFactory* CPtrPocket2Ctl::CreateInstanceFactory() { return new (std::nothrow) CPtrPocket2InstanceFactory; }
+CPtrBaseInstanceFactory* CPtrPocket2Ctl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrPocket2InstanceFactory;
+}
 
-CPtrBaseInstanceFactory* CPtrPocket2AnkCtl::CreateInstanceFactory() { return new (std::nothrow) CPtrPocket2AnkInstanceFactory; }
+CPtrBaseInstanceFactory* CPtrPocket2AnkCtl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrPocket2AnkInstanceFactory;
+}
 
-CPtrBaseInstanceFactory* CPtrPocket2MltCtl::CreateInstanceFactory() { return new (std::nothrow) CPtrPocket2MltInstanceFactory; }
+CPtrBaseInstanceFactory* CPtrPocket2MltCtl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrPocket2MltInstanceFactory;
+}
 
 }   // namespace posprinter2

@@ -20,8 +20,7 @@ public:
 
     CPtrPocket2Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
         : CPtrCompactFamilyCtl(owner, baseProperty, events, kForm)
-    {
-    }
+    {}
 
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
 };

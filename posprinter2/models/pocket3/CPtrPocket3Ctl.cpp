@@ -6,12 +6,24 @@
 
 namespace posprinter2 {
 
-CPtrBaseInstanceFactory* CPtrPocket3Ctl::CreateInstanceFactory() { return new (std::nothrow) CPtrPocket3InstanceFactory; }
+CPtrBaseInstanceFactory* CPtrPocket3Ctl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrPocket3InstanceFactory;
+}
 
-CPtrBaseInstanceFactory* CPtrPocket3AnkCtl::CreateInstanceFactory() { return new (std::nothrow) CPtrPocket3AnkInstanceFactory; }
+CPtrBaseInstanceFactory* CPtrPocket3AnkCtl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrPocket3AnkInstanceFactory;
+}
 
-CPtrBaseInstanceFactory* CPtrPocket3MltCtl::CreateInstanceFactory() { return new (std::nothrow) CPtrPocket3MltInstanceFactory; }
+CPtrBaseInstanceFactory* CPtrPocket3MltCtl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrPocket3MltInstanceFactory;
+}
 
-CPtrBaseInstanceFactory* CPtrPocket98MltCtl::CreateInstanceFactory() { return new (std::nothrow) CPtrPocket98MltInstanceFactory; }
+CPtrBaseInstanceFactory* CPtrPocket98MltCtl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrPocket98MltInstanceFactory;
+}
 
 }   // namespace posprinter2

@@ -19,8 +19,7 @@ public:
 
     CPtrPocket3Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
         : CPtrCompactFamilyCtl(owner, baseProperty, events, kForm)
-    {
-    }
+    {}
 
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
 
@@ -28,8 +27,7 @@ protected:
     CPtrPocket3Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events,
                    const CompactControlForm& form)
         : CPtrCompactFamilyCtl(owner, baseProperty, events, form)
-    {
-    }
+    {}
 };
 
 class CPtrPocket3AnkCtl : public CPtrPocket3Ctl {
@@ -53,8 +51,7 @@ public:
 
     CPtrPocket98MltCtl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
         : CPtrPocket3Ctl(owner, baseProperty, events, kForm)
-    {
-    }
+    {}
 
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
 };

@@ -56,7 +56,10 @@ protected:
         RegDeleteValueW(key, name);
         RegCloseKey(key);
     }
-    LONG property(CPtrCommonCtl& c, LONG id, LONG station = 0) { return c.GetProperty()->GetPropertyNumber(id, station, 1); }
+    LONG property(CPtrCommonCtl& c, LONG id, LONG station = 0)
+    {
+        return c.GetProperty()->GetPropertyNumber(id, station, 1);
+    }
     // Claimed and enabled as the service object leaves it, with this first automatic status.
     void enableWith(CPtrCommonCtl& c, const std::string& status)
     {
@@ -119,8 +122,8 @@ TEST_F(CompactControlTest, DefaultOptionsByFamily)
         EXPECT_EQ(property(c, kCapRecNearEndSensor), 1);
         EXPECT_EQ(property(c, kModelId, -1), 161);
         dropControl();
-        for (const char16_t* name :
-             {u"OptionCutterCmdType", u"OptionPaperIndex", u"DistanceBetweenHeadCutter", u"OptionEnablePaperTab"})
+        for (const char16_t* name : {u"OptionCutterCmdType", u"OptionPaperIndex",
+                                     u"DistanceBetweenHeadCutter", u"OptionEnablePaperTab"})
             removeValue(name);
     }
 }
