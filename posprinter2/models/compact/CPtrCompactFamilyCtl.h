@@ -14,6 +14,8 @@
 
 #include "posprinter2/control/CPtrCommonCtl.h"
 
+#include <new>
+
 namespace posprinter2 {
 
 namespace compact {
@@ -78,6 +80,13 @@ private:
 
     CompactControlForm m_form;
     bool m_motionUnitsPending = false;
+};
+
+// A family control class over Base whose parts Factory makes.
+template <class Base, class Factory> class CompactFactoryCtl : public Base {
+public:
+    using Base::Base;
+    CPtrBaseInstanceFactory* CreateInstanceFactory() override { return new (std::nothrow) Factory; }
 };
 
 }   // namespace posprinter2
