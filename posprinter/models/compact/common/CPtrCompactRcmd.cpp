@@ -12,13 +12,6 @@ constexpr LONG kPaperWidthSetting = 0x1;
 constexpr LONG kPaper58mm = 58;
 
 void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
-void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
-
-// FS | 0x7F m code 00 00
-void addSettingMode(CStringEx& out, BYTE model, const std::array<BYTE, 3>& code)
-{
-    add(out, {0x1C, 0x7C, 0x7F, model, code[0], code[1], code[2], 0x00, 0x00});
-}
 
 }   // namespace
 
@@ -28,16 +21,12 @@ BYTE CPtrCompactRcmd::SettingModelByte() const { return static_cast<BYTE>(P(kMod
 
 void CPtrCompactRcmd::MakeSettingRecordWrite(CStringEx& out, BYTE record)
 {
-    const BYTE model = SettingModelByte();
-    out.clear();
-    addSettingMode(out, model, kCompactSettingModeCodes.enter);
-    add(out, {0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, record});
-    addSettingMode(out, model, kCompactSettingModeCodes.leave);
+    printerkit::compact::ProtectedSettingWrite(out, SettingModelByte(), record);
 }
 
 void CPtrCompactRcmd::MakeUserSettingCommand(CStringEx& out, LONG)
 {
-    if (AnyStationHasSetting(kPaperWidthSetting)) set(out, {0x1D, 0x49, 0x70});
+    if (AnyStationHasSetting(kPaperWidthSetting)) printerkit::compact::UserSettingRequest(out);
 }
 
 void CPtrCompactRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG) { MakeSwitchInfoRequest(out); }

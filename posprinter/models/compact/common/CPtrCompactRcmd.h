@@ -3,19 +3,15 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
+#include "printerkit/compact/CompactCommands.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
-
-#include <array>
 
 namespace posprinter {
 
-// The framing of the setting-record write: the enter and the leave code of the printer's setting
-// mode (function byte, its check byte, parameter byte). The printer restarts after the leave code.
-struct CompactSettingModeCodes {
-    std::array<BYTE, 3> enter;
-    std::array<BYTE, 3> leave;
-};
-inline constexpr CompactSettingModeCodes kCompactSettingModeCodes{{0x01, 0xFE, 0x80}, {0x02, 0xFD, 0x01}};
+// The framing of the setting-record write (the kit's, which the other service's compact builders
+// send too).
+using printerkit::compact::CompactSettingModeCodes;
+using printerkit::compact::kCompactSettingModeCodes;
 
 class CPtrCompactRcmd : public CPtrCommonRcmd {
 public:
@@ -23,9 +19,10 @@ public:
     ~CPtrCompactRcmd() override;
 
     // The record bytes of the setting-record write: 'B' 80 mm paper, 'C' 58 mm.
-    static constexpr BYTE kRecord80mm = 0x42, kRecord58mm = 0x43;
+    static constexpr BYTE kRecord80mm = printerkit::compact::kWidthCode80mm,
+                          kRecord58mm = printerkit::compact::kWidthCode58mm;
     // Index of the record byte in the whole write.
-    static constexpr size_t kRecordIndex = 19;
+    static constexpr size_t kRecordIndex = printerkit::compact::kWidthCodeIndex;
 
     // 79: GS I p, the paper-width setting, when a station reads its paper width.
     void MakeUserSettingCommand(CStringEx& out, LONG p1) override;

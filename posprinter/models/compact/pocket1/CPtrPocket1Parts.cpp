@@ -7,6 +7,7 @@
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/RegistryOptions.h"
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
+#include "printerkit/compact/CompactCommands.h"
 
 #include <new>
 
@@ -29,6 +30,8 @@ constexpr LONG kRecLineChars = 8016, kCharacterSet = 8002;
 
 constexpr LONG kModelId = 0x10001, kTwoByteCommands = 0x10006, kPowerOnNotify = 0x10007;
 constexpr LONG kFontAlternative = 0x203EA;
+// The model byte of the setting write's frames.
+constexpr BYTE kSettingModelByte = 0x01;
 constexpr LONG kReapplyCharacterSet = 0x103FB, kSingleByteMode = 0x203EC, kGb18030 = 0x80012;
 constexpr LONG kFontIndex = 0x80000;
 
@@ -52,8 +55,6 @@ void trimRight(std::string& s)
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
         s.pop_back();
 }
-
-void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 
 }   // namespace
 
@@ -105,28 +106,18 @@ CPtrPocket1Rcmd::~CPtrPocket1Rcmd() = default;
 
 void CPtrPocket1Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    out.clear();
-    if (font < 0 || font > 2) return;
-    if (P(kTwoByteCommands, -1) == 2) {
-        static constexpr BYTE kSize[3] = {0, 1, 1};
-        add(out, {0x1B, 0x4D, static_cast<BYTE>(font), 0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, kSize[font]});
-        return;
-    }
-    BYTE e = static_cast<BYTE>(font);
-    if (P(kFontAlternative, -1) == 1) e = font == 0 ? 0x61 : 0x62;
-    add(out, {0x1B, 0x4D, e});
+    printerkit::compact::Pocket1FontSelect(out, font, P(kTwoByteCommands, -1), P(kFontAlternative, -1));
 }
 
-void CPtrPocket1Rcmd::MakeUserSettingCommand(CStringEx& out, LONG) { out.assign({0x1D, 0x49, 0x70}); }
+void CPtrPocket1Rcmd::MakeUserSettingCommand(CStringEx& out, LONG) { printerkit::compact::UserSettingRequest(out); }
 
 void CPtrPocket1Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG) { MakeSwitchInfoRequest(out); }
 
 void CPtrPocket1Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG kind)
 {
-    if (P(kPowerOnNotify, -1) == 0 || (kind != kRecord80mm && kind != kRecord58mm)) return;
-    const BYTE record = kind == kRecord80mm ? 0x42 : 0x43;
-    out.assign({0x1C, 0x7C, 0x7F, 0x01, 0x01,   0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
-                0x01, 0x80, 0x23, 0x34, record, 0x1C, 0x7C, 0x7F, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x00});
+    const BYTE width = printerkit::compact::WidthCodeOfPaperCharacter(kind);
+    if (P(kPowerOnNotify, -1) == 0 || width == 0) return;
+    printerkit::compact::ProtectedSettingWrite(out, kSettingModelByte, width);
 }
 
 void CPtrPocket1Rcmd::MakeLineStart(CStringEx& out, LONG, LONG) { out.assign({0x1B, 0x4A, 0x00}); }

@@ -124,14 +124,14 @@ void CPtrN613Rcmd::MakeNvUserMemoryRequest(CStringEx& out, LONG p1, LONG p2, LON
 
 void CPtrN613Rcmd::MakeUserSettingEnd(CStringEx& out, LONG)
 {
-    const auto& code = kCompactSettingModeCodes.leave;
-    set(out, {0x1C, 0x7C, 0x7F, SettingModelByte(), code[0], code[1], code[2], 0x00, 0x00});
+    out.clear();
+    printerkit::compact::AppendSettingModeFrame(out, SettingModelByte(), kCompactSettingModeCodes.leave);
 }
 
 void CPtrN613Rcmd::MakeUserSettingBegin(CStringEx& out, LONG)
 {
-    const auto& code = kCompactSettingModeCodes.enter;
-    set(out, {0x1C, 0x7C, 0x7F, SettingModelByte(), code[0], code[1], code[2], 0x00, 0x00});
+    out.clear();
+    printerkit::compact::AppendSettingModeFrame(out, SettingModelByte(), kCompactSettingModeCodes.enter);
 }
 
 void CPtrN613Rcmd::MakeMemorySwitch8Set(CStringEx& out, LONG p1)

@@ -1,4 +1,5 @@
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
+#include "printerkit/compact/CompactCommands.h"
 
 #include "printerkit/parts/CPtrGradationGrayscale.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -121,7 +122,7 @@ void CPtrC13KPRcmd::MakeFeedFullCut(CStringEx& out, LONG percentage, LONG)
 {
     out.clear();
     if ((P(kCutFlags, 0) & 0x2) == 0 || percentage < 1 || percentage > 100) return;
-    set(out, {0x1D, 0x56, 0x61, 0x00});
+    printerkit::compact::AppendFeedFullCut(out);
 }
 
 // ---- port parts

@@ -1,0 +1,124 @@
+// The compact families' command builders: the commands where their printers differ from the
+// service's builder, Pocket3's paper cut by the cutter flags and the receipt only.
+#include "posprinter2/models/compact/CPtrPocketRcmd.h"
+#include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using posprinter2::CPtrPocket1Rcmd;
+using posprinter2::CPtrPocket2Rcmd;
+using posprinter2::CPtrPocket3Rcmd;
+using printerkit::testing::Bytes;
+using printerkit::testing::cat;
+using printerkit::testing::hex;
+using printerkit::testing::Value;
+
+namespace {
+
+enum class Family { Pocket2, Pocket1, Pocket3 };
+constexpr Family P2 = Family::Pocket2, P1 = Family::Pocket1, P3 = Family::Pocket3;
+
+const char* nameOf(Family f)
+{
+    switch (f) {
+    case P2: return "Pocket2";
+    case P1: return "Pocket1";
+    default: return "Pocket3";
+    }
+}
+
+struct Row {
+    Family family;
+    LONG id;
+    printerkit::testing::Args p;
+    std::vector<Value> values;
+    Bytes want;
+    const char* why;
+    LONG station = 0;
+};
+
+std::string built(const Row& r)
+{
+    switch (r.family) {
+    case P2: return mobiletest::builtHex<CPtrPocket2Rcmd>(r);
+    case P1: return mobiletest::builtHex<CPtrPocket1Rcmd>(r);
+    default: return mobiletest::builtHex<CPtrPocket3Rcmd>(r);
+    }
+}
+
+void runRows(const std::vector<Row>& rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        EXPECT_EQ(built(r), hex(r.want)) << "row " << i << " (" << nameOf(r.family) << ", id " << r.id << "): " << r.why;
+    }
+}
+
+const Value kPowerOnNotify{0x10007, -1, 1};
+Bytes escM(BYTE c) { return {0x1B, 0x4D, c}; }
+Bytes fsA(BYTE k) { return {0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, k}; }
+Bytes settingWrite(BYTE width)
+{
+    return {0x1C, 0x7C, 0x7F, 0x01, 0x01, 0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
+            0x01, 0x80, 0x23, 0x34, width, 0x1C, 0x7C, 0x7F, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x00};
+}
+
+TEST(PocketRcmd, SettingRequestsAndWrite)
+{
+    runRows({
+        /* 0 */ {P2, 93, {}, {}, {0x1B, 0x4A, 0x00}, "ESC J 0 where the service's builder sends ESC d 1"},
+        /* 1 */ {P1, 93, {1}, {{0x10005, -1, 1}}, {0x1B, 0x4A, 0x00}, "whatever the line-start value"},
+        /* 2 */ {P3, 93, {}, {}, {0x1B, 0x4A, 0x00}, "Pocket3"},
+        /* 3 */ {P1, 67, {}, {}, {0x1D, 0x49, 0x70}, "GS I p, 0x4002A bit 0 clear"},
+        /* 4 */ {P1, 67, {}, {{0x4002A, 0, 0x11}}, {0x1D, 0x49, 0x70}, "and set"},
+        /* 5 */ {P2, 67, {}, {}, {0x1D, 0x49, 0x70}, "Pocket2"},
+        /* 6 */ {P3, 68, {}, {kPowerOnNotify}, {0x1D, 0x49, 0x71}, "GS I q with the power-on notice"},
+        /* 7 */ {P2, 68, {}, {}, {}, "0x10007 0: nothing"},
+        /* 8 */ {P2, 70, {':'}, {kPowerOnNotify}, settingWrite(0x43), "58 mm: the 'C' write framed with model byte 1"},
+        /* 9 */ {P1, 70, {'P'}, {kPowerOnNotify, {0x10001, -1, 154}}, settingWrite(0x42),
+                 "80 mm 'B'; the model byte is 1, not the model id"},
+        /*10 */ {P2, 70, {'Q'}, {kPowerOnNotify}, {}, "any other character writes nothing"},
+        /*11 */ {P3, 70, {80}, {kPowerOnNotify}, settingWrite(0x42), "the control's 80 is 'P'"},
+        /*12 */ {P3, 70, {':'}, {}, {}, "0x10007 0: nothing"},
+    });
+}
+
+TEST(PocketRcmd, FontSelectByFamily)
+{
+    const Value multiByte{0x10006, -1, 2}, codeFonts{0x203EA, -1, 1};
+    runRows({
+        /* 0 */ {P1, 36, {2}, {multiByte}, cat({escM(2), fsA(1)}), "Pocket1 font 2 with 0x10006 = 2"},
+        /* 1 */ {P1, 36, {0}, {multiByte}, cat({escM(0), fsA(0)}), "font 0 with the one-byte kind"},
+        /* 2 */ {P1, 36, {3}, {multiByte}, {}, "font 3: nothing"},
+        /* 3 */ {P3, 36, {1}, {codeFonts}, escM(0x62), "Pocket3 as Pocket1: ESC M alone, the letters by 0x203EA"},
+        /* 4 */ {P3, 36, {2}, {}, escM(2), "the font's number"},
+        /* 5 */ {P2, 36, {0}, {codeFonts}, cat({escM(0x61), fsA(0)}), "Pocket2 always with FS ( A 0"},
+        /* 6 */ {P2, 36, {1}, {multiByte}, cat({escM(1), fsA(0)}), "0x10006 changes nothing on Pocket2"},
+        /* 7 */ {P2, 36, {2}, {codeFonts}, cat({escM(0), fsA(0)}), "another font: ESC M 0"},
+    });
+}
+
+TEST(PocketRcmd, Pocket3CutsByTheCutterFlagsAndTheReceiptOnlyBuilds)
+{
+    const auto flags = [](LONG v) { return std::vector<Value>{{0x40026, 0, v}}; };
+    runRows({
+        /* 0 */ {P3, 109, {100}, flags(52), {0x1D, 0x28, 0x56, 0x03, 0x00, 0x33, 0x00, 0x00}, "full cut at 100 %"},
+        /* 1 */ {P3, 109, {90}, flags(52), {0x1D, 0x28, 0x56, 0x03, 0x00, 0x33, 0x01, 0x00}, "partial below"},
+        /* 2 */ {P3, 109, {50}, flags(34), {0x1D, 0x56, 0x61, 0x00}, "GS V 0x61 0 by bit 1"},
+        /* 3 */ {P3, 109, {50}, flags(33), {}, "bit 0 alone: nothing"},
+        /* 4 */ {P3, 109, {0}, flags(52), {}, "0 %"},
+        /* 5 */ {P3, 109, {101}, flags(52), {}, "101 %"},
+        /* 6 */ {P2, 109, {100}, flags(52), {}, "Pocket2 has no cut command"},
+        /* 7 */ {P1, 109, {100}, flags(52), {}, "nor Pocket1"},
+        /* 8 */ {P3, 120, {0, 4}, {}, {}, "no font priority on Pocket3"},
+        /* 9 */ {P3, 121, {1}, {}, {}, "no character encoding"},
+        /*10 */ {P3, 109, {100}, flags(52), {}, "station 1 builds nothing", 1},
+        /*11 */ {P2, 93, {}, {}, {}, "on every family", 1},
+        /*12 */ {P1, 67, {}, {}, {}, "Pocket1 too", 1},
+        /*13 */ {P3, 0, {}, {}, {0x1B, 0x40}, "the service's ids go on"},
+    });
+}
+
+}   // namespace
