@@ -88,15 +88,18 @@ TEST_F(PocketFactoryTest, FactoriesByControl)
     };
     using C = OpenControl<CPtrCommonCtl>;
     const auto pocket1 = [](C& c) {
-        return dynamic_cast<CPtrPocket1Options*>(c.OptionsPart()) && dynamic_cast<CPtrPocket1IO*>(c.PortPart()) &&
+        return dynamic_cast<CPtrPocket1Rcmd*>(c.m_rcmd) && dynamic_cast<CPtrPocket1Options*>(c.OptionsPart()) &&
+            dynamic_cast<CPtrPocket1IO*>(c.PortPart()) &&
             !devcore::FamilyState<CPtrPocket98State>(c.StatePart());
     };
     const auto pocket2 = [](C& c) {
-        return dynamic_cast<CPtrPocket2Options*>(c.OptionsPart()) && dynamic_cast<CPtrPocket2IO*>(c.PortPart()) &&
+        return dynamic_cast<CPtrPocket2Rcmd*>(c.m_rcmd) && dynamic_cast<CPtrPocket2Options*>(c.OptionsPart()) &&
+            dynamic_cast<CPtrPocket2IO*>(c.PortPart()) &&
             !devcore::FamilyState<CPtrPocket98State>(c.StatePart());
     };
     const auto pocket3 = [](C& c) {
-        return dynamic_cast<CPtrPocket3Options*>(c.OptionsPart()) && dynamic_cast<CPtrPocket3IO*>(c.PortPart()) &&
+        return dynamic_cast<CPtrPocket3Rcmd*>(c.m_rcmd) && dynamic_cast<CPtrPocket3Options*>(c.OptionsPart()) &&
+            dynamic_cast<CPtrPocket3IO*>(c.PortPart()) &&
             !devcore::FamilyState<CPtrPocket98State>(c.StatePart());
     };
     const Row rows[] = {
@@ -140,7 +143,8 @@ TEST_F(PocketFactoryTest, FactoriesByControl)
                   typeid(CPtrPocket98MltInstanceFactory), typeid(CPtrPocket98MltProperty),
                   typeid(CPtrPocket98MltDevicePreparationParts),
                   [](C& c) {
-                      return dynamic_cast<CPtrPocket3Options*>(c.OptionsPart()) &&
+                      return dynamic_cast<CPtrPocket3Rcmd*>(c.m_rcmd) &&
+                          dynamic_cast<CPtrPocket3Options*>(c.OptionsPart()) &&
                           dynamic_cast<CPtrPocket3IO*>(c.PortPart()) &&
                           devcore::FamilyState<CPtrPocket98MltState>(c.StatePart());
                   }},
