@@ -40,11 +40,13 @@ protected:
                                        name.c_str(), devsim.port, modelId, moreValues.c_str()),
                           at("devices.reg"));
     }
-    std::string commandsSince(size_t& before) const
+    // oposctl run to its end, and what devsim logged meanwhile.
+    OposctlRun runLogged(const std::vector<std::string>& args, std::string& log)
     {
+        OposctlRun run = plat::testing::runOposctl(kBin, args, 240000);
         const std::string all = plat::readFile(at("devsim") + "/commands.log").value_or("");
-        std::string run = all.substr(before);
-        before = all.size();
+        log = all.substr(std::min(logged, all.size()));
+        logged = all.size();
         return run;
     }
     static bool has(const std::vector<std::string>& lines, const std::string& line)
@@ -56,6 +58,7 @@ protected:
     // byte 1 and the paper's record byte, and waits for the one restart; the second writes nothing.
     void receiptTwice(const std::string& device, char record, bool fontB);
     DevsimProgram devsim;
+    size_t logged = 0;
 };
 
 std::vector<std::string> receiptRun(const std::string& device)
@@ -66,11 +69,10 @@ std::vector<std::string> receiptRun(const std::string& device)
 
 void PocketProcess::receiptTwice(const std::string& device, char record, bool fontB)
 {
-    size_t before = 0;
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(::testing::Message() << "run " << run);
-        const OposctlRun r = plat::testing::runOposctl(kBin, receiptRun(device), 240000);
-        const std::string log = commandsSince(before);
+        std::string log;
+        const OposctlRun r = runLogged(receiptRun(device), log);
         ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text() << log;
         for (const char* line : {"claim rc=0 ext=0", "enable rc=0 ext=0", "call PrintNormal rc=0 ext=0",
                                  "call CutPaper rc=0 ext=0", "release rc=0 ext=0", "close rc=0 ext=0"})
@@ -131,13 +133,12 @@ TEST_F(PocketProcess, Pocket98Receipt)
 TEST_F(PocketProcess, Pocket2MotionUnitsAndATurnedBlock)
 {
     install("QV-q72", "Q72", "QV-q72", 161, "\"OptionPaperIndex\"=dword:00000001\r\n");
-    size_t before = 0;
-    const OposctlRun run = plat::testing::runOposctl(
-        kBin,
-        {"POSPrinter", "Q72", "claim", "1000", "enable", "call", "RotatePrint", "2", "257", "call", "PrintNormal", "2",
-         "Turned line\\n", "call", "RotatePrint", "2", "1", "call", "CutPaper", "90", "release", "close"},
-        240000);
-    const std::string log = commandsSince(before);
+    std::string log;
+    const OposctlRun run =
+        runLogged({"POSPrinter", "Q72", "claim", "1000", "enable", "call", "RotatePrint", "2", "257", "call",
+                   "PrintNormal", "2", "Turned line\\n", "call", "RotatePrint", "2", "1", "call", "CutPaper", "90",
+                   "release", "close"},
+                  log);
     ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
     const std::vector<std::string> wanted = {"ESC @\n", "GS P B4 B4\n", "-- restart", "ESC @\n", "GS P B4 B4\n",
                                              "ESC W ", "GS $ 14 00\n", "TEXT \"Turned line\""};
@@ -148,13 +149,10 @@ TEST_F(PocketProcess, Pocket2MotionUnitsAndATurnedBlock)
 TEST_F(PocketProcess, Pocket3CutEscape)
 {
     install("QV-q64III", "Q64III", "QV-q64III", 155);
-    size_t before = 0;
-    const OposctlRun run = plat::testing::runOposctl(
-        kBin,
-        {"POSPrinter", "Q64III", "claim", "1000", "enable", "call", "PrintNormal", "2",
-         "Receipt line 1\\n\\x1B|100rP", "release", "close"},
-        240000);
-    const std::string log = commandsSince(before);
+    std::string log;
+    const OposctlRun run = runLogged({"POSPrinter", "Q64III", "claim", "1000", "enable", "call", "PrintNormal", "2",
+                                      "Receipt line 1\\n\\x1B|100rP", "release", "close"},
+                                     log);
     ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
     EXPECT_NE(log.find("GS ( V 03 00 33 00 00\n"), std::string::npos) << log;
     const std::optional<devsim::Bitmap> page = devsim::readPng(at("devsim") + "/page-0001.png");
@@ -167,11 +165,11 @@ TEST_F(PocketProcess, Pocket98SensorStatus)
 {
     install("QV-q98M", "Q98M", "QV-q98M", 167);
     const auto status = [&] {
-        const OposctlRun run = plat::testing::runOposctl(
-            kBin, {"POSPrinter", "Q98M", "claim", "1000", "enable", "call", "DirectIO", "2100", "@0", "@s:", "release",
-                   "close"},
-            240000);
-        EXPECT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text();
+        std::string log;
+        const OposctlRun run = runLogged(
+            {"POSPrinter", "Q98M", "claim", "1000", "enable", "call", "DirectIO", "2100", "@0", "@s:", "release", "close"},
+            log);
+        EXPECT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
         for (const std::string& line : run.lines)
             if (line.rfind("call DirectIO ", 0) == 0) return line;
         return run.text();

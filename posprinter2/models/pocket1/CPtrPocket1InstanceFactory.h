@@ -8,6 +8,7 @@
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
+#include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
@@ -15,6 +16,7 @@ namespace posprinter2 {
 struct Pocket1Parts : CompactParts {
     using Property = CPtrPocket1Property;
     using Options = CPtrPocket1Options;
+    using Rcmd = CPtrPocket1Rcmd;
     using IO = CPtrPocket1IO;
     using Preparation = CPtrPocket1DevicePreparationParts;
 };

@@ -8,6 +8,7 @@
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
+#include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
@@ -15,6 +16,7 @@ namespace posprinter2 {
 struct Pocket2Parts : CompactParts {
     using Property = CPtrPocket2Property;
     using Options = CPtrPocket2Options;
+    using Rcmd = CPtrPocket2Rcmd;
     using IO = CPtrPocket2IO;
     using Preparation = CPtrPocket2DevicePreparationParts;
 };

@@ -9,6 +9,7 @@
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
+#include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/CPtrPocketState.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
@@ -17,6 +18,7 @@ namespace posprinter2 {
 struct Pocket3Parts : CompactParts {
     using Property = CPtrPocket3Property;
     using Options = CPtrPocket3Options;
+    using Rcmd = CPtrPocket3Rcmd;
     using IO = CPtrPocket3IO;
     using Preparation = CPtrPocket3DevicePreparationParts;
 };
