@@ -65,8 +65,11 @@ protected:
 
 std::vector<std::string> receiptRun(const std::string& device)
 {
-    return {"POSPrinter", device, "claim", "1000", "enable", "call", "PrintNormal", "2", "Receipt line 1\\nTOTAL 12.34\\n",
-            "call", "CutPaper", "90", "release", "close"};
+    return {"POSPrinter",  device,     "claim",
+            "1000",        "enable",   "call",
+            "PrintNormal", "2",        "Receipt line 1\\nTOTAL 12.34\\n",
+            "call",        "CutPaper", "90",
+            "release",     "close"};
 }
 
 void PocketProcess::receiptTwice(const std::string& device, char record, bool fontB)
@@ -79,19 +82,22 @@ void PocketProcess::receiptTwice(const std::string& device, char record, bool fo
         for (const char* line : {"claim rc=0 ext=0", "enable rc=0 ext=0", "call PrintNormal rc=0 ext=0",
                                  "call CutPaper rc=0 ext=0", "release rc=0 ext=0", "close rc=0 ext=0"})
             EXPECT_TRUE(has(r.lines, line)) << line << "\n" << r.text();
-        const std::optional<devsim::Bitmap> page = devsim::readPng(at("devsim") + plat::format("/page-%04d.png", run));
+        const std::optional<devsim::Bitmap> page =
+            devsim::readPng(at("devsim") + plat::format("/page-%04d.png", run));
         ASSERT_TRUE(page) << log;
         const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1", 1, 1, false, fontB));
         ASSERT_GE(first, 0) << log;
-        EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, fontB), 0, first + 1), first)
+        EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, fontB), 0, first + 1),
+                  first)
             << log;
         if (run == 1) {
             // Value 113 (GS I q) tells whether the setting is made; value 112 (GS I p) is asked for the
             // paper's record in front of the write (the families that read the paper width asked it
             // first as well).
-            const std::vector<std::string> wanted = {"GS I 71\n", "GS I 70\n", kSettingEnter,
-                                                     kSettingRecord + plat::format("%02X\n", record) + kSettingLeave,
-                                                     "-- restart", "TEXT \"Receipt line 1\""};
+            const std::vector<std::string> wanted = {
+                "GS I 71\n",   "GS I 70\n",
+                kSettingEnter, kSettingRecord + plat::format("%02X\n", record) + kSettingLeave,
+                "-- restart",  "TEXT \"Receipt line 1\""};
             EXPECT_EQ(inOrder(log, wanted).size(), wanted.size()) << log;
             EXPECT_EQ(occurrences(log, "-- restart"), 1u) << log;
         } else {
@@ -140,13 +146,14 @@ TEST_F(PocketProcess, Pocket2MotionUnitsAndATurnedBlock)
     install("QV-q72", "Q72", "QV-q72", 161, kCutterByGsV + "\"OptionPaperIndex\"=dword:00000001\r\n");
     std::string log;
     const OposctlRun run =
-        runLogged({"POSPrinter", "Q72", "claim", "1000", "enable", "call", "RotatePrint", "2", "257", "call",
-                   "PrintNormal", "2", "Turned line\\n", "call", "RotatePrint", "2", "1", "call", "CutPaper", "90",
-                   "release", "close"},
+        runLogged({"POSPrinter", "Q72",  "claim",       "1000", "enable",         "call", "RotatePrint", "2",
+                   "257",        "call", "PrintNormal", "2",    "Turned line\\n", "call", "RotatePrint", "2",
+                   "1",          "call", "CutPaper",    "90",   "release",        "close"},
                   log);
     ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
-    const std::vector<std::string> wanted = {"ESC @\n", "GS P B4 B4\n", "-- restart", "GS P B4 B4\n", "ESC L\nESC W ",
-                                             "ESC T ", "GS $ 14 00\n", "TEXT \"Turned line\""};
+    const std::vector<std::string> wanted = {"ESC @\n",      "GS P B4 B4\n",        "-- restart",
+                                             "GS P B4 B4\n", "ESC L\nESC W ",       "ESC T ",
+                                             "GS $ 14 00\n", "TEXT \"Turned line\""};
     EXPECT_EQ(occurrences(log, "GS P B4 B4\n"), 2u) << log;
     EXPECT_EQ(inOrder(log, wanted).size(), wanted.size()) << log;
 }
@@ -156,8 +163,8 @@ TEST_F(PocketProcess, Pocket3CutEscape)
 {
     install("QV-q64III", "Q64III", "QV-q64III", 155);
     std::string log;
-    const OposctlRun run = runLogged({"POSPrinter", "Q64III", "claim", "1000", "enable", "call", "PrintNormal", "2",
-                                      "Receipt line 1\\n\\x1B|100rP", "release", "close"},
+    const OposctlRun run = runLogged({"POSPrinter", "Q64III", "claim", "1000", "enable", "call",
+                                      "PrintNormal", "2", "Receipt line 1\\n\\x1B|100rP", "release", "close"},
                                      log);
     ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
     EXPECT_NE(log.find("GS ( V 03 00 33 00 00\n"), std::string::npos) << log;
@@ -172,9 +179,9 @@ TEST_F(PocketProcess, Pocket98SensorStatus)
     install("QV-q98M", "Q98M", "QV-q98M", 167);
     const auto status = [&] {
         std::string log;
-        const OposctlRun run = runLogged(
-            {"POSPrinter", "Q98M", "claim", "1000", "enable", "call", "DirectIO", "2100", "@0", "@s:", "release", "close"},
-            log);
+        const OposctlRun run = runLogged({"POSPrinter", "Q98M", "claim", "1000", "enable", "call", "DirectIO",
+                                          "2100", "@0", "@s:", "release", "close"},
+                                         log);
         EXPECT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
         for (const std::string& line : run.lines)
             if (line.rfind("call DirectIO ", 0) == 0) return line;

@@ -38,7 +38,8 @@ public:
         else
             return printerkit::MakePart<typename Parts::Property>(base);
     }
-    printerkit::CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override
+    printerkit::CPtrOptions* CreateOptions(const std::u16string& deviceKey,
+                                           CPtrBaseProperty** property) override
     {
         if constexpr (std::is_void_v<typename Parts::Options>)
             return Base::CreateOptions(deviceKey, property);
@@ -52,7 +53,8 @@ public:
         else
             return printerkit::MakePart<typename Parts::Rcmd>(property);
     }
-    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
+                               CPtrStateOwner* control) override
     {
         if constexpr (std::is_void_v<typename Parts::State>)
             return Base::CreateState(property, events, control);
@@ -61,8 +63,8 @@ public:
                 ? devcore::MakeFamilyState<typename Parts::State>(property, events, control)
                 : nullptr;
     }
-    CPtrText* CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
-                         printerkit::CPtrOptions** options) override
+    CPtrText* CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                         CPtrRegisteredBmpList* bitmaps, printerkit::CPtrOptions** options) override
     {
         if constexpr (std::is_void_v<typename Parts::Text>)
             return Base::CreateText(property, rcmd, bitmaps, options);
@@ -71,14 +73,16 @@ public:
                 ? new (std::nothrow) typename Parts::Text(property, rcmd, bitmaps, options)
                 : nullptr;
     }
-    printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, printerkit::CPtrCommonRcmd** rcmd,
-                                 printerkit::CPtrOptions* options, KitEvents* events, KitStoreHolder** store,
+    printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state,
+                                 printerkit::CPtrCommonRcmd** rcmd, printerkit::CPtrOptions* options,
+                                 KitEvents* events, KitStoreHolder** store,
                                  ::CDeviceProcessIDManager** manager) override
     {
         if constexpr (std::is_void_v<typename Parts::IO>)
             return Base::CreateIO(property, state, rcmd, options, events, store, manager);
         else
-            return printerkit::MakePart<typename Parts::IO>(property, state, rcmd, options, events, store, manager);
+            return printerkit::MakePart<typename Parts::IO>(property, state, rcmd, options, events, store,
+                                                            manager);
     }
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                              CPtrText** text) override
@@ -108,6 +112,7 @@ public:
 };
 
 // A compact family's own factory: the common classes where its record names none.
-template <class Parts> using CompactInstanceFactory = CompactInstanceFactoryOver<CPtrCommonInstanceFactory, Parts>;
+template <class Parts>
+using CompactInstanceFactory = CompactInstanceFactoryOver<CPtrCommonInstanceFactory, Parts>;
 
 }   // namespace posprinter2
