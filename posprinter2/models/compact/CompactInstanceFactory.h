@@ -3,7 +3,7 @@
 // factory is CompactInstanceFactoryOver its family's factory with a record of the few parts where
 // the leaf differs. A name left void keeps the class the base factory makes (the common classes at
 // the root). Each creator checks its arguments as the common creators do and makes nothing when one
-// is missing; the common releasers give every part back through its virtual destructor, in the
+// is missing, except that the port part is made without a process-id manager; the common releasers give every part back through its virtual destructor, in the
 // module that made it.
 #pragma once
 
@@ -80,9 +80,11 @@ public:
     {
         if constexpr (std::is_void_v<typename Parts::IO>)
             return Base::CreateIO(property, state, rcmd, options, events, store, manager);
-        else
-            return printerkit::MakePart<typename Parts::IO>(property, state, rcmd, options, events, store,
-                                                            manager);
+        else if (!printerkit::PartArgumentsGiven(property, state, rcmd, options, events, store))
+            return nullptr;
+        else   // a process-id manager holder holding none is taken: the port part then books no ids
+            return new (std::nothrow)
+                typename Parts::IO(property, state, rcmd, options, events, store, manager);
     }
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                              CPtrText** text) override

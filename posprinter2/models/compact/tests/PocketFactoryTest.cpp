@@ -12,6 +12,7 @@
 #include "posprinter2/models/pocket3/CPtrPocket3App.h"
 #include "posprinter2/models/pocket3/CPtrPocket3Ctl.h"
 #include "posprinter2/models/pocket3/CPtrPocket3InstanceFactory.h"
+#include "posprinter2/output/tests/PortFixture.h"
 
 #include <functional>
 #include <typeinfo>
@@ -205,6 +206,24 @@ TEST_F(PocketFactoryTest, CreatorsRefuseMissingArgumentsAndReleasersTakeNull)
     f.ReleaseProperty(nullptr);
     f.ReleaseState(nullptr);
     f.ReleaseDevicePreparationParts(nullptr);
+}
+
+// The compact port parts are made without a process-id manager (the port part then books none),
+// but not without the journal's store holder.
+class PocketFactoryPortTest : public PortFixture {};
+
+TEST_F(PocketFactoryPortTest, PortPartWithoutAProcessIdManager)
+{
+    CPtrPocket1Mode42CMltInstanceFactory f;
+    ::CDeviceProcessIDManager* none = nullptr;
+    printerkit::CPtrIO* io =
+        f.CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store, &none);
+    EXPECT_TRUE(dynamic_cast<CPtrPocket1IO*>(io));
+    f.ReleaseIO(io);
+    printerkit::IEJPtrStoreAccessPtr* noStore = nullptr;
+    EXPECT_EQ(f.CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &noStore, &managerPtr),
+              nullptr);
+    f.ReleaseIO(nullptr);
 }
 
 }   // namespace
