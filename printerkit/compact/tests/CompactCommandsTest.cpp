@@ -1,24 +1,13 @@
 // The compact printers' command bytes of both services, each as a table of cases.
 #include "printerkit/compact/CompactCommands.h"
+#include "printerkit/parts/tests/CommandRows.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <string>
 
 namespace printerkit::compact {
 namespace {
 
-std::string hex(const CStringEx& b)
-{
-    std::string s;
-    char t[4];
-    for (BYTE c : b) {
-        std::snprintf(t, sizeof t, "%02X ", c);
-        s += t;
-    }
-    return s;
-}
+using printerkit::testing::hex;
 
 CStringEx bytes(std::initializer_list<BYTE> b)
 {
