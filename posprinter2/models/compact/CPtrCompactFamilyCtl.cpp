@@ -21,8 +21,8 @@ constexpr LONG kReceipt = 0;
 
 // Non-zero: the printer's paper-width setting is checked at enabling and written when not made.
 constexpr LONG kSettingChecked = 0x10007;
-constexpr LONG kModelId = 0x10001, kCapRecNearEndSensor = 8525, kHeadToCutter = 0x40027, kPaperWidthIndex = 0x40004,
-               kReceiptSettings = 0x4002A, kCutterCommandType = 0x40026;
+constexpr LONG kModelId = 0x10001, kCapRecNearEndSensor = 8525, kHeadToCutter = 0x40027,
+               kPaperWidthIndex = 0x40004, kReceiptSettings = 0x4002A, kCutterCommandType = 0x40026;
 // Options of the family table: DeviceID, OptionPaperIndex, OptionNearEndSensorInstallation,
 // DistanceBetweenHeadCutter, OptionEnablePaperTab, OptionCutterCmdType.
 constexpr LONG kOptionDeviceId = 0x10001, kOptionPaperIndex = 5, kOptionNearEndSensor = 8525,
@@ -58,16 +58,16 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
 
 mobile::PaperWidthSwitchForm switchForm(compact::PaperWidthRead read)
 {
-    return read == compact::PaperWidthRead::Wide ? mobile::PaperWidthSwitchForm::A : mobile::PaperWidthSwitchForm::B;
+    return read == compact::PaperWidthRead::Wide ? mobile::PaperWidthSwitchForm::A
+                                                 : mobile::PaperWidthSwitchForm::B;
 }
 
 }   // namespace
 
-CPtrCompactFamilyCtl::CPtrCompactFamilyCtl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events,
-                                           const CompactControlForm& form)
+CPtrCompactFamilyCtl::CPtrCompactFamilyCtl(CSoBase* owner, CCommonProperty* baseProperty,
+                                           ::COposEvent* events, const CompactControlForm& form)
     : CPtrCommonCtl(owner, baseProperty, events), m_form(form)
-{
-}
+{}
 
 // ---- the enabling's steps
 
@@ -104,7 +104,8 @@ LONG CPtrCompactFamilyCtl::ReadMemorySwitch8(LONG* index, LONG* ext)
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     printerkit::DeviceSetup setup = ClaimSetup();
     return mobile::ReadPaperWidthSwitch(setup, *m_io, switchForm(m_form.paperWidth),
-                                        mobile::ShortPrinterIdReply::Refused, mobile::SwitchAsked::Always, index, ext);
+                                        mobile::ShortPrinterIdReply::Refused, mobile::SwitchAsked::Always,
+                                        index, ext);
 }
 
 LONG CPtrCompactFamilyCtl::RequestPrinterInfo(LONG commandId, CStringEx& reply, LONG* ext)
@@ -166,7 +167,8 @@ LONG CPtrCompactFamilyCtl::InitializeDevice(LONG* ext)
     if (const LONG r = CPtrCommonCtl::InitializeDevice(ext); r != OPOS_SUCCESS) return r;
     switch (m_form.motionUnitsSent) {
     case compact::MotionUnitsSent::Never: return OPOS_SUCCESS;
-    case compact::MotionUnitsSent::ByPaperIndex: return m_motionUnitsPending ? SendMotionUnits(ext) : OPOS_SUCCESS;
+    case compact::MotionUnitsSent::ByPaperIndex:
+        return m_motionUnitsPending ? SendMotionUnits(ext) : OPOS_SUCCESS;
     case compact::MotionUnitsSent::AfterInitialize: return SendMotionUnits(ext);
     }
     return OPOS_SUCCESS;
@@ -208,7 +210,10 @@ LONG CPtrCompactFamilyCtl::ApplyDefaultOptions()
                 kReceipt);
     if (m_form.cutterOption) {
         const LONG bits = option(kOptionCutterCmdType, 0);
-        const LONG type = (bits & 0x4) ? kCutterByBit2 : (bits & 0x2) ? kCutterByBit1 : (bits & 0x1) ? kCutterByBit0 : 0;
+        const LONG type = (bits & 0x4) ? kCutterByBit2
+            : (bits & 0x2)             ? kCutterByBit1
+            : (bits & 0x1)             ? kCutterByBit0
+                                       : 0;
         SetProperty(kCutterCommandType, type, kReceipt);
     }
     return OPOS_SUCCESS;

@@ -14,6 +14,8 @@
 
 #include "posprinter2/control/CPtrCommonCtl.h"
 
+#include <new>
+
 namespace posprinter2 {
 
 namespace compact {
@@ -31,10 +33,10 @@ enum class MotionUnitsSent { Never, ByPaperIndex, AfterInitialize };
 struct CompactControlForm {
     compact::PaperWidthRead paperWidth = compact::PaperWidthRead::Wide;
     compact::MotionUnitsSent motionUnitsSent = compact::MotionUnitsSent::Never;
-    BYTE motionUnits = 203;        // GS P x x: 180 or 203 units per inch
-    bool cutterOption = false;     // "OptionCutterCmdType" into the cutter command type 0x40026
-    bool strikeThrough = false;    // the strike-through escapes leave the print data
-    bool sensorStatus = false;     // DirectIO 2100, the paper sensors of the automatic status
+    BYTE motionUnits = 203;       // GS P x x: 180 or 203 units per inch
+    bool cutterOption = false;    // "OptionCutterCmdType" into the cutter command type 0x40026
+    bool strikeThrough = false;   // the strike-through escapes leave the print data
+    bool sensorStatus = false;    // DirectIO 2100, the paper sensors of the automatic status
 };
 
 class CPtrCompactFamilyCtl : public CPtrCommonCtl {
@@ -78,6 +80,13 @@ private:
 
     CompactControlForm m_form;
     bool m_motionUnitsPending = false;
+};
+
+// A family control class over Base whose parts Factory makes.
+template <class Base, class Factory> class CompactFactoryCtl : public Base {
+public:
+    using Base::Base;
+    CPtrBaseInstanceFactory* CreateInstanceFactory() override { return new (std::nothrow) Factory; }
 };
 
 }   // namespace posprinter2

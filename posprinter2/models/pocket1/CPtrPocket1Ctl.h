@@ -8,65 +8,59 @@
 
 #include "posprinter2/models/compact/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/mobile/common/MultilingualLeafCtl.h"
+#include "posprinter2/models/pocket1/CPtrPocket1InstanceFactory.h"
 
 namespace posprinter2 {
 
-class CPtrPocket1Ctl : public CPtrCompactFamilyCtl {
+class CPtrPocket1Ctl : public CompactFactoryCtl<CPtrCompactFamilyCtl, CPtrPocket1InstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::Narrow};
 
     CPtrPocket1Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
-        : CPtrCompactFamilyCtl(owner, baseProperty, events, kForm)
-    {
-    }
-
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+        : CompactFactoryCtl(owner, baseProperty, events, kForm)
+    {}
 
 protected:
     CPtrPocket1Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events,
                    const CompactControlForm& form)
-        : CPtrCompactFamilyCtl(owner, baseProperty, events, form)
-    {
-    }
+        : CompactFactoryCtl(owner, baseProperty, events, form)
+    {}
 };
 
-class CPtrPocket1AnkCtl : public CPtrPocket1Ctl {
+class CPtrPocket1AnkCtl : public CompactFactoryCtl<CPtrPocket1Ctl, CPtrPocket1AnkInstanceFactory> {
 public:
-    using CPtrPocket1Ctl::CPtrPocket1Ctl;
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    using CompactFactoryCtl::CompactFactoryCtl;
 };
 
-class CPtrPocket1MltCtl : public CPtrMultilingualLeafCtl<CPtrPocket1Ctl, mobile::FontSwitchTest::One> {
+class CPtrPocket1MltCtl
+    : public CompactFactoryCtl<CPtrMultilingualLeafCtl<CPtrPocket1Ctl, mobile::FontSwitchTest::One>,
+                               CPtrPocket1MltInstanceFactory> {
 public:
-    using CPtrMultilingualLeafCtl::CPtrMultilingualLeafCtl;
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    using CompactFactoryCtl::CompactFactoryCtl;
 };
 
-class CPtrPocket1Mode42CCtl : public CPtrPocket1Ctl {
+class CPtrPocket1Mode42CCtl : public CompactFactoryCtl<CPtrPocket1Ctl, CPtrPocket1Mode42CInstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::Narrow,
                                               .motionUnitsSent = compact::MotionUnitsSent::AfterInitialize,
                                               .motionUnits = 203};
 
     CPtrPocket1Mode42CCtl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
-        : CPtrPocket1Ctl(owner, baseProperty, events, kForm)
-    {
-    }
-
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+        : CompactFactoryCtl(owner, baseProperty, events, kForm)
+    {}
 };
 
-class CPtrPocket1Mode42CAnkCtl : public CPtrPocket1Mode42CCtl {
+class CPtrPocket1Mode42CAnkCtl
+    : public CompactFactoryCtl<CPtrPocket1Mode42CCtl, CPtrPocket1Mode42CAnkInstanceFactory> {
 public:
-    using CPtrPocket1Mode42CCtl::CPtrPocket1Mode42CCtl;
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    using CompactFactoryCtl::CompactFactoryCtl;
 };
 
 class CPtrPocket1Mode42CMltCtl
-    : public CPtrMultilingualLeafCtl<CPtrPocket1Mode42CCtl, mobile::FontSwitchTest::One> {
+    : public CompactFactoryCtl<CPtrMultilingualLeafCtl<CPtrPocket1Mode42CCtl, mobile::FontSwitchTest::One>,
+                               CPtrPocket1Mode42CMltInstanceFactory> {
 public:
-    using CPtrMultilingualLeafCtl::CPtrMultilingualLeafCtl;
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    using CompactFactoryCtl::CompactFactoryCtl;
 };
 
 }   // namespace posprinter2

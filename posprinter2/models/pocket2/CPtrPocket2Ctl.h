@@ -7,10 +7,11 @@
 
 #include "posprinter2/models/compact/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/mobile/common/MultilingualLeafCtl.h"
+#include "posprinter2/models/pocket2/CPtrPocket2InstanceFactory.h"
 
 namespace posprinter2 {
 
-class CPtrPocket2Ctl : public CPtrCompactFamilyCtl {
+class CPtrPocket2Ctl : public CompactFactoryCtl<CPtrCompactFamilyCtl, CPtrPocket2InstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::Wide,
                                               .motionUnitsSent = compact::MotionUnitsSent::ByPaperIndex,
@@ -19,24 +20,21 @@ public:
                                               .strikeThrough = true};
 
     CPtrPocket2Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
-        : CPtrCompactFamilyCtl(owner, baseProperty, events, kForm)
-    {
-    }
-
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+        : CompactFactoryCtl(owner, baseProperty, events, kForm)
+    {}
 };
 
-class CPtrPocket2AnkCtl : public CPtrPocket2Ctl {
+class CPtrPocket2AnkCtl : public CompactFactoryCtl<CPtrPocket2Ctl, CPtrPocket2AnkInstanceFactory> {
 public:
-    using CPtrPocket2Ctl::CPtrPocket2Ctl;
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    using CompactFactoryCtl::CompactFactoryCtl;
 };
 
 // The options' font applies with 0x1000D exactly 1.
-class CPtrPocket2MltCtl : public CPtrMultilingualLeafCtl<CPtrPocket2Ctl, mobile::FontSwitchTest::One> {
+class CPtrPocket2MltCtl
+    : public CompactFactoryCtl<CPtrMultilingualLeafCtl<CPtrPocket2Ctl, mobile::FontSwitchTest::One>,
+                               CPtrPocket2MltInstanceFactory> {
 public:
-    using CPtrMultilingualLeafCtl::CPtrMultilingualLeafCtl;
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    using CompactFactoryCtl::CompactFactoryCtl;
 };
 
 }   // namespace posprinter2

@@ -8,43 +8,40 @@
 
 #include "posprinter2/models/compact/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/mobile/common/MultilingualLeafCtl.h"
+#include "posprinter2/models/pocket3/CPtrPocket3InstanceFactory.h"
 
 namespace posprinter2 {
 
-class CPtrPocket3Ctl : public CPtrCompactFamilyCtl {
+class CPtrPocket3Ctl : public CompactFactoryCtl<CPtrCompactFamilyCtl, CPtrPocket3InstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::Wide,
                                               .motionUnitsSent = compact::MotionUnitsSent::ByPaperIndex,
                                               .motionUnits = 203};
 
     CPtrPocket3Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
-        : CPtrCompactFamilyCtl(owner, baseProperty, events, kForm)
-    {
-    }
-
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+        : CompactFactoryCtl(owner, baseProperty, events, kForm)
+    {}
 
 protected:
     CPtrPocket3Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events,
                    const CompactControlForm& form)
-        : CPtrCompactFamilyCtl(owner, baseProperty, events, form)
-    {
-    }
+        : CompactFactoryCtl(owner, baseProperty, events, form)
+    {}
 };
 
-class CPtrPocket3AnkCtl : public CPtrPocket3Ctl {
+class CPtrPocket3AnkCtl : public CompactFactoryCtl<CPtrPocket3Ctl, CPtrPocket3AnkInstanceFactory> {
 public:
-    using CPtrPocket3Ctl::CPtrPocket3Ctl;
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    using CompactFactoryCtl::CompactFactoryCtl;
 };
 
-class CPtrPocket3MltCtl : public CPtrMultilingualLeafCtl<CPtrPocket3Ctl, mobile::FontSwitchTest::One> {
+class CPtrPocket3MltCtl
+    : public CompactFactoryCtl<CPtrMultilingualLeafCtl<CPtrPocket3Ctl, mobile::FontSwitchTest::One>,
+                               CPtrPocket3MltInstanceFactory> {
 public:
-    using CPtrMultilingualLeafCtl::CPtrMultilingualLeafCtl;
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    using CompactFactoryCtl::CompactFactoryCtl;
 };
 
-class CPtrPocket98MltCtl : public CPtrPocket3Ctl {
+class CPtrPocket98MltCtl : public CompactFactoryCtl<CPtrPocket3Ctl, CPtrPocket98MltInstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::NotRead,
                                               .motionUnitsSent = compact::MotionUnitsSent::Never,
@@ -52,11 +49,8 @@ public:
                                               .sensorStatus = true};
 
     CPtrPocket98MltCtl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
-        : CPtrPocket3Ctl(owner, baseProperty, events, kForm)
-    {
-    }
-
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+        : CompactFactoryCtl(owner, baseProperty, events, kForm)
+    {}
 };
 
 }   // namespace posprinter2

@@ -31,17 +31,16 @@ inline const std::string kMotion203 = kSelect + std::string("\x1D\x50\xCB\xCB", 
 
 // What a probed control's parts saw.
 struct PartsProbe {
-    std::string textData;        // the print data the text part was handed last
+    std::string textData;           // the print data the text part was handed last
     std::vector<LONG> replyKinds;   // every reply kind the port part was told, in order
 };
 
 class ProbedText : public CPtrServiceText {
 public:
-    ProbedText(PartsProbe* probe, CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r, CPtrRegisteredBmpList* b,
-               printerkit::CPtrOptions** o)
+    ProbedText(PartsProbe* probe, CPtrBaseProperty** p, printerkit::CPtrCommonRcmd** r,
+               CPtrRegisteredBmpList* b, printerkit::CPtrOptions** o)
         : CPtrServiceText(p, r, b, o), m_probe(probe)
-    {
-    }
+    {}
     CStringEx MakePrintData(const CStringEx& d, printerkit::PTR_DATA_INFO& info) override
     {
         m_probe->textData.assign(d.begin(), d.end());
@@ -54,7 +53,9 @@ private:
 
 class ProbedPort : public CPtrPocketIO {
 public:
-    template <class... Args> ProbedPort(PartsProbe* probe, Args... args) : CPtrPocketIO(args...), m_probe(probe) {}
+    template <class... Args>
+    ProbedPort(PartsProbe* probe, Args... args) : CPtrPocketIO(args...), m_probe(probe)
+    {}
     void PrepareReply(LONG kind, LONG count) override
     {
         m_probe->replyKinds.push_back(kind);
@@ -114,8 +115,9 @@ protected:
     std::vector<std::string> writesFrom(size_t first) const
     {
         const std::vector<std::string> all = fake->writes();
-        return first < all.size() ? std::vector<std::string>(all.begin() + static_cast<long>(first), all.end())
-                                  : std::vector<std::string>{};
+        return first < all.size()
+            ? std::vector<std::string>(all.begin() + static_cast<long>(first), all.end())
+            : std::vector<std::string>{};
     }
 };
 

@@ -26,27 +26,32 @@ enum class Family { Pocket2, Pocket1, Mode42C, Pocket3, Pocket98 };
 
 class CompactControlTest : public CompactControlFixture {
 protected:
-    CPtrCompactFamilyCtl& open(Family f)
+    // The family's control made by make, a generic lambda over the class.
+    template <class Make> static CPtrCompactFamilyCtl& byFamily(Family f, Make make)
     {
         switch (f) {
-        case Family::Pocket2: return build<CPtrPocket2AnkCtl>();
-        case Family::Pocket1: return build<CPtrPocket1AnkCtl>();
-        case Family::Mode42C: return build<CPtrPocket1Mode42CAnkCtl>();
-        case Family::Pocket3: return build<CPtrPocket3AnkCtl>();
-        case Family::Pocket98: return build<CPtrPocket98MltCtl>();
+        case Family::Pocket2: return make.template operator()<CPtrPocket2AnkCtl>();
+        case Family::Pocket1: return make.template operator()<CPtrPocket1AnkCtl>();
+        case Family::Mode42C: return make.template operator()<CPtrPocket1Mode42CAnkCtl>();
+        case Family::Pocket3: return make.template operator()<CPtrPocket3AnkCtl>();
+        case Family::Pocket98: break;
         }
-        return build<CPtrPocket2Ctl>();
+        return make.template operator()<CPtrPocket98MltCtl>();
+    }
+    CPtrCompactFamilyCtl& open(Family f)
+    {
+        return byFamily(f, [&]<class C>() -> CPtrCompactFamilyCtl& { return build<C>(); });
+    }
+    // A control of class C whose factory F's text and port parts are probed.
+    template <class C, class F> CPtrCommonCtl& probed(PartsProbe*& probe)
+    {
+        auto& c = build<Probed<C, F>>();
+        probe = &c.probe;
+        return c;
     }
     CPtrCompactFamilyCtl& claimedFamily(Family f)
     {
-        switch (f) {
-        case Family::Pocket2: return buildClaimed<CPtrPocket2AnkCtl>();
-        case Family::Pocket1: return buildClaimed<CPtrPocket1AnkCtl>();
-        case Family::Mode42C: return buildClaimed<CPtrPocket1Mode42CAnkCtl>();
-        case Family::Pocket3: return buildClaimed<CPtrPocket3AnkCtl>();
-        case Family::Pocket98: return buildClaimed<CPtrPocket98MltCtl>();
-        }
-        return buildClaimed<CPtrPocket2Ctl>();
+        return byFamily(f, [&]<class C>() -> CPtrCompactFamilyCtl& { return buildClaimed<C>(); });
     }
     // A value of the device key gone again (a row of its own after rows that set it).
     static void removeValue(const char16_t* name)
@@ -56,7 +61,10 @@ protected:
         RegDeleteValueW(key, name);
         RegCloseKey(key);
     }
-    LONG property(CPtrCommonCtl& c, LONG id, LONG station = 0) { return c.GetProperty()->GetPropertyNumber(id, station, 1); }
+    LONG property(CPtrCommonCtl& c, LONG id, LONG station = 0)
+    {
+        return c.GetProperty()->GetPropertyNumber(id, station, 1);
+    }
     // Claimed and enabled as the service object leaves it, with this first automatic status.
     void enableWith(CPtrCommonCtl& c, const std::string& status)
     {
@@ -119,8 +127,8 @@ TEST_F(CompactControlTest, DefaultOptionsByFamily)
         EXPECT_EQ(property(c, kCapRecNearEndSensor), 1);
         EXPECT_EQ(property(c, kModelId, -1), 161);
         dropControl();
-        for (const char16_t* name :
-             {u"OptionCutterCmdType", u"OptionPaperIndex", u"DistanceBetweenHeadCutter", u"OptionEnablePaperTab"})
+        for (const char16_t* name : {u"OptionCutterCmdType", u"OptionPaperIndex",
+                                     u"DistanceBetweenHeadCutter", u"OptionEnablePaperTab"})
             removeValue(name);
     }
 }
@@ -130,40 +138,24 @@ TEST_F(CompactControlTest, DefaultOptionsByFamily)
 TEST_F(CompactControlTest, StrikeThroughEscapesByFamily)
 {
     const std::string struck = "A\x1b|1stCB\x1b|!stCC\x1b|stC\x1b|0stC\n";
+    using Make = CPtrCommonCtl& (CompactControlTest::*)(PartsProbe*&);
     struct Row {
-        Family family;
+        Make make;
         std::string data, received;
     };
+    const Make pocket2 = &CompactControlTest::probed<CPtrPocket2AnkCtl, CPtrPocket2AnkInstanceFactory>;
+    const Make pocket1 = &CompactControlTest::probed<CPtrPocket1AnkCtl, CPtrPocket1AnkInstanceFactory>;
+    const Make pocket3 = &CompactControlTest::probed<CPtrPocket3AnkCtl, CPtrPocket3AnkInstanceFactory>;
     const Row rows[] = {
-        /* 0 */ {Family::Pocket2, struck, "ABC\n"},
-        /* 1 */ {Family::Pocket2, "\x1b|2stCkept\n", "\x1b|2stCkept\n"},
-        /* 2 */ {Family::Pocket1, struck, struck},
-        /* 3 */ {Family::Pocket3, struck, struck},
+        /* 0 */ {pocket2, struck, "ABC\n"},
+        /* 1 */ {pocket2, "\x1b|2stCkept\n", "\x1b|2stCkept\n"},
+        /* 2 */ {pocket1, struck, struck},
+        /* 3 */ {pocket3, struck, struck},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(&row - rows);
         PartsProbe* probe = nullptr;
-        CPtrCommonCtl* c = nullptr;
-        switch (row.family) {
-        case Family::Pocket2: {
-            auto& p = build<Probed<CPtrPocket2AnkCtl, CPtrPocket2AnkInstanceFactory>>();
-            probe = &p.probe;
-            c = &p;
-            break;
-        }
-        case Family::Pocket1: {
-            auto& p = build<Probed<CPtrPocket1AnkCtl, CPtrPocket1AnkInstanceFactory>>();
-            probe = &p.probe;
-            c = &p;
-            break;
-        }
-        default: {
-            auto& p = build<Probed<CPtrPocket3AnkCtl, CPtrPocket3AnkInstanceFactory>>();
-            probe = &p.probe;
-            c = &p;
-            break;
-        }
-        }
+        CPtrCommonCtl* c = &(this->*row.make)(probe);
         enable(*c);
         LONG ext = -1;
         EXPECT_EQ(run([&] { return c->PrintNormal(PTR_S_RECEIPT, row.data, &ext); }), OPOS_SUCCESS) << ext;
