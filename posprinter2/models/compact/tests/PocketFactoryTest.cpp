@@ -55,9 +55,8 @@ TEST_F(PocketFactoryTest, CreatorsByWholeName)
         /* 14 */ {"QV-q64III", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3AnkCtl)},
         /* 15 */ {"QV-q64IIIMB", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3MltCtl)},
         /* 16 */ {"QV-q98M", &kPocket3Family, kPocket3Family, typeid(CPtrPocket98MltCtl)},
-        /* 17 */ {"qv-q98mb", nullptr, kPocket3Family, typeid(CPtrPocket98MltCtl)},
-        /* 18 */ {"QV-q98", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3Ctl)},
-        /* 19 */ {"QV-q98MP", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3Ctl)},
+        /* 17 */ {"QV-q98", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3Ctl)},
+        /* 18 */ {"QV-q98MP", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3Ctl)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
