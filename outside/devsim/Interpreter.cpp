@@ -657,13 +657,17 @@ void gsParen(Impl& s, const std::uint8_t* c, size_t len)
     unknownSubcommand(s, c, len);
 }
 
-// GS ( V 3 0 0x33 m 0: cuts at once, m 0 the full cut, 1 the partial one (as GS V 0 and 1). The
-// other forms are not simulated.
+// GS ( V, m 0 the full cut and 1 the partial one (as GS V 0 and 1): 2 0 0x30 m and 3 0 0x33 m 0
+// cut at once, 3 0 0x31 m n feeds n first (as GS V 65 n). The other forms are not simulated.
 void paperCut(Impl& s, const std::uint8_t* c, size_t len)
 {
-    if (len != 8 || c[3] != 3 || c[4] != 0 || c[5] != 0x33 || c[6] > 1 || c[7] != 0)
-        return unknownSubcommand(s, c, len);
-    cut(s, c, 3);
+    const std::uint8_t fn = len > 5 ? c[5] : 0;
+    const bool known = (len == 7 && fn == 0x30 && c[6] <= 1) ||
+        (len == 8 && (fn == 0x31 || (fn == 0x33 && c[7] == 0)) && c[6] <= 1);
+    if (!known) return unknownSubcommand(s, c, len);
+    if (fn != 0x31) return cut(s, c, 3);
+    const std::uint8_t feedAndCut[] = {GS, 'V', 65, c[7]};
+    cut(s, feedAndCut, sizeof feedAndCut);
 }
 
 // FS ( f: the MICR reading details on a reader's model, else our firmware load.

@@ -22,6 +22,8 @@ const std::string kModule = kBin + "/PrinterServiceB.so";
 const std::string kSettingEnter = "FS | 7F 01 01 FE 80 00 00\n";
 const std::string kSettingRecord = "GS ( C 06 00 00 01 80 23 34 ";
 const std::string kSettingLeave = "FS | 7F 01 02 FD 01 00 00\n";
+// Pocket2 cuts as its cutter option says: bits 0 and 1, GS V.
+const std::string kCutterByGsV = "\"OptionCutterCmdType\"=dword:00000003\r\n";
 
 class PocketProcess : public plat::testing::RegistryRootTest {
 protected:
@@ -54,7 +56,7 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     // The receipt twice: both runs rc=0 throughout with the two lines on their page; the first
-    // asks the paper width and the setting (GS I p, GS I q), writes the setting with the model
+    // asks the setting and the paper width (GS I q, GS I p), writes the setting with the model
     // byte 1 and the paper's record byte, and waits for the one restart; the second writes nothing.
     void receiptTwice(const std::string& device, char record, bool fontB);
     DevsimProgram devsim;
@@ -63,8 +65,11 @@ protected:
 
 std::vector<std::string> receiptRun(const std::string& device)
 {
-    return {"POSPrinter", device, "claim", "1000", "enable", "call", "PrintNormal", "2", "Receipt line 1\\nTOTAL 12.34\\n",
-            "call", "CutPaper", "90", "release", "close"};
+    return {"POSPrinter",  device,     "claim",
+            "1000",        "enable",   "call",
+            "PrintNormal", "2",        "Receipt line 1\\nTOTAL 12.34\\n",
+            "call",        "CutPaper", "90",
+            "release",     "close"};
 }
 
 void PocketProcess::receiptTwice(const std::string& device, char record, bool fontB)
@@ -77,16 +82,22 @@ void PocketProcess::receiptTwice(const std::string& device, char record, bool fo
         for (const char* line : {"claim rc=0 ext=0", "enable rc=0 ext=0", "call PrintNormal rc=0 ext=0",
                                  "call CutPaper rc=0 ext=0", "release rc=0 ext=0", "close rc=0 ext=0"})
             EXPECT_TRUE(has(r.lines, line)) << line << "\n" << r.text();
-        const std::optional<devsim::Bitmap> page = devsim::readPng(at("devsim") + plat::format("/page-%04d.png", run));
+        const std::optional<devsim::Bitmap> page =
+            devsim::readPng(at("devsim") + plat::format("/page-%04d.png", run));
         ASSERT_TRUE(page) << log;
         const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1", 1, 1, false, fontB));
         ASSERT_GE(first, 0) << log;
-        EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, fontB), 0, first + 1), first)
+        EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, fontB), 0, first + 1),
+                  first)
             << log;
         if (run == 1) {
-            const std::vector<std::string> wanted = {"GS I 70\n", "GS I 71\n", kSettingEnter,
-                                                     kSettingRecord + plat::format("%02X\n", record) + kSettingLeave,
-                                                     "-- restart", "TEXT \"Receipt line 1\""};
+            // Value 113 (GS I q) tells whether the setting is made; value 112 (GS I p) is asked for the
+            // paper's record in front of the write (the families that read the paper width asked it
+            // first as well).
+            const std::vector<std::string> wanted = {
+                "GS I 71\n",   "GS I 70\n",
+                kSettingEnter, kSettingRecord + plat::format("%02X\n", record) + kSettingLeave,
+                "-- restart",  "TEXT \"Receipt line 1\""};
             EXPECT_EQ(inOrder(log, wanted).size(), wanted.size()) << log;
             EXPECT_EQ(occurrences(log, "-- restart"), 1u) << log;
         } else {
@@ -98,22 +109,22 @@ void PocketProcess::receiptTwice(const std::string& device, char record, bool fo
 
 TEST_F(PocketProcess, Pocket2Receipt)
 {
-    install("QV-q72", "Q72", "QV-q72", 161);
+    install("QV-q72", "Q72", "QV-q72", 161, kCutterByGsV);
     receiptTwice("Q72", 'B', false);
 }
 
-// Pocket1 and its 42-column mode on the 58 mm QV-q35 (the 42-column receipt in the printer's
-// font B).
+// Pocket1 and its 42-column mode on the 58 mm QV-q35: Pocket1's receipt in the printer's font B,
+// the 42-column mode's in font A.
 TEST_F(PocketProcess, Pocket1Receipt)
 {
     install("QV-q35", "Q64", "QV-q64", 154);
-    receiptTwice("Q64", 'C', false);
+    receiptTwice("Q64", 'C', true);
 }
 
 TEST_F(PocketProcess, Pocket1Mode42CReceipt)
 {
     install("QV-q35", "Q64-42C", "QV-q64II-42CU", 154);
-    receiptTwice("Q64-42C", 'C', true);
+    receiptTwice("Q64-42C", 'C', false);
 }
 
 TEST_F(PocketProcess, Pocket3Receipt)
@@ -132,16 +143,18 @@ TEST_F(PocketProcess, Pocket98Receipt)
 // around the restart); a block turned a half has the vertical position 20 after its frame.
 TEST_F(PocketProcess, Pocket2MotionUnitsAndATurnedBlock)
 {
-    install("QV-q72", "Q72", "QV-q72", 161, "\"OptionPaperIndex\"=dword:00000001\r\n");
+    install("QV-q72", "Q72", "QV-q72", 161, kCutterByGsV + "\"OptionPaperIndex\"=dword:00000001\r\n");
     std::string log;
     const OposctlRun run =
-        runLogged({"POSPrinter", "Q72", "claim", "1000", "enable", "call", "RotatePrint", "2", "257", "call",
-                   "PrintNormal", "2", "Turned line\\n", "call", "RotatePrint", "2", "1", "call", "CutPaper", "90",
-                   "release", "close"},
+        runLogged({"POSPrinter", "Q72",  "claim",       "1000", "enable",         "call", "RotatePrint", "2",
+                   "257",        "call", "PrintNormal", "2",    "Turned line\\n", "call", "RotatePrint", "2",
+                   "1",          "call", "CutPaper",    "90",   "release",        "close"},
                   log);
     ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
-    const std::vector<std::string> wanted = {"ESC @\n", "GS P B4 B4\n", "-- restart", "ESC @\n", "GS P B4 B4\n",
-                                             "ESC W ", "GS $ 14 00\n", "TEXT \"Turned line\""};
+    const std::vector<std::string> wanted = {"ESC @\n",      "GS P B4 B4\n",        "-- restart",
+                                             "GS P B4 B4\n", "ESC L\nESC W ",       "ESC T ",
+                                             "GS $ 14 00\n", "TEXT \"Turned line\""};
+    EXPECT_EQ(occurrences(log, "GS P B4 B4\n"), 2u) << log;
     EXPECT_EQ(inOrder(log, wanted).size(), wanted.size()) << log;
 }
 
@@ -150,8 +163,8 @@ TEST_F(PocketProcess, Pocket3CutEscape)
 {
     install("QV-q64III", "Q64III", "QV-q64III", 155);
     std::string log;
-    const OposctlRun run = runLogged({"POSPrinter", "Q64III", "claim", "1000", "enable", "call", "PrintNormal", "2",
-                                      "Receipt line 1\\n\\x1B|100rP", "release", "close"},
+    const OposctlRun run = runLogged({"POSPrinter", "Q64III", "claim", "1000", "enable", "call",
+                                      "PrintNormal", "2", "Receipt line 1\\n\\x1B|100rP", "release", "close"},
                                      log);
     ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
     EXPECT_NE(log.find("GS ( V 03 00 33 00 00\n"), std::string::npos) << log;
@@ -166,9 +179,9 @@ TEST_F(PocketProcess, Pocket98SensorStatus)
     install("QV-q98M", "Q98M", "QV-q98M", 167);
     const auto status = [&] {
         std::string log;
-        const OposctlRun run = runLogged(
-            {"POSPrinter", "Q98M", "claim", "1000", "enable", "call", "DirectIO", "2100", "@0", "@s:", "release", "close"},
-            log);
+        const OposctlRun run = runLogged({"POSPrinter", "Q98M", "claim", "1000", "enable", "call", "DirectIO",
+                                          "2100", "@0", "@s:", "release", "close"},
+                                         log);
         EXPECT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
         for (const std::string& line : run.lines)
             if (line.rfind("call DirectIO ", 0) == 0) return line;

@@ -1,5 +1,6 @@
 #include "printerkit/parts/RegistryOptions.h"
 
+#include "platform/base/Strings.h"
 #include "posshared/COposRegistry.h"
 
 #include <cstdlib>
@@ -17,6 +18,16 @@ LONG ReadRegistryOption(const std::string& deviceKey, const char* name, NumberAs
     char* end = nullptr;
     const long n = std::strtol(value.c_str(), &end, 10);
     return end && *end == '\0' ? static_cast<LONG>(n) : 0;
+}
+
+std::optional<std::u16string> ReadRegistryText(const std::string& deviceKey, const char* name)
+{
+    posshared::COposRegistry reg;
+    std::string text;
+    if (deviceKey.empty() || reg.OpenKey("\\ServiceOPOS", deviceKey.c_str(), 0) != posshared::kRegOk ||
+        reg.QueryString(name, text) != posshared::kRegOk)
+        return std::nullopt;
+    return plat::toUtf16(text);
 }
 
 }   // namespace printerkit

@@ -1,10 +1,11 @@
-// Device options that a family reads straight from its logical device's key below "\ServiceOPOS"
+// Device values that a family reads straight from its logical device's key below "\ServiceOPOS"
 // at every call, so that a changed value counts from the next call on: a table of option ids and
-// registry value names, and the one read. A missing key or value reads 0.
+// registry value names, and the reads. A missing key or value reads 0 (a text: none).
 #pragma once
 
 #include "platform/base/Types.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -41,5 +42,7 @@ enum class NumberAsText { No, Yes };   // Yes: a text that is one whole decimal 
 // The DWORD name of the device key deviceKey (its name below "\ServiceOPOS", as the registry takes
 // it); 0 when the key or the value is missing.
 LONG ReadRegistryOption(const std::string& deviceKey, const char* name, NumberAsText text = NumberAsText::No);
+// The text name of the device key; none when there is no key name, the key or the value is missing.
+std::optional<std::u16string> ReadRegistryText(const std::string& deviceKey, const char* name);
 
 }   // namespace printerkit

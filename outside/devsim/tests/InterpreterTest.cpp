@@ -265,18 +265,21 @@ TEST(DevsimInterpreter, EffectsAndLog)
     EXPECT_EQ(log, expected);
 }
 
-// GS ( V 3 0 0x33 m 0 cuts at once, m 0 full and m 1 partial; another function or amount is not
-// simulated. The sensors of the fourth status byte are sent as they change.
+// GS ( V cuts: 0x30 m and 0x33 m 0 at once, 0x31 m n after feeding n; another function or amount
+// is not simulated. The sensors of the fourth status byte are sent as they change.
 TEST(DevsimInterpreter, ParenCutAndTheStatusSensors)
 {
     auto p = makePrinter();
     ASSERT_TRUE(p);
     Bytes in = s("A") + b({0x0A, 0x1D, 0x28, 0x56, 3, 0, 0x33, 0, 0}) + s("B") +
-        b({0x0A, 0x1D, 0x28, 0x56, 3, 0, 0x33, 1, 0, 0x1D, 0x28, 0x56, 3, 0, 0x33, 0, 5});
+        b({0x0A, 0x1D, 0x28, 0x56, 3, 0, 0x33, 1, 0, 0x1D, 0x28, 0x56, 3, 0, 0x33, 0, 5}) + s("C") +
+        b({0x0A, 0x1D, 0x28, 0x56, 2, 0, 0x30, 1}) + s("D") + b({0x0A, 0x1D, 0x28, 0x56, 3, 0, 0x31, 0, 0x10}) +
+        b({0x1D, 0x28, 0x56, 2, 0, 0x32, 0});
     p->receive(in.data(), in.size());
-    EXPECT_EQ(p->cuts(), 2u);
-    EXPECT_EQ(p->pages().size(), 2u);
-    EXPECT_EQ(p->unknownCommands(), 1u);
+    EXPECT_EQ(p->cuts(), 4u);
+    ASSERT_EQ(p->pages().size(), 4u);
+    EXPECT_EQ(p->pages()[3].picture.height, p->pages()[2].picture.height + 0x10);   // fed before the cut
+    EXPECT_EQ(p->unknownCommands(), 2u);
     const auto log = p->commandLog();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[2], "GS ( V 03 00 33 00 00");

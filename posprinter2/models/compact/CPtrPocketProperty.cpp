@@ -4,10 +4,10 @@
 #include "posprinter2/ServiceIdentity.h"
 #include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
-#include "posshared/COposRegistry.h"
 #include "printerkit/parts/CharacterSetLists.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/RegistryOptions.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,7 +39,7 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
 constexpr Value kMultilingualValues[] = {{kMaintenanceCounter, 3}, {0x1000C, 1}, {0x1000D, 1}};
 
 // The Thai line metrics of the multilingual receipts' fonts 0, 1 and 2.
-constexpr compact::ThaiLineRow kThaiRows[3] = {{36, 15, 24, 7}, {36, 15, 24, 7}, {28, 12, 17, 6}};
+constexpr printerkit::LineAdjustRow kThaiRows[3] = {{36, 15, 24, 7}, {36, 15, 24, 7}, {28, 12, 17, 6}};
 
 }   // namespace
 
@@ -77,6 +77,15 @@ LONG CPtrPocketProperty::InitProperties(const std::u16string& deviceName)
     return 1;
 }
 
+void CPtrPocketProperty::ApplyLeafValues(compact::LeafValues values)
+{
+    switch (values) {
+    case compact::LeafValues::SingleByte: ApplySingleByteValues(); return;
+    case compact::LeafValues::Multilingual: ApplyMultilingualValues(); return;
+    case compact::LeafValues::Kanji: ApplyKanjiValues(); return;
+    }
+}
+
 void CPtrPocketProperty::ApplySingleByteValues()
 {
     std::lock_guard guard(Lock());
@@ -96,6 +105,7 @@ void CPtrPocketProperty::ApplyKanjiValues()
     SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
+    SetPropertyNumber(kMaintenanceCounter, 2, -1, 1);
     SetPropertyString(pid::InternationalList, lists::kInternational, -1, 1);
 }
 
@@ -139,30 +149,14 @@ std::u16string CPtrPocketProperty::GetPropertyString(LONG id, LONG station, LONG
 {
     std::lock_guard guard(Lock());
     if (id != pid::ServiceObjectDescription) return CPtrCommonProperty::GetPropertyString(id, station, internal);
-    posshared::COposRegistry reg;
-    std::string text;
-    if (!m_deviceKey.empty() &&
-        reg.OpenKey("\\ServiceOPOS", plat::toUtf8(m_deviceKey).c_str(), 0) == posshared::kRegOk &&
-        reg.QueryString("SODescription", text) == posshared::kRegOk)
-        return plat::toUtf16(text);
-    return kDescriptionResource;
+    return printerkit::ReadRegistryText(plat::toUtf8(m_deviceKey), "SODescription").value_or(kDescriptionResource);
 }
 
 LONG CPtrPocketProperty::GetLineAdjustValue(LONG id)
 {
     std::lock_guard guard(Lock());
     if (!m_thaiRows) return CPtrCommonProperty::GetLineAdjustValue(id);
-    const LONG index = CPtrCommonProperty::GetPropertyNumber(pid::Font, 0, 1);
-    if (index < 0 || index >= static_cast<LONG>(std::size(m_thai))) return 0;
-    const compact::ThaiLineRow& row = m_thai[index];
-    switch (id) {
-    case 0x4041E: return row[0];
-    case 0x4041F: return row[1] + row[2] + row[3];
-    case 0x40420: return row[1];
-    case 0x40421: return row[2];
-    case 0x40422: return row[3];
-    default: return 0;
-    }
+    return printerkit::LineAdjustValue(m_thai, CPtrCommonProperty::GetPropertyNumber(pid::Font, 0, 1), id);
 }
 
 // ---- the families and their leaves
@@ -184,22 +178,8 @@ std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket2Property::MakeRecei
 {
     return make<CPtrPocket2StReceiptProperty>();
 }
-
 CPtrPocket2AnkProperty::~CPtrPocket2AnkProperty() = default;
-LONG CPtrPocket2AnkProperty::InitProperties(const std::u16string& deviceName)
-{
-    if (!CPtrPocket2Property::InitProperties(deviceName)) return 0;
-    ApplySingleByteValues();
-    return 1;
-}
-
 CPtrPocket2MltProperty::~CPtrPocket2MltProperty() = default;
-LONG CPtrPocket2MltProperty::InitProperties(const std::u16string& deviceName)
-{
-    if (!CPtrPocket2Property::InitProperties(deviceName)) return 0;
-    ApplyMultilingualValues();
-    return 1;
-}
 
 CPtrPocket1Property::CPtrPocket1Property(printerkit::CSoProperty* base)
     : CPtrPocketProperty(base, {compact::Pocket1ModelId, false, false})
@@ -209,48 +189,20 @@ std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket1Property::MakeRecei
 {
     return make<CPtrPocket1StReceiptProperty>();
 }
-
 CPtrPocket1AnkProperty::~CPtrPocket1AnkProperty() = default;
-LONG CPtrPocket1AnkProperty::InitProperties(const std::u16string& deviceName)
-{
-    if (!CPtrPocket1Property::InitProperties(deviceName)) return 0;
-    ApplySingleByteValues();
-    return 1;
-}
-
 CPtrPocket1MltProperty::~CPtrPocket1MltProperty() = default;
-LONG CPtrPocket1MltProperty::InitProperties(const std::u16string& deviceName)
-{
-    if (!CPtrPocket1Property::InitProperties(deviceName)) return 0;
-    ApplyMultilingualValues();
-    return 1;
-}
 
 CPtrPocket1Mode42CProperty::~CPtrPocket1Mode42CProperty() = default;
-LONG CPtrPocket1Mode42CProperty::InitProperties(const std::u16string& deviceName)
-{
-    if (!CPtrPocket1Property::InitProperties(deviceName)) return 0;
-    ApplySingleByteValues();
-    return 1;
-}
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket1Mode42CProperty::MakeReceipt() const
 {
     return make<CPtrPocket1Mode42CStReceiptProperty>();
 }
-
 CPtrPocket1Mode42CAnkProperty::~CPtrPocket1Mode42CAnkProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket1Mode42CAnkProperty::MakeReceipt() const
 {
     return make<CPtrPocket1Mode42CAnkStReceiptProperty>();
 }
-
 CPtrPocket1Mode42CMltProperty::~CPtrPocket1Mode42CMltProperty() = default;
-LONG CPtrPocket1Mode42CMltProperty::InitProperties(const std::u16string& deviceName)
-{
-    if (!CPtrPocket1Mode42CProperty::InitProperties(deviceName)) return 0;
-    ApplyMultilingualValues();
-    return 1;
-}
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket1Mode42CMltProperty::MakeReceipt() const
 {
     return make<CPtrPocket1Mode42CMltStReceiptProperty>();
@@ -267,34 +219,13 @@ std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket3Property::MakeRecei
 {
     return make<CPtrPocket3StReceiptProperty>();
 }
-
 CPtrPocket3AnkProperty::~CPtrPocket3AnkProperty() = default;
-LONG CPtrPocket3AnkProperty::InitProperties(const std::u16string& deviceName)
-{
-    if (!CPtrPocket3Property::InitProperties(deviceName)) return 0;
-    ApplySingleByteValues();
-    return 1;
-}
-
 CPtrPocket3MltProperty::~CPtrPocket3MltProperty() = default;
-LONG CPtrPocket3MltProperty::InitProperties(const std::u16string& deviceName)
-{
-    if (!CPtrPocket3Property::InitProperties(deviceName)) return 0;
-    ApplyMultilingualValues();
-    return 1;
-}
 
 CPtrPocket98MltProperty::CPtrPocket98MltProperty(printerkit::CSoProperty* base)
-    : CPtrPocket3Property(base, {compact::Pocket98ModelId, true, true})
+    : PocketLeaf(base, {compact::Pocket98ModelId, true, true})
 {}
 CPtrPocket98MltProperty::~CPtrPocket98MltProperty() = default;
-LONG CPtrPocket98MltProperty::InitProperties(const std::u16string& deviceName)
-{
-    if (!CPtrPocket3Property::InitProperties(deviceName)) return 0;
-    ApplyKanjiValues();
-    SetPropertyNumber(kMaintenanceCounter, 2, -1, 1);
-    return 1;
-}
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket98MltProperty::MakeReceipt() const
 {
     return make<CPtrPocket98MltStReceiptProperty>();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "posprinter2/output/CPtrCommonProperty.h"
+#include "printerkit/parts/LineAdjustRows.h"
 
 #include <memory>
 #include <string>
@@ -32,8 +33,12 @@ struct StoreForm {
     bool selectedPaper;   // 0x2000 is the receipt's selected record
 };
 
-// The Thai line metrics of one receipt font: the line height, then the three pass heights.
-using ThaiLineRow = LONG[4];
+// What a leaf store sets over its family's defaults.
+enum class LeafValues {
+    SingleByte,     // the single-byte leaves and the 42-column stores: Unicode by the store's flag
+    Multilingual,   // the Kanji set, the multilingual lists and the Thai line metrics
+    Kanji,          // Pocket98: the Kanji set alone
+};
 
 }   // namespace compact
 
@@ -58,14 +63,13 @@ protected:
     // The receipt station of the class (made unless the store already holds one).
     virtual std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const = 0;
     std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override;
-    // The single-byte leaves and the 42-column stores (after the family's defaults): with the
-    // Unicode flag 1 CharacterSet 997 and 997 in the list; CapMapCharacterSet 1 for any non-zero flag.
+    // A leaf's values, after the family's defaults. The single-byte ones: with the Unicode flag 1
+    // CharacterSet 997 and 997 in the list, CapMapCharacterSet 1 for any non-zero flag. The
+    // multilingual ones keep CapMapCharacterSet as the store had it.
+    void ApplyLeafValues(compact::LeafValues values);
     void ApplySingleByteValues();
-    // The multilingual leaves: the Kanji set, the multilingual lists the switches take and the
-    // Thai line metrics; CapMapCharacterSet as the store had it.
-    void ApplyMultilingualValues();
-    // Pocket98's: the Kanji set without multilingual lists or line metrics.
     void ApplyKanjiValues();
+    void ApplyMultilingualValues();
 
 private:
     enum class ReceiptReply { Result, Output };   // what the receipt answers an id with
@@ -74,10 +78,26 @@ private:
     compact::StoreForm m_form;
     std::u16string m_deviceKey;
     bool m_thaiRows = false;
-    compact::ThaiLineRow m_thai[3] = {};
+    printerkit::LineAdjustRow m_thai[3] = {};
 };
 
-// ---- Pocket2
+// ---- the families and their leaves
+
+namespace compact {
+
+// A leaf store: its base's model defaults, then its own values.
+template <class Base, LeafValues Values> class PocketLeaf : public Base {
+public:
+    using Base::Base;
+    LONG InitProperties(const std::u16string& deviceName) override
+    {
+        if (!Base::InitProperties(deviceName)) return 0;
+        this->ApplyLeafValues(Values);
+        return 1;
+    }
+};
+
+}   // namespace compact
 
 class CPtrPocket2Property : public CPtrPocketProperty {
 public:
@@ -88,21 +108,17 @@ protected:
     std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
 };
 
-class CPtrPocket2AnkProperty : public CPtrPocket2Property {
+class CPtrPocket2AnkProperty : public compact::PocketLeaf<CPtrPocket2Property, compact::LeafValues::SingleByte> {
 public:
-    using CPtrPocket2Property::CPtrPocket2Property;
+    using PocketLeaf::PocketLeaf;
     ~CPtrPocket2AnkProperty() override;
-    LONG InitProperties(const std::u16string& deviceName) override;
 };
 
-class CPtrPocket2MltProperty : public CPtrPocket2Property {
+class CPtrPocket2MltProperty : public compact::PocketLeaf<CPtrPocket2Property, compact::LeafValues::Multilingual> {
 public:
-    using CPtrPocket2Property::CPtrPocket2Property;
+    using PocketLeaf::PocketLeaf;
     ~CPtrPocket2MltProperty() override;
-    LONG InitProperties(const std::u16string& deviceName) override;
 };
-
-// ---- Pocket1 and its 42-column mode
 
 class CPtrPocket1Property : public CPtrPocketProperty {
 public:
@@ -113,26 +129,24 @@ protected:
     std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
 };
 
-class CPtrPocket1AnkProperty : public CPtrPocket1Property {
+class CPtrPocket1AnkProperty : public compact::PocketLeaf<CPtrPocket1Property, compact::LeafValues::SingleByte> {
 public:
-    using CPtrPocket1Property::CPtrPocket1Property;
+    using PocketLeaf::PocketLeaf;
     ~CPtrPocket1AnkProperty() override;
-    LONG InitProperties(const std::u16string& deviceName) override;
 };
 
-class CPtrPocket1MltProperty : public CPtrPocket1Property {
+class CPtrPocket1MltProperty : public compact::PocketLeaf<CPtrPocket1Property, compact::LeafValues::Multilingual> {
 public:
-    using CPtrPocket1Property::CPtrPocket1Property;
+    using PocketLeaf::PocketLeaf;
     ~CPtrPocket1MltProperty() override;
-    LONG InitProperties(const std::u16string& deviceName) override;
 };
 
-// The 42-column stores take the single-byte values themselves.
-class CPtrPocket1Mode42CProperty : public CPtrPocket1Property {
+// The 42-column stores take the single-byte values themselves, each with its own receipt.
+class CPtrPocket1Mode42CProperty
+    : public compact::PocketLeaf<CPtrPocket1Property, compact::LeafValues::SingleByte> {
 public:
-    using CPtrPocket1Property::CPtrPocket1Property;
+    using PocketLeaf::PocketLeaf;
     ~CPtrPocket1Mode42CProperty() override;
-    LONG InitProperties(const std::u16string& deviceName) override;
 
 protected:
     std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
@@ -148,17 +162,15 @@ protected:
 };
 
 // The multilingual values over the 42-column store's (its CapMapCharacterSet kept).
-class CPtrPocket1Mode42CMltProperty : public CPtrPocket1Mode42CProperty {
+class CPtrPocket1Mode42CMltProperty
+    : public compact::PocketLeaf<CPtrPocket1Mode42CProperty, compact::LeafValues::Multilingual> {
 public:
-    using CPtrPocket1Mode42CProperty::CPtrPocket1Mode42CProperty;
+    using PocketLeaf::PocketLeaf;
     ~CPtrPocket1Mode42CMltProperty() override;
-    LONG InitProperties(const std::u16string& deviceName) override;
 
 protected:
     std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
 };
-
-// ---- Pocket3 and Pocket98
 
 class CPtrPocket3Property : public CPtrPocketProperty {
 public:
@@ -170,26 +182,23 @@ protected:
     std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
 };
 
-class CPtrPocket3AnkProperty : public CPtrPocket3Property {
+class CPtrPocket3AnkProperty : public compact::PocketLeaf<CPtrPocket3Property, compact::LeafValues::SingleByte> {
 public:
-    using CPtrPocket3Property::CPtrPocket3Property;
+    using PocketLeaf::PocketLeaf;
     ~CPtrPocket3AnkProperty() override;
-    LONG InitProperties(const std::u16string& deviceName) override;
 };
 
-class CPtrPocket3MltProperty : public CPtrPocket3Property {
+class CPtrPocket3MltProperty : public compact::PocketLeaf<CPtrPocket3Property, compact::LeafValues::Multilingual> {
 public:
-    using CPtrPocket3Property::CPtrPocket3Property;
+    using PocketLeaf::PocketLeaf;
     ~CPtrPocket3MltProperty() override;
-    LONG InitProperties(const std::u16string& deviceName) override;
 };
 
 // Model id 167, the Kanji set, and 0x2000 the receipt's selected paper record.
-class CPtrPocket98MltProperty : public CPtrPocket3Property {
+class CPtrPocket98MltProperty : public compact::PocketLeaf<CPtrPocket3Property, compact::LeafValues::Kanji> {
 public:
     explicit CPtrPocket98MltProperty(printerkit::CSoProperty* base);
     ~CPtrPocket98MltProperty() override;
-    LONG InitProperties(const std::u16string& deviceName) override;
 
 protected:
     std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;

@@ -3,7 +3,7 @@
 // factory is CompactInstanceFactoryOver its family's factory with a record of the few parts where
 // the leaf differs. A name left void keeps the class the base factory makes (the common classes at
 // the root). Each creator checks its arguments as the common creators do and makes nothing when one
-// is missing; the common releasers give every part back through its virtual destructor, in the
+// is missing, except that the port part is made without a process-id manager; the common releasers give every part back through its virtual destructor, in the
 // module that made it.
 #pragma once
 
@@ -38,7 +38,8 @@ public:
         else
             return printerkit::MakePart<typename Parts::Property>(base);
     }
-    printerkit::CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override
+    printerkit::CPtrOptions* CreateOptions(const std::u16string& deviceKey,
+                                           CPtrBaseProperty** property) override
     {
         if constexpr (std::is_void_v<typename Parts::Options>)
             return Base::CreateOptions(deviceKey, property);
@@ -52,7 +53,8 @@ public:
         else
             return printerkit::MakePart<typename Parts::Rcmd>(property);
     }
-    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
+                               CPtrStateOwner* control) override
     {
         if constexpr (std::is_void_v<typename Parts::State>)
             return Base::CreateState(property, events, control);
@@ -61,8 +63,8 @@ public:
                 ? devcore::MakeFamilyState<typename Parts::State>(property, events, control)
                 : nullptr;
     }
-    CPtrText* CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
-                         printerkit::CPtrOptions** options) override
+    CPtrText* CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                         CPtrRegisteredBmpList* bitmaps, printerkit::CPtrOptions** options) override
     {
         if constexpr (std::is_void_v<typename Parts::Text>)
             return Base::CreateText(property, rcmd, bitmaps, options);
@@ -71,14 +73,18 @@ public:
                 ? new (std::nothrow) typename Parts::Text(property, rcmd, bitmaps, options)
                 : nullptr;
     }
-    printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, printerkit::CPtrCommonRcmd** rcmd,
-                                 printerkit::CPtrOptions* options, KitEvents* events, KitStoreHolder** store,
+    printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state,
+                                 printerkit::CPtrCommonRcmd** rcmd, printerkit::CPtrOptions* options,
+                                 KitEvents* events, KitStoreHolder** store,
                                  ::CDeviceProcessIDManager** manager) override
     {
         if constexpr (std::is_void_v<typename Parts::IO>)
             return Base::CreateIO(property, state, rcmd, options, events, store, manager);
-        else
-            return printerkit::MakePart<typename Parts::IO>(property, state, rcmd, options, events, store, manager);
+        else if (!printerkit::PartArgumentsGiven(property, state, rcmd, options, events, store))
+            return nullptr;
+        else   // a process-id manager holder holding none is taken: the port part then books no ids
+            return new (std::nothrow)
+                typename Parts::IO(property, state, rcmd, options, events, store, manager);
     }
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                              CPtrText** text) override
@@ -108,6 +114,7 @@ public:
 };
 
 // A compact family's own factory: the common classes where its record names none.
-template <class Parts> using CompactInstanceFactory = CompactInstanceFactoryOver<CPtrCommonInstanceFactory, Parts>;
+template <class Parts>
+using CompactInstanceFactory = CompactInstanceFactoryOver<CPtrCommonInstanceFactory, Parts>;
 
 }   // namespace posprinter2

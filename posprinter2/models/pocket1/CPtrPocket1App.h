@@ -9,8 +9,8 @@
 namespace posprinter2 {
 
 extern const FamilyLeaf kPocket1Leaves[4];
-CPtrBaseCtl* MakePocket1Ctl(CSoBase* owner, CCommonProperty* property, COposEvent* events, const std::string& modelName,
-                            LONG otherModel);
+CPtrBaseCtl* MakePocket1Ctl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
+                            const std::string& modelName, LONG otherModel);
 
 struct CPtrPocket1App : FamilyApp<kPocket1Family> {};
 

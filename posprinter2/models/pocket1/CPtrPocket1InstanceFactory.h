@@ -9,6 +9,7 @@
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
+#include "posprinter2/models/compact/CPtrPocketRotate.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
@@ -38,6 +39,7 @@ class CPtrPocket1MltInstanceFactory
 
 struct Pocket1Mode42CParts : CompactParts {
     using Property = CPtrPocket1Mode42CProperty;
+    using Rotate = CPtrPocket1Mode42CRotate;
 };
 class CPtrPocket1Mode42CInstanceFactory
     : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1Mode42CParts> {};

@@ -13,8 +13,8 @@ const FamilyLeaf kPocket2Leaves[2] = {
      &MakeControl<CPtrPocket2MltCtl>},
 };
 
-CPtrBaseCtl* MakePocket2Ctl(CSoBase* owner, CCommonProperty* property, COposEvent* events, const std::string& modelName,
-                            LONG otherModel)
+CPtrBaseCtl* MakePocket2Ctl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
+                            const std::string& modelName, LONG otherModel)
 {
     return MakeControl<CPtrPocket2Ctl>(owner, property, events, modelName, otherModel);
 }

@@ -8,8 +8,8 @@
 namespace posprinter2 {
 
 extern const FamilyLeaf kPocket2Leaves[2];
-CPtrBaseCtl* MakePocket2Ctl(CSoBase* owner, CCommonProperty* property, COposEvent* events, const std::string& modelName,
-                            LONG otherModel);
+CPtrBaseCtl* MakePocket2Ctl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
+                            const std::string& modelName, LONG otherModel);
 
 struct CPtrPocket2App : FamilyApp<kPocket2Family> {};
 

@@ -9,6 +9,7 @@
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
+#include "posprinter2/models/compact/CPtrPocketRotate.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
@@ -18,6 +19,7 @@ struct Pocket2Parts : CompactParts {
     using Options = CPtrPocket2Options;
     using Rcmd = CPtrPocket2Rcmd;
     using IO = CPtrPocket2IO;
+    using Rotate = CPtrPocket2Rotate;
     using Preparation = CPtrPocket2DevicePreparationParts;
 };
 

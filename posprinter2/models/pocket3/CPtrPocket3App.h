@@ -8,8 +8,8 @@
 namespace posprinter2 {
 
 extern const FamilyLeaf kPocket3Leaves[3];
-CPtrBaseCtl* MakePocket3Ctl(CSoBase* owner, CCommonProperty* property, COposEvent* events, const std::string& modelName,
-                            LONG otherModel);
+CPtrBaseCtl* MakePocket3Ctl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
+                            const std::string& modelName, LONG otherModel);
 
 struct CPtrPocket3App : FamilyApp<kPocket3Family> {};
 

@@ -10,7 +10,9 @@
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
+#include "posprinter2/models/compact/CPtrPocketRotate.h"
 #include "posprinter2/models/compact/CPtrPocketState.h"
+#include "posprinter2/models/compact/CPtrPocketText.h"
 #include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
@@ -19,7 +21,10 @@ struct Pocket3Parts : CompactParts {
     using Property = CPtrPocket3Property;
     using Options = CPtrPocket3Options;
     using Rcmd = CPtrPocket3Rcmd;
+    using Text = CPtrPocket3Text;
     using IO = CPtrPocket3IO;
+    using Rotate = CPtrPocket3Rotate;
+    using PageMode = CPtrPocket3PageMode;
     using Preparation = CPtrPocket3DevicePreparationParts;
 };
 

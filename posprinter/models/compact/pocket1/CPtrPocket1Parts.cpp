@@ -5,6 +5,7 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/LineAdjustRows.h"
 #include "printerkit/parts/RegistryOptions.h"
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
 #include "printerkit/compact/CompactCommands.h"
@@ -243,17 +244,7 @@ LONG CPtrPocket1MltProperty::InitProperties(const std::u16string& deviceName)
 
 LONG CPtrPocket1MltProperty::GetLineAdjustValue(LONG id)
 {
-    const LONG font = GetPropertyNumber(kFontIndex, 0, 1);
-    if (font < 0 || font > 2) return 0;
-    const LONG* r = m_thai[font];
-    switch (id) {
-    case 0x4041E: return r[0];
-    case 0x4041F: return r[1] + r[2] + r[3];
-    case 0x40420: return r[1];
-    case 0x40421: return r[2];
-    case 0x40422: return r[3];
-    default: return 0;
-    }
+    return printerkit::LineAdjustValue(m_thai, GetPropertyNumber(kFontIndex, 0, 1), id);
 }
 
 // ---- factories
