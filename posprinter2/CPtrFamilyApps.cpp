@@ -6,6 +6,9 @@
 #include "posprinter2/models/mobile/f472/CPtrF472App.h"
 #include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontApp.h"
 #include "posprinter2/models/mobile/v362/CPtrV362App.h"
+#include "posprinter2/models/pocket1/CPtrPocket1App.h"
+#include "posprinter2/models/pocket2/CPtrPocket2App.h"
+#include "posprinter2/models/pocket3/CPtrPocket3App.h"
 
 #include "posshared/MakerOverrides.h"
 #include "printerkit/parts/FamilyLookup.h"
@@ -39,9 +42,9 @@ ControlMaker leafFor(const FamilyCreator& creator, std::string_view modelName)
 const FamilyCreator kC467MultiFontFamily{"CPtrC467MultiFontApp", {}, nullptr};
 const FamilyCreator kC466Family{"CPtrC466App", {}, nullptr};
 const FamilyCreator kPocketMultiFontFamily{"CPtrPocketMultiFontApp", {}, nullptr};
-const FamilyCreator kPocket3Family{"CPtrPocket3App", {}, nullptr};
-const FamilyCreator kPocket1Family{"CPtrPocket1App", {}, nullptr};
-const FamilyCreator kPocket2Family{"CPtrPocket2App", {}, nullptr};
+const FamilyCreator kPocket3Family{"CPtrPocket3App", kPocket3Leaves, &MakePocket3Ctl};
+const FamilyCreator kPocket1Family{"CPtrPocket1App", kPocket1Leaves, &MakePocket1Ctl};
+const FamilyCreator kPocket2Family{"CPtrPocket2App", kPocket2Leaves, &MakePocket2Ctl};
 const FamilyCreator kV362Family{"CPtrV362App", kV362Leaves, &MakeV362Ctl};
 const FamilyCreator kF472MultiFontFamily{"CPtrF472MultiFontApp", kF472MultiFontLeaves, &MakeF472MultiFontCtl};
 const FamilyCreator kF472Family{"CPtrF472App", kF472Leaves, &MakeF472Ctl};

@@ -657,6 +657,19 @@ void gsParen(Impl& s, const std::uint8_t* c, size_t len)
     unknownSubcommand(s, c, len);
 }
 
+// GS ( V, m 0 the full cut and 1 the partial one (as GS V 0 and 1): 2 0 0x30 m and 3 0 0x33 m 0
+// cut at once, 3 0 0x31 m n feeds n first (as GS V 65 n). The other forms are not simulated.
+void paperCut(Impl& s, const std::uint8_t* c, size_t len)
+{
+    const std::uint8_t fn = len > 5 ? c[5] : 0;
+    const bool known = (len == 7 && fn == 0x30 && c[6] <= 1) ||
+        (len == 8 && (fn == 0x31 || (fn == 0x33 && c[7] == 0)) && c[6] <= 1);
+    if (!known) return unknownSubcommand(s, c, len);
+    if (fn != 0x31) return cut(s, c, 3);
+    const std::uint8_t feedAndCut[] = {GS, 'V', 65, c[7]};
+    cut(s, feedAndCut, sizeof feedAndCut);
+}
+
 // FS ( f: the MICR reading details on a reader's model, else our firmware load.
 void fsParenF(Impl& s, const std::uint8_t* c, size_t len)
 {
@@ -753,6 +766,7 @@ const Command kCommands[] = {
     {{GS, '(', 'z'}, 3, "GS ( z", -1, lenParen, nullptr},
     {{GS, '(', 'k'}, 3, "GS ( k", -1, lenParen, symbolCommand},
     {{GS, '(', 'C'}, 3, "GS ( C", -1, lenParen, settingRecord},
+    {{GS, '(', 'V'}, 3, "GS ( V", -1, lenParen, paperCut},
     {{GS, '(', 'N'}, 3, "GS ( N", -1, lenParen, characterColour},
     {{GS, '(', 'G'}, 3, "GS ( G", -1, lenParen, detail::slipCommand},
     {{GS, '(', 'P'}, 3, "GS ( P", -1, lenParen, detail::printLayout},

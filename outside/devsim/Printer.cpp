@@ -191,6 +191,7 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
         return b;
     }
     if (labelWaiting) b[3] |= model.labelWaitingBit;
+    b[3] |= sensorBits;
     b[3] |= detail::slipStatusBits(*this) | detail::micrStationBits(*this);
     return b;
 }
@@ -724,6 +725,20 @@ std::array<std::uint8_t, 5> Printer::offlineDetail() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     return m_impl->offlineDetail;
+}
+
+bool Printer::setSensor(int sensor, bool on)
+{
+    if (sensor != 2 && sensor != 3) return false;
+    const auto bit = static_cast<std::uint8_t>(1u << sensor);
+    runLocked(*m_impl, [&](auto&) {
+        Impl& s = *m_impl;
+        const auto now = static_cast<std::uint8_t>(on ? s.sensorBits | bit : s.sensorBits & ~bit);
+        if (now == s.sensorBits) return;
+        s.sensorBits = now;
+        s.stateChanged();
+    });
+    return true;
 }
 
 bool Printer::takeLabel()

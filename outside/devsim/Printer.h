@@ -336,6 +336,9 @@ public:
     // NUL): level 0 (empty) to 6 (full), 6 and not charging at the start; kept across restarts. A
     // level outside 0 to 6 changes nothing and gives false.
     bool setBattery(int level, bool charging);
+    // The two sensors that the fourth automatic-status byte carries in bits 2 (sensor 2) and 3
+    // (sensor 3), clear until set; a change is sent as the paper group's. false for another number.
+    bool setSensor(int sensor, bool on);
     // A person takes the label waiting at the peeler: the print held behind it goes on. false when
     // no label waits.
     bool takeLabel();

@@ -56,6 +56,8 @@ struct Printer::Impl {
     // The battery of the mobile models: level 0 (empty) to 6 (full), and whether it charges.
     int batteryLevel = 6;
     bool batteryCharging = false;
+    // The sensors of the fourth automatic-status byte's bits 2 and 3 (setSensor), as those bits.
+    std::uint8_t sensorBits = 0;
     // The mobile models' paper layout as FS ( L 0x21 set it (LabelPaper.cpp): the kind 0 to 3
     // (-1: none set), five layout values and the paper width in tenths of a millimetre.
     int layoutKind = -1;

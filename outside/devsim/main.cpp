@@ -113,7 +113,8 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
 
 // A person's lines: "drawer N open" or "drawer N close", "dip N BBBBBBBB" (DIP switch bank N
 // set to eight binary digits, position 8 first), "set PATH VALUE" (a key of the settings tree) and
-// "label take" (the label waiting at the peeler taken), "slip insert [VALUE]" and "slip remove" or
+// "label take" (the label waiting at the peeler taken), "sensor N on|off" (a sensor of the fourth
+// automatic-status byte), "slip insert [VALUE]" and "slip remove" or
 // "slip take" (a form), "ink receipt|slip STATE" (a station's ink cartridge);
 // anything else is named and skipped. The end of
 // the input ends nothing: devsim runs until it is stopped.
@@ -225,6 +226,15 @@ void readPersonCommands(devsim::Printer* printer)
                 std::printf("devsim battery %d%s\n", level, charging ? " charging" : "");
             else
                 std::fprintf(stderr, "devsim: unknown input \"%s\" (battery 0..6 [charging])\n", line.c_str());
+        } else if (what == "sensor") {
+            // "sensor N on|off": sensor 2 or 3 of the fourth automatic-status byte (bits 2 and 3).
+            int sensor = 0;
+            std::string rest;
+            const bool read = (words >> sensor >> action) && !(words >> rest) && (action == "on" || action == "off");
+            if (read && printer->setSensor(sensor, action == "on"))
+                std::printf("devsim sensor %d %s\n", sensor, action.c_str());
+            else
+                std::fprintf(stderr, "devsim: unknown input \"%s\" (sensor 2|3 on|off)\n", line.c_str());
         } else if (what == "label" && (words >> action) && action == "take") {
             // "label take": the label waiting at the peeler is taken.
             if (printer->takeLabel())
@@ -299,7 +309,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert [VALUE]|remove|take, micr insert LINE|take, ink receipt|slip STATE, counter N VALUE, cover open|close, paper end|near|near-end|present|ok, restart, usb plug|unplug)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], sensor 2|3 on|off, label take, slip insert [VALUE]|remove|take, micr insert LINE|take, ink receipt|slip STATE, counter N VALUE, cover open|close, paper end|near|near-end|present|ok, restart, usb plug|unplug)\n",
                 line.c_str());
         }
         std::fflush(stdout);

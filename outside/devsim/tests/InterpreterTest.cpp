@@ -42,6 +42,13 @@ void paperEmpty(devsim::Printer& p) { p.setPaper(devsim::Paper::Empty); }
 void paperNearEnd(devsim::Printer& p) { p.setPaper(devsim::Paper::NearEnd); }
 void cutterError(devsim::Printer& p) { p.setError(devsim::PrinterError::AutoCutter); }
 void fatalError(devsim::Printer& p) { p.setError(devsim::PrinterError::Unrecoverable); }
+void sensorTwo(devsim::Printer& p) { p.setSensor(2, true); }
+void sensorsOnThenTwoOff(devsim::Printer& p)
+{
+    p.setSensor(2, true);
+    p.setSensor(3, true);
+    p.setSensor(2, false);
+}
 
 struct Row {
     const char* name;
@@ -86,26 +93,31 @@ const std::vector<Row> kRows = {
     /* 23*/
     {"GS a paper", paperEmpty, b({0x1D, 0x61, 0xFF}), b({0x18, 0, 0x0F, 0}), 0, "paper end 0x0C, near 0x03"},
     /* 24*/
+    {"GS a sensor 2", sensorTwo, b({0x1D, 0x61, 0xFF}), b({0x10, 0, 0, 0x04}), 0, "fourth byte bit 2"},
+    /* 25*/
+    {"GS a sensor 3", sensorsOnThenTwoOff, b({0x1D, 0x61, 0xFF}), b({0x10, 0, 0, 0x08}), 0,
+     "fourth byte bit 3, bit 2 off again"},
+    /* 26*/
     {"process id", none, b({0x1D, 0x28, 0x48, 6, 0, 0x30, 0x30}) + s("0A1F"),
      b({0x37, 0x22}) + s("0A1F") + b({0}), 0, "7-byte reply, second byte 0x22"},
-    /* 25*/
+    /* 27*/
     {"memory switch read", none, b({0x1D, 0x28, 0x45, 2, 0, 4, 1}), s("7!00000000") + b({0}), 0,
      "switches 1..8"},
-    /* 26*/
+    /* 28*/
     {"customize read", none, b({0x1D, 0x28, 0x45, 2, 0, 6, 3}),
      s("7'3\x1F"
        "6") +
          b({0}),
      0, "number, 0x1F, value in decimal"},
-    /* 27*/
+    /* 29*/
     {"memory switch write", none,
      kIn + b({0x1D, 0x28, 0x45, 10, 0, 3, 1}) + s("10222221") + b({0x1D, 0x28, 0x45, 2, 0, 4, 1}),
      kInReply + s("7!10000001") + b({0}), 0, "'2' keeps a switch"},
-    /* 28*/
+    /* 30*/
     {"write outside mode", none,
      b({0x1D, 0x28, 0x45, 10, 0, 3, 1}) + s("11111111") + b({0x1D, 0x28, 0x45, 2, 0, 4, 1}),
      s("7!00000000") + b({0}), 0, "ignored without IN"},
-    /* 29*/
+    /* 31*/
     {"customize write", none,
      kIn + b({0x1D, 0x28, 0x45, 4, 0, 5, 0x74, 1, 2, 0x1D, 0x28, 0x45, 2, 0, 6, 0x74}),
      kInReply +
@@ -113,23 +125,23 @@ const std::vector<Row> kRows = {
            "513") +
          b({0}),
      0, "value 1 + 256 * 2"},
-    /* 30*/
-    {"clear buffers", none, b({0x10, 0x14, 8, 1, 3, 20, 1, 6, 2, 8}), b({0x37, 0x25, 0}), 0, "\"7%\""},
-    /* 31*/
-    {"DLE DC4 7 1", coverOpen, b({0x10, 0x14, 7, 1}), b({0x38, 0, 0, 0}), 0, "status as automatic status"},
     /* 32*/
+    {"clear buffers", none, b({0x10, 0x14, 8, 1, 3, 20, 1, 6, 2, 8}), b({0x37, 0x25, 0}), 0, "\"7%\""},
+    /* 33*/
+    {"DLE DC4 7 1", coverOpen, b({0x10, 0x14, 7, 1}), b({0x38, 0, 0, 0}), 0, "status as automatic status"},
+    /* 34*/
     {"DLE DC4 6", none, b({0x10, 0x14, 6, 1, 3, 1, 3, 20, 1, 6, 2, 8}), b({0x37, 0x5C, 0x30, 0}), 0,
      "first data byte '0': ready"},
-    /* 33*/
+    /* 35*/
     {"deselected", none, b({0x1B, 0x3D, 0, 0x1D, 0x49, 1, 0x10, 0x04, 1, 0x1B, 0x3D, 1, 0x1D, 0x49, 2}),
      b({0x12, 2}), 0, "only ESC = and real-time commands while deselected"},
-    /* 34*/ {"unknown ESC", none, b({0x1B, 0x7E, 0x1D, 0x49, 1}), b({32}), 1, "counted, next command works"},
-    /* 35*/ {"unknown control", none, b({0x01, 0x1D, 0x49, 1}), b({32}), 1, "counted"},
-    /* 36*/
+    /* 36*/ {"unknown ESC", none, b({0x1B, 0x7E, 0x1D, 0x49, 1}), b({32}), 1, "counted, next command works"},
+    /* 37*/ {"unknown control", none, b({0x01, 0x1D, 0x49, 1}), b({32}), 1, "counted"},
+    /* 38*/
     {"unknown GS ( fn", none, b({0x1D, 0x28, 0x5A, 2, 0, 1, 2, 0x1D, 0x49, 1}), b({32}), 1,
      "length-prefixed: skipped whole"},
-    /* 37*/ {"GS I unknown n", none, b({0x1D, 0x49, 0x7F}), b({}), 1, "no reply"},
-    /* 38*/
+    /* 39*/ {"GS I unknown n", none, b({0x1D, 0x49, 0x7F}), b({}), 1, "no reply"},
+    /* 40*/
     {"print then status", none, s("Hello") + b({0x0A, 0x1D, 0x56, 0x00, 0x10, 0x04, 1}), b({0x12}), 0,
      "printing gives no reply"},
 };
@@ -251,6 +263,37 @@ TEST(DevsimInterpreter, EffectsAndLog)
     const std::vector<std::string> expected = {
         "ESC p 00 19 FA", "DLE DC4 01 00 01", "TEXT \"AB\"", "LF", "GS V 42 10", "ESC ( A 04 00 30 31 03 02"};
     EXPECT_EQ(log, expected);
+}
+
+// GS ( V cuts: 0x30 m and 0x33 m 0 at once, 0x31 m n after feeding n; another function or amount
+// is not simulated. The sensors of the fourth status byte are sent as they change.
+TEST(DevsimInterpreter, ParenCutAndTheStatusSensors)
+{
+    auto p = makePrinter();
+    ASSERT_TRUE(p);
+    Bytes in = s("A") + b({0x0A, 0x1D, 0x28, 0x56, 3, 0, 0x33, 0, 0}) + s("B") +
+        b({0x0A, 0x1D, 0x28, 0x56, 3, 0, 0x33, 1, 0, 0x1D, 0x28, 0x56, 3, 0, 0x33, 0, 5}) + s("C") +
+        b({0x0A, 0x1D, 0x28, 0x56, 2, 0, 0x30, 1}) + s("D") + b({0x0A, 0x1D, 0x28, 0x56, 3, 0, 0x31, 0, 0x10}) +
+        b({0x1D, 0x28, 0x56, 2, 0, 0x32, 0});
+    p->receive(in.data(), in.size());
+    EXPECT_EQ(p->cuts(), 4u);
+    ASSERT_EQ(p->pages().size(), 4u);
+    EXPECT_EQ(p->pages()[3].picture.height, p->pages()[2].picture.height + 0x10);   // fed before the cut
+    EXPECT_EQ(p->unknownCommands(), 2u);
+    const auto log = p->commandLog();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[2], "GS ( V 03 00 33 00 00");
+
+    const Bytes on = b({0x1D, 0x61, 0x08});
+    p->receive(on.data(), on.size());
+    EXPECT_EQ(drain(*p), b({0x10, 0, 0, 0}));
+    EXPECT_TRUE(p->setSensor(3, true));
+    EXPECT_EQ(drain(*p), b({0x10, 0, 0, 0x08}));
+    EXPECT_TRUE(p->setSensor(3, true));   // no change, nothing sent
+    EXPECT_EQ(drain(*p), Bytes{});
+    EXPECT_FALSE(p->setSensor(1, true));
+    EXPECT_FALSE(p->setSensor(4, true));
+    EXPECT_EQ(drain(*p), Bytes{});
 }
 
 // Function 0x61 answers 37 54 30 NUL once the pattern has sounded count times, each the model's

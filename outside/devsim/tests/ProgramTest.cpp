@@ -603,6 +603,25 @@ TEST(DevsimProgram, MaintenanceCounterFromTheInput)
     close(fd);
 }
 
+// A person's "sensor 2 on" and "sensor 3 on" set bits 2 and 3 of the fourth automatic-status
+// byte, which DLE DC4 7 1 reports; another sensor or word is named and changes nothing.
+TEST(DevsimProgram, SensorsFromTheInput)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "sensor 1 on\nsensor 2 up\nsensor 2 on\nsensor 3 on\n"));
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim,
+                             {"devsim sensor 3 on\n", "devsim sensor 2 on\n", "unknown input \"sensor 1 on\"",
+                              "unknown input \"sensor 2 up\""},
+                             said))
+        << said;
+    const int fd = connectToListening(said);
+    ASSERT_GE(fd, 0) << said;
+    EXPECT_EQ(exchange(fd, {0x10, 0x14, 7, 1}, 4), (Bytes{0x10, 0, 0, 0x0C}));
+    close(fd);
+}
+
 // An inkjet slip model's ink cartridges from the input: the ink status after the automatic-status
 // block joins what the stations' lines set.
 TEST(DevsimProgram, InkFromTheInput)

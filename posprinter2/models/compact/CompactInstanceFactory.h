@@ -1,0 +1,120 @@
+// The part factories of the compact families, written once: a family names its part classes in a
+// record derived from CompactParts and its factory is CompactInstanceFactory over it; a leaf's
+// factory is CompactInstanceFactoryOver its family's factory with a record of the few parts where
+// the leaf differs. A name left void keeps the class the base factory makes (the common classes at
+// the root). Each creator checks its arguments as the common creators do and makes nothing when one
+// is missing, except that the port part is made without a process-id manager; the common releasers give every part back through its virtual destructor, in the
+// module that made it.
+#pragma once
+
+#include "posprinter2/control/CPtrInstanceFactory.h"
+#include "posprinter2/devcore/FamilyCore.h"
+#include "printerkit/parts/PartCreators.h"
+
+#include <new>
+#include <type_traits>
+
+namespace posprinter2 {
+
+// Every part a compact factory can name; void is the base factory's class.
+struct CompactParts {
+    using Property = void;
+    using Options = void;
+    using Rcmd = void;
+    using State = void;
+    using Text = void;
+    using IO = void;
+    using Rotate = void;
+    using PageMode = void;
+    using Preparation = void;
+};
+
+template <class Base, class Parts> class CompactInstanceFactoryOver : public Base {
+public:
+    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override
+    {
+        if constexpr (std::is_void_v<typename Parts::Property>)
+            return Base::CreateProperty(base);
+        else
+            return printerkit::MakePart<typename Parts::Property>(base);
+    }
+    printerkit::CPtrOptions* CreateOptions(const std::u16string& deviceKey,
+                                           CPtrBaseProperty** property) override
+    {
+        if constexpr (std::is_void_v<typename Parts::Options>)
+            return Base::CreateOptions(deviceKey, property);
+        else
+            return printerkit::MakePart<typename Parts::Options>(deviceKey, property);
+    }
+    printerkit::CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override
+    {
+        if constexpr (std::is_void_v<typename Parts::Rcmd>)
+            return Base::CreateRcmd(property);
+        else
+            return printerkit::MakePart<typename Parts::Rcmd>(property);
+    }
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
+                               CPtrStateOwner* control) override
+    {
+        if constexpr (std::is_void_v<typename Parts::State>)
+            return Base::CreateState(property, events, control);
+        else
+            return printerkit::PartArgumentsGiven(property, events, control)
+                ? devcore::MakeFamilyState<typename Parts::State>(property, events, control)
+                : nullptr;
+    }
+    CPtrText* CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                         CPtrRegisteredBmpList* bitmaps, printerkit::CPtrOptions** options) override
+    {
+        if constexpr (std::is_void_v<typename Parts::Text>)
+            return Base::CreateText(property, rcmd, bitmaps, options);
+        else
+            return printerkit::PartArgumentsGiven(property, rcmd, bitmaps, options)
+                ? new (std::nothrow) typename Parts::Text(property, rcmd, bitmaps, options)
+                : nullptr;
+    }
+    printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state,
+                                 printerkit::CPtrCommonRcmd** rcmd, printerkit::CPtrOptions* options,
+                                 KitEvents* events, KitStoreHolder** store,
+                                 ::CDeviceProcessIDManager** manager) override
+    {
+        if constexpr (std::is_void_v<typename Parts::IO>)
+            return Base::CreateIO(property, state, rcmd, options, events, store, manager);
+        else if (!printerkit::PartArgumentsGiven(property, state, rcmd, options, events, store))
+            return nullptr;
+        else   // a process-id manager holder holding none is taken: the port part then books no ids
+            return new (std::nothrow)
+                typename Parts::IO(property, state, rcmd, options, events, store, manager);
+    }
+    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                             CPtrText** text) override
+    {
+        if constexpr (std::is_void_v<typename Parts::Rotate>)
+            return Base::CreateRotate(station, property, rcmd, text);
+        else
+            return printerkit::MakePart<typename Parts::Rotate>(station, property, rcmd, text);
+    }
+    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
+                                 CPtrText** text) override
+    {
+        if constexpr (std::is_void_v<typename Parts::PageMode>)
+            return Base::CreatePageMode(station, property, rcmd, text);
+        else
+            return printerkit::PartArgumentsGiven(property, rcmd, text)
+                ? new (std::nothrow) typename Parts::PageMode(station, property, rcmd, text)
+                : nullptr;
+    }
+    CPtrDevicePreparationParts* CreateDevicePreparationParts() override
+    {
+        if constexpr (std::is_void_v<typename Parts::Preparation>)
+            return Base::CreateDevicePreparationParts();
+        else
+            return printerkit::MakePart<typename Parts::Preparation>();
+    }
+};
+
+// A compact family's own factory: the common classes where its record names none.
+template <class Parts>
+using CompactInstanceFactory = CompactInstanceFactoryOver<CPtrCommonInstanceFactory, Parts>;
+
+}   // namespace posprinter2

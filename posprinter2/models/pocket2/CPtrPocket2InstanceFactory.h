@@ -1,0 +1,41 @@
+// The Pocket2 family's part factories: the plain control's and the single-byte and multilingual
+// leaves'. The family makes its own store, builder, options, port part, rotation and preparation;
+// the leaves their stores and, the multilingual one, its preparation. Everything else is the
+// common classes.
+#pragma once
+
+#include "posprinter2/models/compact/CPtrPocketIO.h"
+#include "posprinter2/models/compact/CPtrPocketOptions.h"
+#include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
+#include "posprinter2/models/compact/CPtrPocketProperty.h"
+#include "posprinter2/models/compact/CPtrPocketRcmd.h"
+#include "posprinter2/models/compact/CPtrPocketRotate.h"
+#include "posprinter2/models/compact/CompactInstanceFactory.h"
+
+namespace posprinter2 {
+
+struct Pocket2Parts : CompactParts {
+    using Property = CPtrPocket2Property;
+    using Options = CPtrPocket2Options;
+    using Rcmd = CPtrPocket2Rcmd;
+    using IO = CPtrPocket2IO;
+    using Rotate = CPtrPocket2Rotate;
+    using Preparation = CPtrPocket2DevicePreparationParts;
+};
+
+class CPtrPocket2InstanceFactory : public CompactInstanceFactory<Pocket2Parts> {};
+
+struct Pocket2AnkParts : CompactParts {
+    using Property = CPtrPocket2AnkProperty;
+};
+class CPtrPocket2AnkInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2AnkParts> {};
+
+struct Pocket2MltParts : CompactParts {
+    using Property = CPtrPocket2MltProperty;
+    using Preparation = CPtrPocket2MltDevicePreparationParts;
+};
+class CPtrPocket2MltInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2MltParts> {};
+
+}   // namespace posprinter2

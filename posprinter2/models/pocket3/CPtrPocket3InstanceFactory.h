@@ -1,0 +1,54 @@
+// The Pocket3 family's part factories: the plain control's, the single-byte and multilingual
+// leaves' and the Pocket98 multilingual control's. The family makes its own store, builder,
+// options, text, port part, rotation, page mode and preparation; the leaves their stores and, the
+// multilingual ones, their preparation; Pocket98 also its printer state. Everything else is the
+// common classes.
+#pragma once
+
+#include "posprinter2/models/compact/CPtrPocketIO.h"
+#include "posprinter2/models/compact/CPtrPocketOptions.h"
+#include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
+#include "posprinter2/models/compact/CPtrPocketProperty.h"
+#include "posprinter2/models/compact/CPtrPocketRcmd.h"
+#include "posprinter2/models/compact/CPtrPocketRotate.h"
+#include "posprinter2/models/compact/CPtrPocketState.h"
+#include "posprinter2/models/compact/CPtrPocketText.h"
+#include "posprinter2/models/compact/CompactInstanceFactory.h"
+
+namespace posprinter2 {
+
+struct Pocket3Parts : CompactParts {
+    using Property = CPtrPocket3Property;
+    using Options = CPtrPocket3Options;
+    using Rcmd = CPtrPocket3Rcmd;
+    using Text = CPtrPocket3Text;
+    using IO = CPtrPocket3IO;
+    using Rotate = CPtrPocket3Rotate;
+    using PageMode = CPtrPocket3PageMode;
+    using Preparation = CPtrPocket3DevicePreparationParts;
+};
+
+class CPtrPocket3InstanceFactory : public CompactInstanceFactory<Pocket3Parts> {};
+
+struct Pocket3AnkParts : CompactParts {
+    using Property = CPtrPocket3AnkProperty;
+};
+class CPtrPocket3AnkInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3AnkParts> {};
+
+struct Pocket3MltParts : CompactParts {
+    using Property = CPtrPocket3MltProperty;
+    using Preparation = CPtrPocket3MltDevicePreparationParts;
+};
+class CPtrPocket3MltInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3MltParts> {};
+
+struct Pocket98MltParts : CompactParts {
+    using Property = CPtrPocket98MltProperty;
+    using State = CPtrPocket98MltState;
+    using Preparation = CPtrPocket98MltDevicePreparationParts;
+};
+class CPtrPocket98MltInstanceFactory
+    : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket98MltParts> {};
+
+}   // namespace posprinter2
