@@ -3,6 +3,7 @@
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/LineAdjustRows.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <algorithm>
@@ -634,18 +635,8 @@ void CPtrCommonProperty::CheckStationCapabilities()
 
 LONG CPtrCommonProperty::GetLineAdjustValue(LONG id)
 {
-    const LONG row = stationNumber(0x80000, 0, 1);
     // The table has two rows; a font number beyond them has no adjustment.
-    if (row < 0 || row > 1) return 0;
-    const LONG* r = m_lineAdjust[row];
-    switch (id) {
-    case 0x4041E: return r[0];
-    case 0x4041F: return r[1] + r[2] + r[3];
-    case 0x40420: return r[1];
-    case 0x40421: return r[2];
-    case 0x40422: return r[3];
-    default: return 0;
-    }
+    return LineAdjustValue(m_lineAdjust, stationNumber(0x80000, 0, 1), id);
 }
 
 void CPtrCommonProperty::RefreshStationValues()

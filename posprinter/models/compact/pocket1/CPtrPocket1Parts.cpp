@@ -5,11 +5,11 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/LineAdjustRows.h"
+#include "printerkit/parts/RegistryOptions.h"
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
 #include "printerkit/compact/CompactCommands.h"
-#include "posshared/COposRegistry.h"
 
-#include <cstdlib>
 #include <new>
 
 namespace posprinter {
@@ -38,19 +38,6 @@ constexpr LONG kFontIndex = 0x80000;
 
 constexpr LONG kInfoItem8 = 8, kInfoModelId = 1, kInfoModelName = 9, kInfoMaker = 10, kInfoFont = 13;
 constexpr const char* kMakerText = "TALVO";
-
-// The five device values the options read from the device key.
-struct RegistryOption {
-    LONG id;
-    const char* name;
-};
-constexpr RegistryOption kRegistryOptions[] = {
-    {8525, "OptionNearEndSensorInstallation"},
-    {0x10001, "DeviceID"},
-    {0x40004, "OptionPaperIndex"},
-    {0x40027, "DistanceBetweenHeadCutter"},
-    {0x40032, "OptionEnablePaperTab"},
-};
 
 // What a printer's font name selects, compared exactly in this order (the code page 0: unchanged,
 // gb18030 -1: unchanged).
@@ -142,25 +129,11 @@ CPtrPocket1Options::~CPtrPocket1Options() = default;
 
 LONG CPtrPocket1Options::GetOption(LONG id, LONG* value)
 {
-    for (const RegistryOption& o : kRegistryOptions) {
-        if (o.id != id) continue;
-        *value = 0;
-        posshared::COposRegistry reg;
-        if (reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, DeviceKey()).c_str(), 0) != posshared::kRegOk)
-            return OPOS_SUCCESS;
-        DWORD number = 0;
-        std::string text;
-        if (reg.QueryDword(o.name, &number) == posshared::kRegOk) {
-            *value = static_cast<LONG>(number);
-        } else if (reg.QueryString(o.name, text) == posshared::kRegOk) {
-            // A number written as text counts when it is one whole decimal number.
-            char* end = nullptr;
-            const long n = std::strtol(text.c_str(), &end, 10);
-            if (!text.empty() && end && *end == '\0') *value = static_cast<LONG>(n);
-        }
-        return OPOS_SUCCESS;
-    }
-    return CPtrOptions::GetOption(id, value);
+    const printerkit::RegistryOption* option = printerkit::FindRegistryOption(printerkit::kCompactRegistryOptions, id);
+    if (!option) return CPtrOptions::GetOption(id, value);
+    *value = printerkit::ReadRegistryOption(plat::encode(CP_ACP, DeviceKey()), option->name,
+                                            printerkit::NumberAsText::Yes);
+    return OPOS_SUCCESS;
 }
 
 // ---- device-preparation parts
@@ -271,17 +244,7 @@ LONG CPtrPocket1MltProperty::InitProperties(const std::u16string& deviceName)
 
 LONG CPtrPocket1MltProperty::GetLineAdjustValue(LONG id)
 {
-    const LONG font = GetPropertyNumber(kFontIndex, 0, 1);
-    if (font < 0 || font > 2) return 0;
-    const LONG* r = m_thai[font];
-    switch (id) {
-    case 0x4041E: return r[0];
-    case 0x4041F: return r[1] + r[2] + r[3];
-    case 0x40420: return r[1];
-    case 0x40421: return r[2];
-    case 0x40422: return r[3];
-    default: return 0;
-    }
+    return printerkit::LineAdjustValue(m_thai, GetPropertyNumber(kFontIndex, 0, 1), id);
 }
 
 // ---- factories

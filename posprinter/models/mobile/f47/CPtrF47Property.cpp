@@ -2,6 +2,7 @@
 
 #include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
 
+#include "printerkit/parts/LineAdjustRows.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -94,17 +95,7 @@ LONG CPtrF47MltProperty::InitProperties(const std::u16string& deviceName)
 LONG CPtrF47MltProperty::GetLineAdjustValue(LONG id)
 {
     std::lock_guard guard(Lock());
-    const LONG font = CPtrCompactProperty::GetPropertyNumber(kReceiptFont, 0, 1);
-    if (font < 0 || font > 4) return 0;
-    const LONG* r = kThaiMetrics[font];
-    switch (id) {
-    case 0x4041E: return r[0];
-    case 0x4041F: return r[1] + r[2] + r[3];
-    case 0x40420: return r[1];
-    case 0x40421: return r[2];
-    case 0x40422: return r[3];
-    default: return 0;
-    }
+    return printerkit::LineAdjustValue(kThaiMetrics, CPtrCompactProperty::GetPropertyNumber(kReceiptFont, 0, 1), id);
 }
 
 }   // namespace posprinter

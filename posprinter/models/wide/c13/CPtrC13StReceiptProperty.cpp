@@ -1,7 +1,5 @@
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
 
-#include "platform/opos/OposConstants.h"
-#include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StandardReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -9,7 +7,6 @@
 namespace posprinter {
 
 using namespace tables;
-using namespace plat::opos;
 
 namespace {
 
@@ -38,27 +35,7 @@ Table c13Table(LONG barcode, LONG bitmap, LONG paper, LONG pageAreaY, std::vecto
 
 const PaperRow kPaper80 = {0, 79.5, 512, u"42,56"};
 
-Table pocket1Table()
-{
-    Table t = compact203::ReceiptTable(compact203::Layout::Normal);
-    t.cells = {Cell(12, 24, 0), Cell(10, 24, 1), Cell(9, 17, 1)};
-    SetAll(t, {LineWidth, LineWidthMax, PageAreaX}, 420);
-    SetAll(t, {PageMax, PageAreaY}, 2400);
-    Set(t,
-        {{FontIndex, 1},
-         {Barcode, compact203::kBarcodeWithExtraSymbols},
-         {Bitmap, compact203::kBitmapWithExtraKinds},
-         {BmpDownloadXY, 65536},
-         {BmpRasterX, 19200},
-         {BmpRasterY, 2400},
-         {HeadToCutter, 115},
-         {Paper, compact203::kPaperWithoutWidthRead}});
-    SetText(t, RecLineCharsList, u"35,42,46");
-    t.papers = {{0, 79.5, 576, u"48,57,64"}, {1, 57.5, 420, u"35,42,46"}};
-    return t;
-}
-
-enum Rows { kC13, kC132, kC13KP, kPocket1 };
+enum Rows { kC13, kC132, kC13KP };
 
 const Table& rows(Rows which)
 {
@@ -66,7 +43,6 @@ const Table& rows(Rows which)
         c13Table(19, 1642, 529, 831, {kPaper80, {1, 59.5, 384, u"32,42"}, {2, 57.5, 360, u"30,40"}}),
         c13Table(2039, 1658, 17, 831, {kPaper80, {1, 57.5, 360, u"30,40"}}),
         c13Table(19, 1642, 16, 1662, {kPaper80}),
-        pocket1Table(),
     };
     return all[which];
 }
@@ -93,31 +69,8 @@ LONG CPtrC13KPStReceiptProperty::InitValues()
 
 LONG CPtrPocket1StReceiptProperty::InitValues()
 {
-    ApplyTable(rows(kPocket1));
+    ApplyTable(pocket1::ReceiptTable());
     return 1;
-}
-
-LONG CPtrPocket1StReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal,
-                                                     LONG mapMode)
-{
-    if (extended) *extended = 0;
-    if (id != HeadToCutter)
-        return CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
-    Maker(HeadToCutter) = value;
-    UpdateLinesToPaperCut();
-    return OPOS_SUCCESS;
-}
-
-LONG CPtrPocket1StReceiptProperty::SelectPaper(LONG index)
-{
-    if (!PaperSelectable(index)) return OPOS_E_ILLEGAL;
-    if (Paper(static_cast<int>(index)).dots == Number(LineWidth)) return OPOS_SUCCESS;
-    const LONG before = Number(FontIndex);
-    if (index == 0 || index == 1) AssignNumber(FontIndex, index);
-    const LONG result = CPtrStCommonProperty::SelectPaper(index);
-    // The line height and the values that follow it belong to the cell now in use.
-    if (Number(FontIndex) != before) ApplyFontChange();
-    return result;
 }
 
 }   // namespace posprinter

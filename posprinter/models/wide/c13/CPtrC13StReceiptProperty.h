@@ -4,6 +4,7 @@
 
 #include "posprinter/KitNames.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
+#include "printerkit/station/Pocket1Receipt.h"
 
 namespace posprinter {
 
@@ -26,13 +27,11 @@ public:
 };
 
 // Starts on the 58 mm paper with the 10 x 24 cell. Record 0 selects the first cell, record 1 the
-// second; the head-to-cutter distance may be set by any caller.
-class CPtrPocket1StReceiptProperty : public CPtrStCommonProperty {
+// second; the head-to-cutter distance may be set by any caller (the kit's Pocket1 receipt).
+class CPtrPocket1StReceiptProperty : public Pocket1PaperSwitch<CPtrStCommonProperty> {
 public:
-    explicit CPtrPocket1StReceiptProperty(LONG station) : CPtrStCommonProperty(station) {}
-    LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override;
+    explicit CPtrPocket1StReceiptProperty(LONG station) : Pocket1PaperSwitch(station) {}
     LONG InitValues() override;
-    LONG SelectPaper(LONG index) override;
 };
 
 }   // namespace posprinter

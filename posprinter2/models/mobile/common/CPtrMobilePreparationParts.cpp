@@ -96,6 +96,7 @@ CStringEx PaperLayoutBytes(printerkit::CPtrCommonRcmd* builder, const printerkit
 
 LONG CPtrMobilePreparationParts::RestoreImages(LONG* ext)
 {
+    if (!m_form.batteryFirst) return CPtrServicePreparationParts::RestoreImages(ext);
     *ext = 0;
     if (!m_io || !m_state) return OPOS_E_ILLEGAL;
     // The power source and battery level first: the state applies the reply as it comes.

@@ -44,6 +44,7 @@ struct MobilePreparationForm {
     bool panelAndLayout = true;    // the panel setting and the kept layout with the initial settings
     bool cutterFromInfo = true;    // CapRecPapercut from the printer information's item 3
     bool multilingual = false;     // the multilingual check of the leaves
+    bool batteryFirst = true;      // the battery asked before the images
 };
 
 class CPtrMobilePreparationParts : public CPtrServicePreparationParts {

@@ -3,9 +3,11 @@
 #include "platform/base/Strings.h"
 #include "posprinter2/ServiceIdentity.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
-#include "posshared/COposRegistry.h"
+#include "printerkit/parts/CharacterSetLists.h"
+#include "printerkit/parts/LineAdjustRows.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/RegistryOptions.h"
 
 #include <algorithm>
 #include <iterator>
@@ -40,21 +42,12 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
 constexpr Value kMultilingualValues[] = {
     {kMaintenanceCounter, 3}, {0x1000A, 1}, {0x1000C, 1}, {0x1000D, 1}};
 
-constexpr char16_t kSingleByteList[] =
-    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
-    u"862,863,864,865,866,869,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
-constexpr char16_t kSingleByteUnicodeList[] =
-    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
-    u"862,863,864,865,866,869,997,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
-constexpr char16_t kMultiByteList[] =
-    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
-    u"862,863,864,865,866,869,932,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
-constexpr char16_t kMultiFontList[] =
-    u"120,121,126,130,131,150,151,152,153,154,155,437,720,737,775,850,851,852,853,855,857,858,860,861,862,"
-    u"863,864,865,866,869,874,932,936,949,950,997,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,"
-    u"1258";
-constexpr char16_t kInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17";
-constexpr char16_t kMultilingualFonts[] = u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS";
+constexpr auto& kSingleByteList = printerkit::lists::kSingleByte;
+constexpr auto& kSingleByteUnicodeList = printerkit::lists::kSingleByteUnicode;
+constexpr auto& kMultiByteList = printerkit::lists::kSingleByteKanji;
+constexpr auto& kMultiFontList = printerkit::lists::kMultiFont;
+constexpr auto& kInternational = printerkit::lists::kInternational;
+constexpr auto& kMultilingualFonts = printerkit::lists::kMultilingualFonts;
 
 // Rotated printing by the F472 multilingual receipt's font index.
 constexpr LONG kF472RotatedRows[5][4] = {
@@ -146,12 +139,7 @@ std::u16string CPtrMobileProperty::GetPropertyString(LONG id, LONG station, LONG
     std::lock_guard guard(Lock());
     if (id != pid::ServiceObjectDescription)
         return CPtrCommonProperty::GetPropertyString(id, station, internal);
-    posshared::COposRegistry reg;
-    std::string text;
-    if (!m_deviceKey.empty() && reg.OpenKey("\\ServiceOPOS", plat::toUtf8(m_deviceKey).c_str(), 0) == posshared::kRegOk &&
-        reg.QueryString("SODescription", text) == posshared::kRegOk)
-        return plat::toUtf16(text);
-    return kDescriptionResource;
+    return printerkit::ReadRegistryText(plat::toUtf8(m_deviceKey), "SODescription").value_or(kDescriptionResource);
 }
 
 void CPtrMobileProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
@@ -260,17 +248,7 @@ LONG CPtrF472MltProperty::InitProperties(const std::u16string& deviceName)
 LONG CPtrF472MltProperty::GetLineAdjustValue(LONG id)
 {
     std::lock_guard guard(Lock());
-    const LONG index = CPtrCommonProperty::GetPropertyNumber(kFontIndex, 0, 1);
-    if (index < 0 || index >= static_cast<LONG>(std::size(m_rotatedRows))) return 0;
-    const LONG* row = m_rotatedRows[index];
-    switch (id) {
-    case 0x4041E: return row[0];
-    case 0x4041F: return row[1] + row[2] + row[3];
-    case 0x40420: return row[1];
-    case 0x40421: return row[2];
-    case 0x40422: return row[3];
-    default: return 0;
-    }
+    return printerkit::LineAdjustValue(m_rotatedRows, CPtrCommonProperty::GetPropertyNumber(kFontIndex, 0, 1), id);
 }
 
 CPtrF472MultiFontProperty::CPtrF472MultiFontProperty(printerkit::CSoProperty* base)

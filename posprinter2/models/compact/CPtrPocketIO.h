@@ -1,0 +1,37 @@
+// The port parts of the compact families Pocket2, Pocket1 (with its 42-column mode) and Pocket3
+// (with Pocket98): the service's port part with the kit's processing deadline and completion wait
+// (printerkit/parts/ProcessingWaitIO.h, the first service's compact port parts' too) and the
+// compact header answers ('r' counted for a waiting request, else DirectIO events). The three
+// classes differ by name only.
+#pragma once
+
+#include "posprinter2/output/CPtrIO.h"
+#include "printerkit/parts/ProcessingWaitIO.h"
+
+namespace posprinter2 {
+
+class CPtrPocketIO : public printerkit::CompactRepliesIO<CPtrIO> {
+public:
+    using CompactRepliesIO::CompactRepliesIO;
+    ~CPtrPocketIO() override;
+};
+
+class CPtrPocket2IO : public CPtrPocketIO {
+public:
+    using CPtrPocketIO::CPtrPocketIO;
+    ~CPtrPocket2IO() override;
+};
+
+class CPtrPocket1IO : public CPtrPocketIO {
+public:
+    using CPtrPocketIO::CPtrPocketIO;
+    ~CPtrPocket1IO() override;
+};
+
+class CPtrPocket3IO : public CPtrPocketIO {
+public:
+    using CPtrPocketIO::CPtrPocketIO;
+    ~CPtrPocket3IO() override;
+};
+
+}   // namespace posprinter2

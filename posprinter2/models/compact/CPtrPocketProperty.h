@@ -1,0 +1,207 @@
+// The property stores of the compact families Pocket2, Pocket1 (with its 42-column mode), Pocket3
+// and Pocket98: one body, CPtrPocketProperty, by a compact::StoreForm (model id, the narrow font
+// set and the selected paper record answered from the receipt). Every store: the family's model
+// defaults in place of the service's (CharacterSet 437, CapCharacterSet 998, CharacterSetList
+// "437"), its receipt station, ServiceObjectVersion at least 1014002, ServiceObjectDescription from
+// the registry value "SODescription" of the device key. The single-byte leaves take Unicode (997)
+// by the store's Unicode flag; the multilingual leaves the Kanji set, the multilingual lists and
+// the Thai line metrics of the receipt's three fonts (0x4041E-0x40422, which the rotated printing,
+// the page mode and the Thai print adjustment read; the families' documents call the operation
+// GetRotatedLayoutValue, this service's store GetLineAdjustValue).
+#pragma once
+
+#include "posprinter2/output/CPtrCommonProperty.h"
+#include "printerkit/parts/LineAdjustRows.h"
+
+#include <memory>
+#include <string>
+
+namespace posprinter2 {
+
+namespace compact {
+
+constexpr LONG Pocket2ModelId = 161;
+constexpr LONG Pocket1ModelId = 154;
+constexpr LONG Pocket3ModelId = 155;
+constexpr LONG Pocket98ModelId = 167;
+constexpr LONG LowestVersion = 1014002;
+
+// What a family store is made of.
+struct StoreForm {
+    LONG modelId;
+    bool narrowSet;       // 0x11000 is the receipt's narrow-set flag
+    bool selectedPaper;   // 0x2000 is the receipt's selected record
+};
+
+// What a leaf store sets over its family's defaults.
+enum class LeafValues {
+    SingleByte,     // the single-byte leaves and the 42-column stores: Unicode by the store's flag
+    Multilingual,   // the Kanji set, the multilingual lists and the Thai line metrics
+    Kanji,          // Pocket98: the Kanji set alone
+};
+
+}   // namespace compact
+
+class CPtrPocketProperty : public CPtrCommonProperty {
+public:
+    CPtrPocketProperty(printerkit::CSoProperty* base, const compact::StoreForm& form);
+    ~CPtrPocketProperty() override;
+
+    LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
+    std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
+    // The family's model defaults, then the receipt station (Initialize, extended fonts): 1, or 0
+    // when the station cannot be made.
+    LONG InitProperties(const std::u16string& deviceName) override;
+    // The Thai line metrics by the receipt's font index (0x80000): 0x4041E the row's first value,
+    // 0x40420-0x40422 the others, 0x4041F their sum; 0 for other ids, an index outside the rows,
+    // and a store without them.
+    LONG GetLineAdjustValue(LONG id) override;
+
+    const compact::StoreForm& Form() const { return m_form; }
+
+protected:
+    // The receipt station of the class (made unless the store already holds one).
+    virtual std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const = 0;
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation(LONG index) override;
+    // A leaf's values, after the family's defaults. The single-byte ones: with the Unicode flag 1
+    // CharacterSet 997 and 997 in the list, CapMapCharacterSet 1 for any non-zero flag. The
+    // multilingual ones keep CapMapCharacterSet as the store had it.
+    void ApplyLeafValues(compact::LeafValues values);
+    void ApplySingleByteValues();
+    void ApplyKanjiValues();
+    void ApplyMultilingualValues();
+
+private:
+    enum class ReceiptReply { Result, Output };   // what the receipt answers an id with
+    LONG ReceiptAnswer(LONG id, ReceiptReply reply);
+
+    compact::StoreForm m_form;
+    std::u16string m_deviceKey;
+    bool m_thaiRows = false;
+    printerkit::LineAdjustRow m_thai[3] = {};
+};
+
+// ---- the families and their leaves
+
+namespace compact {
+
+// A leaf store: its base's model defaults, then its own values.
+template <class Base, LeafValues Values> class PocketLeaf : public Base {
+public:
+    using Base::Base;
+    LONG InitProperties(const std::u16string& deviceName) override
+    {
+        if (!Base::InitProperties(deviceName)) return 0;
+        this->ApplyLeafValues(Values);
+        return 1;
+    }
+};
+
+}   // namespace compact
+
+class CPtrPocket2Property : public CPtrPocketProperty {
+public:
+    explicit CPtrPocket2Property(printerkit::CSoProperty* base);
+    ~CPtrPocket2Property() override;
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
+};
+
+class CPtrPocket2AnkProperty : public compact::PocketLeaf<CPtrPocket2Property, compact::LeafValues::SingleByte> {
+public:
+    using PocketLeaf::PocketLeaf;
+    ~CPtrPocket2AnkProperty() override;
+};
+
+class CPtrPocket2MltProperty : public compact::PocketLeaf<CPtrPocket2Property, compact::LeafValues::Multilingual> {
+public:
+    using PocketLeaf::PocketLeaf;
+    ~CPtrPocket2MltProperty() override;
+};
+
+class CPtrPocket1Property : public CPtrPocketProperty {
+public:
+    explicit CPtrPocket1Property(printerkit::CSoProperty* base);
+    ~CPtrPocket1Property() override;
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
+};
+
+class CPtrPocket1AnkProperty : public compact::PocketLeaf<CPtrPocket1Property, compact::LeafValues::SingleByte> {
+public:
+    using PocketLeaf::PocketLeaf;
+    ~CPtrPocket1AnkProperty() override;
+};
+
+class CPtrPocket1MltProperty : public compact::PocketLeaf<CPtrPocket1Property, compact::LeafValues::Multilingual> {
+public:
+    using PocketLeaf::PocketLeaf;
+    ~CPtrPocket1MltProperty() override;
+};
+
+// The 42-column stores take the single-byte values themselves, each with its own receipt.
+class CPtrPocket1Mode42CProperty
+    : public compact::PocketLeaf<CPtrPocket1Property, compact::LeafValues::SingleByte> {
+public:
+    using PocketLeaf::PocketLeaf;
+    ~CPtrPocket1Mode42CProperty() override;
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
+};
+
+class CPtrPocket1Mode42CAnkProperty : public CPtrPocket1Mode42CProperty {
+public:
+    using CPtrPocket1Mode42CProperty::CPtrPocket1Mode42CProperty;
+    ~CPtrPocket1Mode42CAnkProperty() override;
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
+};
+
+// The multilingual values over the 42-column store's (its CapMapCharacterSet kept).
+class CPtrPocket1Mode42CMltProperty
+    : public compact::PocketLeaf<CPtrPocket1Mode42CProperty, compact::LeafValues::Multilingual> {
+public:
+    using PocketLeaf::PocketLeaf;
+    ~CPtrPocket1Mode42CMltProperty() override;
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
+};
+
+class CPtrPocket3Property : public CPtrPocketProperty {
+public:
+    explicit CPtrPocket3Property(printerkit::CSoProperty* base);
+    ~CPtrPocket3Property() override;
+
+protected:
+    CPtrPocket3Property(printerkit::CSoProperty* base, const compact::StoreForm& form);
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
+};
+
+class CPtrPocket3AnkProperty : public compact::PocketLeaf<CPtrPocket3Property, compact::LeafValues::SingleByte> {
+public:
+    using PocketLeaf::PocketLeaf;
+    ~CPtrPocket3AnkProperty() override;
+};
+
+class CPtrPocket3MltProperty : public compact::PocketLeaf<CPtrPocket3Property, compact::LeafValues::Multilingual> {
+public:
+    using PocketLeaf::PocketLeaf;
+    ~CPtrPocket3MltProperty() override;
+};
+
+// Model id 167, the Kanji set, and 0x2000 the receipt's selected paper record.
+class CPtrPocket98MltProperty : public compact::PocketLeaf<CPtrPocket3Property, compact::LeafValues::Kanji> {
+public:
+    explicit CPtrPocket98MltProperty(printerkit::CSoProperty* base);
+    ~CPtrPocket98MltProperty() override;
+
+protected:
+    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
+};
+
+}   // namespace posprinter2

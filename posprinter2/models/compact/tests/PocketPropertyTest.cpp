@@ -1,0 +1,329 @@
+// The property stores and options of the compact families over device core B's common property
+// object: each store's model defaults by the Unicode flag and its receipt station,
+// ServiceObjectVersion and ServiceObjectDescription, the Thai line metrics of the multilingual
+// leaves, the narrow set and Pocket98's selected paper record from the receipt, and the options
+// read from the device key at every call.
+#include "outside/IoCoreB/include/SoBase.h"
+#include "posprinter2/ServiceIdentity.h"
+#include "posprinter2/models/compact/CPtrPocketOptions.h"
+#include "posprinter2/models/compact/CPtrPocketProperty.h"
+#include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
+#include "posprinter2/models/mobile/common/tests/MobileFixture.h"
+#include "printerkit/devcore/ServiceBinding.h"
+#include "printerkit/parts/RegistryOptions.h"
+
+#include <functional>
+#include <typeinfo>
+#include <memory>
+
+namespace {
+
+using namespace plat::opos;
+namespace mobile = posprinter2::mobile;
+namespace pocket = posprinter2::pocket;
+
+constexpr LONG kDeviceLevel = -1;
+constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548, kCapMapCharacterSet = 8558;
+constexpr LONG kCharacterSetList = 1008001, kServiceObjectDescription = 1000004;
+constexpr LONG kInternationalList = 0x800000, kMultilingualFonts = 0x800001;
+constexpr LONG kFontIndex = 0x80000, kPaperRecord = 0x40004;
+
+inline const char16_t kPocketKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\QV-q64";
+inline const std::u16string kPocketDevice = u"POSPrinter\\QV-q64";
+
+using StoreMaker = std::function<std::unique_ptr<posprinter2::CPtrPocketProperty>(printerkit::CSoProperty*)>;
+template <class Store> StoreMaker store()
+{
+    return [](printerkit::CSoProperty* base) { return std::make_unique<Store>(base); };
+}
+using StationCheck = std::function<bool(printerkit::CPtrStCommonProperty*)>;
+template <class Station> StationCheck isA()
+{
+    return [](printerkit::CPtrStCommonProperty* s) { return typeid(*s) == typeid(Station); };
+}
+
+bool listHas(const std::u16string& list, const std::u16string& entry)
+{
+    return (u"," + list + u",").find(u"," + entry + u",") != std::u16string::npos;
+}
+
+class PocketPropertyTest : public mobiletest::MobileRegistryTest {
+protected:
+    void SetUp() override
+    {
+        m_key = kPocketKey;
+        MobileRegistryTest::SetUp();
+    }
+    void TearDown() override
+    {
+        m_store.reset();
+        MobileRegistryTest::TearDown();
+    }
+    posprinter2::CPtrPocketProperty& open(const StoreMaker& make, LONG unicode = 0)
+    {
+        m_store = make(&m_relay);
+        m_store->SetUnicodeFunction(unicode);
+        EXPECT_EQ(m_store->ReadRegistrySettings(kPocketDevice), OPOS_SUCCESS);
+        return *m_store;
+    }
+    LONG num(LONG id, LONG internal = 1) { return m_store->GetPropertyNumber(id, kDeviceLevel, internal); }
+    std::u16string text(LONG id) { return m_store->GetPropertyString(id, kDeviceLevel, 1); }
+
+    iocoreb::CCommonProperty m_core;
+    printerkit::CommonPropertyRelay<iocoreb::CCommonProperty> m_relay{&m_core};
+    std::unique_ptr<posprinter2::CPtrPocketProperty> m_store;
+};
+
+TEST_F(PocketPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
+{
+    struct Row {
+        const char* name;
+        StoreMaker make;
+        LONG unicode;
+        LONG characterSet, capForApplication, capForParts, capMap, modelId, maintenance;
+        const char16_t* list;   // the whole list, or an entry it has
+        const char16_t* hasNot;
+        bool international;     // the full international list, else none
+        StationCheck station;
+    };
+    using namespace posprinter2;
+    const Row rows[] = {
+        /* 0 */ {"Pocket2 plain", store<CPtrPocket2Property>(), 0, 437, 998, 998, 0, 161, 1, u"437", u"998", false,
+                 isA<CPtrPocket2StReceiptProperty>()},
+        /* 1 */ {"Pocket2 plain ignores the Unicode flag", store<CPtrPocket2Property>(), 1, 437, 998, 998, 0, 161, 1,
+                 u"437", u"997", false, isA<CPtrPocket2StReceiptProperty>()},
+        /* 2 */ {"Pocket2 Ank Unicode 1", store<CPtrPocket2AnkProperty>(), 1, 997, 997, 998, 1, 161, 1, u"997", u"932",
+                 true, isA<CPtrPocket2StReceiptProperty>()},
+        /* 3 */ {"Pocket2 Ank Unicode 2", store<CPtrPocket2AnkProperty>(), 2, 437, 998, 998, 1, 161, 1, u"998", u"997",
+                 true, isA<CPtrPocket2StReceiptProperty>()},
+        /* 4 */ {"Pocket2 Mlt", store<CPtrPocket2MltProperty>(), 0, 932, 11, 11, 0, 161, 3, u"932", u"997", true,
+                 isA<CPtrPocket2StReceiptProperty>()},
+        /* 5 */ {"Pocket1 Ank", store<CPtrPocket1AnkProperty>(), 0, 437, 998, 998, 0, 154, 1, u"1258", u"997", true,
+                 isA<CPtrPocket1StReceiptProperty>()},
+        /* 6 */ {"Pocket1 Mlt Unicode 1", store<CPtrPocket1MltProperty>(), 1, 932, 997, 11, 0, 154, 3, u"932", u"997",
+                 true, isA<CPtrPocket1StReceiptProperty>()},
+        /* 7 */ {"Pocket1 42-column Unicode 1", store<CPtrPocket1Mode42CProperty>(), 1, 997, 997, 998, 1, 154, 1,
+                 u"997", u"932", true, isA<CPtrPocket1Mode42CStReceiptProperty>()},
+        /* 8 */ {"Pocket1 42-column Ank", store<CPtrPocket1Mode42CAnkProperty>(), 0, 437, 998, 998, 0, 154, 1, u"998",
+                 u"997", true, isA<CPtrPocket1Mode42CAnkStReceiptProperty>()},
+        /* 9 */ {"Pocket1 42-column Mlt keeps its base's CapMapCharacterSet", store<CPtrPocket1Mode42CMltProperty>(), 2,
+                 932, 11, 11, 1, 154, 3, u"932", u"997", true, isA<CPtrPocket1Mode42CMltStReceiptProperty>()},
+        /* 10 */ {"Pocket3 Mlt", store<CPtrPocket3MltProperty>(), 0, 932, 11, 11, 0, 155, 3, u"932", u"997", true,
+                  isA<CPtrPocket3StReceiptProperty>()},
+        /* 11 */ {"Pocket98 Mlt with Unicode 1", store<CPtrPocket98MltProperty>(), 1, 932, 11, 11, 0, 167, 2, u"932",
+                  u"997", true, isA<CPtrPocket98MltStReceiptProperty>()},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
+        auto& s = open(r.make, r.unicode);
+        EXPECT_EQ(num(kCharacterSet), r.characterSet);
+        EXPECT_EQ(num(kCapCharacterSet, 0), r.capForApplication);
+        EXPECT_EQ(num(kCapCharacterSet, 1), r.capForParts);
+        EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
+        EXPECT_EQ(num(0x10001), r.modelId);
+        EXPECT_EQ(num(0x10006), r.maintenance);
+        EXPECT_EQ(num(0x10005), 0);
+        EXPECT_EQ(num(0x10009), 0x40000);
+        EXPECT_EQ(m_core.GetNumber(PIDX_CapCompareFirmwareVersion), 1);
+        EXPECT_EQ(m_core.GetNumber(PIDX_CapUpdateFirmware), 1);
+        const std::u16string list = s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
+        if (r.list == std::u16string(u"437"))
+            EXPECT_EQ(list, u"437");
+        else
+            EXPECT_TRUE(listHas(list, r.list)) << plat::toUtf8(list);
+        EXPECT_EQ(list.find(r.hasNot), std::u16string::npos) << plat::toUtf8(list);
+        EXPECT_EQ(text(kInternationalList), r.international ? u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17" : u"");
+        ASSERT_NE(s.Station(0), nullptr);
+        EXPECT_TRUE(r.station(s.Station(0)));
+    }
+}
+
+TEST_F(PocketPropertyTest, MultilingualLeavesNameTheirFontsAndSwitchLists)
+{
+    auto& s = open(store<posprinter2::CPtrPocket3MltProperty>(), 1);
+    EXPECT_EQ(text(kMultilingualFonts), u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
+    EXPECT_EQ(num(0x1000C), 1);
+    EXPECT_EQ(num(0x1000D), 1);
+    s.SwitchMultilingualCharacterSets(1);
+    EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"120,121,126,130,131,437,997");
+    s.SwitchMultilingualCharacterSets(0);
+    EXPECT_TRUE(listHas(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"932"));
+    // Pocket98 has the Kanji set without the multilingual ones.
+    open(store<posprinter2::CPtrPocket98MltProperty>());
+    EXPECT_EQ(text(kMultilingualFonts), u"");
+    EXPECT_EQ(num(0x1000D), 0);
+}
+
+TEST_F(PocketPropertyTest, VersionRaisedAndDescriptionFromTheRegistry)
+{
+    const StoreMaker stores[] = {store<posprinter2::CPtrPocket2Property>(), store<posprinter2::CPtrPocket1Mode42CMltProperty>(),
+                                 store<posprinter2::CPtrPocket3AnkProperty>(), store<posprinter2::CPtrPocket98MltProperty>()};
+    struct Row {
+        LONG common, reported;
+    };
+    for (const StoreMaker& make : stores)
+        for (const Row& r : {Row{1014001, 1014002}, Row{1014005, 1014005}}) {
+            open(make);
+            m_core.SetNumber(PIDX_ServiceObjectVersion, r.common);
+            EXPECT_EQ(num(PIDX_ServiceObjectVersion, 0), r.reported) << r.common;
+        }
+    EXPECT_EQ(m_store->GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0), posprinter2::kDescriptionResource);
+    setText(u"SODescription", u"Pocket receipt printer at till 3");
+    EXPECT_EQ(m_store->GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0), u"Pocket receipt printer at till 3");
+}
+
+TEST_F(PocketPropertyTest, ThaiLineMetricsByTheReceiptFont)
+{
+    struct Row {
+        const char* name;
+        StoreMaker make;
+        LONG fontIndex;
+        LONG height, sum, first, last;   // 0x4041E, 0x4041F, 0x40420, 0x40422
+    };
+    const Row rows[] = {
+        /* 0 */ {"Pocket3 Mlt font 2", store<posprinter2::CPtrPocket3MltProperty>(), 2, 28, 35, 12, 6},
+        /* 1 */ {"Pocket3 Mlt font 0", store<posprinter2::CPtrPocket3MltProperty>(), 0, 36, 46, 15, 7},
+        /* 2 */ {"42-column Mlt font 1", store<posprinter2::CPtrPocket1Mode42CMltProperty>(), 1, 36, 46, 15, 7},
+        /* 3 */ {"beyond the rows", store<posprinter2::CPtrPocket2MltProperty>(), 3, 0, 0, 0, 0},
+        /* 4 */ {"Ank leaf: none", store<posprinter2::CPtrPocket3AnkProperty>(), 0, 0, 0, 0, 0},
+        /* 5 */ {"Pocket98: none", store<posprinter2::CPtrPocket98MltProperty>(), 0, 0, 0, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
+        auto& s = open(r.make);
+        s.SetPropertyNumber(kFontIndex, r.fontIndex, 0, 1);
+        ASSERT_EQ(s.GetPropertyNumber(kFontIndex, 0, 1), r.fontIndex);
+        EXPECT_EQ(s.GetLineAdjustValue(0x4041E), r.height);
+        EXPECT_EQ(s.GetLineAdjustValue(0x4041F), r.sum);
+        EXPECT_EQ(s.GetLineAdjustValue(0x40420), r.first);
+        EXPECT_EQ(s.GetLineAdjustValue(0x40422), r.last);
+        EXPECT_EQ(s.GetLineAdjustValue(0x40423), 0);
+    }
+}
+
+TEST_F(PocketPropertyTest, NarrowSetAndSelectedPaperFromTheReceipt)
+{
+    // Pocket2 installs its narrow set on record 1.
+    auto& pocket2 = open(store<posprinter2::CPtrPocket2AnkProperty>());
+    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
+    ASSERT_EQ(pocket2.SetStationNumber(kPaperRecord, 1, 0), OPOS_SUCCESS);
+    EXPECT_EQ(num(mobile::NarrowFontSet), 1);
+    // Pocket98 answers its selected record; its narrow flag is never set.
+    auto& pocket98 = open(store<posprinter2::CPtrPocket98MltProperty>());
+    EXPECT_EQ(num(pocket::SelectedPaperRecord), 0);
+    ASSERT_EQ(pocket98.SetStationNumber(kPaperRecord, 5, 0), OPOS_SUCCESS);
+    EXPECT_EQ(num(pocket::SelectedPaperRecord), 5);
+    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
+    // Only Pocket98 answers 0x2000 from its receipt.
+    auto& pocket3 = open(store<posprinter2::CPtrPocket3Property>());
+    ASSERT_EQ(pocket3.SetStationNumber(kPaperRecord, 3, 0), OPOS_SUCCESS);
+    EXPECT_EQ(num(mobile::NarrowFontSet), 1);
+    EXPECT_EQ(num(pocket::SelectedPaperRecord), 0);
+}
+
+// ---- options
+
+class PocketOptionsTest : public PocketPropertyTest {};
+
+TEST_F(PocketOptionsTest, DeviceValuesReadAtEveryCall)
+{
+    printerkit::CPtrBaseProperty* holder = nullptr;
+    posprinter2::CPtrPocket2Options pocket2(kPocketDevice, &holder);
+    posprinter2::CPtrPocket1Options pocket1(kPocketDevice, &holder);
+    posprinter2::CPtrPocket3Options pocket3(kPocketDevice, &holder);
+    struct Row {
+        LONG id;
+        const char16_t* name;
+        DWORD first, second;
+    };
+    const Row rows[] = {
+        /* 0 */ {8525, u"OptionNearEndSensorInstallation", 1, 0},
+        /* 1 */ {0x10001, u"DeviceID", 161, 155},
+        /* 2 */ {0x40004, u"OptionPaperIndex", 2, 3},
+        /* 3 */ {0x40027, u"DistanceBetweenHeadCutter", 120, 167},
+        /* 4 */ {0x40032, u"OptionEnablePaperTab", 1, 0},
+    };
+    posprinter2::CPtrPocketOptions* all[] = {&pocket2, &pocket1, &pocket3};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << plat::toUtf8(r.name));
+        for (posprinter2::CPtrPocketOptions* o : all) {
+            LONG v = -1;
+            EXPECT_EQ(o->GetOption(r.id, &v), 0);
+            EXPECT_EQ(v, 0) << "absent";
+        }
+        setDword(r.name, r.first);
+        for (posprinter2::CPtrPocketOptions* o : all) {
+            LONG v = -1;
+            EXPECT_EQ(o->GetOption(r.id, &v), 0);
+            EXPECT_EQ(v, static_cast<LONG>(r.first));
+        }
+        setDword(r.name, r.second);
+        for (posprinter2::CPtrPocketOptions* o : all) {
+            LONG v = -1;
+            EXPECT_EQ(o->GetOption(r.id, &v), 0);
+            EXPECT_EQ(v, static_cast<LONG>(r.second)) << "changed in the registry";
+        }
+    }
+    posprinter2::CPtrPocket2Options noKey(u"POSPrinter\\RC-58M", &holder);
+    LONG v = -1;
+    EXPECT_EQ(noKey.GetOption(0x10001, &v), 0);
+    EXPECT_EQ(v, 0) << "no key";
+}
+
+TEST_F(PocketOptionsTest, CutterCommandTypeOnlyFromPocket2)
+{
+    printerkit::CPtrBaseProperty* holder = nullptr;
+    posprinter2::CPtrPocket2Options pocket2(kPocketDevice, &holder);
+    posprinter2::CPtrPocket1Options pocket1(kPocketDevice, &holder);
+    posprinter2::CPtrPocket3Options pocket3(kPocketDevice, &holder);
+    posprinter2::CPtrOptions common(kPocketDevice, &holder);
+    LONG v = -1;
+    EXPECT_EQ(pocket2.GetOption(0x40026, &v), 0);
+    EXPECT_EQ(v, 0) << "absent";
+    setDword(u"OptionCutterCmdType", 3);
+    EXPECT_EQ(pocket2.GetOption(0x40026, &v), 0);
+    EXPECT_EQ(v, 3);
+    LONG expected = -1;
+    common.GetOption(0x40026, &expected);
+    for (posprinter2::CPtrPocketOptions* o : {static_cast<posprinter2::CPtrPocketOptions*>(&pocket1),
+                                              static_cast<posprinter2::CPtrPocketOptions*>(&pocket3)}) {
+        v = -1;
+        EXPECT_EQ(o->GetOption(0x40026, &v), 0);
+        EXPECT_EQ(v, expected) << "the service's answer";
+    }
+    EXPECT_NE(expected, 3);
+}
+
+TEST_F(PocketOptionsTest, NumbersAsTextCountOnlyWhereAsked)
+{
+    const std::string key = plat::toUtf8(kPocketDevice);
+    struct Row {
+        const char16_t* stored;
+        printerkit::NumberAsText form;
+        LONG read;
+    };
+    const Row rows[] = {
+        /* 0 */ {u"120", printerkit::NumberAsText::Yes, 120},
+        /* 1 */ {u"120mm", printerkit::NumberAsText::Yes, 0},
+        /* 2 */ {u"", printerkit::NumberAsText::Yes, 0},
+        /* 3 */ {u"120", printerkit::NumberAsText::No, 0},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i);
+        setText(u"DistanceBetweenHeadCutter", rows[i].stored);
+        EXPECT_EQ(printerkit::ReadRegistryOption(key, "DistanceBetweenHeadCutter", rows[i].form), rows[i].read);
+    }
+    // This service's options take DWORD values only.
+    printerkit::CPtrBaseProperty* holder = nullptr;
+    posprinter2::CPtrPocket1Options pocket1(kPocketDevice, &holder);
+    setText(u"DistanceBetweenHeadCutter", u"120");
+    LONG v = -1;
+    EXPECT_EQ(pocket1.GetOption(0x40027, &v), 0);
+    EXPECT_EQ(v, 0);
+}
+
+}   // namespace
