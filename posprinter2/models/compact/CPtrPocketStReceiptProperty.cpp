@@ -193,6 +193,7 @@ LONG CPtrPocketStReceiptProperty::UseNarrowFontSet() { return InstallFontSet(Nar
 LONG CPtrPocketStReceiptProperty::SelectPaper(LONG index)
 {
     if (!PaperSelectable(index)) return OPOS_E_ILLEGAL;
+    const LONG fontBefore = Number(FontIndex);
     if (!mobile::DefaultLineCharsConfigured(m_deviceKey)) AssignNumber(FontIndex, DefaultFontIndex(index));
     if (index == 1 || index == 3) {
         if (m_narrowSet == 0) UseNarrowFontSet();
@@ -203,6 +204,8 @@ LONG CPtrPocketStReceiptProperty::SelectPaper(LONG index)
         m_narrowSet = 0;
     }
     TakePaperRecord(index);
+    // The line height and what follows it belong to the font now in use.
+    if (Number(FontIndex) != fontBefore) ApplyFontChange();
     return OPOS_SUCCESS;
 }
 
