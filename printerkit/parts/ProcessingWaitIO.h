@@ -83,14 +83,7 @@ public:
             }
             if (const std::uint64_t deadline = m_processingDeadline; deadline != kNoDeadline) {
                 if (this->m_lastSendId == info.OutputId && NowMs() >= deadline) break;
-                if (info.Options & PtrOption::CheckError) {
-                    const LONG r = this->StateCheckError(ext);
-                    if (r != plat::opos::OPOS_SUCCESS) return r;
-                }
-                if (info.Options & PtrOption::CheckCondition) {
-                    const LONG r = this->StateCheckCondition(info.Station, ext);
-                    if (r != plat::opos::OPOS_SUCCESS) return ConditionResult(r, ext, info);
-                }
+                if (const LONG r = StateChecks(ext, info); r != plat::opos::OPOS_SUCCESS) return r;
             }
             this->PauseForSend(50, info);
         }
@@ -129,10 +122,9 @@ private:
         return plat::opos::OPOS_E_ILLEGAL;
     }
 
-    // After the loop: the state's checks decide between their result and 106 with 10015.
-    LONG EndOfWait(LONG* ext, const PTR_DATA_INFO& info)
+    // The checks the record asks for: an error, then the state's condition (ConditionResult).
+    LONG StateChecks(LONG* ext, const PTR_DATA_INFO& info)
     {
-        this->Pause(500);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = this->StateCheckError(ext);
             if (r != plat::opos::OPOS_SUCCESS) return r;
@@ -141,6 +133,14 @@ private:
             const LONG r = this->StateCheckCondition(info.Station, ext);
             if (r != plat::opos::OPOS_SUCCESS) return ConditionResult(r, ext, info);
         }
+        return plat::opos::OPOS_SUCCESS;
+    }
+
+    // After the loop: the state's checks decide between their result and 106 with 10015.
+    LONG EndOfWait(LONG* ext, const PTR_DATA_INFO& info)
+    {
+        this->Pause(500);
+        if (const LONG r = StateChecks(ext, info); r != plat::opos::OPOS_SUCCESS) return r;
         *ext = plat::opos::OPOS_EX_OUTPUT_INCOMPLETE;
         return plat::opos::OPOS_E_ILLEGAL;
     }

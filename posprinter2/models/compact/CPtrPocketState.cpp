@@ -7,11 +7,6 @@ constexpr size_t kSensorByte = 3;
 constexpr BYTE kSensorBit2 = 0x04, kSensorBit3 = 0x08;
 }   // namespace
 
-CPtrPocket98State::CPtrPocket98State(devcore::CoreProperty** holder, devcore::CoreEvents* events,
-                                     devcore::CoreStateOwner* owner)
-    : CPtrCommonState(holder, events, owner)
-{}
-
 CPtrPocket98State::~CPtrPocket98State() = default;
 CPtrPocket98MltState::~CPtrPocket98MltState() = default;
 

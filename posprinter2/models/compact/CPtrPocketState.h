@@ -16,7 +16,7 @@ namespace posprinter2 {
 
 class CPtrPocket98State : public devcore::CoreCommonState {
 public:
-    CPtrPocket98State(devcore::CoreProperty** holder, devcore::CoreEvents* events, devcore::CoreStateOwner* owner);
+    using CPtrCommonState::CPtrCommonState;
     ~CPtrPocket98State() override;
 
     void SetAsb(const CoreBytes& record) override;

@@ -4,12 +4,8 @@
 // (Pocket1) stored in the receipt, Pocket98 asking nothing, no battery request before the images,
 // and the multilingual check of the Mlt classes against Pocket98's common one.
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
-#include "posprinter2/models/mobile/common/tests/MobileLeafFixture.h"
+#include "posprinter2/models/mobile/common/tests/PreparationFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
-#include "printerkit/parts/tests/TableInfo.h"
-
-#include <functional>
-#include <memory>
 
 namespace posprinter2::testing {
 
@@ -22,53 +18,15 @@ const std::string kBatteryRequest("\x10\x14\x07\x05", 4);
 constexpr LONG kCharacterSet = 8002, kPaperIndex = 0x40004, kNarrowFontSet = 0x11000;
 constexpr LONG kStoreChooses = -2;
 
-template <class Leaf> class Open : public Leaf {
+class PocketPreparationTest : public PreparationFixture {
 public:
-    using Leaf::Leaf;
-    ~Open() override { this->ExitClass(); }
-    using Leaf::m_rcmd;
+    // The preparation of a row's class over the parts of a plain or a multilingual mobile leaf.
+    using Prepare = CPtrMobilePreparationParts& (PocketPreparationTest::*)();
+    template <class Parts> CPtrMobilePreparationParts& plain() { return build<CPtrF172AnkCtl, Parts>(); }
+    template <class Parts> CPtrMobilePreparationParts& multilingual() { return build<CPtrF172MltCtl, Parts>(); }
 };
 
-using MakeParts = std::function<CPtrMobilePreparationParts*()>;
-template <class Parts> MakeParts partsOf()
-{
-    return [] { return new Parts; };
-}
-
-class PocketPreparationTest : public MobileLeafFixture {
-protected:
-    // The leaf claimed, its first status taken, and the preparation object given its parts with
-    // the table's printer information.
-    template <class Leaf> CPtrMobilePreparationParts& build(const MakeParts& makeParts)
-    {
-        auto* c = new Open<Leaf>(nullptr, &base, &events);
-        leaf.reset(c);
-        clock.run([&] {
-            LONG ext = 0;
-            ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-            setDeviceValues(c->GetProperty(), 2, 148);
-            ASSERT_EQ(c->Claim(1000, &ext), OPOS_SUCCESS);
-            fake->emitData(std::string("\x14\x00\x00\x0F", 4));
-            ASSERT_EQ(WaitForSingleObject(c->StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
-        });
-        info.texts = {{6, "1.02 TLV"}, {7, "TALVO"}};
-        info.numbers = {{1, 148}, {3, 1}};
-        prepared.reset(makeParts());
-        prepared->SetParts(c->StatePart(), c->StatisticsPart(), c->GetProperty(), c->OptionsPart(), c->m_rcmd, &info,
-                           nullptr, c->PortPart(), c->AsyncPart(), nullptr);
-        prepared->SetDeviceName(u"POSPrinter\\B46");
-        fake->clearWrites();
-        return *prepared;
-    }
-    void next() override
-    {
-        prepared.reset();
-        MobileLeafFixture::next();
-    }
-
-    printerkit::testing::TableInfo info;
-    std::unique_ptr<CPtrMobilePreparationParts> prepared;
-};
+using T = PocketPreparationTest;
 
 // Pocket2 and Pocket3: the narrow set (1) plus 2 for a '1'; Pocket1: 1 for a '1' whatever the set
 // says; both hand the digit on. Pocket98 asks nothing and keeps the receipt's index.
@@ -76,7 +34,7 @@ TEST_F(PocketPreparationTest, PaperWidthFromValue112)
 {
     struct Row {
         const char* what;
-        MakeParts parts;
+        T::Prepare prepare;
         DWORD startIndex;   // "OptionPaperIndex": 1 and 3 are narrow records, whose font set is installed
         std::string reply;
         LONG index;   // -1: the receipt's index as it was
@@ -86,21 +44,21 @@ TEST_F(PocketPreparationTest, PaperWidthFromValue112)
     // The device core's value store belongs to the machine root: the row that hands nothing on
     // comes first.
     const Row rows[] = {
-        /* 0 */ {"Pocket98: none", partsOf<CPtrPocket98MltDevicePreparationParts>(), 1, std::string("_1\0", 3), -1,
+        /* 0 */ {"Pocket98: none", &T::plain<CPtrPocket98MltDevicePreparationParts>, 1, std::string("_1\0", 3), -1,
                  false, u""},
-        /* 1 */ {"Pocket2, '1'", partsOf<CPtrPocket2DevicePreparationParts>(), 1, std::string("_1\0", 3), 3, true,
+        /* 1 */ {"Pocket2, '1'", &T::plain<CPtrPocket2DevicePreparationParts>, 1, std::string("_1\0", 3), 3, true,
                  u"1"},
-        /* 2 */ {"Pocket2, '0'", partsOf<CPtrPocket2DevicePreparationParts>(), 3, std::string("_0\0", 3), 1, true,
+        /* 2 */ {"Pocket2, '0'", &T::plain<CPtrPocket2DevicePreparationParts>, 3, std::string("_0\0", 3), 1, true,
                  u"0"},
-        /* 3 */ {"Pocket3 Mlt, '1'", partsOf<CPtrPocket3MltDevicePreparationParts>(), 1, std::string("_1\0", 3), 3,
+        /* 3 */ {"Pocket3 Mlt, '1'", &T::plain<CPtrPocket3MltDevicePreparationParts>, 1, std::string("_1\0", 3), 3,
                  true, u"1"},
-        /* 4 */ {"Pocket1, '1'", partsOf<CPtrPocket1DevicePreparationParts>(), 3, std::string("_1\0", 3), 1, true,
+        /* 4 */ {"Pocket1, '1'", &T::plain<CPtrPocket1DevicePreparationParts>, 3, std::string("_1\0", 3), 1, true,
                  u"1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         setDword(kDeviceKey, u"OptionPaperIndex", row.startIndex);
-        auto& parts = build<CPtrF172AnkCtl>(row.parts);
+        auto& parts = (this->*row.prepare)();
         leaf->ApplyDefaultOptions();
         setProperty(0x4002A, 17, 0);
         ASSERT_NE(property(kNarrowFontSet, 0), 0);
@@ -127,7 +85,7 @@ TEST_F(PocketPreparationTest, PaperWidthFromValue112)
 // No battery is asked before the images (the mobile families' is).
 TEST_F(PocketPreparationTest, NoBatteryRequestBeforeTheImages)
 {
-    auto& parts = build<CPtrF172AnkCtl>(partsOf<CPtrPocket2DevicePreparationParts>());
+    auto& parts = plain<CPtrPocket2DevicePreparationParts>();
     LONG ext = -1;
     EXPECT_EQ(run([&] { return parts.RestoreImages(&ext); }), OPOS_SUCCESS);
     EXPECT_EQ(allWrites().find(kBatteryRequest), std::string::npos);
@@ -139,21 +97,21 @@ TEST_F(PocketPreparationTest, MultilingualCheckByThePrintersFont)
 {
     struct Row {
         const char* what;
-        MakeParts parts;
+        T::Prepare prepare;
         const char* font;
         LONG characterSet;   // kStoreChooses: the store chooses the one of the one-pass Thai flag
         LONG gb18030, thaiOnePass;   // -1: as it was
     };
     const Row rows[] = {
-        /* 0 */ {"Pocket3 Mlt", partsOf<CPtrPocket3MltDevicePreparationParts>(), "THAI 1 PASS", kStoreChooses, -1, 1},
-        /* 1 */ {"Pocket3 Mlt", partsOf<CPtrPocket3MltDevicePreparationParts>(), "CHINA GB18030", 936, 1, 0},
-        /* 2 */ {"Pocket2 Mlt", partsOf<CPtrPocket2MltDevicePreparationParts>(), "CHINA GB18030", 936, 1, 0},
-        /* 3 */ {"Pocket1 Mlt", partsOf<CPtrPocket1MltDevicePreparationParts>(), "TAIWAN BIG-5", 950, -1, 0},
-        /* 4 */ {"Pocket98 Mlt", partsOf<CPtrPocket98MltDevicePreparationParts>(), "CHINA GB18030", 932, -1, -1},
+        /* 0 */ {"Pocket3 Mlt", &T::multilingual<CPtrPocket3MltDevicePreparationParts>, "THAI 1 PASS", kStoreChooses, -1, 1},
+        /* 1 */ {"Pocket3 Mlt", &T::multilingual<CPtrPocket3MltDevicePreparationParts>, "CHINA GB18030", 936, 1, 0},
+        /* 2 */ {"Pocket2 Mlt", &T::multilingual<CPtrPocket2MltDevicePreparationParts>, "CHINA GB18030", 936, 1, 0},
+        /* 3 */ {"Pocket1 Mlt", &T::multilingual<CPtrPocket1MltDevicePreparationParts>, "TAIWAN BIG-5", 950, -1, 0},
+        /* 4 */ {"Pocket98 Mlt", &T::multilingual<CPtrPocket98MltDevicePreparationParts>, "CHINA GB18030", 932, -1, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.what << ", " << row.font);
-        auto& parts = build<CPtrF172MltCtl>(row.parts);
+        auto& parts = (this->*row.prepare)();
         setProperty(8548, 11);
         info.texts[10] = row.font;
         const LONG gbBefore = property(0x80012, 0), thaiBefore = property(0x203EC);

@@ -2,8 +2,7 @@
 // parts of a built leaf: the paper width of the printer's value 112 in its three forms and the
 // fixed one, the index stored, the cutter and the multilingual check, the initial settings with
 // the panel and the kept layout, and the battery asked before the images.
-#include "posprinter2/models/mobile/common/tests/MobileLeafFixture.h"
-#include "printerkit/parts/tests/TableInfo.h"
+#include "posprinter2/models/mobile/common/tests/PreparationFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 
@@ -19,50 +18,7 @@ const std::string kBatteryRequest("\x10\x14\x07\x05", 4);
 constexpr LONG kCharacterSet = 8002, kCapRecPapercut = 8526;
 constexpr LONG kStoreChooses = -2;
 
-template <class Leaf> class Open : public Leaf {
-public:
-    using Leaf::Leaf;
-    ~Open() override { this->ExitClass(); }
-    using Leaf::m_rcmd;
-};
-
-class F172PreparationTest : public MobileLeafFixture {
-protected:
-    // The leaf claimed, its first status taken, and the preparation object given its parts with
-    // the table's printer information.
-    template <class Leaf, class Parts> Parts& build()
-    {
-        auto* c = new Open<Leaf>(nullptr, &base, &events);
-        leaf.reset(c);
-        clock.run([&] {
-            LONG ext = 0;
-            ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-            CPtrBaseProperty* p = c->GetProperty();
-            setDeviceValues(p, 2, 148);
-            ASSERT_EQ(c->Claim(1000, &ext), OPOS_SUCCESS);
-            fake->emitData(std::string("\x14\x00\x00\x0F", 4));
-            ASSERT_EQ(WaitForSingleObject(c->StatePart()->GetActiveHandle(), 30000), WAIT_OBJECT_0);
-        });
-        info.texts = {{6, "1.02 TLV"}, {7, "TALVO"}};
-        info.numbers = {{1, 148}, {3, 1}};
-        auto* parts = new Parts;
-        prepared.reset(parts);
-        parts->SetParts(c->StatePart(), c->StatisticsPart(), c->GetProperty(), c->OptionsPart(), c->m_rcmd, &info,
-                        nullptr, c->PortPart(), c->AsyncPart(), nullptr);
-        parts->SetDeviceName(u"POSPrinter\\B46");
-        fake->clearWrites();
-        return *parts;
-    }
-    // The preparation object gone first, then the leaf given back and a fresh printer.
-    void next() override
-    {
-        prepared.reset();
-        MobileLeafFixture::next();
-    }
-
-    printerkit::testing::TableInfo info;
-    std::unique_ptr<CPtrMobilePreparationParts> prepared;
-};
+using F172PreparationTest = PreparationFixture;
 
 // The forms: A the narrow set plus 2 for a '1' with the digit handed on (the F172 families), B
 // and C 1 for a '1' (C hands nothing on), Fixed asks nothing (the F472 families); without the
@@ -100,7 +56,7 @@ TEST_F(F172PreparationTest, PaperWidthSwitchForms)
         fake->script(kPrinterIdRequest, row.reply);
         fake->clearWrites();
         printerkit::DeviceSetup setup(printerkit::CommonSetupParts(leaf->GetProperty(), leaf->OptionsPart(),
-                                                                   static_cast<Open<CPtrF172AnkCtl>&>(*leaf).m_rcmd,
+                                                                   static_cast<OpenLeaf<CPtrF172AnkCtl>&>(*leaf).m_rcmd,
                                                                    leaf->PortPart(), leaf->StatePart(), nullptr));
         LONG index = -5, ext = -1;
         EXPECT_EQ(run([&] {
