@@ -10,33 +10,27 @@ namespace {
 
 using namespace plat::opos;
 
-TEST_F(PocketOutputTest, TheCutEscapeByTheCutterFlags)
+// The rule itself is the kit's (printerkit/parts/tests/CutEscapeTextTest.cpp); these rows are the
+// cuts Pocket3's builder makes of it.
+TEST_F(PocketOutputTest, TheCutsOfPocket3sCutter)
 {
     struct Row {
         int line;
-        LONG papercut, flags, percentage;
+        LONG flags, percentage;
         LONG result;
         CStringEx cut;   // empty: nothing appended, nothing counted
     };
     const Row rows[] = {
-        {__LINE__, 1, kCutFlags, 100, OPOS_SUCCESS, kFullCut},
-        {__LINE__, 1, kCutFlags, 90, OPOS_SUCCESS, kPartialCut},
-        {__LINE__, 1, 0x44, 70, OPOS_SUCCESS, kPartialCut},
-        // Refused cuts: a missing flag, a percentage no cutter offers, -1 and above 100.
-        {__LINE__, 1, 0x44, 100, OPOS_E_ILLEGAL, {}},
-        {__LINE__, 1, kCutFlags, 70, OPOS_E_ILLEGAL, {}},
-        {__LINE__, 1, kCutFlags, 50, OPOS_E_ILLEGAL, {}},
-        {__LINE__, 1, kCutFlags, 150, OPOS_E_ILLEGAL, {}},
-        {__LINE__, 1, kCutFlags, -1, OPOS_E_ILLEGAL, {}},
-        {__LINE__, 1, kCutFlags, -5, OPOS_E_ILLEGAL, {}},
-        // Offered by the flag, but the cutter has no command set the builder knows.
-        {__LINE__, 1, 0x10, 100, OPOS_E_ILLEGAL, {}},
-        {__LINE__, 1, kCutFlags, 0, OPOS_SUCCESS, {}},
-        {__LINE__, 0, kCutFlags, 100, OPOS_E_FAILURE, {}},
+        {__LINE__, kCutFlags, 100, OPOS_SUCCESS, kFullCut},
+        {__LINE__, kCutFlags, 90, OPOS_SUCCESS, kPartialCut},
+        {__LINE__, 0x44, 70, OPOS_SUCCESS, kPartialCut},
+        {__LINE__, 0x12, 100, OPOS_SUCCESS, CStringEx("\x1D\x56\x61\x00", 4)},   // GS V 0x61 0
+        // Refused: the 70 % flag is missing; the flag offers 100 % but names no command set.
+        {__LINE__, kCutFlags, 70, OPOS_E_ILLEGAL, {}},
+        {__LINE__, 0x10, 100, OPOS_E_ILLEGAL, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        value(8526, row.papercut);
         value(0x40026, row.flags);
         m_text->ResetStatistics();
         CStringEx out("x", 1);
