@@ -43,6 +43,18 @@ protected:
         c.ApplyDefaultOptions();
         return c;
     }
+    // The claim's steps against a printer answering value 112 and 113 so, restarting ready; their
+    // writes alone recorded.
+    LONG claimWith(CPtrCommonCtl& c, const std::string& info112, const std::string& info113)
+    {
+        answerAll(info112, info113);
+        restartsReady();
+        fake->clearWrites();
+        LONG ext = -1;
+        const LONG r = claimSteps(c, &ext);
+        EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+        return r;
+    }
     ::testing::AssertionResult writesAre(const std::vector<Write>& expected) const
     {
         const std::vector<std::string> got = fake->writes();
@@ -86,11 +98,7 @@ TEST_F(CompactClaimTest, Pocket2ClaimBytesInOrder)
     for (const Row& row : rows) {
         SCOPED_TRACE(&row - rows);
         auto& c = claimed<CPtrPocket2AnkCtl>(row.paperIndex);
-        answerAll(row.info112, std::string("_0\0", 3));
-        restartsReady();
-        fake->clearWrites();
-        LONG ext = -1;
-        EXPECT_EQ(claimSteps(c, &ext), OPOS_SUCCESS) << ext;
+        claimWith(c, row.info112, std::string("_0\0", 3));
         EXPECT_EQ(restarted, 1);
         std::vector<Write> expected = {{kSelect + claim::kRealtimeRequest}, {kFirstInitialise}, {kSerial}};
         if (row.paperIndex) expected.push_back({kMotion180, true});
@@ -110,12 +118,7 @@ TEST_F(CompactClaimTest, Pocket2ClaimBytesInOrder)
 // setting by the digit as Pocket2's.
 TEST_F(CompactClaimTest, Mode42CClaimSendsMotionUnitsAfterEachInitialisation)
 {
-    auto& c = claimed<CPtrPocket1Mode42CAnkCtl>();
-    answerAll(std::string("_1\0", 3), std::string("_0\0", 3));
-    restartsReady();
-    fake->clearWrites();
-    LONG ext = -1;
-    EXPECT_EQ(claimSteps(c, &ext), OPOS_SUCCESS) << ext;
+    claimWith(claimed<CPtrPocket1Mode42CAnkCtl>(), std::string("_1\0", 3), std::string("_0\0", 3));
     const std::vector<Write> expected = {
         {kSelect + claim::kRealtimeRequest},
         {kFirstInitialise},
@@ -138,12 +141,7 @@ TEST_F(CompactClaimTest, Mode42CClaimSendsMotionUnitsAfterEachInitialisation)
 // with the paper record 1; a setting already made writes nothing and does not restart.
 TEST_F(CompactClaimTest, Pocket98AsksTheSettingFirstAndSendsNoMotionUnits)
 {
-    auto& c = claimed<CPtrPocket98MltCtl>(1);
-    answerAll(std::string("_0\0", 3), std::string("_0\0", 3));
-    restartsReady();
-    fake->clearWrites();
-    LONG ext = -1;
-    EXPECT_EQ(claimSteps(c, &ext), OPOS_SUCCESS) << ext;
+    claimWith(claimed<CPtrPocket98MltCtl>(1), std::string("_0\0", 3), std::string("_0\0", 3));
     const std::vector<Write> expected = {
         {kSelect + claim::kRealtimeRequest},
         {kFirstInitialise},
@@ -159,10 +157,7 @@ TEST_F(CompactClaimTest, Pocket98AsksTheSettingFirstAndSendsNoMotionUnits)
     EXPECT_TRUE(writesAre(expected)) << ::testing::PrintToString(fake->writes());
     dropControl();
 
-    auto& made = claimed<CPtrPocket98MltCtl>(1);
-    answerAll(std::string("_0\0", 3), std::string("_1\0", 3));
-    fake->clearWrites();
-    EXPECT_EQ(claimSteps(made, &ext), OPOS_SUCCESS) << ext;
+    claimWith(claimed<CPtrPocket98MltCtl>(1), std::string("_0\0", 3), std::string("_1\0", 3));
     EXPECT_EQ(restarted, 0);
     const std::vector<Write> once = {
         {kSelect + claim::kRealtimeRequest},

@@ -42,13 +42,17 @@ protected:
     {
         return byFamily(f, [&]<class C>() -> CPtrCompactFamilyCtl& { return build<C>(); });
     }
-    // A control of class C whose factory F's text and port parts are probed.
+public:
+    // A control of class C whose factory F's text and port parts are probed (public: the rows
+    // take its address).
     template <class C, class F> CPtrCommonCtl& probed(PartsProbe*& probe)
     {
         auto& c = build<Probed<C, F>>();
         probe = &c.probe;
         return c;
     }
+
+protected:
     CPtrCompactFamilyCtl& claimedFamily(Family f)
     {
         return byFamily(f, [&]<class C>() -> CPtrCompactFamilyCtl& { return buildClaimed<C>(); });
