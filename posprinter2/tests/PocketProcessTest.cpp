@@ -8,6 +8,8 @@
 
 #include "platform/testing/RegistryRootTest.h"
 
+#include <algorithm>
+
 using namespace plat::opos;
 using plat::testing::OposctlExit;
 using plat::testing::OposctlRun;
@@ -107,37 +109,39 @@ void PocketProcess::receiptTwice(const std::string& device, char record, bool fo
     }
 }
 
-TEST_F(PocketProcess, Pocket2Receipt)
+// One family a row, each on its devsim model; Pocket1 and its 42-column mode on the 58 mm QV-q35
+// (Pocket1's receipt in the printer's font B, the 42-column mode's in font A).
+struct ReceiptRow {
+    const char* model;   // devsim's model file
+    const char* device;
+    const char* name;   // DeviceName
+    int modelId;
+    char record;   // the paper's record byte written: 'B' 80 mm, 'C' 58 mm
+    bool fontB;
+    const char* moreValues;
+};
+
+class PocketReceipt : public PocketProcess, public ::testing::WithParamInterface<ReceiptRow> {};
+
+TEST_P(PocketReceipt, TwoRunsWriteTheSettingOnce)
 {
-    install("QV-q72", "Q72", "QV-q72", 161, kCutterByGsV);
-    receiptTwice("Q72", 'B', false);
+    const ReceiptRow& row = GetParam();
+    install(row.model, row.device, row.name, row.modelId, row.moreValues);
+    receiptTwice(row.device, row.record, row.fontB);
 }
 
-// Pocket1 and its 42-column mode on the 58 mm QV-q35: Pocket1's receipt in the printer's font B,
-// the 42-column mode's in font A.
-TEST_F(PocketProcess, Pocket1Receipt)
-{
-    install("QV-q35", "Q64", "QV-q64", 154);
-    receiptTwice("Q64", 'C', true);
-}
-
-TEST_F(PocketProcess, Pocket1Mode42CReceipt)
-{
-    install("QV-q35", "Q64-42C", "QV-q64II-42CU", 154);
-    receiptTwice("Q64-42C", 'C', false);
-}
-
-TEST_F(PocketProcess, Pocket3Receipt)
-{
-    install("QV-q64III", "Q64III", "QV-q64III", 155);
-    receiptTwice("Q64III", 'B', false);
-}
-
-TEST_F(PocketProcess, Pocket98Receipt)
-{
-    install("QV-q98M", "Q98M", "QV-q98M", 167);
-    receiptTwice("Q98M", 'B', false);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Families, PocketReceipt,
+    ::testing::Values(ReceiptRow{"QV-q72", "Q72", "QV-q72", 161, 'B', false, kCutterByGsV.c_str()},
+                      ReceiptRow{"QV-q35", "Q64", "QV-q64", 154, 'C', true, ""},
+                      ReceiptRow{"QV-q35", "Q64-42C", "QV-q64II-42CU", 154, 'C', false, ""},
+                      ReceiptRow{"QV-q64III", "Q64III", "QV-q64III", 155, 'B', false, ""},
+                      ReceiptRow{"QV-q98M", "Q98M", "QV-q98M", 167, 'B', false, ""}),
+    [](const ::testing::TestParamInfo<ReceiptRow>& info) {
+        std::string name = info.param.device;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 // Pocket2 with "OptionPaperIndex" 1: GS P 180 180 after each initialisation (the claim's two,
 // around the restart); a block turned a half has the vertical position 20 after its frame.
