@@ -124,6 +124,10 @@ struct TcpServer::Impl {
     std::atomic<DWORD> idleMs{0};
     std::uint64_t lastHeardMs = 0;   // platform clock, when the client last sent something
     int listenerId = 0;
+    // The printer's restart count when the listener opened; a client has its listener's. Both are
+    // closed once the printer restarted since, even when this thread did not run while it was away.
+    unsigned listenerRestarts = 0;
+    std::atomic<unsigned> clientRestarts{0};
 
     explicit Impl(Printer& p) : printer(p) {}
 
@@ -132,6 +136,7 @@ struct TcpServer::Impl {
     // (the host would reconnect to that one). Here only another such choice can meet it.
     bool openListener(std::string* error)
     {
+        listenerRestarts = printer.restarts();
         if (port != 0) return listenOn(port, error);
         const int low = 10000, high = ephemeralLow() - 1;
         if (high - low >= 1000) {
@@ -226,7 +231,11 @@ struct TcpServer::Impl {
             // While the printer restarts, its port is closed: connects are refused. The listener
             // goes first: a host that saw its connection end and connects again at once would
             // otherwise be taken into the listener's queue of a printer that is away, and its
-            // bytes lost with that queue.
+            // bytes lost with that queue. A restart that came and went between two looks of this
+            // thread ends them too.
+            const unsigned restarts = printer.restarts();
+            if (clientFd >= 0 && clientRestarts != restarts) closeClient();
+            if (listenFd >= 0 && listenerRestarts != restarts) closeListener();
             if (!printer.present()) {
                 closeListener();
                 closeClient();
@@ -256,6 +265,7 @@ struct TcpServer::Impl {
                 setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
                 clientFd = c;
                 lastHeardMs = plat::clock().nowMs();
+                clientRestarts = listenerRestarts;
                 connected = true;
                 ++connections;
                 drainPrinter();
@@ -324,6 +334,7 @@ DWORD TcpServer::idleTimeout() const { return m_impl->idleMs; }
 
 int TcpServer::port() const { return m_impl->port; }
 bool TcpServer::connected() const { return m_impl->connected; }
+unsigned TcpServer::connectionRestarts() const { return m_impl->clientRestarts; }
 unsigned TcpServer::connections() const { return m_impl->connections; }
 
 // ---------------------------------------------------------------------------------------------

@@ -29,6 +29,10 @@ public:
     int port() const;
     bool connected() const;
     unsigned connections() const;   // accepted so far
+    // The printer's restart count when the last connection came in. A connection from before the
+    // printer's latest restart is closed, so once this reaches that count the host that is
+    // connected() reaches the printer as it is now.
+    unsigned connectionRestarts() const;
 
 private:
     struct Impl;

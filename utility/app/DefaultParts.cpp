@@ -24,6 +24,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -188,13 +189,25 @@ public:
     }
 };
 
+// How long the splash shows at most (the start-up closes it sooner): 10 s, or the milliseconds of
+// POSSUITE_SPLASH_MS, for a machine so slow that its start-up shows nothing else that long.
+DWORD splashDisplayMs()
+{
+    constexpr DWORD kDefault = 10000;
+    const char* v = std::getenv("POSSUITE_SPLASH_MS");
+    if (!v || !*v) return kDefault;
+    char* end = nullptr;
+    const unsigned long ms = std::strtoul(v, &end, 10);
+    return *end == '\0' && ms > 0 && ms <= 600000 ? static_cast<DWORD>(ms) : kDefault;
+}
+
 // The splash on its own thread; the start-up closes it, the part's end ends its thread.
 class SplashPart final : public IHostSplash {
 public:
     ~SplashPart() override { delete m_splash; }
     void Start() override
     {
-        if (!m_splash) m_splash = new CSplash(&m_splash);
+        if (!m_splash) m_splash = new CSplash(&m_splash, nullptr, splashDisplayMs());
     }
     void Close() override
     {

@@ -116,8 +116,16 @@ std::vector<std::string> SimulatedPrinter::logged(const std::string& prefix) con
 
 bool SimulatedPrinter::waitUntilBack(int realMs)
 {
+    // The server closes every connection from before a restart, at once or at its next look, so a
+    // look at the printer and the connection alone can pass before that close. A connection the
+    // server took after the latest restart is the library's new one: it reports the printer gone
+    // before it connects again, so its last report, read after, is the news of that connection.
+    const unsigned restart = m_printer->restarts();
     return outtest::eventually(
-        [&] { return m_printer->present() && m_libraryHasPrinter.load() && m_server->connected(); },
+        [&] {
+            return m_printer->present() && m_server->connectionRestarts() >= restart &&
+                m_server->connected() && m_libraryHasPrinter.load();
+        },
         realMs);
 }
 

@@ -68,8 +68,9 @@ public:
     int cameBack() const { return m_back.load(); }
     // Command log lines that begin with `prefix`.
     std::vector<std::string> logged(const std::string& prefix) const;
-    // Waits (in short real steps) until the printer is back after a restart and the port library
-    // has its connection again (its last report says so), so that the next write goes out.
+    // Waits (in short real steps) until the printer is back after its latest restart and the port
+    // library reconnected after the server closed the connection of before (its report of the new
+    // connection came), so that the next write goes out.
     bool waitUntilBack(int realMs = 5000);
 
 private:

@@ -126,6 +126,7 @@ TEST_F(IfSetting, UsbClassLandsInTheTreeAndRestartsThePrinter)
     EXPECT_EQ(sim.printer().restarts(), restarts);
     ASSERT_EQ(writeUsbClass(handle, 0, 0), 1);
     EXPECT_EQ(sim.printer().setting("Setting/Interface/USB/Class"), "Vender");
+    EXPECT_TRUE(outtest::eventually([&] { return sim.printer().restarts() == restarts + 1; }));
     EXPECT_TRUE(sim.waitUntilBack());
 }
 

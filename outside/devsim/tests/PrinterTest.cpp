@@ -778,6 +778,40 @@ TEST(DevsimServer, LoopbackServesAndFollowsRestarts)
     EXPECT_GE(server->connections(), 2u);
 }
 
+TEST(DevsimServer, ARestartOverBeforeTheServerLookedStillEndsTheConnection)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    auto p = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(p);
+    // Heard before the server's own listener: the printer is back before the server looks, as
+    // when its thread gets no time while the printer is away.
+    const int over = p->addListener([&](devsim::Signal s) {
+        if (s == devsim::Signal::WentAway) clock.advance(1000);
+    });
+    std::string error;
+    auto server = devsim::TcpServer::start(*p, "127.0.0.1", 0, &error);
+    ASSERT_TRUE(server) << error;
+    int fd = connectTo(server->port());
+    ASSERT_GE(fd, 0);
+    const std::uint8_t ask[] = {0x10, 0x04, 0x01};
+    ASSERT_EQ(write(fd, ask, sizeof ask), ssize_t(sizeof ask));
+    EXPECT_EQ(readSome(fd, 1), (Bytes{0x12}));
+    EXPECT_EQ(server->connectionRestarts(), 0u);
+
+    p->requestRestart(1000);
+    EXPECT_TRUE(p->present());
+    EXPECT_TRUE(closedByPeer(fd)) << "a connection from before the restart was kept";
+    close(fd);
+    int again = -1;
+    ASSERT_TRUE(outtest::eventually([&] { return (again = connectTo(server->port())) >= 0; }));
+    ASSERT_EQ(write(again, ask, sizeof ask), ssize_t(sizeof ask));
+    EXPECT_EQ(readSome(again, 1), (Bytes{0x12}));
+    EXPECT_EQ(server->connectionRestarts(), 1u);
+    close(again);
+    p->removeListener(over);
+}
+
 TEST(DevsimServer, PseudoTerminalCarriesBytesUnchanged)
 {
     auto p = devsim::Printer::create("RC80T", options());

@@ -63,7 +63,10 @@ struct UtilityOnDevsim {
         plat::ProcessOptions opts;
         opts.extraEnvironment = {"POSSUITE_ROOT=" + root, "QT_QPA_PLATFORM=offscreen",
                                  "POSSUITE_UI=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots,
-                                 "POSSUITE_QUIT_AFTER_SHOT=1"};
+                                 "POSSUITE_QUIT_AFTER_SHOT=1",
+                                 // The splash stays until the start-up closes it, so that a loaded
+                                 // machine still pictures it before its own 10 s are over.
+                                 "POSSUITE_SPLASH_MS=600000"};
         if (openBranches) opts.extraEnvironment.push_back("POSSUITE_OPEN_BRANCHES=1");
         auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/PosUtility", args, 60000, &out, opts);
         ASSERT_TRUE(code) << "PosUtility did not end\n" << out;
