@@ -234,8 +234,8 @@ struct TcpServer::Impl {
             // bytes lost with that queue. A restart that came and went between two looks of this
             // thread ends them too.
             const unsigned restarts = printer.restarts();
-            if (clientFd >= 0 && clientRestarts != restarts) closeClient();
             if (listenFd >= 0 && listenerRestarts != restarts) closeListener();
+            if (clientFd >= 0 && clientRestarts != restarts) closeClient();
             if (!printer.present()) {
                 closeListener();
                 closeClient();
