@@ -17,7 +17,6 @@ enum : LONG {
 };
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
-constexpr LONG kCmdCut = 109;
 // The model byte of the compact printers' setting-write frames.
 constexpr BYTE kSettingModelByte = 0x01;
 // Pocket2's FS ( A: the one-byte font kind on both fonts.
@@ -45,7 +44,7 @@ CStringEx CPtrPocketRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LO
 
 bool CPtrPocketRcmd::BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2)
 {
-    if (id != kCmdCut || m_form.cut != PocketCut::ByCutterFlags) return false;
+    if (id != kCompactCutCommand || m_form.cut != PocketCut::ByCutterFlags) return false;
     MakeCutCommand(out, p1, p2);
     return true;
 }

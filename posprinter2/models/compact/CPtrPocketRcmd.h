@@ -17,6 +17,9 @@ enum class PocketFontSelect {
     Pocket2,   // ESC M 0/1 (0x61/0x62 by 0x203EA), always FS ( A 2 0 0x30 0
     Pocket1,   // fonts 0..2, FS ( A only when 0x10006 is 2 (the first service's Pocket1 bytes)
 };
+// The builders' id of the paper cut by percentage (MakeCutCommand); the text part's cut escape
+// builds it too.
+inline constexpr LONG kCompactCutCommand = 109;
 // Whether a compact builder answers the paper cut (109) itself.
 enum class PocketCut { None, ByCutterFlags };
 

@@ -1,15 +1,17 @@
 // The rotated-printing parts of the compact families. Their sideways block starts, on narrow paper
 // (the receipt's narrow set in use, 0x11000 1) and always in Pocket1's 42-column mode, with the
 // vertical position of the receipt's baseline offset less one dot (GS $ in motion units, nothing
-// for an offset below 2): the kit's 42-column start (printerkit::CPtrRotate::Flush42Column). On
-// wide paper the block is the service's common one. Pocket3's rotated lines take the cut escape
-// ESC|#rP to the text part for its test and count only: no cut enters the block and the line goes
-// on. The forms are templates over the rotation part they change, so that the compact multi-font
-// rotation takes the same Flush and AddLine.
+// for an offset below 2): the kit's 42-column start (printerkit::CPtrRotate::Flush42Column, always
+// by the kit's printerkit::CompactMode42CRotate in the 42-column mode). On wide paper the block is
+// the service's common one. Pocket3's rotated lines take the cut escape ESC|#rP to the text part
+// for its test and count only: no cut enters the block and the line goes on. The forms are
+// templates over the rotation part they change, so that the compact multi-font rotation takes the
+// same Flush and AddLine.
 #pragma once
 
 #include "posprinter2/output/CPtrRotate.h"
 #include "printerkit/parts/CPtrText.h"
+#include "printerkit/parts/CompactMode42CRotate.h"
 #include "printerkit/parts/PtrTextRecords.h"
 
 #include <type_traits>
@@ -18,16 +20,6 @@ namespace posprinter2 {
 
 // The narrow set flag of the receipt, read at device level.
 constexpr LONG kNarrowPaperSet = 0x11000;
-
-// The sideways block with the start position, always (the 42-column mode).
-template <class Base> class CompactMode42CRotate : public Base {
-    static_assert(std::is_base_of_v<printerkit::CPtrRotate, Base>);
-
-public:
-    using Base::Base;
-
-    LONG Flush(CStringEx& out) override { return this->Flush42Column(out); }
-};
 
 // The sideways block with the start position on narrow paper, the common block on wide paper.
 template <class Base> class CompactNarrowPaperRotate : public Base {
@@ -83,7 +75,7 @@ public:
     ~CPtrPocket1Rotate() override;
 };
 
-class CPtrPocket1Mode42CRotate : public CompactMode42CRotate<CPtrPocket1Rotate> {
+class CPtrPocket1Mode42CRotate : public printerkit::CompactMode42CRotate<CPtrPocket1Rotate> {
 public:
     using CompactMode42CRotate::CompactMode42CRotate;
     ~CPtrPocket1Mode42CRotate() override;

@@ -4,6 +4,7 @@
 // nothing and leaves the line as it was. Pocket1 and Pocket2 print with the service's common parts.
 #pragma once
 
+#include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/output/CPtrServiceText.h"
 #include "printerkit/parts/CPtrPageMode.h"
 #include "printerkit/parts/CutEscapeText.h"
@@ -11,9 +12,6 @@
 #include <type_traits>
 
 namespace posprinter2 {
-
-// The builders' id of the cut by percentage (MakeCutCommand).
-constexpr LONG kCompactCutCommand = 109;
 
 class CPtrPocket3Text : public printerkit::CutEscapeText<CPtrServiceText, kCompactCutCommand> {
 public:

@@ -4,7 +4,6 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/devcore/CoreA.h"
-#include "posprinter/models/compact/common/CompactMode42CRotate.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
 #include "posprinter/models/mobile/f17/CPtrF17InstanceFactory.h"

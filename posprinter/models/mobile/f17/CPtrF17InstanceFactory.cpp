@@ -1,7 +1,6 @@
 #include "posprinter/models/mobile/f17/CPtrF17InstanceFactory.h"
 
 #include "posprinter/devcore/CoreA.h"
-#include "posprinter/models/compact/common/CompactMode42CRotate.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelInfo.h"

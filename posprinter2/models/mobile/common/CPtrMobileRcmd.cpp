@@ -1,5 +1,6 @@
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 
+#include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileCommands.h"
 #include "printerkit/mobile/MobileLayout.h"
 
@@ -94,7 +95,7 @@ void CPtrMobileRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 void CPtrMobileRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG p1)
 {
     if (!IsF172()) return CPtrCommonRcmd::MakeMemorySwitch8Request(out, p1);
-    out.assign({0x1D, 0x49, 0x70});
+    printerkit::compact::UserSettingRequest(out);
 }
 
 void CPtrMobileRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/v362/CPtrV362StReceiptProperty.h"
+#include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileCommands.h"
 #include "printerkit/mobile/MobileLayout.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -81,7 +82,7 @@ void CPtrV362Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 void CPtrV362Rcmd::MakeMemorySwitch8Request(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kStationFlags, kReceipt) & kPaperWidthRequest) out.assign({0x1D, 0x49, 0x70});
+    if (P(kStationFlags, kReceipt) & kPaperWidthRequest) printerkit::compact::UserSettingRequest(out);
 }
 
 void CPtrV362Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG) { MakeSwitchInfoRequest(out); }
