@@ -65,4 +65,6 @@ void CutCommand(CStringEx& out, LONG cutFlags, LONG percentage)
 
 void AppendFeedFullCut(CStringEx& out) { add(out, {0x1D, 0x56, 0x61, 0x00}); }
 
+void AppendMotionUnits(CStringEx& out, BYTE units) { add(out, {0x1D, 0x50, units, units}); }
+
 }   // namespace printerkit::compact

@@ -1,7 +1,7 @@
 // The command bytes the compact receipt printers of both services take alike: the protected setting
-// write of the paper width and its frames, GS I p, the Pocket1 font selection and the paper cut by
-// the receipt's cutter flags. Each family's builder decides when it sends them and by which of its
-// ids; these only write the bytes. GS I q is the kit builder's `MakeSwitchInfoRequest`.
+// write of the paper width and its frames, GS I p, the Pocket1 font selection, the paper cut by the
+// receipt's cutter flags and the motion units. Each family's builder decides when it sends them and
+// by which of its ids; these only write the bytes. GS I q is the kit builder's `MakeSwitchInfoRequest`.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -50,5 +50,8 @@ void Pocket1FontSelect(CStringEx& out, LONG font, LONG multiByteKind, LONG fontC
 void CutCommand(CStringEx& out, LONG cutFlags, LONG percentage);
 // Appends GS V 0x61 0, the feed and full cut.
 void AppendFeedFullCut(CStringEx& out);
+
+// Appends GS P x x: motion units of 1/x inch both ways (180 or 203; the mobile printers take it too).
+void AppendMotionUnits(CStringEx& out, BYTE units);
 
 }   // namespace printerkit::compact

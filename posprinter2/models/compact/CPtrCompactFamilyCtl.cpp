@@ -5,9 +5,9 @@
 #include "posprinter2/models/compact/CPtrPocketState.h"
 #include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/multifont/MultiFontOutput.h"
+#include "printerkit/compact/CompactCommands.h"
 #include "printerkit/parts/DeviceSetup.h"
 
-#include <iterator>
 
 namespace posprinter2 {
 
@@ -45,8 +45,6 @@ constexpr LONG kPortResume = 4;
 constexpr PTR_DATA_INFO kRequestRecord{-1, -2, 1, 520, -1, 0, 848, 0};
 constexpr PTR_DATA_INFO kResetWriteRecord{-1, -2, 1, 520, -1, 0, 784, 0};
 constexpr PTR_DATA_INFO kPrintDataRecord{0, -2, 1, 520, -1, 0, 801, 0};
-
-constexpr BYTE kGsP[] = {0x1D, 0x50};
 
 constexpr LONG kSensorStatusCommand = 2100;
 
@@ -179,9 +177,7 @@ LONG CPtrCompactFamilyCtl::SendMotionUnits(LONG* ext)
     *ext = 0;
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     CStringEx b = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
-    b.insert(b.end(), std::begin(kGsP), std::end(kGsP));
-    b.push_back(m_form.motionUnits);
-    b.push_back(m_form.motionUnits);
+    printerkit::compact::AppendMotionUnits(b, m_form.motionUnits);
     return m_io->OutputCommand(b, kPrintDataRecord, ext);
 }
 

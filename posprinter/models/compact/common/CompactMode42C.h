@@ -5,6 +5,7 @@
 #include "posprinter/KitNames.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
+#include "printerkit/compact/CompactCommands.h"
 
 namespace posprinter {
 
@@ -29,7 +30,7 @@ public:
         *ext = 0;
         DeviceSetup setup = this->Setup();
         CStringEx b = setup.Command(kCmdSelectPrinter);
-        b.insert(b.end(), {0x1D, 0x50, 0xCB, 0xCB});
+        printerkit::compact::AppendMotionUnits(b, 203);
         return setup.Send(b, kCompactMotionUnitsRecord, ext);
     }
 };

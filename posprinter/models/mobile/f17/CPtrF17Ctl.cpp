@@ -17,6 +17,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
+#include "printerkit/compact/CompactCommands.h"
 #include "printerkit/devcore/ServiceFaces.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -559,7 +560,7 @@ LONG CPtrF17Mode42CCtl::SendMotionUnits(LONG* ext)
     *ext = 0;
     DeviceSetup setup = Setup();
     CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.insert(b.end(), {0x1D, 0x50, 0xCB, 0xCB});
+    printerkit::compact::AppendMotionUnits(b, 203);
     return setup.Send(b, kMotionUnitsRecord, ext);
 }
 

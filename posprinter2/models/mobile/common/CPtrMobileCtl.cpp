@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/mobile/common/MultilingualLeaf.h"
+#include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileLayout.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/DeviceSetup.h"
@@ -55,7 +56,7 @@ constexpr PTR_DATA_INFO kMarkCheckRecord{0, -2, 1, 8, -1, 0, 848, 0};
 // The zeros in front of the initialisation, for a command the printer is still receiving.
 constexpr size_t kInitialZeros = 64;
 // GS P 203 203: the motion units of the 203 dpi head.
-constexpr BYTE kMotionUnits[] = {0x1D, 0x50, 0xCB, 0xCB};
+constexpr BYTE kMotionUnits = 203;
 constexpr BYTE kBatteryRequest[] = {0x10, 0x14, 0x07, 0x05};
 // ESC ( A 4 0 '0' pattern 1 10, the patterns '0' to ':'.
 constexpr BYTE kBuzzerHead[] = {0x1B, 0x28, 0x41, 0x04, 0x00, 0x30};
@@ -101,7 +102,7 @@ LONG CPtrMobileCtl::InitializeDevice(LONG* ext)
     b.Append(m_rcmd->GetCommand(cmd::Recover, kReceipt));
     if (m_state->IsState(6, 0) == 1) b.Append(m_rcmd->GetCommand(cmd::Initialize, kReceipt));
     if (m_form.multiFontCommand) b.Append(m_rcmd->GetCommand(cmd::MultiFont, kReceipt, 1));
-    if (m_form.motionUnits) b.insert(b.end(), std::begin(kMotionUnits), std::end(kMotionUnits));
+    if (m_form.motionUnits) printerkit::compact::AppendMotionUnits(b, kMotionUnits);
     if (status & kStatusGsParenB) b.Append(m_rcmd->GetCommand(cmd::GsParenB, kReceipt));
     b.Append(m_rcmd->GetCommand(m_state->IsOfflineExecution() == 1 ? cmd::AsbEnableAll : cmd::AsbEnable, kReceipt));
     if (const LONG r = m_io->OutputCommand(b, kInitialiseRecord, ext); r != OPOS_SUCCESS) return r;
