@@ -176,7 +176,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     long stamp = m.stampMs;
     long buzzerPattern = m.buzzerPatternMs;
     std::vector<int> motion, labels;
-    std::string drawerLevel = "high", keyList = "plain";
+    std::string drawerLevel = "high", keyList = "blocks";
     double nvBytes = static_cast<double>(m.nvGraphicsBytes),
            downloadBytes = static_cast<double>(m.downloadGraphicsBytes);
     bool ok = r.text("maker", m.maker, true) && r.text("modelName", m.modelName, true) &&

@@ -125,8 +125,8 @@ struct Model {
     size_t nvGraphicsBytes = size_t{16} << 20;
     size_t downloadGraphicsBytes = size_t{128} << 10;
     // The key list request answers in blocks (37 70, 0x41 more / 0x40 last, pairs, NUL; the next
-    // after an ACK) rather than in one reply (37 72, pairs, NUL) ("nvKeyList": "blocks").
-    bool nvKeyListBlocks = false;
+    // after an ACK); "nvKeyList": "plain" makes it one reply (37 72, pairs, NUL).
+    bool nvKeyListBlocks = true;
     // Initial live values.
     std::map<int, std::uint8_t> memorySwitches;
     std::map<int, std::uint32_t> customizeValues;

@@ -115,25 +115,30 @@ TEST_F(JournalCmdLibTest, APrinterThatNeverAnswersEndsTheCallAtTheTimeOut)
     EXPECT_EQ(fn<QVCCC_Close_t>("QVCCC_Close")(), 0);
 }
 
-// The key list comes at once ("plain", the RC-80T) or in blocks of 32 pairs that the library asks
-// for one by one ("blocks", the QV-C47II): the same pairs either way, cut at the 200-byte table.
+// The key list comes at once (an RC-80T set to the "plain" reply) or in blocks of 32 pairs that the
+// library asks for one by one (the QV-C47II): the same pairs either way, cut at the 200-byte table.
 TEST_F(JournalCmdLibTest, KeyListIsReadInEitherReplyForm)
 {
     struct Row {
         const char* model;
+        bool blocks;
         int graphics;
         std::int32_t count;
     } rows[] = {
-        {"RC80T", 0, 0},     {"RC80T", 40, 80},     {"RC80T", 120, 200},
-        {"QV-C47II", 0, 0},  {"QV-C47II", 1, 2},    {"QV-C47II", 32, 64},
-        {"QV-C47II", 40, 80}, {"QV-C47II", 120, 200},
-        {"QV-C47II", 200, 200},   // the table is full while blocks remain: they are cancelled
+        {"RC80T", false, 0, 0},        {"RC80T", false, 40, 80},     {"RC80T", false, 120, 200},
+        {"QV-C47II", true, 0, 0},      {"QV-C47II", true, 1, 2},     {"QV-C47II", true, 32, 64},
+        {"QV-C47II", true, 40, 80},    {"QV-C47II", true, 120, 200},
+        {"QV-C47II", true, 200, 200},   // the table is full while blocks remain: they are cancelled
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.model) + " with " + std::to_string(r.graphics) + " graphics");
         devsim::Options o;
         o.modelsFolder = POS_BIN_DIR "/devsim-models";
-        auto printer = devsim::Printer::create(r.model, o);
+        std::string error;
+        auto model = devsim::loadModelFile(o.modelsFolder + "/" + r.model + ".json", &error);
+        ASSERT_TRUE(model) << error;
+        model->nvKeyListBlocks = r.blocks;
+        auto printer = devsim::Printer::create(*model, o);
         ASSERT_TRUE(printer);
         const devsim::Bitmap dot{8, 1, std::vector<std::uint8_t>(8, 1)};
         std::vector<std::pair<std::uint8_t, std::uint8_t>> keys;
@@ -158,7 +163,7 @@ TEST_F(JournalCmdLibTest, KeyListIsReadInEitherReplyForm)
         }
         // A block reading ends with a CAN, so the printer keeps no block waiting; the next request
         // is answered afresh.
-        const bool blocks = r.model == std::string("QV-C47II");
+        const bool blocks = r.blocks;
         auto cancelled = [](const std::vector<std::string>& log) {
             return std::find(log.begin(), log.end(), "CAN") != log.end();
         };

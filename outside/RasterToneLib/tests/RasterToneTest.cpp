@@ -156,7 +156,7 @@ TEST_F(RasterToneTest, TheSimulatorKeepsListsPrintsAndDeletesGraphicsByKey)
     send(fromFile(16, keyA));
     send(fromFile(2, keyB));
     const Bytes list = {0x1D, '(', 'L', 4, 0, 0x30, 0x40, 'K', 'C'};
-    EXPECT_EQ(exchange(list), std::string("7r1A2B\0", 7));
+    EXPECT_EQ(exchange(list), std::string("7p@1A2B\0", 8)) << "one last block";
 
     const std::string back = exchange({0x1D, '(', 'y', 3, 0, 0x30, '1', 'A'});
     std::string levels;
@@ -174,9 +174,9 @@ TEST_F(RasterToneTest, TheSimulatorKeepsListsPrintsAndDeletesGraphicsByKey)
     expectLevelDots(printedPage(), "2 tones printed by key");
 
     send({0x1D, '(', 'L', 4, 0, 0x30, 0x42, '1', 'A'});
-    EXPECT_EQ(exchange(list), std::string("7r2B\0", 5));
+    EXPECT_EQ(exchange(list), std::string("7p@2B\0", 6));
     send({0x1D, '(', 'L', 5, 0, 0x30, 0x41, 'C', 'L', 'R'});
-    EXPECT_EQ(exchange(list), std::string("7r\0", 3));
+    EXPECT_EQ(exchange(list), std::string("7p@\0", 4));
 
     const std::int32_t store[4] = {RTL_FORM_STORE_AND_PRINT, 1, 1, 0};
     const Bytes stored = fromFile(16, store);

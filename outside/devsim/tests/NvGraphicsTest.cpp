@@ -344,8 +344,16 @@ TEST(DevsimNvGraphics, TheKeyListComesInBlocksOfThirtyTwoPairs)
     send(*p, gsParenL(0x41, {'C', 'L', 'R'}));
     EXPECT_EQ(ask(*p, kKeyList), (Bytes{0x37, 0x70, 0x40, 0})) << "an empty list: one last block";
 
-    // Models without "nvKeyList": "blocks" answer in one reply.
-    auto plain = devsim::Printer::create("RC80T", options());
+    // Blocks unless a model says "nvKeyList": "plain" (every service reads the blocks; a plain
+    // reply read as one would take its first key code for the block's status).
+    auto rc80t = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(rc80t && rc80t->defineNvGraphic('@', 'A', devsim::Bitmap{1, 1, {1}}));
+    EXPECT_EQ(ask(*rc80t, kKeyList), (Bytes{0x37, 0x70, 0x40, '@', 'A', 0}));
+    std::string error;
+    auto model = devsim::loadModelFile(POS_BIN_DIR "/devsim-models/RC80T.json", &error);
+    ASSERT_TRUE(model) << error;
+    model->nvKeyListBlocks = false;
+    auto plain = devsim::Printer::create(*model, options());
     ASSERT_TRUE(plain);
     ASSERT_TRUE(plain->defineNvGraphic('2', 'B', devsim::Bitmap{1, 1, {1}}));
     ASSERT_TRUE(plain->defineNvGraphic('1', 'A', devsim::Bitmap{1, 1, {1}}));
