@@ -27,8 +27,21 @@ constexpr LONG kMultiFontFonts = 3;
 
 }   // namespace
 
+CPtrFamilyRcmd::~CPtrFamilyRcmd() = default;
+
+CStringEx CPtrFamilyRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
+{
+    std::lock_guard guard(m_familyLock);
+    CStringEx out;
+    if (station != kReceipt) return out;
+    if (BuildOwnCommand(out, id, p1, p2)) return out;
+    return CPtrCommonRcmd::GetCommand(id, kReceipt, p1, p2, p3, p4, p5);
+}
+
+bool CPtrFamilyRcmd::BuildOwnCommand(CStringEx&, LONG, LONG, LONG) { return false; }
+
 CPtrPocketRcmd::CPtrPocketRcmd(printerkit::CPtrBaseProperty** propertyHolder, const PocketRcmdForm& form)
-    : CPtrCommonRcmd(propertyHolder), m_form(form)
+    : CPtrFamilyRcmd(propertyHolder), m_form(form)
 {}
 
 CPtrPocketRcmd::~CPtrPocketRcmd() = default;
@@ -38,18 +51,9 @@ CPtrPocket3Rcmd::~CPtrPocket3Rcmd() = default;
 CPtrPocketMultiFontRcmd::~CPtrPocketMultiFontRcmd() = default;
 CPtrPocket2MultiFontRcmd::~CPtrPocket2MultiFontRcmd() = default;
 
-CStringEx CPtrPocketRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
-{
-    std::lock_guard guard(m_familyLock);
-    CStringEx out;
-    if (station != kReceipt) return out;
-    if (BuildOwnCommand(out, id, p1, p2)) return out;
-    return CPtrCommonRcmd::GetCommand(id, kReceipt, p1, p2, p3, p4, p5);
-}
-
 bool CPtrPocketRcmd::BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2)
 {
-    if (id != kCompactCutCommand || m_form.cut != PocketCut::ByCutterFlags) return false;
+    if (id != kCompactCutCommand || m_form.cut != PocketCut::ByCutterFlags) return CPtrFamilyRcmd::BuildOwnCommand(out, id, p1, p2);
     MakeCutCommand(out, p1, p2);
     return true;
 }

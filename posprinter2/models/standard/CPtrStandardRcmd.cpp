@@ -24,22 +24,11 @@ constexpr LONG kC467DoubleByteSet = 949;
 
 }   // namespace
 
-CPtrStandardRcmd::CPtrStandardRcmd(printerkit::CPtrBaseProperty** propertyHolder) : CPtrCommonRcmd(propertyHolder) {}
+CPtrStandardRcmd::CPtrStandardRcmd(printerkit::CPtrBaseProperty** propertyHolder) : CPtrFamilyRcmd(propertyHolder) {}
 
 CPtrStandardRcmd::~CPtrStandardRcmd() = default;
 CPtrC466Rcmd::~CPtrC466Rcmd() = default;
 CPtrC467MultiFontRcmd::~CPtrC467MultiFontRcmd() = default;
-
-CStringEx CPtrStandardRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
-{
-    std::lock_guard guard(m_familyLock);
-    CStringEx out;
-    if (station != kReceipt) return out;
-    if (BuildOwnCommand(out, id, p1, p2)) return out;
-    return CPtrCommonRcmd::GetCommand(id, kReceipt, p1, p2, p3, p4, p5);
-}
-
-bool CPtrStandardRcmd::BuildOwnCommand(CStringEx&, LONG, LONG, LONG) { return false; }
 
 void CPtrStandardRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG)
 {
