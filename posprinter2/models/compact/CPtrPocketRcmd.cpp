@@ -2,6 +2,7 @@
 
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileCommands.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter2 {
 
@@ -14,7 +15,6 @@ enum : LONG {
     kPowerOnNotify = 0x10007,
     kFontCode = 0x203EA,
     kCutterFlags = 0x40026,
-    kCharacterSet = 8002,
 };
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
@@ -75,7 +75,7 @@ void CPtrPocketRcmd::SelectFont(PocketFontSelect how, CStringEx& out, LONG font)
         compact::Pocket1FontSelect(out, font, P(kMultiByteKind, kDevice), P(kFontCode, kDevice));
         return;
     case PocketFontSelect::MultiFont: {
-        const LONG set = P(kCharacterSet, kDevice);
+        const LONG set = P(printerkit::pid::CharacterSet, kDevice);
         compact::MultiFontSelect(out, font, kMultiFontFonts, P(kFontCode, kDevice) == 1, set == 932 || set == 949);
         return;
     }

@@ -1,6 +1,7 @@
 #include "posprinter2/models/standard/CPtrStandardRcmd.h"
 
 #include "printerkit/compact/CompactCommands.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter2 {
 
@@ -13,7 +14,6 @@ enum : LONG {
     kLineStartForm = 0x10005,
     kPowerOnNotify = 0x10007,
     kFontCode = 0x203EA,
-    kCharacterSet = 8002,
     kSettingBits = 0x4002A,
 };
 constexpr LONG kReceipt = 0;
@@ -56,7 +56,7 @@ void CPtrStandardRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
 void CPtrC467MultiFontRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
     compact::MultiFontSelect(out, font, kC467Fonts, P(kFontCode, kDevice) == 1,
-                             P(kCharacterSet, kDevice) == kC467DoubleByteSet);
+                             P(printerkit::pid::CharacterSet, kDevice) == kC467DoubleByteSet);
 }
 
 }   // namespace posprinter2
