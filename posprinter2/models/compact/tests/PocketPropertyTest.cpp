@@ -24,18 +24,8 @@ using PocketPropertyTest = PocketStoreTest;
 
 TEST_F(PocketPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
 {
-    struct Row {
-        const char* name;
-        StoreMaker make;
-        LONG unicode;
-        LONG characterSet, capForApplication, capForParts, capMap, modelId, maintenance;
-        const char16_t* list;   // the whole list, or an entry it has
-        const char16_t* hasNot;
-        bool international;     // the full international list, else none
-        StationCheck station;
-    };
     using namespace posprinter2;
-    const Row rows[] = {
+    const DefaultsRow rows[] = {
         /* 0 */ {"Pocket2 plain", store<CPtrPocket2Property>(), 0, 437, 998, 998, 0, 161, 1, u"437", u"998", false,
                  isA<CPtrPocket2StReceiptProperty>()},
         /* 1 */ {"Pocket2 plain ignores the Unicode flag", store<CPtrPocket2Property>(), 1, 437, 998, 998, 0, 161, 1,
@@ -72,29 +62,9 @@ TEST_F(PocketPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
                   u"255", true, isA<CPtrPocket98MltStReceiptProperty>()},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
-        auto& s = open(r.make, r.unicode);
-        EXPECT_EQ(num(kCharacterSet), r.characterSet);
-        EXPECT_EQ(num(kCapCharacterSet, 0), r.capForApplication);
-        EXPECT_EQ(num(kCapCharacterSet, 1), r.capForParts);
-        EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
-        EXPECT_EQ(num(0x10001), r.modelId);
-        EXPECT_EQ(num(0x10006), r.maintenance);
-        EXPECT_EQ(num(0x10005), 0);
-        EXPECT_EQ(num(0x10009), 0x40000);
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].name);
+        expectDefaults(rows[i]);
         EXPECT_EQ(num(0x1000A), 1);
-        EXPECT_EQ(m_core.GetNumber(PIDX_CapCompareFirmwareVersion), 1);
-        EXPECT_EQ(m_core.GetNumber(PIDX_CapUpdateFirmware), 1);
-        const std::u16string list = s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
-        if (r.list == std::u16string(u"437"))
-            EXPECT_EQ(list, u"437");
-        else
-            EXPECT_TRUE(listHas(list, r.list)) << plat::toUtf8(list);
-        EXPECT_FALSE(listHas(list, r.hasNot)) << plat::toUtf8(list);
-        EXPECT_EQ(text(kInternationalList), r.international ? u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17" : u"");
-        ASSERT_NE(s.Station(0), nullptr);
-        EXPECT_TRUE(r.station(s.Station(0)));
     }
 }
 
