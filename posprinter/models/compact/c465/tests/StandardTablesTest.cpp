@@ -156,8 +156,8 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const Row kRows[] = {
-    /* 0 */ {"C465", make<CPtrC465StReceiptProperty>(), standardTable, "the standard table"},
-    /* 1 */ {"C465Mlt", make<CPtrC465MltStReceiptProperty>(), standardTable, "the same table"},
+    /* 0 */ {"C465", make<CPtrC465StReceiptProperty>(), standardTable180, "the standard table"},
+    /* 1 */ {"C465Mlt", make<CPtrC465MltStReceiptProperty>(), standardTable180, "the same table"},
     /* 2 */ {"C462", make<CPtrC462StReceiptProperty>(), c462, "few symbols, 831-dot page"},
     /* 3 */
     {"C462R274Jpn", make<CPtrC462R274StReceiptJpnProperty>(), [] { return japanese(c462(), 17); },
