@@ -5,6 +5,7 @@
 // record from the receipt, OptionDefaultCharacterSet on the multi-font receipts, and the options
 // read from the device key at every call.
 #include "posprinter2/ServiceIdentity.h"
+#include "posprinter2/models/compact/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
@@ -51,15 +52,15 @@ TEST_F(PocketPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
         /* 11 */ {"Pocket98 Mlt with Unicode 1", store<CPtrPocket98MltProperty>(), 1, 932, 11, 11, 0, 167, 2, u"932",
                   u"997", true, isA<CPtrPocket98MltStReceiptProperty>()},
         /* 12 */ {"multi-font compact", store<CPtrPocketMultiFontProperty>(), 0, 997, 997, 997, 1, 154, 1, u"874",
-                  u"255", true, isA<CPtrPocket3StReceiptProperty>()},
+                  u"255", true, isA<CPtrPocketMultiFontStReceiptProperty>()},
         /* 13 */ {"q64III with Unicode 2", store<CPtrq64IIIProperty>(), 2, 997, 997, 997, 1, 155, 1, u"932", u"255",
-                  true, isA<CPtrPocket3StReceiptProperty>()},
+                  true, isA<CPtrq64IIIStReceiptProperty>()},
         /* 14 */ {"Pocket2 multi-font", store<CPtrPocket2MultiFontProperty>(), 0, 997, 997, 997, 1, 161, 1, u"950",
-                  u"255", true, isA<CPtrPocket2StReceiptProperty>()},
+                  u"255", true, isA<CPtrPocket2MultiFontStReceiptProperty>()},
         /* 15 */ {"J64", store<CPtrJ64Property>(), 1, 997, 997, 997, 1, 165, 1, u"949", u"255", true,
-                  isA<CPtrPocket3StReceiptProperty>()},
+                  isA<CPtrJ64StReceiptProperty>()},
         /* 16 */ {"Pocket98 multi-font", store<CPtrPocket98MultiFontProperty>(), 0, 997, 997, 997, 1, 167, 1, u"936",
-                  u"255", true, isA<CPtrPocket98MltStReceiptProperty>()},
+                  u"255", true, isA<CPtrPocket98MultiFontStReceiptProperty>()},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].name);
@@ -188,6 +189,7 @@ TEST_F(PocketPropertyTest, DefaultCharacterSetBecomesTheReceiptsCodePage)
 {
     expectCodePageOnTheReceipt<posprinter2::CPtrPocketMultiFontProperty>();
     expectCodePageOnTheReceipt<posprinter2::CPtrPocket98MultiFontProperty>();
+    expectCodePageCells<posprinter2::CPtrPocketMultiFontProperty>();
     // A single-byte store keeps the service's handling: nothing reaches the receipt.
     auto& s = open(store<Recorded<posprinter2::CPtrPocket2AnkProperty>>());
     s.SetPropertyNumber(kOptionDefaultCharacterSet, 949, 0, 0);

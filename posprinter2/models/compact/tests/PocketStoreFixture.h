@@ -193,6 +193,20 @@ protected:
         }
     }
 
+    // The same through the store's own receipt: 949 gives the second font 16 x 16 double-byte
+    // cells, 932 others.
+    template <class Store> void expectCodePageCells()
+    {
+        auto& s = open(store<Store>());
+        ASSERT_NE(s.Station(0), nullptr);
+        s.SetPropertyNumber(kOptionDefaultCharacterSet, 949, 0, 0);
+        EXPECT_NE(mobiletest::fontText(*s.Station(0), 1).find("/16x16#"), std::string::npos)
+            << mobiletest::fontText(*s.Station(0), 1);
+        s.SetPropertyNumber(kOptionDefaultCharacterSet, 932, 0, 0);
+        EXPECT_EQ(mobiletest::fontText(*s.Station(0), 1).find("/16x16#"), std::string::npos)
+            << mobiletest::fontText(*s.Station(0), 1);
+    }
+
     iocoreb::CCommonProperty m_core;
     printerkit::CommonPropertyRelay<iocoreb::CCommonProperty> m_relay{&m_core};
     std::unique_ptr<posprinter2::CPtrPocketProperty> m_store;

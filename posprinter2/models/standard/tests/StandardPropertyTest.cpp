@@ -2,9 +2,9 @@
 // property object: the model defaults by store and Unicode flag with their receipts, the version
 // the plain C466 store keeps and the others raise, the multilingual leaf's two-row Thai metrics,
 // the multi-font code pages without 874 and OptionDefaultCharacterSet on the receipt.
-#include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/compact/tests/PocketStoreFixture.h"
 #include "posprinter2/models/standard/CPtrStandardProperty.h"
+#include "posprinter2/models/standard/CPtrStandardStReceiptProperty.h"
 
 namespace {
 
@@ -17,22 +17,23 @@ using StandardPropertyTest = PocketStoreTest;
 TEST_F(StandardPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
 {
     constexpr char16_t kFonts[] = u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS";
-    using posprinter2::CPtrPocket3StReceiptProperty;
+    using posprinter2::CPtrC466MltStReceiptProperty, posprinter2::CPtrC466StReceiptProperty,
+        posprinter2::CPtrC467MultiFontStReceiptProperty;
     struct Row {
         DefaultsRow defaults;
         const char16_t* fonts;   // the multilingual fonts
     };
     const Row rows[] = {
         /* 0 */ {{"C466 plain", store<CPtrC466Property>(), 1, 437, 998, 998, 0, 32, 1, u"437", u"997", false,
-                  isA<CPtrPocket3StReceiptProperty>()}, u""},
+                  isA<CPtrC466StReceiptProperty>()}, u""},
         /* 1 */ {{"C466 Ank Unicode 1", store<CPtrC466AnkProperty>(), 1, 997, 997, 998, 1, 32, 1, u"997", u"932", true,
-                  isA<CPtrPocket3StReceiptProperty>()}, u""},
+                  isA<CPtrC466StReceiptProperty>()}, u""},
         /* 2 */ {{"C466 Ank Unicode 0", store<CPtrC466AnkProperty>(), 0, 437, 998, 998, 0, 32, 1, u"1258", u"997", true,
-                  isA<CPtrPocket3StReceiptProperty>()}, u""},
+                  isA<CPtrC466StReceiptProperty>()}, u""},
         /* 3 */ {{"C466 Mlt Unicode 1", store<CPtrC466MltProperty>(), 1, 932, 997, 11, 0, 32, 3, u"932", u"997", true,
-                  isA<CPtrPocket3StReceiptProperty>()}, kFonts},
+                  isA<CPtrC466MltStReceiptProperty>()}, kFonts},
         /* 4 */ {{"C467 multi-font: no 874", store<CPtrC467MultiFontProperty>(), 0, 997, 997, 997, 1, 32, 1, u"950",
-                  u"874", true, isA<CPtrPocket3StReceiptProperty>()}, u""},
+                  u"874", true, isA<CPtrC467MultiFontStReceiptProperty>()}, u""},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].defaults.name);
@@ -93,6 +94,7 @@ TEST_F(StandardPropertyTest, MultilingualThaiMetricsHaveTwoRows)
 TEST_F(StandardPropertyTest, MultiFontStoreTakesTheCodePageOnTheReceiptAndAsksNothingElse)
 {
     expectCodePageOnTheReceipt<CPtrC467MultiFontProperty>();
+    expectCodePageCells<CPtrC467MultiFontProperty>();
     // Neither the narrow set nor the selected paper comes from the receipt; C466 takes 1039 as
     // the service does.
     for (const StoreMaker& make : {store<Recorded<CPtrC467MultiFontProperty>>(), store<Recorded<CPtrC466MltProperty>>()}) {
