@@ -84,11 +84,11 @@ public:
                                  KitEvents* events, KitStoreHolder** store,
                                  ::CDeviceProcessIDManager** manager) override
     {
+        if (Parts::kProcessIdManager == ProcessIdManager::Needed && !printerkit::PartArgumentsGiven(manager))
+            return nullptr;
         if constexpr (std::is_void_v<typename Parts::IO>)
             return Base::CreateIO(property, state, rcmd, options, events, store, manager);
         else if (!printerkit::PartArgumentsGiven(property, state, rcmd, options, events, store))
-            return nullptr;
-        else if (Parts::kProcessIdManager == ProcessIdManager::Needed && !printerkit::PartArgumentsGiven(manager))
             return nullptr;
         else
             return new (std::nothrow)
