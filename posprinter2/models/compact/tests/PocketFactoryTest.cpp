@@ -220,15 +220,16 @@ TEST_F(PocketFactoryPortTest, PortPartWithoutAProcessIdManager)
     struct Row {
         const char* what;
         std::function<CPtrCommonInstanceFactory*()> make;
+        const std::type_info& io;
         bool madeWithoutManager;
     };
     const Row rows[] = {
-        /* 0 */ {"Pocket1 Mode42C Mlt", [] { return new CPtrPocket1Mode42CMltInstanceFactory; }, true},
-        /* 1 */ {"PocketMultiFont", [] { return new CPtrPocketMultiFontInstanceFactory; }, true},
-        /* 2 */ {"Pocket98MultiFont", [] { return new CPtrPocket98MultiFontInstanceFactory; }, true},
-        /* 3 */ {"C466", [] { return new CPtrC466InstanceFactory; }, false},
-        /* 4 */ {"C466 Mlt", [] { return new CPtrC466MltInstanceFactory; }, false},
-        /* 5 */ {"C467MultiFont", [] { return new CPtrC467MultiFontInstanceFactory; }, false},
+        /* 0 */ {"Pocket1 Mode42C Mlt", [] { return new CPtrPocket1Mode42CMltInstanceFactory; }, typeid(CPtrPocket1IO), true},
+        /* 1 */ {"PocketMultiFont", [] { return new CPtrPocketMultiFontInstanceFactory; }, typeid(CPtrPocketMultiFontIO), true},
+        /* 2 */ {"Pocket98MultiFont", [] { return new CPtrPocket98MultiFontInstanceFactory; }, typeid(CPtrPocketMultiFontIO), true},
+        /* 3 */ {"C466", [] { return new CPtrC466InstanceFactory; }, typeid(CPtrC466IO), false},
+        /* 4 */ {"C466 Mlt", [] { return new CPtrC466MltInstanceFactory; }, typeid(CPtrC466IO), false},
+        /* 5 */ {"C467MultiFont", [] { return new CPtrC467MultiFontInstanceFactory; }, typeid(CPtrC467MultiFontIO), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -239,7 +240,8 @@ TEST_F(PocketFactoryPortTest, PortPartWithoutAProcessIdManager)
         EXPECT_EQ(io != nullptr, row.madeWithoutManager);
         f->ReleaseIO(io);
         io = f->CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store, &managerPtr);
-        EXPECT_TRUE(io) << "made with a process-id manager";
+        ASSERT_TRUE(io) << "made with a process-id manager";
+        EXPECT_EQ(typeid(*io), row.io);
         f->ReleaseIO(io);
         printerkit::IEJPtrStoreAccessPtr* noStore = nullptr;
         EXPECT_EQ(f->CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &noStore, &managerPtr),
