@@ -14,6 +14,7 @@ enum : LONG {
     kPowerOnNotify = 0x10007,
     kFontCode = 0x203EA,
     kCutterFlags = 0x40026,
+    kCharacterSet = 8002,
 };
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
@@ -21,6 +22,8 @@ constexpr LONG kDevice = -1;
 constexpr BYTE kSettingModelByte = 0x01;
 // Pocket2's FS ( A: the one-byte font kind on both fonts.
 constexpr LONG kNoDoubleByteKind = 0;
+// The multi-font compact printers' three fonts.
+constexpr LONG kMultiFontFonts = 3;
 
 }   // namespace
 
@@ -32,6 +35,8 @@ CPtrPocketRcmd::~CPtrPocketRcmd() = default;
 CPtrPocket2Rcmd::~CPtrPocket2Rcmd() = default;
 CPtrPocket1Rcmd::~CPtrPocket1Rcmd() = default;
 CPtrPocket3Rcmd::~CPtrPocket3Rcmd() = default;
+CPtrPocketMultiFontRcmd::~CPtrPocketMultiFontRcmd() = default;
+CPtrPocket2MultiFontRcmd::~CPtrPocket2MultiFontRcmd() = default;
 
 CStringEx CPtrPocketRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
 {
@@ -49,15 +54,27 @@ bool CPtrPocketRcmd::BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2)
     return true;
 }
 
-void CPtrPocketRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
+void CPtrPocketRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG) { SelectFont(m_form.fontSelect, out, font); }
+
+void CPtrPocket2MultiFontRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    switch (m_form.fontSelect) {
+    SelectFont(PocketFontSelect::Pocket2, out, font);
+}
+
+void CPtrPocketRcmd::SelectFont(PocketFontSelect how, CStringEx& out, LONG font)
+{
+    switch (how) {
     case PocketFontSelect::Pocket2:
         printerkit::mobile::TwoFontSelect(out, font, P(kFontCode, kDevice) == 1, kNoDoubleByteKind);
         return;
     case PocketFontSelect::Pocket1:
         compact::Pocket1FontSelect(out, font, P(kMultiByteKind, kDevice), P(kFontCode, kDevice));
         return;
+    case PocketFontSelect::MultiFont: {
+        const LONG set = P(kCharacterSet, kDevice);
+        compact::MultiFontSelect(out, font, kMultiFontFonts, P(kFontCode, kDevice) == 1, set == 932 || set == 949);
+        return;
+    }
     }
 }
 

@@ -1,12 +1,15 @@
-// The command builders of the compact families Pocket2, Pocket1 (with its 42-column mode) and
-// Pocket3 (with Pocket98): the service's builder with the commands these printers take otherwise
-// (36 the font selection, 67 GS I 0x70 always, 68 GS I 0x71 by the power-on notice 0x10007, 70 the
-// protected paper-width write, 93 ESC J 0) and, on Pocket3, the paper cut by the cutter flags
-// (109). The bytes are the kit's compact commands (printerkit/compact/), which the first service's
-// compact builders build from too. Only the receipt builds anything.
+// The command builders of the compact families Pocket2, Pocket1 (with its 42-column mode), Pocket3
+// (with Pocket98) and the multi-font compact printers: the service's builder with the commands
+// these printers take otherwise (36 the font selection, 67 GS I 0x70 always, 68 GS I 0x71 by the
+// power-on notice 0x10007, 70 the protected paper-width write, 93 ESC J 0), on Pocket3 and the
+// multi-font printers the paper cut by the cutter flags (109), on the multi-font printers the font
+// priorities (120) and the character encoding (121). The bytes are the kit's compact and mobile
+// commands (printerkit/compact/, printerkit/mobile/), which the first service's builders build
+// from too. Only the receipt builds anything.
 #pragma once
 
 #include "posprinter2/output/CPtrCommonRcmd.h"
+#include "printerkit/mobile/MobileCommands.h"
 
 #include <mutex>
 
@@ -16,10 +19,14 @@ namespace posprinter2 {
 enum class PocketFontSelect {
     Pocket2,   // ESC M 0/1 (0x61/0x62 by 0x203EA), always FS ( A 2 0 0x30 0
     Pocket1,   // fonts 0..2, FS ( A only when 0x10006 is 2 (the first service's Pocket1 bytes)
+    MultiFont, // fonts 0..2, always FS ( A, the double-byte font on 1 and 2 under CharacterSet 932/949
 };
 // The builders' id of the paper cut by percentage (MakeCutCommand); the text part's cut escape
 // builds it too.
 inline constexpr LONG kCompactCutCommand = 109;
+// The multi-font builders' ids of the font priorities and the character encoding; the multi-font
+// controls and page-mode parts send them.
+inline constexpr LONG kFontPriorityCommand = 120, kCharacterEncodingCommand = 121;
 // Whether a compact builder answers the paper cut (109) itself.
 enum class PocketCut { None, ByCutterFlags };
 
@@ -30,6 +37,7 @@ struct PocketRcmdForm {
 inline constexpr PocketRcmdForm kPocket2RcmdForm{PocketFontSelect::Pocket2, PocketCut::None};
 inline constexpr PocketRcmdForm kPocket1RcmdForm{PocketFontSelect::Pocket1, PocketCut::None};
 inline constexpr PocketRcmdForm kPocket3RcmdForm{PocketFontSelect::Pocket1, PocketCut::ByCutterFlags};
+inline constexpr PocketRcmdForm kPocketMultiFontRcmdForm{PocketFontSelect::MultiFont, PocketCut::ByCutterFlags};
 
 // The one body of the compact builders; a builder of another compact printer adds its form or its
 // own ids (BuildOwnCommand) over it.
@@ -66,6 +74,8 @@ public:
 protected:
     // The ids this builder answers itself: true with out built, false for the service's builder.
     virtual bool BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2);
+    // 36 in the given way.
+    void SelectFont(PocketFontSelect how, CStringEx& out, LONG font);
 
 private:
     PocketRcmdForm m_form;
@@ -88,6 +98,52 @@ class CPtrPocket3Rcmd : public CPtrPocketRcmd {
 public:
     explicit CPtrPocket3Rcmd(printerkit::CPtrBaseProperty** holder) : CPtrPocketRcmd(holder, kPocket3RcmdForm) {}
     ~CPtrPocket3Rcmd() override;
+};
+
+// The multi-font printers' own commands over a builder body that answers its ids by
+// BuildOwnCommand: 120 the font priorities, 121 the character encoding (the kit's mobile bodies,
+// which the mobile and label multi-font builders send too); every other id the body's.
+template <class Body> class MultiFontCommands : public Body {
+public:
+    using Body::Body;
+
+    // 120: FS ( C 3 0 0x3C 0 a then FS ( C 3 0 0x3C 1 b.
+    virtual void MakeFontPriority(CStringEx& out, LONG first, LONG second)
+    {
+        printerkit::mobile::FontPriority(out, first, second);
+    }
+    // 121: FS ( C 2 0 0x30 m, m 2 (UTF-8) for mode 1, else 1.
+    virtual void MakeCharacterEncoding(CStringEx& out, LONG mode) { printerkit::mobile::CharacterEncoding(out, mode); }
+
+protected:
+    bool BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2) override
+    {
+        switch (id) {
+        case kFontPriorityCommand: MakeFontPriority(out, p1, p2); return true;
+        case kCharacterEncodingCommand: MakeCharacterEncoding(out, p1); return true;
+        default: return Body::BuildOwnCommand(out, id, p1, p2);
+        }
+    }
+};
+
+// The multi-font compact printers (also q64III, J64 and Pocket98's multi-font edition): Pocket3's
+// commands with the multi-font font selection, 120 and 121.
+class CPtrPocketMultiFontRcmd : public MultiFontCommands<CPtrPocketRcmd> {
+public:
+    explicit CPtrPocketMultiFontRcmd(printerkit::CPtrBaseProperty** holder)
+        : MultiFontCommands(holder, kPocketMultiFontRcmdForm)
+    {}
+    ~CPtrPocketMultiFontRcmd() override;
+};
+
+// Pocket2's multi-font edition: the multi-font compact commands with Pocket2's font selection.
+class CPtrPocket2MultiFontRcmd : public CPtrPocketMultiFontRcmd {
+public:
+    using CPtrPocketMultiFontRcmd::CPtrPocketMultiFontRcmd;
+    ~CPtrPocket2MultiFontRcmd() override;
+
+    // 36: ESC M 0/1 (0x61/0x62 by 0x203EA), always FS ( A 2 0 0x30 0.
+    void MakeFontSelect(CStringEx& out, LONG s, LONG font, LONG p2) override;
 };
 
 }   // namespace posprinter2

@@ -1,8 +1,9 @@
 // The compact families' device preparation on device core B's double with a ManualClock, over the
 // parts of a built mobile leaf (its store answers the narrow font set, 0x11000, as the compact
-// stores do): the paper width of the printer's value 112 in form A (Pocket2, Pocket3) and B
-// (Pocket1) stored in the receipt, Pocket98 asking nothing, no battery request before the images,
-// and the multilingual check of the Mlt classes against Pocket98's common one.
+// stores do): the paper width of the printer's value 112 in form A (Pocket2, Pocket3, the
+// multi-font family) and B (Pocket1) stored in the receipt, Pocket98 (Mlt and multi-font) asking
+// nothing, no battery request before the images, and the multilingual check of the Mlt classes
+// against Pocket98's common one.
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/mobile/common/tests/PreparationFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
@@ -29,7 +30,8 @@ public:
 using T = PocketPreparationTest;
 
 // Pocket2 and Pocket3: the narrow set (1) plus 2 for a '1'; Pocket1: 1 for a '1' whatever the set
-// says; both hand the digit on. Pocket98 asks nothing and keeps the receipt's index.
+// says; both hand the digit on. Pocket98 (either edition) asks nothing and keeps the receipt's
+// index.
 TEST_F(PocketPreparationTest, PaperWidthFromValue112)
 {
     struct Row {
@@ -46,14 +48,18 @@ TEST_F(PocketPreparationTest, PaperWidthFromValue112)
     const Row rows[] = {
         /* 0 */ {"Pocket98: none", &T::plain<CPtrPocket98MltDevicePreparationParts>, 1, std::string("_1\0", 3), -1,
                  false, u""},
-        /* 1 */ {"Pocket2, '1'", &T::plain<CPtrPocket2DevicePreparationParts>, 1, std::string("_1\0", 3), 3, true,
+        /* 1 */ {"Pocket98 multi-font: none", &T::plain<CPtrPocket98MultiFontDevicePreparationParts>, 3,
+                 std::string("_1\0", 3), -1, false, u""},
+        /* 2 */ {"Pocket2, '1'", &T::plain<CPtrPocket2DevicePreparationParts>, 1, std::string("_1\0", 3), 3, true,
                  u"1"},
-        /* 2 */ {"Pocket2, '0'", &T::plain<CPtrPocket2DevicePreparationParts>, 3, std::string("_0\0", 3), 1, true,
+        /* 3 */ {"Pocket2, '0'", &T::plain<CPtrPocket2DevicePreparationParts>, 3, std::string("_0\0", 3), 1, true,
                  u"0"},
-        /* 3 */ {"Pocket3 Mlt, '1'", &T::plain<CPtrPocket3MltDevicePreparationParts>, 1, std::string("_1\0", 3), 3,
+        /* 4 */ {"Pocket3 Mlt, '1'", &T::plain<CPtrPocket3MltDevicePreparationParts>, 1, std::string("_1\0", 3), 3,
                  true, u"1"},
-        /* 4 */ {"Pocket1, '1'", &T::plain<CPtrPocket1DevicePreparationParts>, 3, std::string("_1\0", 3), 1, true,
+        /* 5 */ {"Pocket1, '1'", &T::plain<CPtrPocket1DevicePreparationParts>, 3, std::string("_1\0", 3), 1, true,
                  u"1"},
+        /* 6 */ {"multi-font, '0'", &T::plain<CPtrPocketMultiFontDevicePreparationParts>, 3, std::string("_0\0", 3),
+                 1, true, u"0"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

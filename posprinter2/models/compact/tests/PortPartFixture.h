@@ -1,0 +1,59 @@
+// What the compact and standard port-part tests share: a family port part on the port fixture's
+// logical device, opened and claimed, with its reply event open to the test; the DirectIO events
+// queued since the last look; and one output with a send-report script driven on the test clock.
+#pragma once
+
+#include "posprinter2/output/tests/PortFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace posprinter2::testing {
+
+template <class IO> class ProbedPort : public IO {
+public:
+    using IO::IO;
+    bool ReplyComplete() { return this->Polled(this->m_reply.get()); }
+};
+
+class PortPartFixture : public PortFixture {
+protected:
+    template <class IO> std::unique_ptr<ProbedPort<IO>> OpenPort()
+    {
+        auto io = std::make_unique<ProbedPort<IO>>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store,
+                                                   &managerPtr);
+        LONG ext = 0;
+        EXPECT_EQ(io->Open(u"Printer1", &ext), 0);
+        EXPECT_EQ(io->Claim(1000), 0);
+        return io;
+    }
+
+    std::vector<LONG> DirectIOBytes()
+    {
+        std::vector<LONG> out;
+        for (const auto& e : events.Take())
+            if (e.type == printerkit::COposEvent::DirectIO) out.push_back(e.n2);
+        return out;
+    }
+
+    // One output of `length` bytes (its time-out value) whose sends the double reports as
+    // `reports`; during runs once while the output waits. The result, the extended code and the
+    // clock time the wait took.
+    struct Waited {
+        LONG result, ext;
+        std::uint64_t tookMs;
+    };
+    Waited OutputAndWait(printerkit::CPtrIO& io, LONG length, const std::vector<LONG>& reports, LONG flags,
+                         LONG outputId, std::function<void()> during = {})
+    {
+        fake->queueSendKinds(reports);
+        const CStringEx data(std::string(static_cast<size_t>(length), 'x').data(), length);
+        LONG ext = -1;
+        const PTR_DATA_INFO record{0, -2, 1, 0x02, outputId, 0, flags, 0};
+        const auto [r, took] = Drive([&] { return io.OutputCommand(data, record, &ext); }, 100, std::move(during));
+        return {r, ext, took};
+    }
+};
+
+}   // namespace posprinter2::testing

@@ -1,0 +1,73 @@
+#include "posprinter2/models/standard/CPtrStandardRcmd.h"
+
+#include "printerkit/compact/CompactCommands.h"
+
+namespace posprinter2 {
+
+namespace compact = printerkit::compact;
+
+namespace {
+
+enum : LONG {
+    kModelId = 0x10001,
+    kLineStartForm = 0x10005,
+    kPowerOnNotify = 0x10007,
+    kFontCode = 0x203EA,
+    kCharacterSet = 8002,
+    kSettingBits = 0x4002A,
+};
+constexpr LONG kReceipt = 0;
+constexpr LONG kDevice = -1;
+// C467MultiFont's two fonts; the second takes the double-byte font under this character set.
+constexpr LONG kC467Fonts = 2;
+constexpr LONG kC467DoubleByteSet = 949;
+
+}   // namespace
+
+CPtrStandardRcmd::CPtrStandardRcmd(printerkit::CPtrBaseProperty** propertyHolder) : CPtrCommonRcmd(propertyHolder) {}
+
+CPtrStandardRcmd::~CPtrStandardRcmd() = default;
+CPtrC466Rcmd::~CPtrC466Rcmd() = default;
+CPtrC467MultiFontRcmd::~CPtrC467MultiFontRcmd() = default;
+
+CStringEx CPtrStandardRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
+{
+    std::lock_guard guard(m_familyLock);
+    CStringEx out;
+    if (station != kReceipt) return out;
+    if (BuildOwnCommand(out, id, p1, p2)) return out;
+    return CPtrCommonRcmd::GetCommand(id, kReceipt, p1, p2, p3, p4, p5);
+}
+
+bool CPtrStandardRcmd::BuildOwnCommand(CStringEx&, LONG, LONG, LONG) { return false; }
+
+void CPtrStandardRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG)
+{
+    compact::UserSettingRequestBySettings(out, P(kSettingBits, kReceipt));
+}
+
+void CPtrStandardRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
+{
+    out.clear();
+    MakeSwitchInfoRequest(out);
+}
+
+void CPtrStandardRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG paper)
+{
+    out.clear();
+    if (P(kPowerOnNotify, kDevice) == 0) return;
+    compact::ProtectedSettingWrite(out, static_cast<BYTE>(P(kModelId, kDevice) & 0xFF), compact::WidthCodeOr80mm(paper));
+}
+
+void CPtrStandardRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
+{
+    compact::LineStart(out, P(kLineStartForm, kDevice), p1);
+}
+
+void CPtrC467MultiFontRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
+{
+    compact::MultiFontSelect(out, font, kC467Fonts, P(kFontCode, kDevice) == 1,
+                             P(kCharacterSet, kDevice) == kC467DoubleByteSet);
+}
+
+}   // namespace posprinter2
