@@ -10,11 +10,12 @@
 
 #include "posprinter2/models/compact/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/multifont/MultiFontOutput.h"
+#include "posprinter2/models/pocketmultifont/CPtrPocketMultiFontInstanceFactory.h"
 
 namespace posprinter2 {
 
 class CPtrPocketMultiFontCtl
-    : public CompactFactoryCtl<CPtrMultiFontOutput<CPtrCompactFamilyCtl>, CPtrCommonInstanceFactory> {
+    : public CompactFactoryCtl<CPtrMultiFontOutput<CPtrCompactFamilyCtl>, CPtrPocketMultiFontInstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::Wide,
                                               .motionUnitsSent = compact::MotionUnitsSent::ByPaperIndex,
@@ -33,17 +34,17 @@ protected:
     {}
 };
 
-class CPtrq64IIICtl : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrCommonInstanceFactory> {
+class CPtrq64IIICtl : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrq64IIIInstanceFactory> {
 public:
     using CompactFactoryCtl::CompactFactoryCtl;
 };
 
-class CPtrJ64Ctl : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrCommonInstanceFactory> {
+class CPtrJ64Ctl : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrJ64InstanceFactory> {
 public:
     using CompactFactoryCtl::CompactFactoryCtl;
 };
 
-class CPtrPocket2MultiFontCtl : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrCommonInstanceFactory> {
+class CPtrPocket2MultiFontCtl : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrPocket2MultiFontInstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::Wide,
                                               .motionUnitsSent = compact::MotionUnitsSent::ByPaperIndex,
@@ -57,7 +58,7 @@ public:
     {}
 };
 
-class CPtrPocket98MultiFontCtl : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrCommonInstanceFactory> {
+class CPtrPocket98MultiFontCtl : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrPocket98MultiFontInstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::NotRead,
                                               .motionUnitsSent = compact::MotionUnitsSent::Never,
