@@ -14,8 +14,8 @@
 
 namespace posprinter2 {
 
-class CPtrPocketMultiFontCtl
-    : public CompactFactoryCtl<CPtrMultiFontOutput<CPtrCompactFamilyCtl>, CPtrPocketMultiFontInstanceFactory> {
+class CPtrPocketMultiFontCtl : public CompactFactoryCtl<CPtrMultiFontOutput<CPtrCompactFamilyCtl>,
+                                                        CPtrPocketMultiFontInstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::Wide,
                                               .motionUnitsSent = compact::MotionUnitsSent::ByPaperIndex,
@@ -44,7 +44,8 @@ public:
     using CompactFactoryCtl::CompactFactoryCtl;
 };
 
-class CPtrPocket2MultiFontCtl : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrPocket2MultiFontInstanceFactory> {
+class CPtrPocket2MultiFontCtl
+    : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrPocket2MultiFontInstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::Wide,
                                               .motionUnitsSent = compact::MotionUnitsSent::ByPaperIndex,
@@ -58,7 +59,8 @@ public:
     {}
 };
 
-class CPtrPocket98MultiFontCtl : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrPocket98MultiFontInstanceFactory> {
+class CPtrPocket98MultiFontCtl
+    : public CompactFactoryCtl<CPtrPocketMultiFontCtl, CPtrPocket98MultiFontInstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::NotRead,
                                               .motionUnitsSent = compact::MotionUnitsSent::Never,

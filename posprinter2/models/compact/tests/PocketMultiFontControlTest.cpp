@@ -39,7 +39,10 @@ template <class Control, class Factory, class Store> class StoreRecorded : publi
 public:
     using Control::Control;
     CPtrBaseInstanceFactory* CreateInstanceFactory() override { return new RecordedFactory; }
-    RecordingStore<Store>& RecordedStore() { return *static_cast<RecordingStore<Store>*>(this->GetProperty()); }
+    RecordingStore<Store>& RecordedStore()
+    {
+        return *static_cast<RecordingStore<Store>*>(this->GetProperty());
+    }
 
 private:
     class RecordedFactory : public Factory {
@@ -93,7 +96,8 @@ TEST_F(PocketMultiFontControlTest, ClaimBytesInOrder)
         CPtrCompactFamilyCtl& c = row.make(row.paperIndex);
         claimWith(c, k1, k0);
         EXPECT_EQ(restarted, 1);
-        std::vector<Write> expected = {{kSelect + claim::kRealtimeRequest}, {kMultiFontInitialise}, {kSerial}};
+        std::vector<Write> expected = {
+            {kSelect + claim::kRealtimeRequest}, {kMultiFontInitialise}, {kSerial}};
         const auto motionUnits = [&] {
             if (!row.motionUnits.empty()) expected.push_back({row.motionUnits, true});
         };
@@ -134,9 +138,12 @@ TEST_F(PocketMultiFontControlTest, DefaultOptionsByClass)
     };
     using Open = std::function<CPtrCompactFamilyCtl&(StoreWrites*&)>;
     const Row rows[] = {
-        /* 0 */ {"q64II", Open([&](StoreWrites*& w) -> auto& { return opened.operator()<Q64II>(w); }), false, true},
-        /* 1 */ {"q72", Open([&](StoreWrites*& w) -> auto& { return opened.operator()<Q72>(w); }), true, true},
-        /* 2 */ {"q98", Open([&](StoreWrites*& w) -> auto& { return opened.operator()<Q98>(w); }), false, false},
+        /* 0 */ {"q64II", Open([&](StoreWrites * &w) -> auto& { return opened.operator()<Q64II>(w); }), false,
+                 true},
+        /* 1 */
+        {"q72", Open([&](StoreWrites * &w) -> auto& { return opened.operator()<Q72>(w); }), true, true},
+        /* 2 */
+        {"q98", Open([&](StoreWrites * &w) -> auto& { return opened.operator()<Q98>(w); }), false, false},
     };
     setDword(kDeviceKey, u"OptionCutterCmdType", 7);
     setDword(kDeviceKey, u"OptionPaperIndex", 3);
@@ -166,7 +173,8 @@ TEST_F(PocketMultiFontControlTest, OutputAndSensorStatus)
         LONG sensorRc;
     };
     const Row rows[] = {
-        /* 0 */ {"q64II", [&]() -> CPtrCommonCtl& { return build<CPtrPocketMultiFontCtl>(); }, OPOS_E_ILLEGAL},
+        /* 0 */ {"q64II", [&]() -> CPtrCommonCtl& { return build<CPtrPocketMultiFontCtl>(); },
+                 OPOS_E_ILLEGAL},
         /* 1 */ {"q72", [&]() -> CPtrCommonCtl& { return build<CPtrPocket2MultiFontCtl>(); }, OPOS_E_ILLEGAL},
         /* 2 */ {"q98", [&]() -> CPtrCommonCtl& { return build<CPtrPocket98MultiFontCtl>(); }, OPOS_SUCCESS},
     };
@@ -179,7 +187,8 @@ TEST_F(PocketMultiFontControlTest, OutputAndSensorStatus)
         c.GetProperty()->SetPropertyNumber(kCharacterSet, 949, -1, 1);
         fake->clearWrites();
         LONG ext = -1;
-        EXPECT_EQ(run([&] { return c.PrintNormal(PTR_S_RECEIPT, "A\x1b|1stCB\x1b|2stCC\n", &ext); }), OPOS_SUCCESS)
+        EXPECT_EQ(run([&] { return c.PrintNormal(PTR_S_RECEIPT, "A\x1b|1stCB\x1b|2stCC\n", &ext); }),
+                  OPOS_SUCCESS)
             << ext;
         const std::string all = allWrites();
         EXPECT_NE(all.find(priority949), std::string::npos);

@@ -74,9 +74,10 @@ TEST_F(StandardStepsTest, ClaimBytesInOrder)
         auto& c = standard(row.paperRead);
         claimWith(c, row.info112, row.info113);
         EXPECT_EQ(restarted, row.paper ? 1 : 0);
-        std::vector<Write> expected = {{kSelect + claim::kRealtimeRequest}, {kFirstInitialise}, {kSerial},
-                                       {kSelect + kInfo113}};
-        if (row.paper) expected.insert(expected.end(), {{kSelect + kInfo112}, {kSelect + settingWrite(row.paper)}});
+        std::vector<Write> expected = {
+            {kSelect + claim::kRealtimeRequest}, {kFirstInitialise}, {kSerial}, {kSelect + kInfo113}};
+        if (row.paper)
+            expected.insert(expected.end(), {{kSelect + kInfo112}, {kSelect + settingWrite(row.paper)}});
         if (row.paperRead) expected.push_back({kSelect + kInfo112});
         if (row.paper) expected.insert(expected.end(), {{kFirstInitialise}, {kSerial}});
         expected.insert(expected.end(), {{kIds}, {kSetup}});
