@@ -326,6 +326,9 @@ protected:
     // What a family puts in front of the text it sends at once, queues or turns sideways (never of
     // text that goes into a transaction or a page); nothing here.
     virtual printerkit::CStringEx TextOutputPrefix() { return {}; }
+    // What a family adds to the claim's initialisation right after ESC @ (the printer's character
+    // encoding); nothing here.
+    virtual printerkit::CStringEx InitialisationAddition() { return {}; }
     // 1 while the journal side wants copies of the printed data.
     LONG JournalCopySwitch() const;
     // The station settings marked for sending again when the journal side changed them.

@@ -135,6 +135,7 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     b.Append(m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt));
     b.Append(m_rcmd->GetCommand(kCmdRecover, kReceipt));
     if (m_state->IsState(6, 0) == 1) b.Append(m_rcmd->GetCommand(kCmdInitialize, kReceipt));
+    b.Append(InitialisationAddition());
     if (status & kStatusGsParenB) b.Append(m_rcmd->GetCommand(kCmdGsParenB, kReceipt));
     // GS a 255 and FS ( e as 0x10002 asks; the builder leaves out what the printer does not take.
     b.Append(m_rcmd->GetCommand(m_state->IsOfflineExecution() ? kCmdAsbEnableAll : kCmdAsbEnable, kReceipt));

@@ -632,27 +632,52 @@ TEST(DevsimPrinter, CompactSettingRecordTurnsNotificationOnAndLoadsThePaper)
     EXPECT_EQ(ask(0x01), (Bytes{99})) << "still answering";
 }
 
-// A model whose setting mode takes its own byte (QV-q35: 1, where its model id 154 has low byte
-// 0x9A): only that byte enters the mode.
+// A model's setting mode takes its setting byte (QV-q35: 1, where its model id 154 has low byte
+// 0x9A; the standard models QV-C46V and QV-C46VIM: their model id 32): only that byte enters the
+// mode, the 'B' record turns the notification on (GS I q) with the 80 mm paper (GS I p) after the
+// one restart. QV-C46VIM names its multi-byte font (GS I 0x45).
 TEST(DevsimPrinter, TheSettingModeTakesTheModelsSettingByte)
 {
-    plat::ManualClock clock;
-    plat::ScopedClock scoped(clock);
-    auto p = devsim::Printer::create("QV-q35", options());
-    ASSERT_TRUE(p);
-    const auto mode = [](std::uint8_t m, std::uint8_t fn) {
-        return fn == 1 ? Bytes{0x1C, 0x7C, 0x7F, m, 0x01, 0xFE, 0x80, 0x00, 0x00}
-                       : Bytes{0x1C, 0x7C, 0x7F, m, 0x02, 0xFD, 0x01, 0x00, 0x00};
+    struct Row {
+        const char* model;
+        std::uint8_t settingByte;
+        std::uint8_t otherByte;
+        std::string font;   // the GS I 0x45 text
+    } rows[] = {
+        /* 0 */ {"QV-q35", 0x01, 0x9A, ""},
+        /* 1 */ {"QV-C46V", 0x20, 0x01, ""},
+        /* 2 */ {"QV-C46VIM", 0x20, 0x01, "TAIWAN BIG-5"},
     };
-    const Bytes record = {0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 'B'};
-    const auto send = [&](const Bytes& b) { p->receive(b.data(), b.size()); };
-    send(mode(0x9A, 1) + record + mode(0x9A, 2));
-    EXPECT_EQ(p->restarts(), 0u) << "the model id's low byte is not this model's";
-    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), "0");
-    send(mode(0x01, 1) + record + mode(0x01, 2));
-    EXPECT_EQ(p->restarts(), 1u);
-    clock.advance(1500);
-    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), std::optional<std::string>("1"));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.model);
+        plat::ManualClock clock;
+        plat::ScopedClock scoped(clock);
+        auto p = devsim::Printer::create(r.model, options());
+        ASSERT_TRUE(p);
+        const auto mode = [](std::uint8_t m, std::uint8_t fn) {
+            return fn == 1 ? Bytes{0x1C, 0x7C, 0x7F, m, 0x01, 0xFE, 0x80, 0x00, 0x00}
+                           : Bytes{0x1C, 0x7C, 0x7F, m, 0x02, 0xFD, 0x01, 0x00, 0x00};
+        };
+        const Bytes record = {0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 'B'};
+        const auto send = [&](const Bytes& b) { p->receive(b.data(), b.size()); };
+        const auto ask = [&](std::uint8_t n) {
+            send({0x1D, 0x49, n});
+            std::uint8_t buf[32];
+            const size_t got = p->transmit(buf, sizeof buf, 0);
+            return std::string(buf, buf + got);
+        };
+        EXPECT_EQ(ask(0x71), std::string("_0") + '\0');
+        send(mode(r.otherByte, 1) + record + mode(r.otherByte, 2));
+        EXPECT_EQ(p->restarts(), 0u) << "another model's byte";
+        EXPECT_EQ(p->setting("Setting/PowerOnNotify"), "0");
+        send(mode(r.settingByte, 1) + record + mode(r.settingByte, 2));
+        EXPECT_EQ(p->restarts(), 1u);
+        clock.advance(1500);
+        EXPECT_EQ(p->setting("Setting/PowerOnNotify"), std::optional<std::string>("1"));
+        EXPECT_EQ(ask(0x71), std::string("_1") + '\0');
+        EXPECT_EQ(ask(0x70), std::string("_0") + '\0') << "80 mm";
+        EXPECT_EQ(ask(0x45), "_" + r.font + '\0');
+    }
 }
 
 TEST(DevsimPrinter, TransmitWaitsOnTheClock)

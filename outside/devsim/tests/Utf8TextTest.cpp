@@ -43,13 +43,13 @@ struct Printed {
     unsigned unknown = 0;
 };
 
-Printed print(const std::vector<Bytes>& pieces, devsim::Options o = options())
+Printed print(const std::vector<Bytes>& pieces, devsim::Options o = options(), const char* model = "QV-F47IIB")
 {
     Printed out;
     o.bandObserver = [&](const devsim::PrintedBand& b) {
         for (const auto& c : b.chars) out.chars.emplace_back(c.kind, c.code);
     };
-    auto p = devsim::Printer::create("QV-F47IIB", o);
+    auto p = devsim::Printer::create(model, o);
     if (!p) return out;
     for (const Bytes& piece : pieces) p->receive(piece.data(), piece.size());
     p->flushPage();
@@ -102,6 +102,22 @@ TEST(DevsimUtf8Text, CharactersTakeTheirCells)
         if (r.wideInkFrom >= 0) {
             EXPECT_TRUE(inkIn(out.page, r.wideInkFrom, 24)) << "the wide glyph fills its cell";
         }
+        EXPECT_EQ(out.unknown, 0u);
+    }
+}
+
+// The compact and standard receipt models take UTF-8 text as the mobile ones do: the multi-font
+// compact and standard families print on them.
+TEST(DevsimUtf8Text, CompactAndStandardModelsTakeUtf8)
+{
+    for (const char* model : {"QV-q35", "QV-q72", "QV-q98M", "QV-C46V", "QV-C46VIM"}) {
+        SCOPED_TRACE(model);
+        const Printed out = print({kUtf8On + text("\xE3\x81\x82" "A\n")}, options(), model);
+        EXPECT_EQ(out.chars, (Chars{{2, 0x3042}, {2, 'A'}}));
+        ASSERT_GT(out.page.width, 0);
+        EXPECT_TRUE(inkIn(out.page, 12, 24)) << "the wide glyph fills its 24-dot cell";
+        EXPECT_TRUE(inkIn(out.page, 24, 36)) << "A in the next cell";
+        EXPECT_FALSE(inkIn(out.page, 36, out.page.width));
         EXPECT_EQ(out.unknown, 0u);
     }
 }

@@ -4,8 +4,10 @@
 #include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/compact/CPtrPocketState.h"
 #include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
+#include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontCtl.h"
 #include "posprinter2/models/multifont/MultiFontOutput.h"
 #include "printerkit/compact/CompactCommands.h"
+#include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/DeviceSetup.h"
 
 
@@ -33,11 +35,16 @@ constexpr LONG kSettingsWithTab = 17, kSettingsPlain = 16;
 constexpr LONG kCutterByBit2 = 52, kCutterByBit1 = 34, kCutterByBit0 = 33;
 
 namespace cmd {
-constexpr LONG SelectPrinter = 50, PrinterInfo112 = 67, PrinterInfo113 = 68, PaperWidthSetting = 70;
+constexpr LONG SelectPrinter = 50, PrinterInfo112 = 67, PrinterInfo113 = 68, PaperWidthSetting = 70,
+               CharacterEncoding = 121;
 }   // namespace cmd
 
 // The paper widths the setting writes: 58 mm for an odd digit of value 112, else 80 mm.
 constexpr LONG kNarrowPaperMm = 58, kWidePaperMm = 80;
+// Value 112 and 113 as the standard printers answer them: "_", the value's character, NUL.
+constexpr size_t kStandardReplySize = 3;
+// Command 121's argument for UTF-8.
+constexpr LONG kUtf8 = 1;
 
 constexpr LONG kReplyInfo = 2, kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kPortResume = 4;
@@ -71,6 +78,8 @@ CPtrCompactFamilyCtl::CPtrCompactFamilyCtl(CSoBase* owner, CCommonProperty* base
 
 LONG CPtrCompactFamilyCtl::ReadPrinterSettings(LONG* ext)
 {
+    // Value 113 and the setting first, the paper width after them.
+    if (Standard()) return CPtrCommonCtl::ReadPrinterSettings(ext);
     *ext = 0;
     const bool readsWidth = m_form.paperWidth != compact::PaperWidthRead::NotRead;
     LONG index = m_paperWidthIndex, hasThai = m_hasThai, type = m_thaiType;
@@ -98,6 +107,13 @@ LONG CPtrCompactFamilyCtl::ReadMemorySwitch8(LONG* index, LONG* ext)
 {
     *index = -1;
     *ext = 0;
+    if (Standard()) {
+        if (!(Property(kReceiptSettings, kReceipt) & 0x1)) return OPOS_SUCCESS;
+        CStringEx reply;
+        if (const LONG r = RequestPrinterInfo(cmd::PrinterInfo112, reply, ext); r != OPOS_SUCCESS) return r;
+        *index = reply[1] == '1' ? 1 : 0;
+        return OPOS_SUCCESS;
+    }
     if (m_form.paperWidth == compact::PaperWidthRead::NotRead) return OPOS_SUCCESS;
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     printerkit::DeviceSetup setup = ClaimSetup();
@@ -111,15 +127,29 @@ LONG CPtrCompactFamilyCtl::RequestPrinterInfo(LONG commandId, CStringEx& reply, 
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     printerkit::DeviceSetup setup = ClaimSetup();
     CStringEx request = setup.Command(cmd::SelectPrinter);
-    request.Append(setup.Command(commandId));
+    CStringEx asked = setup.Command(commandId);
+    // The standard builders ask value 112 only while the paper is read at enabling (0x4002A bit
+    // 0); the setting still needs the printer's paper, and a request the printer cannot answer
+    // would fail every enabling: it is asked whatever the bit says.
+    if (asked.empty() && commandId == cmd::PrinterInfo112) printerkit::compact::UserSettingRequest(asked);
+    request.Append(asked);
     // A failed send disarms the reply kind as a time-out does.
     if (const LONG r = setup.Query(request, kRequestRecord, kReplyInfo, printerkit::Exclusive::No,
                                    printerkit::DeviceSetup::Buffer::Counted, reply, ext);
         r != OPOS_SUCCESS)
         return r;
     // "_", the value's character, NUL.
-    if (reply.size() <= 2) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
+    if (Standard() ? reply.size() != kStandardReplySize : reply.size() <= 2)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
     return OPOS_SUCCESS;
+}
+
+DWORD CPtrCompactFamilyCtl::SettingRestartWait() const
+{
+    if (!Standard()) return kSettingRestartWaitMs;
+    std::string group;
+    return DeviceString("GroupID", group) && group == "Ptrs_E" ? kStandardRestartWaitGroupEMs
+                                                                : kStandardRestartWaitMs;
 }
 
 LONG CPtrCompactFamilyCtl::ReadMemorySwitch1(LONG* on, LONG* ext)
@@ -139,14 +169,15 @@ LONG CPtrCompactFamilyCtl::EnableMemorySwitch1(LONG* ext)
     if (Property(kSettingChecked) == 0) return OPOS_SUCCESS;
     CStringEx reply;
     if (const LONG r = RequestPrinterInfo(cmd::PrinterInfo112, reply, ext); r != OPOS_SUCCESS) return r;
-    const LONG width = (reply[1] & 0x01) ? kNarrowPaperMm : kWidePaperMm;
+    const bool narrow = Standard() ? reply[1] == '1' : (reply[1] & 0x01) != 0;
+    const LONG width = narrow ? kNarrowPaperMm : kWidePaperMm;
     printerkit::DeviceSetup setup = ClaimSetup();
     CStringEx b = setup.Command(cmd::SelectPrinter);
     b.Append(setup.Command(cmd::PaperWidthSetting, kReceipt, width));
     m_io->PrepareReply(kExclusiveOn, 1);
     // The printer restarts as soon as it takes the setting, often before the send is reported.
     LONG r = setup.SendRestarting(b, kResetWriteRecord, ext);
-    if (r == OPOS_SUCCESS) r = WaitPrinterRestart(kSettingRestartWaitMs, ext);
+    if (r == OPOS_SUCCESS) r = WaitPrinterRestart(SettingRestartWait(), ext);
     // The connection went with the restart: the port holds its output until it is resumed.
     if (r == OPOS_SUCCESS) m_io->SetPortProperty(kPortResume, 0);
     m_io->PrepareReply(kExclusiveOff, 1);
@@ -155,6 +186,10 @@ LONG CPtrCompactFamilyCtl::EnableMemorySwitch1(LONG* ext)
 
 void CPtrCompactFamilyCtl::ApplyPaperWidthIndex(LONG index)
 {
+    if (Standard()) {
+        CPtrCommonCtl::ApplyPaperWidthIndex(index);
+        return;
+    }
     SetProperty(kPaperWidthIndex, index, kReceipt);
     ApplyDefaultRecLineChars();
     m_paperWidthIndex = index;
@@ -172,6 +207,12 @@ LONG CPtrCompactFamilyCtl::InitializeDevice(LONG* ext)
     return OPOS_SUCCESS;
 }
 
+CStringEx CPtrCompactFamilyCtl::InitialisationAddition()
+{
+    if (!m_form.utf8Encoding || !m_rcmd) return {};
+    return m_rcmd->GetCommand(cmd::CharacterEncoding, kReceipt, kUtf8);
+}
+
 LONG CPtrCompactFamilyCtl::SendMotionUnits(LONG* ext)
 {
     *ext = 0;
@@ -183,36 +224,62 @@ LONG CPtrCompactFamilyCtl::SendMotionUnits(LONG* ext)
 
 // ---- the options at open
 
+void CPtrCompactFamilyCtl::ApplyExFontBranch()
+{
+    auto* store = dynamic_cast<printerkit::CPtrCommonProperty*>(m_property);
+    if (store && store->QueryStationExtendedFonts(kReceipt) != 0) {
+        ApplyDefaultCharacterSet();
+        return;
+    }
+    ApplyDefaultRecLineChars();
+    ApplyDefaultRecLineSpacing();
+}
+
 LONG CPtrCompactFamilyCtl::ApplyDefaultOptions()
 {
+    switch (m_form.defaultOptions) {
+    case compact::DefaultOptions::Common: CPtrCommonCtl::ApplyDefaultOptions(); break;
+    case compact::DefaultOptions::ExFontBranch: ApplyExFontBranch(); break;
+    case compact::DefaultOptions::Compact: ApplyCompactOptions(); break;
+    }
+    if (m_form.defaultCharacterSet) mobile::ApplyDefaultCharacterSetOption(m_options, m_property);
+    if (m_form.cutterOption) ApplyCutterOption();
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCompactFamilyCtl::OptionOr(LONG id, LONG start) const
+{
+    LONG value = start;
+    if (!m_options || m_options->GetOption(id, &value) != OPOS_SUCCESS) return start;
+    return value;
+}
+
+void CPtrCompactFamilyCtl::ApplyCompactOptions()
+{
     CPtrCommonCtl::ApplyDefaultOptions();
-    const auto option = [&](LONG id, LONG start) {
-        LONG value = start;
-        if (!m_options || m_options->GetOption(id, &value) != OPOS_SUCCESS) return start;
-        return value;
-    };
-    const LONG paperIndex = option(kOptionPaperIndex, -1);
-    SetProperty(kModelId, option(kOptionDeviceId, 0));
-    SetProperty(kCapRecNearEndSensor, option(kOptionNearEndSensor, 0) != 0 ? 1 : 0, kReceipt);
+    const LONG paperIndex = OptionOr(kOptionPaperIndex, -1);
+    SetProperty(kModelId, OptionOr(kOptionDeviceId, 0));
+    SetProperty(kCapRecNearEndSensor, OptionOr(kOptionNearEndSensor, 0) != 0 ? 1 : 0, kReceipt);
     // Without a distance the station's own stays: a head-to-cutter distance of 0 would cut
     // through the last printed lines.
-    if (const LONG distance = option(kOptionHeadToCutter, 0); distance != 0)
+    if (const LONG distance = OptionOr(kOptionHeadToCutter, 0); distance != 0)
         SetProperty(kHeadToCutter, distance, kReceipt);
     // An index the station refuses (the option absent: -1) leaves the paper as it is.
     SetProperty(kPaperWidthIndex, paperIndex, kReceipt);
     if (m_form.motionUnitsSent == compact::MotionUnitsSent::ByPaperIndex)
         m_motionUnitsPending = paperIndex == 1 || paperIndex == 3;
-    SetProperty(kReceiptSettings, option(kOptionEnablePaperTab, 0) != 0 ? kSettingsWithTab : kSettingsPlain,
+    SetProperty(kReceiptSettings, OptionOr(kOptionEnablePaperTab, 0) != 0 ? kSettingsWithTab : kSettingsPlain,
                 kReceipt);
-    if (m_form.cutterOption) {
-        const LONG bits = option(kOptionCutterCmdType, 0);
-        const LONG type = (bits & 0x4) ? kCutterByBit2
-            : (bits & 0x2)             ? kCutterByBit1
-            : (bits & 0x1)             ? kCutterByBit0
-                                       : 0;
-        SetProperty(kCutterCommandType, type, kReceipt);
-    }
-    return OPOS_SUCCESS;
+}
+
+void CPtrCompactFamilyCtl::ApplyCutterOption()
+{
+    const LONG bits = OptionOr(kOptionCutterCmdType, 0);
+    const LONG type = (bits & 0x4) ? kCutterByBit2
+        : (bits & 0x2)             ? kCutterByBit1
+        : (bits & 0x1)             ? kCutterByBit0
+                                   : 0;
+    SetProperty(kCutterCommandType, type, kReceipt);
 }
 
 // ---- print data

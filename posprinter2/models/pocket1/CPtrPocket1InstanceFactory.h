@@ -4,17 +4,17 @@
 // multilingual ones, their preparation. Everything else is the common classes.
 #pragma once
 
+#include "posprinter2/models/FamilyInstanceFactory.h"
 #include "posprinter2/models/compact/CPtrPocketIO.h"
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/CPtrPocketRotate.h"
-#include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
 
-struct Pocket1Parts : CompactParts {
+struct Pocket1Parts : FamilyParts {
     using Property = CPtrPocket1Property;
     using Options = CPtrPocket1Options;
     using Rcmd = CPtrPocket1Rcmd;
@@ -22,39 +22,39 @@ struct Pocket1Parts : CompactParts {
     using Preparation = CPtrPocket1DevicePreparationParts;
 };
 
-class CPtrPocket1InstanceFactory : public CompactInstanceFactory<Pocket1Parts> {};
+class CPtrPocket1InstanceFactory : public FamilyInstanceFactory<Pocket1Parts> {};
 
-struct Pocket1AnkParts : CompactParts {
+struct Pocket1AnkParts : FamilyParts {
     using Property = CPtrPocket1AnkProperty;
 };
 class CPtrPocket1AnkInstanceFactory
-    : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1AnkParts> {};
+    : public FamilyInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1AnkParts> {};
 
-struct Pocket1MltParts : CompactParts {
+struct Pocket1MltParts : FamilyParts {
     using Property = CPtrPocket1MltProperty;
     using Preparation = CPtrPocket1MltDevicePreparationParts;
 };
 class CPtrPocket1MltInstanceFactory
-    : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1MltParts> {};
+    : public FamilyInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1MltParts> {};
 
-struct Pocket1Mode42CParts : CompactParts {
+struct Pocket1Mode42CParts : FamilyParts {
     using Property = CPtrPocket1Mode42CProperty;
     using Rotate = CPtrPocket1Mode42CRotate;
 };
 class CPtrPocket1Mode42CInstanceFactory
-    : public CompactInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1Mode42CParts> {};
+    : public FamilyInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1Mode42CParts> {};
 
-struct Pocket1Mode42CAnkParts : CompactParts {
+struct Pocket1Mode42CAnkParts : FamilyParts {
     using Property = CPtrPocket1Mode42CAnkProperty;
 };
 class CPtrPocket1Mode42CAnkInstanceFactory
-    : public CompactInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CAnkParts> {};
+    : public FamilyInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CAnkParts> {};
 
-struct Pocket1Mode42CMltParts : CompactParts {
+struct Pocket1Mode42CMltParts : FamilyParts {
     using Property = CPtrPocket1Mode42CMltProperty;
     using Preparation = CPtrPocket1MltDevicePreparationParts;
 };
 class CPtrPocket1Mode42CMltInstanceFactory
-    : public CompactInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CMltParts> {};
+    : public FamilyInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CMltParts> {};
 
 }   // namespace posprinter2

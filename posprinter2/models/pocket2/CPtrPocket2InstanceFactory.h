@@ -4,17 +4,17 @@
 // common classes.
 #pragma once
 
+#include "posprinter2/models/FamilyInstanceFactory.h"
 #include "posprinter2/models/compact/CPtrPocketIO.h"
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/CPtrPocketRotate.h"
-#include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
 
-struct Pocket2Parts : CompactParts {
+struct Pocket2Parts : FamilyParts {
     using Property = CPtrPocket2Property;
     using Options = CPtrPocket2Options;
     using Rcmd = CPtrPocket2Rcmd;
@@ -23,19 +23,19 @@ struct Pocket2Parts : CompactParts {
     using Preparation = CPtrPocket2DevicePreparationParts;
 };
 
-class CPtrPocket2InstanceFactory : public CompactInstanceFactory<Pocket2Parts> {};
+class CPtrPocket2InstanceFactory : public FamilyInstanceFactory<Pocket2Parts> {};
 
-struct Pocket2AnkParts : CompactParts {
+struct Pocket2AnkParts : FamilyParts {
     using Property = CPtrPocket2AnkProperty;
 };
 class CPtrPocket2AnkInstanceFactory
-    : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2AnkParts> {};
+    : public FamilyInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2AnkParts> {};
 
-struct Pocket2MltParts : CompactParts {
+struct Pocket2MltParts : FamilyParts {
     using Property = CPtrPocket2MltProperty;
     using Preparation = CPtrPocket2MltDevicePreparationParts;
 };
 class CPtrPocket2MltInstanceFactory
-    : public CompactInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2MltParts> {};
+    : public FamilyInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2MltParts> {};
 
 }   // namespace posprinter2

@@ -5,6 +5,7 @@
 // common classes.
 #pragma once
 
+#include "posprinter2/models/FamilyInstanceFactory.h"
 #include "posprinter2/models/compact/CPtrPocketIO.h"
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
@@ -13,11 +14,10 @@
 #include "posprinter2/models/compact/CPtrPocketRotate.h"
 #include "posprinter2/models/compact/CPtrPocketState.h"
 #include "posprinter2/models/compact/CPtrPocketText.h"
-#include "posprinter2/models/compact/CompactInstanceFactory.h"
 
 namespace posprinter2 {
 
-struct Pocket3Parts : CompactParts {
+struct Pocket3Parts : FamilyParts {
     using Property = CPtrPocket3Property;
     using Options = CPtrPocket3Options;
     using Rcmd = CPtrPocket3Rcmd;
@@ -28,27 +28,27 @@ struct Pocket3Parts : CompactParts {
     using Preparation = CPtrPocket3DevicePreparationParts;
 };
 
-class CPtrPocket3InstanceFactory : public CompactInstanceFactory<Pocket3Parts> {};
+class CPtrPocket3InstanceFactory : public FamilyInstanceFactory<Pocket3Parts> {};
 
-struct Pocket3AnkParts : CompactParts {
+struct Pocket3AnkParts : FamilyParts {
     using Property = CPtrPocket3AnkProperty;
 };
 class CPtrPocket3AnkInstanceFactory
-    : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3AnkParts> {};
+    : public FamilyInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3AnkParts> {};
 
-struct Pocket3MltParts : CompactParts {
+struct Pocket3MltParts : FamilyParts {
     using Property = CPtrPocket3MltProperty;
     using Preparation = CPtrPocket3MltDevicePreparationParts;
 };
 class CPtrPocket3MltInstanceFactory
-    : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3MltParts> {};
+    : public FamilyInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3MltParts> {};
 
-struct Pocket98MltParts : CompactParts {
+struct Pocket98MltParts : FamilyParts {
     using Property = CPtrPocket98MltProperty;
     using State = CPtrPocket98MltState;
     using Preparation = CPtrPocket98MltDevicePreparationParts;
 };
 class CPtrPocket98MltInstanceFactory
-    : public CompactInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket98MltParts> {};
+    : public FamilyInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket98MltParts> {};
 
 }   // namespace posprinter2

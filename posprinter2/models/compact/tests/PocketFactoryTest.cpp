@@ -2,6 +2,8 @@
 // substring rows and each creator's whole-name table (letter case ignored, the default leaf for
 // any other name), and the parts each of the thirteen controls gets from its factory.
 #include "posprinter2/devcore/FamilyCore.h"
+#include "posprinter2/models/c466/CPtrC466InstanceFactory.h"
+#include "posprinter2/models/c467multifont/CPtrC467MultiFontInstanceFactory.h"
 #include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter2/models/pocket1/CPtrPocket1App.h"
 #include "posprinter2/models/pocket1/CPtrPocket1Ctl.h"
@@ -12,9 +14,11 @@
 #include "posprinter2/models/pocket3/CPtrPocket3App.h"
 #include "posprinter2/models/pocket3/CPtrPocket3Ctl.h"
 #include "posprinter2/models/pocket3/CPtrPocket3InstanceFactory.h"
+#include "posprinter2/models/pocketmultifont/CPtrPocketMultiFontInstanceFactory.h"
 #include "posprinter2/output/tests/PortFixture.h"
 
 #include <functional>
+#include <memory>
 #include <typeinfo>
 
 namespace posprinter2::testing {
@@ -208,21 +212,42 @@ TEST_F(PocketFactoryTest, CreatorsRefuseMissingArgumentsAndReleasersTakeNull)
 }
 
 // The compact port parts are made without a process-id manager (the port part then books none),
-// but not without the journal's store holder.
+// the standard families' are not; none is made without the journal's store holder.
 class PocketFactoryPortTest : public PortFixture {};
 
 TEST_F(PocketFactoryPortTest, PortPartWithoutAProcessIdManager)
 {
-    CPtrPocket1Mode42CMltInstanceFactory f;
-    ::CDeviceProcessIDManager* none = nullptr;
-    printerkit::CPtrIO* io =
-        f.CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store, &none);
-    EXPECT_TRUE(dynamic_cast<CPtrPocket1IO*>(io));
-    f.ReleaseIO(io);
-    printerkit::IEJPtrStoreAccessPtr* noStore = nullptr;
-    EXPECT_EQ(f.CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &noStore, &managerPtr),
-              nullptr);
-    f.ReleaseIO(nullptr);
+    struct Row {
+        const char* what;
+        std::function<CPtrCommonInstanceFactory*()> make;
+        const std::type_info& io;
+        bool madeWithoutManager;
+    };
+    const Row rows[] = {
+        /* 0 */ {"Pocket1 Mode42C Mlt", [] { return new CPtrPocket1Mode42CMltInstanceFactory; }, typeid(CPtrPocket1IO), true},
+        /* 1 */ {"PocketMultiFont", [] { return new CPtrPocketMultiFontInstanceFactory; }, typeid(CPtrPocketMultiFontIO), true},
+        /* 2 */ {"Pocket98MultiFont", [] { return new CPtrPocket98MultiFontInstanceFactory; }, typeid(CPtrPocketMultiFontIO), true},
+        /* 3 */ {"C466", [] { return new CPtrC466InstanceFactory; }, typeid(CPtrC466IO), false},
+        /* 4 */ {"C466 Mlt", [] { return new CPtrC466MltInstanceFactory; }, typeid(CPtrC466IO), false},
+        /* 5 */ {"C467MultiFont", [] { return new CPtrC467MultiFontInstanceFactory; }, typeid(CPtrC467MultiFontIO), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<CPtrCommonInstanceFactory> f(row.make());
+        ::CDeviceProcessIDManager* none = nullptr;
+        printerkit::CPtrIO* io =
+            f->CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store, &none);
+        EXPECT_EQ(io != nullptr, row.madeWithoutManager);
+        f->ReleaseIO(io);
+        io = f->CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store, &managerPtr);
+        ASSERT_TRUE(io) << "made with a process-id manager";
+        EXPECT_EQ(typeid(*io), row.io);
+        f->ReleaseIO(io);
+        printerkit::IEJPtrStoreAccessPtr* noStore = nullptr;
+        EXPECT_EQ(f->CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &noStore, &managerPtr),
+                  nullptr);
+        f->ReleaseIO(nullptr);
+    }
 }
 
 }   // namespace

@@ -3,12 +3,17 @@
 // the common releasers give every part back through its virtual destructor.
 #pragma once
 
-#include "posprinter2/models/mobile/common/MobileInstanceFactory.h"
+#include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/mobile/common/CPtrMobileIO.h"
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
+#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 
 namespace posprinter2 {
 
-struct F172Parts {
+struct F172Parts : FamilyParts {
     using Property = CPtrF172Property;
     using Options = CPtrF172Options;
     using Rcmd = CPtrF172Rcmd;
@@ -17,11 +22,17 @@ struct F172Parts {
     using Preparation = CPtrF172DevicePreparationParts;
 };
 
-class CPtrF172InstanceFactory : public MobileInstanceFactory<F172Parts> {};
+class CPtrF172InstanceFactory : public FamilyInstanceFactory<F172Parts> {};
 
-class CPtrF172AnkInstanceFactory : public MobileLeafInstanceFactory<CPtrF172InstanceFactory, CPtrF172AnkProperty> {};
+struct F172AnkParts : FamilyParts {
+    using Property = CPtrF172AnkProperty;
+};
+class CPtrF172AnkInstanceFactory : public FamilyInstanceFactoryOver<CPtrF172InstanceFactory, F172AnkParts> {};
 
-class CPtrF172MltInstanceFactory
-    : public MobileLeafInstanceFactory<CPtrF172InstanceFactory, CPtrF172MltProperty, CPtrF172MltDevicePreparationParts> {};
+struct F172MltParts : FamilyParts {
+    using Property = CPtrF172MltProperty;
+    using Preparation = CPtrF172MltDevicePreparationParts;
+};
+class CPtrF172MltInstanceFactory : public FamilyInstanceFactoryOver<CPtrF172InstanceFactory, F172MltParts> {};
 
 }   // namespace posprinter2

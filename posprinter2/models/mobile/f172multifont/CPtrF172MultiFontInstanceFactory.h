@@ -2,7 +2,12 @@
 // state, port part and preparation, and the multi-font text, rotation and page-mode parts.
 #pragma once
 
-#include "posprinter2/models/mobile/common/MobileInstanceFactory.h"
+#include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/mobile/common/CPtrMobileIO.h"
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
+#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 #include "posprinter2/models/multifont/CPtrMultiFontPageMode.h"
 #include "posprinter2/models/multifont/CPtrMultiFontRotate.h"
@@ -16,7 +21,7 @@ public:
     CPtrF172MultiFontDevicePreparationParts() : CPtrMobilePreparationParts(CPtrF172DevicePreparationParts::kForm) {}
 };
 
-struct F172MultiFontParts {
+struct F172MultiFontParts : FamilyParts {
     using Property = CPtrF172MultiFontProperty;
     using Options = CPtrF172MultiFontOptions;
     using Rcmd = CPtrF172MultiFontRcmd;
@@ -28,6 +33,6 @@ struct F172MultiFontParts {
     using PageMode = CPtrF172MultiFontPageMode;
 };
 
-class CPtrF172MultiFontInstanceFactory : public MobileMultiFontInstanceFactory<F172MultiFontParts> {};
+class CPtrF172MultiFontInstanceFactory : public FamilyInstanceFactory<F172MultiFontParts> {};
 
 }   // namespace posprinter2

@@ -2,12 +2,17 @@
 // multilingual leaf's; the common classes for everything else.
 #pragma once
 
-#include "posprinter2/models/mobile/common/MobileInstanceFactory.h"
+#include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/mobile/common/CPtrMobileIO.h"
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
+#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f472/CPtrF472DevicePreparationParts.h"
 
 namespace posprinter2 {
 
-struct F472Parts {
+struct F472Parts : FamilyParts {
     using Property = CPtrF472Property;
     using Options = CPtrF472Options;
     using Rcmd = CPtrF472Rcmd;
@@ -16,11 +21,17 @@ struct F472Parts {
     using Preparation = CPtrF472DevicePreparationParts;
 };
 
-class CPtrF472InstanceFactory : public MobileInstanceFactory<F472Parts> {};
+class CPtrF472InstanceFactory : public FamilyInstanceFactory<F472Parts> {};
 
-class CPtrF472AnkInstanceFactory : public MobileLeafInstanceFactory<CPtrF472InstanceFactory, CPtrF472AnkProperty> {};
+struct F472AnkParts : FamilyParts {
+    using Property = CPtrF472AnkProperty;
+};
+class CPtrF472AnkInstanceFactory : public FamilyInstanceFactoryOver<CPtrF472InstanceFactory, F472AnkParts> {};
 
-class CPtrF472MltInstanceFactory
-    : public MobileLeafInstanceFactory<CPtrF472InstanceFactory, CPtrF472MltProperty, CPtrF472MltDevicePreparationParts> {};
+struct F472MltParts : FamilyParts {
+    using Property = CPtrF472MltProperty;
+    using Preparation = CPtrF472MltDevicePreparationParts;
+};
+class CPtrF472MltInstanceFactory : public FamilyInstanceFactoryOver<CPtrF472InstanceFactory, F472MltParts> {};
 
 }   // namespace posprinter2

@@ -2,7 +2,12 @@
 // state, port part and preparation, and the multi-font text, rotation and page-mode parts.
 #pragma once
 
-#include "posprinter2/models/mobile/common/MobileInstanceFactory.h"
+#include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/mobile/common/CPtrMobileIO.h"
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
+#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f472/CPtrF472DevicePreparationParts.h"
 #include "posprinter2/models/multifont/CPtrMultiFontPageMode.h"
 #include "posprinter2/models/multifont/CPtrMultiFontRotate.h"
@@ -16,7 +21,7 @@ public:
     CPtrF472MultiFontDevicePreparationParts() : CPtrMobilePreparationParts(CPtrF472DevicePreparationParts::kForm) {}
 };
 
-struct F472MultiFontParts {
+struct F472MultiFontParts : FamilyParts {
     using Property = CPtrF472MultiFontProperty;
     using Options = CPtrF472MultiFontOptions;
     using Rcmd = CPtrF472MultiFontRcmd;
@@ -28,6 +33,6 @@ struct F472MultiFontParts {
     using PageMode = CPtrF472MultiFontPageMode;
 };
 
-class CPtrF472MultiFontInstanceFactory : public MobileMultiFontInstanceFactory<F472MultiFontParts> {};
+class CPtrF472MultiFontInstanceFactory : public FamilyInstanceFactory<F472MultiFontParts> {};
 
 }   // namespace posprinter2

@@ -3,7 +3,12 @@
 // (and every other common part).
 #pragma once
 
-#include "posprinter2/models/mobile/common/MobileInstanceFactory.h"
+#include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/mobile/common/CPtrMobileIO.h"
+#include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
+#include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
+#include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
+#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/v362/CPtrV362DevicePreparationParts.h"
 #include "posprinter2/models/mobile/v362/CPtrV362IO.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Property.h"
@@ -15,7 +20,7 @@
 
 namespace posprinter2 {
 
-struct V362Parts {
+struct V362Parts : FamilyParts {
     using Property = CPtrV362Property;
     using Options = CPtrOptions;
     using Rcmd = CPtrV362Rcmd;
@@ -27,6 +32,6 @@ struct V362Parts {
     using PageMode = CPtrV362PageMode;
 };
 
-class CPtrV362InstanceFactory : public MobileMultiFontInstanceFactory<V362Parts> {};
+class CPtrV362InstanceFactory : public FamilyInstanceFactory<V362Parts> {};
 
 }   // namespace posprinter2

@@ -1,9 +1,10 @@
-// The part factories of the compact families, written once: a family names its part classes in a
-// record derived from CompactParts and its factory is CompactInstanceFactory over it; a leaf's
-// factory is CompactInstanceFactoryOver its family's factory with a record of the few parts where
+// The part factories of this service's families, written once: a family names its part classes in
+// a record derived from FamilyParts and its factory is FamilyInstanceFactory over it; a leaf's
+// factory is FamilyInstanceFactoryOver its family's factory with a record of the few parts where
 // the leaf differs. A name left void keeps the class the base factory makes (the common classes at
 // the root). Each creator checks its arguments as the common creators do and makes nothing when one
-// is missing, except that the port part is made without a process-id manager; the common releasers give every part back through its virtual destructor, in the
+// is missing; the port part is made without a process-id manager unless the record says the family
+// needs one. The common releasers give every part back through its virtual destructor, in the
 // module that made it.
 #pragma once
 
@@ -16,8 +17,12 @@
 
 namespace posprinter2 {
 
-// Every part a compact factory can name; void is the base factory's class.
-struct CompactParts {
+// Whether a family's port part may be made when the process-id manager holder holds none (it then
+// books no ids).
+enum class ProcessIdManager { MayBeNone, Needed };
+
+// Every part a family factory can name; void is the base factory's class.
+struct FamilyParts {
     using Property = void;
     using Options = void;
     using Rcmd = void;
@@ -27,9 +32,10 @@ struct CompactParts {
     using Rotate = void;
     using PageMode = void;
     using Preparation = void;
+    static constexpr ProcessIdManager kProcessIdManager = ProcessIdManager::MayBeNone;
 };
 
-template <class Base, class Parts> class CompactInstanceFactoryOver : public Base {
+template <class Base, class Parts> class FamilyInstanceFactoryOver : public Base {
 public:
     CPtrBaseProperty* CreateProperty(KitSoProperty* base) override
     {
@@ -78,11 +84,13 @@ public:
                                  KitEvents* events, KitStoreHolder** store,
                                  ::CDeviceProcessIDManager** manager) override
     {
+        if (Parts::kProcessIdManager == ProcessIdManager::Needed && !printerkit::PartArgumentsGiven(manager))
+            return nullptr;
         if constexpr (std::is_void_v<typename Parts::IO>)
             return Base::CreateIO(property, state, rcmd, options, events, store, manager);
         else if (!printerkit::PartArgumentsGiven(property, state, rcmd, options, events, store))
             return nullptr;
-        else   // a process-id manager holder holding none is taken: the port part then books no ids
+        else
             return new (std::nothrow)
                 typename Parts::IO(property, state, rcmd, options, events, store, manager);
     }
@@ -113,8 +121,8 @@ public:
     }
 };
 
-// A compact family's own factory: the common classes where its record names none.
+// A family's own factory: the common classes where its record names none.
 template <class Parts>
-using CompactInstanceFactory = CompactInstanceFactoryOver<CPtrCommonInstanceFactory, Parts>;
+using FamilyInstanceFactory = FamilyInstanceFactoryOver<CPtrCommonInstanceFactory, Parts>;
 
 }   // namespace posprinter2
