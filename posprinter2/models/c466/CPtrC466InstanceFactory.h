@@ -5,20 +5,31 @@
 #pragma once
 
 #include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/standard/CPtrStandardIO.h"
+#include "posprinter2/models/standard/CPtrStandardPreparationParts.h"
+#include "posprinter2/models/standard/CPtrStandardProperty.h"
 #include "posprinter2/models/standard/CPtrStandardRcmd.h"
 
 namespace posprinter2 {
 
 struct C466Parts : FamilyParts {
+    using Property = CPtrC466Property;
     using Rcmd = CPtrC466Rcmd;
+    using IO = CPtrC466IO;
+    using Preparation = CPtrC466DevicePreparationParts;
     static constexpr ProcessIdManager kProcessIdManager = ProcessIdManager::Needed;
 };
 class CPtrC466InstanceFactory : public FamilyInstanceFactory<C466Parts> {};
 
-struct C466AnkParts : FamilyParts {};
+struct C466AnkParts : FamilyParts {
+    using Property = CPtrC466AnkProperty;
+};
 class CPtrC466AnkInstanceFactory : public FamilyInstanceFactoryOver<CPtrC466InstanceFactory, C466AnkParts> {};
 
-struct C466MltParts : FamilyParts {};
+struct C466MltParts : FamilyParts {
+    using Property = CPtrC466MltProperty;
+    using Preparation = CPtrC466MltDevicePreparationParts;
+};
 class CPtrC466MltInstanceFactory : public FamilyInstanceFactoryOver<CPtrC466InstanceFactory, C466MltParts> {};
 
 }   // namespace posprinter2

@@ -3,12 +3,24 @@
 #pragma once
 
 #include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/multifont/CPtrMultiFontPageMode.h"
+#include "posprinter2/models/multifont/CPtrMultiFontRotate.h"
+#include "posprinter2/models/multifont/CPtrMultiFontText.h"
+#include "posprinter2/models/standard/CPtrStandardIO.h"
+#include "posprinter2/models/standard/CPtrStandardPreparationParts.h"
+#include "posprinter2/models/standard/CPtrStandardProperty.h"
 #include "posprinter2/models/standard/CPtrStandardRcmd.h"
 
 namespace posprinter2 {
 
 struct C467MultiFontParts : FamilyParts {
+    using Property = CPtrC467MultiFontProperty;
     using Rcmd = CPtrC467MultiFontRcmd;
+    using Text = CPtrC467MultiFontText;
+    using IO = CPtrC467MultiFontIO;
+    using Rotate = CPtrC467MultiFontRotate;
+    using PageMode = CPtrC467MultiFontPageMode;
+    using Preparation = CPtrC467MultiFontDevicePreparationParts;
     static constexpr ProcessIdManager kProcessIdManager = ProcessIdManager::Needed;
 };
 class CPtrC467MultiFontInstanceFactory : public FamilyInstanceFactory<C467MultiFontParts> {};

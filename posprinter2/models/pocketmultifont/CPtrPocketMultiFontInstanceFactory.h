@@ -5,28 +5,52 @@
 #pragma once
 
 #include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/compact/CPtrPocketIO.h"
+#include "posprinter2/models/compact/CPtrPocketOptions.h"
+#include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
+#include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
+#include "posprinter2/models/compact/CPtrPocketState.h"
+#include "posprinter2/models/multifont/CPtrMultiFontPageMode.h"
+#include "posprinter2/models/multifont/CPtrMultiFontRotate.h"
+#include "posprinter2/models/multifont/CPtrMultiFontText.h"
 
 namespace posprinter2 {
 
 struct PocketMultiFontParts : FamilyParts {
+    using Property = CPtrPocketMultiFontProperty;
+    using Options = CPtrPocketMultiFontOptions;
     using Rcmd = CPtrPocketMultiFontRcmd;
+    using Text = CPtrPocketMultiFontText;
+    using IO = CPtrPocketMultiFontIO;
+    using Rotate = CPtrPocketMultiFontRotate;
+    using PageMode = CPtrPocketMultiFontPageMode;
+    using Preparation = CPtrPocketMultiFontDevicePreparationParts;
 };
 class CPtrPocketMultiFontInstanceFactory : public FamilyInstanceFactory<PocketMultiFontParts> {};
 
-struct q64IIIParts : FamilyParts {};
+struct q64IIIParts : FamilyParts {
+    using Property = CPtrq64IIIProperty;
+};
 class CPtrq64IIIInstanceFactory : public FamilyInstanceFactoryOver<CPtrPocketMultiFontInstanceFactory, q64IIIParts> {};
 
 struct Pocket2MultiFontParts : FamilyParts {
+    using Property = CPtrPocket2MultiFontProperty;
     using Rcmd = CPtrPocket2MultiFontRcmd;
 };
 class CPtrPocket2MultiFontInstanceFactory
     : public FamilyInstanceFactoryOver<CPtrPocketMultiFontInstanceFactory, Pocket2MultiFontParts> {};
 
-struct J64Parts : FamilyParts {};
+struct J64Parts : FamilyParts {
+    using Property = CPtrJ64Property;
+};
 class CPtrJ64InstanceFactory : public FamilyInstanceFactoryOver<CPtrPocketMultiFontInstanceFactory, J64Parts> {};
 
-struct Pocket98MultiFontParts : FamilyParts {};
+struct Pocket98MultiFontParts : FamilyParts {
+    using Property = CPtrPocket98MultiFontProperty;
+    using State = CPtrPocket98MultiFontState;
+    using Preparation = CPtrPocket98MultiFontDevicePreparationParts;
+};
 class CPtrPocket98MultiFontInstanceFactory
     : public FamilyInstanceFactoryOver<CPtrPocketMultiFontInstanceFactory, Pocket98MultiFontParts> {};
 

@@ -2,7 +2,11 @@
 // substring rows and each creator's whole-name table (letter case ignored, the default leaf for
 // any other name), and the parts each of the thirteen controls gets from its factory.
 #include "posprinter2/devcore/FamilyCore.h"
+#include "posprinter2/models/c466/CPtrC466App.h"
+#include "posprinter2/models/c466/CPtrC466Ctl.h"
 #include "posprinter2/models/c466/CPtrC466InstanceFactory.h"
+#include "posprinter2/models/c467multifont/CPtrC467MultiFontApp.h"
+#include "posprinter2/models/c467multifont/CPtrC467MultiFontCtl.h"
 #include "posprinter2/models/c467multifont/CPtrC467MultiFontInstanceFactory.h"
 #include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter2/models/pocket1/CPtrPocket1App.h"
@@ -61,6 +65,13 @@ TEST_F(PocketFactoryTest, CreatorsByWholeName)
         /* 16 */ {"QV-q98M", &kPocket3Family, kPocket3Family, typeid(CPtrPocket98MltCtl)},
         /* 17 */ {"QV-q98", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3Ctl)},
         /* 18 */ {"QV-q98MP", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3Ctl)},
+        // C466 and C467MultiFont.
+        /* 19 */ {"QV-C46VIB", &kC466Family, kC466Family, typeid(CPtrC466AnkCtl)},
+        /* 20 */ {"QV-C46VIIB", &kC466Family, kC466Family, typeid(CPtrC466Ctl)},   // no such Ank name
+        /* 21 */ {"qv-c46viipm", nullptr, kC466Family, typeid(CPtrC466MltCtl)},
+        /* 22 */ {"QV-C46VIIME_MltIF", &kC466Family, kC466Family, typeid(CPtrC466MltCtl)},
+        /* 23 */ {"QV-C46VII_MltFontU", &kC467MultiFontFamily, kC467MultiFontFamily, typeid(CPtrC467MultiFontCtl)},
+        /* 24 */ {"RC-80T", nullptr, kC467MultiFontFamily, typeid(CPtrC467MultiFontCtl)},   // any name
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -76,6 +87,10 @@ TEST_F(PocketFactoryTest, CreatorsByWholeName)
     EXPECT_TRUE(dynamic_cast<CPtrPocket1Mode42CAnkCtl*>(app.get()));
     app.reset(CPtrPocket3App::CreateCtl(nullptr, &base, &events, "QV-q98ME", 0));
     EXPECT_TRUE(dynamic_cast<CPtrPocket98MltCtl*>(app.get()));
+    app.reset(CPtrC466App::CreateCtl(nullptr, &base, &events, "QV-C46VIM", 0));
+    EXPECT_TRUE(dynamic_cast<CPtrC466MltCtl*>(app.get()));
+    app.reset(CPtrC467MultiFontApp::CreateCtl(nullptr, &base, &events, "QV-C46VII_MltFont", 0));
+    EXPECT_TRUE(dynamic_cast<CPtrC467MultiFontCtl*>(app.get()));
 }
 
 // Each control's factory and the parts it makes: the family's store, options, builder, port part
@@ -220,15 +235,16 @@ TEST_F(PocketFactoryPortTest, PortPartWithoutAProcessIdManager)
     struct Row {
         const char* what;
         std::function<CPtrCommonInstanceFactory*()> make;
+        const std::type_info& io;
         bool madeWithoutManager;
     };
     const Row rows[] = {
-        /* 0 */ {"Pocket1 Mode42C Mlt", [] { return new CPtrPocket1Mode42CMltInstanceFactory; }, true},
-        /* 1 */ {"PocketMultiFont", [] { return new CPtrPocketMultiFontInstanceFactory; }, true},
-        /* 2 */ {"Pocket98MultiFont", [] { return new CPtrPocket98MultiFontInstanceFactory; }, true},
-        /* 3 */ {"C466", [] { return new CPtrC466InstanceFactory; }, false},
-        /* 4 */ {"C466 Mlt", [] { return new CPtrC466MltInstanceFactory; }, false},
-        /* 5 */ {"C467MultiFont", [] { return new CPtrC467MultiFontInstanceFactory; }, false},
+        /* 0 */ {"Pocket1 Mode42C Mlt", [] { return new CPtrPocket1Mode42CMltInstanceFactory; }, typeid(CPtrPocket1IO), true},
+        /* 1 */ {"PocketMultiFont", [] { return new CPtrPocketMultiFontInstanceFactory; }, typeid(CPtrPocketMultiFontIO), true},
+        /* 2 */ {"Pocket98MultiFont", [] { return new CPtrPocket98MultiFontInstanceFactory; }, typeid(CPtrPocketMultiFontIO), true},
+        /* 3 */ {"C466", [] { return new CPtrC466InstanceFactory; }, typeid(CPtrC466IO), false},
+        /* 4 */ {"C466 Mlt", [] { return new CPtrC466MltInstanceFactory; }, typeid(CPtrC466IO), false},
+        /* 5 */ {"C467MultiFont", [] { return new CPtrC467MultiFontInstanceFactory; }, typeid(CPtrC467MultiFontIO), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -239,7 +255,8 @@ TEST_F(PocketFactoryPortTest, PortPartWithoutAProcessIdManager)
         EXPECT_EQ(io != nullptr, row.madeWithoutManager);
         f->ReleaseIO(io);
         io = f->CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store, &managerPtr);
-        EXPECT_TRUE(io) << "made with a process-id manager";
+        ASSERT_TRUE(io) << "made with a process-id manager";
+        EXPECT_EQ(typeid(*io), row.io);
         f->ReleaseIO(io);
         printerkit::IEJPtrStoreAccessPtr* noStore = nullptr;
         EXPECT_EQ(f->CreateIO(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &noStore, &managerPtr),
