@@ -1,0 +1,52 @@
+// The C467MultiFont control's options at open on device core B's double: with extended fonts on
+// the receipt the default character set alone, without them the default line characters and line
+// spacing alone.
+#include "posprinter2/models/c467multifont/CPtrC467MultiFontCtl.h"
+#include "posprinter2/models/compact/tests/CompactControlFixture.h"
+
+namespace posprinter2::testing {
+
+namespace {
+
+using namespace plat::opos;
+
+constexpr LONG kCharacterSet = 8002, kRecLineChars = 8016, kRecLineSpacing = 8018;
+
+class C467OptionsTest : public CompactControlFixture {
+protected:
+    // One extended font of code page 1252 registered for the receipt.
+    void registerExtendedFont()
+    {
+        setDword(kDeviceKey, u"Custom", 1);
+        setDword(kDeviceKey, u"ExFontCount", 1);
+        for (const auto& [name, value] : {std::pair{u"ExFontWidth", u"12"}, {u"ExFontHeight", u"24"},
+                                          {u"ExFontBaseLine", u"20"}, {u"ExFontLineFeed", u"30"},
+                                          {u"ExFontRegistered", u"1"}, {u"ExFontCodePage", u"1252"},
+                                          {u"ExFontStation", u"2"}})
+            setString(kDeviceKey, name, value);
+    }
+};
+
+TEST_F(C467OptionsTest, DefaultsByTheExtendedFonts)
+{
+    setDword(kDeviceKey, u"OptionDefaultRecLineChars", 42);
+    setDword(kDeviceKey, u"OptionDefaultRecLineSpacing", 40);
+    setDword(kDeviceKey, u"OptionDefaultCharacterSet", 437);
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended);
+        if (extended) registerExtendedFont();
+        auto& c = build<CPtrC467MultiFontCtl>();
+        CPtrBaseProperty* p = c.GetProperty();
+        const LONG chars = p->GetPropertyNumber(kRecLineChars, 0, 0), spacing = p->GetPropertyNumber(kRecLineSpacing, 0, 0),
+                   set = p->GetPropertyNumber(kCharacterSet, -1, 0);
+        c.ApplyDefaultOptions();
+        EXPECT_EQ(p->GetPropertyNumber(kCharacterSet, -1, 0), extended ? 437 : set);
+        EXPECT_EQ(p->GetPropertyNumber(kRecLineChars, 0, 0), extended ? chars : 42);
+        EXPECT_EQ(p->GetPropertyNumber(kRecLineSpacing, 0, 0), extended ? spacing : 40);
+        dropControl();
+    }
+}
+
+}   // namespace
+
+}   // namespace posprinter2::testing
