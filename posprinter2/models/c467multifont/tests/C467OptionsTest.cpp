@@ -1,6 +1,7 @@
-// The C467MultiFont control's options at open on device core B's double: with extended fonts on
-// the receipt the default character set alone, without them the default line characters and line
-// spacing alone.
+// The C467MultiFont control's options at open and its print data on device core B's double: with
+// extended fonts on the receipt the default character set alone, without them the default line
+// characters and line spacing alone; the multi-font output (the strike-through escapes out, the
+// font priorities in front of the text).
 #include "posprinter2/models/c467multifont/CPtrC467MultiFontCtl.h"
 #include "posprinter2/models/compact/tests/CompactControlFixture.h"
 
@@ -45,6 +46,22 @@ TEST_F(C467OptionsTest, DefaultsByTheExtendedFonts)
         EXPECT_EQ(p->GetPropertyNumber(kRecLineSpacing, 0, 0), extended ? spacing : 40);
         dropControl();
     }
+}
+
+// The text prints without the strike-through escape, after the font priorities (FS ( C 3 0 0x3C).
+TEST_F(C467OptionsTest, MultiFontOutput)
+{
+    auto& c = build<CPtrC467MultiFontCtl>();
+    enable(c);
+    LONG ext = -1;
+    EXPECT_EQ(run([&] { return c.PrintNormal(PTR_S_RECEIPT, "A\x1B|1stCB\n", &ext); }), OPOS_SUCCESS) << ext;
+    const std::string written = allWrites();
+    const size_t priority = written.find(std::string("\x1C\x28\x43\x03\x00\x3C", 6));
+    const size_t text = written.find("AB");
+    EXPECT_NE(priority, std::string::npos);
+    EXPECT_NE(text, std::string::npos);
+    EXPECT_LT(priority, text);
+    EXPECT_EQ(written.find("stC"), std::string::npos);
 }
 
 }   // namespace
