@@ -1,6 +1,8 @@
 // The selection rows and the family creators as the selection walks them.
 #include "posprinter2/CPtrFamilyApps.h"
 
+#include "posprinter2/models/c466/CPtrC466App.h"
+#include "posprinter2/models/c467multifont/CPtrC467MultiFontApp.h"
 #include "posprinter2/models/mobile/f172/CPtrF172App.h"
 #include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontApp.h"
 #include "posprinter2/models/mobile/f472/CPtrF472App.h"
@@ -39,8 +41,8 @@ ControlMaker leafFor(const FamilyCreator& creator, std::string_view modelName)
 
 // The families of this service bring their leaves with them; until a family is built here its
 // creator lists none.
-const FamilyCreator kC467MultiFontFamily{"CPtrC467MultiFontApp", {}, nullptr};
-const FamilyCreator kC466Family{"CPtrC466App", {}, nullptr};
+const FamilyCreator kC467MultiFontFamily{"CPtrC467MultiFontApp", kC467MultiFontLeaves, &MakeC467MultiFontCtl};
+const FamilyCreator kC466Family{"CPtrC466App", kC466Leaves, &MakeC466Ctl};
 const FamilyCreator kPocketMultiFontFamily{"CPtrPocketMultiFontApp", {}, nullptr};
 const FamilyCreator kPocket3Family{"CPtrPocket3App", kPocket3Leaves, &MakePocket3Ctl};
 const FamilyCreator kPocket1Family{"CPtrPocket1App", kPocket1Leaves, &MakePocket1Ctl};

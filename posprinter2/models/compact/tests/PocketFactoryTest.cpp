@@ -2,7 +2,11 @@
 // substring rows and each creator's whole-name table (letter case ignored, the default leaf for
 // any other name), and the parts each of the thirteen controls gets from its factory.
 #include "posprinter2/devcore/FamilyCore.h"
+#include "posprinter2/models/c466/CPtrC466App.h"
+#include "posprinter2/models/c466/CPtrC466Ctl.h"
 #include "posprinter2/models/c466/CPtrC466InstanceFactory.h"
+#include "posprinter2/models/c467multifont/CPtrC467MultiFontApp.h"
+#include "posprinter2/models/c467multifont/CPtrC467MultiFontCtl.h"
 #include "posprinter2/models/c467multifont/CPtrC467MultiFontInstanceFactory.h"
 #include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter2/models/pocket1/CPtrPocket1App.h"
@@ -61,6 +65,13 @@ TEST_F(PocketFactoryTest, CreatorsByWholeName)
         /* 16 */ {"QV-q98M", &kPocket3Family, kPocket3Family, typeid(CPtrPocket98MltCtl)},
         /* 17 */ {"QV-q98", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3Ctl)},
         /* 18 */ {"QV-q98MP", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3Ctl)},
+        // C466 and C467MultiFont.
+        /* 19 */ {"QV-C46VIB", &kC466Family, kC466Family, typeid(CPtrC466AnkCtl)},
+        /* 20 */ {"QV-C46VIIB", &kC466Family, kC466Family, typeid(CPtrC466Ctl)},   // no such Ank name
+        /* 21 */ {"qv-c46viipm", nullptr, kC466Family, typeid(CPtrC466MltCtl)},
+        /* 22 */ {"QV-C46VIIME_MltIF", &kC466Family, kC466Family, typeid(CPtrC466MltCtl)},
+        /* 23 */ {"QV-C46VII_MltFontU", &kC467MultiFontFamily, kC467MultiFontFamily, typeid(CPtrC467MultiFontCtl)},
+        /* 24 */ {"RC-80T", nullptr, kC467MultiFontFamily, typeid(CPtrC467MultiFontCtl)},   // any name
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -76,6 +87,10 @@ TEST_F(PocketFactoryTest, CreatorsByWholeName)
     EXPECT_TRUE(dynamic_cast<CPtrPocket1Mode42CAnkCtl*>(app.get()));
     app.reset(CPtrPocket3App::CreateCtl(nullptr, &base, &events, "QV-q98ME", 0));
     EXPECT_TRUE(dynamic_cast<CPtrPocket98MltCtl*>(app.get()));
+    app.reset(CPtrC466App::CreateCtl(nullptr, &base, &events, "QV-C46VIM", 0));
+    EXPECT_TRUE(dynamic_cast<CPtrC466MltCtl*>(app.get()));
+    app.reset(CPtrC467MultiFontApp::CreateCtl(nullptr, &base, &events, "QV-C46VII_MltFont", 0));
+    EXPECT_TRUE(dynamic_cast<CPtrC467MultiFontCtl*>(app.get()));
 }
 
 // Each control's factory and the parts it makes: the family's store, options, builder, port part
