@@ -123,8 +123,6 @@ LONG numberOf(const Table& t, LONG id)
     return 0;
 }
 
-FontSet wideFontsOf(const Table& t) { return {t.cells, 0, numberOf(t, BasePitchY)}; }
-
 // ---- Pocket98's font sets
 
 const std::vector<CellRow>& pocket98SmallFonts()
@@ -150,6 +148,28 @@ constexpr RecordFontSet kRecordFontSets[] = {
 };
 
 }   // namespace
+
+const Table& pocket::Pocket2ReceiptTable()
+{
+    static const Table t = pocket2Table();
+    return t;
+}
+
+const Table& pocket::Pocket3ReceiptTable()
+{
+    static const Table t = pocket3Table();
+    return t;
+}
+
+FontSet pocket::WideFontsOf(const Table& t) { return {t.cells, 0, numberOf(t, BasePitchY)}; }
+
+LONG pocket::ReadPaperIndexOption(const std::u16string& deviceKey, LONG current)
+{
+    posshared::COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(deviceKey).c_str(), 0) != posshared::kRegOk) return current;
+    DWORD v = 0;
+    return reg.QueryDword("OptionPaperIndex", &v) == posshared::kRegOk ? static_cast<LONG>(v) : current;
+}
 
 // ---- Pocket2 and Pocket3
 
@@ -213,24 +233,16 @@ CPtrPocket2StReceiptProperty::~CPtrPocket2StReceiptProperty() = default;
 
 LONG CPtrPocket2StReceiptProperty::LoadCustomValues(const std::u16string& deviceName)
 {
-    const std::u16string& key = deviceName.empty() ? DeviceKeyName() : deviceName;
-    posshared::COposRegistry reg;
-    if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(key).c_str(), 0) == posshared::kRegOk) {
-        DWORD v = 0;
-        if (reg.QueryDword("OptionPaperIndex", &v) == posshared::kRegOk) m_paperIndexOption = static_cast<LONG>(v);
-    }
+    m_paperIndexOption = pocket::ReadPaperIndexOption(deviceName.empty() ? DeviceKeyName() : deviceName,
+                                                      m_paperIndexOption);
     return CPtrPocketStReceiptProperty::LoadCustomValues(deviceName);
 }
 
-const Table& CPtrPocket2StReceiptProperty::ReceiptTable() const
-{
-    static const Table t = pocket2Table();
-    return t;
-}
+const Table& CPtrPocket2StReceiptProperty::ReceiptTable() const { return pocket::Pocket2ReceiptTable(); }
 
 const FontSet& CPtrPocket2StReceiptProperty::WideFonts() const
 {
-    static const FontSet set = wideFontsOf(pocket2Table());
+    static const FontSet set = pocket::WideFontsOf(pocket::Pocket2ReceiptTable());
     return set;
 }
 
@@ -242,15 +254,11 @@ const FontSet& CPtrPocket2StReceiptProperty::NarrowFonts() const
 
 CPtrPocket3StReceiptProperty::~CPtrPocket3StReceiptProperty() = default;
 
-const Table& CPtrPocket3StReceiptProperty::ReceiptTable() const
-{
-    static const Table t = pocket3Table();
-    return t;
-}
+const Table& CPtrPocket3StReceiptProperty::ReceiptTable() const { return pocket::Pocket3ReceiptTable(); }
 
 const FontSet& CPtrPocket3StReceiptProperty::WideFonts() const
 {
-    static const FontSet set = wideFontsOf(pocket3Table());
+    static const FontSet set = pocket::WideFontsOf(pocket::Pocket3ReceiptTable());
     return set;
 }
 

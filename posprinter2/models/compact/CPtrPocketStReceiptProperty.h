@@ -29,6 +29,15 @@ struct FontSet {
     LONG basePitchY = 0;
 };
 
+// The Pocket2 and Pocket3 receipt tables, which the multi-font stations edit.
+const Table& Pocket2ReceiptTable();
+const Table& Pocket3ReceiptTable();
+// A table's fonts with its BasePitchY, the width left as it is.
+FontSet WideFontsOf(const Table& table);
+// The DWORD "OptionPaperIndex" of the device key; current when it is missing or the key does not
+// open.
+LONG ReadPaperIndexOption(const std::u16string& deviceKey, LONG current);
+
 }   // namespace pocket
 
 // What Pocket2 and Pocket3 share: the device key name, the narrow-set flag (0x11000 answers it as

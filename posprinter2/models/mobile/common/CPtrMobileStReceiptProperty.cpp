@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/models/multifont/CodePageCells.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
@@ -20,7 +21,6 @@ using mobile::Table;
 
 namespace {
 
-constexpr LONG kFontMetricBit = 0x100000;
 constexpr LONG kNarrowLineWidth = 546;
 
 // A cell of the tables: single-byte w x h with its number, and a double-byte cell (none: all zeros
@@ -112,25 +112,36 @@ std::vector<CellRow> f172MltFonts() { return {dualFont(12, 24, 0, 24, 0, 2), dua
 std::vector<CellRow> f172MultiFontFonts() { return {dualFont(12, 24, 0, 24, 0, 2), dualFont(9, 17, 1, 24, 0, 2)}; }
 std::vector<CellRow> narrowFonts() { return {dualFont(13, 24, 0, 26, 0, 8), dualFont(9, 17, 1, 26, 1, 8)}; }
 
-bool isMultiByteCodePage(LONG codePage)
-{
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-}
-
 LONG refuse(LONG* extended, LONG code)
 {
     if (extended) *extended = code;
     return OPOS_E_ILLEGAL;
 }
 
-// The multi-font editions take every id with 0x100000 as the current font's code page (their
-// SetFontMetric); the rest goes to the station class below them.
-template <class Base> LONG setNumberOrCodePage(Base& st, LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode)
+// The double-byte cells of the multi-font editions: F172's two fonts by the rule most multi-font
+// stations share (26 dots wide on the narrow set); F472's five by each cell's font number.
+const multifont::CodePageCellRule& f172MultiFontCells()
 {
-    if ((id & kFontMetricBit) == 0) return st.Base::SetPropertyNumber(id, value, extended, internal, mapMode);
-    if (extended) *extended = 0;
-    st.SetFontMetric(id, value);
-    return OPOS_SUCCESS;
+    static const multifont::CodePageCellRule rule = {2, multifont::WideFirstFontCells()};
+    return rule;
+}
+
+const multifont::CodePageCellRule& f472MultiFontCells()
+{
+    using multifont::CellFonts;
+    using multifont::kAnyCodePage;
+    using multifont::kAnyState;
+    static const multifont::CodePageCellRule rule = {5,
+                                                     {
+                                                         {CellFonts::Number, 1, 932, kAnyState, 20, 24},
+                                                         {CellFonts::Number, 2, 932, kAnyState, 20, 24},
+                                                         {CellFonts::Number, 3, 932, kAnyState, 16, 16},
+                                                         {CellFonts::Number, -2, 932, kAnyState, 16, 16},
+                                                         {CellFonts::Number, 0, kAnyCodePage, kAnyState, 24, 24},
+                                                         {CellFonts::All, 0, 949, kAnyState, 16, 16},
+                                                         {CellFonts::All, 0, kAnyCodePage, kAnyState, 24, 24},
+                                                     }};
+    return rule;
 }
 
 }   // namespace
@@ -151,15 +162,6 @@ const Table& mobile::F472ReceiptTable()
 {
     static const Table t = f472Table();
     return t;
-}
-
-void mobile::SetDualCell(printerkit::CPtrFont* font, LONG width, LONG height)
-{
-    FontCell a{}, b{};
-    font->GetMetrics(&a, &b);
-    b[printerkit::kCellWidth] = width;
-    b[printerkit::kCellHeight] = height;
-    font->SetMetrics(a, b);
 }
 
 bool mobile::DefaultLineCharsConfigured(const std::u16string& deviceKey)
@@ -269,7 +271,7 @@ CPtrF172MultiFontStReceiptProperty::~CPtrF172MultiFontStReceiptProperty() = defa
 LONG CPtrF172MultiFontStReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal,
                                                            LONG mapMode)
 {
-    return setNumberOrCodePage<CPtrF172StReceiptProperty>(*this, id, value, extended, internal, mapMode);
+    return multifont::SetNumberOrCodePage<CPtrF172StReceiptProperty>(*this, id, value, extended, internal, mapMode);
 }
 
 LONG CPtrF172MultiFontStReceiptProperty::InitValues()
@@ -285,13 +287,9 @@ CellRow CPtrF172MultiFontStReceiptProperty::WideExtraFont() const { return f172M
 
 void CPtrF172MultiFontStReceiptProperty::SetFontMetric(LONG, LONG codePage)
 {
-    if (!isMultiByteCodePage(codePage) || FontCount() != 2) return;
-    const LONG first = NarrowFontSetInstalled() ? 26 : 24;
-    LONG secondWidth = first, secondHeight = 24;
-    if (codePage == 932) secondWidth = 20;
-    if (codePage == 949) secondWidth = secondHeight = 16;
-    mobile::SetDualCell(MutableFont(0), first, 24);
-    mobile::SetDualCell(MutableFont(1), secondWidth, secondHeight);
+    multifont::ApplyCodePageCells(f172MultiFontCells(), codePage,
+                                  NarrowFontSetInstalled() ? multifont::kNarrowFonts : multifont::kAnyState,
+                                  FontCount(), [this](size_t i) { return MutableFont(i); });
 }
 
 // ---- F472
@@ -321,21 +319,13 @@ CPtrF472MultiFontStReceiptProperty::~CPtrF472MultiFontStReceiptProperty() = defa
 LONG CPtrF472MultiFontStReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal,
                                                            LONG mapMode)
 {
-    return setNumberOrCodePage<CPtrF472StReceiptProperty>(*this, id, value, extended, internal, mapMode);
+    return multifont::SetNumberOrCodePage<CPtrF472StReceiptProperty>(*this, id, value, extended, internal, mapMode);
 }
 
 void CPtrF472MultiFontStReceiptProperty::SetFontMetric(LONG, LONG codePage)
 {
-    if (!isMultiByteCodePage(codePage) || FontCount() != 5) return;
-    for (size_t i = 0; i < FontCount(); ++i) {
-        FontCell a{}, b{};
-        Font(i)->GetMetrics(&a, &b);
-        const LONG number = b[printerkit::kFontKind];
-        LONG w = 24, h = 24;
-        if (codePage == 932 && (number == 1 || number == 2)) w = 20;
-        if ((codePage == 932 && (number == 3 || number == -2)) || (codePage == 949 && number != 0)) w = h = 16;
-        mobile::SetDualCell(MutableFont(i), w, h);
-    }
+    multifont::ApplyCodePageCells(f472MultiFontCells(), codePage, multifont::kAnyState, FontCount(),
+                                  [this](size_t i) { return MutableFont(i); });
 }
 
 }   // namespace posprinter2

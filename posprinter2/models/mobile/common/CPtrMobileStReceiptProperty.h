@@ -28,8 +28,6 @@ const Table& CommonStationTable();
 const Table& F172ReceiptTable();
 const Table& F472ReceiptTable();
 
-// Replaces the double-byte width and height of one font of a list.
-void SetDualCell(printerkit::CPtrFont* font, LONG width, LONG height);
 // Whether the device key holds a non-zero "OptionDefaultRecLineChars" (false when it does not open).
 bool DefaultLineCharsConfigured(const std::u16string& deviceKey);
 

@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
+#include "posprinter2/models/multifont/CodePageCells.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -19,7 +20,6 @@ using tables::Table;
 
 namespace {
 
-constexpr LONG kFontMetricBit = 0x100000;
 // Every cell of this printer magnifies its double-byte half up to 2.
 constexpr LONG kDualMax = 2;
 
@@ -64,9 +64,11 @@ const Table& table()
     return t;
 }
 
-bool isMultiByteCodePage(LONG codePage)
+// Both fonts by the rule most multi-font stations share, 26 dots wide on paper index 1.
+const multifont::CodePageCellRule& codePageCells()
 {
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+    static const multifont::CodePageCellRule rule = {2, multifont::WideFirstFontCells()};
+    return rule;
 }
 
 }   // namespace
@@ -84,7 +86,7 @@ LONG CPtrV362StReceiptProperty::SetupExFonts(const std::u16string&, LONG) { retu
 LONG CPtrV362StReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode)
 {
     LONG result = OPOS_SUCCESS;
-    if (id & kFontMetricBit) {
+    if (id & multifont::kFontMetricBit) {
         if (extended) *extended = 0;
         SetFontMetric(id, value);
     } else {
@@ -109,13 +111,9 @@ LONG CPtrV362StReceiptProperty::LoadCustomValues(const std::u16string& deviceNam
 
 void CPtrV362StReceiptProperty::SetFontMetric(LONG, LONG codePage)
 {
-    if (!isMultiByteCodePage(codePage) || FontCount() != 2) return;
-    const LONG width = m_paperIndex == 1 ? 26 : 24;
-    LONG secondWidth = width, secondHeight = 24;
-    if (codePage == 932) secondWidth = 20;
-    if (codePage == 949) secondWidth = secondHeight = 16;
-    mobile::SetDualCell(MutableFont(0), width, 24);
-    mobile::SetDualCell(MutableFont(1), secondWidth, secondHeight);
+    multifont::ApplyCodePageCells(codePageCells(), codePage,
+                                  m_paperIndex == 1 ? multifont::kNarrowFonts : multifont::kAnyState, FontCount(),
+                                  [this](size_t i) { return MutableFont(i); });
 }
 
 bool CPtrV362StReceiptProperty::IsDefaultLineCharsSet() const
