@@ -7,8 +7,6 @@
 #include "posprinter2/models/pocket2/CPtrPocket2Ctl.h"
 #include "posprinter2/models/pocket3/CPtrPocket3Ctl.h"
 
-#include <optional>
-
 namespace posprinter2::testing {
 
 namespace {
@@ -16,68 +14,7 @@ namespace {
 using namespace plat::opos;
 using namespace compactclaim;
 
-// The printer not yet ready at the first initialisation, ready (ESC @) after the restart.
-const std::string kFirstInitialise = claim::kInitHead + "\x1B\x40" + kInitTail;
-const std::string kSerial = kSelect + claim::kSerialRequest;
-const std::string kIds = kSelect + claim::kIdsRequest;
-// ESC a 0, GS L 0 0, the two clear-on-error settings and the response mode: the set-up.
-const std::string kSetup = kSelect + std::string("\x1B\x61\x00\x1D\x4C\x00\x00", 7) +
-    std::string("\x1D\x28\x4A\x02\x00\x01\x01\x1D\x28\x4A\x02\x00\x02\x01\x1D\x28\x48\x03\x00\x31\x30\x01",
-                22);
-
-// One write as expected: the whole of it, or its end (GS P follows the station settings the port
-// part sends in front of the first output to the receipt).
-struct Write {
-    std::string bytes;
-    bool endOnly = false;
-};
-
-class CompactClaimTest : public CompactControlFixture {
-protected:
-    template <class Control> OpenControl<Control>& claimed(std::optional<DWORD> paperIndex = {})
-    {
-        setString(kDeviceKey, u"GroupID", u"Ptrs_S");
-        setDword(kDeviceKey, u"DeviceID", 32);
-        if (paperIndex) setDword(kDeviceKey, u"OptionPaperIndex", *paperIndex);
-        OpenControl<Control>& c = buildClaimed<Control>();
-        c.ApplyDefaultOptions();
-        return c;
-    }
-    // The claim's steps against a printer answering value 112 and 113 so, restarting ready; their
-    // writes alone recorded.
-    LONG claimWith(CPtrCommonCtl& c, const std::string& info112, const std::string& info113)
-    {
-        answerAll(info112, info113);
-        restartsReady();
-        fake->clearWrites();
-        LONG ext = -1;
-        const LONG r = claimSteps(c, &ext);
-        EXPECT_EQ(r, OPOS_SUCCESS) << ext;
-        return r;
-    }
-    ::testing::AssertionResult writesAre(const std::vector<Write>& expected) const
-    {
-        const std::vector<std::string> got = fake->writes();
-        for (size_t i = 0; i < expected.size() && i < got.size(); ++i) {
-            const Write& w = expected[i];
-            const bool same = w.endOnly ? got[i].size() >= w.bytes.size() &&
-                    got[i].compare(got[i].size() - w.bytes.size(), w.bytes.size(), w.bytes) == 0
-                                        : got[i] == w.bytes;
-            if (!same) return ::testing::AssertionFailure() << "write " << i << " differs";
-        }
-        if (got.size() != expected.size())
-            return ::testing::AssertionFailure()
-                << got.size() << " writes, " << expected.size() << " expected";
-        return ::testing::AssertionSuccess();
-    }
-    std::u16string stored112(CPtrCommonCtl& c)
-    {
-        char16_t text[8] = {};
-        DWORD returned = 0;
-        c.PortPart()->IOCtl(0x4007000B, u"QV.PrinterID.112", 34, text, 8, &returned);
-        return text;
-    }
-};
+using CompactClaimTest = CompactControlFixture;
 
 // Pocket2 with the setting not made: every write in order; the setting's paper by the digit of
 // value 112 ('B' 80 mm, 'C' 58 mm), the digit handed on; OptionPaperIndex 1 puts GS P 180 180 after
@@ -97,7 +34,7 @@ TEST_F(CompactClaimTest, Pocket2ClaimBytesInOrder)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(&row - rows);
-        auto& c = claimed<CPtrPocket2AnkCtl>(row.paperIndex);
+        auto& c = claimedControl<CPtrPocket2AnkCtl>(row.paperIndex);
         claimWith(c, row.info112, std::string("_0\0", 3));
         EXPECT_EQ(restarted, 1);
         std::vector<Write> expected = {{kSelect + claim::kRealtimeRequest}, {kFirstInitialise}, {kSerial}};
@@ -118,7 +55,7 @@ TEST_F(CompactClaimTest, Pocket2ClaimBytesInOrder)
 // setting by the digit as Pocket2's.
 TEST_F(CompactClaimTest, Mode42CClaimSendsMotionUnitsAfterEachInitialisation)
 {
-    claimWith(claimed<CPtrPocket1Mode42CAnkCtl>(), std::string("_1\0", 3), std::string("_0\0", 3));
+    claimWith(claimedControl<CPtrPocket1Mode42CAnkCtl>(), std::string("_1\0", 3), std::string("_0\0", 3));
     const std::vector<Write> expected = {
         {kSelect + claim::kRealtimeRequest},
         {kFirstInitialise},
@@ -141,7 +78,7 @@ TEST_F(CompactClaimTest, Mode42CClaimSendsMotionUnitsAfterEachInitialisation)
 // with the paper record 1; a setting already made writes nothing and does not restart.
 TEST_F(CompactClaimTest, Pocket98AsksTheSettingFirstAndSendsNoMotionUnits)
 {
-    claimWith(claimed<CPtrPocket98MltCtl>(1), std::string("_0\0", 3), std::string("_0\0", 3));
+    claimWith(claimedControl<CPtrPocket98MltCtl>(1), std::string("_0\0", 3), std::string("_0\0", 3));
     const std::vector<Write> expected = {
         {kSelect + claim::kRealtimeRequest},
         {kFirstInitialise},
@@ -157,7 +94,7 @@ TEST_F(CompactClaimTest, Pocket98AsksTheSettingFirstAndSendsNoMotionUnits)
     EXPECT_TRUE(writesAre(expected)) << ::testing::PrintToString(fake->writes());
     dropControl();
 
-    claimWith(claimed<CPtrPocket98MltCtl>(1), std::string("_0\0", 3), std::string("_1\0", 3));
+    claimWith(claimedControl<CPtrPocket98MltCtl>(1), std::string("_0\0", 3), std::string("_1\0", 3));
     EXPECT_EQ(restarted, 0);
     const std::vector<Write> once = {
         {kSelect + claim::kRealtimeRequest},
@@ -187,7 +124,7 @@ TEST_F(CompactClaimTest, RefusedSettingSteps)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(&row - rows);
-        auto& c = claimed<CPtrPocket2AnkCtl>();
+        auto& c = claimedControl<CPtrPocket2AnkCtl>();
         answerAll(row.info112, row.info113);
         // The printer neither goes nor comes back, or it restarts ready.
         for (LONG item : {4L, 5L, 6L, 7L, 8L}) iocore::fake::setStateItem(item, -1, 0);

@@ -57,14 +57,6 @@ protected:
     {
         return byFamily(f, [&]<class C>() -> CPtrCompactFamilyCtl& { return buildClaimed<C>(); });
     }
-    // A value of the device key gone again (a row of its own after rows that set it).
-    static void removeValue(const char16_t* name)
-    {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-        RegDeleteValueW(key, name);
-        RegCloseKey(key);
-    }
     LONG property(CPtrCommonCtl& c, LONG id, LONG station = 0)
     {
         return c.GetProperty()->GetPropertyNumber(id, station, 1);
