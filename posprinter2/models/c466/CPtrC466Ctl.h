@@ -7,22 +7,26 @@
 // at enabling and applies the options' font at open.
 #pragma once
 
+#include "posprinter2/models/c466/CPtrC466InstanceFactory.h"
 #include "posprinter2/models/compact/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/mobile/common/MultilingualLeafCtl.h"
 #include "posprinter2/models/standard/StandardPortCtl.h"
 
 namespace posprinter2 {
 
-class CPtrC466Ctl : public CompactFactoryCtl<CPtrStandardPortCtl<CPtrCompactFamilyCtl>, CPtrCommonInstanceFactory> {
+class CPtrC466Ctl : public CompactFactoryCtl<CPtrStandardPortCtl<CPtrCompactFamilyCtl>, CPtrC466InstanceFactory> {
 public:
-    static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::Narrow};
+    static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::NotRead,
+                                              .motionUnitsSent = compact::MotionUnitsSent::Never,
+                                              .settingSteps = compact::SettingSteps::Standard,
+                                              .defaultOptions = compact::DefaultOptions::Common};
 
     CPtrC466Ctl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
         : CompactFactoryCtl(owner, baseProperty, events, kForm)
     {}
 };
 
-class CPtrC466AnkCtl : public CompactFactoryCtl<CPtrC466Ctl, CPtrCommonInstanceFactory> {
+class CPtrC466AnkCtl : public CompactFactoryCtl<CPtrC466Ctl, CPtrC466AnkInstanceFactory> {
 public:
     using CompactFactoryCtl::CompactFactoryCtl;
 };
@@ -30,7 +34,7 @@ public:
 // The options' font applies with 0x1000D exactly 1.
 class CPtrC466MltCtl
     : public CompactFactoryCtl<CPtrMultilingualLeafCtl<CPtrC466Ctl, mobile::FontSwitchTest::One>,
-                               CPtrCommonInstanceFactory> {
+                               CPtrC466MltInstanceFactory> {
 public:
     using CompactFactoryCtl::CompactFactoryCtl;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/graphics/BarcodeBuilders.h"
+#include "posprinter2/models/c467multifont/CPtrC467MultiFontInstanceFactory.h"
 #include "printerkit/parts/PtrRecords.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
 
 CPtrBaseInstanceFactory* CPtrC467MultiFontCtl::CreateInstanceFactory()
 {
-    return new (std::nothrow) CPtrCommonInstanceFactory;
+    return new (std::nothrow) CPtrC467MultiFontInstanceFactory;
 }
 
 LONG CPtrC467MultiFontCtl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)

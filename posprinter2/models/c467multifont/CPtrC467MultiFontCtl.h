@@ -21,7 +21,12 @@ namespace posprinter2 {
 
 class CPtrC467MultiFontCtl : public CPtrStandardPortCtl<CPtrMultiFontOutput<CPtrCompactFamilyCtl>> {
 public:
-    static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::Wide};
+    static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::NotRead,
+                                              .motionUnitsSent = compact::MotionUnitsSent::Never,
+                                              .settingSteps = compact::SettingSteps::Standard,
+                                              .defaultOptions = compact::DefaultOptions::ExFontBranch,
+                                              .utf8Encoding = true,
+                                              .defaultCharacterSet = true};
     static constexpr LONG kUniteLayoutCommand = 1300;
 
     CPtrC467MultiFontCtl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)

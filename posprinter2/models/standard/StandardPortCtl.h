@@ -3,8 +3,8 @@
 #pragma once
 
 #include "posprinter2/control/CPtrCommonCtl.h"
-#include "printerkit/parts/CPtrCommonProperty.h"
-#include <string>
+#include "platform/base/Strings.h"
+#include "printerkit/parts/RegistryOptions.h"
 
 namespace posprinter2 {
 
@@ -15,12 +15,9 @@ public:
     // The port value is "QVPort" while the link hub service is installed, else "Port".
     LONG IsNetworkPort() override
     {
-        auto* store = dynamic_cast<printerkit::CPtrCommonProperty*>(this->m_property);
-        const bool linkHub = store && store->GetPortServiceInstalled() != 0;
-        std::string port;
-        if (!this->DeviceString(linkHub ? "QVPort" : "Port", port)) return 0;
-        if (port.compare(0, 6, "QVPORT") != 0) return 1;
-        return this->DeviceString("PhysicalPort", port) ? 1 : 0;
+        const bool linkHub = this->m_property && this->m_property->GetPortServiceInstalled() != 0;
+        return printerkit::DevicePortConfigured(plat::toUtf8(this->DeviceName()), linkHub ? "QVPort" : "Port") ? 1
+                                                                                                      : 0;
     }
 };
 
