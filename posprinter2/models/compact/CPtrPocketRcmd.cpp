@@ -2,6 +2,7 @@
 
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileCommands.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter2 {
 
@@ -14,7 +15,6 @@ enum : LONG {
     kPowerOnNotify = 0x10007,
     kFontCode = 0x203EA,
     kCutterFlags = 0x40026,
-    kCharacterSet = 8002,
 };
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
@@ -27,8 +27,21 @@ constexpr LONG kMultiFontFonts = 3;
 
 }   // namespace
 
+CPtrFamilyRcmd::~CPtrFamilyRcmd() = default;
+
+CStringEx CPtrFamilyRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
+{
+    std::lock_guard guard(m_familyLock);
+    CStringEx out;
+    if (station != kReceipt) return out;
+    if (BuildOwnCommand(out, id, p1, p2)) return out;
+    return CPtrCommonRcmd::GetCommand(id, kReceipt, p1, p2, p3, p4, p5);
+}
+
+bool CPtrFamilyRcmd::BuildOwnCommand(CStringEx&, LONG, LONG, LONG) { return false; }
+
 CPtrPocketRcmd::CPtrPocketRcmd(printerkit::CPtrBaseProperty** propertyHolder, const PocketRcmdForm& form)
-    : CPtrCommonRcmd(propertyHolder), m_form(form)
+    : CPtrFamilyRcmd(propertyHolder), m_form(form)
 {}
 
 CPtrPocketRcmd::~CPtrPocketRcmd() = default;
@@ -38,18 +51,9 @@ CPtrPocket3Rcmd::~CPtrPocket3Rcmd() = default;
 CPtrPocketMultiFontRcmd::~CPtrPocketMultiFontRcmd() = default;
 CPtrPocket2MultiFontRcmd::~CPtrPocket2MultiFontRcmd() = default;
 
-CStringEx CPtrPocketRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
-{
-    std::lock_guard guard(m_familyLock);
-    CStringEx out;
-    if (station != kReceipt) return out;
-    if (BuildOwnCommand(out, id, p1, p2)) return out;
-    return CPtrCommonRcmd::GetCommand(id, kReceipt, p1, p2, p3, p4, p5);
-}
-
 bool CPtrPocketRcmd::BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2)
 {
-    if (id != kCompactCutCommand || m_form.cut != PocketCut::ByCutterFlags) return false;
+    if (id != kCompactCutCommand || m_form.cut != PocketCut::ByCutterFlags) return CPtrFamilyRcmd::BuildOwnCommand(out, id, p1, p2);
     MakeCutCommand(out, p1, p2);
     return true;
 }
@@ -71,7 +75,7 @@ void CPtrPocketRcmd::SelectFont(PocketFontSelect how, CStringEx& out, LONG font)
         compact::Pocket1FontSelect(out, font, P(kMultiByteKind, kDevice), P(kFontCode, kDevice));
         return;
     case PocketFontSelect::MultiFont: {
-        const LONG set = P(kCharacterSet, kDevice);
+        const LONG set = P(printerkit::pid::CharacterSet, kDevice);
         compact::MultiFontSelect(out, font, kMultiFontFonts, P(kFontCode, kDevice) == 1, set == 932 || set == 949);
         return;
     }

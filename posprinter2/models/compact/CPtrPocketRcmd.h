@@ -39,18 +39,32 @@ inline constexpr PocketRcmdForm kPocket1RcmdForm{PocketFontSelect::Pocket1, Pock
 inline constexpr PocketRcmdForm kPocket3RcmdForm{PocketFontSelect::Pocket1, PocketCut::ByCutterFlags};
 inline constexpr PocketRcmdForm kPocketMultiFontRcmdForm{PocketFontSelect::MultiFont, PocketCut::ByCutterFlags};
 
+// A family builder that answers its own ids first: under the builder's lock a station other than
+// the receipt builds nothing, the family's ids by BuildOwnCommand, every other id the service's.
+// The compact and the standard builders are built on it.
+class CPtrFamilyRcmd : public CPtrCommonRcmd {
+public:
+    using CPtrCommonRcmd::CPtrCommonRcmd;
+    ~CPtrFamilyRcmd() override;
+
+    using CPtrCommonRcmd::GetCommand;
+    CStringEx GetCommand(LONG id, LONG station, LONG p1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1,
+                         LONG p5 = -1) override;
+
+protected:
+    // The ids this builder answers itself: true with out built, false for the service's builder.
+    virtual bool BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2);
+
+private:
+    std::recursive_mutex m_familyLock;
+};
+
 // The one body of the compact builders; a builder of another compact printer adds its form or its
 // own ids (BuildOwnCommand) over it.
-class CPtrPocketRcmd : public CPtrCommonRcmd {
+class CPtrPocketRcmd : public CPtrFamilyRcmd {
 public:
     CPtrPocketRcmd(printerkit::CPtrBaseProperty** propertyHolder, const PocketRcmdForm& form);
     ~CPtrPocketRcmd() override;
-
-    using CPtrCommonRcmd::GetCommand;
-    // Under the builder's lock: a station other than the receipt builds nothing; the family's own
-    // ids by BuildOwnCommand, every other id the service's.
-    CStringEx GetCommand(LONG id, LONG station, LONG p1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1,
-                         LONG p5 = -1) override;
 
     const PocketRcmdForm& Form() const { return m_form; }
 
@@ -72,14 +86,13 @@ public:
     virtual void MakeCutCommand(CStringEx& out, LONG percentage, LONG p2);
 
 protected:
-    // The ids this builder answers itself: true with out built, false for the service's builder.
-    virtual bool BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2);
+    // 109 with PocketCut::ByCutterFlags.
+    bool BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2) override;
     // 36 in the given way.
     void SelectFont(PocketFontSelect how, CStringEx& out, LONG font);
 
 private:
     PocketRcmdForm m_form;
-    std::recursive_mutex m_familyLock;
 };
 
 class CPtrPocket2Rcmd : public CPtrPocketRcmd {

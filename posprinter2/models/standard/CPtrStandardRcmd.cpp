@@ -1,6 +1,7 @@
 #include "posprinter2/models/standard/CPtrStandardRcmd.h"
 
 #include "printerkit/compact/CompactCommands.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter2 {
 
@@ -13,7 +14,6 @@ enum : LONG {
     kLineStartForm = 0x10005,
     kPowerOnNotify = 0x10007,
     kFontCode = 0x203EA,
-    kCharacterSet = 8002,
     kSettingBits = 0x4002A,
 };
 constexpr LONG kReceipt = 0;
@@ -24,22 +24,11 @@ constexpr LONG kC467DoubleByteSet = 949;
 
 }   // namespace
 
-CPtrStandardRcmd::CPtrStandardRcmd(printerkit::CPtrBaseProperty** propertyHolder) : CPtrCommonRcmd(propertyHolder) {}
+CPtrStandardRcmd::CPtrStandardRcmd(printerkit::CPtrBaseProperty** propertyHolder) : CPtrFamilyRcmd(propertyHolder) {}
 
 CPtrStandardRcmd::~CPtrStandardRcmd() = default;
 CPtrC466Rcmd::~CPtrC466Rcmd() = default;
 CPtrC467MultiFontRcmd::~CPtrC467MultiFontRcmd() = default;
-
-CStringEx CPtrStandardRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
-{
-    std::lock_guard guard(m_familyLock);
-    CStringEx out;
-    if (station != kReceipt) return out;
-    if (BuildOwnCommand(out, id, p1, p2)) return out;
-    return CPtrCommonRcmd::GetCommand(id, kReceipt, p1, p2, p3, p4, p5);
-}
-
-bool CPtrStandardRcmd::BuildOwnCommand(CStringEx&, LONG, LONG, LONG) { return false; }
 
 void CPtrStandardRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG)
 {
@@ -67,7 +56,7 @@ void CPtrStandardRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
 void CPtrC467MultiFontRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
     compact::MultiFontSelect(out, font, kC467Fonts, P(kFontCode, kDevice) == 1,
-                             P(kCharacterSet, kDevice) == kC467DoubleByteSet);
+                             P(printerkit::pid::CharacterSet, kDevice) == kC467DoubleByteSet);
 }
 
 }   // namespace posprinter2

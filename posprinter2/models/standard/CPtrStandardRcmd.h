@@ -8,23 +8,15 @@
 #pragma once
 
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
-#include "posprinter2/output/CPtrCommonRcmd.h"
-
-#include <mutex>
 
 namespace posprinter2 {
 
-// The one body of the standard builders; C467MultiFont adds its ids (BuildOwnCommand) over it.
-class CPtrStandardRcmd : public CPtrCommonRcmd {
+// The one body of the standard builders (the family's ids first, only on the receipt: the
+// compact builders' CPtrFamilyRcmd); C467MultiFont adds its ids (BuildOwnCommand) over it.
+class CPtrStandardRcmd : public CPtrFamilyRcmd {
 public:
     explicit CPtrStandardRcmd(printerkit::CPtrBaseProperty** propertyHolder);
     ~CPtrStandardRcmd() override;
-
-    using CPtrCommonRcmd::GetCommand;
-    // Under the builder's lock: a station other than the receipt builds nothing; the family's own
-    // ids by BuildOwnCommand, every other id the service's.
-    CStringEx GetCommand(LONG id, LONG station, LONG p1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1,
-                         LONG p5 = -1) override;
 
     // 67: GS I 0x70 while bit 0 of the receipt's 0x4002A is set, else nothing.
     void MakeMemorySwitch8Request(CStringEx& out, LONG p1) override;
@@ -35,13 +27,6 @@ public:
     void MakeMemorySwitchSet2(CStringEx& out, LONG paper) override;
     // 93: ESC J 0 while 0x10005 is 0, else GS T 1 for a non-zero argument and GS T 0 for 0.
     void MakeLineStart(CStringEx& out, LONG p1, LONG p2) override;
-
-protected:
-    // The ids this builder answers itself: true with out built, false for the service's builder.
-    virtual bool BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2);
-
-private:
-    std::recursive_mutex m_familyLock;
 };
 
 // C466 (plain, Ank and Mlt): the standard body with the service's font selection.

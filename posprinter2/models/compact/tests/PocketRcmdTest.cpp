@@ -2,6 +2,7 @@
 // service's builder, the paper cut by the cutter flags, the multi-font printers' fonts and their
 // multi-font commands, and the receipt only.
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
+#include "posprinter2/models/compact/tests/PocketRcmdBytes.h"
 #include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
 
 #include <gtest/gtest.h>
@@ -65,13 +66,10 @@ void runRows(const std::vector<Row>& rows)
 }
 
 const Value kPowerOnNotify{0x10007, -1, 1};
-Bytes escM(BYTE c) { return {0x1B, 0x4D, c}; }
-Bytes fsA(BYTE k) { return {0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, k}; }
-Bytes settingWrite(BYTE width)
-{
-    return {0x1C, 0x7C, 0x7F, 0x01, 0x01, 0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
-            0x01, 0x80, 0x23, 0x34, width, 0x1C, 0x7C, 0x7F, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x00};
-}
+using compacttest::escM;
+using compacttest::fsA;
+// The compact printers frame the write with model byte 1.
+Bytes settingWrite(BYTE width) { return compacttest::settingWrite(0x01, width); }
 
 TEST(PocketRcmd, SettingRequestsAndWrite)
 {
