@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "posprinter2/ServiceIdentity.h"
+#include "posprinter2/models/compact/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "printerkit/parts/CharacterSetLists.h"
@@ -287,7 +288,7 @@ CPtrPocketMultiFontProperty::CPtrPocketMultiFontProperty(printerkit::CSoProperty
 CPtrPocketMultiFontProperty::~CPtrPocketMultiFontProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocketMultiFontProperty::MakeReceipt() const
 {
-    return make<CPtrPocket3StReceiptProperty>();
+    return make<CPtrPocketMultiFontStReceiptProperty>();
 }
 
 CPtrq64IIIProperty::CPtrq64IIIProperty(printerkit::CSoProperty* base)
@@ -296,7 +297,7 @@ CPtrq64IIIProperty::CPtrq64IIIProperty(printerkit::CSoProperty* base)
 CPtrq64IIIProperty::~CPtrq64IIIProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrq64IIIProperty::MakeReceipt() const
 {
-    return make<CPtrPocket3StReceiptProperty>();
+    return make<CPtrq64IIIStReceiptProperty>();
 }
 
 CPtrPocket2MultiFontProperty::CPtrPocket2MultiFontProperty(printerkit::CSoProperty* base)
@@ -305,7 +306,7 @@ CPtrPocket2MultiFontProperty::CPtrPocket2MultiFontProperty(printerkit::CSoProper
 CPtrPocket2MultiFontProperty::~CPtrPocket2MultiFontProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket2MultiFontProperty::MakeReceipt() const
 {
-    return make<CPtrPocket2StReceiptProperty>();
+    return make<CPtrPocket2MultiFontStReceiptProperty>();
 }
 
 CPtrJ64Property::CPtrJ64Property(printerkit::CSoProperty* base)
@@ -314,7 +315,7 @@ CPtrJ64Property::CPtrJ64Property(printerkit::CSoProperty* base)
 CPtrJ64Property::~CPtrJ64Property() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrJ64Property::MakeReceipt() const
 {
-    return make<CPtrPocket3StReceiptProperty>();
+    return make<CPtrJ64StReceiptProperty>();
 }
 
 CPtrPocket98MultiFontProperty::CPtrPocket98MultiFontProperty(printerkit::CSoProperty* base)
@@ -323,7 +324,7 @@ CPtrPocket98MultiFontProperty::CPtrPocket98MultiFontProperty(printerkit::CSoProp
 CPtrPocket98MultiFontProperty::~CPtrPocket98MultiFontProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket98MultiFontProperty::MakeReceipt() const
 {
-    return make<CPtrPocket98MltStReceiptProperty>();
+    return make<CPtrPocket98MultiFontStReceiptProperty>();
 }
 
 }   // namespace posprinter2

@@ -1,6 +1,6 @@
 #include "posprinter2/models/standard/CPtrStandardProperty.h"
 
-#include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
+#include "posprinter2/models/standard/CPtrStandardStReceiptProperty.h"
 #include "printerkit/parts/CharacterSetLists.h"
 
 #include <new>
@@ -29,7 +29,7 @@ CPtrC466Property::CPtrC466Property(printerkit::CSoProperty* base, const compact:
 CPtrC466Property::~CPtrC466Property() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC466Property::MakeReceipt() const
 {
-    return make<CPtrPocket3StReceiptProperty>();
+    return make<CPtrC466StReceiptProperty>();
 }
 
 CPtrC466AnkProperty::CPtrC466AnkProperty(printerkit::CSoProperty* base) : PocketLeaf(base, c466Form(true)) {}
@@ -39,7 +39,7 @@ CPtrC466MltProperty::CPtrC466MltProperty(printerkit::CSoProperty* base) : Pocket
 CPtrC466MltProperty::~CPtrC466MltProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC466MltProperty::MakeReceipt() const
 {
-    return make<CPtrPocket3StReceiptProperty>();
+    return make<CPtrC466MltStReceiptProperty>();
 }
 
 CPtrC467MultiFontProperty::CPtrC467MultiFontProperty(printerkit::CSoProperty* base)
@@ -49,7 +49,7 @@ CPtrC467MultiFontProperty::CPtrC467MultiFontProperty(printerkit::CSoProperty* ba
 CPtrC467MultiFontProperty::~CPtrC467MultiFontProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC467MultiFontProperty::MakeReceipt() const
 {
-    return make<CPtrPocket3StReceiptProperty>();
+    return make<CPtrC467MultiFontStReceiptProperty>();
 }
 
 }   // namespace posprinter2

@@ -1,7 +1,5 @@
 #include "posprinter2/models/standard/CPtrStandardStReceiptProperty.h"
 
-#include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StandardReceiptTables.h"
 #include "printerkit/station/StationIds.h"
@@ -9,13 +7,10 @@
 
 namespace posprinter2 {
 
-using namespace plat::opos;
 using namespace printerkit::stid;
 namespace tables = printerkit::tables;
 
 namespace {
-
-constexpr LONG kFontMetricBit = 0x100000;
 
 // The kit's standard table (its fonts, papers, page length and cutter distance) with the bar codes
 // and images of this service's standard printers.
@@ -58,22 +53,14 @@ LONG CPtrC467MultiFontStReceiptProperty::InitValues()
     return 1;
 }
 
-LONG CPtrC467MultiFontStReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal,
-                                                           LONG mapMode)
+const multifont::CodePageCellRule& CPtrC467MultiFontStReceiptProperty::CodePageRule() const
 {
-    if ((id & kFontMetricBit) == 0) return CutterDistanceWrite::SetPropertyNumber(id, value, extended, internal, mapMode);
-    if (extended) *extended = 0;
-    SetFontMetric(id, value);
-    return OPOS_SUCCESS;
-}
-
-void CPtrC467MultiFontStReceiptProperty::SetFontMetric(LONG, LONG codePage)
-{
-    if (codePage != 932 && codePage != 936 && codePage != 949 && codePage != 950) return;
-    if (FontCount() != 2) return;
-    const LONG second = codePage == 949 ? 16 : 24;
-    mobile::SetDualCell(MutableFont(0), 24, 24);
-    mobile::SetDualCell(MutableFont(1), second, second);
+    using multifont::CellFonts;
+    static const multifont::CodePageCellRule rule{
+        2,
+        {{CellFonts::Others, 0, 949, multifont::kAnyState, 16, 16},
+         {CellFonts::All, 0, multifont::kAnyCodePage, multifont::kAnyState, 24, 24}}};
+    return rule;
 }
 
 }   // namespace posprinter2

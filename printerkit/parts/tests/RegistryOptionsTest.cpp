@@ -1,8 +1,8 @@
 // The port test on the device key: which port values name a port the printer is reached through,
 // by the value name the caller chooses.
 #include "platform/registry/Registry.h"
+#include "platform/testing/RegistryRootTest.h"
 #include "printerkit/parts/RegistryOptions.h"
-#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,8 @@ namespace {
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev1";
 const char kDeviceKey[] = "POSPrinter\\Dev1";
 
-class DevicePort : public plat::testing::MachineRootTest {
+class DevicePort : public plat::testing::RegistryRootTest {
 protected:
-    void SetUp() override
-    {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     static void SetText(const char16_t* name, const char16_t* value)
     {
         if (value) {

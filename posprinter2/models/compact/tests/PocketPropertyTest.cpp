@@ -5,6 +5,7 @@
 // record from the receipt, OptionDefaultCharacterSet on the multi-font receipts, and the options
 // read from the device key at every call.
 #include "posprinter2/ServiceIdentity.h"
+#include "posprinter2/models/compact/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
@@ -24,18 +25,8 @@ using PocketPropertyTest = PocketStoreTest;
 
 TEST_F(PocketPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
 {
-    struct Row {
-        const char* name;
-        StoreMaker make;
-        LONG unicode;
-        LONG characterSet, capForApplication, capForParts, capMap, modelId, maintenance;
-        const char16_t* list;   // the whole list, or an entry it has
-        const char16_t* hasNot;
-        bool international;     // the full international list, else none
-        StationCheck station;
-    };
     using namespace posprinter2;
-    const Row rows[] = {
+    const DefaultsRow rows[] = {
         /* 0 */ {"Pocket2 plain", store<CPtrPocket2Property>(), 0, 437, 998, 998, 0, 161, 1, u"437", u"998", false,
                  isA<CPtrPocket2StReceiptProperty>()},
         /* 1 */ {"Pocket2 plain ignores the Unicode flag", store<CPtrPocket2Property>(), 1, 437, 998, 998, 0, 161, 1,
@@ -61,40 +52,20 @@ TEST_F(PocketPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
         /* 11 */ {"Pocket98 Mlt with Unicode 1", store<CPtrPocket98MltProperty>(), 1, 932, 11, 11, 0, 167, 2, u"932",
                   u"997", true, isA<CPtrPocket98MltStReceiptProperty>()},
         /* 12 */ {"multi-font compact", store<CPtrPocketMultiFontProperty>(), 0, 997, 997, 997, 1, 154, 1, u"874",
-                  u"255", true, isA<CPtrPocket3StReceiptProperty>()},
+                  u"255", true, isA<CPtrPocketMultiFontStReceiptProperty>()},
         /* 13 */ {"q64III with Unicode 2", store<CPtrq64IIIProperty>(), 2, 997, 997, 997, 1, 155, 1, u"932", u"255",
-                  true, isA<CPtrPocket3StReceiptProperty>()},
+                  true, isA<CPtrq64IIIStReceiptProperty>()},
         /* 14 */ {"Pocket2 multi-font", store<CPtrPocket2MultiFontProperty>(), 0, 997, 997, 997, 1, 161, 1, u"950",
-                  u"255", true, isA<CPtrPocket2StReceiptProperty>()},
+                  u"255", true, isA<CPtrPocket2MultiFontStReceiptProperty>()},
         /* 15 */ {"J64", store<CPtrJ64Property>(), 1, 997, 997, 997, 1, 165, 1, u"949", u"255", true,
-                  isA<CPtrPocket3StReceiptProperty>()},
+                  isA<CPtrJ64StReceiptProperty>()},
         /* 16 */ {"Pocket98 multi-font", store<CPtrPocket98MultiFontProperty>(), 0, 997, 997, 997, 1, 167, 1, u"936",
-                  u"255", true, isA<CPtrPocket98MltStReceiptProperty>()},
+                  u"255", true, isA<CPtrPocket98MultiFontStReceiptProperty>()},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
-        auto& s = open(r.make, r.unicode);
-        EXPECT_EQ(num(kCharacterSet), r.characterSet);
-        EXPECT_EQ(num(kCapCharacterSet, 0), r.capForApplication);
-        EXPECT_EQ(num(kCapCharacterSet, 1), r.capForParts);
-        EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
-        EXPECT_EQ(num(0x10001), r.modelId);
-        EXPECT_EQ(num(0x10006), r.maintenance);
-        EXPECT_EQ(num(0x10005), 0);
-        EXPECT_EQ(num(0x10009), 0x40000);
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].name);
+        expectDefaults(rows[i]);
         EXPECT_EQ(num(0x1000A), 1);
-        EXPECT_EQ(m_core.GetNumber(PIDX_CapCompareFirmwareVersion), 1);
-        EXPECT_EQ(m_core.GetNumber(PIDX_CapUpdateFirmware), 1);
-        const std::u16string list = s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
-        if (r.list == std::u16string(u"437"))
-            EXPECT_EQ(list, u"437");
-        else
-            EXPECT_TRUE(listHas(list, r.list)) << plat::toUtf8(list);
-        EXPECT_FALSE(listHas(list, r.hasNot)) << plat::toUtf8(list);
-        EXPECT_EQ(text(kInternationalList), r.international ? u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17" : u"");
-        ASSERT_NE(s.Station(0), nullptr);
-        EXPECT_TRUE(r.station(s.Station(0)));
     }
 }
 
@@ -218,6 +189,7 @@ TEST_F(PocketPropertyTest, DefaultCharacterSetBecomesTheReceiptsCodePage)
 {
     expectCodePageOnTheReceipt<posprinter2::CPtrPocketMultiFontProperty>();
     expectCodePageOnTheReceipt<posprinter2::CPtrPocket98MultiFontProperty>();
+    expectCodePageCells<posprinter2::CPtrPocketMultiFontProperty>();
     // A single-byte store keeps the service's handling: nothing reaches the receipt.
     auto& s = open(store<Recorded<posprinter2::CPtrPocket2AnkProperty>>());
     s.SetPropertyNumber(kOptionDefaultCharacterSet, 949, 0, 0);

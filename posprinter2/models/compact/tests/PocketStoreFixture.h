@@ -94,6 +94,18 @@ protected:
     }
 };
 
+// A store's model defaults as one row of a table.
+struct DefaultsRow {
+    const char* name;
+    StoreMaker make;
+    LONG unicode;
+    LONG characterSet, capForApplication, capForParts, capMap, modelId, maintenance;
+    const char16_t* list;   // the whole list, or an entry it has
+    const char16_t* hasNot;
+    bool international;     // the full international list, else none
+    StationCheck station;
+};
+
 class PocketStoreTest : public mobiletest::MobileRegistryTest {
 protected:
     void SetUp() override
@@ -121,6 +133,33 @@ protected:
     {
         m_core.SetNumber(PIDX_ServiceObjectVersion, common);
         return num(PIDX_ServiceObjectVersion, 0);
+    }
+
+    // Opens the row's store and checks its defaults, those every compact and standard store shares
+    // among them.
+    posprinter2::CPtrPocketProperty& expectDefaults(const DefaultsRow& r)
+    {
+        auto& s = open(r.make, r.unicode);
+        EXPECT_EQ(num(kCharacterSet), r.characterSet);
+        EXPECT_EQ(num(kCapCharacterSet, 0), r.capForApplication);
+        EXPECT_EQ(num(kCapCharacterSet, 1), r.capForParts);
+        EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
+        EXPECT_EQ(num(0x10001), r.modelId);
+        EXPECT_EQ(num(0x10006), r.maintenance);
+        EXPECT_EQ(num(0x10005), 0);
+        EXPECT_EQ(num(0x10009), 0x40000);
+        EXPECT_EQ(m_core.GetNumber(PIDX_CapCompareFirmwareVersion), 1);
+        EXPECT_EQ(m_core.GetNumber(PIDX_CapUpdateFirmware), 1);
+        const std::u16string list = applicationList();
+        if (r.list == std::u16string(u"437"))
+            EXPECT_EQ(list, u"437");
+        else
+            EXPECT_TRUE(listHas(list, r.list)) << plat::toUtf8(list);
+        EXPECT_FALSE(listHas(list, r.hasNot)) << plat::toUtf8(list);
+        EXPECT_EQ(text(kInternationalList), r.international ? kFullInternational : u"");
+        printerkit::CPtrStCommonProperty* receipt = s.Station(0);
+        EXPECT_TRUE(receipt && r.station(receipt)) << "the receipt's class";
+        return s;
     }
 
     // OptionDefaultCharacterSet through a multi-font store of class Store: the receipt's current
@@ -152,6 +191,20 @@ protected:
             EXPECT_EQ(receipt->last.internal, r.internal);
             EXPECT_EQ(receipt->last.mapMode, r.mapMode);
         }
+    }
+
+    // The same through the store's own receipt: 949 gives the second font 16 x 16 double-byte
+    // cells, 932 others.
+    template <class Store> void expectCodePageCells()
+    {
+        auto& s = open(store<Store>());
+        ASSERT_NE(s.Station(0), nullptr);
+        s.SetPropertyNumber(kOptionDefaultCharacterSet, 949, 0, 0);
+        EXPECT_NE(mobiletest::fontText(*s.Station(0), 1).find("/16x16#"), std::string::npos)
+            << mobiletest::fontText(*s.Station(0), 1);
+        s.SetPropertyNumber(kOptionDefaultCharacterSet, 932, 0, 0);
+        EXPECT_EQ(mobiletest::fontText(*s.Station(0), 1).find("/16x16#"), std::string::npos)
+            << mobiletest::fontText(*s.Station(0), 1);
     }
 
     iocoreb::CCommonProperty m_core;

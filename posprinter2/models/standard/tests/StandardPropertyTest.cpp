@@ -2,9 +2,9 @@
 // property object: the model defaults by store and Unicode flag with their receipts, the version
 // the plain C466 store keeps and the others raise, the multilingual leaf's two-row Thai metrics,
 // the multi-font code pages without 874 and OptionDefaultCharacterSet on the receipt.
-#include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/compact/tests/PocketStoreFixture.h"
 #include "posprinter2/models/standard/CPtrStandardProperty.h"
+#include "posprinter2/models/standard/CPtrStandardStReceiptProperty.h"
 
 namespace {
 
@@ -16,53 +16,30 @@ using StandardPropertyTest = PocketStoreTest;
 
 TEST_F(StandardPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
 {
-    struct Row {
-        const char* name;
-        StoreMaker make;
-        LONG unicode;
-        LONG characterSet, capForApplication, capForParts, capMap, maintenance;
-        const char16_t* has;      // an entry of CharacterSetList ("437": the whole list)
-        const char16_t* hasNot;
-        bool international;       // the full international list, else none
-        const char16_t* fonts;    // the multilingual fonts
-        StationCheck station;
-    };
     constexpr char16_t kFonts[] = u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS";
-    using posprinter2::CPtrPocket3StReceiptProperty;
+    using posprinter2::CPtrC466MltStReceiptProperty, posprinter2::CPtrC466StReceiptProperty,
+        posprinter2::CPtrC467MultiFontStReceiptProperty;
+    struct Row {
+        DefaultsRow defaults;
+        const char16_t* fonts;   // the multilingual fonts
+    };
     const Row rows[] = {
-        /* 0 */ {"C466 plain", store<CPtrC466Property>(), 1, 437, 998, 998, 0, 1, u"437", u"997", false, u"",
-                 isA<CPtrPocket3StReceiptProperty>()},
-        /* 1 */ {"C466 Ank Unicode 1", store<CPtrC466AnkProperty>(), 1, 997, 997, 998, 1, 1, u"997", u"932", true, u"",
-                 isA<CPtrPocket3StReceiptProperty>()},
-        /* 2 */ {"C466 Ank Unicode 0", store<CPtrC466AnkProperty>(), 0, 437, 998, 998, 0, 1, u"1258", u"997", true, u"",
-                 isA<CPtrPocket3StReceiptProperty>()},
-        /* 3 */ {"C466 Mlt Unicode 1", store<CPtrC466MltProperty>(), 1, 932, 997, 11, 0, 3, u"932", u"997", true, kFonts,
-                 isA<CPtrPocket3StReceiptProperty>()},
-        /* 4 */ {"C467 multi-font: no 874", store<CPtrC467MultiFontProperty>(), 0, 997, 997, 997, 1, 1, u"950", u"874",
-                 true, u"", isA<CPtrPocket3StReceiptProperty>()},
+        /* 0 */ {{"C466 plain", store<CPtrC466Property>(), 1, 437, 998, 998, 0, 32, 1, u"437", u"997", false,
+                  isA<CPtrC466StReceiptProperty>()}, u""},
+        /* 1 */ {{"C466 Ank Unicode 1", store<CPtrC466AnkProperty>(), 1, 997, 997, 998, 1, 32, 1, u"997", u"932", true,
+                  isA<CPtrC466StReceiptProperty>()}, u""},
+        /* 2 */ {{"C466 Ank Unicode 0", store<CPtrC466AnkProperty>(), 0, 437, 998, 998, 0, 32, 1, u"1258", u"997", true,
+                  isA<CPtrC466StReceiptProperty>()}, u""},
+        /* 3 */ {{"C466 Mlt Unicode 1", store<CPtrC466MltProperty>(), 1, 932, 997, 11, 0, 32, 3, u"932", u"997", true,
+                  isA<CPtrC466MltStReceiptProperty>()}, kFonts},
+        /* 4 */ {{"C467 multi-font: no 874", store<CPtrC467MultiFontProperty>(), 0, 997, 997, 997, 1, 32, 1, u"950",
+                  u"874", true, isA<CPtrC467MultiFontStReceiptProperty>()}, u""},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
-        auto& s = open(r.make, r.unicode);
-        EXPECT_EQ(num(kCharacterSet), r.characterSet);
-        EXPECT_EQ(num(kCapCharacterSet, 0), r.capForApplication);
-        EXPECT_EQ(num(kCapCharacterSet, 1), r.capForParts);
-        EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
-        EXPECT_EQ(num(0x10001), 32);
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].defaults.name);
+        expectDefaults(rows[i].defaults);
         EXPECT_EQ(num(0x1000A), 100);
-        EXPECT_EQ(num(0x10006), r.maintenance);
-        EXPECT_EQ(m_core.GetNumber(PIDX_CapUpdateFirmware), 1);
-        const std::u16string list = applicationList();
-        if (r.has == std::u16string(u"437"))
-            EXPECT_EQ(list, u"437");
-        else
-            EXPECT_TRUE(listHas(list, r.has)) << plat::toUtf8(list);
-        EXPECT_FALSE(listHas(list, r.hasNot)) << plat::toUtf8(list);
-        EXPECT_EQ(text(kInternationalList), r.international ? kFullInternational : u"");
-        EXPECT_EQ(text(kMultilingualFonts), r.fonts);
-        ASSERT_NE(s.Station(0), nullptr);
-        EXPECT_TRUE(r.station(s.Station(0)));
+        EXPECT_EQ(text(kMultilingualFonts), rows[i].fonts);
     }
 }
 
@@ -117,6 +94,7 @@ TEST_F(StandardPropertyTest, MultilingualThaiMetricsHaveTwoRows)
 TEST_F(StandardPropertyTest, MultiFontStoreTakesTheCodePageOnTheReceiptAndAsksNothingElse)
 {
     expectCodePageOnTheReceipt<CPtrC467MultiFontProperty>();
+    expectCodePageCells<CPtrC467MultiFontProperty>();
     // Neither the narrow set nor the selected paper comes from the receipt; C466 takes 1039 as
     // the service does.
     for (const StoreMaker& make : {store<Recorded<CPtrC467MultiFontProperty>>(), store<Recorded<CPtrC466MltProperty>>()}) {

@@ -30,19 +30,13 @@ const Make kC466 = make<CPtrC466StReceiptProperty>();
 const Make kC466Mlt = make<CPtrC466MltStReceiptProperty>();
 const Make kC467 = make<CPtrC467MultiFontStReceiptProperty>();
 
-// 180 dpi on 512 dots, the page 1662 dots long: 512 / 12 = 42 characters of 24 dots, 145 dots to
-// the cutter in 30-dot lines (5), sideways 1662 / 12 = 138 characters on (512 - 21) / 30 + 1 = 17
-// lines.
+// The kit's 180 dpi table with this service's bar codes and images: 42 characters of 24 dots, 5
+// lines to the cutter, sideways 1662 / 12 = 138 characters on 17 lines.
 TableExpect standard()
 {
-    TableExpect e = referenceTable();
-    e.setAll({LineWidth, LineWidthMax, PageAreaX}, 512)
-        .setAll({DpiX, DpiY, BasePitchX, LfDpi, BmpQualityDpiX, BmpQualityDpiY, DBmpQualityDpiX, DBmpQualityDpiY},
-                180)
-        .setAll({PageMax, PageAreaY}, 1662)
-        .set({{CapNearEndSensor, 1},
-              {CapRecPapercut, 1},
-              {BasePitchY, 360},
+    TableExpect e = standardTable180();
+    e.setAll({PageMax, PageAreaY}, 1662)
+        .set({{CapRecPapercut, 1},
               {Barcode, 8183},
               {Bitmap, 1658},
               {BmpDownloadY, 384},
@@ -53,24 +47,13 @@ TableExpect standard()
               {RasterBandY, 256},
               {GraphicsNVX, 8192},
               {GraphicsNVY, 2304},
-              {BmpSpeedDpiX, 90},
-              {BmpSpeedDpiY, 60},
-              {DBmpSpeedDpiX, 90},
-              {DBmpSpeedDpiY, 90},
               {Cutter, 34},
-              {HeadToCutter, 145},
               {Paper, 17},
               {FontIndex, 0},
-              {LineChars, 42},
               {LineHeight, 24},
-              {RecLinesToPaperCut, 5},
-              {SidewaysMaxChars, 138},
-              {SidewaysMaxLines, 17}});
+              {SidewaysMaxChars, 138}});
     e.cells = {cellOf(12, 24, 0), cellOf(9, 17, 1)};
     e.defaults = cellOf(12, 24, 0);
-    e.lineCharsList = u"42,56";
-    e.papers[0] = u"79.5[mm] : 512[dot] : 42,56";
-    e.papers[1] = u"57.5[mm] : 360[dot] : 30,40";
     return e;
 }
 
