@@ -100,37 +100,8 @@ TEST_F(PocketIOTest, ANewOutputClearsTheDeadline)
 
 TEST_F(PocketIOTest, HeaderAnswersCountedOrPassedOnAsDirectIOEvents)
 {
-    const CStringEx answer = bytes({0x37, 0x72, 0x31, 0x00});
-    struct Row {
-        CStringEx reply;
-        LONG waitKind;   // PrepareReply's kind; 102 suppresses DirectIO events
-        bool windowOpen;
-        bool counted;
-        std::vector<LONG> events;
-        const char* why;
-    };
-    const Row rows[] = {
-        /* 0 */ {answer, 6, true, true, {}, "'r' while a header reply is awaited: counted"},
-        /* 1 */ {answer, 2, true, false, {0x37, 0x72, 0x31, 0x00}, "'r' otherwise: byte by byte"},
-        /* 2 */ {answer, 2, false, false, {}, "the event window closed: nothing"},
-        /* 3 */ {bytes({0x41}), 6, true, false, {0x41}, "one byte: an event even while a reply is awaited"},
-        /* 4 */ {bytes({0x41}), 102, true, false, {}, "events suppressed: nothing"},
-    };
-    options->SetOption(1050, 100000, 0);   // the DirectIO event window
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& row = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.why);
-        auto io = OpenPocket();
-        if (row.windowOpen) io->MarkDirectIO();
-        io->PrepareReply(5, 1);   // empties the reply-complete event
-        io->PrepareReply(row.waitKind == 102 ? 6 : row.waitKind, 1);
-        if (row.waitKind == 102) io->PrepareReply(102, 0);
-        events.Take();
-        io->DataEvent(row.reply.data(), static_cast<LONG>(row.reply.size()));
-        EXPECT_EQ(io->ReplyComplete(), row.counted);
-        EXPECT_EQ(DirectIOBytes(), row.events);
-        io->Close();
-    }
+    ExpectHeaderAnswers<CPtrPocket2IO>("Pocket2");
+    ExpectHeaderAnswers<CPtrPocketMultiFontIO>("multi-font");
 }
 
 TEST_F(PocketIOTest, Pocket98SensorBitsOfTheFourthStatusByte)

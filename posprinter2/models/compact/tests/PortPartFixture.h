@@ -1,6 +1,7 @@
 // What the compact and standard port-part tests share: a family port part on the port fixture's
 // logical device, opened and claimed, with its reply event open to the test; the DirectIO events
-// queued since the last look; and one output with a send-report script driven on the test clock.
+// queued since the last look; one output with a send-report script driven on the test clock; and
+// the header answers 'r', which the compact answers and the service's handler take alike.
 #pragma once
 
 #include "posprinter2/output/tests/PortFixture.h"
@@ -53,6 +54,41 @@ protected:
         const PTR_DATA_INFO record{0, -2, 1, 0x02, outputId, 0, flags, 0};
         const auto [r, took] = Drive([&] { return io.OutputCommand(data, record, &ext); }, 100, std::move(during));
         return {r, ext, took};
+    }
+
+    template <class IO> void ExpectHeaderAnswers(const char* what)
+    {
+        const CStringEx answer = bytes({0x37, 0x72, 0x31, 0x00});
+        struct Row {
+            CStringEx reply;
+            LONG waitKind;   // PrepareReply's kind; 102 suppresses DirectIO events
+            bool windowOpen;
+            bool counted;
+            std::vector<LONG> events;
+            const char* why;
+        };
+        const Row rows[] = {
+            /* 0 */ {answer, 6, true, true, {}, "'r' while a header reply is awaited: counted"},
+            /* 1 */ {answer, 2, true, false, {0x37, 0x72, 0x31, 0x00}, "'r' otherwise: byte by byte"},
+            /* 2 */ {answer, 2, false, false, {}, "the event window closed: nothing"},
+            /* 3 */ {bytes({0x41}), 6, true, false, {0x41}, "one byte: an event even while a reply is awaited"},
+            /* 4 */ {bytes({0x41}), 102, true, false, {}, "events suppressed: nothing"},
+        };
+        options->SetOption(1050, 100000, 0);   // the DirectIO event window
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            const Row& row = rows[i];
+            SCOPED_TRACE(::testing::Message() << what << " row " << i << ": " << row.why);
+            auto io = OpenPort<IO>();
+            if (row.windowOpen) io->MarkDirectIO();
+            io->PrepareReply(5, 1);   // empties the reply-complete event
+            io->PrepareReply(row.waitKind == 102 ? 6 : row.waitKind, 1);
+            if (row.waitKind == 102) io->PrepareReply(102, 0);
+            events.Take();
+            io->DataEvent(row.reply.data(), static_cast<LONG>(row.reply.size()));
+            EXPECT_EQ(io->ReplyComplete(), row.counted);
+            EXPECT_EQ(DirectIOBytes(), row.events);
+            io->Close();
+        }
     }
 };
 

@@ -55,34 +55,8 @@ TEST_F(StandardIOTest, CompletionWaitLimitsAndTheProcessingDeadline)
     }
 }
 
-TEST_F(StandardIOTest, HeaderAnswerToTheServicesHandler)
-{
-    const CStringEx answer = bytes({0x37, 0x72, 0x31, 0x00});
-    struct Row {
-        LONG waitKind;   // PrepareReply's kind
-        bool counted;
-        std::vector<LONG> events;
-        const char* why;
-    };
-    const Row rows[] = {
-        /* 0 */ {6, true, {}, "a header reply awaited: the NV key list's answer, counted"},
-        /* 1 */ {2, false, {0x37, 0x72, 0x31, 0x00}, "otherwise passed on byte by byte"},
-    };
-    options->SetOption(1050, 100000, 0);   // the DirectIO event window
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& row = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.why);
-        auto io = OpenPort<CPtrC466IO>();
-        io->MarkDirectIO();
-        io->PrepareReply(5, 1);   // empties the reply-complete event
-        io->PrepareReply(row.waitKind, 1);
-        events.Take();
-        io->DataEvent(answer.data(), static_cast<LONG>(answer.size()));
-        EXPECT_EQ(io->ReplyComplete(), row.counted);
-        EXPECT_EQ(DirectIOBytes(), row.events);
-        io->Close();
-    }
-}
+// The service's handler takes 'r' as the NV key list's answer: the compact answers' rows hold.
+TEST_F(StandardIOTest, HeaderAnswerToTheServicesHandler) { ExpectHeaderAnswers<CPtrC466IO>("C466"); }
 
 }   // namespace
 }   // namespace posprinter2::testing

@@ -3,8 +3,7 @@
 // nothing handed to the device core) stored by the service's step, nothing asked while the
 // receipt's settings keep no paper width, and C466 Mlt's multilingual check.
 #include "posprinter2/models/standard/CPtrStandardPreparationParts.h"
-#include "posprinter2/models/mobile/common/tests/PreparationFixture.h"
-#include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
+#include "posprinter2/models/compact/tests/CompactPreparationFixture.h"
 
 namespace posprinter2::testing {
 
@@ -12,17 +11,8 @@ namespace {
 
 using namespace plat::opos;
 
-const std::string kPrinterIdRequest = std::string("\x1B\x3D\x01", 3) + std::string("\x1D\x49\x70", 3);
-constexpr LONG kCharacterSet = 8002, kPaperIndex = 0x40004, kReceiptSettings = 0x4002A;
-
-class StandardPreparationTest : public PreparationFixture {
-public:
-    using Prepare = CPtrMobilePreparationParts& (StandardPreparationTest::*)();
-    template <class Parts> CPtrMobilePreparationParts& plain() { return build<CPtrF172AnkCtl, Parts>(); }
-    template <class Parts> CPtrMobilePreparationParts& multilingual() { return build<CPtrF172MltCtl, Parts>(); }
-};
-
-using T = StandardPreparationTest;
+using StandardPreparationTest = CompactPreparationFixture;
+using T = CompactPreparationFixture;
 
 TEST_F(StandardPreparationTest, PaperWidthFromValue112InFormC)
 {
@@ -51,22 +41,9 @@ TEST_F(StandardPreparationTest, PaperWidthFromValue112InFormC)
         setDword(kDeviceKey, u"OptionPaperInvariable", row.invariable);
         auto& parts = (this->*row.prepare)();
         leaf->ApplyDefaultOptions();
-        setProperty(kReceiptSettings, row.settings, 0);
-        const LONG indexBefore = property(kPaperIndex, 0);
-        fake->script(kPrinterIdRequest.substr(3), row.reply);
-        fake->clearWrites();
-        LONG ext = -1;
-        EXPECT_EQ(run([&] { return parts.ReadPrinterSettings(&ext); }), OPOS_SUCCESS);
-        EXPECT_EQ(ext, 0);
-        const LONG reading = property(kPaperIndex, 0);
-        if (row.index == -1) {
-            EXPECT_EQ(reading, indexBefore);
-        } else {
-            // The receipt reads its record's dots: the index is the one whose record reads the same.
-            setProperty(kPaperIndex, row.index, 0);
-            EXPECT_EQ(property(kPaperIndex, 0), reading);
-        }
-        EXPECT_EQ(allWrites().find(kPrinterIdRequest) != std::string::npos, row.asked);
+        const PaperRead read = ReadPaperSettings(parts, row.settings, row.reply);
+        ExpectIndex(read, row.index);
+        EXPECT_EQ(read.asked, row.asked);
         EXPECT_EQ(stored(u"QV.PrinterID.112", 34), u"") << "nothing handed to the device core";
         next();
     }
@@ -76,29 +53,12 @@ TEST_F(StandardPreparationTest, PaperWidthFromValue112InFormC)
 // keeps the service's check.
 TEST_F(StandardPreparationTest, MultilingualCheckOfTheMltLeaf)
 {
-    struct Row {
-        const char* what;
-        T::Prepare prepare;
-        const char* font;
-        LONG characterSet, gb18030;   // -1: as it was
+    const FontRow rows[] = {
+        /* 0 */ {"C466 Mlt", &T::multilingual<CPtrC466MltDevicePreparationParts>, "CHINA GB18030", 936, 1, 0},
+        /* 1 */ {"C466 Mlt", &T::multilingual<CPtrC466MltDevicePreparationParts>, "TAIWAN BIG-5", 950, kAsItWas, 0},
+        /* 2 */ {"C466", &T::multilingual<CPtrC466DevicePreparationParts>, "CHINA GB18030", 932, kAsItWas, kAsItWas},
     };
-    const Row rows[] = {
-        /* 0 */ {"C466 Mlt", &T::multilingual<CPtrC466MltDevicePreparationParts>, "CHINA GB18030", 936, 1},
-        /* 1 */ {"C466 Mlt", &T::multilingual<CPtrC466MltDevicePreparationParts>, "TAIWAN BIG-5", 950, -1},
-        /* 2 */ {"C466", &T::multilingual<CPtrC466DevicePreparationParts>, "CHINA GB18030", 932, -1},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.what << ", " << row.font);
-        auto& parts = (this->*row.prepare)();
-        setProperty(8548, 11);
-        info.texts[10] = row.font;
-        const LONG gbBefore = property(0x80012, 0);
-        LONG model = 0, ext = -1;
-        EXPECT_EQ(run([&] { return parts.VerifyDevice(&model, &ext); }), OPOS_SUCCESS);
-        EXPECT_EQ(property(kCharacterSet), row.characterSet);
-        EXPECT_EQ(property(0x80012, 0), row.gb18030 == -1 ? gbBefore : row.gb18030);
-        next();
-    }
+    for (const FontRow& row : rows) ExpectFontCheck(row);
 }
 
 }   // namespace
