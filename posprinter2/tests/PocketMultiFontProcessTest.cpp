@@ -20,8 +20,9 @@ const std::string kFontPriorities = "FS ( C 03 00 3C 00 00\n-- font priority 0: 
 using PocketMultiFontProcess = CompactProcess;
 
 // The receipt: a line of ASCII, then hiragana A (three UTF-8 bytes, given to oposctl as the
-// characters of those bytes) before " TOTAL 12.34": on the page the second line begins with a
-// 24-dot cell (devsim's font A, 12 x 24 cells) with ink in its second half.
+// characters of those bytes) before " TOTAL 12.34": on the page the second line begins with a wide
+// cell with ink in its second half. On the 58 mm paper of the QV-q35 the family prints in the
+// printer's font B (ESC M 1): 9 x 17 cells, the wide one 18 x 17.
 TEST_F(PocketMultiFontProcess, Utf8ReceiptAndTheSettingWrittenOnce)
 {
     install("QV-q35", "Q64IIMF", "QV-q64II_MltFontU", 154);
@@ -35,16 +36,17 @@ TEST_F(PocketMultiFontProcess, Utf8ReceiptAndTheSettingWrittenOnce)
                              "call CutPaper rc=0 ext=0", "release rc=0 ext=0", "close rc=0 ext=0"})
         EXPECT_TRUE(has(run.lines, line)) << line << "\n" << run.text();
     expectSettingWritten(log, 1, 'C', "ESC @\nFS ( C 02 00 30 02\n-- UTF-8 text\n");
-    const std::vector<std::string> wanted = {"-- restart", "ESC @\nFS ( C 02 00 30 02\n", kFontPriorities,
+    const std::vector<std::string> wanted = {"-- restart", "FS ( C 02 00 30 02\n", kFontPriorities + "ESC M 01\n",
                                              "TEXT \"Receipt line 1\"\nLF\nTEXT \"\\xE3\\x81\\x82 TOTAL 12.34\"\n"};
     EXPECT_EQ(inOrder(log, wanted).size(), wanted.size()) << log;
     const std::optional<devsim::Bitmap> picture = page(1);
     ASSERT_TRUE(picture) << log;
-    const int first = pageRowOf(*picture, devsim::renderTextLine("Receipt line 1"));
+    const int first = pageRowOf(*picture, devsim::renderTextLine("Receipt line 1", 1, 1, false, true));
     ASSERT_GE(first, 0) << log;
-    const int second = pageRowOf(*picture, devsim::renderTextLine(" TOTAL 12.34"), 24, first + 1);
+    const int second =
+        pageRowOf(*picture, devsim::renderTextLine(" TOTAL 12.34", 1, 1, false, true), 18, first + 1);
     ASSERT_GT(second, first) << "\" TOTAL 12.34\" after one wide cell";
-    EXPECT_TRUE(inkIn(*picture, second, 24, 12, 24)) << "the wide cell";
+    EXPECT_TRUE(inkIn(*picture, second, 17, 9, 18)) << "the wide cell";
     EXPECT_FALSE(inkIn(*picture, second, 24, 0, 1)) << "nothing before it";
 
     const OposctlRun again = runLogged({"POSPrinter", "Q64IIMF", "claim", "1000", "enable", "release", "close"}, log);
@@ -62,8 +64,8 @@ TEST_F(PocketMultiFontProcess, Pocket2MultiFontMotionUnits)
                                      log);
     ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
     EXPECT_TRUE(has(run.lines, "call PrintNormal rc=0 ext=0")) << run.text();
-    const std::vector<std::string> wanted = {"ESC @\n", "GS P B4 B4\n", "-- restart", "ESC @\n", "GS P B4 B4\n",
-                                             "TEXT \"Receipt line 1\""};
+    const std::vector<std::string> wanted = {"ESC @\n",         "GS P B4 B4\n", "-- restart",
+                                             "FS ( C 02 00 30 02\n", "GS P B4 B4\n", "TEXT \"Receipt line 1\""};
     EXPECT_EQ(inOrder(log, wanted).size(), wanted.size()) << log;
     EXPECT_EQ(occurrences(log, "GS P B4 B4\n"), 2u) << log;
 }
