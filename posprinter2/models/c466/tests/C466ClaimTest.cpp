@@ -130,24 +130,36 @@ TEST_F(C466ClaimTest, ClaimBytesInOrder)
 }
 
 // A made setting writes nothing and restarts nothing: value 113, the index where 0x4002A has bit
-// 0 (without it none: the index stays -1 and 0x40004 as it was), the information.
-TEST_F(C466ClaimTest, AMadeSettingIsNotWritten)
+// 0 (without it none: the index stays -1), the information. With 0x10007 at 0 the setting is
+// neither asked nor written.
+TEST_F(C466ClaimTest, AMadeOrUncheckedSettingIsNotWritten)
 {
+    struct Row {
+        LONG receiptSettings, settingChecked;
+        std::string info113;
+    };
+    const Row rows[] = {
+        /* 0 */ {1, 1, kReply1},
+        /* 1 */ {0, 1, kReply1},
+        /* 2 */ {1, 0, kReply0},
+    };
     const std::string init = initialisation("");
-    for (const LONG receiptSettings : {1L, 0L}) {
-        SCOPED_TRACE(receiptSettings);
-        auto& c = claimed<CPtrC466AnkCtl>(receiptSettings);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(&row - rows);
+        auto& c = claimed<CPtrC466AnkCtl>(row.receiptSettings);
+        c.GetProperty()->SetPropertyNumber(0x10007, row.settingChecked, -1, 1);
         LONG ext = -1;
-        ASSERT_EQ(claimWith(c, kReply1, kReply1, &ext), OPOS_SUCCESS) << ext;
+        ASSERT_EQ(claimWith(c, kReply1, row.info113, &ext), OPOS_SUCCESS) << ext;
         EXPECT_EQ(restarted, 0);
-        std::vector<std::string> expected = {kSelect + claim::kRealtimeRequest, init, kSerial, kSelect + kInfo113};
-        if (receiptSettings & 1) expected.push_back(kSelect + kInfo112);
+        std::vector<std::string> expected = {kSelect + claim::kRealtimeRequest, init, kSerial};
+        if (row.settingChecked) expected.push_back(kSelect + kInfo113);
+        if (row.receiptSettings & 1) expected.push_back(kSelect + kInfo112);
         expected.push_back(kIds);
         expected.push_back(kSetupEnd);
         EXPECT_TRUE(writesAre(expected)) << ::testing::PrintToString(fake->writes());
         LONG index = 5;
         EXPECT_EQ(run([&] { return c.ReadMemorySwitch8(&index, &ext); }), OPOS_SUCCESS);
-        EXPECT_EQ(index, receiptSettings & 1 ? 1 : -1);
+        EXPECT_EQ(index, row.receiptSettings & 1 ? 1 : -1);
         dropControl();
     }
 }

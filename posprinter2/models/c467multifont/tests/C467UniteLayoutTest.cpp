@@ -5,7 +5,9 @@
 #include "posprinter2/models/c467multifont/CPtrC467MultiFontCtl.h"
 #include "posprinter2/models/compact/tests/CompactControlFixture.h"
 
+#include "platform/base/Path.h"
 #include "platform/com/Bstr.h"
+#include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/barcode/BarcodeImageLibrary.h"
 
 #include <functional>
@@ -19,7 +21,6 @@ using namespace plat::opos;
 constexpr LONG kUniteLayout = CPtrC467MultiFontCtl::kUniteLayoutCommand;
 constexpr LONG kTransactionStart = 11;
 constexpr LONG kPageModeEnter = 1;
-constexpr LONG kCapRecPresent = 8527, kCapRecBarCode = 8516, kCapRecRight90 = 8528;
 
 class C467UniteLayoutTest : public CompactControlFixture {
 protected:
@@ -37,12 +38,6 @@ protected:
     OpenControl<CPtrC467MultiFontCtl>& enabled()
     {
         auto& c = build<CPtrC467MultiFontCtl>();
-        CPtrBaseProperty* p = c.GetProperty();
-        for (LONG id : {kCapRecPresent, kCapRecBarCode, kCapRecRight90}) p->SetPropertyNumber(id, 1, 0, 1);
-        // A 180 dpi receipt with every symbol kind, justification and a left margin.
-        const std::pair<LONG, LONG> receipt[] = {{0x40000, 180}, {0x40001, 180}, {0x40002, 180}, {0x40003, 180},
-                                                 {0x4000C, 0x3FF7}, {0x4000D, 1200}, {0x4002D, 3}};
-        for (const auto& [id, v] : receipt) p->SetPropertyNumber(id, v, 0, 1);
         enable(c);
         return c;
     }
@@ -219,6 +214,43 @@ TEST_F(C467UniteLayoutTest, BarcodesInTheLayout)
     claimed = false;
     EXPECT_EQ(c.UniteLayout(), 0);
     EXPECT_EQ(c.HasKeptBarcodeImage(), 0);
+}
+
+// SetBitmap under the layout joins the held symbol with the file: the bitmap it defines is the
+// larger joined picture; without a held symbol it is the file alone. The application's file
+// stays, and no joined file is left behind.
+TEST_F(C467UniteLayoutTest, SetBitmapJoinsTheHeldSymbol)
+{
+    const std::string temp = at("Temp");
+    ASSERT_TRUE(plat::createDirectories(temp, 0700));
+    setString(u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0", u"TemporaryDir",
+              plat::toUtf16(temp).c_str());
+    const printerkit::testing::Bytes pixels(4 * 64, 0x00);
+    const printerkit::testing::Bytes picture = printerkit::testing::bmp(32, 64, 1, 0, {0x000000, 0xFFFFFF}, pixels);
+    const std::string file = at("PIC.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(file, std::string(picture.begin(), picture.end())));
+    // The bytes SetBitmap sends for the bitmap's definition, with or without a symbol held; the
+    // bitmap prints afterwards.
+    const auto defined = [&](bool held) {
+        auto& c = enabled();
+        LONG ext = -1;
+        EXPECT_EQ(layout(c, 257, &ext), OPOS_SUCCESS);
+        if (held) {
+            EXPECT_EQ(qrCode(c, PTR_S_RECEIPT, 204, &ext), OPOS_SUCCESS) << ext;
+        }
+        fake->clearWrites();
+        EXPECT_EQ(run([&] { return c.SetBitmap(1, PTR_S_RECEIPT, file, -11, -2, &ext); }), OPOS_SUCCESS) << ext;
+        const size_t size = allWrites().size();
+        EXPECT_EQ(layout(c, 0, &ext), OPOS_SUCCESS);
+        EXPECT_EQ(run([&] { return c.PrintNormal(PTR_S_RECEIPT, "\x1B|1B\n", &ext); }), OPOS_SUCCESS) << ext;
+        dropControl();
+        return size;
+    };
+    const size_t alone = defined(false), joined = defined(true);
+    EXPECT_GT(alone, 0u);
+    EXPECT_GT(joined, alone);
+    EXPECT_TRUE(plat::fileExists(file));
+    EXPECT_TRUE(plat::listDirectory(temp).empty());
 }
 
 }   // namespace
