@@ -9,6 +9,8 @@
 #include "outside/devsim/tests/PageSymbols.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 using plat::testing::OposctlExit;
@@ -52,37 +54,60 @@ printerkit::testing::Bytes framePicture()
 
 // The unite layout: while it is set, print data and a PDF417 symbol are refused (106/10010), the
 // QR Code is held and SetBitmap joins the picture to it; nothing is printed until ESC|1B prints
-// bitmap 1 after the layout is cleared. ZXingReader reads the symbol from the page, and the
+// bitmap 1 after the layout is cleared, each call of that road answering 0. ZXingReader reads the symbol from the page, and the
 // picture's frame stands beside it.
 TEST_F(StandardProcess, C467UniteLayoutPrintsTheSymbolBesideTheBitmap)
 {
     if (!plat::fileExists(devsim::testing::kZXingReader))
         GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
     install("QV-C46V", "C467", "QV-C46VII_MltFont", 32);
+    // The service's folder for the pictures it makes (the joined one among them).
+    const std::string temporary = at("tmp");
+    ASSERT_EQ(::mkdir(temporary.c_str(), 0700), 0);
+    const std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
+                            "\"TemporaryDir\"=\"" +
+        temporary + "\"\r\n";
+    ASSERT_TRUE(plat::writeFileAtomic(at("temporary.reg"), reg));
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", at("temporary.reg")}, 20000, &out), std::optional<DWORD>(0))
+        << out;
     const std::string file = at("FRAME.bmp");
     const auto picture = framePicture();
     ASSERT_TRUE(plat::writeFileAtomic(file, std::string(picture.begin(), picture.end())));
+    // While the layout is set: print data and PDF417 refused, the QR Code held and the picture
+    // joined to it, and nothing printed; the release ends the layout.
     std::string log;
-    const OposctlRun run = runLogged(
+    const OposctlRun held = runLogged(
         {"POSPrinter", "C467", "claim", "1000", "enable", "call", "DirectIO", "1300", "@257", "@s:", "call",
          "PrintNormal", "2", "x", "call", "PrintBarCode", "2", "HELLO 123", "201", "200", "200", "-2", "-11", "call",
          "PrintBarCode", "2", "HELLO 123", "204", "200", "200", "-2", "-11", "call", "SetBitmap", "1", "2", file,
-         "-11", "-2", "call", "DirectIO", "1300", "@0", "@s:", "call", "PrintNormal", "2", "\\x1B|1B\\n", "call",
+         "-11", "-2", "release", "close"},
+        log);
+    ASSERT_TRUE(plat::testing::endedWith(held, OposctlExit::StepFailed)) << held.text() << log;
+    std::vector<std::string> calls;
+    for (const std::string& line : held.lines)
+        if (line.rfind("call ", 0) == 0) calls.push_back(line);
+    const std::vector<std::string> wanted = {
+        "call DirectIO rc=0 ext=0 ", "call PrintNormal rc=106 (OPOS_E_ILLEGAL) ext=10010",
+        "call PrintBarCode rc=106 (OPOS_E_ILLEGAL) ext=10010", "call PrintBarCode rc=0 ext=0",
+        "call SetBitmap rc=0 ext=0"};
+    ASSERT_EQ(calls.size(), wanted.size()) << held.text();
+    for (size_t i = 0; i < wanted.size(); ++i) EXPECT_EQ(calls[i].rfind(wanted[i], 0), 0u) << calls[i];
+    EXPECT_EQ(log.find("TEXT "), std::string::npos) << log;
+    EXPECT_EQ(log.find("GS ( k"), std::string::npos) << "the symbol goes as part of the bitmap: " << log;
+    EXPECT_FALSE(page(1)) << "nothing printed: " << log;
+
+    // The whole road: every call rc=0, the joined bitmap printed by ESC|1B after the layout is
+    // cleared. The composition puts each image where its own alignment puts it on the paper, so
+    // the symbol goes to the right (-3) and the picture to the left (-1): side by side.
+    const OposctlRun run = runLogged(
+        {"POSPrinter", "C467", "claim", "1000", "enable", "call", "DirectIO", "1300", "@257", "@s:", "call",
+         "PrintBarCode", "2", "HELLO 123", "204", "200", "200", "-3", "-11", "call", "SetBitmap", "1", "2", file,
+         "-11", "-1", "call", "DirectIO", "1300", "@0", "@s:", "call", "PrintNormal", "2", "\\x1B|1B\\n", "call",
          "CutPaper", "90", "release", "close"},
         log);
     ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
-    std::vector<std::string> calls;
-    for (const std::string& line : run.lines)
-        if (line.rfind("call ", 0) == 0) calls.push_back(line.substr(0, line.find(" ext=") + 10));
-    const std::vector<std::string> wanted = {
-        "call DirectIO rc=0 ext=0 ",   "call PrintNormal rc=106 ext=10010", "call PrintBarCode rc=106 ext=10010",
-        "call PrintBarCode rc=0 ext=0", "call SetBitmap rc=0 ext=0",          "call DirectIO rc=0 ext=0 ",
-        "call PrintNormal rc=0 ext=0",  "call CutPaper rc=0 ext=0"};
-    ASSERT_EQ(calls.size(), wanted.size()) << run.text();
-    for (size_t i = 0; i < wanted.size(); ++i) EXPECT_EQ(calls[i].rfind(wanted[i], 0), 0u) << calls[i];
-    EXPECT_EQ(log.find("GS ( k"), std::string::npos) << "the symbol goes as part of the bitmap: " << log;
-    EXPECT_EQ(log.find("TEXT \"x\""), std::string::npos) << log;
-
     const std::optional<devsim::Bitmap> printed = page(1);
     ASSERT_TRUE(printed) << log;
     const devsim::Bitmap padded = devsim::testing::withMargin(*printed);
@@ -93,17 +118,16 @@ TEST_F(StandardProcess, C467UniteLayoutPrintsTheSymbolBesideTheBitmap)
     std::string reader;
     const std::vector<std::string> symbols = devsim::testing::readSymbols(png, &reader);
     EXPECT_NE(std::find(symbols.begin(), symbols.end(), "QRCode HELLO 123"), symbols.end()) << reader;
-    // The picture's frame: a column of 120 black dots beside the symbol's rows.
+    // The picture's frame: its left edge a column of 120 black dots, the symbol's ink right of the
+    // picture's 160 dots.
     int frameColumn = -1;
     for (int x = 0; x < printed->width && frameColumn < 0; ++x) {
-        int run = 0;
-        for (int y = 0; y < printed->height && run < 120; ++y) run = printed->at(x, y) ? run + 1 : 0;
-        if (run >= 120) frameColumn = x;
+        int black = 0;
+        for (int y = 0; y < printed->height && black < 120; ++y) black = printed->at(x, y) ? black + 1 : 0;
+        if (black >= 120) frameColumn = x;
     }
     ASSERT_GE(frameColumn, 0) << "the picture's frame on the page";
-    EXPECT_TRUE(inkIn(*printed, 0, printed->height, 0, frameColumn) ||
-                inkIn(*printed, 0, printed->height, frameColumn + 160, printed->width))
-        << "the symbol beside the picture";
+    EXPECT_TRUE(inkIn(*printed, 0, printed->height, frameColumn + 160, printed->width)) << "the symbol beside it";
 }
 
 }   // namespace
