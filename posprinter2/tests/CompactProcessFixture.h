@@ -64,6 +64,28 @@ protected:
             if (line.rfind("call DirectIO ", 0) == 0) return line;
         return run.text();
     }
+    // DirectIO 2100 in a run of its own, three times: 0 with both of devsim's sensors off, 1 once
+    // sensor 2 is on, -1 once sensor 3 is. What devsim logged in the three runs comes back.
+    std::string expectSensorStatus(const std::string& device)
+    {
+        std::string all;
+        const auto status = [&] {
+            std::string log;
+            const plat::testing::OposctlRun run = runLogged(
+                {"POSPrinter", device, "claim", "1000", "enable", "call", "DirectIO", "2100", "@0", "@s:", "release",
+                 "close"},
+                log);
+            EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text() << log;
+            all += log;
+            return directIoLine(run);
+        };
+        EXPECT_EQ(status(), "call DirectIO rc=0 ext=0 arg2=0 arg3=\"\"");
+        EXPECT_TRUE(devsim.type("sensor 2 on", "devsim sensor 2 on"));
+        EXPECT_EQ(status(), "call DirectIO rc=0 ext=0 arg2=1 arg3=\"\"");
+        EXPECT_TRUE(devsim.type("sensor 3 on", "devsim sensor 3 on"));
+        EXPECT_EQ(status(), "call DirectIO rc=0 ext=0 arg2=-1 arg3=\"\"");
+        return all;
+    }
     // The first run's setting write in the log: value 113 (GS I q) tells whether the setting is
     // made, value 112 (GS I p) is asked for the paper's record in front of the write, which carries
     // the model byte and the record byte; the printer restarts once. `before` comes first.

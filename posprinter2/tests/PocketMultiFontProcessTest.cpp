@@ -75,20 +75,8 @@ TEST_F(PocketMultiFontProcess, Pocket2MultiFontMotionUnits)
 TEST_F(PocketMultiFontProcess, Pocket98MultiFontSensorStatus)
 {
     install("QV-q98M", "Q98MF", "QV-q98_MltFont", 167);
-    const auto status = [&] {
-        std::string log;
-        const OposctlRun run = runLogged({"POSPrinter", "Q98MF", "claim", "1000", "enable", "call", "DirectIO",
-                                          "2100", "@0", "@s:", "release", "close"},
-                                         log);
-        EXPECT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
-        EXPECT_EQ(log.find("GS P"), std::string::npos) << log;
-        return directIoLine(run);
-    };
-    EXPECT_EQ(status(), "call DirectIO rc=0 ext=0 arg2=0 arg3=\"\"");
-    ASSERT_TRUE(devsim.type("sensor 2 on", "devsim sensor 2 on"));
-    EXPECT_EQ(status(), "call DirectIO rc=0 ext=0 arg2=1 arg3=\"\"");
-    ASSERT_TRUE(devsim.type("sensor 3 on", "devsim sensor 3 on"));
-    EXPECT_EQ(status(), "call DirectIO rc=0 ext=0 arg2=-1 arg3=\"\"");
+    const std::string log = expectSensorStatus("Q98MF");
+    EXPECT_EQ(log.find("GS P"), std::string::npos) << log;
 }
 
 }   // namespace

@@ -90,19 +90,7 @@ TEST_F(PocketProcess, Pocket3CutEscape)
 TEST_F(PocketProcess, Pocket98SensorStatus)
 {
     install("QV-q98M", "Q98M", "QV-q98M", 167);
-    const auto status = [&] {
-        std::string log;
-        const OposctlRun run = runLogged({"POSPrinter", "Q98M", "claim", "1000", "enable", "call", "DirectIO",
-                                          "2100", "@0", "@s:", "release", "close"},
-                                         log);
-        EXPECT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
-        return directIoLine(run);
-    };
-    EXPECT_EQ(status(), "call DirectIO rc=0 ext=0 arg2=0 arg3=\"\"");
-    ASSERT_TRUE(devsim.type("sensor 2 on", "devsim sensor 2 on"));
-    EXPECT_EQ(status(), "call DirectIO rc=0 ext=0 arg2=1 arg3=\"\"");
-    ASSERT_TRUE(devsim.type("sensor 3 on", "devsim sensor 3 on"));
-    EXPECT_EQ(status(), "call DirectIO rc=0 ext=0 arg2=-1 arg3=\"\"");
+    expectSensorStatus("Q98M");
 }
 
 }   // namespace
