@@ -287,14 +287,16 @@ TEST_F(PocketFactoryTest, MultiFontAndStandardFactoriesByControl)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         auto& c = static_cast<C&>(row.make());
-        ASSERT_TRUE(c.m_factory && c.m_property && c.m_rcmd && c.OptionsPart() && c.m_text && c.PortPart() &&
-                    c.m_rotate && c.m_pageMode && c.m_preparationParts);
+        const printerkit::CPtrOptions* options = c.OptionsPart();
+        const printerkit::CPtrIO* io = c.PortPart();
+        ASSERT_TRUE(c.m_factory && c.m_property && c.m_rcmd && options && c.m_text && io && c.m_rotate &&
+                    c.m_pageMode && c.m_preparationParts);
         EXPECT_EQ(typeid(*c.m_factory), row.factory);
         EXPECT_EQ(typeid(*c.m_property), row.property);
         EXPECT_EQ(typeid(*c.m_rcmd), row.rcmd);
-        EXPECT_EQ(typeid(*c.OptionsPart()), row.options);
+        EXPECT_EQ(typeid(*options), row.options);
         EXPECT_EQ(typeid(*c.m_text), row.text);
-        EXPECT_EQ(typeid(*c.PortPart()), row.io);
+        EXPECT_EQ(typeid(*io), row.io);
         EXPECT_EQ(typeid(*c.m_rotate), row.rotate);
         EXPECT_EQ(typeid(*c.m_pageMode), row.pageMode);
         EXPECT_EQ(typeid(*c.m_preparationParts), row.preparation);
