@@ -40,6 +40,12 @@ CStringEx CPtrFamilyRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LO
 
 bool CPtrFamilyRcmd::BuildOwnCommand(CStringEx&, LONG, LONG, LONG) { return false; }
 
+void CPtrFamilyRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
+{
+    out.clear();
+    MakeSwitchInfoRequest(out);
+}
+
 CPtrPocketRcmd::CPtrPocketRcmd(printerkit::CPtrBaseProperty** propertyHolder, const PocketRcmdForm& form)
     : CPtrFamilyRcmd(propertyHolder), m_form(form)
 {}
@@ -84,11 +90,6 @@ void CPtrPocketRcmd::SelectFont(PocketFontSelect how, CStringEx& out, LONG font)
 
 void CPtrPocketRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG) { compact::UserSettingRequest(out); }
 
-void CPtrPocketRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
-{
-    out.clear();
-    MakeSwitchInfoRequest(out);
-}
 
 void CPtrPocketRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG paper)
 {

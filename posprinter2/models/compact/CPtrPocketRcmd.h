@@ -41,7 +41,7 @@ inline constexpr PocketRcmdForm kPocketMultiFontRcmdForm{PocketFontSelect::Multi
 
 // A family builder that answers its own ids first: under the builder's lock a station other than
 // the receipt builds nothing, the family's ids by BuildOwnCommand, every other id the service's.
-// The compact and the standard builders are built on it.
+// The compact and the standard builders are built on it; they all ask GS I 0x71 (68) alike.
 class CPtrFamilyRcmd : public CPtrCommonRcmd {
 public:
     using CPtrCommonRcmd::CPtrCommonRcmd;
@@ -50,6 +50,9 @@ public:
     using CPtrCommonRcmd::GetCommand;
     CStringEx GetCommand(LONG id, LONG station, LONG p1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1,
                          LONG p5 = -1) override;
+
+    // 68: GS I 0x71 while the model has the power-on notice (0x10007), else nothing.
+    void MakeMemorySwitchRequest(CStringEx& out, LONG p1, LONG p2) override;
 
 protected:
     // The ids this builder answers itself: true with out built, false for the service's builder.
@@ -72,8 +75,6 @@ public:
     void MakeFontSelect(CStringEx& out, LONG s, LONG font, LONG p2) override;
     // 67: GS I 0x70, always (the printer's information 112).
     void MakeMemorySwitch8Request(CStringEx& out, LONG p1) override;
-    // 68: GS I 0x71 while the model has the power-on notice (0x10007), else nothing.
-    void MakeMemorySwitchRequest(CStringEx& out, LONG p1, LONG p2) override;
     // 70: the protected paper-width write with model byte 1 for the paper the printer reports, 'P'
     // (80 mm) the width code 'B', ':' (58 mm) 'C'; nothing for another character or without the
     // power-on notice (0x10007).

@@ -35,12 +35,6 @@ void CPtrStandardRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG)
     compact::UserSettingRequestBySettings(out, P(kSettingBits, kReceipt));
 }
 
-void CPtrStandardRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
-{
-    out.clear();
-    MakeSwitchInfoRequest(out);
-}
-
 void CPtrStandardRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG paper)
 {
     out.clear();

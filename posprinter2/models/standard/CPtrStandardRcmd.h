@@ -20,8 +20,6 @@ public:
 
     // 67: GS I 0x70 while bit 0 of the receipt's 0x4002A is set, else nothing.
     void MakeMemorySwitch8Request(CStringEx& out, LONG p1) override;
-    // 68: GS I 0x71 while the model has the power-on notice (0x10007), else nothing.
-    void MakeMemorySwitchRequest(CStringEx& out, LONG p1, LONG p2) override;
     // 70: the protected paper-width write framed with the low byte of the model id (0x10001), ':'
     // (58 mm) the width code 'C', any other character 'B'; nothing without the power-on notice.
     void MakeMemorySwitchSet2(CStringEx& out, LONG paper) override;
