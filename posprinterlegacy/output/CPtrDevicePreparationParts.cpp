@@ -16,10 +16,9 @@ namespace {
 constexpr LONG kCmdSelectPrinter = 50, kCmdAsbEnable = 3, kCmdDeleteNv = 67, kCmdNvKeyList = 86;
 constexpr LONG kNvImagesWritten = 0x20008;
 constexpr LONG kItemSlipAtTop = 21, kPowerCondition = 5;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kCancelReply = 0;
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kDeviceIdType = 0x10000, kDeviceId = 0x10001, kExWrongDevice = 10003;
 constexpr LONG kInfoModel = 1, kInfoUnsupported = 8;
-constexpr BYTE kLastBlock = 0x40, kMoreBlocks = 0x41, kAck = 0x06, kCan = 0x18;
 constexpr DWORD kImagesSettleMs = 50;
 // The automatic status request of a printer that has sent none yet.
 constexpr printerkit::PTR_DATA_INFO kStatusRecord{-1, -2, 1, 520, -1, 0, 80, 0};
@@ -201,56 +200,7 @@ LONG CPtrDevicePreparationParts::SyncNvImages(LONG* ext)
 
 LONG CPtrDevicePreparationParts::ReadNvKeyList(LONG stationIndex, CStringEx& keys, LONG* ext)
 {
-    keys.clear();
-    *ext = 0;
-    CPtrSetupSteps steps(SetupParts());
-    printerkit::DeviceSetup& s = steps.Setup();
-    if (!hasBits(s.Property(setupid::ImageBits, stationIndex), 0x30)) {
-        *ext = OPOS_EX_NO_CAPABILITY;
-        return OPOS_E_EXTENDED;
-    }
-    if (!m_io) return OPOS_E_ILLEGAL;
-    CStringEx out = s.Command(kCmdSelectPrinter);
-    out.Append(s.Command(kCmdNvKeyList, stationIndex, -1));
-    m_io->PrepareReply(kExclusiveOn, 1);
-    m_io->PrepareReply(printerkit::CPtrIO::KindHeader, 1);
-    const auto leave = [&](LONG r) {
-        m_io->PrepareReply(kExclusiveOff, 1);
-        return r;
-    };
-    if (const LONG r = m_io->OutputCommand(out, CPtrSetupSteps::kQueryRecord, ext); r != OPOS_SUCCESS)
-        return leave(r);
-    CStringEx collected;
-    for (;;) {
-        if (m_io->WaitForReply(CPtrSetupSteps::kReplyWaitMs) != 0) {
-            m_io->PrepareReply(kCancelReply, 1);
-            *ext = OPOS_EX_NO_REPLY;
-            return leave(OPOS_E_ILLEGAL);
-        }
-        CStringEx counted, block, other;
-        m_io->GetReplies(counted, block, other);
-        if (block.size() < 3) {
-            *ext = 0;
-            return leave(OPOS_E_ILLEGAL);
-        }
-        // The block's own closing NUL is no key.
-        auto end = block.end();
-        if (end[-1] == 0) --end;
-        if (end > block.begin() + 3) collected.insert(collected.end(), block.begin() + 3, end);
-        if (block[2] == kLastBlock) {
-            const CStringEx done{kAck, kCan};
-            if (const LONG r = m_io->OutputCommand(done, CPtrSetupSteps::kQueryRecord, ext); r != OPOS_SUCCESS)
-                return leave(r);
-            break;
-        }
-        if (block[2] != kMoreBlocks) return leave(-1);
-        m_io->PrepareReply(printerkit::CPtrIO::KindHeader, 1);
-        const CStringEx more{kAck};
-        if (const LONG r = m_io->OutputCommand(more, CPtrSetupSteps::kQueryRecord, ext); r != OPOS_SUCCESS)
-            return leave(r);
-    }
-    keys = collected;
-    return leave(OPOS_SUCCESS);
+    return CPtrSetupSteps(SetupParts()).Setup().QueryNvKeyList(stationIndex, keys, ext);
 }
 
 LONG CPtrDevicePreparationParts::RewriteNvImages(LONG* ext)

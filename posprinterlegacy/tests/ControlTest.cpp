@@ -1092,6 +1092,10 @@ TEST_F(Control, PreparationPartsKeepTheImagesAndPaperWidth)
     }
 
     LONG ext = -1;
+    fake->script(listRequest, std::string("\x37\x72\x55", 3) + keyCode(7) + '\0');
+    EXPECT_EQ(parts.SyncNvImages(&ext), OPOS_E_ILLEGAL) << "a block neither last nor followed is no answer";
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+
     fake->clearWrites();
     EXPECT_EQ(parts.DeleteNvImages(0, 8837, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 300002);

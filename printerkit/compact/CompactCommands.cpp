@@ -10,6 +10,7 @@ void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end
 
 constexpr LONG kMultiByteFonts = 2;   // 0x10006: the fonts take FS ( A
 constexpr LONG kCodeFonts = 1;        // 0x203EA: ESC M 0x61 / 0x62
+constexpr LONG kReadsPaperWidth = 0x1;   // 0x4002A: GS I p asks the paper width
 constexpr LONG kCutterGsParenV = 0x4, kCutterGsV = 0x2, kCutterFullAt100 = 0x10;
 
 }   // namespace
@@ -36,7 +37,23 @@ BYTE WidthCodeOfPaperCharacter(LONG character)
     }
 }
 
+BYTE WidthCodeOr80mm(LONG character) { return character == ':' ? kWidthCode58mm : kWidthCode80mm; }
+
 void UserSettingRequest(CStringEx& out) { out.assign({0x1D, 0x49, 0x70}); }
+
+void UserSettingRequestBySettings(CStringEx& out, LONG settingBits)
+{
+    out.clear();
+    if (settingBits & kReadsPaperWidth) UserSettingRequest(out);
+}
+
+void LineStart(CStringEx& out, LONG lineStartForm, LONG p1)
+{
+    if (lineStartForm == 0)
+        out.assign({0x1B, 0x4A, 0x00});
+    else
+        out.assign({0x1D, 0x54, static_cast<BYTE>(p1 != 0 ? 1 : 0)});
+}
 
 void Pocket1FontSelect(CStringEx& out, LONG font, LONG multiByteKind, LONG fontCode)
 {
@@ -49,6 +66,15 @@ void Pocket1FontSelect(CStringEx& out, LONG font, LONG multiByteKind, LONG fontC
     }
     const BYTE c = fontCode == kCodeFonts ? static_cast<BYTE>(font == 0 ? 0x61 : 0x62) : number;
     add(out, {0x1B, 0x4D, c});
+}
+
+void MultiFontSelect(CStringEx& out, LONG font, LONG fontCount, bool codeFonts, bool doubleByteSet)
+{
+    const bool known = font >= 0 && font < fontCount;
+    BYTE c = 0;
+    if (known) c = codeFonts ? static_cast<BYTE>(font == 0 ? 0x61 : 0x62) : static_cast<BYTE>(font);
+    const BYTE k = known && font != 0 && doubleByteSet ? 1 : 0;
+    out.assign({0x1B, 0x4D, c, 0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, k});
 }
 
 void CutCommand(CStringEx& out, LONG cutFlags, LONG percentage)

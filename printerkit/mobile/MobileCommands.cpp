@@ -1,5 +1,7 @@
 #include "printerkit/mobile/MobileCommands.h"
 
+#include "printerkit/compact/CompactCommands.h"
+
 #include <initializer_list>
 
 namespace printerkit::mobile {
@@ -32,9 +34,7 @@ void FontSelect(CStringEx& out, BYTE c, bool withMultiByte, BYTE k)
 
 void TwoFontSelect(CStringEx& out, LONG font, bool codeFonts, LONG characterSet)
 {
-    BYTE c = 0;
-    if (font == 0 || font == 1) c = static_cast<BYTE>(codeFonts ? 0x61 + font : font);
-    FontSelect(out, c, true, font == 1 && (characterSet == 932 || characterSet == 949) ? 1 : 0);
+    compact::MultiFontSelect(out, font, 2, codeFonts, characterSet == 932 || characterSet == 949);
 }
 
 void FontPriority(CStringEx& out, LONG first, LONG second)

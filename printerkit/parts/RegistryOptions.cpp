@@ -30,4 +30,16 @@ std::optional<std::u16string> ReadRegistryText(const std::string& deviceKey, con
     return plat::toUtf16(text);
 }
 
+bool DevicePortConfigured(const std::string& deviceKey, const char* portValue)
+{
+    posshared::COposRegistry reg;
+    std::string port;
+    if (reg.OpenKey("\\ServiceOPOS", deviceKey.c_str(), 0) != posshared::kRegOk ||
+        reg.QueryString(portValue, port) != posshared::kRegOk)
+        return false;
+    if (port.compare(0, 6, "QVPORT") != 0) return true;
+    std::string physical;
+    return reg.QueryString("PhysicalPort", physical) == posshared::kRegOk;
+}
+
 }   // namespace printerkit

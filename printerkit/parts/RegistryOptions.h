@@ -45,4 +45,10 @@ LONG ReadRegistryOption(const std::string& deviceKey, const char* name, NumberAs
 // The text name of the device key; none when there is no key name, the key or the value is missing.
 std::optional<std::u16string> ReadRegistryText(const std::string& deviceKey, const char* name);
 
+// Whether the device key names the port its printer is reached through: the text portValue ("Port",
+// or "QVPort" where the port service is installed) must be there, and a port of the port service
+// (its name beginning with "QVPORT") counts only with its "PhysicalPort" beside it. False when the
+// key or the value is missing.
+bool DevicePortConfigured(const std::string& deviceKey, const char* portValue);
+
 }   // namespace printerkit

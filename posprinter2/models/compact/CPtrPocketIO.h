@@ -1,8 +1,8 @@
-// The port parts of the compact families Pocket2, Pocket1 (with its 42-column mode) and Pocket3
-// (with Pocket98): the service's port part with the kit's processing deadline and completion wait
-// (printerkit/parts/ProcessingWaitIO.h, the first service's compact port parts' too) and the
-// compact header answers ('r' counted for a waiting request, else DirectIO events). The three
-// classes differ by name only.
+// The port parts of the compact families Pocket2, Pocket1 (with its 42-column mode), Pocket3
+// (with Pocket98) and the compact multi-font family (all its editions): the service's port part
+// with the kit's processing deadline and completion wait (printerkit/parts/ProcessingWaitIO.h, the
+// first service's compact port parts' too) and the compact header answers ('r' counted for a
+// waiting request, else DirectIO events). The classes differ by name only.
 #pragma once
 
 #include "posprinter2/output/CPtrIO.h"
@@ -32,6 +32,12 @@ class CPtrPocket3IO : public CPtrPocketIO {
 public:
     using CPtrPocketIO::CPtrPocketIO;
     ~CPtrPocket3IO() override;
+};
+
+class CPtrPocketMultiFontIO : public CPtrPocketIO {
+public:
+    using CPtrPocketIO::CPtrPocketIO;
+    ~CPtrPocketMultiFontIO() override;
 };
 
 }   // namespace posprinter2

@@ -38,4 +38,10 @@ CPtrPocket3Options::CPtrPocket3Options(const std::u16string& deviceKey, printerk
 {}
 CPtrPocket3Options::~CPtrPocket3Options() = default;
 
+CPtrPocketMultiFontOptions::CPtrPocketMultiFontOptions(const std::u16string& deviceKey,
+                                                       printerkit::CPtrBaseProperty** propertyHolder)
+    : CPtrPocketOptions(deviceKey, propertyHolder, compact::CutterCmdType::Registry)
+{}
+CPtrPocketMultiFontOptions::~CPtrPocketMultiFontOptions() = default;
+
 }   // namespace posprinter2

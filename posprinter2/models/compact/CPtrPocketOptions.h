@@ -1,8 +1,9 @@
 // The options of the compact families: this service's options object that answers the compact
 // device values (the kit's table: CapRecNearEndSensor 8525, the model id 0x10001, the paper record
 // 0x40004, head to cutter 0x40027, the paper tab 0x40032) from DWORD values of the device key at
-// every call, 0 when the key or the value is missing; Pocket2's also the cut command type 0x40026
-// ("OptionCutterCmdType"). Every other id is the service's.
+// every call, 0 when the key or the value is missing; Pocket2's and the multi-font compact
+// family's also the cut command type 0x40026 ("OptionCutterCmdType"). Every other id is the
+// service's.
 #pragma once
 
 #include "posprinter2/output/CPtrOptions.h"
@@ -40,6 +41,13 @@ class CPtrPocket3Options : public CPtrPocketOptions {
 public:
     CPtrPocket3Options(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder);
     ~CPtrPocket3Options() override;
+};
+
+// The multi-font compact family's: Pocket2's table, 0x40026 from "OptionCutterCmdType" included.
+class CPtrPocketMultiFontOptions : public CPtrPocketOptions {
+public:
+    CPtrPocketMultiFontOptions(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder);
+    ~CPtrPocketMultiFontOptions() override;
 };
 
 }   // namespace posprinter2

@@ -4,10 +4,12 @@
 // narrow font set plus 2 for a '1'; Pocket1 in form B, 1 for a '1'; both hand the digit to the
 // device core), stored in the receipt whatever "OptionPaperInvariable" says, with
 // "OptionDefaultRecLineChars"; the Mlt leaves check the printer's multilingual font as the
-// mobile leaves do. Pocket98 asks no paper width and keeps the receipt's paper index; its check
-// is the service's.
+// mobile leaves do. The compact multi-font family reads in form A as Pocket2 and Pocket3 with the
+// service's check. Pocket98 (the Mlt leaf and the multi-font edition) asks no paper width and
+// keeps the receipt's paper index; its check is the service's.
 #pragma once
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
 
 namespace posprinter2 {
@@ -23,6 +25,21 @@ constexpr MobilePreparationForm PocketPreparationForm(mobile::PaperWidthSwitchFo
             .multilingual = multilingual,
             .batteryFirst = false};
 }
+
+// The Pocket98 models ask and store no paper width (index -1): the language values alone, and
+// the receipt keeps the paper index it was made with.
+template <class Base> class NoPaperWidthPreparation : public Base {
+public:
+    using Base::Base;
+
+    LONG ReadPaperWidth(LONG* index, LONG* ext) override
+    {
+        *index = -1;
+        *ext = 0;
+        return plat::opos::OPOS_SUCCESS;
+    }
+    void StorePaperWidth(LONG) override {}
+};
 
 }   // namespace compact
 
@@ -77,11 +94,17 @@ public:
     {}
 };
 
-class CPtrPocket98MltDevicePreparationParts : public CPtrPocket3DevicePreparationParts {
+class CPtrPocket98MltDevicePreparationParts
+    : public compact::NoPaperWidthPreparation<CPtrPocket3DevicePreparationParts> {};
+
+class CPtrPocketMultiFontDevicePreparationParts : public CPtrMobilePreparationParts {
 public:
-    // No paper width is asked (index -1) and none stored: the language values alone.
-    LONG ReadPaperWidth(LONG* index, LONG* ext) override;
-    void StorePaperWidth(LONG index) override;
+    CPtrPocketMultiFontDevicePreparationParts()
+        : CPtrMobilePreparationParts(compact::PocketPreparationForm(mobile::PaperWidthSwitchForm::A, false))
+    {}
 };
+
+class CPtrPocket98MultiFontDevicePreparationParts
+    : public compact::NoPaperWidthPreparation<CPtrPocketMultiFontDevicePreparationParts> {};
 
 }   // namespace posprinter2

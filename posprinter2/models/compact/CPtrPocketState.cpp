@@ -9,6 +9,7 @@ constexpr BYTE kSensorBit2 = 0x04, kSensorBit3 = 0x08;
 
 CPtrPocket98State::~CPtrPocket98State() = default;
 CPtrPocket98MltState::~CPtrPocket98MltState() = default;
+CPtrPocket98MultiFontState::~CPtrPocket98MultiFontState() = default;
 
 void CPtrPocket98State::SetAsb(const CoreBytes& record)
 {

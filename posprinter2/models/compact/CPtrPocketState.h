@@ -1,8 +1,8 @@
-// The printer state of the Pocket98 models: device core B's state that also keeps bits 2 and 3
-// of the fourth automatic-status byte (the paper sensors the control's DirectIO 2100 reports).
-// Both are 1 until the first status. The factory makes it with
-// devcore::MakeFamilyState<CPtrPocket98MltState>; the control finds it with
-// devcore::FamilyState<CPtrPocket98State>.
+// The printer state of the Pocket98 models (the Mlt leaf and the multi-font edition): device core
+// B's state that also keeps bits 2 and 3 of the fourth automatic-status byte (the paper sensors
+// the control's DirectIO 2100 reports). Both are 1 until the first status. The factory makes it
+// with devcore::MakeFamilyState<CPtrPocket98MltState> (or <CPtrPocket98MultiFontState>); the
+// control finds it with devcore::FamilyState<CPtrPocket98State>.
 //
 // Threads: SetAsb runs on the port thread under the state's lock; the control reads the bits on
 // the application's thread without it, so they are atomics.
@@ -34,6 +34,12 @@ class CPtrPocket98MltState : public CPtrPocket98State {
 public:
     using CPtrPocket98State::CPtrPocket98State;
     ~CPtrPocket98MltState() override;
+};
+
+class CPtrPocket98MultiFontState : public CPtrPocket98State {
+public:
+    using CPtrPocket98State::CPtrPocket98State;
+    ~CPtrPocket98MultiFontState() override;
 };
 
 }   // namespace posprinter2

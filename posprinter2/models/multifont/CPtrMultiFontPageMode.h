@@ -2,9 +2,11 @@
 // measured character by character (half-width and full-width cells) where lines wrap, and the
 // font-priority commands behind the state commands of every print call's data. The label variant
 // (V362, C467 multi-font) also serves the alternative page mode (0x8000E), whose lines are twice
-// as long in half-width units.
+// as long in half-width units. The compact multi-font page mode swallows the cut escape as
+// Pocket3's does.
 #pragma once
 
+#include "posprinter2/models/compact/CPtrPocketText.h"
 #include "printerkit/parts/CPtrPageMode.h"
 
 namespace posprinter2 {
@@ -63,9 +65,9 @@ public:
     using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
 };
 
-class CPtrPocketMultiFontPageMode : public CPtrMultiFontPageModeOf<PageLayoutVariant::Plain> {
+class CPtrPocketMultiFontPageMode : public CompactCutEscapePageMode<CPtrMultiFontPageModeOf<PageLayoutVariant::Plain>> {
 public:
-    using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
+    using CompactCutEscapePageMode::CompactCutEscapePageMode;
 };
 
 // The label layout: V362 and C467 multi-font.

@@ -1,9 +1,12 @@
 // The text parts of the multi-font families: this service's text part unchanged, with the UTF-8
 // measuring the multi-font page-mode and rotated layouts use (IsFullWidthChar, one body for all).
+// The compact multi-font part also takes the cut escape ESC|#rP as Pocket3's does.
 #pragma once
 
+#include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/models/multifont/Utf8Width.h"
 #include "posprinter2/output/CPtrServiceText.h"
+#include "printerkit/parts/CutEscapeText.h"
 
 namespace posprinter2 {
 
@@ -30,9 +33,9 @@ public:
     using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
 };
 
-class CPtrPocketMultiFontText : public CPtrMultiFontTextPart {
+class CPtrPocketMultiFontText : public printerkit::CutEscapeText<CPtrMultiFontTextPart, kCompactCutCommand> {
 public:
-    using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
+    using CutEscapeText::CutEscapeText;
 };
 
 class CPtrC467MultiFontText : public CPtrMultiFontTextPart {

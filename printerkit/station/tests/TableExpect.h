@@ -168,6 +168,30 @@ inline TableExpect referenceTable()
     return e;
 }
 
+// The kit's 180 dpi standard table (StandardReceiptTables) after initialisation: 512 dots, "42,56",
+// 58 mm at 360 dots "30,40"; 42 characters, sideways (512 - 21) / 30 + 1 = 17 lines, 145 dots to the
+// cutter in 30-dot lines (5).
+inline TableExpect standardTable180()
+{
+    using namespace stid;
+    TableExpect e = referenceTable();
+    e.setAll({LineWidth, LineWidthMax, PageAreaX}, 512)
+        .setAll({DpiX, DpiY, BasePitchX, LfDpi, BmpQualityDpiX, BmpQualityDpiY, DBmpQualityDpiX, DBmpQualityDpiY},
+                180)
+        .setAll({BmpSpeedDpiX, DBmpSpeedDpiX, DBmpSpeedDpiY}, 90)
+        .set({{CapNearEndSensor, 1},
+              {BasePitchY, 360},
+              {BmpSpeedDpiY, 60},
+              {HeadToCutter, 145},
+              {LineChars, 42},
+              {RecLinesToPaperCut, 5},
+              {SidewaysMaxLines, 17}});
+    e.lineCharsList = u"42,56";
+    e.papers[0] = u"79.5[mm] : 512[dot] : 42,56";
+    e.papers[1] = u"57.5[mm] : 360[dot] : 30,40";
+    return e;
+}
+
 inline void expectCell(const CPtrFont* font, const CellExpect& want, const std::string& what)
 {
     ASSERT_NE(font, nullptr) << what;

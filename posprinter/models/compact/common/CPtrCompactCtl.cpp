@@ -8,6 +8,7 @@
 #include "posprinter/models/shared/C472SettingSteps.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/RegistryOptions.h"
 #include "posshared/COposRegistry.h"
 
 #include <new>
@@ -324,12 +325,7 @@ LONG CPtrCompactCtl::Release(LONG* ext)
 
 bool CompactPulseAllowed(const std::u16string& deviceKey)
 {
-    bool found = false;
-    const std::string port = deviceString(deviceKey, "Port", &found);
-    if (!found) return false;
-    if (port.compare(0, 6, "QVPORT") != 0) return true;
-    deviceString(deviceKey, "PhysicalPort", &found);
-    return found;
+    return printerkit::DevicePortConfigured(plat::encode(CP_ACP, deviceKey), "Port");
 }
 
 }   // namespace posprinter

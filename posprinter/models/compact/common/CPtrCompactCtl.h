@@ -73,8 +73,8 @@ protected:
     const CompactPartClasses& PartClasses() const override { return Parts; }
 };
 
-// The drawer-pulse rule of the QV-C53 models of the C472 family: any port but a "QVPORT" one
-// without its PhysicalPort.
+// The drawer-pulse rule of the QV-C53 models of the C472 family, the C465 family and the compact
+// multilingual leaves: the kit's port test on the device's "Port" value.
 bool CompactPulseAllowed(const std::u16string& deviceKey);
 
 }   // namespace posprinter

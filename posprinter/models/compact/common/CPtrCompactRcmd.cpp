@@ -11,8 +11,6 @@ constexpr LONG kPaperWidthSetting = 0x1;
 
 constexpr LONG kPaper58mm = 58;
 
-void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
-
 }   // namespace
 
 CPtrCompactRcmd::~CPtrCompactRcmd() = default;
@@ -45,10 +43,7 @@ void CPtrCompactRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG p1)
 
 void CPtrCompactRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
 {
-    if (P(kLineStartForm, -1) == 0)
-        set(out, {0x1B, 0x4A, 0x00});
-    else
-        set(out, {0x1D, 0x54, static_cast<BYTE>(p1 != 0 ? 1 : 0)});
+    printerkit::compact::LineStart(out, P(kLineStartForm, -1), p1);
 }
 
 }   // namespace posprinter

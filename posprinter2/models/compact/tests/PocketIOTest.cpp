@@ -1,10 +1,10 @@
-// The compact families' port parts and the Pocket98 state on device core B's double with a manual
-// clock: the completion wait's limits and the processing deadline (send report 100), a new output
-// clearing it, the header answers 'r' counted or passed on as DirectIO events, and the sensor bits
-// of the automatic status.
+// The compact families' port parts and the Pocket98 states on device core B's double with a
+// manual clock: the completion wait's limits and the processing deadline (send report 100), a new
+// output clearing it, the header answers 'r' counted or passed on as DirectIO events, and the
+// sensor bits of the automatic status.
 #include "posprinter2/models/compact/CPtrPocketIO.h"
 #include "posprinter2/models/compact/CPtrPocketState.h"
-#include "posprinter2/output/tests/PortFixture.h"
+#include "posprinter2/models/compact/tests/PortPartFixture.h"
 
 #include "platform/opos/OposConstants.h"
 
@@ -19,35 +19,16 @@ namespace {
 
 using namespace plat::opos;
 
-static_assert(std::is_base_of_v<CPtrPocketIO, CPtrPocket1IO> && std::is_base_of_v<CPtrPocketIO, CPtrPocket3IO>);
-
-class PocketTestIO : public CPtrPocket2IO {
-public:
-    using CPtrPocket2IO::CPtrPocket2IO;
-    bool ReplyComplete() { return Polled(m_reply.get()); }
-};
+static_assert(std::is_base_of_v<CPtrPocketIO, CPtrPocket1IO> && std::is_base_of_v<CPtrPocketIO, CPtrPocket3IO> &&
+              std::is_base_of_v<CPtrPocketIO, CPtrPocketMultiFontIO>);
+static_assert(std::is_base_of_v<CPtrPocket98State, CPtrPocket98MultiFontState>);
 
 const BYTE kStatusClean[] = {0x14, 0x00, 0x00, 0x0F};
 const BYTE kStatusCoverOpen[] = {0x34, 0x00, 0x00, 0x0F};
 
-class PocketIOTest : public PortFixture {
+class PocketIOTest : public PortPartFixture {
 protected:
-    std::unique_ptr<PocketTestIO> OpenPocket()
-    {
-        auto io = std::make_unique<PocketTestIO>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store,
-                                                 &managerPtr);
-        LONG ext = 0;
-        EXPECT_EQ(io->Open(u"Printer1", &ext), 0);
-        EXPECT_EQ(io->Claim(1000), 0);
-        return io;
-    }
-    std::vector<LONG> DirectIOBytes()
-    {
-        std::vector<LONG> out;
-        for (const auto& e : events.Take())
-            if (e.type == printerkit::COposEvent::DirectIO) out.push_back(e.n2);
-        return out;
-    }
+    auto OpenPocket() { return OpenPort<CPtrPocket2IO>(); }
 };
 
 TEST_F(PocketIOTest, CompletionWaitLimitsAndTheProcessingDeadline)
@@ -88,19 +69,15 @@ TEST_F(PocketIOTest, CompletionWaitLimitsAndTheProcessingDeadline)
         property.SetPropertyNumber(printerkit::pid::CapCoverSensor, row.coverOpens ? 1 : 0, -1, 1);
         auto io = OpenPocket();
         io->DataEvent(kStatusClean, 4);
-        fake->queueSendKinds(row.reports);
-        const CStringEx data(std::string(static_cast<size_t>(row.length), 'x').data(), row.length);
-        LONG ext = -1;
-        PocketTestIO* port = io.get();
-        const PTR_DATA_INFO record{0, -2, 1, 0x02, kOutputId, 0, row.flags, 0};
-        const auto [r, took] = Drive([&] { return port->OutputCommand(data, record, &ext); }, 100, [&] {
+        auto* port = io.get();
+        const Waited w = OutputAndWait(*port, row.length, row.reports, row.flags, kOutputId, [&] {
             if (row.otherProcessing) port->SendEvent(CPtrPocketIO::kSendProcessing, 0, kOtherId, 0);
             if (row.coverOpens) port->DataEvent(kStatusCoverOpen, 4);
         });
-        EXPECT_EQ(r, row.result);
-        EXPECT_EQ(ext, row.ext);
-        EXPECT_GE(took, row.atLeastMs);
-        EXPECT_LT(took, row.belowMs);
+        EXPECT_EQ(w.result, row.result);
+        EXPECT_EQ(w.ext, row.ext);
+        EXPECT_GE(w.tookMs, row.atLeastMs);
+        EXPECT_LT(w.tookMs, row.belowMs);
         io->Close();
     }
 }
@@ -114,73 +91,48 @@ TEST_F(PocketIOTest, ANewOutputClearsTheDeadline)
     io->SendEvent(CPtrPocketIO::kSendProcessing, 0, kOutputId, 0);
     EXPECT_EQ(io->ProcessingDeadline(), now + CPtrPocketIO::kProcessingMs);
     // The deadline left for the same id would end this wait after 30 s; the output clears it.
-    fake->queueSendKinds({2});
-    const CStringEx data(std::string(6000, 'x').data(), 6000);
-    LONG ext = -1;
-    const auto [r, took] =
-        Drive([&] { return io->OutputCommand(data, {0, -2, 1, 0x02, kOutputId, 0, 0x10, 0}, &ext); }, 100);
-    EXPECT_EQ(r, OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, OPOS_EX_OUTPUT_INCOMPLETE);
-    EXPECT_GE(took, 61000u);
+    const Waited w = OutputAndWait(*io, 6000, {2}, 0x10, kOutputId);
+    EXPECT_EQ(w.result, OPOS_E_ILLEGAL);
+    EXPECT_EQ(w.ext, OPOS_EX_OUTPUT_INCOMPLETE);
+    EXPECT_GE(w.tookMs, 61000u);
     EXPECT_EQ(io->ProcessingDeadline(), CPtrPocketIO::kNoDeadline);
 }
 
 TEST_F(PocketIOTest, HeaderAnswersCountedOrPassedOnAsDirectIOEvents)
 {
-    const CStringEx answer = bytes({0x37, 0x72, 0x31, 0x00});
-    struct Row {
-        CStringEx reply;
-        LONG waitKind;   // PrepareReply's kind; 102 suppresses DirectIO events
-        bool windowOpen;
-        bool counted;
-        std::vector<LONG> events;
-        const char* why;
-    };
-    const Row rows[] = {
-        /* 0 */ {answer, 6, true, true, {}, "'r' while a header reply is awaited: counted"},
-        /* 1 */ {answer, 2, true, false, {0x37, 0x72, 0x31, 0x00}, "'r' otherwise: byte by byte"},
-        /* 2 */ {answer, 2, false, false, {}, "the event window closed: nothing"},
-        /* 3 */ {bytes({0x41}), 6, true, false, {0x41}, "one byte: an event even while a reply is awaited"},
-        /* 4 */ {bytes({0x41}), 102, true, false, {}, "events suppressed: nothing"},
-    };
-    options->SetOption(1050, 100000, 0);   // the DirectIO event window
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& row = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.why);
-        auto io = OpenPocket();
-        if (row.windowOpen) io->MarkDirectIO();
-        io->PrepareReply(5, 1);   // empties the reply-complete event
-        io->PrepareReply(row.waitKind == 102 ? 6 : row.waitKind, 1);
-        if (row.waitKind == 102) io->PrepareReply(102, 0);
-        events.Take();
-        io->DataEvent(row.reply.data(), static_cast<LONG>(row.reply.size()));
-        EXPECT_EQ(io->ReplyComplete(), row.counted);
-        EXPECT_EQ(DirectIOBytes(), row.events);
-        io->Close();
-    }
+    ExpectHeaderAnswers<CPtrPocket2IO>("Pocket2");
+    ExpectHeaderAnswers<CPtrPocketMultiFontIO>("multi-font");
 }
 
 TEST_F(PocketIOTest, Pocket98SensorBitsOfTheFourthStatusByte)
 {
-    std::unique_ptr<printerkit::CPtrBaseState> pocket98(
-        devcore::MakeFamilyState<CPtrPocket98MltState>(&propertyPtr, &serviceEvents, nullptr));
-    pocket98->InitInstance();
-    pocket98->EnableInitialized();
-    auto* sensors = devcore::FamilyState<CPtrPocket98State>(pocket98.get());
-    ASSERT_NE(sensors, nullptr);
-    EXPECT_EQ(sensors->GetAsbByte4Bit2(), 1) << "before any status";
-    EXPECT_EQ(sensors->GetAsbByte4Bit3(), 1);
-    struct Row {
-        int byte4;
-        LONG bit2, bit3;
+    using MakeState = printerkit::CPtrBaseState* (*)(printerkit::CPtrBaseProperty**, ::COposEvent*,
+                                                      printerkit::CPtrStateOwner*);
+    const std::pair<const char*, MakeState> states[] = {
+        {"Pocket98 Mlt", &devcore::MakeFamilyState<CPtrPocket98MltState>},
+        {"Pocket98 multi-font", &devcore::MakeFamilyState<CPtrPocket98MultiFontState>},
     };
-    for (const Row& row : {Row{0x0C, 1, 1}, Row{0x04, 1, 0}, Row{0x08, 0, 1}, Row{0x00, 0, 0}}) {
-        SCOPED_TRACE(row.byte4);
-        pocket98->SetState(1, core(bytes({0x14, 0x00, 0x00, row.byte4})));
-        EXPECT_EQ(sensors->GetAsbByte4Bit2(), row.bit2);
-        EXPECT_EQ(sensors->GetAsbByte4Bit3(), row.bit3);
+    for (const auto& [what, make] : states) {
+        SCOPED_TRACE(what);
+        std::unique_ptr<printerkit::CPtrBaseState> pocket98(make(&propertyPtr, &serviceEvents, nullptr));
+        pocket98->InitInstance();
+        pocket98->EnableInitialized();
+        auto* sensors = devcore::FamilyState<CPtrPocket98State>(pocket98.get());
+        ASSERT_NE(sensors, nullptr);
+        EXPECT_EQ(sensors->GetAsbByte4Bit2(), 1) << "before any status";
+        EXPECT_EQ(sensors->GetAsbByte4Bit3(), 1);
+        struct Row {
+            int byte4;
+            LONG bit2, bit3;
+        };
+        for (const Row& row : {Row{0x0C, 1, 1}, Row{0x04, 1, 0}, Row{0x08, 0, 1}, Row{0x00, 0, 0}}) {
+            SCOPED_TRACE(row.byte4);
+            pocket98->SetState(1, core(bytes({0x14, 0x00, 0x00, row.byte4})));
+            EXPECT_EQ(sensors->GetAsbByte4Bit2(), row.bit2);
+            EXPECT_EQ(sensors->GetAsbByte4Bit3(), row.bit3);
+        }
+        EXPECT_EQ(WaitForSingleObject(pocket98->GetActiveHandle(), 0), WAIT_OBJECT_0) << "the core's state took it too";
     }
-    EXPECT_EQ(WaitForSingleObject(pocket98->GetActiveHandle(), 0), WAIT_OBJECT_0) << "the core's state took it too";
 }
 
 }   // namespace

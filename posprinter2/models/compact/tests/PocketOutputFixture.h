@@ -1,10 +1,11 @@
 // What the compact output-part tests share: the kit's text fixture with Pocket3's builder and text
-// part over a 203 dpi receipt whose cutter offers 90 % and 100 % by GS ( V (cut flags 52), and a
+// part (or the compact multi-font text part) over a 203 dpi receipt whose cutter offers 90 % and 100 % by GS ( V (cut flags 52), and a
 // sideways length, baseline offset and line spacing for rotated and page text.
 #pragma once
 
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/CPtrPocketText.h"
+#include "posprinter2/models/multifont/CPtrMultiFontText.h"
 #include "printerkit/parts/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,12 @@ protected:
         value(0x100001, 24);
         value(8010, 30);
         value(8018, 30);
+    }
+    // The compact multi-font text part in Pocket3's place.
+    void UseMultiFontText()
+    {
+        m_text = std::make_unique<CPtrPocketMultiFontText>(&m_storePtr, &m_rcmdPtr, nullptr, nullptr);
+        m_textPtr = m_text.get();
     }
     CPtrPocket3Text& pocket3() { return static_cast<CPtrPocket3Text&>(*m_text); }
     LONG cuts() { return m_text->GetStatistics().Cuts; }

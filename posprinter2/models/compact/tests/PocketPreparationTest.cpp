@@ -1,11 +1,11 @@
 // The compact families' device preparation on device core B's double with a ManualClock, over the
 // parts of a built mobile leaf (its store answers the narrow font set, 0x11000, as the compact
-// stores do): the paper width of the printer's value 112 in form A (Pocket2, Pocket3) and B
-// (Pocket1) stored in the receipt, Pocket98 asking nothing, no battery request before the images,
-// and the multilingual check of the Mlt classes against Pocket98's common one.
+// stores do): the paper width of the printer's value 112 in form A (Pocket2, Pocket3, the
+// multi-font family) and B (Pocket1) stored in the receipt, Pocket98 (Mlt and multi-font) asking
+// nothing, no battery request before the images, and the multilingual check of the Mlt classes
+// against Pocket98's common one.
 #include "posprinter2/models/compact/CPtrPocketPreparationParts.h"
-#include "posprinter2/models/mobile/common/tests/PreparationFixture.h"
-#include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
+#include "posprinter2/models/compact/tests/CompactPreparationFixture.h"
 
 namespace posprinter2::testing {
 
@@ -13,23 +13,15 @@ namespace {
 
 using namespace plat::opos;
 
-const std::string kPrinterIdRequest = std::string("\x1B\x3D\x01", 3) + std::string("\x1D\x49\x70", 3);
 const std::string kBatteryRequest("\x10\x14\x07\x05", 4);
-constexpr LONG kCharacterSet = 8002, kPaperIndex = 0x40004, kNarrowFontSet = 0x11000;
-constexpr LONG kStoreChooses = -2;
+constexpr LONG kNarrowFontSet = 0x11000;
 
-class PocketPreparationTest : public PreparationFixture {
-public:
-    // The preparation of a row's class over the parts of a plain or a multilingual mobile leaf.
-    using Prepare = CPtrMobilePreparationParts& (PocketPreparationTest::*)();
-    template <class Parts> CPtrMobilePreparationParts& plain() { return build<CPtrF172AnkCtl, Parts>(); }
-    template <class Parts> CPtrMobilePreparationParts& multilingual() { return build<CPtrF172MltCtl, Parts>(); }
-};
-
-using T = PocketPreparationTest;
+using PocketPreparationTest = CompactPreparationFixture;
+using T = CompactPreparationFixture;
 
 // Pocket2 and Pocket3: the narrow set (1) plus 2 for a '1'; Pocket1: 1 for a '1' whatever the set
-// says; both hand the digit on. Pocket98 asks nothing and keeps the receipt's index.
+// says; both hand the digit on. Pocket98 (either edition) asks nothing and keeps the receipt's
+// index.
 TEST_F(PocketPreparationTest, PaperWidthFromValue112)
 {
     struct Row {
@@ -46,37 +38,31 @@ TEST_F(PocketPreparationTest, PaperWidthFromValue112)
     const Row rows[] = {
         /* 0 */ {"Pocket98: none", &T::plain<CPtrPocket98MltDevicePreparationParts>, 1, std::string("_1\0", 3), -1,
                  false, u""},
-        /* 1 */ {"Pocket2, '1'", &T::plain<CPtrPocket2DevicePreparationParts>, 1, std::string("_1\0", 3), 3, true,
+        /* 1 */ {"Pocket98 multi-font: none", &T::plain<CPtrPocket98MultiFontDevicePreparationParts>, 3,
+                 std::string("_1\0", 3), -1, false, u""},
+        /* 2 */ {"Pocket2, '1'", &T::plain<CPtrPocket2DevicePreparationParts>, 1, std::string("_1\0", 3), 3, true,
                  u"1"},
-        /* 2 */ {"Pocket2, '0'", &T::plain<CPtrPocket2DevicePreparationParts>, 3, std::string("_0\0", 3), 1, true,
+        /* 3 */ {"Pocket2, '0'", &T::plain<CPtrPocket2DevicePreparationParts>, 3, std::string("_0\0", 3), 1, true,
                  u"0"},
-        /* 3 */ {"Pocket3 Mlt, '1'", &T::plain<CPtrPocket3MltDevicePreparationParts>, 1, std::string("_1\0", 3), 3,
+        /* 4 */ {"Pocket3 Mlt, '1'", &T::plain<CPtrPocket3MltDevicePreparationParts>, 1, std::string("_1\0", 3), 3,
                  true, u"1"},
-        /* 4 */ {"Pocket1, '1'", &T::plain<CPtrPocket1DevicePreparationParts>, 3, std::string("_1\0", 3), 1, true,
+        /* 5 */ {"Pocket1, '1'", &T::plain<CPtrPocket1DevicePreparationParts>, 3, std::string("_1\0", 3), 1, true,
                  u"1"},
+        /* 6 */ {"multi-font, '0'", &T::plain<CPtrPocketMultiFontDevicePreparationParts>, 3, std::string("_0\0", 3),
+                 1, true, u"0"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         setDword(kDeviceKey, u"OptionPaperIndex", row.startIndex);
         auto& parts = (this->*row.prepare)();
         leaf->ApplyDefaultOptions();
-        setProperty(0x4002A, 17, 0);
         ASSERT_NE(property(kNarrowFontSet, 0), 0);
-        const LONG indexBefore = property(kPaperIndex, 0);
-        fake->script(kPrinterIdRequest.substr(3), row.reply);
-        fake->clearWrites();
-        LONG ext = -1;
-        EXPECT_EQ(run([&] { return parts.ReadPrinterSettings(&ext); }), OPOS_SUCCESS);
-        // The receipt reads its record's dots: the index is the one whose record reads the same.
-        const LONG reading = property(kPaperIndex, 0);
-        if (row.index == -1) {
-            EXPECT_EQ(reading, indexBefore);
-        } else {
-            EXPECT_NE(reading, indexBefore) << "another record than the one it started with";
-            setProperty(kPaperIndex, row.index, 0);
-            EXPECT_EQ(property(kPaperIndex, 0), reading);
+        const PaperRead read = ReadPaperSettings(parts, 17, row.reply);
+        if (row.index != -1) {
+            EXPECT_NE(read.after, read.before) << "another record than the one it started with";
         }
-        EXPECT_EQ(allWrites().find(kPrinterIdRequest) != std::string::npos, row.asked);
+        ExpectIndex(read, row.index);
+        EXPECT_EQ(read.asked, row.asked);
         EXPECT_EQ(stored(u"QV.PrinterID.112", 34), row.stored);
         next();
     }
@@ -95,35 +81,16 @@ TEST_F(PocketPreparationTest, NoBatteryRequestBeforeTheImages)
 // keeps the service's check, which knows no GB18030.
 TEST_F(PocketPreparationTest, MultilingualCheckByThePrintersFont)
 {
-    struct Row {
-        const char* what;
-        T::Prepare prepare;
-        const char* font;
-        LONG characterSet;   // kStoreChooses: the store chooses the one of the one-pass Thai flag
-        LONG gb18030, thaiOnePass;   // -1: as it was
-    };
-    const Row rows[] = {
-        /* 0 */ {"Pocket3 Mlt", &T::multilingual<CPtrPocket3MltDevicePreparationParts>, "THAI 1 PASS", kStoreChooses, -1, 1},
+    const FontRow rows[] = {
+        /* 0 */ {"Pocket3 Mlt", &T::multilingual<CPtrPocket3MltDevicePreparationParts>, "THAI 1 PASS", kStoreChooses,
+                 kAsItWas, 1},
         /* 1 */ {"Pocket3 Mlt", &T::multilingual<CPtrPocket3MltDevicePreparationParts>, "CHINA GB18030", 936, 1, 0},
         /* 2 */ {"Pocket2 Mlt", &T::multilingual<CPtrPocket2MltDevicePreparationParts>, "CHINA GB18030", 936, 1, 0},
-        /* 3 */ {"Pocket1 Mlt", &T::multilingual<CPtrPocket1MltDevicePreparationParts>, "TAIWAN BIG-5", 950, -1, 0},
-        /* 4 */ {"Pocket98 Mlt", &T::multilingual<CPtrPocket98MltDevicePreparationParts>, "CHINA GB18030", 932, -1, -1},
+        /* 3 */ {"Pocket1 Mlt", &T::multilingual<CPtrPocket1MltDevicePreparationParts>, "TAIWAN BIG-5", 950, kAsItWas, 0},
+        /* 4 */ {"Pocket98 Mlt", &T::multilingual<CPtrPocket98MltDevicePreparationParts>, "CHINA GB18030", 932,
+                 kAsItWas, kAsItWas},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.what << ", " << row.font);
-        auto& parts = (this->*row.prepare)();
-        setProperty(8548, 11);
-        info.texts[10] = row.font;
-        const LONG gbBefore = property(0x80012, 0), thaiBefore = property(0x203EC);
-        LONG model = 0, ext = -1;
-        EXPECT_EQ(run([&] { return parts.VerifyDevice(&model, &ext); }), OPOS_SUCCESS);
-        if (row.characterSet != kStoreChooses) {
-            EXPECT_EQ(property(kCharacterSet), row.characterSet);
-        }
-        EXPECT_EQ(property(0x80012, 0), row.gb18030 == -1 ? gbBefore : row.gb18030);
-        EXPECT_EQ(property(0x203EC), row.thaiOnePass == -1 ? thaiBefore : row.thaiOnePass);
-        next();
-    }
+    for (const FontRow& row : rows) ExpectFontCheck(row);
 }
 
 }   // namespace

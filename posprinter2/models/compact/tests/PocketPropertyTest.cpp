@@ -1,94 +1,32 @@
-// The property stores and options of the compact families over device core B's common property
-// object: each store's model defaults by the Unicode flag and its receipt station,
-// ServiceObjectVersion and ServiceObjectDescription, the Thai line metrics of the multilingual
-// leaves, the narrow set and Pocket98's selected paper record from the receipt, and the options
+// The property stores and options of the compact families (the multi-font family and its members
+// among them) over device core B's common property object: each store's model defaults by the
+// Unicode flag and its receipt station, ServiceObjectVersion and ServiceObjectDescription, the
+// Thai line metrics of the multilingual leaves, the narrow set and Pocket98's selected paper
+// record from the receipt, OptionDefaultCharacterSet on the multi-font receipts, and the options
 // read from the device key at every call.
-#include "outside/IoCoreB/include/SoBase.h"
 #include "posprinter2/ServiceIdentity.h"
+#include "posprinter2/models/compact/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
+#include "posprinter2/models/compact/tests/PocketStoreFixture.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
-#include "posprinter2/models/mobile/common/tests/MobileFixture.h"
-#include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/parts/RegistryOptions.h"
 
-#include <functional>
-#include <typeinfo>
 #include <memory>
 
 namespace {
 
-using namespace plat::opos;
+using namespace pockettest;
 namespace mobile = posprinter2::mobile;
 namespace pocket = posprinter2::pocket;
 
-constexpr LONG kDeviceLevel = -1;
-constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548, kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001, kServiceObjectDescription = 1000004;
-constexpr LONG kInternationalList = 0x800000, kMultilingualFonts = 0x800001;
-constexpr LONG kFontIndex = 0x80000, kPaperRecord = 0x40004;
-
-inline const char16_t kPocketKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\QV-q64";
-inline const std::u16string kPocketDevice = u"POSPrinter\\QV-q64";
-
-using StoreMaker = std::function<std::unique_ptr<posprinter2::CPtrPocketProperty>(printerkit::CSoProperty*)>;
-template <class Store> StoreMaker store()
-{
-    return [](printerkit::CSoProperty* base) { return std::make_unique<Store>(base); };
-}
-using StationCheck = std::function<bool(printerkit::CPtrStCommonProperty*)>;
-template <class Station> StationCheck isA()
-{
-    return [](printerkit::CPtrStCommonProperty* s) { return typeid(*s) == typeid(Station); };
-}
-
-bool listHas(const std::u16string& list, const std::u16string& entry)
-{
-    return (u"," + list + u",").find(u"," + entry + u",") != std::u16string::npos;
-}
-
-class PocketPropertyTest : public mobiletest::MobileRegistryTest {
-protected:
-    void SetUp() override
-    {
-        m_key = kPocketKey;
-        MobileRegistryTest::SetUp();
-    }
-    void TearDown() override
-    {
-        m_store.reset();
-        MobileRegistryTest::TearDown();
-    }
-    posprinter2::CPtrPocketProperty& open(const StoreMaker& make, LONG unicode = 0)
-    {
-        m_store = make(&m_relay);
-        m_store->SetUnicodeFunction(unicode);
-        EXPECT_EQ(m_store->ReadRegistrySettings(kPocketDevice), OPOS_SUCCESS);
-        return *m_store;
-    }
-    LONG num(LONG id, LONG internal = 1) { return m_store->GetPropertyNumber(id, kDeviceLevel, internal); }
-    std::u16string text(LONG id) { return m_store->GetPropertyString(id, kDeviceLevel, 1); }
-
-    iocoreb::CCommonProperty m_core;
-    printerkit::CommonPropertyRelay<iocoreb::CCommonProperty> m_relay{&m_core};
-    std::unique_ptr<posprinter2::CPtrPocketProperty> m_store;
-};
+using PocketPropertyTest = PocketStoreTest;
 
 TEST_F(PocketPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
 {
-    struct Row {
-        const char* name;
-        StoreMaker make;
-        LONG unicode;
-        LONG characterSet, capForApplication, capForParts, capMap, modelId, maintenance;
-        const char16_t* list;   // the whole list, or an entry it has
-        const char16_t* hasNot;
-        bool international;     // the full international list, else none
-        StationCheck station;
-    };
     using namespace posprinter2;
-    const Row rows[] = {
+    const DefaultsRow rows[] = {
         /* 0 */ {"Pocket2 plain", store<CPtrPocket2Property>(), 0, 437, 998, 998, 0, 161, 1, u"437", u"998", false,
                  isA<CPtrPocket2StReceiptProperty>()},
         /* 1 */ {"Pocket2 plain ignores the Unicode flag", store<CPtrPocket2Property>(), 1, 437, 998, 998, 0, 161, 1,
@@ -113,30 +51,21 @@ TEST_F(PocketPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
                   isA<CPtrPocket3StReceiptProperty>()},
         /* 11 */ {"Pocket98 Mlt with Unicode 1", store<CPtrPocket98MltProperty>(), 1, 932, 11, 11, 0, 167, 2, u"932",
                   u"997", true, isA<CPtrPocket98MltStReceiptProperty>()},
+        /* 12 */ {"multi-font compact", store<CPtrPocketMultiFontProperty>(), 0, 997, 997, 997, 1, 154, 1, u"874",
+                  u"255", true, isA<CPtrPocketMultiFontStReceiptProperty>()},
+        /* 13 */ {"q64III with Unicode 2", store<CPtrq64IIIProperty>(), 2, 997, 997, 997, 1, 155, 1, u"932", u"255",
+                  true, isA<CPtrq64IIIStReceiptProperty>()},
+        /* 14 */ {"Pocket2 multi-font", store<CPtrPocket2MultiFontProperty>(), 0, 997, 997, 997, 1, 161, 1, u"950",
+                  u"255", true, isA<CPtrPocket2MultiFontStReceiptProperty>()},
+        /* 15 */ {"J64", store<CPtrJ64Property>(), 1, 997, 997, 997, 1, 165, 1, u"949", u"255", true,
+                  isA<CPtrJ64StReceiptProperty>()},
+        /* 16 */ {"Pocket98 multi-font", store<CPtrPocket98MultiFontProperty>(), 0, 997, 997, 997, 1, 167, 1, u"936",
+                  u"255", true, isA<CPtrPocket98MultiFontStReceiptProperty>()},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
-        auto& s = open(r.make, r.unicode);
-        EXPECT_EQ(num(kCharacterSet), r.characterSet);
-        EXPECT_EQ(num(kCapCharacterSet, 0), r.capForApplication);
-        EXPECT_EQ(num(kCapCharacterSet, 1), r.capForParts);
-        EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
-        EXPECT_EQ(num(0x10001), r.modelId);
-        EXPECT_EQ(num(0x10006), r.maintenance);
-        EXPECT_EQ(num(0x10005), 0);
-        EXPECT_EQ(num(0x10009), 0x40000);
-        EXPECT_EQ(m_core.GetNumber(PIDX_CapCompareFirmwareVersion), 1);
-        EXPECT_EQ(m_core.GetNumber(PIDX_CapUpdateFirmware), 1);
-        const std::u16string list = s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
-        if (r.list == std::u16string(u"437"))
-            EXPECT_EQ(list, u"437");
-        else
-            EXPECT_TRUE(listHas(list, r.list)) << plat::toUtf8(list);
-        EXPECT_EQ(list.find(r.hasNot), std::u16string::npos) << plat::toUtf8(list);
-        EXPECT_EQ(text(kInternationalList), r.international ? u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17" : u"");
-        ASSERT_NE(s.Station(0), nullptr);
-        EXPECT_TRUE(r.station(s.Station(0)));
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].name);
+        expectDefaults(rows[i]);
+        EXPECT_EQ(num(0x1000A), 1);
     }
 }
 
@@ -150,6 +79,12 @@ TEST_F(PocketPropertyTest, MultilingualLeavesNameTheirFontsAndSwitchLists)
     EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"120,121,126,130,131,437,997");
     s.SwitchMultilingualCharacterSets(0);
     EXPECT_TRUE(listHas(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"932"));
+    // The multi-font stores switch back to their own code pages.
+    auto& multiFont = open(store<posprinter2::CPtrPocketMultiFontProperty>());
+    const std::u16string codePages = multiFont.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
+    multiFont.SwitchMultilingualCharacterSets(0);
+    EXPECT_EQ(multiFont.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), codePages);
+    EXPECT_EQ(text(kMultilingualFonts), u"");
     // Pocket98 has the Kanji set without the multilingual ones.
     open(store<posprinter2::CPtrPocket98MltProperty>());
     EXPECT_EQ(text(kMultilingualFonts), u"");
@@ -159,15 +94,16 @@ TEST_F(PocketPropertyTest, MultilingualLeavesNameTheirFontsAndSwitchLists)
 TEST_F(PocketPropertyTest, VersionRaisedAndDescriptionFromTheRegistry)
 {
     const StoreMaker stores[] = {store<posprinter2::CPtrPocket2Property>(), store<posprinter2::CPtrPocket1Mode42CMltProperty>(),
-                                 store<posprinter2::CPtrPocket3AnkProperty>(), store<posprinter2::CPtrPocket98MltProperty>()};
+                                 store<posprinter2::CPtrPocket3AnkProperty>(), store<posprinter2::CPtrPocket98MltProperty>(),
+                                 store<posprinter2::CPtrPocketMultiFontProperty>(),
+                                 store<posprinter2::CPtrPocket98MultiFontProperty>()};
     struct Row {
         LONG common, reported;
     };
     for (const StoreMaker& make : stores)
         for (const Row& r : {Row{1014001, 1014002}, Row{1014005, 1014005}}) {
             open(make);
-            m_core.SetNumber(PIDX_ServiceObjectVersion, r.common);
-            EXPECT_EQ(num(PIDX_ServiceObjectVersion, 0), r.reported) << r.common;
+            EXPECT_EQ(version(r.common), r.reported) << r.common;
         }
     EXPECT_EQ(m_store->GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0), posprinter2::kDescriptionResource);
     setText(u"SODescription", u"Pocket receipt printer at till 3");
@@ -176,13 +112,7 @@ TEST_F(PocketPropertyTest, VersionRaisedAndDescriptionFromTheRegistry)
 
 TEST_F(PocketPropertyTest, ThaiLineMetricsByTheReceiptFont)
 {
-    struct Row {
-        const char* name;
-        StoreMaker make;
-        LONG fontIndex;
-        LONG height, sum, first, last;   // 0x4041E, 0x4041F, 0x40420, 0x40422
-    };
-    const Row rows[] = {
+    const ThaiRow rows[] = {
         /* 0 */ {"Pocket3 Mlt font 2", store<posprinter2::CPtrPocket3MltProperty>(), 2, 28, 35, 12, 6},
         /* 1 */ {"Pocket3 Mlt font 0", store<posprinter2::CPtrPocket3MltProperty>(), 0, 36, 46, 15, 7},
         /* 2 */ {"42-column Mlt font 1", store<posprinter2::CPtrPocket1Mode42CMltProperty>(), 1, 36, 46, 15, 7},
@@ -191,16 +121,8 @@ TEST_F(PocketPropertyTest, ThaiLineMetricsByTheReceiptFont)
         /* 5 */ {"Pocket98: none", store<posprinter2::CPtrPocket98MltProperty>(), 0, 0, 0, 0, 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
-        auto& s = open(r.make);
-        s.SetPropertyNumber(kFontIndex, r.fontIndex, 0, 1);
-        ASSERT_EQ(s.GetPropertyNumber(kFontIndex, 0, 1), r.fontIndex);
-        EXPECT_EQ(s.GetLineAdjustValue(0x4041E), r.height);
-        EXPECT_EQ(s.GetLineAdjustValue(0x4041F), r.sum);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40420), r.first);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40422), r.last);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40423), 0);
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].name);
+        expectThaiMetrics(rows[i]);
     }
 }
 
@@ -222,6 +144,42 @@ TEST_F(PocketPropertyTest, NarrowSetAndSelectedPaperFromTheReceipt)
     ASSERT_EQ(pocket3.SetStationNumber(kPaperRecord, 3, 0), OPOS_SUCCESS);
     EXPECT_EQ(num(mobile::NarrowFontSet), 1);
     EXPECT_EQ(num(pocket::SelectedPaperRecord), 0);
+    // The multi-font Pocket98 answers its record too.
+    auto& pocket98MultiFont = open(store<posprinter2::CPtrPocket98MultiFontProperty>());
+    ASSERT_EQ(pocket98MultiFont.SetStationNumber(kPaperRecord, 5, 0), OPOS_SUCCESS);
+    EXPECT_EQ(num(pocket::SelectedPaperRecord), 5);
+}
+
+TEST_F(PocketPropertyTest, MultiFontStoresAskTheReceipt)
+{
+    struct Row {
+        const char* name;
+        StoreMaker make;
+        bool narrowSet, selectedPaper;   // answered by the receipt
+    };
+    using posprinter2::CPtrPocket98MultiFontProperty, posprinter2::CPtrPocketMultiFontProperty;
+    const Row rows[] = {
+        /* 0 */ {"multi-font compact", store<Recorded<CPtrPocketMultiFontProperty>>(), true, false},
+        /* 1 */ {"Pocket98 multi-font", store<Recorded<CPtrPocket98MultiFontProperty>>(), true, true},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
+        open(r.make);
+        EXPECT_EQ(num(mobile::NarrowFontSet) == RecordingReceipt::kNarrowSetResult, r.narrowSet);
+        EXPECT_EQ(num(pocket::SelectedPaperRecord) == RecordingReceipt::kSelectedPaperOut, r.selectedPaper);
+    }
+}
+
+TEST_F(PocketPropertyTest, DefaultCharacterSetBecomesTheReceiptsCodePage)
+{
+    expectCodePageOnTheReceipt<posprinter2::CPtrPocketMultiFontProperty>();
+    expectCodePageOnTheReceipt<posprinter2::CPtrPocket98MultiFontProperty>();
+    expectCodePageCells<posprinter2::CPtrPocketMultiFontProperty>();
+    // A single-byte store keeps the service's handling: nothing reaches the receipt.
+    auto& s = open(store<Recorded<posprinter2::CPtrPocket2AnkProperty>>());
+    s.SetPropertyNumber(kOptionDefaultCharacterSet, 949, 0, 0);
+    EXPECT_EQ(static_cast<Recorded<posprinter2::CPtrPocket2AnkProperty>&>(s).Receipt()->writes, 0);
 }
 
 // ---- options
@@ -246,7 +204,8 @@ TEST_F(PocketOptionsTest, DeviceValuesReadAtEveryCall)
         /* 3 */ {0x40027, u"DistanceBetweenHeadCutter", 120, 167},
         /* 4 */ {0x40032, u"OptionEnablePaperTab", 1, 0},
     };
-    posprinter2::CPtrPocketOptions* all[] = {&pocket2, &pocket1, &pocket3};
+    posprinter2::CPtrPocketMultiFontOptions multiFont(kPocketDevice, &holder);
+    posprinter2::CPtrPocketOptions* all[] = {&pocket2, &pocket1, &pocket3, &multiFont};
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << plat::toUtf8(r.name));
@@ -274,19 +233,28 @@ TEST_F(PocketOptionsTest, DeviceValuesReadAtEveryCall)
     EXPECT_EQ(v, 0) << "no key";
 }
 
-TEST_F(PocketOptionsTest, CutterCommandTypeOnlyFromPocket2)
+TEST_F(PocketOptionsTest, CutterCommandTypeOnlyFromPocket2AndMultiFont)
 {
     printerkit::CPtrBaseProperty* holder = nullptr;
     posprinter2::CPtrPocket2Options pocket2(kPocketDevice, &holder);
+    posprinter2::CPtrPocketMultiFontOptions multiFont(kPocketDevice, &holder);
     posprinter2::CPtrPocket1Options pocket1(kPocketDevice, &holder);
     posprinter2::CPtrPocket3Options pocket3(kPocketDevice, &holder);
     posprinter2::CPtrOptions common(kPocketDevice, &holder);
     LONG v = -1;
-    EXPECT_EQ(pocket2.GetOption(0x40026, &v), 0);
-    EXPECT_EQ(v, 0) << "absent";
+    for (posprinter2::CPtrPocketOptions* o : {static_cast<posprinter2::CPtrPocketOptions*>(&pocket2),
+                                              static_cast<posprinter2::CPtrPocketOptions*>(&multiFont)}) {
+        v = -1;
+        EXPECT_EQ(o->GetOption(0x40026, &v), 0);
+        EXPECT_EQ(v, 0) << "absent";
+    }
     setDword(u"OptionCutterCmdType", 3);
-    EXPECT_EQ(pocket2.GetOption(0x40026, &v), 0);
-    EXPECT_EQ(v, 3);
+    for (posprinter2::CPtrPocketOptions* o : {static_cast<posprinter2::CPtrPocketOptions*>(&pocket2),
+                                              static_cast<posprinter2::CPtrPocketOptions*>(&multiFont)}) {
+        v = -1;
+        EXPECT_EQ(o->GetOption(0x40026, &v), 0);
+        EXPECT_EQ(v, 3);
+    }
     LONG expected = -1;
     common.GetOption(0x40026, &expected);
     for (posprinter2::CPtrPocketOptions* o : {static_cast<posprinter2::CPtrPocketOptions*>(&pocket1),

@@ -1,6 +1,8 @@
 // The compact families' command builders: the commands where their printers differ from the
-// service's builder, Pocket3's paper cut by the cutter flags and the receipt only.
+// service's builder, the paper cut by the cutter flags, the multi-font printers' fonts and their
+// multi-font commands, and the receipt only.
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
+#include "posprinter2/models/compact/tests/PocketRcmdBytes.h"
 #include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +10,10 @@
 #include <vector>
 
 using posprinter2::CPtrPocket1Rcmd;
+using posprinter2::CPtrPocket2MultiFontRcmd;
 using posprinter2::CPtrPocket2Rcmd;
 using posprinter2::CPtrPocket3Rcmd;
+using posprinter2::CPtrPocketMultiFontRcmd;
 using printerkit::testing::Bytes;
 using printerkit::testing::cat;
 using printerkit::testing::hex;
@@ -17,15 +21,18 @@ using printerkit::testing::Value;
 
 namespace {
 
-enum class Family { Pocket2, Pocket1, Pocket3 };
-constexpr Family P2 = Family::Pocket2, P1 = Family::Pocket1, P3 = Family::Pocket3;
+enum class Family { Pocket2, Pocket1, Pocket3, MultiFont, Pocket2MultiFont };
+constexpr Family P2 = Family::Pocket2, P1 = Family::Pocket1, P3 = Family::Pocket3, MF = Family::MultiFont,
+                 P2MF = Family::Pocket2MultiFont;
 
 const char* nameOf(Family f)
 {
     switch (f) {
     case P2: return "Pocket2";
     case P1: return "Pocket1";
-    default: return "Pocket3";
+    case P3: return "Pocket3";
+    case MF: return "multi-font";
+    default: return "Pocket2 multi-font";
     }
 }
 
@@ -44,7 +51,9 @@ std::string built(const Row& r)
     switch (r.family) {
     case P2: return mobiletest::builtHex<CPtrPocket2Rcmd>(r);
     case P1: return mobiletest::builtHex<CPtrPocket1Rcmd>(r);
-    default: return mobiletest::builtHex<CPtrPocket3Rcmd>(r);
+    case P3: return mobiletest::builtHex<CPtrPocket3Rcmd>(r);
+    case MF: return mobiletest::builtHex<CPtrPocketMultiFontRcmd>(r);
+    default: return mobiletest::builtHex<CPtrPocket2MultiFontRcmd>(r);
     }
 }
 
@@ -57,13 +66,10 @@ void runRows(const std::vector<Row>& rows)
 }
 
 const Value kPowerOnNotify{0x10007, -1, 1};
-Bytes escM(BYTE c) { return {0x1B, 0x4D, c}; }
-Bytes fsA(BYTE k) { return {0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, k}; }
-Bytes settingWrite(BYTE width)
-{
-    return {0x1C, 0x7C, 0x7F, 0x01, 0x01, 0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
-            0x01, 0x80, 0x23, 0x34, width, 0x1C, 0x7C, 0x7F, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x00};
-}
+using compacttest::escM;
+using compacttest::fsA;
+// The compact printers frame the write with model byte 1.
+Bytes settingWrite(BYTE width) { return compacttest::settingWrite(0x01, width); }
 
 TEST(PocketRcmd, SettingRequestsAndWrite)
 {
@@ -118,6 +124,42 @@ TEST(PocketRcmd, Pocket3CutsByTheCutterFlagsAndTheReceiptOnlyBuilds)
         /*11 */ {P2, 93, {}, {}, {}, "on every family", 1},
         /*12 */ {P1, 67, {}, {}, {}, "Pocket1 too", 1},
         /*13 */ {P3, 0, {}, {}, {0x1B, 0x40}, "the service's ids go on"},
+    });
+}
+
+TEST(PocketRcmd, MultiFontPrintersTakeTheCompactCommands)
+{
+    runRows({
+        /* 0 */ {MF, 93, {1}, {{0x10005, -1, 1}}, {0x1B, 0x4A, 0x00}, "ESC J 0 whatever 0x10005"},
+        /* 1 */ {P2MF, 67, {}, {}, {0x1D, 0x49, 0x70}, "GS I p always"},
+        /* 2 */ {MF, 68, {}, {kPowerOnNotify}, {0x1D, 0x49, 0x71}, "GS I q"},
+        /* 3 */ {MF, 70, {':'}, {kPowerOnNotify, {0x10001, -1, 32}}, settingWrite(0x43), "model byte 1"},
+        /* 4 */ {P2MF, 70, {'Q'}, {kPowerOnNotify}, {}, "'Q' writes nothing"},
+        /* 5 */ {MF, 109, {100}, {{0x40026, 0, 52}}, {0x1D, 0x28, 0x56, 0x03, 0x00, 0x33, 0x00, 0x00}, "the cut"},
+        /* 6 */ {P2MF, 109, {50}, {{0x40026, 0, 34}}, {0x1D, 0x56, 0x61, 0x00}, "Pocket2's edition cuts too"},
+    });
+}
+
+TEST(PocketRcmd, MultiFontFontsAndCommands)
+{
+    const Value set949{8002, -1, 949}, set932{8002, -1, 932}, set936{8002, -1, 936}, codeFonts{0x203EA, -1, 1};
+    runRows({
+        /* 0 */ {MF, 36, {2}, {set949}, cat({escM(2), fsA(1)}), "font 2 double-byte under 949"},
+        /* 1 */ {MF, 36, {1}, {set932}, cat({escM(1), fsA(1)}), "font 1 under 932"},
+        /* 2 */ {MF, 36, {1}, {set936}, cat({escM(1), fsA(0)}), "not under 936"},
+        /* 3 */ {MF, 36, {0}, {set949}, cat({escM(0), fsA(0)}), "font 0 never"},
+        /* 4 */ {MF, 36, {2}, {codeFonts, set949}, cat({escM(0x62), fsA(1)}), "letters by 0x203EA"},
+        /* 5 */ {MF, 36, {3}, {set949}, cat({escM(0), fsA(0)}), "another font: ESC M 0, kind 0"},
+        /* 6 */ {P2MF, 36, {2}, {set949}, cat({escM(0), fsA(0)}), "Pocket2's edition: Pocket2's fonts"},
+        /* 7 */ {P2MF, 36, {1}, {set949, codeFonts}, cat({escM(0x62), fsA(0)}), "kind 0 on both fonts"},
+        /* 8 */ {MF, 120, {1, 2}, {}, {0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x00, 41, 0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x01, 20},
+                 "the font priorities"},
+        /* 9 */ {P2MF, 120, {9, 9}, {}, {0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x00, 0, 0x1C, 0x28, 0x43, 0x03, 0x00, 0x3C, 0x01, 11},
+                 "unknown priorities"},
+        /*10 */ {MF, 121, {1}, {}, {0x1C, 0x28, 0x43, 0x02, 0x00, 0x30, 0x02}, "UTF-8"},
+        /*11 */ {P2MF, 121, {0}, {}, {0x1C, 0x28, 0x43, 0x02, 0x00, 0x30, 0x01}, "mode 0"},
+        /*12 */ {MF, 121, {1}, {}, {}, "station 1 builds nothing", 1},
+        /*13 */ {P2MF, 120, {1, 2}, {}, {}, "on Pocket2's edition neither", 1},
     });
 }
 

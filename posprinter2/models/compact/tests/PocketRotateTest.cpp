@@ -1,8 +1,10 @@
 // The compact rotation parts: the sideways block's start at the baseline offset on narrow paper
 // (always in the 42-column mode), the common block on wide paper, the print speed around it, the
-// refused and empty flushes, and the cut escape inside rotated text.
+// refused and empty flushes, and the cut escape inside rotated text; the compact multi-font rotation
+// with the same start and escape over the multi-font layout.
 #include "posprinter2/models/compact/CPtrPocketRotate.h"
 #include "posprinter2/models/compact/tests/PocketOutputFixture.h"
+#include "posprinter2/models/multifont/CPtrMultiFontRotate.h"
 
 #include "platform/opos/OposConstants.h"
 
@@ -140,6 +142,37 @@ TEST_F(PocketRotateTest, TheCutEscapeInRotatedTextAddsNothingAndKeepsTheLine)
     common.SetRotation(257);
     ASSERT_EQ(common.AddPrintData(b("ab\x1B|100rPcd\n")), OPOS_SUCCESS);
     EXPECT_TRUE(contains(common.Block(), kFullCut)) << show(common.Block());
+}
+
+// The compact multi-font rotation lays its lines out as the multi-font one does; it starts its block
+// and swallows the cut escape as Pocket3's.
+TEST_F(PocketRotateTest, TheCompactMultiFontRotation)
+{
+    UseMultiFontText();
+    for (LONG narrow : {1, 0}) {
+        SCOPED_TRACE(::testing::Message() << "narrow set " << narrow);
+        value(0x11000, narrow, printerkit::testing::kDeviceLevel);
+        CPtrMultiFontRotate layout(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
+        CPtrPocketMultiFontRotate part(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
+        layout.SetRotation(257);
+        part.SetRotation(257);
+        const CStringEx data = b("AB\xE3\x81\x82\nCD\n");
+        ASSERT_EQ(layout.AddPrintData(data), OPOS_SUCCESS);
+        ASSERT_EQ(part.AddPrintData(data), OPOS_SUCCESS);
+        EXPECT_EQ(show(part.Block()), show(layout.Block()));
+        CStringEx mine, theirs;
+        ASSERT_EQ(part.Flush(mine), OPOS_SUCCESS);
+        ASSERT_EQ(layout.Flush(theirs), OPOS_SUCCESS);
+        EXPECT_EQ(show(mine), show(narrow ? expected(part, kStartAt20, 0) : theirs));
+    }
+
+    m_text->ResetStatistics();
+    CPtrPocketMultiFontRotate part(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
+    part.SetRotation(258);
+    ASSERT_EQ(part.AddPrintData(b("ab\x1B|100rPcd\n")), OPOS_SUCCESS);
+    EXPECT_FALSE(contains(part.Block(), kFullCut)) << show(part.Block());
+    EXPECT_TRUE(contains(part.Block(), b("abcd"))) << "the line goes on: " << show(part.Block());
+    EXPECT_EQ(cuts(), 1) << "the cut is still tested and counted";
 }
 
 }   // namespace

@@ -1,9 +1,10 @@
-// Pocket3's text and page-mode parts: the cut escape by the cutter's flags (a cut the printer does
-// not offer builds and counts nothing), the escape in print data, and in a page, where it is
-// counted but adds nothing and leaves the line whole.
+// Pocket3's and the compact multi-font text and page-mode parts: the cut escape by the cutter's
+// flags (a cut the printer does not offer builds and counts nothing), the escape in print data, and
+// in a page, where it is counted but adds nothing and leaves the line whole.
 #include "posprinter2/models/compact/tests/PocketOutputFixture.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/models/multifont/CPtrMultiFontPageMode.h"
 
 namespace posprinter2::testing {
 namespace {
@@ -42,18 +43,23 @@ TEST_F(PocketOutputTest, TheCutsOfPocket3sCutter)
 
 TEST_F(PocketOutputTest, TheCutEscapeInPrintData)
 {
-    EXPECT_TRUE(contains(print("AB\n\x1B|100rP"), kFullCut)) << show(print("AB\n\x1B|100rP"));
-    m_text->ResetStatistics();
-    EXPECT_FALSE(contains(print("AB\n\x1B|50rP"), c(109, 0, 100))) << "a refused cut adds nothing";
-    EXPECT_EQ(cuts(), 0);
-    // Asked for a page (the last argument 1), a built cut is taken out again and answers 106.
-    PTR_DATA_INFO info = job();
-    PtrTextAttributes attr{};
-    LONG aux = 0;
-    CStringEx out;
-    EXPECT_EQ(m_text->DispatchControl(CPtrPocket3Text::kCutEscape, 100, out, info, attr, aux, {}, 1),
-              OPOS_E_ILLEGAL);
-    EXPECT_TRUE(out.empty()) << show(out);
+    for (bool multiFont : {false, true}) {
+        SCOPED_TRACE(multiFont ? "compact multi-font" : "Pocket3");
+        if (multiFont) UseMultiFontText();
+        m_text->ResetStatistics();
+        EXPECT_TRUE(contains(print("AB\n\x1B|100rP"), kFullCut)) << show(print("AB\n\x1B|100rP"));
+        m_text->ResetStatistics();
+        EXPECT_FALSE(contains(print("AB\n\x1B|50rP"), c(109, 0, 100))) << "a refused cut adds nothing";
+        EXPECT_EQ(cuts(), 0);
+        // Asked for a page (the last argument 1), a built cut is taken out again and answers 106.
+        PTR_DATA_INFO info = job();
+        PtrTextAttributes attr{};
+        LONG aux = 0;
+        CStringEx out;
+        EXPECT_EQ(m_text->DispatchControl(CPtrPocket3Text::kCutEscape, 100, out, info, attr, aux, {}, 1),
+                  OPOS_E_ILLEGAL);
+        EXPECT_TRUE(out.empty()) << show(out);
+    }
 }
 
 class PocketPageModeTest : public PocketOutputTest {
@@ -70,15 +76,23 @@ protected:
         value(8047, 0);
         value(8050, 0);
         value(8048, 1);
-        m_page = std::make_unique<CPtrPocket3PageMode>(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
-        m_page->PageModePrint(1);
+    }
+    // Pocket3's page mode over its text part, or the compact multi-font ones.
+    void MakePage(bool multiFont)
+    {
+        if (multiFont) {
+            UseMultiFontText();
+            m_page = std::make_unique<CPtrPocketMultiFontPageMode>(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
+        } else {
+            m_page = std::make_unique<CPtrPocket3PageMode>(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
+        }
     }
     void TearDown() override
     {
         m_page.reset();
         PocketOutputTest::TearDown();
     }
-    std::unique_ptr<CPtrPocket3PageMode> m_page;
+    std::unique_ptr<printerkit::CPtrPageMode> m_page;
 };
 
 TEST_F(PocketPageModeTest, TheCutEscapeIsCountedButAddsNothingToThePage)
@@ -93,18 +107,22 @@ TEST_F(PocketPageModeTest, TheCutEscapeIsCountedButAddsNothingToThePage)
         {__LINE__, 0, 1, 0},   // no cutter: the escape fails and counts nothing
         {__LINE__, 1, 0, 0},   // no print direction: the escape is not looked at
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        value(8526, row.papercut);
-        value(8048, row.direction);
-        m_text->ResetStatistics();
-        m_page->PageModePrint(3);
-        m_page->PageModePrint(1);
-        ASSERT_EQ(m_page->AddPrintData(b("ab\x1B|100rPcd\n")), OPOS_SUCCESS);
-        EXPECT_FALSE(contains(m_page->PageBuffer(), kFullCut)) << show(m_page->PageBuffer());
-        EXPECT_EQ(cuts(), row.counted);
-        if (row.direction != 0) {
-            EXPECT_TRUE(contains(m_page->PageBuffer(), b("abcd"))) << "the line goes on: " << show(m_page->PageBuffer());
+    for (bool multiFont : {false, true}) {
+        MakePage(multiFont);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message() << "row at line " << row.line << (multiFont ? ", multi-font" : ""));
+            value(8526, row.papercut);
+            value(8048, row.direction);
+            m_text->ResetStatistics();
+            m_page->PageModePrint(3);
+            m_page->PageModePrint(1);
+            ASSERT_EQ(m_page->AddPrintData(b("ab\x1B|100rPcd\n")), OPOS_SUCCESS);
+            const CStringEx& page = m_page->PageBuffer();
+            EXPECT_FALSE(contains(page, kFullCut)) << show(page);
+            EXPECT_EQ(cuts(), row.counted);
+            if (row.direction != 0) {
+                EXPECT_TRUE(contains(page, b("abcd"))) << "the line goes on: " << show(page);
+            }
         }
     }
 }

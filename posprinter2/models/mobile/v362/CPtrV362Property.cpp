@@ -19,7 +19,6 @@ namespace kitmobile = printerkit::mobile;
 constexpr LONG kAutoStatus = 0x10002;
 constexpr LONG kFontCode = 0x203EA;
 constexpr LONG kStationFlags = 0x4002A;
-constexpr LONG kPaperWidthRequest = 0x1;
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
 constexpr LONG kExtraStatus = 8;
@@ -81,8 +80,7 @@ void CPtrV362Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 
 void CPtrV362Rcmd::MakeMemorySwitch8Request(CStringEx& out, LONG)
 {
-    out.clear();
-    if (P(kStationFlags, kReceipt) & kPaperWidthRequest) printerkit::compact::UserSettingRequest(out);
+    printerkit::compact::UserSettingRequestBySettings(out, P(kStationFlags, kReceipt));
 }
 
 void CPtrV362Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG) { MakeSwitchInfoRequest(out); }

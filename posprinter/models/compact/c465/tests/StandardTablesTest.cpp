@@ -23,33 +23,10 @@ template <class T> Make make()
     return [] { return std::make_unique<T>(0); };
 }
 
-// The standard table: 512 dots at 180 dpi, "42,56", 145 dots (5 lines) to the cutter and
-// (512 - 21) / 30 + 1 = 17 sideways lines.
-TableExpect standardTable()
-{
-    TableExpect e = referenceTable();
-    e.setAll({LineWidth, LineWidthMax, PageAreaX}, 512)
-        .setAll(
-            {DpiX, DpiY, BasePitchX, LfDpi, BmpQualityDpiX, BmpQualityDpiY, DBmpQualityDpiX, DBmpQualityDpiY},
-            180)
-        .setAll({BmpSpeedDpiX, DBmpSpeedDpiX, DBmpSpeedDpiY}, 90)
-        .set({{CapNearEndSensor, 1},
-              {BasePitchY, 360},
-              {BmpSpeedDpiY, 60},
-              {HeadToCutter, 145},
-              {LineChars, 42},
-              {RecLinesToPaperCut, 5},
-              {SidewaysMaxLines, 17}});
-    e.lineCharsList = u"42,56";
-    e.papers[0] = u"79.5[mm] : 512[dot] : 42,56";
-    e.papers[1] = u"57.5[mm] : 360[dot] : 30,40";
-    return e;
-}
-
 // C462 (and C463): few symbols, an 831-dot page (831 / 12 = 69 sideways characters), no band.
 TableExpect c462()
 {
-    TableExpect e = standardTable();
+    TableExpect e = standardTable180();
     e.setAll({PageMax, PageAreaY}, 831)
         .setAll({RasterBandX, RasterBandY, GraphicsNVX, GraphicsNVY}, 0)
         .set({{Barcode, 3}, {Bitmap, 651}, {BmpRasterX, 524280}, {SidewaysMaxChars, 69}});
@@ -135,7 +112,7 @@ TableExpect tackpad()
 // 122 dots (5 lines) to the cutter.
 TableExpect c38()
 {
-    TableExpect e = standardTable();
+    TableExpect e = standardTable180();
     e.cells[1] = cellOf(9, 17, 1, 16, 16);
     e.barCodeRotations = e.bitmapRotations = kLeftFirst;
     e.set({{BasePitchY, 180},
@@ -179,8 +156,8 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const Row kRows[] = {
-    /* 0 */ {"C465", make<CPtrC465StReceiptProperty>(), standardTable, "the standard table"},
-    /* 1 */ {"C465Mlt", make<CPtrC465MltStReceiptProperty>(), standardTable, "the same table"},
+    /* 0 */ {"C465", make<CPtrC465StReceiptProperty>(), standardTable180, "the standard table"},
+    /* 1 */ {"C465Mlt", make<CPtrC465MltStReceiptProperty>(), standardTable180, "the same table"},
     /* 2 */ {"C462", make<CPtrC462StReceiptProperty>(), c462, "few symbols, 831-dot page"},
     /* 3 */
     {"C462R274Jpn", make<CPtrC462R274StReceiptJpnProperty>(), [] { return japanese(c462(), 17); },

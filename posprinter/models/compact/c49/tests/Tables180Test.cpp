@@ -22,27 +22,12 @@ template <class T> Make make()
     return [] { return std::make_unique<T>(0); };
 }
 
-// The 180 dpi table: 512 dots, "42,56", one paper record; (512 - 21) / 30 + 1 = 17 sideways lines,
-// 109 dots to the cutter are 4 lines.
+// The 180 dpi table: the kit's standard table with one paper record; 109 dots to the cutter are 4
+// lines.
 TableExpect table180()
 {
-    TableExpect e = referenceTable();
-    e.setAll({LineWidth, LineWidthMax, PageAreaX}, 512)
-        .setAll(
-            {DpiX, DpiY, BasePitchX, LfDpi, BmpQualityDpiX, BmpQualityDpiY, DBmpQualityDpiX, DBmpQualityDpiY},
-            180)
-        .setAll({BmpSpeedDpiX, DBmpSpeedDpiX, DBmpSpeedDpiY}, 90)
-        .set({{CapNearEndSensor, 1},
-              {BasePitchY, 360},
-              {Barcode, 83},
-              {Bitmap, 1658},
-              {BmpSpeedDpiY, 60},
-              {HeadToCutter, 109},
-              {Paper, 16},
-              {LineChars, 42},
-              {SidewaysMaxLines, 17}});
-    e.lineCharsList = u"42,56";
-    e.papers[0] = u"79.5[mm] : 512[dot] : 42,56";
+    TableExpect e = standardTable180();
+    e.set({{Barcode, 83}, {Bitmap, 1658}, {HeadToCutter, 109}, {Paper, 16}, {RecLinesToPaperCut, 4}});
     e.papers[1] = u"";
     return e;
 }

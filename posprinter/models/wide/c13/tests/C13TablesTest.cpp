@@ -22,33 +22,11 @@ template <class T> Make make()
     return [] { return std::make_unique<T>(0); };
 }
 
-// The standard table of the standard thermal models (180 dpi, 512 dots, "42,56").
-TableExpect standardTable()
-{
-    TableExpect e = referenceTable();
-    e.setAll({LineWidth, LineWidthMax, PageAreaX}, 512)
-        .setAll(
-            {DpiX, DpiY, BasePitchX, LfDpi, BmpQualityDpiX, BmpQualityDpiY, DBmpQualityDpiX, DBmpQualityDpiY},
-            180)
-        .setAll({BmpSpeedDpiX, DBmpSpeedDpiX, DBmpSpeedDpiY}, 90)
-        .set({{CapNearEndSensor, 1},
-              {BasePitchY, 360},
-              {BmpSpeedDpiY, 60},
-              {HeadToCutter, 145},
-              {LineChars, 42},
-              {RecLinesToPaperCut, 5},
-              {SidewaysMaxLines, 17}});
-    e.lineCharsList = u"42,56";
-    e.papers[0] = u"79.5[mm] : 512[dot] : 42,56";
-    e.papers[1] = u"57.5[mm] : 360[dot] : 30,40";
-    return e;
-}
-
 // The C13 tables: record B magnified twice at most, small raster images, 136 dots (5 lines) to
 // the cutter; the model's symbols, bitmap kinds, paper value and page length.
 TableExpect c13(LONG barcode, LONG bitmap, LONG paper, LONG pageAreaY)
 {
-    TableExpect e = standardTable();
+    TableExpect e = standardTable180();
     e.cells = {cellOf(12, 24, 0, 24, 24, 2), cellOf(9, 17, 1, 24, 24, 2)};
     e.defaults = cellOf(12, 24, 0, 24, 24, 2);
     e.setAll({BmpRasterX, RasterBandX}, 1024)
