@@ -112,13 +112,7 @@ TEST_F(PocketPropertyTest, VersionRaisedAndDescriptionFromTheRegistry)
 
 TEST_F(PocketPropertyTest, ThaiLineMetricsByTheReceiptFont)
 {
-    struct Row {
-        const char* name;
-        StoreMaker make;
-        LONG fontIndex;
-        LONG height, sum, first, last;   // 0x4041E, 0x4041F, 0x40420, 0x40422
-    };
-    const Row rows[] = {
+    const ThaiRow rows[] = {
         /* 0 */ {"Pocket3 Mlt font 2", store<posprinter2::CPtrPocket3MltProperty>(), 2, 28, 35, 12, 6},
         /* 1 */ {"Pocket3 Mlt font 0", store<posprinter2::CPtrPocket3MltProperty>(), 0, 36, 46, 15, 7},
         /* 2 */ {"42-column Mlt font 1", store<posprinter2::CPtrPocket1Mode42CMltProperty>(), 1, 36, 46, 15, 7},
@@ -127,16 +121,8 @@ TEST_F(PocketPropertyTest, ThaiLineMetricsByTheReceiptFont)
         /* 5 */ {"Pocket98: none", store<posprinter2::CPtrPocket98MltProperty>(), 0, 0, 0, 0, 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
-        auto& s = open(r.make);
-        s.SetPropertyNumber(kFontIndex, r.fontIndex, 0, 1);
-        ASSERT_EQ(s.GetPropertyNumber(kFontIndex, 0, 1), r.fontIndex);
-        EXPECT_EQ(s.GetLineAdjustValue(0x4041E), r.height);
-        EXPECT_EQ(s.GetLineAdjustValue(0x4041F), r.sum);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40420), r.first);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40422), r.last);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40423), 0);
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].name);
+        expectThaiMetrics(rows[i]);
     }
 }
 

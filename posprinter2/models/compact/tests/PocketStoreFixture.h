@@ -106,6 +106,14 @@ struct DefaultsRow {
     StationCheck station;
 };
 
+// The Thai line metrics a store reads at a receipt font index.
+struct ThaiRow {
+    const char* name;
+    StoreMaker make;
+    LONG fontIndex;
+    LONG height, sum, first, last;   // 0x4041E, 0x4041F, 0x40420, 0x40422
+};
+
 class PocketStoreTest : public mobiletest::MobileRegistryTest {
 protected:
     void SetUp() override
@@ -160,6 +168,19 @@ protected:
         printerkit::CPtrStCommonProperty* receipt = s.Station(0);
         EXPECT_TRUE(receipt && r.station(receipt)) << "the receipt's class";
         return s;
+    }
+
+    // Opens the row's store, selects the receipt font and reads the metrics (0x40423 none).
+    void expectThaiMetrics(const ThaiRow& r)
+    {
+        auto& s = open(r.make);
+        s.SetPropertyNumber(kFontIndex, r.fontIndex, 0, 1);
+        ASSERT_EQ(s.GetPropertyNumber(kFontIndex, 0, 1), r.fontIndex);
+        EXPECT_EQ(s.GetLineAdjustValue(0x4041E), r.height);
+        EXPECT_EQ(s.GetLineAdjustValue(0x4041F), r.sum);
+        EXPECT_EQ(s.GetLineAdjustValue(0x40420), r.first);
+        EXPECT_EQ(s.GetLineAdjustValue(0x40422), r.last);
+        EXPECT_EQ(s.GetLineAdjustValue(0x40423), 0);
     }
 
     // OptionDefaultCharacterSet through a multi-font store of class Store: the receipt's current

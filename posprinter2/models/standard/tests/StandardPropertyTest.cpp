@@ -66,29 +66,16 @@ TEST_F(StandardPropertyTest, OnlyThePlainC466KeepsTheVersion)
 
 TEST_F(StandardPropertyTest, MultilingualThaiMetricsHaveTwoRows)
 {
-    struct Row {
-        LONG fontIndex;
-        LONG height, sum, first, last;   // 0x4041E, 0x4041F, 0x40420, 0x40422
-    };
-    const Row rows[] = {
-        /* 0 */ {1, 27, 35, 12, 6},
-        /* 1 */ {0, 36, 46, 15, 7},
-        /* 2 */ {2, 0, 0, 0, 0},   // beyond the two rows
+    const ThaiRow rows[] = {
+        /* 0 */ {"Mlt font 1", store<CPtrC466MltProperty>(), 1, 27, 35, 12, 6},
+        /* 1 */ {"Mlt font 0", store<CPtrC466MltProperty>(), 0, 36, 46, 15, 7},
+        /* 2 */ {"Mlt beyond the two rows", store<CPtrC466MltProperty>(), 2, 0, 0, 0, 0},
+        /* 3 */ {"Ank: none", store<CPtrC466AnkProperty>(), 0, 0, 0, 0, 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i);
-        auto& s = open(store<CPtrC466MltProperty>());
-        s.SetPropertyNumber(kFontIndex, r.fontIndex, 0, 1);
-        ASSERT_EQ(s.GetPropertyNumber(kFontIndex, 0, 1), r.fontIndex);
-        EXPECT_EQ(s.GetLineAdjustValue(0x4041E), r.height);
-        EXPECT_EQ(s.GetLineAdjustValue(0x4041F), r.sum);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40420), r.first);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40422), r.last);
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].name);
+        expectThaiMetrics(rows[i]);
     }
-    // The single-byte leaf has none.
-    open(store<CPtrC466AnkProperty>());
-    EXPECT_EQ(m_store->GetLineAdjustValue(0x4041E), 0);
 }
 
 TEST_F(StandardPropertyTest, MultiFontStoreTakesTheCodePageOnTheReceiptAndAsksNothingElse)
