@@ -127,7 +127,12 @@ LONG CPtrCompactFamilyCtl::RequestPrinterInfo(LONG commandId, CStringEx& reply, 
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     printerkit::DeviceSetup setup = ClaimSetup();
     CStringEx request = setup.Command(cmd::SelectPrinter);
-    request.Append(setup.Command(commandId));
+    CStringEx asked = setup.Command(commandId);
+    // The standard builders ask value 112 only while the paper is read at enabling (0x4002A bit
+    // 0); the setting still needs the printer's paper, and a request the printer cannot answer
+    // would fail every enabling: it is asked whatever the bit says.
+    if (asked.empty() && commandId == cmd::PrinterInfo112) printerkit::compact::UserSettingRequest(asked);
+    request.Append(asked);
     // A failed send disarms the reply kind as a time-out does.
     if (const LONG r = setup.Query(request, kRequestRecord, kReplyInfo, printerkit::Exclusive::No,
                                    printerkit::DeviceSetup::Buffer::Counted, reply, ext);

@@ -20,12 +20,13 @@ inline const std::string kInfo112("\x1D\x49\x70", 3);
 inline const std::string kInfo113("\x1D\x49\x71", 3);
 // GS a 255, ESC c 4 0xFC, ESC c 3 0: the initialisation after its head and ESC @.
 inline const std::string kInitTail("\x1D\x61\xFF\x1B\x63\x34\xFC\x1B\x63\x33\x00", 11);
-// The paper-width setting with model byte 1: 'B' for 80 mm, 'C' for 58 mm.
-inline std::string settingWrite(char paper)
+// The paper-width setting with the model byte (1 on the compact printers): 'B' for 80 mm, 'C' for
+// 58 mm.
+inline std::string settingWrite(char paper, char model = 0x01)
 {
-    return std::string("\x1C\x7C\x7F\x01\x01\xFE\x80\x00\x00", 9) +
-        std::string("\x1D\x28\x43\x06\x00\x00\x01\x80\x23\x34", 10) + paper +
-        std::string("\x1C\x7C\x7F\x01\x02\xFD\x01\x00\x00", 9);
+    return std::string("\x1C\x7C\x7F", 3) + model + std::string("\x01\xFE\x80\x00\x00", 5) +
+        std::string("\x1D\x28\x43\x06\x00\x00\x01\x80\x23\x34", 10) + paper + std::string("\x1C\x7C\x7F", 3) +
+        model + std::string("\x02\xFD\x01\x00\x00", 5);
 }
 inline const std::string kMotion180 = kSelect + std::string("\x1D\x50\xB4\xB4", 4);
 inline const std::string kMotion203 = kSelect + std::string("\x1D\x50\xCB\xCB", 4);

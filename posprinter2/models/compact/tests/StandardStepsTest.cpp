@@ -1,10 +1,11 @@
 // The standard families' setting steps of the compact control body, on a test control of that form
-// over the Pocket3 parts (device core B's double, ManualClock): value 113 first, the setting write
-// by value 112 ('1' 58 mm, else 80), the restart awaited 10000 ms (30000 in "Ptrs_E" exactly), then
-// the paper width only while 0x4002A has bit 0, nothing handed on; every reply exactly three bytes.
+// over the C466 parts (device core B's double, ManualClock): value 113 first, the setting write by
+// value 112 ('1' 58 mm, else 80; asked whatever 0x4002A says), the restart awaited 10000 ms (30000
+// in "Ptrs_E" exactly), then the paper width only while 0x4002A has bit 0, nothing handed on;
+// every reply exactly three bytes.
 #include "posprinter2/models/compact/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/compact/tests/CompactControlFixture.h"
-#include "posprinter2/models/pocket3/CPtrPocket3InstanceFactory.h"
+#include "posprinter2/models/c466/CPtrC466InstanceFactory.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ using namespace compactclaim;
 
 constexpr LONG kReceiptSettings = 0x4002A;
 
-class StandardStepsCtl : public CompactFactoryCtl<CPtrCompactFamilyCtl, CPtrPocket3InstanceFactory> {
+class StandardStepsCtl : public CompactFactoryCtl<CPtrCompactFamilyCtl, CPtrC466InstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::NotRead,
                                               .motionUnitsSent = compact::MotionUnitsSent::Never,
@@ -28,8 +29,10 @@ public:
         : CompactFactoryCtl(owner, baseProperty, events, kForm)
     {}
 };
-using ProbedStandard = Probed<StandardStepsCtl, CPtrPocket3InstanceFactory>;
+using ProbedStandard = Probed<StandardStepsCtl, CPtrC466InstanceFactory>;
 
+// The model byte of the setting: the low byte of the model id 32.
+constexpr char kModel = 0x20;
 const std::string k0("_0\0", 3), k1("_1\0", 3), k2("_2\0", 3);
 
 class StandardStepsTest : public CompactControlFixture {
@@ -51,9 +54,10 @@ protected:
 };
 
 // The claim's writes in order: value 113, value 112 and the setting (80 mm for '0' and '2', 58 for
-// '1'), the restart, value 112 again for the index (1 for '1'), the initialisation again; a made
-// setting writes nothing and does not restart; without 0x4002A bit 0 no index is asked. The digit
-// is never handed to the device core.
+// '1', the model byte 0x20), the restart, value 112 again for the index (1 for '1'), the
+// initialisation again; a made setting writes nothing and does not restart; without 0x4002A bit 0
+// no index is asked, but the setting's value 112 still is. The digit is never handed to the device
+// core.
 TEST_F(StandardStepsTest, ClaimBytesInOrder)
 {
     struct Row {
@@ -77,7 +81,7 @@ TEST_F(StandardStepsTest, ClaimBytesInOrder)
         std::vector<Write> expected = {
             {kSelect + claim::kRealtimeRequest}, {kFirstInitialise}, {kSerial}, {kSelect + kInfo113}};
         if (row.paper)
-            expected.insert(expected.end(), {{kSelect + kInfo112}, {kSelect + settingWrite(row.paper)}});
+            expected.insert(expected.end(), {{kSelect + kInfo112}, {kSelect + settingWrite(row.paper, kModel)}});
         if (row.paperRead) expected.push_back({kSelect + kInfo112});
         if (row.paper) expected.insert(expected.end(), {{kFirstInitialise}, {kSerial}});
         expected.insert(expected.end(), {{kIds}, {kSetup}});
