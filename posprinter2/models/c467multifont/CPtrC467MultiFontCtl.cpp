@@ -2,12 +2,10 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/graphics/BarcodeBuilders.h"
-#include "posprinter2/models/c467multifont/CPtrC467MultiFontInstanceFactory.h"
 #include "printerkit/parts/PtrRecords.h"
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 #include <vector>
 
 namespace posprinter2 {
@@ -36,14 +34,9 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
 
 }   // namespace
 
-CPtrBaseInstanceFactory* CPtrC467MultiFontCtl::CreateInstanceFactory()
-{
-    return new (std::nothrow) CPtrC467MultiFontInstanceFactory;
-}
-
 LONG CPtrC467MultiFontCtl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
 {
-    if (command != kUniteLayoutCommand) return CPtrStandardPortCtl::DirectIO(command, data, text, ext);
+    if (command != kUniteLayoutCommand) return CompactFactoryCtl::DirectIO(command, data, text, ext);
     *ext = 0;
     if (!data) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     return SetUniteLayout(*data, ext);
@@ -67,7 +60,7 @@ LONG CPtrC467MultiFontCtl::SetUniteLayout(LONG layout, LONG* ext)
 
 LONG CPtrC467MultiFontCtl::Release(LONG* ext)
 {
-    const LONG rc = CPtrStandardPortCtl::Release(ext);
+    const LONG rc = CompactFactoryCtl::Release(ext);
     // The layout ended with the claim; a symbol of that claim is not joined under a later one.
     if (UniteLayout() == 0) m_held.reset();
     return rc;
@@ -92,7 +85,7 @@ LONG CPtrC467MultiFontCtl::PrintBarCode(LONG station, const std::string& data, L
         return rc;
     }
     if (UniteLayout() == 0)
-        return CPtrStandardPortCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition,
+        return CompactFactoryCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition,
                                                  ext);
     return HoldBarcodeSymbol(data, symbology, height, width, alignment, textPosition, ext);
 }

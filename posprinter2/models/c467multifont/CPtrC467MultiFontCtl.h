@@ -10,6 +10,7 @@
 // every other DirectIO (106/10010); 0 ends it and drops the held symbol, and so does Release.
 #pragma once
 
+#include "posprinter2/models/c467multifont/CPtrC467MultiFontInstanceFactory.h"
 #include "posprinter2/models/compact/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/multifont/MultiFontOutput.h"
 #include "posprinter2/models/standard/StandardPortCtl.h"
@@ -19,7 +20,9 @@
 
 namespace posprinter2 {
 
-class CPtrC467MultiFontCtl : public CPtrStandardPortCtl<CPtrMultiFontOutput<CPtrCompactFamilyCtl>> {
+class CPtrC467MultiFontCtl
+    : public CompactFactoryCtl<CPtrStandardPortCtl<CPtrMultiFontOutput<CPtrCompactFamilyCtl>>,
+                               CPtrC467MultiFontInstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::NotRead,
                                               .motionUnitsSent = compact::MotionUnitsSent::Never,
@@ -30,14 +33,13 @@ public:
     static constexpr LONG kUniteLayoutCommand = 1300;
 
     CPtrC467MultiFontCtl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
-        : CPtrStandardPortCtl(owner, baseProperty, events, kForm)
+        : CompactFactoryCtl(owner, baseProperty, events, kForm)
     {}
 
     LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext) override;
     LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                       LONG alignment, LONG textPosition, LONG* ext) override;
     LONG Release(LONG* ext) override;
-    CPtrBaseInstanceFactory* CreateInstanceFactory() override;
 
     // The held symbol for the common SetBitmap's joining.
     LONG HasKeptBarcodeImage() override { return m_held ? 1 : 0; }
