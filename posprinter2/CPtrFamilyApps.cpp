@@ -11,6 +11,7 @@
 #include "posprinter2/models/pocket1/CPtrPocket1App.h"
 #include "posprinter2/models/pocket2/CPtrPocket2App.h"
 #include "posprinter2/models/pocket3/CPtrPocket3App.h"
+#include "posprinter2/models/pocketmultifont/CPtrPocketMultiFontApp.h"
 
 #include "posshared/MakerOverrides.h"
 #include "printerkit/parts/FamilyLookup.h"
@@ -39,11 +40,10 @@ ControlMaker leafFor(const FamilyCreator& creator, std::string_view modelName)
 
 }   // namespace
 
-// The families of this service bring their leaves with them; until a family is built here its
-// creator lists none.
+// The families of this service bring their leaves with them.
 const FamilyCreator kC467MultiFontFamily{"CPtrC467MultiFontApp", kC467MultiFontLeaves, &MakeC467MultiFontCtl};
 const FamilyCreator kC466Family{"CPtrC466App", kC466Leaves, &MakeC466Ctl};
-const FamilyCreator kPocketMultiFontFamily{"CPtrPocketMultiFontApp", {}, nullptr};
+const FamilyCreator kPocketMultiFontFamily{"CPtrPocketMultiFontApp", kPocketMultiFontLeaves, &MakePocketMultiFontCtl};
 const FamilyCreator kPocket3Family{"CPtrPocket3App", kPocket3Leaves, &MakePocket3Ctl};
 const FamilyCreator kPocket1Family{"CPtrPocket1App", kPocket1Leaves, &MakePocket1Ctl};
 const FamilyCreator kPocket2Family{"CPtrPocket2App", kPocket2Leaves, &MakePocket2Ctl};

@@ -95,21 +95,24 @@ TEST_F(Process, OpenThroughTheControlObject)
     struct Case {
         const char* device;
         std::string openLine;
+        plat::testing::OposctlExit exit;
     } cases[] = {
-        // No family of this service makes a control yet.
-        /* 0 */ {"B46", plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
-                                     OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
+        // The C466 family makes its control (no printer is asked before the claim).
+        /* 0 */ {"B46", "open rc=0 ext=0 openresult=0", plat::testing::OposctlExit::Success},
         // The first service's models: no row of this selection.
         /* 1 */ {"A46", plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
-                                     OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
+                                     OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN),
+                 plat::testing::OposctlExit::NotOpened},
         /* 2 */ {"A35", plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
-                                     OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
+                                     OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN),
+                 plat::testing::OposctlExit::NotOpened},
         /* 3 */ {"NoModel", plat::format("open rc=%d (OPOS_E_NOEXIST) ext=0 openresult=%d (OPOS_OR_CONFIG)",
-                                         OPOS_E_NOEXIST, OPOS_OR_CONFIG)},
+                                         OPOS_E_NOEXIST, OPOS_OR_CONFIG),
+                 plat::testing::OposctlExit::NotOpened},
     };
     for (const auto& c : cases) {
         plat::testing::OposctlRun r = plat::testing::runOposctl(kBin, {"POSPrinter", c.device, "close"}, 20000);
-        EXPECT_TRUE(plat::testing::endedWith(r, plat::testing::OposctlExit::NotOpened)) << c.device;
+        EXPECT_TRUE(plat::testing::endedWith(r, c.exit)) << c.device;
         ASSERT_FALSE(r.lines.empty()) << c.device;
         EXPECT_EQ(r.lines[0], c.openLine) << c.device;
     }

@@ -32,9 +32,9 @@ constexpr LONG kq64IIICutter = 52;
 
 // Pocket98's records by the font set each installs: the small set for 1 and 5, the narrow set for
 // 2 and 6, the standard set for the others.
-constexpr unsigned kPocket98RecordState[] = {kAnyState,           multifont::kSmallFonts, multifont::kNarrowFonts,
-                                             kAnyState,           kAnyState,              multifont::kSmallFonts,
-                                             multifont::kNarrowFonts};
+constexpr unsigned kPocket98RecordState[] = {
+    kAnyState, multifont::kSmallFonts, multifont::kNarrowFonts, kAnyState,
+    kAnyState, multifont::kSmallFonts, multifont::kNarrowFonts};
 
 }   // namespace
 
@@ -76,7 +76,10 @@ CPtrJ64StReceiptProperty::~CPtrJ64StReceiptProperty() = default;
 
 CPtrPocket2MultiFontStReceiptProperty::~CPtrPocket2MultiFontStReceiptProperty() = default;
 
-const Table& CPtrPocket2MultiFontStReceiptProperty::ReceiptTable() const { return pocket::Pocket2ReceiptTable(); }
+const Table& CPtrPocket2MultiFontStReceiptProperty::ReceiptTable() const
+{
+    return pocket::Pocket2ReceiptTable();
+}
 
 const FontSet& CPtrPocket2MultiFontStReceiptProperty::WideFonts() const
 {

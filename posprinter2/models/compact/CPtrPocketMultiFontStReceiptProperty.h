@@ -21,8 +21,8 @@ template <class Base> class MultiFontStation : public multifont::CodePageCellSta
 public:
     LONG LoadCustomValues(const std::u16string& deviceName) override
     {
-        m_paperIndexOption = ReadPaperIndexOption(deviceName.empty() ? this->DeviceKeyName() : deviceName,
-                                                  m_paperIndexOption);
+        m_paperIndexOption =
+            ReadPaperIndexOption(deviceName.empty() ? this->DeviceKeyName() : deviceName, m_paperIndexOption);
         return multifont::CodePageCellStation<Base>::LoadCustomValues(deviceName);
     }
 
@@ -84,7 +84,8 @@ protected:
 // Pocket98's table, records and font-set operations. The cells by the record selected: the first
 // font 26 x 24 on the narrow records 2 and 6, else 24 x 24; for 932 the others 16 x 16 on the small
 // records 1 and 5, else 20 x 24; for 949 16 x 16; for 936 and 950 the first font's.
-class CPtrPocket98MultiFontStReceiptProperty : public pocket::MultiFontStation<CPtrPocket98MltStReceiptProperty> {
+class CPtrPocket98MultiFontStReceiptProperty
+    : public pocket::MultiFontStation<CPtrPocket98MltStReceiptProperty> {
 public:
     CPtrPocket98MultiFontStReceiptProperty() = default;
     ~CPtrPocket98MultiFontStReceiptProperty() override;

@@ -37,7 +37,8 @@ const std::vector<CodePageCell>& WideFirstFontCells()
 bool ApplyCodePageCells(const CodePageCellRule& rule, LONG codePage, unsigned state, size_t fontCount,
                         const FontAt& fontAt)
 {
-    if (std::find(rule.codePages.begin(), rule.codePages.end(), codePage) == rule.codePages.end()) return false;
+    if (std::find(rule.codePages.begin(), rule.codePages.end(), codePage) == rule.codePages.end())
+        return false;
     if (rule.fontCount != 0 && fontCount != rule.fontCount) return false;
     for (size_t i = 0; i < fontCount; ++i) {
         printerkit::CPtrFont* font = fontAt(i);

@@ -37,9 +37,9 @@ enum CellState : unsigned {
 // One row: the double-byte cell width x height for the fonts, code page and state it names.
 struct CodePageCell {
     CellFonts fonts;
-    LONG number;     // CellFonts::Number: the font number; else unused (0)
-    LONG codePage;   // one of the rule's code pages, or kAnyCodePage
-    unsigned state;  // CellState bits, kAnyState for every state
+    LONG number;      // CellFonts::Number: the font number; else unused (0)
+    LONG codePage;    // one of the rule's code pages, or kAnyCodePage
+    unsigned state;   // CellState bits, kAnyState for every state
     LONG width;
     LONG height;
 };
@@ -47,7 +47,7 @@ struct CodePageCell {
 // A station's rule. For each font in order the first row that matches it gives its double-byte
 // cell (the single-byte cell stays); a font no row matches keeps its cell.
 struct CodePageCellRule {
-    size_t fontCount;                 // the list must hold exactly this many fonts; 0 any number
+    size_t fontCount;   // the list must hold exactly this many fonts; 0 any number
     std::vector<CodePageCell> cells;
     std::vector<LONG> codePages = {932, 936, 949, 950};   // the code pages that change anything
 };

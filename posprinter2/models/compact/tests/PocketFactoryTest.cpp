@@ -1,6 +1,6 @@
-// The compact families' creators and part factories on device core B's double: the selection's
-// substring rows and each creator's whole-name table (letter case ignored, the default leaf for
-// any other name), and the parts each of the thirteen controls gets from its factory.
+// The compact and standard families' creators and part factories on device core B's double: the
+// selection's substring rows and each creator's whole-name table (letter case ignored, the default
+// leaf for any other name), and the parts each control gets from its factory.
 #include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/c466/CPtrC466App.h"
 #include "posprinter2/models/c466/CPtrC466Ctl.h"
@@ -18,6 +18,8 @@
 #include "posprinter2/models/pocket3/CPtrPocket3App.h"
 #include "posprinter2/models/pocket3/CPtrPocket3Ctl.h"
 #include "posprinter2/models/pocket3/CPtrPocket3InstanceFactory.h"
+#include "posprinter2/models/pocketmultifont/CPtrPocketMultiFontApp.h"
+#include "posprinter2/models/pocketmultifont/CPtrPocketMultiFontCtl.h"
 #include "posprinter2/models/pocketmultifont/CPtrPocketMultiFontInstanceFactory.h"
 #include "posprinter2/output/tests/PortFixture.h"
 
@@ -65,13 +67,24 @@ TEST_F(PocketFactoryTest, CreatorsByWholeName)
         /* 16 */ {"QV-q98M", &kPocket3Family, kPocket3Family, typeid(CPtrPocket98MltCtl)},
         /* 17 */ {"QV-q98", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3Ctl)},
         /* 18 */ {"QV-q98MP", &kPocket3Family, kPocket3Family, typeid(CPtrPocket3Ctl)},
+        // The multi-font compact family.
+        /* 19 */ {"QV-q64III_MltFont", &kPocketMultiFontFamily, kPocketMultiFontFamily,
+                  typeid(CPtrPocketMultiFontCtl)},   // alone: the default, not the q64III leaf
+        /* 20 */ {"QV-q64III_MltFontE", &kPocketMultiFontFamily, kPocketMultiFontFamily, typeid(CPtrq64IIICtl)},
+        /* 21 */ {"QV-q64II_MltFontB", &kPocketMultiFontFamily, kPocketMultiFontFamily, typeid(CPtrPocketMultiFontCtl)},
+        /* 22 */ {"qv-q72ii_mltfontu", nullptr, kPocketMultiFontFamily, typeid(CPtrPocket2MultiFontCtl)},
+        /* 23 */ {"QV-q72_MltFont", &kPocketMultiFontFamily, kPocketMultiFontFamily, typeid(CPtrPocket2MultiFontCtl)},
+        /* 24 */ {"JQ-q64U", &kPocketMultiFontFamily, kPocketMultiFontFamily, typeid(CPtrJ64Ctl)},
+        /* 25 */ {"JQ-q64E", &kPocketMultiFontFamily, kPocketMultiFontFamily, typeid(CPtrPocketMultiFontCtl)},
+        /* 26 */ {"QV-q98_MltFontB", &kPocketMultiFontFamily, kPocketMultiFontFamily,
+                  typeid(CPtrPocket98MultiFontCtl)},
         // C466 and C467MultiFont.
-        /* 19 */ {"QV-C46VIB", &kC466Family, kC466Family, typeid(CPtrC466AnkCtl)},
-        /* 20 */ {"QV-C46VIIB", &kC466Family, kC466Family, typeid(CPtrC466Ctl)},   // no such Ank name
-        /* 21 */ {"qv-c46viipm", nullptr, kC466Family, typeid(CPtrC466MltCtl)},
-        /* 22 */ {"QV-C46VIIME_MltIF", &kC466Family, kC466Family, typeid(CPtrC466MltCtl)},
-        /* 23 */ {"QV-C46VII_MltFontU", &kC467MultiFontFamily, kC467MultiFontFamily, typeid(CPtrC467MultiFontCtl)},
-        /* 24 */ {"RC-80T", nullptr, kC467MultiFontFamily, typeid(CPtrC467MultiFontCtl)},   // any name
+        /* 27 */ {"QV-C46VIB", &kC466Family, kC466Family, typeid(CPtrC466AnkCtl)},
+        /* 28 */ {"QV-C46VIIB", &kC466Family, kC466Family, typeid(CPtrC466Ctl)},   // no such Ank name
+        /* 29 */ {"qv-c46viipm", nullptr, kC466Family, typeid(CPtrC466MltCtl)},
+        /* 30 */ {"QV-C46VIIME_MltIF", &kC466Family, kC466Family, typeid(CPtrC466MltCtl)},
+        /* 31 */ {"QV-C46VII_MltFontU", &kC467MultiFontFamily, kC467MultiFontFamily, typeid(CPtrC467MultiFontCtl)},
+        /* 32 */ {"RC-80T", nullptr, kC467MultiFontFamily, typeid(CPtrC467MultiFontCtl)},   // any name
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -87,6 +100,8 @@ TEST_F(PocketFactoryTest, CreatorsByWholeName)
     EXPECT_TRUE(dynamic_cast<CPtrPocket1Mode42CAnkCtl*>(app.get()));
     app.reset(CPtrPocket3App::CreateCtl(nullptr, &base, &events, "QV-q98ME", 0));
     EXPECT_TRUE(dynamic_cast<CPtrPocket98MltCtl*>(app.get()));
+    app.reset(CPtrPocketMultiFontApp::CreateCtl(nullptr, &base, &events, "QV-q98_MltFont", 0));
+    EXPECT_TRUE(dynamic_cast<CPtrPocket98MultiFontCtl*>(app.get()));
     app.reset(CPtrC466App::CreateCtl(nullptr, &base, &events, "QV-C46VIM", 0));
     EXPECT_TRUE(dynamic_cast<CPtrC466MltCtl*>(app.get()));
     app.reset(CPtrC467MultiFontApp::CreateCtl(nullptr, &base, &events, "QV-C46VII_MltFont", 0));
@@ -203,6 +218,89 @@ TEST_F(PocketFactoryTest, FactoriesByControl)
             EXPECT_EQ(typeid(*c.m_text), typeid(CPtrServiceText));
             EXPECT_EQ(typeid(*c.m_pageMode), typeid(printerkit::CPtrPageMode));
         }
+    }
+}
+
+// The multi-font compact and standard controls' factories and the parts they make: the multi-font
+// compact family's own parts, its four controls' stores (Pocket2MultiFont's builder, Pocket98MultiFont's
+// state and preparation); C466 and its leaves the common options, text, rotation and page mode;
+// C467MultiFont its own text, rotation and page mode but the common options.
+TEST_F(PocketFactoryTest, MultiFontAndStandardFactoriesByControl)
+{
+    using C = OpenControl<CPtrCommonCtl>;
+    struct Row {
+        const char* what;
+        std::function<CPtrCommonCtl&()> make;
+        const std::type_info& factory;
+        const std::type_info& property;
+        const std::type_info& rcmd;
+        const std::type_info& options;
+        const std::type_info& text;
+        const std::type_info& io;
+        const std::type_info& rotate;
+        const std::type_info& pageMode;
+        const std::type_info& preparation;
+        bool pocket98State;
+    };
+    const Row rows[] = {
+        /* 0 */ {"PocketMultiFont", [&]() -> CPtrCommonCtl& { return build<CPtrPocketMultiFontCtl>(); },
+                 typeid(CPtrPocketMultiFontInstanceFactory), typeid(CPtrPocketMultiFontProperty),
+                 typeid(CPtrPocketMultiFontRcmd), typeid(CPtrPocketMultiFontOptions), typeid(CPtrPocketMultiFontText),
+                 typeid(CPtrPocketMultiFontIO), typeid(CPtrPocketMultiFontRotate), typeid(CPtrPocketMultiFontPageMode),
+                 typeid(CPtrPocketMultiFontDevicePreparationParts), false},
+        /* 1 */ {"q64III", [&]() -> CPtrCommonCtl& { return build<CPtrq64IIICtl>(); }, typeid(CPtrq64IIIInstanceFactory),
+                 typeid(CPtrq64IIIProperty), typeid(CPtrPocketMultiFontRcmd), typeid(CPtrPocketMultiFontOptions),
+                 typeid(CPtrPocketMultiFontText), typeid(CPtrPocketMultiFontIO), typeid(CPtrPocketMultiFontRotate),
+                 typeid(CPtrPocketMultiFontPageMode), typeid(CPtrPocketMultiFontDevicePreparationParts), false},
+        /* 2 */ {"Pocket2MultiFont", [&]() -> CPtrCommonCtl& { return build<CPtrPocket2MultiFontCtl>(); },
+                 typeid(CPtrPocket2MultiFontInstanceFactory), typeid(CPtrPocket2MultiFontProperty),
+                 typeid(CPtrPocket2MultiFontRcmd), typeid(CPtrPocketMultiFontOptions), typeid(CPtrPocketMultiFontText),
+                 typeid(CPtrPocketMultiFontIO), typeid(CPtrPocketMultiFontRotate), typeid(CPtrPocketMultiFontPageMode),
+                 typeid(CPtrPocketMultiFontDevicePreparationParts), false},
+        /* 3 */ {"J64", [&]() -> CPtrCommonCtl& { return build<CPtrJ64Ctl>(); }, typeid(CPtrJ64InstanceFactory),
+                 typeid(CPtrJ64Property), typeid(CPtrPocketMultiFontRcmd), typeid(CPtrPocketMultiFontOptions),
+                 typeid(CPtrPocketMultiFontText), typeid(CPtrPocketMultiFontIO), typeid(CPtrPocketMultiFontRotate),
+                 typeid(CPtrPocketMultiFontPageMode), typeid(CPtrPocketMultiFontDevicePreparationParts), false},
+        /* 4 */ {"Pocket98MultiFont", [&]() -> CPtrCommonCtl& { return build<CPtrPocket98MultiFontCtl>(); },
+                 typeid(CPtrPocket98MultiFontInstanceFactory), typeid(CPtrPocket98MultiFontProperty),
+                 typeid(CPtrPocketMultiFontRcmd), typeid(CPtrPocketMultiFontOptions), typeid(CPtrPocketMultiFontText),
+                 typeid(CPtrPocketMultiFontIO), typeid(CPtrPocketMultiFontRotate), typeid(CPtrPocketMultiFontPageMode),
+                 typeid(CPtrPocket98MultiFontDevicePreparationParts), true},
+        /* 5 */ {"C466", [&]() -> CPtrCommonCtl& { return build<CPtrC466Ctl>(); }, typeid(CPtrC466InstanceFactory),
+                 typeid(CPtrC466Property), typeid(CPtrC466Rcmd), typeid(CPtrOptions), typeid(CPtrServiceText),
+                 typeid(CPtrC466IO), typeid(CPtrRotate), typeid(printerkit::CPtrPageMode),
+                 typeid(CPtrC466DevicePreparationParts), false},
+        /* 6 */ {"C466 Ank", [&]() -> CPtrCommonCtl& { return build<CPtrC466AnkCtl>(); },
+                 typeid(CPtrC466AnkInstanceFactory), typeid(CPtrC466AnkProperty), typeid(CPtrC466Rcmd),
+                 typeid(CPtrOptions), typeid(CPtrServiceText), typeid(CPtrC466IO), typeid(CPtrRotate),
+                 typeid(printerkit::CPtrPageMode), typeid(CPtrC466DevicePreparationParts), false},
+        /* 7 */ {"C466 Mlt", [&]() -> CPtrCommonCtl& { return build<CPtrC466MltCtl>(); },
+                 typeid(CPtrC466MltInstanceFactory), typeid(CPtrC466MltProperty), typeid(CPtrC466Rcmd),
+                 typeid(CPtrOptions), typeid(CPtrServiceText), typeid(CPtrC466IO), typeid(CPtrRotate),
+                 typeid(printerkit::CPtrPageMode), typeid(CPtrC466MltDevicePreparationParts), false},
+        /* 8 */ {"C467MultiFont", [&]() -> CPtrCommonCtl& { return build<CPtrC467MultiFontCtl>(); },
+                 typeid(CPtrC467MultiFontInstanceFactory), typeid(CPtrC467MultiFontProperty),
+                 typeid(CPtrC467MultiFontRcmd), typeid(CPtrOptions), typeid(CPtrC467MultiFontText),
+                 typeid(CPtrC467MultiFontIO), typeid(CPtrC467MultiFontRotate), typeid(CPtrC467MultiFontPageMode),
+                 typeid(CPtrC467MultiFontDevicePreparationParts), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto& c = static_cast<C&>(row.make());
+        const printerkit::CPtrOptions* options = c.OptionsPart();
+        const printerkit::CPtrIO* io = c.PortPart();
+        ASSERT_TRUE(c.m_factory && c.m_property && c.m_rcmd && options && c.m_text && io && c.m_rotate &&
+                    c.m_pageMode && c.m_preparationParts);
+        EXPECT_EQ(typeid(*c.m_factory), row.factory);
+        EXPECT_EQ(typeid(*c.m_property), row.property);
+        EXPECT_EQ(typeid(*c.m_rcmd), row.rcmd);
+        EXPECT_EQ(typeid(*options), row.options);
+        EXPECT_EQ(typeid(*c.m_text), row.text);
+        EXPECT_EQ(typeid(*io), row.io);
+        EXPECT_EQ(typeid(*c.m_rotate), row.rotate);
+        EXPECT_EQ(typeid(*c.m_pageMode), row.pageMode);
+        EXPECT_EQ(typeid(*c.m_preparationParts), row.preparation);
+        EXPECT_EQ(devcore::FamilyState<CPtrPocket98MultiFontState>(c.StatePart()) != nullptr, row.pocket98State);
     }
 }
 

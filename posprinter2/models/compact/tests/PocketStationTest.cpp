@@ -1,8 +1,10 @@
 // The receipt stations of the compact families: every table with its derived values, the paper
 // records (the narrow sets of Pocket2 and Pocket3 by the record selected and the table's fonts back
 // after them, Pocket1's cell by its record, the 42-column fonts kept, Pocket98's font set per
-// record), the registry values they read, the head-to-cutter distance and the refused records.
+// record), the registry values they read, the head-to-cutter distance and the refused records;
+// the multi-font editions' tables over them and their double-byte cells by code page.
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/models/compact/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "printerkit/station/tests/TableExpect.h"
@@ -16,13 +18,18 @@ namespace {
 using namespace printerkit::testing;
 using namespace printerkit::stid;
 using namespace plat::opos;
+using posprinter2::CPtrJ64StReceiptProperty;
 using posprinter2::CPtrPocket1Mode42CAnkStReceiptProperty;
 using posprinter2::CPtrPocket1Mode42CMltStReceiptProperty;
 using posprinter2::CPtrPocket1Mode42CStReceiptProperty;
 using posprinter2::CPtrPocket1StReceiptProperty;
+using posprinter2::CPtrPocket2MultiFontStReceiptProperty;
 using posprinter2::CPtrPocket2StReceiptProperty;
 using posprinter2::CPtrPocket3StReceiptProperty;
 using posprinter2::CPtrPocket98MltStReceiptProperty;
+using posprinter2::CPtrPocket98MultiFontStReceiptProperty;
+using posprinter2::CPtrPocketMultiFontStReceiptProperty;
+using posprinter2::CPtrq64IIIStReceiptProperty;
 using Station = printerkit::CPtrStCommonProperty;
 using Make = std::function<std::unique_ptr<Station>()>;
 
@@ -38,6 +45,11 @@ const Make kMode42CAnk = make<CPtrPocket1Mode42CAnkStReceiptProperty>();
 const Make kMode42CMlt = make<CPtrPocket1Mode42CMltStReceiptProperty>();
 const Make kPocket3 = make<CPtrPocket3StReceiptProperty>();
 const Make kPocket98 = make<CPtrPocket98MltStReceiptProperty>();
+const Make kMultiFont = make<CPtrPocketMultiFontStReceiptProperty>();
+const Make kq64III = make<CPtrq64IIIStReceiptProperty>();
+const Make kJ64 = make<CPtrJ64StReceiptProperty>();
+const Make kPocket2MultiFont = make<CPtrPocket2MultiFontStReceiptProperty>();
+const Make kPocket98MultiFont = make<CPtrPocket98MultiFontStReceiptProperty>();
 
 // ---- what each table must hold, told against the 203 dpi reference
 
@@ -146,6 +158,15 @@ TableExpect pocket2()
     return e;
 }
 
+// The multi-font compact table: Pocket3's with cutter command 34 on the 10 x 24 cell, 420 / 10 = 42
+// characters and 2400 / 10 = 240 sideways.
+TableExpect multiFont(LONG cutter)
+{
+    TableExpect e = pocket3();
+    e.set({{Cutter, cutter}, {FontIndex, 1}, {LineChars, 42}, {SidewaysMaxChars, 240}});
+    return e;
+}
+
 class PocketStationTest : public StationTest {
 protected:
     Station& init(const Make& make)
@@ -193,6 +214,11 @@ TEST_F(PocketStationTest, TablesAndTheirDerivedValues)
         /* 4 */ {"Pocket1 42-column Mlt", kMode42CMlt, mode42C},
         /* 5 */ {"Pocket3", kPocket3, pocket3},
         /* 6 */ {"Pocket98", kPocket98, pocket98},
+        /* 7 */ {"PocketMultiFont", kMultiFont, [] { return multiFont(34); }},
+        /* 8 */ {"q64III", kq64III, [] { return multiFont(52); }},
+        /* 9 */ {"J64", kJ64, [] { return multiFont(34); }},
+        /* 10 */ {"Pocket2MultiFont", kPocket2MultiFont, pocket2},
+        /* 11 */ {"Pocket98MultiFont", kPocket98MultiFont, pocket98},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -240,6 +266,14 @@ TEST_F(PocketStationTest, PaperRecordsAndTheirFonts)
         /* 15 */ {"Pocket98 narrow 80 mm", kPocket98, {2}, 546, u"42,54,60", 42, 0, 406, 0,
                   "13x24/26x24 k0 10x24/20x24 k1 9x17/20x24 k2"},
         /* 16 */ {"Pocket98 58 mm standard", kPocket98, {3}, 432, u"36,43,48", 36, 0, 406, 0, pocket98Standard},
+        /* 17 */ {"multi-font 58 mm narrow", kMultiFont, {3}, 420, u"32,42,46", 42, 1, 203, 1, pocket3Narrow},
+        /* 18 */ {"multi-font wide after narrow", kMultiFont, {1, 0}, 576, u"48,57,64", 48, 0, 406, 0, threeCells},
+        /* 19 */ {"Pocket2MultiFont narrow 58 mm", kPocket2MultiFont, {3}, 360, u"36,40", 36, 0, 180, 1,
+                  "10x24/24x24 k0 9x17/24x24 k1"},
+        /* 20 */ {"Pocket2MultiFont wide after narrow", kPocket2MultiFont, {3, 2}, 360, u"30,40", 30, 0, 360, 0,
+                  pocket2Wide},
+        /* 21 */ {"Pocket98MultiFont small set", kPocket98MultiFont, {5}, 416, u"34,52", 34, 0, 406, 0,
+                  "12x24/24x24 k0 8x16/16x16 k1"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -315,7 +349,7 @@ TEST_F(PocketStationTest, RegistryValuesOfTheCompactStations)
 // The "Rec" overrides still come under "Custom" in the classes that read the device key first.
 TEST_F(PocketStationTest, OverridesUnderCustom)
 {
-    for (const Make& m : {kPocket2, kPocket3, kPocket98}) {
+    for (const Make& m : {kPocket2, kPocket3, kPocket98, kMultiFont, kPocket2MultiFont, kPocket98MultiFont}) {
         for (DWORD custom : {0u, 1u}) {
             SCOPED_TRACE(custom);
             freshKey();
@@ -327,42 +361,46 @@ TEST_F(PocketStationTest, OverridesUnderCustom)
     }
 }
 
+// The multi-font edition keeps the record and the font-set operations of its single-font twin.
 TEST_F(PocketStationTest, Pocket98FontSetsAndItsRecord)
 {
-    auto& st = init<CPtrPocket98MltStReceiptProperty>();
-    LONG record = -1;
-    EXPECT_EQ(st.GetPropertyNumber(posprinter2::pocket::SelectedPaperRecord, &record, 1, 1), 1);
-    EXPECT_EQ(record, 0);
-    EXPECT_EQ(text(st, PaperText + 6), u"58.0[mm] : 420[dot] : 32,42,46");
+    for (const Make& m : {kPocket98, kPocket98MultiFont}) {
+        auto& st = dynamic_cast<CPtrPocket98MltStReceiptProperty&>(init(m));
+        LONG record = -1;
+        EXPECT_EQ(st.GetPropertyNumber(posprinter2::pocket::SelectedPaperRecord, &record, 1, 1), 1);
+        EXPECT_EQ(record, 0);
+        EXPECT_EQ(text(st, PaperText + 6), u"58.0[mm] : 420[dot] : 32,42,46");
 
-    // The 9 x 17 cell (font index 2) and then the two-cell set: the index falls back to 0 when the
-    // line height is taken again.
-    ASSERT_EQ(setApp(LineChars, 64), OPOS_SUCCESS);
-    EXPECT_EQ(raw(st, LineHeight), 17);
-    ASSERT_EQ(setRaw(st, LineWidthMax, 5), OPOS_SUCCESS);
-    EXPECT_EQ(raw(st, FontIndex), 0);
-    EXPECT_EQ(raw(st, LineHeight), 24);
-    EXPECT_EQ(raw(st, LineChars), 34);
-    EXPECT_EQ(raw(st, SidewaysMaxChars), 200);
-    EXPECT_EQ(st.GetPropertyNumber(posprinter2::pocket::SelectedPaperRecord, &record, 1, 1), 1);
-    EXPECT_EQ(record, 5);
-    EXPECT_EQ(narrowSet(), 0);
+        // The 9 x 17 cell (font index 2) and then the two-cell set: the index falls back to 0 when the
+        // line height is taken again.
+        ASSERT_EQ(setApp(LineChars, 64), OPOS_SUCCESS);
+        EXPECT_EQ(raw(st, LineHeight), 17);
+        ASSERT_EQ(setRaw(st, LineWidthMax, 5), OPOS_SUCCESS);
+        EXPECT_EQ(raw(st, FontIndex), 0);
+        EXPECT_EQ(raw(st, LineHeight), 24);
+        EXPECT_EQ(raw(st, LineChars), 34);
+        EXPECT_EQ(raw(st, SidewaysMaxChars), 200);
+        EXPECT_EQ(st.GetPropertyNumber(posprinter2::pocket::SelectedPaperRecord, &record, 1, 1), 1);
+        EXPECT_EQ(record, 5);
+        EXPECT_EQ(narrowSet(), 0);
 
-    // The width-only operations answer the width; the standard set leaves it.
-    EXPECT_EQ(st.UseWidth432Fonts(), 432);
-    EXPECT_EQ(raw(st, LineWidth), 432);
-    EXPECT_EQ(cells(st), "12x24/24x24 k0 10x24/20x24 k1 9x17/20x24 k2");
-    EXPECT_EQ(st.UseStandardFontSet(), OPOS_SUCCESS);
-    EXPECT_EQ(raw(st, LineWidth), 432);
-    // The record in use is applied again.
-    ASSERT_EQ(setRaw(st, LineWidthMax, 5), OPOS_SUCCESS);
-    EXPECT_EQ(raw(st, LineWidth), 416);
-    EXPECT_EQ(st.FontCount(), 2u);
+        // The width-only operations answer the width; the standard set leaves it.
+        EXPECT_EQ(st.UseWidth432Fonts(), 432);
+        EXPECT_EQ(raw(st, LineWidth), 432);
+        EXPECT_EQ(cells(st), "12x24/24x24 k0 10x24/20x24 k1 9x17/20x24 k2");
+        EXPECT_EQ(st.UseStandardFontSet(), OPOS_SUCCESS);
+        EXPECT_EQ(raw(st, LineWidth), 432);
+        // The record in use is applied again.
+        ASSERT_EQ(setRaw(st, LineWidthMax, 5), OPOS_SUCCESS);
+        EXPECT_EQ(raw(st, LineWidth), 416);
+        EXPECT_EQ(st.FontCount(), 2u);
+    }
 }
 
 TEST_F(PocketStationTest, HeadToCutterFromAnyCaller)
 {
-    const Make all[] = {kPocket2, kPocket1, kMode42C, kMode42CAnk, kMode42CMlt, kPocket3, kPocket98};
+    const Make all[] = {kPocket2, kPocket1, kMode42C, kMode42CAnk, kMode42CMlt, kPocket3, kPocket98, kMultiFont,
+                        kq64III, kJ64, kPocket2MultiFont, kPocket98MultiFont};
     for (size_t i = 0; i < std::size(all); ++i) {
         SCOPED_TRACE(i);
         Station& st = init(all[i]);
@@ -382,7 +420,8 @@ TEST_F(PocketStationTest, RecordsOutsideTheTableAreRefused)
         LONG firstEmpty;
     };
     const Row rows[] = {{"Pocket2", kPocket2, 4}, {"Pocket1", kPocket1, 2}, {"42-column", kMode42C, 2},
-                        {"Pocket3", kPocket3, 4}, {"Pocket98", kPocket98, 7}};
+                        {"Pocket3", kPocket3, 4}, {"Pocket98", kPocket98, 7}, {"multi-font", kMultiFont, 4},
+                        {"Pocket2MultiFont", kPocket2MultiFont, 4}, {"Pocket98MultiFont", kPocket98MultiFont, 7}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         Station& st = init(r.make);
@@ -393,6 +432,136 @@ TEST_F(PocketStationTest, RecordsOutsideTheTableAreRefused)
             EXPECT_EQ(narrowSet(), 0);
         }
         EXPECT_EQ(text(st, PaperText + r.firstEmpty), u"");
+    }
+}
+
+// The double-byte cells by code page, after the records and code pages given in turn: each class's
+// rule, the narrow set and Pocket98's font set by the record selected (whatever "OptionPaperIndex"
+// says), a font-set change bringing its own cells, and code pages other than 932, 936, 949 and 950
+// changing nothing.
+TEST_F(PocketStationTest, DoubleByteCellsByCodePage)
+{
+    struct Step {
+        char what;   // 'r' a paper record, 'c' a code page
+        LONG value;
+    };
+    const char* wideFonts = "12x24/24x24 k0 10x24/24x24 k1 9x17/24x24 k1";
+    const char* narrowFonts = "13x24/26x24 k0 10x24/24x24 k1 9x17/24x24 k1";
+    struct Row {
+        const char* name;
+        Make make;
+        LONG paperIndex;   // -1: not in the registry
+        std::vector<Step> steps;
+        const char* fonts;
+    };
+    const Row rows[] = {
+        /* 0 */ {
+            "multi-font 949", kMultiFont, -1, {{'c', 949}}, "12x24/24x24 k0 10x24/16x16 k1 9x17/16x16 k1"},
+        /* 1 */
+        {"multi-font narrow 932",
+         kMultiFont,
+         -1,
+         {{'c', 949}, {'r', 1}, {'c', 932}},
+         "13x24/26x24 k0 10x24/20x24 k1 9x17/20x24 k1"},
+        /* 2 */
+        {"multi-font narrow 936",
+         kMultiFont,
+         -1,
+         {{'r', 3}, {'c', 936}},
+         "13x24/26x24 k0 10x24/26x24 k1 9x17/26x24 k1"},
+        /* 3 */
+        {"multi-font wide after narrow 950", kMultiFont, 1, {{'r', 1}, {'r', 2}, {'c', 950}}, wideFonts},
+        /* 4 */ {"multi-font set after the code page", kMultiFont, -1, {{'c', 932}, {'r', 1}}, narrowFonts},
+        /* 5 */ {"multi-font 1252", kMultiFont, -1, {{'r', 1}, {'c', 1252}}, narrowFonts},
+        /* 6 */ {"q64III 932", kq64III, -1, {{'c', 932}}, "12x24/24x24 k0 10x24/20x24 k1 9x17/20x24 k1"},
+        /* 7 */
+        {"J64 narrow 949", kJ64, -1, {{'r', 3}, {'c', 949}}, "13x24/26x24 k0 10x24/16x16 k1 9x17/16x16 k1"},
+        /* 8 */
+        {"Pocket2MultiFont narrow 932",
+         kPocket2MultiFont,
+         3,
+         {{'r', 3}, {'c', 932}},
+         "10x24/20x24 k0 9x17/20x24 k1"},
+        /* 9 */
+        {"Pocket2MultiFont narrow 936",
+         kPocket2MultiFont,
+         3,
+         {{'r', 3}, {'c', 932}, {'c', 936}},
+         "10x24/24x24 k0 9x17/24x24 k1"},
+        /* 10 */
+        {"Pocket2MultiFont wide record, narrow option",
+         kPocket2MultiFont,
+         3,
+         {{'r', 0}, {'c', 932}},
+         "12x24/24x24 k0 9x17/24x24 k1"},
+        /* 11 */
+        {"Pocket98MultiFont small 932",
+         kPocket98MultiFont,
+         5,
+         {{'r', 5}, {'c', 932}},
+         "12x24/24x24 k0 8x16/16x16 k1"},
+        /* 12 */
+        {"Pocket98MultiFont narrow record, small option",
+         kPocket98MultiFont,
+         5,
+         {{'r', 2}, {'c', 932}},
+         "13x24/26x24 k0 10x24/20x24 k1 9x17/20x24 k2"},
+        /* 13 */
+        {"Pocket98MultiFont narrow 950",
+         kPocket98MultiFont,
+         -1,
+         {{'r', 6}, {'c', 950}},
+         "13x24/26x24 k0 10x24/26x24 k1 9x17/26x24 k2"},
+        /* 14 */
+        {"Pocket98MultiFont standard 949",
+         kPocket98MultiFont,
+         2,
+         {{'c', 949}},
+         "12x24/24x24 k0 10x24/16x16 k1 9x17/16x16 k2"},
+        /* 15 */
+        {"Pocket98MultiFont 1252",
+         kPocket98MultiFont,
+         -1,
+         {{'c', 1252}},
+         "12x24/24x24 k0 10x24/20x24 k1 9x17/20x24 k2"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        freshKey();
+        if (r.paperIndex >= 0) regNumber(u"OptionPaperIndex", static_cast<DWORD>(r.paperIndex));
+        Station& st = init(r.make);
+        for (const Step& step : r.steps) {
+            if (step.what == 'r') {
+                ASSERT_EQ(setRaw(st, LineWidthMax, step.value), OPOS_SUCCESS) << step.value;
+                continue;
+            }
+            // An application's write as well as the service's: 0 with extended 0.
+            LONG ext = -1;
+            EXPECT_EQ(st.SetPropertyNumber(0x100000, step.value, &ext, 0, 1), OPOS_SUCCESS) << step.value;
+            EXPECT_EQ(ext, 0);
+        }
+        EXPECT_EQ(cells(st), r.fonts);
+    }
+}
+
+// The paper index of the registry is read at initialisation, before the overrides, and kept when
+// it is missing; 0x11000 answers the narrow set of the record selected.
+TEST_F(PocketStationTest, MultiFontPaperIndexOption)
+{
+    for (LONG option : {-1, 0, 3}) {
+        SCOPED_TRACE(option);
+        freshKey();
+        if (option >= 0) regNumber(u"OptionPaperIndex", static_cast<DWORD>(option));
+        auto& st = init<CPtrPocketMultiFontStReceiptProperty>();
+        EXPECT_EQ(st.PaperIndexOption(), option);
+        EXPECT_EQ(st.DeviceKeyName(), kStationDevice);
+        EXPECT_EQ(narrowSet(), 0);
+        ASSERT_EQ(setRaw(st, LineWidthMax, 1), OPOS_SUCCESS);
+        EXPECT_EQ(narrowSet(), 1);
+        auto& p98 = init<CPtrPocket98MultiFontStReceiptProperty>();
+        EXPECT_EQ(p98.PaperIndexOption(), option);
+        ASSERT_EQ(setRaw(p98, LineWidthMax, 2), OPOS_SUCCESS);
+        EXPECT_EQ(narrowSet(), 0);
     }
 }
 
