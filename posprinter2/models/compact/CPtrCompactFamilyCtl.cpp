@@ -4,7 +4,6 @@
 #include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/compact/CPtrPocketState.h"
 #include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
-#include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontCtl.h"
 #include "posprinter2/models/multifont/MultiFontOutput.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
@@ -242,7 +241,7 @@ LONG CPtrCompactFamilyCtl::ApplyDefaultOptions()
     case compact::DefaultOptions::ExFontBranch: ApplyExFontBranch(); break;
     case compact::DefaultOptions::Compact: ApplyCompactOptions(); break;
     }
-    if (m_form.defaultCharacterSet) mobile::ApplyDefaultCharacterSetOption(m_options, m_property);
+    if (m_form.defaultCharacterSet) ApplyDefaultCharacterSetOption(m_options, m_property);
     if (m_form.cutterOption) ApplyCutterOption();
     return OPOS_SUCCESS;
 }

@@ -1,7 +1,9 @@
 #include "posprinter2/models/multifont/MultiFontOutput.h"
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrOptions.h"
 
 #include <algorithm>
 #include <string_view>
@@ -60,6 +62,14 @@ CStringEx BuildFontPriorityCommands(printerkit::CPtrBaseProperty* store, printer
     const CStringEx font = rcmd->GetCommand(kCmdFont, kReceipt, store->GetPropertyNumber(kFont, kReceipt, 1));
     out.insert(out.end(), font.begin(), font.end());
     return out;
+}
+
+void ApplyDefaultCharacterSetOption(printerkit::CPtrOptions* options, printerkit::CPtrBaseProperty* store)
+{
+    constexpr LONG kOptionDefaultCharacterSet = 1039;
+    LONG value = -1;
+    if (options && options->GetOption(kOptionDefaultCharacterSet, &value) != plat::opos::OPOS_SUCCESS) value = -1;
+    if (store) store->SetPropertyNumber(kOptionDefaultCharacterSet, value, kReceipt, 0);
 }
 
 }   // namespace posprinter2

@@ -10,6 +10,7 @@
 namespace printerkit {
 class CPtrBaseProperty;
 class CPtrCommonRcmd;
+class CPtrOptions;
 }   // namespace printerkit
 
 namespace posprinter2 {
@@ -22,6 +23,10 @@ void RemoveStrikeThroughEscapes(posshared::CStringEx& data);
 // any other (4, 0)) followed by the receipt's font (command 36 with 0x80000 of station 0). Empty
 // without a store or builder.
 posshared::CStringEx BuildFontPriorityCommands(printerkit::CPtrBaseProperty* store, printerkit::CPtrCommonRcmd* rcmd);
+
+// "OptionDefaultCharacterSet" (1039; -1 when absent) into the receipt's 1039 (the store keeps what
+// its current font can take), as every multi-font control applies it at open.
+void ApplyDefaultCharacterSetOption(printerkit::CPtrOptions* options, printerkit::CPtrBaseProperty* store);
 
 template <class Control> class CPtrMultiFontOutput : public Control {
 public:

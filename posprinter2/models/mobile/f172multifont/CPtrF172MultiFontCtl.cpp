@@ -7,18 +7,10 @@
 
 namespace posprinter2 {
 
-void mobile::ApplyDefaultCharacterSetOption(printerkit::CPtrOptions* options, CPtrBaseProperty* property)
-{
-    constexpr LONG kOptionDefaultCharacterSet = 1039, kReceipt = 0;
-    LONG value = -1;
-    if (options && options->GetOption(kOptionDefaultCharacterSet, &value) != plat::opos::OPOS_SUCCESS) value = -1;
-    if (property) property->SetPropertyNumber(kOptionDefaultCharacterSet, value, kReceipt, 0);
-}
-
 LONG CPtrF172MultiFontCtl::ApplyDefaultOptions()
 {
     CPtrMobileCtl::ApplyDefaultOptions();
-    mobile::ApplyDefaultCharacterSetOption(m_options, m_property);
+    ApplyDefaultCharacterSetOption(m_options, m_property);
     return plat::opos::OPOS_SUCCESS;
 }
 

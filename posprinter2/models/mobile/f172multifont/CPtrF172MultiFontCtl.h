@@ -24,12 +24,4 @@ public:
     void ReleaseInstanceFactory(CPtrBaseInstanceFactory* factory) override;
 };
 
-namespace mobile {
-
-// "OptionDefaultCharacterSet" (1039; -1 when absent) into the receipt's 1039 (the store keeps what
-// its current font can take).
-void ApplyDefaultCharacterSetOption(printerkit::CPtrOptions* options, CPtrBaseProperty* property);
-
-}   // namespace mobile
-
 }   // namespace posprinter2

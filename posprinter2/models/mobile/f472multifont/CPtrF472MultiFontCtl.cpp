@@ -1,7 +1,6 @@
 #include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontCtl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontCtl.h"
 #include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontInstanceFactory.h"
 
 #include <new>
@@ -11,7 +10,7 @@ namespace posprinter2 {
 LONG CPtrF472MultiFontCtl::ApplyDefaultOptions()
 {
     CPtrF472Ctl::ApplyDefaultOptions();
-    mobile::ApplyDefaultCharacterSetOption(m_options, m_property);
+    ApplyDefaultCharacterSetOption(m_options, m_property);
     return plat::opos::OPOS_SUCCESS;
 }
 

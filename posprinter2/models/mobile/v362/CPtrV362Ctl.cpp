@@ -2,7 +2,6 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontCtl.h"
 #include "posprinter2/models/mobile/v362/CPtrV362InstanceFactory.h"
 #include "posprinter2/models/mobile/v362/CPtrV362StateRealtime.h"
 #include "posprinter2/models/mobile/v362/V362Steps.h"
@@ -165,7 +164,7 @@ LONG CPtrV362Ctl::ApplyDefaultOptions()
 {
     CPtrMultiFontOutput::ApplyDefaultOptions();
     // The receipt takes it as the code page of its double-byte font cells.
-    mobile::ApplyDefaultCharacterSetOption(m_options, m_property);
+    ApplyDefaultCharacterSetOption(m_options, m_property);
     return OPOS_SUCCESS;
 }
 
