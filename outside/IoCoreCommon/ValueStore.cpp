@@ -56,10 +56,14 @@ Values parse(const std::string& file)
 {
     Values values;
     std::istringstream in(file);
-    std::string kind, name, value;
-    while (in >> kind >> name >> value) {
-        auto n = unhex(name);
-        auto v = unhex(value);
+    // Line by line: an empty byte string is a line that ends after its name's space.
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find(' ');
+        const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+        if (second == std::string::npos) continue;
+        const std::string kind = line.substr(0, first);
+        auto n = unhex(line.substr(first + 1, second - first - 1));
+        auto v = unhex(line.substr(second + 1));
         if (!n || !v || (kind != "n" && kind != "t") || (kind == "n" && v->size() != 4)) continue;
         values[*n] = {kind == "t", *v};
     }

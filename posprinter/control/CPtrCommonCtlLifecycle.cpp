@@ -358,8 +358,11 @@ LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, bool resendDownloadIma
     b.Append(setup.Command(offline ? kCmdAsbEnableExtended : kCmdAsbEnable));
     b.Append(setup.Command(kCmdPaperSensorsStop));
     b.Append(setup.Command(kCmdPaperSensorsEnd));
+    // A status reported before this initialisation says nothing of it.
+    const bool reportedBefore = m_state && WaitForSingleObject(m_state->GetActiveHandle(), 0) == WAIT_OBJECT_0;
     LONG r = setup.Send(b, kInitialRecord, ext);
     if (r != OPOS_SUCCESS) return r;
+    bool taken = false;   // the printer's first automatic status came after the initialisation
     if (WaitsForFirstStatus() && m_state) {
         HANDLE active = m_state->GetActiveHandle();
         DWORD w = WAIT_TIMEOUT;
@@ -375,13 +378,18 @@ LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, bool resendDownloadIma
             *ext = OPOS_EX_NO_REPLY;
             return OPOS_E_ILLEGAL;
         }
+        taken = !reportedBefore;
     }
     if ((r = SyncNvImageList(ext)) != OPOS_SUCCESS) return r;
+    const bool imagesSent = resendDownloadImages && (setup.HasDownloadImages(0) || setup.HasDownloadImages(1));
     if (resendDownloadImages) {
         if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
         if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;
     }
-    if (const DWORD pause = InitialisationPauseMs()) PauseUnlessStopped(pause);
+    // The closing pause gives the printer time to take the initialisation and the images sent
+    // again. Its automatic status, which it sends only once it has carried out the reset in
+    // front of it, shows the initialisation taken: then only images sent keep the pause.
+    if (const DWORD pause = InitialisationPauseMs(); pause && (!taken || imagesSent)) PauseUnlessStopped(pause);
     return OPOS_SUCCESS;
 }
 

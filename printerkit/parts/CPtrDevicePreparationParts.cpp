@@ -10,7 +10,7 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr DWORD kSettleMs = 50;
+constexpr DWORD kImageSettleMs = 50;
 constexpr LONG kCmdSelectPrinter = 49;
 constexpr LONG kCmdAsbEnable = 3;
 constexpr LONG kCmdAsbEnableExtended = 132;
@@ -131,7 +131,9 @@ LONG CPtrDevicePreparationParts::RecoverImages(LONG* ext)
     if (r == OPOS_SUCCESS) r = ResendDownloadImages(0, ext);
     if (r == OPOS_SUCCESS) r = ResendDownloadImages(1, ext);
     if (r != OPOS_SUCCESS) return r;
-    Setup().Pause(kSettleMs);
+    // The printer is given time to take the images sent again; with none sent it has nothing
+    // to take.
+    if (Setup().HasDownloadImages(0) || Setup().HasDownloadImages(1)) Setup().Pause(kImageSettleMs);
     return OPOS_SUCCESS;
 }
 

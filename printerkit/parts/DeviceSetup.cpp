@@ -64,6 +64,7 @@ constexpr char16_t kCustomValue7Name[] = u"QV.CustomValue.7";
 
 // The highest NV key number: 8836 travels as 126 32, the last two printable key characters.
 constexpr LONG kLastNvKey = 94 * 94;
+constexpr LONG kLastBitmapNumber = 20;
 
 // Waits for a restart: after a paper-width change a fixed time, after a paper-type change for the
 // printer to come back.
@@ -501,14 +502,26 @@ LONG DeviceSetup::ResendDownloadImages(LONG stationIndex, LONG* ext)
 {
     *ext = 0;
     if (!m_p.images) return OPOS_SUCCESS;
-    for (LONG number = 1; number <= 20; ++number) {
-        if (!(m_p.images->BitmapKind(stationIndex, number) & 0x08)) continue;
+    for (LONG number = 1; number <= kLastBitmapNumber; ++number) {
+        if (!IsDownloadImage(stationIndex, number)) continue;
         CStringEx bytes;
         if (m_p.images->BitmapDownloadBytes(stationIndex, number, bytes) != OPOS_SUCCESS) continue;
         const LONG r = Send(bytes, kDownloadRecord, ext);
         if (r != OPOS_SUCCESS) return r;
     }
     return OPOS_SUCCESS;
+}
+
+bool DeviceSetup::HasDownloadImages(LONG stationIndex) const
+{
+    for (LONG number = 1; number <= kLastBitmapNumber; ++number)
+        if (IsDownloadImage(stationIndex, number)) return true;
+    return false;
+}
+
+bool DeviceSetup::IsDownloadImage(LONG stationIndex, LONG number) const
+{
+    return m_p.images && (m_p.images->BitmapKind(stationIndex, number) & 0x08) != 0;
 }
 
 LONG DeviceSetup::FreeSpace(LONG command, LONG stationIndex, LONG recordStation, LONG* freeBytes, LONG* ext)

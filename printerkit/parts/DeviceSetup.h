@@ -202,6 +202,8 @@ public:
     LONG DeleteNvImages(LONG stationIndex, LONG key, LONG* ext);
     LONG RewriteNvImages(LONG* ext);
     LONG ResendDownloadImages(LONG stationIndex, LONG* ext);
+    // Whether the station has a registered image that ResendDownloadImages sends again.
+    bool HasDownloadImages(LONG stationIndex) const;
     LONG QueryNvFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext);
     LONG QueryDownloadFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext);
 
@@ -234,6 +236,7 @@ public:
     LONG Option(LONG id) const;
 
 private:
+    bool IsDownloadImage(LONG stationIndex, LONG number) const;
     LONG FreeSpace(LONG command, LONG stationIndex, LONG recordStation, LONG* freeBytes, LONG* ext);
 
     DeviceSetupParts m_p;

@@ -172,6 +172,28 @@ TEST(ValueStore, AValueStoredAgainAsItStandsLeavesTheFileAlone)
     EXPECT_EQ(store.bytes(u"qv.printerid.65"), std::optional<std::string>("TALVO2"));
 }
 
+// An empty text is a value like any other: it reads back empty, the values written after it in
+// the file read back as they were, and storing it again leaves the file alone.
+TEST(ValueStore, AnEmptyTextKeepsItselfAndTheValuesAfterIt)
+{
+    Root root;
+    iocore::ValueStore store("tcp:127.0.0.1:9100");
+    ASSERT_TRUE(store.setBytes(u"a.empty", ""));
+    ASSERT_TRUE(store.setNumber(u"b.number", 2));
+    ASSERT_TRUE(store.setBytes(u"c.text", "TALVO"));
+    iocore::ValueStore again("tcp:127.0.0.1:9100");
+    EXPECT_EQ(again.bytes(u"a.empty"), std::optional<std::string>(""));
+    EXPECT_EQ(again.number(u"b.number"), std::optional<DWORD>(2));
+    EXPECT_EQ(again.bytes(u"c.text"), std::optional<std::string>("TALVO"));
+    const std::string file =
+        plat::joinPath(plat::knownFolder(plat::KnownFolder::Private), "IoCore-values-tcp_127.0.0.1_9100.dat");
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    EXPECT_TRUE(again.setBytes(u"a.empty", ""));
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 // Bytes with their length: the same for both cores' text units, NULs kept, a short buffer told the
 // length it needs.
 TEST(ValueStore, BytesWithTheirLength)
