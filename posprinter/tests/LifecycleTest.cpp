@@ -441,6 +441,66 @@ TEST_F(LifecycleTest, TheClaimRoadSendsTheInitialAndTheSetupSequences)
     }
 }
 
+// The initialisation's closing pause of 50 ms gives the printer time to take the reset and the
+// images sent again. The printer's first automatic status after the initialisation, which it sends
+// only once it has carried out the reset in front of it, ends it at once; a status awaited in vain
+// still fails the claim as before, and images sent again keep the pause.
+TEST_F(LifecycleTest, TheInitialisationsClosingPauseEndsOnThePrintersFirstStatus)
+{
+    // One registered download image on the receipt.
+    class OneDownloadImage : public StoredImages {
+    public:
+        LONG NvImageCount() override { return 0; }
+        LONG NvImageKey(LONG) override { return 0; }
+        LONG NvImageBytes(LONG, CStringEx&) override { return OPOS_E_ILLEGAL; }
+        void RemoveNvImage(LONG) override {}
+        LONG BitmapKind(LONG station, LONG number) override { return station == 0 && number == 1 ? 0x08 : 0; }
+        LONG BitmapDownloadBytes(LONG, LONG, CStringEx& bytes) override
+        {
+            bytes = CStringEx("GS * image", 10);
+            return OPOS_SUCCESS;
+        }
+    } images;
+    struct Row {
+        int line;
+        bool awaitsStatus, statusComes, image;
+        LONG result;
+        bool pause;
+        const char* source;
+    };
+    // The printer's answer, once scripted, stays: the rows without it come first.
+    const Row rows[] = {
+        {__LINE__, false, false, false, OPOS_SUCCESS, true, "no status awaited: nothing shows the reset taken"},
+        {__LINE__, true, false, false, OPOS_E_ILLEGAL, false, "no status: the claim fails after its wait"},
+        {__LINE__, true, true, false, OPOS_SUCCESS, false, "the first status shows the reset taken"},
+        {__LINE__, true, true, true, OPOS_SUCCESS, true, "an image sent again keeps the pause"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        LifecycleControl& c = Make(1);
+        c.Put(setupid::StatusRequests, row.awaitsStatus ? 1 : 0);
+        if (row.image) c.SetStoredImages(&images);
+        ASSERT_EQ(Claim(c), OPOS_SUCCESS);
+        if (row.statusComes) fake->script(str({0x10, 0x05, 0x02}), str({0x10, 0x00, 0x00, 0x00}), true);
+        fake->clearWrites();
+        LONG ext = 0;
+        auto [r, ms] = Drive([&] { return c.InitializeDevice(&ext); }, 5);
+        EXPECT_EQ(r, row.result) << ext;
+        if (row.result == OPOS_SUCCESS) {
+            if (row.pause)
+                EXPECT_GE(ms, 50u);
+            else
+                EXPECT_LT(ms, 50u);
+        }
+        bool imageSent = false;
+        for (const std::string& w : fake->writes()) imageSent |= w.find("GS * image") != std::string::npos;
+        EXPECT_EQ(imageSent, row.image);
+        c.SetStoredImages(nullptr);
+        Drive([&] { return c.Release(&ext); });
+        control.reset();
+    }
+}
+
 TEST_F(LifecycleTest, TheEnableRoadRunsTheSameSetupSequenceOnThePreparationThread)
 {
     LifecycleControl& claimRoad = Make(1);
