@@ -2,6 +2,7 @@
 // how they read the replies (short ones are unusable), the NV key list in blocks, the custom values,
 // and the waits for a restarted printer per device group on the manual clock.
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CPtrDevicePreparationParts.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
@@ -25,6 +26,7 @@ std::string core(const CStringEx& s) { return std::string(s.begin(), s.end()); }
 class ListedImages : public StoredImages {
 public:
     std::vector<LONG> keys;
+    bool download = true;   // the receipt's bitmap 3 is a download image
     LONG NvImageCount() override { return static_cast<LONG>(keys.size()); }
     LONG NvImageKey(LONG index) override { return keys[static_cast<size_t>(index)]; }
     LONG NvImageBytes(LONG index, CStringEx& out) override
@@ -33,7 +35,10 @@ public:
         return 0;
     }
     void RemoveNvImage(LONG key) override { std::erase(keys, key); }
-    LONG BitmapKind(LONG station, LONG number) override { return station == 0 && number == 3 ? 0x08 : 0; }
+    LONG BitmapKind(LONG station, LONG number) override
+    {
+        return download && station == 0 && number == 3 ? 0x08 : 0;
+    }
     LONG BitmapDownloadBytes(LONG, LONG number, CStringEx& out) override
     {
         out = bytes({0xB0, static_cast<int>(number)});
@@ -246,6 +251,28 @@ TEST_F(DeviceSetupTest, SyncDropsImagesThePrinterLacksAndRewriteSendsEveryImage)
     EXPECT_EQ(r4, OPOS_SUCCESS);
     ASSERT_EQ(fake->writes().size(), 1u);
     EXPECT_TRUE(fake->writes()[0].ends_with(std::string("\xB0\x03", 2)));
+}
+
+// The images' recovery gives the printer 50 ms to take the download images it sent again; with
+// none to send it has nothing to take and goes on at once.
+TEST_F(DeviceSetupTest, TheImagesRecoveryPausesOnlyAfterImagesSentAgain)
+{
+    CPtrDevicePreparationParts parts;
+    parts.SetParts(state.get(), nullptr, &property, options.get(), rcmd.get(), nullptr, &images, io.get(),
+                   nullptr, nullptr);
+    for (bool download : {true, false}) {
+        SCOPED_TRACE(download ? "a download image" : "no download image");
+        images.download = download;
+        fake->clearWrites();
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return parts.RecoverImages(&ext); }, 5);
+        EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(fake->writes().size(), download ? 1u : 0u);
+        if (download)
+            EXPECT_GE(ms, 50u);
+        else
+            EXPECT_LT(ms, 50u);
+    }
 }
 
 TEST_F(DeviceSetupTest, WaitForTheRestartedPrinterPerGroup)
