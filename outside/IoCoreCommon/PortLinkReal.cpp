@@ -11,12 +11,14 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,7 +29,8 @@ using namespace plat::opos;
 
 namespace {
 
-// A short real wait for input; the reader loop re-checks its stop flag between waits.
+// A short real wait for input; the reader loop re-checks its stop flag between waits, and a stop
+// or reconnect request ends the wait at once (interruptRead).
 constexpr int kPollMs = 20;
 
 // The USB identification text of a serial device, from sysfs: the device path of the USB device
@@ -59,7 +62,21 @@ std::u16string usbTextOf(const std::string& devicePath)
 
 class FdLink : public PortLink {
 public:
-    ~FdLink() override { FdLink::close(); }
+    FdLink() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~FdLink() override
+    {
+        FdLink::close();
+        if (m_wake >= 0) ::close(m_wake);
+    }
+    FdLink(const FdLink&) = delete;
+    FdLink& operator=(const FdLink&) = delete;
+    void interruptRead() override
+    {
+        const std::uint64_t one = 1;
+        if (m_wake >= 0 && ::write(m_wake, &one, sizeof one) < 0) {
+            // The counter is full: a wake is pending anyway.
+        }
+    }
     void close() override
     {
         if (m_fd >= 0) ::close(m_fd);
@@ -106,9 +123,13 @@ public:
             *lost = true;
             return 0;
         }
-        pollfd p{m_fd, POLLIN, 0};
-        int r = ::poll(&p, 1, kPollMs);
-        if (r <= 0) return 0;
+        pollfd p[2] = {{m_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        if (::poll(p, m_wake >= 0 ? 2 : 1, kPollMs) <= 0) return 0;
+        if (m_wake >= 0 && (p[1].revents & POLLIN)) {
+            std::uint64_t pending = 0;
+            if (::read(m_wake, &pending, sizeof pending) < 0) pending = 0;
+        }
+        if (p[0].revents == 0) return 0;
         ssize_t n = ::read(m_fd, buf, max);
         if (n > 0) {
             m_slip.feed(buf, static_cast<size_t>(n));
@@ -125,6 +146,7 @@ public:
 protected:
     virtual ssize_t send_or_write(const BYTE* data, size_t n) { return ::write(m_fd, data, n); }
     int m_fd = -1;
+    int m_wake = -1;   // an eventfd that ends a read under way
     SlipNotices m_slip;
 };
 
