@@ -349,6 +349,21 @@ const Conversation& claimConversation()
     return c;
 }
 
+// The bytes a conversation sends to the printer.
+size_t bytesOf(const Conversation& c)
+{
+    size_t bytes = 0;
+    for (const Step& s : c) bytes += s.out.size();
+    return bytes;
+}
+
+// A run of receipts ends when the printer has taken and carried out every byte of it (bounded by a
+// minute): without answers to wait for, a write only hands the bytes to the line.
+bool printerTook(std::uint64_t from, size_t bytes)
+{
+    return Installation::get().printer->waitForBytesTaken(from + bytes, 60000);
+}
+
 void perReceipt(benchmark::State& state, double total, int64_t runs)
 {
     state.counters["ms_per_receipt"] = total * 1000.0 / static_cast<double>(runs * kReceipts);
@@ -359,13 +374,17 @@ void BM_ReceiptsThroughTheService(benchmark::State& state)
 {
     if (!ready(state)) return;
     const int sync = static_cast<int>(state.range(0));
+    const size_t bytes = bytesOf(receiptConversation(sync));
+    if (bytes == 0) return state.SkipWithError("no receipt recorded");
     Claimed d(plat::toUtf16(plat::format("Direct%d", sync)));
     if (!d.ok) return state.SkipWithError("claim failed");
     double total = 0;
     for (auto _ : state) {
+        const std::uint64_t from = Installation::get().printer->bytesTaken();
         const auto t = Clock::now();
         for (int n = 0; n < kReceipts; ++n)
             if (d.printNormal() != OPOS_SUCCESS) return state.SkipWithError("PrintNormal failed");
+        if (!printerTook(from, kReceipts * bytes)) return state.SkipWithError("the printer did not take them");
         const double s = seconds(t);
         state.SetIterationTime(s);
         total += s;
@@ -401,19 +420,22 @@ void BM_ReceiptsStraightToThePort(benchmark::State& state)
     if (receipt.empty()) return state.SkipWithError("no receipt recorded");
     const int fd = connectLoopback(Installation::get().server->port());
     if (fd < 0) return state.SkipWithError("no connection");
-    size_t bytes = 0, answers = 0;
-    for (const Step& s : receipt) {
-        bytes += s.out.size();
-        answers += s.back != 0;
-    }
+    const size_t bytes = bytesOf(receipt);
+    size_t answers = 0;
+    for (const Step& s : receipt) answers += s.back != 0;
     double total = 0;
     for (auto _ : state) {
+        const std::uint64_t from = Installation::get().printer->bytesTaken();
         const auto t = Clock::now();
         for (int n = 0; n < kReceipts; ++n)
             if (!replay(fd, receipt)) {
                 ::close(fd);
                 return state.SkipWithError("the printer did not answer");
             }
+        if (!printerTook(from, kReceipts * bytes)) {
+            ::close(fd);
+            return state.SkipWithError("the printer did not take them");
+        }
         const double s = seconds(t);
         state.SetIterationTime(s);
         total += s;
@@ -443,8 +465,7 @@ void BM_ClaimExchangeStraight(benchmark::State& state)
     if (!ready(state)) return;
     const Conversation& claim = claimConversation();
     if (claim.empty()) return state.SkipWithError("no claim recorded");
-    size_t bytes = 0;
-    for (const Step& s : claim) bytes += s.out.size();
+    const size_t bytes = bytesOf(claim);
     for (auto _ : state) {
         const auto t = Clock::now();
         const int fd = connectLoopback(Installation::get().server->port());

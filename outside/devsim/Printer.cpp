@@ -587,8 +587,25 @@ void Printer::receive(const std::uint8_t* data, size_t n)
             m_impl->interpret();
             if (m_impl->options.graphicDisplay) detail::graphicDisplayWritten(*m_impl);
             else detail::lineDisplayWritten(*m_impl);
+            m_impl->bytesTaken += n;
+            plat::notifyAll(m_impl->takenCv);
         }
     });
+}
+
+std::uint64_t Printer::bytesTaken() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->bytesTaken;
+}
+
+bool Printer::waitForBytesTaken(std::uint64_t count, DWORD timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_impl->mutex);
+    const std::uint64_t deadline = plat::deadlineAfter(timeoutMs);
+    while (m_impl->bytesTaken < count)
+        if (!plat::clock().waitUntil(m_impl->takenCv, lock, deadline)) return m_impl->bytesTaken >= count;
+    return true;
 }
 
 void Printer::withState(const std::function<void(Impl&)>& f)

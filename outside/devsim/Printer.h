@@ -291,6 +291,11 @@ public:
 
     // Host to printer. Dropped while the printer is away (restarting).
     void receive(const std::uint8_t* data, size_t n);
+    // The bytes the printer has received and carried out since it was created (not those dropped
+    // while it was away), and a wait on the platform clock until they reach count (false after
+    // timeoutMs).
+    std::uint64_t bytesTaken() const;
+    bool waitForBytesTaken(std::uint64_t count, DWORD timeoutMs) const;
     // Printer to host: waits up to timeoutMs on the platform clock for bytes; 0 on time-out or
     // while the printer is away.
     size_t transmit(std::uint8_t* buf, size_t max, DWORD timeoutMs);
