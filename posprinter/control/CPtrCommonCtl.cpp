@@ -130,9 +130,10 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 
     {
         posshared::COposRegistry reg;
+        m_keyGroupId.clear();
         if (reg.OpenKey("\\ServiceOPOS", narrow(deviceKey).c_str(), 0) == posshared::kRegOk) {
             std::string group;
-            if (reg.QueryString("GroupID", group) == posshared::kRegOk) m_groupId = plat::toUtf16(group);
+            if (reg.QueryString("GroupID", group) == posshared::kRegOk) m_groupId = m_keyGroupId = plat::toUtf16(group);
         }
     }
     if (!m_property) {

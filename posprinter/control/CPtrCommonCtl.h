@@ -477,6 +477,7 @@ protected:
     LONG m_prepared = 0;
     LONG m_adapter = 0;
     std::u16string m_groupId;
+    std::u16string m_keyGroupId;   // GroupID as the device key held it when the class was set up ("" none)
     plat::UniqueHandle m_recovering;
     LONG m_auxiliary = 0;
     LONG m_settingsRead = 0;

@@ -103,8 +103,7 @@ printerkit::DeviceSetupParts CPtrCommonCtl::SetupParts() const
     DeviceSetupParts p = CommonSetupParts(m_property, m_options, m_rcmd, m_io, m_state, m_statistics);
     p.info = PrinterInfo();
     p.images = StoredImagesPart();
-    std::string group;
-    if (deviceString(m_deviceName, "GroupID", group)) p.groupId = plat::toUtf16(group);
+    p.groupId = m_keyGroupId;
     p.deviceKey = m_deviceName;
     p.pumpLow = m_pumpLow;
     p.pumpHigh = m_pumpHigh;
