@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace iocore {
@@ -48,6 +51,27 @@ bool allRequested(const std::string& list)
 
 }   // namespace
 
+namespace {
+
+// A file's identity and version: another write (a new file renamed in its place) changes it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size,
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+}   // namespace
+
 struct StatisticsEngine::Data {
     std::mutex mutex;
     std::string coreFolder;
@@ -60,6 +84,9 @@ struct StatisticsEngine::Data {
     std::uint64_t poweredMs = 0;   // below one hour, not yet counted
     LONG claimed = 0;
     bool loaded = false;
+    // The file as this engine last read or wrote it, while the counters still hold what it holds
+    // (a count since then clears it): reading it again would change nothing.
+    std::optional<FileStamp> held;
 
     std::string file() const
     {
@@ -142,11 +169,17 @@ struct StatisticsEngine::Data {
         if (f.empty()) return OPOS_E_ILLEGAL;
         std::vector<int> all(names.size());
         for (size_t i = 0; i < names.size(); ++i) all[i] = static_cast<int>(i);
-        return plat::writeFileAtomic(f, xml(all, true), 0640) ? OPOS_SUCCESS : OPOS_E_FAILURE;
+        if (!plat::writeFileAtomic(f, xml(all, true), 0640)) {
+            held.reset();
+            return OPOS_E_FAILURE;
+        }
+        held = stampOf(f);
+        return OPOS_SUCCESS;
     }
 
     void countPowered()
     {
+        held.reset();
         if (!openSinceMs) return;
         std::uint64_t now = plat::clock().nowMs();
         poweredMs += now - openSinceMs;
@@ -179,6 +212,7 @@ StatisticsEngine& StatisticsEngine::operator=(const StatisticsEngine& o)
     m_d->counters = o.m_d->counters;
     m_d->info = o.m_d->info;
     m_d->loaded = o.m_d->loaded;
+    m_d->held.reset();
     return *this;
 }
 
@@ -187,7 +221,12 @@ LONG StatisticsEngine::init()
     std::lock_guard<std::mutex> lock(m_d->mutex);
     std::string f = m_d->file();
     if (f.empty()) return OPOS_E_ILLEGAL;
-    if (auto bytes = plat::readFile(f)) m_d->parse(*bytes);
+    // Stamped before the read: a write in between is read again next time.
+    const std::optional<FileStamp> stamp = stampOf(f);
+    if (!stamp || stamp != m_d->held) {
+        if (auto bytes = plat::readFile(f)) m_d->parse(*bytes);
+        m_d->held = stamp;
+    }
     m_d->loaded = true;
     m_d->claimed = 1;
     return OPOS_SUCCESS;
@@ -282,6 +321,7 @@ LONG StatisticsEngine::add(LONG id, LONG count)
     LONG i = id - kFirstCounter;
     if (i < 0 || i >= static_cast<LONG>(m_d->names.size())) return OPOS_E_ILLEGAL;
     m_d->counters[static_cast<size_t>(i)] += count;
+    m_d->held.reset();
     return OPOS_SUCCESS;
 }
 

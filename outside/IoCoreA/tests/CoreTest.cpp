@@ -1040,6 +1040,32 @@ TEST(Statistics, CountsPersistAndRender)
     EXPECT_EQ(s.Value(0x20009), 0);
 }
 
+// A claim reads the counters again only when the file changed since this object read or wrote it:
+// another object's (process's) counts come in, the object's own saved counts stay, and a count not
+// yet saved gives way to the file's as before.
+TEST(Statistics, AClaimReadsTheCountersAgainWhenTheFileChanged)
+{
+    iotest::MachineRoot root;
+    CPtrStatistics a(u"POSPrinter\\Printer1");
+    ASSERT_EQ(a.InitStatistics(), OPOS_SUCCESS);
+    a.SetValue(0x20009, 2);
+    ASSERT_EQ(a.ExitStatistics(), OPOS_SUCCESS);
+    ASSERT_EQ(a.InitStatistics(), OPOS_SUCCESS);
+    EXPECT_EQ(a.Value(0x20009), 2) << "the file as this object wrote it";
+    ASSERT_EQ(a.ExitStatistics(), OPOS_SUCCESS);
+    {
+        CPtrStatistics b(u"POSPrinter\\Printer1");
+        ASSERT_EQ(b.InitStatistics(), OPOS_SUCCESS);
+        b.SetValue(0x20009, 5);
+        ASSERT_EQ(b.ExitStatistics(), OPOS_SUCCESS);
+    }
+    ASSERT_EQ(a.InitStatistics(), OPOS_SUCCESS);
+    EXPECT_EQ(a.Value(0x20009), 7) << "another object's counts";
+    a.SetValue(0x20009, 1);
+    ASSERT_EQ(a.InitStatistics(), OPOS_SUCCESS);
+    EXPECT_EQ(a.Value(0x20009), 7) << "a count not saved gives way to the file's";
+}
+
 // ---- events to a control object
 
 class TestControl : public plat::com::DispatchObject {
