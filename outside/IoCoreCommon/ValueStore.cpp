@@ -7,11 +7,14 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace iocore {
@@ -99,6 +102,74 @@ private:
     int m_fd = -1;
 };
 
+// A file's identity and version: each write renames a new file in, which changes it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const struct stat& st)
+{
+    return FileStamp{st.st_dev, st.st_ino, st.st_size,
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::optional<FileStamp> stampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stampOf(st);
+}
+
+// The values of each store file as this process last read or wrote it, by path, with the file's
+// stamp then: while the file has that stamp its values are these, and neither its lock nor its
+// bytes need to be taken again.
+struct Known {
+    FileStamp stamp;
+    Values values;
+};
+std::mutex g_knownMutex;
+std::map<std::string, Known> g_known;
+
+std::optional<Values> knownValues(const std::string& path)
+{
+    const std::optional<FileStamp> now = stampOf(path);
+    if (!now) return std::nullopt;
+    std::lock_guard lock(g_knownMutex);
+    auto it = g_known.find(path);
+    if (it == g_known.end() || !(it->second.stamp == *now)) return std::nullopt;
+    return it->second.values;
+}
+
+void remember(const std::string& path, const FileStamp& stamp, const Values& values)
+{
+    std::lock_guard lock(g_knownMutex);
+    g_known[path] = {stamp, values};
+}
+
+// The file's values, read under its lock (no writer meanwhile), and remembered with its stamp.
+Values readValues(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::string bytes;
+    bool whole = ::fstat(fd, &st) == 0;
+    for (char buf[4096]; whole;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) whole = false;
+        else bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    Values values = parse(bytes);
+    if (whole) remember(path, *stampOf(st), values);
+    return values;
+}
+
 }   // namespace
 
 ValueStore::ValueStore(const std::string& linkKey)
@@ -121,22 +192,34 @@ std::optional<std::u16string> ValueStore::nameOf(const char16_t* name, DWORD nam
 
 bool ValueStore::store(const std::u16string& name, bool text, const std::string& bytes)
 {
-    FileLock lock(m_lockPath, LOCK_EX);
-    if (!lock) return false;
-    Values values = parse(plat::readFile(m_path).value_or(""));
-    Entry& e = values[plat::toUtf8(name)];
+    const std::string key = plat::toUtf8(name);
     // A value stored again as it stands changes nothing: the file is not written (each claim
     // stores the printer's texts again).
-    if (e.text == text && e.bytes == bytes) return true;
-    e = {text, bytes};
-    return plat::writeFileAtomic(m_path, render(values), 0600);
+    const auto unchanged = [&](const Values& values) {
+        auto it = values.find(key);
+        return it != values.end() && it->second.text == text && it->second.bytes == bytes;
+    };
+    if (std::optional<Values> known = knownValues(m_path); known && unchanged(*known)) return true;
+    FileLock lock(m_lockPath, LOCK_EX);
+    if (!lock) return false;
+    Values values = readValues(m_path);
+    if (unchanged(values)) return true;
+    values[key] = {text, bytes};
+    if (!plat::writeFileAtomic(m_path, render(values), 0600)) return false;
+    // Under the lock no other writer came between: the file is what was written.
+    if (std::optional<FileStamp> stamp = stampOf(m_path)) remember(m_path, *stamp, values);
+    return true;
 }
 
 std::optional<std::string> ValueStore::load(const std::u16string& name, bool text) const
 {
-    FileLock lock(m_lockPath, LOCK_SH);
-    if (!lock) return std::nullopt;
-    Values values = parse(plat::readFile(m_path).value_or(""));
+    std::optional<Values> known = knownValues(m_path);
+    if (!known) {
+        FileLock lock(m_lockPath, LOCK_SH);
+        if (!lock) return std::nullopt;
+        known = readValues(m_path);
+    }
+    const Values& values = *known;
     auto it = values.find(plat::toUtf8(name));
     if (it == values.end() || it->second.text != text) return std::nullopt;
     return it->second.bytes;

@@ -194,6 +194,29 @@ TEST(ValueStore, AnEmptyTextKeepsItselfAndTheValuesAfterIt)
     EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
+// What another process writes (a new file renamed in) is read, also where this process holds the
+// values it read or wrote before; a value stored again as the new file has it stays unwritten.
+TEST(ValueStore, AFileWrittenElsewhereIsReadAgain)
+{
+    Root root;
+    iocore::ValueStore store("tcp:127.0.0.1:9100");
+    ASSERT_TRUE(store.setNumber(u"a", 1));
+    ASSERT_EQ(store.number(u"a"), std::optional<DWORD>(1));
+    const std::string file =
+        plat::joinPath(plat::knownFolder(plat::KnownFolder::Private), "IoCore-values-tcp_127.0.0.1_9100.dat");
+    ASSERT_TRUE(plat::writeFileAtomic(file, "n 61 02000000\nt 62 414243\n", 0600));
+    EXPECT_EQ(store.number(u"a"), std::optional<DWORD>(2));
+    EXPECT_EQ(iocore::ValueStore("tcp:127.0.0.1:9100").bytes(u"b"), std::optional<std::string>("ABC"));
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    EXPECT_TRUE(store.setNumber(u"a", 2));
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(store.setNumber(u"a", 1));
+    EXPECT_EQ(iocore::ValueStore("tcp:127.0.0.1:9100").number(u"a"), std::optional<DWORD>(1));
+    EXPECT_EQ(store.bytes(u"b"), std::optional<std::string>("ABC")) << "the other values kept";
+}
+
 // Bytes with their length: the same for both cores' text units, NULs kept, a short buffer told the
 // length it needs.
 TEST(ValueStore, BytesWithTheirLength)
