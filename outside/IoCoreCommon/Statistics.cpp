@@ -2,6 +2,7 @@
 #include "outside/IoCoreCommon/Statistics.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/FileStamp.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 namespace iocore {
@@ -51,27 +51,6 @@ bool allRequested(const std::string& list)
 
 }   // namespace
 
-namespace {
-
-// A file's identity and version: another write (a new file renamed in its place) changes it.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return FileStamp{st.st_dev, st.st_ino, st.st_size,
-                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-}   // namespace
-
 struct StatisticsEngine::Data {
     std::mutex mutex;
     std::string coreFolder;
@@ -86,7 +65,7 @@ struct StatisticsEngine::Data {
     bool loaded = false;
     // The file as this engine last read or wrote it, while the counters still hold what it holds
     // (a count since then clears it): reading it again would change nothing.
-    std::optional<FileStamp> held;
+    std::optional<plat::FileStamp> held;
 
     std::string file() const
     {
@@ -173,7 +152,7 @@ struct StatisticsEngine::Data {
             held.reset();
             return OPOS_E_FAILURE;
         }
-        held = stampOf(f);
+        held = plat::fileStamp(f);
         return OPOS_SUCCESS;
     }
 
@@ -222,7 +201,7 @@ LONG StatisticsEngine::init()
     std::string f = m_d->file();
     if (f.empty()) return OPOS_E_ILLEGAL;
     // Stamped before the read: a write in between is read again next time.
-    const std::optional<FileStamp> stamp = stampOf(f);
+    const std::optional<plat::FileStamp> stamp = plat::fileStamp(f);
     if (!stamp || stamp != m_d->held) {
         if (auto bytes = plat::readFile(f)) m_d->parse(*bytes);
         m_d->held = stamp;

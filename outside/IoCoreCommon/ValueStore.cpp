@@ -4,6 +4,7 @@
 
 #include "outside/IoCoreCommon/ClaimLock.h"
 
+#include "platform/base/FileStamp.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 
@@ -14,7 +15,6 @@
 #include <mutex>
 #include <sstream>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace iocore {
@@ -102,33 +102,11 @@ private:
     int m_fd = -1;
 };
 
-// A file's identity and version: each write renames a new file in, which changes it.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const struct stat& st)
-{
-    return FileStamp{st.st_dev, st.st_ino, st.st_size,
-                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-std::optional<FileStamp> stampOf(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return stampOf(st);
-}
-
 // The values of each store file as this process last read or wrote it, by path, with the file's
 // stamp then: while the file has that stamp its values are these, and neither its lock nor its
 // bytes need to be taken again.
 struct Known {
-    FileStamp stamp;
+    plat::FileStamp stamp;
     Values values;
 };
 std::mutex g_knownMutex;
@@ -136,7 +114,7 @@ std::map<std::string, Known> g_known;
 
 std::optional<Values> knownValues(const std::string& path)
 {
-    const std::optional<FileStamp> now = stampOf(path);
+    const std::optional<plat::FileStamp> now = plat::fileStamp(path);
     if (!now) return std::nullopt;
     std::lock_guard lock(g_knownMutex);
     auto it = g_known.find(path);
@@ -144,7 +122,7 @@ std::optional<Values> knownValues(const std::string& path)
     return it->second.values;
 }
 
-void remember(const std::string& path, const FileStamp& stamp, const Values& values)
+void remember(const std::string& path, const plat::FileStamp& stamp, const Values& values)
 {
     std::lock_guard lock(g_knownMutex);
     g_known[path] = {stamp, values};
@@ -166,7 +144,7 @@ Values readValues(const std::string& path)
     }
     ::close(fd);
     Values values = parse(bytes);
-    if (whole) remember(path, *stampOf(st), values);
+    if (whole) remember(path, plat::fileStampOf(st), values);
     return values;
 }
 
@@ -207,7 +185,7 @@ bool ValueStore::store(const std::u16string& name, bool text, const std::string&
     values[key] = {text, bytes};
     if (!plat::writeFileAtomic(m_path, render(values), 0600)) return false;
     // Under the lock no other writer came between: the file is what was written.
-    if (std::optional<FileStamp> stamp = stampOf(m_path)) remember(m_path, *stamp, values);
+    if (std::optional<plat::FileStamp> stamp = plat::fileStamp(m_path)) remember(m_path, *stamp, values);
     return true;
 }
 

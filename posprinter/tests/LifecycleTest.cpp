@@ -8,6 +8,7 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/parts/tests/OneDownloadImage.h"
 #include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 #include "platform/base/Trace.h"
 
@@ -447,20 +448,7 @@ TEST_F(LifecycleTest, TheClaimRoadSendsTheInitialAndTheSetupSequences)
 // still fails the claim as before, and images sent again keep the pause.
 TEST_F(LifecycleTest, TheInitialisationsClosingPauseEndsOnThePrintersFirstStatus)
 {
-    // One registered download image on the receipt.
-    class OneDownloadImage : public StoredImages {
-    public:
-        LONG NvImageCount() override { return 0; }
-        LONG NvImageKey(LONG) override { return 0; }
-        LONG NvImageBytes(LONG, CStringEx&) override { return OPOS_E_ILLEGAL; }
-        void RemoveNvImage(LONG) override {}
-        LONG BitmapKind(LONG station, LONG number) override { return station == 0 && number == 1 ? 0x08 : 0; }
-        LONG BitmapDownloadBytes(LONG, LONG, CStringEx& bytes) override
-        {
-            bytes = CStringEx("GS * image", 10);
-            return OPOS_SUCCESS;
-        }
-    } images;
+    OneDownloadImage images;
     struct Row {
         int line;
         bool awaitsStatus, statusComes, image;

@@ -14,6 +14,7 @@
 #include "posprinter/models/standard/c46x/CPtrC46xParts.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
+#include "printerkit/parts/tests/OneDownloadImage.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
 #include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
@@ -675,24 +676,8 @@ TEST_F(C46xControlTest, TackpadAssumesLinerFreePaperUntilTheFirstClaim)
 }   // namespace posprinter::testing
 
 namespace posprinter::testing {
-namespace {
 
-// One registered download bitmap on the receipt.
-class OneDownloadImage : public StoredImages {
-public:
-    LONG NvImageCount() override { return 0; }
-    LONG NvImageKey(LONG) override { return 0; }
-    LONG NvImageBytes(LONG, CStringEx&) override { return OPOS_E_ILLEGAL; }
-    void RemoveNvImage(LONG) override {}
-    LONG BitmapKind(LONG stationIndex, LONG number) override { return stationIndex == 0 && number == 1 ? 0x08 : 0; }
-    LONG BitmapDownloadBytes(LONG, LONG, CStringEx& bytes) override
-    {
-        bytes = CStringEx("GS * image", 10);
-        return OPOS_SUCCESS;
-    }
-};
-
-}   // namespace
+using printerkit::testing::OneDownloadImage;
 
 // What the recovery runs again: the C463 generation's initialisation sends the registered bitmaps,
 // the C464 generation's does not.
