@@ -588,7 +588,7 @@ void Printer::receive(const std::uint8_t* data, size_t n)
             if (m_impl->options.graphicDisplay) detail::graphicDisplayWritten(*m_impl);
             else detail::lineDisplayWritten(*m_impl);
             m_impl->bytesTaken += n;
-            plat::notifyAll(m_impl->takenCv);
+            if (m_impl->takenWaiters) plat::notifyAll(m_impl->takenCv);
         }
     });
 }
@@ -603,9 +603,10 @@ bool Printer::waitForBytesTaken(std::uint64_t count, DWORD timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_impl->mutex);
     const std::uint64_t deadline = plat::deadlineAfter(timeoutMs);
-    while (m_impl->bytesTaken < count)
-        if (!plat::clock().waitUntil(m_impl->takenCv, lock, deadline)) return m_impl->bytesTaken >= count;
-    return true;
+    ++m_impl->takenWaiters;
+    while (m_impl->bytesTaken < count && plat::clock().waitUntil(m_impl->takenCv, lock, deadline)) {}
+    --m_impl->takenWaiters;
+    return m_impl->bytesTaken >= count;
 }
 
 void Printer::withState(const std::function<void(Impl&)>& f)

@@ -38,6 +38,7 @@ struct Printer::Impl {
     std::condition_variable_any logCv;     // waitForLog() waiters
     std::condition_variable_any takenCv;   // waitForBytesTaken() waiters
     std::uint64_t bytesTaken = 0;          // received and carried out, since creation
+    unsigned takenWaiters = 0;             // waitForBytesTaken() calls under way
     std::deque<std::uint8_t> out;          // printer to host
     std::vector<std::uint8_t> in;          // received, not yet interpreted
     size_t skip = 0;                       // bytes of an oversized command still to discard
