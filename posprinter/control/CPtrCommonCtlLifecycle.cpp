@@ -380,7 +380,7 @@ LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, bool resendDownloadIma
         taken = !reportedBefore;
     }
     if ((r = SyncNvImageList(ext)) != OPOS_SUCCESS) return r;
-    const bool imagesSent = resendDownloadImages && (setup.HasDownloadImages(0) || setup.HasDownloadImages(1));
+    const bool imagesSent = resendDownloadImages && setup.HasDownloadImages();
     if (resendDownloadImages) {
         if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
         if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;

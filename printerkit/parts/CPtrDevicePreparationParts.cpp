@@ -133,7 +133,7 @@ LONG CPtrDevicePreparationParts::RecoverImages(LONG* ext)
     if (r != OPOS_SUCCESS) return r;
     // The printer is given time to take the images sent again; with none sent it has nothing
     // to take.
-    if (Setup().HasDownloadImages(0) || Setup().HasDownloadImages(1)) Setup().Pause(kImageSettleMs);
+    if (DeviceSetup setup = Setup(); setup.HasDownloadImages()) setup.Pause(kImageSettleMs);
     return OPOS_SUCCESS;
 }
 

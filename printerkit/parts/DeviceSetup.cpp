@@ -512,10 +512,11 @@ LONG DeviceSetup::ResendDownloadImages(LONG stationIndex, LONG* ext)
     return OPOS_SUCCESS;
 }
 
-bool DeviceSetup::HasDownloadImages(LONG stationIndex) const
+bool DeviceSetup::HasDownloadImages() const
 {
-    for (LONG number = 1; number <= kLastBitmapNumber; ++number)
-        if (IsDownloadImage(stationIndex, number)) return true;
+    for (LONG station : {0, 1})
+        for (LONG number = 1; number <= kLastBitmapNumber; ++number)
+            if (IsDownloadImage(station, number)) return true;
     return false;
 }
 

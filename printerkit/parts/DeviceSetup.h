@@ -202,8 +202,8 @@ public:
     LONG DeleteNvImages(LONG stationIndex, LONG key, LONG* ext);
     LONG RewriteNvImages(LONG* ext);
     LONG ResendDownloadImages(LONG stationIndex, LONG* ext);
-    // Whether the station has a registered image that ResendDownloadImages sends again.
-    bool HasDownloadImages(LONG stationIndex) const;
+    // Whether the receipt or the slip has a registered image that ResendDownloadImages sends again.
+    bool HasDownloadImages() const;
     LONG QueryNvFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext);
     LONG QueryDownloadFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext);
 
