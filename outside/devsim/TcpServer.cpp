@@ -10,12 +10,14 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -105,7 +107,65 @@ int ephemeralLow()
     return low;
 }
 
+// A port held among devsim's servers: a name in the abstract socket space of the network
+// namespace the port lives in, bound for as long as it is held and gone with the process however
+// that ends. While a printer restarts its listener is closed; the name keeps another server's own
+// choice of a free port from taking the number meanwhile (the host would reconnect to that one).
+class PortReservation {
+public:
+    PortReservation() = default;
+    PortReservation(const PortReservation&) = delete;
+    PortReservation& operator=(const PortReservation&) = delete;
+    ~PortReservation() { release(); }
+
+    // False when another holds the port.
+    bool take(int port)
+    {
+        if (m_fd >= 0 && m_port == port) return true;
+        release();
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        sockaddr_un sa{};
+        const socklen_t length = nameOf(port, sa);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&sa), length) != 0) {
+            close(fd);
+            return false;
+        }
+        m_fd = fd;
+        m_port = port;
+        return true;
+    }
+    void release()
+    {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = -1;
+        m_port = 0;
+    }
+
+    static bool heldElsewhere(int port)
+    {
+        PortReservation probe;
+        return !probe.take(port);
+    }
+
+private:
+    static socklen_t nameOf(int port, sockaddr_un& sa)
+    {
+        sa.sun_family = AF_UNIX;
+        const std::string name = "devsim.tcp-port." + std::to_string(port);
+        // sun_path[0] stays NUL: the abstract space, no file.
+        std::memcpy(sa.sun_path + 1, name.data(), std::min(name.size(), sizeof sa.sun_path - 1));
+        return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
+                                      std::min(name.size(), sizeof sa.sun_path - 1));
+    }
+
+    int m_fd = -1;
+    int m_port = 0;
+};
+
 }   // namespace
+
+bool portHeldByAServer(int port) { return PortReservation::heldElsewhere(port); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -116,6 +176,7 @@ struct TcpServer::Impl {
     bool v6 = false;
     int listenFd = -1;
     int clientFd = -1;
+    PortReservation reservation;   // the port, held from the first listen to the end
     WakePipe wake;
     std::thread thread;
     std::atomic<bool> stop{false};
@@ -133,17 +194,26 @@ struct TcpServer::Impl {
 
     // A free port is taken below the kernel's own range: the listener is closed while the printer
     // restarts, and a number the kernel hands out could meanwhile go to another program's listener
-    // (the host would reconnect to that one). Here only another such choice can meet it.
+    // (the host would reconnect to that one). Here only another such choice can meet it, and that
+    // one passes over a port another server holds. A port named by the caller is held too when
+    // it is free to hold (an earlier server on it may still be going).
     bool openListener(std::string* error)
     {
         listenerRestarts = printer.restarts();
-        if (port != 0) return listenOn(port, error);
+        if (port != 0) {
+            reservation.take(port);
+            return listenOn(port, error);
+        }
         const int low = 10000, high = ephemeralLow() - 1;
         if (high - low >= 1000) {
             std::minstd_rand pick(std::random_device{}());
             std::uniform_int_distribution<int> ports(low, high);
-            for (int i = 0; i < 64; ++i)
-                if (listenOn(ports(pick), nullptr)) return true;
+            for (int i = 0; i < 64; ++i) {
+                const int candidate = ports(pick);
+                if (!reservation.take(candidate)) continue;
+                if (listenOn(candidate, nullptr)) return true;
+                reservation.release();
+            }
         }
         return listenOn(0, error);
     }

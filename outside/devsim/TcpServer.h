@@ -59,4 +59,8 @@ private:
 // Whether a listen address is loopback (127.0.0.0/8, "localhost" or ::1).
 bool isLoopbackAddress(const std::string& address);
 
+// Whether a TcpServer of any program on this machine holds `port`: from its first listen until it
+// stops, through its printer's restarts. No server's own choice of a port takes a held one.
+bool portHeldByAServer(int port);
+
 }   // namespace devsim

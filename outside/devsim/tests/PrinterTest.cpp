@@ -771,6 +771,8 @@ TEST(DevsimServer, LoopbackServesAndFollowsRestarts)
     if (low > 11000) {
         EXPECT_LT(server->port(), low);
     }
+    // Nor can another server's own choice: the port is held among them until this one stops.
+    EXPECT_TRUE(devsim::portHeldByAServer(server->port()));
 
     int fd = connectTo(server->port());
     ASSERT_GE(fd, 0);
@@ -785,6 +787,7 @@ TEST(DevsimServer, LoopbackServesAndFollowsRestarts)
     const int during = connectTo(server->port());
     EXPECT_LT(during, 0) << "a connect while the printer restarts was taken";
     if (during >= 0) close(during);
+    EXPECT_TRUE(devsim::portHeldByAServer(server->port())) << "let go while the listener is closed";
     close(fd);
     clock.advance(1000);
     // Back: the server listens again once it heard of the return.
@@ -801,6 +804,9 @@ TEST(DevsimServer, LoopbackServesAndFollowsRestarts)
     }
     EXPECT_EQ(answer, (Bytes{0x12}));
     EXPECT_GE(server->connections(), 2u);
+    const int port = server->port();
+    server.reset();
+    EXPECT_FALSE(devsim::portHeldByAServer(port)) << "kept after the server stopped";
 }
 
 TEST(DevsimServer, ARestartOverBeforeTheServerLookedStillEndsTheConnection)
