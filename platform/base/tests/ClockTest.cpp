@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -135,6 +137,41 @@ TEST(Clock, WakeAllMakesSleepersRecheck)
     mc.advance(100);
     worker.join();
     EXPECT_TRUE(done.load());
+}
+
+// On the real clock a wake of every sleeper reaches each thread asleep on a condition nobody
+// notifies, however many sleep and come and go; a thread that has ended is no longer visited.
+TEST(Clock, WakeAllOnTheRealClockReachesEverySleeper)
+{
+    struct Sleeper {
+        std::mutex m;
+        std::condition_variable_any cv;
+        bool stop = false;
+        int earlyEnds = 0, lateEnds = 0;   // waits ended before or at their minute
+    };
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Sleeper> sleepers(8);
+        std::vector<std::thread> threads;
+        for (Sleeper& s : sleepers)
+            threads.emplace_back([&s] {
+                std::unique_lock<std::mutex> lock(s.m);
+                while (!s.stop) {
+                    if (plat::clock().waitUntil(s.cv, lock, plat::deadlineAfter(60000)))
+                        ++s.earlyEnds;
+                    else
+                        ++s.lateEnds;
+                }
+            });
+        // Set under each sleeper's lock: it either sees the mark before it sleeps or is asleep.
+        for (Sleeper& s : sleepers) {
+            std::lock_guard<std::mutex> lock(s.m);
+            s.stop = true;
+        }
+        plat::clock().wakeAll();
+        for (std::thread& t : threads) t.join();
+        for (const Sleeper& s : sleepers) EXPECT_EQ(s.lateEnds, 0) << "round " << round;
+    }
+    plat::clock().wakeAll();   // the ended threads are gone from the list
 }
 
 // ---- runs: the clock moves while every thread that takes part waits on it
