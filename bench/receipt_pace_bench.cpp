@@ -271,15 +271,19 @@ struct Claimed {
     std::mutex mutex;
     std::condition_variable changed;
     int completions = 0;
+    int awaited = 0;   // the count a waiter waits for: it is woken once, when that came
     bool ok = false;
 
     explicit Claimed(const std::u16string& name)
     {
         c.setEventHandler([this](const OposEvent& e) {
             if (e.kind != OposEvent::Kind::OutputComplete) return;
-            std::lock_guard<std::mutex> lock(mutex);
-            ++completions;
-            changed.notify_all();
+            bool reached = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                reached = ++completions == awaited;
+            }
+            if (reached) changed.notify_all();
         });
         ok = c.open(u"POSPrinter", name) == OPOS_SUCCESS && c.claim(20000) == OPOS_SUCCESS &&
              c.setDeviceEnabled(true) == OPOS_SUCCESS;
@@ -301,6 +305,7 @@ struct Claimed {
     bool waitCompletions(int n)
     {
         std::unique_lock<std::mutex> lock(mutex);
+        awaited = n;
         return changed.wait_for(lock, std::chrono::seconds(60), [&] { return completions >= n; });
     }
 };
