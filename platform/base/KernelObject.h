@@ -21,6 +21,8 @@ struct Waiter {
 
 enum class AcquireResult { NotSignalled, Acquired, Abandoned };
 
+class EventObject;
+
 class KernelObject {
 public:
     KernelObject() = default;
@@ -55,6 +57,10 @@ public:
     // lets a table of named objects hand out only live ones.
     bool tryAddRef();
 
+    // The object as an event, or nullptr: what SetEvent and ResetEvent ask, several times a
+    // print, without a cast through the type information.
+    virtual EventObject* asEvent() { return nullptr; }
+
 protected:
     // Call after any change that may make the object signalled.
     void notifyWaiters();
@@ -71,6 +77,7 @@ class EventObject : public KernelObject {
 public:
     virtual void setEvent() = 0;
     virtual void resetEvent() = 0;
+    EventObject* asEvent() final { return this; }
 };
 
 class MutexObject : public KernelObject {

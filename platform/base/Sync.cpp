@@ -1,4 +1,5 @@
 #include "platform/base/Sync.h"
+#include "platform/base/RecursiveMutex.h"
 
 #include <pthread.h>
 
@@ -421,7 +422,8 @@ DWORD waitFor(DWORD count, const HANDLE* handles, bool waitAll, DWORD timeoutMs)
             return WAIT_FAILED;
         }
     }
-    const std::uint64_t deadline = deadlineAfter(timeoutMs);
+    // A look without waiting reads no clock.
+    const std::uint64_t deadline = timeoutMs == 0 ? 0 : deadlineAfter(timeoutMs);
     if (auto r = tryTake(count, handles, waitAll)) return *r;
     if (timeoutMs == 0) return WAIT_TIMEOUT;
 
@@ -484,26 +486,26 @@ using plat::namedObjectProvider;
 
 namespace {
 
-std::recursive_mutex* csImpl(CRITICAL_SECTION* cs)
+plat::RecursiveMutex* csImpl(CRITICAL_SECTION* cs)
 {
     // A section used before InitializeCriticalSection (a zeroed static) is set up on first use.
     std::atomic_ref<void*> ref(cs->impl);
     void* p = ref.load(std::memory_order_acquire);
-    if (p) return static_cast<std::recursive_mutex*>(p);
-    auto* fresh = new std::recursive_mutex;
+    if (p) return static_cast<plat::RecursiveMutex*>(p);
+    auto* fresh = new plat::RecursiveMutex;
     void* expected = nullptr;
     if (ref.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel)) return fresh;
     delete fresh;
-    return static_cast<std::recursive_mutex*>(expected);
+    return static_cast<plat::RecursiveMutex*>(expected);
 }
 
 }   // namespace
 
-void InitializeCriticalSection(CRITICAL_SECTION* cs) { cs->impl = new std::recursive_mutex; }
+void InitializeCriticalSection(CRITICAL_SECTION* cs) { cs->impl = new plat::RecursiveMutex; }
 
 void DeleteCriticalSection(CRITICAL_SECTION* cs)
 {
-    delete static_cast<std::recursive_mutex*>(cs->impl);
+    delete static_cast<plat::RecursiveMutex*>(cs->impl);
     cs->impl = nullptr;
 }
 
@@ -542,7 +544,7 @@ HANDLE OpenEventW(DWORD, BOOL, LPCWSTR name)
 
 BOOL SetEvent(HANDLE event)
 {
-    auto* e = dynamic_cast<plat::EventObject*>(plat::validHandle(event) ? event : nullptr);
+    auto* e = plat::validHandle(event) ? event->asEvent() : nullptr;
     if (!e) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -553,7 +555,7 @@ BOOL SetEvent(HANDLE event)
 
 BOOL ResetEvent(HANDLE event)
 {
-    auto* e = dynamic_cast<plat::EventObject*>(plat::validHandle(event) ? event : nullptr);
+    auto* e = plat::validHandle(event) ? event->asEvent() : nullptr;
     if (!e) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

@@ -7,6 +7,7 @@
 // Station index 0 receipt, 1 slip, 2 journal; any other index is the device level.
 #pragma once
 
+#include "platform/base/RecursiveMutex.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/ServiceFaces.h"
@@ -138,7 +139,7 @@ protected:
     CPtrStCommonProperty* StationFor(LONG index);
     // Whether InitProperties still has to make the station (missing, or only made on demand).
     bool StationMissing(LONG index) const;
-    std::recursive_mutex& Lock() { return m_lock; }
+    plat::RecursiveMutex& Lock() { return m_lock; }
     // A model's character sets, for model classes' InitProperties: the list (its array follows
     // it) and CapCharacterSet as the application reads it (the service's own value is 8548,
     // written internally).
@@ -195,7 +196,7 @@ private:
     std::u16string m_characterSetList = u"437";
     std::vector<LONG> m_characterSetArray;   // items, then a terminating 0
     HANDLE m_stateEvent = nullptr;
-    std::recursive_mutex m_lock;
+    plat::RecursiveMutex m_lock;
     std::u16string m_deviceName;
     std::u16string m_internationalList;
     std::vector<LONG> m_internationalArray;

@@ -7,6 +7,7 @@
 // an argument a command does not use. Builder operations replace the output's contents.
 #pragma once
 
+#include "platform/base/RecursiveMutex.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 
@@ -168,7 +169,7 @@ private:
     static const Command* findCommand(LONG id);
 
     CPtrBaseProperty** m_propertyHolder;
-    std::recursive_mutex m_lock;
+    plat::RecursiveMutex m_lock;
 };
 
 }   // namespace printerkit

@@ -89,9 +89,11 @@ void CPtrIO::Pause(DWORD ms)
 
 void CPtrIO::PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports, const std::function<bool()>& reported)
 {
-    // A report already standing (another send's, say) would end every wait at once: only those
-    // still to come end this one early. They are known before the last look, so that one arriving
-    // after it is among them.
+    // A report this pause is for that has come ends it before anything is looked at. A report
+    // already standing (another send's, say) would end every wait at once: only those still to
+    // come end this one early. They are known before the last look, so that one arriving after it
+    // is among them.
+    if (reported()) return;
     HANDLE pending[8];
     DWORD n = 0;
     for (HANDLE h : reports)

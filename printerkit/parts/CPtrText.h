@@ -12,6 +12,7 @@
 // when called from them and take no lock when other parts call them.
 #pragma once
 
+#include "platform/base/RecursiveMutex.h"
 #include "printerkit/parts/CPtrBaseText.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
@@ -229,7 +230,7 @@ protected:
     const TextIds& m_ids;
     PTR_STATS_INFO m_stats;
     LONG m_lineCounted = 0;
-    std::recursive_mutex m_lock;
+    plat::RecursiveMutex m_lock;
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;
     CPtrOptions** m_optionsHolder;

@@ -9,6 +9,8 @@
 #include "printerkit/station/StationIds.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <iterator>
@@ -92,7 +94,7 @@ namespace {
 
 using S = CPtrStCommonProperty;
 
-// Sorted by id: the lookup halves it.
+// Sorted by id.
 constexpr S::OposRow kOposRows[] = {
     {8007, S::sLetterQuality, Units::None, Setter::LetterQuality},
     {8008, S::sLineChars, Units::None, Setter::LineChars},
@@ -183,6 +185,18 @@ constexpr S::OposRow kOposRows[] = {
 static_assert(std::is_sorted(std::begin(kOposRows), std::end(kOposRows),
                              [](const S::OposRow& a, const S::OposRow& b) { return a.id < b.id; }));
 
+// Each id from the first row's to the last's, with its row's place plus one (0: no row), so that
+// a look-up is one index, several dozen times a print.
+constexpr LONG kFirstOposId = std::begin(kOposRows)->id;
+constexpr LONG kOposIdSpan = (std::end(kOposRows) - 1)->id - kFirstOposId + 1;
+constexpr auto kOposRowIndex = [] {
+    std::array<std::uint8_t, kOposIdSpan> index{};
+    for (size_t i = 0; i < std::size(kOposRows); ++i)
+        index[static_cast<size_t>(kOposRows[i].id - kFirstOposId)] = static_cast<std::uint8_t>(i + 1);
+    return index;
+}();
+static_assert(std::size(kOposRows) < 255);
+
 constexpr LONG kCartridgeColours[] = {1, 2, 4, 8, 16, 32, 64, 256, 512, 1024};
 constexpr LONG kHalfHeightAllowed = 0x4;   // FunctionFlags: LineHeight may be halved
 constexpr LONG kPaperOneLineSlip = 0x80;   // Paper bits
@@ -208,9 +222,9 @@ CPtrStCommonProperty::~CPtrStCommonProperty() = default;
 
 const CPtrStCommonProperty::OposRow* CPtrStCommonProperty::oposRow(LONG id)
 {
-    auto it = std::lower_bound(std::begin(kOposRows), std::end(kOposRows), id,
-                               [](const OposRow& r, LONG v) { return r.id < v; });
-    return it != std::end(kOposRows) && it->id == id ? it : nullptr;
+    if (id < kFirstOposId || id >= kFirstOposId + kOposIdSpan) return nullptr;
+    const std::uint8_t place = kOposRowIndex[static_cast<size_t>(id - kFirstOposId)];
+    return place ? &kOposRows[place - 1] : nullptr;
 }
 
 const CPtrFont* CPtrStCommonProperty::currentFont() const

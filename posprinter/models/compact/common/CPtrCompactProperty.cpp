@@ -64,7 +64,7 @@ const CompactCharacterSetLists CPtrCompactProperty::k180DpiLists{
 
 LONG CPtrCompactProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
-    std::lock_guard guard(Lock());
+    // The common read takes the store's lock; the lowest version is the family's constant.
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
     const LONG lowest = LowestVersion();
     return id == pid::ServiceObjectVersion && value < lowest ? lowest : value;

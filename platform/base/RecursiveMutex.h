@@ -1,0 +1,72 @@
+// A re-entrant mutex taken inline: one compare-and-swap at a thread's first entry, a count for the
+// entries after it, a futex wait only when another thread holds it. For locks taken dozens of
+// times a print (the printer's property store), where the standard re-entrant mutex's calls cost
+// more than the reads they guard.
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+namespace plat {
+
+class RecursiveMutex {
+public:
+    RecursiveMutex() = default;
+    RecursiveMutex(const RecursiveMutex&) = delete;
+    RecursiveMutex& operator=(const RecursiveMutex&) = delete;
+
+    void lock()
+    {
+        const std::thread::id me = std::this_thread::get_id();
+        // Only this thread ever stores its own id, so a look that finds it is never stale.
+        if (m_owner.load(std::memory_order_relaxed) == me) {
+            ++m_depth;
+            return;
+        }
+        int seen = kFree;
+        if (!m_state.compare_exchange_strong(seen, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+            lockContended(seen);
+        m_owner.store(me, std::memory_order_relaxed);
+        m_depth = 1;
+    }
+    bool try_lock()
+    {
+        const std::thread::id me = std::this_thread::get_id();
+        if (m_owner.load(std::memory_order_relaxed) == me) {
+            ++m_depth;
+            return true;
+        }
+        int seen = kFree;
+        if (!m_state.compare_exchange_strong(seen, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+            return false;
+        m_owner.store(me, std::memory_order_relaxed);
+        m_depth = 1;
+        return true;
+    }
+    // By the owning thread, once for each lock.
+    void unlock()
+    {
+        if (--m_depth != 0) return;
+        m_owner.store(std::thread::id(), std::memory_order_relaxed);
+        if (m_state.exchange(kFree, std::memory_order_release) == kWaitedFor) m_state.notify_one();
+    }
+
+private:
+    static constexpr int kFree = 0, kHeld = 1, kWaitedFor = 2;
+
+    void lockContended(int seen)
+    {
+        // From here the state says someone may wait, so the unlock that frees it wakes one.
+        if (seen != kWaitedFor) seen = m_state.exchange(kWaitedFor, std::memory_order_acquire);
+        while (seen != kFree) {
+            m_state.wait(kWaitedFor, std::memory_order_relaxed);
+            seen = m_state.exchange(kWaitedFor, std::memory_order_acquire);
+        }
+    }
+
+    std::atomic<int> m_state{kFree};
+    std::atomic<std::thread::id> m_owner{};
+    unsigned m_depth = 0;   // the owner's only
+};
+
+}   // namespace plat
