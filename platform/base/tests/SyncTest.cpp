@@ -1,4 +1,5 @@
 #include "platform/base/Clock.h"
+#include "platform/base/RecursiveMutex.h"
 #include "platform/base/Sync.h"
 #include "platform/testing/PlatformTesting.h"
 
@@ -557,6 +558,40 @@ TEST(CriticalSection, ZeroedSectionWorksWithoutInitialisation)
     LeaveCriticalSection(&cs);
     LeaveCriticalSection(&cs);
     DeleteCriticalSection(&cs);
+}
+
+TEST(RecursiveMutex, NestedEntriesOfSeveralThreadsExcludeEachOther)
+{
+    plat::RecursiveMutex m;
+    long counter = 0;   // deliberately not atomic
+    bool inside = false;
+    bool overlapped = false;
+    auto work = [&] {
+        for (int i = 0; i < 5000; ++i) {
+            std::lock_guard outer(m);
+            if (inside) overlapped = true;
+            inside = true;
+            {
+                std::lock_guard inner(m);   // the same thread again
+                long v = counter;
+                std::this_thread::yield();
+                counter = v + 1;
+            }
+            inside = false;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back(work);
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(counter, 20000);
+    EXPECT_FALSE(overlapped);
+    // Free again after all of it: another thread takes it at once.
+    bool taken = false;
+    std::thread([&] {
+        taken = m.try_lock();
+        if (taken) m.unlock();
+    }).join();
+    EXPECT_TRUE(taken);
 }
 
 TEST(Interlocked, ReturnTheValuesCallersDependOn)
