@@ -265,7 +265,7 @@ CStringEx CPtrSetting::MakeFontCommand(LONG rotation, LONG station, LONG font)
 void CPtrSetting::SetSentSettings(LONG station, LONG rotation, LONG lineStart, LONG characterSet,
                                   LONG letterQuality, LONG font, LONG halfHeight, LONG lineSpacing)
 {
-    std::lock_guard<std::recursive_mutex> l(m_lock);
+    std::lock_guard l(m_lock);
     m_lineStartNeeded = lineStart;
     if (!IsStation(station)) return;
     font = FontAfterSidewaysRule(station, rotation, font);
@@ -281,7 +281,7 @@ void CPtrSetting::SetSentSettings(LONG station, LONG rotation, LONG lineStart, L
 
 void CPtrSetting::SelectStation(LONG station)
 {
-    std::lock_guard<std::recursive_mutex> l(m_lock);
+    std::lock_guard l(m_lock);
     if (!IsStation(station)) return;
     if (station != m_currentStation)
         for (LONG s = 0; s < 3; ++s)
@@ -292,7 +292,7 @@ void CPtrSetting::SelectStation(LONG station)
 
 void CPtrSetting::SetSentFromProperties(const PTR_DATA_INFO& info)
 {
-    std::lock_guard<std::recursive_mutex> l(m_lock);
+    std::lock_guard l(m_lock);
     m_lineStartNeeded = (info.Control & PtrControl::EndsLine) ? 0 : 1;
     const LONG station = info.Station;
     if (!(info.Options & PtrOption::Settings) || !IsStation(station)) return;
@@ -309,7 +309,7 @@ void CPtrSetting::SetSentFromProperties(const PTR_DATA_INFO& info)
 
 void CPtrSetting::InvalidateAll()
 {
-    std::lock_guard<std::recursive_mutex> l(m_lock);
+    std::lock_guard l(m_lock);
     for (LONG& n : m_needFull) n = 1;
 }
 
@@ -317,14 +317,14 @@ CStringEx CPtrSetting::MakeSettingCommandFor(LONG station, LONG rotation, LONG, 
                                              LONG letterQuality, LONG font, LONG halfHeight, LONG lineSpacing,
                                              LONG forceLineStart)
 {
-    std::lock_guard<std::recursive_mutex> l(m_lock);
+    std::lock_guard l(m_lock);
     return BuildFor(station, rotation, characterSet, letterQuality, font, halfHeight, lineSpacing,
                     forceLineStart, Variant{});
 }
 
 CStringEx CPtrSetting::MakeSettingCommand(LONG station, LONG rotation, LONG forceLineStart)
 {
-    std::lock_guard<std::recursive_mutex> l(m_lock);
+    std::lock_guard l(m_lock);
     if (!IsStation(station)) return LineStartOnly(forceLineStart);
     return m_needFull[station] ? MakeAllSettings(station, rotation, forceLineStart)
                                : MakeChangedSettings(station, rotation, forceLineStart);
@@ -332,14 +332,14 @@ CStringEx CPtrSetting::MakeSettingCommand(LONG station, LONG rotation, LONG forc
 
 CStringEx CPtrSetting::MakeFullSettingCommand(LONG station, LONG rotation, LONG forceLineStart)
 {
-    std::lock_guard<std::recursive_mutex> l(m_lock);
+    std::lock_guard l(m_lock);
     if (!IsStation(station)) return LineStartOnly(forceLineStart);
     return MakeAllSettings(station, rotation, forceLineStart);
 }
 
 LONG CPtrSetting::GetSentSettings(SettingValues* values)
 {
-    std::lock_guard<std::recursive_mutex> l(m_lock);
+    std::lock_guard l(m_lock);
     const LONG s = m_currentStation;
     if (values) {
         *values = SettingValues{};
@@ -359,7 +359,7 @@ LONG CPtrSetting::GetSentSettings(SettingValues* values)
 
 LONG CPtrSetting::GetSelectedStation()
 {
-    std::lock_guard<std::recursive_mutex> l(m_lock);
+    std::lock_guard l(m_lock);
     return m_selectedStation;
 }
 

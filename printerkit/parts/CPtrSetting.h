@@ -9,6 +9,7 @@
 // the hold of the operation that calls them. The lock is taken before the store's and builder's.
 #pragma once
 
+#include "platform/base/RecursiveMutex.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
@@ -90,7 +91,7 @@ protected:
     static LONG Normalised(LONG rotation);
 
     CPtrThaiPrintAdjustment* Thai() { return m_thai.get(); }
-    std::recursive_mutex& Lock() { return m_lock; }
+    plat::RecursiveMutex& Lock() { return m_lock; }
     bool NeedsFull(LONG station) const { return m_needFull[station] != 0; }
 
 private:
@@ -114,7 +115,7 @@ private:
     LONG m_lineSpacing[3] = {0, 0, 0};
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;
-    std::recursive_mutex m_lock;
+    plat::RecursiveMutex m_lock;
     LONG m_selectedStation = -2;
     std::unique_ptr<CPtrThaiPrintAdjustment> m_thai;
 };

@@ -61,7 +61,7 @@ CStringEx CPtrG9kSetting::MakeSettingCommandFor(LONG station, LONG rotation, LON
                                                 LONG letterQuality, LONG font, LONG halfHeight, LONG lineSpacing,
                                                 LONG forceLineStart)
 {
-    std::lock_guard<std::recursive_mutex> l(Lock());
+    std::lock_guard l(Lock());
     if (!IsStation(station)) return {};
     return Build(station, NeedsFull(station), [&](const Variant& v) {
         return BuildFor(station, rotation, characterSet, letterQuality, font, halfHeight, lineSpacing, forceLineStart, v);

@@ -35,7 +35,7 @@ CPtrSetting::Variant CPtrG9444Setting::FamilyVariant(LONG station)
 
 CStringEx CPtrG9444Setting::MakeSettingCommand(LONG station, LONG rotation, LONG forceLineStart)
 {
-    std::lock_guard<std::recursive_mutex> l(Lock());
+    std::lock_guard l(Lock());
     if (!IsStation(station)) return LineStartOnly(forceLineStart);
     const Variant v = FamilyVariant(station);
     return NeedsFull(station) ? BuildFull(station, rotation, forceLineStart, v)
@@ -46,7 +46,7 @@ CStringEx CPtrG9444Setting::MakeSettingCommandFor(LONG station, LONG rotation, L
                                                   LONG letterQuality, LONG font, LONG halfHeight,
                                                   LONG lineSpacing, LONG forceLineStart)
 {
-    std::lock_guard<std::recursive_mutex> l(Lock());
+    std::lock_guard l(Lock());
     if (!IsStation(station)) return {};
     return BuildFor(station, rotation, characterSet, letterQuality, font, halfHeight, lineSpacing,
                     forceLineStart, FamilyVariant(station));

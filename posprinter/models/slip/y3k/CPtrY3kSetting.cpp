@@ -20,7 +20,7 @@ CStringEx CPtrY3kSetting::MakeSettingCommandFor(LONG station, LONG rotation, LON
                                                 LONG letterQuality, LONG font, LONG halfHeight,
                                                 LONG lineSpacing, LONG forceLineStart)
 {
-    std::lock_guard<std::recursive_mutex> l(Lock());
+    std::lock_guard l(Lock());
     return BuildFor(station, rotation, characterSet, letterQuality, font, halfHeight, lineSpacing,
                     forceLineStart, FamilyVariant());
 }
