@@ -66,8 +66,9 @@ LONG CPtrCompactProperty::GetPropertyNumber(LONG id, LONG station, LONG internal
 {
     // The common read takes the store's lock; the lowest version is the family's constant.
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
+    if (id != pid::ServiceObjectVersion) return value;
     const LONG lowest = LowestVersion();
-    return id == pid::ServiceObjectVersion && value < lowest ? lowest : value;
+    return value < lowest ? lowest : value;
 }
 
 std::u16string CPtrCompactProperty::GetPropertyString(LONG id, LONG station, LONG internal)
