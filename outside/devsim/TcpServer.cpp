@@ -153,10 +153,10 @@ private:
     {
         sa.sun_family = AF_UNIX;
         const std::string name = "devsim.tcp-port." + std::to_string(port);
+        const size_t length = std::min(name.size(), sizeof sa.sun_path - 1);
         // sun_path[0] stays NUL: the abstract space, no file.
-        std::memcpy(sa.sun_path + 1, name.data(), std::min(name.size(), sizeof sa.sun_path - 1));
-        return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
-                                      std::min(name.size(), sizeof sa.sun_path - 1));
+        std::memcpy(sa.sun_path + 1, name.data(), length);
+        return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
     }
 
     int m_fd = -1;

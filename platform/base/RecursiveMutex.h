@@ -18,29 +18,20 @@ public:
     void lock()
     {
         const std::thread::id me = std::this_thread::get_id();
-        // Only this thread ever stores its own id, so a look that finds it is never stale.
-        if (m_owner.load(std::memory_order_relaxed) == me) {
-            ++m_depth;
-            return;
-        }
+        if (reentered(me)) return;
         int seen = kFree;
         if (!m_state.compare_exchange_strong(seen, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
             lockContended(seen);
-        m_owner.store(me, std::memory_order_relaxed);
-        m_depth = 1;
+        own(me);
     }
     bool try_lock()
     {
         const std::thread::id me = std::this_thread::get_id();
-        if (m_owner.load(std::memory_order_relaxed) == me) {
-            ++m_depth;
-            return true;
-        }
+        if (reentered(me)) return true;
         int seen = kFree;
         if (!m_state.compare_exchange_strong(seen, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
             return false;
-        m_owner.store(me, std::memory_order_relaxed);
-        m_depth = 1;
+        own(me);
         return true;
     }
     // By the owning thread, once for each lock.
@@ -53,6 +44,19 @@ public:
 
 private:
     static constexpr int kFree = 0, kHeld = 1, kWaitedFor = 2;
+
+    // Only this thread ever stores its own id, so a look that finds it is never stale.
+    bool reentered(std::thread::id me)
+    {
+        if (m_owner.load(std::memory_order_relaxed) != me) return false;
+        ++m_depth;
+        return true;
+    }
+    void own(std::thread::id me)
+    {
+        m_owner.store(me, std::memory_order_relaxed);
+        m_depth = 1;
+    }
 
     void lockContended(int seen)
     {
