@@ -283,13 +283,14 @@ void CPtrAsync::JournalJob(LONG outputId)
     PTR_STATS_INFO stats;
     {
         std::lock_guard<plat::CriticalSection> lock(m_lock);
+        // Output ids are unique in the queue: the look ends at the job's own id.
         const Job* found = nullptr;
         for (const Job& job : m_jobs)
-            if (job.info.OutputId == outputId && job.journal == 1) {
+            if (job.info.OutputId == outputId) {
                 found = &job;
                 break;
             }
-        if (!found || found->info.Station != kIndexReceipt) return;
+        if (!found || found->journal != 1 || found->info.Station != kIndexReceipt) return;
         data = found->journalData;
         info = found->journalInfo;
         stats = found->stats;

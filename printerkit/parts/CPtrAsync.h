@@ -18,6 +18,7 @@
 #include "printerkit/parts/PartHolders.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -100,7 +101,9 @@ protected:
     plat::CriticalSection m_lock;
     // The station's letter quality and line spacing as this service's store keeps them.
     LONG m_letterQualityProperty, m_lineSpacingProperty;
-    std::vector<Job> m_jobs;
+    // Jobs leave from the front as the printer confirms them: a deque keeps that cheap however
+    // many wait behind.
+    std::deque<Job> m_jobs;
     LONG m_lastId = 0;
     CPtrBaseProperty** m_propertyHolder;
     CPtrIO** m_ioHolder;

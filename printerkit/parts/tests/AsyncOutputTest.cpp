@@ -260,6 +260,30 @@ TEST_F(ProcessIdTest, AConfirmationCompletesItsJobAndEveryEarlierOne)
     EXPECT_EQ(State(), OPOS_S_IDLE);
 }
 
+// The journal copy a job carries goes to the store when the printer confirms that job; a job
+// without one, confirmed before or after it, stores nothing.
+TEST_F(ProcessIdTest, AJobsJournalCopyIsStoredAtItsConfirmation)
+{
+    Tick(2);
+    async->Start();
+    async->AddJob(text("a"), receipt);   // 0x1121
+    async->AddJobWithJournal(text("b"), receipt, text("copy of b"), receipt, PTR_STATS_INFO{});   // 0x1122
+    ASSERT_TRUE(eventually([&] { return SentCount() == 2; }));
+    Confirm(0x1121);
+    EXPECT_EQ(storeQueue->Size(), 0u) << "the first job carries no copy";
+    async->AddJob(text("c"), receipt);   // 0x1123
+    Confirm(0x1122);
+    ASSERT_EQ(storeQueue->Size(), 1u);
+    CEJTransactionData stored;
+    ASSERT_TRUE(storeQueue->Pop(stored));
+    const std::string command(stored.GetCommand().begin(), stored.GetCommand().end());
+    EXPECT_NE(command.find("copy of b"), std::string::npos) << command;
+    ASSERT_TRUE(eventually([&] { return SentCount() == 1; }));
+    Confirm(0x1123);
+    EXPECT_EQ(storeQueue->Size(), 0u);
+    EXPECT_EQ(async->JobCount(), 0u);
+}
+
 // The third job goes once the printer confirms the first two. (The clock moves: the completion
 // look pauses 1000 ms on the clock while the printer's condition is not yet known.)
 TEST_F(ProcessIdTest, AConfirmationLetsTheNextJobGo)
