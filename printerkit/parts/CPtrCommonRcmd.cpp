@@ -1,6 +1,7 @@
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 
@@ -8,8 +9,22 @@ namespace printerkit {
 
 namespace {
 
-void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
-void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
+// Room for a whole command in the first block, so that the bytes appended after the first ones
+// (a 16-bit argument, a second command) do not move it again.
+constexpr size_t kCommandRoom = 16;
+// The command ids run from 0 to 139.
+constexpr LONG kCommandIdLimit = 140;
+
+void set(CStringEx& out, std::initializer_list<BYTE> bytes)
+{
+    if (out.capacity() < kCommandRoom) out.reserve(kCommandRoom);
+    out.assign(bytes);
+}
+void add(CStringEx& out, std::initializer_list<BYTE> bytes)
+{
+    if (out.capacity() < kCommandRoom) out.reserve(kCommandRoom);
+    out.insert(out.end(), bytes);
+}
 BYTE low(int64_t n) { return static_cast<BYTE>(n & 0xFF); }
 // nL nH: the low byte, then the low byte of n / 256 (truncated toward zero).
 void add16(CStringEx& out, int64_t n)
@@ -72,8 +87,8 @@ struct CPtrCommonRcmd::Command {
     Build build;
 };
 
-// Every command id, in order (GetCommand looks ids up by halving). An id that is not here builds
-// nothing.
+// Every command id, in order, once (GetCommand finds a row through an index by id made from this
+// table when compiling). An id that is not here builds nothing.
 constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {0, "initialise (ESC @)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x40}); }},
     {1, "paper sensors that stop printing (ESC c 4)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x63, 0x34, 0xFC}); }},
@@ -280,13 +295,23 @@ CStringEx CPtrCommonRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LO
 
 const CPtrCommonRcmd::Command* CPtrCommonRcmd::findCommand(LONG id)
 {
-    static_assert(std::is_sorted(std::begin(kCommands), std::end(kCommands),
-                                 [](const Command& a, const Command& b) { return a.id < b.id; }),
-                  "command ids must be in order for the lookup");
-    const auto end = std::end(kCommands);
-    const auto it =
-        std::lower_bound(std::begin(kCommands), end, id, [](const Command& c, LONG v) { return c.id < v; });
-    return it == end || it->id != id ? nullptr : it;
+    static_assert(std::adjacent_find(std::begin(kCommands), std::end(kCommands),
+                                     [](const Command& a, const Command& b) { return a.id >= b.id; }) ==
+                      std::end(kCommands),
+                  "command ids must be in order and each once");
+    static_assert(std::begin(kCommands)->id >= 0 && std::prev(std::end(kCommands))->id < kCommandIdLimit,
+                  "command ids must fit the index");
+    // The row of each id, -1 for an id without one.
+    static constexpr auto kRows = [] {
+        std::array<int16_t, kCommandIdLimit> rows{};
+        rows.fill(-1);
+        for (size_t i = 0; i < std::size(kCommands); ++i)
+            rows[static_cast<size_t>(kCommands[i].id)] = static_cast<int16_t>(i);
+        return rows;
+    }();
+    if (id < 0 || id >= kCommandIdLimit) return nullptr;
+    const int16_t row = kRows[static_cast<size_t>(id)];
+    return row < 0 ? nullptr : &kCommands[row];
 }
 
 const char* CPtrCommonRcmd::CommandName(LONG id)
