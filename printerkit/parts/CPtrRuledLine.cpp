@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace printerkit {
 
@@ -212,15 +213,20 @@ void CPtrRuledLine::MergeLine(LONG owner, const PTR_DATA_INFO& info, CStringEx& 
 
 LONG CPtrRuledLine::ContainsStrike(std::initializer_list<ByteSpan> data)
 {
+    constexpr std::string_view kStrike = "stC";
     bool empty = true;
-    BYTE a = 0, b = 0;   // the two bytes before the current one, across spans
+    BYTE a = 0, b = 0;   // the last two bytes of the spans before, across spans
     for (ByteSpan span : data) {
-        for (BYTE x : span) {
-            empty = false;
-            if (a == 's' && b == 't' && x == 'C') return 1;
-            a = b;
-            b = x;
-        }
+        if (span.empty()) continue;
+        empty = false;
+        const size_t n = span.size();
+        // The letters that begin in the spans before and end in this one.
+        if (a == 's' && b == 't' && span[0] == 'C') return 1;
+        if (n >= 2 && b == 's' && span[0] == 't' && span[1] == 'C') return 1;
+        const std::string_view text(reinterpret_cast<const char*>(span.data()), n);
+        if (text.find(kStrike) != std::string_view::npos) return 1;
+        a = n >= 2 ? span[n - 2] : b;
+        b = span[n - 1];
     }
     return empty ? 1 : 0;
 }

@@ -21,8 +21,11 @@
 #include "printerkit/parts/PtrRecords.h"
 #include "printerkit/parts/PtrTextRecords.h"
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace printerkit {
 
@@ -169,8 +172,25 @@ public:
     LONG Alignment() const { return m_alignment; }
 
 protected:
-    // A value of the store with the internal flag; 0 without a store.
+    // A value of the store with the internal flag; 0 without a store. While a job runs, the values
+    // it reads again and again that nothing changes during a job (KeptForJob) come from the store
+    // at their first read and are kept till the job ends.
     LONG P(LONG id, LONG station) const;
+    // The slot of a value kept for a job, or -1 for a value read at every read.
+    static int KeptSlot(LONG id);
+    // The job's kept values, for its thread, from a composition entry's start to its end; a job
+    // inside a job shares the outer one's.
+    class JobScope {
+    public:
+        explicit JobScope(CPtrText& text);
+        ~JobScope();
+        JobScope(const JobScope&) = delete;
+        JobScope& operator=(const JobScope&) = delete;
+
+    private:
+        CPtrText& m_text;
+        bool m_nested;
+    };
     std::u16string PS(LONG id, LONG station) const;
     // Appends the bytes of a command.
     void Emit(CStringEx& out, LONG id, LONG station, LONG p1 = -1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1,
@@ -244,6 +264,17 @@ protected:
     LONG m_lineWidth = 0;
     LONG m_linePosition = 0;
     CStringEx m_mirror;   // scratch output of the mirrored handler calls
+
+private:
+    // One station's value for each kept id; a read for another station reads the store.
+    struct KeptValue {
+        bool read = false;
+        LONG station = 0;
+        LONG value = 0;
+    };
+    static constexpr size_t kKeptSlots = 5;
+    std::atomic<std::thread::id> m_jobThread{};   // the thread of the job that runs, if any
+    mutable std::array<KeptValue, kKeptSlots> m_kept{};
 };
 
 }   // namespace printerkit

@@ -4,6 +4,8 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
 
+#include <utility>
+
 namespace printerkit {
 
 using namespace plat::opos;
@@ -22,7 +24,42 @@ CPtrText::~CPtrText() = default;
 LONG CPtrText::P(LONG id, LONG station) const
 {
     CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
-    return store ? store->GetPropertyNumber(id, station, 1) : 0;
+    if (!store) return 0;
+    const int slot = KeptSlot(id);
+    if (slot < 0 || m_jobThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+        return store->GetPropertyNumber(id, station, 1);
+    KeptValue& kept = m_kept[static_cast<size_t>(slot)];
+    if (kept.read && kept.station == station) return kept.value;
+    const LONG value = store->GetPropertyNumber(id, station, 1);
+    if (!kept.read) kept = {true, station, value};
+    return value;
+}
+
+// Capabilities and the station's geometry: the job writes none of them (a family's typeface
+// switch writes its own value, which is not among them).
+int CPtrText::KeptSlot(LONG id)
+{
+    switch (id) {
+    case tpv::CapCharacterSet: return 0;
+    case tpv::CharacterSet: return 1;
+    case tpv::LineWidth: return 2;
+    case tpv::SingleWidth: return 3;
+    case tpv::Settings: return 4;
+    default: return -1;
+    }
+}
+
+CPtrText::JobScope::JobScope(CPtrText& text)
+    : m_text(text), m_nested(text.m_jobThread.load(std::memory_order_relaxed) == std::this_thread::get_id())
+{
+    if (m_nested) return;
+    for (KeptValue& kept : m_text.m_kept) kept.read = false;
+    m_text.m_jobThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+CPtrText::JobScope::~JobScope()
+{
+    if (!m_nested) m_text.m_jobThread.store(std::thread::id(), std::memory_order_relaxed);
 }
 
 std::u16string CPtrText::PS(LONG id, LONG station) const
@@ -35,8 +72,12 @@ void CPtrText::Emit(CStringEx& out, LONG id, LONG station, LONG p1, LONG p2, LON
 {
     CPtrCommonRcmd* rcmd = m_rcmdHolder ? *m_rcmdHolder : nullptr;
     if (!rcmd) return;
-    const CStringEx bytes = rcmd->GetCommand(id, station, p1, p2, p3, p4, p5);
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    CStringEx bytes = rcmd->GetCommand(id, station, p1, p2, p3, p4, p5);
+    // An output without room of its own takes the command's block instead of a copy.
+    if (out.empty() && out.capacity() < bytes.size())
+        out = std::move(bytes);
+    else
+        out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 LONG CPtrText::FontStation(const PTR_DATA_INFO& info)
@@ -142,6 +183,7 @@ void CPtrText::EndJob(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& at
 CStringEx CPtrText::MakePrintData(const CStringEx& data, PTR_DATA_INFO& info)
 {
     std::lock_guard guard(m_lock);
+    const JobScope job(*this);
     BeginJob(data, info, true);
     if (m_thai->IsActive()) return MakeThaiPrintData(data, info);
     if (P(tpv::OnePassThai, -1) == 1) return MakeThaiOnePassData(data, info);
@@ -201,6 +243,7 @@ CStringEx CPtrText::Compose(const CStringEx& data, PTR_DATA_INFO& info, RunKind 
 CStringEx CPtrText::MakeJournalData(const CStringEx& data, PTR_DATA_INFO& info)
 {
     std::lock_guard guard(m_lock);
+    const JobScope job(*this);
     BeginJob(data, info, false);
     if (OneLine(info)) m_column = 0;
     if (info.Control == txf::TextJob)

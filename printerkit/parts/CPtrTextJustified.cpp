@@ -4,6 +4,8 @@
 
 #include "platform/opos/OposConstants.h"
 
+#include <cstring>
+
 namespace printerkit {
 
 using namespace plat::opos;
@@ -168,6 +170,9 @@ void CPtrText::InitLineState(PtrLineState& line, const PTR_DATA_INFO& info)
 LONG CPtrText::UseJustifiedComposition(const CStringEx& data, const PTR_DATA_INFO& info)
 {
     if (info.Station != 0 || info.SecondStation != -2 || P(tpv::QualityMethod, 0) != 3) return 0;
+    // The alignments and the normal control are escape sequences: without ESC, text alone is
+    // left-aligned text.
+    if (data.empty() || !std::memchr(data.data(), 0x1B, data.size())) return 0;
     LONG alignments = 0, lastAlignment = 0;
     bool normal = false, aligned = false;
     size_t pos = 0;

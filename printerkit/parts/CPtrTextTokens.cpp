@@ -146,6 +146,8 @@ LONG CPtrText::NextToken(const CStringEx& data, size_t& pos, PtrToken& token, LO
     LONG len = 0;
     for (; at < n; ++at) {
         const BYTE b = data[at];
+        // Every control of the data is a byte up to ESC.
+        if (b > kEsc) continue;
         if (b == 0x09) {
             token.Code = ctl::Tab;
             len = 1;

@@ -172,6 +172,17 @@ TEST_F(ComposeTest, StatisticsOfAJob)
     EXPECT_EQ(m_text->GetStatistics().LineFeeds, 5);
 }
 
+TEST_F(ComposeTest, ValuesKeptForAJobAreReadAgainByTheNextJob)
+{
+    EXPECT_EQ(show(print("ab\ncd\n")), show(b("ab") + c(28) + b("cd") + c(28) + normalEnd()));
+    // The setting bit that refuses line feeds, set between two jobs, and for one station only.
+    value(0x4002A, 0x80, 1);
+    EXPECT_EQ(show(print("ab\ncd\n", 1)), show(b("abcd") + normalEnd(1)));
+    EXPECT_EQ(show(print("ab\ncd\n")), show(b("ab") + c(28) + b("cd") + c(28) + normalEnd()));
+    value(0x4002A, 0x80);
+    EXPECT_EQ(show(print("ab\ncd\n")), show(b("abcd") + normalEnd()));
+}
+
 TEST_F(ComposeTest, EscapeBarcodesAndBitmapsWithoutBuilders)
 {
     value(8516, 1);

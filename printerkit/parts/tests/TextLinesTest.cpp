@@ -27,6 +27,34 @@ TEST_F(LinesTest, StruckWordGetsLineGlyphsAndTheRestBlanks)
                    c(28) + normalEnd()));
 }
 
+TEST(RuledLine, TheStrikeLettersAreFoundAcrossTheSpansOfAJob)
+{
+    struct Row {
+        std::string spans[3];   // the data, the top logo, the bottom logo
+        LONG expected;
+        const char* why;
+    };
+    const Row rows[] = {
+        /* 0 */ {{"", "", ""}, 1, "an empty job"},
+        /* 1 */ {{"ab\x1b|2stCcd", "", ""}, 1, "inside the data"},
+        /* 2 */ {{"ab\ncd", "", "stC"}, 1, "inside a logo"},
+        /* 3 */ {{"ab\x1b|2s", "tC", ""}, 1, "begun in the data, ended in the top logo"},
+        /* 4 */ {{"xst", "", "C"}, 1, "across an empty logo"},
+        /* 5 */ {{"s", "t", "C"}, 1, "a letter in each"},
+        /* 6 */ {{"st", "xC", ""}, 0, "a byte between"},
+        /* 7 */ {{"FastCar", "", ""}, 1, "the letters anywhere, not only in an escape"},
+        /* 8 */ {{"stc STC", "s", "tc"}, 0, "case counts"},
+        /* 9 */ {{"ab", "", ""}, 0, "text without them"},
+    };
+    auto span = [](const std::string& t) { return ByteSpan(reinterpret_cast<const BYTE*>(t.data()), t.size()); };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        EXPECT_EQ(CPtrRuledLine::ContainsStrike({span(r.spans[0]), span(r.spans[1]), span(r.spans[2])}),
+                  r.expected)
+            << "row " << i << ": " << r.why;
+    }
+}
+
 TEST_F(LinesTest, WithoutStrikeThroughTheMergerAddsNothing)
 {
     EXPECT_EQ(print("ab\ncd\n"), b("ab") + c(28) + b("cd") + c(28) + normalEnd());
@@ -228,6 +256,29 @@ TEST_F(LinesTest, AReceiptWithMixedAlignmentsIsPlacedByPositions)
     const CStringEx slip = print(data, 1);
     EXPECT_EQ(slip.FindString("\x1b\x24"), -1);
     EXPECT_NE(slip.FindString("\x1b\x61\x01"), -1);
+}
+
+TEST_F(LinesTest, TheJustifiedCompositionIsChosenByTheAlignmentsOfTheData)
+{
+    value(0x40025, 3, 0);
+    struct Row {
+        std::string data;
+        LONG expected;
+        const char* why;
+    };
+    const Row rows[] = {
+        /* 0 */ {"ab\ncd\n", 0, "no escape: left-aligned text only"},
+        /* 1 */ {"\x1b|bCab\n", 0, "an escape, but no alignment"},
+        /* 2 */ {"\x1b|cAab\n", 0, "one alignment without the normal control"},
+        /* 3 */ {"\x1b|cAab\x1b|N", 1, "one alignment and the normal control"},
+        /* 4 */ {"ab\x1b|rAcd\n", 1, "text before a second alignment"},
+        /* 5 */ {"", 0, "no data"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const PTR_DATA_INFO info = job();
+        EXPECT_EQ(m_text->UseJustifiedComposition(b(rows[i].data), info), rows[i].expected)
+            << "row " << i << ": " << rows[i].why;
+    }
 }
 
 TEST_F(LinesTest, AFullJustifiedLineWrapsOnce)
