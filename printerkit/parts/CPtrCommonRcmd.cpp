@@ -9,22 +9,11 @@ namespace printerkit {
 
 namespace {
 
-// Room for a whole command in the first block, so that the bytes appended after the first ones
-// (a 16-bit argument, a second command) do not move it again.
-constexpr size_t kCommandRoom = 16;
 // The command ids run from 0 to 139.
 constexpr LONG kCommandIdLimit = 140;
 
-void set(CStringEx& out, std::initializer_list<BYTE> bytes)
-{
-    if (out.capacity() < kCommandRoom) out.reserve(kCommandRoom);
-    out.assign(bytes);
-}
-void add(CStringEx& out, std::initializer_list<BYTE> bytes)
-{
-    if (out.capacity() < kCommandRoom) out.reserve(kCommandRoom);
-    out.insert(out.end(), bytes);
-}
+void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
+void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 BYTE low(int64_t n) { return static_cast<BYTE>(n & 0xFF); }
 // nL nH: the low byte, then the low byte of n / 256 (truncated toward zero).
 void add16(CStringEx& out, int64_t n)
@@ -126,8 +115,7 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
              return;
          if (static_cast<uint32_t>(n) > 0xFFFF)
              return;
-         set(o, {0x1D, 0x4C});
-         add16(o, n);
+         set(o, {0x1D, 0x4C, low(n), low(n / 256)});
      }},
     {26, "print position", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintPosition(o, s, p[0], p[1], p[2], p[3], p[4]); }},
     {27, "print and feed lines (ESC d)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG* p) {
@@ -223,8 +211,8 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {90, "counter value (GS C 2)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
          if (!(r.P(kCounterBits, s) & 0x1) || unsignedAbove(p[0], 0xFFFF))
              return;
-         set(o, {0x1D, 0x43, 0x32});
-         add16(o, p[0]);
+         const int64_t n = p[0];
+         set(o, {0x1D, 0x43, 0x32, low(n), low(n / 256)});
      }},
     {91, "fire the stamp (ESC o)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
          if (r.P(kCapStamp, s) != 0)
@@ -463,15 +451,13 @@ void CPtrCommonRcmd::MakePrintPosition(CStringEx& out, LONG s, LONG mode, LONG d
     if ((mode != 0 && mode != 1) || (direction != 0 && direction != 1)) return;
     const int64_t n = direction == 0 ? int64_t{a} * value / b : int64_t{c} * value / d;
     if (mode == 0) {
-        set(out, {static_cast<BYTE>(direction == 0 ? 0x1B : 0x1D), 0x24});
-        add16(out, n);
+        set(out, {static_cast<BYTE>(direction == 0 ? 0x1B : 0x1D), 0x24, low(n), low(n / 256)});
         return;
     }
     if (n < -32768 || n > 32767) return;
     // The printer's field is two's complement: -1 is FF FF.
     const int64_t field = n < 0 ? n + 65536 : n;
-    set(out, {static_cast<BYTE>(direction == 0 ? 0x1B : 0x1D), 0x5C});
-    add16(out, field);
+    set(out, {static_cast<BYTE>(direction == 0 ? 0x1B : 0x1D), 0x5C, low(field), low(field / 256)});
 }
 
 void CPtrCommonRcmd::MakeRotatedPageBegin(CStringEx& out, LONG s, LONG rotation, LONG length, LONG form)
@@ -484,6 +470,7 @@ void CPtrCommonRcmd::MakeRotatedPageBegin(CStringEx& out, LONG s, LONG rotation,
     if (!scale(P(kPrintableWidth, s), P(kHMotion, s), P(kHDots, s), &dx) ||
         !scale(length, P(kVMotion, s), P(kVDots, s), &dy))
         return;
+    out.reserve(15);
     set(out, {static_cast<BYTE>(form == 1 ? 0x1C : 0x1B), 0x4C, 0x1B, 0x57, 0x00, 0x00, 0x00, 0x00});
     add16(out, dx);
     add16(out, dy);
@@ -506,6 +493,7 @@ void CPtrCommonRcmd::MakePageArea(CStringEx& out, LONG s, LONG x, LONG y, LONG w
     if (!scale(x, hm, hd, &v[0]) || !scale(y, vm, vd, &v[1]) || !scale(width, hm, hd, &v[2]) ||
         !scale(height, vm, vd, &v[3]))
         return;
+    out.reserve(10);
     set(out, {0x1B, 0x57});
     for (int64_t n : v) add16(out, n);
 }
@@ -521,8 +509,7 @@ void CPtrCommonRcmd::MakeAbsoluteHorizontal(CStringEx& out, LONG s, LONG p1)
     else if (d == 2 || d == 4)
         ok = scale(p1, P(kVMotion, s), P(kVDots, s), &n);
     if (!ok) return;
-    set(out, {0x1B, 0x24});
-    add16(out, n);
+    set(out, {0x1B, 0x24, low(n), low(n / 256)});
 }
 
 void CPtrCommonRcmd::MakeAbsoluteVertical(CStringEx& out, LONG s, LONG p1)
@@ -536,8 +523,7 @@ void CPtrCommonRcmd::MakeAbsoluteVertical(CStringEx& out, LONG s, LONG p1)
     else if (d == 2 || d == 4)
         ok = scale(p1, P(kHMotion, s), P(kHDots, s), &n);
     if (!ok) return;
-    set(out, {0x1D, 0x24});
-    add16(out, n);
+    set(out, {0x1D, 0x24, low(n), low(n / 256)});
 }
 
 void CPtrCommonRcmd::MakePageDirection(CStringEx& out, LONG, LONG direction)
