@@ -265,6 +265,7 @@ LONG ControlObject::open(std::u16string_view category, std::u16string_view logic
     }
     m_so = std::move(so);
     m_ids = std::move(ids);
+    forgetNamedIds();
     m_openResult = OPOS_SUCCESS;
     return OPOS_SUCCESS;
 }
@@ -282,6 +283,7 @@ LONG ControlObject::close()
     if (!isOpen()) return OPOS_E_CLOSED;
     LONG rc = invokeLong(kCloseService, {});
     m_so.reset();
+    forgetNamedIds();
     return rc;
 }
 
@@ -340,8 +342,33 @@ HRESULT ControlObject::call(std::u16string_view method, std::span<const CallArg>
         }
         return S_OK;
     }
-    return plat::com::invokeByName(m_so.get(), method, args, result, DISPATCH_METHOD, argErr);
+    DISPID id = DISPID_UNKNOWN;
+    const HRESULT hr = idOfName(method, &id);
+    if (FAILED(hr)) return hr;
+    return plat::com::invoke(m_so.get(), id, args, result, DISPATCH_METHOD, argErr);
 }
+
+HRESULT ControlObject::idOfName(std::u16string_view name, DISPID* id)
+{
+    if (m_namedIdsBusy.test_and_set(std::memory_order_acquire))
+        return plat::com::getDispatchId(m_so.get(), name, id);
+    struct Done {
+        std::atomic_flag& busy;
+        ~Done() { busy.clear(std::memory_order_release); }
+    } done{m_namedIdsBusy};
+    for (const NamedId& n : m_namedIds) {
+        if (n.name == name) {
+            *id = n.id;
+            return S_OK;
+        }
+    }
+    const HRESULT hr = plat::com::getDispatchId(m_so.get(), name, id);
+    // Only names the service object knows are kept; an unknown one is asked about each time.
+    if (SUCCEEDED(hr)) m_namedIds.push_back({std::u16string(name), *id});
+    return hr;
+}
+
+void ControlObject::forgetNamedIds() { m_namedIds.clear(); }
 
 void ControlObject::setEventHandler(std::function<void(const OposEvent&)> handler)
 {

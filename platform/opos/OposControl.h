@@ -15,6 +15,7 @@
 #include "platform/com/Unknown.h"
 #include "platform/opos/OposConstants.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <span>
@@ -91,11 +92,21 @@ public:
 
 private:
     LONG invokeLong(int which, std::initializer_list<plat::com::CallArg> args);
+    // The dispatch id of a name given to call(): the one the service object open now answered
+    // before, or its answer now.
+    HRESULT idOfName(std::u16string_view name, DISPID* id);
+    void forgetNamedIds();
 
     std::shared_ptr<EventState> m_events;
     Sink* m_sink = nullptr;
     plat::com::ComPtr<IDispatch> m_so;
     std::vector<DISPID> m_ids;
+    struct NamedId {
+        std::u16string name;
+        DISPID id;
+    };
+    std::vector<NamedId> m_namedIds;   // for m_so; a call that finds another thread at it asks m_so
+    std::atomic_flag m_namedIdsBusy;
     LONG m_openResult = 0;
     LONG m_openExtended = 0;
     std::string m_openError;

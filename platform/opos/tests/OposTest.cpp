@@ -120,6 +120,32 @@ TEST_F(OposTest, OpenClaimEnableAndClose)
     EXPECT_FALSE(plat::com::isServerLoaded(kSo));
 }
 
+// call() keeps the ids the service object gave for names, while it stays open: a name asked again,
+// in another case, unknown (asked each time), and after a close and an open of a new object.
+TEST_F(OposTest, CallsByNameReachTheObjectOpenNow)
+{
+    ControlObject c;
+    ASSERT_EQ(c.open(u"TestDevice", u"Test1"), OPOS_SUCCESS) << c.openError();
+    ASSERT_EQ(c.claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(c.setDeviceEnabled(true), OPOS_SUCCESS);
+    Variant r;
+    for (const char16_t* name : {u"PrintNormal", u"PrintNormal", u"printnormal"}) {
+        SCOPED_TRACE(plat::toUtf8(name));
+        ASSERT_EQ(c.call(name, std::vector<CallArg>{2, u"a"}, &r), S_OK);
+        EXPECT_EQ(r.lVal, OPOS_SUCCESS);
+    }
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(c.call(u"PrintNothing", {}, &r), DISP_E_UNKNOWNNAME);
+    ASSERT_EQ(c.call(u"Printed", {}, &r), S_OK);
+    EXPECT_EQ(r.asUtf8(), "aaa");
+
+    ASSERT_EQ(c.close(), OPOS_SUCCESS);
+    ASSERT_EQ(c.call(u"Printed", {}, &r), S_OK);
+    EXPECT_EQ(r.lVal, OPOS_E_CLOSED);
+    ASSERT_EQ(c.open(u"TestDevice", u"Test1"), OPOS_SUCCESS) << c.openError();
+    ASSERT_EQ(c.call(u"Printed", {}, &r), S_OK);
+    EXPECT_EQ(r.asUtf8(), "");
+}
+
 TEST_F(OposTest, EventsDuringACallAndByReferenceValues)
 {
     ControlObject c;
