@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iconv.h>
+#include <iterator>
 #include <unordered_map>
 
 namespace {
@@ -104,10 +105,12 @@ void appendCodePoint(std::u16string& out, char32_t cp)
 // Each maximal ill-formed subsequence becomes one U+FFFD.
 std::u16string utf8ToUtf16(std::string_view s, bool* invalid)
 {
-    std::u16string out;
-    out.reserve(s.size());
-    size_t i = 0;
     const size_t n = s.size();
+    // A run of ASCII at the start is copied in one go; the rest goes character by character.
+    std::u16string out(n, u'\0');
+    size_t i = 0;
+    for (; i < n && static_cast<unsigned char>(s[i]) < 0x80; ++i) out[i] = static_cast<unsigned char>(s[i]);
+    out.resize(i);
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
@@ -160,9 +163,12 @@ std::u16string utf8ToUtf16(std::string_view s, bool* invalid)
 // Unpaired surrogates become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view s, bool* invalid)
 {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
+    // A run of ASCII at the start is copied in one go; the rest goes character by character.
+    std::string out(s.size(), '\0');
+    size_t i = 0;
+    for (; i < s.size() && s[i] < 0x80; ++i) out[i] = static_cast<char>(s[i]);
+    out.resize(i);
+    for (; i < s.size(); ++i) {
         char32_t cp = s[i];
         if (cp >= 0xD800 && cp <= 0xDFFF) {
             if (cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
@@ -307,9 +313,14 @@ std::string encodeWith(const PageEntry& page, std::u16string_view text, std::str
     return out;
 }
 
+// The last row is UTF-8, the "ANSI" page unless one is configured: it is taken without a search.
+static_assert(kPages[std::size(kPages) - 1].page == CP_UTF8 && !kPages[std::size(kPages) - 1].iconvName);
+
 const PageEntry& pageOrUtf8(UINT codePage)
 {
-    const PageEntry* e = findPage(resolvePage(codePage));
+    const UINT page = resolvePage(codePage);
+    if (page == CP_UTF8) return kPages[std::size(kPages) - 1];
+    const PageEntry* e = findPage(page);
     return e ? *e : *findPage(CP_UTF8);
 }
 

@@ -88,6 +88,22 @@ const PageCase kPageCases[] = {
      "\xEF\xBF\xBD"
      "a",
      true, "lone surrogate becomes U+FFFD in UTF-8"},
+    /* 20*/ {65001, u"TOTAL 12.34\n\x7F", "TOTAL 12.34\n\x7F", false, "UTF-8: ASCII only, up to 7F"},
+    /* 21*/
+    {65001, u"Receipt \u00E9 line \u20AC1",
+     "Receipt \xC3\xA9 line \xE2\x82\xAC"
+     "1",
+     false, "UTF-8: an ASCII run, then the characters after it one by one"},
+    /* 22*/
+    {65001, u"\u0080abc",
+     "\xC2\x80"
+     "abc",
+     false, "UTF-8: 80 ends the ASCII run at once"},
+    /* 23*/
+    {65001,
+     u"ab"
+     u"\xD800",
+     "ab\xEF\xBF\xBD", true, "UTF-8: a lone surrogate after an ASCII run"},
 };
 
 TEST_F(StringsTest, CodePagesRoundTrip)
@@ -171,7 +187,8 @@ const InvalidCase kInvalidCases[] = {
     /* 13*/ {949, "\xC7", u"\uFFFD"},
     /* 14*/ {950, "\xA4\x20", u"\uFFFD "},
     /* 15*/ {874, "\xDB\xA1", u"\uFFFD\u0E01"},
-    /* 16*/ {12345, "\xC3\xA9", u"\u00E9"},   // unknown pages read as UTF-8
+    /* 16*/ {12345, "\xC3\xA9", u"\u00E9"},     // unknown pages read as UTF-8
+    /* 17*/ {65001, "abc\xC3", u"abc\uFFFD"},   // a cut sequence after an ASCII run
 };
 
 TEST_F(StringsTest, InvalidBytesAreReplaced)
