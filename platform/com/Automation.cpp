@@ -44,9 +44,14 @@ namespace detail {
 
 HRESULT Arg<LONG>::get(VARIANTARG& v, Slot& s)
 {
+    const VARIANTARG& value = unwrap(v);
+    if (value.vt == VT_I4) {   // a long already: what the conversion would give
+        s.value = value.lVal;
+        return S_OK;
+    }
     VARIANT out;
     VariantInit(&out);
-    HRESULT hr = VariantChangeType(&out, &unwrap(v), 0, VT_I4);
+    HRESULT hr = VariantChangeType(&out, &value, 0, VT_I4);
     if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
     s.value = out.lVal;
     return S_OK;
@@ -54,9 +59,14 @@ HRESULT Arg<LONG>::get(VARIANTARG& v, Slot& s)
 
 HRESULT Arg<SHORT>::get(VARIANTARG& v, Slot& s)
 {
+    const VARIANTARG& value = unwrap(v);
+    if (value.vt == VT_I2) {
+        s.value = value.iVal;
+        return S_OK;
+    }
     VARIANT out;
     VariantInit(&out);
-    HRESULT hr = VariantChangeType(&out, &unwrap(v), 0, VT_I2);
+    HRESULT hr = VariantChangeType(&out, &value, 0, VT_I2);
     if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
     s.value = out.iVal;
     return S_OK;

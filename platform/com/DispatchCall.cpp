@@ -3,6 +3,9 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Runtime.h"
 
+#include <iterator>
+#include <memory>
+
 namespace plat::com {
 
 CallArg::CallArg(const VARIANT& value) { VariantCopy(&m_v, &value); }
@@ -29,14 +32,29 @@ HRESULT invoke(IDispatch* object, DISPID id, std::span<const CallArg> args, VARI
                UINT* argErr)
 {
     if (!object) return E_POINTER;
-    // Fresh copies: a callee may coerce its arguments in place.
-    std::vector<Variant> reversed(args.size());
+    // Fresh copies: a callee may coerce its arguments in place. Those of a call of a few
+    // arguments sit on the stack.
+    VARIANTARG few[4];
+    std::unique_ptr<VARIANTARG[]> many;
+    VARIANTARG* reversed = few;
+    if (args.size() > std::size(few)) {
+        many = std::make_unique<VARIANTARG[]>(args.size());
+        reversed = many.get();
+    }
+    for (size_t i = 0; i < args.size(); ++i) VariantInit(&reversed[i]);
+    struct ClearAll {
+        VARIANTARG* v;
+        size_t n;
+        ~ClearAll()
+        {
+            for (size_t i = 0; i < n; ++i) VariantClear(&v[i]);
+        }
+    } clearAll{reversed, args.size()};
     for (size_t i = 0; i < args.size(); ++i) {
         HRESULT hr = VariantCopy(&reversed[args.size() - 1 - i], &args[i].variant());
         if (FAILED(hr)) return hr;
     }
-    DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr,
-                      static_cast<UINT>(reversed.size()), 0};
+    DISPPARAMS params{args.empty() ? nullptr : reversed, nullptr, static_cast<UINT>(args.size()), 0};
     if (result) VariantClear(result);
     UINT bad = 0;
     HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, nullptr, &bad);

@@ -519,6 +519,7 @@ Variant& Variant::operator=(Variant&& o) noexcept
 
 LONG Variant::asLong(LONG fallback) const
 {
+    if (vt == VT_I4) return lVal;   // what the conversion would give
     VARIANT v;
     VariantInit(&v);
     if (FAILED(VariantChangeType(&v, this, 0, VT_I4))) return fallback;

@@ -472,6 +472,8 @@ TEST_F(ComTest, DispatchErrors)
         /* 6 */ {8, {5, 5}, DISPATCH_METHOD, DISP_E_TYPEMISMATCH, 0},             // needs IDispatch*
         /* 7 */ {1, {1, 2}, DISPATCH_PROPERTYPUT, DISP_E_MEMBERNOTFOUND, 0},
         /* 8 */ {1, {1, 2}, DISPATCH_PROPERTYGET, S_OK, 0},
+        /* 9 */ {1, {1, 2, 3, u"four"}, DISPATCH_METHOD, DISP_E_BADPARAMCOUNT, 0},   // the most on the stack
+        /* 10 */ {1, {1, 2, 3, u"four", 5}, DISPATCH_METHOD, DISP_E_BADPARAMCOUNT, 0},   // copies on the heap
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         Variant r;
