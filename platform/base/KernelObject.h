@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -36,6 +37,9 @@ public:
     virtual AcquireResult tryAcquire() = 0;
     // Whether tryAcquire would succeed now (used to decide "wait for all" before taking any).
     virtual bool isSignalled() = 0;
+    // For an object that a take leaves as it is (a manual-reset event): whether it is signalled,
+    // read without a lock, which answers a look that does not wait. nullopt for any other object.
+    virtual std::optional<bool> signalledForALook() { return std::nullopt; }
 
     // Waiters are registered while a thread waits on the object.
     void addWaiter(Waiter* w);

@@ -7,6 +7,7 @@
 #include "platform/base/Thread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <shared_mutex>
@@ -66,17 +67,20 @@ class LocalEvent final : public EventObject {
 public:
     LocalEvent(bool manualReset, bool initialState) : m_manual(manualReset), m_signalled(initialState) {}
 
+    // The state is one atomic flag: a look at an event that is not set, and a reset of one that is
+    // not set, change nothing and take no lock.
     AcquireResult tryAcquire() override
     {
-        std::lock_guard<std::mutex> g(m_mutex);
-        if (!m_signalled) return AcquireResult::NotSignalled;
-        if (!m_manual) m_signalled = false;
-        return AcquireResult::Acquired;
+        if (!m_signalled.load()) return AcquireResult::NotSignalled;
+        if (m_manual) return AcquireResult::Acquired;
+        // Of several takers of an auto-reset event, only the one whose exchange finds it set has it.
+        return m_signalled.exchange(false) ? AcquireResult::Acquired : AcquireResult::NotSignalled;
     }
-    bool isSignalled() override
+    bool isSignalled() override { return m_signalled.load(); }
+    std::optional<bool> signalledForALook() override
     {
-        std::lock_guard<std::mutex> g(m_mutex);
-        return m_signalled;
+        if (!m_manual) return std::nullopt;
+        return m_signalled.load();
     }
     void undoAcquire(AcquireResult) override
     {
@@ -84,24 +88,19 @@ public:
     }
     void setEvent() override
     {
-        {
-            std::lock_guard<std::mutex> g(m_mutex);
-            m_signalled = true;
-        }
+        m_signalled.store(true);
         notifyWaiters();
     }
     void resetEvent() override
     {
-        std::lock_guard<std::mutex> g(m_mutex);
-        m_signalled = false;
+        if (m_signalled.load()) m_signalled.store(false);
     }
 
     NameEntry nameEntry;
 
 private:
-    std::mutex m_mutex;
-    bool m_manual;
-    bool m_signalled;
+    const bool m_manual;
+    std::atomic<bool> m_signalled;
 };
 
 class LocalMutex final : public MutexObject {
@@ -424,6 +423,12 @@ DWORD waitFor(DWORD count, const HANDLE* handles, bool waitAll, DWORD timeoutMs)
     }
     // A look without waiting reads no clock.
     const std::uint64_t deadline = timeoutMs == 0 ? 0 : deadlineAfter(timeoutMs);
+    // A take of an object that it leaves as it is needs no take lock: no wait for all objects
+    // changes that object, not even for a moment.
+    if (timeoutMs == 0 && count == 1) {
+        if (const std::optional<bool> signalled = handles[0]->signalledForALook())
+            return *signalled ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    }
     if (auto r = tryTake(count, handles, waitAll)) return *r;
     if (timeoutMs == 0) return WAIT_TIMEOUT;
 
