@@ -1,9 +1,13 @@
 // The numbers and texts of the service base's indexed property object, by index, under one lock.
 // Nothing is checked: a read answers what was stored last.
+//
+// The common numbers (1 to 14, 501 to 505) are read several times a print; they sit in atomic
+// slots that a read takes without the lock. Writes and clear still take the lock.
 #pragma once
 
 #include "platform/base/Types.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,7 +26,12 @@ public:
     void clear();
 
 private:
+    static constexpr LONG kFirstLow = 1, kLowCount = 14, kFirstHigh = 501, kHighCount = 5;
+    std::atomic<LONG>* commonSlot(LONG index);
+    const std::atomic<LONG>* commonSlot(LONG index) const;
+
     mutable std::mutex m_mutex;
+    std::atomic<LONG> m_common[kLowCount + kHighCount] = {};
     std::map<LONG, LONG> m_numbers;
     std::map<LONG, std::u16string> m_texts;
 };

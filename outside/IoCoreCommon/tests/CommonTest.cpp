@@ -3,6 +3,7 @@
 #include "outside/IoCoreCommon/Connection.h"
 #include "outside/IoCoreCommon/FakePrinter.h"
 #include "outside/IoCoreCommon/PortCodes.h"
+#include "outside/IoCoreCommon/PropertyStore.h"
 #include "outside/IoCoreCommon/SlipNotices.h"
 #include "outside/IoCoreCommon/ValueControl.h"
 #include "outside/IoCoreCommon/ValueStore.h"
@@ -304,6 +305,22 @@ TEST(Connection, OneConnectionPerPrinterReachesEveryReceiver)
 // The slip station's notices from the automatic status a real link reads: a form taken hold of is
 // notice 1, a moving form that stops notice 3; the first status after a connection only starts,
 // a status cut over two reads counts once whole, and other replies between them count for nothing.
+TEST(PropertyStore, CommonNumbersInTheirSlotsAndTheOthersByIndexAnswerAlike)
+{
+    // The common numbers (1-14, 501-505) have slots of their own; the indices around them do not.
+    static constexpr LONG kIndices[] = {/* 0*/ 0,   /* 1*/ 1,   /* 2*/ 14,  /* 3*/ 15,   /* 4*/ 500,
+                                        /* 5*/ 501, /* 6*/ 505, /* 7*/ 506, /* 8*/ 8002, /* 9*/ -1};
+    iocore::PropertyStore store;
+    for (size_t i = 0; i < std::size(kIndices); ++i) {
+        EXPECT_EQ(store.number(kIndices[i]), 0) << "row " << i << ": nothing stored";
+        store.setNumber(kIndices[i], 100 + static_cast<LONG>(i));
+    }
+    for (size_t i = 0; i < std::size(kIndices); ++i)
+        EXPECT_EQ(store.number(kIndices[i]), 100 + static_cast<LONG>(i)) << "row " << i;
+    store.clear();
+    for (size_t i = 0; i < std::size(kIndices); ++i) EXPECT_EQ(store.number(kIndices[i]), 0) << "row " << i;
+}
+
 TEST(SlipNotices, FromTheStatusSensorsOfTheSlip)
 {
     const auto asb = [](int slip) { return std::string{0x10, 0x00, 0x00, static_cast<char>(slip)}; };
