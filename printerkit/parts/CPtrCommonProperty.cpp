@@ -63,6 +63,13 @@ enum : LONG {
 };
 
 bool isCommonNumber(LONG id) { return (id >= 1 && id <= 14) || (id >= 501 && id <= 505); }
+// Ids that a station index always sends to its station: the OPOS printer values, the maker's
+// station values below the line adjustments (0x4041E-0x40422) and the run-time values below the
+// slip's paper values (0x80012, 0x80013). No rule before the station's look answers any of them.
+bool isStationOnlyNumber(LONG id)
+{
+    return (id >= 8000 && id < 9000) || (id >= 0x40000 && id < 0x4041E) || (id >= 0x80000 && id < kSlipOption);
+}
 bool isPageModeValue(LONG id)
 {
     return id == kPageModeHorizontalPosition || id == kPageModeIndex || id == kPageModePrintDirection ||
@@ -168,7 +175,12 @@ bool CPtrCommonProperty::isCharacterSetEntry(LONG value) const
 LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(m_lock);
-    if (isCommonNumber(id)) return baseNumber(id);
+    // Most reads are a station's values: they skip the device-level rules.
+    if (isStationIndex(station) && isStationOnlyNumber(id)) return stationNumber(id, station, internal);
+    if (isCommonNumber(id)) {
+        const LONG value = baseNumber(id);
+        return id == PIDX_ServiceObjectVersion ? ReportedVersion(value) : value;
+    }
     switch (id) {
     case kMultilingual: return m_multilingual;
     case kThai1: return m_thai1;

@@ -124,6 +124,9 @@ protected:
     // Two rows of four numbers for 0x4041E to 0x40422, chosen by the receipt's 0x80000.
     LONG m_lineAdjust[2][4] = {};
 
+    // ServiceObjectVersion as a read answers it, from the device core's common value; a class that
+    // reports a version of its own at least replaces it.
+    virtual LONG ReportedVersion(LONG common) const { return common; }
     // The station object InitProperties makes for a missing station; null when it cannot be made.
     virtual std::unique_ptr<CPtrStCommonProperty> MakeStation(LONG index);
     // Whether the last InitProperties could not make a station object.

@@ -62,13 +62,10 @@ const CompactCharacterSetLists CPtrCompactProperty::k180DpiLists{
     u"255,437,850,852,858,860,863,865,866,997,998,999,1252",
     u"255,437,850,852,858,860,863,865,866,932,998,999,1252", u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"};
 
-LONG CPtrCompactProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
+LONG CPtrCompactProperty::ReportedVersion(LONG common) const
 {
-    // The common read takes the store's lock; the lowest version is the family's constant.
-    const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
-    if (id != pid::ServiceObjectVersion) return value;
     const LONG lowest = LowestVersion();
-    return value < lowest ? lowest : value;
+    return common < lowest ? lowest : common;
 }
 
 std::u16string CPtrCompactProperty::GetPropertyString(LONG id, LONG station, LONG internal)

@@ -29,7 +29,6 @@ public:
     explicit CPtrCompactProperty(CSoProperty* base) : CPtrCommonProperty(base) {}
     ~CPtrCompactProperty() override = default;
 
-    LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
     std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
 
     // The multilingual font list of the multilingual models.
@@ -41,6 +40,7 @@ protected:
     virtual const char16_t* Description() const { return nullptr; }
     // The lowest ServiceObjectVersion the class reports (0: the common value as it is).
     virtual LONG LowestVersion() const { return 0; }
+    LONG ReportedVersion(LONG common) const override;
     // Whether the class answers the multilingual font name (0x203EB) for every station index.
     virtual bool AnswersFontName() const { return false; }
     // Puts the receipt station of the given class in place unless the store holds one already;
