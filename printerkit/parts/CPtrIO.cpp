@@ -87,7 +87,8 @@ void CPtrIO::Pause(DWORD ms)
                                 m_mainThread, FALSE, FALSE);
 }
 
-void CPtrIO::PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports, const std::function<bool()>& reported)
+template <class Reported>
+void CPtrIO::PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports, const Reported& reported)
 {
     // A report this pause is for that has come ends it before anything is looked at. A report
     // already standing (another send's, say) would end every wait at once: only those still to
