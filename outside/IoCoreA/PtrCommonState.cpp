@@ -144,7 +144,8 @@ LONG CPtrCommonState::PropertyNumber(LONG id, LONG station) const
 
 bool CPtrCommonState::HasCapability(LONG id, LONG station) const
 {
-    return Property() ? PropertyNumber(id, station) != 0 : true;
+    CPtrStateProperty* p = Property();
+    return p ? p->GetPropertyNumber(id, station, 1) != 0 : true;
 }
 
 bool CPtrCommonState::HasStation(LONG station) const
@@ -517,7 +518,7 @@ LONG CPtrCommonState::CheckConditionSt(LONG station, LONG* extended)
     if (r) return r;
     if (s.offline) return OPOS_E_OFFLINE;
     // The printer holds a slip: roll output waits for it.
-    if (HasStation(1) && top) return *extended = OPOS_EX_WRONG_MODE, OPOS_E_ILLEGAL;
+    if (top && HasStation(1)) return *extended = OPOS_EX_WRONG_MODE, OPOS_E_ILLEGAL;
     return OPOS_SUCCESS;
 }
 
