@@ -333,6 +333,8 @@ protected:
     // The line-end rule of a one-line output: 106 with a bad data argument when the line is wider
     // than the station, else a closing line feed on the output and its journal copy.
     LONG ApplyLineEnd(LONG stationIndex, TextJob& job, LONG* ext);
+    // The same for a caller that has looked at OneLineOutput already (a station's fixed values).
+    LONG ApplyLineEnd(LONG stationIndex, bool oneLine, TextJob& job, LONG* ext);
     void AppendLineFeed(LONG stationIndex, TextJob& job);
     // Whether the station's output ends each call with a line feed (one-line output, not a full slip).
     bool OneLineOutput(LONG stationIndex) const;

@@ -197,7 +197,12 @@ void CPtrCommonCtl::AppendLineFeed(LONG i, TextJob& job)
 
 LONG CPtrCommonCtl::ApplyLineEnd(LONG i, TextJob& job, LONG* ext)
 {
-    if (!OneLineOutput(i)) return 0;
+    return ApplyLineEnd(i, OneLineOutput(i), job, ext);
+}
+
+LONG CPtrCommonCtl::ApplyLineEnd(LONG i, bool oneLine, TextJob& job, LONG* ext)
+{
+    if (!oneLine) return 0;
     const LONG w = m_text->GetColumn();
     if (Property(kLineWidth, i) < w) {
         *ext = badArgument(2);
@@ -257,9 +262,10 @@ LONG CPtrCommonCtl::OutputSync(LONG i, const CStringEx& data, LONG* ext)
     }
     if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
     const bool sharing = JournalSharing();
-    TextJob job = MakeTextJob(i, data, TextRotation(i), kTextJob | (OneLineOutput(i) ? kOneLine : 0),
-                              kOptionsNormal, sharing ? JournalCopy::Yes : JournalCopy::No);
-    if (const LONG rc = ApplyLineEnd(i, job, ext); rc != 0) return rc;
+    const bool oneLine = OneLineOutput(i);
+    TextJob job = MakeTextJob(i, data, TextRotation(i), kTextJob | (oneLine ? kOneLine : 0), kOptionsNormal,
+                              sharing ? JournalCopy::Yes : JournalCopy::No);
+    if (const LONG rc = ApplyLineEnd(i, oneLine, job, ext); rc != 0) return rc;
     if (Property(PIDX_State) != OPOS_S_IDLE) {
         *ext = 0;
         return OPOS_E_BUSY;
@@ -278,9 +284,10 @@ LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* 
     if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
     const bool sharing = JournalSharing();
-    TextJob job = MakeTextJob(i, bytes, TextRotation(i), kTextJob | (OneLineOutput(i) ? kOneLine : 0),
+    const bool oneLine = OneLineOutput(i);
+    TextJob job = MakeTextJob(i, bytes, TextRotation(i), kTextJob | (oneLine ? kOneLine : 0),
                               kOptionsImmediate, JournalCopy::Yes);
-    if (const LONG rc = ApplyLineEnd(i, job, ext); rc != 0) return rc;
+    if (const LONG rc = ApplyLineEnd(i, oneLine, job, ext); rc != 0) return rc;
     if (m_state)
         if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
     if (m_state && m_state->IsRecovering()) {
