@@ -77,7 +77,12 @@ CPtrInputData* CPtrIO::CreateInputData() { return DeviceCore().MakeInputData().r
 
 CPtrBaseSetting* CPtrIO::GetSetting()
 {
-    std::call_once(m_settingOnce, [this] { m_setting.reset(CreateSetting()); });
+    // Made once; every output asks for it several times, so a made part is found without the once-flag.
+    if (CPtrBaseSetting* made = m_settingMade.load(std::memory_order_acquire)) return made;
+    std::call_once(m_settingOnce, [this] {
+        m_setting.reset(CreateSetting());
+        m_settingMade.store(m_setting.get(), std::memory_order_release);
+    });
     return m_setting.get();
 }
 

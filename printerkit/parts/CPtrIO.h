@@ -224,6 +224,7 @@ protected:
     CPtrCommonRcmd** m_rcmdHolder;
     std::unique_ptr<CPtrBaseSetting> m_setting;
     std::once_flag m_settingOnce;
+    std::atomic<CPtrBaseSetting*> m_settingMade{nullptr};
     COposEvent* m_events;
     CPtrAsync* m_async = nullptr;
     std::unique_ptr<CSoPort> m_port;
