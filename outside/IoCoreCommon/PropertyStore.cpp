@@ -5,7 +5,8 @@ namespace iocore {
 const std::atomic<LONG>* PropertyStore::commonSlot(LONG index) const
 {
     if (index >= kFirstLow && index < kFirstLow + kLowCount) return &m_common[index - kFirstLow];
-    if (index >= kFirstHigh && index < kFirstHigh + kHighCount) return &m_common[kLowCount + index - kFirstHigh];
+    if (index >= kFirstHigh && index < kFirstHigh + kHighCount)
+        return &m_common[kLowCount + index - kFirstHigh];
     return nullptr;
 }
 

@@ -68,7 +68,8 @@ bool isCommonNumber(LONG id) { return (id >= 1 && id <= 14) || (id >= 501 && id 
 // slip's paper values (0x80012, 0x80013). No rule before the station's look answers any of them.
 bool isStationOnlyNumber(LONG id)
 {
-    return (id >= 8000 && id < 9000) || (id >= 0x40000 && id < 0x4041E) || (id >= 0x80000 && id < kSlipOption);
+    return (id >= 8000 && id < 9000) || (id >= 0x40000 && id < 0x4041E) ||
+        (id >= 0x80000 && id < kSlipOption);
 }
 bool isPageModeValue(LONG id)
 {
