@@ -5,7 +5,9 @@
 #pragma once
 
 #include <atomic>
-#include <thread>
+#if !defined(__x86_64__) && !defined(__aarch64__)
+#include <pthread.h>
+#endif
 
 namespace plat {
 
@@ -17,7 +19,7 @@ public:
 
     void lock()
     {
-        const std::thread::id me = std::this_thread::get_id();
+        const Token me = self();
         if (reentered(me)) return;
         int seen = kFree;
         if (!m_state.compare_exchange_strong(seen, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
@@ -26,7 +28,7 @@ public:
     }
     bool try_lock()
     {
-        const std::thread::id me = std::this_thread::get_id();
+        const Token me = self();
         if (reentered(me)) return true;
         int seen = kFree;
         if (!m_state.compare_exchange_strong(seen, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
@@ -38,21 +40,33 @@ public:
     void unlock()
     {
         if (--m_depth != 0) return;
-        m_owner.store(std::thread::id(), std::memory_order_relaxed);
+        m_owner.store(nullptr, std::memory_order_relaxed);
         if (m_state.exchange(kFree, std::memory_order_release) == kWaitedFor) m_state.notify_one();
     }
 
 private:
     static constexpr int kFree = 0, kHeld = 1, kWaitedFor = 2;
+    using Token = const void*;
 
-    // Only this thread ever stores its own id, so a look that finds it is never stale.
-    bool reentered(std::thread::id me)
+    // A running thread's own mark: its thread pointer, read from a register (no call), distinct
+    // for every thread alive, as a thread's id is.
+    static Token self()
+    {
+#if defined(__x86_64__) || defined(__aarch64__)
+        return __builtin_thread_pointer();
+#else
+        return reinterpret_cast<Token>(pthread_self());
+#endif
+    }
+
+    // Only this thread ever stores its own mark, so a look that finds it is never stale.
+    bool reentered(Token me)
     {
         if (m_owner.load(std::memory_order_relaxed) != me) return false;
         ++m_depth;
         return true;
     }
-    void own(std::thread::id me)
+    void own(Token me)
     {
         m_owner.store(me, std::memory_order_relaxed);
         m_depth = 1;
@@ -69,7 +83,7 @@ private:
     }
 
     std::atomic<int> m_state{kFree};
-    std::atomic<std::thread::id> m_owner{};
+    std::atomic<Token> m_owner{nullptr};
     unsigned m_depth = 0;   // the owner's only
 };
 
