@@ -64,13 +64,11 @@ void CPtrCommonRcmd::MakeProcessIdResponse(CStringEx& out, LONG processId, LONG)
     case 1: set(out, {0x1D, 0x72, 0x01}); break;
     case 2: set(out, {0x1B, 0x76}); break;
     case 3: {
-        char digits[8];
-        if (processId == -1)
-            std::snprintf(digits, sizeof digits, "FFFF");
-        else
-            std::snprintf(digits, sizeof digits, "%4.4X", static_cast<unsigned>(processId) & 0xFFFu);
+        // The id as four upper-case hex digits of its low 12 bits; -1 (no id) as "FFFF".
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const unsigned id = processId == -1 ? 0xFFFFu : static_cast<unsigned>(processId) & 0xFFFu;
         set(out, {0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30});
-        out.insert(out.end(), digits, digits + 4);
+        for (int shift = 12; shift >= 0; shift -= 4) out.push_back(static_cast<BYTE>(kHex[(id >> shift) & 0xFu]));
         break;
     }
     default: break;
