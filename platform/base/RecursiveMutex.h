@@ -4,10 +4,9 @@
 // more than the reads they guard.
 #pragma once
 
+#include "platform/base/ThreadMark.h"
+
 #include <atomic>
-#if !defined(__x86_64__) && !defined(__aarch64__)
-#include <pthread.h>
-#endif
 
 namespace plat {
 
@@ -46,18 +45,8 @@ public:
 
 private:
     static constexpr int kFree = 0, kHeld = 1, kWaitedFor = 2;
-    using Token = const void*;
-
-    // A running thread's own mark: its thread pointer, read from a register (no call), distinct
-    // for every thread alive, as a thread's id is.
-    static Token self()
-    {
-#if defined(__x86_64__) || defined(__aarch64__)
-        return __builtin_thread_pointer();
-#else
-        return reinterpret_cast<Token>(pthread_self());
-#endif
-    }
+    using Token = ThreadMark;
+    static Token self() { return thisThreadMark(); }
 
     // Only this thread ever stores its own mark, so a look that finds it is never stale.
     bool reentered(Token me)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/base/RecursiveMutex.h"
+#include "platform/base/ThreadMark.h"
 #include "printerkit/parts/CPtrBaseText.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
@@ -25,7 +26,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace printerkit {
 
@@ -273,7 +273,7 @@ private:
         LONG value = 0;
     };
     static constexpr size_t kKeptSlots = 5;
-    std::atomic<std::thread::id> m_jobThread{};   // the thread of the job that runs, if any
+    std::atomic<plat::ThreadMark> m_jobThread{nullptr};   // the thread of the job that runs, if any
     mutable std::array<KeptValue, kKeptSlots> m_kept{};
 };
 

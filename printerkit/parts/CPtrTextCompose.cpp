@@ -26,7 +26,7 @@ LONG CPtrText::P(LONG id, LONG station) const
     CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
     if (!store) return 0;
     const int slot = KeptSlot(id);
-    if (slot < 0 || m_jobThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+    if (slot < 0 || m_jobThread.load(std::memory_order_relaxed) != plat::thisThreadMark())
         return store->GetPropertyNumber(id, station, 1);
     KeptValue& kept = m_kept[static_cast<size_t>(slot)];
     if (kept.read && kept.station == station) return kept.value;
@@ -50,16 +50,16 @@ int CPtrText::KeptSlot(LONG id)
 }
 
 CPtrText::JobScope::JobScope(CPtrText& text)
-    : m_text(text), m_nested(text.m_jobThread.load(std::memory_order_relaxed) == std::this_thread::get_id())
+    : m_text(text), m_nested(text.m_jobThread.load(std::memory_order_relaxed) == plat::thisThreadMark())
 {
     if (m_nested) return;
     for (KeptValue& kept : m_text.m_kept) kept.read = false;
-    m_text.m_jobThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    m_text.m_jobThread.store(plat::thisThreadMark(), std::memory_order_relaxed);
 }
 
 CPtrText::JobScope::~JobScope()
 {
-    if (!m_nested) m_text.m_jobThread.store(std::thread::id(), std::memory_order_relaxed);
+    if (!m_nested) m_text.m_jobThread.store(nullptr, std::memory_order_relaxed);
 }
 
 std::u16string CPtrText::PS(LONG id, LONG station) const
