@@ -2,11 +2,13 @@
 //   devsim --list-models
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
 //          [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES] [--pass-phrase-file FILE]
-//          [--drawer-close-ms N] [--display text|graphic] [--display-frames] [--log-times]
+//          [--drawer-close-ms N] [--display text|graphic] [--display-frames] [--log-times] [--input FILE]
 //          [--usb printer|vendor|board --usb-serial TEXT --usb-vendor VVVV --usb-product PPPP [--usb-class {GUID}]]
 //   devsim --help
 // A person opens and closes the drawers by typing "drawer 1 open", "drawer 2 close" ... on the
-// standard input, and sets a DIP switch bank with "dip 1 01000000".
+// standard input (or the file of --input, a FIFO), and sets a DIP switch bank with "dip 1 01000000".
+// A terminal is read only while devsim is its foreground job, so that a devsim started with "&"
+// never stops for terminal input.
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
@@ -24,6 +26,10 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <ctime>
 #include <optional>
 #include <pthread.h>
@@ -42,13 +48,15 @@ constexpr const char* kUsage =
     "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n"
     "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n"
     "              [--pass-phrase-file FILE] [--drawer-close-ms N] [--display text|graphic]\n"
-    "              [--display-frames] [--log-times]\n"
+    "              [--display-frames] [--log-times] [--input FILE]\n"
     "              [--usb printer|vendor|board --usb-serial TEXT --usb-vendor VVVV --usb-product PPPP\n"
     "               [--usb-class {GUID}]]\n"
     "       devsim --help\n"
     "--display graphic (or --graphic-display): the model's graphic customer display behind ESC = 2.\n"
     "NAME without regard to case and '-' (rc80t, RC-80T); pages and commands.log of an earlier run\n"
-    "in DIR stay: pages are numbered on after them and the log is added to.\n";
+    "in DIR stay: pages are numbered on after them and the log is added to.\n"
+    "A person's commands (drawer 1 open, cover open, ...) come one a line from the standard input,\n"
+    "a terminal only while devsim is its foreground job, or from --input FILE (best a FIFO: mkfifo).\n";
 
 int usage()
 {
@@ -185,10 +193,82 @@ bool takeUsbLine(std::istringstream& words)
     return true;
 }
 
-void readPersonCommands(devsim::Printer* printer)
+// The lines of a person's input. A terminal is read only while this process is its foreground job
+// (SIGTTIN is ignored, so a read that loses the race with a move to the background fails with EIO
+// instead of stopping the printer); a FIFO opened for writing too never reaches its end.
+class PersonInput {
+public:
+    explicit PersonInput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
+
+    bool nextLine(std::string& line)
+    {
+        size_t end;
+        while ((end = buffer_.find('\n')) == std::string::npos) {
+            if (!readMore()) {
+                if (buffer_.empty()) return false;
+                end = buffer_.size();
+                buffer_ += '\n';
+                break;
+            }
+        }
+        line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return true;
+    }
+
+private:
+    static constexpr int kLookMs = 200;   // how often a terminal's foreground job is looked at
+
+    // True unless the terminal is this process's controlling terminal with another foreground job.
+    bool inForeground() const
+    {
+        const pid_t foreground = tcgetpgrp(fd_);
+        return foreground < 0 || foreground == getpgrp();
+    }
+
+    bool readMore()
+    {
+        for (;;) {
+            if (terminal_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (!inForeground()) {
+                    ::poll(nullptr, 0, kLookMs);
+                    continue;
+                }
+                const int ready = ::poll(&p, 1, kLookMs);
+                if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+                if (!inForeground()) continue;
+            }
+            char bytes[4096];
+            const ssize_t n = ::read(fd_, bytes, sizeof bytes);
+            if (n > 0) {
+                buffer_.append(bytes, static_cast<size_t>(n));
+                return true;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EIO && terminal_ && !inForeground()) continue;
+            return false;
+        }
+    }
+
+    int fd_;
+    bool terminal_;
+    std::string buffer_;
+};
+
+// The file of --input: a FIFO opened for reading and writing, so that one writer's close is no end.
+int openInputFile(const std::string& path)
 {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return ::open(path.c_str(), (S_ISFIFO(st.st_mode) ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+}
+
+void readPersonCommands(devsim::Printer* printer, int inputFd)
+{
+    PersonInput input(inputFd);
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (input.nextLine(line)) {
         std::istringstream words(line);
         std::string what, action;
         int drawer = 0;
@@ -322,7 +402,7 @@ int main(int argc, char** argv)
 {
     bool list = false, pty = false, graphicDisplay = false, displayFrames = false, logTimes = false;
     std::string display = "text";
-    std::string model, listen, out, models, udp, journal, passPhraseFile;
+    std::string model, listen, out, models, udp, journal, passPhraseFile, inputFile;
     std::optional<std::string> idle, logLimit, drawerClose;
     devsim::UsbOptions usbOptions;
     for (int i = 1; i < argc; ++i) {
@@ -368,6 +448,8 @@ int main(int argc, char** argv)
             if (!value(idle.emplace())) return usage();
         } else if (a == "--log-limit") {
             if (!value(logLimit.emplace())) return usage();
+        } else if (a == "--input") {
+            if (!value(inputFile)) return usage();
         } else if (a == "--pass-phrase-file") {
             if (!value(passPhraseFile)) return usage();
         } else if (a == "--usb") {
@@ -435,6 +517,11 @@ int main(int argc, char** argv)
     std::string host;
     long port = 0;
     if (!splitListen(listen, host, port)) return 2;
+    int inputFd = STDIN_FILENO;
+    if (!inputFile.empty() && (inputFd = openInputFile(inputFile)) < 0) {
+        std::fprintf(stderr, "devsim: cannot open the input %s: %s\n", inputFile.c_str(), std::strerror(errno));
+        return 2;
+    }
 
     // Signals are taken by sigwait below; block them before any thread starts.
     sigset_t sigs;
@@ -443,6 +530,7 @@ int main(int argc, char** argv)
     sigaddset(&sigs, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGTTIN, SIG_IGN);
 
     opt.modelsFolder = models;
     opt.outFolder = out;
@@ -526,7 +614,7 @@ int main(int argc, char** argv)
         std::printf("devsim micr check at the exit\n");
         std::fflush(stdout);
     });
-    std::thread(readPersonCommands, printer.get()).detach();
+    std::thread(readPersonCommands, printer.get(), inputFd).detach();
 
     int sig = 0;
     sigwait(&sigs, &sig);
