@@ -21,7 +21,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev picojson-dev libminizip-dev zlib1g-dev libssl-dev libxml2-dev libxml2-utils
   libzint-dev zxing-cpp-tools libpng-dev libfreetype-dev fonts-dejavu-core fonts-noto-cjk fonts-wqy-microhei qt6-base-dev libsnmp-dev
-  libclang-rt-14-dev clang-format iproute2 cups-daemon cups-client libcups2-dev openssl libudev-dev
+  libclang-rt-14-dev clang-format iproute2 cups-daemon cups-client libcups2-dev openssl libudev-dev zip
 )
 
 install_missing() {

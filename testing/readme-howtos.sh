@@ -1,12 +1,17 @@
 #!/bin/bash
-# The README's how-tos, run as the README writes them: every ```sh NAME block of README.md, in a
-# folder laid out as the top of a tree after a build (build/bin is BIN_DIR, docs/ the tree's), in
-# one shell, as a reader runs them one after another; the machine root is the one the first block
-# exports, inside that folder (not the one CTest names). The one change made to the README's text:
-# devsim listens on a free port (port 0, read from its first line) instead of 9100, and that number
-# replaces 9100 in the blocks after it. The device-name table is checked by opening every name it
-# lists. The CUPS blocks run in one shell of their own, with the waits the README's text between
-# them says in words; the programs they start are ended on the way out.
+# The README's how-tos, run as a person runs them: every ```sh NAME block of README.md, in order, in
+# ONE interactive bash with job control on a pseudo-terminal of its own (script(1)), in a folder
+# laid out as the top of a tree after a build (build/bin is BIN_DIR, docs/ the tree's). The shell
+# is typed at: a block is typed as one line that sources it (its output into NAME.out), and the
+# next line only once the block has ended, so that nothing waits in the terminal while a block
+# runs. A background job that reads the terminal stops there ("Stopped (tty input)") and fails the
+# run; so does any command of a block that fails (the shell's ERR trap), and any process a block
+# started that is still running once the blocks have ended (the README ends every one by its id).
+# The machine root is the one the first block exports, inside that folder (not the one CTest names).
+# The one change made to the README's text: devsim listens on a free port (port 0, read from its
+# first line) instead of 9100, and that number replaces 9100 in the blocks after it. The
+# device-name table is checked by opening every name it lists. Between the CUPS blocks the waits
+# the README's text says in words are made here.
 #   readme-howtos.sh BIN_DIR
 # Every wait is bounded; every process it starts is ended on the way out.
 set -u
@@ -16,7 +21,7 @@ readme=$top/README.md
 
 fail() {
     echo "readme-howtos: $*" >&2
-    for f in "$work"/*.out; do
+    for f in "$work"/*.out "$work/typescript"; do
         [ -f "$f" ] && { echo "---- $f" >&2; tail -n 30 "$f" >&2; }
     done
     exit 1
@@ -38,15 +43,78 @@ block() {
     awk -v tag="$1" '$0 == "```sh " tag { on = 1; next } on && $0 == "```" { exit } on { print }' "$readme"
 }
 
-# run NAME: the block with the printer's port, in a shell that stops at the first failing command,
-# for at most two minutes.
-run() {
-    local text
-    text=$(block "$1")
-    [ -n "$text" ] || fail "README.md has no \`\`\`sh $1 block"
-    text=${text//9100/$port}
-    (cd "$work/tree" && timeout 120 bash -e -o pipefail -c "$text") >"$work/$1.out" 2>&1 ||
-        fail "the $1 how-to failed"
+work=$(mktemp -d "${TMPDIR:-/tmp}/possuite-howtos-XXXXXX") || exit 1
+runner=""
+sid=""
+# The processes of the shell's session (the shell, its jobs and what they started), by id.
+session_pids() {
+    [ -n "$sid" ] && ps -o pid= -s "$sid" 2>/dev/null | tr -d ' '
+}
+cleanup() {
+    exec 3>&- 2>/dev/null
+    local pids
+    pids=$(session_pids)
+    for p in $pids; do kill "$p" 2>/dev/null; done
+    for p in $pids; do
+        for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$p" 2>/dev/null
+    done
+    if [ -n "$runner" ]; then
+        kill "$runner" 2>/dev/null
+        wait "$runner" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+[ -x /usr/bin/ZXingReader ] || fail "/usr/bin/ZXingReader is missing (build.sh installs zxing-cpp-tools)"
+command -v script >/dev/null || fail "script(1) is missing (util-linux's bsdutils)"
+
+# Every block the README holds is run here.
+here=(start-printer first-receipt second-service barcode-bitmap drawer imgraster unicode-adapter legacy-service
+    line-display graphic-display micr-legacy micr-a port-relay journal installer
+    cups-printer cups-services cups-daemon cups-job cups-stop stop-printer)
+while read -r tag; do
+    [[ " ${here[*]} " == *" $tag "* ]] || fail "README.md's \`\`\`sh $tag block is run by no test"
+done < <(sed -n 's/^```sh \(.*\)$/\1/p' "$readme")
+
+mkdir -p "$work/tree/build" "$work/blocks"
+ln -s "$bin" "$work/tree/build/bin"
+ln -s "$top/docs" "$work/tree/docs"
+
+# ---- the shell: interactive, with job control, on a terminal of its own; its input a FIFO that
+# this script types into.
+mkfifo "$work/tty.in" || fail "no FIFO"
+(cd "$work/tree" && exec env HISTFILE= TERM=dumb script -qfec "bash --norc --noprofile --noediting -i" /dev/null \
+    <"$work/tty.in" >"$work/typescript" 2>&1) &
+runner=$!
+exec 3>"$work/tty.in"
+q_work=$(printf '%q' "$work")
+type_line() { printf '%s\n' "$1" >&3 || fail "the shell no longer reads"; }
+# Everything runs under umask 000, so that whatever the suite creates without setting its mode shows
+# as writable by group or others at the end.
+type_line "unset HISTFILE; set +o history; PS1='howtos\$ '; PS2=''; set -o pipefail; umask 000"
+type_line "trap 'echo \"howto-error \$howto_block line \$LINENO: \$BASH_COMMAND\" >>$q_work/status' ERR"
+type_line "echo \$\$ >$q_work/shell.pid"
+wait_for 30 "the interactive shell" test -s "$work/shell.pid"
+sid=$(cat "$work/shell.pid")
+[ "$(ps -o sid= -p "$sid" | tr -d ' ')" = "$sid" ] || fail "the shell leads no session of its own"
+
+port=""
+# type_block NAME [SECONDS]: the block (9100 replaced by the printer's port once it is known) typed
+# into the shell, and waited for (two minutes unless SECONDS says otherwise): it must end with no
+# failed command and no stopped job.
+type_block() {
+    local name=$1 limit=${2:-120} text stopped
+    text=$(block "$name")
+    [ -n "$text" ] || fail "README.md has no \`\`\`sh $name block"
+    [ -n "$port" ] && text=${text//9100/$port}
+    printf '%s\n' "$text" >"$work/blocks/$name.sh"
+    type_line "howto_block=$name; source $q_work/blocks/$name.sh >$q_work/$name.out 2>&1; echo \"howto-done $name \$(jobs -sp | tr '\n' ' ')\" >>$q_work/status"
+    wait_for "$limit" "the $name how-to to end" grep -q "^howto-done $name " "$work/status"
+    ! grep "^howto-error $name " "$work/status" >&2 || fail "a command of the $name how-to failed"
+    stopped=$(sed -n "s/^howto-done $name //p" "$work/status")
+    [ -z "${stopped// /}" ] || fail "the $name how-to left stopped jobs (a background job read the terminal?): $stopped $(ps -o pid,stat,args -p "${stopped// /,}")"
 }
 
 # every_step_ok FILE: oposctl's step lines all say rc=0, and no event reports an error.
@@ -55,64 +123,34 @@ every_step_ok() {
     ! grep -E ' rc=[^0]|rc=0[0-9]|hresult=|^event SOError' "$1" || fail "a step of $1 failed"
 }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/possuite-howtos-XXXXXX") || exit 1
-sim=""
-cleanup() {
-    local pids=()
-    [ -n "$sim" ] && pids+=("$sim")
-    [ -s "$work/cups.pids" ] && mapfile -t -O "${#pids[@]}" pids <"$work/cups.pids"
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${pids[@]}"; do
-        for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$p" 2>/dev/null
-    done
-    [ -n "$sim" ] && wait "$sim" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-[ -x /usr/bin/ZXingReader ] || fail "/usr/bin/ZXingReader is missing (build.sh installs zxing-cpp-tools)"
-
-# Every block the README holds is run here or named as run elsewhere.
-here=(start-printer first-receipt second-service barcode-bitmap drawer imgraster cups-printer cups-services cups-daemon cups-job)
-while read -r tag; do
-    [[ " ${here[*]} " == *" $tag "* ]] || fail "README.md's \`\`\`sh $tag block is run by no test"
-done < <(sed -n 's/^```sh \(.*\)$/\1/p' "$readme")
-
-# Everything runs under umask 000, so that whatever the suite creates without setting its mode shows
-# as writable by group or others at the end.
-umask 000
-mkdir -p "$work/tree/build"
-ln -s "$bin" "$work/tree/build/bin"
-ln -s "$top/docs" "$work/tree/docs"
-
-# ---- the printer: started in this shell, so that it is its job and its machine root is ours.
+# ---- the printer: started by the shell as its job, on a free port.
 start=$(block start-printer)
 [[ $start == *"--listen 127.0.0.1:9100 "* ]] || fail "the start-printer block does not listen on 127.0.0.1:9100"
-cd "$work/tree" || fail "no tree"
-eval "${start/127.0.0.1:9100/127.0.0.1:0}" >"$work/devsim.out" 2>&1
-sim=$!
-cd "$work" || fail "no work folder"
-[[ ${POSSUITE_ROOT:-} == "$work/tree/build/try/machine" ]] || fail "start-printer set no machine root of its own"
-wait_for 30 "devsim to listen" grep -q '^devsim QV-C47II listening on 127\.0\.0\.1:[0-9]' "$work/devsim.out"
-port=$(sed -n 's/^devsim QV-C47II listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/devsim.out")
+printf '%s\n' "${start/127.0.0.1:9100/127.0.0.1:0}" >"$work/blocks/start-printer.sh"
+type_line "howto_block=start-printer; source $q_work/blocks/start-printer.sh >$q_work/start-printer.out 2>&1; echo \"howto-done start-printer\" >>$q_work/status; printf '%s\n' \"\$POSSUITE_ROOT\" >$q_work/shell-root"
+wait_for 30 "devsim to listen" grep -q '^devsim QV-C47II listening on 127\.0\.0\.1:[0-9]' "$work/start-printer.out"
+port=$(sed -n 's/^devsim QV-C47II listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/start-printer.out")
 [ -n "$port" ] || fail "devsim named no port"
+wait_for 30 "the shell's machine root" test -s "$work/shell-root"
+export POSSUITE_ROOT=$work/tree/build/try/machine
+[ "$(cat "$work/shell-root")" = "$POSSUITE_ROOT" ] || fail "start-printer set no machine root of its own: $(cat "$work/shell-root")"
 pages=$work/tree/build/try/pages
+try=$work/tree/build/try
 
 # ---- a first receipt
-run first-receipt
+type_block first-receipt
 every_step_ok "$work/first-receipt.out"
 wait_for 30 "the first receipt's page" test -s "$pages/page-0001.png"
 grep -q '^FS |' "$pages/commands.log" || fail "the first claim wrote no setting record"
 
 # ---- the second service's first receipt, on a devsim of its own that the block stops
-run second-service
+type_block second-service
 every_step_ok "$work/second-service.out"
-test -s "$work/tree/build/try/pages-b/page-0001.png" || fail "the second service's receipt has no page"
-grep -q '^GS V' "$work/tree/build/try/pages-b/commands.log" || fail "the second service's receipt was not cut"
+test -s "$try/pages-b/page-0001.png" || fail "the second service's receipt has no page"
+grep -q '^GS V' "$try/pages-b/commands.log" || fail "the second service's receipt was not cut"
 
 # ---- barcodes and a bitmap: the QR code is read back from its page
-run barcode-bitmap
+type_block barcode-bitmap
 every_step_ok "$work/barcode-bitmap.out"
 grep -qx 'Text: *"https://example.com/r/0001"' "$work/barcode-bitmap.out" ||
     fail "ZXingReader did not read the QR code back"
@@ -120,20 +158,69 @@ wait_for 30 "the bitmap's page" test -s "$pages/page-0003.png"
 grep -q '^GS 8 L' "$pages/commands.log" || fail "the printer received no raster graphics"
 
 # ---- the cash drawer: open after the kick, closed after devsim closed it
-run drawer
+type_block drawer
 every_step_ok "$work/drawer.out"
 grep -qx 'wait-status status=1' "$work/drawer.out" || fail "no drawer-open status came"
 [ "$(grep '^get DrawerOpened' "$work/drawer.out" | tr '\n' ' ')" = "get DrawerOpened value=1 get DrawerOpened value=0 " ] ||
     fail "the drawer was not open, then closed"
 
 # ---- imgraster's commands, sent to the printer as they are
-run imgraster
+type_block imgraster
 grep -qx '384 x 120 pixels, printed 384 x 120 dots, 1 blocks' "$work/imgraster.out" || fail "imgraster said something else"
 wait_for 30 "the picture's page" test -s "$pages/page-0004.png"
 
+# ---- the Unicode adapter in front of the first service, on the first printer
+type_block unicode-adapter
+every_step_ok "$work/unicode-adapter.out"
+grep -qx 'get CharacterSet value=997' "$work/unicode-adapter.out" || fail "the adapter's CharacterSet is not 997"
+wait_for 30 "the adapter's page" test -s "$pages/page-0005.png"
+grep -q '^ESC t 13' "$pages/commands.log" || fail "the adapter sent no code page 858 for the euro sign"
+
+# ---- the legacy service on its own devsim
+type_block legacy-service
+every_step_ok "$work/legacy-service.out"
+test -s "$try/pages-l/page-0001.png" || fail "the legacy service's receipt has no page"
+grep -q 'TOTAL 12.34' "$try/pages-l/commands.log" || fail "the legacy service's text did not reach the printer"
+
+# ---- the line display: its two rows on devsim's display
+type_block line-display
+every_step_ok "$work/line-display.out"
+grep -qF 'DISPLAY "HELLO DISPLAY       " "TOTAL 12.34         "' "$try/display/commands.log" ||
+    fail "the line display's rows did not reach the display"
+test -s "$try/display/display.png" || fail "devsim drew no display"
+
+# ---- the graphic display: the QR code read back from devsim's picture of it
+type_block graphic-display
+every_step_ok "$work/graphic-display.out"
+grep -qx 'Text: *"ABC-123"' "$work/graphic-display.out" || fail "ZXingReader did not read the display's QR code back"
+
+# ---- both MICR services: a cheque's fields from its magnetic line
+type_block micr-legacy
+every_step_ok "$work/micr-legacy.out"
+for line in 'event SOData status=0' 'get AccountNumber value="40891573"'; do
+    grep -qF "$line" "$work/micr-legacy.out" || fail "the legacy MICR read lacks: $line"
+done
+grep -q '^devsim micr check taken' "$try/micr-l.out" || fail "the legacy MICR's check was not taken"
+type_block micr-a
+every_step_ok "$work/micr-a.out"
+for line in 'event SOData status=0' 'get AccountNumber value="4089157302"' 'get TransitNumber value="907150448"' \
+    'get Amount value="0000012345"'; do
+    grep -qF "$line" "$work/micr-a.out" || fail "the MICR read of service A lacks: $line"
+done
+grep -q '^devsim micr check taken' "$try/micr-a.out" || fail "service A's MICR check was not taken"
+
+# ---- the port relay on devsim's pseudo-terminal
+type_block port-relay
+for line in 'open rc=0' 'close rc=0'; do
+    grep -q "^$line" "$work/port-relay.out" || fail "portrelay_client did not say $line"
+done
+grep -q '^complete 0 ' "$work/port-relay.out" || fail "the relay's output did not complete"
+wait_for 30 "the relay's page" test -s "$try/relay/page-0001.png"
+grep -q 'Through the relay' "$try/relay/commands.log" || fail "the relay's text did not reach the printer"
+
 # ---- the device-name table: every name opens; the names the README gives as not served do not.
 unserved="RC-80T RC-58M"
-names=$(awk '/^### The device names the printer service serves/ { on = 1; next } on && /^#/ { exit } on && /^\| [^-]/' "$readme" |
+names=$(awk '/^#### The first service/ { on = 1; next } on && /^#/ { exit } on && /^\| [^-]/' "$readme" |
     grep -o '`[^`]*`' | tr -d '`')
 [[ " ${names//$'\n'/ } " == *" QV-C47II "* ]] || fail "the device-name table does not list QV-C47II: $names"
 {
@@ -157,47 +244,53 @@ for n in $unserved; do
         fail "$n: $(cat "$work/open.out")"
 done
 
-# ---- a CUPS queue on the port monitor: the four blocks in one shell (they share its variables and
-# jobs), each followed by the wait the README describes; the shell's jobs are written down for the
-# way out whatever happens.
-for b in cups-printer cups-services cups-daemon cups-job; do
-    [ -n "$(block "$b")" ] || fail "README.md has no \`\`\`sh $b block"
-done
-cupsd=/usr/sbin/cupsd
-[ -x "$cupsd" ] && [ -x /usr/lib/cups/daemon/cups-exec ] || fail "cupsd is missing (build.sh installs cups-daemon)"
-# until_seen SECONDS WHAT COMMAND...: the README's "when ... shows ...", bounded.
-cat >"$work/cups.sh" <<'SCRIPT'
-trap 'jobs -p >"$HOWTO_WORK/cups.pids"' EXIT
-until_seen() {
-    local limit=$(($1 * 10)) what=$2 i=0
-    shift 2
-    until "$@" >/dev/null 2>&1; do
-        i=$((i + 1))
-        [ "$i" -ge "$limit" ] && { echo "gave up waiting for $what" >&2; exit 1; }
-        sleep 0.1
-    done
-}
-SCRIPT
-{
-    block cups-printer
-    echo 'until_seen 30 "devsim pty" grep -q "^devsim pty " build/try/cups/devsim.out'
-    block cups-services
-    echo 'until_seen 30 "spoolhost ready" grep -q "^spoolhost ready, 1 monitor" "$w/spoolhost.out"'
-    block cups-daemon
-    echo 'until_seen 60 "the scheduler" sh -c "lpstat -r | grep -qx \"scheduler is running\""'
-    block cups-job
-    echo 'until_seen 120 "the job to complete" sh -c "lpstat -W completed -o Receipt | grep -q ^Receipt-"'
-    echo 'until_seen 30 "the receipt'"'"'s page" test -s build/try/cups/out/page-0001.png'
-} >>"$work/cups.sh"
-# cupsd refuses configuration files that others may write, so these run under the usual umask.
-(umask 022 && cd "$work/tree" && HOWTO_WORK=$work timeout 240 bash -e -o pipefail "$work/cups.sh") >"$work/cups.out" 2>&1 ||
-    fail "the CUPS how-to failed"
-grep -q 'Receipt 0001' "$work/tree/build/try/cups/out/commands.log" ||
-    fail "the CUPS job did not reach the printer: $(cat "$work/tree/build/try/cups/out/commands.log")"
 # ---- what the suite created before the CUPS blocks (the machine root, devsim's output folder; not
-# the folders the blocks' shell made) is writable by its owner alone, whatever the umask.
-loose=$(find "$work/tree/build/try/machine" "$pages" -mindepth 1 \
+# the folders the blocks make under the usual umask) is writable by its owner alone, whatever the umask.
+loose=$(find "$try/machine" "$pages" -mindepth 1 \
     ! -type l ! -type s \( -perm -g+w -o -perm -o+w \) -printf '%m %p\n' 2>&1)
 [ -z "$loose" ] || fail "writable by group or others under umask 000:
 $loose"
+
+# ---- the blocks from here on make folders of their own in the machine root, and cupsd refuses
+# configuration files that others may write: they run under the usual umask.
+type_line "umask 022"
+
+# ---- the journal: a receipt captured by devsim, listed and drawn, and the viewer pictured
+type_block journal
+receipt=$(cut -f5 "$try/journal-list.txt" | tail -n 1)
+[ -s "$receipt" ] || fail "ejtool listed no captured receipt: $(cat "$try/journal-list.txt")"
+grep -q 'Coffee 2.50' "$receipt" || fail "the captured receipt is not the one printed"
+grep -q '^picture: .*/tmp\.bmp$' "$work/journal.out" || fail "ejtool render drew no picture"
+ls "$try/journal-shots/"*.png >/dev/null 2>&1 || fail "JournalViewer took no picture"
+
+# ---- a driver package installed by ZRW6, made with posres
+type_block installer
+grep -qx 'a driver file' "$work/installer.out" || fail "ZRW6 installed no driver file"
+
+# ---- a CUPS queue on the port monitor, each block followed by the wait the README describes.
+cupsd=/usr/sbin/cupsd
+[ -x "$cupsd" ] && [ -x /usr/lib/cups/daemon/cups-exec ] || fail "cupsd is missing (build.sh installs cups-daemon)"
+type_block cups-printer
+wait_for 30 "devsim pty" grep -q "^devsim pty " "$try/cups/devsim.out"
+type_block cups-services
+wait_for 30 "spoolhost ready" grep -q "^spoolhost ready, 1 monitor" "$try/cups/spoolhost.out"
+type_block cups-daemon
+export CUPS_SERVER=$try/cups/cups.sock
+wait_for 60 "the scheduler" sh -c 'lpstat -r | grep -qx "scheduler is running"'
+type_block cups-job
+wait_for 120 "the job to complete" sh -c 'lpstat -W completed -o Receipt | grep -q ^Receipt-'
+wait_for 30 "the receipt's page" test -s "$try/cups/out/page-0001.png"
+grep -q 'Receipt 0001' "$try/cups/out/commands.log" ||
+    fail "the CUPS job did not reach the printer: $(cat "$try/cups/out/commands.log")"
+type_block cups-stop
+
+# ---- the end: the last block stops the first printer; then nothing the blocks started runs on.
+type_block stop-printer
+type_line "exit"
+exec 3>&-
+wait_for 30 "the shell to end" sh -c "! ps -o stat= -p $runner | grep -qv Z"
+# A process the blocks stopped may take a moment to go; one that stays was never ended.
+session_empty() { [ -z "$(session_pids)" ]; }
+for _ in $(seq 100); do session_empty && break; sleep 0.1; done
+session_empty || fail "the how-tos left processes running: $(ps -o pid,args -s "$sid")"
 echo "readme-howtos: every how-to ran as written"
