@@ -72,7 +72,7 @@ command -v script >/dev/null || fail "script(1) is missing (util-linux's bsdutil
 
 # Every block the README holds is run here.
 here=(start-printer first-receipt second-service barcode-bitmap drawer imgraster unicode-adapter legacy-service
-    line-display graphic-display micr-legacy micr-a port-relay journal installer
+    line-display graphic-display micr-legacy micr-a port-relay journal installer copy-installer
     cups-printer cups-services cups-daemon cups-job cups-stop stop-printer)
 while read -r tag; do
     [[ " ${here[*]} " == *" $tag "* ]] || fail "README.md's \`\`\`sh $tag block is run by no test"
@@ -110,7 +110,8 @@ type_block() {
     [ -n "$text" ] || fail "README.md has no \`\`\`sh $name block"
     [ -n "$port" ] && text=${text//9100/$port}
     printf '%s\n' "$text" >"$work/blocks/$name.sh"
-    type_line "howto_block=$name; source $q_work/blocks/$name.sh >$q_work/$name.out 2>&1; echo \"howto-done $name \$(jobs -sp | tr '\n' ' ')\" >>$q_work/status"
+    # A line the terminal should hand over twice (seen once on a loaded machine) runs once.
+    type_line "[ -e $q_work/ran.$name ] || { : >$q_work/ran.$name; howto_block=$name; source $q_work/blocks/$name.sh >$q_work/$name.out 2>&1; echo \"howto-done $name \$(jobs -sp | tr '\n' ' ')\" >>$q_work/status; }"
     wait_for "$limit" "the $name how-to to end" grep -q "^howto-done $name " "$work/status"
     ! grep "^howto-error $name " "$work/status" >&2 || fail "a command of the $name how-to failed"
     stopped=$(sed -n "s/^howto-done $name //p" "$work/status")
@@ -146,7 +147,7 @@ grep -q '^FS |' "$pages/commands.log" || fail "the first claim wrote no setting 
 # ---- the second service's first receipt, on a devsim of its own that the block stops
 type_block second-service
 every_step_ok "$work/second-service.out"
-test -s "$try/pages-b/page-0001.png" || fail "the second service's receipt has no page"
+wait_for 30 "the second service's page" test -s "$try/pages-b/page-0001.png"
 grep -q '^GS V' "$try/pages-b/commands.log" || fail "the second service's receipt was not cut"
 
 # ---- barcodes and a bitmap: the QR code is read back from its page
@@ -179,7 +180,7 @@ grep -q '^ESC t 13' "$pages/commands.log" || fail "the adapter sent no code page
 # ---- the legacy service on its own devsim
 type_block legacy-service
 every_step_ok "$work/legacy-service.out"
-test -s "$try/pages-l/page-0001.png" || fail "the legacy service's receipt has no page"
+wait_for 30 "the legacy service's page" test -s "$try/pages-l/page-0001.png"
 grep -q 'TOTAL 12.34' "$try/pages-l/commands.log" || fail "the legacy service's text did not reach the printer"
 
 # ---- the line display: its two rows on devsim's display
@@ -187,7 +188,7 @@ type_block line-display
 every_step_ok "$work/line-display.out"
 grep -qF 'DISPLAY "HELLO DISPLAY       " "TOTAL 12.34         "' "$try/display/commands.log" ||
     fail "the line display's rows did not reach the display"
-test -s "$try/display/display.png" || fail "devsim drew no display"
+wait_for 30 "devsim's picture of the display" test -s "$try/display/display.png"
 
 # ---- the graphic display: the QR code read back from devsim's picture of it
 type_block graphic-display
@@ -263,9 +264,14 @@ grep -q 'Coffee 2.50' "$receipt" || fail "the captured receipt is not the one pr
 grep -q '^picture: .*/tmp\.bmp$' "$work/journal.out" || fail "ejtool render drew no picture"
 ls "$try/journal-shots/"*.png >/dev/null 2>&1 || fail "JournalViewer took no picture"
 
-# ---- a driver package installed by ZRW6, made with posres
+# ---- driver packages installed by ZRW6 and DriverCopyInstaller, made with posres
 type_block installer
 grep -qx 'a driver file' "$work/installer.out" || fail "ZRW6 installed no driver file"
+type_block copy-installer
+grep -qx 'the QV-C47II driver' "$work/copy-installer.out" || fail "DriverCopyInstaller installed no model description"
+for line in 'PrnWatchPack: [/s]' 'DriverPack: [/eZRWCopy'; do
+    grep -qF "$line" "$work/copy-installer.out" || fail "the Setups' log lacks: $line"
+done
 
 # ---- a CUPS queue on the port monitor, each block followed by the wait the README describes.
 cupsd=/usr/sbin/cupsd
