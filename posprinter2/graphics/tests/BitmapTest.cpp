@@ -264,9 +264,13 @@ TEST_F(ServiceBBitmaps, OnlyBmpFilesAndDataAreTaken)
     }
     CPtrBaseBmp* b = nullptr;
     LONG ext = 0;
+    // A missing file is no file, not a bad picture.
     EXPECT_EQ(creator->CreateBitmapFromFile(b, ext, 0, at("missing.bmp"), kBmpAsIs, 0, 0, 0, 0, 0),
-              OPOS_E_EXTENDED);
-    EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
+              OPOS_E_NOEXIST);
+    EXPECT_EQ(ext, 0);
+    EXPECT_EQ(creator->CreateGradationBitmapFromFile(b, ext, 0, at("missing.bmp"), kBmpAsIs, 0, 1, 0),
+              OPOS_E_NOEXIST);
+    EXPECT_EQ(b, nullptr);
     // The converter's own checks: pixels shorter than the header says, sizes whose product
     // overflows.
     Bytes cut = oneBit(64, 64);
