@@ -5,6 +5,7 @@
 // half dots (QV-C943M, QV-Y4111II): no band left apart from the next by a gap.
 #include "posprinterlegacy/tests/SlipProcessTesting.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>

@@ -729,6 +729,25 @@ TEST_F(ServiceBBitmaps, LoadChecks)
 
 // ---- band tables of the graphics, raster and variable bitmaps
 
+// A head finer along the paper than across it (180 x 360 dots per inch) at a bitmap density of
+// 180 x 180: a 200 x 100 picture asked 400 dots wide keeps its shape, 400 dot rows high, in 200
+// pixel rows of two dots each.
+TEST_F(ServiceBBitmaps, PrintedHeightStepsByTheVerticalHeadResolution)
+{
+    letterQuality(1);
+    set(stid::DpiX, 180);
+    set(stid::DpiY, 360);
+    set(stid::DBmpQualityDpiX, 180);
+    set(stid::DBmpQualityDpiY, 180);
+    LONG rc = -1;
+    auto b = load<CPtrBmpRaster>(oneBit(200, 100), 400, kBmpLeft, &rc);
+    ASSERT_EQ(rc, OPOS_SUCCESS);
+    EXPECT_EQ(b->GetPrintWidth(), 400);
+    EXPECT_EQ(b->GetPrintHeight(), 400);
+    EXPECT_EQ(b->Converter().GetWidth(), 400);
+    EXPECT_EQ(b->Converter().GetHeight(), 200);
+}
+
 TEST_F(ServiceBBitmaps, BandTables)
 {
     // 100 lines with B 48: raster graphics 48, 48, 4, turned 4, 48, 48; column graphics 48, 48, 4
