@@ -2,7 +2,8 @@
 // the module registered with regsvr, the logical device imported with reg, devsim's model served
 // on loopback and oposctl (a process of its own) calling PrintBitmap. The printed page must hold
 // the picture itself, each pixel the same block of dots, on the models whose bands are fed in
-// half dots (QV-C943M, QV-Y4111II): no band left apart from the next by a gap.
+// half dots (QV-C943M, QV-Y4111II): no band left apart from the next by a gap. The files it refuses
+// answer as the printer services' do.
 #include "posprinterlegacy/tests/SlipProcessTesting.h"
 
 #include <algorithm>
@@ -96,6 +97,42 @@ TEST_P(LegacyPicture, ThePagePrintsTheReadmePicture)
             wrong += (page->at((*printed)[0] + x, (*printed)[1] + y) != 0) !=
                 (picture->at((*drawn)[0] + x / sx, (*drawn)[1] + y / sy) != 0);
     EXPECT_EQ(wrong, 0) << Log();
+}
+
+// The files PrintBitmap refuses, as oposctl shows the legacy module's answers: a missing file 109,
+// a whole picture taller than the converter takes 114 with "too big".
+TEST_F(LegacyPicture, PrintBitmapAnswersAMissingFileAndAPictureTooBig)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Logo", "QV-C943M"));
+    const std::string tall = at("tall.bmp");
+    std::string picture = plat::readFile(std::string(POS_SOURCE_DIR) + "/docs/pictures/logo.bmp").value_or("");
+    ASSERT_GE(picture.size(), 62u);
+    // The logo's header and palette over 32 x 40000 pixels, one 4-byte row each.
+    const auto put32 = [&](size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) picture[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    picture.resize(62);
+    put32(18, 32);
+    put32(22, 40000);
+    put32(34, 4 * 40000);
+    picture.append(4 * 40000, '\x0F');
+    put32(2, static_cast<std::uint32_t>(picture.size()));
+    ASSERT_TRUE(plat::writeFileAtomic(tall, picture));
+    struct Row {
+        std::string file;
+        const char* answer;
+    } rows[] = {
+        {at("missing.bmp"), "call PrintBitmap rc=109 (OPOS_E_NOEXIST) ext=0"},
+        {tall, "call PrintBitmap rc=114 (OPOS_E_EXTENDED) ext=206"},
+    };
+    for (const Row& r : rows) {
+        const plat::testing::OposctlRun run = plat::testing::runOposctl(
+            kBin, {"POSPrinter", "Logo", "claim", "1000", "enable", "call", "PrintBitmap", "2", r.file, "-11", "-1",
+                   "release", "close"},
+            120000);
+        EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
+        EXPECT_NE(Line(run, "call PrintBitmap").find(r.answer), std::string::npos) << run.text();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(HalfDotFeeds, LegacyPicture, ::testing::Values("QV-C943M", "QV-Y4111II"),
