@@ -22,7 +22,7 @@ TEST(Spoolhost, TheClientNamesTheMonitorsResult)
     ASSERT_NE(service, nullptr);
     const bool ready = plat::testing::eventually(
         [&] {
-            return plat::processOutput(service).find("spoolhost ready, 0 monitor(s)\n") != std::string::npos;
+            return plat::processOutput(service).find("spoolhost ready, 0 monitors\n") != std::string::npos;
         },
         60000);
     std::string out;
