@@ -15,18 +15,13 @@ struct Meaning {
     const char* text;
 };
 
-// What the service objects' own extended codes say, in words.
+// What the codes a person most often meets first say, in words: the device cannot be reached,
+// is another one, does not answer, or is held by another program. The other codes' names say it.
 constexpr Meaning kMeanings[] = {
     {OPOS_EX_PRINTER_OFF, "the device is off, or its port cannot be reached or opened"},
-    {OPOS_EX_WRONG_PRINTER,
-     "the device at the port is not the one the logical device names, or its set-up is wrong"},
+    {OPOS_EX_WRONG_PRINTER, "the device at the port is not the one the logical device names, or its set-up is wrong"},
     {OPOS_EX_NO_REPLY, "the device gave no usable reply in time"},
-    {OPOS_EX_OUT_OF_RANGE, "a value is out of its range"},
-    {OPOS_EX_NOT_SUPPORTED, "the device or this service does not support it"},
-    {OPOS_EX_NO_CAPABILITY, "the device lacks the capability"},
-    {OPOS_EX_WRONG_MODE, "not possible in the present state or mode"},
     {OPOS_EX_PORT_CLAIM_REFUSED, "another program holds the device's port"},
-    {OPOS_EX_NOT_READY, "the device is not ready, or the output could not be sent"},
 };
 
 }   // namespace

@@ -1,7 +1,8 @@
 // The reason a failed call of a service object gives, for whoever made the call (oposctl prints it
 // beside the codes). A service traces a reason of its own where it knows more (the model the
 // printer reported, the port that did not open); a failure it gave none for is explained from its
-// extended code when the code says more than the result code's name.
+// extended code where the code's name alone leaves a person guessing (bad argument N, printer off,
+// wrong printer, no reply, port held elsewhere).
 #pragma once
 
 #include "platform/base/Types.h"
