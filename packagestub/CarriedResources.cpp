@@ -39,7 +39,8 @@ void explainMissing(const char* program, const std::vector<CarriedResource>& mis
     const std::string folder = plat::programFolder();
     const std::string posres = besideProgram(folder, "posres");
     std::fprintf(stderr, "Make a copy that carries them with posres, one resource at a time:\n");
-    std::string from = plat::joinPath(folder, program);
+    // This copy itself, whatever its file is called.
+    std::string from = plat::modulePath(nullptr);
     for (size_t i = 0; i < needed.size(); ++i) {
         const std::string to = i + 1 == needed.size() ? std::string(program) + "-package"
                                                       : std::string(program) + "." + std::to_string(i + 1);
@@ -47,7 +48,7 @@ void explainMissing(const char* program, const std::vector<CarriedResource>& mis
                      needed[i].ids.front(), besideProgram(folder, needed[i].file).c_str(), to.c_str());
         from = to;
     }
-    std::fprintf(stderr, "and run %s (%s --help tells its switches).\n", from.c_str(), program);
+    std::fprintf(stderr, "and run ./%s (%s --help tells its switches).\n", from.c_str(), program);
 }
 
 }   // namespace packagestub
