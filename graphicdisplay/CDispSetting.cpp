@@ -156,7 +156,11 @@ void CDispSetting::LoadCharacterSets()
     if (reg.OpenKey(kServiceKey, m_deviceKey.c_str(), 0) != kRegOk) return;
     HWND box = ::GetDlgItem(m_hWnd, IDC_DISP_CHARSET);
     std::string list;
-    if (reg.QueryString("OptionDefaultCharacterSetList", list) == kRegOk && !list.empty()) {
+    // Without a list of its own the dialog offers the device's character sets, those the service
+    // takes: an empty list would leave nothing to choose, and OK would store 0.
+    if (reg.QueryString("OptionDefaultCharacterSetList", list) != kRegOk || list.empty())
+        if (reg.QueryString("CharacterSetList", list) != kRegOk) list.clear();
+    if (!list.empty()) {
         LONG* numbers = nullptr;
         const LONG slots = AllocNumberList(list.c_str(), numbers);
         const std::unique_ptr<LONG[]> owned(numbers);

@@ -3,6 +3,7 @@
 // Setup of each package found below its folder "ZRW6" (PrnWatchPack first, the models after it,
 // the customer displays "KD-Q..." last), rolls the installed ones back in reverse order when one
 // fails, deletes the folder, shows the outcome with /D and restarts the computer when asked.
+#include "packagestub/CarriedResources.h"
 #include "packagestub/PackageFolder.h"
 #include "packagestub/UnZipDll.h"
 
@@ -15,6 +16,7 @@
 #include "platform/svc/Power.h"
 #include "platform/ui/MessageBox.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -216,14 +218,38 @@ private:
     std::vector<Command> m_installs, m_uninstalls;
 };
 
+const std::vector<CarriedResource> kNeeded = {
+    {{kArchive},
+     "the archive of the packages (its folder ZRW6 holds PrnWatchPack, DriverPack and the models)",
+     "PACKAGES.zip"},
+    {{kUnzipLibrary}, "the unzip library", "UnZip.so"},
+};
+
+constexpr char kUsage[] =
+    "usage: DriverCopyInstaller [/D] [/RY | /RN] [ARGUMENT...]\n"
+    "Unpacks the archive of driver packages this copy carries (resource ZIP 200) and runs the Setup\n"
+    "of each package in it; a failure undoes the packages installed before it.\n"
+    "  /D     show the outcome in a box\n"
+    "  /RY    restart the computer afterwards; /RN never (a Setup may ask for a restart)\n"
+    "  --help this text\n"
+    "Other arguments go to the Setups. The program as built carries no archive: posres add puts it\n"
+    "and the unzip library (ZIP 143, UnZip.so) into a copy of it.\n";
+
 }   // namespace
 
 }   // namespace packagestub
 
 int main(int argc, char** argv)
 {
-    plat::ui::reportMessageBoxesTo(plat::ui::reportMessageBoxToStandardError);
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(packagestub::kUsage, stdout);
+        return 0;
+    }
+    // Nothing to install: a run would only make and delete its folder and end with -1.
+    if (const auto missing = packagestub::missingResources(packagestub::kNeeded); !missing.empty())
+        packagestub::explainMissing("DriverCopyInstaller", missing, packagestub::kNeeded);
+    plat::ui::reportMessageBoxesTo(plat::ui::reportMessageBoxToStandardError);
     const int result = packagestub::CCommand(std::move(args)).run();
     ExitProcess(static_cast<UINT>(result));
 }

@@ -2,6 +2,7 @@
 // 203) and the unzip library (ZIP 204), unpacks the archive into a new private folder, runs the
 // package's Setup/Setup.exe from there with its own arguments, waits for it, deletes the folder and
 // ends with Setup's exit code (see the package installers' README for every code).
+#include "packagestub/CarriedResources.h"
 #include "packagestub/PackageFolder.h"
 #include "packagestub/ProgressWindow.h"
 #include "packagestub/UnZipDll.h"
@@ -11,6 +12,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -118,12 +120,43 @@ private:
 
 }   // namespace packagestub
 
+namespace packagestub {
+namespace {
+
+const std::vector<CarriedResource> kNeeded = {
+    {{kArchive, kOtherArchive}, "the package archive (its folder Setup holds Setup.exe)", "PACKAGE.zip"},
+    {{kUnzipLibrary}, "the unzip library", "UnZip.so"},
+};
+
+constexpr char kUsage[] =
+    "usage: ZRW6 [/s] [ARGUMENT...]\n"
+    "Unpacks the driver package this copy carries (resource ZIP 202, or 203) into a private folder,\n"
+    "runs its Setup/Setup.exe with these arguments, waits for it and ends with its exit code.\n"
+    "  /s     (alone) the progress window is shown; any other argument goes to Setup and hides it\n"
+    "  --help this text\n"
+    "The program as built carries no package: posres add puts the archive and the unzip library\n"
+    "(ZIP 204, UnZip.so) into a copy of it.\n";
+
+}   // namespace
+}   // namespace packagestub
+
 int main(int argc, char** argv)
 {
+    std::vector<std::string> given(argv + 1, argv + argc);
+    if (given.size() == 1 && (given[0] == "--help" || given[0] == "-h")) {
+        std::fputs(packagestub::kUsage, stdout);
+        return 0;
+    }
+    if (const auto missing = packagestub::missingResources(packagestub::kNeeded); !missing.empty()) {
+        // The code of the resource step, as a run that went on would end with.
+        packagestub::zipResource(missing.front().ids.front());
+        const DWORD error = GetLastError();
+        packagestub::explainMissing("ZRW6", missing, packagestub::kNeeded);
+        ExitProcess(error);
+    }
     plat::UniqueHandle running(CreateEventW(nullptr, TRUE, FALSE, u"TalvoZoneRasterWriter5InstallPackage"));
-    std::vector<std::string> args(argv + 1, argv + argc);
     const DWORD result = packagestub::ProgressWindow::runProgram(
-        argc, argv, [&] { return packagestub::PackageProgram(args).run(); });
+        argc, argv, [&] { return packagestub::PackageProgram(given).run(); });
     running.reset();
     ExitProcess(result);
 }

@@ -4,7 +4,9 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/File.h"
+#include "platform/base/PortName.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "platform/spooler/Winspool.h"
 #include "portmonitor/Log.h"
 #include "portmonitor/ProcessId.h"
@@ -311,25 +313,63 @@ HANDLE openDevice(const std::u16string& path, DWORD flags)
 {
     HANDLE h =
         CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, flags, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        LogPrint(5, u"Info,:0,,QVPM::QvPmStartDocPort CreateFile failed(%d).",
-                 static_cast<int>(GetLastError()));
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        LogPrint(5, u"Info,:0,,QVPM::QvPmStartDocPort CreateFile failed(%d).", static_cast<int>(error));
+        SetLastError(error);
+    }
     return h;
+}
+
+// Why the port has no device for the job, as the thread's failure reason: the spooler names it
+// beside StartDocPort's failure, so that a person sees what to set up.
+void explainNoSl(const PortRecord* port)
+{
+    plat::traceFailure("the port %s has no \"SL\" value naming its device (below HKLM\\%s\\Ports\\%s)",
+                       plat::toUtf8(port->name).c_str(), plat::toUtf8(kMonitorKeyPath).c_str(),
+                       plat::toUtf8(port->name).c_str());
+}
+
+void explainUnopenedSerial(const PortRecord* port, const std::u16string& sl, const std::u16string& device)
+{
+    const DWORD error = GetLastError();
+    const std::u16string dos(plat::dosDeviceName(device));
+    const std::string path = plat::dev::serialPortPath(device);
+    plat::traceFailure("the port %s writes to %s (its SL \"%s\"), which stands for %s; that did not open "
+                       "(error %u). Map %s to the serial device in HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM "
+                       "(a value named by the device file, its data \"%s\")",
+                       plat::toUtf8(port->name).c_str(), plat::toUtf8(dos).c_str(), plat::toUtf8(sl).c_str(),
+                       path.empty() ? "no device file" : path.c_str(), static_cast<unsigned>(error),
+                       plat::toUtf8(dos).c_str(), plat::toUtf8(dos).c_str());
+}
+
+void explainUnopenedUsb(const PortRecord* port, const std::u16string& sl)
+{
+    plat::traceFailure("the port %s writes to the device %s its SL names; that did not open (error %u)",
+                       plat::toUtf8(port->name).c_str(), plat::toUtf8(sl).c_str(),
+                       static_cast<unsigned>(GetLastError()));
 }
 
 void openUsb(PortRecord* port)
 {
     auto sl = readSl(port->name);
-    if (!sl) return;
+    if (!sl) {
+        explainNoSl(port);
+        return;
+    }
     port->kind = endsWithSuffix(*sl, u"\\QV") || endsWithSuffix(*sl, u"\\KD") ? PortKind::VendorClassUsb
                                                                               : PortKind::PrinterClassUsb;
     port->device = openDevice(*sl, FILE_FLAG_OVERLAPPED);
+    if (port->device == INVALID_HANDLE_VALUE) explainUnopenedUsb(port, *sl);
 }
 
 void openBluetooth(PortRecord* port)
 {
     auto sl = readSl(port->name);
-    if (!sl) return;
+    if (!sl) {
+        explainNoSl(port);
+        return;
+    }
     port->kind = PortKind::Bluetooth;
     std::u16string name = u"\\\\.\\" + *sl;
     if (auto colon = name.rfind(u':'); colon != std::u16string::npos) name.resize(colon);
@@ -339,7 +379,10 @@ void openBluetooth(PortRecord* port)
         return;
     }
     port->device = openDevice(name, FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OVERLAPPED);
-    if (port->device == INVALID_HANDLE_VALUE) return;
+    if (port->device == INVALID_HANDLE_VALUE) {
+        explainUnopenedSerial(port, *sl, name);
+        return;
+    }
     COMMTIMEOUTS t = kBluetoothTimeouts;
     if (!SetCommTimeouts(port->device, &t))
         LogPrint(5, u"Info,:0,,QVPM::SetPortTimeOuts failed(%d).", static_cast<int>(GetLastError()));

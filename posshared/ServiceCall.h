@@ -1,6 +1,7 @@
 // The call wrapper of the OPOS service objects: a call holds the object's lock, is traced with its
 // arguments under its dispatch row's name and argument codes, passes the object's state check,
-// runs its body, and leaves the result in ResultCode and ResultCodeExtended and in the trace.
+// runs its body, and leaves the result in ResultCode and ResultCodeExtended and in the trace; a
+// failure leaves the thread's failure reason (FailureReason.h) too.
 //
 // What a service object S offers the wrapper (befriend ServiceCall to keep it private):
 //   callLock()                        the lock every call holds
@@ -11,6 +12,8 @@
 //   S::kRefusal                       whether a refused call traces its result
 // The tracers are the device core's: TraceMethod(name, 1, codes, ...) and TraceResult(code, ext).
 #pragma once
+
+#include "posshared/FailureReason.h"
 
 #include "platform/base/Types.h"
 #include "platform/com/Automation.h"
@@ -39,6 +42,7 @@ struct ServiceCall {
     template <typename S, typename... A>
     static void traceCall(S& so, const plat::com::DispatchEntry& row, const A&... args)
     {
+        beginCallReason();
         if (auto* tracer = so.callTracer(row))
             tracer->TraceMethod(row.name, 1,
                                 row.argCount ? reinterpret_cast<const BYTE*>(row.argTypes) : nullptr,
@@ -59,6 +63,7 @@ struct ServiceCall {
     {
         if (auto* tracer = so.resultTracer()) tracer->TraceResult(code, extended);
         so.StoreResult(code, extended);
+        explainFailure(code, extended);
         return code;
     }
 

@@ -287,8 +287,18 @@ TEST_F(SettingDialog, OkStoresTheChosenLayoutAndCharacterSet)
     EXPECT_EQ(stored("DeviceColumns"), 20u);
     EXPECT_EQ(stored("OptionDefaultCharacterSet"), 932u);
 
-    // No character sets offered: 0 is stored.
-    show({{u"OptionDefaultCharacterSetList", kAbsent}}, [&](HWND d) {
+    // No list of the dialog's own: the device's character sets are offered, the stored one chosen.
+    for (const Value& own : {Value{kAbsent}, Value{std::u16string()}}) {
+        show({{u"OptionDefaultCharacterSetList", own}}, [&](HWND d) {
+            EXPECT_EQ(entries(d, IDC_DISP_CHARSET), (std::vector<std::u16string>{u"437", u"932", u"997"}));
+            EXPECT_EQ(selected(d, IDC_DISP_CHARSET), u"932");
+            user::click(item(d, IDOK));
+        });
+        EXPECT_EQ(stored("OptionDefaultCharacterSet"), 932u);
+    }
+
+    // No character sets at all: 0 is stored.
+    show({{u"OptionDefaultCharacterSetList", kAbsent}, {u"CharacterSetList", kAbsent}}, [&](HWND d) {
         EXPECT_TRUE(entries(d, IDC_DISP_CHARSET).empty());
         user::click(item(d, IDOK));
     });

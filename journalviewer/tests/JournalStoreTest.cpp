@@ -176,6 +176,9 @@ TEST_F(JournalStoreTest, EjtoolListsTheSelection)
     EXPECT_EQ(out, "ejtool: 20230101 to 20240102 is 367 days; 1 to 366 can be listed\n");
     EXPECT_EQ(plat::runProcess(ejtool, {"list", "COM3", "20230229", "20230301"}, 10000, &out), 2u);
     EXPECT_EQ(out, "ejtool: \"20230229\" is not a day (YYYYMMDD)\n");
+    // Asked for its usage: given, and no error.
+    EXPECT_EQ(plat::runProcess(ejtool, {"--help"}, 10000, &out), 0u);
+    EXPECT_NE(out.find("usage: ejtool startup SECTION\n"), std::string::npos) << out;
 }
 
 TEST_F(JournalStoreTest, EjtoolNamesAMissingSection)

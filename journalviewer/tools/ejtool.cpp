@@ -40,12 +40,14 @@ bool sectionMissing(const char* commandLine)
     return true;
 }
 
+constexpr char kUsage[] = "usage: ejtool startup SECTION\n"
+                          "       ejtool list SECTION FIRST LAST   (days as YYYYMMDD, at most 366 days)\n"
+                          "       ejtool render SECTION FILE\n"
+                          "       ejtool --help\n";
+
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: ejtool startup SECTION\n"
-                 "       ejtool list SECTION FIRST LAST   (days as YYYYMMDD, at most 366 days)\n"
-                 "       ejtool render SECTION FILE\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -181,5 +183,9 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "startup") == 0) return startup(argv[2]);
     if (argc == 5 && std::strcmp(argv[1], "list") == 0) return list(argv[2], argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "render") == 0) return render(argv[2], argv[3]);
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     return usage();
 }

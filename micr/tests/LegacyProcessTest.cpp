@@ -114,4 +114,19 @@ TEST_F(MicrLegacyProcess, AReadOfTheQvN184ThroughOposctl)
     }
 }
 
+// An extended code is named as the MICR's: 201 is "no check", not the printer's cover.
+TEST_F(MicrLegacyProcess, ExtendedCodesAreNamedAsTheMicrs)
+{
+    ASSERT_TRUE(StartDevsim("QV-N184", "devsim-names")) << Said();
+    const Row device{"no check", "", 8, 0, "", "", {}, ""};
+    ASSERT_NO_FATAL_FAILURE(importDevice(device));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin, {"MICR", "QV-N184_MICR", "claim", "1000", "enable", "call", "EndInsertion", "release", "close"},
+        60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed));
+    EXPECT_TRUE(holds(run.lines, "call EndInsertion rc=114 (OPOS_E_EXTENDED) ext=201 (OPOS_EMICR_NOCHECK)"))
+        << run.text();
+    EXPECT_EQ(run.text().find("OPOS_EPTR"), std::string::npos) << run.text();
+}
+
 }   // namespace

@@ -177,12 +177,15 @@ private:
             target.device = "/dev/lp" + std::to_string(std::stoi(n) - 1);
             break;
         }
-        case kBlockNetwork:
+        case kBlockNetwork: {
             target.way = portcomm::Target::Way::Tcp;
             target.kind = portcomm::PortKind::Net;
-            target.host = plat::toUtf8(text);
-            target.port = 9100;
+            const NetworkAddress address = splitNetworkAddress(plat::toUtf8(text));
+            if (address.port == 0) return nullptr;
+            target.host = address.host;
+            target.port = address.port;
             break;
+        }
         case kBlockUsb: return text.empty() ? nullptr : std::make_unique<UsbFile>(text);
         default: return nullptr;
         }
@@ -224,6 +227,24 @@ private:
 };
 
 }   // namespace
+
+NetworkAddress splitNetworkAddress(const std::string& address)
+{
+    constexpr std::uint16_t kRawPort = 9100;
+    const size_t colon = address.rfind(':');
+    // An IPv6 address carries colons of its own: it is a host alone.
+    if (colon == std::string::npos || address.find(':') != colon) return {address, kRawPort};
+    const std::string digits = address.substr(colon + 1);
+    NetworkAddress out{address.substr(0, colon), 0};
+    if (digits.empty() || digits.size() > 5 || out.host.empty()) return out;
+    unsigned long port = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return out;
+        port = port * 10 + static_cast<unsigned long>(c - '0');
+    }
+    if (port >= 1 && port <= 65535) out.port = static_cast<std::uint16_t>(port);
+    return out;
+}
 
 std::int32_t createControl(IPortEvent* events, PortBlockKind kind, IPortControl** control)
 {

@@ -4,6 +4,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
+#include "platform/base/Resource.h"
 #include "platform/base/Strings.h"
 #include "platform/registry/MoveFile.h"
 #include "platform/svc/Service.h"
@@ -350,7 +351,9 @@ TEST_F(CopyInstallerTest, WithoutItsArchiveItEndsWithMinusOne)
 {
     Outcome r = run(bin("DriverCopyInstaller"), {"/D"});
     EXPECT_EQ(r.code, 0xFFFFFFFFu) << r.output;
-    EXPECT_EQ(r.output, "") << "no box";
+    EXPECT_EQ(r.output.find("TALVO Zone Raster Writer 6:"), std::string::npos) << "no box\n" << r.output;
+    EXPECT_NE(r.output.find("DriverCopyInstaller: this copy carries no driver package"), std::string::npos)
+        << r.output;
     EXPECT_EQ(packageFolders(), std::vector<std::string>{});
     // An archive without packages, and one with an unsafe entry, end the same way.
     for (const auto& archive : {std::vector<Entry>{{"ZRW6/readme.txt", "x"}}, std::vector<Entry>{{"../x", "x"}}}) {
@@ -358,6 +361,85 @@ TEST_F(CopyInstallerTest, WithoutItsArchiveItEndsWithMinusOne)
         EXPECT_EQ(r.code, 0xFFFFFFFFu) << r.output;
         EXPECT_EQ(packageFolders(), std::vector<std::string>{});
         EXPECT_FALSE(plat::fileExists(at("Temp/x")));
+    }
+}
+
+// A copy without what it installs says what it lacks and how to add it; --help says how it runs.
+TEST_F(PackageTest, WithoutAPackageTheInstallersSaySoAndHowToAddOne)
+{
+    const std::string posres = bin("posres");
+    struct Row {
+        const char* what;
+        const char* name;
+        std::vector<std::pair<int, std::string>> resources;
+        std::vector<std::string> args;
+        DWORD code;
+        std::vector<std::string> says;
+        std::vector<std::string> saysNot;
+    };
+    const Row rows[] = {
+        /* 0 */ {"ZRW6 as built",
+                 "ZRW6",
+                 {},
+                 {"/s"},
+                 ERROR_RESOURCE_NAME_NOT_FOUND,
+                 {"ZRW6: this copy carries no driver package to install",
+                  "resource ZIP 202: the package archive", "resource ZIP 204: the unzip library",
+                  posres + " add " + bin("ZRW6") + " ZIP 202 PACKAGE.zip ZRW6.1",
+                  posres + " add ZRW6.1 ZIP 204 " + bin("UnZip.so") + " ZRW6-package"},
+                 {}},
+        /* 1 */
+        {"ZRW6 with the unzip library only",
+         "ZRW6",
+         {{204, bin("UnZip.so")}},
+         {},
+         ERROR_RESOURCE_NAME_NOT_FOUND,
+         {"resource ZIP 202: the package archive"},
+         {"resource ZIP 204"}},
+        /* 2 */
+        {"ZRW6 --help", "ZRW6", {}, {"--help"}, 0, {"usage: ZRW6 [/s] [ARGUMENT...]", "posres add"}, {}},
+        /* 3 */
+        {"DriverCopyInstaller as built",
+         "DriverCopyInstaller",
+         {},
+         {},
+         0xFFFFFFFFu,
+         {"DriverCopyInstaller: this copy carries no driver package to install",
+          "resource ZIP 200: the archive of the packages", "resource ZIP 143: the unzip library",
+          posres + " add " + bin("DriverCopyInstaller") + " ZIP 200 PACKAGES.zip DriverCopyInstaller.1"},
+         {}},
+        /* 4 */
+        {"DriverCopyInstaller with the unzip library only",
+         "DriverCopyInstaller",
+         {{143, bin("UnZip.so")}},
+         {"/D"},
+         0xFFFFFFFFu,
+         {"resource ZIP 200: the archive"},
+         {"resource ZIP 143", "TALVO Zone Raster Writer 6:"}},
+        /* 5 */
+        {"DriverCopyInstaller --help",
+         "DriverCopyInstaller",
+         {},
+         {"--help"},
+         0,
+         {"usage: DriverCopyInstaller [/D] [/RY | /RN] [ARGUMENT...]"},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string made = row.resources.empty() ? bin(row.name) : program(row.name, row.resources);
+        Outcome r = run(made, row.args);
+        // A run without a package ends as the resource step ends, with a code of the system's.
+        if (row.code == ERROR_RESOURCE_NAME_NOT_FOUND)
+            EXPECT_TRUE(r.code == ERROR_RESOURCE_NAME_NOT_FOUND || r.code == ERROR_RESOURCE_TYPE_NOT_FOUND)
+                << r.code;
+        else
+            EXPECT_EQ(r.code, row.code) << r.output;
+        for (const std::string& text : row.says)
+            EXPECT_NE(r.output.find(text), std::string::npos) << text << "\n" << r.output;
+        for (const std::string& text : row.saysNot)
+            EXPECT_EQ(r.output.find(text), std::string::npos) << text << "\n" << r.output;
+        EXPECT_EQ(packageFolders(), std::vector<std::string>{});
     }
 }
 

@@ -37,8 +37,8 @@ plat::ui::DialogTemplate interfaceTemplate()
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     t.items = {
         DialogItem{IDC_TAB, ControlKind::Tab, u"", 7, 7, 286, 170, WS_TABSTOP},
-        DialogItem{IDC_MAIN_LABEL, ControlKind::Static, u"Selection of main connection iterface", 7, 184, 160,
-                   8, 0, WS_VISIBLE},
+        DialogItem{IDC_MAIN_LABEL, ControlKind::Static, u"Selection of main connection interface", 7, 184,
+                   160, 8, 0, WS_VISIBLE},
         DialogItem{IDC_MAIN, ControlKind::ComboBox, u"", 170, 182, 123, 80, kList, WS_VISIBLE},
         DialogItem{IDC_WAIT_LABEL, ControlKind::Static, u"Switching latency of effective interface", 7, 200,
                    160, 8, 0, WS_VISIBLE},

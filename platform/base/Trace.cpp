@@ -134,6 +134,8 @@ void traceFailure(const char* fmt, ...)
     trace(t_failureReason);
 }
 
+void setFailureReason(std::string_view reason) { t_failureReason = reason; }
+
 const std::string& failureReason() { return t_failureReason; }
 
 void clearFailureReason() { t_failureReason.clear(); }

@@ -29,6 +29,9 @@ void tracef(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Why the call being made on this thread fails: traced as tracef does, and kept as the thread's
 // failure reason, with tracing on or off.
 void traceFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Kept as the thread's failure reason without a trace line, for a reason the trace already shows
+// in other words (a call's result codes).
+void setFailureReason(std::string_view reason);
 // The reason last given on this thread since clearFailureReason; empty when none.
 const std::string& failureReason();
 void clearFailureReason();

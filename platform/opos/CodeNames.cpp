@@ -2,6 +2,8 @@
 
 #include "platform/opos/OposConstants.h"
 
+#include "platform/base/Strings.h"
+
 #include <span>
 
 namespace plat::opos {
@@ -26,7 +28,7 @@ constexpr CodeName kResultCodes[] = {
     POS_CODE_NAME(OPOS_E_TIMEOUT),    POS_CODE_NAME(OPOS_E_BUSY),       POS_CODE_NAME(OPOS_E_EXTENDED),
 };
 
-// With OPOS_E_EXTENDED.
+// With OPOS_E_EXTENDED, by category.
 constexpr CodeName kPrinterExtended[] = {
     POS_CODE_NAME(OPOS_EPTR_COVER_OPEN),
     POS_CODE_NAME(OPOS_EPTR_JRN_EMPTY),
@@ -44,8 +46,35 @@ constexpr CodeName kPrinterExtended[] = {
     POS_CODE_NAME(OPOS_EPTR_SLP_CARTRIDGE_REMOVED),
     POS_CODE_NAME(OPOS_EPTR_SLP_CARTRIDGE_EMPTY),
     POS_CODE_NAME(OPOS_EPTR_SLP_HEAD_CLEANING),
+};
+
+constexpr CodeName kMicrExtended[] = {
+    POS_CODE_NAME(OPOS_EMICR_NOCHECK),    POS_CODE_NAME(OPOS_EMICR_CHECK),
+    POS_CODE_NAME(OPOS_EMICR_BADDATA),    POS_CODE_NAME(OPOS_EMICR_NODATA),
+    POS_CODE_NAME(OPOS_EMICR_BADSIZE),    POS_CODE_NAME(OPOS_EMICR_JAM),
+    POS_CODE_NAME(OPOS_EMICR_CHECKDIGIT), POS_CODE_NAME(OPOS_EMICR_COVEROPEN),
+};
+
+constexpr CodeName kDisplayExtended[] = {
+    POS_CODE_NAME(OPOS_EDISP_TOOBIG),
+    POS_CODE_NAME(OPOS_EDISP_NOBITMAP),
+};
+
+// With OPOS_E_EXTENDED, in every category.
+constexpr CodeName kCommonExtended[] = {
     POS_CODE_NAME(OPOS_ESTATS_ERROR),
     POS_CODE_NAME(OPOS_EFIRMWARE_BAD_FILE),
+};
+
+struct CategoryCodes {
+    const char* category;
+    std::span<const CodeName> extended;
+};
+
+constexpr CategoryCodes kCategories[] = {
+    {"POSPrinter", kPrinterExtended},
+    {"MICR", kMicrExtended},
+    {"LineDisplay", kDisplayExtended},
 };
 
 // The service objects' own, with any other result code.
@@ -65,6 +94,9 @@ constexpr CodeName kServiceExtended[] = {
     POS_CODE_NAME(OPOS_EX_NOT_READY),
     POS_CODE_NAME(OPOS_EX_IMAGE_NOT_FOUND),
     POS_CODE_NAME(OPOS_EX_FIRMWARE_DOWNLOAD),
+    POS_CODE_NAME(OPOS_EX_MULTI_INTERFACE),
+    POS_CODE_NAME(OPOS_EX_NO_FREE_WINDOW),
+    POS_CODE_NAME(OPOS_EX_GLYPH_TABLE_FULL),
     POS_CODE_NAME(OPOS_EX_NO_STATION),
     POS_CODE_NAME(OPOS_EX_UNRECOVERABLE),
     POS_CODE_NAME(OPOS_EX_CUTTER),
@@ -99,9 +131,14 @@ std::string lookUp(std::span<const CodeName> table, LONG code)
 
 std::string resultCodeName(LONG resultCode) { return lookUp(kResultCodes, resultCode); }
 
-std::string extendedCodeName(LONG resultCode, LONG extended)
+std::string extendedCodeName(std::string_view category, LONG resultCode, LONG extended)
 {
-    if (resultCode == OPOS_E_EXTENDED) return lookUp(kPrinterExtended, extended);
+    if (resultCode == OPOS_E_EXTENDED) {
+        for (const CategoryCodes& c : kCategories)
+            if (plat::equalsNoCase(category, std::string_view(c.category)))
+                if (std::string name = lookUp(c.extended, extended); !name.empty()) return name;
+        return lookUp(kCommonExtended, extended);
+    }
     if (extended > OPOS_EX_BAD_ARGUMENT && extended <= badArgument(kMaxArgumentPosition))
         return "OPOS_EX_BAD_ARGUMENT+" + std::to_string(extended - OPOS_EX_BAD_ARGUMENT);
     return lookUp(kServiceExtended, extended);

@@ -25,7 +25,8 @@ constexpr LONG OPOS_E_TIMEOUT = 112;
 constexpr LONG OPOS_E_BUSY = 113;
 constexpr LONG OPOS_E_EXTENDED = 114;
 
-// Extended result codes of the printer (ResultCodeExtended with OPOS_E_EXTENDED).
+// Extended result codes of the printer (ResultCodeExtended with OPOS_E_EXTENDED). A category's
+// extended codes share numbers with another's: a code is read by the device's category.
 constexpr LONG OPOS_EPTR_COVER_OPEN = 201;
 constexpr LONG OPOS_EPTR_JRN_EMPTY = 202;
 constexpr LONG OPOS_EPTR_REC_EMPTY = 203;
@@ -42,6 +43,18 @@ constexpr LONG OPOS_EPTR_REC_HEAD_CLEANING = 213;
 constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_REMOVED = 214;
 constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_EMPTY = 215;
 constexpr LONG OPOS_EPTR_SLP_HEAD_CLEANING = 216;
+// Extended result codes of the MICR (with OPOS_E_EXTENDED).
+constexpr LONG OPOS_EMICR_NOCHECK = 201;      // no check was inserted
+constexpr LONG OPOS_EMICR_CHECK = 202;        // the check was not taken out
+constexpr LONG OPOS_EMICR_BADDATA = 203;      // a character of the line could not be read
+constexpr LONG OPOS_EMICR_NODATA = 204;       // no line was read
+constexpr LONG OPOS_EMICR_BADSIZE = 205;      // the check's size is wrong
+constexpr LONG OPOS_EMICR_JAM = 206;          // the check jammed
+constexpr LONG OPOS_EMICR_CHECKDIGIT = 207;   // the transit check digit is wrong
+constexpr LONG OPOS_EMICR_COVEROPEN = 208;
+// Extended result codes of the line display (with OPOS_E_EXTENDED).
+constexpr LONG OPOS_EDISP_TOOBIG = 201;     // the bitmap is too big for the display
+constexpr LONG OPOS_EDISP_NOBITMAP = 202;   // the file is no bitmap the display can show
 // A statistic whose attributes do not allow the requested operation.
 constexpr LONG OPOS_ESTATS_ERROR = 280;
 // A firmware file that is not for the connected device or not in its format.

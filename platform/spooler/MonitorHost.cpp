@@ -4,6 +4,7 @@
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "platform/spooler/Winspool.h"
 
 #include <sys/stat.h>
@@ -413,8 +414,14 @@ DWORD MonitorHost::printJob(const std::u16string& printer, const std::u16string&
     std::u16string rawType = u"RAW";
     DOC_INFO_1W doc{docName.data(), nullptr, rawType.data()};
     SetLastError(ERROR_SUCCESS);
-    if (!t.pfnStartDocPort(h, printerName.data(), jobId, 1, reinterpret_cast<LPBYTE>(&doc)))
-        return fail("StartDocPort");
+    // A monitor says why its port did not open as the thread's failure reason.
+    clearFailureReason();
+    if (!t.pfnStartDocPort(h, printerName.data(), jobId, 1, reinterpret_cast<LPBYTE>(&doc))) {
+        const std::string reason = failureReason();
+        const DWORD e = fail("StartDocPort on " + toUtf8(port));
+        if (!reason.empty()) *why += ": " + reason;
+        return e;
+    }
     std::string chunk;
     bool ok = true;
     std::string problem;

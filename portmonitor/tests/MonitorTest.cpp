@@ -358,6 +358,39 @@ TEST_F(MonitorTest, ShutdownClosesTheDevicesOfOpenDocuments)
 
 // ---- jobs: StartDocPort, WritePort, EndDocPort ----
 
+// A job to a Bluetooth port whose COM port nobody mapped: the spooler's reason names the port, its
+// COM port and what to map, not only the system's error code.
+TEST_F(MonitorTest, AJobToAnUnmappedComPortSaysWhatToMap)
+{
+    addPort(u"QVBTH001", u"COM998:");
+    addPort(u"QVBTH002");
+    start();
+    struct Row {
+        int line;
+        const char16_t* port;
+        std::vector<std::string> says;
+    };
+    const Row rows[] = {
+        {0,
+         u"QVBTH001",
+         {"StartDocPort on QVBTH001 failed (", "the port QVBTH001 writes to COM998 (its SL \"COM998:\")",
+          "/dev/ttyS997", "Map COM998 to the serial device in HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM"}},
+        {1, u"QVBTH002", {"StartDocPort on QVBTH002 failed (", "the port QVBTH002 has no \"SL\" value"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        if (row.line == 1) {
+            ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, (kPorts + u"\\QVBTH002").c_str()), ERROR_SUCCESS);
+        }
+        std::string why;
+        EXPECT_NE(m_host->printJob(
+                      u"Q", row.port, newJob(), u"receipt", [](std::string*) { return true; }, &why),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        for (const std::string& text : row.says)
+            EXPECT_NE(why.find(text), std::string::npos) << text << "\n" << why;
+    }
+}
+
 TEST_F(MonitorTest, StartDocPortChoosesTheDeviceByNameAndPath)
 {
     plat::ScaledClock fast(50.0);

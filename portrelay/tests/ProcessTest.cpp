@@ -168,6 +168,37 @@ TEST_F(RelayProcess, TheNetwork)
         EXPECT_NE(lines.find("complete 0"), std::string::npos) << lines;
         EXPECT_TRUE(logHolds(out, "Receipt over the network"));
     }
+    // NET:host:PORT, as the other services write a network port: the printer at that TCP port.
+    {
+        Devsim devsim;
+        const std::string out = at("net-port");
+        ASSERT_TRUE(devsim.start({"--model", "QV-C47II", "--listen", "127.0.0.1:0", "--out", out}));
+        const std::string listening = devsim.waitLine("listening on ");
+        ASSERT_NE(listening.rfind(':'), std::string::npos) << listening;
+        device(plat::toUtf16("NET:127.0.0.1" + listening.substr(listening.rfind(':'))));
+        const std::string lines = client("2500", "Receipt to a port of its own");
+        EXPECT_NE(lines.find("open rc=0"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("complete 0"), std::string::npos) << lines;
+        EXPECT_TRUE(logHolds(out, "Receipt to a port of its own"));
+    }
+}
+
+// regsvr /u a second time: the relay answers 2 (no key to remove), which is no success.
+TEST_F(RelayProcess, RegsvrReportsASecondRemovalAsAFailure)
+{
+    plat::resetRegistry();
+    std::string out;
+    EXPECT_EQ(plat::runProcess(kBin + "/regsvr", {"/u", kBin + "/PortRelay.so"}, 60000, &out),
+              std::optional<DWORD>(0))
+        << out;
+    EXPECT_NE(out.find("DllUnregisterServer in " + kBin + "/PortRelay.so succeeded."), std::string::npos)
+        << out;
+    out.clear();
+    EXPECT_EQ(plat::runProcess(kBin + "/regsvr", {"/u", kBin + "/PortRelay.so"}, 60000, &out),
+              std::optional<DWORD>(5))
+        << out;
+    EXPECT_EQ(out.find("succeeded"), std::string::npos) << out;
+    EXPECT_NE(out.find("answered 2, not 0"), std::string::npos) << out;
 }
 
 TEST_F(RelayProcess, UsbByTheModelOrThroughTheBoard)

@@ -193,12 +193,15 @@ LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if (r == OPOS_E_FAILURE) {
+        plat::traceFailure("the printer's port did not open: the printer is off or nothing answers at the "
+                           "logical device's \"Port\"");
         *ext = OPOS_EX_PRINTER_OFF;
         return OPOS_E_ILLEGAL;
     }
     if (r != OPOS_SUCCESS) return r;
     if (GetPowerState() == 2) {
         m_io->Release();
+        plat::traceFailure("the port opened, but the printer reports its power off");
         *ext = OPOS_EX_PRINTER_OFF;
         return OPOS_E_ILLEGAL;
     }
@@ -374,6 +377,8 @@ LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, bool resendDownloadIma
                                            m_dropInput);
         }
         if (w != WAIT_OBJECT_0) {
+            plat::traceFailure("the printer sent no automatic status within %lu ms of its initialisation",
+                               static_cast<unsigned long>(kActiveWaitMs));
             *ext = OPOS_EX_NO_REPLY;
             return OPOS_E_ILLEGAL;
         }

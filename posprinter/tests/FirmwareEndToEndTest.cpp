@@ -62,6 +62,7 @@ TEST_F(FirmwareEndToEnd, ANewerFileComparesNewerAndItsUpdateRestartsThePrinterWi
                                                     file,
                                                     "wait-status",
                                                     "120000",
+                                                    "since-open",
                                                     "2200",
                                                     "2201",
                                                     "2202",
@@ -152,9 +153,10 @@ TEST_F(FirmwareEndToEnd, FilesTheLibraryRefuses)
 
     // An update with the other model's file ends in an error event and 2201; nothing is loaded.
     std::vector<std::string> lines;
-    ASSERT_TRUE(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "UpdateFirmware", other,
-                         "wait-status", "120000", "2200", "2201", "2204", "2205", "release", "close"},
-                        lines));
+    ASSERT_TRUE(
+        oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "UpdateFirmware", other,
+                 "wait-status", "120000", "since-open", "2200", "2201", "2204", "2205", "release", "close"},
+                lines));
     const std::string all = joined(lines);
     EXPECT_EQ(lineOf(lines, "wait-status"), "wait-status status=2201") << all;
     EXPECT_EQ(occurrences(

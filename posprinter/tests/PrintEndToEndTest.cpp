@@ -2,10 +2,16 @@
 // RC-80T, oposctl printing a centred bold title, a double-wide line, a feed and a cut. The page
 // holds the lines the printer's own font draws, where the print data puts them; the character
 // settings go to the printer once for unchanged properties. With the paper out, an asynchronous
-// print ends in an error event, and the clear response empties the queue.
+// print ends in an error event, and the clear response empties the queue. A failed step's line
+// carries the service's reason.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include "platform/opos/OposConstants.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -146,11 +152,11 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
     std::thread app([&] {
         // The print once the paper-out report came; its error event ends the wait, whether it
         // came before the call returned or after.
-        ran = oposctl({"POSPrinter",  "Receipt",     "claim",      "1000",           "enable",
-                       "set",         "AsyncMode",   "1",          "error-response", "12",
-                       "wait-status", "120000",      "24",         "call",           "PrintNormal",
-                       "2",           "s:Item\\n",   "wait-event", "120000",         "error",
-                       "get",         "ErrorString", "release",    "close"},
+        ran = oposctl({"POSPrinter", "Receipt", "claim",          "1000",        "enable",      "set",
+                       "AsyncMode",  "1",       "error-response", "12",          "wait-status", "120000",
+                       "since-open", "24",      "call",           "PrintNormal", "2",           "s:Item\\n",
+                       "wait-event", "120000",  "error",          "get",         "ErrorString", "release",
+                       "close"},
                       lines);
     });
     // Once the printer is set up, its paper runs out.
@@ -172,6 +178,69 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
     EXPECT_NE(out.find("get ErrorString value=\"Receipt station is out of paper.\""), std::string::npos)
         << out;
     EXPECT_TRUE(printer->pages().empty()) << "the cleared job printed nothing";
+}
+
+// A port nobody listens on: one bound and let go, so that a connection is refused.
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+        port = ntohs(a.sin_port);
+    if (fd >= 0) ::close(fd);
+    return port;
+}
+
+// A failed step says why, beside its codes: the printer off, another printer at the port, an
+// argument out of range.
+TEST_F(PrintEndToEnd, AFailedStepGivesTheServicesReason)
+{
+    posprinter::testing::DevsimProgram label;
+    ASSERT_TRUE(label.start("QV-V362", at("label")));
+    const int off = closedPort();
+    ASSERT_GT(off, 0);
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    Install(kFamilyModule, {{"Off", "QV-C47II"}}, 1, off);
+    Install(kFamilyModule, {{"Wrong", "QV-C47II"}}, 1, label.port);
+    struct Row {
+        const char* device;
+        std::vector<std::string> actions;
+        std::string failed;   // the failed step's line up to its reason
+        const char* reason;   // part of the reason
+    };
+    const Row rows[] = {
+        /* 0 */ {"Off",
+                 {"claim", "1000"},
+                 "claim rc=106 (OPOS_E_ILLEGAL) ext=10002 (OPOS_EX_PRINTER_OFF) reason=\"",
+                 "the printer's port did not open"},
+        /* 1 */
+        {"Wrong",
+         {"claim", "1000"},
+         "claim rc=106 (OPOS_E_ILLEGAL) ext=10003 (OPOS_EX_WRONG_PRINTER) reason=\"",
+         "the printer reports model id"},
+        /* 2 */
+        {"Receipt",
+         {"claim", "1000", "enable", "call", "PrintNormal", "99", "s:x"},
+         "call PrintNormal rc=106 (OPOS_E_ILLEGAL) ext=300001 (OPOS_EX_BAD_ARGUMENT+1) reason=\"",
+         "argument 1 of the call is not allowed"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        std::vector<std::string> args = {"POSPrinter", rows[i].device};
+        args.insert(args.end(), rows[i].actions.begin(), rows[i].actions.end());
+        args.insert(args.end(), {"release", "close"});
+        std::vector<std::string> lines;
+        EXPECT_TRUE(oposctl(args, lines, OposctlExit::StepFailed));
+        const auto failed = std::find_if(lines.begin(), lines.end(),
+                                         [&](const std::string& l) { return l.starts_with(rows[i].failed); });
+        ASSERT_NE(failed, lines.end()) << joined(lines);
+        EXPECT_NE(failed->find(rows[i].reason), std::string::npos) << *failed;
+    }
 }
 
 }   // namespace

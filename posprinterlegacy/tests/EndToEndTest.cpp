@@ -948,9 +948,9 @@ TEST_F(EndToEnd, SensorsAndPowerOnDevsim)
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Sensors", devsim.port));
     HANDLE oposctl = plat::startProcess(
         kBin + "/oposctl",
-        {"POSPrinter", "Sensors", "claim", "1000", "set", "PowerNotify", "1", "enable", "wait-status", "60000", "24",
+        {"POSPrinter", "Sensors", "claim", "1000", "set", "PowerNotify", "1", "enable", "wait-status", "60000", "since-open", "24",
          "call", "PrintNormal", "2", "x\\n", "set", "AsyncMode", "1", "error-response", "12", "call", "PrintNormal",
-         "2", "x\\n", "wait-event", "60000", "error", "wait-status", "60000", "2002", "wait-events", "60000", "+1",
+         "2", "x\\n", "wait-event", "60000", "error", "wait-status", "60000", "since-open", "2002", "wait-events", "60000", "+1",
          "release", "close"},
         plat::testing::oposctlOptions({}));
     ASSERT_NE(oposctl, nullptr);
@@ -1022,7 +1022,7 @@ TEST_F(EndToEnd, TheRecoveryInitialisesTheRestartedPrinterAgain)
     ASSERT_TRUE(devsim.startHeld(folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Recovery", devsim.port));
     plat::testing::OposctlProcess oposctl(kBin, {"POSPrinter", "Recovery", "claim", "1000", "set", "PowerNotify", "1",
-                                                 "enable", "wait-status", "60000", "2002", "wait-status", "60000",
+                                                 "enable", "wait-status", "60000", "since-open", "2002", "wait-status", "60000", "since-open",
                                                  "11", "release", "close"});
     ASSERT_TRUE(oposctl.started());
     const auto commands = [&] { return plat::readFile(folder.path() + "/commands.log").value_or(""); };

@@ -180,7 +180,7 @@ TEST_F(HealthEndToEnd, FirmwareCompareAndUpdateOnDevsim)
     ASSERT_TRUE(plat::writeFileAtomic(update, firmwarelib::buildFirmwareFile({"RC-80T", "9.10 TLV", std::string(70000, 'Z')})));
     ASSERT_TRUE(plat::writeFileAtomic(other, firmwarelib::buildFirmwareFile({"RC-58M", "9.10 TLV", "x"})));
     plat::testing::OposctlRun r = run({"call", "CompareFirmwareVersion", update, "@0", "call", "UpdateFirmware", update,
-                                       "wait-status", "60000", "2200", "2201", "2204", "2205", "call",
+                                       "wait-status", "60000", "since-open", "2200", "2201", "2204", "2205", "call",
                                        "CompareFirmwareVersion", update, "@0"});
     EXPECT_TRUE(plat::testing::endedWith(r, plat::testing::OposctlExit::Success)) << r.text();
     const std::string text = r.text();
@@ -193,7 +193,7 @@ TEST_F(HealthEndToEnd, FirmwareCompareAndUpdateOnDevsim)
               std::string::npos)
         << text;
 
-    r = run({"call", "UpdateFirmware", other, "wait-status", "60000", "2200", "2201", "2204", "2205"});
+    r = run({"call", "UpdateFirmware", other, "wait-status", "60000", "since-open", "2200", "2201", "2204", "2205"});
     EXPECT_NE(r.text().find("event SOError rc=114 ext=281"), std::string::npos) << r.text();
     EXPECT_NE(r.text().find("wait-status status=2201"), std::string::npos) << r.text();
 }

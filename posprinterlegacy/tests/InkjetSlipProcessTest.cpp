@@ -91,7 +91,7 @@ TEST_F(InkjetSlipProcess, TypefaceTurnAndInkOnTheG9666)
         kBin, {"POSPrinter", "G9666", "claim", "1000", "set", "CartridgeNotify", "1", "enable", "call", "PrintNormal",
                "2", "\\e|1fTOCR LINE\\n", "call", "BeginInsertion", "10000", "call", "EndInsertion", "call", "DirectIO",
                "121", "@1", "@s:", "call", "DirectIO", "121", "@2", "@s:", "wait-signal", "60000",
-               "wait-status", "2000", "51", "call", "BeginRemoval", "10000", "call", "EndRemoval", "release", "close"});
+               "wait-status", "2000", "since-open", "51", "call", "BeginRemoval", "10000", "call", "EndRemoval", "release", "close"});
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(FormIn());
     ASSERT_FALSE(app.waitForLine("call DirectIO rc=106").empty());

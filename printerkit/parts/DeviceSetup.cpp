@@ -1,9 +1,8 @@
 #include "printerkit/parts/DeviceSetup.h"
 
-#include "platform/base/Trace.h"
-
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -346,12 +345,15 @@ LONG DeviceSetup::VerifyDevice(FirmwareAge* age, LONG* ext)
     if (r != OPOS_SUCCESS) return r;
     LONG maker = 0;
     if (info.GetInfoNumber(8, &maker) == OPOS_SUCCESS && maker != 0) {
+        plat::traceFailure("the printer reports information item 8 as %ld, not 0", static_cast<long>(maker));
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     LONG model = 0;
     r = info.GetInfoNumber(1, &model);
     if (r == OPOS_SUCCESS && model != Property(setupid::ModelId)) {
+        plat::traceFailure("the printer reports model id %ld; the logical device's model has %ld",
+                           static_cast<long>(model), static_cast<long>(Property(setupid::ModelId)));
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }

@@ -24,6 +24,7 @@
 
 namespace {
 constexpr int kExitNoDisplay = 2;
+constexpr int kExitBadCommandLine = 2;
 
 // Without a presentation nobody could see or close the main frame.
 bool g_nobodySees = true;
@@ -75,16 +76,27 @@ CQVUtilApp theApp;
 
 int main(int argc, char** argv)
 {
-    // Both before anything that could wait: the printer selection would wait for a person.
-    if (launch::asksForHelp(std::vector<std::string>(argv + 1, argv + argc))) {
+    // All before anything that could wait: the printer selection would wait for a person.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (launch::asksForHelp(args)) {
         std::fputs(launch::usageText(), stdout);
         return 0;
+    }
+    if (const std::string problem = launch::commandLineProblem(args); !problem.empty()) {
+        std::fprintf(stderr, "PosUtility: %s\n%s", problem.c_str(), launch::usageText());
+        return kExitBadCommandLine;
     }
     if (launch::nobodyCanSee()) {
         std::fputs(launch::noDisplayText(), stderr);
         return kExitNoDisplay;
     }
 #ifdef POS_WITH_UI_QT
+    const plat::uiqt::Environment environment = plat::uiqt::currentEnvironment();
+    if (plat::uiqt::chooseMode(environment) == plat::uiqt::Mode::Offscreen &&
+        environment.screenshotDir.empty()) {
+        std::fputs(launch::offscreenWithoutPicturesText(), stderr);
+        return kExitNoDisplay;
+    }
     plat::uiqt::Attachment screen(argc, argv);
     g_nobodySees = screen.mode() == plat::uiqt::Mode::Headless;
 #else

@@ -274,7 +274,7 @@ TEST_F(InterfaceViewTables, InformationLines)
                  true,
                  true,
                  6,
-                 {u"Interface|Network", u"|P", u"Selection of main connection iterface|Automatic",
+                 {u"Interface|Network", u"|P", u"Selection of main connection interface|Automatic",
                   u"Switching latency of effective interface|1sec",
                   u"Interface selection|Automatic selection", u"Network tethering|Enable"}},
         // No pane of the connected interface: line 0 stays empty, the settings start at line 1.

@@ -5,7 +5,8 @@
 //
 // A relative MODULE is taken against the current folder; the module is then loaded by that absolute
 // path. Exit codes: 0 done, 1 bad arguments, 2 the runtime could not start, 3 the module does not
-// load (or is refused: missing, or writable by everyone), 4 the entry point is missing, 5 the entry point reported a failure.
+// load (or is refused: missing, or writable by everyone), 4 the entry point is missing, 5 the entry point reported a failure
+// (an answer other than 0: a failed HRESULT, or a positive system error code as some modules give).
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -107,6 +108,14 @@ int main(int argc, char** argv)
     if (FAILED(hr)) {
         std::fprintf(stderr, "regsvr: %s in %s failed with %s\n", entry, path.c_str(),
                      plat::com::describeHresult(hr).c_str());
+        return 5;
+    }
+    // Some modules answer with a system error code, where 2 is "file not found" (no registration
+    // to remove), not a success.
+    if (hr != S_OK) {
+        std::fprintf(stderr, "regsvr: %s in %s answered %ld, not 0: the module reports a failure%s\n", entry,
+                     path.c_str(), static_cast<long>(hr),
+                     unregister && hr == 2 ? " (2: there was no registration to remove)" : "");
         return 5;
     }
     if (!silent) std::printf("%s in %s succeeded.\n", entry, path.c_str());

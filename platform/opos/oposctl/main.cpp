@@ -8,8 +8,9 @@
 //   call METHOD ARG...     get PROPERTY    set PROPERTY VALUE
 //   wait-events MS [N]     waits MS milliseconds, or until N events have arrived since the open
 //                          (+N: N more than have arrived so far)
-//   wait-status MS S...    waits at most MS milliseconds until a status update with one of the
-//                          values S has arrived since the open
+//   wait-status MS [since-open] S...   waits at most MS milliseconds until a status update with
+//                          one of the values S arrives after the wait begins (with since-open: one
+//                          that has arrived since the open counts too, whenever it came)
 //   wait-event MS KIND [N...]   waits at most MS milliseconds until an event of KIND (error, directio,
 //                          data, output, status) has arrived since the open, whenever it came; with N
 //                          only one whose first value (result code, DirectIO number, status, output
@@ -32,7 +33,8 @@
 // UTF-8 with oposctl run under POSSUITE_ACP=932 or 936, as on a Japanese or Chinese system.
 // PROPERTY is a property name (common ones, and the printer's for the POSPrinter category) or its
 // index; indexes from 1000000 on are text properties. oposctl without arguments prints all of this
-// with examples.
+// with examples (on standard error, ending with 2); oposctl --help (-h) prints it on standard output
+// and ends with 0.
 //
 // Output, one line each, in this form:
 //   open rc=0 ext=0 openresult=0
@@ -246,6 +248,9 @@ bool waitForSignal(LONG ms)
     }
 }
 
+// wait-status's option: a status that came before the wait counts too.
+constexpr char kSinceOpen[] = "since-open";
+
 bool isAction(const std::string& a)
 {
     static const char* const kActions[] = {
@@ -259,7 +264,7 @@ bool isAction(const std::string& a)
 constexpr char kSynopsis[] =
     "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
     "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
-    "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | wait-status MS S... |\n"
+    "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | wait-status MS [since-open] S... |\n"
     "           wait-event MS KIND [N...] | wait-signal MS | error-response N | dialogs ok|pages|cancel\n";
 
 constexpr char kHelp[] =
@@ -277,6 +282,8 @@ constexpr char kHelp[] =
     "  POSSUITE_ACP (65001 by default): for a printer of code page 932 or 936 run oposctl with\n"
     "  POSSUITE_ACP=932 or 936, as an application on a Japanese or Chinese system runs.\n"
     "PROPERTY is a name (DeviceName, RecLineChars, ...) or an index.\n"
+    "wait-status waits for a status update that comes after the wait begins; with since-open one\n"
+    "that came before it (since the open) counts too, such as the status an enable fires.\n"
     "\n"
     "Examples:\n"
     "  oposctl POSPrinter Receipt claim 1000 enable call PrintNormal 2 's:\\e|cATOTAL 12.34\\n' \\\n"
@@ -302,6 +309,11 @@ constexpr char kHelp[] =
     "  4  an action answered a result code other than 0 (get and the waits answer none)\n"
     "  (3 wins over 4; the actions after either still ran)\n";
 
+bool asksForHelp(const std::vector<std::string>& args)
+{
+    return args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+}
+
 int usage(const char* why)
 {
     if (why)
@@ -316,8 +328,9 @@ std::string unknownProperty(const std::string& category, const std::string& name
     return "unknown property \"" + name + "\" for the category " + category;
 }
 
-// What went wrong in the actions run so far.
+// What went wrong in the actions run so far, on a device of this category.
 struct Outcome {
+    std::string category;
     bool callNotMade = false;
     bool stepFailed = false;
 
@@ -346,7 +359,7 @@ std::string codes(ControlObject& c, LONG rc, Outcome& outcome)
     if (rc == OPOS_SUCCESS) return plat::format("rc=%d ext=%d", rc, ext);
     outcome.stepFailed = true;
     return plat::format("rc=%d", rc) + named(resultCodeName(rc)) + plat::format(" ext=%d", ext) +
-        named(extendedCodeName(rc, ext)) + reason();
+        named(extendedCodeName(outcome.category, rc, ext)) + reason();
 }
 
 // Checks the whole action list before anything runs: 0, or the usage error's exit code.
@@ -394,6 +407,7 @@ int checkActions(const std::string& category, const std::vector<std::string>& ar
             if (i + 1 >= args.size() || !parseLong(args[i + 1], n) || n < 0)
                 return usage("wait-status needs a time in milliseconds");
             i += 2;
+            if (i < args.size() && args[i] == kSinceOpen) ++i;
             const size_t first = i;
             while (i < args.size() && parseLong(args[i], n)) ++i;
             if (i == first) return usage("wait-status needs at least one status value");
@@ -478,16 +492,23 @@ void runCall(ControlObject& control, const std::vector<std::string>& args, size_
     say(line);
 }
 
-// "wait-status MS S..." at args[i]: the first status update since the open with one of the values.
+// "wait-status MS [since-open] S..." at args[i]: the first status update with one of the values
+// that arrives after the wait begins (with since-open, since the open). An earlier status tells
+// nothing of the device now: the "cover OK" of the enable stays true no longer than the cover.
 void runWaitStatus(ControlObject& control, const std::vector<std::string>& args, size_t& i)
 {
+    // Taken first, so that no status that comes while the arguments are read is missed.
+    size_t seen = control.eventCount();
     LONG ms = 0;
     parseLong(args[i + 1], ms);
     i += 2;
+    if (i < args.size() && args[i] == kSinceOpen) {
+        seen = 0;
+        ++i;
+    }
     std::vector<LONG> wanted;
     for (LONG v = 0; i < args.size() && parseLong(args[i], v); ++i) wanted.push_back(v);
     const std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(ms));
-    size_t seen = 0;
     for (;;) {
         const std::vector<OposEvent> events = control.events();
         for (; seen < events.size(); ++seen) {
@@ -632,6 +653,10 @@ void answerDialog(HWND dialog)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (asksForHelp(args)) {
+        std::printf("%s\n%s", kSynopsis, kHelp);
+        return static_cast<int>(OposctlExit::Success);
+    }
     if (args.size() < 2) return usage(nullptr);
     const std::string category = args[0], name = args[1];
 
@@ -667,12 +692,13 @@ int main(int argc, char** argv)
         const LONG ext = control.resultCodeExtended();
         if (rc == OPOS_SUCCESS) {
             say(plat::format("open rc=%d ext=%d openresult=%d", rc, ext, control.openResult()));
-            Outcome outcome;
+            Outcome outcome{category};
             runActions(control, category, args, outcome);
             exitCode = outcome.exitStatus();
         } else {
             say(plat::format("open rc=%d", rc) + named(resultCodeName(rc)) + plat::format(" ext=%d", ext) +
-                named(extendedCodeName(rc, ext)) + plat::format(" openresult=%d", control.openResult()) +
+                named(extendedCodeName(category, rc, ext)) +
+                plat::format(" openresult=%d", control.openResult()) +
                 named(openResultName(control.openResult())) + reason());
             if (!control.openError().empty())
                 std::fprintf(stderr, "oposctl: %s\n", control.openError().c_str());

@@ -261,26 +261,44 @@ TEST(OposNames, PropertyNamesAndIndexes)
 TEST(OposNames, ResultExtendedAndOpenResultCodes)
 {
     struct Row {
+        const char* category;
         LONG rc, ext;
         const char* rcName;
         const char* extName;
     };
     const Row rows[] = {
-        /* 0 */ {OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, "OPOS_E_ILLEGAL", "OPOS_EX_WRONG_PRINTER"},
-        /* 1 */ {OPOS_E_EXTENDED, OPOS_EPTR_REC_EMPTY, "OPOS_E_EXTENDED", "OPOS_EPTR_REC_EMPTY"},
-        /* 2 */ {OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE, "OPOS_E_EXTENDED", "OPOS_EFIRMWARE_BAD_FILE"},
+        /* 0 */ {"POSPrinter", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, "OPOS_E_ILLEGAL",
+                 "OPOS_EX_WRONG_PRINTER"},
+        /* 1 */
+        {"POSPrinter", OPOS_E_EXTENDED, OPOS_EPTR_REC_EMPTY, "OPOS_E_EXTENDED", "OPOS_EPTR_REC_EMPTY"},
+        /* 2 */
+        {"POSPrinter", OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE, "OPOS_E_EXTENDED",
+         "OPOS_EFIRMWARE_BAD_FILE"},
         // The printer's extended codes mean something with OPOS_E_EXTENDED only.
-        /* 3 */ {OPOS_E_FAILURE, OPOS_EPTR_REC_EMPTY, "OPOS_E_FAILURE", ""},
-        /* 4 */ {OPOS_E_ILLEGAL, badArgument(2), "OPOS_E_ILLEGAL", "OPOS_EX_BAD_ARGUMENT+2"},
+        /* 3 */ {"POSPrinter", OPOS_E_FAILURE, OPOS_EPTR_REC_EMPTY, "OPOS_E_FAILURE", ""},
+        /* 4 */ {"POSPrinter", OPOS_E_ILLEGAL, badArgument(2), "OPOS_E_ILLEGAL", "OPOS_EX_BAD_ARGUMENT+2"},
         /* 5 */
-        {OPOS_E_FAILURE, OPOS_EX_LABEL_AND_BUTTON_WAIT, "OPOS_E_FAILURE", "OPOS_EX_LABEL_AND_BUTTON_WAIT"},
-        /* 6 */ {OPOS_E_NOTCLAIMED, 0, "OPOS_E_NOTCLAIMED", ""},
-        /* 7 */ {OPOS_E_TIMEOUT, OPOS_EX_NO_STATION, "OPOS_E_TIMEOUT", "OPOS_EX_NO_STATION"},
-        /* 8 */ {42, 42, "", ""},
+        {"POSPrinter", OPOS_E_FAILURE, OPOS_EX_LABEL_AND_BUTTON_WAIT, "OPOS_E_FAILURE",
+         "OPOS_EX_LABEL_AND_BUTTON_WAIT"},
+        /* 6 */ {"POSPrinter", OPOS_E_NOTCLAIMED, 0, "OPOS_E_NOTCLAIMED", ""},
+        /* 7 */ {"POSPrinter", OPOS_E_TIMEOUT, OPOS_EX_NO_STATION, "OPOS_E_TIMEOUT", "OPOS_EX_NO_STATION"},
+        /* 8 */ {"POSPrinter", 42, 42, "", ""},
+        // 201 and on are each category's own: the MICR's and the display's are not the printer's.
+        /* 9 */ {"MICR", OPOS_E_EXTENDED, 201, "OPOS_E_EXTENDED", "OPOS_EMICR_NOCHECK"},
+        /*10 */ {"micr", OPOS_E_EXTENDED, 207, "OPOS_E_EXTENDED", "OPOS_EMICR_CHECKDIGIT"},
+        /*11 */ {"LineDisplay", OPOS_E_EXTENDED, 202, "OPOS_E_EXTENDED", "OPOS_EDISP_NOBITMAP"},
+        /*12 */ {"POSPrinter", OPOS_E_EXTENDED, 201, "OPOS_E_EXTENDED", "OPOS_EPTR_COVER_OPEN"},
+        /*13 */ {"CashDrawer", OPOS_E_EXTENDED, 201, "OPOS_E_EXTENDED", ""},
+        /*14 */ {"MICR", OPOS_E_EXTENDED, 216, "OPOS_E_EXTENDED", ""},
+        // Statistics and firmware share theirs across the categories.
+        /*15 */ {"MICR", OPOS_E_EXTENDED, OPOS_ESTATS_ERROR, "OPOS_E_EXTENDED", "OPOS_ESTATS_ERROR"},
+        /*16 */
+        {"LineDisplay", OPOS_E_ILLEGAL, OPOS_EX_NO_FREE_WINDOW, "OPOS_E_ILLEGAL", "OPOS_EX_NO_FREE_WINDOW"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(resultCodeName(rows[i].rc), rows[i].rcName) << "row " << i;
-        EXPECT_EQ(extendedCodeName(rows[i].rc, rows[i].ext), rows[i].extName) << "row " << i;
+        EXPECT_EQ(extendedCodeName(rows[i].category, rows[i].rc, rows[i].ext), rows[i].extName)
+            << "row " << i;
     }
     // Every result code has its name.
     for (LONG rc = OPOS_E_CLOSED; rc <= OPOS_E_EXTENDED; ++rc)
@@ -386,7 +404,8 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
          OposctlExit::BadArguments,
          {"oposctl: get needs a property name or index"}},
         /*16 */
-        {{"TestDevice", "Test1", "claim", "1000", "enable", "wait-status", "5000", "2200", "1001", "release"},
+        {{"TestDevice", "Test1", "claim", "1000", "enable", "wait-status", "5000", "since-open", "2200",
+          "1001", "release"},
          OposctlExit::Success,
          {"enable rc=0 ext=0", "wait-status status=1001", "release rc=0 ext=0"}},
         /*17 */
@@ -428,6 +447,27 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
         {{"TestDevice", "Test1", "wait-signal", "close"},
          OposctlExit::BadArguments,
          {"oposctl: wait-signal needs a time in milliseconds"}},
+        // A status that came before the wait tells nothing of the device now: the wait waits for a
+        // later one (none comes here); since-open takes the earlier one too.
+        /*25 */
+        {{"TestDevice",  "Test1", "claim", "1000",        "enable",   "wait-events", "5000",  "1",
+          "wait-status", "0",     "1001",  "call",        "DirectIO", "5",           "@2002", "@s:",
+          "wait-status", "0",     "2002",  "wait-status", "0",        "since-open",  "1001",  "close"},
+         OposctlExit::Success,
+         {"wait-events events=1", "wait-status status=none", "call DirectIO rc=0 ext=0 arg2=2002 arg3=\"\"",
+          "wait-status status=none", "wait-status status=1001", "close rc=0 ext=0"}},
+        /*26 */
+        {{"TestDevice", "Test1", "call", "DirectIO", "5", "@2002", "@s:", "wait-status", "0", "since-open",
+          "2002"},
+         OposctlExit::Success,
+         {"wait-status status=2002"}},
+        /*27 */
+        {{"TestDevice", "Test1", "wait-status", "0", "since-open"},
+         OposctlExit::BadArguments,
+         {"oposctl: wait-status needs at least one status value"}},
+        // Help asked for: the whole text on standard output, and no error.
+        /*28 */
+        {{"--help"}, OposctlExit::Success, {"usage: oposctl CATEGORY LOGICALNAME ACTION...", "Exit status:"}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const plat::testing::OposctlRun run = oposctl(rows[i].args);

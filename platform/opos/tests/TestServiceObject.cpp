@@ -70,7 +70,7 @@ public:
         return finish(OPOS_SUCCESS, 0);
     }
     // 1: answers through the arguments. 2: fires SODirectIO. 3: fires SOError and keeps the
-    // response as the extended result. 4: fires SOData.
+    // response as the extended result. 4: fires SOData. 5: fires SOStatusUpdate with the data.
     LONG DirectIO(LONG command, LONG* data, BSTR* text)
     {
         if (!m_open) return finish(OPOS_E_CLOSED, 0);
@@ -95,6 +95,7 @@ public:
             return finish(OPOS_SUCCESS, response);
         }
         case 4: fire(u"SOData", {*data}); return finish(OPOS_SUCCESS, 0);
+        case 5: fire(u"SOStatusUpdate", {*data}); return finish(OPOS_SUCCESS, 0);
         default: return finish(OPOS_E_ILLEGAL, 0);
         }
     }

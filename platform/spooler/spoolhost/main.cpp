@@ -5,6 +5,7 @@
 //   spoolhost --ports              print the ports, one a line
 //   spoolhost --xcv COMMAND [ARG]  send an Xcv command to the first monitor; prints its text output
 //                                  and ends with 0 when the monitor answered 0
+//   spoolhost --help               these forms, on standard output
 // Every result number it prints carries its name beside it, e.g. "87 (ERROR_INVALID_PARAMETER)",
 // from one table (kResultNames); a number the table lacks is printed as it is.
 #include "platform/base/Path.h"
@@ -88,10 +89,27 @@ std::string resultText(DWORD code)
 
 void onSignal(int) { g_stop = true; }
 
+constexpr char kUsage[] = "usage: spoolhost [--ports | --xcv COMMAND [ARG] | --help]\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: spoolhost [--ports | --xcv COMMAND [ARG]]\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int help()
+{
+    std::fputs(kUsage, stdout);
+    std::fputs("  (none)                serve the spooler until SIGTERM or SIGINT; says \"spoolhost ready, N "
+               "monitors\"\n"
+               "                        once the monitors under "
+               "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\n"
+               "                        are loaded\n"
+               "  --ports               print the ports of the running spooler, one a line\n"
+               "  --xcv COMMAND [ARG]   send an Xcv command to the first monitor; prints its text output\n"
+               "                        and ends with 0 when the monitor answered 0\n",
+               stdout);
+    return 0;
 }
 
 std::string portsText()
@@ -216,7 +234,8 @@ int serve()
         std::fprintf(stderr, "spoolhost: cannot serve the spooler's pipe: %s\n", resultText(error).c_str());
         return 1;
     }
-    std::printf("spoolhost ready, %zu monitor(s)\n", host->monitorNames().size());
+    const size_t monitors = host->monitorNames().size();
+    std::printf("spoolhost ready, %zu %s\n", monitors, monitors == 1 ? "monitor" : "monitors");
     std::fflush(stdout);
     std::vector<std::thread> clients;
     while (!g_stop) {
@@ -259,6 +278,7 @@ int main(int argc, char** argv)
 {
     if (argc == 1) return serve();
     const std::string a = argv[1];
+    if ((a == "--help" || a == "-h") && argc == 2) return help();
     if (a == "--ports" && argc == 2) return ask(sp::Kind::Ports, "");
     if (a == "--xcv" && (argc == 3 || argc == 4)) {
         std::string payload = argv[2];

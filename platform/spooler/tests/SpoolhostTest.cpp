@@ -12,6 +12,14 @@
 
 namespace {
 
+TEST(Spoolhost, HelpIsNoError)
+{
+    std::string out;
+    EXPECT_EQ(plat::runProcess(POS_BIN_DIR "/spoolhost", {"--help"}, 60000, &out), 0u) << out;
+    EXPECT_NE(out.find("usage: spoolhost [--ports | --xcv COMMAND [ARG] | --help]\n"), std::string::npos) << out;
+    EXPECT_EQ(plat::runProcess(POS_BIN_DIR "/spoolhost", {"--nonsense"}, 60000, &out), 2u) << out;
+}
+
 TEST(Spoolhost, TheClientNamesTheMonitorsResult)
 {
     plat::testing::TempFolder root("spoolhost-root");
@@ -22,7 +30,7 @@ TEST(Spoolhost, TheClientNamesTheMonitorsResult)
     ASSERT_NE(service, nullptr);
     const bool ready = plat::testing::eventually(
         [&] {
-            return plat::processOutput(service).find("spoolhost ready, 0 monitor(s)\n") != std::string::npos;
+            return plat::processOutput(service).find("spoolhost ready, 0 monitors\n") != std::string::npos;
         },
         60000);
     std::string out;

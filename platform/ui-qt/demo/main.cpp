@@ -5,14 +5,28 @@
 
 #include <cstdio>
 
+namespace {
+// Nobody could see or close the dialog.
+constexpr int kExitNobodySees = 2;
+}   // namespace
+
 int main(int argc, char** argv)
 {
-    plat::uiqt::Attachment screen(argc, argv);
-    if (screen.mode() == plat::uiqt::Mode::Headless) {
-        // Nobody could see or close the dialog.
-        std::fprintf(stderr, "uidemo: no display; set DISPLAY, or POSSUITE_SCREENSHOT_DIR for pictures\n");
-        return 0;
+    const plat::uiqt::Environment environment = plat::uiqt::currentEnvironment();
+    const plat::uiqt::Mode mode = plat::uiqt::chooseMode(environment);
+    if (mode == plat::uiqt::Mode::Headless) {
+        std::fprintf(stderr,
+                     "uidemo: no display; set DISPLAY, or QT_QPA_PLATFORM=offscreen with "
+                     "POSSUITE_SCREENSHOT_DIR=FOLDER for pictures\n");
+        return kExitNobodySees;
     }
+    if (mode == plat::uiqt::Mode::Offscreen && environment.screenshotDir.empty()) {
+        std::fprintf(stderr,
+                     "uidemo: offscreen, nobody sees the dialog; set POSSUITE_SCREENSHOT_DIR=FOLDER for "
+                     "its pictures (POSSUITE_QUIT_AFTER_SHOT=1 closes it once pictured)\n");
+        return kExitNobodySees;
+    }
+    plat::uiqt::Attachment screen(argc, argv);
     plat::ui::demo::registerDemoResources();
     plat::ui::demo::DemoDialog dialog;
     dialog.m_withMenu = true;

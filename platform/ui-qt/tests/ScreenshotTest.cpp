@@ -188,16 +188,28 @@ TEST(Uidemo, OffscreenRunSavesAPictureOfTheDialogAndEndsThroughItsCloseBox)
     EXPECT_GT(colours.size(), 20u);
 }
 
-TEST(Uidemo, WithoutADisplayOrPicturesItSaysSoAndEnds)
+TEST(Uidemo, WithoutADisplayOrPicturesItSaysSoAndEndsWith2)
 {
-    plat::ProcessOptions opts;
-    opts.extraEnvironment = {
-        "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "POSSUITE_UI=", "POSSUITE_SCREENSHOT_DIR="};
-    std::string out;
-    auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/uidemo", {}, 60000, &out, opts);
-    ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 0u);
-    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    struct Row {
+        const char* qpa;   // QT_QPA_PLATFORM
+        const char* says;
+    };
+    const Row rows[] = {
+        /* 0 */ {"", "no display"},
+        // offscreen, the dialog would wait for nobody
+        /* 1 */ {"offscreen", "nobody sees the dialog; set POSSUITE_SCREENSHOT_DIR"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        plat::ProcessOptions opts;
+        opts.extraEnvironment = {
+            "DISPLAY=", "WAYLAND_DISPLAY=", std::string("QT_QPA_PLATFORM=") + rows[i].qpa,
+            "POSSUITE_UI=", "POSSUITE_SCREENSHOT_DIR="};
+        std::string out;
+        auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/uidemo", {}, 60000, &out, opts);
+        ASSERT_TRUE(code) << "row " << i << ": still running";
+        EXPECT_EQ(*code, 2u) << "row " << i;
+        EXPECT_NE(out.find(rows[i].says), std::string::npos) << "row " << i << ": " << out;
+    }
 }
 
 // In-process: the picture at the first idle moment, then one more after a change, none while

@@ -1,5 +1,6 @@
 #include "posprinter/models/shared/IdentitySteps.h"
 
+#include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 
 namespace posprinter {
@@ -51,18 +52,22 @@ LONG CheckPrinterIdentity(const DeviceSetup& setup, CPtrBaseInfo& info, MakerChe
     if (r != OPOS_SUCCESS) return r;
     LONG bad = 0;
     if (info.GetInfoNumber(kItemBad, &bad) == OPOS_SUCCESS && bad != 0) {
+        plat::traceFailure("the printer reports information item 8 as %ld, not 0", static_cast<long>(bad));
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     std::string text;
     if (maker == MakerCheck::Yes && setup.Property(setupid::InfoKind) == 2 &&
         info.GetInfoString(kItemMaker, text) == OPOS_SUCCESS && text != kMaker) {
+        plat::traceFailure("the printer reports the maker \"%s\", not \"%s\"", text.c_str(), kMaker);
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     LONG model = 0;
     *last = info.GetInfoNumber(kItemModelId, &model);
     if (*last == OPOS_SUCCESS && model != setup.Property(setupid::ModelId)) {
+        plat::traceFailure("the printer reports model id %ld; the logical device's model has %ld",
+                           static_cast<long>(model), static_cast<long>(setup.Property(setupid::ModelId)));
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }

@@ -90,13 +90,19 @@ const NumberArgument kNumbers[] = {
     {"--brightness", 1, 5, "the conversion's brightness (default 3)", &ImgRasterSettings::brightness},
 };
 
+void printUsage(std::FILE* to)
+{
+    std::fprintf(to, "usage: imgraster [--width DOTS] [--halftone N] [--brightness N] [--fast] IN OUT\n");
+    for (const NumberArgument& n : kNumbers)
+        std::fprintf(to, "  %-13s %ld to %ld: %s\n", n.name, static_cast<long>(n.low),
+                     static_cast<long>(n.high), n.meaning);
+    std::fprintf(to, "  %-13s the printer's speed resolution instead of its quality one\n", "--fast");
+    std::fprintf(to, "  %-13s this text\n", "--help");
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: imgraster [--width DOTS] [--halftone N] [--brightness N] [--fast] IN OUT\n");
-    for (const NumberArgument& n : kNumbers)
-        std::fprintf(stderr, "  %-13s %ld to %ld: %s\n", n.name, static_cast<long>(n.low),
-                     static_cast<long>(n.high), n.meaning);
-    std::fprintf(stderr, "  %-13s the printer's speed resolution instead of its quality one\n", "--fast");
+    printUsage(stderr);
     return kExitRefused;
 }
 
@@ -158,6 +164,9 @@ int main(int argc, char** argv)
             settings.*numeric->field = static_cast<LONG>(v);
         } else if (a == "--fast") {
             fast = true;
+        } else if (a == "--help" || a == "-h") {
+            printUsage(stdout);
+            return 0;
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else if (in.empty()) {

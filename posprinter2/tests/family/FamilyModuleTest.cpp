@@ -16,7 +16,7 @@ TEST_F(FamilyModule, EnablesTheDeviceAndReportsItsPower)
     install();
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
-        {"POSPrinter", "B46", "set", "PowerNotify", "1", "claim", "1000", "enable", "wait-status", "20000", "2001",
+        {"POSPrinter", "B46", "set", "PowerNotify", "1", "claim", "1000", "enable", "wait-status", "20000", "since-open", "2001",
          "get", "PowerState", "get", "CapRecPresent", "get", "CharacterSetList", "set", "CharacterSet", "850", "get",
          "CharacterSet", "call", "ClearOutput", "release", "close"},
         60000);
@@ -42,7 +42,8 @@ TEST_F(FamilyModule, ASecondProcessWaitsForTheClaim)
     ASSERT_EQ(holder.waitForLine("claim "), "claim rc=0 ext=0");
     const plat::testing::OposctlRun now =
         plat::testing::runOposctl(kBin, {"POSPrinter", "B46", "claim", "0", "close"}, 60000);
-    EXPECT_TRUE(has(now.lines, plat::format("claim rc=%d (OPOS_E_ILLEGAL) ext=%d (OPOS_EX_PORT_CLAIM_REFUSED)",
+    EXPECT_TRUE(has(now.lines, plat::format("claim rc=%d (OPOS_E_ILLEGAL) ext=%d (OPOS_EX_PORT_CLAIM_REFUSED) "
+                                            "reason=\"another program holds the device's port\"",
                                             OPOS_E_ILLEGAL, OPOS_EX_PORT_CLAIM_REFUSED)))
         << now.text();
     const plat::testing::OposctlRun later =
@@ -55,8 +56,9 @@ TEST_F(FamilyModule, RefusesABadTimeOutAndAnotherInternalVersion)
     install();
     const plat::testing::OposctlRun bad =
         plat::testing::runOposctl(kBin, {"POSPrinter", "B46", "claim", "-2", "close"}, 60000);
-    EXPECT_TRUE(has(bad.lines, plat::format("claim rc=%d (OPOS_E_ILLEGAL) ext=%d (OPOS_EX_BAD_ARGUMENT+1)", OPOS_E_ILLEGAL,
-                                            badArgument(1))))
+    EXPECT_TRUE(has(bad.lines, plat::format("claim rc=%d (OPOS_E_ILLEGAL) ext=%d (OPOS_EX_BAD_ARGUMENT+1) "
+                                            "reason=\"argument 1 of the call is not allowed here (a wrong value or form)\"",
+                                            OPOS_E_ILLEGAL, badArgument(1))))
         << bad.text();
     install(2000001);
     const plat::testing::OposctlRun other = plat::testing::runOposctl(kBin, {"POSPrinter", "B46", "close"}, 60000);

@@ -111,7 +111,7 @@ TEST_F(SetupFirmwareProcess, FirmwareCompareAndUpdate)
     ASSERT_TRUE(plat::writeFileAtomic(
         update, firmwarelib::buildFirmwareFile({"RC-80T", "9.10 TLV", std::string(70000, 'Z')})));
     const OposctlRun r = run({"call", "CompareFirmwareVersion", update, "@0", "call", "UpdateFirmware", update,
-                              "wait-status", "60000", "2200", "2201", "2204", "2205", "call",
+                              "wait-status", "60000", "since-open", "2200", "2201", "2204", "2205", "call",
                               "CompareFirmwareVersion", update, "@0"},
                              {});
     ASSERT_TRUE(plat::testing::endedWith(r, OposctlExit::Success)) << r.text();

@@ -68,9 +68,13 @@ TEST_F(ProcessTest, WithoutADisplayTheMessageBoxGoesToStandardError)
     struct Row {
         const char* ui;
         bool pictures;   // a screenshot folder is given: the box is pictured too
+        DWORD exitCode;
+        const char* says;
     };
-    const Row rows[] = {/* 0 */ {"headless", false}, /* 1 */ {"offscreen", false},
-                        /* 2 */ {"offscreen", true}};
+    const Row rows[] = {/* 0 */ {"headless", false, 1, "PosUtility: Cannot communicate with the printer.\n"},
+                        // offscreen without pictures shows nobody anything: said before the start-up
+                        /* 1 */ {"offscreen", false, 2, "POSSUITE_SCREENSHOT_DIR=FOLDER"},
+                        /* 2 */ {"offscreen", true, 1, "PosUtility: Cannot communicate with the printer.\n"}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         const std::string shots = plat::joinPath(m_base, "shots" + std::to_string(i));
@@ -85,8 +89,8 @@ TEST_F(ProcessTest, WithoutADisplayTheMessageBoxGoesToStandardError)
         auto code =
             plat::runProcess(plat::joinPath(m_program, "PosUtility"), {"/pNOPE"}, 30000, &out, options);
         ASSERT_TRUE(code) << out;
-        EXPECT_EQ(*code, 1u);
-        EXPECT_NE(out.find("PosUtility: Cannot communicate with the printer.\n"), std::string::npos) << out;
+        EXPECT_EQ(*code, rows[i].exitCode) << out;
+        EXPECT_NE(out.find(rows[i].says), std::string::npos) << out;
         EXPECT_EQ(plat::fileExists(plat::joinPath(shots, "PosUtility-001.png")), rows[i].pictures) << out;
     }
 }
@@ -116,9 +120,24 @@ TEST_F(ProcessTest, HelpAndNoDisplayAnswerAtOnce)
         /* 3 */ {nullptr, "", {"-h"}, 0, "  /mMODE     run mode"},
         /* 4 */ {nullptr, "", {"/pCOM1", "/?"}, 0, "  /nMMODEL   "},
         /* 5 */ {"QT_QPA_PLATFORM", "offscreen", {"--help"}, 0, "usage: PosUtility"},
-        // a way to see: the start-up runs (a port not in the list ends it with its box)
-        /* 6 */ {"QT_QPA_PLATFORM", "offscreen", {"/pNOPE"}, 1, "Cannot communicate with the printer."},
-        /* 7 */ {"POSSUITE_SCREENSHOT_DIR", shots, {"/pNOPE"}, 1, "Cannot communicate with the printer."},
+        // pictures: the start-up runs (a port not in the list ends it with its box)
+        /* 6 */ {"POSSUITE_SCREENSHOT_DIR", shots, {"/pNOPE"}, 1, "Cannot communicate with the printer."},
+        // offscreen without pictures: nobody sees the printer selection, which would wait for ever
+        /* 7 */ {"QT_QPA_PLATFORM", "offscreen", {}, 2, "shows its windows to nobody"},
+        /* 8 */ {"QT_QPA_PLATFORM", "offscreen", {"/pNOPE"}, 2, "Give POSSUITE_SCREENSHOT_DIR=FOLDER"},
+        // a command line the start-up would pass over: said, with the switches, before anything
+        /* 9 */
+        {"POSSUITE_SCREENSHOT_DIR", shots, {"/x"}, 2, "PosUtility: unknown switch \"/x\"\nusage: PosUtility"},
+        /*10 */ {nullptr, "", {"/pCOM1", "-zz"}, 2, "unknown switch \"-zz\""},
+        /*11 */ {"POSSUITE_SCREENSHOT_DIR", shots, {"/mQ"}, 2, "unknown run mode \"Q\""},
+        /*12 */ {"POSSUITE_SCREENSHOT_DIR", shots, {"/mF"}, 2, "run mode F needs its settings file"},
+        /*13 */
+        {"POSSUITE_SCREENSHOT_DIR",
+         shots,
+         {"/mF" + m_base + "/no/such/folder/s.json"},
+         2,
+         "/no/such/folder\" of the"},
+        /*14 */ {"POSSUITE_SCREENSHOT_DIR", shots, {"/mF" + m_base}, 2, "is a folder"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));

@@ -281,6 +281,10 @@ TEST(Imgraster, ArgumentsAndLimitsAreNamedAndNothingIsWritten)
         ::unlink(in.c_str());
         ::unlink(out.c_str());
     }
+    // Asked for its usage: given, and no error.
+    std::string said;
+    EXPECT_EQ(plat::runProcess(POS_BIN_DIR "/imgraster", {"--help"}, kRunBoundMs, &said), 0u) << said;
+    EXPECT_NE(said.find("usage: imgraster [--width DOTS]"), std::string::npos) << said;
 }
 
 }   // namespace

@@ -209,7 +209,7 @@ TEST_F(ImpactReceipts, AnOpenCoverEndsThePrintAtOnceWhenTheN613IIExecutesOffline
     ASSERT_TRUE(devsim.start("QV-N613IIB", out.path()));
     Import("N613IIB", "QV-N613IIB", devsim.port, true);
     // The cover opens once the printer is enabled; the service then reports it.
-    auto app = startOposctl({"POSPrinter", "N613IIB", "claim", "1000", "enable", "wait-status", "20000",
+    auto app = startOposctl({"POSPrinter", "N613IIB", "claim", "1000", "enable", "wait-status", "20000", "since-open",
                              std::to_string(kCoverOpen), "call", "DirectIO", "1900", "@0",
                              "@s:", "call", "PrintNormal", "2", "Offline\\n", "release", "close"});
     ASSERT_TRUE(app.started());
