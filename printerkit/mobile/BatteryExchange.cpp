@@ -19,8 +19,11 @@ LONG ExchangeBattery(CPtrIO& io, CPtrBaseState* state, BatteryHandling handling,
 {
     *ext = 0;
     if (reply) reply->clear();
-    const auto undo = [&] {
+    const auto handlingOff = [&] {
         if (state) state->SetBatteryStatusHandling(kHandlingOff);
+    };
+    const auto undo = [&] {
+        handlingOff();
         io.PrepareReply(kReplyNone, 0);
     };
     io.PrepareReply(kReplyHeader, 1);
@@ -30,15 +33,18 @@ LONG ExchangeBattery(CPtrIO& io, CPtrBaseState* state, BatteryHandling handling,
         undo();
         return r;
     }
-    const bool answered = io.WaitForReply(kReplyWaitMs) == 0;
-    if (answered && reply) {
+    if (io.WaitForReply(kReplyWaitMs) != 0) {
+        undo();
+        *ext = plat::opos::OPOS_EX_NO_REPLY;
+        return plat::opos::OPOS_E_ILLEGAL;
+    }
+    if (reply) {
         CStringEx counted, other;
         io.GetReplies(counted, *reply, other);
     }
-    undo();
-    if (answered) return plat::opos::OPOS_SUCCESS;
-    *ext = plat::opos::OPOS_EX_NO_REPLY;
-    return plat::opos::OPOS_E_ILLEGAL;
+    // The reply stays in the port part's buffers for a family that reads it again.
+    handlingOff();
+    return plat::opos::OPOS_SUCCESS;
 }
 
 }   // namespace printerkit::mobile

@@ -1,7 +1,8 @@
 // The battery exchange of the mobile receipt printers, one for both services' controls and
 // preparation parts: DLE DC4 7 5 sent with one '7' reply awaited while the state's battery handling
 // is at the mode the caller names (2: the state applies the reply as it comes; 3: the reply is only
-// kept for the caller), the handling and the reply expectation undone whatever happens.
+// kept for the caller), the handling undone whatever happens; the reply expectation is undone when
+// no answer came, and an answer stays in the port part's reply buffers.
 #pragma once
 
 #include "platform/base/Types.h"
