@@ -151,6 +151,7 @@ private:
 };
 
 constexpr DWORD kResetPollMs = 100;
+constexpr LONG kWrongPrinter = 10003;   // the parts' extended code: not the printer set up
 constexpr DWORD kGoneWaitMs = 3000;   // a printer that restarts is gone by then
 
 CoreBytes bytesOf(std::initializer_list<int> b)
@@ -170,6 +171,7 @@ struct CDevicePreparation::Data {
     bool stopping = false;
     bool errorCourse = true;   // an error may start a recovery (cleared until the error has gone)
     CPtrCommonState* state = nullptr;
+    std::vector<CategoryEntry> categories;   // under the mutex
     std::unique_ptr<CDevicePreparationIO> io;
 
     void keep(LONG r, LONG ext, bool initialization)
@@ -226,11 +228,59 @@ const CoreBytes& CDevicePreparation::InitBlock(int i) const
 
 CPtrCommonState* CDevicePreparation::CategoryState() const { return m_d->state; }
 
-LONG CDevicePreparation::InitializeForCoreDevice()
+std::vector<CDevicePreparation::CategoryEntry> CDevicePreparation::Categories() const
+{
+    std::lock_guard<std::mutex> lock(m_d->mutex);
+    return m_d->categories;
+}
+
+CPtrCommonState* CDevicePreparation::ReportBadDeviceSettings()
+{
+    const std::vector<CategoryEntry> categories = Categories();
+    for (const CategoryEntry& entry : categories)
+        if (entry.flag && entry.state) entry.state->EnableBadDeviceSetting();
+    return categories.empty() ? nullptr : categories.back().state;
+}
+
+void CDevicePreparation::RegisterCategory(LONG category, CPtrCommonState* state)
+{
+    std::lock_guard<std::mutex> lock(m_d->mutex);
+    auto& list = m_d->categories;
+    auto it = std::find_if(list.begin(), list.end(), [&](const CategoryEntry& e) { return e.category == category; });
+    if (it != list.end()) {
+        // A new state is a new device object: its mark starts clear.
+        if (it->state != state) it->flag = 0;
+        it->state = state;
+        std::rotate(it, it + 1, list.end());   // the last registered is the one served
+    } else {
+        list.push_back({category, 0, state});
+    }
+}
+
+void CDevicePreparation::MarkCategory(LONG category, LONG flag)
+{
+    std::lock_guard<std::mutex> lock(m_d->mutex);
+    for (CategoryEntry& e : m_d->categories)
+        if (e.category == category) e.flag = flag;
+}
+
+LONG CDevicePreparation::InitializeCore()
 {
     const LONG r = SetBaseInitializing();
     if (r != 1) return r;
     return m_featureFlags[4] == 1 ? SetPowerNotify() : 1;
+}
+
+LONG CDevicePreparation::InitializeForCoreDevice() { return InitializeCore(); }
+
+LONG CDevicePreparation::RecoverForCoreDevice() { return InitializeCore(); }
+
+void CDevicePreparation::SetRealTimeASBForAllDeviceCategory() {}
+
+LONG CDevicePreparation::InitializePreparationFlags()
+{
+    std::fill(std::begin(m_preparationFlags), std::end(m_preparationFlags), 0);
+    return 1;
 }
 
 LONG CDevicePreparation::SetBaseInitializing()
@@ -283,7 +333,11 @@ CDevicePreparationIO& CDevicePreparation::PreparationIO()
 
 void CDevicePreparation::SetPreparationIO(std::unique_ptr<CDevicePreparationIO> io) { m_d->io = std::move(io); }
 
-void CDevicePreparation::UseState(CPtrCommonState* state) { m_d->state = state; }
+void CDevicePreparation::UseState(CPtrCommonState* state)
+{
+    m_d->state = state;
+    RegisterCategory(0, state);
+}
 
 LONG CDevicePreparation::SendWithPrefix(const CoreBytes& command)
 {
@@ -351,12 +405,15 @@ LONG CDevicePreparation::GetTakenSensorStatus(LONG* status)
     return GetRealTimeStatus(status, m_devicePrefix + bytesOf({0x10, 0x04, 0x08, 0x03}));
 }
 
-void CDevicePreparation::PreparePrinter()
+void CDevicePreparation::PreparePrinter(Course course)
 {
     CDevicePreparationIO& io = PreparationIO();
     io.Attach();
     // A device without a family class keeps its bytes.
-    if (typeid(*this) != typeid(CDevicePreparation)) InitializeForCoreDevice();
+    if (typeid(*this) != typeid(CDevicePreparation)) {
+        const LONG r = course == Course::Initialization ? InitializeForCoreDevice() : RecoverForCoreDevice();
+        if (r == 1) SetRealTimeASBForAllDeviceCategory();
+    }
     UpdateDeviceCapability();
     io.Detach();
 }
@@ -374,7 +431,8 @@ LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDe
 {
     if (!parts || (category != 0 && category != -1 && !parts->IsThisDeviceCategory(category)))
         return OPOS_E_ILLEGAL;
-    Stop(-1);
+    // A new course keeps the registered categories and their marks.
+    StopCourse();
     Data& d = *m_d;
     {
         std::lock_guard<std::mutex> lock(d.mutex);
@@ -382,8 +440,11 @@ LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDe
         d.errorCourse = true;
     }
     d.state = state;
+    const LONG served = category == -1 ? 0 : category;
+    RegisterCategory(served, state);
     SetupRcmdCommand();
     SetupDeviceFeatureFlags();
+    InitializePreparationFlags();
     iocore::PreparationLoop::Hooks hooks;
     hooks.ready = [this, state] { return IsDeviceReady(state); };
     hooks.needsRecovery = [this, state] { return NeedsRecovery(state); };
@@ -399,16 +460,22 @@ LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDe
         if (back) d.errorCourse = false;
         return back;
     };
-    hooks.initialize = [this, &d, parts] {
-        PreparePrinter();
+    // The wrong-printer code of the parts marks the category for the family's setting reads.
+    const auto markWrongPrinter = [this, served](LONG r, LONG ext) {
+        MarkCategory(served, r == OPOS_E_EXTENDED && ext == kWrongPrinter ? 1 : 0);
+    };
+    hooks.initialize = [this, &d, parts, markWrongPrinter] {
+        PreparePrinter(Course::Initialization);
         LONG ext = 0;
         LONG r = parts->Initialize(&ext);
+        markWrongPrinter(r, ext);
         d.keep(r, ext, true);
     };
-    hooks.recover = [this, &d, parts] {
-        PreparePrinter();
+    hooks.recover = [this, &d, parts, markWrongPrinter] {
+        PreparePrinter(Course::Recovery);
         LONG ext = 0;
         LONG r = parts->Recover(&ext);
+        markWrongPrinter(r, ext);
         d.keep(r, ext, false);
     };
     hooks.release = [parts] {
@@ -420,7 +487,7 @@ LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDe
     return OPOS_SUCCESS;
 }
 
-LONG CDevicePreparation::Stop(LONG)
+void CDevicePreparation::StopCourse()
 {
     {
         std::lock_guard<std::mutex> lock(m_d->mutex);
@@ -428,6 +495,17 @@ LONG CDevicePreparation::Stop(LONG)
     }
     plat::notifyAll(m_d->cv);
     m_d->loop.stop(iocore::PreparationLoop::kEvery);
+}
+
+LONG CDevicePreparation::Stop(LONG category)
+{
+    StopCourse();
+    // The course has ended: its states are the service's and may go.
+    std::lock_guard<std::mutex> lock(m_d->mutex);
+    auto& list = m_d->categories;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const CategoryEntry& e) { return category == -1 || e.category == category; }),
+               list.end());
     return OPOS_SUCCESS;
 }
 

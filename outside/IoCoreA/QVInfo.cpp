@@ -61,11 +61,12 @@ void CQVInfo::ReleaseInstance(const std::u16string& deviceName)
 
 LONG CQVInfo::SetFlag(LONG mask, LONG on)
 {
-    iocore::ValueStore store(m_linkKey);
-    DWORD flags = store.number(kFlagsName).value_or(0);
-    flags = on ? (flags | static_cast<DWORD>(mask)) : (flags & ~static_cast<DWORD>(mask));
-    store.setNumber(kFlagsName, flags);
-    return static_cast<LONG>(flags);
+    const DWORD bits = static_cast<DWORD>(mask);
+    // Read, changed and written under the store's lock: another object setting other bits at the
+    // same time keeps them.
+    const std::optional<DWORD> flags = iocore::ValueStore(m_linkKey).changeNumber(
+        kFlagsName, [&](DWORD now) { return on ? (now | bits) : (now & ~bits); });
+    return flags ? static_cast<LONG>(*flags) : GetFlags();
 }
 
 LONG CQVInfo::GetFlags() const

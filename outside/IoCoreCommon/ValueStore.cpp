@@ -189,6 +189,26 @@ bool ValueStore::store(const std::u16string& name, bool text, const std::string&
     return true;
 }
 
+std::optional<DWORD> ValueStore::changeNumber(const std::u16string& name, const std::function<DWORD(DWORD)>& change)
+{
+    const std::string key = plat::toUtf8(name);
+    FileLock lock(m_lockPath, LOCK_EX);
+    if (!lock) return std::nullopt;
+    Values values = readValues(m_path);
+    DWORD number = 0;
+    if (auto it = values.find(key); it != values.end() && !it->second.text && it->second.bytes.size() == sizeof number)
+        std::memcpy(&number, it->second.bytes.data(), sizeof number);
+    const DWORD changed = change(number);
+    std::string bytes(sizeof changed, '\0');
+    std::memcpy(bytes.data(), &changed, sizeof changed);
+    Entry& entry = values[key];
+    if (!entry.text && entry.bytes == bytes) return changed;
+    entry = {false, bytes};
+    if (!plat::writeFileAtomic(m_path, render(values), 0600)) return std::nullopt;
+    if (std::optional<plat::FileStamp> stamp = plat::fileStamp(m_path)) remember(m_path, *stamp, values);
+    return changed;
+}
+
 std::optional<std::string> ValueStore::load(const std::u16string& name, bool text) const
 {
     std::optional<Values> known = knownValues(m_path);

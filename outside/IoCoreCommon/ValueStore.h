@@ -6,6 +6,7 @@
 
 #include "platform/base/Types.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,10 @@ public:
 
     bool setNumber(const std::u16string& name, DWORD value);
     bool setBytes(const std::u16string& name, const std::string& bytes);
+    // Reads the number (0 when unknown), changes it by change and writes it back, all under the
+    // store's lock: a change of another object or process in between is not lost. The number
+    // written, nullopt when the store could not be changed.
+    std::optional<DWORD> changeNumber(const std::u16string& name, const std::function<DWORD(DWORD)>& change);
     // nullopt when the name is unknown or holds the other kind.
     std::optional<DWORD> number(const std::u16string& name) const;
     std::optional<std::string> bytes(const std::u16string& name) const;

@@ -364,8 +364,11 @@ protected:
     LONG AddPageBitmap(LONG stationIndex, CPtrBaseBmp& bitmap, LONG alignment, LONG* ext, bool reportRefusal);
     // What a rotation or page-mode part collected, printed as one job: into the open
     // transaction, the queue, or the port.
+    // What the journal copy of a synchronous send holds: the collected data, or the bytes as the
+    // port part sent them (its station setting in front).
+    enum class CollectedJournal { Data, AsSent };
     LONG SendCollected(LONG stationIndex, const CStringEx& bytes, const PTR_STATS_INFO& stats, LONG dummySize,
-                       LONG* ext);
+                       LONG* ext, CollectedJournal copy = CollectedJournal::Data);
     // A cut or mark feed of the receipt: into the open transaction, the queue, or the port.
     LONG RoutePaperCommand(const CStringEx& bytes, LONG* ext);
     LONG WaitForSideTurn(LONG* ext);

@@ -17,7 +17,7 @@ constexpr LONG kCollectedOptions = 0x321;
 }   // namespace
 
 LONG CPtrCommonCtl::SendCollected(LONG i, const CStringEx& bytes, const PTR_STATS_INFO& stats, LONG dummySize,
-                                  LONG* ext)
+                                  LONG* ext, CollectedJournal copy)
 {
     PTR_DATA_INFO r;
     r.Station = i;
@@ -41,7 +41,15 @@ LONG CPtrCommonCtl::SendCollected(LONG i, const CStringEx& bytes, const PTR_STAT
         if (const LONG rc = ReadyCheck(i, ext); rc != 0) return rc;
         RefreshSharedSettings();
         const LONG rc = m_io->OutputCommand(bytes, r, ext);
-        if (rc == 0 && sharing && i == 0) m_io->StoreJournal(bytes, r, stats);
+        if (rc != 0 || !sharing || i != 0) return rc;
+        if (copy == CollectedJournal::Data) {
+            m_io->StoreJournal(bytes, r, stats);
+        } else {
+            // The sent bytes carry their station setting already.
+            PTR_DATA_INFO sent = r;
+            sent.Options &= ~PtrOption::Settings;
+            m_io->StoreJournal(m_io->SentBytes(), sent, stats);
+        }
         return rc;
     }
     if (sharing)

@@ -1309,6 +1309,13 @@ TEST_F(PrintMethodsTest, APageCollectsPrintNormalAndPrintsAsOneJob)
     ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
     EXPECT_EQ(c.PrintNormal(2, "AB", &ext), OPOS_SUCCESS);
     EXPECT_TRUE(m_log.outputs.empty()) << "the page collects";
+    // The statistics and the page block's counters count the characters laid into the page.
+    ASSERT_EQ(m_log.statistics.size(), 1u);
+    EXPECT_EQ(m_log.statistics[0].first, 0);
+    EXPECT_EQ(m_log.statistics[0].second.Characters, 2);
+    PTR_STATS_INFO counted{};
+    c.Page(0)->GetStatistics(counted);
+    EXPECT_EQ(counted.Characters, 2);
     EXPECT_EQ(c.CutPaper(100, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
 

@@ -148,6 +148,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
             return OPOS_E_ILLEGAL;
         LONG openExt = 0;
         if (m_io->Open(deviceKey, &openExt) != OPOS_SUCCESS) return OPOS_E_ILLEGAL;
+        if (IsSharedUsbGroup()) m_io->SetSharedUsb(1);
     }
     if (m_multiInterface && !m_mltIF && !(m_mltIF = f.CreateMltIFThread(&m_io))) return OPOS_E_ILLEGAL;
     if (!m_info && !(m_info = f.CreateInfo(&m_property, &m_rcmd, m_io))) return OPOS_E_ILLEGAL;

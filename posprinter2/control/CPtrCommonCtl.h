@@ -258,6 +258,9 @@ public:
     // registered bitmaps of a station downloaded again.
     virtual LONG SyncNVImageList(LONG* ext);
     virtual LONG SendRegisteredBitmaps(LONG stationIndex, LONG* ext);
+    // Every NV image of the NV information defined in the printer again (the printer's NV images
+    // deleted first when the receipt has NV graphics commands); statistic 0x20005 counts each.
+    virtual LONG SendNVImages(LONG* ext);
     // Check health and recovery (CPtrCommonCtlHealth.cpp).
     virtual LONG PrintHealthCheck(LONG stationArgument, LONG level, LONG* ext);
     virtual void RecoveryWorker();

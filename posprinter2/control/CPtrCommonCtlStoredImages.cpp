@@ -20,7 +20,9 @@ using printerkit::CStringEx;
 
 namespace {
 
-constexpr LONG kBitmapMethods = 0x4000E, kNvGraphics = 0x10;
+constexpr LONG kBitmapMethods = 0x4000E, kNvGraphics = 0x10, kGraphicsCommands = 0x20;
+constexpr LONG kNvImagesWritten = 0x20005;
+constexpr PTR_DATA_INFO kNvDefinitionRecord{-2, -2, 1, 14, -1, 0, 801, 0};
 constexpr LONG kLastNvKey = 8836, kAllNvKeys = -1;
 constexpr LONG kMapMode = 8013, kHeadDpiX = 0x40000;
 constexpr const char* kKitKey = "\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
@@ -52,6 +54,25 @@ LONG CPtrCommonCtl::RemoveNVImage(LONG stationIndex, LONG key, LONG* ext)
     if (const LONG rc = DeleteNVImage(stationIndex, key, ext); rc != 0) return rc;
     if (m_nvInfo) m_nvInfo->RemoveImages(key);
     if (m_registeredBitmaps) m_registeredBitmaps->RemoveNVBitmaps(key);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::SendNVImages(LONG* ext)
+{
+    *ext = 0;
+    const LONG bits = kNvGraphics | kGraphicsCommands;
+    if ((Property(kBitmapMethods, 0) & bits) == bits)
+        if (const LONG rc = DeleteNVImageDirect(0, kAllNvKeys, ext); rc != OPOS_SUCCESS) return rc;
+    if (!m_nvInfo) return OPOS_SUCCESS;
+    if (!m_io) return OPOS_E_ILLEGAL;
+    for (LONG n = 0, count = m_nvInfo->GetImageCount(); n < count; ++n) {
+        printerkit::CPtrBaseBmp* image = m_nvInfo->GetImage(n);
+        if (!image) continue;
+        CStringEx define;
+        if (image->GetDefineData(define) != OPOS_SUCCESS) continue;
+        if (const LONG rc = m_io->OutputCommand(define, kNvDefinitionRecord, ext); rc != OPOS_SUCCESS) return rc;
+        SetStatisticsValue(kNvImagesWritten, 1);
+    }
     return OPOS_SUCCESS;
 }
 

@@ -58,12 +58,45 @@ TEST(Selection, RowsInOrder)
     EXPECT_FALSE(OverrideFamilyCreator("CPtrC47App", &makeScriptedControl));
 }
 
-// A family that brings no leaves yet makes nothing (the F172 family brings its own).
-TEST(Selection, CreatorsWithoutLeavesMakeNothing)
+// What a creator makes: the leaf its list names for the whole model name (letter case ignored),
+// else its default leaf; without either, nothing. Every family of the selection has its default.
+std::vector<std::string> g_made;
+
+CPtrBaseCtl* recordLeaf(CSoBase*, CCommonProperty*, COposEvent*, const std::string& modelName, LONG)
 {
-    for (const FamilyCreator* c : FamilyCreators()) {
-        if (!c->leaves.empty() || c->defaultLeaf) continue;
-        EXPECT_EQ(CreateCtl(*c, nullptr, nullptr, nullptr, "QV-C46VI", kSameModel), nullptr) << c->name;
+    g_made.push_back("leaf " + modelName);
+    return nullptr;
+}
+
+CPtrBaseCtl* recordDefault(CSoBase*, CCommonProperty*, COposEvent*, const std::string& modelName, LONG)
+{
+    g_made.push_back("default " + modelName);
+    return nullptr;
+}
+
+const FamilyLeaf kOneLeaf[] = {{{"QV-C46VIB"}, &recordLeaf}};
+const FamilyCreator kLeavesOnly{"LeavesOnly", kOneLeaf, nullptr};
+const FamilyCreator kWithDefault{"WithDefault", kOneLeaf, &recordDefault};
+const FamilyCreator kNothing{"Nothing", {}, nullptr};
+
+TEST(Selection, CreatorsMakeTheirLeafTheirDefaultOrNothing)
+{
+    for (const FamilyCreator* c : FamilyCreators()) EXPECT_NE(c->defaultLeaf, nullptr) << c->name;
+    const struct {
+        const FamilyCreator* creator;
+        const char* model;
+        std::vector<std::string> made;
+    } rows[] = {
+        /* 0 */ {&kLeavesOnly, "qv-c46vib", {"leaf qv-c46vib"}},
+        /* 1 */ {&kLeavesOnly, "QV-C46VIBX", {}},
+        /* 2 */ {&kWithDefault, "QV-C46VIB", {"leaf QV-C46VIB"}},
+        /* 3 */ {&kWithDefault, "QV-C46VIU", {"default QV-C46VIU"}},
+        /* 4 */ {&kNothing, "QV-C46VI", {}},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        g_made.clear();
+        EXPECT_EQ(CreateCtl(*rows[i].creator, nullptr, nullptr, nullptr, rows[i].model, kSameModel), nullptr) << i;
+        EXPECT_EQ(g_made, rows[i].made) << "row " << i;
     }
 }
 

@@ -389,6 +389,12 @@ bool CPtrIO::IsDirectIOWindow()
 
 // ---- sending
 
+CStringEx CPtrIO::SentBytes()
+{
+    std::lock_guard<plat::CriticalSection> io(m_ioLock);
+    return m_sentBytes;
+}
+
 LONG CPtrIO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
 {
     return SendOutput(data, info, nullptr, ext);
@@ -425,6 +431,7 @@ LONG CPtrIO::SendOutput(const CStringEx& data, const PTR_DATA_INFO& info, const 
         GetSetting()->InvalidateAll();
         return r;
     }
+    m_sentBytes = bytes;
     if (job)
         CommitSettingsEx(record, job->first);
     else
@@ -556,26 +563,41 @@ LONG CPtrIO::WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info)
 
 LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
 {
+    return WaitSendDoneWith(length, ext, info, {});
+}
+
+LONG CPtrIO::WaitSendDoneWith(LONG length, LONG* ext, const PTR_DATA_INFO& info, const SendWaitRules& rules)
+{
     *ext = 0;
     if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
     const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
-    const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
-    const DWORD start = GetTickCount();
+    const DWORD limit =
+        static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs)) +
+        rules.extraLimitMs;
     // The looks come at the same moments as before, but a report ends the pause before a look,
-    // and one that came before the pause began skips it.
+    // and one that came before the pause began skips it. A wait that outlasts the printer's going
+    // away pauses the whole time once that notice is in.
+    const auto pause = [&](DWORD ms) {
+        if (!rules.powerOffEnds && Polled(m_powerOff.get()))
+            Pause(ms);
+        else
+            PauseForSend(ms, info);
+    };
+    const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
-        PauseForSend(20, info);
+        pause(20);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
         }
         if (Polled(m_sendDone.get()) && m_lastSendId == info.OutputId) return OPOS_SUCCESS;
         if ((Polled(m_sendFailed.get()) && m_lastSendId == info.OutputId) || OutputDropped()) break;
-        if (Polled(m_powerOff.get())) {
+        if (rules.powerOffEnds && Polled(m_powerOff.get())) {
             *ext = 0;
             return OPOS_E_NOHARDWARE;
         }
-        PauseForSend(50, info);
+        if (rules.dropped && Polled(rules.dropped)) break;
+        pause(50);
     }
     Pause(500);
     if (info.Options & PtrOption::CheckError) {

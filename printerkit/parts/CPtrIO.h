@@ -85,6 +85,13 @@ public:
     void MarkDirectIO() override;
     void ClearDirectIO() override;
     void DisablePowerOffSignal() override { m_powerOffQuiet = true; }
+    // The shared-USB mark: the printer's USB port is shared with the machine's other users of the
+    // printer (a "Ptrs_U" group); the service tells the port part at open.
+    void SetSharedUsb(LONG on) { m_sharedUsb = on ? 1 : 0; }
+    LONG IsSharedUsb() const { return m_sharedUsb; }
+    // The bytes of the last output that went out in full, as sent: with what the port part put in
+    // front of the caller's data (the station setting).
+    CStringEx SentBytes();
     void AppendCompletionRequest(CStringEx& data, const PTR_DATA_INFO& info) override;
     LONG WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info) override;
     LONG WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info) override;
@@ -193,6 +200,16 @@ protected:
         bool paperLookWhileCarried = true;
     };
     LONG WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const PrintWaitRules& rules);
+    // Where a family's wait for an output's send differs from the kit's: time added to the limit,
+    // whether the printer going away ends the wait with 111 (else the wait pauses through it, as a
+    // long output that outlasts the printer's restart), and an event of the family's that ends it
+    // as a dropped output (looked at after the power).
+    struct SendWaitRules {
+        DWORD extraLimitMs = 0;
+        bool powerOffEnds = true;
+        HANDLE dropped = nullptr;
+    };
+    LONG WaitSendDoneWith(LONG length, LONG* ext, const PTR_DATA_INFO& info, const SendWaitRules& rules);
     // Whether the queued output was dropped while an output's send is awaited (the buffer clear);
     // a family that drops it under an event of its own answers for that too.
     virtual bool OutputDropped() const { return Polled(m_bufferCleared.get()); }
@@ -242,6 +259,8 @@ protected:
     LONG m_pumpFirst = 0, m_pumpLast = 0, m_pumpDrop = 0;
     DWORD m_mainThread;
     LONG m_portBlocked = 0;
+    LONG m_sharedUsb = 0;
+    CStringEx m_sentBytes;   // under the I/O lock
     std::atomic<bool> m_directIOOff{false};
     IEJPtrStoreAccessPtr** m_storeHolder;
     plat::UniqueHandle m_ejState;

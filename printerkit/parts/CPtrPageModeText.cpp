@@ -145,6 +145,14 @@ void CPtrPageMode::PlaceCharacter(ByteSpan bytes, LONG width, LONG height, LONG 
     m_lineExtent += width * hscale;
     m_line.insert(m_line.end(), bytes.begin(), bytes.end());
     m_lineHasContent = 1;
+    // The text part's line composer counts the placed character in its statistics (the statistics
+    // and the journal counters of the page block); what it composes is not used.
+    if (CPtrText* text = Text()) {
+        CStringEx composed;
+        PTR_DATA_INFO info = m_mergeRecord;
+        PtrTextAttributes counted = attr;
+        text->ComposeLine(bytes, composed, info, counted);
+    }
 }
 
 void CPtrPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr)

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Handed to the firmware library: the progress of a long operation.
 class IOCORE_EXPORT CSetProgressBase {
@@ -91,15 +92,30 @@ public:
 // from power off (item 5) and calls Recover; Stop calls Release and ends the thread.
 //
 // A model family derives from it and answers the hooks (the base's send nothing, so a device
-// without a family class keeps its bytes): at the start SetupRcmdCommand and
-// SetupDeviceFeatureFlags; each time the printer is there, before Initialize or Recover, the core's
-// initialisation InitializeForCoreDevice (a family's object only: the printer initialised by the
-// prepared blocks, then with the fifth parameter the power query GetCurrentPowerNotifySetting and
-// EnablePowerNotifySetting when the printer's power-on notice is off), then UpdateDeviceCapability; while the state reports an error (items 0, 1, 3, 10, 11),
-// CheckDeviceErrorRecovery at each poll until it answers 1, then Recover.
+// without a family class keeps its bytes): at the start SetupRcmdCommand, SetupDeviceFeatureFlags
+// and InitializePreparationFlags; each time the printer is there, before Initialize the core's
+// initialisation InitializeForCoreDevice, before Recover its recovery RecoverForCoreDevice (a
+// family's object only; both: the printer initialised by the prepared blocks, then with the fifth
+// parameter the power query GetCurrentPowerNotifySetting and EnablePowerNotifySetting when the
+// printer's power-on notice is off); when that answered 1 the automatic status is on and
+// SetRealTimeASBForAllDeviceCategory runs; then UpdateDeviceCapability. While the state reports an
+// error (items 0, 1, 3, 10, 11), CheckDeviceErrorRecovery at each poll until it answers 1, then
+// Recover.
+//
+// The registered device categories: one entry per category StartWithParts (or UseState, as
+// category 0) was given, with its state and its mark. The mark is set when the category's parts
+// ended a course with the wrong-printer code (106 with 10003): a family that reads the printer's
+// settings tells those states of the bad setting again in the next course. Stop(category) removes
+// the category's entry (-1 every entry).
 class IOCORE_EXPORT CDevicePreparation : public CBaseDevicePreparation {
 public:
     static constexpr int kFeatureFlags = 16;
+    static constexpr int kPreparationFlags = 12;
+    struct CategoryEntry {
+        LONG category;
+        LONG flag;   // the mark: a bad device setting found
+        CPtrCommonState* state;
+    };
     static constexpr DWORD kDefaultReplyTimeoutMs = 5000;
     static constexpr DWORD kDefaultResetWaitMs = 30000;
     // The prepared initialisation blocks: ESC = 1, DLE ENQ 2, ESC @, GS ( B (sent with the first
@@ -131,6 +147,9 @@ public:
     virtual void SetupRcmdCommand();
     // Sets the feature flags (all 0 here); 0.
     virtual LONG SetupDeviceFeatureFlags();
+    // Sets the twelve preparation flags (all 0 here; the family's values, kept for its own steps);
+    // 1.
+    virtual LONG InitializePreparationFlags();
     // 1 with *on when the printer answered; 0 on failure. Here: on, without asking.
     virtual LONG GetCurrentPowerNotifySetting(LONG* on);
     // 1 when the notice is on (the printer back from its restart), 0 on failure. Here: 1.
@@ -141,6 +160,12 @@ public:
     // parameter 1, SetPowerNotify. 1 when done, else the failing step's result. The plain object
     // (no family class) runs none of it.
     virtual LONG InitializeForCoreDevice();
+    // The core's recovery after a return from power off or an error: the same steps as its
+    // initialisation (a family's checks before the first initialisation are not repeated).
+    virtual LONG RecoverForCoreDevice();
+    // Once the automatic status is on for the registered categories. Here: nothing more (the
+    // prepared blocks switched it on).
+    virtual void SetRealTimeASBForAllDeviceCategory();
     // One send of 64 NUL bytes and the prepared blocks; with the second parameter 1 the wait for an
     // automatic status (reply kind 0) within the reply time-out; then, with the offline-execution
     // flag set, the prefix and the offline-execution block with the same wait. 1 when done, 0 when a
@@ -187,6 +212,12 @@ public:
     DWORD ReplyTimeoutMs() const { return m_replyTimeoutMs; }
     DWORD ResetWaitMs() const { return m_resetWaitMs; }
     LONG FeatureFlag(int i) const { return i >= 0 && i < kFeatureFlags ? m_featureFlags[i] : 0; }
+    LONG PreparationFlag(int i) const { return i >= 0 && i < kPreparationFlags ? m_preparationFlags[i] : 0; }
+    // The registered categories, in the order registered.
+    std::vector<CategoryEntry> Categories() const;
+    // Tells every marked category's state of the bad device setting; the last entry's state (null
+    // without entries), which a family's settings read reports to.
+    CPtrCommonState* ReportBadDeviceSettings();
     const CoreBytes& InitBlock(int i) const;
     // FS ( e 2 0 0x33 0xFF, the extended automatic status with the offline-execution bits.
     const CoreBytes& OfflineExecutionBlock() const { return m_offlineExecutionBlock; }
@@ -214,6 +245,7 @@ protected:
     DWORD m_replyTimeoutMs = kDefaultReplyTimeoutMs;
     DWORD m_resetWaitMs = kDefaultResetWaitMs;
     LONG m_featureFlags[kFeatureFlags] = {};
+    LONG m_preparationFlags[kPreparationFlags] = {};
     CoreBytes m_initBlocks[kInitBlocks];
     CoreBytes m_offlineExecutionBlock;
     CoreBytes m_customValue12Request;
@@ -221,8 +253,14 @@ protected:
     LONG m_offlineExecution = 0;
 
 private:
+    enum class Course { Initialization, Recovery };
     // The course before Initialize and Recover.
-    void PreparePrinter();
+    void PreparePrinter(Course course);
+    // The core's steps of InitializeForCoreDevice and RecoverForCoreDevice.
+    LONG InitializeCore();
+    void StopCourse();
+    void RegisterCategory(LONG category, CPtrCommonState* state);
+    void MarkCategory(LONG category, LONG flag);
     bool ErrorReported(CPtrCommonState* state);
 
     struct Data;

@@ -146,6 +146,10 @@ TEST_F(ControlPageModeTest, OneLinePageByteForByte)
     ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
     ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "AB\n", &ext), OPOS_SUCCESS) << ext;
     EXPECT_TRUE(pages().empty()) << "the page is collected";
+    // The page block counts the characters the page prints, as the text part's statistics did.
+    printerkit::PTR_STATS_INFO counted{};
+    c.PageModePart()->GetStatistics(counted);
+    EXPECT_EQ(counted.Characters, 2);
     ASSERT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS) << ext;
     const std::vector<std::string> sent = pages();
     ASSERT_EQ(sent.size(), 1u) << hex(allWrites());

@@ -90,6 +90,27 @@ TEST_F(ControlStoredImagesTest, DeleteNVImageByKey)
     EXPECT_TRUE(fake->writes().empty());
 }
 
+// The NV images sent again: the printer's images deleted first only when the receipt has NV
+// graphics commands (bits 0x20 and 0x10), then every image of the NV information (none here).
+TEST_F(ControlStoredImagesTest, SendNVImagesDeletesFirstOnlyWithGraphicsCommands)
+{
+    struct Row {
+        LONG methods;
+        bool deletes;
+    };
+    RecordedControl& c = makeKeeping();
+    const std::string all = kSelect + command(c, 65, -1);
+    for (const Row& row : {Row{0x23A, true}, Row{0x20A, false}, Row{0x21A, false}}) {
+        SCOPED_TRACE(row.methods);
+        c.GetProperty()->SetPropertyNumber(kBitmapMethods, row.methods, 0, 1);
+        fake->clearWrites();
+        LONG ext = -1;
+        EXPECT_EQ(c.SendNVImages(&ext), OPOS_SUCCESS);
+        EXPECT_EQ(ext, 0);
+        EXPECT_EQ(allWrites(), row.deletes ? all : "");
+    }
+}
+
 // Three blocks (0x41, 0x41, 0x40) are joined in order; the printer gets ACK twice, then CAN. Each
 // next block is the printer's answer to an ACK, sent once that ACK has arrived.
 TEST_F(ControlStoredImagesTest, KeyListInThreeBlocks)

@@ -595,6 +595,8 @@ TEST_F(ControlTest, GroupSettingOfTheClearOnErrorValue)
         control->ApplyGroupSetting();
         EXPECT_EQ(control->GetProperty()->GetPropertyNumber(0x10004, -1, 1), row.after);
         EXPECT_EQ(control->IsSharedUsbGroup(), row.sharedGroup);
+        // The port part was told the shared-USB mark when it was made.
+        EXPECT_EQ(control->PortPart()->IsSharedUsb(), row.sharedGroup);
         control.reset();
     }
 }

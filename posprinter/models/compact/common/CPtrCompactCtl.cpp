@@ -182,10 +182,10 @@ LONG CPtrCompactCtl::WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& reco
     if (askWidth) {
         CStringEx reply;
         const SettingReplyLength length =
-            narrow == NarrowReply::OnlyOne ? SettingReplyLength::AtLeast : SettingReplyLength::Exact;
+            narrow == NarrowReply::Byte1 ? SettingReplyLength::Exact : SettingReplyLength::AtLeast;
         if ((r = C472QueryPaperSetting(setup, reply, ext, length)) != OPOS_SUCCESS) return r;
         // The information reply ends in its NUL: three bytes hold one character after byte 0.
-        if (reply[1] == '1' && (narrow == NarrowReply::Byte1 || reply.size() == 3)) width = kC472Paper58mm;
+        if (reply[1] == '1' && (narrow != NarrowReply::OnlyOne || reply.size() == 3)) width = kC472Paper58mm;
     }
     CStringEx b = setup.Command(c472cmd::SelectPrinter);
     b.Append(setup.Command(c472cmd::MemorySwitchWrite, 0, width));

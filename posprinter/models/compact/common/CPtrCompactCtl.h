@@ -53,9 +53,10 @@ protected:
     // last is the result of the last information read.
     LONG VerifyIdentity(LONG* last, LONG* ext);
     DWORD RestartWaitMs() const;
-    // Which GS I p replies report the narrow paper: byte 1 '1' in the three-byte reply, or (OnlyOne)
-    // a reply whose text after byte 0 is that one character alone; a longer reply is then wide.
-    enum class NarrowReply { Byte1, OnlyOne };
+    // Which GS I p replies report the narrow paper: byte 1 '1' in the three-byte reply (any other
+    // length refused), byte 1 '1' whatever the reply's length (Byte1AnyLength), or (OnlyOne) a
+    // reply whose text after byte 0 is that one character alone; a longer reply is then wide.
+    enum class NarrowReply { Byte1, Byte1AnyLength, OnlyOne };
     // The setting-record write with the printer's paper width when askWidth (else 80 mm), sent
     // with record, then the restart wait; ext 1 once the printer is back.
     LONG WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& record, LONG* ext,

@@ -75,9 +75,11 @@ public:
     CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
                          CPtrOptions** options) override
     {
-        if (!multilingual(m_kind.variant) || empty(property) || !rcmd || !*rcmd || !bitmaps || !options ||
-            !*options)
+        const bool ank = m_kind.variant == Variant::BAnk;
+        if ((!multilingual(m_kind.variant) && !ank) || empty(property) || !rcmd || !*rcmd || !bitmaps ||
+            !options || !*options)
             return CPtrCommonInstanceFactory::CreateText(property, rcmd, bitmaps, options);
+        if (ank) return new (std::nothrow) CPtrN576AnkText(property, rcmd, bitmaps, options);
         return new (std::nothrow) CPtrN576Text(property, rcmd, bitmaps, options);
     }
     CPtrDevicePreparationParts* CreateDevicePreparationParts() override
@@ -211,6 +213,7 @@ LONG CPtrN576BCtl::VerifyDevice(LONG* model, LONG* ext)
 void CPtrN576BCtl::InitDefaultOptions() { CPtrCommonCtl::InitDefaultOptions(); }
 void CPtrN576BCtl::ApplyDefaultRecLineChars() { CPtrCommonCtl::ApplyDefaultRecLineChars(); }
 void CPtrN576BCtl::ApplyDefaultRecLineSpacing() { CPtrCommonCtl::ApplyDefaultRecLineSpacing(); }
+LONG CPtrN576BCtl::FlushPrinterBuffer(LONG* ext) { return CPtrCommonCtl::FlushPrinterBuffer(ext); }
 
 CPtrN576BAnkCtl::~CPtrN576BAnkCtl() = default;
 CPtrN576DCtl::~CPtrN576DCtl() = default;

@@ -45,6 +45,8 @@ public:
     void InitDefaultOptions() override;
     void ApplyDefaultRecLineChars() override;
     void ApplyDefaultRecLineSpacing() override;
+    // The common flush: the owed NULs and the buffer clear (109), not the N613 recovery (96).
+    LONG FlushPrinterBuffer(LONG* ext) override;
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
     std::unique_ptr<CPtrBaseBarcode> MakeBarcodeBuilder(LONG symbology, LONG stationIndex) override;
 

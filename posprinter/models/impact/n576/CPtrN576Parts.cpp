@@ -1,5 +1,6 @@
 #include "posprinter/models/impact/n576/CPtrN576Parts.h"
 
+#include "posprinter/models/impact/n576/CPtrN576Barcodes.h"
 #include "posprinter/models/impact/n576/CPtrN576Setting.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
@@ -112,12 +113,30 @@ CPtrN576Text::~CPtrN576Text() = default;
 
 std::unique_ptr<CPtrEscapeBarcode> CPtrN576Text::CreateBarcode(LONG station, LONG symbology)
 {
+    if (symbology == 204) symbology = plat::opos::PTR_BCS_QRCODE_MODEL2;
+    if (symbology == plat::opos::PTR_BCS_UQRCODE || symbology == plat::opos::PTR_BCS_QRCODE_MODEL1 ||
+        symbology == plat::opos::PTR_BCS_QRCODE_MODEL2)
+        return MakeEscapeBarcode(CreateQrBuilder());
     if (symbology != kCode39 && symbology != kCode128 && symbology != kCode128Parsed)
         return CPtrN613Text::CreateBarcode(station, symbology);
     std::unique_ptr<CPtrN576BBarcode> builder(
         new (std::nothrow) CPtrN576BBarcode(PropertyHolder(), RcmdHolder(), OptionsHolder() ? *OptionsHolder() : nullptr));
     if (!builder) return nullptr;
     return std::make_unique<N576EscapeBarcode>(std::move(builder));
+}
+
+std::unique_ptr<CPtrBaseBarcode> CPtrN576Text::CreateQrBuilder()
+{
+    return std::unique_ptr<CPtrBaseBarcode>(
+        new (std::nothrow) CPtrN576BBarcodeQR(PropertyHolder(), RcmdHolder(), OptionsHolder() ? *OptionsHolder() : nullptr));
+}
+
+CPtrN576AnkText::~CPtrN576AnkText() = default;
+
+std::unique_ptr<CPtrBaseBarcode> CPtrN576AnkText::CreateQrBuilder()
+{
+    return std::unique_ptr<CPtrBaseBarcode>(new (std::nothrow) CPtrN576BAnkBarcodeQR(
+        PropertyHolder(), RcmdHolder(), OptionsHolder() ? *OptionsHolder() : nullptr));
 }
 
 LONG CPtrN576Text::PrintEscapeBarcode(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached)

@@ -15,8 +15,9 @@
 // family's setting part (`CPtrN576Setting`: every full set ends with the print-control mode).
 //
 // `CPtrN576Text` is the N613 text part whose barcode escapes print Code 39 and Code 128 with
-// `CPtrN576BBarcode` and, at RecLetterQuality 0, in letter quality: the print-quality command on
-// before the barcode and off after it, also when the barcode cannot be built.
+// `CPtrN576BBarcode`, QR Code with the family's QR builder and, at RecLetterQuality 0, in letter
+// quality: the print-quality command on before the barcode and off after it, also when the barcode
+// cannot be built. `CPtrN576AnkText` is the same with the single-byte models' QR builder.
 #pragma once
 
 #include "posprinter/KitNames.h"
@@ -91,7 +92,24 @@ public:
     ~CPtrN576Text() override;
 
     LONG PrintEscapeBarcode(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached) override;
+    // Code 39 and Code 128 with CPtrN576BBarcode, QR Code (205, 504, 505) with CreateQrBuilder's,
+    // every other symbology as the N613 text part.
     std::unique_ptr<CPtrEscapeBarcode> CreateBarcode(LONG station, LONG symbology) override;
+
+protected:
+    // CPtrN576BBarcodeQR (module 3 dots).
+    virtual std::unique_ptr<CPtrBaseBarcode> CreateQrBuilder();
+};
+
+// The single-byte (Ank) models' text part: their QR escapes with CPtrN576BAnkBarcodeQR (module 2
+// dots, error-correction level byte 0x31).
+class CPtrN576AnkText : public CPtrN576Text {
+public:
+    using CPtrN576Text::CPtrN576Text;
+    ~CPtrN576AnkText() override;
+
+protected:
+    std::unique_ptr<CPtrBaseBarcode> CreateQrBuilder() override;
 };
 
 class CPtrN576IO : public CPtrIO {

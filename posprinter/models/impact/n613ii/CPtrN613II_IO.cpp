@@ -43,52 +43,10 @@ LONG CPtrN613II_IO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO
 
 LONG CPtrN613II_IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
 {
-    *ext = 0;
-    if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
-    const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
-    const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < limit) {
-        PauseForSend(20, info);
-        if (info.Options & PtrOption::CheckError) {
-            const LONG r = StateCheckError(ext);
-            if (r != OPOS_SUCCESS) return r;
-        }
-        if (Polled(m_sendDone.get()) && m_lastSendId == info.OutputId) return OPOS_SUCCESS;
-        if ((Polled(m_sendFailed.get()) && m_lastSendId == info.OutputId) || Polled(m_bufferCleared.get()))
-            break;
-        if (Polled(m_powerOff.get())) {
-            *ext = 0;
-            return OPOS_E_NOHARDWARE;
-        }
-        // The offline-execution cancel dropped this output.
-        if (Polled(m_cancel.get())) break;
-        PauseForSend(50, info);
-    }
-    Pause(500);
-    if (info.Options & PtrOption::CheckError) {
-        const LONG r = StateCheckError(ext);
-        if (r != OPOS_SUCCESS) return r;
-    }
-    if (info.Options & PtrOption::CheckCondition) {
-        const LONG r = StateCheckCondition(info.Station, ext);
-        if (r != OPOS_SUCCESS) {
-            if (*ext == 0) {
-                Pause(500);
-                if (info.Options & PtrOption::CheckError) {
-                    LONG e = 0;
-                    const LONG r2 = StateCheckError(&e);
-                    if (r2 != OPOS_SUCCESS) {
-                        *ext = e;
-                        return r2;
-                    }
-                }
-            }
-            if (Option(kOptionError) == 1 || Property(kClearBufferOnError) == 1) return r;
-        }
-    }
-    *ext = OPOS_EX_OUTPUT_INCOMPLETE;
-    return OPOS_E_ILLEGAL;
+    // The offline-execution cancel drops the output awaited.
+    SendWaitRules rules;
+    rules.dropped = m_cancel.get();
+    return WaitSendDoneWith(length, ext, info, rules);
 }
 
 LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)

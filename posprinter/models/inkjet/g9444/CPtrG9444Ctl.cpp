@@ -14,6 +14,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/CPtrRotate.h"
 
 #include <new>
 #include <vector>
@@ -290,6 +291,21 @@ void CPtrG9444Ctl::RunStatusThread()
     if (flag) flag->SetRecoveringFlag(true);
     CPtrCommonCtl::RunStatusThread();
     if (flag) flag->SetRecoveringFlag(false);
+}
+
+LONG CPtrG9444Ctl::FlushRotatedData(LONG i, LONG* ext)
+{
+    CPtrRotate* rotate = i == 0 || i == 1 ? m_rotate[i] : nullptr;
+    if (!rotate || rotate->IsEmpty()) return OPOS_SUCCESS;
+    CStringEx bytes;
+    if (const LONG rc = rotate->Flush(bytes); rc != OPOS_SUCCESS) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return rc;
+    }
+    if (bytes.empty()) return OPOS_SUCCESS;
+    PTR_STATS_INFO stats;
+    rotate->GetStatistics(stats);
+    return SendCollected(i, bytes, stats, rotate->GetJobDummySize(), ext, CollectedJournal::AsSent);
 }
 
 // ---- G9555

@@ -54,6 +54,10 @@ public:
 
     // The common recovery loop with the asynchronous part's recovering flag set throughout.
     void RunStatusThread() override;
+    // The common rotated print, but a block the station's rotation part refuses (the slip turned
+    // to its other side since the block began) is that refusal with 10010, not nothing printed;
+    // the journal copy of a synchronous send holds the bytes as sent, station setting in front.
+    LONG FlushRotatedData(LONG stationIndex, LONG* ext) override;
 
     // Release leaves the slip as it is: a pending insertion is not cancelled, nothing fed out.
     void ReleaseSlip() override;

@@ -44,7 +44,6 @@ LONG CDevicePreparationF17::SetupDeviceFeatureFlags()
 {
     std::fill(std::begin(m_featureFlags), std::end(m_featureFlags), 0);
     m_featureFlags[1] = 1;
-    InitializePreparationFlags();
     return 0;
 }
 
@@ -67,10 +66,8 @@ LONG CDevicePreparationF17::CheckOfflineExecutionSetting()
     LONG result = 0;
     if (io.Send(m_devicePrefix + m_customValue12Request) == 0)
         result = io.WaitReply(CDevicePreparationIO::ReplyBlock, m_replyTimeoutMs) == 1 ? 1 : 0;
-    // The core's category list has no entry marked for the bad-setting report, so no state is
-    // marked here: a state so marked would refuse every check with the wrong-printer code.
+    CPtrCommonState* state = ReportBadDeviceSettings();
     if (result != 1) return result;
-    CPtrCommonState* state = CategoryState();
     const CoreBytes reply = io.TakeReply(CDevicePreparationIO::ReplyBlock);
     if (reply.size() < kCustomValueByte) return 0;
     const char value = reply[kCustomValueByte - 1];
@@ -96,10 +93,11 @@ LONG CDevicePreparationF17::ReadBatteryStatus(CoreBytes* reply)
 
 void CDevicePreparationF17::SetRealTimeASBForAllDeviceCategory()
 {
+    ::CDevicePreparation::SetRealTimeASBForAllDeviceCategory();
     CoreBytes reply;
     if (ReadBatteryStatus(&reply) != 1) return;
-    CPtrCommonState* state = CategoryState();
-    if (state && !state->IsInitialized()) state->SetState(6, reply);
+    for (const CategoryEntry& entry : Categories())
+        if (entry.state && !entry.state->IsInitialized()) entry.state->SetState(6, reply);
 }
 
 void CDevicePreparationF17Mode42C::SetupRcmdCommand()
@@ -116,7 +114,7 @@ LONG CDevicePreparationF17Mode42C::InitializeForCoreDevice()
 
 LONG CDevicePreparationF17Mode42C::RecoverForCoreDevice()
 {
-    if (::CDevicePreparation::InitializeForCoreDevice() == 0) return 0;
+    if (::CDevicePreparation::RecoverForCoreDevice() == 0) return 0;
     return SendMotionUnits();
 }
 

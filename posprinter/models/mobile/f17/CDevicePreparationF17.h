@@ -13,24 +13,20 @@ namespace posprinter {
 
 class CDevicePreparationF17 : public ::CDevicePreparation {
 public:
-    // The family's twelve preparation flags. They are kept apart from the core's feature flags,
-    // whose places mean other steps of the core's initialisation (GS ( B, the power-on notice).
-    static constexpr int kPreparationFlags = 12;
-
     explicit CDevicePreparationF17(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
     ~CDevicePreparationF17() override;
 
     void SetupRcmdCommand() override;
-    // The core's flags: only the wait for the automatic status after the initialisation blocks
-    // (no GS ( B, no power-on notice); then the preparation flags.
+    // The core's feature flags: only the wait for the automatic status after the initialisation
+    // blocks (no GS ( B, no power-on notice).
     LONG SetupDeviceFeatureFlags() override;
     // Sets the preparation flags 1 1 0 1 1 1 1 1 0 0 0 1; 1.
-    virtual LONG InitializePreparationFlags();
+    LONG InitializePreparationFlags() override;
     // The offline-execution read, then the core's initialisation when the printer answered; else 0.
     LONG InitializeForCoreDevice() override;
-    // The battery read after automatic status is on: a category state not yet initialised takes
+    // The core's version, then the battery read: every category state not yet initialised takes
     // the reply (kind 6).
-    virtual void SetRealTimeASBForAllDeviceCategory();
+    void SetRealTimeASBForAllDeviceCategory() override;
     // 1 with the reply bytes, else 0 (or the wait's result).
     virtual LONG ReadBatteryStatus(CoreBytes* reply);
     // 1 when the printer answered its customize value 12, else 0. Sets the offline-execution flag
@@ -42,7 +38,6 @@ public:
     const CoreBytes& MemorySwitchSetSequence() const { return m_memorySwitchSetSequence; }
     const CoreBytes& EscParenSTemplate() const { return m_escParenSTemplate; }
     const CoreBytes& BatteryStatusRequest() const { return m_batteryStatusRequest; }
-    LONG PreparationFlag(int i) const { return i >= 0 && i < kPreparationFlags ? m_preparationFlags[i] : 0; }
 
     // The value-store name of the kept customize value 12.
     static constexpr const char16_t* kCustomValue12Name = u"QV.CustomValue.12";
@@ -52,7 +47,6 @@ protected:
     CoreBytes m_memorySwitchSetSequence;
     CoreBytes m_escParenSTemplate;
     CoreBytes m_batteryStatusRequest;
-    LONG m_preparationFlags[kPreparationFlags] = {};
 };
 
 class CDevicePreparationF17Mode42C : public CDevicePreparationF17 {
@@ -62,8 +56,8 @@ public:
 
     void SetupRcmdCommand() override;
     LONG InitializeForCoreDevice() override;
-    // The core's initialisation again after a return from power off, then the motion units.
-    virtual LONG RecoverForCoreDevice();
+    // The core's recovery (no customize value 12 read), then the motion units.
+    LONG RecoverForCoreDevice() override;
     // 1 when GS P 203 203 (with the prefix) was written, else 0.
     virtual LONG SendMotionUnits();
 

@@ -17,6 +17,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
+#include "printerkit/mobile/BatteryExchange.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/devcore/ServiceFaces.h"
 #include "posshared/COposRegistry.h"
@@ -52,19 +53,17 @@ constexpr LONG kFontInUse = 0x1000D, kSingleByteMode = 0x203EC, kGb18030 = 0x800
 constexpr LONG kOptionFont = 1001;
 constexpr LONG kInfoTypeCutter = 3, kInfoModelName = 9, kInfoFont = 13, kCapKanji = 11;
 constexpr LONG kStationFontCharacterSet = 0x103FB;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kBatteryReply = 6;
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kStateItemGoing[] = {4, 7, 8};
 constexpr LONG kStateItemReady = 6, kStateItemBack = 5;
 constexpr DWORD kReplyWaitMs = 5000, kPhaseOneCapMs = 5000, kPollMs = 500, kSettleMs = 50;
 constexpr size_t kLeadingZeros = 64;
 
 constexpr PTR_DATA_INFO kInitialRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
-constexpr PTR_DATA_INFO kBatteryRecord{-1, -2, 1, 0x08, -1, 0, 0x350, 0};
 constexpr PTR_DATA_INFO kSwitchRecord{-1, -2, 1, f17id::LongOutputBit | 0x208, -1, 0, 0x310, 0};
 constexpr PTR_DATA_INFO kMotionUnitsRecord{0, -2, 1, 0x208, -1, 0, 0x321, 0};
 
 constexpr LONG kStateClaimedEnabled = 6, kBuzzerFirst = 48, kBuzzerLast = 58;
-constexpr char kBatteryRequest[] = {0x10, 0x14, 0x07, 0x05};
 constexpr PTR_DATA_INFO kBuzzerRecord{-2, -2, 1, 0x08, -1, 0, 0x350, 0};
 
 constexpr LONG kCmdMarkFeed = 86, kCapRecMarkFeed = 8554, kAsyncMode = 8001, kMapModeId = 8013,
@@ -161,21 +160,8 @@ LONG CPtrF17Ctl::InitializeDevice(LONG* ext)
         }
     }
     // The battery: the state takes the "7E" reply while its handling asks for it.
-    m_io->PrepareReply(kBatteryReply, 1);
-    if (m_state) m_state->SetBatteryStatusHandling(2);
-    r = m_io->OutputCommand(CStringEx(kBatteryRequest, static_cast<int>(sizeof kBatteryRequest)), kBatteryRecord, ext);
-    if (r != OPOS_SUCCESS) {
-        if (m_state) m_state->SetBatteryStatusHandling(0);
-        m_io->PrepareReply(0, 1);
+    if ((r = mobile::ExchangeBattery(*m_io, m_state, mobile::BatteryHandling::Applied, nullptr, ext)) != OPOS_SUCCESS)
         return r;
-    }
-    const LONG waited = m_io->WaitForReply(kReplyWaitMs);
-    if (m_state) m_state->SetBatteryStatusHandling(0);
-    if (waited != 0) {
-        m_io->PrepareReply(0, 1);
-        *ext = OPOS_EX_NO_REPLY;
-        return OPOS_E_ILLEGAL;
-    }
     if ((r = SyncNvImageList(ext)) != OPOS_SUCCESS) return r;
     if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
     if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;
@@ -490,24 +476,10 @@ LONG CPtrF17Ctl::GetBatteryStatus(LONG* bits, LONG* ext)
     *bits = 0;
     *ext = 0;
     if (const LONG r = CheckState(kStateClaimedEnabled); r != OPOS_SUCCESS) return r;
-    m_io->PrepareReply(kBatteryReply, 1);
-    if (m_state) m_state->SetBatteryStatusHandling(3);
-    LONG r = m_io->OutputCommand(CStringEx(kBatteryRequest, static_cast<int>(sizeof kBatteryRequest)),
-                                 kBatteryRecord, ext);
-    if (r != OPOS_SUCCESS) {
-        if (m_state) m_state->SetBatteryStatusHandling(0);
-        m_io->PrepareReply(0, 1);
+    CStringEx reply;
+    if (const LONG r = mobile::ExchangeBattery(*m_io, m_state, mobile::BatteryHandling::AskedOnly, &reply, ext);
+        r != OPOS_SUCCESS)
         return r;
-    }
-    const LONG waited = m_io->WaitForReply(kReplyWaitMs);
-    // The reply is taken while the handling still keeps other replies out of its buffer.
-    CStringEx counted, reply, other;
-    if (waited == 0) m_io->GetReplies(counted, reply, other);
-    if (m_state) m_state->SetBatteryStatusHandling(0);
-    if (waited != 0) {
-        m_io->PrepareReply(0, 1);
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
-    }
     if (!mobile::BatteryStatusBits(reply, Property(f17::BatteryMode) == 1, bits)) return fail(ext, OPOS_E_ILLEGAL, 0);
     return OPOS_SUCCESS;
 }

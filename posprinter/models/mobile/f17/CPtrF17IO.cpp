@@ -10,69 +10,19 @@ namespace posprinter {
 
 using namespace plat::opos;
 
-namespace {
-
-constexpr LONG kOptionError = 1;
-
-}   // namespace
-
 CPtrF17IO::~CPtrF17IO() = default;
 
 LONG CPtrF17IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
 {
-    *ext = 0;
-    if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
+    // A long output outlasts the printer's going away: more time, and the power-off notice does
+    // not end the wait.
     const bool longOutput = (info.Control & kLongOutput) != 0;
-    const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
-    DWORD limit =
-        static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
-    if (longOutput) limit += kLongOutputExtraMs;
-    // The pauses end as soon as the send's report comes; a long output outlasts the printer's
-    // going away, so once that notice is in it pauses the whole time.
-    const auto pause = [&](DWORD ms) {
-        if (longOutput && Polled(m_powerOff.get())) Pause(ms);
-        else PauseForSend(ms, info);
-    };
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < limit) {
-        pause(20);
-        if (info.Options & PtrOption::CheckError) {
-            const LONG r = StateCheckError(ext);
-            if (r != OPOS_SUCCESS) return r;
-        }
-        if (Polled(m_sendDone.get()) && m_lastSendId == info.OutputId) return OPOS_SUCCESS;
-        if ((Polled(m_sendFailed.get()) && m_lastSendId == info.OutputId) || Polled(m_bufferCleared.get()))
-            break;
-        if (!longOutput && Polled(m_powerOff.get())) {
-            *ext = 0;
-            return OPOS_E_NOHARDWARE;
-        }
-        pause(50);
+    SendWaitRules rules;
+    if (longOutput) {
+        rules.extraLimitMs = kLongOutputExtraMs;
+        rules.powerOffEnds = false;
     }
-    Pause(500);
-    if (info.Options & PtrOption::CheckError) {
-        const LONG r = StateCheckError(ext);
-        if (r != OPOS_SUCCESS) return r;
-    }
-    if (info.Options & PtrOption::CheckCondition) {
-        const LONG r = StateCheckCondition(info.Station, ext);
-        if (r != OPOS_SUCCESS) {
-            if (*ext == 0) {
-                Pause(500);
-                if (info.Options & PtrOption::CheckError) {
-                    LONG e = 0;
-                    const LONG r2 = StateCheckError(&e);
-                    if (r2 != OPOS_SUCCESS) {
-                        *ext = e;
-                        return r2;
-                    }
-                }
-            }
-            if (Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1) return r;
-        }
-    }
-    *ext = OPOS_EX_OUTPUT_INCOMPLETE;
-    return OPOS_E_ILLEGAL;
+    return WaitSendDoneWith(length, ext, info, rules);
 }
 
 LONG CPtrF17IO::WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info)

@@ -1,5 +1,6 @@
 #include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 
+#include "printerkit/mobile/BatteryExchange.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
@@ -12,10 +13,7 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kBatteryReply = 6;
-constexpr DWORD kReplyWaitMs = 5000, kSettleMs = 50;
-constexpr char kBatteryRequest[] = {0x10, 0x14, 0x07, 0x05};
-constexpr PTR_DATA_INFO kBatteryRecord{-1, -2, 1, 0x08, -1, 0, 0x350, 0};
+constexpr DWORD kSettleMs = 50;
 constexpr PTR_DATA_INFO kLayoutAgainRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
 constexpr LONG kClearOnError = 0x10004;
 constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026, kCutFormPartial = 34, kInfoTypeCutter = 3;
@@ -48,22 +46,8 @@ LONG CPtrF17DevicePreparationParts::RecoverImages(LONG* ext)
     *ext = 0;
     if (!m_io) return OPOS_E_ILLEGAL;
     // The battery: the state takes the "7E" reply while its handling asks for it.
-    m_io->PrepareReply(kBatteryReply, 1);
-    if (m_state) m_state->SetBatteryStatusHandling(2);
-    LONG r = m_io->OutputCommand(CStringEx(kBatteryRequest, static_cast<int>(sizeof kBatteryRequest)),
-                                 kBatteryRecord, ext);
-    if (r != OPOS_SUCCESS) {
-        if (m_state) m_state->SetBatteryStatusHandling(0);
-        m_io->PrepareReply(0, 1);
-        return r;
-    }
-    const LONG waited = m_io->WaitForReply(kReplyWaitMs);
-    if (m_state) m_state->SetBatteryStatusHandling(0);
-    if (waited != 0) {
-        m_io->PrepareReply(0, 1);
-        *ext = OPOS_EX_NO_REPLY;
-        return OPOS_E_ILLEGAL;
-    }
+    LONG r = mobile::ExchangeBattery(*m_io, m_state, mobile::BatteryHandling::Applied, nullptr, ext);
+    if (r != OPOS_SUCCESS) return r;
     // A failed stored-image check does not stop the preparation.
     LONG ignored = 0;
     SyncNvImages(&ignored);

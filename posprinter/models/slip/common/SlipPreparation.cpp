@@ -16,7 +16,7 @@ using plat::opos::OPOS_SUCCESS;
 
 namespace {
 
-constexpr LONG kFlags[CDevicePreparationY8k5::kPreparationFlags] = {1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1};
+constexpr LONG kFlags[::CDevicePreparation::kPreparationFlags] = {1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1};
 // The automatic status block of the base's initialisation.
 constexpr int kStatusBlock = 3;
 // Customize value 12 sits at the reply's sixth byte.
@@ -60,15 +60,17 @@ LONG CDevicePreparationY8k5::ReadCustomValue12()
 {
     m_offlineExecution = 0;
     CDevicePreparationIO& io = PreparationIO();
-    if (io.Send(m_devicePrefix + m_customValue12Request) != 0) return 0;
-    if (io.WaitReply(CDevicePreparationIO::ReplyBlock, m_replyTimeoutMs) != 1) return 0;
-    // The core keeps no category marked for the bad-setting report, so no state is marked here.
+    LONG result = 0;
+    if (io.Send(m_devicePrefix + m_customValue12Request) == 0)
+        result = io.WaitReply(CDevicePreparationIO::ReplyBlock, m_replyTimeoutMs) == 1 ? 1 : 0;
+    CPtrCommonState* state = ReportBadDeviceSettings();
+    if (result != 1) return 0;
     const CoreBytes reply = io.TakeReply(CDevicePreparationIO::ReplyBlock);
     if (reply.size() <= kCustomValue12Byte) return 0;
     const BYTE value = static_cast<BYTE>(reply[kCustomValue12Byte]);
     if (value != '0') {
         m_offlineExecution = 1;
-        if (CPtrCommonState* state = CategoryState()) state->EnableOfflineExecutionSetting();
+        if (state) state->EnableOfflineExecutionSetting();
     }
     io.StoreNumber(kCustomValue12Name, value);
     return 1;

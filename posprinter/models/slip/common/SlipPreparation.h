@@ -30,7 +30,6 @@ namespace posprinter {
 
 class CDevicePreparationY8k5 : public ::CDevicePreparation {
 public:
-    static constexpr int kPreparationFlags = 12;
     static constexpr char16_t kCustomValue12Name[] = u"QV.CustomValue.12";
 
     explicit CDevicePreparationY8k5(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
@@ -42,7 +41,7 @@ public:
     LONG SetupDeviceFeatureFlags() override;
     // The flags 1 1 0 1 1 1 1 1 1 1 0 1 in the core's places (GS ( B sent, the status awaited, the
     // power-on notice); 1.
-    virtual LONG InitializePreparationFlags();
+    LONG InitializePreparationFlags() override;
     // ReadCustomValue12, then the core's initialisation; 0 at once when the read failed.
     LONG InitializeForCoreDevice() override;
     // Clears the offline-execution flag and asks customize value 12. 1 when a reply of six bytes

@@ -58,6 +58,8 @@ constexpr PTR_DATA_INFO kSwitchWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr PTR_DATA_INFO kTurnOverRecord{1, -2, 1, 6, -1, 0, 272, 0};
 constexpr PTR_DATA_INFO kReleasePaperRecord{-1, -2, 1, 6, -1, 0, 801, 0};
+constexpr PTR_DATA_INFO kFeedOutRecord{kSlip, -2, 1, 6, -1, 0, 273, 0};
+constexpr LONG kCmdSlipFormFeed = 68, kReplySlipOut = 101;
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
@@ -345,7 +347,11 @@ LONG CPtrY8kCtl::TakeInSlip(LONG* ext)
 
 LONG CPtrY8kCtl::FeedOutSlip(LONG* ext)
 {
-    const LONG r = CPtrCommonCtl::FeedOutSlip(ext);
+    // Sent for the slip's own station: sent for none, the feed-out takes the settings record in
+    // force, which after a receipt line since the insertion is the receipt's, and the form stays.
+    m_io->PrepareReply(kReplySlipOut, 1);
+    const LONG r = m_io->OutputCommand(m_rcmd->GetCommand(kCmdSlipFormFeed, 0), kFeedOutRecord, ext);
+    m_io->PrepareReply(0, 1);
     if (r == OPOS_SUCCESS)
         if (auto* io = dynamic_cast<CPtrY8kIO*>(m_io)) io->SetOwnForm(false);
     return r;

@@ -31,8 +31,7 @@ constexpr LONG kFontInUse = 0x1000D, kFontName = 0x203EB, kLanguageNumber = 0x20
                kGb18030 = 0x80012;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
 constexpr LONG kInfoBothSides = 6, kInfoFont = 13;
-constexpr LONG kReplyForm = 6, kSideOneShown = 22, kReplySlipOut = 101;
-constexpr LONG kCmdSlipFormFeed = 68, kPaperControl = 6, kFormFeedOptions = 273;
+constexpr LONG kReplyForm = 6, kSideOneShown = 22;
 constexpr LONG kOfflineCondition = 1003, kAnyCondition = -2;
 constexpr LONG kValidationValues[2][2] = {{32, 0}, {96, 90}};
 constexpr int kCompositeFamily = 201;
@@ -307,19 +306,6 @@ LONG CPtrY8k5Ctl::SelectSlipFace(LONG face, LONG* ext)
             return sent;
     }
     return fail(ext, rc, extended);
-}
-
-LONG CPtrY8k5Ctl::FeedOutSlip(LONG* ext)
-{
-    // The slip's own station: sent for none, the feed-out takes the settings record in force,
-    // which after a receipt line with no slip output since is the receipt's, and the form stays.
-    auto* io = dynamic_cast<CPtrY8kIO*>(m_io);
-    m_io->PrepareReply(kReplySlipOut, 1);
-    const LONG r = m_io->OutputCommand(m_rcmd->GetCommand(kCmdSlipFormFeed, 0),
-                                       {kSlip, -2, PtrRotation::Normal, kPaperControl, -1, 0, kFormFeedOptions, 0}, ext);
-    m_io->PrepareReply(0, 1);
-    if (r == OPOS_SUCCESS && io) io->SetOwnForm(false);
-    return r;
 }
 
 LONG CPtrY8k5Ctl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext)

@@ -60,8 +60,6 @@ public:
     // The slip.
     // The form's value is asked on the slip's side of the port (SlipFaceQueryStation, as the Y8k's).
     LONG SelectSlipFace(LONG face, LONG* ext) override;
-    // The form fed out on the slip's station (the common feed-out names none).
-    LONG FeedOutSlip(LONG* ext) override;
     LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) override;
     // On validation paper the Y8k's barcode path (height limit, its builders and the composite
     // one); on the receipt and on full slips the common barcode, bound to the slip's side.

@@ -150,7 +150,10 @@ LONG CPtrC462Ctl::Release(LONG* ext) { return CPtrCommonCtl::Release(ext); }
 LONG CPtrC462Ctl::CheckDeviceSettings(LONG* ext) { return CPtrCommonCtl::CheckDeviceSettings(ext); }
 LONG CPtrC462Ctl::InitializeDevice(LONG* ext) { return CPtrCommonCtl::InitializeDevice(ext); }
 
-LONG CPtrC462Ctl::WriteMemorySwitch(LONG* ext) { return WriteSettingRecord(true, kC462RecordInfo, ext); }
+LONG CPtrC462Ctl::WriteMemorySwitch(LONG* ext)
+{
+    return WriteSettingRecord(true, kC462RecordInfo, ext, NarrowReply::Byte1AnyLength);
+}
 
 LONG CPtrC462Ctl::ReadPaperWidth(LONG* width, LONG* ext)
 {

@@ -75,8 +75,6 @@ void CPtrC463MltPageMode::PlacePageText(ByteSpan run, PtrTextAttributes& attr)
     if (!m_lineStarted && m_lineAlignment == -1 && m_lineExtent == 0 && !m_lineHasContent)
         m_lineExtent = doubled ? 2 * P(pv::Horizontal) : P(pv::Horizontal);
     CPtrRuledLine* ruled = Ruled();
-    PTR_DATA_INFO counted{m_station, -2, 1, txf::NothingYet, 0, 0, 0, 0};
-    CStringEx scratch;
     for (size_t i = 0; i < run.size();) {
         size_t bytes = 1;
         if (gb18030) {
@@ -96,8 +94,6 @@ void CPtrC463MltPageMode::PlacePageText(ByteSpan run, PtrTextAttributes& attr)
         PlaceCharacter(character, multi ? dw : sw, height, ascent, attr);
         if (ruled)
             ruled->AppendLineCharacters(kRuledOwner, attr.Strike, multi ? 1 : 0, static_cast<LONG>(bytes));
-        scratch.clear();
-        text->ComposeLine(character, scratch, counted, attr);
     }
 }
 
@@ -108,28 +104,6 @@ void CPtrC464MltPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr)
     if (m_thai->IsActive()) return LayoutThaiText(run, attr);
     if (DeviceValue(pv::AlternateFont) == 1) return LayoutMultilingualText(run, attr);
     AddMultiBytePageText(run, attr);
-}
-
-void CPtrC464MltPageMode::LayoutThaiText(ByteSpan run, PtrTextAttributes& attr)
-{
-    CPtrPageMode::LayoutThaiText(run, attr);
-    CountConverted(run, attr);
-}
-
-void CPtrC464MltPageMode::LayoutMultilingualText(ByteSpan run, PtrTextAttributes& attr)
-{
-    CPtrPageMode::LayoutMultilingualText(run, attr);
-    CountConverted(run, attr);
-}
-
-void CPtrC464MltPageMode::CountConverted(ByteSpan run, PtrTextAttributes& attr)
-{
-    CPtrText* text = Text();
-    CStringEx converted;
-    if (!text || run.empty() || m_converter.Convert(run.data(), run.size(), converted) != 0) return;
-    PTR_DATA_INFO counted{m_station, -2, 1, txf::NothingYet, 0, 0, 0, 0};
-    CStringEx scratch;
-    text->ComposeLine(ByteSpan(converted.data(), converted.size()), scratch, counted, attr);
 }
 
 void CPtrC464MltPageMode::PrintThaiPageData(LONG feed) { CPtrPageMode::PrintThaiPageData(feed); }

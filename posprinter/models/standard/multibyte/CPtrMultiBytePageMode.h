@@ -30,8 +30,8 @@ public:
     LONG PendingRaise() const { return m_linePreFeed; }
 
 protected:
-    // The multi-byte characters of a run placed on the line, handed on to the text part's
-    // ComposeLine for its counters.
+    // The multi-byte characters of a run placed on the line (the kit's placement counts each in
+    // the text part's statistics).
     void PlacePageText(ByteSpan run, PtrTextAttributes& attr);
 };
 
@@ -42,16 +42,10 @@ public:
 
     // No strike-through line is drawn through a multi-byte page.
     bool DrawsRuledLines() const override { return false; }
-    void LayoutThaiText(ByteSpan run, PtrTextAttributes& attr) override;
-    void LayoutMultilingualText(ByteSpan run, PtrTextAttributes& attr) override;
     void PrintThaiPageData(LONG feed) override;
     void LayoutText(ByteSpan run, PtrTextAttributes& attr) override;
     void PrintPageData(LONG feed) override;
     CStringEx BuildVerticalPosition() override;
-
-protected:
-    // The text part counts the run as printed: through table 121.
-    void CountConverted(ByteSpan run, PtrTextAttributes& attr);
 };
 
 class CPtrC38MltPageMode : public CPtrC464MltPageMode {

@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/mobile/common/MultilingualLeaf.h"
+#include "printerkit/mobile/BatteryExchange.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileLayout.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -41,11 +42,8 @@ constexpr LONG Initialize = 0, AsbEnable = 3, GsParenB = 4, SelectPrinter = 50, 
 // Reply exchanges of the port part.
 constexpr LONG kReplyNone = 0, kReplyHeader = 6, kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr DWORD kReplyWaitMs = 5000;
-// The state's battery handling: 2 the reply awaited and applied, 3 awaited only.
-constexpr LONG kBatteryApplied = 2, kBatteryAskedOnly = 3, kBatteryOff = 0;
 
 constexpr PTR_DATA_INFO kInitialiseRecord{-1, -2, 1, 520, -1, 0, 80, 0};
-constexpr PTR_DATA_INFO kShortRequestRecord{-1, -2, 1, 8, -1, 0, 848, 0};
 constexpr PTR_DATA_INFO kDirectRequestRecord{-2, -2, 1, 8, -1, 0, 848, 0};
 constexpr PTR_DATA_INFO kResetWriteRecord{-1, -2, 1, 520, -1, 0, 784, 0};
 constexpr PTR_DATA_INFO kSettingRecord{-2, -2, 1, 520, -1, 0, 800, 0};
@@ -57,7 +55,6 @@ constexpr PTR_DATA_INFO kMarkCheckRecord{0, -2, 1, 8, -1, 0, 848, 0};
 constexpr size_t kInitialZeros = 64;
 // GS P 203 203: the motion units of the 203 dpi head.
 constexpr BYTE kMotionUnits = 203;
-constexpr BYTE kBatteryRequest[] = {0x10, 0x14, 0x07, 0x05};
 // ESC ( A 4 0 '0' pattern 1 10, the patterns '0' to ':'.
 constexpr BYTE kBuzzerHead[] = {0x1B, 0x28, 0x41, 0x04, 0x00, 0x30};
 constexpr BYTE kBuzzerTail[] = {0x01, 0x0A};
@@ -112,30 +109,17 @@ LONG CPtrMobileCtl::InitializeDevice(LONG* ext)
     std::string serial;
     if (ReadSerialNumber(&serial) == 1) LoadDeviceInfoFile(serial);
     CStringEx reply;
-    if (const LONG r = RequestBattery(kBatteryApplied, &reply, ext); r != OPOS_SUCCESS) return r;
+    if (const LONG r = RequestBattery(printerkit::mobile::BatteryHandling::Applied, &reply, ext); r != OPOS_SUCCESS) return r;
     ApplyDeviceInfo(m_deviceInfo);
     return SendRegisteredBitmaps(kReceipt, ext);
 }
 
-LONG CPtrMobileCtl::RequestBattery(LONG flags, CStringEx* reply, LONG* ext)
+LONG CPtrMobileCtl::RequestBattery(printerkit::mobile::BatteryHandling handling, CStringEx* reply, LONG* ext)
 {
     *ext = 0;
     reply->clear();
     if (!m_io || !m_state) return OPOS_E_ILLEGAL;
-    const CStringEx request(kBatteryRequest, static_cast<int>(sizeof kBatteryRequest));
-    m_io->PrepareReply(kReplyHeader, 1);
-    m_state->SetBatteryStatusHandling(flags);
-    if (const LONG r = m_io->OutputCommand(request, kShortRequestRecord, ext); r != OPOS_SUCCESS) {
-        m_state->SetBatteryStatusHandling(kBatteryOff);
-        m_io->PrepareReply(kReplyNone, 0);
-        return r;
-    }
-    const bool answered = m_io->WaitForReply(kReplyWaitMs) == 0;
-    CStringEx counted, other;
-    if (answered) m_io->GetReplies(counted, *reply, other);
-    m_state->SetBatteryStatusHandling(kBatteryOff);
-    m_io->PrepareReply(kReplyNone, 0);
-    return answered ? OPOS_SUCCESS : fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
+    return printerkit::mobile::ExchangeBattery(*m_io, m_state, handling, reply, ext);
 }
 
 LONG CPtrMobileCtl::EnableMemorySwitch1(LONG* ext)
@@ -301,7 +285,7 @@ LONG CPtrMobileCtl::GetBatteryStatus(LONG* bits, LONG* ext)
     *ext = 0;
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     CStringEx reply;
-    if (const LONG r = RequestBattery(kBatteryAskedOnly, &reply, ext); r != OPOS_SUCCESS) return r;
+    if (const LONG r = RequestBattery(printerkit::mobile::BatteryHandling::AskedOnly, &reply, ext); r != OPOS_SUCCESS) return r;
     LONG value = 0;
     if (!printerkit::mobile::BatteryStatusBits(reply, Property(kBatteryMode) == 1, &value))
         return fail(ext, OPOS_E_ILLEGAL, 0);

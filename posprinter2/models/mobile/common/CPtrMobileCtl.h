@@ -6,6 +6,7 @@
 // 701, sent again at every set-up) and the mark feed with its mark-position check.
 #pragma once
 
+#include "printerkit/mobile/BatteryExchange.h"
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "printerkit/mobile/PaperLayoutInfo.h"
 
@@ -51,7 +52,7 @@ public:
 protected:
     // DLE DC4 7 5 with the state's battery handling at flags while the reply is awaited: the
     // reply (second buffer) or 106/10007.
-    LONG RequestBattery(LONG flags, printerkit::CStringEx* reply, LONG* ext);
+    LONG RequestBattery(printerkit::mobile::BatteryHandling handling, printerkit::CStringEx* reply, LONG* ext);
     // The kept layout into the printer (the set-up's record).
     LONG SendKeptPaperLayout(LONG* ext);
     bool IsGroupW() const;

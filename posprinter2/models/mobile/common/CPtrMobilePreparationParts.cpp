@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/mobile/common/MultilingualLeaf.h"
+#include "printerkit/mobile/BatteryExchange.h"
 #include "printerkit/mobile/MobileLayout.h"
 
 namespace posprinter2 {
@@ -20,14 +21,10 @@ constexpr LONG kExternalFonts = 66555, kCharacterSet = 8002, kRecLineChars = 801
 constexpr LONG kOptionPanel = 0, kOptionDefaultRecLineChars = 1034, kOptionDefaultCharacterSet = 1039;
 
 constexpr LONG kCmdSelectPrinter = 50, kCmdPrinterInfo112 = 67, kCmdPanelButtons = 89;
-constexpr LONG kReplyNone = 0, kReplyInfo = 2, kReplyHeader = 6;
-constexpr LONG kBatteryApplied = 2, kBatteryOff = 0;
-constexpr DWORD kReplyWaitMs = 5000;
+constexpr LONG kReplyInfo = 2;
 
 constexpr PTR_DATA_INFO kRequestRecord{-1, -2, 1, 520, -1, 0, 848, 0};
-constexpr PTR_DATA_INFO kShortRequestRecord{-1, -2, 1, 8, -1, 0, 848, 0};
 constexpr PTR_DATA_INFO kInitialRecord{-2, -2, 1, 520, -1, 0, 800, 0};
-constexpr BYTE kBatteryRequest[] = {0x10, 0x14, 0x07, 0x05};
 
 constexpr DWORD kStoreText = 0x6007000F;
 constexpr char16_t kPrinterId112Name[] = u"QV.PrinterID.112";
@@ -100,21 +97,9 @@ LONG CPtrMobilePreparationParts::RestoreImages(LONG* ext)
     *ext = 0;
     if (!m_io || !m_state) return OPOS_E_ILLEGAL;
     // The power source and battery level first: the state applies the reply as it comes.
-    m_io->PrepareReply(kReplyHeader, 1);
-    m_state->SetBatteryStatusHandling(kBatteryApplied);
-    const CStringEx request(kBatteryRequest, static_cast<int>(sizeof kBatteryRequest));
-    if (const LONG r = m_io->OutputCommand(request, kShortRequestRecord, ext); r != OPOS_SUCCESS) {
-        m_state->SetBatteryStatusHandling(kBatteryOff);
-        m_io->PrepareReply(kReplyNone, 0);
+    if (const LONG r = printerkit::mobile::ExchangeBattery(*m_io, m_state, printerkit::mobile::BatteryHandling::Applied, nullptr, ext);
+        r != OPOS_SUCCESS)
         return r;
-    }
-    const bool answered = m_io->WaitForReply(kReplyWaitMs) == 0;
-    m_state->SetBatteryStatusHandling(kBatteryOff);
-    m_io->PrepareReply(kReplyNone, 0);
-    if (!answered) {
-        *ext = OPOS_EX_NO_REPLY;
-        return OPOS_E_ILLEGAL;
-    }
     return CPtrServicePreparationParts::RestoreImages(ext);
 }
 

@@ -132,23 +132,23 @@ TEST_F(N576ControlTest, TheClassesByNameAndTheirParts)
         const std::type_info& property;
         const std::type_info& rcmd;
         const std::type_info& parts;
-        bool ownText;
+        const std::type_info& text;
     };
     const Row rows[] = {
         {__LINE__, u"QV-N576B", typeid(CPtrN576BAnkCtl), typeid(CPtrN576BAnkProperty), typeid(CPtrN576AnkRcmd),
-         typeid(CPtrN576BDevicePreparationParts), false},
+         typeid(CPtrN576BDevicePreparationParts), typeid(CPtrN576AnkText)},
         {__LINE__, u"QV-N576DP", typeid(CPtrN576DCtl), typeid(CPtrN576DProperty), typeid(CPtrN576Rcmd),
-         typeid(CPtrN576BDevicePreparationParts), false},
+         typeid(CPtrN576BDevicePreparationParts), typeid(CPtrText)},
         {__LINE__, u"qv-n576bme", typeid(CPtrN576BMltCtl), typeid(CPtrN576BMltProperty), typeid(CPtrN576Rcmd),
-         typeid(CPtrN576BMltDevicePreparationParts), true},
+         typeid(CPtrN576BMltDevicePreparationParts), typeid(CPtrN576Text)},
         {__LINE__, u"QV-N576DPM", typeid(CPtrN576DMltCtl), typeid(CPtrN576DMltProperty), typeid(CPtrN576Rcmd),
-         typeid(CPtrN576BMltDevicePreparationParts), true},
+         typeid(CPtrN576BMltDevicePreparationParts), typeid(CPtrN576Text)},
         {__LINE__, u"QV-N576BM_BMU", typeid(CPtrN576BMltBMCtl), typeid(CPtrN576BMltBMProperty),
-         typeid(CPtrN576Rcmd), typeid(CPtrN576BMltBMDevicePreparationParts), true},
+         typeid(CPtrN576Rcmd), typeid(CPtrN576BMltBMDevicePreparationParts), typeid(CPtrN576Text)},
         {__LINE__, u"QV-N576DM_BME", typeid(CPtrN576DMltBMCtl), typeid(CPtrN576DMltBMProperty),
-         typeid(CPtrN576Rcmd), typeid(CPtrN576BMltBMDevicePreparationParts), true},
+         typeid(CPtrN576Rcmd), typeid(CPtrN576BMltBMDevicePreparationParts), typeid(CPtrN576Text)},
         {__LINE__, u"QV-N576 unlisted", typeid(CPtrN576BCtl), typeid(CPtrN576BProperty), typeid(CPtrN576Rcmd),
-         typeid(CPtrN576BDevicePreparationParts), false},
+         typeid(CPtrN576BDevicePreparationParts), typeid(CPtrText)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
@@ -159,7 +159,7 @@ TEST_F(N576ControlTest, TheClassesByNameAndTheirParts)
         EXPECT_EQ(typeid(property), row.property);
         ExpectParts(c, *c.GetProperty(), row.rcmd, typeid(CPtrN576IO), typeid(CPtrRotate), row.parts);
         const CPtrText& text = *c.TextPart();
-        EXPECT_EQ(typeid(text) == typeid(CPtrN576Text), row.ownText);
+        EXPECT_EQ(typeid(text), row.text);
     }
 }
 
@@ -283,6 +283,84 @@ TEST_F(N576ControlTest, BarcodesPrintInLetterQualityAndTheValueComesBack)
     EXPECT_EQ(c.qualityAtOutput.size(), 1u) << "nothing more went out";
     EXPECT_EQ(c.GetPropertyNumber(8015), 0);
     p.SetPropertyNumber(PIDX_State, OPOS_S_IDLE, -1, 1);
+}
+
+// A barcode escape in the print data of the single-byte models: the family's builders (Code 39
+// only with Barcode flag 0x1, QR Code with the single-byte models' QR builder: module 2, level
+// byte 0x31) inside the letter-quality bracket.
+template <class Text> class OpenText : public Text {
+public:
+    using Text::Text;
+    using Text::CreateQrBuilder;
+};
+
+TEST_F(N576ControlTest, AnkPrintDataBarcodesTakeTheFamilysBuilders)
+{
+    auto& c = Make<CPtrN576BAnkCtl>();
+    CPtrBaseProperty* property = c.GetProperty();
+    CPtrCommonRcmd* rcmd = c.CommandBuilder();
+    CPtrOptions* options = c.OptionsPart();
+    {
+        OpenText<CPtrN576AnkText> ank(&property, &rcmd, nullptr, &options);
+        OpenText<CPtrN576Text> mlt(&property, &rcmd, nullptr, &options);
+        const auto fromAnk = ank.CreateQrBuilder();
+        const auto fromMlt = mlt.CreateQrBuilder();
+        EXPECT_NE(dynamic_cast<const CPtrN576BAnkBarcodeQR*>(fromAnk.get()), nullptr);
+        EXPECT_NE(dynamic_cast<const CPtrN576BBarcodeQR*>(fromMlt.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<const CPtrN576BAnkBarcodeQR*>(fromMlt.get()), nullptr);
+    }
+    property->SetPropertyNumber(8516, 1, 0, 1);   // CapRecBarCode
+    property->SetPropertyNumber(8015, 0, 0, 1);
+    property->SetPropertyNumber(0x40025, 1, 0, 1);   // quality by ESC U
+    const std::string on = str({0x1B, 0x55, 0x01}), off = str({0x1B, 0x55, 0x00});
+    struct Row {
+        int line;
+        LONG barcodeFlags;
+        const char* escape;
+        bool refused;   // the family's builder refuses the symbology: nothing between the brackets
+    };
+    const Row rows[] = {
+        {__LINE__, 0x0, "s108h50w2a-2t0d1234e", true},
+        {__LINE__, 0x2040, "s504h100w200a-2t-11dHELLOe", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        property->SetPropertyNumber(0x4000C, row.barcodeFlags, 0, 1);
+        PTR_DATA_INFO info;
+        info.Station = 0;
+        info.Rotation = 1;
+        const std::string escape = row.escape;
+        CStringEx out;
+        const LONG rc = c.TextPart()->PrintEscapeBarcode(
+            out, info, ByteSpan(reinterpret_cast<const BYTE*>(escape.data()), escape.size()));
+        const std::string sent(out.begin(), out.end());
+        ASSERT_GE(sent.size(), 6u);
+        EXPECT_EQ(sent.substr(0, 3), on) << dump({sent});
+        EXPECT_EQ(sent.substr(sent.size() - 3), off) << dump({sent});
+        if (row.refused) {
+            EXPECT_EQ(rc, OPOS_E_ILLEGAL);
+            EXPECT_EQ(sent, on + off);
+        }
+    }
+}
+
+// The owed bytes of an interrupted send go out with the common buffer clear, not the N613's
+// recovery request.
+TEST_F(N576ControlTest, AnInterruptedSendEndsWithTheBufferClear)
+{
+    Script('4');
+    auto& c = Make<CPtrN576BAnkCtl>();
+    LONG result = -1, ext = -1;
+    ASSERT_EQ(ClaimSetup(c, &result, &ext), "");
+    fake->clearWrites();
+    c.PortPart()->SetDummySize(3);
+    auto [r, ms] = Drive([&] { return c.FlushPrinterBuffer(&ext); });
+    EXPECT_EQ(r, OPOS_SUCCESS);
+    const auto w = fake->writes();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0], str({0x00, 0x00, 0x00, 0x10, 0x14, 0x08, 0x01, 0x03, 0x14, 0x01, 0x06, 0x02, 0x08}))
+        << "the buffer clear, not DLE ENQ 2";
+    EXPECT_EQ(c.PortPart()->GetDummySize(), 0);
 }
 
 TEST_F(N576ControlTest, PreparationPartsVerifyWithTheFamilysFontTables)

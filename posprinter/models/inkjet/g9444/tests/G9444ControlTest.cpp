@@ -678,6 +678,44 @@ TEST_F(G9444ControlTest, ThePrinterBackAfterARestart)
 
 // The slip byte of the automatic status as the common conditions see it: a held form is the slip's,
 // also while it is fed in, and keeps roll output back; a form no longer held is none.
+// A block rotated on the slip whose side changed before it ended is refused by the rotation
+// part: the end of the rotation answers that refusal with 10010 and sends nothing, where a block
+// on one side prints.
+TEST_F(G9444SlipTest, ARotatedBlockRefusedAfterASideChangeIsAnError)
+{
+    struct Row {
+        int line;
+        LONG sideAtEnd;
+        LONG rc, ext;
+        bool sent;
+    };
+    const Row rows[] = {
+        {__LINE__, 1, OPOS_SUCCESS, 0, true},
+        {__LINE__, 2, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        auto& c = Claimed();
+        CPtrBaseProperty* p = c.GetProperty();
+        p->SetPropertyNumber(8528, 1, 1, 1);   // CapSlpRight90
+        p->SetPropertyNumber(8042, 1, 1, 1);   // SlpPrintSide
+        // A form held at its printing position.
+        c.StatePart()->SetState(1, CoreBytes(str({0x10, 0x00, 0x00, 0x26})));
+        LONG ext = -1;
+        ASSERT_EQ(c.RotatePrint(PTR_S_SLIP, PtrRotation::Right90, &ext), OPOS_SUCCESS) << ext;
+        ASSERT_EQ(c.PrintNormal(PTR_S_SLIP, "TURNED\n", &ext), OPOS_SUCCESS) << ext;
+        fake->clearWrites();
+        p->SetPropertyNumber(8042, row.sideAtEnd, 1, 1);
+        ext = -1;
+        EXPECT_EQ(Drive([&] { return c.RotatePrint(PTR_S_SLIP, PtrRotation::Normal, &ext); }).first, row.rc);
+        EXPECT_EQ(ext, row.ext);
+        bool sent = false;
+        for (const std::string& w : fake->writes()) sent |= w.find("TURNED") != std::string::npos;
+        EXPECT_EQ(sent, row.sent);
+        Reset();
+    }
+}
+
 TEST_F(G9444SlipTest, AHeldFormForTheConditions)
 {
     struct Row {

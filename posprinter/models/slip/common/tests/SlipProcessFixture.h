@@ -88,6 +88,35 @@ protected:
         *picture = *read;
         return true;
     }
+    // A receipt line between a form's insertion and its removal, the last output before the
+    // feed-out (a form held refuses receipt lines, so it goes while the form is laid in): the form
+    // laid in once oposctl asks for it and taken once fed out; every call ends with 0 (no 112 of a
+    // feed-out that went with the receipt's settings) and the receipt line was printed.
+    void ExpectReceiptLineBetweenInsertionAndRemoval(const std::string& device)
+    {
+        auto app = startOposctl({"POSPrinter", device, "claim", "1000", "enable", "get", "SlpEmpty", "call",
+                                 "BeginInsertion", "10000", "call", "PrintNormal", "2", "Receipt between\\n",
+                                 "call", "EndInsertion", "call", "BeginRemoval", "10000", "call", "EndRemoval",
+                                 "release", "close"});
+        ASSERT_TRUE(app.started());
+        ASSERT_EQ(app.waitForLine("get SlpEmpty"), "get SlpEmpty value=1") << Log();
+        EXPECT_TRUE(printer->insertSlip("120")) << Log();
+        if (!WaitLogged("FF: slip fed out")) {
+            std::vector<std::string> lines;
+            (void)finish(app, lines, OposctlExit::StepFailed);
+            FAIL() << "the form not fed out\n" << joined(lines) << Log();
+        }
+        EXPECT_TRUE(printer->removeSlip()) << Log();
+        std::vector<std::string> lines;
+        ASSERT_TRUE(finish(app, lines)) << joined(lines) << Log();
+        const std::string said = joined(lines);
+        for (const char* call : {"call BeginInsertion", "call EndInsertion", "call PrintNormal", "call BeginRemoval",
+                                 "call EndRemoval", "release"})
+            EXPECT_NE(said.find(std::string(call) + " rc=0"), std::string::npos) << call << "\n" << said;
+        EXPECT_EQ(said.find("rc=112"), std::string::npos) << said;
+        const std::string commands = plat::readFile(out + "/commands.log").value_or("");
+        EXPECT_NE(commands.find("TEXT \"Receipt between\""), std::string::npos) << commands;
+    }
     std::string out;
 };
 

@@ -100,4 +100,12 @@ TEST_F(Y3kProcess, TheFormStampedAndEndorsed)
     CQVInfo::ReleaseInstance(u"POSPrinter\\Y3K");
 }
 
+// A receipt line between the form's insertion and its removal: the feed-out is sent for the slip,
+// not with the settings in force (the receipt's), so the form is fed out and the removal ends.
+TEST_F(Y3kProcess, AReceiptLineBetweenInsertionAndRemoval)
+{
+    Install(kModule, {{"Y3K", "QV-Y3111"}});
+    ExpectReceiptLineBetweenInsertionAndRemoval("Y3K");
+}
+
 }   // namespace

@@ -133,4 +133,12 @@ TEST_F(Y8k3Process, TheSharedFlagWhileClaimed)
     CQVInfo::ReleaseInstance(u"POSPrinter\\Y8K3");
 }
 
+// A receipt line between the form's insertion and its removal: the feed-out is sent for the slip,
+// not with the settings in force (the receipt's), so the form is fed out and the removal ends.
+TEST_F(Y8k2Process, AReceiptLineBetweenInsertionAndRemoval)
+{
+    Install(kModule, {{"Y8K2", "QV-Y8111II"}});
+    ExpectReceiptLineBetweenInsertionAndRemoval("Y8K2");
+}
+
 }   // namespace

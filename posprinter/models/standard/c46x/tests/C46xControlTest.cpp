@@ -711,8 +711,8 @@ TEST_F(C46xControlTest, TheRecoveryInitialisationAndTheRegisteredBitmaps)
 // The power-on notification write as the device core sees it: C462 sends its record with (-1, -2,
 // 1, 8, -1, 0, 0x10, 0), no error or condition check before it; R274, C463 and C463X with the
 // setting-write values (0x208, 0x310), both checks asked. R274 takes narrow paper
-// only from a reply holding the one character '1' after its first byte; C462 takes the three-byte
-// reply alone.
+// only from a reply holding the one character '1' after its first byte; C462 reads byte 1 whatever
+// the reply's length.
 TEST_F(C46xControlTest, TheC462GenerationsNotificationWrite)
 {
     struct Row {
@@ -731,8 +731,12 @@ TEST_F(C46xControlTest, TheC462GenerationsNotificationWrite)
          kC462Record, "C462: 58 mm, the record without the state checks"},
         {__LINE__, u"QV-C46II", kReplyOff, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('B')}, false,
          kC462Record, "C462: 80 mm"},
-        {__LINE__, u"QV-C46II", twoCharacters, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, {kPaperRequest}, false,
-         kC462Record, "C462: a reply longer than three bytes is no answer"},
+        {__LINE__, u"QV-C46II", twoCharacters, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('C')}, false,
+         kC462Record, "C462: byte 1 '1' of a longer reply: 58 mm"},
+        {__LINE__, u"QV-C46II", str({0x5F, '0', '1', 0x00}), OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('B')},
+         false, kC462Record, "C462: byte 1 '0' of a longer reply: 80 mm"},
+        {__LINE__, u"QV-C46II", str({0x5F, 0x00}), OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, {kPaperRequest}, false,
+         kC462Record, "C462: a reply without byte 1 is no answer"},
         {__LINE__, u"QV-C46IIRM-274", kReplyOn, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('C')}, true,
          kSettingWrite, "R274: the one character '1': 58 mm, the record with the state checks"},
         {__LINE__, u"QV-C46IIRM-274", twoCharacters, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('B')}, true,

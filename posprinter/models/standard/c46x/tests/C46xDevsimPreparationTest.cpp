@@ -3,6 +3,7 @@
 // record with its 80 mm paper kept, and restarts once before the parts initialise it.
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/tests/DevsimPreparation.h"
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "outside/IoCoreA/include/PtrInputData.h"
@@ -26,30 +27,6 @@ using namespace plat::opos;
 
 namespace {
 
-// The port's receiver as the service's port part is: what the printer sends goes into the state.
-class StateFeed : public CPortEvents {
-public:
-    explicit StateFeed(CPtrCommonState* state) : m_state(state) {}
-    void DataEvent(const BYTE* data, LONG length) override
-    {
-        std::vector<CoreBytes> pieces;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_classifier.ClassifyData(data, length, pieces);
-        for (auto& p : pieces) m_state->SetState(static_cast<BYTE>(p[0]), p.substr(1));
-    }
-    void PowerEvent(LONG power) override
-    {
-        static constexpr LONG kCondition[] = {1, 3, 2, 4};
-        if (power >= 0 && power <= 3) m_state->SetState(5, kCondition[power]);
-    }
-    void SendEvent(LONG, LONG, LONG, LONG) override {}
-
-private:
-    CPtrCommonState* m_state;
-    std::mutex m_mutex;
-    CPtrInputData m_classifier;
-};
-
 class OnceParts : public CDevicePreparationParts {
 public:
     std::atomic<int> initialized{0};
@@ -60,12 +37,6 @@ public:
         return 0;
     }
 };
-
-void setText(HKEY key, const char16_t* name, const std::u16string& value)
-{
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * 2));
-}
 
 class C46xDevsimPreparation : public plat::testing::MachineRootTest {};
 
@@ -79,17 +50,11 @@ TEST_F(C46xDevsimPreparation, NotificationOffIsSwitchedOnWithThePaperKept)
     ASSERT_TRUE(printer);
     auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
     ASSERT_TRUE(server);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C464", 0,
-                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    setText(key, u"Port", u"TCP:127.0.0.1:" + plat::toUtf16(std::to_string(server->port())));
-    setText(key, u"DeviceName", u"QV-C46IV");
-    RegCloseKey(key);
+    posprinter::testing::WriteDevsimDevice(u"C464", server->port(), u"QV-C46IV");
 
     CPtrCommonState state(nullptr, nullptr, nullptr);
     state.InitInstance();
-    StateFeed feed(&state);
+    posprinter::testing::StateFeed feed(&state);
     CSoPort port;
     LONG ext = 0;
     ASSERT_EQ(port.InitPort(u"C464", 1, &feed, &ext), OPOS_SUCCESS);
