@@ -277,6 +277,32 @@ std::vector<ShownRows> shownRows(const std::vector<std::string>& log)
     return shown;
 }
 
+// The line ends on devsim's display: after a line feed that follows a full row the next character
+// lands at the start of the next row, and a line feed at the last row that only an escape
+// sequence follows does not scroll the display.
+TEST_F(DisplayProcess, LineEndsAfterAFullRowAndBeforeAnEscapeSequence)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out));
+    importDisplay(devsim.port);
+    std::string all;
+    const plat::testing::OposctlRun run =
+        control({"claim", "1000", "enable", "call", "DisplayTextAt", "0", "0", "s:ABCDEFGHIJKLMNOPQRST\\nU", "0",
+                 "call", "DisplayTextAt", "1", "5", "s:EF\\n\\e|N", "0", "release", "close"},
+                all);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+    devsim.stop();
+    const std::vector<std::string> log = logLines(out);
+    std::string text;
+    for (const auto& l : log) text += l + "\n";
+    // The rows after each text: U where the display's cursor stood, then EF beside it, unscrolled.
+    const std::vector<ShownRows> shown = shownRows(log);
+    ASSERT_FALSE(shown.empty()) << text;
+    EXPECT_EQ(shown.back().rows, (std::vector<std::string>{"ABCDEFGHIJKLMNOPQRST", "U    EF             "})) << text;
+    expectPictureOf(out, 'e', {"ABCDEFGHIJKLMNOPQRST", "U    EF"});
+}
+
 TEST_F(DisplayProcess, MarqueeWalksTheFilledWindowAcrossTheViewport)
 {
     Devsim devsim;
