@@ -1184,8 +1184,13 @@ TEST_F(DisplayMethods, TheGraphicWindowComesFromDirectIOTwoAndShowsBitmapsByDire
         // is taken again.
         EXPECT_EQ(so->CreateWindow(0, 0, 2, 20, 4, 40), OPOS_E_ILLEGAL);
         EXPECT_EQ(rce(), 300006);
+        // The output object knows the graphic window while it exists: a marquee area counts then.
+        display().output()->RegisterMarqueeArea(2, 40);
+        EXPECT_EQ(display().output()->MinimumMarqueeWait(), 600);
         ASSERT_EQ(setNumber(5003, 1), kOk);
         EXPECT_EQ(so->DestroyWindow(), 0);
+        EXPECT_EQ(display().output()->MinimumMarqueeWait(), 0);
+        display().output()->RegisterMarqueeArea(2, 0);
         EXPECT_EQ(direct(2, 0), 0);
         // A request whose CreateWindow fails is used up: the next window is a text window.
         EXPECT_EQ(so->CreateWindow(0, 0, 64, 256, 128, 512), OPOS_E_ILLEGAL);
