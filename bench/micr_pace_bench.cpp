@@ -136,8 +136,9 @@ struct Claimed {
             return OPOS_E_FAILURE;
         return r.asLong();
     }
-    // One cheque: offered, inserted and read (the time to its data event), taken out again.
-    bool cheque(double* toData)
+    // One cheque: offered, inserted and read (the time to its data event, and from it to the end of
+    // EndInsertion), taken out again.
+    bool cheque(double* toData, double* dataToEnd = nullptr)
     {
         Installation& i = Installation::get();
         c.setPropertyNumber(PIDX_DataEventEnabled, 1);
@@ -149,10 +150,12 @@ struct Claimed {
         }
         const auto t = Clock::now();
         if (call(u"BeginInsertion", 10000) != OPOS_SUCCESS || call(u"EndInsertion") != OPOS_SUCCESS) return false;
+        const auto ended = Clock::now();
         {
             std::unique_lock<std::mutex> lock(mutex);
             if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return data > before; })) return false;
             if (toData) *toData = std::chrono::duration<double>(dataAt - t).count();
+            if (dataToEnd) *dataToEnd = std::chrono::duration<double>(ended - dataAt).count();
         }
         i.printer->takeMicrCheck();
         return call(u"BeginRemoval", 10000) == OPOS_SUCCESS && call(u"EndRemoval") == OPOS_SUCCESS;
@@ -194,12 +197,16 @@ void BM_ChequeThroughTheService(benchmark::State& state)
     if (insertionConversation().empty()) return state.SkipWithError("no insertion recorded");
     Claimed d(u"QV-N184_Direct");
     if (!d.ok) return state.SkipWithError("claim failed");
+    double afterData = 0;
     for (auto _ : state) {
-        double s = 0;
-        if (!d.cheque(&s)) return state.SkipWithError("the cheque was not read");
+        double s = 0, after = 0;
+        if (!d.cheque(&s, &after)) return state.SkipWithError("the cheque was not read");
         state.SetIterationTime(s);
+        afterData += after;
     }
     state.counters["pacing_ms"] = kPacingMs;
+    // The settle after a read (500 ms on this model, WaitAfterRead) is in it.
+    state.counters["end_insertion_after_data_ms"] = afterData * 1000.0 / static_cast<double>(state.iterations());
 }
 
 // Drains what the printer sent on fd until a cheque could be offered (the one before has left the
