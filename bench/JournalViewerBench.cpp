@@ -1,6 +1,7 @@
 // The journal viewer's engine: a 366-day listing of 10,000 receipts (goal: within twice the time of
-// `find -size +0 | sort` on the same tree, measured beside it), and tmp.bmp of a 576-dot receipt of
-// 20,000 rows streamed row by row as the renderer binding writes it (goal: 100 ms).
+// `find -size +0 | sort` on the same tree, measured beside it; `ejtool list` of it as a process within
+// 1.5 times), and tmp.bmp of a 576-dot receipt of 20,000 rows streamed row by row as the renderer
+// binding writes it (goal: 100 ms).
 #include "journalviewer/FontFiles.h"
 #include "journalviewer/JournalStore.h"
 #include "journalviewer/StartUp.h"
@@ -82,6 +83,27 @@ void BM_FindSizeSortOfTheYear(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_FindSizeSortOfTheYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// `ejtool list` of the same year as a process, its lines read as find's are (goal: within 1.5 times
+// `find -size +0 | sort`).
+void BM_EjtoolListOfTheYear(benchmark::State& state)
+{
+    static Year year;
+    if (!plat::writeFileAtomic(parserSettingsFile(), "[COM3]\nModel=QV-C47\nPort=COM3\nFontType=ENGLISH\n"))
+        return state.SkipWithError("no settings file");
+    const std::string command = std::string(POS_BIN_DIR) + "/ejtool list COM3 20240101 20241231";
+    size_t lines = 0;
+    for (auto _ : state) {
+        FILE* p = ::popen(command.c_str(), "r");
+        if (!p) return state.SkipWithError("ejtool did not start");
+        lines = 0;
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, p)) ++lines;
+        if (::pclose(p) != 0) return state.SkipWithError("ejtool failed");
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_EjtoolListOfTheYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_ReceiptBmp(benchmark::State& state)
 {

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,6 +275,35 @@ void JournalStore::ListJournalDayIn(const std::string& root, std::string_view da
     ScanJournalFolder(root + m_model + "/" + std::string(day) + "/", day, items);
 }
 
+namespace {
+
+// The folder's Coupon.ini (its name in any case, the exact one first), read through the folder
+// already open: the walk has its names, so the path is not resolved again for each day.
+std::optional<plat::ProfileFile> loadCoupons(int folder, const std::vector<std::string>& names)
+{
+    static constexpr std::string_view kName = "Coupon.ini";
+    const std::string* found = nullptr;
+    for (const std::string& n : names) {
+        if (n == kName) {
+            found = &n;
+            break;
+        }
+        if (!found && n.size() == kName.size() && ::strncasecmp(n.c_str(), kName.data(), kName.size()) == 0) found = &n;
+    }
+    if (!found) return std::nullopt;
+    const int fd = ::openat(folder, found->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buf[16384];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    if (n < 0) return std::nullopt;
+    return plat::ProfileFile::parse(bytes, 1252);
+}
+
+}   // namespace
+
 void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view day,
                                      std::vector<ReceiptItem>& items) const
 {
@@ -287,14 +317,14 @@ void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view
         if (n != "." && n != "..") names.emplace_back(n);
     }
     std::sort(names.begin(), names.end());
-    std::optional<plat::ProfileFile> coupons = plat::ProfileFile::load(folder + "Coupon.ini", 1252);
+    const int fd = ::dirfd(dir);
+    std::optional<plat::ProfileFile> coupons = loadCoupons(fd, names);
     if (m_report) {
         if (coupons) registerCoupons(*coupons);
         if (m_report->columns >= 4)
             m_report->columns = std::max(m_report->columns, 4 + static_cast<int>(m_report->files.size()));
     }
     int row = -1;   // this folder's report row
-    const int fd = ::dirfd(dir);
     for (const auto& name : names) {
         struct stat st {};
         if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;

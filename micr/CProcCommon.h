@@ -327,6 +327,9 @@ protected:
     std::pair<LONG, LONG> insertResult() const;
     // An event of the read cycle is set (tested without waiting, through the base's wait).
     bool isSet(const plat::UniqueHandle& event) const;
+    // Waits at most ms for the next report of the port (data, a send report, a port condition, a
+    // power report); the polling loops look again when one came, ms being only their limit.
+    void AwaitPortReport(DWORD ms);
     // Ends the read (m_hInsertDoneEvent) under the read's lock, so that a result the receive side
     // is deciding is either whole before it or ignored after it.
     void endRead();
@@ -406,6 +409,8 @@ protected:
     plat::UniqueHandle m_hInsertDoneEvent, m_hReleaseEvent, m_hRemoveEvent, m_hDataQueuedEvent, m_hOfflineTimerEvent,
         m_hOnlineEvent;
     plat::UniqueHandle m_hMicrModeMutex, m_hEventFlagMutex, m_hPowerMutex;
+    // Set by the receive thread after each report it handled; the object's own, for its whole life.
+    plat::UniqueHandle m_hPortReport{plat::makeEvent(true, false)};
     LONG m_insertResult = 0, m_insertResultEx = 0;
     std::string m_deviceKey;
     std::unique_ptr<CMicrData> m_pMicrData;

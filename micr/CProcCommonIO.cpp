@@ -75,6 +75,13 @@ LONG CProcCommon::SendAndAwait(const CStringEx& command, LONG lenient, DWORD ms,
 
 // ---- the send
 
+void CProcCommon::AwaitPortReport(DWORD ms)
+{
+    m_pControl->WaitForSingleObjectWPM(m_hPortReport.get(), ms);
+    // Cleared before the caller looks: a report after the look sets it again for the next wait.
+    ResetEvent(m_hPortReport.get());
+}
+
 LONG CProcCommon::OutputSync(const CStringEx& command, LONG m3, LONG m4, LONG lenient)
 {
     m_bPortEventPending = 0;

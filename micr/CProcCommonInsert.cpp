@@ -171,7 +171,7 @@ LONG CProcCommon::BI_Wait(LONG timeout, LONG& ext)
     ext = 0;
     const DWORD start = GetTickCount();
     do {
-        m_pControl->SleepWPM(kPollMs);
+        AwaitPortReport(kPollMs);
         if (slip(kWaitingForCheck)) return OPOS_SUCCESS;
         if (const LONG r = printerFault(ext)) return r;
     } while (timeout == -1 || GetTickCount() - start < static_cast<DWORD>(timeout));
@@ -303,7 +303,7 @@ LONG CProcCommon::EI_Wait(LONG& ext)
     const DWORD start = GetTickCount();
     DWORD offlineTick = 0;
     for (;;) {
-        m_pControl->SleepWPM(kPollMs);
+        AwaitPortReport(kPollMs);
         LONG e = 0;
         if (const LONG r = printerFault(e)) {
             reportReadFailure(r, e);
@@ -495,7 +495,7 @@ LONG CProcCommon::BR_Wait(LONG timeout, LONG& ext)
     ext = 0;
     const DWORD start = GetTickCount();
     do {
-        m_pControl->SleepWPM(kPollMs);
+        AwaitPortReport(kPollMs);
         const bool taken = offlineExecution() ? m_pState->IsState(kOfflineExecution, 1) == 0 : slip(kTaken);
         if (taken) return OPOS_SUCCESS;
         if (const LONG r = m_pState->CheckError(&ext)) return r;

@@ -108,6 +108,7 @@ void CProcCommon::DataEvent(const BYTE* data, LONG length)
         }
         }
     }
+    SetEvent(m_hPortReport.get());
 }
 
 void CProcCommon::NotifyEvent(LONG, const BYTE*, LONG) {}
@@ -115,12 +116,14 @@ void CProcCommon::NotifyEvent(LONG, const BYTE*, LONG) {}
 void CProcCommon::PortEvent(LONG code)
 {
     if (code & kPortConditionPending) m_bPortEventPending = 1;
+    SetEvent(m_hPortReport.get());
 }
 
 void CProcCommon::SendEvent(LONG kind, LONG, LONG, LONG)
 {
     m_sendStatus = kind;
     m_bSendDone = 1;
+    SetEvent(m_hPortReport.get());
 }
 
 void CProcCommon::PowerEvent(LONG report)
@@ -156,6 +159,7 @@ void CProcCommon::PowerEvent(LONG report)
         }
     }
     ReportPower(report, powerState, stateValue);
+    SetEvent(m_hPortReport.get());
 }
 
 // After a power report: the printer state learns it (while open); an enabled device that reports

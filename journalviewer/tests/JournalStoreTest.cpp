@@ -137,6 +137,22 @@ TEST_F(JournalStoreTest, OnlyTheDaysOfEachMonthAndNoLinks)
     EXPECT_EQ(listed, (std::vector<std::string>{"03/31/2023"})) << "within a year";
 }
 
+// A day's coupons file is found whatever the case of its name; the exact name wins over another.
+TEST_F(JournalStoreTest, TheCouponsFileIsFoundInAnyCase)
+{
+    ASSERT_TRUE(plat::createDirectories(day("20240105"), 0755));
+    receipt(day("20240105") + "/[1]093015250.bin");
+    ASSERT_TRUE(writeText(day("20240105") + "/COUPON.INI", "[093015250]\nCoupon000=2\n"));
+    JournalStore store("RC80T", Language::English);
+    auto items = store.listSelection({2024, 1, 5}, {2024, 1, 5});
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].coupon, "2");
+    ASSERT_TRUE(writeText(day("20240105") + "/Coupon.ini", "[093015250]\nCoupon000=5\n"));
+    items = store.listSelection({2024, 1, 5}, {2024, 1, 5});
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].coupon, "5");
+}
+
 TEST_F(JournalStoreTest, TheRootComesFromTheSettings)
 {
     TempFolder elsewhere("journal-root");

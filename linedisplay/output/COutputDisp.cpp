@@ -19,7 +19,7 @@ constexpr BYTE ESC = 0x1B, US = 0x1F;
 constexpr LONG kPropPower = 2;
 constexpr LONG kRemoveOutputAndInput = 1, kRemoveOutput = 3;
 constexpr LONG kStatusSent = 0, kStatusFailed = 1, kStatusAccepted = 100;
-constexpr DWORD kRoundMs = 1000, kLookMs = 10, kLastWaitMs = 5000, kMsPerByte = 5;
+constexpr DWORD kRoundMs = 1000, kLastWaitMs = 5000, kMsPerByte = 5;
 constexpr int kReadyLooks = 10;
 constexpr DWORD kReadyPauseMs = 25;
 constexpr LONG kConditionTrazel = 10;
@@ -71,7 +71,10 @@ void doubleByteSwitch(CStringEx& out, BYTE which, BYTE on)
 
 }   // namespace
 
-COutputDisp::COutputDisp(printerkit::CPtrBaseState* state) : m_state(state) {}
+COutputDisp::COutputDisp(printerkit::CPtrBaseState* state) : m_state(state)
+{
+    for (plat::UniqueHandle& reported : m_sendReported) reported.reset(plat::makeEvent(true, false));
+}
 
 COutputDisp::~COutputDisp() = default;
 
@@ -111,6 +114,7 @@ void COutputDisp::SetSendStatus(LONG outputId, LONG status, LONG detail)
     const auto at = static_cast<size_t>(outputId);
     m_sendDetail[at] = detail;
     m_sendStatus[at] = status;
+    SetEvent(m_sendReported[at].get());
 }
 
 LONG COutputDisp::SendStatus(LONG outputId) const
@@ -171,12 +175,17 @@ bool COutputDisp::DisplayReady()
 template <typename Final>
 LONG COutputDisp::WaitStatus(LONG outputId, DWORD ms, Final isFinal)
 {
+    // The report wakes the wait; the limit is only how long it may take. The event is cleared
+    // before the status is looked at, so a report that comes after the look sets it again.
+    HANDLE reported = m_sendReported[static_cast<size_t>(outputId)].get();
     const DWORD start = GetTickCount();
     for (;;) {
+        ResetEvent(reported);
         const LONG status = SendStatus(outputId);
         if (status != kWaiting && isFinal(status)) return status;
-        if (GetTickCount() - start >= ms) return kWaiting;
-        plat::sleepMs(kLookMs);
+        const DWORD passed = GetTickCount() - start;
+        if (passed >= ms) return kWaiting;
+        WaitForSingleObject(reported, ms - passed);
     }
 }
 

@@ -99,7 +99,7 @@ private:
     // Hands block to the port under outputId and waits for its completion. framed: the wait of a
     // framed block (status 100 looked at, the window list kept, a late block removed with kind 1).
     LONG SendAndWait(const CStringEx& block, LONG outputId, LONG* extended, bool framed);
-    // Looks every 10 ms, up to ms, for a status isFinal accepts; kWaiting when none came.
+    // Waits up to ms for a status isFinal accepts, woken by each report; kWaiting when none came.
     template <typename Final>
     LONG WaitStatus(LONG outputId, DWORD ms, Final isFinal);
     LONG CancelIfPowered(LONG outputId, LONG* extended);
@@ -116,6 +116,8 @@ private:
     // Written by the port's thread, read by the waits.
     std::array<std::atomic<LONG>, kDeviceOutputId + 1> m_sendStatus{};
     std::array<std::atomic<LONG>, kDeviceOutputId + 1> m_sendDetail{};
+    // Set by each report of an id, after its status.
+    std::array<plat::UniqueHandle, kDeviceOutputId + 1> m_sendReported;
     LONG m_characterSet = 0;
     LONG m_capCharacterSet = 10;
     LONG m_doubleByteMode = 0;

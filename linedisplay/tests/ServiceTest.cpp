@@ -781,6 +781,39 @@ TEST_F(DisplayOnTheClock, ABlockWithoutItsCompletionEndsAfterItsTime)
     }
 }
 
+// A block's wait ends on its send report: with every report coming at once, a run of blocks takes
+// no time on the test clock.
+TEST_F(DisplayOnTheClock, AWaitEndsOnItsSendReport)
+{
+    drive([&] {
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(so->Claim(1000), 0);
+    });
+    COutputDisp& out = *display().output();
+    const BYTE bytes[] = {0x1F, 0x23, 0x00, 0x00};
+    struct Row {
+        const char* what;
+        bool framed;
+        LONG outputId;
+    } rows[] = {
+        {"framed, the device's id", true, COutputDisp::kDeviceOutputId},
+        {"framed, window 0", true, 0},
+        {"plain, the device's id", false, COutputDisp::kDeviceOutputId},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const size_t before = printer()->writes().size();
+        LONG ext = -1;
+        const std::uint64_t took = drive([&] {
+            for (int i = 0; i < 20; ++i)
+                EXPECT_EQ(r.framed ? out.Output(bytes, 4, r.outputId, &ext, 0) : out.SendData(bytes, 4, r.outputId, &ext), 0);
+        });
+        EXPECT_EQ(ext, 0);
+        EXPECT_EQ(printer()->writes().size(), before + 20);
+        EXPECT_EQ(took, 0u);
+    }
+}
+
 TEST_F(DisplayOnTheClock, TheRestorePaintsTheWindowsOldestFirst)
 {
     drive([&] {

@@ -120,6 +120,54 @@ TEST_F(CheckCycle, AGoodReadFromInsertionToRemoval)
     EXPECT_EQ(so->EndRemoval(), 0);
 }
 
+// The cycle's waits end on the printer's report: the status that ends a wait, sent while it waits,
+// ends it at once; what the clock shows is the sends' and the pauses' own time (the lamp's pause,
+// the pause before the read command), none of the looks between.
+TEST_F(CheckCycle, TheWaitsEndOnThePrintersReport)
+{
+    emit(autoStatus());
+    LONG scratch = 0;
+    const std::uint64_t lamp = drive([&] { model().LEDCtrl(1, scratch); });
+    // Runs fn; the printer sends `status` at the first moment every thread waits once the clock
+    // passed `after` (the wait in question has begun).
+    const auto tookWith = [&](const std::function<void()>& fn, std::uint64_t after, const std::string& status) {
+        const std::uint64_t start = clock.nowMs();
+        bool sentIt = false;
+        plat::ManualClock::RunOptions options;
+        options.onIdle = [&] {
+            if (sentIt || clock.nowMs() < start + after) return false;
+            emit(status);
+            sentIt = true;
+            return true;
+        };
+        std::uint64_t end = start;
+        clock.run(
+            [&] {
+                fn();
+                end = clock.nowMs();
+            },
+            options);
+        EXPECT_TRUE(sentIt);
+        return end - start;
+    };
+    LONG r = -1;
+    EXPECT_EQ(tookWith([&] { r = so->BeginInsertion(-1); }, lamp, autoStatus(kSlipW)), lamp);
+    EXPECT_EQ(r, 0);
+
+    // The read: the lamp off, the pause before the read command and its send; the printer
+    // reads the check and takes the release at once.
+    onRead(autoStatus(kSlipTop | kSlipW) + reply::result5F(0x40, kGoodLine));
+    printer()->script(release, autoStatus(kSlipTop | kSlipBottom));
+    const std::uint64_t send = drive([&] { model().OutputSync(CStringEx(), 0, 0, 0); });
+    EXPECT_EQ(drive([&] { r = so->EndInsertion(); }), lamp + 100 + 2 * send);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(sink->events(1), std::vector<std::string>{"data 0"});
+
+    // The removal: the eject's send, then the check taken.
+    EXPECT_EQ(tookWith([&] { r = so->BeginRemoval(-1); }, send, autoStatus()), send);
+    EXPECT_EQ(r, 0);
+}
+
 // The refusals before anything is sent, and what each leaves on the printer.
 TEST_F(CheckCycle, TheRefusals)
 {
