@@ -134,7 +134,8 @@ int CNetworkPrinterView::ReadPrinterSettings()
         std::string id;
         while (ReadHeld(SlotKey(m_maximum + 1, "DeviceID"), id)) ++m_maximum;
     }
-    ReadSupportPrinterInfo(m_pDeviceInfo, m_maximum, m_supportBlock);
+    // Leaving the setting mode restarts the printer: the pages read after this one wait for it.
+    if (ReadSupportPrinterInfo(m_pDeviceInfo, m_maximum, m_supportBlock)) WaitForPrinterReturn();
     BeforeLoad();
     LoadSettings();
     return r;

@@ -11,6 +11,7 @@
 #include "pagekit/tests/Pictures.h"
 #include "utility/frame/tests/UtilityOnDevsim.h"
 
+#include "platform/base/File.h"
 #include "platform/base/Path.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,14 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
         << "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" << devsim.port << "\n";
     std::string out;
     ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out, true));
+    // The start reads every page's values and says nothing: the network-printer page's read leaves
+    // the setting mode, the printer restarts, and the pages read after it wait for its return.
+    EXPECT_EQ(out.find("Some settings could not be read from the printer."), std::string::npos) << out;
+    EXPECT_EQ(out.find("RC-80T Utility:"), std::string::npos) << out;
+    const std::string log = plat::readFile(run.base + "/devsim/commands.log").value_or("");
+    const size_t back = log.find("-- back after restart");
+    ASSERT_NE(back, std::string::npos) << log;
+    EXPECT_NE(log.find("GS ( E 02 00 04", back), std::string::npos) << "no page read after the restart\n" << log;
 
     // The frame as it starts, then with each folded heading opened by a person, one at a time.
     const std::vector<std::string> frames = pvtest::picturesIn(run.shots, "RC-80T_Utility_Ver.1.00-");
