@@ -140,10 +140,12 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
         {"Printer Information", "PrinterInfoPage.dll"}, {"Font", "FontPage.dll"},
         {"Customer Display", "CustDisplayPage.dll"}, {"Paper Saving", "PaperSavePage.dll"}, {"Buzzer", "BuzzerPage.dll"},
         {"Operation Check", "OpCheckPage.dll"}};
-    for (const auto& [name, module] : pages)
+    for (const auto& page : pages)
         EXPECT_TRUE(std::any_of(items.begin(), items.end(),
-                                [&](const MenuItem& i) { return i.level == 1 && i.name == name && i.module == module; }))
-            << name << " (" << module << ") not in the menu tree:\n" << listed;
+                                [&](const MenuItem& i) {
+                                    return i.level == 1 && i.name == page.first && i.module == page.second;
+                                }))
+            << page.first << " (" << page.second << ") not in the menu tree:\n" << listed;
     for (const char* heading : {"General Settings", "Network Settings", "Printer Control"})
         EXPECT_TRUE(std::any_of(items.begin(), items.end(),
                                 [&](const MenuItem& i) { return i.level == 0 && i.name == heading && i.module.empty(); }))
