@@ -182,6 +182,12 @@ case "$cmd" in
     printf '[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:%s\n' "$simport" \
       >"$POSSUITE_ROOT/ProgramData/PortCommLib/ports.ini"
     echo "Simulated RC80T on 127.0.0.1:$simport as port WVNPRT1"
+    # The journal viewer where the journal page starts it in this machine, with what it loads.
+    viewer="$POSSUITE_ROOT/ProgramFiles/TALVO/CommandMirror"
+    mkdir -p "$viewer"
+    while read -r file; do
+      [ -n "$file" ] && cp -R -p -- "build/bin/$file" "$viewer/"
+    done <build/bin/JournalViewer.files
     status=0
     build/bin/PosUtility /pWVNPRT1 || status=$?
     # The utility ends with 1 after a normal run.

@@ -3,6 +3,7 @@
 #include "outside/UnZip/UnZip.h"
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
+#include "platform/base/Trace.h"
 
 #include <cstring>
 #include <vector>
@@ -67,7 +68,7 @@ int cutOutFontArchive(const std::string& modelFile, const std::string& archivePa
 {
     auto bytes = plat::readFile(modelFile);
     if (!bytes) {
-        std::fputs("[RESULT] ERROR\n", stdout);
+        plat::tracef("font archive: %s unreadable", modelFile.c_str());
         return 1;
     }
     std::vector<std::uint8_t> b(bytes->begin(), bytes->end());
@@ -91,7 +92,7 @@ int cutOutFontArchive(const std::string& modelFile, const std::string& archivePa
     if (!fits(record, kEndRecord)) return 1;
     size_t end = record + kEndRecord + le16(b, record + 20);
     if (end > b.size()) return 1;
-    std::printf(" Zip sp = %zu\n Zip ep = %zu\n Zip fs = %zu\n", start, end, end - start);
+    plat::tracef("font archive: bytes %zu to %zu (%zu)", start, end, end - start);
     std::FILE* out = std::fopen(archivePath.c_str(), "wbe");
     if (!out) return 1;
     bool ok = std::fwrite(b.data() + start, 1, end - start, out) == end - start;

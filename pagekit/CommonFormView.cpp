@@ -262,6 +262,34 @@ int CCommonFormView::PollReady()
     }
 }
 
+int CCommonFormView::WaitForPrinterReturn()
+{
+    SharedAppInfo* block = SharedInfo();
+    if (!block || !PortLoaded()) return pageview::PortNotBound;
+    PortEntry entry = block->portEntry;
+    PortClose();
+    const std::uint64_t start = plat::clock().nowMs();
+    auto answers = [&] { return PortCommunicationTest(entry) == 0; };
+    auto waited = [&] { return plat::clock().nowMs() - start; };
+    // The restart begins a moment after the command: first the printer goes away ...
+    while (answers() && waited() < pageview::kGoneWaitMs) plat::sleepMs(pageview::kReturnPollMs);
+    // ... then it answers again.
+    int r = 1;
+    while (!answers()) {
+        if (waited() >= pageview::kReturnLimitMs) {
+            r = pageview::NoAnswer;
+            break;
+        }
+        plat::sleepMs(pageview::kReturnPollMs);
+    }
+    // Connected again as the host connects (bound, opened, initialised), in the mode its reading
+    // holds the port: 1 for a port reached by its path, else 0.
+    DWORD opened = PortBind(entry);
+    if (opened == 0) opened = ReopenPortMode(entry.bUsePortPath == 1 ? 1 : 0);
+    if (opened == 0) opened = PortInitialize();
+    return r == 1 && opened != 0 ? pageview::PortNotOpened : r;
+}
+
 int CCommonFormView::WaitAndReconnect(CEngineCommCtrl::StepCallback callback, int from, int to)
 {
     if (!m_pController) return pageview::NoRunner;

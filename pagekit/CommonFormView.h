@@ -47,6 +47,11 @@ constexpr DWORD kPollReadyEveryMs = 200;
 constexpr DWORD kPollReadyLimitMs = 60000;
 constexpr DWORD kRestartRoundMs = 500;
 constexpr int kDefaultReconnectTries = 3;
+// The printer's return after leaving its setting mode: it goes away within kGoneWaitMs (a printer
+// that does not restart is taken as back then), answers again within kReturnLimitMs.
+constexpr DWORD kGoneWaitMs = 2000;
+constexpr DWORD kReturnLimitMs = 60000;
+constexpr DWORD kReturnPollMs = 100;
 }   // namespace pageview
 
 class CCommonFormView : public CPageView, public ILocalResource {
@@ -77,6 +82,10 @@ public:
     int ReopenPort();
     int PollReady();
     int WaitAndReconnect(CEngineCommCtrl::StepCallback callback, int from, int to);
+    // After a read that left the printer's setting mode (the printer restarts): the port closed
+    // until the printer answers again, then opened as the host's reading holds it, so that the reads after it reach
+    // the printer. 1, NoAnswer when it did not come back in time, or the failed open.
+    int WaitForPrinterReturn();
 
     bool IsTextsLoaded() const { return m_bInitialized; }
     bool EnglishShown() const { return m_bEnglishShown; }

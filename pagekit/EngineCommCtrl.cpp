@@ -1,5 +1,6 @@
 #include "pagekit/EngineCommCtrl.h"
 
+#include "pagekit/CommLock.h"
 #include "pagekit/FormViewCtrl.h"
 #include "utility/include/HostMessages.h"
 #include "utility/include/SharedAppInfo.h"
@@ -86,12 +87,10 @@ int CEngineCommCtrl::Run(CPageView* view, WPARAM dialogParam, LPARAM jobParam, i
     }
 
     SharedAppInfo* block = ctrl->GetSharedInfo();
-    CRITICAL_SECTION* lock = block ? block->pCommLock : nullptr;
-    if (lock) EnterCriticalSection(lock);
+    pagekit::CommLockScope hold(block ? block->pCommLock : nullptr);
 
     m_hDialog = reinterpret_cast<HWND>(SendMessageW(host, WM_COMM_BEGIN, dialogParam, 0));
     if (!m_hDialog) {
-        if (lock) LeaveCriticalSection(lock);
         return runner::NotAvailable;
     }
 
@@ -103,7 +102,6 @@ int CEngineCommCtrl::Run(CPageView* view, WPARAM dialogParam, LPARAM jobParam, i
         // that the next request finds none in place.
         SendMessageW(host, WM_COMM_RUN, reinterpret_cast<WPARAM>(&run), jobParam);
         m_hDialog = nullptr;
-        if (lock) LeaveCriticalSection(lock);
         return runner::NotAvailable;
     }
     SetThreadPriority(m_hThread, THREAD_PRIORITY_BELOW_NORMAL);
@@ -134,6 +132,5 @@ int CEngineCommCtrl::Run(CPageView* view, WPARAM dialogParam, LPARAM jobParam, i
     if (m_hStepEvent) CloseHandle(m_hStepEvent);
     m_hStepEvent = nullptr;
     m_hDialog = nullptr;
-    if (lock) LeaveCriticalSection(lock);
     return result;
 }

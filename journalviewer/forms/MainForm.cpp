@@ -166,6 +166,11 @@ TMainForm::TMainForm(StartUp& startUp, std::string programFolder)
         const auto* n = reinterpret_cast<const NMLISTVIEW*>(h);
         ListViewChange(n->iItem, (n->uChanged & LVIF_STATE) != 0);
     });
+    // Emptying the list is a change of its items: nothing is shown to export or print.
+    onNotify(IDC_LISTVIEW, LVN_DELETEALLITEMS, [this](NMHDR*, LRESULT* result) {
+        ListViewChange(-1, false);
+        *result = FALSE;
+    });
     for (UINT splitter : {IDC_HSPLITTER, IDC_VSPLITTER})
         onNotify(splitter, SPN_MOVED, [this, splitter](NMHDR* h, LRESULT*) {
             moveSplitter(splitter == IDC_HSPLITTER, reinterpret_cast<const NMSPLITTER*>(h)->delta);
@@ -751,9 +756,21 @@ void TMainForm::selectDays(Date first, Date last)
     plat::ui::user::pickDays(control(IDC_CALENDAR), st(first), st(last));
 }
 
+void TMainForm::clearPicture()
+{
+    ::SendMessageW(pictureControl(), STM_SETIMAGE, IMAGE_BITMAP, 0);
+    if (m_picture) DeleteObject(m_picture);
+    m_picture = nullptr;
+    m_natural.reset();
+    m_naturalWidth = m_naturalHeight = 0;
+    RecalcLayout();
+}
+
 void TMainForm::MonthCalendarClick()
 {
-    setStatus(u"");
+    m_list.DeleteAllItems();
+    setStatus(u"0");
+    clearPicture();
     SYSTEMTIME range[2] = {};
     if (::SendMessageW(control(IDC_CALENDAR), MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(range))) {
         m_first = Date{range[0].wYear, range[0].wMonth, range[0].wDay};
@@ -762,7 +779,6 @@ void TMainForm::MonthCalendarClick()
     JournalStore store(m_startUp.profile().model, languageRow(m_language).dates);
     store.setReport(m_report);
     m_items = store.listSelection(m_first, m_last);
-    m_list.DeleteAllItems();
     for (size_t k = 0; k < m_items.size(); ++k) {
         const ReceiptItem& it = m_items[k];
         int row = m_list.InsertItem(static_cast<int>(k), u16(it.caption).c_str());
@@ -770,7 +786,6 @@ void TMainForm::MonthCalendarClick()
         m_list.SetItemText(row, 2, u16(it.time).c_str());
         m_list.SetItemText(row, 3, u16(it.coupon).c_str());
     }
-    setStatus(u"0");
 }
 
 void TMainForm::RecvDataItemClick()

@@ -155,6 +155,8 @@ private:
     void applyCaptions();
     void enableReceiptActions(bool enable);
     void stretchPicture();
+    // No picture shown: the listing starts without one.
+    void clearPicture();
     // Renders one receipt's bytes (a dropped file), as the selection does.
     void renderFile(const std::string& path);
     void setStatus(const std::u16string& text);

@@ -4,6 +4,7 @@
 
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
+#include "platform/base/Trace.h"
 #include "platform/gdi/Image.h"
 #include "testing/SuiteTesting.h"
 
@@ -11,11 +12,30 @@
 #include <zip.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace journalviewer;
 using namespace suitetest;
+
+// The trace lines of a scope, with tracing on.
+class TraceLines {
+public:
+    explicit TraceLines(std::vector<std::string>& lines)
+    {
+        plat::setTraceEnabled(true);
+        plat::setTraceSink([](std::string_view line, void* to) {
+            static_cast<std::vector<std::string>*>(to)->emplace_back(line);
+        }, &lines);
+    }
+    ~TraceLines()
+    {
+        plat::setTraceSink(nullptr, nullptr);
+        plat::setTraceEnabled(false);
+    }
+};
 
 const std::string kMarker("D\0S\0C\0_\0P\0D\0A\0T\0A\0", 18);
 
@@ -43,13 +63,11 @@ TEST(FontArchive, CutsTheArchiveOutOfTheModelFile)
         const char* source;
     } rows[] = {
         /* 0 */ {kMarker + zip + "tail", 0,
-                 " Zip sp = 18\n Zip ep = " + std::to_string(18 + zip.size()) +
-                     "\n Zip fs = " + std::to_string(zip.size()) + "\n",
+                 "font archive: bytes 18 to " + std::to_string(18 + zip.size()) + " (" + std::to_string(zip.size()) + ")",
                  "renderer files: the marker at the start gives 18"},
         /* 1 */
         {"head" + kMarker + zip, 0,
-         " Zip sp = 22\n Zip ep = " + std::to_string(22 + zip.size()) +
-             "\n Zip fs = " + std::to_string(zip.size()) + "\n",
+         "font archive: bytes 22 to " + std::to_string(22 + zip.size()) + " (" + std::to_string(zip.size()) + ")",
          "renderer files: the marker inside"},
         /* 2 */ {kMarker + "PK", 1, "", "renderer files: shorter than 21 bytes"},
         /* 3 */ {std::string(100, 'x'), 1, "", "renderer files: no marker"},
@@ -62,14 +80,20 @@ TEST(FontArchive, CutsTheArchiveOutOfTheModelFile)
         std::string model = t.at("multi.efx"), archive = t.at("multi.zip");
         plat::removeFile(archive);
         ASSERT_TRUE(writeText(model, r.file));
+        // Nothing on the standard output; where the archive lies is a trace line.
+        std::vector<std::string> traced;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(cutOutFontArchive(model, archive), r.result);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), r.printed);
+        {
+            TraceLines lines(traced);
+            EXPECT_EQ(cutOutFontArchive(model, archive), r.result);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(traced, r.printed.empty() ? std::vector<std::string>{} : std::vector<std::string>{r.printed});
         EXPECT_EQ(plat::readFile(archive), r.result == 0 ? std::optional<std::string>(zip) : std::nullopt);
     }
     testing::internal::CaptureStdout();
     EXPECT_EQ(cutOutFontArchive(t.at("none.efx"), t.at("multi.zip")), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[RESULT] ERROR\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 class UnpackFontsTest : public ::testing::Test {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -271,9 +272,12 @@ TEST_F(MainFormTest, ToolBarZoomsAndTheReceiptIsExportedDroppedAndListedFromAnot
     auto written = plat::gdi::loadBmp(plat::joinPath(dataFolder(), "tmp.bmp"));
     ASSERT_TRUE(saved && written);
     EXPECT_EQ(saved->bits, written->bits);
-    // The searched receipts: all three listed ones as one stream, in list order.
+    // The searched receipts: all three listed ones as one stream, in list order (export waits for
+    // a receipt chosen after the listing).
     form.selectDays({2026, 3, 14}, {2026, 3, 15});
     ASSERT_EQ(form.items().size(), 3u);
+    ASSERT_TRUE(plat::ui::user::clickListItem(listView, 0));
+    ASSERT_TRUE(form.waitForRender());
     save.filter = 2;
     save.path = plat::toUtf16(plat::joinPath(out.path(), "searched.txt"));
     const int before = form.renders();
@@ -476,6 +480,64 @@ TEST_F(MainFormTest, SearchedExportWhoseRenderingDoesNotEndSavesNothing)
     EXPECT_EQ(plat::ui::messageBoxes()[0].text, u"Can not save file.");
 }
 
+// Every way into a listing (the calendar, Refresh, a language, Change Folder) starts without a
+// picture, and export and print wait for the next receipt chosen.
+TEST_F(MainFormTest, EveryListingClearsThePictureAndDisablesExportAndPrint)
+{
+    ShownMainForm viewer("COM7");
+    ASSERT_TRUE(viewer.show());
+    TMainForm& form = viewer.form();
+    plat::ui::answerMessageBoxesByDefault();
+    plat::ui::clearMessageBoxes();
+    HWND listView = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW);
+    HWND tools = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_TOOLBAR);
+    HMENU bar = ::GetMenu(form.m_hWnd);
+    const std::string other = plat::joinPath(dataFolder(), "other");
+    ASSERT_TRUE(writeText(plat::joinPath(other, "QV-C47II/20260314/[1]101010100.bin"), "\x1B@Other\n"));
+    std::optional<std::u16string> folder = plat::toUtf16(other);
+    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest&) { return folder; });
+    const struct {
+        const char* way;
+        std::function<bool()> list;
+    } rows[] = {
+        {"calendar", [&] { form.selectDays({2026, 3, 14}, {2026, 3, 15}); return true; }},
+        {"refresh", [&] { return plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_REFRESH); }},
+        {"language", [&] { return plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE); }},
+        {"folder", [&] { return plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_SETFOLDER); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.way);
+        ASSERT_TRUE(plat::ui::user::clickListItem(listView, 0));
+        ASSERT_TRUE(form.waitForRender());
+        auto receipt = form.picture() ? plat::gdi::toDib(form.picture()) : std::nullopt;
+        ASSERT_TRUE(receipt);
+        ASSERT_FALSE(GetMenuState(bar, TMainForm::ID_PRINT, MF_BYCOMMAND) & MF_GRAYED);
+        ASSERT_TRUE(row.list());
+        ASSERT_TRUE(form.waitForRender());
+        EXPECT_EQ(form.statusText(), u"0");
+        EXPECT_EQ(plat::ui::listViewState(listView)->items.size(), form.items().size());
+        // A language draws its font block after the listing; the receipt's picture is gone in
+        // every way.
+        if (std::string(row.way) == "language") {
+            auto now = form.picture() ? plat::gdi::toDib(form.picture()) : std::nullopt;
+            EXPECT_TRUE(!now || now->bits != receipt->bits);
+        } else {
+            EXPECT_EQ(form.picture(), nullptr);
+            EXPECT_EQ(::SendMessageW(form.pictureControl(), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+            EXPECT_EQ(form.naturalHeight(), 0);
+        }
+        for (UINT id : {TMainForm::ID_EXPORTTEXTFILE, TMainForm::ID_EXPORTBMPFILE, TMainForm::ID_PRINT})
+            EXPECT_TRUE(GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+        for (UINT id : {TMainForm::ID_EXPORTTEXTFILE, TMainForm::ID_PRINT})
+            EXPECT_FALSE(::SendMessageW(tools, TB_ISBUTTONENABLED, id, 0)) << id;
+        // Print offers nothing to send: no "Can not print." for the listing's "0".
+        plat::ui::user::clickToolButton(tools, TMainForm::ID_PRINT);
+        EXPECT_TRUE(plat::ui::messageBoxes().empty());
+    }
+    plat::ui::answerFileDialogsBy(nullptr);
+    form.SendMessage(WM_CLOSE);
+}
+
 TEST_F(MainFormTest, ProgramPicturesTheMainFormAndEnds)
 {
     TempFolder shots("shots");
@@ -485,11 +547,64 @@ TEST_F(MainFormTest, ProgramPicturesTheMainFormAndEnds)
                            "POSSUITE_QUIT_AFTER_SHOT=1", "POSSUITE_NOW=2026-03-14T12:00:00"};
     std::string out;
     EXPECT_EQ(plat::runProcess(viewer, {"COM7"}, 60000, &out, po), 0u) << out;
-    EXPECT_TRUE(plat::fileExists(plat::joinPath(shots.path(), "Electronic_Journal-001.png"))) << out;
+    const std::string picture = plat::joinPath(shots.path(), "Electronic_Journal-001.png");
+    ASSERT_TRUE(plat::fileExists(picture)) << out;
+    // Inside the picture: the day's two receipts in the list's first two rows (12 pixels each
+    // below the heading at 64), nothing below them, and no receipt drawn before one is chosen.
+    auto pic = plat::gdi::loadPng(picture);
+    ASSERT_TRUE(pic) << picture;
+    auto dark = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom && y < pic->height; ++y)
+            for (int x = left; x < right && x < pic->width; ++x)
+                if ((pic->pixel(x, y) & 0xFF) < 0x80) ++n;
+        return n;
+    };
+    EXPECT_GT(dark(0, 64, 200, 76), 150) << picture;
+    EXPECT_GT(dark(0, 76, 200, 88), 150) << picture;
+    EXPECT_EQ(dark(0, 88, 270, 570), 0) << picture;
+    EXPECT_EQ(dark(300, 50, 1000, 760), 0) << picture;
     // The close box ran the close handler: the language went into the model's section.
     auto ini = plat::readFile(viewerSettingsFile());
     ASSERT_TRUE(ini) << out;
     EXPECT_NE(std::string(ini->begin(), ini->end()).find("[QV-C47II]"), std::string::npos);
+}
+
+// Before any window: --help is the usage (0); without a display, or for a section RCMDParser.ini
+// lacks, the viewer says why and ends with an error status instead of waiting for nobody. Each
+// run is bounded; none opens a window (no picture is taken) or prints the renderer's notes.
+TEST_F(MainFormTest, ProgramExplainsAndEndsWithoutADisplayAHelpRequestOrAnUnknownSection)
+{
+    TempFolder shots("shots-refused");
+    const std::vector<std::string> noDisplay = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "POSSUITE_UI=",
+                                                "POSSUITE_SCREENSHOT_DIR="};
+    const std::vector<std::string> offscreen = {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots.path(),
+                                                "POSSUITE_QUIT_AFTER_SHOT=1"};
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+        DWORD status;
+        const char* says;
+    } rows[] = {
+        /* 0 */ {{"COM7"}, noDisplay, 2, "JournalViewer: no display"},
+        /* 1 */ {{}, noDisplay, 2, "QT_QPA_PLATFORM=offscreen"},
+        /* 2 */ {{"--help"}, offscreen, 0, "usage: JournalViewer [SECTION]"},
+        /* 3 */ {{"/?"}, noDisplay, 0, "usage: JournalViewer [SECTION]"},
+        /* 4 */ {{"COM9"}, offscreen, 1, "has no section [COM9]"},
+        /* 5 */ {{"--nosuch"}, offscreen, 1, "has no section [--nosuch]"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        plat::ProcessOptions po;
+        po.extraEnvironment = rows[i].environment;
+        std::string out;
+        EXPECT_EQ(plat::runProcess(plat::joinPath(POS_BIN_DIR, "JournalViewer"), rows[i].args, 60000, &out, po),
+                  std::optional<DWORD>(rows[i].status))
+            << out;
+        EXPECT_NE(out.find(rows[i].says), std::string::npos) << out;
+        EXPECT_EQ(out.find("Zip"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(plat::listDirectory(shots.path()).empty());
 }
 
 // Without an argument the viewer shows the default model's store: nothing captured for it.

@@ -284,6 +284,49 @@ TEST_F(CommonFormViewTest, WaitAndReconnect)
     }
 }
 
+// After a read that left the setting mode: the port closed while the printer goes away and comes
+// back (communication tests every 100 ms on the test clock), then connected as the host connects.
+TEST_F(CommonFormViewTest, WaitForPrinterReturn)
+{
+    const DWORD fail = 0x80000001u;
+    const struct {
+        std::vector<DWORD> commTests;   // in turn; the last repeats
+        std::vector<DWORD> opens;
+        int flagWord;
+        int expected;
+        std::uint64_t lastTestAtMs;   // the last communication test's time
+        const char* source;
+    } rows[] = {
+        /* 0 */ {{0, 0, fail, fail, 0}, {}, 0, 1, 300, "away at the third test, back at the fifth"},
+        /* 1 */ {{0}, {}, 0, 1, 2000, "never away: taken as back after 2 s"},
+        /* 2 */ {{fail}, {}, 0, pageview::NoAnswer, 60000, "not back within 60 s: -66, the port opened all the same"},
+        /* 3 */ {{fail, 0}, {fail}, 0, pageview::PortNotOpened, 0, "back, but ten opens fail: -60"},
+        /* 4 */ {{fail, 0}, {}, 1, 1, 0, "a port reached by its path: opened with 1"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << ": " << row.source);
+        JumpClock clock;
+        plat::ScopedClock use(clock);
+        m_block.portEntry.bUsePortPath = row.flagWord;
+        ScriptCommonView* v = makeView<ScriptCommonView>(newCommonView);
+        ASSERT_NE(v, nullptr);
+        v->commTests.values = row.commTests;
+        v->opens.values = row.opens;
+        v->calls.clear();
+        const std::uint64_t start = clock.nowMs();
+        EXPECT_EQ(runOnWorker([&] { return v->WaitForPrinterReturn(); }), row.expected);
+        ASSERT_FALSE(v->commTestTimes.empty());
+        EXPECT_EQ(v->commTestTimes.back() - start, row.lastTestAtMs);
+        ASSERT_GE(v->calls.size(), 3u);
+        EXPECT_EQ(v->calls.front(), "close");
+        EXPECT_EQ(v->calls[1], "bind");
+        EXPECT_EQ(v->calls.back(), row.expected == pageview::PortNotOpened ? "open 0" : "init");
+        EXPECT_NE(std::find(v->calls.begin(), v->calls.end(), "open " + std::to_string(row.flagWord)), v->calls.end());
+        m_ctrl.reset();
+    }
+}
+
 TEST_F(CommonFormViewTest, WithoutControllerOrPort)
 {
     ScriptCommonView lone(viewTemplate(), u"EXAMPLE_PAGE");

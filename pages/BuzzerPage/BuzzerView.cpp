@@ -2,6 +2,7 @@
 
 #include "pages/common/ControlStyles.h"
 
+#include "pagekit/CommLock.h"
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
 #include "utility/include/HostMessages.h"
@@ -403,13 +404,14 @@ void CBuzzerView::OnPlay()
 {
     const int pattern = SelectedData(IDC_TEST_PATTERN);
     SharedAppInfo* shared = SharedInfo();
-    CRITICAL_SECTION* lock = shared ? shared->pCommLock : nullptr;
-    // The port is the host's: no other request may use it while the test has it open alone.
-    if (lock) EnterCriticalSection(lock);
-    ReopenPortMode(1);   // ten tries at the most, as the reopening below
-    const int sounded = m_pTest ? m_pTest->SoundBuzzer(pattern, 1) : kNoManager;
-    ReopenPortMode(0);
-    if (lock) LeaveCriticalSection(lock);
+    int sounded = kNoManager;
+    {
+        // The port is the host's: no other request may use it while the test has it open alone.
+        pagekit::CommLockScope hold(shared ? shared->pCommLock : nullptr);
+        ReopenPortMode(1);   // ten tries at the most, as the reopening below
+        if (m_pTest) sounded = m_pTest->SoundBuzzer(pattern, 1);
+        ReopenPortMode(0);
+    }
     if (sounded != 1)
         if (IMessageBox* box = GetMessageBox()) {
             std::u16string text;

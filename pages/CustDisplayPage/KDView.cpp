@@ -541,19 +541,19 @@ LRESULT CKDView::OnUtilityState(WPARAM state)
 int CKDView::CallFunction(int code, INT_PTR data)
 {
     switch (code) {
-    case 2: {
+    case pagefn::ListCount: {
         auto* count = reinterpret_cast<int*>(data);
         if (!count) return kEngineBadArgument;
         if (!m_pDriver) return kNoDriverFunction;
         *count = static_cast<int>(m_pDriver->GetItems().size());
         return kOk;
     }
-    case 3: return GetItemTexts(reinterpret_cast<ItemTextsRequest*>(data));
+    case pagefn::ListLines: return GetItemTexts(reinterpret_cast<ItemTextsRequest*>(data));
     case pagefn::ListCheck: return kOk;
     case pagefn::Backup:
     case pagefn::BatchBuild: return BuildRequestFromStore();
-    case 20: return GetCommandLength(reinterpret_cast<int*>(data));
-    case 21: return CopyCommand(reinterpret_cast<CommandCopyRequest*>(data));
+    case pagefn::CommandSize: return GetCommandLength(reinterpret_cast<int*>(data));
+    case pagefn::CommandCopy: return CopyCommand(reinterpret_cast<CommandCopyRequest*>(data));
     case pagefn::BatchStep33: return WriteDirect();
     case pagefn::BatchStep34: return m_pDriver ? m_pDriver->WriteMemorySwitches() : kOk;
     case pagefn::TakesPartInBatch: return kOk;

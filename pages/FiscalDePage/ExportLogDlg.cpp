@@ -2,6 +2,7 @@
 
 #include "pages/common/ControlStyles.h"
 
+#include "pagekit/CommLock.h"
 #include "pagekit/CommonFormView.h"
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
@@ -130,23 +131,7 @@ std::u16string titleOf(const CLangResMgr& texts, int id, const std::u16string& f
     return caption.empty() ? fallback : caption;
 }
 
-// The printer-communication lock of a page's host, held for a scope.
-class CommLockScope {
-public:
-    explicit CommLockScope(CRITICAL_SECTION* lock) : m_lock(lock)
-    {
-        if (m_lock) EnterCriticalSection(m_lock);
-    }
-    ~CommLockScope()
-    {
-        if (m_lock) LeaveCriticalSection(m_lock);
-    }
-    CommLockScope(const CommLockScope&) = delete;
-    CommLockScope& operator=(const CommLockScope&) = delete;
-
-private:
-    CRITICAL_SECTION* m_lock;
-};
+using pagekit::CommLockScope;
 
 }   // namespace
 

@@ -2,6 +2,7 @@
 
 #include "pages/common/ControlStyles.h"
 
+#include "pagekit/CommLock.h"
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
 #include "pagekit/PageDefaults.h"
@@ -351,17 +352,17 @@ int CFontView::CallFunction(int code, INT_PTR data)
     const bool json = ModelIsJson();
     switch (code) {
     case pagefn::ListCheck: return kOk;
-    case kCodeItemCount: return GetItemCount(reinterpret_cast<int*>(data));
-    case kCodeItemTexts: return GetItemTexts(reinterpret_cast<ItemTextsRequest*>(data));
+    case pagefn::ListCount: return GetItemCount(reinterpret_cast<int*>(data));
+    case pagefn::ListLines: return GetItemTexts(reinterpret_cast<ItemTextsRequest*>(data));
     case pagefn::Backup: return json ? WriteBackupJson() : pageresult::NoFunction;
-    case kCodeCommandSize: {
+    case pagefn::CommandSize: {
         if (json) return pageresult::NoFunction;
         if (!data) return kEngineBadArgument;
         const int r = BuildBatchCommands();
         if (r == kOk) *reinterpret_cast<int*>(data) = static_cast<int>(m_batchCommands.size());
         return r;
     }
-    case kCodeCommandCopy: {
+    case pagefn::CommandCopy: {
         if (json) return pageresult::NoFunction;
         auto* copy = reinterpret_cast<CommandCopyRequest*>(data);
         return copy ? CopyBatchCommands(copy->buffer, copy->capacity) : kEngineBadArgument;
@@ -402,12 +403,13 @@ void CFontView::TestPrint()
     }
     // The port and the printer are the host's: its status poll waits while the tables print.
     SharedAppInfo* block = SharedInfo();
-    CRITICAL_SECTION* lock = block ? block->pCommLock : nullptr;
-    if (lock) EnterCriticalSection(lock);
-    ReopenPortFor(1);
-    const int r = m_pPrinterTest ? m_pPrinterTest->PrintCharacterTest(1, 1) : kEngineNone;
-    ReopenPortFor(0);
-    if (lock) LeaveCriticalSection(lock);
+    int r = kEngineNone;
+    {
+        pagekit::CommLockScope hold(block ? block->pCommLock : nullptr);
+        ReopenPortFor(1);
+        if (m_pPrinterTest) r = m_pPrinterTest->PrintCharacterTest(1, 1);
+        ReopenPortFor(0);
+    }
     if (r != kOk) warn(kMsgPrintFailed);
 }
 

@@ -33,12 +33,6 @@ constexpr int kMsgPrintFailed = 2;   // also printer state 16
 constexpr int kMsgState17 = 3;
 constexpr int kMsgStateOther = 4;
 
-// The host's function codes this page answers beside the named batch codes.
-constexpr int kCodeItemCount = 2;
-constexpr int kCodeItemTexts = 3;
-constexpr int kCodeCommandSize = 20;
-constexpr int kCodeCommandCopy = 21;
-
 // The page's block in the host store.
 constexpr DWORD kFontBlockId = 0x10003;
 constexpr DWORD kFontBlockSize = 48;

@@ -218,6 +218,9 @@ void CPrintForwardingView::FillCandidateList()
     for (size_t i = 0; i < m_deviceIds.size(); ++i) {
         const std::string& id = m_deviceIds[i];
         if (id.empty()) continue;
+        // A row stands for a candidate slot: with "local_printer" put in front of a full printer
+        // list the last printer gets no row of its own (it stays a choice of the others).
+        if (m_rows.size() >= static_cast<size_t>(kCandidates)) break;
         std::vector<std::u16string> choices{none};
         for (const std::string& other : m_deviceIds)
             if (!other.empty() && other != id) choices.push_back(pagekit::Utf8ToWide(other));

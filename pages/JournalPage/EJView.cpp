@@ -257,8 +257,8 @@ int CEJViewCtrl::CallFunction(int code, INT_PTR data)
     CEJView* v = View();
     if (!v) return code == pagefn::ListCheck ? pageresult::NotListed : pageresult::NoFunction;
     switch (code) {
-    case kFunctionListCount: return v->GetListCount(reinterpret_cast<int*>(data));
-    case kFunctionListTexts: return v->GetListTexts(reinterpret_cast<ListRecord*>(data));
+    case pagefn::ListCount: return v->GetListCount(reinterpret_cast<int*>(data));
+    case pagefn::ListLines: return v->GetListTexts(reinterpret_cast<ListRecord*>(data));
     case pagefn::ListCheck: return v->CheckAvailable();
     default: return pageresult::NoFunction;
     }

@@ -35,8 +35,6 @@ constexpr size_t kFontTypeChars = 89;
 constexpr int kMsgConfirm = 0;
 constexpr int kMsgNoViewer = 1;
 constexpr int kMsgSwitchFailed = 2;
-constexpr int kFunctionListCount = 2;
-constexpr int kFunctionListTexts = 3;
 
 struct JournalBlock {
     PluginDataBlock head;

@@ -3,6 +3,7 @@
 #include "pages/NetPrinterPage/SupportPrinterList.h"
 #include "pages/common/EntryStateIcon.h"
 
+#include "pagekit/CommLock.h"
 #include "pagekit/LangBinding.h"
 #include "utility/include/HostMessages.h"
 #include "utility/include/IEngineManagerFaces.h"
@@ -133,7 +134,8 @@ int CNetworkPrinterView::ReadPrinterSettings()
         std::string id;
         while (ReadHeld(SlotKey(m_maximum + 1, "DeviceID"), id)) ++m_maximum;
     }
-    ReadSupportPrinterInfo(m_pDeviceInfo, m_maximum, m_supportBlock);
+    // Leaving the setting mode restarts the printer: the pages read after this one wait for it.
+    if (ReadSupportPrinterInfo(m_pDeviceInfo, m_maximum, m_supportBlock)) WaitForPrinterReturn();
     BeforeLoad();
     LoadSettings();
     return r;
@@ -351,8 +353,9 @@ DWORD CNetworkPrinterView::PrintTestPage(QVC* port, const NetworkPrinterEntry& e
     return 0;
 }
 
-DWORD CNetworkPrinterView::PrintOnListedPrinter(QVC* port, const NetworkPrinterEntry& entry)
+DWORD CNetworkPrinterView::PrintOnListedPrinter(QVC* port, const NetworkPrinterEntry& entry, bool& reconnected)
 {
+    reconnected = true;
     std::vector<PortEntry> records;
     const DWORD listed = EnumNetworkPorts(port, records);
     if (listed != 0) return listed;
@@ -364,8 +367,7 @@ DWORD CNetworkPrinterView::PrintOnListedPrinter(QVC* port, const NetworkPrinterE
     if (found == records.end()) return QVC_NOT_BOUND;
     // The host's connection goes to the listed printer for the print and comes back, under the host's
     // printer-communication lock, whatever the open or the print gave.
-    CRITICAL_SECTION* lock = m_pSharedInfo ? m_pSharedInfo->pCommLock : nullptr;
-    if (lock) EnterCriticalSection(lock);
+    pagekit::CommLockScope hold(m_pSharedInfo ? m_pSharedInfo->pCommLock : nullptr);
     PortClose();
     PortEntry saved{};
     const bool loaded = PortLoaded();
@@ -380,8 +382,7 @@ DWORD CNetworkPrinterView::PrintOnListedPrinter(QVC* port, const NetworkPrinterE
         PortCommunicationTest(saved);
         port->Call(&QVCEntryPoints::SetPort, &saved);
     }
-    PortOpen(0);
-    if (lock) LeaveCriticalSection(lock);
+    reconnected = PortOpen(0) == 0;
     return result;
 }
 
@@ -392,17 +393,18 @@ void CNetworkPrinterView::OnTestPrint()
     if (row < 0 || static_cast<size_t>(row) >= m_entries.size()) return;
     const NetworkPrinterEntry entry = m_entries[static_cast<size_t>(row)];
     DWORD result = 0;
+    bool reconnected = true;
     if (row == 0) {
-        CRITICAL_SECTION* lock = m_pSharedInfo ? m_pSharedInfo->pCommLock : nullptr;
-        if (lock) EnterCriticalSection(lock);
+        pagekit::CommLockScope hold(m_pSharedInfo ? m_pSharedInfo->pCommLock : nullptr);
         result = PrintTestPage(port, entry);
-        if (lock) LeaveCriticalSection(lock);
     } else {
-        result = PrintOnListedPrinter(port, entry);
+        result = PrintOnListedPrinter(port, entry, reconnected);
     }
-    if (result != 0) {
+    for (const auto& [failed, id] : {std::pair{result != 0, kTestPrintFailedText},
+                                     std::pair{!reconnected, kReconnectFailedText}}) {
+        if (!failed) continue;
         std::u16string text;
-        LookupLangText(m_pageTexts.m_mapMsg, kTestPrintFailedText, &text);
+        LookupLangText(m_pageTexts.m_mapMsg, id, &text);
         ShowBox(m_hWnd, msgbox::kWarning, text);
     }
 }

@@ -33,6 +33,7 @@ HBITMAP StateIcon(UINT id);
 constexpr DWORD kPrinterCountKey = 0x10600;   // the model's number of network printers
 inline constexpr char kLocalAddress[] = "127.0.0.1";
 constexpr int kTestPrintFailedText = 2;   // MSG text of the page section
+constexpr int kReconnectFailedText = 3;   // MSG text: the host's own connection did not come back
 
 std::string SlotKey(int n, const char* leaf);   // "Setting/PrinterList/Printer<n>/<leaf>"
 // The test page of an entry: the blank block, the text, the blank block, feed and cut.
@@ -81,7 +82,8 @@ private:
     int SelectedRow() const;
     int WriteSlot(int kind, int n, const std::string& id, const std::string& model,
                   const std::string& address);
-    DWORD PrintOnListedPrinter(QVC* port, const NetworkPrinterEntry& entry);
+    // The print's result; `reconnected` tells whether the host's own port opened again.
+    DWORD PrintOnListedPrinter(QVC* port, const NetworkPrinterEntry& entry, bool& reconnected);
 
     CImageList m_images;
     std::vector<NetworkPrinterEntry> m_entries, m_saved;

@@ -93,13 +93,14 @@ std::string GetAreaCode(IDeviceInfoManager* manager)
     return AreaCodeOf(language);
 }
 
-void ReadSupportPrinterInfo(IDeviceInfoManager* manager, int maximum, pagekit::Bytes& block)
+bool ReadSupportPrinterInfo(IDeviceInfoManager* manager, int maximum, pagekit::Bytes& block)
 {
-    if (!manager || maximum == 1 || !block.empty()) return;
+    if (!manager || maximum == 1 || !block.empty()) return false;
     bool in = false;
     for (int i = 0; i < kModeInTries && !in; ++i) in = manager->ModeIn() == pagekit::util::Ok;
     if (in) readBlock(manager, block);
     manager->ModeOut();
+    return in;
 }
 
 bool ParseSupportPrinterList(const pagekit::Bytes& block, const std::string& area,

@@ -29,7 +29,8 @@ std::string GetAreaCode(IDeviceInfoManager* manager);
 // Fills the block from the printer when the maximum is not 1 and the block is empty: mode in (up
 // to ten tries), the block information, the block read and deciphered, mode out whatever
 // happened. The block stays as it was when any step fails.
-void ReadSupportPrinterInfo(IDeviceInfoManager* manager, int maximum, pagekit::Bytes& block);
+// True when it left the printer's setting mode, which restarts the printer.
+bool ReadSupportPrinterInfo(IDeviceInfoManager* manager, int maximum, pagekit::Bytes& block);
 
 // The models of the area in array order, each once, never a customer display ("KD-Q"); an
 // element without "Area" or "ModelName", or with either empty, ends the list. False when the block

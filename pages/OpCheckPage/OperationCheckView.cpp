@@ -95,6 +95,8 @@ plat::ui::DialogTemplate PageTemplate()
                    WS_TABSTOP},
         DialogItem{IDC_DEVICE_TEST_FIRST + 4, ControlKind::PushButton, u"KD Test", 108, 112, 80, 16,
                    WS_TABSTOP},
+        DialogItem{IDC_DEVICE_TEST_FIRST + 5, ControlKind::PushButton, u"Printer Reset", 200, 112, 80, 16,
+                   WS_TABSTOP},
     };
     for (DialogItem& item : t.items)
         if ((item.id >= IDC_PRINT_TEST_FIRST && item.id < IDC_PRINT_TEST_FIRST + kPrintButtons) ||
@@ -264,7 +266,7 @@ void COperationCheckView::SetupDeviceTests()
         default: break;
         }
         if (!tester) continue;
-        // The page has five device-test buttons: further tests are left out.
+        // A button for each tester kind: only a list that names a kind twice runs out of them.
         if (m_deviceTesters.size() >= size_t(kDeviceButtons)) {
             plat::tracef("operation check: device test of kind %d has no button", kind);
             continue;

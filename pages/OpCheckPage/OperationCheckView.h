@@ -27,7 +27,7 @@ constexpr int IDC_DRIVER = 5001;
 constexpr int IDC_DRIVER_TEST = 5011;
 constexpr int IDC_DEVICE_FRAME = 10019;
 constexpr int IDC_DEVICE_TEST_FIRST = 6201;
-constexpr int kDeviceButtons = 5;
+constexpr int kDeviceButtons = 6;   // one per device tester kind
 // Language combos of the page section: the print tests and the device tests.
 constexpr int kPrintTestList = 100;
 constexpr int kDeviceTestList = 200;

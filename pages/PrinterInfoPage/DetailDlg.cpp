@@ -2,6 +2,7 @@
 
 #include "pages/PrinterInfoPage/PrinterInfoTexts.h"
 
+#include "pagekit/CommLock.h"
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
 #include "utility/include/IMessageBox.h"
@@ -72,23 +73,7 @@ constexpr DWORD kAsbOffline = 0x08;
 constexpr int kTabRowHeight = 24;
 constexpr int kTabMargin = 4;
 
-// Holds the host's printer-communication lock while the library talks to the printer.
-class CommLockScope {
-public:
-    explicit CommLockScope(CRITICAL_SECTION* lock) : m_lock(lock)
-    {
-        if (m_lock) EnterCriticalSection(m_lock);
-    }
-    ~CommLockScope()
-    {
-        if (m_lock) LeaveCriticalSection(m_lock);
-    }
-    CommLockScope(const CommLockScope&) = delete;
-    CommLockScope& operator=(const CommLockScope&) = delete;
-
-private:
-    CRITICAL_SECTION* m_lock;
-};
+using pagekit::CommLockScope;
 
 }   // namespace
 

@@ -133,15 +133,15 @@ TEST_F(FontInfoPagesOnDevsim, WithoutDeviceInformationTheValuesAreCustomizeValue
     EXPECT_EQ(chosenData(page, IDC_CHARSET), 67u);
     // The settings list: the labels and the shown choices; too few entries are refused.
     int count = 0;
-    EXPECT_EQ(callFontPage(kCodeItemCount, reinterpret_cast<INT_PTR>(&count)), 1);
+    EXPECT_EQ(callFontPage(pagefn::ListCount, reinterpret_cast<INT_PTR>(&count)), 1);
     EXPECT_EQ(count, 2);
     std::vector<BYTE> entries(2 * kListEntrySize, 0xCC);
     ItemTextsRequest list{};
     list.entries = entries.data();
     list.count = 1;
-    EXPECT_EQ(callFontPage(kCodeItemTexts, reinterpret_cast<INT_PTR>(&list)), -5000);
+    EXPECT_EQ(callFontPage(pagefn::ListLines, reinterpret_cast<INT_PTR>(&list)), -5000);
     list.count = 2;
-    ASSERT_EQ(callFontPage(kCodeItemTexts, reinterpret_cast<INT_PTR>(&list)), 1);
+    ASSERT_EQ(callFontPage(pagefn::ListLines, reinterpret_cast<INT_PTR>(&list)), 1);
     auto entryText = [&](size_t at) {
         return std::u16string(reinterpret_cast<const char16_t*>(&entries[at]));
     };
@@ -169,14 +169,14 @@ TEST_F(FontInfoPagesOnDevsim, WithoutDeviceInformationTheValuesAreCustomizeValue
 
     // The batch bytes: a copy one byte short is refused and keeps them.
     int size = 0;
-    ASSERT_EQ(callFontPage(kCodeCommandSize, reinterpret_cast<INT_PTR>(&size)), 1);
+    ASSERT_EQ(callFontPage(pagefn::CommandSize, reinterpret_cast<INT_PTR>(&size)), 1);
     ASSERT_GT(size, 0);
     std::vector<BYTE> bytes(static_cast<size_t>(size));
     CommandCopyRequest copy{bytes.data(), static_cast<DWORD>(size - 1)};
-    EXPECT_EQ(callFontPage(kCodeCommandCopy, reinterpret_cast<INT_PTR>(&copy)), -5001);
+    EXPECT_EQ(callFontPage(pagefn::CommandCopy, reinterpret_cast<INT_PTR>(&copy)), -5001);
     copy.capacity = static_cast<DWORD>(size);
-    EXPECT_EQ(callFontPage(kCodeCommandCopy, reinterpret_cast<INT_PTR>(&copy)), 1);
-    EXPECT_EQ(callFontPage(kCodeCommandCopy, reinterpret_cast<INT_PTR>(&copy)), -5000)
+    EXPECT_EQ(callFontPage(pagefn::CommandCopy, reinterpret_cast<INT_PTR>(&copy)), 1);
+    EXPECT_EQ(callFontPage(pagefn::CommandCopy, reinterpret_cast<INT_PTR>(&copy)), -5000)
         << "the bytes were taken";
     const std::vector<BYTE> expected = {0x1D, '(', 'E', 4, 0, 5, 8, 2, 0, 0x1D, '(', 'E', 4, 0, 5, 9, 8, 0};
     EXPECT_EQ(bytes, expected);

@@ -2,6 +2,10 @@
 // presentation: chosen through the menu tree it shows the printer's forwarding settings and
 // candidate list and is pictured with the main frame; a secondary chosen in the list and a batch
 // save leave one candidate entry in the printer's tree and the others empty.
+// Qt before the platform's headers (their W-suffix macros).
+#include <QScrollBar>
+#include <QTreeWidget>
+
 #include "pages/tests/PagesOnDevsim.h"
 
 #include "pages/ForwardingPage/PrintForwardingView.h"
@@ -53,6 +57,32 @@ TEST_F(ForwardingPageOnDevsim, ShowsThePrintersValuesAndTheBatchSaveWritesTheCan
 
     auto* forwarding = dynamic_cast<CPrintForwardingView*>(view);
     ASSERT_NE(forwarding, nullptr);
+    // The drop marks of the rows showing "(None)" stand in the picture where the list computes
+    // them: each triangle's inside is black, its row's cell beside it (left of the triangle) not.
+    auto* tree = qobject_cast<QTreeWidget*>(plat::uiqt::widgetOf(list));
+    ASSERT_NE(tree, nullptr);
+    auto pic = plat::gdi::loadPng(picture);
+    ASSERT_TRUE(pic);
+    const auto* state = plat::ui::listViewState(list);
+    ASSERT_NE(state, nullptr);
+    for (int row : {1, 2}) {
+        const auto marks = forwarding->List().DropMarks(row);
+        ASSERT_EQ(marks.size(), 2u) << row;
+        const QRect rowRect = tree->visualItemRect(tree->topLevelItem(row));
+        const LONG modelTop = plat::ui::metrics::kRowHeight + row * state->rowHeight;
+        for (const auto& m : marks) {
+            // The triangle from (right - 20, top + 10) to (right - 14, top + 10) and (right - 17, top + 13).
+            const QPoint inside = tree->viewport()->mapTo(
+                tree->window(), QPoint(m[2].x - tree->horizontalScrollBar()->value(),
+                                        rowRect.top() + (m[0].y + 1 - modelTop)));
+            EXPECT_EQ(pic->pixel(inside.x(), inside.y()) & 0xFFFFFFu, 0u)
+                << row << " at " << inside.x() << "," << inside.y() << " " << picture;
+            EXPECT_GE(pvtest::darkPixels(*pic, inside.x() - 3, inside.y() - 1, inside.x() + 4, inside.y() + 3), 9)
+                << row << " " << picture;
+            EXPECT_EQ(pvtest::darkPixels(*pic, inside.x() - 9, inside.y() - 1, inside.x() - 4, inside.y() + 3), 0)
+                << row << " " << picture;
+        }
+    }
     // network_printer2 as secondary of network_printer1; the printer itself forwards no more.
     auto choose = [&](int row, int column, int index) {
         ASSERT_TRUE(user::clickListItem(list, row, column));

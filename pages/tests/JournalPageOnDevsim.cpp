@@ -26,6 +26,10 @@ namespace user = plat::ui::user;
 
 pagestest::Presentation* g_presentation = pagestest::Presentation::add("journalshots", "pages_JournalPageOnDevsim");
 
+// The viewer's receipt list in its picture: the first row's top and the rows' height.
+constexpr int kViewerFirstRowTop = 64;
+constexpr int kViewerRow = 12;
+
 std::string parserIni()
 {
     return plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "TALVO/CommandMirror/RCMDParser.ini");
@@ -98,6 +102,25 @@ protected:
         std::filesystem::copy_file(plat::joinPath(POS_BIN_DIR, "tests/JournalViewerDouble"), to,
                                    std::filesystem::copy_options::overwrite_existing);
         ::chmod(to.c_str(), 0755);
+    }
+    // The real viewer with what it loads, as an installation (build.sh) puts them.
+    void installRealViewer()
+    {
+        const std::string folder =
+            plat::joinPath(plat::knownFolder(plat::KnownFolder::ProgramFiles), "TALVO/CommandMirror");
+        std::filesystem::create_directories(folder);
+        const std::string list = plat::readFile(plat::joinPath(POS_BIN_DIR, "JournalViewer.files")).value_or("");
+        ASSERT_FALSE(list.empty());
+        for (size_t at = 0, end; at < list.size(); at = end + 1) {
+            end = list.find('\n', at);
+            if (end == std::string::npos) end = list.size();
+            const std::string name = list.substr(at, end - at);
+            if (name.empty()) continue;
+            std::filesystem::copy(plat::joinPath(POS_BIN_DIR, name), plat::joinPath(folder, name),
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        }
+        ::chmod(plat::joinPath(folder, "JournalViewer").c_str(), 0755);
     }
     QVC* port() { return m_host->Info().pPortLibrary; }
     bool portOpen()
@@ -203,6 +226,49 @@ TEST_F(JournalPageOnDevsim, OpenHandsTheViewerThePrintersSectionAndTakesThePortB
     EXPECT_EQ(iniValue(u"WVNPRT1", u"CodeTable"), u"0");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"CharSet"), u"0");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"FontType"), u"ANK");
+    EXPECT_TRUE(portOpen());
+}
+
+// The real viewer, started by Open, pictures its main form with the printer's receipt of the day
+// listed, ends after its pictures, and the utility has its port again.
+TEST_F(JournalPageOnDevsim, OpenStartsTheRealViewerOnThePrintersJournal)
+{
+    CEJView* view = open("journal-real-viewer.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(installRealViewer());
+    const std::string store = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData),
+                                             "TALVO/CommandMirror/EJ/RC-80T/20260314");
+    ASSERT_TRUE(suitetest::writeText(plat::joinPath(store, "[1]093015250.bin"), "\x1B@Receipt\n\x1DVA\x03"));
+    plat::testing::TempFolder shots("viewer-shots");
+    // The viewer inherits these; this process's presentation read its own at its start.
+    const std::vector<std::pair<const char*, std::string>> childEnvironment = {
+        {"POSSUITE_SCREENSHOT_DIR", shots.path()}, {"POSSUITE_QUIT_AFTER_SHOT", "1"},
+        {"POSSUITE_NOW", "2026-03-14T12:00:00"}};
+    std::vector<std::pair<const char*, std::optional<std::string>>> kept;
+    for (const auto& [name, value] : childEnvironment) {
+        const char* before = std::getenv(name);
+        kept.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+    answerQuestionsWith(IDYES);
+    ASSERT_TRUE(user::click(::GetDlgItem(view->m_hWnd, IDC_OPEN)));
+    plat::win::pumpUntilIdle();
+    for (const auto& [name, value] : kept) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    EXPECT_TRUE(m_boxes.empty()) << (m_boxes.empty() ? "" : plat::toUtf8(m_boxes[0].text));
+    const std::string picture = plat::joinPath(shots.path(), "Electronic_Journal-001.png");
+    ASSERT_TRUE(plat::fileExists(picture));
+    pagestest::keepPicture(picture, "journal-viewer.png");
+    // The receipt's row in the list (number, date, time), the next row empty.
+    EXPECT_GT(pagestest::darkPixels(picture, 0, kViewerFirstRowTop, 260, kViewerFirstRowTop + kViewerRow), 60)
+        << picture;
+    EXPECT_EQ(pagestest::darkPixels(picture, 0, kViewerFirstRowTop + kViewerRow, 260, kViewerFirstRowTop + 2 * kViewerRow),
+              0)
+        << picture;
     EXPECT_TRUE(portOpen());
 }
 

@@ -343,6 +343,19 @@ TEST_F(NetPrinterSearchOnDevsim, TheTestPrintGoesToTheListedPrinterAndTheConnect
     EXPECT_EQ(boxes[0].text, kPrintFailed);
     EXPECT_TRUE(hostSeesThePrinter(connections + 2));
     EXPECT_FALSE(plat::fileExists(plat::joinPath(out, "page-0002.png")));
+
+    // The host's own printer gone meanwhile: the listed printer still prints, and the user is told
+    // that the host's connection did not come back.
+    m_server.reset();
+    testPrint(1);
+    ASSERT_TRUE(pumpUntil([&] { return plat::fileExists(plat::joinPath(out, "page-0002.png")); }));
+    const std::u16string kNotReconnected =
+        u"The connection to the printer this utility is set up for could not be opened again.\r\n"
+        u"Check that printer and its connection, then start the utility again.";
+    EXPECT_NE(std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) { return b.text == kNotReconnected; }),
+              boxes.end());
+    EXPECT_EQ(std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) { return b.text == kPrintFailed; }),
+              boxes.end());
     plat::ui::answerMessageBoxesByDefault();
 }
 

@@ -68,7 +68,7 @@ protected:
     // The installed model database with this list of device tests.
     void withDeviceTests(const std::string& list)
     {
-        editInstalled("ModelInfo_RC-80T.json", "\"DeviceTest\": { \"val\": \"1,2,3,4,9\" }",
+        editInstalled("ModelInfo_RC-80T.json", "\"DeviceTest\": { \"val\": \"1,2,3,4,8,9\" }",
                       "\"DeviceTest\": { \"val\": \"" + list + "\" }");
     }
     std::vector<std::u16string> buttonTexts(HWND page, int first, int count)
@@ -96,18 +96,18 @@ TEST_F(OpCheckPageOnDevsim, ShowsTheModelsTestsAndPrintsTheTestPage)
     COperationCheckView* view = open();
     ASSERT_NE(view, nullptr);
     HWND page = view->m_hWnd;
-    // Print tests of combo 100; device tests of the model's list ("1,2,3,4,9").
+    // Print tests of combo 100; device tests of the model's list ("1,2,3,4,8,9"), all six bound.
     const char16_t* printButtons[] = {u"Test Printing", u"Print Logo", u"Print Font"};
     for (int i = 0; i < 3; ++i) {
         HWND b = ::GetDlgItem(page, IDC_PRINT_TEST_FIRST + i);
         EXPECT_TRUE(::IsWindowVisible(b));
         EXPECT_EQ(plat::win::windowText(b), printButtons[i]);
     }
-    const char16_t* deviceButtons[] = {u"Communication Test", u"Open Drawer", u"Buzzer Test",
-                                       u"Customer Display Test", u"Printer Reset"};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(plat::win::windowText(::GetDlgItem(page, IDC_DEVICE_TEST_FIRST + i)), deviceButtons[i])
-            << i;
+    EXPECT_EQ(buttonTexts(page, IDC_DEVICE_TEST_FIRST, kDeviceButtons),
+              (std::vector<std::u16string>{u"Communication Test", u"Open Drawer", u"Buzzer Test",
+                                           u"Customer Display Test", u"Barcode Scanner Test", u"Printer Reset"}));
+    ASSERT_EQ(view->DeviceTesters().size(), 6u);
+    EXPECT_EQ(view->DeviceTesters()[5]->GetKind(), 9);
     const std::string picture = g_presentation->latestFramePicture("operation-check.png");
     ASSERT_FALSE(picture.empty());
 
@@ -273,7 +273,7 @@ TEST_F(OpCheckPageOnDevsim, ResetTestRestartsThePrinter)
     COperationCheckView* view = open();
     ASSERT_NE(view, nullptr);
     const unsigned before = m_printer->restarts();
-    const auto boxes = press(view->m_hWnd, IDC_DEVICE_TEST_FIRST + 4);
+    const auto boxes = press(view->m_hWnd, IDC_DEVICE_TEST_FIRST + 5);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"The test is done.");
     EXPECT_GT(m_printer->restarts(), before);
@@ -396,21 +396,21 @@ TEST_F(OpCheckPageOnDevsim, PrintListEndsAtKindFourAndModelListSkipsKindsWithout
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(buttonTexts(view->m_hWnd, IDC_PRINT_TEST_FIRST, 3),
               std::vector<std::u16string>{u"Test Printing"});
-    EXPECT_EQ(buttonTexts(view->m_hWnd, IDC_DEVICE_TEST_FIRST, 5),
+    EXPECT_EQ(buttonTexts(view->m_hWnd, IDC_DEVICE_TEST_FIRST, kDeviceButtons),
               (std::vector<std::u16string>{u"Communication Test", u"Open Drawer"}));
 }
 
 // Without the model's list the device tests are combo 200's items in their order (kinds 5 to 7
-// have no tester); five of the six bound, the reset left out.
+// have no tester); all six bound.
 TEST_F(OpCheckPageOnDevsim, WithoutTheModelsListTheLanguageFilesOrderHolds)
 {
     editInstalled("ModelInfo_RC-80T.json",
-                  ",\n  \"OperationTest\": { \"DeviceTest\": { \"val\": \"1,2,3,4,9\" } }", "");
+                  ",\n  \"OperationTest\": { \"DeviceTest\": { \"val\": \"1,2,3,4,8,9\" } }", "");
     COperationCheckView* view = open();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(buttonTexts(view->m_hWnd, IDC_DEVICE_TEST_FIRST, 5),
+    EXPECT_EQ(buttonTexts(view->m_hWnd, IDC_DEVICE_TEST_FIRST, kDeviceButtons),
               (std::vector<std::u16string>{u"Communication Test", u"Open Drawer", u"Buzzer Test",
-                                           u"Customer Display Test", u"Barcode Scanner Test"}));
+                                           u"Customer Display Test", u"Barcode Scanner Test", u"Printer Reset"}));
 }
 
 // A print test asks the printer's state first: offline it is refused, with the paper near its end

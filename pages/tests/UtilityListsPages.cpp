@@ -1,6 +1,8 @@
 // PosUtility as a person starts it on the devsim program (port WVNPRT1, its UDP agent on a
 // loopback address of its own), both as processes, on the offscreen presentation: the menu tree of
-// the normal run mode lists the interface page under the general settings and shows it, the network
+// the normal run mode names the pages of the printer's services and devices (its traced items), the
+// start reads every page without a warning, the tree lists the interface page under the general
+// settings and shows it, the network
 // pages folded under their heading, as the picture of the main frame shows; the headings opened
 // one at a time, as a person opens them, show the network pages and the printer control's page. On devsim's RC-58M
 // reached through a Bluetooth port (its pseudo-terminal) it starts the same way, and the settings
@@ -11,6 +13,7 @@
 #include "pagekit/tests/Pictures.h"
 #include "utility/frame/tests/UtilityOnDevsim.h"
 
+#include "platform/base/File.h"
 #include "platform/base/Path.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +87,31 @@ struct DevsimProcess {
     }
 };
 
+// One item of the menu tree as the frame traces it: "T menu item LEVEL \"NAME\" MODULE".
+struct MenuItem {
+    int level = 0;
+    std::string name, module;
+};
+
+std::vector<MenuItem> menuItems(const std::string& out)
+{
+    std::vector<MenuItem> items;
+    const std::string marker = "T menu item ";
+    for (size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + 1)) {
+        const size_t end = out.find('\n', at);
+        const std::string line = out.substr(at + marker.size(), end == std::string::npos ? std::string::npos
+                                                                                        : end - at - marker.size());
+        const size_t open = line.find('"'), close = line.rfind('"');
+        if (open == std::string::npos || close <= open) continue;
+        MenuItem item;
+        item.level = std::atoi(line.c_str());
+        item.name = line.substr(open + 1, close - open - 1);
+        item.module = close + 2 <= line.size() ? line.substr(close + 2) : std::string();
+        items.push_back(item);
+    }
+    return items;
+}
+
 TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
 {
     frametest::UtilityOnDevsim run("utilitylistspages");
@@ -96,7 +124,41 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
     std::ofstream(run.root + "/ProgramData/PortCommLib/ports.ini")
         << "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" << devsim.port << "\n";
     std::string out;
-    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out, true));
+    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out, true, {"POSSUITE_TRACE=1"}));
+    // The menu tree's items by name, in tree order (the frame traces each item it inserts): the
+    // headings and the pages of the printer's services and of its devices.
+    const std::vector<MenuItem> items = menuItems(out);
+    std::string listed;
+    for (const MenuItem& item : items) listed += std::to_string(item.level) + " " + item.name + " " + item.module + "\n";
+    const std::pair<const char*, const char*> pages[] = {
+        // The printer's service pages.
+        {"Interface", "InterfacePage.dll"}, {"Print Forwarding", "ForwardingPage.dll"},
+        {"Server-Fetch Printing", "ServerPullPage.dll"}, {"Status Notification", "StatusNotifyPage.dll"},
+        {"Vexa-Print", "VexaPrintPage.dll"}, {"Vexa-Device", "VexaDevicePage.dll"}, {"Cloud", "CloudPage.dll"},
+        {"Network Printer", "NetPrinterPage.dll"}, {"Key-Input Devices", "KeyInputPage.dll"},
+        // Its device and utility pages.
+        {"Printer Information", "PrinterInfoPage.dll"}, {"Font", "FontPage.dll"},
+        {"Customer Display", "CustDisplayPage.dll"}, {"Paper Saving", "PaperSavePage.dll"}, {"Buzzer", "BuzzerPage.dll"},
+        {"Operation Check", "OpCheckPage.dll"}};
+    for (const auto& page : pages)
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                                [&](const MenuItem& i) {
+                                    return i.level == 1 && i.name == page.first && i.module == page.second;
+                                }))
+            << page.first << " (" << page.second << ") not in the menu tree:\n" << listed;
+    for (const char* heading : {"General Settings", "Network Settings", "Printer Control"})
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                                [&](const MenuItem& i) { return i.level == 0 && i.name == heading && i.module.empty(); }))
+            << heading << "\n" << listed;
+    ASSERT_FALSE(items.empty()) << out;
+    // The start reads every page's values and says nothing: the network-printer page's read leaves
+    // the setting mode, the printer restarts, and the pages read after it wait for its return.
+    EXPECT_EQ(out.find("Some settings could not be read from the printer."), std::string::npos) << out;
+    EXPECT_EQ(out.find("RC-80T Utility:"), std::string::npos) << out;
+    const std::string log = plat::readFile(run.base + "/devsim/commands.log").value_or("");
+    const size_t back = log.find("-- back after restart");
+    ASSERT_NE(back, std::string::npos) << log;
+    EXPECT_NE(log.find("GS ( E 02 00 04", back), std::string::npos) << "no page read after the restart\n" << log;
 
     // The frame as it starts, then with each folded heading opened by a person, one at a time.
     const std::vector<std::string> frames = pvtest::picturesIn(run.shots, "RC-80T_Utility_Ver.1.00-");

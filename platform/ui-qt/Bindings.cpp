@@ -813,6 +813,52 @@ private:
     bool m_multi = false;
 };
 
+// What a list's parent drew over its cells at the last paint (custom draw's sub-item stages),
+// laid over the rows Qt draws: each row's strip of the paint surface at that row, the surface's
+// untouched pixels (the overlay key) clear. Clicks go through to the list.
+class ListOverlayWidget : public QWidget {
+public:
+    ListOverlayWidget(Host& host, HWND h, QTreeWidget* list)
+        : QWidget(list->viewport()), m_host(host), m_hwnd(h), m_list(list)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const auto* s = plat::ui::listViewState(m_hwnd);
+        QImage img = m_host.surfaceImage(m_hwnd);
+        if (!s || img.isNull()) return;
+        img = img.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = qRgb(GetRValue(plat::ui::ListViewState::kOverlayKey),
+                              GetGValue(plat::ui::ListViewState::kOverlayKey),
+                              GetBValue(plat::ui::ListViewState::kOverlayKey));
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                if ((line[x] & 0xFFFFFFu) == (key & 0xFFFFFFu)) line[x] = qRgba(0, 0, 0, 0);
+        }
+        const bool header = !s->columns.empty() && !(styleOf(m_hwnd) & LVS_NOCOLUMNHEADER);
+        const int modelTop = header ? plat::ui::metrics::kRowHeight : 0;
+        QPainter p(this);
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+            const QRect row = m_list->visualItemRect(m_list->topLevelItem(i));
+            if (row.isEmpty()) continue;
+            const int from = modelTop + i * s->rowHeight;
+            p.drawImage(QPoint(-m_list->horizontalScrollBar()->value(), row.top()), img,
+                        QRect(0, from, img.width(), s->rowHeight));
+        }
+    }
+
+private:
+    Host& m_host;
+    HWND m_hwnd;
+    QTreeWidget* m_list;
+};
+
 class ListViewBinding final : public Binding {
 public:
     ListViewBinding(Host& host, HWND h, QWidget* parent) : Binding(host, h, ControlKind::ListView)
@@ -839,6 +885,7 @@ public:
         QObject::connect(t->header(), &QHeaderView::sectionClicked, t,
                          [&host, h](int col) { host.later([h, col] { user::clickListColumn(h, col); }); });
         forwardDialogKeys(host, h, t);
+        m_overlay = new ListOverlayWidget(host, h, t);
         m_widget = t;
     }
     bool paintsOnChange() const override { return true; }
@@ -847,6 +894,12 @@ public:
         auto* t = static_cast<QTreeWidget*>(m_widget.data());
         const auto* s = plat::ui::listViewState(m_hwnd);
         if (!s) return;
+        m_overlay->setGeometry(t->viewport()->rect());
+        m_overlay->setVisible(s->parentDrawsOver);
+        if (s->parentDrawsOver) {
+            m_overlay->raise();
+            m_overlay->update();
+        }
         QSignalBlocker block(t);
         QSignalBlocker blockSel(t->selectionModel());
         DWORD style = styleOf(m_hwnd);
@@ -898,6 +951,9 @@ public:
             if (it.state & LVIS_FOCUSED) t->setCurrentItem(q, 0, QItemSelectionModel::NoUpdate);
         }
     }
+
+private:
+    ListOverlayWidget* m_overlay = nullptr;   // owned by the list's viewport
 };
 
 class TreeViewBinding final : public Binding {

@@ -119,6 +119,10 @@ struct ListViewState {
     HIMAGELIST smallImages = nullptr;   // the rows' pictures, by their image index
     HIMAGELIST stateImages = nullptr;   // its height sets the rows' height when above the metrics'
     int rowHeight = metrics::kRowHeight;
+    // The parent was sent the sub-item stages at the last paint: whatever it drew over the cells
+    // is on the paint surface, whose untouched pixels are kOverlayKey.
+    bool parentDrawsOver = false;
+    static constexpr COLORREF kOverlayKey = RGB(255, 0, 255);
     bool checked(int item) const
     {
         return item >= 0 && item < static_cast<int>(items.size()) &&

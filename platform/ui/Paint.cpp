@@ -10,6 +10,10 @@ struct Surface {
     HBITMAP bitmap = nullptr;
     int width = 0;
     int height = 0;
+    // The context of the paint under way: a window context asked for meanwhile (a parent's custom
+    // drawing) draws through it, since the bitmap is drawn by one context at a time.
+    HDC painting = nullptr;
+    int paintingSave = 0;   // SaveDC of the painting context while such a window context is out
 };
 
 void deleteSurface(void* p)
@@ -57,6 +61,8 @@ HDC dcOn(HWND hwnd)
     return dc;
 }
 
+Surface* surfaceOf(HWND hwnd) { return static_cast<Surface*>(plat::win::paintSurface(hwnd)); }
+
 }   // namespace
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
@@ -65,6 +71,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     *ps = PAINTSTRUCT{};
     HDC dc = dcOn(hwnd);
     if (!dc) return nullptr;
+    if (Surface* s = surfaceOf(hwnd)) s->painting = dc;
     ValidateRect(hwnd, nullptr);
     GetClientRect(hwnd, &ps->rcPaint);
     ps->hdc = dc;
@@ -75,16 +82,31 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
     if (!ps || !ps->hdc) return FALSE;
+    if (Surface* s = surfaceOf(hwnd); s && s->painting == ps->hdc) s->painting = nullptr;
     DeleteDC(ps->hdc);
     plat::win::notifyChange(hwnd, plat::win::Change::Painted);
     return TRUE;
 }
 
-HDC GetDC(HWND hwnd) { return dcOn(hwnd); }
+HDC GetDC(HWND hwnd)
+{
+    Surface* s = surfaceOf(hwnd);
+    if (s && s->painting && s->paintingSave == 0) {
+        s->paintingSave = SaveDC(s->painting);
+        if (s->paintingSave) return s->painting;
+    }
+    return dcOn(hwnd);
+}
 
 int ReleaseDC(HWND hwnd, HDC hdc)
 {
     if (!hdc) return 0;
+    if (Surface* s = surfaceOf(hwnd); s && s->painting == hdc) {
+        // The paint's own context: its state as it was, the paint goes on with it.
+        if (s->paintingSave) RestoreDC(hdc, s->paintingSave);
+        s->paintingSave = 0;
+        return 1;
+    }
     DeleteDC(hdc);
     plat::win::notifyChange(hwnd, plat::win::Change::Painted);
     return 1;

@@ -11,6 +11,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "platform/ui/App.h"
 
 #include <algorithm>
@@ -274,6 +275,9 @@ void CUtilExpandMenuView::InsertTreeItems()
         }
         m_treeItems[i] = tree.InsertItem(TVIF_TEXT | TVIF_PARAM, item.m_strName.c_str(), 0, 0, 0, 0,
                                          static_cast<LPARAM>(i), parent, TVI_LAST);
+        // What the tree lists, for whoever watches a run (a heading has no module).
+        plat::tracef("T menu item %d \"%s\" %s", item.m_nLevel, plat::toUtf8(item.m_strName).c_str(),
+                     plat::toUtf8(item.GetDllName()).c_str());
     }
     // Rows as tall as the selected entry's bar, so that a bar is seen whole.
     if (m_pictures.selected.Height() > tree.GetItemHeight())

@@ -106,6 +106,31 @@ TEST_F(ForwardingPage, AChosenSecondaryIsWrittenAsTheFirstCandidateAndTheRestEmp
               static_cast<int>(makePageCall(switchpage::kPrintPageNumber, switchpage::kSwitchOnCode)));
 }
 
+// 21 printers listed and no "local_printer": the reserved one in front makes 22 device IDs for 21
+// slots. The list holds 21 rows; the last printer is still a choice, and every row's choice is
+// written.
+TEST_F(ForwardingPage, AFullPrinterListGivesNoMoreRowsThanSlots)
+{
+    for (int n = 1; n <= kCandidates; ++n) held()[PrinterListKey(n)] = "P" + std::to_string(n);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(m_view->DeviceIds().size(), static_cast<size_t>(kCandidates) + 1);
+    ASSERT_EQ(m_view->List().GetItemCount(), kCandidates);
+    ASSERT_EQ(m_view->Rows().size(), static_cast<size_t>(kCandidates));
+    EXPECT_EQ(cell(0, 0), u"local_printer");
+    EXPECT_EQ(cell(kCandidates - 1, 0), u"P20");
+    const auto& choices = m_view->List().BoxOf(kCandidates - 1, 1)->Choices();
+    ASSERT_EQ(choices.size(), static_cast<size_t>(kCandidates) + 1);
+    EXPECT_EQ(choices.back().first, u"P21");
+    // The last row's choice takes the last slot.
+    ASSERT_NO_FATAL_FAILURE(choose(kCandidates - 1, 1, kCandidates));
+    ASSERT_NO_FATAL_FAILURE(choose(0, 2, 1));
+    ASSERT_EQ(store(), 1);
+    EXPECT_EQ(held()[CandidateKey(1, "Primary")], "local_printer");
+    EXPECT_EQ(held()[CandidateKey(1, "Tertiary")], "P1");
+    EXPECT_EQ(held()[CandidateKey(2, "Primary")], "P20");
+    EXPECT_EQ(held()[CandidateKey(2, "Secondary")], "P21");
+}
+
 TEST_F(ForwardingPage, TextsReadAndWritten)
 {
     const struct {

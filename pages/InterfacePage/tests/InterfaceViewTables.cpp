@@ -3,6 +3,7 @@
 // and without a pane of the connected interface), the dependent data with a buffer one byte short,
 // and the pane kinds a printer's interfaces give.
 #include "pages/InterfacePage/InterfaceView.h"
+#include "pages/common/testing/PageHost.h"
 #include "pages/InterfacePage/InterfaceViewCtrl.h"
 
 #include "pagekit/tests/PageViewFixture.h"
@@ -49,32 +50,12 @@ public:
     int sets = 0;
 };
 
-class Models : public IModelInfoManager {
+class Models : public pagehost::ModelTable {
 public:
-    bool GetByPathA(const char* path, char* value, DWORD size, char*, DWORD) override
-    {
-        std::memset(value, 0, size);
-        auto it = keys.find(path);
-        if (it == keys.end() || it->second.size() >= size) return false;
-        std::memcpy(value, it->second.data(), it->second.size());
-        return true;
-    }
-    bool GetInt(DWORD, int*, char*, DWORD) override { return false; }
-    bool GetStringW(DWORD, char16_t*, DWORD, char16_t*, DWORD) override { return false; }
-    bool GetStringA(DWORD, char*, DWORD, char*, DWORD) override { return false; }
     bool IsSupported(DWORD key) override
     {
         return key == modelkey::DeviceInfoSupport && Exists("DeviceInfo/Support");
     }
-    bool Exists(const char* path) override { return keys.count(path) != 0; }
-    bool Load(const std::u16string&) override { return true; }
-    bool IsModelAvailable(const char16_t*) override { return true; }
-    bool GetByPath(const std::string&, std::string&, std::string*) override { return false; }
-    bool GetById(DWORD, std::string&, std::string*) override { return false; }
-    void SetFolder(const std::u16string&) override {}
-    bool LoadFile(const std::string&) override { return true; }
-    bool GetModelList(std::vector<std::string>&) override { return false; }
-    std::map<std::string, std::string> keys;
 };
 
 class Engines : public IEngineManager {

@@ -2,6 +2,7 @@
 // interface selection choices a printer offers, the reads and writes of the selection and of
 // tethering, and the customize values and memory switch a write sends.
 #include "pages/InterfacePage/InterfaceWide.h"
+#include "pages/common/testing/PageHost.h"
 
 #include "pagekit/tests/PageViewFixture.h"
 #include "utility/include/IModelInfo.h"
@@ -17,30 +18,7 @@ namespace Key = JSONKey::Setting::Interface;
 namespace {
 
 // Model keys by path.
-class Models : public IModelInfoManager {
-public:
-    bool GetByPathA(const char* path, char* value, DWORD size, char*, DWORD) override
-    {
-        std::memset(value, 0, size);
-        auto it = keys.find(path);
-        if (it == keys.end() || it->second.size() >= size) return false;
-        std::memcpy(value, it->second.data(), it->second.size());
-        return true;
-    }
-    bool GetInt(DWORD, int*, char*, DWORD) override { return false; }
-    bool GetStringW(DWORD, char16_t*, DWORD, char16_t*, DWORD) override { return false; }
-    bool GetStringA(DWORD, char*, DWORD, char*, DWORD) override { return false; }
-    bool IsSupported(DWORD) override { return false; }
-    bool Exists(const char* path) override { return keys.count(path) != 0; }
-    bool Load(const std::u16string&) override { return true; }
-    bool IsModelAvailable(const char16_t*) override { return true; }
-    bool GetByPath(const std::string&, std::string&, std::string*) override { return false; }
-    bool GetById(DWORD, std::string&, std::string*) override { return false; }
-    void SetFolder(const std::u16string&) override {}
-    bool LoadFile(const std::string&) override { return true; }
-    bool GetModelList(std::vector<std::string>&) override { return false; }
-    std::map<std::string, std::string> keys;
-};
+using Models = pagehost::ModelTable;
 
 class Values : public pvtest::CustomizeValueDouble {
 public:

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "pages/InterfacePage/ConfigPort.h"
+#include "pages/common/testing/PageHost.h"
 
 #include "pagekit/PageDefaults.h"
 #include "pagekit/tests/PageViewFixture.h"
@@ -29,40 +30,13 @@ namespace panehost {
 
 using namespace interfacepage;
 
-class Models : public IModelInfoManager {
+class Models : public pagehost::ModelTable {
 public:
-    bool GetByPathA(const char* path, char* value, DWORD size, char*, DWORD) override
-    {
-        if (value && size) value[0] = 0;
-        auto it = path ? keys.find(path) : keys.end();
-        if (it == keys.end() || !value || it->second.size() >= size) return false;
-        std::memcpy(value, it->second.c_str(), it->second.size() + 1);
-        return true;
-    }
-    bool GetInt(DWORD, int*, char*, DWORD) override { return false; }
-    bool GetStringW(DWORD, char16_t*, DWORD, char16_t*, DWORD) override { return false; }
-    bool GetStringA(DWORD, char*, DWORD, char*, DWORD) override { return false; }
     bool IsSupported(DWORD key) override
     {
         asked.insert(key);
         return key == 768 && jsonSettings;
     }
-    bool Exists(const char* path) override { return path && keys.count(path); }
-    bool Load(const std::u16string&) override { return true; }
-    bool IsModelAvailable(const char16_t*) override { return true; }
-    bool GetByPath(const std::string& path, std::string& value, std::string*) override
-    {
-        auto it = keys.find(path);
-        if (it == keys.end()) return false;
-        value = it->second;
-        return true;
-    }
-    bool GetById(DWORD, std::string&, std::string*) override { return false; }
-    void SetFolder(const std::u16string&) override {}
-    bool LoadFile(const std::string&) override { return true; }
-    bool GetModelList(std::vector<std::string>&) override { return false; }
-
-    std::map<std::string, std::string> keys;
     bool jsonSettings = false;   // IsSupported(768)
     std::set<DWORD> asked;
 };

@@ -2,6 +2,7 @@
 // test list, the key classes of the buzzer and customer display, and what the print testers ask of
 // the printer-test engine and of the picture library.
 #include "pages/OpCheckPage/OperationCheckView.h"
+#include "pages/common/testing/PageHost.h"
 #include "pages/OpCheckPage/ScannerTester.h"
 #include "pages/common/DeviceKeys.h"
 
@@ -100,42 +101,13 @@ public:
     int ResetStep(int) override { return 1; }
 };
 
-// A model database of texts by path and numbers by entry.
-class TableModel final : public IModelInfoManager {
-public:
-    std::map<std::string, std::string> texts;
-    std::map<DWORD, int> numbers;
-    bool GetByPathA(const char* path, char* value, DWORD size, char*, DWORD) override
-    {
-        auto it = texts.find(path);
-        if (it == texts.end() || it->second.size() >= size) return false;
-        std::snprintf(value, size, "%s", it->second.c_str());
-        return true;
-    }
-    bool GetInt(DWORD key, int* out, char*, DWORD) override
-    {
-        auto it = numbers.find(key);
-        if (it == numbers.end()) return false;
-        *out = it->second;
-        return true;
-    }
-    bool GetStringW(DWORD, char16_t*, DWORD, char16_t*, DWORD) override { return false; }
-    bool GetStringA(DWORD, char*, DWORD, char*, DWORD) override { return false; }
-    bool IsSupported(DWORD) override { return false; }
-    bool Exists(const char* path) override { return texts.count(path) > 0; }
-    bool Load(const std::u16string&) override { return true; }
-    bool IsModelAvailable(const char16_t*) override { return true; }
-    bool GetByPath(const std::string&, std::string&, std::string*) override { return false; }
-    bool GetById(DWORD, std::string&, std::string*) override { return false; }
-    void SetFolder(const std::u16string&) override {}
-    bool LoadFile(const std::string&) override { return true; }
-    bool GetModelList(std::vector<std::string>&) override { return false; }
-};
+// The model database: texts by path and numbers by entry.
+using TableModel = pagehost::ModelTable;
 
 TEST(OpCheckBasicPrint, ReceiptSlipAndEndorsement)
 {
     TableModel model;
-    model.texts = {{"PaperWidth/80mm/Standard/Column/FontA", "48"},
+    model.keys = {{"PaperWidth/80mm/Standard/Column/FontA", "48"},
                    {"PaperWidth/80mm/Standard/Column/FontB", "64"},
                    {"PaperWidth/Slip/Standard/Column/FontA", "60"}};
     model.numbers = {{0x106, 576}};

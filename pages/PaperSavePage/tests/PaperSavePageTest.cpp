@@ -2,6 +2,7 @@
 // printer's values read as, what the store asks and keeps, what each function code writes, and
 // the lists the host gets.
 #include "pages/PaperSavePage/PaperReductionView.h"
+#include "pages/common/testing/PageHost.h"
 
 #include "pagekit/PageDefaults.h"
 #include "pagekit/tests/PageViewFixture.h"
@@ -84,33 +85,14 @@ public:
     int held = 0;
 };
 
-class Models : public IModelInfoManager {
+class Models : public pagehost::ModelTable {
 public:
-    bool GetByPathA(const char* path, char* value, DWORD size, char*, DWORD) override
+    Models()
     {
-        std::memset(value, 0, size);
-        auto it = paths.find(path);
-        if (it == paths.end() || it->second.size() >= size) return false;
-        std::memcpy(value, it->second.data(), it->second.size());
-        return true;
+        keys = {{kBarcodeSupport, "1"}, {kBackFeedSupport, "1"}, {kBackFeedRange, "20,150"}, {kCharacterSupport, "1"}};
     }
-    bool GetInt(DWORD, int*, char*, DWORD) override { return false; }
-    bool GetStringW(DWORD, char16_t*, DWORD, char16_t*, DWORD) override { return false; }
-    bool GetStringA(DWORD, char*, DWORD, char*, DWORD) override { return false; }
     bool IsSupported(DWORD key) override { return key == kJsonDeviceInfo && json; }
-    bool Exists(const char* path) override { return paths.count(path) != 0; }
-    bool Load(const std::u16string&) override { return true; }
-    bool IsModelAvailable(const char16_t*) override { return true; }
-    bool GetByPath(const std::string&, std::string&, std::string*) override { return false; }
-    bool GetById(DWORD, std::string&, std::string*) override { return false; }
-    void SetFolder(const std::u16string&) override {}
-    bool LoadFile(const std::string&) override { return true; }
-    bool GetModelList(std::vector<std::string>&) override { return false; }
     bool json = true;
-    std::map<std::string, std::string> paths = {{kBarcodeSupport, "1"},
-                                                {kBackFeedSupport, "1"},
-                                                {kBackFeedRange, "20,150"},
-                                                {kCharacterSupport, "1"}};
 };
 
 class Host : public CWnd {
@@ -339,9 +321,9 @@ TEST_F(PaperSavePage, TheDefaultBlockWritesTheKeysDefaultTexts)
     } rows[] = {{"20,150", "15.0mm"}, {"20,100", "10.0mm"}, {nullptr, "15.0mm"}};
     for (const auto& r : rows) {
         if (r.range)
-            m_host.models.paths[kBackFeedRange] = r.range;
+            m_host.models.keys[kBackFeedRange] = r.range;
         else
-            m_host.models.paths.erase(kBackFeedRange);
+            m_host.models.keys.erase(kBackFeedRange);
         held().clear();   // nothing read: the store keeps the defaults
         EXPECT_NE(start(), 1);
         auto written = built();
@@ -380,7 +362,7 @@ TEST_F(PaperSavePage, AKeyThatCannotBeReadIsTheResultAndIsNoLongerWritten)
 
 TEST_F(PaperSavePage, AModelWithoutBackFeedHasSixBindings)
 {
-    m_host.models.paths.erase(kBackFeedSupport);
+    m_host.models.keys.erase(kBackFeedSupport);
     ASSERT_EQ(start(), 1);
     EXPECT_FALSE(::IsWindowVisible(item(IDC_BACK_FEED)));
     INT count = 0;
@@ -401,7 +383,7 @@ TEST_F(PaperSavePage, AModelWithoutBackFeedHasSixBindings)
 TEST_F(PaperSavePage, ACustomizeValuePrinterWritesItsAvailableValues)
 {
     m_host.models.json = false;
-    m_host.models.paths.erase(kBarcodeSupport);
+    m_host.models.keys.erase(kBarcodeSupport);
     m_host.engines.values.values = {{101, 1}, {102, 0}, {103, 32}, {104, 2}, {13, 100}, {106, 13}};
     ASSERT_EQ(start(), 1);
     EXPECT_FALSE(::IsWindowVisible(item(IDC_BARCODE)));

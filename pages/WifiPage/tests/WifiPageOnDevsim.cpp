@@ -3,6 +3,7 @@
 // port library and devsim on loopback), is driven as a person drives it, and its request is
 // checked in the engine's request document or sent to the printer.
 #include "pages/WifiPage/SecurityModeForms.h"
+#include "pages/common/testing/PageHost.h"
 #include "pages/WifiPage/WiFi12View.h"
 #include "pages/WifiPage/WifiValues.h"
 
@@ -28,42 +29,9 @@ namespace enc = wifiform::enc;
 namespace {
 
 // The model database of run mode 4: keys that exist, with their texts.
-class ModelKeys : public IModelInfoManager {
+class ModelKeys : public pagehost::ModelTable {
 public:
-    bool GetByPathA(const char* path, char* value, DWORD size, char*, DWORD) override
-    {
-        if (value && size) value[0] = 0;
-        auto it = keys.find(path);
-        if (it == keys.end() || !value || it->second.size() >= size) return false;
-        std::memcpy(value, it->second.c_str(), it->second.size() + 1);
-        return true;
-    }
-    bool GetInt(DWORD, int*, char*, DWORD) override { return false; }
-    bool GetStringW(DWORD, char16_t* value, DWORD size, char16_t*, DWORD) override
-    {
-        const std::u16string name = u"RC-80T";
-        if (!value || size <= name.size()) return false;
-        std::copy(name.begin(), name.end(), value);
-        value[name.size()] = 0;
-        return true;
-    }
-    bool GetStringA(DWORD, char*, DWORD, char*, DWORD) override { return false; }
-    bool IsSupported(DWORD) override { return false; }
-    bool Exists(const char* path) override { return keys.count(path) != 0; }
-    bool Load(const std::u16string&) override { return true; }
-    bool IsModelAvailable(const char16_t*) override { return true; }
-    bool GetByPath(const std::string& path, std::string& value, std::string*) override
-    {
-        auto it = keys.find(path);
-        if (it == keys.end()) return false;
-        value = it->second;
-        return true;
-    }
-    bool GetById(DWORD, std::string&, std::string*) override { return false; }
-    void SetFolder(const std::u16string&) override {}
-    bool LoadFile(const std::string&) override { return true; }
-    bool GetModelList(std::vector<std::string>&) override { return false; }
-    std::map<std::string, std::string> keys;
+    ModelKeys() { modelName = u"RC-80T"; }
 };
 
 // The page's view with the test's managers in place of the host's.

@@ -72,21 +72,47 @@ void applyColumn(ListViewColumn& col, const LVCOLUMNW* c)
     if (c->mask & LVCF_IMAGE) col.image = c->iImage;
 }
 
+LONG firstRowTop(HWND hwnd, const ListViewState* s)
+{
+    return s->columns.empty() || (styleOf(hwnd) & LVS_NOCOLUMNHEADER) ? 0 : metrics::kRowHeight;
+}
+
+// The custom-draw stages of the list-view contract: the item pre-paint of each row, and when the
+// parent asks for them (CDRF_NOTIFYSUBITEMDRAW) the sub-item pre-paint of each column, with the
+// cell's rectangle. What the parent draws lies on a surface cleared to the overlay key.
 void listViewPaint(HWND hwnd, ListViewState* s)
 {
     const LONG kRow = s->rowHeight;
+    const LONG top = firstRowTop(hwnd, s);
+    bool drawsOver = false;
     customDrawPaint<NMLVCUSTOMDRAW>(hwnd, [&](HDC dc, const RECT& paint) {
+        HBRUSH key = CreateSolidBrush(ListViewState::kOverlayKey);
+        FillRect(dc, &paint, key);
+        DeleteObject(key);
         for (size_t i = 0; i < s->items.size(); ++i) {
-            auto item = itemPrePaint<NMLVCUSTOMDRAW>(
-                dc, RECT{0, static_cast<LONG>(i) * kRow, paint.right, static_cast<LONG>(i + 1) * kRow}, i,
-                (s->items[i].state & LVIS_SELECTED) != 0, s->items[i].param);
-            notifyParent(hwnd, &item.nmcd.hdr, NM_CUSTOMDRAW);
-            if (i < s->items.size()) {
-                s->items[i].textColor = item.clrText;
-                s->items[i].backColor = item.clrTextBk;
+            const LONG rowTop = top + static_cast<LONG>(i) * kRow;
+            auto item = itemPrePaint<NMLVCUSTOMDRAW>(dc, RECT{0, rowTop, paint.right, rowTop + kRow}, i,
+                                                     (s->items[i].state & LVIS_SELECTED) != 0, s->items[i].param);
+            const LRESULT asked = notifyParent(hwnd, &item.nmcd.hdr, NM_CUSTOMDRAW);
+            if (i >= s->items.size()) break;   // the parent emptied the list meanwhile
+            s->items[i].textColor = item.clrText;
+            s->items[i].backColor = item.clrTextBk;
+            if (!(asked & CDRF_NOTIFYSUBITEMDRAW)) continue;
+            drawsOver = true;
+            LONG left = 0;
+            for (size_t c = 0; c < s->columns.size() && i < s->items.size(); ++c) {
+                const LONG right = left + s->columns[c].width;
+                auto cell = itemPrePaint<NMLVCUSTOMDRAW>(dc, RECT{left, rowTop, right, rowTop + kRow}, i,
+                                                         (s->items[i].state & LVIS_SELECTED) != 0,
+                                                         s->items[i].param);
+                cell.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+                cell.iSubItem = static_cast<int>(c);
+                notifyParent(hwnd, &cell.nmcd.hdr, NM_CUSTOMDRAW);
+                left = right;
             }
         }
     });
+    s->parentDrawsOver = drawsOver;
 }
 
 // The column at index wp; null when there is none.
@@ -250,11 +276,6 @@ std::optional<LRESULT> listItemMessage(HWND hwnd, ListViewState* s, UINT msg, WP
 
 // Rows lie below the heading (one row high while there are columns and it is not switched off);
 // columns side by side in their order of insertion.
-LONG firstRowTop(HWND hwnd, const ListViewState* s)
-{
-    return s->columns.empty() || (styleOf(hwnd) & LVS_NOCOLUMNHEADER) ? 0 : metrics::kRowHeight;
-}
-
 // The sub-item rectangle of LVM_GETSUBITEMRECT: rect->top the column, rect->left the kind.
 LRESULT subItemRect(HWND hwnd, const ListViewState* s, int item, RECT* rect)
 {

@@ -58,7 +58,9 @@ struct UtilityOnDevsim {
     // PosUtility with `args` until it quits after its picture; what it wrote into `out`. With
     // `openBranches` a person opens the menu tree's folded headings one at a time before it quits,
     // each pictured.
-    void runUtility(const std::vector<std::string>& args, std::string& out, bool openBranches = false)
+    // `environment`: further "NAME=value" settings of the run.
+    void runUtility(const std::vector<std::string>& args, std::string& out, bool openBranches = false,
+                    const std::vector<std::string>& environment = {})
     {
         plat::ProcessOptions opts;
         opts.extraEnvironment = {"POSSUITE_ROOT=" + root, "QT_QPA_PLATFORM=offscreen",
@@ -68,6 +70,7 @@ struct UtilityOnDevsim {
                                  // machine still pictures it before its own 10 s are over.
                                  "POSSUITE_SPLASH_MS=600000"};
         if (openBranches) opts.extraEnvironment.push_back("POSSUITE_OPEN_BRANCHES=1");
+        opts.extraEnvironment.insert(opts.extraEnvironment.end(), environment.begin(), environment.end());
         auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/PosUtility", args, 60000, &out, opts);
         ASSERT_TRUE(code) << "PosUtility did not end\n" << out;
     }
