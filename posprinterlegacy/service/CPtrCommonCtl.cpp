@@ -215,8 +215,11 @@ constexpr DWORD kFirstStatusMs = 5000, kInitSettleMs = 50;
 
 // The recovery worker's pass interval and the settling pause after it starts.
 constexpr DWORD kRecoveryPassMs = 100, kRecoveryStartMs = 100;
-// The slip's "slip at the top sensor" item and its maker value the recovery clears without one.
-constexpr LONG kItemSlipAtTop = 21, kSlipSelected = 0x80007;
+// The port property that lets output held after a failed send go again.
+constexpr LONG kPortResumeOutput = 4;
+// The slip's items "a form only at the top sensor" (released: ejected) and "slip at the top
+// sensor", and its maker value the recovery clears without one.
+constexpr LONG kItemSlipTopOnly = 14, kItemSlipAtTop = 21, kSlipSelected = 0x80007;
 
 bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 HANDLE manualEvent(const char16_t* name = nullptr)
@@ -573,6 +576,9 @@ void CPtrCommonCtl::RecoveryWorker()
             failed = GetRealtimeStatus(&ext);
             continue;
         }
+        // The port holds its output after a send the lost connection failed, so that nothing goes
+        // out behind it: the printer that is back takes the recovery's bytes.
+        if (m_io) m_io->SetPortProperty(kPortResumeOutput, 0);
         failed = SendPaddingAndRecover(&ext);
         if (failed == 0) failed = InitializeDevice(&ext);
         if (failed == 0) failed = SetupDevice(&ext);

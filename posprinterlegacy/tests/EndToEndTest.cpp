@@ -3,6 +3,7 @@
 // family is built into the module yet: every device name ends its open in the family selection.
 // The test build prints the first receipt on the devsim program, over loopback TCP and over its
 // pseudo-terminal as "COM7".
+#include "posprinterlegacy/tests/LegacyDevsim.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/tests/PageSymbols.h"
 #include "platform/base/Path.h"
@@ -33,6 +34,7 @@
 #include <vector>
 
 using namespace plat::opos;
+using posprinterlegacy::testing::DevsimProgram;
 
 namespace {
 
@@ -66,83 +68,6 @@ const char kDevices[] =
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
     "\"PeekRange\"=dword:00000000\r\n";
-
-// The devsim program until the test ends, stopped as a person stops it.
-struct DevsimProgram {
-    HANDLE process = nullptr;
-    int port = 0;
-    std::string terminal;   // with --pty: the pseudo-terminal's path
-    int input = -1;         // startHeld: the pipe on devsim's standard input
-    std::string models;     // a folder of model files of the test's own (--models), else devsim's
-    ~DevsimProgram()
-    {
-        if (input >= 0) ::close(input);
-        if (!process) return;
-        ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
-    }
-    // Waits for the line that tells the port (and the terminal) it serves.
-    bool start(const std::string& out, bool pty)
-    {
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out};
-        if (pty) args.push_back("--pty");
-        if (!models.empty()) args.insert(args.end(), {"--models", models});
-        process = plat::startProcess(kBin + "/devsim", args, o);
-        if (!process) return false;
-        const std::string listening = "listening on 127.0.0.1:", named = "devsim pty ";
-        return plat::testing::eventually([&] {
-            const std::string text = plat::processOutput(process);
-            const size_t at = text.find(listening);
-            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
-            port = std::atoi(text.c_str() + at + listening.size());
-            if (!pty) return true;
-            const size_t t = text.find(named);
-            if (t == std::string::npos || text.find('\n', t) == std::string::npos) return false;
-            terminal = text.substr(t + named.size(), text.find('\n', t) - t - named.size());
-            return true;
-        });
-    }
-    // devsim with its standard input on a pipe the test holds (the person at the printer).
-    bool startHeld(const std::string& out)
-    {
-        const std::string pipe = out + "/person";
-        if (::mkfifo(pipe.c_str(), 0600) != 0) return false;
-        // Read and write: the open waits for no reader, and devsim's reads never see an end.
-        input = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
-        if (input < 0) return false;
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        process = plat::startProcess(
-            "/bin/sh",
-            {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kBin + "/devsim", out, pipe},
-            o);
-        if (!process) return false;
-        const std::string listening = "listening on 127.0.0.1:";
-        return plat::testing::eventually(
-            [&] {
-                const std::string text = plat::processOutput(process);
-                const size_t at = text.find(listening);
-                if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
-                port = std::atoi(text.c_str() + at + listening.size());
-                return true;
-            },
-            20000);
-    }
-    // A person's line, once devsim confirmed it with `answer`.
-    ::testing::AssertionResult say(const std::string& line, const std::string& answer)
-    {
-        const std::string text = line + "\n";
-        if (::write(input, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            return ::testing::AssertionFailure() << "devsim's input";
-        if (!plat::testing::eventually(
-                [&] { return plat::processOutput(process).find(answer) != std::string::npos; }, 20000))
-            return ::testing::AssertionFailure() << "no \"" << answer << "\"\n" << plat::processOutput(process);
-        return ::testing::AssertionSuccess();
-    }
-};
 
 // The row at which a rendered line stands on the page; -1 when it is not there.
 int pageRowOf(const devsim::Bitmap& page, const devsim::Bitmap& line)
