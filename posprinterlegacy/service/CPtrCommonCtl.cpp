@@ -1087,6 +1087,10 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
+    if (printerkit::CPtrBasePageMode* page = PageMode(printerkit::kIndexReceipt); page && page->IsPageMode() == 1) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
     if (percentage == 0) return OPOS_SUCCESS;
     const CStringEx cut = m_rcmd->GetCommand(CPtrCommonRcmd::CmdCut, printerkit::kIndexReceipt, percentage);
     if (cut.empty()) return notAvailable(ext);
@@ -1186,15 +1190,17 @@ LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
     record.Station = stationIndex;
     record.SecondStation = -2;
     record.Rotation = 1;
-    record.Control = printerkit::PtrControl::EndsLine;
+    // At a line's start: a text that left its line open is printed first.
+    record.Control = printerkit::PtrControl::EndsLine | printerkit::PtrControl::AtLineStart;
     record.OutputId = -1;
-    // The station's settings go in front (all of them first, later what changed).
-    record.Options = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint;
-    return Route(bytes, record, ext);
+    // The station's settings in front; the printer's error and the station's condition checked
+    // before anything is sent.
+    record.Options = kPrintOptions;
+    return Route(bytes, record, ext, true, false);
 }
 
 LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
-                          bool intoTransaction)
+                          bool intoTransaction, bool resendSettings)
 {
     *ext = 0;
     if (CPtrTransaction* transaction = intoTransaction ? Transaction(record.Station) : nullptr;
@@ -1206,7 +1212,7 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
         AddAsyncJob(bytes, record);
         return OPOS_SUCCESS;
     }
-    ResendSettingsWhenChanged();
+    if (resendSettings) ResendSettingsWhenChanged();
     if (!m_io) return notAvailable(ext);
     // Synchronous: not while the printer is brought up again, only a ready one, only when idle.
     if (m_state && m_state->IsRecovering() == 1) {

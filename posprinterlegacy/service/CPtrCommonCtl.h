@@ -488,13 +488,15 @@ protected:
     virtual printerkit::CPtrAsync* CreateAsync(bool processIds);
     // The identification over the port part (made after it).
     virtual CPtrCommonInfo* CreateInfo();
-    // One output of the bytes for a station index: the process-ID request follows them and its
+    // The cut's and the mark feed's output for a station index, at a line's start, the printer's
+    // error and the station's condition checked first: the process-ID request follows them and its
     // reply ends the wait. With AsyncMode the job is queued to the worker and the call answers 0.
     LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);
     // The routes of built output: into the station's open transaction, to the worker with
-    // AsyncMode, else the synchronous checks (not recovering, ready, idle) and the port part.
+    // AsyncMode, else the synchronous checks (not recovering, ready, idle) and the port part;
+    // resendSettings: the journal side's settings-changed flag sends every setting again.
     LONG Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
-               bool intoTransaction = true);
+               bool intoTransaction = true, bool resendSettings = true);
     // The journal copy that goes with a text (JournalCopy) and the text's counts: with the job to
     // the worker, or stored once the synchronous output went.
     struct JournalText {

@@ -985,6 +985,53 @@ TEST_F(EndToEnd, TheRecoveryInitialisesTheRestartedPrinterAgain)
     EXPECT_NE(text.find("wait-status status=11"), std::string::npos) << text;
 }
 
+// The cut checks the printer before it sends: with the cover open or the paper out it answers the
+// state's error and nothing goes; on a page it is refused; after a text whose line is still open
+// the line is printed first (ESC d 1), then the cut.
+TEST_F(EndToEnd, TheCutChecksThePrinterFirstOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-cut");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Cut", devsim.port));
+    plat::testing::OposctlProcess oposctl(
+        kBin, {"POSPrinter", "Cut", "claim", "1000", "enable", "call", "PrintNormal", "2", "Open line", "call",
+               "CutPaper", "90", "wait-signal", "60000", "wait-status", "20000", "11", "call", "CutPaper", "90",
+               "call", "MarkFeed", "1", "wait-signal", "60000", "wait-status", "20000", "24", "call", "CutPaper",
+               "90", "wait-signal", "60000", "set", "PageModeStation", "2", "call", "PageModePrint", "1", "call",
+               "CutPaper", "90", "call", "PageModePrint", "4", "release", "close"});
+    ASSERT_TRUE(oposctl.started());
+    ASSERT_EQ(oposctl.waitForLine("call CutPaper"), "call CutPaper rc=0 ext=0");
+    const auto commands = [&] { return plat::readFile(folder.path() + "/commands.log").value_or(""); };
+    const std::string printed = commands();
+    const size_t line = printed.find("TEXT \"Open line\"");
+    ASSERT_NE(line, std::string::npos) << printed;
+    const size_t feed = printed.find("ESC d 01", line);
+    ASSERT_NE(feed, std::string::npos) << printed;
+    EXPECT_NE(printed.find("GS V", feed), std::string::npos) << printed;
+    ASSERT_TRUE(devsim.say("cover open", "devsim cover open\n"));
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    ASSERT_FALSE(oposctl.waitForLine("call MarkFeed").empty());
+    ASSERT_TRUE(devsim.say("cover close", "devsim cover closed\n"));
+    ASSERT_TRUE(devsim.say("paper end", "devsim paper end\n"));
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    ASSERT_FALSE(oposctl.waitForLine("wait-signal").empty());
+    ASSERT_TRUE(devsim.say("paper ok", "devsim paper ok\n"));
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    const plat::testing::OposctlRun run = oposctl.finish(120000);
+    std::vector<std::string> cuts;
+    for (const std::string& l : run.lines)
+        if (l.starts_with("call CutPaper ") || l.starts_with("call MarkFeed ")) cuts.push_back(l);
+    EXPECT_EQ(cuts, (std::vector<std::string>{"call CutPaper rc=0 ext=0",
+                                              "call CutPaper rc=114 (OPOS_E_EXTENDED) ext=201 (OPOS_EPTR_COVER_OPEN)",
+                                              "call MarkFeed rc=106 (OPOS_E_ILLEGAL) ext=10009 (OPOS_EX_NO_CAPABILITY)",
+                                              "call CutPaper rc=114 (OPOS_E_EXTENDED) ext=203 (OPOS_EPTR_REC_EMPTY)",
+                                              "call CutPaper rc=106 (OPOS_E_ILLEGAL) ext=10010 (OPOS_EX_WRONG_MODE)"}))
+        << run.text();
+    // Only the first cut went to the printer.
+    EXPECT_EQ(occurrences(commands(), "GS V"), 1u) << commands();
+}
+
 // The chequer of APictureCentredOnDevsim as a 1-bit BMP and as the dots it prints at `scale`.
 struct Chequer {
     std::vector<std::uint8_t> file;
