@@ -726,6 +726,9 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if (const LONG r = SyncNvImages(ext); r != OPOS_SUCCESS) return r;
+    // A printer that started again has forgotten the downloaded bitmaps its short commands print.
+    if (const LONG r = DownloadRegisteredBitmaps(printerkit::kIndexReceipt, ext); r != OPOS_SUCCESS) return r;
+    if (const LONG r = DownloadRegisteredBitmaps(printerkit::kIndexSlip, ext); r != OPOS_SUCCESS) return r;
     plat::sleepMs(kInitSettleMs);
     return OPOS_SUCCESS;
 }

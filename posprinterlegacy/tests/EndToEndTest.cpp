@@ -13,6 +13,7 @@
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
+#include "platform/ipc/NamedObjects.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
@@ -1030,6 +1031,62 @@ TEST_F(EndToEnd, TheCutChecksThePrinterFirstOnDevsim)
         << run.text();
     // Only the first cut went to the printer.
     EXPECT_EQ(occurrences(commands(), "GS V"), 1u) << commands();
+}
+
+// A bitmap registered into the printer's download area, printed by its short command before and
+// after a restart of the printer: the recovery defines it again, so both pages show the picture.
+TEST_F(EndToEnd, ARegisteredBitmapOutlivesAPrinterRestartOnDevsim)
+{
+    plat::ipc::install();
+    plat::testing::TempFolder folder("legacy-registered-restart");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Logo", devsim.port));
+    import("Logo-download", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Logo]\r\n"
+                            "\"TestStationBitmap\"=dword:0000000a\r\n\"TestDownloadBytes\"=dword:00010000\r\n");
+    devsim::Bitmap logo;
+    const std::string path = writeChequer(folder.path(), logo);
+    ASSERT_FALSE(path.empty());
+    plat::testing::OposctlProcess oposctl(
+        kBin, {"POSPrinter", "Logo", "claim", "1000", "enable", "call", "SetBitmap", "1", "2", path, "-11", "-2",
+               "call", "PrintNormal", "2", "s:\\e|1B", "call", "CutPaper", "90", "wait-signal", "60000", "call",
+               "PrintNormal", "2", "s:\\e|1B", "call", "CutPaper", "90", "release", "close"});
+    ASSERT_TRUE(oposctl.started());
+    ASSERT_EQ(oposctl.waitForLine("call CutPaper"), "call CutPaper rc=0 ext=0");
+    const auto commands = [&] { return plat::readFile(folder.path() + "/commands.log").value_or(""); };
+    const size_t before = commands().size();
+    ASSERT_TRUE(devsim.say("restart", "devsim restart\n"));
+    // Back, set up again (the set-up's left margin is its last command), and the recovery over.
+    ASSERT_TRUE(plat::testing::eventually(
+        [&] {
+            const std::string log = commands();
+            const size_t back = log.find("-- back after restart", before);
+            return back != std::string::npos && log.find("GS L 00 00", back) != std::string::npos;
+        },
+        60000))
+        << commands();
+    plat::UniqueHandle recovering(OpenEventW(0, FALSE, u"LOGO:Recovering"));
+    ASSERT_TRUE(recovering);
+    ASSERT_TRUE(plat::testing::eventually([&] { return WaitForSingleObject(recovering.get(), 0) != WAIT_OBJECT_0; },
+                                          60000));
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    const plat::testing::OposctlRun run = oposctl.finish(120000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    const std::string log = commands();
+    // Defined once by SetBitmap and once by the recovery, printed by its short command both times.
+    EXPECT_EQ(occurrences(log, "GS * "), 2u) << log;
+    EXPECT_EQ(occurrences(log, "GS / "), 2u) << log;
+    for (const char* name : {"page-0001.png", "page-0002.png"}) {
+        SCOPED_TRACE(name);
+        const auto page = devsim::readPng(folder.path() + "/" + name);
+        ASSERT_TRUE(page) << log;
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(*page, plat::format("%s/legacy-registered-restart-%s", dir, name));
+        int found = -1;
+        for (int x0 = 0; x0 + logo.width <= page->width && found < 0; ++x0)
+            if (pageRowAt(*page, logo, x0) >= 0) found = x0;
+        EXPECT_GE(found, 0) << log;
+    }
 }
 
 // The chequer of APictureCentredOnDevsim as a 1-bit BMP and as the dots it prints at `scale`.
