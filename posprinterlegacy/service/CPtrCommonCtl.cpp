@@ -16,8 +16,10 @@
 #include "posprinterlegacy/service/JournalStoreRelay.h"
 #include "posprinterlegacy/service/StatisticsRelay.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -438,11 +440,22 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
         if (m_property) m_property->SetNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
         return OPOS_E_NOSERVICE;
     }
+    // A receipt whose paper width is set takes the configured index as its width until the claim
+    // asks the printer.
+    if (m_ptrProperty && m_options &&
+        (m_ptrProperty->GetPropertyNumber(printerkit::setupid::Settings, printerkit::kIndexReceipt, 1) & 0x1)) {
+        LONG index = -1;
+        m_options->GetOption(printerkit::setupoption::PaperIndex, &index);
+        m_ptrProperty->SetPropertyNumber(printerkit::setupid::PaperWidthIndex, std::max<LONG>(index, 0),
+                                         printerkit::kIndexReceipt, 1);
+    }
+    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(printerkit::setupid::OpenHook, -1, 1) == 1) OpenHook();
     if (m_io) m_io->SetMessagePump(static_cast<LONG>(m_messageRangeLow), static_cast<LONG>(m_messageRangeHigh),
                                    m_removeKeyMessage);
     return OPOS_SUCCESS;
 }
 
+void CPtrCommonCtl::OpenHook() {}
 void CPtrCommonCtl::SetConvertibleMode() { m_convertibleMode = 1; }
 void CPtrCommonCtl::Close()
 {
@@ -495,10 +508,22 @@ LONG CPtrCommonCtl::Release(LONG* ext)
 {
     *ext = 0;
     SetEvent(m_releasing.get());
+    // What was collected or queued goes first; while the journal service holds the printer the
+    // release is refused and the device stays claimed.
+    if (const LONG cleared = ClearOutput(ext); cleared != OPOS_SUCCESS) {
+        ResetEvent(m_releasing.get());
+        return cleared;
+    }
     StopRecovery();
     StopFirmware();
     if (m_events) m_events->RemoveAll(0);
     if (m_async) m_async->Stop();
+    // A form left in the slip goes out; a lamp still lit for an insertion goes off.
+    LONG slipExt = 0;
+    if (IsStateItem(kItemSlipTopOnly, printerkit::kIndexSlip) == 1)
+        EjectSlip(&slipExt);
+    else if (IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
+        StopSlipLed(&slipExt);
     if (m_convertibleMode) {
         if (m_state) m_state->DisableInitialized();
     } else if (m_sharedPrepared) {

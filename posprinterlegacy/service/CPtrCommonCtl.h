@@ -76,6 +76,8 @@ public:
     // Deletes the parts InitClass made (the destructor runs it).
     void ExitClass();
     virtual LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
+    // The model's own step of the open, run when maker value 0x1000C is 1; nothing here.
+    virtual void OpenHook();
     virtual void SetConvertibleMode();
     virtual void Close();
     virtual LONG CheckState(LONG flags);

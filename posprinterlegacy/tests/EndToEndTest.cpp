@@ -1089,6 +1089,36 @@ TEST_F(EndToEnd, ARegisteredBitmapOutlivesAPrinterRestartOnDevsim)
     }
 }
 
+// While the journal service holds the printer (its named "<device>:EJState" event set) a release
+// is refused with 113 and the application keeps its claim; once the hold ends the release goes.
+TEST_F(EndToEnd, ReleaseWhileTheJournalServiceHoldsThePrinter)
+{
+    plat::ipc::install();
+    plat::testing::TempFolder folder("legacy-release-held");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Held", devsim.port));
+    plat::UniqueHandle held(CreateEventW(nullptr, TRUE, FALSE, u"HELD:EJState"));
+    ASSERT_TRUE(held);
+    plat::testing::OposctlProcess oposctl(kBin, {"POSPrinter", "Held", "claim", "1000", "enable", "wait-signal",
+                                                 "60000", "release", "get", "Claimed", "wait-signal", "60000",
+                                                 "release", "get", "Claimed", "close"});
+    ASSERT_TRUE(oposctl.started());
+    ASSERT_FALSE(oposctl.waitForLine("enable rc=0").empty());
+    SetEvent(held.get());
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    ASSERT_FALSE(oposctl.waitForLine("get Claimed").empty());
+    ResetEvent(held.get());
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    const plat::testing::OposctlRun run = oposctl.finish(60000);
+    std::vector<std::string> steps;
+    for (const std::string& l : run.lines)
+        if (l.starts_with("release ") || l.starts_with("get Claimed ")) steps.push_back(l);
+    EXPECT_EQ(steps, (std::vector<std::string>{"release rc=113 (OPOS_E_BUSY) ext=0", "get Claimed value=1",
+                                               "release rc=0 ext=0", "get Claimed value=0"}))
+        << run.text();
+}
+
 // The chequer of APictureCentredOnDevsim as a 1-bit BMP and as the dots it prints at `scale`.
 struct Chequer {
     std::vector<std::uint8_t> file;
