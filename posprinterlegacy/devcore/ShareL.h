@@ -40,6 +40,10 @@ public:
                  printerkit::CPtrBaseState* state = nullptr);
     // Ends the printer category's hold (after a Prepare).
     void End();
+    // Pauses and resumes every category of the printer's preparation (around firmware work, which
+    // has the printer to itself); nothing before the first Prepare.
+    void Suspend();
+    void Resume();
 
 private:
     struct Impl;

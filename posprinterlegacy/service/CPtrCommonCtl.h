@@ -437,6 +437,10 @@ public:
     void LoadFirmwareLibrary();
     LONG MakeFirmwareObject(CSetProgressBase* progress, CFirmwareObject** object);
     LONG CheckFirmwareEntry(const std::string& fileName, LONG* ext);
+    // Around a transfer: the shared preparation paused (without the claim's set-up) and the
+    // statistics' port given up, then both back, on every way out.
+    virtual void SuspendSharedUse();
+    virtual void ResumeSharedUse();
     // The printer given up for the library (the recovery worker stopped, events and output
     // removed, the port released) and brought up again afterwards.
     virtual LONG ReleaseForFirmware(LONG* ext);
