@@ -999,7 +999,7 @@ TEST_F(EndToEnd, TheCutChecksThePrinterFirstOnDevsim)
         kBin, {"POSPrinter", "Cut", "claim", "1000", "enable", "call", "PrintNormal", "2", "Open line", "call",
                "CutPaper", "90", "wait-signal", "60000", "wait-status", "20000", "11", "call", "CutPaper", "90",
                "call", "MarkFeed", "1", "wait-signal", "60000", "wait-status", "20000", "24", "call", "CutPaper",
-               "90", "wait-signal", "60000", "set", "PageModeStation", "2", "call", "PageModePrint", "1", "call",
+               "90", "get", "CapRecPapercut", "wait-signal", "60000", "set", "PageModeStation", "2", "call", "PageModePrint", "1", "call",
                "CutPaper", "90", "call", "PageModePrint", "4", "release", "close"});
     ASSERT_TRUE(oposctl.started());
     ASSERT_EQ(oposctl.waitForLine("call CutPaper"), "call CutPaper rc=0 ext=0");
@@ -1016,7 +1016,7 @@ TEST_F(EndToEnd, TheCutChecksThePrinterFirstOnDevsim)
     ASSERT_TRUE(devsim.say("cover close", "devsim cover closed\n"));
     ASSERT_TRUE(devsim.say("paper end", "devsim paper end\n"));
     ASSERT_TRUE(oposctl.signal(SIGUSR1));
-    ASSERT_FALSE(oposctl.waitForLine("wait-signal").empty());
+    ASSERT_FALSE(oposctl.waitForLine("get CapRecPapercut").empty());
     ASSERT_TRUE(devsim.say("paper ok", "devsim paper ok\n"));
     ASSERT_TRUE(oposctl.signal(SIGUSR1));
     const plat::testing::OposctlRun run = oposctl.finish(120000);
