@@ -1,6 +1,6 @@
 #include "posprinterlegacy/devcore/ShareL.h"
 
-#include "outside/DeviceShareL/include/DevicePreparation.h"
+#include "posprinterlegacy/devcore/ShareLibraryL.h"
 #include "platform/base/Sync.h"
 #include "posprinterlegacy/output/ShareStateView.h"
 #include "printerkit/devcore/CPtrBaseState.h"

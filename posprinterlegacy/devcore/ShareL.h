@@ -1,8 +1,7 @@
 // The device-sharing library's preparation of this printer as the common control uses it at the
 // enable: one counted preparation per printer (the services of one printer share it), started
-// with the printer category's parts and waited for, bounded, on the platform clock. Only
-// ShareL.cpp and the printer's parts (output/CPtrDevicePreparationParts.*) include the library's
-// header.
+// with the printer category's parts and waited for, bounded, on the platform clock. The library's
+// header comes in through ShareLibraryL.h only.
 #pragma once
 
 #include "platform/base/Types.h"
