@@ -1,12 +1,12 @@
-// An application for the printer-restart test: it opens, claims and enables the POSPrinter
+// An application for the printer-restart tests: it opens, claims and enables the POSPrinter
 // logical device argv[1], then prints one receipt each time the named event argv[2] is signalled,
 // until the named event argv[3] is. One line per step:
 //   ready rc=R ext=E
 //   printed N rc=R ext=E tries=T
-// Receipt N is three lines, "RESTART NN first line", "... second line", "... last line". A
-// receipt the service refuses (the printer away, or being set up again after it came back) is
-// tried again at the service's next event or 100 ms later, for at most 30 s on the platform clock,
-// as an application that waits for its printer does.
+// Receipt N is three lines, "RESTART NN first line", "... second line", "... last line", and with
+// a fourth argument "cut" a CutPaper(90) after them. A call the service refuses (the printer away,
+// or being set up again after it came back) is tried again at the service's next event or 100 ms
+// later, for at most 30 s on the platform clock, as an application that waits for its printer does.
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
@@ -15,6 +15,7 @@
 #include "platform/opos/OposControl.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace {
@@ -29,7 +30,7 @@ void say(const std::string& line)
     std::fflush(stdout);
 }
 
-int drive(const char* device, const char* printName, const char* stopName)
+int drive(const char* device, const char* printName, const char* stopName, bool cut)
 {
     using namespace plat::opos;
     ControlObject control;
@@ -47,18 +48,23 @@ int drive(const char* device, const char* printName, const char* stopName)
         const std::u16string text = plat::toUtf16(plat::format(
             "RESTART %02d first line\nRESTART %02d second line\nRESTART %02d last line\n", n, n, n));
         const plat::com::CallArg args[] = {LONG{2}, std::u16string_view(text)};
+        const plat::com::CallArg percentage[] = {LONG{90}};
         const std::uint64_t deadline = plat::deadlineAfter(kBackWithinMs);
         int tries = 0;
         LONG ext = 0;
-        for (;;) {
-            ++tries;
-            const size_t seen = control.eventCount();
-            plat::com::Variant result;
-            rc = SUCCEEDED(control.call(u"PrintNormal", args, &result)) ? result.asLong() : OPOS_E_FAILURE;
-            ext = control.resultCodeExtended();
-            if (rc == OPOS_SUCCESS || plat::clock().nowMs() >= deadline) break;
-            control.waitForEvents(seen + 1, kPrintAgainMs);
-        }
+        const auto callAgain = [&](const char16_t* method, std::span<const plat::com::CallArg> arguments) {
+            for (;;) {
+                ++tries;
+                const size_t seen = control.eventCount();
+                plat::com::Variant result;
+                rc = SUCCEEDED(control.call(method, arguments, &result)) ? result.asLong() : OPOS_E_FAILURE;
+                ext = control.resultCodeExtended();
+                if (rc == OPOS_SUCCESS || plat::clock().nowMs() >= deadline) return;
+                control.waitForEvents(seen + 1, kPrintAgainMs);
+            }
+        };
+        callAgain(u"PrintNormal", args);
+        if (rc == OPOS_SUCCESS && cut) callAgain(u"CutPaper", percentage);
         say(plat::format("printed %d rc=%d ext=%d tries=%d", n, rc, ext, tries));
     }
     control.setDeviceEnabled(false);
@@ -71,10 +77,10 @@ int drive(const char* device, const char* printName, const char* stopName)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) return 2;
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "cut")) return 2;
     plat::ipc::install();
     if (FAILED(CoInitialize(nullptr))) return 1;
-    const int code = drive(argv[1], argv[2], argv[3]);
+    const int code = drive(argv[1], argv[2], argv[3], argc == 5);
     CoFreeUnusedLibraries();
     CoUninitialize();
     return code;

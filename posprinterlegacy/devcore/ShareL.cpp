@@ -1,6 +1,6 @@
 #include "posprinterlegacy/devcore/ShareL.h"
 
-#include "outside/DeviceShareL/include/DevicePreparation.h"
+#include "posprinterlegacy/devcore/ShareLibraryL.h"
 #include "platform/base/Sync.h"
 #include "posprinterlegacy/output/ShareStateView.h"
 #include "printerkit/devcore/CPtrBaseState.h"
@@ -8,6 +8,8 @@
 namespace posprinterlegacy::devcore {
 
 namespace {
+
+constexpr LONG kEveryCategory = -1;
 
 // One factory per module: it counts the preparations of each printer.
 CDevicePreparationFactory& factory()
@@ -69,6 +71,16 @@ void SharedPreparation::End()
     if (!m_impl->started || !m_impl->preparation) return;
     m_impl->preparation->Stop(CDevicePreparationParts::CategoryPrinter);
     m_impl->started = false;
+}
+
+void SharedPreparation::Suspend()
+{
+    if (m_impl->preparation) m_impl->preparation->Suspend(kEveryCategory);
+}
+
+void SharedPreparation::Resume()
+{
+    if (m_impl->preparation) m_impl->preparation->Resume(kEveryCategory);
 }
 
 }   // namespace posprinterlegacy::devcore

@@ -1,8 +1,7 @@
 // The device-sharing library's preparation of this printer as the common control uses it at the
 // enable: one counted preparation per printer (the services of one printer share it), started
-// with the printer category's parts and waited for, bounded, on the platform clock. Only
-// ShareL.cpp and the printer's parts (output/CPtrDevicePreparationParts.*) include the library's
-// header.
+// with the printer category's parts and waited for, bounded, on the platform clock. The library's
+// header comes in through ShareLibraryL.h only.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -40,6 +39,10 @@ public:
                  printerkit::CPtrBaseState* state = nullptr);
     // Ends the printer category's hold (after a Prepare).
     void End();
+    // Pauses and resumes every category of the printer's preparation (around firmware work, which
+    // has the printer to itself); nothing before the first Prepare.
+    void Suspend();
+    void Resume();
 
 private:
     struct Impl;

@@ -43,7 +43,7 @@ LONG CPtrCommonInfo::QueryPrinterIds(LONG* ext)
 LONG CPtrCommonInfo::QueryPrinterTexts(LONG* ext)
 {
     *ext = 0;
-    if (RequestLevel() != 2) return OPOS_SUCCESS;
+    if (!AsksTexts()) return OPOS_SUCCESS;
     CStringEx requests;
     const LONG texts = std::clamp<LONG>(TextRequests(), 0, kTexts);
     LONG asked = 0;

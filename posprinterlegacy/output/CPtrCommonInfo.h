@@ -37,6 +37,9 @@ protected:
     virtual LONG TextRequests() const { return 6; }
     // Whether text 9 + index is asked; a model may leave some out (they stay empty).
     virtual bool AsksText(LONG) const { return true; }
+    // Whether the texts are asked at all: with 0x10000 2; a model whose printer answers them at 1
+    // too may ask them there.
+    virtual bool AsksTexts() const { return RequestLevel() == 2; }
 };
 
 }   // namespace posprinterlegacy

@@ -8,7 +8,7 @@
 // it starts the preparation; none of them is owned.
 #pragma once
 
-#include "outside/DeviceShareL/include/DevicePreparation.h"
+#include "posprinterlegacy/devcore/ShareLibraryL.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "printerkit/devcore/CPtrBaseState.h"

@@ -1,6 +1,6 @@
 #include "posprinterlegacy/output/ShareStateView.h"
 
-#include "outside/DeviceShareL/include/DevicePreparation.h"
+#include "posprinterlegacy/devcore/ShareLibraryL.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 
 namespace posprinterlegacy {

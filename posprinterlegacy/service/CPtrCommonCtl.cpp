@@ -16,8 +16,10 @@
 #include "posprinterlegacy/service/JournalStoreRelay.h"
 #include "posprinterlegacy/service/StatisticsRelay.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -215,8 +217,11 @@ constexpr DWORD kFirstStatusMs = 5000, kInitSettleMs = 50;
 
 // The recovery worker's pass interval and the settling pause after it starts.
 constexpr DWORD kRecoveryPassMs = 100, kRecoveryStartMs = 100;
-// The slip's "slip at the top sensor" item and its maker value the recovery clears without one.
-constexpr LONG kItemSlipAtTop = 21, kSlipSelected = 0x80007;
+// The port property that lets output held after a failed send go again.
+constexpr LONG kPortResumeOutput = 4;
+// The slip's items "a form only at the top sensor" (released: ejected) and "slip at the top
+// sensor", and its maker value the recovery clears without one.
+constexpr LONG kItemSlipTopOnly = 14, kItemSlipAtTop = 21, kSlipSelected = 0x80007;
 
 bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 HANDLE manualEvent(const char16_t* name = nullptr)
@@ -435,11 +440,22 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
         if (m_property) m_property->SetNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
         return OPOS_E_NOSERVICE;
     }
+    // A receipt whose paper width is set takes the configured index as its width until the claim
+    // asks the printer.
+    if (m_ptrProperty && m_options &&
+        (m_ptrProperty->GetPropertyNumber(printerkit::setupid::Settings, printerkit::kIndexReceipt, 1) & 0x1)) {
+        LONG index = -1;
+        m_options->GetOption(printerkit::setupoption::PaperIndex, &index);
+        m_ptrProperty->SetPropertyNumber(printerkit::setupid::PaperWidthIndex, std::max<LONG>(index, 0),
+                                         printerkit::kIndexReceipt, 1);
+    }
+    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(printerkit::setupid::OpenHook, -1, 1) == 1) OpenHook();
     if (m_io) m_io->SetMessagePump(static_cast<LONG>(m_messageRangeLow), static_cast<LONG>(m_messageRangeHigh),
                                    m_removeKeyMessage);
     return OPOS_SUCCESS;
 }
 
+void CPtrCommonCtl::OpenHook() {}
 void CPtrCommonCtl::SetConvertibleMode() { m_convertibleMode = 1; }
 void CPtrCommonCtl::Close()
 {
@@ -492,10 +508,22 @@ LONG CPtrCommonCtl::Release(LONG* ext)
 {
     *ext = 0;
     SetEvent(m_releasing.get());
+    // What was collected or queued goes first; while the journal service holds the printer the
+    // release is refused and the device stays claimed.
+    if (const LONG cleared = ClearOutput(ext); cleared != OPOS_SUCCESS) {
+        ResetEvent(m_releasing.get());
+        return cleared;
+    }
     StopRecovery();
     StopFirmware();
     if (m_events) m_events->RemoveAll(0);
     if (m_async) m_async->Stop();
+    // A form left in the slip goes out; a lamp still lit for an insertion goes off.
+    LONG slipExt = 0;
+    if (IsStateItem(kItemSlipTopOnly, printerkit::kIndexSlip) == 1)
+        EjectSlip(&slipExt);
+    else if (IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
+        StopSlipLed(&slipExt);
     if (m_convertibleMode) {
         if (m_state) m_state->DisableInitialized();
     } else if (m_sharedPrepared) {
@@ -573,6 +601,9 @@ void CPtrCommonCtl::RecoveryWorker()
             failed = GetRealtimeStatus(&ext);
             continue;
         }
+        // The port holds its output after a send the lost connection failed, so that nothing goes
+        // out behind it: the printer that is back takes the recovery's bytes.
+        if (m_io) m_io->SetPortProperty(kPortResumeOutput, 0);
         failed = SendPaddingAndRecover(&ext);
         if (failed == 0) failed = InitializeDevice(&ext);
         if (failed == 0) failed = SetupDevice(&ext);
@@ -720,6 +751,9 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if (const LONG r = SyncNvImages(ext); r != OPOS_SUCCESS) return r;
+    // A printer that started again has forgotten the downloaded bitmaps its short commands print.
+    if (const LONG r = DownloadRegisteredBitmaps(printerkit::kIndexReceipt, ext); r != OPOS_SUCCESS) return r;
+    if (const LONG r = DownloadRegisteredBitmaps(printerkit::kIndexSlip, ext); r != OPOS_SUCCESS) return r;
     plat::sleepMs(kInitSettleMs);
     return OPOS_SUCCESS;
 }
@@ -1081,6 +1115,10 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
+    if (printerkit::CPtrBasePageMode* page = PageMode(printerkit::kIndexReceipt); page && page->IsPageMode() == 1) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
     if (percentage == 0) return OPOS_SUCCESS;
     const CStringEx cut = m_rcmd->GetCommand(CPtrCommonRcmd::CmdCut, printerkit::kIndexReceipt, percentage);
     if (cut.empty()) return notAvailable(ext);
@@ -1180,15 +1218,17 @@ LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
     record.Station = stationIndex;
     record.SecondStation = -2;
     record.Rotation = 1;
-    record.Control = printerkit::PtrControl::EndsLine;
+    // At a line's start: a text that left its line open is printed first.
+    record.Control = printerkit::PtrControl::EndsLine | printerkit::PtrControl::AtLineStart;
     record.OutputId = -1;
-    // The station's settings go in front (all of them first, later what changed).
-    record.Options = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint;
-    return Route(bytes, record, ext);
+    // The station's settings in front; the printer's error and the station's condition checked
+    // before anything is sent.
+    record.Options = kPrintOptions;
+    return Route(bytes, record, ext, true, false);
 }
 
 LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
-                          bool intoTransaction)
+                          bool intoTransaction, bool resendSettings)
 {
     *ext = 0;
     if (CPtrTransaction* transaction = intoTransaction ? Transaction(record.Station) : nullptr;
@@ -1200,7 +1240,7 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
         AddAsyncJob(bytes, record);
         return OPOS_SUCCESS;
     }
-    ResendSettingsWhenChanged();
+    if (resendSettings) ResendSettingsWhenChanged();
     if (!m_io) return notAvailable(ext);
     // Synchronous: not while the printer is brought up again, only a ready one, only when idle.
     if (m_state && m_state->IsRecovering() == 1) {

@@ -76,6 +76,8 @@ public:
     // Deletes the parts InitClass made (the destructor runs it).
     void ExitClass();
     virtual LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
+    // The model's own step of the open, run when maker value 0x1000C is 1; nothing here.
+    virtual void OpenHook();
     virtual void SetConvertibleMode();
     virtual void Close();
     virtual LONG CheckState(LONG flags);
@@ -435,6 +437,10 @@ public:
     void LoadFirmwareLibrary();
     LONG MakeFirmwareObject(CSetProgressBase* progress, CFirmwareObject** object);
     LONG CheckFirmwareEntry(const std::string& fileName, LONG* ext);
+    // Around a transfer: the shared preparation paused (without the claim's set-up) and the
+    // statistics' port given up, then both back, on every way out.
+    virtual void SuspendSharedUse();
+    virtual void ResumeSharedUse();
     // The printer given up for the library (the recovery worker stopped, events and output
     // removed, the port released) and brought up again afterwards.
     virtual LONG ReleaseForFirmware(LONG* ext);
@@ -488,13 +494,15 @@ protected:
     virtual printerkit::CPtrAsync* CreateAsync(bool processIds);
     // The identification over the port part (made after it).
     virtual CPtrCommonInfo* CreateInfo();
-    // One output of the bytes for a station index: the process-ID request follows them and its
+    // The cut's and the mark feed's output for a station index, at a line's start, the printer's
+    // error and the station's condition checked first: the process-ID request follows them and its
     // reply ends the wait. With AsyncMode the job is queued to the worker and the call answers 0.
     LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);
     // The routes of built output: into the station's open transaction, to the worker with
-    // AsyncMode, else the synchronous checks (not recovering, ready, idle) and the port part.
+    // AsyncMode, else the synchronous checks (not recovering, ready, idle) and the port part;
+    // resendSettings: the journal side's settings-changed flag sends every setting again.
     LONG Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
-               bool intoTransaction = true);
+               bool intoTransaction = true, bool resendSettings = true);
     // The journal copy that goes with a text (JournalCopy) and the text's counts: with the job to
     // the worker, or stored once the synchronous output went.
     struct JournalText {

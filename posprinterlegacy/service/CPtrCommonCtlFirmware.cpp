@@ -112,13 +112,27 @@ LONG CPtrCommonCtl::CheckFirmwareEntry(const std::string& fileName, LONG* ext)
     }
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, -2, 1) != OPOS_S_IDLE || IsJournalStateSet() == 1)
         return fail(ext, OPOS_E_BUSY, 0);
-    if (m_statistics) m_statistics->PortClose();
+    SuspendSharedUse();
     LONG mode = 0;
     if (!m_io || m_io->GetPortProperty(printerkit::CSoPort::PropFirmwareMode, &mode) != OPOS_SUCCESS || mode != 1) {
-        if (m_statistics) m_statistics->PortOpen();
+        ResumeSharedUse();
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     }
     return OPOS_SUCCESS;
+}
+
+// The firmware work has the printer to itself: the shared preparation pauses (it would bring the
+// printer up again meanwhile) and the statistics give their port up.
+void CPtrCommonCtl::SuspendSharedUse()
+{
+    if (!m_convertibleMode && m_preparation) m_preparation->Suspend();
+    if (m_statistics) m_statistics->PortClose();
+}
+
+void CPtrCommonCtl::ResumeSharedUse()
+{
+    if (!m_convertibleMode && m_preparation) m_preparation->Resume();
+    if (m_statistics) m_statistics->PortOpen();
 }
 
 // ---- the methods
@@ -160,7 +174,7 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
         return fail(ext, r, recoverExt);
     }
     m_io->GetSetting()->InvalidateAll();
-    if (m_statistics) m_statistics->PortOpen();
+    ResumeSharedUse();
     ResetEvent(m_firmwareBusy.get());
     return rc;
 }
@@ -229,7 +243,12 @@ void CPtrCommonCtl::FirmwareUpdateWorker()
     printerkit::FinishFirmwareUpdate(steps, reported);
 }
 
-void CPtrCommonCtl::ReconnectWorker() { printerkit::TakeBackAfterFirmware(FirmwareWorkerSteps(nullptr)); }
+void CPtrCommonCtl::ReconnectWorker()
+{
+    // The preparation takes part in bringing the printer back.
+    if (!m_convertibleMode && m_preparation) m_preparation->Resume();
+    printerkit::TakeBackAfterFirmware(FirmwareWorkerSteps(nullptr));
+}
 
 printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(FirmwareFailure* failure)
 {
@@ -244,10 +263,8 @@ printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(FirmwareFailure* f
         m_io->GetSetting()->InvalidateAll();
         return true;
     };
-    // The statistics take their port back however the transfer and the reconnection ended.
-    w.finish = [this] {
-        if (m_statistics) m_statistics->PortOpen();
-    };
+    // The shared use goes on however the transfer and the reconnection ended.
+    w.finish = [this] { ResumeSharedUse(); };
     w.statusUpdate = [this](LONG status) {
         if (m_events) m_events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u"");
     };

@@ -325,8 +325,10 @@ LONG CReDovCtl::releaseBody(DISPID id)
     LONG rc = CheckCall(kMustBeOpen | kMustBeClaimed);
     if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
     if (rc != OPOS_SUCCESS) return finish(rc, 0);
-    LONG ignored = 0;
-    m_control->Release(&ignored);
+    // A release the control refuses (the journal service holds the printer: 113) keeps the
+    // claim, and the application hears so rather than a success.
+    LONG ext = 0;
+    if (const LONG released = m_control->Release(&ext); released == OPOS_E_BUSY) return finish(released, 0);
     m_control->EndJournalClaim();
     return finish(OPOS_SUCCESS, 0);
 }

@@ -227,6 +227,13 @@ private:
 struct WidthStation : CPtrStCommonProperty {
     using CPtrStCommonProperty::CPtrStCommonProperty;
     using CPtrStCommonProperty::AssignNumber;
+    // The paper index a set of 0x40004 selected last (-1: none).
+    LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override
+    {
+        if (id == 0x40004 && internal) paperIndex = value;
+        return CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
+    }
+    LONG paperIndex = -1;
 };
 struct WidthStore : CPtrCommonProperty {
     using CPtrCommonProperty::CPtrCommonProperty;
@@ -267,7 +274,9 @@ public:
         station->AssignNumber(8011, width);
         station->AssignNumber(8020, width);
     }
+    void OpenHook() override { ++openHooks; }
     LONG characterWidth = 0;
+    int openHooks = 0;
     // A new NV information, reading the check level the options hold now, with the images of
     // these keys (define bytes "<DEF" key ">").
     void RenewNvInfo(const std::vector<LONG>& keys)
@@ -1000,6 +1009,40 @@ TEST_F(Control, SetupSequenceRemovalLengthAndCustomBytes)
 
 // The recovery: nothing to clear answers 0 at once without sending; errors that stay answer 111
 // after 5000 ms on the clock; without printer commands 106/10006.
+// The open's steps after the version check: a receipt whose paper width is set selects the
+// configured paper index (-1 counts as 0), and the model's own step runs with 0x1000C 1.
+TEST_F(Control, OpenTakesThePaperIndexAndRunsTheModelsStep)
+{
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    auto* c = static_cast<Double*>(ctl.get());
+    auto* receipt =
+        static_cast<WidthStation*>(static_cast<printerkit::CPtrCommonProperty*>(ctl->PtrProperty())->Station(0));
+    const struct {
+        const char* name;
+        LONG settings, index, hook;
+        LONG paper;   // the receipt's paper index the open selected (-1: none)
+        int hooks;
+    } rows[] = {
+        /* 0 */ {"the width set by index 2", 0x1, 2, 0, 2, 0},
+        /* 1 */ {"no index configured", 0x1, -1, 0, 0, 0},
+        /* 2 */ {"a receipt without the width setting", 0x2, 3, 0, -1, 0},
+        /* 3 */ {"the model's step", 0x2, 3, 1, -1, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        c->openHooks = 0;
+        receipt->AssignNumber(0x4002A, r.settings);
+        receipt->paperIndex = -1;
+        store->SetPropertyNumber(0x1000C, r.hook, -1, 1);
+        c->Options()->SetOption(5, r.index, 0);
+        ASSERT_EQ(c->Open("POSPrinter", "L1", nullptr), OPOS_SUCCESS);
+        EXPECT_EQ(receipt->paperIndex, r.paper);
+        EXPECT_EQ(c->openHooks, r.hooks);
+    }
+}
+
 TEST_F(Control, RecoverPrinterClearsOrGivesUp)
 {
     LONG ext = -1;
@@ -1658,6 +1701,47 @@ namespace {
 
 // ClearOutput and DirectIO 300 clear a mechanical error the printer reports; DirectIO -88127 tells
 // that the set-up sheet exists; other commands are not this control's.
+// Release leaves the slip tidy: a form only at the top sensor is ejected; otherwise, without a
+// form at the top, the lamp of a slip that has one (and the option that lights it) goes off.
+TEST_F(Control, ReleaseEjectsAFormAndPutsTheLampOut)
+{
+    const auto bytes = [&](LONG id) {
+        const CStringEx b = ctl->Rcmd()->GetCommand(id, 1, 0);
+        return std::string(b.begin(), b.end());
+    };
+    // A slip with a lamp, lit for its insertions by the option.
+    store->SetPropertyNumber(0x4002D, store->GetPropertyNumber(0x4002D, 1, 1) | 0x20000, 1, 1);
+    ctl->Options()->SetOption(10, 1, 0);
+    const std::string eject = bytes(77), lampOff = bytes(76);
+    ASSERT_FALSE(eject.empty());
+    ASSERT_FALSE(lampOff.empty());
+    const struct {
+        const char* name;
+        LONG topOnly, atTop;
+        bool ejected, lampOut;
+    } rows[] = {
+        /* 0 */ {"a form only at the top sensor", 1, 0, true, false},
+        /* 1 */ {"no form", 0, 0, false, true},
+        /* 2 */ {"a form at the top sensor", 0, 1, false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        LONG ext = 0;
+        if (property.GetNumber(PIDX_Claimed) == 0) {
+            ASSERT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
+            property.SetNumber(PIDX_Claimed, 1);
+            fake = iocore::fake::FakePrinter::get(u"COM1");
+            answer("FFFF");
+        }
+        state->Set(14, 1, {r.topOnly});
+        state->Set(21, 1, {r.atTop});
+        fake->clearWrites();
+        ASSERT_EQ(ctl->Release(&ext), OPOS_SUCCESS) << ext;
+        EXPECT_EQ(sent().find(eject) != std::string::npos, r.ejected) << hex(sent());
+        EXPECT_EQ(sent().find(lampOff) != std::string::npos, r.lampOut) << hex(sent());
+    }
+}
+
 TEST_F(Control, ClearOutputAndDirectIoRecoverThePrinter)
 {
     // The buffer clear where 0x10004 is 1, else the status request.

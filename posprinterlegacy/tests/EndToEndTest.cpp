@@ -3,6 +3,7 @@
 // family is built into the module yet: every device name ends its open in the family selection.
 // The test build prints the first receipt on the devsim program, over loopback TCP and over its
 // pseudo-terminal as "COM7".
+#include "posprinterlegacy/tests/LegacyDevsim.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/tests/PageSymbols.h"
 #include "platform/base/Path.h"
@@ -12,6 +13,7 @@
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
+#include "platform/ipc/NamedObjects.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
@@ -33,6 +35,7 @@
 #include <vector>
 
 using namespace plat::opos;
+using posprinterlegacy::testing::DevsimProgram;
 
 namespace {
 
@@ -66,83 +69,6 @@ const char kDevices[] =
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
     "\"PeekRange\"=dword:00000000\r\n";
-
-// The devsim program until the test ends, stopped as a person stops it.
-struct DevsimProgram {
-    HANDLE process = nullptr;
-    int port = 0;
-    std::string terminal;   // with --pty: the pseudo-terminal's path
-    int input = -1;         // startHeld: the pipe on devsim's standard input
-    std::string models;     // a folder of model files of the test's own (--models), else devsim's
-    ~DevsimProgram()
-    {
-        if (input >= 0) ::close(input);
-        if (!process) return;
-        ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
-    }
-    // Waits for the line that tells the port (and the terminal) it serves.
-    bool start(const std::string& out, bool pty)
-    {
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out};
-        if (pty) args.push_back("--pty");
-        if (!models.empty()) args.insert(args.end(), {"--models", models});
-        process = plat::startProcess(kBin + "/devsim", args, o);
-        if (!process) return false;
-        const std::string listening = "listening on 127.0.0.1:", named = "devsim pty ";
-        return plat::testing::eventually([&] {
-            const std::string text = plat::processOutput(process);
-            const size_t at = text.find(listening);
-            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
-            port = std::atoi(text.c_str() + at + listening.size());
-            if (!pty) return true;
-            const size_t t = text.find(named);
-            if (t == std::string::npos || text.find('\n', t) == std::string::npos) return false;
-            terminal = text.substr(t + named.size(), text.find('\n', t) - t - named.size());
-            return true;
-        });
-    }
-    // devsim with its standard input on a pipe the test holds (the person at the printer).
-    bool startHeld(const std::string& out)
-    {
-        const std::string pipe = out + "/person";
-        if (::mkfifo(pipe.c_str(), 0600) != 0) return false;
-        // Read and write: the open waits for no reader, and devsim's reads never see an end.
-        input = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
-        if (input < 0) return false;
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        process = plat::startProcess(
-            "/bin/sh",
-            {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kBin + "/devsim", out, pipe},
-            o);
-        if (!process) return false;
-        const std::string listening = "listening on 127.0.0.1:";
-        return plat::testing::eventually(
-            [&] {
-                const std::string text = plat::processOutput(process);
-                const size_t at = text.find(listening);
-                if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
-                port = std::atoi(text.c_str() + at + listening.size());
-                return true;
-            },
-            20000);
-    }
-    // A person's line, once devsim confirmed it with `answer`.
-    ::testing::AssertionResult say(const std::string& line, const std::string& answer)
-    {
-        const std::string text = line + "\n";
-        if (::write(input, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            return ::testing::AssertionFailure() << "devsim's input";
-        if (!plat::testing::eventually(
-                [&] { return plat::processOutput(process).find(answer) != std::string::npos; }, 20000))
-            return ::testing::AssertionFailure() << "no \"" << answer << "\"\n" << plat::processOutput(process);
-        return ::testing::AssertionSuccess();
-    }
-};
 
 // The row at which a rendered line stands on the page; -1 when it is not there.
 int pageRowOf(const devsim::Bitmap& page, const devsim::Bitmap& line)
@@ -1058,6 +984,139 @@ TEST_F(EndToEnd, TheRecoveryInitialisesTheRestartedPrinterAgain)
     ASSERT_NE(off, std::string::npos) << text;
     EXPECT_NE(text.find("event SOStatusUpdate status=2001", off), std::string::npos) << text;
     EXPECT_NE(text.find("wait-status status=11"), std::string::npos) << text;
+}
+
+// The cut checks the printer before it sends: with the cover open or the paper out it answers the
+// state's error and nothing goes; on a page it is refused; after a text whose line is still open
+// the line is printed first (ESC d 1), then the cut.
+TEST_F(EndToEnd, TheCutChecksThePrinterFirstOnDevsim)
+{
+    plat::testing::TempFolder folder("legacy-cut");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Cut", devsim.port));
+    plat::testing::OposctlProcess oposctl(
+        kBin, {"POSPrinter", "Cut", "claim", "1000", "enable", "call", "PrintNormal", "2", "Open line", "call",
+               "CutPaper", "90", "wait-signal", "60000", "wait-status", "20000", "11", "call", "CutPaper", "90",
+               "call", "MarkFeed", "1", "wait-signal", "60000", "wait-status", "20000", "24", "call", "CutPaper",
+               "90", "get", "CapRecPapercut", "wait-signal", "60000", "set", "PageModeStation", "2", "call", "PageModePrint", "1", "call",
+               "CutPaper", "90", "call", "PageModePrint", "4", "release", "close"});
+    ASSERT_TRUE(oposctl.started());
+    ASSERT_EQ(oposctl.waitForLine("call CutPaper"), "call CutPaper rc=0 ext=0");
+    const auto commands = [&] { return plat::readFile(folder.path() + "/commands.log").value_or(""); };
+    const std::string printed = commands();
+    const size_t line = printed.find("TEXT \"Open line\"");
+    ASSERT_NE(line, std::string::npos) << printed;
+    const size_t feed = printed.find("ESC d 01", line);
+    ASSERT_NE(feed, std::string::npos) << printed;
+    EXPECT_NE(printed.find("GS V", feed), std::string::npos) << printed;
+    ASSERT_TRUE(devsim.say("cover open", "devsim cover open\n"));
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    ASSERT_FALSE(oposctl.waitForLine("call MarkFeed").empty());
+    ASSERT_TRUE(devsim.say("cover close", "devsim cover closed\n"));
+    ASSERT_TRUE(devsim.say("paper end", "devsim paper end\n"));
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    ASSERT_FALSE(oposctl.waitForLine("get CapRecPapercut").empty());
+    ASSERT_TRUE(devsim.say("paper ok", "devsim paper ok\n"));
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    const plat::testing::OposctlRun run = oposctl.finish(120000);
+    std::vector<std::string> cuts;
+    for (const std::string& l : run.lines)
+        if (l.starts_with("call CutPaper ") || l.starts_with("call MarkFeed ")) cuts.push_back(l);
+    EXPECT_EQ(cuts, (std::vector<std::string>{"call CutPaper rc=0 ext=0",
+                                              "call CutPaper rc=114 (OPOS_E_EXTENDED) ext=201 (OPOS_EPTR_COVER_OPEN)",
+                                              "call MarkFeed rc=106 (OPOS_E_ILLEGAL) ext=10009 (OPOS_EX_NO_CAPABILITY)",
+                                              "call CutPaper rc=114 (OPOS_E_EXTENDED) ext=203 (OPOS_EPTR_REC_EMPTY)",
+                                              "call CutPaper rc=106 (OPOS_E_ILLEGAL) ext=10010 (OPOS_EX_WRONG_MODE)"}))
+        << run.text();
+    // Only the first cut went to the printer.
+    EXPECT_EQ(occurrences(commands(), "GS V"), 1u) << commands();
+}
+
+// A bitmap registered into the printer's download area, printed by its short command before and
+// after a restart of the printer: the recovery defines it again, so both pages show the picture.
+TEST_F(EndToEnd, ARegisteredBitmapOutlivesAPrinterRestartOnDevsim)
+{
+    plat::ipc::install();
+    plat::testing::TempFolder folder("legacy-registered-restart");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Logo", devsim.port));
+    import("Logo-download", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Logo]\r\n"
+                            "\"TestStationBitmap\"=dword:0000000a\r\n\"TestDownloadBytes\"=dword:00010000\r\n");
+    devsim::Bitmap logo;
+    const std::string path = writeChequer(folder.path(), logo);
+    ASSERT_FALSE(path.empty());
+    plat::testing::OposctlProcess oposctl(
+        kBin, {"POSPrinter", "Logo", "claim", "1000", "enable", "call", "SetBitmap", "1", "2", path, "-11", "-2",
+               "call", "PrintNormal", "2", "s:\\e|1B", "call", "CutPaper", "90", "wait-signal", "60000", "call",
+               "PrintNormal", "2", "s:\\e|1B", "call", "CutPaper", "90", "release", "close"});
+    ASSERT_TRUE(oposctl.started());
+    ASSERT_EQ(oposctl.waitForLine("call CutPaper"), "call CutPaper rc=0 ext=0");
+    const auto commands = [&] { return plat::readFile(folder.path() + "/commands.log").value_or(""); };
+    const size_t before = commands().size();
+    ASSERT_TRUE(devsim.say("restart", "devsim restart\n"));
+    // Back, set up again (the set-up's left margin is its last command), and the recovery over.
+    ASSERT_TRUE(plat::testing::eventually(
+        [&] {
+            const std::string log = commands();
+            const size_t back = log.find("-- back after restart", before);
+            return back != std::string::npos && log.find("GS L 00 00", back) != std::string::npos;
+        },
+        60000))
+        << commands();
+    plat::UniqueHandle recovering(OpenEventW(0, FALSE, u"LOGO:Recovering"));
+    ASSERT_TRUE(recovering);
+    ASSERT_TRUE(plat::testing::eventually([&] { return WaitForSingleObject(recovering.get(), 0) != WAIT_OBJECT_0; },
+                                          60000));
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    const plat::testing::OposctlRun run = oposctl.finish(120000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+    const std::string log = commands();
+    // Defined once by SetBitmap and once by the recovery, printed by its short command both times.
+    EXPECT_EQ(occurrences(log, "GS * "), 2u) << log;
+    EXPECT_EQ(occurrences(log, "GS / "), 2u) << log;
+    for (const char* name : {"page-0001.png", "page-0002.png"}) {
+        SCOPED_TRACE(name);
+        const auto page = devsim::readPng(folder.path() + "/" + name);
+        ASSERT_TRUE(page) << log;
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(*page, plat::format("%s/legacy-registered-restart-%s", dir, name));
+        int found = -1;
+        for (int x0 = 0; x0 + logo.width <= page->width && found < 0; ++x0)
+            if (pageRowAt(*page, logo, x0) >= 0) found = x0;
+        EXPECT_GE(found, 0) << log;
+    }
+}
+
+// While the journal service holds the printer (its named "<device>:EJState" event set) a release
+// is refused with 113 and the application keeps its claim; once the hold ends the release goes.
+TEST_F(EndToEnd, ReleaseWhileTheJournalServiceHoldsThePrinter)
+{
+    plat::ipc::install();
+    plat::testing::TempFolder folder("legacy-release-held");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_NO_FATAL_FAILURE(installTestBuild("Held", devsim.port));
+    plat::UniqueHandle held(CreateEventW(nullptr, TRUE, FALSE, u"HELD:EJState"));
+    ASSERT_TRUE(held);
+    plat::testing::OposctlProcess oposctl(kBin, {"POSPrinter", "Held", "claim", "1000", "enable", "wait-signal",
+                                                 "60000", "release", "get", "Claimed", "wait-signal", "60000",
+                                                 "release", "get", "Claimed", "close"});
+    ASSERT_TRUE(oposctl.started());
+    ASSERT_FALSE(oposctl.waitForLine("enable rc=0").empty());
+    SetEvent(held.get());
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    ASSERT_FALSE(oposctl.waitForLine("get Claimed").empty());
+    ResetEvent(held.get());
+    ASSERT_TRUE(oposctl.signal(SIGUSR1));
+    const plat::testing::OposctlRun run = oposctl.finish(60000);
+    std::vector<std::string> steps;
+    for (const std::string& l : run.lines)
+        if (l.starts_with("release ") || l.starts_with("get Claimed ")) steps.push_back(l);
+    EXPECT_EQ(steps, (std::vector<std::string>{"release rc=113 (OPOS_E_BUSY) ext=0", "get Claimed value=1",
+                                               "release rc=0 ext=0", "get Claimed value=0"}))
+        << run.text();
 }
 
 // The chequer of APictureCentredOnDevsim as a 1-bit BMP and as the dots it prints at `scale`.

@@ -118,10 +118,35 @@ public:
         *ext = 0;
         return recoverResult;
     }
+    // The shared use paused and resumed, in order ("suspend resume ...").
+    void SuspendSharedUse() override
+    {
+        keepSharedUse("suspend ");
+        CPtrCommonCtl::SuspendSharedUse();
+    }
+    void ResumeSharedUse() override
+    {
+        keepSharedUse("resume ");
+        CPtrCommonCtl::ResumeSharedUse();
+    }
+    std::string SharedUse()
+    {
+        std::lock_guard lock(sharedUseLock);
+        return std::exchange(sharedUse, std::string());
+    }
     std::unique_ptr<ItemState> items;
     int reinsertions = 0;
     LONG recoverResult = OPOS_SUCCESS;
     plat::UniqueHandle workerDone{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+
+private:
+    void keepSharedUse(const char* step)
+    {
+        std::lock_guard lock(sharedUseLock);
+        sharedUse += step;
+    }
+    std::mutex sharedUseLock;
+    std::string sharedUse;
 };
 
 class HealthDirectIo : public plat::testing::MachineRootTest {
@@ -500,8 +525,8 @@ TEST_F(HealthDirectIo, FirmwareEntryChecks)
     EXPECT_TRUE(fake->writes().empty());
 }
 
-// The statistics port is given up for a firmware transfer and claimed again after it, whether the
-// transfer succeeds or fails.
+// The shared use pauses for a firmware transfer (the preparation and the statistics port) and goes
+// on after it, whether the transfer succeeds or fails.
 TEST_F(HealthDirectIo, TheStatisticsPortIsReleasedAroundAFirmwareUpdate)
 {
     store->SetPropertyNumber(PIDX_CapUpdateFirmware, 1, -1, 1);
@@ -524,6 +549,7 @@ TEST_F(HealthDirectIo, TheStatisticsPortIsReleasedAroundAFirmwareUpdate)
         if (r.recovered != OPOS_SUCCESS) ctl->StopFirmware();
         ASSERT_EQ(WaitForSingleObject(ctl->workerDone.get(), 60000), WAIT_OBJECT_0);
         EXPECT_EQ(statistics.Calls(), "close open ");
+        EXPECT_EQ(ctl->SharedUse(), "suspend resume ");
         EXPECT_EQ(ctl->IsFirmwareBusy(), 0);
         ctl->UseStatistics(nullptr);
     }

@@ -101,4 +101,20 @@ CPtrC943Ctl::~CPtrC943Ctl() { ExitClass(); }
 
 CPtrCommonProperty* CPtrC943Ctl::CreateProperty(printerkit::CSoProperty* base) { return new CPtrC943Property(base); }
 
+namespace {
+
+// The QV-C943 answers its texts with the identity numbers (0x10000 1): its language (text 13)
+// names the double-byte code page the claim's device check sets.
+class CPtrC943Info final : public CPtrCommonInfo {
+public:
+    using CPtrCommonInfo::CPtrCommonInfo;
+
+protected:
+    bool AsksTexts() const override { return RequestLevel() != 0; }
+};
+
+}   // namespace
+
+CPtrCommonInfo* CPtrC943Ctl::CreateInfo() { return new CPtrC943Info(&m_propertyHolder, &m_rcmdHolder, m_io.get()); }
+
 }   // namespace posprinterlegacy

@@ -45,6 +45,7 @@ public:
 
 protected:
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
+    CPtrCommonInfo* CreateInfo() override;
 };
 
 // The family's creator: a CPtrC943Ctl for any device name; null when it cannot be made.

@@ -39,7 +39,7 @@ constexpr LONG kSideValid = 0x80007;
 constexpr LONG kItemTopSensor = 21;
 constexpr LONG kDeviceIdType = 0x10000;
 constexpr DWORD kRecoveryPassMs = 100;
-constexpr LONG kInstallationOptions = 0x1000C, kOcrbCapability = 0x1000E;
+constexpr LONG kOcrbCapability = 0x1000E;
 constexpr LONG kEndorsementSelectable = 0x40034, kFontSizeSelectable = 0x40031;
 constexpr LONG kOptionEndorsement = 27, kOptionRecFontSizeType = 29, kOptionSlpFontSizeType = 30, kOptionOcrb = 32;
 constexpr LONG kTypefaceOcrb = 0x08;
@@ -179,12 +179,7 @@ CPtrDevicePreparationParts* CPtrG9kCtl::CreatePreparationParts() { return new CP
 
 LONG CPtrG9kCtl::InitClass(const std::u16string& deviceKey, LONG* ext) { return CPtrCommonCtl::InitClass(deviceKey, ext); }
 
-LONG CPtrG9kCtl::Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
-{
-    const LONG rc = CPtrCommonCtl::Open(deviceClass, deviceName, control);
-    if (rc == OPOS_SUCCESS && Number(kInstallationOptions) == 1) ApplyInstallationOptions();
-    return rc;
-}
+void CPtrG9kCtl::OpenHook() { ApplyInstallationOptions(); }
 
 void CPtrG9kCtl::ApplyInstallationOptions()
 {

@@ -29,8 +29,8 @@ public:
     ~CPtrG9kCtl() override;
 
     LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
-    // The common open, then the installation options where the model applies them (0x1000C 1).
-    LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control) override;
+    // The installation options, where the model applies them (0x1000C 1).
+    void OpenHook() override;
     LONG Release(LONG* ext) override;
     LONG VerifyDevice(LONG* modelIndex, LONG* ext) override;
     LONG ApplyPrinterSettings(LONG* ext) override;

@@ -103,13 +103,20 @@ public:
         SetPropertyNumber(504, 1, -1, 1);   // CapCompareFirmwareVersion, with FirmwareLib beside the module
         SetPropertyNumber(505, 1, -1, 1);   // CapUpdateFirmware
         // A test picks the receipt's printing method by the device key's "TestStationBitmap"
-        // (the station's `Bitmap` value; the raster method without it).
+        // (the station's `Bitmap` value; the raster method without it), and the size of its fixed
+        // download area by "TestDownloadBytes" (none without it).
         posshared::COposRegistry device;
         DWORD bits = 0;
         if (device.OpenKey("\\ServiceOPOS", std::string(deviceName.begin(), deviceName.end()).c_str(), 0) ==
-                posshared::kRegOk &&
-            device.QueryDword("TestStationBitmap", &bits) == posshared::kRegOk)
-            SetPropertyNumber(0x4000E, static_cast<LONG>(bits), 0, 1);
+            posshared::kRegOk) {
+            if (device.QueryDword("TestStationBitmap", &bits) == posshared::kRegOk)
+                SetPropertyNumber(0x4000E, static_cast<LONG>(bits), 0, 1);
+            // The download area takes bit images up to 576 x 256 dots.
+            if (device.QueryDword("TestDownloadBytes", &bits) == posshared::kRegOk)
+                for (const auto& [id, value] : {std::pair<LONG, LONG>{0x40024, static_cast<LONG>(bits)},
+                                                {0x4000F, 576}, {0x40010, 256}, {0x40011, 576 * 256}})
+                    SetPropertyNumber(id, value, 0, 1);
+        }
         return made;
     }
 

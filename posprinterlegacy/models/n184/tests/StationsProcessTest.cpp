@@ -56,6 +56,23 @@ TEST_F(StationsProcess, AJournalLineOnTheC943M)
     KeepPictures("C943M", {"journal-0001.png"});
 }
 
+// The C943's double-byte code page from the printer's language: 936 after an enable on a printer
+// that reports "CHINA GB2312", in the list in place of 932.
+TEST_F(StationsProcess, TheC943MTakesTheCodePageOfItsLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("C943M", "QV-C943M"));
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(
+        kBin, {"POSPrinter", "C943M", "claim", "1000", "enable", "get", "CharacterSet", "get", "CharacterSetList",
+               "release", "close"},
+        60000);
+    std::vector<std::string> values;
+    for (const std::string& l : run.lines)
+        if (l.starts_with("get ")) values.push_back(l);
+    EXPECT_EQ(values, (std::vector<std::string>{"get CharacterSet value=936",
+                                                "get CharacterSetList value=\"437,850,860,863,865,936,998\""}))
+        << run.text() << Log();
+}
+
 // A line on each of the three stations: the receipt's page, the journal's roll and the form.
 TEST_F(StationsProcess, ALineOnEachStationOfTheN184)
 {
