@@ -231,15 +231,16 @@ TEST_F(PortTest, AKilledHolderHandsTheClaimToTheWaiter)
                                       {{}, {"POSSUITE_ROOT=" + m_root.path()}, false});
     ASSERT_NE(other, nullptr);
     ASSERT_EQ(WaitForSingleObject(claimed, 10000), WAIT_OBJECT_0);
+    // The claim's time-out runs on a clock that only moves when the hand-over did not come. It
+    // outlives the port, whose threads wait on it.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
     CSoPort port;
     LONG ext = 0;
     ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), OPOS_SUCCESS);
     // The holder took the first ticket; once this claim (the second) waits in line, the holder dies.
-    // The claim's time-out runs on a clock that only moves when the hand-over did not come.
     const std::u16string waiting =
         plat::toUtf16(plat::format("IoCore claim tcp_127.0.0.1_%d 2", m_server->port()));
-    plat::ManualClock clock;
-    plat::ScopedClock use(clock);
     std::atomic<bool> returned{false}, handedOver{false};
     std::thread killer([&] {
         const bool inLine = eventually(
