@@ -1,6 +1,6 @@
 // The simulated printer under a flood of random bytes: how fast it takes them, and its resident
-// size (goal: under 64 MiB for 13 MiB of random bytes, for a minute or ten of random bytes over TCP
-// and for two million datagrams to its UDP agent, with pages and the command log written to a
+// size (goal: under 64 MiB for 13 MiB of random bytes, for a minute or ten of random bytes or of the
+// random command mix over TCP and for two million datagrams to its UDP agent, with pages and the command log written to a
 // folder as the devsim program does).
 #include "outside/devsim/Printer.h"
 
@@ -200,6 +200,129 @@ void programUnderRandomTcp(benchmark::State& state)
     state.counters["seconds"] = static_cast<double>(seconds);
 }
 
+// One connection's payload of the random command mix, replayable from its seed: ESC, GS, FS and
+// DLE commands with random parameters, function blocks of random length, graphics defined and
+// printed as a host writes them (NV and download graphics under random keys), pictures, cuts,
+// text and noise (the shape of testing/devsim-random-tcp.py).
+std::vector<std::uint8_t> commandMix(std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    auto below = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
+    auto between = [&](unsigned low, unsigned high) { return low + below(high - low + 1); };
+    std::vector<std::uint8_t> out;
+    auto put = [&](std::initializer_list<unsigned> bytes) {
+        for (unsigned b : bytes) out.push_back(static_cast<std::uint8_t>(b));
+    };
+    auto noise = [&](size_t n) {
+        for (size_t i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(rng()));
+    };
+    static const char kEsc[] = "@dJEG-!aM3 2$\\tRVr{c=pBCNSTUWLc*&%?'(u";
+    static const char kGs[] = "!BvVkhwHfL*/:^a(WPIrgCcxQET";
+    static const char kFs[] = "pq(&.CS!-|2sgC";
+    const unsigned fragments = between(1, 24);
+    for (unsigned f = 0; f < fragments; ++f) {
+        const unsigned kind = below(100);
+        if (kind < 5) {
+            // An NV (fn 0x43) or download (fn 0x53) graphic of up to 512 x 256 dots, or its print.
+            const unsigned x = between(1, 512), y = between(1, 256), k1 = between(0x20, 0x7E),
+                           k2 = between(0x20, 0x7E);
+            const bool nv = below(2) == 0;
+            if (below(2) == 0) {
+                const size_t rows = (x + 7) / 8 * y, length = rows + 11;
+                put({0x1D, '8', 'L', static_cast<unsigned>(length & 0xFF), static_cast<unsigned>(length >> 8 & 0xFF),
+                     static_cast<unsigned>(length >> 16), 0, 0x30, nv ? 0x43u : 0x53u, 0x30, k1, k2, 1, x & 0xFF,
+                     x >> 8, y & 0xFF, y >> 8, 0x31});
+                noise(rows);
+            } else {
+                put({0x1D, '(', 'L', 6, 0, 0x30, nv ? 0x45u : 0x55u, k1, k2, 1, 1});
+            }
+        } else if (kind < 7) {
+            put({0x1B, 'd', below(9), 0x1D, 'V', 0x42, 0});
+        } else if (kind < 25) {
+            put({0x1B, static_cast<unsigned char>(kEsc[below(sizeof kEsc - 1)])});
+            noise(below(7));
+        } else if (kind < 40) {
+            put({0x1D, static_cast<unsigned char>(kGs[below(sizeof kGs - 1)])});
+            noise(below(9));
+        } else if (kind < 50) {
+            put({0x1C, static_cast<unsigned char>(kFs[below(sizeof kFs - 1)])});
+            noise(below(9));
+        } else if (kind < 58) {
+            static const unsigned kDle[] = {0x04, 0x05, 0x14};
+            put({0x10, kDle[below(3)], between(1, 8)});
+            noise(below(4));
+        } else if (kind < 75) {
+            static const unsigned kOwners[] = {0x1D, 0x1C, 0x1B};
+            const unsigned length = below(3) == 0 ? below(4001) : below(301);
+            put({kOwners[below(3)], '(', between('A', 'Z'), length & 0xFF, length >> 8, between(0x30, 0x75)});
+            if (length > 1) noise(length - 1);
+        } else if (kind < 90) {
+            const unsigned n = between(1, 80);
+            for (unsigned i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(between(0x20, 0x7E)));
+            if (below(10) < 7) out.push_back('\n');
+        } else {
+            noise(between(1, 200));
+        }
+    }
+    return out;
+}
+
+// The devsim program fed the random command mix over TCP for a while (the argument in seconds;
+// POSSUITE_BENCH_TCP_SECONDS overrides it, 600 for the ten-minute run), connection n with the mix
+// of seed 95163868 + n, sent whole and read until devsim ends it; every 200 connections one of its
+// own asks DLE EOT 1. Goals: the resident size stays under 64 MiB and every answer comes within
+// 0.2 s (the state kept across connections, NV graphics above all, neither grows past its memory
+// nor slows the printer).
+void programUnderRandomCommandMix(benchmark::State& state)
+{
+    long seconds = state.range(0);
+    if (const char* env = std::getenv("POSSUITE_BENCH_TCP_SECONDS")) seconds = std::max(1L, std::atol(env));
+    constexpr std::uint32_t kSeed = 95163868;
+    for (auto _ : state) {
+        DevsimProcess devsim;
+        double highest = 0, slowestMs = 0;
+        long connections = 0, unanswered = 0;
+        std::uint8_t buf[65536];
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (std::uint32_t n = 0; std::chrono::steady_clock::now() < end; ++n) {
+            int fd = devsim.connectTcp();
+            if (fd < 0) {
+                WaitForSingleObject(devsim.process, 50);   // the printer restarting: back soon
+                continue;
+            }
+            const std::vector<std::uint8_t> mix = commandMix(kSeed + n);
+            timeval tv{10, 0};
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+            setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+            send(fd, mix.data(), mix.size(), MSG_NOSIGNAL);
+            shutdown(fd, SHUT_WR);
+            while (read(fd, buf, sizeof buf) > 0) {}
+            close(fd);
+            ++connections;
+            if (n % 200 != 199) continue;
+            if ((fd = devsim.connectTcp()) < 0) continue;
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+            const std::uint8_t status[] = {0x10, 0x04, 0x01};
+            const auto asked = std::chrono::steady_clock::now();
+            send(fd, status, sizeof status, MSG_NOSIGNAL);
+            if (read(fd, buf, 1) == 1)
+                slowestMs = std::max(slowestMs, std::chrono::duration<double, std::milli>(
+                                                    std::chrono::steady_clock::now() - asked)
+                                                    .count());
+            else
+                ++unanswered;
+            close(fd);
+            highest = std::max(highest, devsim.residentMiB());
+        }
+        state.counters["program_peak_rss_MiB"] = devsim.peakMiB();
+        state.counters["program_highest_rss_MiB"] = std::max(highest, devsim.residentMiB());
+        state.counters["slowest_status_ms"] = slowestMs;
+        state.counters["unanswered"] = static_cast<double>(unanswered);
+        state.counters["connections"] = static_cast<double>(connections);
+    }
+    state.counters["seconds"] = static_cast<double>(seconds);
+}
+
 // Two million datagrams of 1,000 random bytes to the UDP agent (the argument in thousands). Goal:
 // the program's resident size stays under 64 MiB (the agent keeps only the last datagrams).
 void programUnderUdpDatagrams(benchmark::State& state)
@@ -236,6 +359,7 @@ void programUnderUdpDatagrams(benchmark::State& state)
 BENCHMARK(randomBytesThenStatus)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(programPeakResidentSize)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(programUnderRandomTcp)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(programUnderRandomCommandMix)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(programUnderUdpDatagrams)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

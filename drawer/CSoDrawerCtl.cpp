@@ -238,6 +238,9 @@ LONG CSoDrawerCtl::OposRelease()
             ext = OPOS_EX_NOT_CLAIMED;
             return OPOS_E_ILLEGAL;
         }
+        // Disabled with the claim, as the printers are: an enabled drawer's monitor would keep the
+        // printer's port, and a claim another application waits with would never get it.
+        if (m_property->GetNumber(PIDX_DeviceEnabled)) setDeviceEnabled(0);
         return stored(m_port.ReleaseDevice(), ext);
     });
 }
@@ -343,6 +346,9 @@ void CSoDrawerCtl::setDeviceEnabled(LONG value)
     } else if (value == 0) {
         m_monitor.Disable();
         if (m_statistics) m_statistics->ExitStatistics();
+    } else if (!m_property->GetNumber(PIDX_Claimed) && m_port.IsClaimedElsewhere() == OPOS_E_CLAIMED) {
+        // Another application holds the claim (this one's claim failed): answered as the printers do.
+        StoreResult(OPOS_E_NOTCLAIMED, 0);
     } else if (m_optionA) {
         if (m_monitor.EnableByMonitor()) startStatistics();
     } else {

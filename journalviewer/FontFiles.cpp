@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace journalviewer {
 
 namespace {
@@ -64,6 +68,16 @@ size_t dataBytes(int width, int bpp)
 
 }   // namespace
 
+std::FILE* createDataFile(const std::string& path)
+{
+    constexpr mode_t kDataFileMode = 0644;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kDataFileMode);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fchmod(fd, kDataFileMode) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!file) ::close(fd);
+    return file;
+}
+
 int cutOutFontArchive(const std::string& modelFile, const std::string& archivePath)
 {
     auto bytes = plat::readFile(modelFile);
@@ -93,7 +107,7 @@ int cutOutFontArchive(const std::string& modelFile, const std::string& archivePa
     size_t end = record + kEndRecord + le16(b, record + 20);
     if (end > b.size()) return 1;
     plat::tracef("font archive: bytes %zu to %zu (%zu)", start, end, end - start);
-    std::FILE* out = std::fopen(archivePath.c_str(), "wbe");
+    std::FILE* out = createDataFile(archivePath);
     if (!out) return 1;
     bool ok = std::fwrite(b.data() + start, 1, end - start, out) == end - start;
     ok = std::fclose(out) == 0 && ok;

@@ -19,6 +19,10 @@ int cutOutFontArchive(const std::string& modelFile, const std::string& archivePa
 int unpackFonts(const std::string& programFolder, const std::string& archivePath, const std::string& folder,
                 int flag);
 
+// Opens a file of the data folder for writing from its start, mode 0644 whatever the umask (an
+// existing file is given that mode too); a link in its place is not followed. nullptr on error.
+std::FILE* createDataFile(const std::string& path);
+
 // One picture row as the writer wants it: three planes of `width` bytes each, top row 0.
 struct BmpRow {
     const std::uint8_t* plane1;

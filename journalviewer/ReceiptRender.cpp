@@ -306,7 +306,7 @@ void CReceiptRenderLib::finishPicture(CReceiptRenderLibData& d)
     const int w = d.rowWidth, h = d.announcedRows;
     // One output row at a time: margins, the picture row, margins.
     std::vector<std::uint8_t> row(static_cast<size_t>(w + 2 * kSideMargin), kWhite);
-    if (std::FILE* f = std::fopen(bmpPath().c_str(), "wbe")) {
+    if (std::FILE* f = createDataFile(bmpPath())) {
         writeBmp(f, w + 2 * kSideMargin, h, kBmpDepth, [&](int y) {
             std::memcpy(row.data() + kSideMargin,
                         d.m_picture.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
@@ -315,7 +315,7 @@ void CReceiptRenderLib::finishPicture(CReceiptRenderLibData& d)
         });
         std::fclose(f);
     }
-    if (std::FILE* f = std::fopen(textPath().c_str(), "wbe")) {
+    if (std::FILE* f = createDataFile(textPath())) {
         std::string bytes("\xFF\xFE");
         for (char16_t u : d.m_text) {
             bytes += static_cast<char>(u & 0xFF);

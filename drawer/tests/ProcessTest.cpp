@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -258,6 +259,78 @@ TEST_F(DrawerProcess, RegistrationRecordsTheClassAndReportsAFailure)
     plat::resetRegistryIdentity();
     EXPECT_EQ(reg(), S_OK);
     FreeLibrary(m);
+}
+
+bool startsAnyLine(const std::vector<std::string>& lines, const std::string& head)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
+}
+
+// Two applications sharing one drawer: one cycles claim, enable, kick and release; the other's
+// claim, made meanwhile, is handed the drawer at the holder's next release (the release disables,
+// so the holder's monitor gives the printer's port back with the claim), and the holder's next
+// claim waits its turn. Every claim of both succeeds.
+TEST_F(DrawerProcess, AWaitingClaimGetsTheDrawerAtTheNextRelease)
+{
+    Devsim devsim;
+    ASSERT_TRUE(devsim.start(at("out"), {"--drawer-close-ms", "150"}));
+    importDrawer(devsim.port);
+    constexpr int kCycles = 40;
+    // Each hold lasts until the drawer closed again, so the holder is still cycling when the
+    // other claim comes.
+    std::vector<std::string> cycling = {"CashDrawer", "D1"};
+    for (int i = 0; i < kCycles; ++i)
+        cycling.insert(cycling.end(), {"claim", "5000", "enable", "call", "OpenDrawer", "call", "WaitForDrawerClose",
+                                       "5000", "800", "100", "100", "release"});
+    cycling.push_back("close");
+    plat::testing::OposctlProcess holder(kBin, cycling, {"POSSUITE_UI=headless"});
+    ASSERT_TRUE(holder.started());
+    ASSERT_EQ(holder.waitForLine("release "), "release rc=0 ext=0");
+
+    std::vector<std::string> lines;
+    const ::testing::AssertionResult waited = oposctl(
+        {"CashDrawer", "D1", "claim", "5000", "enable", "call", "OpenDrawer", "call", "WaitForDrawerClose", "5000",
+         "800", "100", "100", "release", "get", "DeviceEnabled", "close"},
+        lines,
+        {"POSSUITE_UI=headless"});
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(contains(lines, "claim rc=0 ext=0")) << all;
+    EXPECT_TRUE(contains(lines, "call OpenDrawer rc=0 ext=0")) << all;
+    EXPECT_TRUE(contains(lines, "get DeviceEnabled value=0")) << "disabled by the release\n" << all;
+
+    const plat::testing::OposctlRun run = holder.finish(120000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    int claims = 0;
+    for (const auto& l : run.lines) claims += l == "claim rc=0 ext=0";
+    EXPECT_EQ(claims, kCycles) << run.text();
+}
+
+// While another application holds the claim, a claim that runs out of time leaves the drawer
+// unclaimed, and its enable is answered "not claimed" as the printers answer it.
+TEST_F(DrawerProcess, AnEnableAfterAFailedClaimIsNotClaimed)
+{
+    Devsim devsim;
+    ASSERT_TRUE(devsim.start(at("out"), {}));
+    importDrawer(devsim.port);
+    plat::testing::OposctlProcess holder(
+        kBin, {"CashDrawer", "D1", "claim", "5000", "enable", "wait-signal", "60000", "release", "close"},
+        {"POSSUITE_UI=headless"});
+    ASSERT_TRUE(holder.started());
+    ASSERT_EQ(holder.waitForLine("enable "), "enable rc=0 ext=0");
+
+    const plat::testing::OposctlRun other = plat::testing::runOposctl(
+        kBin, {"CashDrawer", "D1", "claim", "200", "enable", "get", "DeviceEnabled", "close"}, 60000,
+        {"POSSUITE_UI=headless"});
+    EXPECT_TRUE(plat::testing::endedWith(other, plat::testing::OposctlExit::StepFailed));
+    EXPECT_TRUE(startsAnyLine(other.lines, "claim rc=112")) << other.text();
+    EXPECT_TRUE(startsAnyLine(other.lines, "enable rc=103")) << other.text();
+    EXPECT_TRUE(contains(other.lines, "get DeviceEnabled value=0")) << other.text();
+
+    EXPECT_TRUE(holder.signal(SIGUSR1));
+    const plat::testing::OposctlRun run = holder.finish(60000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
 }
 
 // Two processes on one drawer: A (the peer) enabled without a claim, its monitor holding the port;

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -269,6 +271,41 @@ TEST_F(RenderOnDevsimTest, KanjiOfAJapaneseReceiptReachTheText)
         units += static_cast<char16_t>(static_cast<std::uint8_t>(text[i]) |
                                        static_cast<std::uint8_t>(text[i + 1]) << 8);
     EXPECT_EQ(units, u"\u4e9c\u6f3eA\r\n") << "Shift_JIS 0x889F and 0xE040 under Kanji mode";
+}
+
+// Under umask 000 nothing a render writes (the picture, the text, the font archive and what it
+// unpacks) is writable by group or others; a file left looser by an older run is tightened too.
+TEST_F(RenderOnDevsimTest, WhatARenderWritesIsWritableByItsOwnerAlone)
+{
+    devsim::Bitmap page;
+    const std::string file = capture(&page);
+    ASSERT_FALSE(file.empty());
+    const std::string folder = dataFolder();
+    ASSERT_TRUE(plat::createDirectories(folder, 0755));
+    const std::string old = plat::joinPath(folder, "tmp.txt");
+    ASSERT_TRUE(writeText(old, "old"));
+    ASSERT_EQ(::chmod(old.c_str(), 0666), 0);
+
+    const mode_t before = ::umask(0);
+    std::string out;
+    const auto code = plat::runProcess(kEjtool, {"render", "COM3", file}, kRunBoundMs, &out);
+    ::umask(before);
+    ASSERT_EQ(code, 0u) << out;
+
+    std::string loose;
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        if (e.is_symlink()) continue;
+        files += e.is_regular_file();
+        const auto perms = e.status().permissions();
+        if ((perms & (std::filesystem::perms::group_write | std::filesystem::perms::others_write)) !=
+            std::filesystem::perms::none)
+            loose += e.path().string() + "\n";
+    }
+    for (const char* name : {"tmp.bmp", "tmp.txt", "multi.zip"})
+        EXPECT_TRUE(plat::fileExists(plat::joinPath(folder, name))) << name;
+    EXPECT_GT(files, 3) << "the fonts were unpacked";
+    EXPECT_EQ(loose, "");
 }
 
 TEST_F(RenderOnDevsimTest, AMissingCaptureOrRendererIsReported)

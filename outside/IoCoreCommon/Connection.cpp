@@ -19,6 +19,10 @@ using namespace plat::opos;
 namespace {
 
 constexpr DWORD kReconnectMs = 500;
+// A connection made again is the printer's once the printer answered DLE EOT 1 on it: reads of a
+// moment each (about two seconds in all) before a link that neither answers nor drops counts.
+constexpr BYTE kStatusRequest[] = {0x10, 0x04, 0x01};
+constexpr int kAnswerReads = 100;
 // What is kept of input that arrives while no receiver listens.
 constexpr size_t kUnheardLimit = 65536;
 
@@ -86,6 +90,34 @@ struct Connection::State {
         return std::find(receivers.begin(), receivers.end(), r) != receivers.end();
     }
 
+    // After a reconnect: false when the connection went (or the write failed) before the printer
+    // answered, as a relay's does while the printer behind it is away. What came after the
+    // answer's byte goes to `rest`.
+    bool reachedPrinter(std::string* rest)
+    {
+        rest->clear();
+        if (!link->provedByAnswer()) return true;
+        {
+            std::lock_guard<std::mutex> k(linkMutex);
+            if (!link->write(kStatusRequest, sizeof kStatusRequest)) return false;
+        }
+        BYTE buf[4096];
+        for (int i = 0; i < kAnswerReads; ++i) {
+            {
+                std::lock_guard<std::mutex> l(mutex);
+                if (stop) return false;
+            }
+            bool lost = false;
+            const size_t n = link->read(buf, sizeof buf, &lost);
+            if (n > 0) {
+                rest->assign(reinterpret_cast<const char*>(buf) + 1, n - 1);
+                return true;
+            }
+            if (lost) return false;
+        }
+        return true;
+    }
+
     void run()
     {
         plat::setThreadName("IoCore reader");
@@ -119,6 +151,7 @@ struct Connection::State {
             }
             power = 2;
             deliverPower(2);
+            std::string rest;
             for (;;) {
                 {
                     std::unique_lock<std::mutex> l(mutex);
@@ -131,10 +164,16 @@ struct Connection::State {
                     std::lock_guard<std::mutex> k(linkMutex);
                     r = link->open();
                 }
-                if (r == OPOS_SUCCESS) break;
+                if (r == OPOS_SUCCESS && reachedPrinter(&rest)) break;
+                if (r == OPOS_SUCCESS) {
+                    // Accepted and dropped: not back yet.
+                    std::lock_guard<std::mutex> k(linkMutex);
+                    link->close();
+                }
             }
             power = 0;
             deliverPower(0);
+            if (!rest.empty()) deliverData(reinterpret_cast<const BYTE*>(rest.data()), rest.size());
         }
     }
 };

@@ -28,6 +28,10 @@ public:
     virtual void interruptRead() {}
     // 1 power reported by the line, 2 power reported by the connection, -1 none.
     virtual LONG kind() const = 0;
+    // Whether a connection made again counts as the printer's only once the printer answered a
+    // real-time status request on it (or kept it without answering): a network link, since a
+    // relay in front of a printer that is still away accepts connections and drops them.
+    virtual bool provedByAnswer() const { return false; }
     // One text per physical printer: links with the same key share one connection, the claim lock
     // and the named value store.
     virtual std::string key() const = 0;

@@ -188,6 +188,7 @@ public:
         return m_fd >= 0 ? OPOS_SUCCESS : OPOS_EX_PRINTER_OFF;
     }
     LONG kind() const override { return 2; }
+    bool provedByAnswer() const override { return true; }
     std::string key() const override { return "tcp:" + m_host + ":" + std::to_string(m_port); }
 
 protected:

@@ -62,13 +62,39 @@ struct EngineDevices {
     PrintBuffer printBuffer;
     std::array<unsigned, 2> bufferedPlanes{};
 
-    // Graphics kept under two key codes (NvGraphics.cpp): one level a dot, 0 white to 15 black;
-    // bytes is the definition data they take of their memory. NV graphics survive restarts; the
-    // download area (its graphics and the GS * image) is emptied by a restart and ESC @.
+    // Graphics kept under two key codes (NvGraphics.cpp): one level a dot, 0 white to 15 black,
+    // packed as the definition holds them (a bit a dot for two tones, set dots 15; four bits a dot
+    // for sixteen), so a graphic takes about what its definition takes of the memory: `bytes`.
+    // NV graphics survive restarts and connections; the download area (its graphics and the GS *
+    // image) is emptied by a restart and ESC @.
     struct NvGraphic {
         int width = 0, height = 0, tones = 2;
-        std::vector<std::uint8_t> levels;
+        std::vector<std::uint8_t> packed;
         size_t bytes = 0;
+
+        void clear()
+        {
+            const size_t dots = static_cast<size_t>(width) * static_cast<size_t>(height);
+            packed.assign(tones == 2 ? (dots + 7) / 8 : (dots + 1) / 2, 0);
+        }
+        std::uint8_t level(size_t dot) const
+        {
+            if (tones == 2) return (packed[dot / 8] & (0x80 >> (dot % 8))) ? 15 : 0;
+            return static_cast<std::uint8_t>(dot % 2 ? packed[dot / 2] & 0x0F : packed[dot / 2] >> 4);
+        }
+        void setLevel(size_t dot, std::uint8_t level)
+        {
+            if (tones == 2) {
+                if (level)
+                    packed[dot / 8] |= static_cast<std::uint8_t>(0x80 >> (dot % 8));
+                else
+                    packed[dot / 8] &= static_cast<std::uint8_t>(~(0x80 >> (dot % 8)));
+                return;
+            }
+            std::uint8_t& b = packed[dot / 2];
+            b = dot % 2 ? static_cast<std::uint8_t>((b & 0xF0) | (level & 0x0F))
+                        : static_cast<std::uint8_t>((b & 0x0F) | (level & 0x0F) << 4);
+        }
     };
     std::map<std::pair<std::uint8_t, std::uint8_t>, NvGraphic> nvGraphics;
     std::map<std::pair<std::uint8_t, std::uint8_t>, NvGraphic> downloadGraphics;

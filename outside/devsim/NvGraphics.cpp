@@ -113,7 +113,7 @@ bool define(Impl& s, const Memory& m, bool column, const std::uint8_t* d, size_t
     g.height = y;
     g.tones = planes == 4 ? 16 : 2;
     g.bytes = need;
-    g.levels.assign(static_cast<size_t>(x) * static_cast<size_t>(y), 0);
+    g.clear();
     std::vector<std::uint8_t> rows;
     const std::uint8_t* p = d + 8;
     for (int plane = 0; plane < planes; ++plane, p += planeBytes + 1) {
@@ -129,9 +129,8 @@ bool define(Impl& s, const Memory& m, bool column, const std::uint8_t* d, size_t
                 if (!(bits[static_cast<size_t>(row) * rowBytes + static_cast<size_t>(col / 8)] &
                       (0x80 >> (col % 8))))
                     continue;
-                auto& level =
-                    g.levels[static_cast<size_t>(row) * static_cast<size_t>(x) + static_cast<size_t>(col)];
-                level = bit < 0 ? kMaxLevel : static_cast<std::uint8_t>(level | (1 << bit));
+                const size_t dot = static_cast<size_t>(row) * static_cast<size_t>(x) + static_cast<size_t>(col);
+                g.setLevel(dot, bit < 0 ? kMaxLevel : static_cast<std::uint8_t>(g.level(dot) | (1 << bit)));
             }
     }
     m.graphics[key] = std::move(g);
@@ -159,8 +158,8 @@ void print(Impl& s, const Memory& m, const std::uint8_t* d, size_t n)
     std::vector<std::uint8_t> bits(static_cast<size_t>(rowBytes) * static_cast<size_t>(g.height), 0);
     for (int row = 0; row < g.height; ++row)
         for (int col = 0; col < g.width; ++col)
-            if (g.levels[static_cast<size_t>(row) * static_cast<size_t>(g.width) +
-                         static_cast<size_t>(col)] >= kBlackFrom)
+            if (g.level(static_cast<size_t>(row) * static_cast<size_t>(g.width) + static_cast<size_t>(col)) >=
+                kBlackFrom)
                 bits[static_cast<size_t>(row) * static_cast<size_t>(rowBytes) +
                      static_cast<size_t>(col / 8)] |= static_cast<std::uint8_t>(0x80 >> (col % 8));
     s.page.raster(bits.data(), rowBytes, g.height, scaleOf(d[2]), scaleOf(d[3]));
@@ -349,8 +348,9 @@ std::string nvGraphicJson(const Impl& s, std::uint8_t keyCode1, std::uint8_t key
     const auto& g = it->second;
     static const char* digits = "0123456789ABCDEF";
     std::string levels;
-    levels.reserve(g.levels.size());
-    for (std::uint8_t l : g.levels) levels += digits[l & 0x0F];
+    const size_t dots = static_cast<size_t>(g.width) * static_cast<size_t>(g.height);
+    levels.reserve(dots);
+    for (size_t dot = 0; dot < dots; ++dot) levels += digits[g.level(dot) & 0x0F];
     char head[96];
     std::snprintf(head, sizeof head, "{\"tones\":%d,\"width\":%d,\"height\":%d,\"levels\":\"", g.tones,
                   g.width, g.height);

@@ -34,6 +34,7 @@
 #include <optional>
 #include <pthread.h>
 #include <iostream>
+#include <malloc.h>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -400,6 +401,11 @@ void readPersonCommands(devsim::Printer* printer, int inputFd)
 
 int main(int argc, char** argv)
 {
+    // Pages of up to 9 MB are drawn and freed again and again. Left to itself, glibc raises its
+    // mmap threshold to their size after the first is freed and serves the later ones from the
+    // heap, which then keeps growing in pieces: the resident size crept past 64 MiB under a long
+    // random mix. With the threshold fixed, every such buffer goes back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     bool list = false, pty = false, graphicDisplay = false, displayFrames = false, logTimes = false;
     std::string display = "text";
     std::string model, listen, out, models, udp, journal, passPhraseFile, inputFile;

@@ -245,7 +245,14 @@ ManualClock::ManualClock(std::uint64_t startMs) : m_state(std::make_shared<Manua
     m_state->now = startMs;
 }
 
-ManualClock::~ManualClock() = default;
+// A thread still asleep on the clock (one the code under test started and the test did not end)
+// is woken, so that it goes back to its caller and waits again on the clock installed by then; the
+// state stays until it has left.
+ManualClock::~ManualClock()
+{
+    std::lock_guard<std::mutex> g(m_state->m);
+    m_state->wake([](const ManualSleeper&) { return true; });
+}
 
 std::uint64_t ManualClock::nowMs() const
 {
@@ -256,7 +263,8 @@ std::uint64_t ManualClock::nowMs() const
 bool ManualClock::waitUntil(std::condition_variable_any& cv, std::unique_lock<std::mutex>& lock,
                             std::uint64_t deadlineMs)
 {
-    ManualClockState& s = *m_state;
+    const std::shared_ptr<ManualClockState> keep = m_state;   // the clock may go while this thread sleeps
+    ManualClockState& s = *keep;
     s.m.lock();
     if (s.now >= deadlineMs) {
         s.m.unlock();

@@ -25,7 +25,9 @@ struct RegStatement {
     bool offPath = false;   // Key: off the path a hive read builds; its path is left empty
 };
 
-// Import: a person's .reg text; rights lines are comments.
+// Import: a person's .reg text; rights lines are comments. It is also held to what the writer puts:
+// value names of at most 255 characters, no escape but \\ and \" in quoted text, and no value whose
+// last line is continued ('\') at the end of the file.
 // HiveFile: a hive file; rights lines (";@owner=", ";@grant=") are read, and so are the seal line
 // after the header and the end line, which together tell a whole file from one cut short.
 enum class RegTextSource { Import, HiveFile };

@@ -19,6 +19,9 @@ const char kHiveEndLine[] = ";@end";
 
 namespace {
 
+// A value name an import text may give, in UTF-16 code units: as long as a key name's part.
+constexpr size_t kMaxImportedValueName = 255;
+
 // The line (from 1) of the byte or code unit at offset `at` of a text whose line ends are `nl`.
 template <typename Char> int lineAt(const Char* text, size_t at, Char nl)
 {
@@ -139,9 +142,10 @@ int hexDigit(char c)
 }
 
 // A quoted text at the start of s (after the opening quote is checked); s is left after the closing
-// quote. Escapes: \\ and \".
+// quote. Escapes: \\ and \"; any other backslash stands for itself, and the character after the
+// first such one goes to *unknownEscape when that is given (it is left alone otherwise).
 // out: nullptr to check the text only.
-bool takeQuoted(std::string_view& s, std::string* out)
+bool takeQuoted(std::string_view& s, std::string* out, char* unknownEscape = nullptr)
 {
     if (s.empty() || s.front() != '"') return false;
     if (out) out->clear();
@@ -153,12 +157,15 @@ bool takeQuoted(std::string_view& s, std::string* out)
             s.remove_prefix(i + 1);
             return true;
         }
-        if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"')) {
+        if (c != '\\' || i + 1 >= s.size()) continue;
+        if (s[i + 1] == '\\' || s[i + 1] == '"') {
             if (out) {
                 out->append(s.substr(from, i - from));
                 out->push_back(s[i + 1]);
             }
             from = ++i + 1;
+        } else if (unknownEscape && !*unknownEscape) {
+            *unknownEscape = s[i + 1];
         }
     }
     if (out) out->append(s.substr(from));
@@ -263,6 +270,7 @@ size_t levelsBelowRoot(std::string_view path)
 struct Line {
     int number = 0;
     std::string_view text;
+    bool continuedIntoNothing = false;   // its last part ended in '\\' before an empty line or the end
 };
 
 // The lines of a text that are not empty, trimmed, with hex lists continued by a trailing
@@ -300,7 +308,9 @@ private:
             else
                 m_pos = nl + 1;
             bool have = false;
+            bool intoNothing = false;
             if (m_pendingOpen) {
+                intoNothing = t.empty();
                 m_pending += t;
             } else if (endsContinued(t)) {
                 m_pending.assign(t);
@@ -316,20 +326,20 @@ private:
                     m_pendingOpen = !m_pending.empty();   // a lone backslash joins nothing
                 } else {
                     have = true;
-                    closePending(out);
+                    closePending(out, intoNothing);
                 }
             }
             if (have) return true;
         }
         if (!m_pendingOpen || m_pending.empty()) return false;
-        closePending(out);
+        closePending(out, true);
         return true;
     }
 
-    void closePending(Line* out)
+    void closePending(Line* out, bool intoNothing)
     {
         m_joined.push_back(std::move(m_pending));
-        *out = Line{m_pendingLine, m_joined.back()};
+        *out = Line{m_pendingLine, m_joined.back(), intoNothing};
         m_pending.clear();
         m_pendingOpen = false;
     }
@@ -370,14 +380,24 @@ struct Scratch {
 };
 
 // convert: false for the lines of a key off the path a hive read builds, which are only checked.
+// An escape an import text may not hold: only \\ and \" are written.
+RegTextResult unknownEscapeFault(int lineNo, char escaped, const char* where)
+{
+    return fault(lineNo, std::string("unknown escape '\\") + escaped + "' in the " + where +
+                             " (only \\\\ and \\\" are taken)");
+}
+
 RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st, bool* whole, Scratch* sc,
-                             bool convert)
+                             bool convert, RegTextSource source)
 {
     *whole = true;
+    const bool strict = source == RegTextSource::Import;
     if (!s.empty() && s.front() == '"') {
-        if (!takeQuoted(s, convert ? &sc->text : nullptr))
+        char escaped = 0;
+        if (!takeQuoted(s, convert ? &sc->text : nullptr, strict ? &escaped : nullptr))
             return fault(lineNo, "string value without closing quote");
         if (!trimView(s).empty()) return fault(lineNo, "text after the closing quote");
+        if (escaped) return unknownEscapeFault(lineNo, escaped, "string value");
         st->type = REG_SZ;
         if (convert) stringData(sc->text, &sc->wide, &st->data);
         return {};
@@ -421,20 +441,26 @@ RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st, b
 }
 
 RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, bool* whole, Scratch* sc,
-                             bool convert)
+                             bool convert, RegTextSource source)
 {
     *whole = true;
+    const bool strict = source == RegTextSource::Import;
     std::string& name = sc->text;
     name.clear();
     const std::string_view quoted = s;   // unquoting leaves a NUL where it was
+    char escaped = 0;
     if (s.front() == '@') {
         s.remove_prefix(1);
-    } else if (!takeQuoted(s, convert ? &name : nullptr)) {
+    } else if (!takeQuoted(s, convert ? &name : nullptr, strict ? &escaped : nullptr)) {
         return fault(lineNo, "value name without closing quote");
     }
     if (quoted.substr(0, quoted.size() - s.size()).find('\0') != std::string_view::npos)
         return fault(lineNo, "a NUL character in the value name");
+    if (escaped) return unknownEscapeFault(lineNo, escaped, "value name");
     if (convert) toUtf16Into(name, &st->name);
+    if (strict && st->name.size() > kMaxImportedValueName)
+        return fault(lineNo, "the value name is " + std::to_string(st->name.size()) +
+                                 " characters long, more than " + std::to_string(kMaxImportedValueName));
     s = trimView(s);
     if (s.empty() || s.front() != '=') return fault(lineNo, "expected '=' after the value name");
     s = trimView(s.substr(1));
@@ -443,7 +469,7 @@ RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, b
         return {};
     }
     st->kind = RegStatement::Kind::Value;
-    return parseValueData(s, lineNo, st, whole, sc, convert);
+    return parseValueData(s, lineNo, st, whole, sc, convert, source);
 }
 
 // Tells from a key line's text alone that the key lies off the path a read of one path builds, so
@@ -627,10 +653,12 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, Emit&& 
             return failAt(fault(lineNo, "expected a key line '[...]' or a value line"));
         if (!inKey) return failAt(fault(lineNo, "value outside a key"));
         bool whole = true;
-        if (RegTextResult r = parseValueLine(line, lineNo, &st, &whole, &scratch, !offPath);
+        if (RegTextResult r = parseValueLine(line, lineNo, &st, &whole, &scratch, !offPath, source);
             r.status != ERROR_SUCCESS)
             return failAt(std::move(r));
         if (!hive && st.kind == RegStatement::Kind::Value) {
+            if (current.continuedIntoNothing && isLast)
+                return failAt(fault(lineNo, "the value's last line ends in '\\' at the end of the file"));
             const std::string name = st.name.empty() ? std::string("@") : "'" + toUtf8(st.name) + "'";
             if (st.type == REG_SZ && hasInnerNul(st.data))
                 return failAt(fault(lineNo, "a NUL character in the string value " + name));

@@ -218,6 +218,92 @@ TEST_F(PortTest, ClaimIsExclusiveAcrossProcesses)
     CloseHandle(release);
 }
 
+// A loopback listener on a given port that accepts every connection and closes it at once, as the
+// network front of a print server does while the printer behind it is away.
+class DroppingAcceptor {
+public:
+    explicit DroppingAcceptor(int port)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int one = 1;
+        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(static_cast<std::uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+        m_listening = bind(m_fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0 && listen(m_fd, 8) == 0;
+        if (m_listening) m_thread = std::thread([this] { run(); });
+    }
+    ~DroppingAcceptor()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        close(m_fd);
+    }
+    bool listening() const { return m_listening; }
+    int dropped() const { return m_dropped; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            const int c = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0) continue;
+            close(c);
+            ++m_dropped;
+        }
+    }
+
+    int m_fd = -1;
+    bool m_listening = false;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_dropped{0};
+    std::thread m_thread;
+};
+
+// While the printer restarts behind a relay, the connections made again are accepted and dropped:
+// none of them is the printer back; the printer is back once it answers on its own port again.
+TEST_F(PortTest, AConnectionAcceptedAndDroppedIsNotThePrinterBack)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    CPtrCommonState state(nullptr, nullptr, nullptr);
+    state.InitInstance();
+    iotest::Receiver rx(&state);
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(0), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    const int printerPort = m_server->port();
+    m_server.reset();
+    ASSERT_TRUE(eventually([&] { return state.IsState(4, 0) == 1; }));
+    {
+        DroppingAcceptor relay(printerPort);
+        ASSERT_TRUE(relay.listening());
+        ASSERT_TRUE(eventually([&] {
+            clock.advance(500);
+            return relay.dropped() >= 3;
+        }));
+        EXPECT_EQ(rx.power(), std::vector<LONG>{2}) << "a dropped connection is no printer";
+        EXPECT_EQ(state.IsState(4, 0), 1);
+    }
+    m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", printerPort);
+    ASSERT_TRUE(m_server);
+    ASSERT_TRUE(eventually([&] {
+        clock.advance(500);
+        return state.IsState(5, 0) == 1;
+    }));
+    EXPECT_EQ(rx.power(), (std::vector<LONG>{2, 0}));
+    const char text[] = "AGAIN\n";
+    ASSERT_EQ(port.Output(reinterpret_cast<const BYTE*>(text), 6, 9, 0), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return !rx.sends().empty(); }));
+    EXPECT_EQ(rx.sends().back(), (std::pair<LONG, LONG>{0, 9}));
+    port.Release();
+}
+
 // A holder whose process ends without releasing (killed) hands the printer to the claim waiting
 // for it at once: the waiter is woken by that end, not by a time-out.
 TEST_F(PortTest, AKilledHolderHandsTheClaimToTheWaiter)
@@ -231,15 +317,16 @@ TEST_F(PortTest, AKilledHolderHandsTheClaimToTheWaiter)
                                       {{}, {"POSSUITE_ROOT=" + m_root.path()}, false});
     ASSERT_NE(other, nullptr);
     ASSERT_EQ(WaitForSingleObject(claimed, 10000), WAIT_OBJECT_0);
+    // The claim's time-out runs on a clock that only moves when the hand-over did not come. It
+    // outlives the port, whose threads wait on it.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
     CSoPort port;
     LONG ext = 0;
     ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), OPOS_SUCCESS);
     // The holder took the first ticket; once this claim (the second) waits in line, the holder dies.
-    // The claim's time-out runs on a clock that only moves when the hand-over did not come.
     const std::u16string waiting =
         plat::toUtf16(plat::format("IoCore claim tcp_127.0.0.1_%d 2", m_server->port()));
-    plat::ManualClock clock;
-    plat::ScopedClock use(clock);
     std::atomic<bool> returned{false}, handedOver{false};
     std::thread killer([&] {
         const bool inLine = eventually(

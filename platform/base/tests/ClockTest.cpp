@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <chrono>
 #include <future>
@@ -137,6 +138,30 @@ TEST(Clock, WakeAllMakesSleepersRecheck)
     mc.advance(100);
     worker.join();
     EXPECT_TRUE(done.load());
+}
+
+// A thread still asleep on a test clock when the test's clock goes (a worker of the code under test
+// that outlives it) is woken and goes on with the clock installed by then, rather than sleeping
+// on in the state of a clock that is gone.
+TEST(Clock, ASleeperWakesWhenItsManualClockGoes)
+{
+    auto mc = std::make_unique<plat::ManualClock>();
+    std::atomic<bool> done{false};
+    std::thread worker;
+    {
+        plat::ScopedClock scope(*mc);
+        worker = std::thread([&] {
+            Sleep(60000);
+            done = true;
+        });
+        ASSERT_TRUE(mc->waitForSleepers(1));
+    }
+    mc.reset();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!done) worker.detach();   // asleep for good: nothing would ever wake it
+    ASSERT_TRUE(done.load());
+    worker.join();
 }
 
 // On the real clock a wake of every sleeper reaches each thread asleep on a condition nobody

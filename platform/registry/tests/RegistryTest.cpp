@@ -1147,6 +1147,13 @@ TEST_F(Registry, ImportRefusesBadTextWithItsLineAndChangesNothing)
         {utf16(h + key + "\"a\"=\"b\"\n", u"", true), "line 4", "UTF-16"},
         {h + key + "\"a\"=\"cut\0here\"\n"s, "line 3", "NUL"},
         {h + key + "\"a\"=\"" + big + "\"\n", "line 3", "more than 1 MiB"},
+        {h + key + "\"" + std::string(100000, 'n') + "\"=\"v\"\n", "line 3", "more than 255"},
+        {h + key + "\"" + std::string(256, 'n') + "\"=dword:00000001\n", "line 3", "256 characters"},
+        {h + key + "\"b\"=hex:01,02,\\\n", "line 3", "ends in '\\' at the end of the file"},
+        {h + key + "\"b\"=hex:01,02,\\\n  03,\\\n\n\n", "line 3", "at the end of the file"},
+        {h + key + "\"b\"=hex:01,02,\\", "line 3", "at the end of the file"},
+        {h + key + "\"a\"=\"a\\qb\"\n", "line 3", "unknown escape '\\q' in the string value"},
+        {h + key + "\"a\\tb\"=\"v\"\n", "line 3", "unknown escape '\\t' in the value name"},
     };
     ASSERT_EQ(plat::importRegistryText(h + "[HKLM\\SOFTWARE\\Kept]\n\"v\"=\"1\"\n").status, ERROR_SUCCESS);
     const std::string before = plat::readFile(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE)).value_or("");
@@ -1166,6 +1173,13 @@ TEST_F(Registry, ImportRefusesBadTextWithItsLineAndChangesNothing)
     for (size_t i = 0; i < plat::kMaxValueBytes; ++i) hexValue += i ? ",00" : "00";
     EXPECT_EQ(plat::importRegistryText(hexValue + "\n").status, ERROR_SUCCESS);
     EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Bad", u"b")->size(), plat::kMaxValueBytes);
+    // A name of exactly 255 characters, the two escapes, a list continued onto a line of its own.
+    const std::string name255(255, 'n');
+    ASSERT_EQ(plat::importRegistryText(h + key + "\"" + name255 + "\"=\"a\\\\q\\\"b\"\n\"c\"=hex:01,\\\n 02\n")
+                  .status,
+              ERROR_SUCCESS);
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Bad", plat::toUtf16(name255)), u"a\\q\"b");
+    EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Bad", u"c"), (Bytes{1, 2}));
 }
 
 TEST_F(Registry, ValuesAndHivesHaveTheirLimits)

@@ -10,12 +10,15 @@
 //   record bytes="..." characters=N linefeeds=N lines=N dummy=N
 //   done
 #include "outside/IoCoreB/include/ShareInfo.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Runtime.h"
 #include "platform/ipc/NamedObjects.h"
 #include "platform/opos/OposControl.h"
 #include "platform/opos/PropertyNames.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +45,26 @@ std::u16string unescape(const std::string& text)
         out.push_back(static_cast<unsigned char>(text[i]));
     }
     return out;
+}
+
+bool isOutputComplete(const plat::opos::OposEvent& e)
+{
+    return e.kind == plat::opos::OposEvent::Kind::OutputComplete;
+}
+
+// Waits for the asynchronous print's own completion: the enable's status updates may arrive first.
+void waitForOutputComplete(plat::opos::ControlObject& control, size_t seen)
+{
+    const std::uint64_t deadline = plat::clock().nowMs() + kOutputWaitMs;
+    for (;;) {
+        const std::vector<plat::opos::OposEvent> events = control.events();
+        if (std::any_of(events.begin() + static_cast<std::ptrdiff_t>(std::min(seen, events.size())),
+                        events.end(), isOutputComplete))
+            return;
+        const std::uint64_t now = plat::clock().nowMs();
+        if (now >= deadline) return;
+        control.waitForEvents(events.size() + 1, static_cast<DWORD>(deadline - now));
+    }
 }
 
 int drive(const std::string& device, const std::string& data)
@@ -71,7 +94,7 @@ int drive(const std::string& device, const std::string& data)
     const size_t seen = control.eventCount();
     rc = SUCCEEDED(control.call(u"PrintNormal", args, &result)) ? result.asLong() : OPOS_E_FAILURE;
     say(plat::format("print async rc=%d ext=%d", rc, control.resultCodeExtended()));
-    control.waitForEvents(seen + 1, kOutputWaitMs);
+    waitForOutputComplete(control, seen);
     for (const OposEvent& e : control.events()) say(e.describe());
 
     CEJTransactionData record;

@@ -46,11 +46,11 @@ TEST_F(F17Labels, ReceiptToTheMarkWithTheBatteryAsSet)
         "@s:",        "release",     "close"};
     const std::string log = out.path() + "/commands.log";
     // Memory switch 8 written in the user setting mode, and the printer's restart on it; then the
-    // initialisation again with the battery request.
+    // port's status request that finds it back, and the initialisation again with the battery request.
     const std::string switchWrite = "ESC = 01\nGS ( E 03 00 01 49 4E\n"
                                     "GS ( E 0A 00 03 08 32 32 32 32 32 32 32 31\n"
                                     "GS ( E 04 00 02 4F 55 54\n-- restart (1500 ms)\n-- back after restart\n"
-                                    "ESC = 01\nDLE ENQ 02\n";
+                                    "DLE EOT 01\nESC = 01\nDLE ENQ 02\n";
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(::testing::Message() << "run " << run);
         std::vector<std::string> lines;
