@@ -263,7 +263,8 @@ bool takeDrawerLine(devsim::Printer& printer, std::istringstream& words, const s
 {
     int drawer = 0;
     std::string action;
-    if (!(words >> drawer >> action) || (drawer != 1 && drawer != 2) || (action != "open" && action != "close"))
+    if (!(words >> drawer >> action) || (drawer != 1 && drawer != 2) ||
+        (action != "open" && action != "close"))
         return false;
     printer.setDrawerOpen(drawer, action == "open");
     std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
@@ -284,12 +285,14 @@ bool takeCoverLine(devsim::Printer& printer, std::istringstream& words, const st
 bool takePaperLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
 {
     static const std::pair<const char*, devsim::Paper> kPapers[] = {
-        {"end", devsim::Paper::Empty},       {"near", devsim::Paper::NearEnd}, {"near-end", devsim::Paper::NearEnd},
-        {"present", devsim::Paper::Present}, {"ok", devsim::Paper::Present}};
+        {"end", devsim::Paper::Empty},        {"near", devsim::Paper::NearEnd},
+        {"near-end", devsim::Paper::NearEnd}, {"present", devsim::Paper::Present},
+        {"ok", devsim::Paper::Present},
+    };
     std::string action;
     if (!(words >> action)) return false;
-    const auto* paper =
-        std::find_if(std::begin(kPapers), std::end(kPapers), [&](const auto& p) { return action == p.first; });
+    const auto* paper = std::find_if(std::begin(kPapers), std::end(kPapers),
+                                     [&](const auto& p) { return action == p.first; });
     if (paper == std::end(kPapers)) return false;
     printer.setPaper(paper->second);
     std::printf("devsim paper %s\n", action.c_str());
@@ -346,9 +349,11 @@ bool takeSlipLine(devsim::Printer& printer, std::istringstream& words, const std
     std::string action, value;
     if (!(words >> action) || (action != "insert" && action != "remove" && action != "take")) return false;
     if (action == "insert" && (words >> value))
-        std::printf(printer.insertSlip(value) ? "devsim slip inserted\n" : "devsim slip insert: no insertion waits\n");
+        std::printf(printer.insertSlip(value) ? "devsim slip inserted\n"
+                                              : "devsim slip insert: no insertion waits\n");
     else if (action == "insert")
-        std::printf(printer.insertSlip() ? "devsim slip inserted\n" : "devsim slip insert: no insertion waits\n");
+        std::printf(printer.insertSlip() ? "devsim slip inserted\n"
+                                         : "devsim slip insert: no insertion waits\n");
     else
         std::printf(printer.removeSlip() ? "devsim slip removed\n" : "devsim slip remove: no form to take\n");
     return true;
@@ -376,15 +381,18 @@ bool takeMicrLine(devsim::Printer& printer, std::istringstream& words, const std
 bool takeInkLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
 {
     static const std::pair<const char*, devsim::Printer::Ink> kInks[] = {
-        {"near-end", devsim::Printer::Ink::NearEnd}, {"empty", devsim::Printer::Ink::Empty},
-        {"removed", devsim::Printer::Ink::Removed},   {"cleaning", devsim::Printer::Ink::Cleaning},
+        {"near-end", devsim::Printer::Ink::NearEnd},
+        {"empty", devsim::Printer::Ink::Empty},
+        {"removed", devsim::Printer::Ink::Removed},
+        {"cleaning", devsim::Printer::Ink::Cleaning},
         {"ok", devsim::Printer::Ink::Ok}};
     std::string station, state, rest;
     const bool read = (words >> station >> state) && !(words >> rest);
     const auto* ink =
         std::find_if(std::begin(kInks), std::end(kInks), [&](const auto& k) { return state == k.first; });
     if (!read || (station != "receipt" && station != "slip") || ink == std::end(kInks)) return false;
-    printer.setInk(station == "slip" ? devsim::Printer::InkStation::Slip : devsim::Printer::InkStation::Receipt,
+    printer.setInk(station == "slip" ? devsim::Printer::InkStation::Slip
+                                     : devsim::Printer::InkStation::Receipt,
                    ink->second);
     std::printf("devsim ink %s %s\n", station.c_str(), state.c_str());
     return true;
@@ -468,7 +476,7 @@ void readPersonCommands(devsim::Printer* printer, int inputFd)
         if (command == std::end(kPersonCommands) || !command->take(*printer, words, line))
             std::fprintf(stderr, "devsim: unknown input \"%s\" (%s)\n", line.c_str(),
                          command != std::end(kPersonCommands) && command->hint ? command->hint
-                                                                              : everyCommandForm().c_str());
+                                                                               : everyCommandForm().c_str());
         std::fflush(stdout);
     }
 }
@@ -538,8 +546,8 @@ std::optional<int> parseArguments(int argc, char** argv, Arguments& args)
             std::fputs(kUsage, stdout);
             return 0;
         }
-        const auto* option =
-            std::find_if(std::begin(kOptions), std::end(kOptions), [&](const Option& o) { return a == o.name; });
+        const auto* option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                          [&](const Option& o) { return a == o.name; });
         if (option == std::end(kOptions)) {
             std::fprintf(stderr, "devsim: unknown argument \"%s\"\n", a.c_str());
             return usage();
@@ -576,7 +584,8 @@ bool resolveModel(std::string& model, const std::string& models)
     }
     std::string folder = models.empty() ? devsim::Printer::defaultModelsFolder() : models;
     std::fprintf(stderr, "devsim: unknown model \"%s\"; the models in %s:\n", model.c_str(), folder.c_str());
-    for (const std::string& n : devsim::Printer::listModels(models)) std::fprintf(stderr, "  %s\n", n.c_str());
+    for (const std::string& n : devsim::Printer::listModels(models))
+        std::fprintf(stderr, "  %s\n", n.c_str());
     return false;
 }
 
@@ -585,7 +594,8 @@ bool resolveModel(std::string& model, const std::string& models)
 bool takeNumbers(const Arguments& args, devsim::Options& opt, DWORD& idleMs)
 {
     if (args.idle && !parseSeconds(*args.idle, idleMs)) {
-        std::fprintf(stderr, "devsim: --idle-timeout wants seconds (0 for none), got \"%s\"\n", args.idle->c_str());
+        std::fprintf(stderr, "devsim: --idle-timeout wants seconds (0 for none), got \"%s\"\n",
+                     args.idle->c_str());
         return false;
     }
     if (args.logLimit && !parseCount(*args.logLimit, opt.logFileLimit)) {
@@ -676,8 +686,8 @@ std::optional<int> startWaysIn(Arguments& args, Devices& d)
 }
 
 // The printer, its TCP server and the other ways in; the exit code when one cannot start.
-std::optional<int> startDevices(Arguments& args, const devsim::Options& opt, const std::string& host, long port,
-                                DWORD idleMs, Devices& d)
+std::optional<int> startDevices(Arguments& args, const devsim::Options& opt, const std::string& host,
+                                long port, DWORD idleMs, Devices& d)
 {
     std::string error;
     d.printer = devsim::Printer::create(args.model, opt, &error);
@@ -746,7 +756,8 @@ int main(int argc, char** argv)
     if (!splitListen(args.listen, host, port)) return 2;
     int inputFd = STDIN_FILENO;
     if (!args.inputFile.empty() && (inputFd = openInputFile(args.inputFile)) < 0) {
-        std::fprintf(stderr, "devsim: cannot open the input %s: %s\n", args.inputFile.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "devsim: cannot open the input %s: %s\n", args.inputFile.c_str(),
+                     std::strerror(errno));
         return 2;
     }
     sigset_t sigs = blockSignals();
@@ -754,7 +765,8 @@ int main(int argc, char** argv)
     opt.modelsFolder = args.models;
     opt.outFolder = args.out;
     opt.journalRoot = args.journal;
-    if (!args.passPhraseFile.empty() && !readPassPhrase(args.passPhraseFile, opt.envelopePassPhrase)) return 2;
+    if (!args.passPhraseFile.empty() && !readPassPhrase(args.passPhraseFile, opt.envelopePassPhrase))
+        return 2;
     Devices devices;
     if (auto code = startDevices(args, opt, host, port, idleMs, devices)) return *code;
     announce(args, host, devices);
