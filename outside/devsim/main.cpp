@@ -120,28 +120,22 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
     return true;
 }
 
-// A person's lines: "drawer N open" or "drawer N close", "dip N BBBBBBBB" (DIP switch bank N
-// set to eight binary digits, position 8 first), "set PATH VALUE" (a key of the settings tree) and
-// "label take" (the label waiting at the peeler taken), "sensor N on|off" (a sensor of the fourth
-// automatic-status byte), "slip insert [VALUE]" and "slip remove" or
-// "slip take" (a form), "ink receipt|slip STATE" (a station's ink cartridge);
-// anything else is named and skipped. The end of
-// the input ends nothing: devsim runs until it is stopped.
-bool takeDipLine(devsim::Printer* printer, std::istringstream& words)
+// "dip N BBBBBBBB": DIP switch bank N set to eight binary digits, position 8 first.
+bool takeDipLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
 {
     int bank = 0;
     std::string digits, rest;
     if (!(words >> bank >> digits) || (words >> rest) || digits.size() != 8 ||
         digits.find_first_not_of("01") != std::string::npos)
         return false;
-    if (!printer->setDipSwitch(bank, static_cast<std::uint8_t>(std::stoul(digits, nullptr, 2)))) return false;
+    if (!printer.setDipSwitch(bank, static_cast<std::uint8_t>(std::stoul(digits, nullptr, 2)))) return false;
     std::printf("devsim dip %d %s\n", bank, digits.c_str());
     return true;
 }
 
 // "scan TEXT": the scanner on the peripheral port reads the rest of the line, where \r, \n, \\ and
 // \xHH stand for those bytes. false for a broken escape.
-bool takeScanLine(devsim::Printer* printer, const std::string& line)
+bool takeScanLine(devsim::Printer& printer, std::istringstream&, const std::string& line)
 {
     const size_t at = line.find("scan ");
     if (at == std::string::npos) return false;
@@ -168,7 +162,7 @@ bool takeScanLine(devsim::Printer* printer, const std::string& line)
             return false;
     }
     if (bytes.empty()) return false;
-    devsim::scanPeripheral(*printer, bytes);
+    devsim::scanPeripheral(printer, bytes);
     std::printf("devsim scan %zu bytes\n", bytes.size());
     return true;
 }
@@ -177,7 +171,7 @@ bool takeScanLine(devsim::Printer* printer, const std::string& line)
 std::mutex g_usbLock;
 devsim::UsbDevice* g_usb = nullptr;
 
-bool takeUsbLine(std::istringstream& words)
+bool takeUsbLine(devsim::Printer&, std::istringstream& words, const std::string&)
 {
     std::string action, more;
     if (!(words >> action) || (words >> more) || (action != "plug" && action != "unplug")) return false;
@@ -265,136 +259,481 @@ int openInputFile(const std::string& path)
     return ::open(path.c_str(), (S_ISFIFO(st.st_mode) ? O_RDWR : O_RDONLY) | O_CLOEXEC);
 }
 
+// "drawer N open|close": drawer 1 or 2 opened or closed by hand.
+bool takeDrawerLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    int drawer = 0;
+    std::string action;
+    if (!(words >> drawer >> action) || (drawer != 1 && drawer != 2) ||
+        (action != "open" && action != "close"))
+        return false;
+    printer.setDrawerOpen(drawer, action == "open");
+    std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
+    return true;
+}
+
+bool takeCoverLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    std::string action;
+    if (!(words >> action) || (action != "open" && action != "close")) return false;
+    printer.setCoverOpen(action == "open");
+    std::printf("devsim cover %s\n", action == "open" ? "open" : "closed");
+    return true;
+}
+
+// "paper end", "paper near" (or "near-end"), "paper present" (or "ok"): the receipt paper's state,
+// confirmed in the words given.
+bool takePaperLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    static const std::pair<const char*, devsim::Paper> kPapers[] = {
+        {"end", devsim::Paper::Empty},        {"near", devsim::Paper::NearEnd},
+        {"near-end", devsim::Paper::NearEnd}, {"present", devsim::Paper::Present},
+        {"ok", devsim::Paper::Present},
+    };
+    std::string action;
+    if (!(words >> action)) return false;
+    const auto* paper = std::find_if(std::begin(kPapers), std::end(kPapers),
+                                     [&](const auto& p) { return action == p.first; });
+    if (paper == std::end(kPapers)) return false;
+    printer.setPaper(paper->second);
+    std::printf("devsim paper %s\n", action.c_str());
+    return true;
+}
+
+// "restart": the printer goes away for its restart time and comes back as it starts.
+bool takeRestartLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    std::string more;
+    if (words >> more) return false;
+    printer.requestRestart();
+    std::printf("devsim restart\n");
+    return true;
+}
+
+// "battery LEVEL [charging]": level 0 (empty) to 6 (full); the charger as "charging", "1" or "0".
+bool takeBatteryLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    int level = -1;
+    std::string charger;
+    words >> level;
+    words >> charger;
+    const bool known = charger.empty() || charger == "0" || charger == "1" || charger == "charging";
+    const bool charging = charger == "1" || charger == "charging";
+    if (!known || !printer.setBattery(level, charging)) return false;
+    std::printf("devsim battery %d%s\n", level, charging ? " charging" : "");
+    return true;
+}
+
+// "sensor N on|off": sensor 2 or 3 of the fourth automatic-status byte (bits 2 and 3).
+bool takeSensorLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    int sensor = 0;
+    std::string action, rest;
+    const bool read = (words >> sensor >> action) && !(words >> rest) && (action == "on" || action == "off");
+    if (!read || !printer.setSensor(sensor, action == "on")) return false;
+    std::printf("devsim sensor %d %s\n", sensor, action.c_str());
+    return true;
+}
+
+// "label take": the label waiting at the peeler is taken.
+bool takeLabelLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    std::string action;
+    if (!(words >> action) || action != "take") return false;
+    std::printf(printer.takeLabel() ? "devsim label taken\n" : "devsim label take: no label waits\n");
+    return true;
+}
+
+// "slip insert [VALUE]", "slip remove" or "slip take": a person's form in the slip station.
+bool takeSlipLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    std::string action, value;
+    if (!(words >> action) || (action != "insert" && action != "remove" && action != "take")) return false;
+    if (action == "insert" && (words >> value))
+        std::printf(printer.insertSlip(value) ? "devsim slip inserted\n"
+                                              : "devsim slip insert: no insertion waits\n");
+    else if (action == "insert")
+        std::printf(printer.insertSlip() ? "devsim slip inserted\n"
+                                         : "devsim slip insert: no insertion waits\n");
+    else
+        std::printf(printer.removeSlip() ? "devsim slip removed\n" : "devsim slip remove: no form to take\n");
+    return true;
+}
+
+// "micr insert LINE": a check at the MICR reader's entrance, its line the rest of the input line
+// (in double quotes or not); "micr take": the check taken from the exit (or as it comes out).
+bool takeMicrLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    std::string action, text;
+    if (!(words >> action) || (action != "insert" && action != "take")) return false;
+    if (action == "take") {
+        std::printf(printer.takeMicrCheck() ? "devsim micr check taken\n" : "devsim micr take: no check\n");
+        return true;
+    }
+    std::getline(words >> std::ws, text);
+    // A line written in double quotes is taken without them.
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    std::printf(printer.offerMicrCheck(text) ? "devsim micr check offered\n"
+                                             : "devsim micr insert: the path is not free or no reader\n");
+    return true;
+}
+
+// "ink receipt|slip near-end|empty|removed|cleaning|ok": a station's ink cartridge.
+bool takeInkLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    static const std::pair<const char*, devsim::Printer::Ink> kInks[] = {
+        {"near-end", devsim::Printer::Ink::NearEnd},
+        {"empty", devsim::Printer::Ink::Empty},
+        {"removed", devsim::Printer::Ink::Removed},
+        {"cleaning", devsim::Printer::Ink::Cleaning},
+        {"ok", devsim::Printer::Ink::Ok}};
+    std::string station, state, rest;
+    const bool read = (words >> station >> state) && !(words >> rest);
+    const auto* ink =
+        std::find_if(std::begin(kInks), std::end(kInks), [&](const auto& k) { return state == k.first; });
+    if (!read || (station != "receipt" && station != "slip") || ink == std::end(kInks)) return false;
+    printer.setInk(station == "slip" ? devsim::Printer::InkStation::Slip
+                                     : devsim::Printer::InkStation::Receipt,
+                   ink->second);
+    std::printf("devsim ink %s %s\n", station.c_str(), state.c_str());
+    return true;
+}
+
+// "counter N VALUE": maintenance counter N (1 to 127) gets the total VALUE.
+bool takeCounterLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    int number = 0;
+    long long total = -1;
+    std::string rest;
+    if (!(words >> number >> total) || (words >> rest) || number < 1 || number > 127 || total < 0 ||
+        total > 0xFFFFFFFFll)
+        return false;
+    devsim::setMaintenanceCounter(printer, number, static_cast<std::uint32_t>(total));
+    std::printf("devsim counter %d %lld\n", number, total);
+    return true;
+}
+
+// "set PATH VALUE": the value is the rest of the line, blanks included.
+bool takeSetLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    std::string path, value;
+    if (!(words >> path)) return false;
+    std::getline(words >> std::ws, value);
+    printer.setSetting(path, value);
+    std::printf("devsim set %s %s\n", path.c_str(), value.c_str());
+    return true;
+}
+
+// A person's lines, one command a line by its first word (the table below); a line no command
+// takes is named and skipped. The end of the input ends nothing: devsim runs until it is stopped.
+// take() answers false for a line it does not know, which is named with the command's own form
+// (hint) or with the forms of every command.
+struct PersonCommand {
+    const char* word;
+    const char* form;   // in the list of every command
+    const char* hint;   // nullptr: the list of every command
+    bool (*take)(devsim::Printer& printer, std::istringstream& words, const std::string& line);
+};
+
+const PersonCommand kPersonCommands[] = {
+    {"drawer", "drawer 1|2 open|close", nullptr, takeDrawerLine},
+    {"dip", "dip 1|2 BBBBBBBB of the model's banks", nullptr, takeDipLine},
+    {"scan", "scan TEXT", nullptr, takeScanLine},
+    {"set", "set PATH VALUE", "set PATH VALUE", takeSetLine},
+    {"battery", "battery 0..6 [charging]", "battery 0..6 [charging]", takeBatteryLine},
+    {"sensor", "sensor 2|3 on|off", "sensor 2|3 on|off", takeSensorLine},
+    {"label", "label take", nullptr, takeLabelLine},
+    {"slip", "slip insert [VALUE]|remove|take", nullptr, takeSlipLine},
+    {"micr", "micr insert LINE|take", nullptr, takeMicrLine},
+    {"ink", "ink receipt|slip STATE", "ink receipt|slip near-end|empty|removed|cleaning|ok", takeInkLine},
+    {"counter", "counter N VALUE", "counter 1..127 VALUE", takeCounterLine},
+    {"cover", "cover open|close", nullptr, takeCoverLine},
+    {"paper", "paper end|near|near-end|present|ok", nullptr, takePaperLine},
+    {"restart", "restart", nullptr, takeRestartLine},
+    {"usb", "usb plug|unplug", nullptr, takeUsbLine},
+};
+
+// The forms of every command, as an unknown line is answered.
+const std::string& everyCommandForm()
+{
+    static const std::string forms = [] {
+        std::string all;
+        for (const PersonCommand& c : kPersonCommands) all += (all.empty() ? "" : ", ") + std::string(c.form);
+        return all;
+    }();
+    return forms;
+}
+
 void readPersonCommands(devsim::Printer* printer, int inputFd)
 {
     PersonInput input(inputFd);
     std::string line;
     while (input.nextLine(line)) {
         std::istringstream words(line);
-        std::string what, action;
-        int drawer = 0;
+        std::string what;
         if (!(words >> what)) continue;
-        if (what == "drawer" && (words >> drawer >> action) && (drawer == 1 || drawer == 2) &&
-            (action == "open" || action == "close")) {
-            printer->setDrawerOpen(drawer, action == "open");
-            std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
-        } else if (what == "cover" && (words >> action) && (action == "open" || action == "close")) {
-            printer->setCoverOpen(action == "open");
-            std::printf("devsim cover %s\n", action == "open" ? "open" : "closed");
-        } else if (what == "paper" && (words >> action) &&
-                   (action == "end" || action == "near" || action == "present" || action == "near-end" ||
-                    action == "ok")) {
-            // "paper end", "paper near" (or "near-end"), "paper present" (or "ok"): the receipt
-            // paper's state, confirmed in the words given.
-            printer->setPaper(action == "end"                         ? devsim::Paper::Empty
-                              : action == "near" || action == "near-end" ? devsim::Paper::NearEnd
-                                                                       : devsim::Paper::Present);
-            std::printf("devsim paper %s\n", action.c_str());
-        } else if (what == "restart" && !(words >> action)) {
-            // "restart": the printer goes away for its restart time and comes back as it starts.
-            printer->requestRestart();
-            std::printf("devsim restart\n");
-        } else if (what == "battery") {
-            // "battery LEVEL [charging]": level 0 (empty) to 6 (full); the charger as "charging",
-            // "1" or "0".
-            int level = -1;
-            std::string charger;
-            words >> level;
-            words >> charger;
-            const bool known = charger.empty() || charger == "0" || charger == "1" || charger == "charging";
-            const bool charging = charger == "1" || charger == "charging";
-            if (known && printer->setBattery(level, charging))
-                std::printf("devsim battery %d%s\n", level, charging ? " charging" : "");
-            else
-                std::fprintf(stderr, "devsim: unknown input \"%s\" (battery 0..6 [charging])\n", line.c_str());
-        } else if (what == "sensor") {
-            // "sensor N on|off": sensor 2 or 3 of the fourth automatic-status byte (bits 2 and 3).
-            int sensor = 0;
-            std::string rest;
-            const bool read = (words >> sensor >> action) && !(words >> rest) && (action == "on" || action == "off");
-            if (read && printer->setSensor(sensor, action == "on"))
-                std::printf("devsim sensor %d %s\n", sensor, action.c_str());
-            else
-                std::fprintf(stderr, "devsim: unknown input \"%s\" (sensor 2|3 on|off)\n", line.c_str());
-        } else if (what == "label" && (words >> action) && action == "take") {
-            // "label take": the label waiting at the peeler is taken.
-            if (printer->takeLabel())
-                std::printf("devsim label taken\n");
-            else
-                std::printf("devsim label take: no label waits\n");
-        } else if (what == "slip" && (words >> action) &&
-                   (action == "insert" || action == "remove" || action == "take")) {
-            // "slip insert [VALUE]", "slip remove" or "slip take": a person's form in the slip station.
-            std::string value;
-            if (action == "insert" && (words >> value))
-                std::printf(printer->insertSlip(value) ? "devsim slip inserted\n" : "devsim slip insert: no insertion waits\n");
-            else if (action == "insert")
-                std::printf(printer->insertSlip() ? "devsim slip inserted\n" : "devsim slip insert: no insertion waits\n");
-            else
-                std::printf(printer->removeSlip() ? "devsim slip removed\n" : "devsim slip remove: no form to take\n");
-        } else if (what == "micr" && (words >> action) && (action == "insert" || action == "take")) {
-            // "micr insert LINE": a check at the MICR reader's entrance, its line the rest of the
-            // input line (in double quotes or not); "micr take": the check taken from the exit (or
-            // as it comes out).
-            std::string text;
-            if (action == "insert") {
-                std::getline(words >> std::ws, text);
-                // A line written in double quotes is taken without them.
-                if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-                std::printf(printer->offerMicrCheck(text) ? "devsim micr check offered\n"
-                                                          : "devsim micr insert: the path is not free or no reader\n");
-            } else {
-                std::printf(printer->takeMicrCheck() ? "devsim micr check taken\n" : "devsim micr take: no check\n");
-            }
-        } else if (what == "ink") {
-            // "ink receipt|slip near-end|empty|removed|cleaning|ok": a station's ink cartridge.
-            static const std::pair<const char*, devsim::Printer::Ink> kInks[] = {
-                {"near-end", devsim::Printer::Ink::NearEnd}, {"empty", devsim::Printer::Ink::Empty},
-                {"removed", devsim::Printer::Ink::Removed},   {"cleaning", devsim::Printer::Ink::Cleaning},
-                {"ok", devsim::Printer::Ink::Ok}};
-            std::string station, state, rest;
-            const bool read = (words >> station >> state) && !(words >> rest);
-            const auto* ink = std::find_if(std::begin(kInks), std::end(kInks), [&](const auto& k) { return state == k.first; });
-            if (read && (station == "receipt" || station == "slip") && ink != std::end(kInks)) {
-                printer->setInk(station == "slip" ? devsim::Printer::InkStation::Slip : devsim::Printer::InkStation::Receipt,
-                                ink->second);
-                std::printf("devsim ink %s %s\n", station.c_str(), state.c_str());
-            } else {
-                std::fprintf(stderr, "devsim: unknown input \"%s\" (ink receipt|slip near-end|empty|removed|cleaning|ok)\n",
-                             line.c_str());
-            }
-        } else if (what == "counter") {
-            // "counter N VALUE": maintenance counter N (1 to 127) gets the total VALUE.
-            int number = 0;
-            long long total = -1;
-            std::string rest;
-            if ((words >> number >> total) && !(words >> rest) && number >= 1 && number <= 127 && total >= 0 &&
-                total <= 0xFFFFFFFFll) {
-                devsim::setMaintenanceCounter(*printer, number, static_cast<std::uint32_t>(total));
-                std::printf("devsim counter %d %lld\n", number, total);
-            } else {
-                std::fprintf(stderr, "devsim: unknown input \"%s\" (counter 1..127 VALUE)\n", line.c_str());
-            }
-        } else if (what == "set") {
-            // "set PATH VALUE": the value is the rest of the line, blanks included.
-            std::string path, value;
-            if (!(words >> path)) {
-                std::fprintf(stderr, "devsim: unknown input \"%s\" (set PATH VALUE)\n", line.c_str());
-            } else {
-                std::getline(words >> std::ws, value);
-                printer->setSetting(path, value);
-                std::printf("devsim set %s %s\n", path.c_str(), value.c_str());
-            }
-        } else if (!(what == "dip" && takeDipLine(printer, words)) &&
-                   !(what == "scan" && takeScanLine(printer, line)) && !(what == "usb" && takeUsbLine(words))) {
-            std::fprintf(
-                stderr,
-                "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], sensor 2|3 on|off, label take, slip insert [VALUE]|remove|take, micr insert LINE|take, ink receipt|slip STATE, counter N VALUE, cover open|close, paper end|near|near-end|present|ok, restart, usb plug|unplug)\n",
-                line.c_str());
-        }
+        const auto* command = std::find_if(std::begin(kPersonCommands), std::end(kPersonCommands),
+                                           [&](const PersonCommand& c) { return what == c.word; });
+        if (command == std::end(kPersonCommands) || !command->take(*printer, words, line))
+            std::fprintf(stderr, "devsim: unknown input \"%s\" (%s)\n", line.c_str(),
+                         command != std::end(kPersonCommands) && command->hint ? command->hint
+                                                                               : everyCommandForm().c_str());
         std::fflush(stdout);
     }
+}
+
+// What the command line asks for.
+struct Arguments {
+    bool list = false, pty = false, displayFrames = false, logTimes = false;
+    std::string display = "text";
+    std::string model, listen, out, models, udp, journal, passPhraseFile, inputFile;
+    std::optional<std::string> idle, logLimit, drawerClose;
+    devsim::UsbOptions usb;
+};
+
+template <auto Flag> void setFlag(Arguments& args) { args.*Flag = true; }
+template <auto Text> std::string& textOf(Arguments& args) { return args.*Text; }
+template <auto Text> std::string& givenTextOf(Arguments& args) { return (args.*Text).emplace(); }
+template <auto Text> std::string& usbTextOf(Arguments& args) { return args.usb.*Text; }
+
+bool checkDisplay(const std::string& display)
+{
+    if (display == "text" || display == "graphic") return true;
+    std::fprintf(stderr, "devsim: --display wants text or graphic, got \"%s\"\n", display.c_str());
+    return false;
+}
+
+// An option of the command line: a flag (set) or one with a value (the argument after it, into
+// valueOf(), then checked by check() when there is one).
+struct Option {
+    const char* name;
+    void (*set)(Arguments& args);
+    std::string& (*valueOf)(Arguments& args);
+    bool (*check)(const std::string& value);
+};
+
+const Option kOptions[] = {
+    {"--list-models", setFlag<&Arguments::list>, nullptr, nullptr},
+    {"--pty", setFlag<&Arguments::pty>, nullptr, nullptr},
+    {"--graphic-display", [](Arguments& args) { args.display = "graphic"; }, nullptr, nullptr},
+    {"--display-frames", setFlag<&Arguments::displayFrames>, nullptr, nullptr},
+    {"--log-times", setFlag<&Arguments::logTimes>, nullptr, nullptr},
+    {"--display", nullptr, textOf<&Arguments::display>, checkDisplay},
+    {"--model", nullptr, textOf<&Arguments::model>, nullptr},
+    {"--listen", nullptr, textOf<&Arguments::listen>, nullptr},
+    {"--out", nullptr, textOf<&Arguments::out>, nullptr},
+    {"--models", nullptr, textOf<&Arguments::models>, nullptr},
+    {"--udp", nullptr, textOf<&Arguments::udp>, nullptr},
+    {"--journal", nullptr, textOf<&Arguments::journal>, nullptr},
+    {"--idle-timeout", nullptr, givenTextOf<&Arguments::idle>, nullptr},
+    {"--log-limit", nullptr, givenTextOf<&Arguments::logLimit>, nullptr},
+    {"--input", nullptr, textOf<&Arguments::inputFile>, nullptr},
+    {"--pass-phrase-file", nullptr, textOf<&Arguments::passPhraseFile>, nullptr},
+    {"--usb", nullptr, usbTextOf<&devsim::UsbOptions::kind>, nullptr},
+    {"--usb-serial", nullptr, usbTextOf<&devsim::UsbOptions::serial>, nullptr},
+    {"--usb-vendor", nullptr, usbTextOf<&devsim::UsbOptions::vendorId>, nullptr},
+    {"--usb-product", nullptr, usbTextOf<&devsim::UsbOptions::productId>, nullptr},
+    {"--usb-class", nullptr, usbTextOf<&devsim::UsbOptions::interfaceClass>, nullptr},
+    {"--drawer-close-ms", nullptr, givenTextOf<&Arguments::drawerClose>, nullptr},
+};
+
+// The arguments in their order; the exit code when the program ends with them (--help, or an
+// argument it does not take).
+std::optional<int> parseArguments(int argc, char** argv, Arguments& args)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        const auto* option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                          [&](const Option& o) { return a == o.name; });
+        if (option == std::end(kOptions)) {
+            std::fprintf(stderr, "devsim: unknown argument \"%s\"\n", a.c_str());
+            return usage();
+        }
+        if (option->set) {
+            option->set(args);
+            continue;
+        }
+        if (i + 1 >= argc) return usage();
+        std::string& value = option->valueOf(args);
+        value = argv[++i];
+        if (option->check && !option->check(value)) return 2;
+    }
+    return std::nullopt;
+}
+
+int listModels(const std::string& models)
+{
+    std::string folder = models.empty() ? devsim::Printer::defaultModelsFolder() : models;
+    if (!plat::directoryExists(folder)) {
+        std::fprintf(stderr, "devsim: no models folder %s\n", folder.c_str());
+        return 1;
+    }
+    for (const std::string& n : devsim::Printer::listModels(models)) std::printf("%s\n", n.c_str());
+    return 0;
+}
+
+// The model file's name for the one a person wrote; false, with the models there, when none is.
+bool resolveModel(std::string& model, const std::string& models)
+{
+    if (auto found = devsim::Printer::findModel(model, models)) {
+        model = *found;
+        return true;
+    }
+    std::string folder = models.empty() ? devsim::Printer::defaultModelsFolder() : models;
+    std::fprintf(stderr, "devsim: unknown model \"%s\"; the models in %s:\n", model.c_str(), folder.c_str());
+    for (const std::string& n : devsim::Printer::listModels(models))
+        std::fprintf(stderr, "  %s\n", n.c_str());
+    return false;
+}
+
+// The numbers of the options into the printer's options and the idle time; false, with a
+// message, for one that is not a number of its kind.
+bool takeNumbers(const Arguments& args, devsim::Options& opt, DWORD& idleMs)
+{
+    if (args.idle && !parseSeconds(*args.idle, idleMs)) {
+        std::fprintf(stderr, "devsim: --idle-timeout wants seconds (0 for none), got \"%s\"\n",
+                     args.idle->c_str());
+        return false;
+    }
+    if (args.logLimit && !parseCount(*args.logLimit, opt.logFileLimit)) {
+        std::fprintf(stderr, "devsim: --log-limit wants a number of bytes (0 for none), got \"%s\"\n",
+                     args.logLimit->c_str());
+        return false;
+    }
+    size_t closeMs = 0;
+    if (args.drawerClose && (!parseCount(*args.drawerClose, closeMs) || closeMs > 24 * 3600 * 1000)) {
+        std::fprintf(stderr, "devsim: --drawer-close-ms wants milliseconds (0 for never), got \"%s\"\n",
+                     args.drawerClose->c_str());
+        return false;
+    }
+    opt.drawerCloseMs = static_cast<DWORD>(closeMs);
+    return true;
+}
+
+// The pass phrase from a file, so that it never shows in a process list: its first line.
+bool readPassPhrase(const std::string& file, std::string& phrase)
+{
+    auto text = plat::readFile(file);
+    if (!text) {
+        std::fprintf(stderr, "devsim: cannot read the pass-phrase file %s\n", file.c_str());
+        return false;
+    }
+    phrase = text->substr(0, text->find_first_of("\r\n"));
+    return true;
+}
+
+// Signals are taken by sigwait in main; they are blocked before any thread starts.
+sigset_t blockSignals()
+{
+    sigset_t sigs;
+    sigemptyset(&sigs);
+    sigaddset(&sigs, SIGINT);
+    sigaddset(&sigs, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGTTIN, SIG_IGN);
+    return sigs;
+}
+
+// The running printer and its ways in, ended in the reverse order.
+struct Devices {
+    std::unique_ptr<devsim::Printer> printer;
+    std::unique_ptr<devsim::TcpServer> server;
+    std::unique_ptr<devsim::PtyEndpoint> terminal;
+    std::unique_ptr<devsim::UsbDevice> usb;
+    std::unique_ptr<devsim::NetAgent> agent;
+    std::unique_ptr<devsim::NetLink> link;
+};
+
+// The serial and USB ways in and the network side; the exit code when one cannot start.
+std::optional<int> startWaysIn(Arguments& args, Devices& d)
+{
+    std::string error;
+    if (args.pty || !args.usb.kind.empty()) {
+        d.terminal = devsim::PtyEndpoint::open(*d.printer, &error);
+        if (!d.terminal) {
+            std::fprintf(stderr, "devsim: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!args.usb.kind.empty()) {
+        args.usb.model = args.model;
+        args.usb.dataPath = d.terminal->slavePath();
+        d.usb = devsim::UsbDevice::plug(args.usb, &error);
+        if (!d.usb) {
+            std::fprintf(stderr, "devsim: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // The network side answers the configuration protocol on UDP port 3289 of that address.
+    if (!args.udp.empty()) {
+        devsim::NetSettings net;
+        net.serialNumber = d.printer->model().serialNumber;
+        devsim::NetAgent::Options o;
+        o.address = args.udp;
+        d.agent = devsim::NetAgent::start(net, o, &error);
+        if (!d.agent) {
+            std::fprintf(stderr, "devsim: %s\n", error.c_str());
+            return 1;
+        }
+        // The tree's IPv4 keys and the agent's IP settings are one state from here on.
+        d.link = std::make_unique<devsim::NetLink>(*d.printer, *d.agent);
+    }
+    return std::nullopt;
+}
+
+// The printer, its TCP server and the other ways in; the exit code when one cannot start.
+std::optional<int> startDevices(Arguments& args, const devsim::Options& opt, const std::string& host,
+                                long port, DWORD idleMs, Devices& d)
+{
+    std::string error;
+    d.printer = devsim::Printer::create(args.model, opt, &error);
+    if (!d.printer) {
+        std::fprintf(stderr, "devsim: %s\n", error.c_str());
+        return 1;
+    }
+    if (opt.graphicDisplay && d.printer->model().customerDisplay.kind != "graphic") {
+        std::fprintf(stderr, "devsim: model %s has no graphic customer display\n", args.model.c_str());
+        return 2;
+    }
+    d.server = devsim::TcpServer::start(*d.printer, host, static_cast<int>(port), &error);
+    if (!d.server) {
+        std::fprintf(stderr, "devsim: %s\n", error.c_str());
+        return 1;
+    }
+    d.server->setIdleTimeout(idleMs);
+    return startWaysIn(args, d);
+}
+
+// The start line of this run's part of an appended log, and where the printer can be reached.
+void announce(const Arguments& args, const std::string& host, const Devices& d)
+{
+    std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    d.printer->addLogLine("== devsim start: model " + args.model + ", listening on " + shown + ":" +
+                          std::to_string(d.server->port()) + ", " + localTimeText());
+    std::printf("devsim %s listening on %s:%d\n", args.model.c_str(), shown.c_str(), d.server->port());
+    if (d.agent) std::printf("devsim udp %s:3289\n", args.udp.c_str());
+    if (d.terminal) std::printf("devsim pty %s\n", d.terminal->slavePath().c_str());
+    if (d.usb) std::printf("devsim usb plugged %s\n", d.usb->path().c_str());
+    std::fflush(stdout);
+}
+
+void stopDevices(Devices& d)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_usbLock);
+        g_usb = nullptr;
+        d.usb.reset();
+    }
+    d.link.reset();
+    d.agent.reset();
+    d.terminal.reset();
+    d.server.reset();
+    d.printer->flushPage();
 }
 
 }   // namespace
@@ -406,233 +745,52 @@ int main(int argc, char** argv)
     // heap, which then keeps growing in pieces: the resident size crept past 64 MiB under a long
     // random mix. With the threshold fixed, every such buffer goes back to the system when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    bool list = false, pty = false, graphicDisplay = false, displayFrames = false, logTimes = false;
-    std::string display = "text";
-    std::string model, listen, out, models, udp, journal, passPhraseFile, inputFile;
-    std::optional<std::string> idle, logLimit, drawerClose;
-    devsim::UsbOptions usbOptions;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (a == "--list-models")
-            list = true;
-        else if (a == "--pty")
-            pty = true;
-        else if (a == "--graphic-display")
-            display = "graphic";
-        else if (a == "--display-frames")
-            displayFrames = true;
-        else if (a == "--log-times")
-            logTimes = true;
-        else if (a == "--display") {
-            if (!value(display)) return usage();
-            if (display != "text" && display != "graphic") {
-                std::fprintf(stderr, "devsim: --display wants text or graphic, got \"%s\"\n", display.c_str());
-                return 2;
-            }
-        } else if (a == "--model") {
-            if (!value(model)) return usage();
-        } else if (a == "--listen") {
-            if (!value(listen)) return usage();
-        } else if (a == "--out") {
-            if (!value(out)) return usage();
-        } else if (a == "--models") {
-            if (!value(models)) return usage();
-        } else if (a == "--udp") {
-            if (!value(udp)) return usage();
-        } else if (a == "--journal") {
-            if (!value(journal)) return usage();
-        } else if (a == "--idle-timeout") {
-            if (!value(idle.emplace())) return usage();
-        } else if (a == "--log-limit") {
-            if (!value(logLimit.emplace())) return usage();
-        } else if (a == "--input") {
-            if (!value(inputFile)) return usage();
-        } else if (a == "--pass-phrase-file") {
-            if (!value(passPhraseFile)) return usage();
-        } else if (a == "--usb") {
-            if (!value(usbOptions.kind)) return usage();
-        } else if (a == "--usb-serial") {
-            if (!value(usbOptions.serial)) return usage();
-        } else if (a == "--usb-vendor") {
-            if (!value(usbOptions.vendorId)) return usage();
-        } else if (a == "--usb-product") {
-            if (!value(usbOptions.productId)) return usage();
-        } else if (a == "--usb-class") {
-            if (!value(usbOptions.interfaceClass)) return usage();
-        } else if (a == "--drawer-close-ms") {
-            if (!value(drawerClose.emplace())) return usage();
-        } else {
-            std::fprintf(stderr, "devsim: unknown argument \"%s\"\n", a.c_str());
-            return usage();
-        }
-    }
-    if (list) {
-        std::string folder = models.empty() ? devsim::Printer::defaultModelsFolder() : models;
-        if (!plat::directoryExists(folder)) {
-            std::fprintf(stderr, "devsim: no models folder %s\n", folder.c_str());
-            return 1;
-        }
-        for (const std::string& n : devsim::Printer::listModels(models)) std::printf("%s\n", n.c_str());
-        return 0;
-    }
-    if (model.empty() || listen.empty() || out.empty()) return usage();
-    if (auto found = devsim::Printer::findModel(model, models)) {
-        model = *found;
-    } else {
-        std::string folder = models.empty() ? devsim::Printer::defaultModelsFolder() : models;
-        std::fprintf(stderr, "devsim: unknown model \"%s\"; the models in %s:\n", model.c_str(),
-                     folder.c_str());
-        for (const std::string& n : devsim::Printer::listModels(models))
-            std::fprintf(stderr, "  %s\n", n.c_str());
-        return 2;
-    }
+    Arguments args;
+    if (auto code = parseArguments(argc, argv, args)) return *code;
+    if (args.list) return listModels(args.models);
+    if (args.model.empty() || args.listen.empty() || args.out.empty()) return usage();
+    if (!resolveModel(args.model, args.models)) return 2;
     DWORD idleMs = kDefaultIdleMs;
-    if (idle && !parseSeconds(*idle, idleMs)) {
-        std::fprintf(stderr, "devsim: --idle-timeout wants seconds (0 for none), got \"%s\"\n",
-                     idle->c_str());
-        return 2;
-    }
     devsim::Options opt;
-    if (logLimit && !parseCount(*logLimit, opt.logFileLimit)) {
-        std::fprintf(stderr, "devsim: --log-limit wants a number of bytes (0 for none), got \"%s\"\n",
-                     logLimit->c_str());
-        return 2;
-    }
-
-    size_t closeMs = 0;
-    if (drawerClose && (!parseCount(*drawerClose, closeMs) || closeMs > 24 * 3600 * 1000)) {
-        std::fprintf(stderr, "devsim: --drawer-close-ms wants milliseconds (0 for never), got \"%s\"\n",
-                     drawerClose->c_str());
-        return 2;
-    }
-    opt.drawerCloseMs = static_cast<DWORD>(closeMs);
-    graphicDisplay = display == "graphic";
-    opt.graphicDisplay = graphicDisplay;
-    opt.displayFrames = displayFrames;
-    opt.logTimes = logTimes;
+    if (!takeNumbers(args, opt, idleMs)) return 2;
+    opt.graphicDisplay = args.display == "graphic";
+    opt.displayFrames = args.displayFrames;
+    opt.logTimes = args.logTimes;
 
     std::string host;
     long port = 0;
-    if (!splitListen(listen, host, port)) return 2;
+    if (!splitListen(args.listen, host, port)) return 2;
     int inputFd = STDIN_FILENO;
-    if (!inputFile.empty() && (inputFd = openInputFile(inputFile)) < 0) {
-        std::fprintf(stderr, "devsim: cannot open the input %s: %s\n", inputFile.c_str(), std::strerror(errno));
+    if (!args.inputFile.empty() && (inputFd = openInputFile(args.inputFile)) < 0) {
+        std::fprintf(stderr, "devsim: cannot open the input %s: %s\n", args.inputFile.c_str(),
+                     std::strerror(errno));
         return 2;
     }
+    sigset_t sigs = blockSignals();
 
-    // Signals are taken by sigwait below; block them before any thread starts.
-    sigset_t sigs;
-    sigemptyset(&sigs);
-    sigaddset(&sigs, SIGINT);
-    sigaddset(&sigs, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGTTIN, SIG_IGN);
-
-    opt.modelsFolder = models;
-    opt.outFolder = out;
-    opt.journalRoot = journal;
-    if (!passPhraseFile.empty()) {
-        // From a file, so that the phrase never shows in a process list; its first line.
-        auto text = plat::readFile(passPhraseFile);
-        if (!text) {
-            std::fprintf(stderr, "devsim: cannot read the pass-phrase file %s\n", passPhraseFile.c_str());
-            return 2;
-        }
-        opt.envelopePassPhrase = text->substr(0, text->find_first_of("\r\n"));
-    }
-    std::string error;
-    auto printer = devsim::Printer::create(model, opt, &error);
-    if (!printer) {
-        std::fprintf(stderr, "devsim: %s\n", error.c_str());
-        return 1;
-    }
-    if (graphicDisplay && printer->model().customerDisplay.kind != "graphic") {
-        std::fprintf(stderr, "devsim: model %s has no graphic customer display\n", model.c_str());
+    opt.modelsFolder = args.models;
+    opt.outFolder = args.out;
+    opt.journalRoot = args.journal;
+    if (!args.passPhraseFile.empty() && !readPassPhrase(args.passPhraseFile, opt.envelopePassPhrase))
         return 2;
-    }
-    auto server = devsim::TcpServer::start(*printer, host, static_cast<int>(port), &error);
-    if (!server) {
-        std::fprintf(stderr, "devsim: %s\n", error.c_str());
-        return 1;
-    }
-    server->setIdleTimeout(idleMs);
-    std::unique_ptr<devsim::PtyEndpoint> terminal;
-    if (pty || !usbOptions.kind.empty()) {
-        terminal = devsim::PtyEndpoint::open(*printer, &error);
-        if (!terminal) {
-            std::fprintf(stderr, "devsim: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    std::unique_ptr<devsim::UsbDevice> usb;
-    if (!usbOptions.kind.empty()) {
-        usbOptions.model = model;
-        usbOptions.dataPath = terminal->slavePath();
-        usb = devsim::UsbDevice::plug(usbOptions, &error);
-        if (!usb) {
-            std::fprintf(stderr, "devsim: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    // The network side answers the configuration protocol on UDP port 3289 of that address.
-    std::unique_ptr<devsim::NetAgent> agent;
-    std::unique_ptr<devsim::NetLink> link;
-    if (!udp.empty()) {
-        devsim::NetSettings net;
-        net.serialNumber = printer->model().serialNumber;
-        devsim::NetAgent::Options o;
-        o.address = udp;
-        agent = devsim::NetAgent::start(net, o, &error);
-        if (!agent) {
-            std::fprintf(stderr, "devsim: %s\n", error.c_str());
-            return 1;
-        }
-        // The tree's IPv4 keys and the agent's IP settings are one state from here on.
-        link = std::make_unique<devsim::NetLink>(*printer, *agent);
-    }
-    std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
-    // Where this run's part of an appended log begins.
-    printer->addLogLine("== devsim start: model " + model + ", listening on " + shown + ":" +
-                        std::to_string(server->port()) + ", " + localTimeText());
-    std::printf("devsim %s listening on %s:%d\n", model.c_str(), shown.c_str(), server->port());
-    if (agent) std::printf("devsim udp %s:3289\n", udp.c_str());
-    if (terminal) std::printf("devsim pty %s\n", terminal->slavePath().c_str());
-    if (usb) std::printf("devsim usb plugged %s\n", usb->path().c_str());
-    std::fflush(stdout);
+    Devices devices;
+    if (auto code = startDevices(args, opt, host, port, idleMs, devices)) return *code;
+    announce(args, host, devices);
     {
         std::lock_guard<std::mutex> guard(g_usbLock);
-        g_usb = usb.get();
+        g_usb = devices.usb.get();
     }
 
     // A read check waiting at the exit is announced, so that a person (or a test) knows to take it.
-    printer->addListener([](devsim::Signal signal) {
+    devices.printer->addListener([](devsim::Signal signal) {
         if (signal != devsim::Signal::MicrCheckAtExit) return;
         std::printf("devsim micr check at the exit\n");
         std::fflush(stdout);
     });
-    std::thread(readPersonCommands, printer.get(), inputFd).detach();
+    std::thread(readPersonCommands, devices.printer.get(), inputFd).detach();
 
     int sig = 0;
     sigwait(&sigs, &sig);
-    {
-        std::lock_guard<std::mutex> guard(g_usbLock);
-        g_usb = nullptr;
-        usb.reset();
-    }
-    link.reset();
-    agent.reset();
-    terminal.reset();
-    server.reset();
-    printer->flushPage();
+    stopDevices(devices);
     return 0;
 }

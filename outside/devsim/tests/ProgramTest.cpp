@@ -243,6 +243,62 @@ TEST(DevsimProgram, RefusesWhatItMustNotServe)
     }
 }
 
+// Each option that takes a value names what it wants when the value is wrong or missing, and
+// the arguments count in their order: --help ends the program where it stands.
+TEST(DevsimProgram, NamesWhatEachOptionWants)
+{
+    TempDir dir;
+    const std::string none = dir.path + "/none";
+    const struct {
+        std::vector<std::string> options;   // after --model RC80T --listen 127.0.0.1:0 --out DIR
+        DWORD code;
+        const char* said;
+    } rows[] = {
+        /* 0*/ {{"--log-limit", "x"}, 2, "--log-limit wants a number of bytes (0 for none), got \"x\""},
+        /* 1*/ {{"--log-limit", "-5"}, 2, "--log-limit wants a number of bytes"},
+        /* 2*/ {{"--drawer-close-ms", "86400001"}, 2, "--drawer-close-ms wants milliseconds (0 for never)"},
+        /* 3*/ {{"--drawer-close-ms", "1.5"}, 2, "--drawer-close-ms wants milliseconds"},
+        /* 4*/ {{"--idle-timeout", "x", "--log-limit", "y"}, 2, "--idle-timeout wants seconds"},
+        /* 5*/ {{"--pass-phrase-file", none}, 2, "cannot read the pass-phrase file"},
+        /* 6*/ {{"--input", none}, 2, "cannot open the input"},
+        /* 7*/ {{"--journal"}, 2, "usage: devsim"},
+        /* 8*/ {{"--usb-class"}, 2, "usage: devsim"},
+        /* 9*/ {{"--help", "--bogus"}, 0, "usage: devsim --list-models"},
+        /*10*/ {{"-h"}, 0, "usage: devsim --list-models"},
+        /*11*/ {{"--bogus", "--help"}, 2, "unknown argument \"--bogus\""},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", dir.path};
+        args.insert(args.end(), rows[i].options.begin(), rows[i].options.end());
+        std::string out;
+        auto code = plat::runProcess(kProgram, args, 10000, &out);
+        ASSERT_TRUE(code) << "row " << i;
+        EXPECT_EQ(*code, rows[i].code) << "row " << i << ": " << out;
+        EXPECT_NE(out.find(rows[i].said), std::string::npos) << "row " << i << ": " << out;
+    }
+}
+
+// --journal ROOT keeps each cut receipt as a file under ROOT/EJ/MODEL/DAY.
+TEST(DevsimProgram, KeepsCutReceiptsInTheJournalFolder)
+{
+    TempDir dir;
+    const std::string root = dir.path + "/journal";
+    Running devsim;
+    ASSERT_TRUE(startDevsim(devsim, dir.path + "/out", {"--journal", root}));
+    int fd = connectTo(devsim.port);
+    ASSERT_GE(fd, 0);
+    // The identity request after the cut answers once the cut receipt is written.
+    const Bytes receipt = {0x1B, 0x40, 'O', 'K', 0x0A, 0x1D, 0x56, 0x00, 0x1D, 0x49, 0x01};
+    EXPECT_EQ(exchange(fd, receipt, 1), Bytes{32});
+    close(fd);
+    std::vector<std::string> kept;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root + "/EJ/RC80T", ec))
+        if (e.path().extension() == ".bin") kept.push_back(e.path().string());
+    ASSERT_EQ(kept.size(), 1u) << root;
+    EXPECT_NE(plat::readFile(kept[0]).value_or("").find("OK"), std::string::npos) << kept[0];
+}
+
 TEST(DevsimProgram, PrintsAnIpv6AddressInBrackets)
 {
     TempDir dir;
