@@ -340,6 +340,11 @@ LONG CReDovCtl::standAloneClaim(LONG timeout)
         return finish(rc, ext);
     }
     if (m_control->ReadPrinterSettings(&ext) != OPOS_SUCCESS) {
+        // A printer that does not answer the settings' requests may be another model than the
+        // logical device's: that is the reason then, not a printer that is not ready.
+        LONG otherModel = kSameModel, identity = 0;
+        if (m_control->VerifyDevice(&otherModel, &identity) != OPOS_SUCCESS && identity == OPOS_EX_WRONG_PRINTER)
+            return setupFailure(identity);
         LONG ignored = 0;
         m_control->Release(&ignored);
         m_control->SetStatisticsValue(kCommunicationErrorCount, 1);

@@ -4,7 +4,9 @@
 
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
+#include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Trace.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
@@ -286,6 +288,15 @@ LONG CUnicodeBridgeCtl::OpenService(BSTR deviceClass, BSTR deviceName, IDispatch
 
     const std::string folder = plat::moduleFolder(reinterpret_cast<const void*>(&moduleAnchor));
     m_unicodeAnswer = CheckTALVOUnicodeFunction();
+    // Text that goes through a conversion table needs the table's model: without one every print
+    // would fail, so the device is refused here, saying what its key lacks.
+    if (m_unicodeAnswer == 1 && !m_utf8 && tableBaseName(device).empty()) {
+        CloseService();
+        plat::traceFailure("UnicodeBridge %s: the device key has no ModelName (nor OptionTlvUCCvtName) and the "
+                           "name begins with no model, so no conversion table can be chosen",
+                           plat::toUtf8(device).c_str());
+        return failOpen(OPOS_OR_CONFIG, OPOS_E_NOSERVICE);
+    }
     if (m_unicodeAnswer == 1) {
         m_textConv = plat::loadModuleFromFolder(folder, "TextConvLib.so");
         if (!m_textConv) {

@@ -87,6 +87,9 @@ bool hasLogoEscape(std::u16string_view text);
 std::string tableSuffix(const std::string& baseName, const std::string& characterSetList);
 // The base name the model table gives a device name ("" when none), "_2" added for "QV-V13".
 std::string modelBaseName(const std::string& deviceName);
+// The conversion table's base name for a logical device: its key's OptionTlvUCCvtName, else its
+// ModelName, else the model its name begins with; "" when none of them gives one.
+std::string tableBaseName(const std::u16string& deviceName);
 
 class CUnicodeBridgeCtl : public plat::com::DispatchObject {
 public:

@@ -178,11 +178,11 @@ bool CUnicodeBridgeCtl::loadCharPrep()
     return m_initPrep() == 0;
 }
 
-void CUnicodeBridgeCtl::selectConvTable(std::u16string& name)
+std::string tableBaseName(const std::u16string& deviceName)
 {
     std::string base;
     HKEY key = nullptr;
-    const std::u16string path = kDeviceKeyPrefix + m_deviceName;
+    const std::u16string path = kDeviceKeyPrefix + deviceName;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
         if (auto v = readString(key, u"OptionTlvUCCvtName"))
             base = *v;
@@ -190,10 +190,13 @@ void CUnicodeBridgeCtl::selectConvTable(std::u16string& name)
             base = *m;
         RegCloseKey(key);
     }
-    if (base.empty()) {
-        base = modelBaseName(plat::toUtf8(m_deviceName));
-        if (base.empty()) return;
-    }
+    return base.empty() ? modelBaseName(plat::toUtf8(deviceName)) : base;
+}
+
+void CUnicodeBridgeCtl::selectConvTable(std::u16string& name)
+{
+    const std::string base = tableBaseName(m_deviceName);
+    if (base.empty()) return;
     BSTR list = GetPropertyString(kCharacterSetList);
     const std::string characterSets = plat::toUtf8(plat::com::bstrView(list));
     SysFreeString(list);

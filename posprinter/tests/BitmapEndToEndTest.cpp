@@ -4,6 +4,7 @@
 // resolution (the station's letter quality is off): centred, turned by a half turn at the right
 // edge, turned a quarter in a sideways block; and, with multi-tone printing on, the tone
 // library's ordered dither of a colour picture.
+#include "printerkit/image/ImgLoad.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/image/tests/TonePictures.h"
 #include "posprinter/tests/DevsimInstallation.h"
@@ -396,6 +397,50 @@ TEST_F(QvC47IIBitmap, MultiTonePrintingPrintsTheToneLibrarysDither)
         for (int x = 0; x < width; ++x)
             wrong += (page.at(x, (*box)[1] + y) != 0) != want[size_t(y) * width + x];
     EXPECT_EQ(wrong, 0);
+}
+
+// The pictures PrintBitmap takes from a file and the answers for those it does not, as oposctl
+// shows them: uncompressed BMPs of 16 and 32 bits converted and printed; 24 bits and run-length
+// refused as a bad format; a missing file 109; a whole picture taller than the converter takes
+// 114 with "too big".
+TEST_F(QvC47IIBitmap, PrintBitmapAnswersByThePicturesKind)
+{
+    Install(kModule, {{"C47II", "QV-C47II"}}, 1);
+    Bytes grey32(printerkit::ImgRowBytes(120, 32) * 40), grey16(printerkit::ImgRowBytes(120, 16) * 40);
+    for (size_t i = 0; i < grey32.size(); ++i) grey32[i] = static_cast<BYTE>(i * 5);
+    for (size_t i = 0; i < grey16.size(); ++i) grey16[i] = static_cast<BYTE>(i * 7);
+    Bytes tall(printerkit::ImgRowBytes(576, 1) * 60000, 0x0F);
+    struct Row {
+        const char* name;
+        Bytes picture;   // empty: no file
+        const char* answer;
+    } rows[] = {
+        {"32.bmp", printerkit::testing::bmp(120, 40, 32, 0, {}, grey32), "rc=0 ext=0"},
+        {"16.bmp", printerkit::testing::bmp(120, 40, 16, 0, {}, grey16), "rc=0 ext=0"},
+        {"24.bmp", printerkit::testing::bmp(120, 40, 24, 0, {}, Bytes(printerkit::ImgRowBytes(120, 24) * 40, 0x80)),
+         "rc=114 (OPOS_E_EXTENDED) ext=207"},
+        {"rle.bmp", printerkit::testing::bmp(120, 40, 8, 1, {0x000000, 0xFFFFFF}, {120, 1, 0, 1}),
+         "rc=114 (OPOS_E_EXTENDED) ext=207"},
+        {"missing.bmp", {}, "rc=109 (OPOS_E_NOEXIST) ext=0"},
+        {"tall.bmp", printerkit::testing::bmp(576, 60000, 1, 0, {0x000000, 0xFFFFFF}, tall),
+         "rc=114 (OPOS_E_EXTENDED) ext=206"},
+    };
+    for (const Row& r : rows) {
+        const std::string file = at(r.name);
+        if (!r.picture.empty()) {
+            ASSERT_TRUE(plat::writeFileAtomic(file, std::string(r.picture.begin(), r.picture.end())));
+        }
+        std::vector<std::string> lines;
+        const bool printed = std::string(r.answer).starts_with("rc=0");
+        ASSERT_TRUE(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",
+                             "s:" + file, "-11", "-1", "release", "close"},
+                            lines, printed ? OposctlExit::Success : OposctlExit::StepFailed))
+            << r.name << ": " << joined(lines);
+        const auto call = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.starts_with("call PrintBitmap"); });
+        ASSERT_NE(call, lines.end()) << r.name << ": " << joined(lines);
+        EXPECT_TRUE(call->starts_with(std::string("call PrintBitmap ") + r.answer)) << r.name << ": " << *call;
+    }
 }
 
 // A copy of the module in a folder of its own: without the tone library beside it, or with one

@@ -141,6 +141,9 @@ public:
     // 1 when the preparation thread started, 0 when the printer cannot be used from here, other
     // values a failed start.
     virtual LONG StartDevicePreparation();
+    // Whether the first preparation refused the printer as another one (10003); its reason is
+    // traced for the calling thread.
+    bool PreparedAnotherPrinter();
     virtual void ApplyMultilingualFont() {}
     virtual LONG CheckDeviceReady(LONG station, LONG* ext);
     virtual LONG GetCurrentStation();

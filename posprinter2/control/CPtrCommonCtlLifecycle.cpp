@@ -5,9 +5,11 @@
 #include "posprinter2/control/CPtrCommonCtl.h"
 
 #include "posprinter2/output/CPtrCommonStateRealtime.h"
+#include "posprinter2/output/CPtrServicePreparationParts.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -419,6 +421,16 @@ LONG CPtrCommonCtl::StartDevicePreparation()
     return 1;
 }
 
+bool CPtrCommonCtl::PreparedAnotherPrinter()
+{
+    LONG ext = 0;
+    if (!m_preparation || m_preparation->GetLastResult(&ext) != 0 || ext != OPOS_EX_WRONG_PRINTER) return false;
+    const auto* parts = dynamic_cast<const CPtrServicePreparationParts*>(m_preparationParts);
+    const std::string why = parts ? parts->IdentityRefusal() : std::string();
+    plat::traceFailure("%s", why.empty() ? "the printer is another one than the logical device's" : why.c_str());
+    return true;
+}
+
 void CPtrCommonCtl::SetDeviceEnabled(LONG value)
 {
     const bool turningOn = value == 1 && Property(PIDX_DeviceEnabled) == 0;
@@ -428,7 +440,7 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
         if (!turningOn) return;
         UpdatePowerState();
     } else {
-        bool failed = false;
+        bool failed = false, anotherPrinter = false;
         if (turningOn) {
             OnFirstEnable();
             if (!m_preparationRunning) {
@@ -437,10 +449,20 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
                 else
                     failed = true;
             }
+            // The first preparation found another printer than the logical device's: it would
+            // never be prepared, so the enabling is refused with the preparation's reason.
+            if (!failed && PreparedAnotherPrinter()) {
+                m_preparation->Stop(0);
+                m_preparationRunning = 0;
+                failed = anotherPrinter = true;
+            }
             UpdatePowerState();
         }
         SetProperty(PIDX_DeviceEnabled, failed ? 0 : value);
-        if (failed) Refuse(OPOS_E_NOHARDWARE);
+        if (anotherPrinter)
+            Refuse(OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER);
+        else if (failed)
+            Refuse(OPOS_E_NOHARDWARE);
         if (m_state && m_state->IsInitialized() == 0) SetStatisticsValue(kCommunicationErrorCount, 1);
         if (!turningOn || failed) return;
     }

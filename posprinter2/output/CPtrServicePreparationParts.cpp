@@ -76,11 +76,22 @@ LONG CPtrServicePreparationParts::Initialize(LONG* ext)
     LONG model = -1;
     LONG r = RestoreImages(ext);
     if (r == 0) r = ReadPrinterSettings(ext);
-    if (r == 0) r = VerifyDevice(&model, ext);
+    if (r == 0) {
+        plat::clearFailureReason();
+        r = VerifyDevice(&model, ext);
+        std::lock_guard guard(m_refusalLock);
+        m_identityRefusal = r != 0 && *ext == OPOS_EX_WRONG_PRINTER ? plat::failureReason() : std::string();
+    }
     if (r == 0) r = SendInitialSettings(ext);
     if (r != 0) return 0;
     m_state->SetState(5, 0);
     return 1;
+}
+
+std::string CPtrServicePreparationParts::IdentityRefusal() const
+{
+    std::lock_guard guard(m_refusalLock);
+    return m_identityRefusal;
 }
 
 LONG CPtrServicePreparationParts::Recover(LONG* ext)
@@ -306,11 +317,22 @@ LONG CheckIdentity(DeviceSetup& setup, printerkit::CPtrBaseInfo* info, printerki
         if (const LONG r = info->ReadPrinterInfo(ext); r != OPOS_SUCCESS) return r;
     std::string maker;
     if (kind == 2 && info->GetInfoString(7, maker) == OPOS_SUCCESS && maker != "TALVO") {
+        plat::traceFailure("the printer reports the maker \"%s\", not \"TALVO\"", maker.c_str());
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     LONG id = 0;
-    if (info->GetInfoNumber(1, &id) == OPOS_SUCCESS && id != setup.Property(kModelId)) {
+    const LONG expected = setup.Property(kModelId);
+    if (info->GetInfoNumber(1, &id) == OPOS_SUCCESS && id != expected) {
+        // The compact families take the model id from the logical device's DeviceID, which no
+        // model has as 0.
+        if (expected == 0)
+            plat::traceFailure("the logical device has no DeviceID; the printer reports model id %ld",
+                               static_cast<long>(id));
+        else
+            plat::traceFailure("the printer reports model id %ld, the logical device's model is %ld: another "
+                               "printer than its DeviceName",
+                               static_cast<long>(id), static_cast<long>(expected));
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }

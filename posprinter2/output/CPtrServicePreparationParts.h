@@ -12,6 +12,7 @@
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 #include "printerkit/parts/DeviceSetup.h"
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -125,6 +126,10 @@ public:
 
     static constexpr size_t kSerialMax = steps::kSerialMax;
 
+    // Why the last initialisation took the printer for another one than the logical device's
+    // (the reason its identity check traced on the preparation's thread); empty otherwise.
+    std::string IdentityRefusal() const;
+
 protected:
     // The kit's set-up steps over this service's parts and ids.
     printerkit::DeviceSetup SetupB() const;
@@ -133,6 +138,10 @@ protected:
     void FinishInitialSettings(const printerkit::DeviceSetup& setup);
     // What the preparation read, for the device-information file.
     LONG m_paperIndex = -1, m_thaiType = 0, m_hasThai = 0;
+
+private:
+    mutable std::mutex m_refusalLock;
+    std::string m_identityRefusal;
 };
 
 }   // namespace posprinter2

@@ -111,8 +111,9 @@ TEST_F(Claim, StandAloneFailures)
                  join({"1:SynchronizePrinter", "1:InitializeDevice", "1:GetRealtimeStatus"}, kReleased)},
         /* 4 */ {"InitializeDevice", {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}, {}, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY,
                  join({"1:SynchronizePrinter", "1:InitializeDevice", "1:GetRealtimeStatus"}, kReleased)},
+        // The printer's identity is asked then: the same printer leaves the claim's own code.
         /* 5 */ {"ReadPrinterSettings", {OPOS_E_ILLEGAL, 0}, {}, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY,
-                 join({"1:ReadPrinterSettings"}, kReleased)},
+                 join({"1:ReadPrinterSettings", "1:VerifyDevice"}, kReleased)},
         /* 6 */ {"VerifyDevice", {OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER}, {}, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER,
                  join({"1:VerifyDevice"}, kReleased)},
         /* 7 */ {"SetupDevice", {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}, {}, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY,
@@ -137,6 +138,19 @@ TEST_F(Claim, StandAloneFailures)
         auto from = std::find(all.begin(), all.end(), c.after.front());
         EXPECT_EQ(std::vector<std::string>(from, all.end()), c.after) << "case " << i;
     }
+    // Settings the printer does not answer, from another printer than the logical device's: the
+    // claim says so (10003), not that the printer is not ready.
+    script().reset();
+    script().controlsMade = 1;
+    script().answers["ReadPrinterSettings"] = {OPOS_E_ILLEGAL, 0};
+    script().answers["VerifyDevice"] = {OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER};
+    claimed(false);
+    EXPECT_EQ(so->Claim(1000), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), OPOS_EX_WRONG_PRINTER);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), 0);
+    auto all = calls();
+    auto from = std::find(all.begin(), all.end(), "1:ReadPrinterSettings");
+    EXPECT_EQ(std::vector<std::string>(from, all.end()), join({"1:ReadPrinterSettings", "1:VerifyDevice"}, kReleased));
 }
 
 TEST_F(Claim, MapClaimFailure)

@@ -30,15 +30,42 @@ protected:
     void install(const std::string& model, const std::string& device, const std::string& name, int modelId,
                  const std::string& moreValues = "")
     {
+        installValues(model, device,
+                      plat::format("\"DeviceName\"=\"%s\"\r\n"
+                                   "\"DeviceID\"=dword:%08x\r\n"
+                                   "\"StandAlone\"=dword:00000001\r\n%s",
+                                   name.c_str(), modelId, moreValues.c_str()));
+    }
+    // devsim's model and the logical device `device` with exactly these value lines besides its
+    // port (the model id and the operation as the caller gives them, or not at all).
+    void installValues(const std::string& model, const std::string& device, const std::string& values)
+    {
         ASSERT_TRUE(devsim.start(at("devsim"), model));
         registerAndImport(kModule, device,
-                          plat::format("\"DeviceName\"=\"%s\"\r\n"
-                                       "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-                                       "\"DeviceID\"=dword:%08x\r\n"
-                                       "\"InternalVersion\"=dword:001e8480\r\n"
-                                       "\"StandAlone\"=dword:00000001\r\n%s",
-                                       name.c_str(), devsim.port, modelId, moreValues.c_str()),
+                          plat::format("\"Port\"=\"TCP:127.0.0.1:%d\"\r\n\"InternalVersion\"=dword:001e8480\r\n%s",
+                                       devsim.port, values.c_str()),
                           at("devices.reg"));
+    }
+    // The logical device refused as another printer than its own: 106 with 10003 and the
+    // service's reason, at the claim in stand-alone operation, at the enabling in shared operation
+    // (the first step that meets the printer there); nothing is printed.
+    void expectWrongPrinter(const std::string& device, bool standAlone, const std::string& reason)
+    {
+        const plat::testing::OposctlRun run = plat::testing::runOposctl(
+            kBin, {"POSPrinter", device, "claim", "1000", "enable", "call", "PrintNormal", "2", "Sale\\n", "close"},
+            240000);
+        ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::StepFailed)) << run.text();
+        const std::string step = standAlone ? "claim rc=106" : "enable rc=106";
+        const auto refused = std::find_if(run.lines.begin(), run.lines.end(),
+                                          [&](const std::string& l) { return l.rfind(step, 0) == 0; });
+        ASSERT_NE(refused, run.lines.end()) << run.text();
+        EXPECT_NE(refused->find("ext=10003"), std::string::npos) << *refused;
+        EXPECT_NE(refused->find("reason=\"" + reason), std::string::npos) << *refused;
+        if (!standAlone) {
+            EXPECT_TRUE(has(run.lines, "claim rc=0 ext=0")) << run.text();
+        }
+        const std::string log = plat::readFile(at("devsim") + "/commands.log").value_or("");
+        EXPECT_EQ(log.find("TEXT \"Sale\""), std::string::npos) << log;
     }
     // oposctl run to its end, and what devsim logged meanwhile.
     plat::testing::OposctlRun runLogged(const std::vector<std::string>& args, std::string& log)

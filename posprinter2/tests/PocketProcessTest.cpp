@@ -52,6 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A Pocket2 device whose key has no DeviceID cannot tell its printer from another: the enabling
+// is refused with 10003 and a reason naming the missing value, not an enable that answers 0
+// followed by prints that answer 10019.
+TEST_F(PocketProcess, Pocket2WithoutDeviceIdIsRefusedAtTheEnabling)
+{
+    installValues("QV-q72", "Q72NoId", "\"DeviceName\"=\"QV-q72\"\r\n" + kCutterByGsV);
+    expectWrongPrinter("Q72NoId", false, "the logical device has no DeviceID; the printer reports model id 161");
+}
+
 // Pocket2 with "OptionPaperIndex" 1: GS P 180 180 after each initialisation (the claim's two,
 // around the restart); a block turned a half has the vertical position 20 after its frame.
 TEST_F(PocketProcess, Pocket2MotionUnitsAndATurnedBlock)

@@ -27,6 +27,24 @@ TEST_F(StandardProcess, C466ReceiptWritesTheSettingOnce)
     receiptTwice("C46VI", 0x20, 'B', false);
 }
 
+// "QV-C46VI" on devsim's label printer QV-V362 (model id 164): the printer is refused as another
+// one, at the enabling in shared operation (where the printer is prepared) and at the claim
+// stand-alone, not a claim and an enable that answer 0 followed by prints that answer 10019.
+TEST_F(StandardProcess, AnotherPrinterIsRefusedAtTheClaim)
+{
+    ASSERT_TRUE(devsim.start(at("devsim"), "QV-V362"));
+    for (const bool standAlone : {false, true}) {
+        SCOPED_TRACE(standAlone ? "stand-alone" : "shared");
+        const std::string device = standAlone ? "C46VIAlone" : "C46VIShared";
+        registerAndImport(kModule, device,
+                          plat::format("\"DeviceName\"=\"QV-C46VI\"\r\n\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                                       "\"DeviceID\"=dword:00000020\r\n\"InternalVersion\"=dword:001e8480\r\n%s",
+                                       devsim.port, standAlone ? "\"StandAlone\"=dword:00000001\r\n" : ""),
+                          at("devices-" + device + ".reg"));
+        expectWrongPrinter(device, standAlone, "the printer reports model id 164, the logical device's model is 32");
+    }
+}
+
 TEST_F(StandardProcess, C466MultilingualTakesThePrintersFont)
 {
     install("QV-C46VIM", "C46VIM", "QV-C46VIM", 32);

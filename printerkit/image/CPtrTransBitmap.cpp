@@ -301,7 +301,7 @@ long CPtrTransBitmap::ReadFile(const char* fileName, CStringEx& data, long& exte
     struct stat st {};
     if (!fileName || !in || ::stat(fileName, &st) != 0 || !S_ISREG(st.st_mode)) return OPOS_E_NOEXIST;
     if (static_cast<std::uint64_t>(st.st_size) > kImgMaxFileBytes) {
-        extended = OPOS_EPTR_BADFORMAT;
+        extended = OPOS_EPTR_TOOBIG;
         return OPOS_E_EXTENDED;
     }
     CStringEx bytes;
@@ -327,10 +327,12 @@ long CPtrTransBitmap::SetBitmap(const char* fileName, long& extended)
 long CPtrTransBitmap::SetBitmap(CStringEx data, long length, long& extended)
 {
     extended = 0;
+    // A picture wider or taller than the converter takes is too big, not a bad picture.
+    const bool tooBig = ImgBeyondSideLimit(data.data(), std::min<std::size_t>(data.size(), std::max(length, 0L)));
     CStringEx header, info, bits;
     if (SeparateData(std::move(data), length, header, info, bits) != OPOS_SUCCESS ||
         CheckFileHeader(header, length) != OPOS_SUCCESS || CheckInfo(info) != OPOS_SUCCESS) {
-        extended = OPOS_EPTR_BADFORMAT;
+        extended = tooBig ? OPOS_EPTR_TOOBIG : OPOS_EPTR_BADFORMAT;
         return OPOS_E_EXTENDED;
     }
     m_fileHeader = std::move(header);

@@ -516,12 +516,12 @@ bool readJpegSides(const BYTE* data, std::size_t size, ImgSides* const out)
 
 }   // namespace
 
-std::optional<ImgSides> ImgDeclaredSides(const BYTE* data, std::size_t size, bool jpeg)
+std::optional<ImgSides> ImgHeaderSides(const BYTE* data, std::size_t size, bool jpeg)
 {
-    if (!data || size == 0 || size > kImgMaxFileBytes) return std::nullopt;
+    if (!data || size == 0) return std::nullopt;
     ImgSides sides;
     if (jpeg) {
-        if (!readJpegSides(data, size, &sides)) return std::nullopt;
+        if (size > kImgMaxFileBytes || !readJpegSides(data, size, &sides)) return std::nullopt;
     } else if (size >= 26 && data[0] == 'B' && data[1] == 'M' && u32(data + 14) == 12) {
         sides = ImgSides{u16(data + 18), u16(data + 20), u16(data + 24)};
     } else if (size >= 30 && data[0] == 'B' && data[1] == 'M' && u32(data + 14) >= 40) {
@@ -532,8 +532,30 @@ std::optional<ImgSides> ImgDeclaredSides(const BYTE* data, std::size_t size, boo
     } else {
         return std::nullopt;
     }
-    if (!sideFits(sides.width) || !sideFits(sides.height)) return std::nullopt;
     return sides;
+}
+
+std::optional<ImgSides> ImgDeclaredSides(const BYTE* data, std::size_t size, bool jpeg)
+{
+    if (size > kImgMaxFileBytes) return std::nullopt;
+    const std::optional<ImgSides> sides = ImgHeaderSides(data, size, jpeg);
+    if (!sides || !sideFits(sides->width) || !sideFits(sides->height)) return std::nullopt;
+    return sides;
+}
+
+bool ImgBeyondSideLimit(const BYTE* data, std::size_t size)
+{
+    const std::optional<ImgSides> sides = ImgHeaderSides(data, size, false);
+    if (!sides || sides->width == 0 || sides->height == 0 ||
+        (sides->width <= std::uint32_t(kImgMaxSide) && sides->height <= std::uint32_t(kImgMaxSide)))
+        return false;
+    // A whole picture: uncompressed, of a depth BMP knows, with every row it declares present.
+    const unsigned bits = sides->bits;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    if (u32(data + 14) >= 40 && (size < 34 || u32(data + 30) != 0)) return false;
+    const std::uint64_t rows = std::uint64_t(ImgRowBytes(sides->width, bits)) * sides->height;
+    const std::uint64_t offset = size >= 14 ? u32(data + 10) : size;
+    return offset <= size && rows <= size - offset;
 }
 
 std::optional<ImgBlock> ImgDecodeJpeg(const BYTE* data, std::size_t size)

@@ -57,6 +57,11 @@ struct ImgSides {
     unsigned bits = 0;
 };
 std::optional<ImgSides> ImgDeclaredSides(const BYTE* data, std::size_t size, bool jpeg);
+// The sides the header declares, whatever their size (nullopt when it declares none).
+std::optional<ImgSides> ImgHeaderSides(const BYTE* data, std::size_t size, bool jpeg);
+// Whether a BMP file image is a whole uncompressed picture (every row it declares present) that is
+// wider or taller than kImgMaxSide: a picture, but one too big for the converter.
+bool ImgBeyondSideLimit(const BYTE* data, std::size_t size);
 
 // Whether a BMP file image is a working image as it is (24 bits, bottom-up, the plain header, the
 // pixels right behind it), so the conversion can read it where it lies.

@@ -25,8 +25,9 @@ ImgPrintSize ImgCalcPrintSize(LONG imageWidth, LONG imageHeight, LONG w, LONG dx
         return s;
     }
     std::int64_t height = std::max<std::int64_t>((H * w / W) * dy / dx, 1);
-    // A head coarser than the picture's resolution still takes one dot per pixel.
-    const std::int64_t sx = std::max<std::int64_t>(dx / rx, 1), sy = std::max<std::int64_t>(dx / ry, 1);
+    // Dots per pixel across and along the paper, each by its own head resolution; a head coarser
+    // than the picture's resolution still takes one dot per pixel.
+    const std::int64_t sx = std::max<std::int64_t>(dx / rx, 1), sy = std::max<std::int64_t>(dy / ry, 1);
     const std::int64_t tw = std::max<std::int64_t>(w / sx, 1), th = std::max<std::int64_t>(height / sy, 1);
     std::int64_t width = w;
     if (sx * tw < width) width = sx * tw;

@@ -23,7 +23,7 @@ struct ImgPrintSize {
     LONG targetWidth = 0, targetHeight = 0;
 };
 
-// Each picture pixel becomes sx x sy dots (sx = dx / rx, sy = dx / ry, at least 1), and the printed
+// Each picture pixel becomes sx x sy dots (sx = dx / rx, sy = dy / ry, at least 1), and the printed
 // size is a whole multiple of the steps, never larger than asked. dx, dy: the head's resolutions;
 // rx, ry: the image resolutions of the method. Any resolution 0 leaves the printed size 0 and the
 // target the picture's own.

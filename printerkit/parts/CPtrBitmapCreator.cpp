@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <filesystem>
 #include <fstream>
 
 namespace printerkit {
@@ -95,6 +96,15 @@ LONG CPtrBitmapCreator::GetImageType(const std::string& fileName)
     for (const Signature& s : kSignatures)
         if (got >= s.length && std::memcmp(head, s.bytes, s.length) == 0) return s.kind;
     return kImageNone;
+}
+
+LONG CPtrBitmapCreator::CheckImageFile(const std::string& fileName, LONG& ext)
+{
+    ext = 0;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error) || !std::ifstream(fileName, std::ios::binary))
+        return OPOS_E_NOEXIST;
+    return GetImageType(fileName) == kImageBmp ? OPOS_SUCCESS : refuseImage(ext);
 }
 
 LONG CPtrBitmapCreator::GetMemoryImageType(const std::string& data)
@@ -261,8 +271,7 @@ LONG CPtrBitmapCreator::CreateToneFromFile(CPtrBaseBmp*& out, LONG& ext, LONG st
                                            const std::string& fileName, LONG width, LONG alignment,
                                            LONG rotation, LONG speed)
 {
-    ext = 0;
-    if (GetImageType(fileName) != kImageBmp) return refuseImage(ext);
+    if (LONG rc = CheckImageFile(fileName, ext)) return rc;
     if (out) return 0;
     return CreateToneBitmapFromFile(out, ext, station, fileName, alignment, width, rotation, speed);
 }
@@ -295,8 +304,7 @@ LONG CPtrBitmapCreator::CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG statio
                                        const std::string& fileName, LONG width, LONG alignment,
                                        LONG freeDownload, LONG freeNv, LONG nvKey, LONG speed)
 {
-    ext = 0;
-    if (GetImageType(fileName) != kImageBmp) return refuseImage(ext);
+    if (LONG rc = CheckImageFile(fileName, ext)) return rc;
     if (out) return 0;
     const LONG flags = P(kBitmapMethods, station);
     // A picture that cannot be stored in the printer prints from the service object instead.

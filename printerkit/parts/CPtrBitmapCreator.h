@@ -34,7 +34,8 @@ public:
     CPtrBitmapCreator(const CPtrBitmapCreator&) = delete;
     CPtrBitmapCreator& operator=(const CPtrBitmapCreator&) = delete;
 
-    // out must be null on entry. 114 with 207 for an image that is not a BMP; 111 when the station
+    // out must be null on entry. 109 for a missing file, 114 with 207 for an image that is not a BMP;
+    // 111 when the station
     // offers no class for it; otherwise the load's result. A key outside 0..8836 (the NV images
     // have no free key) goes the download or printing way.
     virtual LONG CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
@@ -42,7 +43,8 @@ public:
                                 LONG speed);
     virtual LONG CreateFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& data,
                                   LONG type, LONG width, LONG alignment, LONG speed);
-    // A multi-tone picture: 114 with 207 for an image that is not a BMP; 111 when the station has
+    // A multi-tone picture: 109 for a missing file, 114 with 207 for an image that is not a BMP; 111
+    // when the station has
     // no multi-tone printing; otherwise the load's result.
     virtual LONG CreateToneFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
                                     LONG width, LONG alignment, LONG rotation, LONG speed);
@@ -109,6 +111,9 @@ public:
     // multi-tone value (0x103FD) is set.
     virtual CPtrBaseBmp* CreateGradationBitmap(LONG station);
     virtual LONG GetImageType(const std::string& fileName);
+    // 0 for a BMP file; 109 for a file that cannot be opened, as the bitmap's own load answers it;
+    // 114 with 207 for any other kind.
+    LONG CheckImageFile(const std::string& fileName, LONG& ext);
     // data: the application's string before BinaryConversion (property 11) turned it into bytes.
     virtual LONG GetMemoryImageType(const std::string& data);
 

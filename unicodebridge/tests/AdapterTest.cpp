@@ -8,6 +8,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
@@ -206,6 +207,8 @@ TEST_F(Adapter, FailedOpensAnswerTheirOwnOpenResult)
         {"required name missing", [&] { script->missing = {u"CutPaper"}; }, false, OPOS_E_NOSERVICE, OPOS_OR_BADIF},
         {"no CheckTALVOUnicodeFunction", [&] { script->missing = {u"CheckTALVOUnicodeFunction"}; }, false,
          OPOS_E_NOSERVICE, OPOS_OR_BADIF},
+        {"no ModelName and a name of no model: no conversion table", [&] { device(u"Till1"); }, false,
+         OPOS_E_NOSERVICE, OPOS_OR_CONFIG},
         {"connected open fails",
          [&] {
              script->openServiceResult = OPOS_E_NOHARDWARE;
@@ -227,8 +230,11 @@ TEST_F(Adapter, FailedOpensAnswerTheirOwnOpenResult)
         EXPECT_EQ(call(u"GetOpenResult", {}), c.openResult);
         // The adapter's own code, without asking the connected object.
         EXPECT_EQ(callsOf(u"GetOpenResult").size(), asked);
-        if (c.result == OPOS_E_NOHARDWARE) {
+        if (c.result == OPOS_E_NOHARDWARE || c.openResult == OPOS_OR_CONFIG) {
             EXPECT_EQ(callsOf(u"CloseService").size(), 1u);
+        }
+        if (c.openResult == OPOS_OR_CONFIG) {
+            EXPECT_NE(plat::failureReason().find("has no ModelName"), std::string::npos) << plat::failureReason();
         }
         // Nothing stays connected.
         EXPECT_EQ(call(u"CutPaper", {90}), OPOS_E_CLOSED);
@@ -407,8 +413,9 @@ TEST_F(Conversions, TurnTextIntoPrinterBytes)
 
 TEST_F(Conversions, WithoutATableNothingPrints)
 {
-    // No model begins the name and no value names one: the converter is asked for an empty name.
+    // A table name the converter cannot open (not a plain file name): nothing prints.
     device(u"Other");
+    setString(u"OptionTlvUCCvtName", u"no/such");
     ASSERT_EQ(open(), 0);
     script->calls.clear();
     EXPECT_EQ(call(u"PrintNormal", {2, u"\u00e9"}), OPOS_E_ILLEGAL);

@@ -165,4 +165,41 @@ TEST_F(Receipt, UnicodeTextPrintsInThePrintersPages)
 
 }
 
+// A logical device whose key names no model (no ModelName, and "Till" begins with none) cannot
+// choose a conversion table: the open is refused with the configuration's open result and a
+// reason naming the missing value, not every print later with 106 and nothing said.
+TEST_F(Receipt, ADeviceWithoutModelNameIsRefusedAtOpen)
+{
+    plat::resetRegistry();
+    std::string out;
+    for (const char* module : {"UnicodeBridge.so", "PrinterServiceA.so"}) {
+        const auto rc = plat::runProcess(kBin + "/regsvr", {kBin + "/" + module}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+    }
+    Devsim devsim;
+    ASSERT_TRUE(devsim.start(at("devsim")));
+    const std::string reg = plat::format(
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Till]\r\n"
+        "@=\"SOTALVO.POSPrinterU.140\"\r\n"
+        "\"ConnectedSOName\"=\"SOTALVO.POSPrinter.140\"\r\n"
+        "\"DeviceName\"=\"QV-C47II\"\r\n"
+        "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+        "\"GroupID\"=\"Ptrs_E\"\r\n"
+        "\"InternalVersion\"=dword:001e8480\r\n"
+        "\"Unicode\"=dword:00000001\r\n\r\n",
+        devsim.port);
+    ASSERT_TRUE(plat::writeFileAtomic(at("device.reg"), reg));
+    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", at("device.reg")}, 20000, &out), std::optional<DWORD>(0))
+        << out;
+    const auto run = plat::testing::runOposctl(
+        kBin, {"POSPrinter", "Till", "claim", "1000", "call", "PrintNormal", "2", "A\\n", "close"}, 60000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::NotOpened)) << run.text();
+    const std::string text = run.text();
+    EXPECT_NE(text.find("open rc=104"), std::string::npos) << text;
+    EXPECT_NE(text.find("openresult=403"), std::string::npos) << text;
+    EXPECT_NE(text.find("reason=\"UnicodeBridge Till: the device key has no ModelName"), std::string::npos) << text;
+}
+
 }   // namespace

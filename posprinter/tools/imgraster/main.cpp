@@ -201,6 +201,12 @@ int main(int argc, char** argv)
     const bool jpeg = ext == ".jpg" || ext == ".jpeg";
     // Pictures the converter would refuse for their size or depth are named here with the limit,
     // not taken for bytes that are no picture.
+    if (const auto declared = ImgHeaderSides(bytes->data(), bytes->size(), jpeg);
+        declared && (declared->width > std::uint32_t(kImgMaxSide) || declared->height > std::uint32_t(kImgMaxSide))) {
+        std::fprintf(stderr, "imgraster: %s: %u x %u pixels; the converter takes at most %ld pixels a side\n",
+                     in.c_str(), declared->width, declared->height, static_cast<long>(kImgMaxSide));
+        return kExitRefused;
+    }
     if (const auto sides = ImgDeclaredSides(bytes->data(), bytes->size(), jpeg)) {
         if (settings.halftone == 3 && (jpeg || (sides->bits != 1 && sides->bits != 4 && sides->bits != 8))) {
             std::fprintf(stderr,

@@ -185,7 +185,7 @@ TEST_F(ControlBitmapTest, SetBitmapRefusals)
         /* 2 */ {"the journal", 1, PTR_S_JOURNAL, "PIC.bmp", OPOS_E_ILLEGAL, OPOS_EX_NO_STATION},
         /* 3 */ {"no station", 1, 8, "PIC.bmp", OPOS_E_ILLEGAL, badArgument(2)},
         /* 4 */ {"an empty name, never registered", 5, PTR_S_RECEIPT, "", OPOS_SUCCESS, 0},
-        /* 5 */ {"a file that cannot be opened", 1, PTR_S_RECEIPT, "NONE.bmp", OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
+        /* 5 */ {"a file that cannot be opened", 1, PTR_S_RECEIPT, "NONE.bmp", OPOS_E_NOEXIST, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -317,7 +317,7 @@ TEST_F(ControlBitmapTest, PrintBitmapAndMemoryBitmap)
         /* 1 */ {"no station", [&](LONG* x) { return c.PrintBitmap(8, file, -11, -2, x); }, OPOS_E_ILLEGAL,
                  badArgument(1)},
         /* 2 */ {"no such file", [&](LONG* x) { return c.PrintBitmap(PTR_S_RECEIPT, at("NONE.bmp"), -11, -2, x); },
-                 OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
+                 OPOS_E_NOEXIST, 0},
         /* 3 */ {"memory of type 2", [&](LONG* x) { return c.PrintMemoryBitmap(PTR_S_RECEIPT, memory, 2, -11, -2, x); },
                  OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
         /* 4 */ {"the family output mode", [&](LONG* x) {

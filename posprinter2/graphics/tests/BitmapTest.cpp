@@ -264,9 +264,13 @@ TEST_F(ServiceBBitmaps, OnlyBmpFilesAndDataAreTaken)
     }
     CPtrBaseBmp* b = nullptr;
     LONG ext = 0;
+    // A missing file is no file, not a bad picture.
     EXPECT_EQ(creator->CreateBitmapFromFile(b, ext, 0, at("missing.bmp"), kBmpAsIs, 0, 0, 0, 0, 0),
-              OPOS_E_EXTENDED);
-    EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
+              OPOS_E_NOEXIST);
+    EXPECT_EQ(ext, 0);
+    EXPECT_EQ(creator->CreateGradationBitmapFromFile(b, ext, 0, at("missing.bmp"), kBmpAsIs, 0, 1, 0),
+              OPOS_E_NOEXIST);
+    EXPECT_EQ(b, nullptr);
     // The converter's own checks: pixels shorter than the header says, sizes whose product
     // overflows.
     Bytes cut = oneBit(64, 64);
@@ -724,6 +728,25 @@ TEST_F(ServiceBBitmaps, LoadChecks)
 }
 
 // ---- band tables of the graphics, raster and variable bitmaps
+
+// A head finer along the paper than across it (180 x 360 dots per inch) at a bitmap density of
+// 180 x 180: a 200 x 100 picture asked 400 dots wide keeps its shape, 400 dot rows high, in 200
+// pixel rows of two dots each.
+TEST_F(ServiceBBitmaps, PrintedHeightStepsByTheVerticalHeadResolution)
+{
+    letterQuality(1);
+    set(stid::DpiX, 180);
+    set(stid::DpiY, 360);
+    set(stid::DBmpQualityDpiX, 180);
+    set(stid::DBmpQualityDpiY, 180);
+    LONG rc = -1;
+    auto b = load<CPtrBmpRaster>(oneBit(200, 100), 400, kBmpLeft, &rc);
+    ASSERT_EQ(rc, OPOS_SUCCESS);
+    EXPECT_EQ(b->GetPrintWidth(), 400);
+    EXPECT_EQ(b->GetPrintHeight(), 400);
+    EXPECT_EQ(b->Converter().GetWidth(), 400);
+    EXPECT_EQ(b->Converter().GetHeight(), 200);
+}
 
 TEST_F(ServiceBBitmaps, BandTables)
 {

@@ -172,12 +172,42 @@ TEST_F(BitmapTest, PrintedSizeFollowsHeadAndImageResolutions)
     }
 }
 
+// A station whose head is finer along the paper than across it (180 x 360 dots per inch) at a
+// picture resolution of 180 x 180: each pixel is one dot wide and two dots high, so a 200 x 100
+// picture asked 400 dots wide keeps its shape in 200 pixel rows of two dots each.
+TEST_F(BitmapTest, PrintedHeightStepsByTheVerticalHeadResolution)
+{
+    values.set[{stid::DpiX, 0}] = 180;
+    values.set[{stid::DpiY, 0}] = 360;
+    for (LONG id : {stid::BmpQualityDpiX, stid::BmpQualityDpiY})
+        values.set[{id, 0}] = 180;
+    LONG width = 400, height = 0, tw = 0, th = 0;
+    make()->CalcPrintSize(200, 100, width, height, tw, th);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 400);
+    EXPECT_EQ(tw, 400);
+    EXPECT_EQ(th, 200);
+}
+
 TEST_F(BitmapTest, FileLoadRefusesWhatTheStationCannotPrint)
 {
     const std::string mono = write("mono.bmp", oneBit(100, 100));
     const std::string wide = write("wide.bmp", oneBit(lineWidth() + 8, 10));
     const std::string colour = write("colour.bmp", twentyFourBit(16, 16));
     const std::string broken = write("broken.bmp", Bytes{'B', 'A', 0, 0, 0, 0, 0, 0});
+    // The depths without a colour table that a file may have, uncompressed: a grey ramp.
+    Bytes grey16(ImgRowBytes(100, 16) * 10), grey32(ImgRowBytes(100, 32) * 10);
+    for (std::size_t i = 0; i < grey16.size(); ++i) grey16[i] = static_cast<BYTE>(i * 7);
+    for (std::size_t i = 0; i < grey32.size(); ++i) grey32[i] = static_cast<BYTE>(i * 5);
+    const std::string sixteen = write("sixteen.bmp", bmp(100, 10, 16, 0, {}, grey16));
+    const std::string thirtyTwo = write("thirty-two.bmp", bmp(100, 10, 32, 0, {}, grey32));
+    // The same with bit-field masks (compression 3), and a run-length 8-bit picture.
+    Bytes masked = bmp(100, 10, 32, 3, {0xFF0000, 0x00FF00, 0x0000FF}, grey32);
+    const std::string fields = write("fields.bmp", masked);
+    const std::string rle = write("rle.bmp", bmp(100, 10, 8, 1, {0x000000, 0xFFFFFF}, {100, 1, 0, 1}));
+    const std::string jpeg = write("photo.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0});
+    // A whole 1-bit picture taller than the converter's 32768 rows.
+    const std::string tall = write("tall.bmp", oneBit(576, 60000, 0x0F));
     struct Row {
         const char* from;
         std::string file;
@@ -193,6 +223,12 @@ TEST_F(BitmapTest, FileLoadRefusesWhatTheStationCannotPrint)
          OPOS_EX_NOT_SUPPORTED},
         {"alignment 0 on a station with neither", mono, 0, kBmpAsIs, 0, OPOS_SUCCESS, 0},
         {"file missing", at("none.bmp"), 0, kBmpAsIs, 3, OPOS_E_NOEXIST, 0},
+        {"16 bits a pixel, converted", sixteen, 0, kBmpAsIs, 3, OPOS_SUCCESS, 0},
+        {"32 bits a pixel, converted", thirtyTwo, 0, kBmpAsIs, 3, OPOS_SUCCESS, 0},
+        {"32 bits with bit-field masks", fields, 0, kBmpAsIs, 3, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
+        {"run-length 8 bits", rle, 0, kBmpAsIs, 3, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
+        {"a JPEG file", jpeg, 0, kBmpAsIs, 3, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
+        {"taller than the converter takes", tall, 0, kBmpAsIs, 3, OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},
         {"not a BMP", broken, 0, kBmpAsIs, 3, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
         {"24 bits a pixel", colour, 0, kBmpAsIs, 3, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
         {"wider than the line as is", wide, 0, kBmpAsIs, 3, OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},

@@ -80,12 +80,20 @@ TEST(TransBitmap, LoadsAndRefuses)
         {"bit count 33", manyBits},
         {"rows beyond the data", shortRows},
         {"colour table beyond the data", tableBeyond},
-        {"wider than 32768", huge},
     };
     for (const auto& [what, file] : bad) {
         EXPECT_EQ(load(t, file), OPOS_E_EXTENDED) << what;
         EXPECT_EQ(t.GetWidth(), 2) << what << ": the image before stays";
     }
+    // A whole picture wider than 32768 pixels is a picture, but too big for the converter; the same
+    // header without its rows is no picture.
+    long tooBig = -1;
+    EXPECT_EQ(t.SetBitmap(bytesOf(huge), static_cast<long>(huge.size()), tooBig), OPOS_E_EXTENDED);
+    EXPECT_EQ(tooBig, OPOS_EPTR_TOOBIG);
+    EXPECT_EQ(t.GetWidth(), 2);
+    Bytes hugeCut = huge;
+    hugeCut.resize(hugeCut.size() - 1);
+    EXPECT_EQ(load(t, hugeCut), OPOS_E_EXTENDED);
 
     plat::testing::TempFolder folder("transbitmap");
     long ext = -1;

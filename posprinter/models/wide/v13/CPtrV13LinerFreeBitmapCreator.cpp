@@ -45,11 +45,7 @@ LONG CPtrV13LinerFreeBitmapCreator::CreateFromFile(CPtrBaseBmp*& out, LONG& ext,
                                                    const std::string& fileName, LONG width, LONG alignment, LONG,
                                                    LONG, LONG, LONG)
 {
-    ext = 0;
-    if (GetImageType(fileName) != kImageBmp) {
-        ext = OPOS_EPTR_BADFORMAT;
-        return OPOS_E_EXTENDED;
-    }
+    if (LONG rc = CheckImageFile(fileName, ext)) return rc;
     WidthHold hold(PropertyHolder() ? *PropertyHolder() : nullptr, station);
     return CPtrBitmapCreator::CreateFromFile(out, ext, station, fileName, width, alignment, 0, 0, 0, 0);
 }

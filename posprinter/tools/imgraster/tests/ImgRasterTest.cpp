@@ -46,6 +46,10 @@ TEST(ImgRaster, PrintedSize)
         {200, 100, 401, 203, 203, 101, 101, {400, 200, 200, 100}, "never larger than asked"},
         {200, 100, 400, 203, 203, 0, 203, {0, 0, 200, 100}, "a resolution of 0 leaves the size unset"},
         {200, 100, 400, 180, 180, 203, 203, {400, 200, 400, 200}, "a step below 1 counts as 1"},
+        // A head of 180 x 360 dots per inch at a picture resolution of 180 x 180: two dots a pixel
+        // along the paper, so 200 pixel rows fill the 400 dot rows of the picture's height.
+        {200, 100, 400, 180, 360, 180, 180, {400, 400, 400, 200}, "the vertical step by the vertical head"},
+        {100, 100, kImgAsIs, 180, 360, 180, 180, {100, 200, 100, 100}, "as is on a head finer along"},
         {0x10064, 100, 100, 203, 203, 203, 203, {100, 100, 100, 100}, "the low 16 bits of the sides"},
     };
     for (const Row& r : rows) {
@@ -165,6 +169,7 @@ enum class Fixture {
     Rle4Huge,     // a few bytes of run-length 4-bit data declaring 10000 x 10000 pixels
     Sparse,       // a file 1 MiB above the file limit, holes only
     OneBitTall,   // 4096 x 24000 at 1 bit: 12 MB, whose 24-bit expansion would pass the limit
+    OneBitLong,   // 576 x 60000 at 1 bit: a whole picture, taller than a side may be
 };
 
 void makeFixture(Fixture kind, const std::string& path)
@@ -186,6 +191,11 @@ void makeFixture(Fixture kind, const std::string& path)
         Bytes px(ImgRowBytes(w, 1) * h, 0);
         for (std::size_t i = 0; i < px.size(); i += 97) px[i] = 0xA5;
         writeFile(path, bmp(w, h, 1, 0, {0x000000, 0xFFFFFF}, px));
+        break;
+    }
+    case Fixture::OneBitLong: {
+        const std::int32_t w = 576, h = 60000;
+        writeFile(path, bmp(w, h, 1, 0, {0x000000, 0xFFFFFF}, Bytes(ImgRowBytes(w, 1) * h, 0x0F)));
         break;
     }
     }
@@ -248,6 +258,8 @@ TEST(Imgraster, ArgumentsAndLimitsAreNamedAndNothingIsWritten)
         /* 11 */ {{}, F::Sparse, 2, file, "the file limit"},
         /* 12 */ {{}, F::OneBitTall, 0, "4096 x 24000 pixels, printed 4096 x 24000 dots", "no working image"},
         /* 13 */ {{"--halftone", "3"}, F::OneBitTall, 0, "4096 x 24000 pixels", "scaling only takes 1 bit"},
+        /* 14 */ {{}, F::OneBitLong, 2, "576 x 60000 pixels; the converter takes at most 32768 pixels a side",
+                  "the side limit of a valid picture"},
     };
     // clang-format on
     plat::testing::TempFolder folder("imgraster-args");
