@@ -21,16 +21,6 @@ namespace {
 bool isInputMessage(UINT m) { return (m >= 0xA0 && m <= 0x109) || (m >= 0x200 && m <= 0x20E); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-LONG unitsPerInch(LONG mapMode)
-{
-    switch (mapMode) {
-    case kMapTwips: return 1440;
-    case kMapEnglish: return 1000;
-    case kMapMetric: return 2540;
-    default: return 0;
-    }
-}
-
 // Whether a wait on this thread pumps messages at all.
 bool pumps(UINT first, UINT last, BOOL dropA, DWORD owner, BOOL dropB)
 {
@@ -149,42 +139,13 @@ bool CPtrMisc::ParseBuzzerText(const std::string& text, LONG& count, LONG& inter
         number(text.substr(comma + 1), 100, 60000, interval);
 }
 
-LONG CPtrMisc::DotsToUnits(LONG dots, LONG mapMode, LONG dpi)
-{
-    if (mapMode == kMapDots) return dots;
-    const LONG per = unitsPerInch(mapMode);
-    if (per == 0 || dpi == 0) return 0;
-    const long long n = static_cast<long long>(dots) * per;
-    long long q = n / dpi;
-    if (n % dpi) ++q;
-    return static_cast<LONG>(q);
-}
+LONG CPtrMisc::DotsToUnits(LONG dots, LONG mapMode, LONG dpi) { return units::DotsToUnits(dots, mapMode, dpi); }
 
-LONG CPtrMisc::UnitsToDots(LONG value, LONG mapMode, LONG dpi)
-{
-    if (mapMode == kMapDots) return value;
-    const LONG per = unitsPerInch(mapMode);
-    if (per == 0) return value != 0 ? 1 : 0;
-    const LONG dots = static_cast<LONG>(static_cast<long long>(value) * dpi / per);
-    return (value != 0 && dots == 0) ? 1 : dots;
-}
+LONG CPtrMisc::UnitsToDots(LONG value, LONG mapMode, LONG dpi) { return units::UnitsToDots(value, mapMode, dpi); }
 
 LONG CPtrMisc::ParseNumberList(const char* text, LONG capacity, LONG* out)
 {
-    const std::string s = text ? text : "";
-    const LONG needed = static_cast<LONG>(std::count(s.begin(), s.end(), ',')) + 2;
-    if (capacity < needed || !out) return needed;
-    size_t pos = 0;
-    LONG n = 0;
-    for (;;) {
-        size_t comma = s.find(',', pos);
-        const std::string item = s.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-        out[n++] = static_cast<LONG>(std::strtol(item.c_str(), nullptr, 10));
-        if (comma == std::string::npos) break;
-        pos = comma + 1;
-    }
-    out[n] = 0;
-    return needed;
+    return units::ParseNumberList(text, capacity, out);
 }
 
 void CPtrMisc::PumpMessages(UINT first, UINT last, BOOL dropA, BOOL repeat, BOOL dropB)

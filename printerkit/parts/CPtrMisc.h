@@ -7,6 +7,7 @@
 #include "platform/com/Unknown.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/CStringEx.h"
+#include "printerkit/station/StationUnits.h"
 
 #include <string>
 
@@ -21,15 +22,6 @@ constexpr LONG kStationSlip = plat::opos::PTR_S_SLIP;
 constexpr LONG kStationJournalReceipt = plat::opos::PTR_TWO_RECEIPT_JOURNAL;
 constexpr LONG kStationJournalSlip = plat::opos::PTR_TWO_SLIP_JOURNAL;
 constexpr LONG kStationReceiptSlip = plat::opos::PTR_TWO_SLIP_RECEIPT;
-// Station indexes.
-constexpr LONG kIndexReceipt = 0;
-constexpr LONG kIndexSlip = 1;
-constexpr LONG kIndexJournal = 2;
-// Map modes.
-constexpr LONG kMapDots = 1;
-constexpr LONG kMapTwips = 2;
-constexpr LONG kMapEnglish = 3;
-constexpr LONG kMapMetric = 4;
 
 class CPtrMisc {
 public:

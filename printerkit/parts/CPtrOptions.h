@@ -5,7 +5,7 @@
 #pragma once
 
 #include "printerkit/parts/PtrBaseInterfaces.h"
-#include "printerkit/setup/SetupPages.h"
+#include "printerkit/parts/SetupPageKinds.h"
 #include "posshared/COposRegistry.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/station/StationUnits.h"
 #include "printerkit/station/StationIds.h"
 
 #include <algorithm>
@@ -237,9 +237,9 @@ LONG CPtrStCommonProperty::LineCharsEntry(LONG index) const
 {
     std::vector<LONG> values;
     const std::string text = narrow(m_lineCharsList);
-    const LONG capacity = CPtrMisc::ParseNumberList(text.c_str(), 0, nullptr);
+    const LONG capacity = units::ParseNumberList(text.c_str(), 0, nullptr);
     values.assign(static_cast<size_t>(capacity), 0);
-    CPtrMisc::ParseNumberList(text.c_str(), capacity, values.data());
+    units::ParseNumberList(text.c_str(), capacity, values.data());
     if (index < 0 || index >= capacity - 1) return -1;
     return values[static_cast<size_t>(index)];
 }
@@ -259,7 +259,7 @@ LONG CPtrStCommonProperty::sideDpiY() const
 
 LONG CPtrStCommonProperty::toUnits(LONG dots, LONG mapMode, LONG dpi) const
 {
-    return CPtrMisc::DotsToUnits(dots, mapMode, dpi);
+    return units::DotsToUnits(dots, mapMode, dpi);
 }
 
 LONG CPtrStCommonProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
@@ -598,7 +598,7 @@ LONG CPtrStCommonProperty::SetLineHeightByKind(LONG value, LONG* extended, LONG 
         return OPOS_SUCCESS;
     }
     if (slot(sCapPresent) == 0) return refuse(extended, OPOS_EX_NO_STATION);
-    const LONG h = value < 1 ? 0 : CPtrMisc::UnitsToDots(value, mapMode, Maker(stid::DpiY));
+    const LONG h = value < 1 ? 0 : units::UnitsToDots(value, mapMode, Maker(stid::DpiY));
     auto word = [](const CPtrFont* font, FontWord w) {
         FontCell a{};
         font->GetMetrics(&a, nullptr);
@@ -626,7 +626,7 @@ LONG CPtrStCommonProperty::SetLineHeight(LONG value, LONG* extended, LONG raw, L
         return OPOS_SUCCESS;
     }
     if (slot(sCapPresent) == 0) return refuse(extended, OPOS_EX_NO_STATION);
-    const LONG d = CPtrMisc::UnitsToDots(std::max<LONG>(value, 0), mapMode, Maker(stid::DpiY));
+    const LONG d = units::UnitsToDots(std::max<LONG>(value, 0), mapMode, Maker(stid::DpiY));
     if ((Maker(stid::FunctionFlags) & kHalfHeightAllowed) == 0) return OPOS_SUCCESS;
     if (const CPtrFont* f = currentFont()) {
         FontCell a{};
@@ -656,7 +656,7 @@ LONG CPtrStCommonProperty::SetLineSpacing(LONG value, LONG* extended, LONG raw, 
         return OPOS_SUCCESS;
     }
     if (slot(sCapPresent) == 0) return refuse(extended, OPOS_EX_NO_STATION);
-    LONG d = CPtrMisc::UnitsToDots(std::max<LONG>(value, 0), mapMode, Maker(stid::DpiY));
+    LONG d = units::UnitsToDots(std::max<LONG>(value, 0), mapMode, Maker(stid::DpiY));
     const LONG lfMin = Maker(stid::LfMin);
     const LONG lfMax = Maker(stid::LfMax);
     if (lfMin == lfMax) return OPOS_SUCCESS;
@@ -689,7 +689,7 @@ LONG CPtrStCommonProperty::SetPageModeHorizontalPosition(LONG value, LONG* exten
 {
     if (extended) *extended = 0;
     if (value < 0) return refuse(extended, OPOS_EX_OUT_OF_RANGE);
-    slot(sPageModeHorizontalPosition) = CPtrMisc::UnitsToDots(value, mapMode, sideDpiX());
+    slot(sPageModeHorizontalPosition) = units::UnitsToDots(value, mapMode, sideDpiX());
     return OPOS_SUCCESS;
 }
 
@@ -697,7 +697,7 @@ LONG CPtrStCommonProperty::SetPageModeVerticalPosition(LONG value, LONG* extende
 {
     if (extended) *extended = 0;
     if (value < 0) return refuse(extended, OPOS_EX_OUT_OF_RANGE);
-    slot(sPageModeVerticalPosition) = CPtrMisc::UnitsToDots(value, mapMode, sideDpiY());
+    slot(sPageModeVerticalPosition) = units::UnitsToDots(value, mapMode, sideDpiY());
     return OPOS_SUCCESS;
 }
 
@@ -737,10 +737,10 @@ LONG CPtrStCommonProperty::SetPageModePrintArea(const std::u16string& text, LONG
         pos = comma + 1;
     }
     if (count != 4) return refuse(extended, OPOS_EX_OUT_OF_RANGE);
-    const long long x = CPtrMisc::UnitsToDots(fields[0], mapMode, Maker(stid::DpiX));
-    const long long y = CPtrMisc::UnitsToDots(fields[1], mapMode, Maker(stid::DpiY));
-    const long long w = CPtrMisc::UnitsToDots(fields[2], mapMode, Maker(stid::DpiX));
-    const long long h = CPtrMisc::UnitsToDots(fields[3], mapMode, Maker(stid::DpiY));
+    const long long x = units::UnitsToDots(fields[0], mapMode, Maker(stid::DpiX));
+    const long long y = units::UnitsToDots(fields[1], mapMode, Maker(stid::DpiY));
+    const long long w = units::UnitsToDots(fields[2], mapMode, Maker(stid::DpiX));
+    const long long h = units::UnitsToDots(fields[3], mapMode, Maker(stid::DpiY));
     if (x + w > Maker(stid::PageAreaX) || y + h > Maker(stid::PageAreaY))
         return refuse(extended, OPOS_EX_OUT_OF_RANGE);
     Runtime(stid::PrintAreaX) = static_cast<LONG>(x);

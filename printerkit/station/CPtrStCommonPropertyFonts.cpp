@@ -3,8 +3,8 @@
 // font options, and the lists that follow from the fonts.
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
+#include "printerkit/station/StationUnits.h"
 #include "printerkit/station/StationIds.h"
 #include "posshared/COposRegistry.h"
 
@@ -319,9 +319,9 @@ LONG CPtrStCommonProperty::LoadExFonts(const std::u16string& deviceName, LONG co
 LONG CPtrStCommonProperty::ParseValueList(const std::u16string& text, std::vector<LONG>* values)
 {
     const std::string t = narrow(text);
-    const LONG capacity = CPtrMisc::ParseNumberList(t.c_str(), 0, nullptr);
+    const LONG capacity = units::ParseNumberList(t.c_str(), 0, nullptr);
     values->assign(static_cast<size_t>(capacity), 0);
-    CPtrMisc::ParseNumberList(t.c_str(), capacity, values->data());
+    units::ParseNumberList(t.c_str(), capacity, values->data());
     values->pop_back();   // the terminating 0
     return static_cast<LONG>(values->size());
 }
