@@ -9,7 +9,7 @@
 #include "utility/include/IModelInfo.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/PageContract.h"
-#include "utility/portutil/ToolPath.h"
+#include "pagekit/workstation/ToolPath.h"
 #include "utility/include/IPortLibrary.h"
 
 #include "platform/base/Process.h"

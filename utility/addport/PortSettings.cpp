@@ -7,7 +7,7 @@
 #include "platform/registry/Registry.h"
 #include "utility/dialogs/BusyDialogs.h"
 #include "utility/include/IAppInfo.h"
-#include "utility/portutil/ToolPath.h"
+#include "pagekit/workstation/ToolPath.h"
 #include "utility/include/IPortLibrary.h"
 
 #include <cstring>

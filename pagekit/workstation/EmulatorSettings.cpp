@@ -1,4 +1,4 @@
-#include "utility/portutil/EmulatorSettings.h"
+#include "pagekit/workstation/EmulatorSettings.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/File.h"
@@ -13,7 +13,7 @@
 #include "platform/svc/Service.h"
 #include "platform/window/ReadyForInput.h"
 #include "platform/window/Window.h"
-#include "utility/portutil/ToolPath.h"
+#include "pagekit/workstation/ToolPath.h"
 #include "utility/include/IPortLibrary.h"
 
 #include <algorithm>
