@@ -8,7 +8,7 @@
 #include "utility/include/IMessageBox.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/SharedAppInfo.h"
-#include "utility/portwrap/QVC.h"
+#include "utility/include/IPortLibrary.h"
 
 #include "platform/base/Clock.h"
 #include "platform/window/Window.h"
@@ -196,7 +196,7 @@ DWORD CCommonFormView::PortClose() { return m_pPort ? m_pPort->Close() : QVC_NOT
 DWORD CCommonFormView::PortOpen(DWORD mode) { return m_pPort ? m_pPort->Open(mode) : QVC_NOT_BOUND; }
 DWORD CCommonFormView::PortInitialize()
 {
-    return m_pPort ? m_pPort->Call(&QVCEntryPoints::Initialize) : QVC_NOT_BOUND;
+    return m_pPort ? m_pPort->Initialize() : QVC_NOT_BOUND;
 }
 DWORD CCommonFormView::PortStatus(DWORD* status)
 {
@@ -206,14 +206,14 @@ DWORD CCommonFormView::PortStatus(DWORD* status)
 DWORD CCommonFormView::PortBind(const PortEntry& entry)
 {
     if (!m_pPort) return QVC_NOT_BOUND;
-    if (DWORD r = m_pPort->Call(&QVCEntryPoints::SetPort, &entry); r != 0) return r;
+    if (DWORD r = m_pPort->SetPort(&entry); r != 0) return r;
     PortEntry back{};
-    return m_pPort->Call(&QVCEntryPoints::GetPort, &back);
+    return m_pPort->GetPort(&back);
 }
 
 DWORD CCommonFormView::PortCommunicationTest(PortEntry& entry)
 {
-    return m_pPort ? m_pPort->Call(&QVCEntryPoints::CommunicationTest, &entry) : QVC_NOT_BOUND;
+    return m_pPort ? m_pPort->CommunicationTest(&entry) : QVC_NOT_BOUND;
 }
 
 DWORD CCommonFormView::ReopenPortMode(DWORD mode)

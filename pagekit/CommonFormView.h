@@ -14,7 +14,7 @@
 class ICommandLineInfo;
 class IAppInfo;
 class IModelInfoManager;
-class QVC;
+class IPortLibrary;
 struct SharedAppInfo;
 
 // The two empty hooks every view carries (no page of the suite fills them).
@@ -117,7 +117,7 @@ protected:
     ICommandLineInfo* m_pCommandLine = nullptr;
     IAppInfo* m_pAppInfo = nullptr;
     IModelInfoManager* m_pModelInfo = nullptr;
-    QVC* m_pPort = nullptr;
+    IPortLibrary* m_pPort = nullptr;
     CLangResMgr m_hostTexts;
     bool m_bEnglishShown = false;
     int m_reconnect[4] = {0, 0, 0, 0};

@@ -25,16 +25,6 @@ constexpr int NullRecord = -6;
 constexpr int NoFunction = pageresult::NoFunction;
 }   // namespace pagectl
 
-// How a controller answers a request to leave its page.
-enum class LeaveForm {
-    // A view whose input is not valid asks whether to leave anyway ("PLUGIN_COMMON" messages from
-    // 100); changed settings are stored into the host's data.
-    RefusalQuestion,
-    // Changed settings make the controller ask whether to write them to the printer ("PLUGIN_COMMON"
-    // message 0, or 2 in the settings-file run modes 4, 6 and 7, where Yes stores instead).
-    SaveQuestion,
-};
-
 // An outside engine library whose handle a page's controller keeps for its views: the library's
 // file in the program folder, the name that makes a handle from the host's port object and the
 // one that releases it (given the address of the handle, which it clears).

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build}
 runs=${2:-20}
-tests=${3:-'^(posprinter_(parts_OutputTest|PrintEndToEndTest|FirmwareEndToEndTest|FirmwareTest|LifecycleTest|c47_CompactFamiliesTest|c472_PartsTest|c472_ControlTest|c472_PreparationTest|c49_C49C25FamiliesTest|MiscTest)|engines_(FrameworkTest|CustDisplayTest|ImmediateCmdTest|PeripheralTest|ReceiptTuneTest|SelfTestTest)|window_MessageQueueTest|drawer_CallbackTest|select_PrinterSelectDlgTest|addport_WlanRoutinesTest|base_ProcessTest|portutil_EmulatorSettingsTest)$'}
+tests=${3:-'^(posprinter_(parts_OutputTest|PrintEndToEndTest|FirmwareEndToEndTest|FirmwareTest|LifecycleTest|c47_CompactFamiliesTest|c472_PartsTest|c472_ControlTest|c472_PreparationTest|c49_C49C25FamiliesTest|MiscTest)|engines_(FrameworkTest|CustDisplayTest|ImmediateCmdTest|PeripheralTest|ReceiptTuneTest|SelfTestTest)|window_MessageQueueTest|drawer_CallbackTest|select_PrinterSelectDlgTest|addport_WlanRoutinesTest|base_ProcessTest|pagekit_EmulatorSettingsTest)$'}
 
 if ! command -v stress-ng >/dev/null 2>&1; then
   sudo=""

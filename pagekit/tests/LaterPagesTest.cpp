@@ -5,7 +5,7 @@
 #include "pagekit/ExComboBox.h"
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 #include "pagekit/tests/PageViewFixture.h"
 
 #include "platform/base/Path.h"

@@ -8,7 +8,7 @@
 #include "pages/BuzzerPage/BuzzerLogic.h"
 
 #include "pagekit/CommonFormView.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 #include "pagekit/PageRequests.h"
 #include "pagekit/QVSetting.h"
 

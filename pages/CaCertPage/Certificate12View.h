@@ -7,7 +7,7 @@
 #include "pages/CaCertPage/CaCertList.h"
 #include "pages/common/NetworkPageView.h"
 
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 
 #include <functional>
 #include <optional>

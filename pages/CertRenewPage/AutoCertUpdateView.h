@@ -9,7 +9,7 @@
 #include "pages/common/OneViewPageCtrl.h"
 
 #include "pagekit/ExEdit.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 
 #include <string>
 

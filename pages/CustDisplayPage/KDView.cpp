@@ -9,8 +9,8 @@
 #include "utility/include/IModelInfo.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/PageContract.h"
-#include "utility/portutil/ToolPath.h"
-#include "utility/portwrap/QVC.h"
+#include "pagekit/workstation/ToolPath.h"
+#include "utility/include/IPortLibrary.h"
 
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
@@ -488,7 +488,7 @@ void CKDView::RunDisplayUtility()
 {
     if (m_bRunning || m_programPath.empty()) return;
     PortEntry entry{};
-    if (m_pPort) m_pPort->Call(&QVCEntryPoints::GetPort, &entry);
+    if (m_pPort) m_pPort->GetPort(&entry);
     m_portArgument = PortArgument(entry);
     CKDRunningDlg box(*this, FormatLangText(PageText(kTextUtilityButton), m_utilityName),
                       FormatLangText(PageText(kTextUtilityRunning), m_utilityName));

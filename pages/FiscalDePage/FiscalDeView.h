@@ -6,7 +6,7 @@
 #include "pages/FiscalDePage/TSEManager.h"
 
 #include "pagekit/CommonFormView.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 
 class IEngineManager;
 class IRealTimeCmdManager;

@@ -8,7 +8,7 @@
 
 #include "pagekit/CommonFormView.h"
 #include "pagekit/ExComboBox.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 #include "pagekit/PageRequests.h"
 #include "pagekit/QVSetting.h"
 #include "utility/include/IEngineManagerFaces.h"

@@ -12,7 +12,7 @@
 
 #include "pagekit/ExComboBox.h"
 #include "pagekit/ExEdit.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 
 namespace ieee8021xpage {
 inline constexpr pagekit::LaterPage kPage{"Ieee8021xPage",

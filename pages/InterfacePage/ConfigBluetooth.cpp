@@ -8,7 +8,7 @@
 #include "utility/include/ILocalizeManager.h"
 #include "utility/include/IModelInfo.h"
 #include "utility/include/IRequestApp.h"
-#include "utility/portwrap/QVC.h"
+#include "utility/include/IPortLibrary.h"
 
 #include "platform/base/Strings.h"
 
@@ -97,10 +97,10 @@ void CConfigBluetooth::bindSources()
             void* face = nullptr;
             if (!m_pRequestApp || m_pRequestApp->GetInterface(reqif::ConnectionManager, &face) != 0 || !face)
                 return false;
-            QVC* port = static_cast<IConnectionManager*>(face)->GetPortLib();
+            IPortLibrary* port = static_cast<IConnectionManager*>(face)->GetPortLib();
             if (!port || !port->IsLoaded()) return false;
             DWORD enabled = 0;
-            return port->Call(&QVCEntryPoints::IsEnableCommand, DWORD{1}, DWORD{14}, function, &enabled) ==
+            return port->IsEnableCommand(DWORD{1}, DWORD{14}, function, &enabled) ==
                 0 &&
                 enabled != 0;
         };

@@ -10,7 +10,7 @@
 #include "utility/include/IMessageBox.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/SharedAppInfo.h"
-#include "utility/portwrap/QVC.h"
+#include "utility/include/IPortLibrary.h"
 
 #include "platform/base/Clock.h"
 #include "platform/gdi/Gdi.h"
@@ -463,17 +463,17 @@ int CConfigCOM::ConfirmDipSwitchChange()
         m_pRequestApp->GetInterface(reqif::ConnectionManager, reinterpret_cast<void**>(&connection));
         m_pRequestApp->GetInterface(reqif::MessageBox, reinterpret_cast<void**>(&box));
     }
-    QVC* port = connection ? connection->GetPortLib() : nullptr;
+    IPortLibrary* port = connection ? connection->GetPortLib() : nullptr;
     std::u16string text;
     if (LookupLangText(m_lang.m_mapMsg, 0, &text) != 0 || text.empty()) text = kTurnOffText;
     if (box) pagekit::ShowBoxOnOwnerThread(m_hWnd, box, m_hWnd, msgbox::kWarning2, text);
     if (!m_pPortInfo || !UpdatePortInfo(m_pPortInfo, 0)) return kPortFailed;
     PortEntry* entry = &m_pPortInfo->entry;
-    if (!port || !port->IsLoaded() || port->Call(&QVCEntryPoints::PortSetting, entry) != 0)
+    if (!port || !port->IsLoaded() || port->PortSetting(entry) != 0)
         return kPortFailed;
     port->Close();
     for (int attempt = 0; attempt < 10; ++attempt) {
-        if (port->Call(&QVCEntryPoints::CommunicationTest, entry) == 0) return 1;
+        if (port->CommunicationTest(entry) == 0) return 1;
         Sleep(1000);
     }
     return kPortFailed;

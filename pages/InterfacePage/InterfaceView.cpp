@@ -12,7 +12,7 @@
 #include "utility/include/IModelInfo.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/SharedAppInfo.h"
-#include "utility/portwrap/QVC.h"
+#include "utility/include/IPortLibrary.h"
 
 #include "platform/base/Strings.h"
 #include "platform/ui/Ctrl.h"
@@ -576,7 +576,7 @@ ICustomizeValueManager* CInterfaceView::WriteCustomizeValues()
 
 DWORD CInterfaceView::WritePortSetting(PortEntry& entry)
 {
-    return m_pPort ? m_pPort->Call(&QVCEntryPoints::PortSetting, &entry) : QVC_NOT_BOUND;
+    return m_pPort ? m_pPort->PortSetting(&entry) : QVC_NOT_BOUND;
 }
 
 void CInterfaceView::SetPanesDeviceInfoManager()

@@ -1,7 +1,7 @@
 // The IPv4 address page's controller: one view, and the host's function codes mapped onto it.
 #pragma once
 
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 
 class CIPAddress12View;
 

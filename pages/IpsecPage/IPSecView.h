@@ -10,7 +10,7 @@
 #include "pages/common/CertificatePageView.h"
 
 #include "pagekit/ExButton.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 
 #include <functional>
 

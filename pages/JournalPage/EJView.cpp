@@ -8,7 +8,7 @@
 #include "utility/include/IRequestApp.h"
 #include "utility/include/PageContract.h"
 #include "utility/include/SharedAppInfo.h"
-#include "utility/portutil/EmulatorSettings.h"
+#include "pagekit/workstation/EmulatorSettings.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Afx.h"

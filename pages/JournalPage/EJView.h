@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pagekit/CommonFormView.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 #include "utility/include/IPluginDataMgr.h"
 
 #include "platform/ui/Ctrl.h"

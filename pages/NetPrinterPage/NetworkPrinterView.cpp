@@ -10,7 +10,7 @@
 #include "utility/include/IMessageBox.h"
 #include "utility/include/IModelInfo.h"
 #include "utility/include/SharedAppInfo.h"
-#include "utility/portwrap/QVC.h"
+#include "utility/include/IPortLibrary.h"
 
 #include "platform/base/Sync.h"
 
@@ -342,7 +342,7 @@ int CNetworkPrinterView::IsModified()
     return 0;
 }
 
-DWORD CNetworkPrinterView::PrintTestPage(QVC* port, const NetworkPrinterEntry& entry)
+DWORD CNetworkPrinterView::PrintTestPage(IPortLibrary* port, const NetworkPrinterEntry& entry)
 {
     if (!port) return QVC_NOT_BOUND;
     for (const std::vector<BYTE>& piece : TestPagePieces(entry)) {
@@ -353,7 +353,7 @@ DWORD CNetworkPrinterView::PrintTestPage(QVC* port, const NetworkPrinterEntry& e
     return 0;
 }
 
-DWORD CNetworkPrinterView::PrintOnListedPrinter(QVC* port, const NetworkPrinterEntry& entry, bool& reconnected)
+DWORD CNetworkPrinterView::PrintOnListedPrinter(IPortLibrary* port, const NetworkPrinterEntry& entry, bool& reconnected)
 {
     reconnected = true;
     std::vector<PortEntry> records;
@@ -371,8 +371,8 @@ DWORD CNetworkPrinterView::PrintOnListedPrinter(QVC* port, const NetworkPrinterE
     PortClose();
     PortEntry saved{};
     const bool loaded = PortLoaded();
-    if (loaded) port->Call(&QVCEntryPoints::GetPort, &saved);
-    if (loaded) port->Call(&QVCEntryPoints::SetPort, &*found);
+    if (loaded) port->GetPort(&saved);
+    if (loaded) port->SetPort(&*found);
     DWORD result = PortOpen(1);
     if (result == 0) {
         result = PrintTestPage(port, entry);
@@ -380,7 +380,7 @@ DWORD CNetworkPrinterView::PrintOnListedPrinter(QVC* port, const NetworkPrinterE
     }
     if (loaded) {
         PortCommunicationTest(saved);
-        port->Call(&QVCEntryPoints::SetPort, &saved);
+        port->SetPort(&saved);
     }
     reconnected = PortOpen(0) == 0;
     return result;
@@ -388,7 +388,7 @@ DWORD CNetworkPrinterView::PrintOnListedPrinter(QVC* port, const NetworkPrinterE
 
 void CNetworkPrinterView::OnTestPrint()
 {
-    QVC* port = m_pPort;
+    IPortLibrary* port = m_pPort;
     const int row = SelectedRow();
     if (row < 0 || static_cast<size_t>(row) >= m_entries.size()) return;
     const NetworkPrinterEntry entry = m_entries[static_cast<size_t>(row)];

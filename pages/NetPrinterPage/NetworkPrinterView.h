@@ -62,7 +62,7 @@ public:
     // The dialog's result; on IDOK the entry holds the dialog's values.
     INT_PTR RunPrinterInfoDialog(const std::u16string& title, int mode, NetworkPrinterEntry& entry);
     // The four pieces written to the port: 0, or the first failing write's error.
-    DWORD PrintTestPage(QVC* port, const NetworkPrinterEntry& entry);
+    DWORD PrintTestPage(IPortLibrary* port, const NetworkPrinterEntry& entry);
 
     const std::vector<NetworkPrinterEntry>& Entries() const { return m_entries; }
     const std::vector<NetworkPrinterEntry>& SavedEntries() const { return m_saved; }
@@ -83,7 +83,7 @@ private:
     int WriteSlot(int kind, int n, const std::string& id, const std::string& model,
                   const std::string& address);
     // The print's result; `reconnected` tells whether the host's own port opened again.
-    DWORD PrintOnListedPrinter(QVC* port, const NetworkPrinterEntry& entry, bool& reconnected);
+    DWORD PrintOnListedPrinter(IPortLibrary* port, const NetworkPrinterEntry& entry, bool& reconnected);
 
     CImageList m_images;
     std::vector<NetworkPrinterEntry> m_entries, m_saved;

@@ -2,7 +2,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
-#include "utility/portwrap/QVC.h"
+#include "utility/include/IPortLibrary.h"
 
 #include <dlfcn.h>
 #include <net-snmp/net-snmp-config.h>
@@ -138,7 +138,7 @@ int QuerySnmpModelName(const char* address, char* buffer, std::uint32_t* length,
     return result;
 }
 
-DWORD EnumNetworkPorts(QVC* port, std::vector<PortEntry>& records)
+DWORD EnumNetworkPorts(IPortLibrary* port, std::vector<PortEntry>& records)
 {
     records.clear();
     if (!port) return QVC_NOT_BOUND;
@@ -146,7 +146,7 @@ DWORD EnumNetworkPorts(QVC* port, std::vector<PortEntry>& records)
     std::vector<PortEntry*> pointers(room.size());
     for (size_t i = 0; i < room.size(); ++i) pointers[i] = &room[i];
     DWORD count = 0;
-    DWORD r = port->Call(&QVCEntryPoints::EnumDevPort, reinterpret_cast<const WCHAR*>(u"NET"),
+    DWORD r = port->EnumDevPort(reinterpret_cast<const WCHAR*>(u"NET"),
                          pointers.data(), DWORD(pointers.size()), &count);
     if (count == 0) return 0;
     if (count > room.size()) {
@@ -154,7 +154,7 @@ DWORD EnumNetworkPorts(QVC* port, std::vector<PortEntry>& records)
         pointers.resize(count);
         for (size_t i = 0; i < room.size(); ++i) pointers[i] = &room[i];
         DWORD again = 0;
-        r = port->Call(&QVCEntryPoints::EnumDevPort, reinterpret_cast<const WCHAR*>(u"NET"), pointers.data(),
+        r = port->EnumDevPort(reinterpret_cast<const WCHAR*>(u"NET"), pointers.data(),
                        DWORD(pointers.size()), &again);
         count = std::min<DWORD>(again, count);
     }
@@ -186,7 +186,7 @@ std::vector<FoundPrinter> ProbeAddresses(const std::vector<std::u16string>& addr
     return found;
 }
 
-int SearchNetworkPrinters(QVC* port, const SnmpProbeSettings& settings, std::vector<FoundPrinter>& found)
+int SearchNetworkPrinters(IPortLibrary* port, const SnmpProbeSettings& settings, std::vector<FoundPrinter>& found)
 {
     found.clear();
     if (!port) return -1;

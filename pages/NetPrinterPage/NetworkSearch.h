@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class QVC;
+class IPortLibrary;
 
 namespace netprinter {
 
@@ -41,11 +41,11 @@ struct FoundPrinter {
 
 // The port library's "NET" devices into records: 0 with the records (none found: 0 and none), or
 // the library's error (0x80000000 when it is not loaded).
-DWORD EnumNetworkPorts(QVC* port, std::vector<PortEntry>& records);
+DWORD EnumNetworkPorts(IPortLibrary* port, std::vector<PortEntry>& records);
 
 // The network devices with their model names, in port order: -1 without a port object, the
 // enumeration's error, else 0. A device that gives no model name is listed with an empty one.
-int SearchNetworkPrinters(QVC* port, const SnmpProbeSettings& settings, std::vector<FoundPrinter>& found);
+int SearchNetworkPrinters(IPortLibrary* port, const SnmpProbeSettings& settings, std::vector<FoundPrinter>& found);
 // The same for addresses already known (the probes of the search).
 std::vector<FoundPrinter> ProbeAddresses(const std::vector<std::u16string>& addresses,
                                          const SnmpProbeSettings& settings);

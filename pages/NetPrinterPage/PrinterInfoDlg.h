@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class QVC;
+class IPortLibrary;
 class CCommonFormView;
 
 namespace netprinter {
@@ -71,7 +71,7 @@ public:
 
     // The probe's settings (the program's SETTING.INI unless a test names others).
     netprinter::SnmpProbeSettings probeSettings;
-    QVC* m_pPort = nullptr;
+    IPortLibrary* m_pPort = nullptr;
     const std::vector<netprinter::FoundPrinter>& Found() const { return m_found; }
     const std::vector<std::string>& Models() const { return m_models; }
 

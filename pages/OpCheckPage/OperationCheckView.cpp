@@ -12,7 +12,7 @@
 #include "utility/include/IModelInfo.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/SharedAppInfo.h"
-#include "utility/portwrap/QVC.h"
+#include "utility/include/IPortLibrary.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Trace.h"

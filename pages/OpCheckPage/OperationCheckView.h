@@ -6,7 +6,7 @@
 #include "pages/OpCheckPage/PrintTesters.h"
 
 #include "pagekit/CommonFormView.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 
 #include <memory>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "utility/include/IPluginDataMgr.h"
 #include "utility/include/IQVComm.h"
 #include "utility/include/SharedAppInfo.h"
-#include "utility/portwrap/QVC.h"
+#include "utility/include/IPortLibrary.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Module.h"
@@ -246,7 +246,7 @@ int CLogoPrintTester::SetParameters(const PrintTestParameters* parameters)
 
 int CLogoPrintTester::Run()
 {
-    QVC* port = m_pShared ? m_pShared->pPortLibrary : nullptr;
+    IPortLibrary* port = m_pShared ? m_pShared->pPortLibrary : nullptr;
     if (!port) return kNotRun;
     std::string folder = plat::toUtf8(std::u16string(m_pShared->szProgramFolder));
     if (folder.empty()) folder = plat::programFolder();

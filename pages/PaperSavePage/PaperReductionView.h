@@ -9,7 +9,7 @@
 #include "pages/PaperSavePage/PaperSaveLogic.h"
 
 #include "pagekit/CommonFormView.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 #include "pagekit/PageRequests.h"
 #include "pagekit/QVSetting.h"
 

@@ -6,7 +6,7 @@
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
 #include "utility/include/IMessageBox.h"
-#include "utility/portwrap/QVC.h"
+#include "utility/include/IPortLibrary.h"
 
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/Resources.h"

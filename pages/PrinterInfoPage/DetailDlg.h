@@ -15,7 +15,7 @@
 #include <vector>
 
 class IMessageBox;
-class QVC;
+class IPortLibrary;
 
 namespace printerinfopage {
 
@@ -67,7 +67,7 @@ struct DetailContext {
     std::u16string langFolder;
     int langId = 0x0409;
     DWORD resolution = 0;
-    QVC* port = nullptr;
+    IPortLibrary* port = nullptr;
     CRITICAL_SECTION* commLock = nullptr;
 };
 
@@ -79,7 +79,7 @@ public:
 
     virtual void SetHandle(void* handle) { m_handle = handle; }
     virtual void SetResolution(DWORD resolution) { m_resolution = resolution; }
-    virtual void SetPortObject(QVC* port) { m_port = port; }
+    virtual void SetPortObject(IPortLibrary* port) { m_port = port; }
 
     void SetCounterFunctions(const printerinfopage::CounterFunctions& f) { m_functions = f; }
     void SetCommLock(CRITICAL_SECTION* lock) { m_commLock = lock; }
@@ -93,7 +93,7 @@ protected:
 
     void* m_handle = nullptr;
     DWORD m_resolution = 0;
-    QVC* m_port = nullptr;
+    IPortLibrary* m_port = nullptr;
     IMessageBox* m_box = nullptr;
     CRITICAL_SECTION* m_commLock = nullptr;
     printerinfopage::CounterFunctions m_functions;

@@ -6,7 +6,7 @@
 #include "pages/PrinterInfoPage/DetailDlg.h"
 
 #include "pagekit/CommonFormView.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 #include "utility/include/IEngineManagerFaces.h"
 
 namespace printerinfopage {

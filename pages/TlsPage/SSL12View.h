@@ -12,7 +12,7 @@
 #include "pages/TlsPage/TlsTemplates.h"
 #include "pages/common/CertificatePageView.h"
 
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 
 #include <functional>
 

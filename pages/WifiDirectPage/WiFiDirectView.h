@@ -5,7 +5,7 @@
 
 #include "pagekit/ExEdit.h"
 #include "pagekit/ExIPAddressCtrl.h"
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 #include "pagekit/QVNetworkAuthFormView.h"
 
 #include <array>

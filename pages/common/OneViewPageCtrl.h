@@ -4,7 +4,7 @@
 // the batch codes are the framework's.
 #pragma once
 
-#include "pagekit/LaterPages.h"
+#include "pagekit/LaterPageCtrl.h"
 #include "pagekit/QVJSONFormView.h"
 #include "utility/include/PageContract.h"
 

@@ -122,7 +122,7 @@ protected:
         }
         ::chmod(plat::joinPath(folder, "JournalViewer").c_str(), 0755);
     }
-    QVC* port() { return m_host->Info().pPortLibrary; }
+    QVC* port() { return static_cast<QVC*>(m_host->Info().pPortLibrary); }
     bool portOpen()
     {
         DWORD status = 0;

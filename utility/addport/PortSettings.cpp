@@ -7,8 +7,8 @@
 #include "platform/registry/Registry.h"
 #include "utility/dialogs/BusyDialogs.h"
 #include "utility/include/IAppInfo.h"
-#include "utility/portutil/ToolPath.h"
-#include "utility/portwrap/QVC.h"
+#include "pagekit/workstation/ToolPath.h"
+#include "utility/include/IPortLibrary.h"
 
 #include <cstring>
 
@@ -159,7 +159,7 @@ bool CPortSettingsBase::EnumeratePorts()
     auto call = [&](DWORD& needed) {
         std::vector<PortEntry*> pointers;
         for (PortEntry& r : buffer) pointers.push_back(&r);
-        return m_pPortLib->Call(&QVCEntryPoints::EnumDevPort, m_kindText.c_str(),
+        return m_pPortLib->EnumDevPort(m_kindText.c_str(),
                                 pointers.empty() ? nullptr : pointers.data(),
                                 static_cast<DWORD>(buffer.size()), &needed);
     };

@@ -12,7 +12,7 @@
 #include <vector>
 
 class IAppInfo;
-class QVC;
+class IPortLibrary;
 
 namespace addport {
 
@@ -82,7 +82,7 @@ public:
     void OnCancel() override {}
 
     // Handed in by the host before CreatePage.
-    QVC* m_pPortLib = nullptr;
+    IPortLibrary* m_pPortLib = nullptr;
     CLangResMgr* m_pLang = nullptr;
 
     const std::vector<PortEntry>& Ports() const { return m_ports; }

@@ -11,7 +11,7 @@
 #include "utility/addport/SimpleApDlg.h"
 #include "utility/include/IAppInfo.h"
 #include "utility/netconfig/Protocol.h"
-#include "utility/portutil/ToolPath.h"
+#include "pagekit/workstation/ToolPath.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -7,7 +7,7 @@
 #include "utility/app/QVUtilHost.h"
 #include "utility/connection/ConnectionManager.h"
 #include "utility/dialogs/Shell.h"
-#include "utility/portutil/EmulatorSettings.h"
+#include "pagekit/workstation/EmulatorSettings.h"
 #include "utility/select/PrinterSelection.h"
 
 #include "pagekit/LangResMgr.h"

@@ -5,7 +5,7 @@
 #include "utility/frame/FrameHost.h"
 #include "utility/frame/MainFrame.h"
 #include "utility/frame/PrinterSettingView.h"
-#include "utility/portutil/EmulatorSettings.h"
+#include "pagekit/workstation/EmulatorSettings.h"
 #include "utility/portwrap/QVC.h"
 #include "utility/select/PrinterSelectDlg.h"
 

@@ -274,7 +274,7 @@ int CPrinterSettingView::ReadPrinterInfo(const std::u16string& typeName)
     block.reserved956 = 0;
     block.supportArp = shared ? shared->bSupportARP : 0;
     DWORD supported = 0;
-    if (!m_pPort || m_pPort->Call(&QVCEntryPoints::IsSupported, DWORD{3}, &supported) != 0) supported = 0;
+    if (!m_pPort || m_pPort->IsSupported(DWORD{3}, &supported) != 0) supported = 0;
     block.isSupported3[0] = block.isSupported3[1] = static_cast<INT>(supported);
     block.throughEmulator = shared && printerinfo::routed(shared->portEntry) ? 1 : 0;
     block.informationRead = 1;

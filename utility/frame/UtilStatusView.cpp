@@ -327,7 +327,7 @@ void CUtilStatusView::OnInitialUpdate()
         for (UINT id : {IDC_STATUS_PORT, IDC_STATUS_LABEL, IDC_STATUS_LINE2, IDC_STATUS_TEXT})
             if (CWnd* w = GetDlgItem(static_cast<int>(id))) w->ShowWindow(SW_HIDE);
     if (CWnd* w = GetDlgItem(static_cast<int>(IDC_STATUS_INDICATOR))) w->ShowWindow(SW_HIDE);
-    m_pPort = block ? block->pPortLibrary : nullptr;
+    m_pPort = block ? dynamic_cast<QVC*>(block->pPortLibrary) : nullptr;
     m_pPortEx = dynamic_cast<CQVCEx*>(m_pPort);
 }
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-class QVC;
+class IPortLibrary;
 
 class IConnectionManager {
 public:
@@ -23,7 +23,7 @@ public:
     virtual int Close() = 0;
     // The model name the printer reports; false with out empty when the model's route fails.
     virtual bool GetPrinterTypeName(std::u16string& out, bool reload) = 0;
-    virtual QVC* GetPortLib() = 0;
+    virtual IPortLibrary* GetPortLib() = 0;
     virtual bool IsConnected() = 0;
     virtual bool IsOpened() = 0;
 };

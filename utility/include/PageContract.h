@@ -62,6 +62,16 @@ constexpr int Show = 2;
 constexpr int Focus = 3;
 }   // namespace pagestate
 
+// How a controller answers a request to leave its page.
+enum class LeaveForm {
+    // A view whose input is not valid asks whether to leave anyway ("PLUGIN_COMMON" messages from
+    // 100); changed settings are stored into the host's data.
+    RefusalQuestion,
+    // Changed settings make the controller ask whether to write them to the printer ("PLUGIN_COMMON"
+    // message 0, or 2 in the settings-file run modes 4, 6 and 7, where Yes stores instead).
+    SaveQuestion,
+};
+
 // A batch step answer: 1 goes on, -9995 skips the page, anything else stops with that result.
 enum class BatchAnswer { Continue, Skip, Stop };
 constexpr BatchAnswer classifyBatchAnswer(int result)

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-class QVC;
+class IPortLibrary;
 class IPluginDataMgr;
 class IEngineManager;
 struct CRITICAL_SECTION;
@@ -57,7 +57,7 @@ struct SharedAppInfo {
     WCHAR szFilePath[MAX_PATH];        //  8504
     INT nVariableContrast;             //  9024
     INT nNVBitImage;                   //  9028
-    QVC* pPortLibrary;                 //  9032, the first pointer
+    IPortLibrary* pPortLibrary;        //  9032, the first pointer
     IPluginDataMgr* pPluginDataMgr;
     WCHAR szProgramFolder[MAX_PATH];
     WCHAR szTempFolder[MAX_PATH];

@@ -51,7 +51,26 @@ DWORD QVC::SetFlowCtrlForced(DWORD on) { return Call(&QVCEntryPoints::SetFlowCtr
 DWORD QVC::RecoverySending() { return Call(&QVCEntryPoints::RecoverySending); }
 DWORD QVC::Open(DWORD mode) { return Call(&QVCEntryPoints::Open, mode); }
 DWORD QVC::Close() { return Call(&QVCEntryPoints::Close); }
+DWORD QVC::Initialize() { return Call(&QVCEntryPoints::Initialize); }
 DWORD QVC::GetStatus(DWORD* status) { return Call(&QVCEntryPoints::GetStatus, status); }
+DWORD QVC::SetPort(const PortEntry* entry) { return Call(&QVCEntryPoints::SetPort, entry); }
+DWORD QVC::GetPort(PortEntry* entry) { return Call(&QVCEntryPoints::GetPort, entry); }
+DWORD QVC::PortSetting(const PortEntry* entry) { return Call(&QVCEntryPoints::PortSetting, entry); }
+DWORD QVC::CommunicationTest(PortEntry* entry) { return Call(&QVCEntryPoints::CommunicationTest, entry); }
+DWORD QVC::EnumDevPort(const WCHAR* kind, PortEntry** list, DWORD capacity, DWORD* count)
+{
+    return Call(&QVCEntryPoints::EnumDevPort, kind, list, capacity, count);
+}
+DWORD QVC::IsEnableCommand(DWORD kind, DWORD group, DWORD function, DWORD* enabled)
+{
+    return Call(&QVCEntryPoints::IsEnableCommand, kind, group, function, enabled);
+}
+DWORD QVC::IsSupported(DWORD function, DWORD* supported)
+{
+    return Call(&QVCEntryPoints::IsSupported, function, supported);
+}
+DWORD QVC::SetPortConnector(DWORD on) { return Call(&QVCEntryPoints::SetPortConnector, on); }
+DWORD QVC::IsPortConnectorEnabled(DWORD* state) { return Call(&QVCEntryPoints::IsPortConnectorEnabled, state); }
 DWORD QVC::Reset() { return Call(&QVCEntryPoints::Reset); }
 DWORD QVC::SetDisableOffOffline() { return Call(&QVCEntryPoints::SetDisableOffOffline); }
 DWORD QVC::SetResponseACK(DWORD on) { return Call(&QVCEntryPoints::SetResponseACK, on); }

@@ -1,9 +1,9 @@
 // The port-library wrapper: binds PortCommLib at construction and offers it as a table of its entry
-// points and as the IQVComm / IQVCommEx faces. Exactly one lives in the connection manager.
+// points and as the IPortLibrary / IQVCommEx faces. Exactly one lives in the connection manager.
 #pragma once
 
 #include "outside/PortCommLib/PortCommLib.h"
-#include "utility/include/IQVComm.h"
+#include "utility/include/IPortLibrary.h"
 
 #include <string>
 
@@ -30,7 +30,7 @@ struct QVCEntryPoints {
 #undef QVC_POINTER
 };
 
-class QVC : public IQVComm {
+class QVC : public IPortLibrary {
 public:
     // The library file the wrapper binds, in the program folder.
     static constexpr const char* kLibraryFile = "PortCommLib.so";
@@ -48,15 +48,24 @@ public:
     DWORD Purge() override;
     DWORD SetFlowCtrlForced(DWORD on) override;
     DWORD RecoverySending() override;
-    virtual DWORD Open(DWORD mode);
-    virtual DWORD Close();
-    virtual DWORD GetStatus(DWORD* status);
+    bool IsLoaded() const override { return m_module != nullptr; }
+    DWORD Open(DWORD mode) override;
+    DWORD Close() override;
+    DWORD Initialize() override;
+    DWORD GetStatus(DWORD* status) override;
+    DWORD SetPort(const PortEntry* entry) override;
+    DWORD GetPort(PortEntry* entry) override;
+    DWORD PortSetting(const PortEntry* entry) override;
+    DWORD CommunicationTest(PortEntry* entry) override;
+    DWORD EnumDevPort(const WCHAR* kind, PortEntry** list, DWORD capacity, DWORD* count) override;
+    DWORD IsEnableCommand(DWORD kind, DWORD group, DWORD function, DWORD* enabled) override;
+    DWORD IsSupported(DWORD function, DWORD* supported) override;
+    DWORD SetPortConnector(DWORD on) override;
+    DWORD IsPortConnectorEnabled(DWORD* state) override;
     virtual DWORD Reset();
     virtual DWORD SetDisableOffOffline();
     virtual DWORD SetResponseACK(DWORD on);
 
-    // Whether the library and all 46 entry points are bound.
-    bool IsLoaded() const { return m_module != nullptr; }
     // The result of the binding: 0, or 0x80000000.
     DWORD BindResult() const { return m_module ? 0 : QVC_NOT_BOUND; }
     // The entry points for the direct callers (connection manager, selection and port pages).

@@ -50,7 +50,7 @@ protected:
         const std::u16string folder = plat::toUtf16(POS_BIN_DIR);
         std::memcpy(block.szProgramFolder, folder.c_str(), (folder.size() + 1) * sizeof(char16_t));
         // The host's port wrapper in its place; the engine sees only its first, read/write face.
-        block.pPortLibrary = reinterpret_cast<QVC*>(static_cast<engineabi::IPortIo*>(sim.port()));
+        block.pPortLibrary = reinterpret_cast<IPortLibrary*>(static_cast<engineabi::IPortIo*>(sim.port()));
         ASSERT_TRUE(
             pane.CreateEx(0, nullptr, u"pane", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0));
     }

@@ -217,7 +217,7 @@ public:
     {
         ++portSettings;
         if (portSettingFails) return 0x80000001u;
-        return m_pPort ? m_pPort->Call(&QVCEntryPoints::PortSetting, &entry) : QVC_NOT_BOUND;
+        return m_pPort ? m_pPort->PortSetting(&entry) : QVC_NOT_BOUND;
     }
     bool committed() const { return std::memcmp(&block, &saved, sizeof block) == 0; }
 };

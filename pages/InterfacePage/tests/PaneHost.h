@@ -13,6 +13,7 @@
 #include "utility/include/IConnectionManager.h"
 #include "utility/include/ILocalizeManager.h"
 #include "utility/include/IModelInfo.h"
+#include "utility/portwrap/QVC.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"

@@ -5,7 +5,7 @@
 
 #include "pagekit/tests/PageViewFixture.h"
 #include "utility/include/IAppInfo.h"
-#include "utility/portutil/EmulatorSettings.h"
+#include "pagekit/workstation/EmulatorSettings.h"
 #include "utility/portwrap/QVC.h"
 
 #include "outside/testing/OutsideTesting.h"

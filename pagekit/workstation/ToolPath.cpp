@@ -1,4 +1,4 @@
-#include "utility/portutil/ToolPath.h"
+#include "pagekit/workstation/ToolPath.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"

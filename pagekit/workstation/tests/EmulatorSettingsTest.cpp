@@ -1,7 +1,7 @@
 // The port and system utilities on the emulated machine: sections and emulator flags of a
 // printer, the routing through the virtual-port tool and through the port connector (with the
 // spooler and the link hub service restarted), service control, and the port-name tests.
-#include "utility/portutil/EmulatorSettings.h"
+#include "pagekit/workstation/EmulatorSettings.h"
 
 #include "outside/testing/OutsideTesting.h"
 #include "platform/base/Clock.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-class QVC;
+class IPortLibrary;
 
 class CEmulatorSettings {
 public:
@@ -30,12 +30,12 @@ public:
 
     // 1, or 0 for a null argument or a TCP port path. Reads the printer's emulator flags and
     // switches the routing on when journal or coupon output wants it and it is not on yet.
-    int BindPrinter(QVC* portLib, const char16_t* modelName, const PortEntry* entry);
+    int BindPrinter(IPortLibrary* portLib, const char16_t* modelName, const PortEntry* entry);
     bool IsCommandMirrorRouted() const;
 
     // The journal page's binding: as above, with the paper kind (2 = 58 mm, else 80 mm) and the
     // resolution (dots per inch; 0 or less keeps 180). True when the printer can be handled.
-    bool BindPrinter(QVC* portLib, const char16_t* modelName, const PortEntry* entry, int paperKind,
+    bool BindPrinter(IPortLibrary* portLib, const char16_t* modelName, const PortEntry* entry, int paperKind,
                      int resolution);
     // The printer's section of RCMDParser.ini: Model, Utility, Port, JournalEnable, CouponEnable,
     // PaperWidth, DPI; true only when every write succeeded. A section name that could break the
@@ -135,7 +135,7 @@ protected:
     bool ReopenSelectedPort();
 
 private:
-    QVC* m_portLib = nullptr;
+    IPortLibrary* m_portLib = nullptr;
     PortEntry m_entry{};
     bool m_haveEntry = false;
     std::string m_parserIni;

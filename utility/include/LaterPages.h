@@ -1,15 +1,18 @@
-// The page libraries built on this framework with one view each: the flavour of framework each
-// carries, and its fixed constants (plug-in id, the view's dialog template, the page's language
-// section and how its controller answers a request to leave the page). Every library reports the
-// version kPluginDataVersion and a reserved word 0. A page's controller takes its row by name:
+// The page libraries the host lists that are built on the later page framework with one view each:
+// the flavour of framework each carries, and its fixed constants (plug-in id, the view's dialog
+// template, the page's language section and how its controller answers a request to leave the
+// page). Every library reports the version kPluginDataVersion and a reserved word 0. A page's
+// controller takes its row by name:
 //   static constexpr const pagekit::LaterPage& kPage = pagekit::laterPage("IpAddressPage");
 #pragma once
 
-#include "pagekit/FormViewCtrl.h"
+#include "utility/include/PageContract.h"
+
+#include "platform/base/Types.h"
 
 #include <string_view>
 
-namespace pagekit {
+namespace pagelist {
 
 // Network pages carry the settings views (CQVJSONFormView, CQVNetworkAuthFormView), the password
 // dialog and the envelope cipher; utility pages derive their view from CCommonFormView and carry
@@ -81,17 +84,4 @@ constexpr const LaterPage& laterPage(std::string_view library)
     throw "not a page library of this framework";
 }
 
-// The controller of a later page library: its plug-in id and leave form from its row.
-class CLaterPageCtrl : public CFormViewCtrl {
-public:
-    explicit CLaterPageCtrl(const LaterPage& page) : CFormViewCtrl(page.pluginId), m_page(page)
-    {
-        SetLeaveForm(page.leaveForm);
-    }
-    const LaterPage& Page() const { return m_page; }
-
-private:
-    const LaterPage& m_page;
-};
-
-}   // namespace pagekit
+}   // namespace pagelist

@@ -1,4 +1,4 @@
-#include "utility/portutil/EmulatorSettings.h"
+#include "pagekit/workstation/EmulatorSettings.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/File.h"
@@ -13,8 +13,8 @@
 #include "platform/svc/Service.h"
 #include "platform/window/ReadyForInput.h"
 #include "platform/window/Window.h"
-#include "utility/portutil/ToolPath.h"
-#include "utility/portwrap/QVC.h"
+#include "pagekit/workstation/ToolPath.h"
+#include "utility/include/IPortLibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -121,7 +121,7 @@ CEmulatorSettings::CEmulatorSettings(const char16_t* couponFolder)
 
 CEmulatorSettings::~CEmulatorSettings() { ReleaseLinkHubStateEvent(); }
 
-int CEmulatorSettings::BindPrinter(QVC* portLib, const char16_t* modelName, const PortEntry* entry)
+int CEmulatorSettings::BindPrinter(IPortLibrary* portLib, const char16_t* modelName, const PortEntry* entry)
 {
     if (!portLib || !modelName || !entry) return 0;
     bool candidate = false;
@@ -195,7 +195,7 @@ bool CEmulatorSettings::IsPortConnectorEnabled(bool& on)
     on = false;
     if (!m_portLib) return false;
     DWORD state = 0;
-    if (m_portLib->Call(&QVCEntryPoints::IsPortConnectorEnabled, &state) != QVC_SUCCESS) return false;
+    if (m_portLib->IsPortConnectorEnabled(&state) != QVC_SUCCESS) return false;
     on = state == 1;
     return true;
 }
@@ -229,8 +229,8 @@ bool CEmulatorSettings::ActivateRouting()
 bool CEmulatorSettings::RestartThroughPortConnector(bool on)
 {
     if (!m_portLib || !m_portLib->IsLoaded()) return false;
-    if (m_portLib->Call(&QVCEntryPoints::SetPortConnector, DWORD{on ? 1u : 0u}) != QVC_SUCCESS) return false;
-    if (m_portLib->Call(&QVCEntryPoints::Close) != QVC_SUCCESS) return false;
+    if (m_portLib->SetPortConnector(DWORD{on ? 1u : 0u}) != QVC_SUCCESS) return false;
+    if (m_portLib->Close() != QVC_SUCCESS) return false;
     bool stopped = ControlService(1, kSpoolerService);
     if (!stopped) {
         if (!TakeLinkHubStateEvent()) {
@@ -257,7 +257,7 @@ bool CEmulatorSettings::RunVirtualPortTool(const std::string& command)
         plat::trace("virtual-port tool refused: " + m_toolPath);
         return false;
     }
-    if (m_portLib->Call(&QVCEntryPoints::Close) != QVC_SUCCESS) return false;
+    if (m_portLib->Close() != QVC_SUCCESS) return false;
     const std::string arg = reload ? command : command + plat::toUtf8(m_virtualComPort);
     auto code = plat::runProcess(m_toolPath, {arg}, kToolWaitMs);
     const bool reopened = ReopenSelectedPort();
@@ -285,13 +285,13 @@ void CEmulatorSettings::ReleaseLinkHubStateEvent()
 bool CEmulatorSettings::ReopenSelectedPort()
 {
     if (!m_portLib || !m_portLib->IsLoaded() || !m_haveEntry) return false;
-    if (m_portLib->Call(&QVCEntryPoints::SetPort, static_cast<const PortEntry*>(&m_entry)) != QVC_SUCCESS)
+    if (m_portLib->SetPort(static_cast<const PortEntry*>(&m_entry)) != QVC_SUCCESS)
         return false;
-    if (m_portLib->Call(&QVCEntryPoints::GetPort, &m_entry) != QVC_SUCCESS) return false;
+    if (m_portLib->GetPort(&m_entry) != QVC_SUCCESS) return false;
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (attempt) Sleep(kPollMs);
-        if (m_portLib->Call(&QVCEntryPoints::Open, DWORD{0}) == QVC_SUCCESS)
-            return m_portLib->Call(&QVCEntryPoints::Initialize) == QVC_SUCCESS;
+        if (m_portLib->Open(DWORD{0}) == QVC_SUCCESS)
+            return m_portLib->Initialize() == QVC_SUCCESS;
     }
     return false;
 }
@@ -453,7 +453,7 @@ bool CEmulatorSettings::IsLinkHubVersion8OrLater()
     return GetLinkHubInstallInfo(version, folder) && version > 7;
 }
 
-bool CEmulatorSettings::BindPrinter(QVC* portLib, const char16_t* modelName, const PortEntry* entry,
+bool CEmulatorSettings::BindPrinter(IPortLibrary* portLib, const char16_t* modelName, const PortEntry* entry,
                                     int paperKind, int resolution)
 {
     m_paperWidth = paperKind == 2 ? 58 : 80;
@@ -538,7 +538,7 @@ bool CEmulatorSettings::ReloadCapture()
 {
     if (!m_portConnector) return RunVirtualPortTool("-Reload");
     if (!m_portLib || !m_portLib->IsLoaded()) return false;
-    m_portLib->Call(&QVCEntryPoints::Close);
+    m_portLib->Close();
     return ReopenSelectedPort();
 }
 
@@ -579,7 +579,7 @@ bool CEmulatorSettings::StartJournalViewer(HWND owner)
         return false;
     }
     WriteIni();
-    if (m_portLib && m_portLib->IsLoaded()) m_portLib->Call(&QVCEntryPoints::Close);
+    if (m_portLib && m_portLib->IsLoaded()) m_portLib->Close();
 
     HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     if (top) EnableWindow(top, FALSE);
