@@ -655,7 +655,7 @@ int CUtilStatusView::OnSetIndicator(unsigned code)
     if (!m_bMonitoring || static_cast<int>(code & 0xFFFF) == m_nLastIndicator) return 1;
     m_nLastIndicator = static_cast<int>(code & 0xFFFF);
     const SharedAppInfo* block = Block();
-    m_nIndicatorBitmap = statuspane::IndicatorBitmap(code, block && block->nFlag12272 == 1);
+    m_nIndicatorBitmap = statuspane::IndicatorBitmap(code, block && block->bSecondIndicatorSet == 1);
     if (CWnd* w = GetDlgItem(static_cast<int>(IDC_STATUS_INDICATOR))) {
         HBITMAP old = reinterpret_cast<HBITMAP>(w->SendMessage(
             STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(indicatorPicture(m_nIndicatorBitmap))));
