@@ -709,10 +709,22 @@ void readLength(const char16_t*& p, Conversion& c)
         ++p;
         c.wideString = true;
         break;
-    case u'L': ++p, c.len = Len::LD; break;
-    case u'z': ++p, c.len = Len::Size; break;
-    case u'j': ++p, c.len = Len::IntMax; break;
-    case u't': ++p, c.len = Len::PtrDiff; break;
+    case u'L':
+        ++p;
+        c.len = Len::LD;
+        break;
+    case u'z':
+        ++p;
+        c.len = Len::Size;
+        break;
+    case u'j':
+        ++p;
+        c.len = Len::IntMax;
+        break;
+    case u't':
+        ++p;
+        c.len = Len::PtrDiff;
+        break;
     case u'I':
         if (p[1] == u'6' && p[2] == u'4') {
             p += 3;
@@ -776,7 +788,8 @@ void writePointer(std::u16string& out, const Conversion& c, va_list* args)
 {
     const auto v = reinterpret_cast<std::uintptr_t>(va_arg(*args, void*));
     char hex[2 * sizeof(void*) + 1];
-    std::snprintf(hex, sizeof hex, "%0*llX", static_cast<int>(2 * sizeof(void*)), static_cast<unsigned long long>(v));
+    std::snprintf(hex, sizeof hex, "%0*llX", static_cast<int>(2 * sizeof(void*)),
+                  static_cast<unsigned long long>(v));
     appendPadded(out, plat::toUtf16(hex), c.width, c.left);
 }
 

@@ -292,8 +292,8 @@ HRESULT toText(VARIANT& out, const VARIANT& src, USHORT flags)
         text.clear();
     else if (from == VT_BSTR) {
         out.vt = VT_BSTR;
-        out.bstrVal = SysAllocStringByteLen(reinterpret_cast<const char*>(src.bstrVal),
-                                            SysStringByteLen(src.bstrVal));
+        out.bstrVal =
+            SysAllocStringByteLen(reinterpret_cast<const char*>(src.bstrVal), SysStringByteLen(src.bstrVal));
         return out.bstrVal || !src.bstrVal ? S_OK : E_OUTOFMEMORY;
     } else if (isIntegral(from))
         text = wideToText(integralOf(src));

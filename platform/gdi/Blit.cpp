@@ -141,7 +141,8 @@ private:
             }
         }
         if (total <= 0) return false;
-        *value = valueOf(RGB(static_cast<BYTE>((sr + total / 2) / total), static_cast<BYTE>((sg + total / 2) / total),
+        *value = valueOf(RGB(static_cast<BYTE>((sr + total / 2) / total),
+                             static_cast<BYTE>((sg + total / 2) / total),
                              static_cast<BYTE>((sb + total / 2) / total)));
         return true;
     }

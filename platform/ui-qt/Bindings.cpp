@@ -32,14 +32,12 @@ std::unique_ptr<Binding> makeControl(Host& host, HWND hwnd, QWidget* parent)
     const DWORD style = styleOf(hwnd);
     switch (kind) {
     case ControlKind::Static:
-        if ((style & SS_TYPEMASK) == SS_OWNERDRAW)
-            return makeSurfaceBinding(host, hwnd, kind, false, parent);
+        if ((style & SS_TYPEMASK) == SS_OWNERDRAW) return makeSurfaceBinding(host, hwnd, kind, false, parent);
         return makeStaticBinding(host, hwnd, parent);
     case ControlKind::Picture: return makePictureBinding(host, hwnd, parent);
     case ControlKind::Edit: return makeEditBinding(host, hwnd, parent);
     case ControlKind::PushButton:
-        if ((style & BS_TYPEMASK) == BS_OWNERDRAW)
-            return makeSurfaceBinding(host, hwnd, kind, true, parent);
+        if ((style & BS_TYPEMASK) == BS_OWNERDRAW) return makeSurfaceBinding(host, hwnd, kind, true, parent);
         return makePushButtonBinding(host, hwnd, parent);
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: return makeCheckBinding(host, hwnd, kind, parent);

@@ -5,8 +5,8 @@
 #include <vector>
 
 using engines_detail::callExport;
-using engines_detail::textLength;
 using engines_detail::kMaxIntText;
+using engines_detail::textLength;
 
 int CDeviceInfoManager::Load(IQVCommEx* context, const std::u16string& folder)
 {

@@ -62,7 +62,8 @@ void forwardDialogKeys(Host& host, HWND h, QWidget* w);
 
 // The binding of each kind (its file is named after the kind).
 std::unique_ptr<Binding> makePlainBinding(Host& host, HWND h, ControlKind kind, QWidget* parent);
-std::unique_ptr<Binding> makeSurfaceBinding(Host& host, HWND h, ControlKind kind, bool isButton, QWidget* parent);
+std::unique_ptr<Binding> makeSurfaceBinding(Host& host, HWND h, ControlKind kind, bool isButton,
+                                            QWidget* parent);
 std::unique_ptr<Binding> makeTopLevelBinding(Host& host, HWND h, ControlKind kind);
 std::unique_ptr<Binding> makeStaticBinding(Host& host, HWND h, QWidget* parent);
 std::unique_ptr<Binding> makePictureBinding(Host& host, HWND h, QWidget* parent);

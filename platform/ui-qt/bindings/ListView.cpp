@@ -17,7 +17,6 @@
 
 #include "platform/ui-qt/bindings/Kit.h"
 
-
 namespace plat::uiqt::detail {
 
 namespace {

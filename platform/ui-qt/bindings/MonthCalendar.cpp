@@ -41,7 +41,8 @@ public:
             QTextCharFormat marked;
             marked.setBackground(c->palette().highlight());
             marked.setForeground(c->palette().highlightedText());
-            for (QDate d = first.addDays(1); d.isValid() && d <= last; d = d.addDays(1)) c->setDateTextFormat(d, marked);
+            for (QDate d = first.addDays(1); d.isValid() && d <= last; d = d.addDays(1))
+                c->setDateTextFormat(d, marked);
         }
     }
 };

@@ -25,7 +25,8 @@ public:
         w->setLineWidth(1);
         w->setFocusPolicy(Qt::NoFocus);
         new EventHook(w, [this](QObject*, QEvent* e) {
-            if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease) return false;
+            if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)
+                return false;
             auto* m = static_cast<QMouseEvent*>(e);
             if (m->button() != Qt::LeftButton) return false;
             const QPoint at = m->globalPosition().toPoint();

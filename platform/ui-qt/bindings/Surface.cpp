@@ -63,7 +63,8 @@ private:
         const int thick = q->sizeHint().width() > 0 && bar == SB_VERT ? q->sizeHint().width() : 16;
         const int w = m_widget->width(), h = m_widget->height();
         if (bar == SB_VERT)
-            q->setGeometry(w - thick, 0, thick, h - (m_bars[SB_HORZ] && m_bars[SB_HORZ]->isVisible() ? 16 : 0));
+            q->setGeometry(w - thick, 0, thick,
+                           h - (m_bars[SB_HORZ] && m_bars[SB_HORZ]->isVisible() ? 16 : 0));
         else
             q->setGeometry(0, h - 16, w - (m_bars[SB_VERT] && m_bars[SB_VERT]->isVisible() ? 16 : 0), 16);
         q->show();
@@ -79,7 +80,8 @@ std::unique_ptr<Binding> makePlainBinding(Host& host, HWND h, ControlKind kind, 
     return std::make_unique<PlainBinding>(host, h, kind, parent);
 }
 
-std::unique_ptr<Binding> makeSurfaceBinding(Host& host, HWND h, ControlKind kind, bool isButton, QWidget* parent)
+std::unique_ptr<Binding> makeSurfaceBinding(Host& host, HWND h, ControlKind kind, bool isButton,
+                                            QWidget* parent)
 {
     return std::make_unique<SurfaceBinding>(host, h, kind, isButton, parent);
 }

@@ -9,7 +9,6 @@
 
 #include "platform/ui-qt/bindings/Kit.h"
 
-
 namespace plat::uiqt::detail {
 
 namespace {
@@ -36,8 +35,9 @@ public:
             const plat::ui::ToolButton& b = s->buttons[k];
             const bool separator = b.style & BTNS_SEP;
             QWidget* w = k < m_items.size() ? m_items[k].data() : nullptr;
-            const bool fits = w && (separator ? qobject_cast<QToolButton*>(w) == nullptr
-                                              : qobject_cast<QToolButton*>(w) != nullptr);
+            const bool fits = w &&
+                (separator ? qobject_cast<QToolButton*>(w) == nullptr
+                           : qobject_cast<QToolButton*>(w) != nullptr);
             if (!fits) {
                 delete w;
                 if (separator) {
@@ -50,8 +50,9 @@ public:
                     t->setFocusPolicy(Qt::NoFocus);
                     HWND self = m_hwnd;
                     const int id = b.id;
-                    QObject::connect(t, &QToolButton::clicked, t,
-                                     [this, self, id] { m_host.later([self, id] { user::clickToolButton(self, id); }); });
+                    QObject::connect(t, &QToolButton::clicked, t, [this, self, id] {
+                        m_host.later([self, id] { user::clickToolButton(self, id); });
+                    });
                     w = t;
                 }
                 w->lower();
@@ -65,13 +66,15 @@ public:
                 // A line in the middle of a separator's room (a wide one holds a control).
                 const int x = (r.left + r.right) / 2;
                 w->setGeometry(x - 1, r.top, 2, r.bottom - r.top);
-                w->setVisible(!(b.state & TBSTATE_HIDDEN) && r.right - r.left <= plat::ui::metrics::kToolSeparatorWidth);
+                w->setVisible(!(b.state & TBSTATE_HIDDEN) &&
+                              r.right - r.left <= plat::ui::metrics::kToolSeparatorWidth);
                 continue;
             }
             auto* t = static_cast<QToolButton*>(w);
             t->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
             COLORREF mask = CLR_NONE;
-            const plat::gdi::Dib* picture = s->images ? plat::ui::imageListPicture(s->images, b.image, &mask) : nullptr;
+            const plat::gdi::Dib* picture =
+                s->images ? plat::ui::imageListPicture(s->images, b.image, &mask) : nullptr;
             if (picture) {
                 t->setIconSize(QSize(picture->width, picture->height));
                 t->setIcon(QIcon(QPixmap::fromImage(imageOfPicture(*picture, mask))));

@@ -19,7 +19,6 @@
 #include "platform/ui-qt/bindings/Kit.h"
 #include "platform/ui-qt/bindings/SurfaceWidget.h"
 
-
 namespace plat::uiqt::detail {
 
 namespace {
