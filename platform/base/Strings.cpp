@@ -619,14 +619,262 @@ std::u16string formatW(const char16_t* fmt, ...)
     return out;
 }
 
+namespace {
+
+enum class Len { None, HH, H, L, LL, LD, Size, IntMax, PtrDiff, I32, I64 };
+
+// One conversion of a format: flags, width and precision (also as text for the C library), the
+// argument's size, and the conversion's letter.
+struct Conversion {
+    std::string spec;
+    bool left = false;
+    int width = -1;
+    int precision = -1;
+    Len len = Len::None;
+    bool wideString = false;
+    bool narrowString = false;
+    char16_t conv = 0;
+};
+
+// A width or precision written out: digits, capped at kMaxWidth.
+int readCount(const char16_t*& p)
+{
+    int n = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p) {
+        n = n * 10 + (*p - u'0');
+        if (n > kMaxWidth) n = kMaxWidth;
+    }
+    return n;
+}
+
+// Flags, width and precision after the '%'; a '*' takes its number from the arguments.
+void readFlagsWidthPrecision(const char16_t*& p, va_list* args, Conversion& c)
+{
+    while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') {
+        if (*p == u'-') c.left = true;
+        c.spec.push_back(static_cast<char>(*p++));
+    }
+    if (*p == u'*') {
+        c.width = va_arg(*args, int);
+        if (c.width < 0) {
+            c.left = true;
+            c.spec.push_back('-');
+            c.width = c.width == INT_MIN ? kMaxWidth : -c.width;
+        }
+        ++p;
+    } else if (*p >= u'0' && *p <= u'9') {
+        c.width = readCount(p);
+    }
+    if (c.width > kMaxWidth) c.width = kMaxWidth;
+    if (*p == u'.') {
+        ++p;
+        c.precision = 0;
+        if (*p == u'*') {
+            c.precision = va_arg(*args, int);
+            if (c.precision < 0) c.precision = -1;
+            ++p;
+        } else {
+            c.precision = readCount(p);
+        }
+        if (c.precision > kMaxWidth) c.precision = kMaxWidth;
+    }
+    if (c.width >= 0) c.spec += std::to_string(c.width);
+    if (c.precision >= 0) c.spec += "." + std::to_string(c.precision);
+}
+
+// The argument's size: the C letters, 'w' for a wide string, and the system's I32 / I64 / I.
+void readLength(const char16_t*& p, Conversion& c)
+{
+    switch (*p) {
+    case u'h':
+        ++p;
+        c.len = Len::H;
+        c.narrowString = true;
+        if (*p == u'h') {
+            ++p;
+            c.len = Len::HH;
+        }
+        break;
+    case u'l':
+        ++p;
+        c.len = Len::L;
+        c.wideString = true;
+        if (*p == u'l') {
+            ++p;
+            c.len = Len::LL;
+            c.wideString = false;
+        }
+        break;
+    case u'w':
+        ++p;
+        c.wideString = true;
+        break;
+    case u'L':
+        ++p;
+        c.len = Len::LD;
+        break;
+    case u'z':
+        ++p;
+        c.len = Len::Size;
+        break;
+    case u'j':
+        ++p;
+        c.len = Len::IntMax;
+        break;
+    case u't':
+        ++p;
+        c.len = Len::PtrDiff;
+        break;
+    case u'I':
+        if (p[1] == u'6' && p[2] == u'4') {
+            p += 3;
+            c.len = Len::I64;
+        } else if (p[1] == u'3' && p[2] == u'2') {
+            p += 3;
+            c.len = Len::I32;
+        } else {
+            ++p;
+            c.len = Len::Size;
+        }
+        break;
+    default: break;
+    }
+}
+
+void writeSigned(std::u16string& out, const Conversion& c, va_list* args)
+{
+    long long v;
+    switch (c.len) {
+    case Len::HH: v = static_cast<signed char>(va_arg(*args, int)); break;
+    case Len::H: v = static_cast<short>(va_arg(*args, int)); break;
+    case Len::LL:
+    case Len::I64:
+    case Len::IntMax:
+    case Len::LD: v = va_arg(*args, long long); break;
+    case Len::Size:
+    case Len::PtrDiff: v = va_arg(*args, std::ptrdiff_t); break;
+    default: v = va_arg(*args, int); break;   // 'l' is 32 bits, as the system's LONG
+    }
+    appendNumber(out, c.spec, "ll", 'd', v);
+}
+
+void writeUnsigned(std::u16string& out, const Conversion& c, va_list* args)
+{
+    unsigned long long v;
+    switch (c.len) {
+    case Len::HH: v = static_cast<unsigned char>(va_arg(*args, unsigned)); break;
+    case Len::H: v = static_cast<unsigned short>(va_arg(*args, unsigned)); break;
+    case Len::LL:
+    case Len::I64:
+    case Len::IntMax:
+    case Len::LD: v = va_arg(*args, unsigned long long); break;
+    case Len::Size:
+    case Len::PtrDiff: v = va_arg(*args, std::size_t); break;
+    default: v = va_arg(*args, unsigned); break;
+    }
+    appendNumber(out, c.spec, "ll", static_cast<char>(c.conv), v);
+}
+
+void writeFloating(std::u16string& out, const Conversion& c, va_list* args)
+{
+    if (c.len == Len::LD)
+        appendNumber(out, c.spec, "L", static_cast<char>(c.conv), va_arg(*args, long double));
+    else
+        appendNumber(out, c.spec, "", static_cast<char>(c.conv), va_arg(*args, double));
+}
+
+// As the system prints pointers: every hex digit, upper case.
+void writePointer(std::u16string& out, const Conversion& c, va_list* args)
+{
+    const auto v = reinterpret_cast<std::uintptr_t>(va_arg(*args, void*));
+    char hex[2 * sizeof(void*) + 1];
+    std::snprintf(hex, sizeof hex, "%0*llX", static_cast<int>(2 * sizeof(void*)),
+                  static_cast<unsigned long long>(v));
+    appendPadded(out, plat::toUtf16(hex), c.width, c.left);
+}
+
+void writeCharacter(std::u16string& out, const Conversion& c, va_list* args)
+{
+    const bool narrow = c.conv == u'C' ? !c.wideString : c.narrowString;
+    const int v = va_arg(*args, int);
+    std::u16string ch;
+    if (narrow) {
+        const char b = static_cast<char>(v);
+        ch = plat::decode(CP_ACP, std::string_view(&b, 1));
+    } else {
+        ch.push_back(static_cast<char16_t>(v));
+    }
+    appendPadded(out, ch, c.width, c.left);
+}
+
+void writeString(std::u16string& out, const Conversion& c, va_list* args)
+{
+    const bool narrow = c.conv == u'S' ? !c.wideString : c.narrowString;
+    const int precision = c.precision;
+    std::u16string text;
+    if (narrow) {
+        const char* s = va_arg(*args, const char*);
+        if (!s) {
+            text = u"(null)";
+        } else {
+            size_t n = precision >= 0 ? strnlen(s, static_cast<size_t>(precision)) : std::strlen(s);
+            // Do not cut a UTF-8 sequence in half.
+            if (precision >= 0 && s[n] != '\0')
+                while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+            text = plat::toUtf16(std::string_view(s, n));
+        }
+    } else {
+        const char16_t* s = va_arg(*args, const char16_t*);
+        if (!s) {
+            text = u"(null)";
+        } else {
+            size_t n = 0;
+            while ((precision < 0 || n < static_cast<size_t>(precision)) && s[n]) ++n;
+            text.assign(s, n);
+        }
+    }
+    appendPadded(out, text, c.width, c.left);
+}
+
+// Writes one conversion; false for a letter that is none (the caller copies it as it stands).
+bool writeConversion(std::u16string& out, const Conversion& c, va_list* args)
+{
+    switch (c.conv) {
+    case u'd':
+    case u'i': writeSigned(out, c, args); return true;
+    case u'u':
+    case u'x':
+    case u'X':
+    case u'o': writeUnsigned(out, c, args); return true;
+    case u'f':
+    case u'F':
+    case u'e':
+    case u'E':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A': writeFloating(out, c, args); return true;
+    case u'p': writePointer(out, c, args); return true;
+    case u'c':
+    case u'C': writeCharacter(out, c, args); return true;
+    case u's':
+    case u'S': writeString(out, c, args); return true;
+    case u'n':
+        // Writing through a pointer from a format string is never done.
+        (void)va_arg(*args, void*);
+        return true;
+    default: return false;
+    }
+}
+
+}   // namespace
+
 std::u16string vformatW(const char16_t* fmt, va_list ap)
 {
     std::u16string out;
     if (!fmt) return out;
     va_list args;
     va_copy(args, ap);
-
-    enum class Len { None, HH, H, L, LL, LD, Size, IntMax, PtrDiff, I32, I64 };
     const char16_t* p = fmt;
     while (*p) {
         if (*p != u'%') {
@@ -639,217 +887,16 @@ std::u16string vformatW(const char16_t* fmt, va_list ap)
             ++p;
             continue;
         }
-        std::string spec;
-        bool left = false;
-        while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') {
-            if (*p == u'-') left = true;
-            spec.push_back(static_cast<char>(*p++));
-        }
-        int width = -1;
-        if (*p == u'*') {
-            width = va_arg(args, int);
-            if (width < 0) {
-                left = true;
-                spec.push_back('-');
-                width = width == INT_MIN ? kMaxWidth : -width;
-            }
-            ++p;
-        } else {
-            for (; *p >= u'0' && *p <= u'9'; ++p) {
-                width = (width < 0 ? 0 : width) * 10 + (*p - u'0');
-                if (width > kMaxWidth) width = kMaxWidth;
-            }
-        }
-        if (width > kMaxWidth) width = kMaxWidth;
-        int precision = -1;
-        if (*p == u'.') {
-            ++p;
-            precision = 0;
-            if (*p == u'*') {
-                precision = va_arg(args, int);
-                if (precision < 0) precision = -1;
-                ++p;
-            } else {
-                for (; *p >= u'0' && *p <= u'9'; ++p) {
-                    precision = precision * 10 + (*p - u'0');
-                    if (precision > kMaxWidth) precision = kMaxWidth;
-                }
-            }
-            if (precision > kMaxWidth) precision = kMaxWidth;
-        }
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
-
-        Len len = Len::None;
-        bool wideString = false, narrowString = false;
-        switch (*p) {
-        case u'h':
-            ++p;
-            len = Len::H;
-            narrowString = true;
-            if (*p == u'h') {
-                ++p;
-                len = Len::HH;
-            }
-            break;
-        case u'l':
-            ++p;
-            len = Len::L;
-            wideString = true;
-            if (*p == u'l') {
-                ++p;
-                len = Len::LL;
-                wideString = false;
-            }
-            break;
-        case u'w':
-            ++p;
-            wideString = true;
-            break;
-        case u'L':
-            ++p;
-            len = Len::LD;
-            break;
-        case u'z':
-            ++p;
-            len = Len::Size;
-            break;
-        case u'j':
-            ++p;
-            len = Len::IntMax;
-            break;
-        case u't':
-            ++p;
-            len = Len::PtrDiff;
-            break;
-        case u'I':
-            if (p[1] == u'6' && p[2] == u'4') {
-                p += 3;
-                len = Len::I64;
-            } else if (p[1] == u'3' && p[2] == u'2') {
-                p += 3;
-                len = Len::I32;
-            } else {
-                ++p;
-                len = Len::Size;
-            }
-            break;
-        default: break;
-        }
-
-        const char16_t conv = *p;
-        if (conv == 0) {
+        Conversion c;
+        readFlagsWidthPrecision(p, &args, c);
+        readLength(p, c);
+        c.conv = *p;
+        if (c.conv == 0) {
             out.append(start, p);
             break;
         }
         ++p;
-        switch (conv) {
-        case u'd':
-        case u'i': {
-            long long v;
-            switch (len) {
-            case Len::HH: v = static_cast<signed char>(va_arg(args, int)); break;
-            case Len::H: v = static_cast<short>(va_arg(args, int)); break;
-            case Len::LL:
-            case Len::I64:
-            case Len::IntMax:
-            case Len::LD: v = va_arg(args, long long); break;
-            case Len::Size:
-            case Len::PtrDiff: v = va_arg(args, std::ptrdiff_t); break;
-            default: v = va_arg(args, int); break;   // 'l' is 32 bits, as the system's LONG
-            }
-            appendNumber(out, spec, "ll", 'd', v);
-            break;
-        }
-        case u'u':
-        case u'x':
-        case u'X':
-        case u'o': {
-            unsigned long long v;
-            switch (len) {
-            case Len::HH: v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
-            case Len::H: v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
-            case Len::LL:
-            case Len::I64:
-            case Len::IntMax:
-            case Len::LD: v = va_arg(args, unsigned long long); break;
-            case Len::Size:
-            case Len::PtrDiff: v = va_arg(args, std::size_t); break;
-            default: v = va_arg(args, unsigned); break;
-            }
-            appendNumber(out, spec, "ll", static_cast<char>(conv), v);
-            break;
-        }
-        case u'f':
-        case u'F':
-        case u'e':
-        case u'E':
-        case u'g':
-        case u'G':
-        case u'a':
-        case u'A':
-            if (len == Len::LD)
-                appendNumber(out, spec, "L", static_cast<char>(conv), va_arg(args, long double));
-            else
-                appendNumber(out, spec, "", static_cast<char>(conv), va_arg(args, double));
-            break;
-        case u'p': {
-            // As the system prints pointers: every hex digit, upper case.
-            const auto v = reinterpret_cast<std::uintptr_t>(va_arg(args, void*));
-            char hex[2 * sizeof(void*) + 1];
-            std::snprintf(hex, sizeof hex, "%0*llX", static_cast<int>(2 * sizeof(void*)),
-                          static_cast<unsigned long long>(v));
-            appendPadded(out, toUtf16(hex), width, left);
-            break;
-        }
-        case u'c':
-        case u'C': {
-            const bool narrow = conv == u'C' ? !wideString : narrowString;
-            const int v = va_arg(args, int);
-            std::u16string ch;
-            if (narrow) {
-                const char b = static_cast<char>(v);
-                ch = decode(CP_ACP, std::string_view(&b, 1));
-            } else {
-                ch.push_back(static_cast<char16_t>(v));
-            }
-            appendPadded(out, ch, width, left);
-            break;
-        }
-        case u's':
-        case u'S': {
-            const bool narrow = conv == u'S' ? !wideString : narrowString;
-            std::u16string text;
-            if (narrow) {
-                const char* s = va_arg(args, const char*);
-                if (!s) {
-                    text = u"(null)";
-                } else {
-                    size_t n = precision >= 0 ? strnlen(s, static_cast<size_t>(precision)) : std::strlen(s);
-                    // Do not cut a UTF-8 sequence in half.
-                    if (precision >= 0 && s[n] != '\0')
-                        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-                    text = toUtf16(std::string_view(s, n));
-                }
-            } else {
-                const char16_t* s = va_arg(args, const char16_t*);
-                if (!s) {
-                    text = u"(null)";
-                } else {
-                    size_t n = 0;
-                    while ((precision < 0 || n < static_cast<size_t>(precision)) && s[n]) ++n;
-                    text.assign(s, n);
-                }
-            }
-            appendPadded(out, text, width, left);
-            break;
-        }
-        case u'n':
-            // Writing through a pointer from a format string is never done.
-            (void)va_arg(args, void*);
-            break;
-        default: out.append(start, p); break;
-        }
+        if (!writeConversion(out, c, &args)) out.append(start, p);
     }
     va_end(args);
     return out;

@@ -207,6 +207,135 @@ std::string doubleToText(double d, int digits)
 
 double doubleOf(const VARIANT& v) { return v.vt == VT_R4 ? static_cast<double>(v.fltVal) : v.dblVal; }
 
+HRESULT toIntegral(VARIANT& out, const VARIANT& src, VARTYPE vt)
+{
+    const VARTYPE from = src.vt;
+    if (from == VT_EMPTY) return storeIntegral(out, vt, 0);
+    if (isIntegral(from)) return storeIntegral(out, vt, integralOf(src));
+    if (from == VT_BOOL) return storeIntegral(out, vt, src.boolVal ? -1 : 0);
+    if (from == VT_R4 || from == VT_R8) return storeFromDouble(out, vt, doubleOf(src));
+    if (from == VT_BSTR) {
+        bool isInt = false;
+        Wide i = 0;
+        double d = 0;
+        if (!parseNumber(src.bstrVal, isInt, i, d)) return DISP_E_TYPEMISMATCH;
+        return isInt ? storeIntegral(out, vt, i) : storeFromDouble(out, vt, d);
+    }
+    return DISP_E_TYPEMISMATCH;
+}
+
+HRESULT toBool(VARIANT& out, const VARIANT& src)
+{
+    const VARTYPE from = src.vt;
+    bool value;
+    if (from == VT_EMPTY)
+        value = false;
+    else if (isIntegral(from))
+        value = integralOf(src) != 0;
+    else if (from == VT_R4 || from == VT_R8)
+        value = doubleOf(src) != 0.0;
+    else if (from == VT_BSTR) {
+        std::string t = trimmedUtf8(src.bstrVal);
+        bool isInt = false;
+        Wide i = 0;
+        double d = 0;
+        if (plat::equalsNoCase(std::string_view(t), "true"))
+            value = true;
+        else if (plat::equalsNoCase(std::string_view(t), "false"))
+            value = false;
+        else if (parseNumber(src.bstrVal, isInt, i, d))
+            value = isInt ? i != 0 : d != 0.0;
+        else
+            return DISP_E_TYPEMISMATCH;
+    } else
+        return DISP_E_TYPEMISMATCH;
+    out.vt = VT_BOOL;
+    out.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT toReal(VARIANT& out, const VARIANT& src, VARTYPE vt)
+{
+    const VARTYPE from = src.vt;
+    double d;
+    if (from == VT_EMPTY)
+        d = 0;
+    else if (isIntegral(from))
+        d = static_cast<double>(static_cast<long double>(integralOf(src)));
+    else if (from == VT_BOOL)
+        d = src.boolVal ? -1.0 : 0.0;
+    else if (from == VT_R4 || from == VT_R8)
+        d = doubleOf(src);
+    else if (from == VT_BSTR) {
+        bool isInt = false;
+        Wide i = 0;
+        if (!parseNumber(src.bstrVal, isInt, i, d)) return DISP_E_TYPEMISMATCH;
+        if (isInt) d = static_cast<double>(static_cast<long double>(i));
+    } else
+        return DISP_E_TYPEMISMATCH;
+    if (vt == VT_R4) {
+        if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) return DISP_E_OVERFLOW;
+        out.vt = VT_R4;
+        out.fltVal = static_cast<float>(d);
+    } else {
+        out.vt = VT_R8;
+        out.dblVal = d;
+    }
+    return S_OK;
+}
+
+HRESULT toText(VARIANT& out, const VARIANT& src, USHORT flags)
+{
+    const VARTYPE from = src.vt;
+    std::string text;
+    if (from == VT_EMPTY)
+        text.clear();
+    else if (from == VT_BSTR) {
+        out.vt = VT_BSTR;
+        out.bstrVal =
+            SysAllocStringByteLen(reinterpret_cast<const char*>(src.bstrVal), SysStringByteLen(src.bstrVal));
+        return out.bstrVal || !src.bstrVal ? S_OK : E_OUTOFMEMORY;
+    } else if (isIntegral(from))
+        text = wideToText(integralOf(src));
+    else if (from == VT_BOOL) {
+        if (flags & VARIANT_ALPHABOOL)
+            text = src.boolVal ? "True" : "False";
+        else
+            text = src.boolVal ? "-1" : "0";
+    } else if (from == VT_R4)
+        text = doubleToText(src.fltVal, 7);
+    else if (from == VT_R8)
+        text = doubleToText(src.dblVal, 15);
+    else
+        return DISP_E_TYPEMISMATCH;
+    out.bstrVal = plat::com::allocBstrUtf8(text);
+    if (!out.bstrVal) return E_OUTOFMEMORY;
+    out.vt = VT_BSTR;
+    return S_OK;
+}
+
+// Another reference to the same object, asked for the interface wanted.
+HRESULT toInterface(VARIANT& out, const VARIANT& src, VARTYPE vt)
+{
+    const VARTYPE from = src.vt;
+    if (from != VT_DISPATCH && from != VT_UNKNOWN) return DISP_E_TYPEMISMATCH;
+    IUnknown* p = from == VT_DISPATCH ? src.pdispVal : src.punkVal;
+    if (!p) {
+        out.vt = vt;
+        out.punkVal = nullptr;
+        return S_OK;
+    }
+    void* result = nullptr;
+    if (FAILED(p->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, &result)) || !result)
+        return DISP_E_TYPEMISMATCH;
+    out.vt = vt;
+    if (vt == VT_DISPATCH)
+        out.pdispVal = static_cast<IDispatch*>(result);
+    else
+        out.punkVal = static_cast<IUnknown*>(result);
+    return S_OK;
+}
+
 // Converts a value (never by-reference) into out, which starts VT_EMPTY.
 HRESULT convert(VARIANT& out, const VARIANT& src, USHORT flags, VARTYPE vt)
 {
@@ -219,123 +348,14 @@ HRESULT convert(VARIANT& out, const VARIANT& src, USHORT flags, VARTYPE vt)
         return S_OK;
     }
 
-    if (isIntegral(vt)) {
-        if (from == VT_EMPTY) return storeIntegral(out, vt, 0);
-        if (isIntegral(from)) return storeIntegral(out, vt, integralOf(src));
-        if (from == VT_BOOL) return storeIntegral(out, vt, src.boolVal ? -1 : 0);
-        if (from == VT_R4 || from == VT_R8) return storeFromDouble(out, vt, doubleOf(src));
-        if (from == VT_BSTR) {
-            bool isInt = false;
-            Wide i = 0;
-            double d = 0;
-            if (!parseNumber(src.bstrVal, isInt, i, d)) return DISP_E_TYPEMISMATCH;
-            return isInt ? storeIntegral(out, vt, i) : storeFromDouble(out, vt, d);
-        }
-        return DISP_E_TYPEMISMATCH;
-    }
-
+    if (isIntegral(vt)) return toIntegral(out, src, vt);
     switch (vt) {
-    case VT_BOOL: {
-        bool value;
-        if (from == VT_EMPTY)
-            value = false;
-        else if (isIntegral(from))
-            value = integralOf(src) != 0;
-        else if (from == VT_R4 || from == VT_R8)
-            value = doubleOf(src) != 0.0;
-        else if (from == VT_BSTR) {
-            std::string t = trimmedUtf8(src.bstrVal);
-            bool isInt = false;
-            Wide i = 0;
-            double d = 0;
-            if (plat::equalsNoCase(std::string_view(t), "true"))
-                value = true;
-            else if (plat::equalsNoCase(std::string_view(t), "false"))
-                value = false;
-            else if (parseNumber(src.bstrVal, isInt, i, d))
-                value = isInt ? i != 0 : d != 0.0;
-            else
-                return DISP_E_TYPEMISMATCH;
-        } else
-            return DISP_E_TYPEMISMATCH;
-        out.vt = VT_BOOL;
-        out.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
-    }
+    case VT_BOOL: return toBool(out, src);
     case VT_R4:
-    case VT_R8: {
-        double d;
-        if (from == VT_EMPTY)
-            d = 0;
-        else if (isIntegral(from))
-            d = static_cast<double>(static_cast<long double>(integralOf(src)));
-        else if (from == VT_BOOL)
-            d = src.boolVal ? -1.0 : 0.0;
-        else if (from == VT_R4 || from == VT_R8)
-            d = doubleOf(src);
-        else if (from == VT_BSTR) {
-            bool isInt = false;
-            Wide i = 0;
-            if (!parseNumber(src.bstrVal, isInt, i, d)) return DISP_E_TYPEMISMATCH;
-            if (isInt) d = static_cast<double>(static_cast<long double>(i));
-        } else
-            return DISP_E_TYPEMISMATCH;
-        if (vt == VT_R4) {
-            if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) return DISP_E_OVERFLOW;
-            out.vt = VT_R4;
-            out.fltVal = static_cast<float>(d);
-        } else {
-            out.vt = VT_R8;
-            out.dblVal = d;
-        }
-        return S_OK;
-    }
-    case VT_BSTR: {
-        std::string text;
-        if (from == VT_EMPTY)
-            text.clear();
-        else if (from == VT_BSTR) {
-            out.vt = VT_BSTR;
-            out.bstrVal = SysAllocStringByteLen(reinterpret_cast<const char*>(src.bstrVal),
-                                                SysStringByteLen(src.bstrVal));
-            return out.bstrVal || !src.bstrVal ? S_OK : E_OUTOFMEMORY;
-        } else if (isIntegral(from))
-            text = wideToText(integralOf(src));
-        else if (from == VT_BOOL) {
-            if (flags & VARIANT_ALPHABOOL)
-                text = src.boolVal ? "True" : "False";
-            else
-                text = src.boolVal ? "-1" : "0";
-        } else if (from == VT_R4)
-            text = doubleToText(src.fltVal, 7);
-        else if (from == VT_R8)
-            text = doubleToText(src.dblVal, 15);
-        else
-            return DISP_E_TYPEMISMATCH;
-        out.bstrVal = plat::com::allocBstrUtf8(text);
-        if (!out.bstrVal) return E_OUTOFMEMORY;
-        out.vt = VT_BSTR;
-        return S_OK;
-    }
+    case VT_R8: return toReal(out, src, vt);
+    case VT_BSTR: return toText(out, src, flags);
     case VT_DISPATCH:
-    case VT_UNKNOWN: {
-        if (from != VT_DISPATCH && from != VT_UNKNOWN) return DISP_E_TYPEMISMATCH;
-        IUnknown* p = from == VT_DISPATCH ? src.pdispVal : src.punkVal;
-        if (!p) {
-            out.vt = vt;
-            out.punkVal = nullptr;
-            return S_OK;
-        }
-        void* result = nullptr;
-        if (FAILED(p->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, &result)) || !result)
-            return DISP_E_TYPEMISMATCH;
-        out.vt = vt;
-        if (vt == VT_DISPATCH)
-            out.pdispVal = static_cast<IDispatch*>(result);
-        else
-            out.punkVal = static_cast<IUnknown*>(result);
-        return S_OK;
-    }
+    case VT_UNKNOWN: return toInterface(out, src, vt);
     default: return DISP_E_TYPEMISMATCH;
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 using namespace plat::gdi;
 using namespace plat::gdi::detail;
@@ -71,6 +72,122 @@ LONG clampLong(std::int64_t v)
         std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
+// An extent made positive: a negative one starts at its far edge.
+void makePositive(int& at, int& len)
+{
+    if (len < 0) {
+        at = clampLong(static_cast<std::int64_t>(at) + len);
+        len = -len;
+    }
+}
+
+// The source pixels behind each destination pixel, read in the destination's terms: a monochrome
+// source takes the destination's colours, a monochrome destination the source's background.
+class SourceSampler {
+public:
+    SourceSampler(const Dib& in, const Source& src, const Dc& dst, const Dib& out, bool dstMono,
+                  const Axis& ax, const Axis& ay, int xs, int ys)
+        : m_in(in), m_out(out), m_srcBk(src.bkColor), m_dstBk(dst.s.bkColor), m_dstText(dst.s.textColor),
+          m_srcMono(src.monoDdb), m_dstMono(dstMono), m_mode(dst.s.stretchMode), m_ax(ax), m_ay(ay), m_xs(xs),
+          m_ys(ys)
+    {}
+
+    // The value for the destination pixel at visible index (ii, jj); false when nothing of the
+    // source falls there.
+    bool sample(std::size_t ii, std::size_t jj, bool average, std::uint32_t* value)
+    {
+        return average ? averaged(ii, jj, value) : combined(ii, jj, value);
+    }
+
+private:
+    COLORREF colorAt(int sx, int sy) const
+    {
+        if (m_srcMono && !m_dstMono) return readValue(m_in, sx, sy) ? m_dstBk : m_dstText;
+        return m_in.pixel(sx, sy);
+    }
+    std::uint32_t valueOf(COLORREF c)
+    {
+        if (m_dstMono && !m_srcMono) return c == m_srcBk ? 1u : 0u;
+        // Runs of one colour are common; the palette search is not cheap.
+        if (c != m_lastColor) {
+            m_lastColor = c;
+            m_lastValue = colorToValue(m_out, c);
+        }
+        return m_lastValue;
+    }
+    static std::int64_t weightOf(const Axis& a, std::size_t slot, int k)
+    {
+        return a.weightAt.empty() ? 1 : a.weights[a.weightAt[slot] + static_cast<std::size_t>(k)];
+    }
+    // Halftone: the source pixels' colours weighted by how much of each the pixel covers.
+    bool averaged(std::size_t ii, std::size_t jj, std::uint32_t* value)
+    {
+        const int fx = m_ax.first[ii], nx = m_ax.count[ii];
+        const int fy = m_ay.first[jj], ny = m_ay.count[jj];
+        std::int64_t sr = 0, sg = 0, sb = 0, total = 0;
+        for (int ky = 0; ky < ny; ++ky) {
+            int sy = m_ys + fy + ky;
+            if (sy < 0 || sy >= m_in.height) continue;
+            const std::int64_t wy = weightOf(m_ay, jj, ky);
+            for (int kx = 0; kx < nx; ++kx) {
+                int sx = m_xs + fx + kx;
+                if (sx < 0 || sx >= m_in.width) continue;
+                const COLORREF c = colorAt(sx, sy);
+                const std::int64_t wgt = weightOf(m_ax, ii, kx) * wy;
+                sr += wgt * GetRValue(c);
+                sg += wgt * GetGValue(c);
+                sb += wgt * GetBValue(c);
+                total += wgt;
+            }
+        }
+        if (total <= 0) return false;
+        *value = valueOf(RGB(static_cast<BYTE>((sr + total / 2) / total),
+                             static_cast<BYTE>((sg + total / 2) / total),
+                             static_cast<BYTE>((sb + total / 2) / total)));
+        return true;
+    }
+    // The other modes: the pixels merged into one keep white (ORed) or black (ANDed).
+    bool combined(std::size_t ii, std::size_t jj, std::uint32_t* value)
+    {
+        const int fx = m_ax.first[ii], nx = m_ax.count[ii];
+        const int fy = m_ay.first[jj], ny = m_ay.count[jj];
+        COLORREF acc = m_mode == WHITEONBLACK ? 0 : 0xFFFFFF;
+        bool any = false;
+        for (int ky = 0; ky < ny; ++ky) {
+            int sy = m_ys + fy + ky;
+            if (sy < 0 || sy >= m_in.height) continue;
+            for (int kx = 0; kx < nx; ++kx) {
+                int sx = m_xs + fx + kx;
+                if (sx < 0 || sx >= m_in.width) continue;
+                const COLORREF c = colorAt(sx, sy);
+                acc = m_mode == WHITEONBLACK ? (acc | c) : (acc & c);
+                any = true;
+            }
+        }
+        if (any) *value = valueOf(acc);
+        return any;
+    }
+
+    const Dib& m_in;
+    const Dib& m_out;
+    COLORREF m_srcBk, m_dstBk, m_dstText;
+    bool m_srcMono, m_dstMono;
+    int m_mode;
+    const Axis& m_ax;
+    const Axis& m_ay;
+    int m_xs, m_ys;
+    COLORREF m_lastColor = CLR_INVALID;
+    std::uint32_t m_lastValue = 0;
+};
+
+// The brush's value for an operation that reads the pattern.
+std::uint32_t patternValue(const Dc& dst, const Dib& out, BYTE code)
+{
+    COLORREF bc;
+    if (needsPattern(code) && brushColor(dst.s.brush, &bc)) return colorToValue(out, bc);
+    return 0;
+}
+
 // The shared transfer: destination rectangle (logical, any signs), an optional source (device
 // coordinates of the source picture, y from the top) and a ternary raster operation.
 BOOL transfer(Dc& dst, int x, int y, int w, int h, const Source* src, int xs, int ys, int ws, int hs,
@@ -87,26 +204,13 @@ BOOL transfer(Dc& dst, int x, int y, int w, int h, const Source* src, int xs, in
     if (w == std::numeric_limits<int>::min() || h == std::numeric_limits<int>::min() ||
         ws == std::numeric_limits<int>::min() || hs == std::numeric_limits<int>::min())
         return FALSE;
-    bool mirrorX = (w < 0) != (ws < 0);
-    bool mirrorY = (h < 0) != (hs < 0);
-    if (w < 0) {
-        x = clampLong(static_cast<std::int64_t>(x) + w);
-        w = -w;
-    }
-    if (h < 0) {
-        y = clampLong(static_cast<std::int64_t>(y) + h);
-        h = -h;
-    }
-    if (ws < 0) {
-        xs = clampLong(static_cast<std::int64_t>(xs) + ws);
-        ws = -ws;
-    }
-    if (hs < 0) {
-        ys = clampLong(static_cast<std::int64_t>(ys) + hs);
-        hs = -hs;
-    }
+    const bool mirrorX = useSource && (w < 0) != (ws < 0);
+    const bool mirrorY = useSource && (h < 0) != (hs < 0);
+    makePositive(x, w);
+    makePositive(y, h);
+    makePositive(xs, ws);
+    makePositive(ys, hs);
     if (w == 0 || h == 0 || ws == 0 || hs == 0) return TRUE;
-    if (!useSource) mirrorX = mirrorY = false;
     Bitmap* target = dst.s.bitmap;
     RECT clip = drawableRect(dst);
     POINT d = toDevice(dst.s, x, y);
@@ -124,94 +228,23 @@ BOOL transfer(Dc& dst, int x, int y, int w, int h, const Source* src, int xs, in
         in = &snapshot;
     }
 
-    const bool srcMono = useSource && src->monoDdb;
-    const bool dstMono = target->monoDdb();
-    auto sourceColor = [&](int sx, int sy) -> COLORREF {
-        if (srcMono && !dstMono) return readValue(*in, sx, sy) ? dst.s.bkColor : dst.s.textColor;
-        return in->pixel(sx, sy);
-    };
-    COLORREF lastColor = CLR_INVALID;
-    std::uint32_t lastValue = 0;
-    auto toValue = [&](COLORREF c) -> std::uint32_t {
-        if (dstMono && !srcMono) return c == src->bkColor ? 1u : 0u;
-        // Runs of one colour are common; the palette search is not cheap.
-        if (c != lastColor) {
-            lastColor = c;
-            lastValue = colorToValue(out, c);
-        }
-        return lastValue;
-    };
-
-    std::uint32_t pattern = 0;
-    if (needsPattern(code)) {
-        COLORREF bc;
-        if (brushColor(dst.s.brush, &bc)) pattern = colorToValue(out, bc);
-    }
+    const std::uint32_t pattern = patternValue(dst, out, code);
     const std::uint32_t mask = valueMask(out.bitCount);
     const int mode = dst.s.stretchMode;
-
     Axis ax, ay;
     if (useSource) {
         ax = makeAxis(w, ws, mirrorX, mode, area.left - d.x, area.right - d.x);
         ay = makeAxis(h, hs, mirrorY, mode, area.top - d.y, area.bottom - d.y);
     }
     const bool average = useSource && mode == HALFTONE && (w != ws || h != hs);
+    std::optional<SourceSampler> sampler;
+    if (useSource) sampler.emplace(*in, *src, dst, out, target->monoDdb(), ax, ay, xs, ys);
     for (int py = area.top; py < area.bottom; ++py) {
-        const int j = py - d.y;
+        const auto jj = static_cast<std::size_t>(py - area.top);
         for (int px = area.left; px < area.right; ++px) {
-            const int i = px - d.x;
             std::uint32_t s = 0;
-            if (useSource) {
-                const std::size_t ii = static_cast<std::size_t>(i - (area.left - d.x));
-                const std::size_t jj = static_cast<std::size_t>(j - (area.top - d.y));
-                const int fx = ax.first[ii], nx = ax.count[ii];
-                const int fy = ay.first[jj], ny = ay.count[jj];
-                bool any = false;
-                if (average) {
-                    std::int64_t sr = 0, sg = 0, sb = 0, total = 0;
-                    for (int ky = 0; ky < ny; ++ky) {
-                        int sy = ys + fy + ky;
-                        if (sy < 0 || sy >= in->height) continue;
-                        std::int64_t wy = ay.weightAt.empty()
-                            ? 1
-                            : ay.weights[ay.weightAt[jj] + static_cast<std::size_t>(ky)];
-                        for (int kx = 0; kx < nx; ++kx) {
-                            int sx = xs + fx + kx;
-                            if (sx < 0 || sx >= in->width) continue;
-                            std::int64_t wx = ax.weightAt.empty()
-                                ? 1
-                                : ax.weights[ax.weightAt[ii] + static_cast<std::size_t>(kx)];
-                            COLORREF c = sourceColor(sx, sy);
-                            std::int64_t wgt = wx * wy;
-                            sr += wgt * GetRValue(c);
-                            sg += wgt * GetGValue(c);
-                            sb += wgt * GetBValue(c);
-                            total += wgt;
-                        }
-                    }
-                    if (total > 0) {
-                        any = true;
-                        s = toValue(RGB(static_cast<BYTE>((sr + total / 2) / total),
-                                        static_cast<BYTE>((sg + total / 2) / total),
-                                        static_cast<BYTE>((sb + total / 2) / total)));
-                    }
-                } else {
-                    COLORREF acc = mode == WHITEONBLACK ? 0 : 0xFFFFFF;
-                    for (int ky = 0; ky < ny; ++ky) {
-                        int sy = ys + fy + ky;
-                        if (sy < 0 || sy >= in->height) continue;
-                        for (int kx = 0; kx < nx; ++kx) {
-                            int sx = xs + fx + kx;
-                            if (sx < 0 || sx >= in->width) continue;
-                            COLORREF c = sourceColor(sx, sy);
-                            acc = mode == WHITEONBLACK ? (acc | c) : (acc & c);
-                            any = true;
-                        }
-                    }
-                    if (any) s = toValue(acc);
-                }
-                if (!any) continue;   // nothing of the source falls here
-            }
+            if (sampler && !sampler->sample(static_cast<std::size_t>(px - area.left), jj, average, &s))
+                continue;   // nothing of the source falls here
             std::uint32_t dv = readValue(out, px, py);
             writeValue(out, px, py, applyRop3(code, pattern, s, dv) & mask);
         }

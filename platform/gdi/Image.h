@@ -122,6 +122,9 @@ void resetClip(HDC hdc);
 
 // Font files: DejaVu Sans found under /usr/share/fonts (or POSSUITE_FONT_DIR when set). Empty when
 // no face is found; text calls then draw nothing and measure 0.
-std::string fontFile(bool bold, bool italic, bool fixedPitch);
+enum class FontWeight { Regular, Bold };
+enum class FontSlant { Upright, Italic };
+enum class FontPitch { Proportional, Fixed };
+std::string fontFile(FontWeight weight, FontSlant slant, FontPitch pitch);
 
 }   // namespace plat::gdi

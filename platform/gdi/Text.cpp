@@ -149,7 +149,9 @@ bool wantsFixedPitch(const LOGFONTW& lf)
 FontKey keyOf(const LOGFONTW& lf)
 {
     FontKey k;
-    k.path = fontFile(lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0, wantsFixedPitch(lf));
+    k.path = fontFile(lf.lfWeight >= FW_SEMIBOLD ? FontWeight::Bold : FontWeight::Regular,
+                      lf.lfItalic != 0 ? FontSlant::Italic : FontSlant::Upright,
+                      wantsFixedPitch(lf) ? FontPitch::Fixed : FontPitch::Proportional);
     LONG h = lf.lfHeight == 0 ? -12 : lf.lfHeight;
     // Sizes beyond any screen or printer use are held to a bound FreeType copes with.
     k.request = std::clamp<LONG>(h, -2048, 2048);
@@ -269,8 +271,10 @@ POINT alignRun(const Dc& dc, POINT origin, int width, const TextMetrics& tm)
 
 }   // namespace
 
-std::string plat::gdi::fontFile(bool bold, bool italic, bool fixedPitch)
+std::string plat::gdi::fontFile(FontWeight weight, FontSlant slant, FontPitch pitch)
 {
+    const bool bold = weight == FontWeight::Bold, italic = slant == FontSlant::Italic,
+               fixedPitch = pitch == FontPitch::Fixed;
     static std::mutex m;
     static std::map<int, std::string> found;
     int key = (bold ? 1 : 0) | (italic ? 2 : 0) | (fixedPitch ? 4 : 0);

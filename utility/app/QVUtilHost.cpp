@@ -304,7 +304,7 @@ void CQVUtilHost::ReadFeatureSettings()
         m_info.bSupportARP = profileInt(u"Support", u"ARP", 0, ini);
         m_info.bSupportWM = profileInt(u"Support", u"WM", 0, ini);
     }
-    m_info.nFlag12200 = 0;
+    m_info.nOuterStartFlag = 0;
     m_info.nAuthState = 3;
     m_info.nAuthStateB = 3;
 }
@@ -661,17 +661,14 @@ void CQVUtilHost::ReadDeviceId()
 void CQVUtilHost::InitFeatureFlags()
 {
     m_info.bSupportARP = 1;
-    m_info.nFlag12204 = 1;
+    m_info.nOuterSelectionFlag = 1;
     m_info.bFeature6Supported = 0;
     m_info.bBtCommand49Enabled = 0;
     m_info.bHasBluetooth = 0;
-    m_info.nFlag12220 = 0;
-    m_info.nFlag12248 = 0;
-    m_info.nFlag12252 = 0;
+    m_info.nOuterClearedFlag = 0;
+    for (INT& flag : m_info.anOuterClearedPair) flag = 0;
     m_info.bBtCommand52Enabled = 0;
-    m_info.nFlag12260 = 0;
-    m_info.nFlag12264 = 0;
-    m_info.nFlag12268 = 0;
+    for (INT& flag : m_info.anOuterClearedTrio) flag = 0;
     if (CommandMode() == runmode::Reserved4) {
         m_info.bFeature6Supported = 1;
     } else if (m_connectResult == 0 && PortLibraryLoaded()) {

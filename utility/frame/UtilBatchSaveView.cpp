@@ -1,5 +1,6 @@
 #include "utility/frame/UtilBatchSaveView.h"
 
+#include "utility/frame/BandBackground.h"
 #include "utility/frame/BatchSaveView.h"
 #include "utility/frame/FrameContext.h"
 #include "utility/include/HostMessages.h"
@@ -14,9 +15,6 @@
 #include "pagekit/LangBinding.h"
 
 #include "platform/gdi/Gdi.h"
-#include "platform/window/Window.h"
-
-#include <vector>
 
 IMPLEMENT_DYNCREATE(CUtilBatchSaveView, CFormView)
 
@@ -33,21 +31,6 @@ constexpr int kMsgNetNote = 202;
 constexpr int kMsgDone = 203;
 constexpr int kMsgRetry = 204;
 constexpr int kMsgReconnect = 300;
-
-// The window that shows the band's background below its button (the presentation draws a
-// dialog's own surface only through a window of its own).
-class BandBackground final : public CWnd {
-public:
-    explicit BandBackground(CUtilBatchSaveView& band) : m_band(band) {}
-    void OnPaint() override
-    {
-        CPaintDC dc(this);
-        m_band.OnEraseBkgnd(&dc);
-    }
-
-private:
-    CUtilBatchSaveView& m_band;
-};
 
 }   // namespace
 
@@ -259,36 +242,19 @@ void CUtilBatchSaveView::OnEraseBkgnd(CDC* dc)
 {
     RECT rc;
     GetClientRect(&rc);
-    dc->FillSolidRect(&rc, GetSysColor(COLOR_WINDOW));
     const int top = batchsave::kTopLineY - batchsave::kTopLineWidth / 2;
-    RECT line{0, top, rc.right, top + batchsave::kTopLineWidth};
-    dc->FillSolidRect(&line, batchsave::kTopLineColour);
+    CBandBackground::Paint(*this, dc, RECT{0, top, rc.right, top + batchsave::kTopLineWidth}, batchsave::kTopLineColour);
 }
 
 void CUtilBatchSaveView::PlaceBackground()
 {
-    RECT rc;
-    GetClientRect(&rc);
-    auto background = std::make_unique<BandBackground>(*this);
-    if (!background->CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, rc, this, 0)) return;
-    m_pBackground = std::move(background);
-    // The controls come again after it, so that they are shown above it.
-    std::vector<HWND> controls;
-    for (HWND c : plat::win::children(m_hWnd))
-        if (c != m_pBackground->m_hWnd) controls.push_back(c);
-    for (HWND c : controls) {
-        ::SetParent(c, m_pBackground->m_hWnd);
-        ::SetParent(c, m_hWnd);
-    }
+    m_background.Place(*this, [this](CDC* dc) { OnEraseBkgnd(dc); });
 }
 
 void CUtilBatchSaveView::OnSize(UINT type, int cx, int cy)
 {
     CFormView::OnSize(type, cx, cy);
-    if (m_pBackground && m_pBackground->m_hWnd) {
-        m_pBackground->MoveWindow(0, 0, cx, cy, FALSE);
-        m_pBackground->Invalidate();
-    }
+    m_background.Resize(cx, cy);
     if (CWnd* button = GetDlgItem(static_cast<int>(IDC_BATCH_SAVE_BUTTON))) {
         RECT r;
         button->GetWindowRect(&r);

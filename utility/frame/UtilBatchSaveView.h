@@ -3,6 +3,7 @@
 // of the pages, and the report of the save's outcome.
 #pragma once
 
+#include "utility/frame/BandBackground.h"
 #include "utility/frame/MenuDLLProc.h"
 
 #include "pagekit/LangResMgr.h"
@@ -80,5 +81,5 @@ protected:
 
 private:
     std::unique_ptr<CBatchSaveViewCtrl> m_pCtrl;
-    std::unique_ptr<CWnd> m_pBackground;
+    CBandBackground m_background;
 };

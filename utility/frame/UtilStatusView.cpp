@@ -180,21 +180,6 @@ std::u16string FindOposDeviceForPort(int portNumber)
     return {};
 }
 
-// The window that shows the pane's background: the presentation draws a dialog's own surface
-// only through a window of its own, which lies below the pane's controls.
-class StatusBackground final : public CWnd {
-public:
-    explicit StatusBackground(CUtilStatusView& pane) : m_pane(pane) {}
-    void OnPaint() override
-    {
-        CPaintDC dc(this);
-        m_pane.OnEraseBackground(&dc);
-    }
-
-private:
-    CUtilStatusView& m_pane;
-};
-
 }   // namespace
 
 namespace statuspane {
@@ -655,7 +640,7 @@ int CUtilStatusView::OnSetIndicator(unsigned code)
     if (!m_bMonitoring || static_cast<int>(code & 0xFFFF) == m_nLastIndicator) return 1;
     m_nLastIndicator = static_cast<int>(code & 0xFFFF);
     const SharedAppInfo* block = Block();
-    m_nIndicatorBitmap = statuspane::IndicatorBitmap(code, block && block->nFlag12272 == 1);
+    m_nIndicatorBitmap = statuspane::IndicatorBitmap(code, block && block->bSecondIndicatorSet == 1);
     if (CWnd* w = GetDlgItem(static_cast<int>(IDC_STATUS_INDICATOR))) {
         HBITMAP old = reinterpret_cast<HBITMAP>(w->SendMessage(
             STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(indicatorPicture(m_nIndicatorBitmap))));
@@ -668,35 +653,19 @@ void CUtilStatusView::OnDraw(CDC* dc) { OnEraseBackground(dc); }
 
 void CUtilStatusView::PlaceBackground()
 {
-    RECT rc;
-    GetClientRect(&rc);
-    auto background = std::make_unique<StatusBackground>(*this);
-    if (!background->CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, rc, this, 0)) return;
-    m_pBackground = std::move(background);
-    // The controls come again after it, so that they are shown above it.
-    std::vector<HWND> controls;
-    for (HWND c : plat::win::children(m_hWnd))
-        if (c != m_pBackground->m_hWnd) controls.push_back(c);
-    for (HWND c : controls) {
-        ::SetParent(c, m_pBackground->m_hWnd);
-        ::SetParent(c, m_hWnd);
-    }
+    m_background.Place(*this, [this](CDC* dc) { OnEraseBackground(dc); });
 }
 
 void CUtilStatusView::OnSize(UINT type, int cx, int cy)
 {
     CFormView::OnSize(type, cx, cy);
-    if (m_pBackground && m_pBackground->m_hWnd) {
-        m_pBackground->MoveWindow(0, 0, cx, cy, FALSE);
-        m_pBackground->Invalidate();
-    }
+    m_background.Resize(cx, cy);
 }
 
 void CUtilStatusView::OnEraseBackground(CDC* dc)
 {
     RECT rc;
     GetClientRect(&rc);
-    dc->FillSolidRect(&rc, GetSysColor(COLOR_WINDOW));
-    RECT line{rc.left, rc.bottom - statuspane::kBottomLineWidth, rc.right, rc.bottom};
-    dc->FillSolidRect(&line, statuspane::kBottomLineColour);
+    CBandBackground::Paint(*this, dc, RECT{rc.left, rc.bottom - statuspane::kBottomLineWidth, rc.right, rc.bottom},
+                           statuspane::kBottomLineColour);
 }

@@ -4,6 +4,7 @@
 // time, and make the pane read every page's settings again when the printer comes back.
 #pragma once
 
+#include "utility/frame/BandBackground.h"
 #include "utility/frame/MenuDLLProc.h"
 
 #include "pagekit/LangResMgr.h"
@@ -150,7 +151,6 @@ private:
     UINT m_nIndicatorBitmap = 0;
     std::function<int(const MenuItemList*)> m_readAll;
     std::function<bool()> m_commRunning;
-    // Draws the pane's background below the controls.
-    std::unique_ptr<CWnd> m_pBackground;
+    CBandBackground m_background;
     std::unique_ptr<CPrinterSettingViewCtrl> m_pInfoCtrl;
 };

@@ -75,21 +75,20 @@ struct SharedAppInfo {
     INT bSupportARP;
     INT bEnableBTSearch;
     BYTE reserved12196[4];
-    INT nFlag12200;
-    INT nFlag12204;
+    // The flags marked "outer" the host writes for pages that are not part of this suite; no page
+    // here reads them.
+    INT nOuterStartFlag;   // 12200: 0 at start-up
+    INT nOuterSelectionFlag;   // 12204: 1 after the printer selection
     INT bFeature6Supported;
     INT bBtCommand49Enabled;
     INT bHasBluetooth;
-    INT nFlag12220;
+    INT nOuterClearedFlag;   // 12220: 0 after the printer selection, as are the pair and the trio
     INT anInterfaceTypes[5];
     INT nDefaultInterfaceType;
-    INT nFlag12248;
-    INT nFlag12252;
+    INT anOuterClearedPair[2];   // 12248
     INT bBtCommand52Enabled;
-    INT nFlag12260;
-    INT nFlag12264;
-    INT nFlag12268;
-    INT nFlag12272;   // 1: the second set of status-pane indicator bitmaps
+    INT anOuterClearedTrio[3];   // 12260
+    INT bSecondIndicatorSet;   // 12272: the status pane shows the second set of indicator bitmaps
     INT nDeviceId;
     IEngineManager* pEngineManager;
     INT nAuthStateB;

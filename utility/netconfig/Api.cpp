@@ -231,7 +231,8 @@ int writeOk(const Target& t, std::size_t length)
     return status() == 0 ? 0 : kShort;
 }
 
-void pause10()
+// The interface restarts with what it was sent: the call returns once it has had its time.
+void waitForSettingsToApply()
 {
     for (int i = 0; i < 10; ++i) plat::sleepMs(500);
 }
@@ -347,8 +348,9 @@ void fillNic(NCFNicInfo* info, const std::uint8_t* mac, std::uint32_t address, s
     info->wireless = wireless;
 }
 
-// n is at least 20 and the buffer holds 1024 bytes, zero after the datagram.
-void fillBlock02(const std::uint8_t* r, std::size_t n, NCFBlock02* block)
+// The record of a block query 02 from its reply; n is at least 20 and the buffer holds 1024 bytes,
+// zero after the datagram.
+void readBlockQueryReply(const std::uint8_t* r, std::size_t n, NCFBlock02* block)
 {
     block->value0 = r[14];
     std::memcpy(block->value1, r + 15, 2);
@@ -443,7 +445,7 @@ void parseReplyForFuzz(const std::uint8_t* data, std::size_t size)
     NCFIpSettings ip{};
     if (n > 20) copySerial(s.recv, n, &ip);
     NCFBlock02 b2{};
-    if (n >= 20) fillBlock02(s.recv, n, &b2);
+    if (n >= 20) readBlockQueryReply(s.recv, n, &b2);
 }
 
 void resetForTest()
@@ -570,7 +572,7 @@ NCF_API std::int32_t NCFInitByIP(std::uint32_t address, const char* password)
     if (int r = sock.open(false)) return r;
     if (int r = writeSequence({sock.fd(), address, nullptr}, password, nullptr, {Req::Initialise}, password))
         return r;
-    pause10();
+    waitForSettingsToApply();
     return 0;
 }
 
@@ -584,7 +586,7 @@ NCF_API std::int32_t NCFInitByMAC(const std::uint8_t* mac, std::uint32_t, const 
     if (int r = writeSequence({sock.fd(), kLimitedBroadcast, mac}, password, nullptr,
                               {Req::Initialise, Req::CloseApply}, password))
         return r;
-    pause10();
+    waitForSettingsToApply();
     return 0;
 }
 
@@ -717,7 +719,7 @@ NCF_API std::int32_t NCFSetDNS(std::uint32_t address, const NCFDnsSettings* dns,
         },
         {Req::CloseApply}, password);
     if (r) return r;
-    pause10();
+    waitForSettingsToApply();
     return 0;
 }
 
@@ -873,7 +875,7 @@ NCF_API std::int32_t NCFGet02_0000(std::uint32_t address, NCFBlock02* block)
     int n = queryBlock(address, block, sizeof *block, Req::Block02Query);
     if (n < 0) return n;
     if (n < 20) return kShort;
-    fillBlock02(state().recv, static_cast<std::size_t>(n), block);
+    readBlockQueryReply(state().recv, static_cast<std::size_t>(n), block);
     return 0;
 }
 

@@ -176,7 +176,7 @@ TEST_F(StartupTest, FileModeRunsToTheMainFrameWithoutAPort)
     EXPECT_EQ(info.bEnableFontB, 1);
     EXPECT_EQ(info.bSupportWM, 1);
     EXPECT_EQ(info.bSupportARP, 1);   // set after the selection
-    EXPECT_EQ(info.nFlag12204, 1);
+    EXPECT_EQ(info.nOuterSelectionFlag, 1);
     EXPECT_EQ(info.nAuthState, 3);
     EXPECT_EQ(info.nAuthStateB, 3);
     EXPECT_EQ(info.nPaperSize, 6);
