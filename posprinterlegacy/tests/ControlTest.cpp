@@ -1733,8 +1733,8 @@ TEST_F(Control, ReleaseEjectsAFormAndPutsTheLampOut)
             fake = iocore::fake::FakePrinter::get(u"COM1");
             answer("FFFF");
         }
-        state->Set(14, 1, {r.topOnly});
-        state->Set(21, 1, {r.atTop});
+        state->Set(14, 1, r.topOnly ? 1 : 0);
+        state->Set(21, 1, r.atTop ? 1 : 0);
         fake->clearWrites();
         ASSERT_EQ(ctl->Release(&ext), OPOS_SUCCESS) << ext;
         EXPECT_EQ(sent().find(eject) != std::string::npos, r.ejected) << hex(sent());
