@@ -23,6 +23,8 @@ public:
     }
     LONG SetBlinkState(LONG, LONG) override { return 0; }
     LONG CharacterSet() const override { return 437; }
+    void RegisterMarqueeArea(LONG, LONG) override {}
+    LONG MinimumMarqueeWait() const override { return 0; }
     size_t sent = 0;
 };
 

@@ -21,6 +21,8 @@ public:
     }
     LONG SetBlinkState(LONG attribute, LONG) override { return attribute < 0 || attribute > 3 ? -1 : 0; }
     LONG CharacterSet() const override { return m_characterSet; }
+    void RegisterMarqueeArea(LONG, LONG) override {}
+    LONG MinimumMarqueeWait() const override { return 0; }
 
 private:
     LONG m_characterSet;

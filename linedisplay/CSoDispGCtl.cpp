@@ -379,7 +379,7 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
     m_state->InitInstance();
 
     m_output = std::make_unique<COutputDisp>(m_state.get());
-    m_output->SetSharedObjects(m_windowMode, m_doubleByte);
+    m_output->SetSharedObjects(m_graphicWindow, m_windowMode, m_doubleByte);
     LONG ext = 0;
     const LONG rc = m_output->InitPort(m_deviceKey.c_str(), CSoPort::ModeDisplay, static_cast<CSoBase*>(this), &ext);
     if (rc != OPOS_SUCCESS) {
@@ -422,8 +422,13 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
     m_glyphWidth = mode.glyphWidth;
     m_glyphHeight = mode.glyphHeight;
     m_displayFont = mode.font;
-    m_glyphs8x16 = std::make_unique<CDefGlyph>(m_settings.customGlyphList, m_settings.maxDefCnt, 16, 8);
-    m_glyphs5x7 = std::make_unique<CDefGlyph>(m_settings.customGlyphList, m_settings.maxDefCnt, 7, 5);
+    // The line display takes a list item when one of its codes has 2 or 4 digits.
+    using posshared::display::CodeDigits;
+    using posshared::display::GlyphStore;
+    m_glyphs8x16 = std::make_unique<GlyphStore>(m_settings.customGlyphList, m_settings.maxDefCnt, 16, 8,
+                                                CodeDigits::OneCodeOfAnItem);
+    m_glyphs5x7 = std::make_unique<GlyphStore>(m_settings.customGlyphList, m_settings.maxDefCnt, 7, 5,
+                                               CodeDigits::OneCodeOfAnItem);
     m_characterSet = kDefaultCharacterSet;
     m_output->SetCapCharacterSet(m_settings.capCharacterSet);
 
@@ -1130,7 +1135,7 @@ LONG CSoDispGCtl::directIOBody(LONG command, LONG* data, BSTR* text, LONG& ext)
             return OPOS_E_ILLEGAL;
         }
         m_windowMode = value == 21 ? 1 : 0;
-        m_output->SetSharedObjects(m_windowMode, m_doubleByte);
+        m_output->SetSharedObjects(m_graphicWindow, m_windowMode, m_doubleByte);
         return OPOS_SUCCESS;
     }
     case 2:

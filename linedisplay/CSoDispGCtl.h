@@ -10,7 +10,7 @@
 #include "linedisplay/CDispStatistics.h"
 #include "linedisplay/DisplaySettings.h"
 #include "linedisplay/output/CDispGPreparationParts.h"
-#include "linedisplay/output/CDefGlyph.h"
+#include "posshared/display/GlyphStore.h"
 #include "linedisplay/output/CDispBmpInfo.h"
 #include "linedisplay/output/CGraphicWindow.h"
 #include "linedisplay/output/CLineWindow.h"
@@ -250,7 +250,7 @@ private:
     // The bitmaps every graphic window shows (open to close).
     CDispBmpInfo m_bitmapInfo;
     // The user glyphs of 8 x 16 and of 5 x 7 dots (open to close).
-    std::unique_ptr<CDefGlyph> m_glyphs8x16, m_glyphs5x7;
+    std::unique_ptr<posshared::display::GlyphStore> m_glyphs8x16, m_glyphs5x7;
 };
 
 }   // namespace linedisplay

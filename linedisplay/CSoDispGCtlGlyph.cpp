@@ -8,6 +8,7 @@
 namespace linedisplay {
 
 using namespace plat::opos;
+using posshared::display::GlyphStore;
 
 namespace {
 
@@ -23,10 +24,10 @@ LONG CSoDispGCtl::defineGlyphBody(LONG glyphCode, const std::string& glyph, LONG
         return OPOS_E_ILLEGAL;
     }
     if (const LONG refused = CheckState(kEnabledDevice)) return refused;
-    CDefGlyph* first = m_displayFont == CGraphicWindow::kFont8x16 ? m_glyphs8x16.get() : m_glyphs5x7.get();
-    CDefGlyph* second = first == m_glyphs8x16.get() ? m_glyphs5x7.get() : m_glyphs8x16.get();
+    GlyphStore* first = m_displayFont == CGraphicWindow::kFont8x16 ? m_glyphs8x16.get() : m_glyphs5x7.get();
+    GlyphStore* second = first == m_glyphs8x16.get() ? m_glyphs5x7.get() : m_glyphs8x16.get();
     if (!first || !second) return OPOS_E_ILLEGAL;
-    if (const LONG c = first->IsDefinable(glyphCode); c != OPOS_SUCCESS) {
+    if (const LONG c = first->IsGlyphCodeAllowed(glyphCode); c != OPOS_SUCCESS) {
         ext = kFirstArgument;
         return c;
     }
@@ -38,11 +39,11 @@ LONG CSoDispGCtl::defineGlyphBody(LONG glyphCode, const std::string& glyph, LONG
     if (const LONG gate = PrinterGate(ext); gate != OPOS_SUCCESS) return gate;
     const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
     const LONG length = static_cast<LONG>(bytes.size());
-    CDefGlyph* used = first;
-    LONG rc = first->Define(glyphCode, data, length, ext);
+    GlyphStore* used = first;
+    LONG rc = first->DefineGlyphData(glyphCode, data, length, ext);
     if (rc != OPOS_SUCCESS && ext == kSecondArgument && m_displayFont != m_graphicFont) {
         LONG secondExt = 0;
-        if (second->Define(glyphCode, data, length, secondExt) == OPOS_SUCCESS) {
+        if (second->DefineGlyphData(glyphCode, data, length, secondExt) == OPOS_SUCCESS) {
             used = second;
             rc = OPOS_SUCCESS;
             ext = 0;
@@ -50,7 +51,7 @@ LONG CSoDispGCtl::defineGlyphBody(LONG glyphCode, const std::string& glyph, LONG
     }
     if (rc != OPOS_SUCCESS) return MapOffline(rc, ext);
     CStringEx command;
-    used->BuildLastDefinition(command);
+    used->BuildDefineLast(command);
     rc = m_output->Output(command.data(), static_cast<LONG>(command.size()), kDeviceOutputId, &ext, 0);
     return MapOffline(rc, ext);
 }
@@ -58,8 +59,8 @@ LONG CSoDispGCtl::defineGlyphBody(LONG glyphCode, const std::string& glyph, LONG
 void CSoDispGCtl::appendDownloads(CStringEx& out) const
 {
     CStringEx part;
-    for (const CDefGlyph* table : {m_glyphs8x16.get(), m_glyphs5x7.get()})
-        if (table && table->BuildAllDefinitions(part) == OPOS_SUCCESS) out.insert(out.end(), part.begin(), part.end());
+    for (const GlyphStore* table : {m_glyphs8x16.get(), m_glyphs5x7.get()})
+        if (table && table->BuildDefineAll(part) == OPOS_SUCCESS) out.insert(out.end(), part.begin(), part.end());
     m_bitmapInfo.BuildDownloadCommand(part);
     out.insert(out.end(), part.begin(), part.end());
 }

@@ -78,7 +78,10 @@ LONG CSoDispGCtl::CreateWindow(LONG viewportRow, LONG viewportColumn, LONG viewp
                 return MapOffline(r, ext);
             }
             m_currentWindow = free;
-            if (graphic) m_graphicWindow = free;
+            if (graphic) {
+                m_graphicWindow = free;
+                m_output->SetSharedObjects(m_graphicWindow, m_windowMode, m_doubleByte);
+            }
             return OPOS_SUCCESS;
         },
         viewportRow, viewportColumn, viewportHeight, viewportWidth, windowHeight, windowWidth);
@@ -103,6 +106,7 @@ LONG CSoDispGCtl::DestroyWindow()
                                 }
                                 if (w->IsGraphic()) {
                                     m_graphicWindow = 0;
+                                    m_output->SetSharedObjects(m_graphicWindow, m_windowMode, m_doubleByte);
                                     m_bitmapInfo.ClearRects();
                                 }
                                 removeWindow(m_currentWindow);

@@ -7,25 +7,14 @@
 #include "micr/IMICRPreparation.h"
 #include "micr/base/Sharing.h"
 #include "posshared/display/PreparationParts.h"
+#include "posshared/display/StatisticsLink.h"
 #include "posshared/statistics/CBaseStatistics.h"
 
 namespace micr {
 
 namespace detail {
-// The statistics and the core as the shared body calls them.
-struct StatisticsLink {
-    posshared::CBaseStatistics* statistics = nullptr;
-    LONG InitStatistics()
-    {
-        LONG ext = 0;
-        return statistics->InitStatistics(ext);
-    }
-    LONG ExitStatistics()
-    {
-        LONG ext = 0;
-        return statistics->ExitStatistics(ext);
-    }
-};
+using posshared::display::StatisticsLink;
+// The core as the shared body calls it.
 struct ServiceLink {
     IMICRPreparation* service = nullptr;
     LONG PrepareDevice()

@@ -95,7 +95,10 @@ LONG CProcCommon::DI_GetStatus(LONG& ext)
     if (const LONG r = CheckAsyncMode(m_pRegistry->GetMasterName(), ext)) return r;
     // The reply comes later, as a DirectIO event (the receive side's status reply).
     SetEventFlag(kAwaitDirectIOStatus);
-    return sentOr106(OutputSync(command(kCmdGetMicrStatus, 0, 0), 0, 1, 0), ext);
+    const LONG r = sentOr106(OutputSync(command(kCmdGetMicrStatus, 0, 0), 0, 1, 0), ext);
+    // A query that did not go out awaits no reply: a later one-byte block is no DirectIO event.
+    if (r != OPOS_SUCCESS) SetEventFlag(kAwaitNone);
+    return r;
 }
 
 LONG CProcCommon::DI_RecoverError(LONG& ext)

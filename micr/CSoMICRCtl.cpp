@@ -35,6 +35,7 @@ CSoMICRCtl::CSoMICRCtl(base::IServiceBase& serviceBase, base::IBinding& binding,
 
 CSoMICRCtl::~CSoMICRCtl()
 {
+    std::lock_guard events(m_eventLock);
     std::lock_guard guard(m_lock);
     if (m_model) {
         LONG ext = 0;
@@ -101,6 +102,8 @@ LONG CSoMICRCtl::OpenService(const std::string& deviceClass, const std::string& 
 
 LONG CSoMICRCtl::Close()
 {
+    // The event lock first: an event's handler may call a method, which takes the service lock.
+    std::lock_guard events(m_eventLock);
     std::lock_guard guard(m_lock);
     if (!m_model) {
         SetResult(OPOS_E_CLOSED, 0);
@@ -261,10 +264,18 @@ LONG CSoMICRCtl::UpdateFirmware(const std::string& fileName)
 
 // ---- events the base delivers
 
-LONG CSoMICRCtl::FireData(LONG status) { return m_model ? m_model->FireData(status) : OPOS_SUCCESS; }
+// They come on the base's event thread while a method may hold the service lock and wait for the
+// printer (a read's data event arrives during EndInsertion), so they hold the event lock instead:
+// Close deletes the model under it, and an event finds either the whole model or none.
+LONG CSoMICRCtl::FireData(LONG status)
+{
+    std::lock_guard events(m_eventLock);
+    return m_model ? m_model->FireData(status) : OPOS_SUCCESS;
+}
 
 LONG CSoMICRCtl::FireError(LONG resultCode, LONG extended, LONG locus)
 {
+    std::lock_guard events(m_eventLock);
     return m_model ? m_model->FireError(resultCode, extended, locus) : OPOS_SUCCESS;
 }
 

@@ -26,6 +26,7 @@ public:
 
     // The service lock (re-entrant): the dispatch side holds it while it traces a call.
     plat::CriticalSection& Lock() { return m_lock; }
+    plat::CriticalSection& EventLock() { return m_eventLock; }
     MicrVariant variant() const { return m_variant; }
     base::IServiceBase& serviceBase() const { return m_base; }
     base::IBinding& binding() const { return m_binding; }
@@ -59,7 +60,8 @@ public:
     LONG UpdateFirmware(const std::string& fileName);
     LONG ClearInputProperties();
 
-    // The base delivers queued events here (without the lock).
+    // The base delivers queued events here, on its event thread, under the event lock (not the
+    // service lock).
     LONG FireData(LONG status);
     LONG FireError(LONG resultCode, LONG extended, LONG locus);
 
@@ -107,6 +109,8 @@ private:
     base::IBinding& m_binding;
     MicrVariant m_variant;
     plat::CriticalSection m_lock;
+    // Held by an event's delivery and by Close (taken before m_lock) while it deletes the model.
+    plat::CriticalSection m_eventLock;
     std::unique_ptr<CProcCommon> m_model;
 };
 

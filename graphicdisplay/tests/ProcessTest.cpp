@@ -97,7 +97,8 @@ protected:
                            "\"Port\"=\"TCP:127.0.0.1:" + std::to_string(m_devsim.port) + "\"\r\n"
                            "\"MasterDevice\"=\"POSPrinter\\\\RC80T\"\r\n"
                            "\"CharacterSetList\"=\"437,932,997\"\r\n"
-                           "\"CustomGlyphList\"=\"E0-FF\"\r\n";
+                           "\"CustomGlyphList\"=\"E0-FF\"\r\n"
+                           "\"DeviceName\"=\"RC-80T graphic display unit\"\r\n";
         const std::pair<const char*, unsigned> numbers[] = {
             {"PortOwner", portOwner}, {"CapBlink", 1},          {"CapBlinkRate", 1},
             {"CapBrightness", 1},     {"CapCharacterSet", 997}, {"CapCursorType", 0},
@@ -246,6 +247,9 @@ TEST_F(DisplayProcess, CheckHealthLevelsAndTheDialog)
     EXPECT_TRUE(health);
     EXPECT_TRUE(settings);
     EXPECT_NE(m_devsim.log().find("External HCheck!!"), std::string::npos) << m_devsim.log();
+    // The device's name from its key after "DeviceName=", the line cut to the 33 columns.
+    EXPECT_NE(m_devsim.log().find("DeviceName=RC-80T graphic display"), std::string::npos) << m_devsim.log();
+    EXPECT_EQ(m_devsim.log().find("graphic display u"), std::string::npos) << m_devsim.log();
 
     const auto headless = plat::testing::runOposctl(
         kBin, {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "CheckHealth", "3", "get", "CheckHealthText",

@@ -1,7 +1,12 @@
 #include "linedisplay/output/CDispBmp.h"
 
 #include "platform/base/Path.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Image.h"
 #include "platform/opos/OposConstants.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace linedisplay {
 
@@ -123,6 +128,85 @@ LONG CDispBmp::CheckSize(LONG width, LONG height, LONG& extended) const
         return OPOS_E_EXTENDED;
     }
     return OPOS_SUCCESS;
+}
+
+// The file's picture as the split found it: the colour table between the info header and the
+// pixels (as many entries as fit, at most 2^bits), the rows bottom-up.
+std::optional<plat::gdi::Dib> CDispBmp::pixels() const
+{
+    const LONG bits = GetBitCount(), width = GetBmpWidth(), height = GetBmpHeight();
+    if (width <= 0 || height <= 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return std::nullopt;
+    plat::gdi::Dib dib;
+    dib.width = width;
+    dib.height = height;
+    dib.bitCount = bits;
+    const size_t rows = stride(width, bits) * static_cast<size_t>(height);
+    if (rows > m_parts.pixelSize) return std::nullopt;
+    if (bits <= 8) {
+        const size_t entry = m_parts.infoSize == kCoreHeader ? 3 : 4;
+        const size_t tableStart = m_parts.infoOffset + m_parts.infoSize;
+        const size_t entries = std::min<size_t>(size_t{1} << bits, (m_parts.pixelOffset - tableStart) / entry);
+        for (size_t i = 0; i < entries; ++i) {
+            const BYTE* e = m_file.data() + tableStart + i * entry;
+            dib.palette.push_back(RGBQUAD{e[0], e[1], e[2], 0});
+        }
+    }
+    dib.bits.assign(m_file.begin() + static_cast<std::ptrdiff_t>(m_parts.pixelOffset),
+                    m_file.begin() + static_cast<std::ptrdiff_t>(m_parts.pixelOffset + rows));
+    return dib;
+}
+
+LONG CDispBmp::Scale(LONG width, LONG height, LONG& extended)
+{
+    if (width == GetBmpWidth() && height == GetBmpHeight()) return OPOS_SUCCESS;
+    if (width <= 0 || height <= 0 || width > kWidestBitmap || height > kTallestBitmap) {
+        extended = bmperr::kBadWidth;
+        return OPOS_E_ILLEGAL;
+    }
+    std::optional<plat::gdi::Dib> source = pixels();
+    if (!source) return unusable(extended);
+    // The source as packed DIB memory: its header, its colour table, its rows.
+    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + source->palette.size() * sizeof(RGBQUAD));
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = source->width;
+    header.biHeight = source->height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(source->bitCount);
+    header.biCompression = BI_RGB;
+    header.biClrUsed = static_cast<DWORD>(source->palette.size());
+    std::memcpy(info.data(), &header, sizeof header);
+    if (!source->palette.empty())
+        std::memcpy(info.data() + sizeof header, source->palette.data(), source->palette.size() * sizeof(RGBQUAD));
+    std::vector<BYTE> target = info;
+    header.biWidth = width;
+    header.biHeight = height;
+    std::memcpy(target.data(), &header, sizeof header);
+
+    std::optional<plat::gdi::Dib> scaled = plat::gdi::makeDib(width, height, source->bitCount);
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* pixels = nullptr;
+    HBITMAP section = dc ? CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(target.data()), DIB_RGB_COLORS,
+                                            &pixels, nullptr, 0)
+                         : nullptr;
+    bool drawn = false;
+    if (scaled && section && pixels) {
+        HGDIOBJ before = SelectObject(dc, section);
+        SetStretchBltMode(dc, COLORONCOLOR);
+        drawn = StretchDIBits(dc, 0, 0, width, height, 0, 0, source->width, source->height, source->bits.data(),
+                              reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY) != 0;
+        if (drawn) {
+            std::memcpy(scaled->bits.data(), pixels, scaled->bits.size());
+            scaled->palette = source->palette;
+        }
+        SelectObject(dc, before);
+    }
+    if (section) DeleteObject(section);
+    if (dc) DeleteDC(dc);
+    if (!drawn) return unusable(extended);
+    m_file = plat::gdi::encodeBmp(*scaled);
+    return SplitFile(extended);
 }
 
 LONG CDispBmp::Load(const std::string& fileName, LONG& extended)

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "linedisplay/output/CDispBaseBmp.h"
+#include "platform/gdi/Image.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace linedisplay {
@@ -44,6 +46,12 @@ protected:
     virtual LONG CheckSize(LONG width, LONG height, LONG& extended) const;
     virtual void GetSize(LONG& width, LONG& height) const;
     virtual LONG CheckPalette(LONG& extended) const { (void)extended; return 0; }
+    // Resamples the loaded file to width x height (the stretch copy that keeps one source pixel of
+    // those that merge, colour-on-colour), keeping its bit count and colour table; the file then
+    // holds the new pixels and sizes. A file of that size already is not touched.
+    virtual LONG Scale(LONG width, LONG height, LONG& extended);
+    // The file's picture for the stretch copy; none for a bit count it cannot take.
+    std::optional<plat::gdi::Dib> pixels() const;
     virtual LONG Convert(LONG width, LONG height, LONG& extended) = 0;
 
     // Little-endian values of the file; 0 past its end.

@@ -1,12 +1,12 @@
-// The line display's side of the device-sharing library's preparation (category 4): the library
-// calls Initialize on its own thread when the display has to be set up through the printer's port,
-// and the service does the setting up (IDispGPreparation::InitializeSpecific).
+// The line display's side of the device-sharing library's preparation (category 4): the shared
+// preparation frame over the library's parts class. The library calls Initialize on its own thread
+// when the display has to be set up through the printer's port, and the service does the setting
+// up (IDispGPreparation::InitializeSpecific); a recovery is the library's own step.
 #pragma once
 
 #include "outside/DeviceShareL/include/DevicePreparation.h"
-#include "posshared/statistics/CBaseStatistics.h"
-
-#include <atomic>
+#include "posshared/display/PreparationParts.h"
+#include "posshared/display/StatisticsLink.h"
 
 namespace linedisplay {
 
@@ -20,33 +20,39 @@ public:
     virtual LONG SetNumberAll(LONG index, LONG value) = 0;
 };
 
-class CDispGPreparationParts : public CDevicePreparationParts {
+namespace detail {
+// The service as the shared frame calls it.
+struct DisplayServiceLink {
+    IDispGPreparation* service = nullptr;
+    LONG PrepareDevice() { return service->InitializeSpecific(); }
+    LONG SetCapability(LONG index, LONG value) { return service->SetNumberAll(index, value); }
+};
+}   // namespace detail
+
+class CDispGPreparationParts
+    : public posshared::display::PreparationParts<CDevicePreparationParts, posshared::display::StatisticsLink,
+                                                  detail::DisplayServiceLink, posshared::display::Recovery::BaseStep> {
+    using Frame = posshared::display::PreparationParts<CDevicePreparationParts, posshared::display::StatisticsLink,
+                                                       detail::DisplayServiceLink,
+                                                       posshared::display::Recovery::BaseStep>;
+
 public:
-    CDispGPreparationParts();
-    ~CDispGPreparationParts() override;
+    CDispGPreparationParts() : Frame(CategoryDisplay) {}
 
     // The service and its statistics object (none when the display reports no statistics); not
     // owned.
     void SetObjects(IDispGPreparation* service, posshared::CBaseStatistics* statistics = nullptr)
     {
-        m_service = service;
-        m_statistics = statistics;
+        m_serviceLink.service = service;
+        m_statisticsLink.statistics = statistics;
+        SetLinks(statistics ? &m_statisticsLink : nullptr, service ? &m_serviceLink : nullptr);
     }
-    // 1 when the service set the display up, else 0. The statistics are started then; when they
-    // cannot be, the service's statistics capabilities go to 0.
-    LONG Initialize(LONG* extended) override;
-    // The statistics ended.
-    LONG Release(LONG* extended) override;
     // Whether the statistics were started here.
-    LONG IsStatisticsOwner() const { return m_statisticsOwner; }
-    // The service's last InitializeSpecific answer.
-    LONG LastResult() const { return m_lastResult; }
+    LONG IsStatisticsOwner() const { return IsStatisticsReady(); }
 
 private:
-    IDispGPreparation* m_service = nullptr;
-    posshared::CBaseStatistics* m_statistics = nullptr;
-    std::atomic<LONG> m_statisticsOwner{0};
-    LONG m_lastResult = 0;
+    posshared::display::StatisticsLink m_statisticsLink;
+    detail::DisplayServiceLink m_serviceLink;
 };
 
 }   // namespace linedisplay

@@ -46,6 +46,14 @@ LONG CLineWindow::Deactivate()
     return sendEmpty();
 }
 
+LONG CLineWindow::SetProperty(LONG index, LONG value)
+{
+    if (index == winprop::kMarqueeType && m_sink)
+        m_sink->RegisterMarqueeArea(m_windowNumber,
+                                    value >= 1 && value <= 4 ? viewportHeight() * viewportWidth() : 0);
+    return CDispWindow::SetProperty(index, value);
+}
+
 LONG CLineWindow::CreateMarqueeTeletype()
 {
     if (!m_teletype) m_teletype = std::make_unique<CLTeletypeInfo>();

@@ -17,6 +17,8 @@ public:
     LONG IsDoubleByteCharacterSet(LONG word) const override;
     // The worker pauses, and an empty block: the display leaves this window's framing.
     LONG Deactivate() override;
+    // MarqueeType registers the window's marquee area with the output object first.
+    LONG SetProperty(LONG index, LONG value) override;
 
 protected:
     LONG Send(const CStringEx& bytes, LONG& extended) override;
@@ -25,6 +27,8 @@ protected:
     // before its first text.
     LONG StartThread() override;
     LONG CreateMarqueeTeletype() override;
+    // The output object's: it follows the marquee areas of all windows and the graphic window.
+    LONG MinimumMarqueeWait() const override { return m_sink ? m_sink->MinimumMarqueeWait() : 0; }
 
 private:
     LONG sendEmpty();

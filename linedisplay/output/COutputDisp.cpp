@@ -75,10 +75,25 @@ COutputDisp::COutputDisp(printerkit::CPtrBaseState* state) : m_state(state) {}
 
 COutputDisp::~COutputDisp() = default;
 
-void COutputDisp::SetSharedObjects(LONG windowMode, LONG doubleByte)
+void COutputDisp::SetSharedObjects(LONG graphicWindow, LONG windowMode, LONG doubleByte)
 {
+    m_graphicWindow = graphicWindow;
     m_windowMode = windowMode;
     m_doubleByte = doubleByte;
+}
+
+void COutputDisp::RegisterMarqueeArea(LONG windowNumber, LONG cells)
+{
+    if (windowNumber >= 1 && windowNumber <= static_cast<LONG>(m_marqueeAreas.size()))
+        m_marqueeAreas[static_cast<size_t>(windowNumber - 1)] = cells;
+}
+
+LONG COutputDisp::MinimumMarqueeWait() const
+{
+    if (m_graphicWindow == 0) return 0;
+    LONG cells = 0;
+    for (const std::atomic<LONG>& area : m_marqueeAreas) cells += area;
+    return cells * (m_windowMode == 1 ? 3 : 15);
 }
 
 void COutputDisp::InitConvertibleMode(LONG a, LONG b, LONG c)

@@ -75,7 +75,12 @@ public:
     void RemoveWindow(LONG window);
     std::vector<LONG> WindowsOldestFirst() const;
 
-    void SetSharedObjects(LONG windowMode, LONG doubleByte);
+    // graphicWindow: the graphic window's number (0: none), which the marquee wait rule needs.
+    void SetSharedObjects(LONG graphicWindow, LONG windowMode, LONG doubleByte);
+    void RegisterMarqueeArea(LONG windowNumber, LONG cells) override;
+    // 0 without a graphic window; beside one, the marquee areas' sum times 3 ms in window mode 1,
+    // times 15 ms otherwise (the display draws the graphic window between the steps).
+    LONG MinimumMarqueeWait() const override;
     void InitConvertibleMode(LONG a, LONG b, LONG c);
     void SetCapCharacterSet(LONG cap) { m_capCharacterSet = cap; }
     void SetRceInfo(LONG rceInfo) { m_rceInfo = rceInfo; }
@@ -125,7 +130,10 @@ private:
     BYTE m_blinkCommand[3] = {0x1F, 0x45, 0x00};
     bool m_blinkPending = false;
     LONG m_rceInfo = 0;
-    LONG m_windowMode = 0, m_doubleByte = 0;
+    std::atomic<LONG> m_graphicWindow{0}, m_windowMode{0};
+    LONG m_doubleByte = 0;
+    // The marquee areas of windows 1 to 4, read by the windows' workers.
+    std::array<std::atomic<LONG>, 4> m_marqueeAreas{};
     LONG m_modeA = 0, m_modeB = 0, m_modeC = 0;
 };
 

@@ -14,6 +14,11 @@ public:
     virtual LONG SetBlinkState(LONG attribute, LONG force) = 0;
     // The character set number every text output starts from.
     virtual LONG CharacterSet() const = 0;
+    // A character window's marquee area: its viewport's cells while a marquee type 1 to 4 is set,
+    // else 0. Windows 1 to 4 keep one; other numbers are ignored.
+    virtual void RegisterMarqueeArea(LONG windowNumber, LONG cells) = 0;
+    // The shortest wait between marquee steps that the display's load allows (ms).
+    virtual LONG MinimumMarqueeWait() const = 0;
 };
 
 }   // namespace linedisplay

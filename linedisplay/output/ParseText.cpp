@@ -108,14 +108,12 @@ struct CDispWindow::Parse {
             scrollPending = true;
             return;
         }
+        // After a full row the display window has wrapped its cursor to the next line already.
         if (rowVisible(row) && rowVisible(row + 1) && oldColumn < right()) {
             CStringEx position;
             w.BuildPosition(position, row - top(), 0);
             append(segment, position);
             append(segment, kNextLine);
-        } else {
-            // The display's cursor did not follow: the next shown character positions itself.
-            w.m_positionLost = true;
         }
         ++row;
         closeSegment();
@@ -207,9 +205,11 @@ struct CDispWindow::Parse {
         w.m_sentAttribute = w.m_rowStartAttribute = attribute;
 
         bool escape = false;
+        bool endedWithLineEnd = false;
         std::string text;
         for (LONG i = 0; i < length; ++i) {
             const BYTE b = data[i];
+            endedWithLineEnd = !escape && (b == LF || b == CR);
             if (escape && (b == LF || b == CR)) {
                 text.push_back(static_cast<char>(b));
                 continue;
@@ -256,8 +256,9 @@ struct CDispWindow::Parse {
         }
         if (escape && !literal(CStringEx(text.data(), static_cast<int>(text.size()))))
             return -1;
-        if (scrollPending) {
-            // A line feed at the last row with nothing after it: the scroll happens now, uncounted.
+        if (scrollPending && endedWithLineEnd) {
+            // The data ended with a line feed at the last row: the scroll happens now, uncounted.
+            // One followed only by an escape sequence waits for no character and is not made.
             scrollPending = false;
             scroll();
             --scrolls;

@@ -277,6 +277,32 @@ std::vector<ShownRows> shownRows(const std::vector<std::string>& log)
     return shown;
 }
 
+// The line ends on devsim's display: after a line feed that follows a full row the next character
+// lands at the start of the next row, and a line feed at the last row that only an escape
+// sequence follows does not scroll the display.
+TEST_F(DisplayProcess, LineEndsAfterAFullRowAndBeforeAnEscapeSequence)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out));
+    importDisplay(devsim.port);
+    std::string all;
+    const plat::testing::OposctlRun run =
+        control({"claim", "1000", "enable", "call", "DisplayTextAt", "0", "0", "s:ABCDEFGHIJKLMNOPQRST\\nU", "0",
+                 "call", "DisplayTextAt", "1", "5", "s:EF\\n\\e|N", "0", "release", "close"},
+                all);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+    devsim.stop();
+    const std::vector<std::string> log = logLines(out);
+    std::string text;
+    for (const auto& l : log) text += l + "\n";
+    // The rows after each text: U where the display's cursor stood, then EF beside it, unscrolled.
+    const std::vector<ShownRows> shown = shownRows(log);
+    ASSERT_FALSE(shown.empty()) << text;
+    EXPECT_EQ(shown.back().rows, (std::vector<std::string>{"ABCDEFGHIJKLMNOPQRST", "U    EF             "})) << text;
+    expectPictureOf(out, 'e', {"ABCDEFGHIJKLMNOPQRST", "U    EF"});
+}
+
 TEST_F(DisplayProcess, MarqueeWalksTheFilledWindowAcrossTheViewport)
 {
     Devsim devsim;
@@ -311,6 +337,49 @@ TEST_F(DisplayProcess, MarqueeWalksTheFilledWindowAcrossTheViewport)
     expectPictureOf(out, 'e', shown.back().rows);
 }
 
+// Two marquee windows beside a graphic window: the display draws the graphic window between the
+// steps, so every marquee waits at least 15 ms a cell of the marquee areas together (two 1 x 10
+// viewports: 300 ms), whatever its MarqueeUnitWait (100 ms) says.
+TEST_F(DisplayProcess, MarqueesBesideAGraphicWindowWaitForTheirAreas)
+{
+    Devsim devsim;
+    const std::string out = at("out");
+    ASSERT_TRUE(devsim.start(out, {"--log-times"}));
+    importDisplay(devsim.port);
+    std::string all;
+    const plat::testing::OposctlRun run =
+        control({"claim", "1000", "enable", "call", "DirectIO", "2", "@0", "@s:", "call", "CreateWindow", "0", "160",
+                 "16", "32", "16", "32", "call", "CreateWindow", "0", "0", "1", "10", "1", "20", "set", "MarqueeType", "5",
+                 "call", "DisplayText", "ABCDEFGHIJKLMNOPQRST", "0", "set", "MarqueeUnitWait", "100", "set",
+                 "MarqueeType", "3", "call", "CreateWindow", "1", "0", "1", "10", "1", "20", "set", "MarqueeType", "5",
+                 "call", "DisplayText", "abcdefghijklmnopqrst", "0", "set", "MarqueeUnitWait", "100", "set",
+                 "MarqueeType", "3", "wait-events", "3000", "release", "close"},
+                all);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << all;
+    devsim.stop();
+
+    // Beside the graphic window the display draws the character windows' text as graphics; every
+    // block of a window comes framed by its viewport. The first window's blocks once the second
+    // one's first block came: one a step.
+    const std::vector<std::string> log = logLines(out);
+    std::vector<std::uint64_t> steps;
+    bool bothRun = false;
+    std::string text;
+    for (const std::string& line : log) {
+        text += line + "\n";
+        if (line.rfind("@", 0) != 0) continue;
+        const std::string what = line.substr(line.find(' ') + 1);
+        bothRun = bothRun || what == "DISPLAY window 1 from 1,2 to 10,2";
+        if (bothRun && what == "DISPLAY window 1 from 1,1 to 10,1")
+            steps.push_back(std::strtoull(line.c_str() + 1, nullptr, 10));
+    }
+    ASSERT_GE(steps.size(), 4u) << text;
+    std::vector<std::uint64_t> gaps;
+    for (size_t i = 1; i < steps.size(); ++i) gaps.push_back(steps[i] - steps[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_GE(gaps[gaps.size() / 2], 290u) << text;
+}
+
 TEST_F(DisplayProcess, TeletypeTypesOneCharacterPerInterCharacterWait)
 {
     Devsim devsim;
@@ -343,7 +412,7 @@ TEST_F(DisplayProcess, HealthChecksAndTheSetupDialogArePictured)
     Devsim devsim;
     const std::string out = at("out");
     ASSERT_TRUE(devsim.start(out));
-    importDisplay(devsim.port);
+    importDisplay(devsim.port, {{"DeviceName", "\"RC-80T front display\""}});
     const std::string shots = at("shots");
     ASSERT_TRUE(plat::createDirectories(shots, 0700));
     std::string all;
@@ -362,8 +431,9 @@ TEST_F(DisplayProcess, HealthChecksAndTheSetupDialogArePictured)
     ASSERT_TRUE(plat::testing::endedWith(ok, plat::testing::OposctlExit::Success)) << again;
     EXPECT_TRUE(contains(ok.lines, "dialog \"Device Specific Settings\" ok")) << again;
     devsim.stop();
-    // Level 2's text on the display: the heading, then the device name cut to the row.
-    expectPictureOf(out, 'e', {"External HCheck!!", "DeviceName="});
+    // Level 2's text on the display: the heading, then the device's name from its key, cut to the
+    // row (the first 9 of its characters on a 20-column display).
+    expectPictureOf(out, 'e', {"External HCheck!!", "DeviceName=RC-80T fr"});
     std::string names;
     bool health = false, settings = false;
     for (const auto& n : plat::listDirectory(shots)) {

@@ -920,6 +920,34 @@ TEST(DisplayOutput, CharacterSetsAndBlinkRates)
     EXPECT_EQ(out.SetBlinkState(4, 0), -1);
 }
 
+// The minimum marquee wait: nothing without a graphic window; beside one, the areas of windows 1
+// to 4 together, 3 ms a cell in window mode 1 and 15 ms otherwise.
+TEST(DisplayOutput, TheMinimumMarqueeWaitFollowsTheAreasAndTheGraphicWindow)
+{
+    struct Row {
+        const char* what;
+        LONG graphicWindow, windowMode;
+        std::vector<std::pair<LONG, LONG>> areas;   // {window, cells} in the order registered
+        LONG ms;
+    };
+    const Row rows[] = {
+        /* 0 */ {"no graphic window", 0, 0, {{1, 40}, {2, 20}}, 0},
+        /* 1 */ {"beside a graphic window", 3, 0, {{1, 40}, {2, 20}}, 900},
+        /* 2 */ {"window mode 1", 3, 1, {{1, 40}, {2, 20}}, 180},
+        /* 3 */ {"a marquee stopped registers 0", 3, 0, {{1, 40}, {2, 20}, {1, 0}}, 300},
+        /* 4 */ {"the device window and numbers above 4 keep none", 3, 0, {{0, 40}, {5, 40}, {4, 2}}, 30},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.what);
+        posprinterlegacy::CPtrCommonState state(0);
+        COutputDisp out(&state);
+        out.SetSharedObjects(row.graphicWindow, row.windowMode, 0);
+        for (const auto& [window, cells] : row.areas) out.RegisterMarqueeArea(window, cells);
+        EXPECT_EQ(out.MinimumMarqueeWait(), row.ms);
+    }
+}
+
 // --- The text and window methods -----------------------------------------------------------------
 
 std::string hexText(const std::string& text) { return hex(text); }
@@ -1156,8 +1184,13 @@ TEST_F(DisplayMethods, TheGraphicWindowComesFromDirectIOTwoAndShowsBitmapsByDire
         // is taken again.
         EXPECT_EQ(so->CreateWindow(0, 0, 2, 20, 4, 40), OPOS_E_ILLEGAL);
         EXPECT_EQ(rce(), 300006);
+        // The output object knows the graphic window while it exists: a marquee area counts then.
+        display().output()->RegisterMarqueeArea(2, 40);
+        EXPECT_EQ(display().output()->MinimumMarqueeWait(), 600);
         ASSERT_EQ(setNumber(5003, 1), kOk);
         EXPECT_EQ(so->DestroyWindow(), 0);
+        EXPECT_EQ(display().output()->MinimumMarqueeWait(), 0);
+        display().output()->RegisterMarqueeArea(2, 0);
         EXPECT_EQ(direct(2, 0), 0);
         // A request whose CreateWindow fails is used up: the next window is a text window.
         EXPECT_EQ(so->CreateWindow(0, 0, 64, 256, 128, 512), OPOS_E_ILLEGAL);

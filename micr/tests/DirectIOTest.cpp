@@ -113,6 +113,23 @@ TEST_F(MicrDirectIO, TheStatusQueryAnswersAtOnceAndItsByteComesAsAnEvent)
     EXPECT_EQ(sink->events(1), std::vector<std::string>{"directio 0 65"});
 }
 
+// A status query that did not go out waits for no byte: the printer's next one-byte block is no
+// DirectIO event, and the next query that goes out is answered again.
+TEST_F(MicrDirectIO, AStatusQueryThatIsNotSentAwaitsNoReply)
+{
+    ASSERT_EQ(claimAndEnable(), kOk);
+    ASSERT_EQ(setNumber(PIDX_DataEventEnabled, 1), kOk);
+    so->binding().outputRefusal = OPOS_EX_WRONG_MODE;
+    LONG data = 0;
+    EXPECT_EQ(directIO(1, data), Codes(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE));
+    receive(std::string(1, '\x41'));
+    so->binding().outputRefusal.reset();
+    EXPECT_EQ(directIO(1, data), kOk);
+    receive(std::string(1, '\x42'));
+    // The events come in order: the one event is the second query's.
+    EXPECT_EQ(sink->events(1), std::vector<std::string>{"directio 0 66"});
+}
+
 // The A service's check font for the following reads, kept in memory only.
 TEST_F(MicrDirectIO, TheAServiceChoosesTheCheckFont)
 {

@@ -14,12 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace micr;
@@ -338,6 +340,37 @@ TEST_F(MicrRead, EachReadResultUnderTheSettings)
         so->Release();
         so = nullptr;
     }
+}
+
+// A Close on another thread while a data event is being delivered: the event holds the event lock,
+// which Close takes too, so the Close waits until the delivery is over and the model the event uses
+// is not deleted under it.
+TEST_F(MicrRead, ACloseDuringADataEventWaitsForTheEvent)
+{
+    ready(status(true, false, true));
+    so->COFreezeEvents(1);
+    model().beginRead();
+    model().analyze(std::string(1, '\0'), kGoodLine);
+    std::atomic<bool> lockFreeDuringEvent{false};
+    std::atomic<LONG> closed{-1};
+    std::thread closer;
+    sink->onData = [&] {
+        std::thread probe([&] {
+            if (so->core().EventLock().try_lock()) {
+                lockFreeDuringEvent = true;
+                so->core().EventLock().unlock();
+            }
+        });
+        probe.join();
+        closer = std::thread([&] { closed = so->Close(); });
+    };
+    so->COFreezeEvents(0);
+    ASSERT_TRUE(sink->waitEvents(1));
+    ASSERT_TRUE(closer.joinable());
+    closer.join();
+    EXPECT_FALSE(lockFreeDuringEvent) << "the data event ran without the event lock";
+    EXPECT_EQ(closed, OPOS_SUCCESS);
+    EXPECT_EQ(sink->data, std::vector<LONG>{0});
 }
 
 // Reads queued while events are frozen reach the application one by one, in order, each filling

@@ -75,7 +75,8 @@ public:
     std::vector<std::string> events(size_t n = 0, int realMs = 20000);
     void clear();
     std::atomic<LONG> errorResponse{plat::opos::OPOS_ER_CLEAR};
-    // Runs inside each data event, before it is recorded (the service lock is not held).
+    // Runs inside each data event, before it is recorded (on the event thread, under the event
+    // lock, not the service lock).
     std::function<void()> duringData;
     static std::span<const plat::com::DispatchEntry> dispatchMap();
 

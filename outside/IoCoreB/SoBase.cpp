@@ -44,6 +44,10 @@ bool CSoBase::KnownKind(LONG kind, LONG option) const
     return false;
 }
 
-void CSoBase::ReadOwnValues(const iocore::DeviceKey&) {}
+// The device's model name as the services report it (CheckHealth's text).
+void CSoBase::ReadOwnValues(const iocore::DeviceKey& key)
+{
+    m_property->SetString(plat::opos::PIDX_DeviceName, key.text(u"DeviceName").value_or(u""));
+}
 
 }   // namespace iocoreb

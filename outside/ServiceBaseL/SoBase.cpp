@@ -59,6 +59,8 @@ void CSoBase::ReadOwnValues(const iocore::DeviceKey& key)
     m_claimSetup = key.number(u"ClaimSetup", 1);
     m_secondClaim = key.number(u"SecondClaim", 0);
     m_convertibleModeC = key.number(u"ConvertibleModeC", 0);
+    // The device's model name as the services report it (CheckHealth's text, the model checks).
+    m_property->SetString(plat::opos::PIDX_DeviceName, key.text(u"DeviceName").value_or(u""));
 }
 
 #include "outside/IoCoreCommon/faces/ConvertToAsciiBody.h"

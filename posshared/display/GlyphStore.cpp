@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace posshared::display {
 
@@ -13,25 +14,28 @@ namespace {
 
 constexpr BYTE ESC = 0x1B;
 
-// A code of 2 or 4 hexadecimal digits, blanks around it allowed.
-bool readCode(std::string text, LONG& code)
+// A code of 1 to 8 hexadecimal digits, blanks around it allowed; usual: it has 2 or 4.
+bool readCode(std::string text, LONG& code, bool& usual)
 {
     const auto notBlank = [](unsigned char c) { return !std::isspace(c); };
     text.erase(text.begin(), std::find_if(text.begin(), text.end(), notBlank));
     text.erase(std::find_if(text.rbegin(), text.rend(), notBlank).base(), text.end());
-    if (text.size() != 2 && text.size() != 4) return false;
-    code = 0;
+    if (text.empty() || text.size() > 8) return false;
+    std::uint32_t value = 0;
     for (unsigned char c : text) {
         if (!std::isxdigit(c)) return false;
-        code = code * 16 + (std::isdigit(c) ? c - '0' : std::toupper(c) - 'A' + 10);
+        value = value * 16 + static_cast<std::uint32_t>(std::isdigit(c) ? c - '0' : std::toupper(c) - 'A' + 10);
     }
+    code = static_cast<LONG>(value);
+    usual = text.size() == 2 || text.size() == 4;
     return true;
 }
 
 }   // namespace
 
-GlyphStore::GlyphStore(const std::string& codeList, LONG maxCount, LONG height, LONG width)
-    : m_height(height), m_width(width), m_maxCount(maxCount), m_columnBytes((std::max<LONG>(height, 0) + 7) / 8)
+GlyphStore::GlyphStore(const std::string& codeList, LONG maxCount, LONG height, LONG width, CodeDigits digits)
+    : m_height(height), m_width(width), m_maxCount(maxCount), m_columnBytes((std::max<LONG>(height, 0) + 7) / 8),
+      m_digits(digits)
 {
     ParseGlyphCodeList(codeList);
 }
@@ -46,12 +50,16 @@ LONG GlyphStore::ParseGlyphCodeList(const std::string& codeList)
         const std::string item = codeList.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const size_t dash = item.find('-');
         LONG low = 0, high = 0;
+        bool lowUsual = false, highUsual = false;
         if (dash == std::string::npos) {
-            if (!readCode(item, low)) return OPOS_E_ILLEGAL;
+            if (!readCode(item, low, lowUsual)) return OPOS_E_ILLEGAL;
             high = low;
-        } else if (!readCode(item.substr(0, dash), low) || !readCode(item.substr(dash + 1), high)) {
+            highUsual = lowUsual;
+        } else if (!readCode(item.substr(0, dash), low, lowUsual) || !readCode(item.substr(dash + 1), high, highUsual)) {
             return OPOS_E_ILLEGAL;
         }
+        const bool taken = m_digits == CodeDigits::EveryCode ? lowUsual && highUsual : lowUsual || highUsual;
+        if (!taken) return OPOS_E_ILLEGAL;
         m_ranges.emplace_back(low, high);
         if (comma == std::string::npos) return OPOS_SUCCESS;
         start = comma + 1;
@@ -63,6 +71,46 @@ LONG GlyphStore::IsGlyphCodeAllowed(LONG code) const
     for (const auto& [low, high] : m_ranges)
         if (low <= code && code <= high) return OPOS_SUCCESS;
     return OPOS_E_ILLEGAL;
+}
+
+CStringEx GlyphStore::Convert(const BYTE* data) const
+{
+    const LONG h = m_height, w = m_width, y = m_columnBytes;
+    const LONG pad = (8 - h % 8) % 8;         // empty rows above the data
+    const LONG blankBits = (8 - w % 8) % 8;   // unused high bits of each row byte
+    CStringEx out;
+    out.push_back(static_cast<BYTE>(w));
+    for (LONG c = blankBits; c < 8 * ((w + 7) / 8); ++c) {
+        for (LONG k = 0; k < y; ++k) {
+            BYTE b = 0;
+            for (LONG j = 0; j < 8; ++j) {
+                const LONG row = 8 * k + j - pad;
+                if (row < 0 || row >= h) continue;
+                if (data[row] & (0x80 >> (c % 8))) b = static_cast<BYTE>(b | (0x80 >> j));
+            }
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
+LONG GlyphStore::DefineGlyphData(LONG code, const BYTE* data, LONG length, LONG& ext)
+{
+    if (Count() >= m_maxCount) {
+        ext = kExtStoreFull;
+        return OPOS_E_ILLEGAL;
+    }
+    if (IsGlyphCodeAllowed(code) != OPOS_SUCCESS) {
+        ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    if (!data || length != m_height || m_width < 1 || m_width > 8) {
+        ext = badArgument(2);
+        return OPOS_E_ILLEGAL;
+    }
+    StoreGlyph(code, Convert(data));
+    ext = 0;
+    return OPOS_SUCCESS;
 }
 
 void GlyphStore::StoreGlyph(LONG code, const CStringEx& storedForm)

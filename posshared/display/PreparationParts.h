@@ -6,7 +6,8 @@
 //   Statistics      InitStatistics() and ExitStatistics(), 0 on success
 //   ServiceFace     PrepareDevice() (0 on success) and SetCapability(index, value)
 //
-// The core calls Initialize (and Recover after the device came back) and Release.
+// The core calls Initialize (and Recover after the device came back) and Release. A service whose
+// device needs nothing after a recovery keeps the base's Recover (Recovery::BaseStep).
 #pragma once
 
 #include "platform/base/Types.h"
@@ -15,7 +16,10 @@
 
 namespace posshared::display {
 
-template <typename Base, typename Statistics, typename ServiceFace> class PreparationParts : public Base {
+enum class Recovery { Prepares, BaseStep };
+
+template <typename Base, typename Statistics, typename ServiceFace, Recovery kRecovery = Recovery::Prepares>
+class PreparationParts : public Base {
 public:
     static constexpr LONG kCapStatisticsReporting = 502;
     static constexpr LONG kCapUpdateStatistics = 503;
@@ -49,7 +53,11 @@ public:
     LONG IsStatisticsReady() const { return m_statisticsReady ? 1 : 0; }
 
     LONG Initialize(LONG*) override { return Prepare(); }
-    LONG Recover(LONG*) override { return Prepare(); }
+    LONG Recover(LONG* extended) override
+    {
+        if constexpr (kRecovery == Recovery::Prepares) return Prepare();
+        else return Base::Recover(extended);
+    }
     LONG Release(LONG*) override
     {
         Unprepare();

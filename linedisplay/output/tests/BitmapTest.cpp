@@ -4,6 +4,7 @@
 #include "linedisplay/output/CGraphicWindow.h"
 
 #include "platform/base/Path.h"
+#include "platform/gdi/Image.h"
 #include "platform/opos/OposConstants.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,77 @@ Loaded load(CDispBmpInfo& info, const Bytes& file, LONG number = 1)
     LONG ext = -1;
     const LONG rc = info.LoadBitmapData(file, number, ext);
     return {rc, ext};
+}
+
+// A bitmap whose conversion scales the file to the test's sizes and keeps the file before and
+// after.
+class ScaledBmp : public CDispBmp {
+public:
+    ScaledBmp(LONG width, LONG height) : m_toWidth(width), m_toHeight(height) {}
+    LONG GetShowCommand(CStringEx&) const override { return OPOS_E_ILLEGAL; }
+    Bytes before, after;
+
+protected:
+    LONG Convert(LONG, LONG, LONG& extended) override
+    {
+        before = m_file;
+        const LONG rc = Scale(m_toWidth, m_toHeight, extended);
+        after = m_file;
+        return rc;
+    }
+
+private:
+    LONG m_toWidth, m_toHeight;
+};
+
+COLORREF colourOf(std::uint32_t rgb) { return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16; }
+
+// Scale: the file resampled to the new size, one source pixel for each target pixel (repeated
+// when enlarging, one of each merged block when shrinking), bit count and colours kept, the new
+// sizes in its headers; the same size leaves the file as it was.
+TEST(DisplayBitmaps, ScaleResamplesTheFileToANewSize)
+{
+    const auto checker = [](LONG block) { return [block](LONG x, LONG y) { return (x / block + y / block) % 2; }; };
+    const std::vector<std::uint32_t> four = {0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00};
+    struct Row {
+        const char* what;
+        BmpSpec source;
+        LONG width, height;
+        std::function<int(LONG, LONG)> expected;   // the palette index at (x, y) of the result
+    };
+    const Row rows[] = {
+        /* 0 */ {"1 bit, twice as large", {2, 2, 1, {0xFFFFFF, 0x000000}, checker(1)}, 4, 4, checker(2)},
+        /* 1 */ {"1 bit, half as large", {4, 4, 1, {0xFFFFFF, 0x000000}, checker(2)}, 2, 2, checker(1)},
+        /* 2 */ {"8 bits, twice as wide", {3, 2, 8, four, [](LONG x, LONG y) { return (x + 2 * y) % 4; }}, 6, 2,
+                 [](LONG x, LONG y) { return (x / 2 + 2 * y) % 4; }},
+        /* 3 */ {"4 bits, wider and half as tall", {1, 4, 4, four, [](LONG, LONG y) { return y / 2 + 1; }}, 3, 2,
+                 [](LONG, LONG y) { return y + 1; }},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.what);
+        ScaledBmp scaled(row.width, row.height);
+        LONG ext = -1;
+        ASSERT_EQ(scaled.LoadData(bmp(row.source), ext), OPOS_SUCCESS) << ext;
+        const auto picture = plat::gdi::parseBmp(scaled.after);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, row.width);
+        EXPECT_EQ(picture->height, row.height);
+        EXPECT_EQ(picture->bitCount, row.source.bits);
+        std::string wrong;
+        for (LONG y = 0; y < row.height; ++y)
+            for (LONG x = 0; x < row.width; ++x)
+                if (picture->pixel(x, y) != colourOf(row.source.palette[static_cast<size_t>(row.expected(x, y))]))
+                    wrong += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+        EXPECT_EQ(wrong, "");
+    }
+
+    ScaledBmp same(16, 16);
+    LONG ext = -1;
+    ASSERT_EQ(same.LoadData(bmp({}), ext), OPOS_SUCCESS);
+    EXPECT_EQ(same.after, same.before);
+    ScaledBmp empty(0, 4);
+    EXPECT_EQ(empty.LoadData(bmp({}), ext), OPOS_E_ILLEGAL);
 }
 
 TEST(DisplayBitmaps, OneBitFilesBecomeColumnRecords)
@@ -290,6 +362,8 @@ public:
     }
     LONG SetBlinkState(LONG, LONG) override { return 0; }
     LONG CharacterSet() const override { return 437; }
+    void RegisterMarqueeArea(LONG, LONG) override {}
+    LONG MinimumMarqueeWait() const override { return 0; }
     CStringEx last;
 };
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <utility>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -47,6 +49,13 @@ public:
         return attribute < 0 || attribute > 3 ? -1 : 0;
     }
     LONG CharacterSet() const override { return characterSet; }
+    // The areas as windows register them ({window, cells}); the wait the test gives the windows.
+    void RegisterMarqueeArea(LONG windowNumber, LONG cells) override
+    {
+        std::lock_guard guard(lock);
+        marqueeAreas.emplace_back(windowNumber, cells);
+    }
+    LONG MinimumMarqueeWait() const override { return minimumMarqueeWait; }
 
     std::mutex lock;
     std::vector<Bytes> blocks;
@@ -58,6 +67,8 @@ public:
     LONG characterSet = 437;
     LONG failWith = 0;
     LONG failCount = -1;
+    std::vector<std::pair<LONG, LONG>> marqueeAreas;
+    std::atomic<LONG> minimumMarqueeWait{0};
 };
 
 struct Geometry {

@@ -30,6 +30,8 @@ public:
     }
     LONG SetBlinkState(LONG attribute, LONG) override { return attribute < 0 || attribute > 3 ? -1 : 0; }
     LONG CharacterSet() const override { return characterSet; }
+    void RegisterMarqueeArea(LONG, LONG) override {}
+    LONG MinimumMarqueeWait() const override { return 0; }
 
     std::vector<Bytes> blocks;
     std::vector<LONG> windows;

@@ -214,6 +214,26 @@ TEST(Marquee, StepsEveryHundredMillisecondsAtLeastAndRestsBetweenPasses)
     EXPECT_EQ(t.blocks(), stopped + 2);   // the viewport, then the text
 }
 
+// The window registers its marquee area with the output object whenever MarqueeType is set (the
+// viewport's cells for 1 to 4, else 0), and its steps wait at least the output object's minimum.
+TEST(Marquee, TheWindowRegistersItsAreaAndStepsNoFasterThanTheOutputsMinimum)
+{
+    TimedWindow t(k2x20over40);
+    t.win.sink.minimumMarqueeWait = 240;
+    ASSERT_EQ(t.set(winprop::kMarqueeType, marquee::kInit), OPOS_SUCCESS);
+    ASSERT_EQ(t.win.show(text(kRow40())), OPOS_SUCCESS);
+    ASSERT_EQ(t.set(winprop::kMarqueeUnitWait, 100), OPOS_SUCCESS);
+    const std::uint64_t start = t.clock.nowMs();
+    ASSERT_EQ(t.set(winprop::kMarqueeType, marquee::kLeft), OPOS_SUCCESS);
+    t.pass(1000);
+    std::string times;
+    for (size_t i = 0; i < t.blocks(); ++i) times += std::to_string(t.timeOf(i) - start) + " ";
+    EXPECT_EQ(times, "240 480 720 960 ");
+    ASSERT_EQ(t.set(winprop::kMarqueeType, marquee::kNone), OPOS_SUCCESS);
+    std::lock_guard guard(t.win.sink.lock);
+    EXPECT_EQ(t.win.sink.marqueeAreas, (std::vector<std::pair<LONG, LONG>>{{0, 0}, {0, 40}, {0, 0}}));
+}
+
 // With both waits 0 on a window one column wider than its viewport the marquee still keeps the
 // unit floor: one frame every 100 ms, never a burst.
 TEST(Marquee, BothWaitsZeroStillStepNoFasterThanTheFloor)

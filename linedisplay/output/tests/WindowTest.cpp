@@ -95,6 +95,42 @@ TEST(LineWindow, TextCasesGiveTheirCellsAndCursor)
     }
 }
 
+// The line ends: a line feed after a full row sends nothing (the display window has wrapped its
+// cursor already), and a pending scroll is made at the end only when the data ends with the line
+// end.
+TEST(LineWindow, LineEndsAfterAFullRowAndAtTheEnd)
+{
+    struct Case {
+        const char* what;
+        LONG row;
+        Bytes data;
+        Bytes body;
+        LONG cursorRow, cursorColumn;
+        const char* row0;
+        const char* row1;
+    };
+    const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+    const Case cases[] = {
+        /* 0*/ {"line feed at the last row, then only an escape sequence: no scroll", 1, text("EF\n\x1b|N"),
+                kStart437 + at(1, 2) + text("EF") + kReset, 1, 0, "....................", "EF.................."},
+        /* 1*/ {"line feed after a full row: the next character without a position", 0, text(twenty + "\nU"),
+                kStart437 + at(1, 1) + text(twenty + "U") + kReset, 1, 1, twenty.c_str(), "U..................."},
+        /* 2*/ {"line feed and carriage return after a full row: only the 0D", 0, text(twenty + "\n\rU"),
+                kStart437 + at(1, 1) + text(twenty + "\rU") + kReset, 1, 1, twenty.c_str(), "U..................."},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << c.what);
+        Window a(k2x20);
+        ASSERT_EQ(a.w.DisplayTextAt(c.row, 0, c.data.data(), static_cast<LONG>(c.data.size()), 0), OPOS_SUCCESS);
+        EXPECT_EQ(hex(a.body()), hex(c.body));
+        EXPECT_EQ(a.w.cursorRow(), c.cursorRow);
+        EXPECT_EQ(a.w.cursorColumn(), c.cursorColumn);
+        EXPECT_EQ(a.row(0), c.row0);
+        EXPECT_EQ(a.row(1), c.row1);
+    }
+}
+
 TEST(LineWindow, ScrollIsShownAtTheEndWithTheWholeViewport)
 {
     Window a(k2x20);

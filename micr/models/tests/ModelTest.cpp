@@ -208,6 +208,43 @@ TEST_F(ModelScenario, InkjetTypeIdIsBitOneOfTheSecondByteInTheLegacyService)
     EXPECT_EQ(model.capabilityFlags().TypeIdValidation, 0);
 }
 
+// The legacy service asks a two-cartridge model's second ink cartridge too; the device's name
+// (the DeviceName of its key) says which model it is, and the first refusal ends the queries.
+TEST_F(ModelScenario, InkjetInkStatusAsksTheSecondCartridgeOfTheTwoCartridgeModels)
+{
+    constexpr LONG kRemoved = 211, kEmpty = 212;   // the printer's cartridge codes
+    struct Row {
+        const char16_t* deviceName;
+        BYTE first, second;   // the cartridges' real-time status bits
+        bool secondAsked;
+        Codes expected;
+    };
+    const Row rows[] = {
+        /* 0 */ {u"QV-G9333", 0x00, 0x00, true, kOk},
+        /* 1 */ {u"QV-G9888", 0x00, 0x20, true, {OPOS_E_EXTENDED, kEmpty}},
+        /* 2 */ {u"QV-G9333", 0x08, 0x00, false, {OPOS_E_EXTENDED, kRemoved}},
+        /* 3 */ {u"QV-G9222", 0x00, 0x20, false, kOk},
+        /* 4 */ {u"", 0x00, 0x20, false, kOk},
+    };
+    CCmdG9k builder(MicrVariant::ServiceL);
+    const std::string first = built(builder, kCmdInkStatus, 1, 1), second = built(builder, kCmdInkStatus, 2, 1);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i);
+        drive([&] { so->Close(); });
+        setString(u"DeviceName", row.deviceName);
+        auto& model = use<Probe<CProcG9k>>();
+        printer()->script(first, reply::realtime(row.first));
+        printer()->script(second, reply::realtime(row.second));
+        clearSent();
+        LONG ext = -1, rc = -1;
+        drive([&] { rc = model.GetInkStatusRealtime(ext); });
+        EXPECT_EQ(Codes(rc, ext), row.expected);
+        EXPECT_TRUE(wasSent(first));
+        EXPECT_EQ(wasSent(second), row.secondAsked);
+    }
+}
+
 TEST_F(ModelScenario, InkjetSlipNotReadyEndsBeginInsertionAfterFiveSeconds)
 {
     use<Probe<CProcG9k>>();

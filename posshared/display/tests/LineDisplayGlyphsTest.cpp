@@ -1,6 +1,7 @@
-// User glyphs: the glyph list, the checks of Define, the records of both sizes and the download
-// commands.
-#include "linedisplay/output/CDefGlyph.h"
+// The line display's user glyphs on the shared store: its glyph list (an item taken when one of its
+// codes has 2 or 4 digits), the definition checks, the records of its two sizes (8 x 16 and 5 x 7)
+// and the download commands.
+#include "posshared/display/GlyphStore.h"
 
 #include "platform/opos/OposConstants.h"
 
@@ -11,12 +12,19 @@
 #include <utility>
 #include <vector>
 
-using namespace linedisplay;
 using namespace plat::opos;
+using posshared::CStringEx;
 
 namespace {
 
 using Ranges = std::vector<std::pair<LONG, LONG>>;
+
+// A store as the line display makes it.
+struct CDefGlyph : posshared::display::GlyphStore {
+    CDefGlyph(const std::string& list, LONG maximum, LONG height, LONG width)
+        : GlyphStore(list, maximum, height, width, posshared::display::CodeDigits::OneCodeOfAnItem)
+    {}
+};
 
 std::string hex(const CStringEx& b)
 {
@@ -53,11 +61,11 @@ TEST(UserGlyphs, TheListGivesRangesUpToTheFirstItemNotTaken)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const CDefGlyph g(rows[i].list, 4, 16, 8);
-        EXPECT_EQ(g.ranges(), rows[i].ranges) << "row " << i;
+        EXPECT_EQ(g.Ranges(), rows[i].ranges) << "row " << i;
     }
     const CDefGlyph g("20-7F,A0", 4, 16, 8);
-    EXPECT_EQ(g.IsDefinable(0x9F), OPOS_E_ILLEGAL);
-    EXPECT_EQ(g.IsDefinable(0xA0), OPOS_SUCCESS);
+    EXPECT_EQ(g.IsGlyphCodeAllowed(0x9F), OPOS_E_ILLEGAL);
+    EXPECT_EQ(g.IsGlyphCodeAllowed(0xA0), OPOS_SUCCESS);
 }
 
 TEST(UserGlyphs, DefineChecksAndRecordsOfBothSizes)
@@ -66,29 +74,29 @@ TEST(UserGlyphs, DefineChecksAndRecordsOfBothSizes)
     LONG ext = -1;
     const BYTE topLeft16[16] = {0x80};
     const BYTE seven[7] = {0x10};
-    EXPECT_EQ(big.Define(0x9F, topLeft16, 16, ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(big.DefineGlyphData(0x9F, topLeft16, 16, ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 300001);
-    EXPECT_EQ(big.Define(0x41, seven, 7, ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(big.DefineGlyphData(0x41, seven, 7, ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 300002);
     CStringEx out;
-    EXPECT_EQ(big.BuildLastDefinition(out), OPOS_E_ILLEGAL);   // nothing defined yet
-    ASSERT_EQ(big.Define(0x41, topLeft16, 16, ext), OPOS_SUCCESS);
-    ASSERT_EQ(big.BuildLastDefinition(out), OPOS_SUCCESS);
+    EXPECT_EQ(big.BuildDefineLast(out), OPOS_E_ILLEGAL);   // nothing defined yet
+    ASSERT_EQ(big.DefineGlyphData(0x41, topLeft16, 16, ext), OPOS_SUCCESS);
+    ASSERT_EQ(big.BuildDefineLast(out), OPOS_SUCCESS);
     EXPECT_EQ(hex(out), "1B 26 02 41 41 08 80 " + zeros(15));
-    ASSERT_EQ(big.Define(0x42, topLeft16, 16, ext), OPOS_SUCCESS);
+    ASSERT_EQ(big.DefineGlyphData(0x42, topLeft16, 16, ext), OPOS_SUCCESS);
     // MaxDefCnt 2: even 41 again is refused.
-    EXPECT_EQ(big.Define(0x41, topLeft16, 16, ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(big.DefineGlyphData(0x41, topLeft16, 16, ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_GLYPH_TABLE_FULL);
 
     // 5 x 7: one empty row on top, so the first data row is bit 6.
     CDefGlyph small("20-7F", 4, 7, 5);
-    ASSERT_EQ(small.Define(0x41, seven, 7, ext), OPOS_SUCCESS);
-    ASSERT_EQ(small.BuildLastDefinition(out), OPOS_SUCCESS);
+    ASSERT_EQ(small.DefineGlyphData(0x41, seven, 7, ext), OPOS_SUCCESS);
+    ASSERT_EQ(small.BuildDefineLast(out), OPOS_SUCCESS);
     EXPECT_EQ(hex(out), "1B 26 01 41 41 05 40 00 00 00 00");
     // The lowest row of the rightmost column: bit 0 of the last byte.
     const BYTE corner[7] = {0, 0, 0, 0, 0, 0, 0x01};
-    ASSERT_EQ(small.Define(0x42, corner, 7, ext), OPOS_SUCCESS);
-    small.BuildLastDefinition(out);
+    ASSERT_EQ(small.DefineGlyphData(0x42, corner, 7, ext), OPOS_SUCCESS);
+    small.BuildDefineLast(out);
     EXPECT_EQ(hex(out), "1B 26 01 42 42 05 00 00 00 00 01");
 }
 
@@ -97,13 +105,13 @@ TEST(UserGlyphs, RunsOfCodesDownloadAsOneCommandEach)
     CDefGlyph g("20-7F", 8, 16, 8);
     LONG ext = 0;
     const BYTE rows[16] = {};
-    for (LONG code : {0x45, 0x41, 0x43, 0x42}) ASSERT_EQ(g.Define(code, rows, 16, ext), OPOS_SUCCESS);
+    for (LONG code : {0x45, 0x41, 0x43, 0x42}) ASSERT_EQ(g.DefineGlyphData(code, rows, 16, ext), OPOS_SUCCESS);
     CStringEx out;
-    ASSERT_EQ(g.BuildAllDefinitions(out), OPOS_SUCCESS);
+    ASSERT_EQ(g.BuildDefineAll(out), OPOS_SUCCESS);
     const std::string record = "08 " + zeros(16);
     EXPECT_EQ(hex(out), "1B 26 02 41 43 " + record + " " + record + " " + record + " 1B 26 02 45 45 " + record);
     // The last one defined was 42.
-    g.BuildLastDefinition(out);
+    g.BuildDefineLast(out);
     EXPECT_EQ(hex(out), "1B 26 02 42 42 " + record);
 }
 
