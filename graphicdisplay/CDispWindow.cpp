@@ -410,155 +410,194 @@ CStringEx CDispWindow::StripEscapeSequences(const BYTE* text, LONG length)
     return out;
 }
 
+bool CDispWindow::Placement::inView(LONG r, LONG c) const
+{
+    return r >= top && r < bottom && c >= left && c < right;
+}
+
+CDispWindow::Placement CDispWindow::BeginPlacement(LONG& word, bool perCharacter)
+{
+    Placement p;
+    p.left = m_columnOffset;
+    p.top = m_rowOffset;
+    p.right = p.left + (m_viewport.right - m_viewport.left);
+    p.bottom = p.top + (m_viewport.bottom - m_viewport.top);
+    p.perCharacter = perCharacter;
+    m_positioning = true;
+    word = ComposeAttribute(1, word, outputCharset());
+    p.segments.resize(1);
+    MakeCharsetCommand(p.segments[0], word, ~word);
+    MakeColorCommand(p.segments[0], m_colour);
+    m_emittedWord = m_rowStartWord = word;
+    return p;
+}
+
+// The output since the previous scroll becomes a fresh picture of what the viewport shows: the
+// whole viewport the first time on the direct path (the display did not scroll), else the display's
+// own scroll of one row and that row drawn.
+void CDispWindow::ReplacePlacedSegment(Placement& p)
+{
+    CStringEx fresh;
+    LONG rendered;
+    if (m_redrawOnScroll && !p.replacedOnce) {
+        rendered = RenderViewport(fresh);
+    } else {
+        MakeCursorCommand(fresh, p.bottom - p.top - 1, 0);
+        append(fresh, kScrollUpInView);
+        rendered = RenderRow(fresh, p.bottom - 1, m_rowStartWord, p.bottom - p.top - 1, p.perCharacter);
+    }
+    p.replacedOnce = true;
+    p.segments.back() = fresh;
+    m_emittedWord = m_rowStartWord = rendered;
+    m_positioning = true;
+}
+
+// What was built before the first scroll stays; what was built since a scroll is settled when the
+// next one comes (or the text ends), before the cells move again: the picture must show the cells
+// the display is to have at that point.
+void CDispWindow::ScrollPlacement(Placement& p)
+{
+    if (p.scrolls > 0) ReplacePlacedSegment(p);
+    ScrollCells(ScrollUp, CDispData::kBlank, 1);
+    ++p.scrolls;
+    p.segments.emplace_back();
+}
+
+void CDispWindow::NextPlacedRow(Placement& p, LONG& row)
+{
+    if (row + 1 < m_rows)
+        ++row;
+    else
+        ScrollPlacement(p);
+}
+
+// A line feed: the next row's start, with the display's own line feed when both rows are in view;
+// on the last row the scroll waits for the next character (or the text's end).
+void CDispWindow::PlaceLineFeed(Placement& p, LONG& row, LONG& column)
+{
+    const LONG oldColumn = column;
+    column = 0;
+    if (row + 1 >= m_rows) {
+        p.pendingScroll = true;
+        return;
+    }
+    if (oldColumn < p.right && row >= p.top && row < p.bottom && row + 1 >= p.top && row + 1 < p.bottom) {
+        CStringEx at;
+        MakeCursorCommand(at, row - p.top, 0);
+        append(p.segments.back(), at);
+        append(p.segments.back(), kLineFeedInView);
+    }
+    ++row;
+}
+
+// One character at text[i]: its bytes and its width in cells.
+CDispWindow::CharacterFit CDispWindow::MeasureCharacter(const CStringEx& text, LONG i, LONG word, LONG& count,
+                                                        LONG& width) const
+{
+    const LONG n = static_cast<LONG>(text.size());
+    const BYTE b = text[static_cast<size_t>(i)];
+    count = width = 1;
+    if (outputCharset() == kUnicode) {
+        const LONG length = Utf8Length(b);
+        if (length > 1 && i + length <= n) {
+            count = length;
+            width = CharacterWidth(text.data() + i, *m_fonts);
+        }
+    } else if (IsDoubleByteCharset(word) && IsLeadByte(b) && i + 1 < n) {
+        if (!IsTrailByte(text[static_cast<size_t>(i + 1)])) return CharacterFit::DropLead;
+        if (!m_wideAllowed) return CharacterFit::Refuse;
+        count = width = 2;
+    }
+    return CharacterFit::Take;
+}
+
+// The cell goes in at the cursor: a wide character cut by it is blanked, and one that does not fit
+// the row's end blanks the rest and starts the next row.
+void CDispWindow::StorePlacedCell(Placement& p, LONG& row, LONG& column, LONG word, const CDispData& cell, LONG width)
+{
+    Row* cells = &m_cells[static_cast<size_t>(row)];
+    if (column >= 1 && (*cells)[static_cast<size_t>(column - 1)].IsWide(*m_fonts))
+        (*cells)[static_cast<size_t>(column - 1)] = CDispData::Blank(word, m_colour);
+    if (column + width > m_columns) {
+        for (LONG c = column; c < m_columns; ++c) (*cells)[static_cast<size_t>(c)] = CDispData::Blank(word, m_colour);
+        m_positioning = true;
+        column = 0;
+        NextPlacedRow(p, row);
+        cells = &m_cells[static_cast<size_t>(row)];
+    }
+    (*cells)[static_cast<size_t>(column)] = cell;
+}
+
+// A cell wholly in the viewport becomes output (behind the cursor command and the character-set
+// change it needs); one outside makes the next visible one position the cursor again.
+void CDispWindow::EmitPlacedCell(Placement& p, LONG row, LONG column, LONG word, const CDispData& cell, LONG width)
+{
+    if (!p.inView(row, column) || !p.inView(row, column + width - 1)) {
+        m_positioning = true;
+        return;
+    }
+    CStringEx& sink = p.segments.back();   // a scroll before may have begun a new segment
+    if (m_positioning || p.perCharacter) {
+        CStringEx at;
+        MakeCursorCommand(at, row - p.top, column - p.left);
+        append(sink, at);
+        m_positioning = false;
+    }
+    if (p.perCharacter) {
+        MakeCharsetCommand(sink, word, ~word);
+    } else if (word != m_emittedWord) {
+        MakeCharsetCommand(sink, word, m_emittedWord);
+        m_emittedWord = word;
+    }
+    sink.insert(sink.end(), cell.Bytes(), cell.Bytes() + cell.Length());
+}
+
 LONG CDispWindow::PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx& text, CStringEx& result,
                             bool perCharacter)
 {
-    const LONG vpLeft = m_columnOffset, vpTop = m_rowOffset;
-    const LONG vpRight = vpLeft + (m_viewport.right - m_viewport.left);
-    const LONG vpBottom = vpTop + (m_viewport.bottom - m_viewport.top);
-    const auto inView = [&](LONG r, LONG c) {
-        return r >= vpTop && r < vpBottom && c >= vpLeft && c < vpRight;
-    };
-
-    m_positioning = true;
-    word = ComposeAttribute(1, word, outputCharset());
-    std::vector<CStringEx> segments(1);
-    MakeCharsetCommand(segments[0], word, ~word);
-    MakeColorCommand(segments[0], m_colour);
-    m_emittedWord = m_rowStartWord = word;
-    LONG scrolls = 0;
-    bool replacedOnce = false;
-
-    // The output since the previous scroll becomes a fresh picture of what the viewport shows: the
-    // whole viewport the first time on the direct path (the display did not scroll), else the
-    // display's own scroll of one row and that row drawn.
-    const auto replaceSegment = [&] {
-        CStringEx fresh;
-        LONG rendered;
-        if (m_redrawOnScroll && !replacedOnce) {
-            rendered = RenderViewport(fresh);
-        } else {
-            MakeCursorCommand(fresh, vpBottom - vpTop - 1, 0);
-            append(fresh, kScrollUpInView);
-            rendered = RenderRow(fresh, vpBottom - 1, m_rowStartWord, vpBottom - vpTop - 1, perCharacter);
-        }
-        replacedOnce = true;
-        segments.back() = fresh;
-        m_emittedWord = m_rowStartWord = rendered;
-        m_positioning = true;
-    };
-    // What was built before the first scroll stays; what was built since a scroll is settled when
-    // the next one comes (or the text ends), before the cells move again: the picture must show the
-    // cells the display is to have at that point.
-    const auto scroll = [&] {
-        if (scrolls > 0) replaceSegment();
-        ScrollCells(ScrollUp, CDispData::kBlank, 1);
-        ++scrolls;
-        segments.emplace_back();
-    };
-
-    bool pendingScroll = false;
+    Placement p = BeginPlacement(word, perCharacter);
     const LONG n = static_cast<LONG>(text.size());
     for (LONG i = 0; i < n;) {
-        if (pendingScroll) {
-            pendingScroll = false;
-            scroll();
+        if (p.pendingScroll) {
+            p.pendingScroll = false;
+            ScrollPlacement(p);
         }
-        CStringEx& out = segments.back();
         const BYTE b = text[static_cast<size_t>(i)];
         if (b == LF || (b == CR && i + 1 < n && text[static_cast<size_t>(i + 1)] == LF)) {
-            const LONG oldColumn = column;
-            column = 0;
-            if (row + 1 < m_rows) {
-                if (oldColumn < vpRight && row >= vpTop && row < vpBottom && row + 1 >= vpTop &&
-                    row + 1 < vpBottom) {
-                    CStringEx at;
-                    MakeCursorCommand(at, row - vpTop, 0);
-                    append(out, at);
-                    append(out, kLineFeedInView);
-                }
-                ++row;
-            } else {
-                pendingScroll = true;
-            }
+            PlaceLineFeed(p, row, column);
             i += b == CR ? 2 : 1;
             continue;
         }
         if (b == CR) {
-            out.push_back(CR);
+            p.segments.back().push_back(CR);
             column = 0;
             ++i;
             continue;
         }
-
         if (column >= m_columns) {
             column = 0;
-            if (row + 1 < m_rows)
-                ++row;
-            else
-                scroll();
+            NextPlacedRow(p, row);
         }
-        // One character: its bytes and its width.
         LONG count = 1, width = 1;
-        if (outputCharset() == kUnicode) {
-            const LONG length = Utf8Length(b);
-            if (length > 1 && i + length <= n) {
-                count = length;
-                width = CharacterWidth(text.data() + i, *m_fonts);
-            }
-        } else if (IsDoubleByteCharset(word) && IsLeadByte(b) && i + 1 < n) {
-            if (!IsTrailByte(text[static_cast<size_t>(i + 1)])) {
-                ++i;   // the lead byte is dropped
-                continue;
-            }
-            if (!m_wideAllowed) return -1;
-            count = width = 2;
+        const CharacterFit fit = MeasureCharacter(text, i, word, count, width);
+        if (fit == CharacterFit::Refuse) return -1;
+        if (fit == CharacterFit::DropLead) {
+            ++i;
+            continue;
         }
         CDispData cell;
         cell.Set(text.data() + i, count, word, m_colour);
         i += count;
-
-        Row* cells = &m_cells[static_cast<size_t>(row)];
-        if (column >= 1 && (*cells)[static_cast<size_t>(column - 1)].IsWide(*m_fonts))
-            (*cells)[static_cast<size_t>(column - 1)] = CDispData::Blank(word, m_colour);
-        if (column + width > m_columns) {
-            for (LONG c = column; c < m_columns; ++c)
-                (*cells)[static_cast<size_t>(c)] = CDispData::Blank(word, m_colour);
-            m_positioning = true;
-            column = 0;
-            if (row + 1 < m_rows)
-                ++row;
-            else
-                scroll();
-            cells = &m_cells[static_cast<size_t>(row)];
-        }
-        (*cells)[static_cast<size_t>(column)] = cell;
-        CStringEx& sink = segments.back();   // a scroll above may have begun a new segment
-        if (inView(row, column) && inView(row, column + width - 1)) {
-            if (m_positioning || perCharacter) {
-                CStringEx at;
-                MakeCursorCommand(at, row - vpTop, column - vpLeft);
-                append(sink, at);
-                m_positioning = false;
-            }
-            if (perCharacter) {
-                MakeCharsetCommand(sink, word, ~word);
-            } else if (word != m_emittedWord) {
-                MakeCharsetCommand(sink, word, m_emittedWord);
-                m_emittedWord = word;
-            }
-            sink.insert(sink.end(), cell.Bytes(), cell.Bytes() + cell.Length());
-        } else {
-            m_positioning = true;
-        }
+        StorePlacedCell(p, row, column, word, cell, width);
+        EmitPlacedCell(p, row, column, word, cell, width);
         column += width;
     }
-    if (pendingScroll) scroll();
-    if (scrolls > 0) replaceSegment();
+    if (p.pendingScroll) ScrollPlacement(p);
+    if (p.scrolls > 0) ReplacePlacedSegment(p);
 
     result.clear();
-    for (const CStringEx& s : segments) append(result, s);
-    return scrolls;
+    for (const CStringEx& s : p.segments) append(result, s);
+    return p.scrolls;
 }
 
 LONG CDispWindow::WriteText(LONG& row, LONG& column, const BYTE* text, LONG length, LONG attribute)
