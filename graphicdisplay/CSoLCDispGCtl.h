@@ -121,6 +121,28 @@ private:
     bool sharedWithPrinter() const { return !m_settings.standAlone && !m_directUsb; }
     LONG failOpen(LONG openResult, LONG result, LONG extended, bool exitPort);
     LONG propertyNumber(LONG index);
+    // The number sets by property id (CSoLCDispGCtlProperties.cpp); an id without a row goes to
+    // setOtherNumber. Each answers the result, with its extended code in ext.
+    using NumberSetter = LONG (CSoLCDispGCtl::*)(LONG index, LONG number, LONG& ext);
+    struct NumberSet {
+        LONG index;
+        NumberSetter set;
+    };
+    static std::span<const NumberSet> numberSets();
+    LONG setEnabledNumber(LONG index, LONG number, LONG& ext);
+    LONG setFreezeEvents(LONG index, LONG number, LONG& ext);
+    LONG setBinaryConversion(LONG index, LONG number, LONG& ext);
+    LONG setPowerNotify(LONG index, LONG number, LONG& ext);
+    LONG setCurrentWindow(LONG index, LONG number, LONG& ext);
+    LONG setMapCharacterSet(LONG index, LONG number, LONG& ext);
+    LONG setCharacterSet(LONG index, LONG number, LONG& ext);
+    LONG setDeviceBrightness(LONG index, LONG number, LONG& ext);
+    LONG setInterCharacterWait(LONG index, LONG number, LONG& ext);
+    LONG setMarqueeType(LONG index, LONG number, LONG& ext);
+    LONG setBlinkRate(LONG index, LONG number, LONG& ext);
+    LONG setCursorType(LONG index, LONG number, LONG& ext);
+    LONG setScreenMode(LONG index, LONG number, LONG& ext);
+    LONG setOtherNumber(LONG index, LONG number, LONG& ext);
     LONG barcodeCommand(LONG command, LONG data, const std::u16string& text, LONG& ext);
     // DirectIO 0, 1, 8 to 12 and 16 to 21 once the state test passed; data is in and out.
     LONG directCommand(LONG command, LONG& data, const std::u16string& text, LONG& ext);

@@ -99,6 +99,26 @@ BSTR CSoLCDispGCtl::GetPropertyString(LONG index)
     return plat::com::allocBstr(text);
 }
 
+std::span<const CSoLCDispGCtl::NumberSet> CSoLCDispGCtl::numberSets()
+{
+    static constexpr NumberSet kSets[] = {
+        {PIDX_DeviceEnabled, &CSoLCDispGCtl::setEnabledNumber},
+        {PIDX_FreezeEvents, &CSoLCDispGCtl::setFreezeEvents},
+        {PIDX_BinaryConversion, &CSoLCDispGCtl::setBinaryConversion},
+        {PIDX_PowerNotify, &CSoLCDispGCtl::setPowerNotify},
+        {PropCurrentWindow, &CSoLCDispGCtl::setCurrentWindow},
+        {PropMapCharacterSet, &CSoLCDispGCtl::setMapCharacterSet},
+        {PropCharacterSet, &CSoLCDispGCtl::setCharacterSet},
+        {PropDeviceBrightness, &CSoLCDispGCtl::setDeviceBrightness},
+        {PropInterCharacterWait, &CSoLCDispGCtl::setInterCharacterWait},
+        {PropMarqueeType, &CSoLCDispGCtl::setMarqueeType},
+        {PropBlinkRate, &CSoLCDispGCtl::setBlinkRate},
+        {PropCursorType, &CSoLCDispGCtl::setCursorType},
+        {PropScreenMode, &CSoLCDispGCtl::setScreenMode},
+    };
+    return kSets;
+}
+
 void CSoLCDispGCtl::SetPropertyNumber(LONG index, LONG number)
 {
     std::lock_guard lock(m_lock);
@@ -106,117 +126,133 @@ void CSoLCDispGCtl::SetPropertyNumber(LONG index, LONG number)
     if (auto* tracer = resultTracer()) tracer->TraceSetProp(kTraceNames.name(index), number);
     LONG result = CheckState(kMustBeOpen), ext = 0;
     if (!result) {
-        switch (index) {
-        case PIDX_DeviceEnabled: setDeviceEnabled(number, result, ext); break;
-        case PIDX_FreezeEvents: Freeze(number); break;
-        case PIDX_BinaryConversion:
-            if (number < 0 || number > 2)
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
-            else
-                m_property->SetNumber(index, number);
-            break;
-        case PIDX_PowerNotify:
-            if (m_property->GetNumber(PIDX_DeviceEnabled))
-                result = OPOS_E_ILLEGAL;
-            else if (number != 0 && number != 1)
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
-            else if (number == 1 && !m_property->GetNumber(PIDX_CapPowerReporting))
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-            else
-                m_property->SetNumber(index, number);
-            break;
-        case PropCurrentWindow:
-            if (number >= 0 && number < kMaxWindows && m_windows[number])
-                m_currentWindow = number;
-            else
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
-            break;
-        case PropMapCharacterSet: result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY); break;
-        case PropCharacterSet:
-            if ((result = CheckState(kMustBeClaimed | kMustBeEnabled))) break;
-            if ((result = m_output->SetCharacterSet(number, m_settings.characterSetList)))
-                ext = OPOS_EX_OUT_OF_RANGE;
-            else
-                m_characterSet = number;
-            break;
-        case PropDeviceBrightness:
-            if ((result = CheckState(kMustBeClaimed | kMustBeEnabled))) break;
-            if (!m_settings.capBrightness) {
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-                break;
-            }
-            if ((result = CheckDeviceReady(ext))) break;
-            result = keepOrMapOffline(m_output->SetBrightness(number, ext, false), ext);
-            break;
-        case PropInterCharacterWait:
-            if (!m_settings.capICharWait)
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-            else if (!(result = CheckDeviceReady(ext)))
-                result = windowProperty(index, number, ext);
-            break;
-        case PropMarqueeType: {
-            CDispWindow& w = *m_windows[m_currentWindow];
-            const bool horizontal = number == 3 || number == 4, vertical = number == 1 || number == 2;
-            const DispRect view = w.GetViewport();
-            const bool taller = w.GetPropertyNumber(PropRows) > view.bottom - view.top;
-            const bool wider = w.GetPropertyNumber(PropColumns) > view.right - view.left;
-            if ((horizontal && !m_settings.capHMarquee) || (vertical && !m_settings.capVMarquee))
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-            else if (number == 5 && ((taller && !m_settings.capVMarquee) || (wider && !m_settings.capHMarquee)))
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
-            else if (!(result = CheckDeviceReady(ext)))
-                result = windowProperty(index, number, ext);
-            break;
-        }
-        case PropBlinkRate: {
-            if (!m_settings.capBlinkRate) {
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-                break;
-            }
-            if (number < 0) {
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
-                break;
-            }
-            bool applyNow = CheckState(kMustBeOpen | kMustBeClaimed) == OPOS_SUCCESS;
-            if (!m_portOwnerFlag) {
-                if (LONG r = GetDeviceError(ext)) {
-                    result = MapOfflineResult(r, ext);
-                    break;
-                }
-                applyNow = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled) == OPOS_SUCCESS;
-                if (m_property->GetNumber(PIDX_DeviceEnabled) && (!m_state || m_state->IsInitialized() != 1)) {
-                    result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-                    break;
-                }
-            }
-            result = keepOrMapOffline(m_output->SetBlinkRate(number, applyNow, ext), ext);
-            break;
-        }
-        case PropCursorType: {
-            const LONG caps = m_settings.capCursorType;
-            const bool allowed = caps != 0 && !(caps & 1) && number >= 2 && number <= 6 && (caps & (1 << (number - 1)));
-            if (!allowed)
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-            else
-                result = windowProperty(index, number, ext);
-            break;
-        }
-        case PropScreenMode:
-            if (m_property->GetNumber(PIDX_DeviceEnabled))
-                result = OPOS_E_ILLEGAL;
-            else if (!(result = CheckState(kMustBeClaimed)) && number != 0)
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-            break;
-        default:
-            if (isWindowProperty(index) && index != PropColumns && index != PropRows)
-                result = windowProperty(index, number, ext);
-            else
-                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_UNKNOWN_PROPERTY);
-            break;
-        }
+        const auto sets = numberSets();
+        const auto set = std::find_if(sets.begin(), sets.end(), [&](const NumberSet& s) { return s.index == index; });
+        result = (this->*(set != sets.end() ? set->set : &CSoLCDispGCtl::setOtherNumber))(index, number, ext);
     }
     StoreResult(result, ext);
     if (auto* tracer = resultTracer()) tracer->TraceResult(result, ext);
+}
+
+LONG CSoLCDispGCtl::setEnabledNumber(LONG, LONG number, LONG& ext)
+{
+    LONG result = OPOS_SUCCESS;
+    setDeviceEnabled(number, result, ext);
+    return result;
+}
+
+LONG CSoLCDispGCtl::setFreezeEvents(LONG, LONG number, LONG&)
+{
+    Freeze(number);
+    return OPOS_SUCCESS;
+}
+
+LONG CSoLCDispGCtl::setBinaryConversion(LONG index, LONG number, LONG& ext)
+{
+    if (number < 0 || number > 2) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+    m_property->SetNumber(index, number);
+    return OPOS_SUCCESS;
+}
+
+LONG CSoLCDispGCtl::setPowerNotify(LONG index, LONG number, LONG& ext)
+{
+    if (m_property->GetNumber(PIDX_DeviceEnabled)) return OPOS_E_ILLEGAL;
+    if (number != 0 && number != 1) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+    if (number == 1 && !m_property->GetNumber(PIDX_CapPowerReporting))
+        return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    m_property->SetNumber(index, number);
+    return OPOS_SUCCESS;
+}
+
+LONG CSoLCDispGCtl::setCurrentWindow(LONG, LONG number, LONG& ext)
+{
+    if (number < 0 || number >= kMaxWindows || !m_windows[number])
+        return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+    m_currentWindow = number;
+    return OPOS_SUCCESS;
+}
+
+LONG CSoLCDispGCtl::setMapCharacterSet(LONG, LONG, LONG& ext)
+{
+    return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+}
+
+LONG CSoLCDispGCtl::setCharacterSet(LONG, LONG number, LONG& ext)
+{
+    if (LONG r = CheckState(kMustBeClaimed | kMustBeEnabled)) return r;
+    if (LONG r = m_output->SetCharacterSet(number, m_settings.characterSetList)) {
+        ext = OPOS_EX_OUT_OF_RANGE;
+        return r;
+    }
+    m_characterSet = number;
+    return OPOS_SUCCESS;
+}
+
+LONG CSoLCDispGCtl::setDeviceBrightness(LONG, LONG number, LONG& ext)
+{
+    if (LONG r = CheckState(kMustBeClaimed | kMustBeEnabled)) return r;
+    if (!m_settings.capBrightness) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (LONG r = CheckDeviceReady(ext)) return r;
+    return keepOrMapOffline(m_output->SetBrightness(number, ext, false), ext);
+}
+
+LONG CSoLCDispGCtl::setInterCharacterWait(LONG index, LONG number, LONG& ext)
+{
+    if (!m_settings.capICharWait) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (LONG r = CheckDeviceReady(ext)) return r;
+    return windowProperty(index, number, ext);
+}
+
+LONG CSoLCDispGCtl::setMarqueeType(LONG index, LONG number, LONG& ext)
+{
+    CDispWindow& w = *m_windows[m_currentWindow];
+    const bool horizontal = number == 3 || number == 4, vertical = number == 1 || number == 2;
+    const DispRect view = w.GetViewport();
+    const bool taller = w.GetPropertyNumber(PropRows) > view.bottom - view.top;
+    const bool wider = w.GetPropertyNumber(PropColumns) > view.right - view.left;
+    if ((horizontal && !m_settings.capHMarquee) || (vertical && !m_settings.capVMarquee))
+        return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (number == 5 && ((taller && !m_settings.capVMarquee) || (wider && !m_settings.capHMarquee)))
+        return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+    if (LONG r = CheckDeviceReady(ext)) return r;
+    return windowProperty(index, number, ext);
+}
+
+LONG CSoLCDispGCtl::setBlinkRate(LONG, LONG number, LONG& ext)
+{
+    if (!m_settings.capBlinkRate) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (number < 0) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+    bool applyNow = CheckState(kMustBeOpen | kMustBeClaimed) == OPOS_SUCCESS;
+    if (!m_portOwnerFlag) {
+        if (LONG r = GetDeviceError(ext)) return MapOfflineResult(r, ext);
+        applyNow = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled) == OPOS_SUCCESS;
+        if (m_property->GetNumber(PIDX_DeviceEnabled) && (!m_state || m_state->IsInitialized() != 1))
+            return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    }
+    return keepOrMapOffline(m_output->SetBlinkRate(number, applyNow, ext), ext);
+}
+
+LONG CSoLCDispGCtl::setCursorType(LONG index, LONG number, LONG& ext)
+{
+    const LONG caps = m_settings.capCursorType;
+    const bool allowed = caps != 0 && !(caps & 1) && number >= 2 && number <= 6 && (caps & (1 << (number - 1)));
+    if (!allowed) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    return windowProperty(index, number, ext);
+}
+
+LONG CSoLCDispGCtl::setScreenMode(LONG, LONG number, LONG& ext)
+{
+    if (m_property->GetNumber(PIDX_DeviceEnabled)) return OPOS_E_ILLEGAL;
+    if (LONG r = CheckState(kMustBeClaimed)) return r;
+    if (number != 0) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    return OPOS_SUCCESS;
+}
+
+// The window's own values (but Columns and Rows, which only read) go to the current window.
+LONG CSoLCDispGCtl::setOtherNumber(LONG index, LONG number, LONG& ext)
+{
+    if (isWindowProperty(index) && index != PropColumns && index != PropRows) return windowProperty(index, number, ext);
+    return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_UNKNOWN_PROPERTY);
 }
 
 LONG CSoLCDispGCtl::windowProperty(LONG index, LONG value, LONG& ext)
