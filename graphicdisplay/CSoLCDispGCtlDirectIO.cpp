@@ -54,19 +54,8 @@ LONG CSoLCDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
                     dialog.DoModal();
                 return static_cast<LONG>(OPOS_SUCCESS);
             }
-            case 0:
-            case 1:
-            case 8:
-            case 9:
-            case 10:
-            case 11:
-            case 12:
-            case 16:
-            case 17:
-            case 18:
-            case 19:
-            case 20:
-            case 21: {
+            default: {
+                if (!findDirectCommand(command)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
                 if (LONG r = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled)) return r;
                 const std::u16string value = text && *text ? std::u16string(plat::com::bstrView(*text)) : u"";
                 LONG number = data ? *data : 0;
@@ -74,7 +63,6 @@ LONG CSoLCDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
                 if (data) *data = number;
                 return r;
             }
-            default: return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
             }
         },
         command, data, text);
@@ -109,120 +97,190 @@ bool CSoLCDispGCtl::CharacterGridFits(LONG areaWidth, LONG areaHeight, LONG rows
     return rows > 0 && columns > 0 && areaHeight / rows >= 2 * (areaWidth / columns);
 }
 
+std::span<const CSoLCDispGCtl::DirectCommandRow> CSoLCDispGCtl::directCommands()
+{
+    // command, standard mode only, ready printer, text after BinaryConversion, handler
+    static constexpr DirectCommandRow kCommands[] = {
+        {0, false, true, true, &CSoLCDispGCtl::directOutput},
+        {1, false, true, true, &CSoLCDispGCtl::directOutput},
+        {8, true, true, false, &CSoLCDispGCtl::directLayout},
+        {9, true, true, true, &CSoLCDispGCtl::directCharacterGrid},
+        {10, true, true, true, &CSoLCDispGCtl::directRowColour},
+        {11, true, true, false, &CSoLCDispGCtl::directOnOff},
+        {12, true, false, false, &CSoLCDispGCtl::directCharacterColour},
+        {16, true, true, true, &CSoLCDispGCtl::directDownloadPicture},
+        {17, true, true, true, &CSoLCDispGCtl::directShowPicture},
+        {18, true, true, true, &CSoLCDispGCtl::directShowStoredPicture},
+        {19, true, true, false, &CSoLCDispGCtl::directDeleteAllPictures},
+        {20, false, false, false, &CSoLCDispGCtl::directFirstFont},
+        {21, false, false, false, &CSoLCDispGCtl::directFontAt},
+    };
+    return kCommands;
+}
+
+const CSoLCDispGCtl::DirectCommandRow* CSoLCDispGCtl::findDirectCommand(LONG command)
+{
+    const auto rows = directCommands();
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const DirectCommandRow& r) { return r.command == command; });
+    return found != rows.end() ? &*found : nullptr;
+}
+
 LONG CSoLCDispGCtl::directCommand(LONG command, LONG& data, const std::u16string& text, LONG& ext)
 {
-    // Every command here but 0, 1, 20 and 21 needs the standard mode; all but 12, 20 and 21 a ready printer.
-    const bool needsStandard = command >= 8 && command <= 19;
-    if (needsStandard && !m_layout->IsStandardMode()) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    if (command != 12 && command != 20 && command != 21)
+    const DirectCommandRow* entry = findDirectCommand(command);
+    if (!entry) return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
+    if (entry->standardMode && !m_layout->IsStandardMode()) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (entry->readyPrinter)
         if (LONG r = CheckDeviceReady(ext)) return r;
-    CoreBytes converted;
-    if (command == 0 || command == 1 || command == 10 || (command >= 16 && command <= 18) || command == 9)
-        if (LONG r = ConvertToBinary(text, converted)) return failWith(ext, r, badArgument(1));
-    const std::vector<LONG> numbers = numbersOf(converted);
+    DirectText argument;
+    if (entry->convertsText)
+        if (LONG r = ConvertToBinary(text, argument.converted)) return failWith(ext, r, badArgument(1));
+    argument.numbers = numbersOf(argument.converted);
+    return (this->*entry->run)(command, data, argument, ext);
+}
+
+// 0 sends the bytes framed, 1 as they are.
+LONG CSoLCDispGCtl::directOutput(LONG command, LONG&, const DirectText& text, LONG& ext)
+{
+    if (text.converted.empty()) return OPOS_SUCCESS;
+    const auto* raw = reinterpret_cast<const BYTE*>(text.converted.data());
+    const auto length = static_cast<LONG>(text.converted.size());
+    const LONG r = command == 0 ? m_output->SendToDisplay(raw, length, COutputDisp::kDeviceSlot, ext, false)
+                                : m_output->SendRaw(raw, length, COutputDisp::kDeviceSlot, ext, 0);
+    return keepOrMapOffline(r, ext);
+}
+
+LONG CSoLCDispGCtl::directLayout(LONG, LONG& data, const DirectText&, LONG& ext)
+{
+    if (!inRange(data, 20, 31)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+    CStringEx bytes;
+    m_layout->SetLayout(data);
+    m_layout->MakeSelectCommand(bytes);
+    // The select's own result does not decide: the display takes the layout at its next block.
+    LONG ignored = 0;
+    sendDevice(bytes, false, ignored);
+    ext = 0;
+    return resetWindows(m_layout->GetRows(), m_layout->GetColumns());
+}
+
+LONG CSoLCDispGCtl::directCharacterGrid(LONG, LONG&, const DirectText& text, LONG& ext)
+{
+    const std::vector<LONG>& numbers = text.numbers;
+    if (numbers.size() < 2) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+    const LONG rows = numbers[0], columns = numbers[1];
+    if (!inRange(rows, 1, m_layout->GetMaxRows()) || !inRange(columns, 1, m_layout->GetMaxColumns()))
+        return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+    if (!CharacterGridFits(m_layout->GetTextAreaWidth(), m_layout->GetTextAreaHeight(), rows, columns))
+        return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
     CStringEx bytes;
     CDispCmd cmd;
-    switch (command) {
-    case 0:
-    case 1: {
-        if (converted.empty()) return OPOS_SUCCESS;
-        const auto* raw = reinterpret_cast<const BYTE*>(converted.data());
-        const auto length = static_cast<LONG>(converted.size());
-        const LONG r = command == 0 ? m_output->SendToDisplay(raw, length, COutputDisp::kDeviceSlot, ext, false)
-                                    : m_output->SendRaw(raw, length, COutputDisp::kDeviceSlot, ext, 0);
-        return keepOrMapOffline(r, ext);
+    cmd.MakeCharacterGrid(bytes, rows, columns);
+    LONG ignored = 0;
+    sendDevice(bytes, false, ignored);
+    ext = 0;
+    return resetWindows(rows, columns);
+}
+
+// The rows' colour: every row, the odd or the even ones, or the listed rows of the viewport.
+LONG CSoLCDispGCtl::directRowColour(LONG, LONG& data, const DirectText& text, LONG& ext)
+{
+    CDispWindow& w = *m_windows[m_currentWindow];
+    std::string lower(text.converted.begin(), text.converted.end());
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    LONG r = OPOS_SUCCESS;
+    if (lower.empty() || lower == "odd" || lower == "even") {
+        r = w.SetRowPatternColor(static_cast<DWORD>(data), lower.empty() ? 0 : lower == "odd" ? 1 : 2);
+    } else {
+        const DispRect v = w.GetViewport();
+        if (text.numbers.empty()) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        for (LONG row : text.numbers)
+            if (!inRange(row, 1, v.bottom - v.top)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+        for (LONG row : text.numbers)
+            if ((r = w.SetRowColor(static_cast<DWORD>(data), row)) != OPOS_SUCCESS) break;
     }
-    case 8: {
-        if (!inRange(data, 20, 31)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-        m_layout->SetLayout(data);
-        m_layout->MakeSelectCommand(bytes);
-        // The select's own result does not decide: the display takes the layout at its next block.
-        LONG ignored = 0;
-        sendDevice(bytes, false, ignored);
-        ext = 0;
-        return resetWindows(m_layout->GetRows(), m_layout->GetColumns());
-    }
-    case 9: {
-        if (numbers.size() < 2) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-        const LONG rows = numbers[0], columns = numbers[1];
-        if (!inRange(rows, 1, m_layout->GetMaxRows()) || !inRange(columns, 1, m_layout->GetMaxColumns()))
-            return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-        if (!CharacterGridFits(m_layout->GetTextAreaWidth(), m_layout->GetTextAreaHeight(), rows, columns))
-            return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
-        cmd.MakeCharacterGrid(bytes, rows, columns);
-        LONG ignored = 0;
-        sendDevice(bytes, false, ignored);
-        ext = 0;
-        return resetWindows(rows, columns);
-    }
-    case 10: {
-        CDispWindow& w = *m_windows[m_currentWindow];
-        std::string lower(converted.begin(), converted.end());
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        LONG r = OPOS_SUCCESS;
-        if (lower.empty() || lower == "odd" || lower == "even") {
-            r = w.SetRowPatternColor(static_cast<DWORD>(data), lower.empty() ? 0 : lower == "odd" ? 1 : 2);
-        } else {
-            const DispRect v = w.GetViewport();
-            if (numbers.empty()) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-            for (LONG row : numbers)
-                if (!inRange(row, 1, v.bottom - v.top)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-            for (LONG row : numbers)
-                if ((r = w.SetRowColor(static_cast<DWORD>(data), row)) != OPOS_SUCCESS) break;
-        }
-        if (r) ext = m_property->GetNumber(PIDX_ResultCodeExtended);
-        return r;
-    }
-    case 11:
-        if (data != 30 && data != 31) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-        cmd.MakeOnOffCommand(bytes, data == 30);
-        return sendDevice(bytes, false, ext);
-    case 12: m_windows[m_currentWindow]->SetCharacterColor(static_cast<DWORD>(data)); return OPOS_SUCCESS;
-    case 16: {
-        if (!inRange(data, 1, 255)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
-        m_images->SetLayout(m_layout->GetLayout());
-        const LONG loaded = m_images->SetPicture(data, std::string(converted.begin(), converted.end()));
-        if (loaded == 1) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-        if (loaded == CImageData::CannotOpen) return failWith(ext, OPOS_E_NOEXIST, 0);
-        if (loaded) return failWith(ext, OPOS_E_EXTENDED, kBadPictureFile);
-        CImageData* picture = m_images->Picture(data);
-        picture->BuildDownload(bytes);
-        picture->DropBytes();
-        return sendDevice(bytes, false, ext);
-    }
-    case 17: {
-        if (!inRange(data, 1, 255)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-        CImageData* picture = m_images->Picture(data);
-        if (numbers.size() < 4 || !picture) return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
-        if (!inRange(numbers[0], 0, m_layout->GetOtherAreaWidth() - 1) ||
-            !inRange(numbers[1], 0, m_layout->GetOtherAreaHeight() - 1) || !inRange(numbers[2], 0, kMaxPictureSide) ||
-            !inRange(numbers[3], 0, kMaxPictureSide))
-            return failWith(ext, OPOS_E_ILLEGAL, badArgument(4));
-        picture->BuildShowDownloaded(bytes, numbers[0], numbers[1], numbers[2], numbers[3]);
-        return sendDevice(bytes, false, ext);
-    }
-    case 18: {
-        auto letter = [](LONG c) { return inRange(c, 'A', 'Z') || inRange(c, 'a', 'z'); };
-        if (numbers.size() < 6 || !letter(numbers[0]) || !letter(numbers[1]) ||
-            !inRange(numbers[2], 0, m_layout->GetOtherAreaWidth() - 1) ||
-            !inRange(numbers[3], 0, m_layout->GetOtherAreaHeight() - 1) || !inRange(numbers[4], 0, kMaxPictureSide) ||
-            !inRange(numbers[5], 0, kMaxPictureSide))
-            return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-        CImageData::BuildShowStored(bytes, numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
-        return sendDevice(bytes, false, ext);
-    }
-    case 19: CImageData::BuildDeleteAll(bytes); return sendDevice(bytes, false, ext);
-    case 20:
-        if (!m_fonts->SetFirst(data)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-        return OPOS_SUCCESS;
-    case 21: {
-        const LONG kind = m_fonts->GetAt(data);
-        if (kind == -1) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
-        data = kind;
-        return OPOS_SUCCESS;
-    }
-    default: return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
-    }
+    if (r) ext = m_property->GetNumber(PIDX_ResultCodeExtended);
+    return r;
+}
+
+LONG CSoLCDispGCtl::directOnOff(LONG, LONG& data, const DirectText&, LONG& ext)
+{
+    if (data != 30 && data != 31) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+    CStringEx bytes;
+    CDispCmd cmd;
+    cmd.MakeOnOffCommand(bytes, data == 30);
+    return sendDevice(bytes, false, ext);
+}
+
+LONG CSoLCDispGCtl::directCharacterColour(LONG, LONG& data, const DirectText&, LONG&)
+{
+    m_windows[m_currentWindow]->SetCharacterColor(static_cast<DWORD>(data));
+    return OPOS_SUCCESS;
+}
+
+LONG CSoLCDispGCtl::directDownloadPicture(LONG, LONG& data, const DirectText& text, LONG& ext)
+{
+    if (!inRange(data, 1, 255)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
+    m_images->SetLayout(m_layout->GetLayout());
+    const LONG loaded = m_images->SetPicture(data, std::string(text.converted.begin(), text.converted.end()));
+    if (loaded == 1) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+    if (loaded == CImageData::CannotOpen) return failWith(ext, OPOS_E_NOEXIST, 0);
+    if (loaded) return failWith(ext, OPOS_E_EXTENDED, kBadPictureFile);
+    CImageData* picture = m_images->Picture(data);
+    CStringEx bytes;
+    picture->BuildDownload(bytes);
+    picture->DropBytes();
+    return sendDevice(bytes, false, ext);
+}
+
+LONG CSoLCDispGCtl::directShowPicture(LONG, LONG& data, const DirectText& text, LONG& ext)
+{
+    if (!inRange(data, 1, 255)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+    const std::vector<LONG>& numbers = text.numbers;
+    CImageData* picture = m_images->Picture(data);
+    if (numbers.size() < 4 || !picture) return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
+    if (!inRange(numbers[0], 0, m_layout->GetOtherAreaWidth() - 1) ||
+        !inRange(numbers[1], 0, m_layout->GetOtherAreaHeight() - 1) || !inRange(numbers[2], 0, kMaxPictureSide) ||
+        !inRange(numbers[3], 0, kMaxPictureSide))
+        return failWith(ext, OPOS_E_ILLEGAL, badArgument(4));
+    CStringEx bytes;
+    picture->BuildShowDownloaded(bytes, numbers[0], numbers[1], numbers[2], numbers[3]);
+    return sendDevice(bytes, false, ext);
+}
+
+LONG CSoLCDispGCtl::directShowStoredPicture(LONG, LONG&, const DirectText& text, LONG& ext)
+{
+    const std::vector<LONG>& numbers = text.numbers;
+    auto letter = [](LONG c) { return inRange(c, 'A', 'Z') || inRange(c, 'a', 'z'); };
+    if (numbers.size() < 6 || !letter(numbers[0]) || !letter(numbers[1]) ||
+        !inRange(numbers[2], 0, m_layout->GetOtherAreaWidth() - 1) ||
+        !inRange(numbers[3], 0, m_layout->GetOtherAreaHeight() - 1) || !inRange(numbers[4], 0, kMaxPictureSide) ||
+        !inRange(numbers[5], 0, kMaxPictureSide))
+        return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+    CStringEx bytes;
+    CImageData::BuildShowStored(bytes, numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    return sendDevice(bytes, false, ext);
+}
+
+LONG CSoLCDispGCtl::directDeleteAllPictures(LONG, LONG&, const DirectText&, LONG& ext)
+{
+    CStringEx bytes;
+    CImageData::BuildDeleteAll(bytes);
+    return sendDevice(bytes, false, ext);
+}
+
+LONG CSoLCDispGCtl::directFirstFont(LONG, LONG& data, const DirectText&, LONG& ext)
+{
+    if (!m_fonts->SetFirst(data)) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+    return OPOS_SUCCESS;
+}
+
+LONG CSoLCDispGCtl::directFontAt(LONG, LONG& data, const DirectText&, LONG& ext)
+{
+    const LONG kind = m_fonts->GetAt(data);
+    if (kind == -1) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+    data = kind;
+    return OPOS_SUCCESS;
 }
 
 LONG CSoLCDispGCtl::barcodeCommand(LONG command, LONG data, const std::u16string& text, LONG& ext)
