@@ -163,8 +163,28 @@ private:
     LONG Redraw();
     bool IsLeadByte(BYTE b) const;
     bool IsTrailByte(BYTE b) const;
+    // One text's placing: the viewport's bounds in window cells, the output in segments (a new one
+    // at each scroll) and the scrolls so far.
+    struct Placement {
+        LONG left = 0, top = 0, right = 0, bottom = 0;
+        bool perCharacter = false;
+        std::vector<CStringEx> segments;
+        LONG scrolls = 0;
+        bool replacedOnce = false;
+        bool pendingScroll = false;
+        bool inView(LONG r, LONG c) const;
+    };
+    enum class CharacterFit { Take, DropLead, Refuse };
     LONG PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx& text, CStringEx& out,
                    bool perCharacter);
+    Placement BeginPlacement(LONG& word, bool perCharacter);
+    void ReplacePlacedSegment(Placement& p);
+    void ScrollPlacement(Placement& p);
+    void NextPlacedRow(Placement& p, LONG& row);
+    void PlaceLineFeed(Placement& p, LONG& row, LONG& column);
+    CharacterFit MeasureCharacter(const CStringEx& text, LONG i, LONG word, LONG& count, LONG& width) const;
+    void StorePlacedCell(Placement& p, LONG& row, LONG& column, LONG word, const CDispData& cell, LONG width);
+    void EmitPlacedCell(Placement& p, LONG row, LONG column, LONG word, const CDispData& cell, LONG width);
     static LONG ComposeAttribute(LONG mode, LONG word, LONG set);
     void MakeCharsetCommand(CStringEx& out, LONG word, LONG previous) const;
     bool IsDoubleByteCharset(LONG word) const;

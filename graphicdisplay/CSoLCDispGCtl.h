@@ -121,9 +121,58 @@ private:
     bool sharedWithPrinter() const { return !m_settings.standAlone && !m_directUsb; }
     LONG failOpen(LONG openResult, LONG result, LONG extended, bool exitPort);
     LONG propertyNumber(LONG index);
+    // The number sets by property id (CSoLCDispGCtlProperties.cpp); an id without a row goes to
+    // setOtherNumber. Each answers the result, with its extended code in ext.
+    using NumberSetter = LONG (CSoLCDispGCtl::*)(LONG index, LONG number, LONG& ext);
+    struct NumberSet {
+        LONG index;
+        NumberSetter set;
+    };
+    static std::span<const NumberSet> numberSets();
+    LONG setEnabledNumber(LONG index, LONG number, LONG& ext);
+    LONG setFreezeEvents(LONG index, LONG number, LONG& ext);
+    LONG setBinaryConversion(LONG index, LONG number, LONG& ext);
+    LONG setPowerNotify(LONG index, LONG number, LONG& ext);
+    LONG setCurrentWindow(LONG index, LONG number, LONG& ext);
+    LONG setMapCharacterSet(LONG index, LONG number, LONG& ext);
+    LONG setCharacterSet(LONG index, LONG number, LONG& ext);
+    LONG setDeviceBrightness(LONG index, LONG number, LONG& ext);
+    LONG setInterCharacterWait(LONG index, LONG number, LONG& ext);
+    LONG setMarqueeType(LONG index, LONG number, LONG& ext);
+    LONG setBlinkRate(LONG index, LONG number, LONG& ext);
+    LONG setCursorType(LONG index, LONG number, LONG& ext);
+    LONG setScreenMode(LONG index, LONG number, LONG& ext);
+    LONG setOtherNumber(LONG index, LONG number, LONG& ext);
     LONG barcodeCommand(LONG command, LONG data, const std::u16string& text, LONG& ext);
     // DirectIO 0, 1, 8 to 12 and 16 to 21 once the state test passed; data is in and out.
     LONG directCommand(LONG command, LONG& data, const std::u16string& text, LONG& ext);
+    // A command's text after BinaryConversion, and the numbers of its comma-separated list.
+    struct DirectText {
+        CoreBytes converted;
+        std::vector<LONG> numbers;
+    };
+    using DirectHandler = LONG (CSoLCDispGCtl::*)(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    // A command of directCommand: whether it needs the standard mode, a ready printer and its text
+    // converted, and the member that runs it (CSoLCDispGCtlDirectIO.cpp).
+    struct DirectCommandRow {
+        LONG command;
+        bool standardMode, readyPrinter, convertsText;
+        DirectHandler run;
+    };
+    static std::span<const DirectCommandRow> directCommands();
+    static const DirectCommandRow* findDirectCommand(LONG command);
+    LONG directOutput(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directLayout(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directCharacterGrid(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directRowColour(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directOnOff(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directCharacterColour(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directDownloadPicture(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directShowPicture(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directShowStoredPicture(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directDeleteAllPictures(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directFirstFont(LONG command, LONG& data, const DirectText& text, LONG& ext);
+    LONG directFontAt(LONG command, LONG& data, const DirectText& text, LONG& ext);
     void makeWindowZero();
     LONG bitmapRefusal(LONG& ext);
     // Window 0 again over rows x columns, the others gone (a new layout or character grid).
