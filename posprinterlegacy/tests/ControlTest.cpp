@@ -1546,6 +1546,91 @@ TEST_F(Control, TheReceiptsJournalCopiesWhileTheJournalCaptures)
     journalSide.ReleaseEJPtrStoreQueuePtr("L1");
 }
 
+// Every road of a receipt while the journal side captures it: the receipt appears whole in one
+// journal copy, after the output (a transaction's at its end, with the texts' counts).
+TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
+{
+    posshared::CShareInfoFactory journalSide;
+    posshared::IEJPtrShareAccessEJ* journal = journalSide.CreateEJPtrShareInfoEJ("L1");
+    posshared::IEJPtrStoreAccessEJ* store = journalSide.CreateEJPtrStoreQueueEJ("L1");
+    journal->SetJournalCapture(1);
+    set(8049, 2, -2);   // PageModeStation: the receipt
+    using Road = std::function<void(Double&)>;
+    const auto ok = [](LONG rc, LONG ext) { ASSERT_EQ(rc, 0) << ext; };
+    struct Row {
+        const char* what;
+        Road print;
+        std::vector<std::string> parts;   // in the copy, in order
+        bool textCounts;                  // the copy carries the texts' character count
+    };
+    const Row rows[] = {
+        {"plain text", [&](Double& c) { LONG e = 0; ok(c.PrintNormal(2, "FIRST LINE\nLAST LINE\n", &e), e); },
+         {"FIRST LINE", "LAST LINE"}, true},
+        {"a transaction",
+         [&](Double& c) {
+             LONG e = 0;
+             ok(c.TransactionPrint(2, 11, &e), e);
+             ok(c.PrintNormal(2, "FIRST LINE\n", &e), e);
+             ok(c.PrintNormal(2, "LAST LINE\n", &e), e);
+             EXPECT_EQ(store->GetCount(), 0) << "nothing before the end";
+             ok(c.TransactionPrint(2, 12, &e), e);
+         },
+         {"FIRST LINE", "LAST LINE"}, true},
+        {"a rotated block",
+         [&](Double& c) {
+             LONG e = 0;
+             ok(c.RotatePrint(2, 257, &e), e);
+             ok(c.PrintNormal(2, "SIDEWAYS", &e), e);
+             ok(c.RotatePrint(2, 1, &e), e);
+         },
+         {"ROT(SIDEWAYS)"}, false},
+        {"a transaction with a rotated block",
+         [&](Double& c) {
+             LONG e = 0;
+             ok(c.TransactionPrint(2, 11, &e), e);
+             ok(c.PrintNormal(2, "FIRST LINE\n", &e), e);
+             ok(c.RotatePrint(2, 257, &e), e);
+             ok(c.PrintNormal(2, "SIDEWAYS", &e), e);
+             ok(c.TransactionPrint(2, 12, &e), e);
+             ok(c.RotatePrint(2, 1, &e), e);
+         },
+         {"FIRST LINE", "ROT(SIDEWAYS)"}, false},
+        {"a page",
+         [&](Double& c) {
+             LONG e = 0;
+             ok(c.PageModePrint(1, &e), e);
+             ok(c.PrintNormal(2, "ON THE PAGE", &e), e);
+             ok(c.PageModePrint(2, &e), e);
+             ok(c.PageModePrint(4, &e), e);
+         },
+         {"PAGE(ON THE PAGE)"}, false},
+    };
+    LONG textCharacters = -1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        while (store->GetCount() > 0) store->Pop();
+        fake->clearWrites();
+        row.print(*ctl);
+        for (const std::string& part : row.parts) EXPECT_NE(sent().find(part), std::string::npos) << part;
+        ASSERT_EQ(store->GetCount(), 1);
+        const posshared::CEJPtrStoreRecord copy = store->Pop();
+        const std::string kept = copy.bytes.ToCString();
+        size_t at = 0;
+        for (const std::string& part : row.parts) {
+            at = kept.find(part, at);
+            EXPECT_NE(at, std::string::npos) << part;
+        }
+        ASSERT_EQ(copy.values.size(), size_t(printerkit::CEJTransactionData::kStatistics));
+        if (!row.textCounts) continue;
+        if (textCharacters < 0) textCharacters = copy.values[12];
+        EXPECT_GT(textCharacters, 0);
+        EXPECT_EQ(copy.values[12], textCharacters) << "the transaction's counts are its texts'";
+    }
+    journal->SetJournalCapture(0);
+    journalSide.ReleaseEJPtrShareInfoPtr("L1");
+    journalSide.ReleaseEJPtrStoreQueuePtr("L1");
+}
+
 // A job the process-id worker would send to a printer not yet initialised fails with 106/10019
 // unsent: it is marked failed without the mark of a job the printer has, so the retry sends it
 // again and its one confirmation completes it.
