@@ -227,7 +227,12 @@ LONG CPtrCommonCtl::OutputRawData(BSTR* text, LONG* ext)
     if (m_state && m_state->IsRecovering() == 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     if (const LONG rc = CheckReady(kWide, ext); rc != OPOS_SUCCESS) return rc;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
-    return m_io->OutputCommand(bytes, record, ext);
+    ResendSettingsWhenChanged();
+    if (const LONG rc = m_io->OutputCommand(bytes, record, ext); rc != OPOS_SUCCESS) return rc;
+    // The raw bytes print where the printer stands: on the receipt they are its journal's too.
+    if (IsJournalCaptured() == 1 && CurrentStation() == printerkit::kIndexReceipt)
+        m_io->StoreJournal(bytes, record, printerkit::PTR_STATS_INFO{});
+    return OPOS_SUCCESS;
 }
 
 LONG CPtrCommonCtl::OutputRawDataDirect(BSTR* text, LONG* ext)

@@ -5,6 +5,7 @@
 // Release) and the worker's error answers.
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Clock.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
@@ -1520,6 +1521,14 @@ TEST_F(Control, TheJournalsSettingsChangeSendsTheStationSettingsAgain)
     EXPECT_EQ(journal->GetSettingsChanged(), 1);
     journal->SetSettingsChanged(0);
     EXPECT_EQ(print(), again);
+    // Raw data (DirectIO 100) sent while the flag reads 1 leaves every setting to go again.
+    journal->SetSettingsChanged(1);
+    LONG data = 0, ext = -1;
+    BSTR raw = plat::com::allocBstr(u"RAW");
+    EXPECT_EQ(ctl->DirectIO(100, &data, &raw, &ext), 0) << ext;
+    SysFreeString(raw);
+    journal->SetSettingsChanged(0);
+    EXPECT_EQ(print(), first);
     journalSide.ReleaseEJPtrShareInfoPtr("L1");
 }
 
@@ -1604,6 +1613,17 @@ TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
              ok(c.PageModePrint(4, &e), e);
          },
          {"PAGE(ON THE PAGE)"}, false},
+        {"DirectIO 100 on the receipt",
+         [&](Double& c) {
+             LONG e = 0;
+             ok(c.PrintNormal(2, "BEFORE\n", &e), e);
+             while (store->GetCount() > 0) store->Pop();
+             LONG data = 0;
+             BSTR raw = plat::com::allocBstr(u"RAW BYTES\n");
+             ok(c.DirectIO(100, &data, &raw, &e), e);
+             SysFreeString(raw);
+         },
+         {"RAW BYTES"}, false},
     };
     LONG textCharacters = -1;
     for (const Row& row : rows) {
