@@ -425,9 +425,11 @@ public:
     // slip, journal.
     LONG CurrentStation();
     // The DirectIO commands' send: not recovering (106/10019), ready for the record's station,
-    // idle (113); SendCommand puts the printer selection in front.
+    // idle (113); SendCommand puts the printer selection in front (resendSettings: the share's
+    // setting-reset flag sends every setting again).
     LONG CommandChecks(LONG stationIndex, LONG* ext);
-    LONG SendCommand(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext);
+    LONG SendCommand(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
+                     bool resendSettings = false);
     // A request whose answer of the kind is waited for ms: 0 with the answer, 112 (wait) or 106
     // with timeoutExt when none came; the expectation is cleared on every failure.
     LONG AskPrinter(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG replyKind, DWORD ms,

@@ -1529,6 +1529,16 @@ TEST_F(Control, TheJournalsSettingsChangeSendsTheStationSettingsAgain)
     SysFreeString(raw);
     journal->SetSettingsChanged(0);
     EXPECT_EQ(print(), first);
+    // An NV image (DirectIO 111) likewise.
+    print();
+    set(0x4000E, 0x200, 0);   // NV bit images
+    journal->SetSettingsChanged(1);
+    LONG number = 5;
+    BSTR placement = plat::com::allocBstr(u"0");
+    EXPECT_EQ(ctl->DirectIO(111, &number, &placement, &ext), 0) << ext;
+    SysFreeString(placement);
+    journal->SetSettingsChanged(0);
+    EXPECT_EQ(print(), first);
     journalSide.ReleaseEJPtrShareInfoPtr("L1");
 }
 
@@ -1624,6 +1634,15 @@ TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
              SysFreeString(raw);
          },
          {"RAW BYTES"}, false},
+        {"DirectIO 111 on the receipt",
+         [&](Double& c) {
+             set(0x4000E, 0x200, 0);   // NV bit images
+             LONG e = 0, number = 5;
+             BSTR placement = plat::com::allocBstr(u"0");
+             ok(c.DirectIO(111, &number, &placement, &e), e);
+             SysFreeString(placement);
+         },
+         {std::string("\x1C\x70\x05", 3)}, false},
     };
     LONG textCharacters = -1;
     for (const Row& row : rows) {
