@@ -519,8 +519,8 @@ protected:
     // worker's job and the synchronous output take it while the journal side captures the receipt.
     LONG RouteWithJournal(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, const JournalText& journal,
                           LONG* ext, bool intoTransaction = true);
-    // A collected output (rotated lines, a page) routed with itself as its journal copy and the
-    // collection's counts.
+    // An output that is its own journal copy (rotated lines, a page, a bitmap, a barcode) routed
+    // with its counts.
     LONG RouteCollected(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
                         const printerkit::PTR_STATS_INFO& counts, LONG* ext);
     // Both transactions of a station to a control (open 11, or 12: ended, their data dropped).

@@ -1643,6 +1643,36 @@ TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
              SysFreeString(placement);
          },
          {std::string("\x1C\x70\x05", 3)}, false},
+        {"a barcode",
+         [&](Double& c) {
+             for (auto [id, v] : {std::pair<LONG, LONG>{8516, 1}, {0x4000C, 0x73}, {0x40000, 203}, {0x40001, 203},
+                                  {0x4002D, 0x03}, {0x4000D, 800}, {8524, 1}, {0x4002E, 576}, {0x4002F, 800},
+                                  {0x8000C, 576}, {0x8000D, 800}})
+                 set(id, v, 0);
+             c.SetLineWidth(0, 576);
+             set(8013, 1, -1);
+             LONG e = 0;
+             ok(c.PrintBarCode(2, "490123456789", 104, 80, 400, -2, -13, &e), e);
+         },
+         {"\x1d\x6b\x43\x0c" "490123456789"}, false},
+        {"a bitmap",
+         [&](Double& c) {
+             auto* receipt = static_cast<WidthStation*>(
+                 static_cast<printerkit::CPtrCommonProperty*>(c.PtrProperty())->Station(0));
+             for (const auto& [id, value] : std::vector<std::pair<LONG, LONG>>{
+                      {0x4000E, 0x0A}, {0x40000, 203}, {0x40001, 203}, {0x40002, 203}, {0x40003, 203},
+                      {0x40004, 576}, {0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203},
+                      {0x40022, 203}, {0x40023, 203}, {0x4002D, 3}, {0x4000F, 576}, {0x40010, 256},
+                      {0x40011, 576 * 256}, {0x40024, 10000}, {8517, 1}, {8007, 1}, {8015, 1}, {8524, 1}})
+                 receipt->AssignNumber(id, value);
+             const std::vector<BYTE> picture =
+                 printerkit::testing::bmp(16, 16, 1, 0, {0xFFFFFF, 0x000000}, std::vector<BYTE>(4 * 16, 0xF0));
+             const std::string path = at("road.bmp");
+             ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.begin(), picture.end())));
+             LONG e = 0;
+             ok(c.PrintBitmap(2, path, -11, -2, &e), e);
+         },
+         {std::string("\x1D\x76\x30", 3)}, false},
     };
     LONG textCharacters = -1;
     for (const Row& row : rows) {
