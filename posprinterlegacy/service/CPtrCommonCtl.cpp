@@ -353,6 +353,9 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
             m_transactions[i].reset(CreateTransaction(i));
             if (!m_transactions[i]) return OPOS_E_ILLEGAL;
         }
+    for (LONG i = 0; i < 3; ++i)
+        if (!m_journalTransactions[i])
+            m_journalTransactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
     // The text part prints the registered bitmaps (ESC | # B) and reads the options (its barcodes).
     InitBitmapParts();
     m_textOptions = m_options.get();
@@ -396,6 +399,7 @@ void CPtrCommonCtl::ExitClass()
     m_info.reset();
     m_io.reset();
     for (auto& t : m_transactions) t.reset();
+    for (auto& t : m_journalTransactions) t.reset();
     for (auto& r : m_rotate) r.reset();
     for (auto& p : m_pageMode) p.reset();
     m_textHolder = nullptr;
@@ -536,8 +540,7 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     }
     // What was still queued or collected goes with the claim.
     if (m_async) m_async->ClearJobs();
-    for (auto& t : m_transactions)
-        if (t) t->SetControl(CPtrTransaction::kNormal);
+    for (LONG i = 0; i < 3; ++i) SetTransactionControl(i, CPtrTransaction::kNormal);
     if (m_state) {
         m_state->Release();
         m_state->DisableInitialized();
@@ -1076,7 +1079,12 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
     // Counted once the text went, was queued or was added to the transaction.
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
     JournalText journal;
-    const bool copied = JournalCopy(index, converted, TextRecord(index), journal.copy, journal.record);
+    // The receipt's copy: for the journal side's capture, or for the journal-copy buffer of its
+    // open transaction.
+    CPtrTransaction* transaction = Transaction(index);
+    const bool copied = index == printerkit::kIndexReceipt &&
+        (IsJournalCaptured() == 1 || (transaction && transaction->IsInTransaction() == 1)) &&
+        FilteredCopy(converted, TextRecord(index), journal.copy, journal.record);
     journal.counts = counts;
     const LONG rc = copied ? RouteWithJournal(bytes, record, journal, ext) : Route(bytes, record, ext);
     if (rc == OPOS_SUCCESS) CountPrintedStatistics(index, counts);
@@ -1084,19 +1092,34 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
 }
 
 LONG CPtrCommonCtl::RouteWithJournal(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
-                                     const JournalText& journal, LONG* ext)
+                                     const JournalText& journal, LONG* ext, bool intoTransaction)
 {
     *ext = 0;
-    if (CPtrTransaction* transaction = Transaction(record.Station); transaction && transaction->IsInTransaction() == 1)
-        return Route(bytes, record, ext);
-    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+    if (CPtrTransaction* transaction = intoTransaction ? Transaction(record.Station) : nullptr;
+        transaction && transaction->IsInTransaction() == 1) {
+        transaction->AddData(bytes, record);
+        if (CPtrTransaction* copyBuffer = JournalTransaction(record.Station)) {
+            copyBuffer->AddData(journal.copy, journal.record);
+            copyBuffer->AddStatistics(journal.counts);
+            copyBuffer->SetMax(journal.record.DummySize);
+        }
+        return OPOS_SUCCESS;
+    }
+    const bool captured = record.Station == printerkit::kIndexReceipt && IsJournalCaptured() == 1;
+    if (captured && m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
         ResendSettingsWhenChanged();
         m_async->AddJobWithJournal(bytes, AsyncJobRecord(record), journal.copy, journal.record, journal.counts);
         return OPOS_SUCCESS;
     }
-    const LONG rc = Route(bytes, record, ext);
-    if (rc == OPOS_SUCCESS && m_io) m_io->StoreJournal(journal.copy, journal.record, journal.counts);
+    const LONG rc = Route(bytes, record, ext, false);
+    if (captured && rc == OPOS_SUCCESS && m_io) m_io->StoreJournal(journal.copy, journal.record, journal.counts);
     return rc;
+}
+
+LONG CPtrCommonCtl::RouteCollected(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
+                                   const printerkit::PTR_STATS_INFO& counts, LONG* ext)
+{
+    return RouteWithJournal(bytes, record, JournalText{bytes, record, counts}, ext);
 }
 // The percentage first (taken unsigned), then the receipt and its cutter; 0 cuts nothing.
 LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
@@ -1128,6 +1151,11 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
 CPtrTransaction* CPtrCommonCtl::Transaction(LONG stationIndex) const
 {
     return stationIndex >= 0 && stationIndex < 3 ? m_transactions[stationIndex].get() : nullptr;
+}
+
+CPtrTransaction* CPtrCommonCtl::JournalTransaction(LONG stationIndex) const
+{
+    return stationIndex >= 0 && stationIndex < 3 ? m_journalTransactions[stationIndex].get() : nullptr;
 }
 
 LONG CPtrCommonCtl::CheckStation(LONG station, LONG mask, LONG* index, LONG* ext)
@@ -1168,8 +1196,14 @@ LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
     CPtrTransaction* transaction = Transaction(index);
     if (!transaction) return notAvailable(ext);
     if (control == CPtrTransaction::kNormal) return EndTransactionPrint(index, ext);
-    if (transaction->IsInTransaction() == 0) transaction->SetControl(CPtrTransaction::kTransaction);
+    if (transaction->IsInTransaction() == 0) SetTransactionControl(index, CPtrTransaction::kTransaction);
     return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::SetTransactionControl(LONG stationIndex, LONG control)
+{
+    if (CPtrTransaction* transaction = Transaction(stationIndex)) transaction->SetControl(control);
+    if (CPtrTransaction* journal = JournalTransaction(stationIndex)) journal->SetControl(control);
 }
 
 // The collected bytes go as one output; the transaction ends once they were queued or sent (a
@@ -1184,9 +1218,15 @@ LONG CPtrCommonCtl::EndTransactionPrint(LONG stationIndex, LONG* ext)
     if (stationIndex != printerkit::kIndexJournal) EndRotatePrint(stationIndex, &rotated);
     CStringEx bytes;
     if (transaction->GetData(bytes) != OPOS_SUCCESS || bytes.empty()) {
-        transaction->SetControl(CPtrTransaction::kNormal);
+        SetTransactionControl(stationIndex, CPtrTransaction::kNormal);
         if (m_io) m_io->GetSetting()->InvalidateAll();
         return OPOS_SUCCESS;
+    }
+    JournalText journal;
+    CPtrTransaction* copyBuffer = JournalTransaction(stationIndex);
+    if (copyBuffer) {
+        copyBuffer->GetData(journal.copy);
+        copyBuffer->GetStatistics(journal.counts);
     }
     printerkit::PTR_DATA_INFO record;
     record.Station = stationIndex;
@@ -1196,10 +1236,11 @@ LONG CPtrCommonCtl::EndTransactionPrint(LONG stationIndex, LONG* ext)
         printerkit::PtrControl::EndsLine;
     record.OutputId = -1;
     record.Options = kPrintOptions;
-    record.DummySize = transaction->GetMax();
+    record.DummySize = copyBuffer ? copyBuffer->GetMax() : transaction->GetMax();
+    journal.record = record;
     // A failed send leaves the transaction as it is, for another try.
-    const LONG rc = Route(bytes, record, ext, false);
-    if (rc == OPOS_SUCCESS) transaction->SetControl(CPtrTransaction::kNormal);
+    const LONG rc = RouteWithJournal(bytes, record, journal, ext, false);
+    if (rc == OPOS_SUCCESS) SetTransactionControl(stationIndex, CPtrTransaction::kNormal);
     // What the rotated part collected went with the transaction: it starts again.
     if (printerkit::CPtrBaseRotate* rotate = rc == OPOS_SUCCESS ? Rotate(stationIndex) : nullptr;
         rotate && rotate->IsEmpty() == 0) {

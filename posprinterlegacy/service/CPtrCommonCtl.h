@@ -111,6 +111,9 @@ public:
     virtual LONG SetupDevice(LONG* ext);
     // The print transaction of a station index (0 receipt, 1 slip, 2 journal), null before InitClass.
     CPtrTransaction* Transaction(LONG stationIndex) const;
+    // The journal-copy buffer of a station's transaction: the same outputs as the print
+    // transaction (texts by their filtered build), with their counts and largest graphic count.
+    CPtrTransaction* JournalTransaction(LONG stationIndex) const;
     // Ends a station's transaction: its collected bytes as one output (empty: nothing is sent).
     virtual LONG EndTransactionPrint(LONG stationIndex, LONG* ext);
     // The station check: the OPOS station (1, 2 or 4) within the mask of allowed ones (106 with
@@ -422,9 +425,11 @@ public:
     // slip, journal.
     LONG CurrentStation();
     // The DirectIO commands' send: not recovering (106/10019), ready for the record's station,
-    // idle (113); SendCommand puts the printer selection in front.
+    // idle (113); SendCommand puts the printer selection in front (resendSettings: the share's
+    // setting-reset flag sends every setting again).
     LONG CommandChecks(LONG stationIndex, LONG* ext);
-    LONG SendCommand(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext);
+    LONG SendCommand(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
+                     bool resendSettings = false);
     // A request whose answer of the kind is waited for ms: 0 with the answer, 112 (wait) or 106
     // with timeoutExt when none came; the expectation is cleared on every failure.
     LONG AskPrinter(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG replyKind, DWORD ms,
@@ -510,8 +515,16 @@ protected:
         printerkit::PTR_DATA_INFO record{};
         printerkit::PTR_STATS_INFO counts{};
     };
+    // Into an open transaction the copy goes to the journal-copy buffer with its counts; the
+    // worker's job and the synchronous output take it while the journal side captures the receipt.
     LONG RouteWithJournal(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, const JournalText& journal,
-                          LONG* ext);
+                          LONG* ext, bool intoTransaction = true);
+    // An output that is its own journal copy (rotated lines, a page, a bitmap, a barcode) routed
+    // with its counts.
+    LONG RouteCollected(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
+                        const printerkit::PTR_STATS_INFO& counts, LONG* ext);
+    // Both transactions of a station to a control (open 11, or 12: ended, their data dropped).
+    void SetTransactionControl(LONG stationIndex, LONG control);
 
     // What an operation that needs the printer's parts answers while they are not there.
     LONG notAvailable(LONG* ext);
@@ -557,6 +570,7 @@ protected:
     std::unique_ptr<CPtrCommonInfo> m_info;      // over the port part; goes before it
     std::unique_ptr<printerkit::CPtrAsync> m_async;
     std::unique_ptr<CPtrTransaction> m_transactions[3];
+    std::unique_ptr<CPtrTransaction> m_journalTransactions[3];
     std::unique_ptr<CPtrText> m_text;
     printerkit::CPtrText* m_textHolder = nullptr;   // the text part as the rotated and page parts read it
     LONG m_convertibleMode = 0;
@@ -657,6 +671,9 @@ protected:
     // build of the text for the record); false for another station or without the capture.
     bool JournalCopy(LONG stationIndex, const CStringEx& data, const printerkit::PTR_DATA_INFO& record, CStringEx& copy,
                      printerkit::PTR_DATA_INFO& copyRecord);
+    // The filtered build of a text for the record, whatever the station and the capture.
+    bool FilteredCopy(const CStringEx& data, const printerkit::PTR_DATA_INFO& record, CStringEx& copy,
+                      printerkit::PTR_DATA_INFO& copyRecord);
     // The synchronous checks before an output: not recovering (106/10019), ready for the station.
     LONG CheckOutputReady(LONG stationIndex, LONG* ext);
     // A pause on the releasing event: true when Release signalled it, or (whileClaimed) when the

@@ -114,7 +114,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     record.OutputId = -1;
     record.Reserved = 0;
     record.Options = kBarcodePortMode;
-    const LONG rc = Route(out, record, ext);
+    const LONG rc = RouteCollected(out, record, counts, ext);
     if (rc == OPOS_SUCCESS) CountOutputStatistics(index, 1, counts);
     return rc;
 }

@@ -132,7 +132,7 @@ LONG CPtrCommonCtl::PrintMadeBitmap(LONG stationIndex, printerkit::CPtrBaseBmp* 
     record.DummySize = lines;
     printerkit::PTR_STATS_INFO counts;
     CountBitmapStatistics(stationIndex, 0, width, height, 0, &counts);
-    const LONG rc = Route(bytes, record, ext);
+    const LONG rc = RouteCollected(bytes, record, counts, ext);
     if (rc == OPOS_SUCCESS) CountOutputStatistics(stationIndex, 0, counts);
     return rc;
 }

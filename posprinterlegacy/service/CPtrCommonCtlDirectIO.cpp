@@ -180,9 +180,11 @@ LONG CPtrCommonCtl::CommandChecks(LONG stationIndex, LONG* ext)
     return OPOS_SUCCESS;
 }
 
-LONG CPtrCommonCtl::SendCommand(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext)
+LONG CPtrCommonCtl::SendCommand(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
+                                bool resendSettings)
 {
     if (const LONG rc = CommandChecks(record.Station, ext); rc != OPOS_SUCCESS) return rc;
+    if (resendSettings) ResendSettingsWhenChanged();
     CStringEx out = m_rcmd->GetCommand(dc::SelectPrinter, kIndexReceipt, 0);
     out.Append(bytes);
     return m_io->OutputCommand(out, record, ext);
@@ -227,7 +229,12 @@ LONG CPtrCommonCtl::OutputRawData(BSTR* text, LONG* ext)
     if (m_state && m_state->IsRecovering() == 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     if (const LONG rc = CheckReady(kWide, ext); rc != OPOS_SUCCESS) return rc;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
-    return m_io->OutputCommand(bytes, record, ext);
+    ResendSettingsWhenChanged();
+    if (const LONG rc = m_io->OutputCommand(bytes, record, ext); rc != OPOS_SUCCESS) return rc;
+    // The raw bytes print where the printer stands: on the receipt they are its journal's too.
+    if (IsJournalCaptured() == 1 && CurrentStation() == printerkit::kIndexReceipt)
+        m_io->StoreJournal(bytes, record, printerkit::PTR_STATS_INFO{});
+    return OPOS_SUCCESS;
 }
 
 LONG CPtrCommonCtl::OutputRawDataDirect(BSTR* text, LONG* ext)
@@ -313,7 +320,10 @@ LONG CPtrCommonCtl::PrintNvImage(LONG s, LONG printCommand, LONG image, BSTR* te
         bytes.Append(m_rcmd->GetCommand(dc::Justification, s, kLeft));
     else if (n != kLeft && n != 0)
         bytes.Append(m_rcmd->GetCommand(dc::LeftMargin, s, 0));
-    return SendCommand(bytes, commandRecord(s, 6, 800), ext);
+    const printerkit::PTR_DATA_INFO record = commandRecord(s, 6, 800);
+    if (const LONG rc = SendCommand(bytes, record, ext, true); rc != OPOS_SUCCESS) return rc;
+    if (s == kIndexReceipt && IsJournalCaptured() == 1) m_io->StoreJournal(bytes, record, printerkit::PTR_STATS_INFO{});
+    return OPOS_SUCCESS;
 }
 
 LONG CPtrCommonCtl::DeleteNvImageCommand(LONG key, LONG* ext)

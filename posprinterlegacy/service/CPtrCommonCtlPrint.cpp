@@ -108,7 +108,13 @@ void CPtrCommonCtl::AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DA
 bool CPtrCommonCtl::JournalCopy(LONG stationIndex, const CStringEx& data, const printerkit::PTR_DATA_INFO& record,
                                 CStringEx& copy, printerkit::PTR_DATA_INFO& copyRecord)
 {
-    if (stationIndex != printerkit::kIndexReceipt || IsJournalCaptured() != 1) return false;
+    return stationIndex == printerkit::kIndexReceipt && IsJournalCaptured() == 1 &&
+        FilteredCopy(data, record, copy, copyRecord);
+}
+
+bool CPtrCommonCtl::FilteredCopy(const CStringEx& data, const printerkit::PTR_DATA_INFO& record, CStringEx& copy,
+                                 printerkit::PTR_DATA_INFO& copyRecord)
+{
     copyRecord = record;
     LONG ignored = 0;
     return BuildFilteredPrintData(std::string(data.begin(), data.end()), copyRecord, copy, &ignored) == OPOS_SUCCESS;
@@ -135,6 +141,14 @@ void CPtrCommonCtl::AddToTransaction(LONG stationIndex, const CStringEx& data)
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
     ValidateWidth(stationIndex, bytes, record, width, false, &ignored);
     transaction->AddData(bytes, record);
+    CStringEx copy;
+    printerkit::PTR_DATA_INFO copyRecord;
+    if (CPtrTransaction* copyBuffer = JournalTransaction(stationIndex);
+        copyBuffer && FilteredCopy(data, StationTextRecord(stationIndex, false), copy, copyRecord)) {
+        copyBuffer->AddData(copy, copyRecord);
+        copyBuffer->AddStatistics(counts);
+        copyBuffer->SetMax(copyRecord.DummySize);
+    }
     CountPrintedStatistics(stationIndex, counts);
 }
 

@@ -188,6 +188,8 @@ LONG CPtrCommonCtl::SendSlipFlush(const CStringEx& buffer, const printerkit::PTR
     }
     if (rotate) rotate->SetRotation(1);
     if (transaction) transaction->SetControl(CPtrTransaction::kNormal);
+    if (CPtrTransaction* copyBuffer = transaction ? JournalTransaction(printerkit::kIndexSlip) : nullptr)
+        copyBuffer->SetControl(CPtrTransaction::kNormal);
     m_io->GetSetting()->InvalidateAll();
     return OPOS_SUCCESS;
 }

@@ -134,7 +134,9 @@ LONG CPtrCommonCtl::EndRotatePrint(LONG stationIndex, LONG* ext)
     if (!rotate || rotate->IsEmpty() == 1) return OPOS_SUCCESS;
     CStringEx bytes;
     if (const LONG rc = rotate->Flush(bytes); rc != OPOS_SUCCESS) return rc;
-    return Route(bytes, collectedRecord(stationIndex, rotate->GetJobDummySize()), ext);
+    printerkit::PTR_STATS_INFO counts;
+    rotate->GetStatistics(counts);
+    return RouteCollected(bytes, collectedRecord(stationIndex, rotate->GetJobDummySize()), counts, ext);
 }
 
 LONG CPtrCommonCtl::PrintPageModeData(LONG stationIndex, LONG* ext)
@@ -144,7 +146,9 @@ LONG CPtrCommonCtl::PrintPageModeData(LONG stationIndex, LONG* ext)
     if (!page || page->IsPageMode() != 1) return OPOS_SUCCESS;
     CStringEx bytes;
     if (page->PrintPage(bytes) != OPOS_SUCCESS || bytes.empty()) return OPOS_SUCCESS;
-    return Route(bytes, collectedRecord(stationIndex, page->GetJobDummySize()), ext);
+    printerkit::PTR_STATS_INFO counts;
+    page->GetStatistics(counts);
+    return RouteCollected(bytes, collectedRecord(stationIndex, page->GetJobDummySize()), counts, ext);
 }
 
 // The receipt or slip; the rotation with the flags that make barcodes (0x1000) and bitmaps
@@ -251,8 +255,7 @@ LONG CPtrCommonCtl::ClearOutput(LONG* ext)
     *ext = 0;
     if (!m_ptrProperty) return notAvailable(ext);
     if (IsJournalStateSet() == 1) return OPOS_E_BUSY;
-    for (LONG i = 0; i < 3; ++i)
-        if (CPtrTransaction* transaction = Transaction(i)) transaction->SetControl(CPtrTransaction::kNormal);
+    for (LONG i = 0; i < 3; ++i) SetTransactionControl(i, CPtrTransaction::kNormal);
     for (LONG i = 0; i < 2; ++i) {
         if (printerkit::CPtrBaseRotate* rotate = Rotate(i)) rotate->SetRotation(1);
         if (printerkit::CPtrBasePageMode* page = PageMode(i)) page->PageModePrint(3);

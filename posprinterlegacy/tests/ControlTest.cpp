@@ -5,6 +5,7 @@
 // Release) and the worker's error answers.
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Clock.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
@@ -1520,6 +1521,24 @@ TEST_F(Control, TheJournalsSettingsChangeSendsTheStationSettingsAgain)
     EXPECT_EQ(journal->GetSettingsChanged(), 1);
     journal->SetSettingsChanged(0);
     EXPECT_EQ(print(), again);
+    // Raw data (DirectIO 100) sent while the flag reads 1 leaves every setting to go again.
+    journal->SetSettingsChanged(1);
+    LONG data = 0, ext = -1;
+    BSTR raw = plat::com::allocBstr(u"RAW");
+    EXPECT_EQ(ctl->DirectIO(100, &data, &raw, &ext), 0) << ext;
+    SysFreeString(raw);
+    journal->SetSettingsChanged(0);
+    EXPECT_EQ(print(), first);
+    // An NV image (DirectIO 111) likewise.
+    print();
+    set(0x4000E, 0x200, 0);   // NV bit images
+    journal->SetSettingsChanged(1);
+    LONG number = 5;
+    BSTR placement = plat::com::allocBstr(u"0");
+    EXPECT_EQ(ctl->DirectIO(111, &number, &placement, &ext), 0) << ext;
+    SysFreeString(placement);
+    journal->SetSettingsChanged(0);
+    EXPECT_EQ(print(), first);
     journalSide.ReleaseEJPtrShareInfoPtr("L1");
 }
 
@@ -1542,6 +1561,141 @@ TEST_F(Control, TheReceiptsJournalCopiesWhileTheJournalCaptures)
     journal->SetJournalCapture(0);
     ASSERT_EQ(ctl->PrintNormal(2, "UNSEEN AGAIN\n", &ext), 0) << ext;
     EXPECT_EQ(store->GetCount(), 0);
+    journalSide.ReleaseEJPtrShareInfoPtr("L1");
+    journalSide.ReleaseEJPtrStoreQueuePtr("L1");
+}
+
+// Every road of a receipt while the journal side captures it: the receipt appears whole in one
+// journal copy, after the output (a transaction's at its end, with the texts' counts).
+TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
+{
+    posshared::CShareInfoFactory journalSide;
+    posshared::IEJPtrShareAccessEJ* journal = journalSide.CreateEJPtrShareInfoEJ("L1");
+    posshared::IEJPtrStoreAccessEJ* store = journalSide.CreateEJPtrStoreQueueEJ("L1");
+    journal->SetJournalCapture(1);
+    set(8049, 2, -2);   // PageModeStation: the receipt
+    using Road = std::function<void(Double&)>;
+    const auto ok = [](LONG rc, LONG ext) { ASSERT_EQ(rc, 0) << ext; };
+    struct Row {
+        const char* what;
+        Road print;
+        std::vector<std::string> parts;   // in the copy, in order
+        bool textCounts;                  // the copy carries the texts' character count
+    };
+    const Row rows[] = {
+        {"plain text", [&](Double& c) { LONG e = 0; ok(c.PrintNormal(2, "FIRST LINE\nLAST LINE\n", &e), e); },
+         {"FIRST LINE", "LAST LINE"}, true},
+        {"a transaction",
+         [&](Double& c) {
+             LONG e = 0;
+             ok(c.TransactionPrint(2, 11, &e), e);
+             ok(c.PrintNormal(2, "FIRST LINE\n", &e), e);
+             ok(c.PrintNormal(2, "LAST LINE\n", &e), e);
+             EXPECT_EQ(store->GetCount(), 0) << "nothing before the end";
+             ok(c.TransactionPrint(2, 12, &e), e);
+         },
+         {"FIRST LINE", "LAST LINE"}, true},
+        {"a rotated block",
+         [&](Double& c) {
+             LONG e = 0;
+             ok(c.RotatePrint(2, 257, &e), e);
+             ok(c.PrintNormal(2, "SIDEWAYS", &e), e);
+             ok(c.RotatePrint(2, 1, &e), e);
+         },
+         {"ROT(SIDEWAYS)"}, false},
+        {"a transaction with a rotated block",
+         [&](Double& c) {
+             LONG e = 0;
+             ok(c.TransactionPrint(2, 11, &e), e);
+             ok(c.PrintNormal(2, "FIRST LINE\n", &e), e);
+             ok(c.RotatePrint(2, 257, &e), e);
+             ok(c.PrintNormal(2, "SIDEWAYS", &e), e);
+             ok(c.TransactionPrint(2, 12, &e), e);
+             ok(c.RotatePrint(2, 1, &e), e);
+         },
+         {"FIRST LINE", "ROT(SIDEWAYS)"}, false},
+        {"a page",
+         [&](Double& c) {
+             LONG e = 0;
+             ok(c.PageModePrint(1, &e), e);
+             ok(c.PrintNormal(2, "ON THE PAGE", &e), e);
+             ok(c.PageModePrint(2, &e), e);
+             ok(c.PageModePrint(4, &e), e);
+         },
+         {"PAGE(ON THE PAGE)"}, false},
+        {"DirectIO 100 on the receipt",
+         [&](Double& c) {
+             LONG e = 0;
+             ok(c.PrintNormal(2, "BEFORE\n", &e), e);
+             while (store->GetCount() > 0) store->Pop();
+             LONG data = 0;
+             BSTR raw = plat::com::allocBstr(u"RAW BYTES\n");
+             ok(c.DirectIO(100, &data, &raw, &e), e);
+             SysFreeString(raw);
+         },
+         {"RAW BYTES"}, false},
+        {"DirectIO 111 on the receipt",
+         [&](Double& c) {
+             set(0x4000E, 0x200, 0);   // NV bit images
+             LONG e = 0, number = 5;
+             BSTR placement = plat::com::allocBstr(u"0");
+             ok(c.DirectIO(111, &number, &placement, &e), e);
+             SysFreeString(placement);
+         },
+         {std::string("\x1C\x70\x05", 3)}, false},
+        {"a barcode",
+         [&](Double& c) {
+             for (auto [id, v] : {std::pair<LONG, LONG>{8516, 1}, {0x4000C, 0x73}, {0x40000, 203}, {0x40001, 203},
+                                  {0x4002D, 0x03}, {0x4000D, 800}, {8524, 1}, {0x4002E, 576}, {0x4002F, 800},
+                                  {0x8000C, 576}, {0x8000D, 800}})
+                 set(id, v, 0);
+             c.SetLineWidth(0, 576);
+             set(8013, 1, -1);
+             LONG e = 0;
+             ok(c.PrintBarCode(2, "490123456789", 104, 80, 400, -2, -13, &e), e);
+         },
+         {"\x1d\x6b\x43\x0c" "490123456789"}, false},
+        {"a bitmap",
+         [&](Double& c) {
+             auto* receipt = static_cast<WidthStation*>(
+                 static_cast<printerkit::CPtrCommonProperty*>(c.PtrProperty())->Station(0));
+             for (const auto& [id, value] : std::vector<std::pair<LONG, LONG>>{
+                      {0x4000E, 0x0A}, {0x40000, 203}, {0x40001, 203}, {0x40002, 203}, {0x40003, 203},
+                      {0x40004, 576}, {0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203},
+                      {0x40022, 203}, {0x40023, 203}, {0x4002D, 3}, {0x4000F, 576}, {0x40010, 256},
+                      {0x40011, 576 * 256}, {0x40024, 10000}, {8517, 1}, {8007, 1}, {8015, 1}, {8524, 1}})
+                 receipt->AssignNumber(id, value);
+             const std::vector<BYTE> picture =
+                 printerkit::testing::bmp(16, 16, 1, 0, {0xFFFFFF, 0x000000}, std::vector<BYTE>(4 * 16, 0xF0));
+             const std::string path = at("road.bmp");
+             ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.begin(), picture.end())));
+             LONG e = 0;
+             ok(c.PrintBitmap(2, path, -11, -2, &e), e);
+         },
+         {std::string("\x1D\x76\x30", 3)}, false},
+    };
+    LONG textCharacters = -1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        while (store->GetCount() > 0) store->Pop();
+        fake->clearWrites();
+        row.print(*ctl);
+        for (const std::string& part : row.parts) EXPECT_NE(sent().find(part), std::string::npos) << part;
+        ASSERT_EQ(store->GetCount(), 1);
+        const posshared::CEJPtrStoreRecord copy = store->Pop();
+        const std::string kept = copy.bytes.ToCString();
+        size_t at = 0;
+        for (const std::string& part : row.parts) {
+            at = kept.find(part, at);
+            EXPECT_NE(at, std::string::npos) << part;
+        }
+        ASSERT_EQ(copy.values.size(), size_t(printerkit::CEJTransactionData::kStatistics));
+        if (!row.textCounts) continue;
+        if (textCharacters < 0) textCharacters = copy.values[12];
+        EXPECT_GT(textCharacters, 0);
+        EXPECT_EQ(copy.values[12], textCharacters) << "the transaction's counts are its texts'";
+    }
+    journal->SetJournalCapture(0);
     journalSide.ReleaseEJPtrShareInfoPtr("L1");
     journalSide.ReleaseEJPtrStoreQueuePtr("L1");
 }

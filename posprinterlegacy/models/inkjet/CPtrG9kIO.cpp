@@ -25,6 +25,8 @@ constexpr LONG kSideValid = 0x80007, kSlipOutput = 0x80008;
 constexpr LONG kItemTopSensor = 21, kItemOnline = 5, kItemPowerOff = 4;
 // Flags of a record that never feed the slip: setting bytes only.
 constexpr LONG kNoFeed = PtrControl::KeepLine | PtrControl::SettingOnly;
+// Reply expectations: a status byte, a text reply, a count of real-time answers.
+constexpr LONG kExpectStatus = 1, kExpectText = 2, kExpectAnswers = 3;
 
 }   // namespace
 
@@ -155,6 +157,10 @@ void CPtrG9kIO::OnReply(LONG kind, const printerkit::CoreBytes& replyCore, const
         }
         SetEvent(m_powerOff.get());
         return;
+    case KindInfo:
+        Keep(m_countedReplies, reply, m_waitKind == kExpectText);
+        if (m_waitKind == kExpectText) CountReply();
+        return;
     case KindEqual:
     case KindBrace:
     case KindAmpersand: return;
@@ -163,6 +169,36 @@ void CPtrG9kIO::OnReply(LONG kind, const printerkit::CoreBytes& replyCore, const
 }
 
 void CPtrG9kIO::OnReceiveData(const CStringEx& reply) { OnInkjetReceiveData(reply); }
+
+void CPtrG9kIO::OnOtherData(const CStringEx& reply)
+{
+    if (m_portNotify) return;
+    Keep(m_otherBytes, reply, m_waitKind != 0);
+    CStringEx bytes = reply;
+    if (m_waitKind == kExpectAnswers) {
+        CountReply();
+        if (bytes.size() < 2) return;
+        bytes.erase(bytes.begin());
+    }
+    const LONG form = Property(printerkit::pid::CompletionRequest);
+    const bool completes = !CompletionBySendSync() && (form == 1 || form == 2);
+    for (BYTE b : bytes) {
+        if ((b & 0x90) == 0) {
+            if (m_waitKind == kExpectStatus || m_waitKind == KindPower) {
+                CountReply();
+                continue;
+            }
+            if (completes) {
+                SetEvent(m_completion.get());
+                continue;
+            }
+        } else if ((b & 0x93) == 0x12 && m_waitKind == KindInfo) {
+            CountReply();
+            continue;
+        }
+        QueueDirectIO(CStringEx(&b, 1));
+    }
+}
 
 CPtrG9666IO::~CPtrG9666IO() = default;
 

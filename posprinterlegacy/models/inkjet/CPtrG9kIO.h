@@ -17,6 +17,11 @@
 //   (SetEventSpecial, ResetEventSpecial).
 // - A power message drops the queued port output when the printer came on line or went off, also
 //   while a recovery runs. Block replies by the inkjet table (printerkit's OnInkjetReceiveData).
+// - A text reply (kind 4) is kept as the first reply, counted while one is awaited, never queued
+//   as DirectIO events.
+// - Real-time status bytes by the family's bits: a byte with neither 0x80 nor 0x10 answers a
+//   status or process-id request (else completes an output under completion forms 1 and 2), a
+//   byte whose bits 0x93 give 0x12 answers a wait for it; every other byte is a DirectIO event.
 // - Output is not refused while the port's output is marked blocked.
 //
 // CPtrG9666IO also commits the typeface a station printed with: after a good output of a station
@@ -51,6 +56,7 @@ public:
     LONG OutputWithOptions(const CStringEx& data, const printerkit::PTR_DATA_INFO& info, LONG* ext) override;
     void OnReply(LONG kind, const printerkit::CoreBytes& replyCore, const CStringEx& reply) override;
     void OnReceiveData(const CStringEx& reply) override;
+    void OnOtherData(const CStringEx& reply) override;
     printerkit::CPtrBaseSetting* CreateSetting() override;
 
     // The tick of the last notification 2, 0 before any.

@@ -208,6 +208,82 @@ TEST_F(InkjetParts, RecordsByKind)
     }
 }
 
+// The family's real-time bytes and text replies, against the kit's: a byte with 0x80 but not 0x10
+// set answers no status request and is a DirectIO event; a text reply is never one.
+TEST_F(InkjetParts, RealtimeBytesAndTextsByTheFamilysBits)
+{
+    KindsState state(&holder, nullptr, nullptr);
+    printerkit::CPtrBaseState* stateHolder = &state;
+    Open<CPtrG9kIO>(&stateHolder);
+    struct Row {
+        const char* what;
+        std::string bytes;
+        LONG expectation;
+        bool counts;
+        size_t queued;   // DirectIO events
+    };
+    const Row rows[] = {
+        {"a status byte awaited", std::string("\x08", 1), 1, true, 0},
+        {"a byte with 0x80 awaited as a status", std::string("\x80", 1), 1, false, 1},
+        {"a byte with 0x80 unasked", std::string("\x80", 1), 0, false, 1},
+        {"0x12 awaited", std::string("\x12", 1), 4, true, 0},
+        {"0x12 unasked", std::string("\x12", 1), 0, false, 1},
+        {"0x90 awaited as a status", std::string("\x90", 1), 1, false, 1},
+        {"a text unasked", std::string("_AB\x00", 4), 0, false, 0},
+        {"a text awaited", std::string("_AB\x00", 4), 2, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        {
+            std::lock_guard lock(events.m);
+            events.directIO.clear();
+        }
+        io->PrepareReply(5, 1);   // the reply event reset
+        io->PrepareReply(row.expectation, 1);
+        io->DataEvent(reinterpret_cast<const BYTE*>(row.bytes.data()), static_cast<LONG>(row.bytes.size()));
+        EXPECT_EQ(io->WaitForReply(0) == 0, row.counts);
+        std::lock_guard lock(events.m);
+        EXPECT_EQ(events.directIO.size(), row.queued);
+        io->PrepareReply(0, 1);
+    }
+}
+
+// A state that runs a recovery and reports the printer on line or off.
+class RecoveringState final : public CPtrG9kState {
+public:
+    using CPtrG9kState::CPtrG9kState;
+    void SetState(LONG, const printerkit::CoreBytes&) override {}
+    LONG IsState(LONG item, LONG) override { return item == reported ? 1 : 0; }
+    LONG IsRecovering() override { return 1; }
+    LONG reported = 0;
+};
+
+// A power message drops the queued port output when the printer came on line or went off, also
+// while a recovery runs (the kit's rule keeps it then).
+TEST_F(InkjetParts, APowerMessageDropsTheQueuedOutputDuringARecovery)
+{
+    RecoveringState state(&holder, nullptr, nullptr);
+    printerkit::CPtrBaseState* stateHolder = &state;
+    Open<CPtrG9kIO>(&stateHolder);
+    const std::string power("\x3B\x31\x00", 3);
+    struct Row {
+        const char* what;
+        LONG item;   // the state item the message leaves set
+        bool drops;
+    };
+    const Row rows[] = {{"on line", 5, true}, {"off", 4, true}, {"neither", 0, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        state.reported = row.item;
+        iocore::fake::clearRemoveCalls();
+        io->DataEvent(reinterpret_cast<const BYTE*>(power.data()), static_cast<LONG>(power.size()));
+        const auto calls = iocore::fake::removeCalls();
+        const bool dropped = std::any_of(calls.begin(), calls.end(),
+                                         [](const iocore::fake::RemoveCall& c) { return c.kind == 3 && c.outputId == -1; });
+        EXPECT_EQ(dropped, row.drops);
+    }
+}
+
 // A slip whose print side the printer reported is fed to its print position before the next
 // slip output; setting bytes alone (0x20) and outputs of other stations never feed it.
 TEST_F(InkjetParts, ASlipWithItsSideReportedIsFedBeforeSlipOutput)
