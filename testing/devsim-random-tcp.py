@@ -10,7 +10,10 @@ line per probe (connection, answer in ms, devsim's resident size in MiB) and at 
 slowest answer and the highest size. Bounded: CONNECTIONS connections, each step bounded in time.
 
   devsim-random-tcp.py --port PORT [--pid PID] [--seed 95163868] [--first 0] [--connections 20000]
-                       [--probe 200] [--slow-ms 200]
+                       [--probe 200] [--slow-ms 200] [--peaks]
+
+--peaks (with --pid) prints each connection after which devsim's peak resident size (VmHWM) rose
+by more than 0.5 MiB, to replay the payloads that make the peak alone (--first N --connections 1).
 
 The exit status is 1 when an answer took longer than --slow-ms (or never came), else 0.
 """
@@ -94,13 +97,13 @@ def connect(port, bound_s):
             time.sleep(0.05)   # the printer restarting: it listens again once it is back
 
 
-def resident_mib(pid):
+def resident_mib(pid, field="VmRSS:"):
     if not pid:
         return 0.0
     try:
         with open(f"/proc/{pid}/status") as f:
             for line in f:
-                if line.startswith("VmRSS:"):
+                if line.startswith(field):
                     return int(line.split()[1]) / 1024
     except OSError:
         pass
@@ -134,8 +137,10 @@ def main():
     a.add_argument("--probe", type=int, default=200)
     a.add_argument("--slow-ms", type=float, default=200)
     a.add_argument("--unread", action="store_true", help="end each connection without reading its replies")
+    a.add_argument("--peaks", action="store_true", help="print the connections that raise devsim's peak size")
     o = a.parse_args()
     slowest, highest, failed = 0.0, 0.0, False
+    peak = resident_mib(o.pid, "VmHWM:")
     for n in range(o.first, o.first + o.connections):
         s = connect(o.port, 30)
         if not s:
@@ -152,6 +157,11 @@ def main():
         except OSError:
             pass   # the printer ended the connection (a restart) or took too long: the next goes on
         s.close()
+        if o.peaks:
+            now = resident_mib(o.pid, "VmHWM:")
+            if now > peak + 0.5:
+                print(f"connection {n}: peak {peak:.1f} -> {now:.1f} MiB", flush=True)
+            peak = now
         if (n - o.first + 1) % o.probe == 0:
             ms = probe(o.port, 30)
             mib = resident_mib(o.pid)

@@ -87,6 +87,8 @@ void PageMode::draw(const Bitmap& bits, int above, int lineSpacing)
             int px = 0, py = 0;
             if (!toPaper(m_x + gx, top + gy, px, py)) continue;
             if (py >= m_page.height) {
+                // Room for the whole page at once, as a receipt page has (never copied as it grows).
+                if (m_page.dots.capacity() == 0) m_page.dots.reserve(static_cast<size_t>(m_width) * m_maxRows);
                 m_page.height = py + 1;
                 m_page.dots.resize(static_cast<size_t>(m_page.width) * m_page.height, 0);
             }

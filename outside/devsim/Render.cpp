@@ -364,11 +364,11 @@ void PageComposer::ensureRows(int rows)
     rows = std::min(rows, m_maxRows);
     if (rows > m_page.height) {
         m_page.height = rows;
-        // Grown by doubling as a vector does, but never past the longest page.
+        // Room for the longest page at once: the system maps it and only the rows drawn become
+        // resident, and the page is never copied while it grows (a copy held the old buffer and
+        // the new one together, 17 MB for a long page).
         const size_t need = static_cast<size_t>(m_page.width) * rows;
-        if (need > m_page.dots.capacity())
-            m_page.dots.reserve(std::min(std::max(need, 2 * m_page.dots.capacity()),
-                                         static_cast<size_t>(m_page.width) * m_maxRows));
+        if (need > m_page.dots.capacity()) m_page.dots.reserve(static_cast<size_t>(m_page.width) * m_maxRows);
         m_page.dots.resize(need, 0);
     }
 }

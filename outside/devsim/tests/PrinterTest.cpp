@@ -457,6 +457,26 @@ TEST(DevsimPrinter, APageCutShortSaysSoInTheLogAndOnItsLastRows)
     EXPECT_FALSE(said("-- page 2 cut short at 16384 rows: what did not fit was not printed"));
 }
 
+// A page drawn line by line up to its limit stays in the one buffer it had from its first row:
+// growing never copies it (a copy holds the old and the new buffer at once, 17 MB for such a page).
+TEST(DevsimPrinter, APageGrowsToItsLimitInOneBuffer)
+{
+    std::vector<const std::uint8_t*> buffers;
+    devsim::Options o = options();
+    o.bandObserver = [&](const devsim::PrintedBand& b) {
+        if (buffers.empty() || buffers.back() != b.page->dots.data()) buffers.push_back(b.page->dots.data());
+    };
+    auto p = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(p);
+    Bytes in;
+    for (int i = 0; i < 600; ++i) in = in + bytes("LINE\n");   // 600 x 30 rows: past the limit
+    in = in + Bytes{0x1D, 'V', 0x00};
+    p->receive(in.data(), in.size());
+    ASSERT_EQ(p->pages().size(), 1u);
+    EXPECT_EQ(p->pages()[0].picture.height, 16384);
+    EXPECT_EQ(buffers.size(), 1u) << "the page was copied as it grew";
+}
+
 // A folder that holds pages of an earlier run: this run's pages are numbered on after the highest
 // of them, and its log lines follow the old ones.
 TEST(DevsimPrinter, PagesAreNumberedOnAfterThoseInTheFolder)
