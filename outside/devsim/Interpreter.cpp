@@ -362,6 +362,10 @@ void raster(Impl& s, const std::uint8_t* c, size_t len)
 
 void autoStatus(Impl& s, const std::uint8_t* c, size_t)
 {
+    if (s.asbRefused) {
+        s.addLog("-- automatic status refused");
+        return;
+    }
     s.asbMask = c[2] & 0x0F;
     if (s.asbMask) {
         // Enabling sends the present status at once; later changes follow.

@@ -1007,6 +1007,11 @@ void Printer::factoryReset()
     });
 }
 
+void Printer::setAutoStatusRefused(bool on)
+{
+    runLocked(*m_impl, [&](auto&) { m_impl->asbRefused = on; });
+}
+
 unsigned Printer::restarts() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);

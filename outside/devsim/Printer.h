@@ -405,6 +405,9 @@ public:
     // (its port still connects), as a printer whose interface in use was switched off by the
     // settings that restarted it; false makes it hear again at once.
     void setDeafAfterRestart(bool on);
+    // While refused, GS a is taken and logged but switches no automatic status on, as a printer
+    // whose status sending failed (the real-time queries are still answered).
+    void setAutoStatusRefused(bool on);
     unsigned restarts() const;
 
     // Output: finished pages, the page being printed, and the command log.

@@ -100,6 +100,7 @@ struct Printer::Impl {
     // Interpreter state; initialise and restart reset it.
     bool selected = true;       // ESC =
     std::uint8_t asbMask = 0;   // GS a
+    bool asbRefused = false;    // GS a taken without switching the automatic status on
     std::array<std::uint8_t, 4> lastAsb{};
     bool settingMode = false;   // GS ( E fn 1 .. fn 2
     // The extended status (FS ( e, impact models): on, and its two bytes sent last.

@@ -399,6 +399,16 @@ bool takeInkLine(devsim::Printer& printer, std::istringstream& words, const std:
     return true;
 }
 
+// "asb refuse|take": GS a refused (no automatic status switched on) or taken again.
+bool takeAsbLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
+{
+    std::string action, rest;
+    if (!(words >> action) || (words >> rest) || (action != "refuse" && action != "take")) return false;
+    printer.setAutoStatusRefused(action == "refuse");
+    std::printf("devsim asb %s\n", action.c_str());
+    return true;
+}
+
 // "counter N VALUE": maintenance counter N (1 to 127) gets the total VALUE.
 bool takeCounterLine(devsim::Printer& printer, std::istringstream& words, const std::string&)
 {
@@ -446,6 +456,7 @@ const PersonCommand kPersonCommands[] = {
     {"slip", "slip insert [VALUE]|remove|take", nullptr, takeSlipLine},
     {"micr", "micr insert LINE|take", nullptr, takeMicrLine},
     {"ink", "ink receipt|slip STATE", "ink receipt|slip near-end|empty|removed|cleaning|ok", takeInkLine},
+    {"asb", "asb refuse|take", nullptr, takeAsbLine},
     {"counter", "counter N VALUE", "counter 1..127 VALUE", takeCounterLine},
     {"cover", "cover open|close", nullptr, takeCoverLine},
     {"paper", "paper end|near|near-end|present|ok", nullptr, takePaperLine},

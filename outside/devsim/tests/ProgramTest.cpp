@@ -700,6 +700,20 @@ TEST(DevsimProgram, InkFromTheInput)
     close(fd);
 }
 
+// A refused GS a switches no automatic status on: the real-time query after it is the first answer.
+TEST(DevsimProgram, AutomaticStatusRefusedFromTheInput)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "asb refuse\nasb never\n", "--model QV-G9333"));
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim, {"devsim asb refuse\n", "unknown input \"asb never\""}, said)) << said;
+    const int fd = connectToListening(said);
+    ASSERT_GE(fd, 0) << said;
+    EXPECT_EQ(exchange(fd, {0x1D, 'a', 0xFF, 0x10, 0x04, 0x01}, 1), (Bytes{0x12}));
+    close(fd);
+}
+
 namespace {
 
 // With --udp the agent answers the model's IPv4 settings: the tree and the agent are one state.
