@@ -129,4 +129,26 @@ TEST_F(MicrLegacyProcess, ExtendedCodesAreNamedAsTheMicrs)
     EXPECT_EQ(run.text().find("OPOS_EPTR"), std::string::npos) << run.text();
 }
 
+// A claim whose set-up gets no automatic status (devsim's `asb refuse`) asks the real-time status
+// before it answers; on the QV-G9333, whose device name the key gives, that asks both ink
+// cartridges, and the claim still names the set-up's failure since every answer is good.
+TEST_F(MicrLegacyProcess, AFailedClaimOfTheQvG9333AsksBothCartridges)
+{
+    ASSERT_TRUE(StartDevsim("QV-G9333", "devsim-ink")) << Said();
+    ASSERT_TRUE(Say("asb refuse", "devsim asb refuse")) << Said();
+    Import("QV-G9333_MICR", "SoTALVO.MICR.1", "MicrServiceL.dll", "NET", {{"CapASB", 1}},
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\QV-G9333_MICR]\r\n"
+           "\"DeviceName\"=\"QV-G9333\"\r\n");
+    const plat::testing::OposctlRun run =
+        plat::testing::runOposctl(kBin, {"MICR", "QV-G9333_MICR", "claim", "1000", "close"}, 60000);
+    const std::string log = CommandLog();
+    EXPECT_TRUE(holds(run.lines, "claim rc=106 (OPOS_E_ILLEGAL) ext=10019 ")) << run.text() << log;
+    EXPECT_NE(log.find("-- automatic status refused"), std::string::npos) << log;
+    const size_t first = log.find("DLE EOT 07 01\n"), second = log.find("DLE EOT 07 02\n");
+    ASSERT_NE(first, std::string::npos) << log;
+    ASSERT_NE(second, std::string::npos) << "the second cartridge\n" << log;
+    EXPECT_LT(first, second) << log;
+    EXPECT_NE(log.find("DLE EOT 01\n", second), std::string::npos) << "the offline query last\n" << log;
+}
+
 }   // namespace
