@@ -193,7 +193,7 @@ wait_for 30 "devsim's picture of the display" test -s "$try/display/display.png"
 # ---- the graphic display: the QR code read back from devsim's picture of it
 type_block graphic-display
 every_step_ok "$work/graphic-display.out"
-grep -qx 'Text: *"ABC-123"' "$work/graphic-display.out" || fail "ZXingReader did not read the display's QR code back"
+grep -qx 'Text: *"THANK-YOU"' "$work/graphic-display.out" || fail "ZXingReader did not read the display's QR code back"
 
 # ---- both MICR services: a cheque's fields from its magnetic line
 type_block micr-legacy

@@ -9,6 +9,7 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PrivateFiles.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ using printerkit::CStringEx;
 
 namespace {
 
-constexpr LONG kBitmapMethods = 0x4000E, kNvGraphics = 0x10, kGraphicsCommands = 0x20;
+constexpr LONG kNvGraphics = 0x10, kGraphicsCommands = 0x20;   // bits of the station's bitmap methods
 constexpr LONG kNvImagesWritten = 0x20005;
 constexpr PTR_DATA_INFO kNvDefinitionRecord{-2, -2, 1, 14, -1, 0, 801, 0};
 constexpr LONG kLastNvKey = 8836, kAllNvKeys = -1;
@@ -50,7 +51,7 @@ LONG CPtrCommonCtl::RemoveNVImage(LONG stationIndex, LONG key, LONG* ext)
     *ext = 0;
     if (stationIndex == -1) stationIndex = 0;
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
-    if (!(Property(kBitmapMethods, stationIndex) & kNvGraphics)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
+    if (!(Property(printerkit::stid::Bitmap, stationIndex) & kNvGraphics)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     if (const LONG rc = DeleteNVImage(stationIndex, key, ext); rc != 0) return rc;
     if (m_nvInfo) m_nvInfo->RemoveImages(key);
     if (m_registeredBitmaps) m_registeredBitmaps->RemoveNVBitmaps(key);
@@ -61,7 +62,7 @@ LONG CPtrCommonCtl::SendNVImages(LONG* ext)
 {
     *ext = 0;
     const LONG bits = kNvGraphics | kGraphicsCommands;
-    if ((Property(kBitmapMethods, 0) & bits) == bits)
+    if ((Property(printerkit::stid::Bitmap, 0) & bits) == bits)
         if (const LONG rc = DeleteNVImageDirect(0, kAllNvKeys, ext); rc != OPOS_SUCCESS) return rc;
     if (!m_nvInfo) return OPOS_SUCCESS;
     if (!m_io) return OPOS_E_ILLEGAL;

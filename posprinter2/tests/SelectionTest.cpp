@@ -88,7 +88,7 @@ TEST(Selection, CreatorsMakeTheirLeafTheirDefaultOrNothing)
         std::vector<std::string> made;
     } rows[] = {
         /* 0 */ {&kLeavesOnly, "qv-c46vib", {"leaf qv-c46vib"}},
-        /* 1 */ {&kLeavesOnly, "QV-C46VIBX", {}},
+        /* 1 */ {&kLeavesOnly, "QV-C46VI", {}},
         /* 2 */ {&kWithDefault, "QV-C46VIB", {"leaf QV-C46VIB"}},
         /* 3 */ {&kWithDefault, "QV-C46VIU", {"default QV-C46VIU"}},
         /* 4 */ {&kNothing, "QV-C46VI", {}},

@@ -18,6 +18,7 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <new>
@@ -221,7 +222,7 @@ constexpr DWORD kRecoveryPassMs = 100, kRecoveryStartMs = 100;
 constexpr LONG kPortResumeOutput = 4;
 // The slip's items "a form only at the top sensor" (released: ejected) and "slip at the top
 // sensor", and its maker value the recovery clears without one.
-constexpr LONG kItemSlipTopOnly = 14, kItemSlipAtTop = 21, kSlipSelected = 0x80007;
+constexpr LONG kItemSlipTopOnly = 14, kItemSlipAtTop = 21;
 
 bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 HANDLE manualEvent(const char16_t* name = nullptr)
@@ -616,7 +617,7 @@ void CPtrCommonCtl::RecoveryWorker()
         }
     }
     if (m_ptrProperty && IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
-        m_ptrProperty->SetPropertyNumber(kSlipSelected, 0, printerkit::kIndexSlip, 1);
+        m_ptrProperty->SetPropertyNumber(printerkit::stid::SlipSideToFeed, 0, printerkit::kIndexSlip, 1);
     if (m_state) m_state->DisableRecovering();
     ResetEvent(m_recoveryRunning.get());
     ResetEvent(m_recovering.get());
@@ -663,7 +664,7 @@ void CPtrCommonCtl::EndJournalSetup()
 }
 void CPtrCommonCtl::BeginJournalClaim()
 {
-    if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(kSlipSelected, 0, printerkit::kIndexSlip, 1);
+    if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(printerkit::stid::SlipSideToFeed, 0, printerkit::kIndexSlip, 1);
     if (m_shareInfo) m_shareInfo->SetPrinterClaimed(1);
 }
 void CPtrCommonCtl::EndJournalClaim()

@@ -109,6 +109,7 @@ constexpr LONG FontIndex = 0x80000;
 constexpr LONG StationSide = 0x80001;
 constexpr LONG HalfLineHeight = 0x80002;
 constexpr LONG PaperMode = 0x80003;
+constexpr LONG SlipSideToFeed = 0x80007;   // a slip side change waits for its feed
 constexpr LONG PrintAreaX = 0x8000A;
 constexpr LONG PrintAreaY = 0x8000B;
 constexpr LONG PrintAreaWidth = 0x8000C;

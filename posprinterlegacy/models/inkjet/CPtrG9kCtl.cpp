@@ -39,7 +39,6 @@ constexpr LONG kSideValid = 0x80007;
 constexpr LONG kItemTopSensor = 21;
 constexpr LONG kDeviceIdType = 0x10000;
 constexpr DWORD kRecoveryPassMs = 100;
-constexpr LONG kOcrbCapability = 0x1000E;
 constexpr LONG kEndorsementSelectable = 0x40034, kFontSizeSelectable = 0x40031;
 constexpr LONG kOptionEndorsement = 27, kOptionRecFontSizeType = 29, kOptionSlpFontSizeType = 30, kOptionOcrb = 32;
 constexpr LONG kTypefaceOcrb = 0x08;
@@ -376,7 +375,7 @@ LONG CPtrG9666Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
 void CPtrG9666Ctl::ApplyInstallationOptions()
 {
     ApplyFontSizeOptions();
-    if (Number(kOcrbCapability) == 1)
+    if (Number(kG9kOcrbModel) == 1)
         CPtrG9kSteps(SetupParts()).ApplyTypeface(Option(kOptionOcrb) != 0 ? kTypefaceOcrb : 0);
 }
 

@@ -21,7 +21,6 @@ enum : LONG {
     kRemovalUnderWay = 0x80009,
     kModelId = 0x10001,
     kCapAsb = 0x10002,
-    kOcrbModel = 0x1000E,
 };
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
@@ -75,7 +74,7 @@ void CPtrG9kProperty::SetOcrbModelValues()
 {
     SetPropertyString(pid::FontTypefaceList, u"OCR-B", kDevice, 1);
     SetPropertyNumber(kModelId, 71, kDevice, 1);
-    SetPropertyNumber(kOcrbModel, 1, kDevice, 1);
+    SetPropertyNumber(kG9kOcrbModel, 1, kDevice, 1);
 }
 
 LONG CPtrG9kProperty::InitProperties(const std::u16string& deviceName)
