@@ -83,9 +83,10 @@ ln -s "$bin" "$work/tree/build/bin"
 ln -s "$top/docs" "$work/tree/docs"
 
 # ---- the shell: interactive, with job control, on a terminal of its own; its input a FIFO that
-# this script types into.
+# this script types into. script(1) hands its command to $SHELL -c, and a shell other than bash (or
+# none set: /bin/sh) keeps itself in between unless told to exec: bash must lead the session.
 mkfifo "$work/tty.in" || fail "no FIFO"
-(cd "$work/tree" && exec env HISTFILE= TERM=dumb script -qfec "bash --norc --noprofile --noediting -i" /dev/null \
+(cd "$work/tree" && exec env HISTFILE= TERM=dumb script -qfec "exec bash --norc --noprofile --noediting -i" /dev/null \
     <"$work/tty.in" >"$work/typescript" 2>&1) &
 runner=$!
 exec 3>"$work/tty.in"
