@@ -136,7 +136,7 @@ protected:
     void SetUp() override
     {
         OutputFixture::SetUp();
-        m_file = m_root + "/new.fw";
+        m_file = root.path() + "/new.fw";
         ASSERT_TRUE(plat::writeFileAtomic(m_file, "firmware"));
     }
     void TearDown() override
@@ -147,7 +147,7 @@ protected:
     // A copy of a fake library in a folder of the test's own, so that the build's modes do not matter.
     std::string Library(const std::string& from, const std::string& name)
     {
-        const std::string folder = m_root + "/" + name;
+        const std::string folder = root.path() + "/" + name;
         fs::create_directories(folder);
         fs::copy_file(from + "/FirmwareLib2.so", folder + "/FirmwareLib2.so");
         ::chmod((folder + "/FirmwareLib2.so").c_str(), 0755);
@@ -281,7 +281,7 @@ TEST_F(FirmwareTest, TheChecksOfBothOperations)
 {
     FirmwareControl& c = Make(Library(kFake, "fake"));
     ASSERT_NE(script, nullptr);
-    fs::create_directories(m_root + "/folder.fw");
+    fs::create_directories(root.path() + "/folder.fw");
     struct Row {
         int n;
         std::function<void()> arrange, undo;
@@ -289,12 +289,12 @@ TEST_F(FirmwareTest, TheChecksOfBothOperations)
         LONG rc, ext;
         const char* source;
     };
-    const std::string missing = m_root + "/missing.fw";
+    const std::string missing = root.path() + "/missing.fw";
     const Row rows[] = {
         {0, [&] { c.SetBusy(); }, [&] {}, m_file, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY,
          "a firmware operation runs (the event stays set)"},
         {1, [] {}, [] {}, missing, OPOS_E_NOEXIST, 0, "no such file: 109"},
-        {2, [] {}, [] {}, m_root + "/folder.fw", OPOS_E_NOEXIST, 0, "a folder is no file: 109"},
+        {2, [] {}, [] {}, root.path() + "/folder.fw", OPOS_E_NOEXIST, 0, "a folder is no file: 109"},
         {3, [&] { c.StatePart()->DisableInitialized(); }, [&] { c.StatePart()->EnableInitialized(); }, m_file,
          OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, "the printer not initialised: 106/10019"},
         {4, [] { iocore::fake::setStateItem(7, 0, 1); }, [] { iocore::fake::setStateItem(7, 0, -2); }, m_file,

@@ -1,53 +1,38 @@
-// Shared by the tests of this service's port part and the parts that ask through it: a machine
-// root of their own, the logical device "Printer1" on device core B's double, a manual clock in
-// whose runs the test thread (and every thread it starts) takes part, a property store with a
-// receipt, this service's command builder, options, the core's printer state, an event queue
-// that records, the device's process-id manager and the port part.
+// Shared by the tests of this service's port part and the parts that ask through it, on the kit's
+// output test helpers (printerkit/parts/tests/OutputTestKit.h): a machine root of their own, the
+// logical device "Printer1" on device core B's double, a manual clock in whose runs the test
+// thread (and every thread it starts) takes part, a property store with a receipt, this service's
+// command builder, options, the core's printer state, an event queue that records, the device's
+// process-id manager and the port part.
 #pragma once
 
 #include "outside/IoCoreB/include/IoCoreBDouble.h"
-#include "platform/base/Clock.h"
-#include "platform/base/Path.h"
-#include "platform/registry/Registry.h"
 #include "posprinter2/devcore/CoreB.h"
 #include "posprinter2/output/CPtrCommonRcmd.h"
 #include "posprinter2/output/CPtrIO.h"
-#include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/OutputTestKit.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace posprinter2::testing {
 
 using printerkit::CoreBytes;
 
-inline CStringEx bytes(std::initializer_list<int> list)
-{
-    CStringEx s;
-    for (int b : list) s.push_back(static_cast<BYTE>(b));
-    return s;
-}
-
-inline CStringEx text(const char* t) { return CStringEx(t, static_cast<int>(std::char_traits<char>::length(t))); }
-
-inline CStringEx cat(std::initializer_list<CStringEx> parts)
-{
-    CStringEx out;
-    for (const auto& p : parts) out.Append(p);
-    return out;
-}
+using printerkit::testing::bytes;
+using printerkit::testing::cat;
+using printerkit::testing::eventually;
+using printerkit::testing::NamedProperty;
+using printerkit::testing::PrinterOneRoot;
+using printerkit::testing::text;
+using printerkit::testing::Ticker;
+using printerkit::testing::Worker;
 
 inline CoreBytes core(const CStringEx& s) { return CoreBytes(s.begin(), s.end()); }
-
-class NamedProperty : public printerkit::testing::PropertyDouble {
-public:
-    std::u16string GetDeviceName() override { return u"PRINTER1"; }
-};
 
 // The core's event queue passing what the core's printer state fires to the recording queue.
 class CoreEventsRelay final : public ::COposEvent {
@@ -86,23 +71,10 @@ protected:
     void SetUp() override
     {
         devcore::BindCoreB();
-        char tmpl[] = "/tmp/posprinter2-io-XXXXXX";
-        m_root = ::mkdtemp(tmpl);
-        ::setenv("POSSUITE_ROOT", m_root.c_str(), 1);
-        plat::resetMachineRoot();
-        plat::resetRegistry();
         iocore::fake::FakePrinter::resetAll();
         iocore::fake::clearStateItems();
-        HKEY key = nullptr;
-        const std::u16string path = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1";
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                  nullptr),
-                  ERROR_SUCCESS);
-        const std::u16string port = u"TCP:127.0.0.1:9";
-        RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
-                       static_cast<DWORD>((port.size() + 1) * 2));
-        RegCloseKey(key);
-        fake = iocore::fake::FakePrinter::get(port);
+        ASSERT_TRUE(PrinterOneRoot::WriteDeviceKey());
+        fake = iocore::fake::FakePrinter::get(PrinterOneRoot::kPort);
         // A receipt at 180 dots per inch with every setting command.
         for (auto [id, station, value] : std::initializer_list<std::tuple<LONG, LONG, LONG>>{
                  {0x4002D, 0, 0x7}, {8529, 0, 1}, {8515, 0, 1}, {0x40025, 0, 1}, {0x40000, 0, 180},
@@ -123,7 +95,6 @@ protected:
     {
         state.reset();
         iocore::fake::FakePrinter::resetAll();
-        plat::removeTree(m_root);
     }
 
     // A port part on Printer1, opened, claimed and enabled.
@@ -139,39 +110,18 @@ protected:
         return io;
     }
 
-    // Runs fn on a run of the test clock, which moves in steps of stepMs only while every thread
-    // of the test waits on it. Returns fn's result and the clock time it took. during runs once,
-    // when fn's output reached the printer and every thread waits.
+    // fn run on the test clock until it returns (the kit's DriveOnClock): its result and the
+    // clock time.
     std::pair<LONG, std::uint64_t> Drive(std::function<LONG()> fn, std::uint64_t stepMs = 20,
                                          std::function<void()> during = {})
     {
-        const std::uint64_t start = clock.nowMs();
-        std::uint64_t end = start;
-        LONG r = 0;
-        plat::ManualClock::RunOptions run;
-        run.stepMs = stepMs;
-        bool once = false;
-        const size_t writesBefore = fake->writes().size();
-        if (during)
-            run.onIdle = [&] {
-                if (once || fake->writes().size() <= writesBefore) return false;
-                once = true;
-                during();
-                return true;
-            };
-        clock.run(
-            [&] {
-                r = fn();
-                end = clock.nowMs();
-            },
-            run);
-        return {r, end - start};
+        return printerkit::testing::DriveOnClock(clock, *fake, std::move(fn), stepMs, std::move(during));
     }
 
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
     plat::ClockPart part = clock.takePart();
-    std::string m_root;
+    PrinterOneRoot root{"posprinter2-io"};
     std::shared_ptr<iocore::fake::FakePrinter> fake;
     NamedProperty property;
     printerkit::CPtrBaseProperty* propertyPtr = nullptr;

@@ -15,52 +15,6 @@ namespace {
 
 using namespace plat::opos;
 
-// Moves the manual clock while the worker runs.
-class Ticker {
-public:
-    Ticker(plat::ManualClock& clock, std::uint64_t stepMs)
-        : m_thread([this, &clock, stepMs] {
-              while (!m_stop) {
-                  clock.advance(stepMs);
-                  std::this_thread::sleep_for(std::chrono::microseconds(500));
-              }
-          })
-    {}
-    ~Ticker()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-template <typename P> bool eventually(P pred, int realMs = 5000)
-{
-    for (int i = 0; i < realMs; ++i) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return pred();
-}
-
-template <typename Base> class Worker : public Base {
-public:
-    using Base::Base;
-    // The worker ends before this object's members go.
-    ~Worker() override { this->Stop(); }
-    DWORD Run() override
-    {
-        const DWORD r = Base::Run();
-        ended = true;
-        return r;
-    }
-    void SetLastId(LONG id) { this->m_lastId = id; }
-    std::atomic<bool> ended{false};
-};
-
 class AsyncOutputTest : public OutputFixture {
 protected:
     void SetUp() override

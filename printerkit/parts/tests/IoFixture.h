@@ -8,47 +8,19 @@
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
-#include "platform/base/Clock.h"
-#include "platform/base/Path.h"
-#include "platform/registry/Registry.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
-#include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/tests/OutputTestKit.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <vector>
 
 namespace printerkit::testing {
-
-inline CStringEx bytes(std::initializer_list<int> list)
-{
-    CStringEx s;
-    for (int b : list) s.push_back(static_cast<BYTE>(b));
-    return s;
-}
-
-inline CStringEx text(const char* t)
-{
-    return CStringEx(t, static_cast<int>(std::char_traits<char>::length(t)));
-}
-
-inline CStringEx cat(std::initializer_list<CStringEx> parts)
-{
-    CStringEx out;
-    for (const auto& p : parts) out.Append(p);
-    return out;
-}
-
-class NamedProperty : public PropertyDouble {
-public:
-    std::u16string GetDeviceName() override { return u"PRINTER1"; }
-};
 
 // Each builder call answers bytes that name the call: E1 station force (settings for the present
 // values), E2 station (the full set), E3 station character-set (settings for a job's record).
@@ -126,22 +98,9 @@ protected:
     void SetUp() override
     {
         BindCoreDouble();
-        char tmpl[] = "/tmp/printerkit-io-XXXXXX";
-        m_root = ::mkdtemp(tmpl);
-        ::setenv("POSSUITE_ROOT", m_root.c_str(), 1);
-        plat::resetMachineRoot();
-        plat::resetRegistry();
         iocore::fake::FakePrinter::resetAll();
         iocore::fake::clearStateItems();
-        HKEY key = nullptr;
-        const std::u16string path = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1";
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &key, nullptr),
-                  ERROR_SUCCESS);
-        const std::u16string port = u"TCP:127.0.0.1:9";
-        RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
-                       static_cast<DWORD>((port.size() + 1) * 2));
-        RegCloseKey(key);
+        ASSERT_TRUE(PrinterOneRoot::WriteDeviceKey());
         fake = iocore::fake::FakePrinter::get(u"Printer1");
         propertyPtr = &property;
         rcmd = std::make_unique<CPtrCommonRcmd>(&propertyPtr);
@@ -159,7 +118,6 @@ protected:
     {
         state.reset();
         iocore::fake::FakePrinter::resetAll();
-        plat::removeTree(m_root);
     }
 
     // A port part on Printer1, opened, claimed and enabled.
@@ -172,41 +130,17 @@ protected:
         return io;
     }
 
-    // Runs fn on a thread of a run of the test clock, which moves in steps of stepMs only while
-    // every thread of the test waits on it: fn's, the port part's and the device core double's
-    // (they take part through the test thread). Returns fn's result and the clock time it took
-    // (each sleep costs at least one step). during runs once, when fn's output reached the
-    // printer and every thread waits.
+    // fn run on the test clock until it returns (DriveOnClock): its result and the clock time.
     std::pair<LONG, std::uint64_t> Drive(std::function<LONG()> fn, std::uint64_t stepMs = 20,
                                          std::function<void()> during = {})
     {
-        const std::uint64_t start = clock.nowMs();
-        std::uint64_t end = start;
-        LONG r = 0;
-        plat::ManualClock::RunOptions options;
-        options.stepMs = stepMs;
-        bool once = false;
-        const size_t writesBefore = fake->writes().size();
-        if (during)
-            options.onIdle = [&] {
-                if (once || fake->writes().size() <= writesBefore) return false;
-                once = true;
-                during();
-                return true;
-            };
-        clock.run(
-            [&] {
-                r = fn();
-                end = clock.nowMs();
-            },
-            options);
-        return {r, end - start};
+        return DriveOnClock(clock, *fake, std::move(fn), stepMs, std::move(during));
     }
 
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
     plat::ClockPart part = clock.takePart();
-    std::string m_root;
+    PrinterOneRoot root{"printerkit-io"};
     std::shared_ptr<iocore::fake::FakePrinter> fake;
     NamedProperty property;
     CPtrBaseProperty* propertyPtr = nullptr;
