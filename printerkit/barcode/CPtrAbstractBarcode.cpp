@@ -14,6 +14,8 @@
 
 namespace printerkit {
 
+using namespace plat::opos;
+
 namespace {
 
 constexpr LONG kOptionLargerModule = 1058;
@@ -117,27 +119,27 @@ int CPtrAbstractBarcode::MakeBarcodeImage(MakeBarcodeParam param, BarcodeImageRe
     const int32_t s = param.word[0];
     if (param.component) return MakeLinear(param, result);
     switch (s) {
-    case 120: return MakeGs1128(param, result);
-    case 131:
-    case 132:
-    case 506:
-    case 507: return MakeDataBar(param, result);
-    case 133:
-    case 134:
-    case 508:
-    case 509:
-    case 510: return MakeStackedDataBar(param, result);
-    case 201: return MakePdf417(param, result);
-    case 202:
-    case 501:
-    case 502:
-    case 503: return MakeMaxiCode(param, result);
-    case 203: return MakeDataMatrix(param, result);
-    case 204:
-    case 205:
-    case 504:
-    case 505: return MakeQrCode(param, result);
-    case 206: return MakeAztec(param, result);
+    case PTR_BCS_EAN128: return MakeGs1128(param, result);
+    case PTR_BCS_GS1DATABAR:
+    case PTR_BCS_GS1DATABAR_E:
+    case PTR_BCS_GS1DATABAR_T:
+    case PTR_BCS_GS1DATABAR_L: return MakeDataBar(param, result);
+    case PTR_BCS_GS1DATABAR_S:
+    case PTR_BCS_GS1DATABAR_E_S:
+    case PTR_BCS_GS1DATABAR_ST:
+    case PTR_BCS_GS1DATABAR_SO:
+    case PTR_BCS_GS1DATABAR_E_ST: return MakeStackedDataBar(param, result);
+    case PTR_BCS_PDF417: return MakePdf417(param, result);
+    case PTR_BCS_MAXICODE:
+    case PTR_BCS_OTHER:
+    case PTR_BCS_MAXICODE_MODE45:
+    case PTR_BCS_MAXICODE_MODE6: return MakeMaxiCode(param, result);
+    case PTR_BCS_DATAMATRIX: return MakeDataMatrix(param, result);
+    case PTR_BCS_QRCODE:
+    case PTR_BCS_UQRCODE:
+    case PTR_BCS_QRCODE_MODEL1:
+    case PTR_BCS_QRCODE_MODEL2: return MakeQrCode(param, result);
+    case PTR_BCS_AZTEC: return MakeAztec(param, result);
     default: return 1;
     }
 }
@@ -160,9 +162,9 @@ int CPtrAbstractBarcode::MakeDataBar(const MakeBarcodeParam& p, BarcodeImageResu
 {
     int32_t code = kBilDataBar, rows = 33;
     switch (p.word[0]) {
-    case 132: code = kBilDataBarExpanded, rows = 34; break;
-    case 506: code = kBilDataBarTruncated, rows = 13; break;
-    case 507: code = kBilDataBarLimited, rows = 10; break;
+    case PTR_BCS_GS1DATABAR_E: code = kBilDataBarExpanded, rows = 34; break;
+    case PTR_BCS_GS1DATABAR_T: code = kBilDataBarTruncated, rows = 13; break;
+    case PTR_BCS_GS1DATABAR_L: code = kBilDataBarLimited, rows = 10; break;
     default: break;
     }
     MakeBarcodeOptions o{};
@@ -218,18 +220,18 @@ int CPtrAbstractBarcode::MakeLinear(const MakeBarcodeParam& p, BarcodeImageResul
     int32_t code = -1;
     // A composite code carries the linear symbology in its low 16 bits.
     switch (p.word[0] & 0xFFFF) {
-    case 101: code = kBilUpcA; break;
-    case 102: code = kBilUpcE; break;
-    case 104: code = kBilEan13; break;
-    case 103: code = kBilEan8; break;
-    case 120: code = kBilGs1128; break;
-    case 131: code = kBilDataBar; break;
-    case 506: code = kBilDataBarTruncated; break;
-    case 132: code = kBilDataBarExpanded; break;
-    case 507: code = kBilDataBarLimited; break;
-    case 508: code = kBilDataBarStacked; break;
-    case 509: code = kBilDataBarStackedOmni; break;
-    case 510: code = kBilDataBarExpandedStacked; break;
+    case PTR_BCS_UPCA: code = kBilUpcA; break;
+    case PTR_BCS_UPCE: code = kBilUpcE; break;
+    case PTR_BCS_EAN13: code = kBilEan13; break;
+    case PTR_BCS_EAN8: code = kBilEan8; break;
+    case PTR_BCS_EAN128: code = kBilGs1128; break;
+    case PTR_BCS_GS1DATABAR: code = kBilDataBar; break;
+    case PTR_BCS_GS1DATABAR_T: code = kBilDataBarTruncated; break;
+    case PTR_BCS_GS1DATABAR_E: code = kBilDataBarExpanded; break;
+    case PTR_BCS_GS1DATABAR_L: code = kBilDataBarLimited; break;
+    case PTR_BCS_GS1DATABAR_ST: code = kBilDataBarStacked; break;
+    case PTR_BCS_GS1DATABAR_SO: code = kBilDataBarStackedOmni; break;
+    case PTR_BCS_GS1DATABAR_E_ST: code = kBilDataBarExpandedStacked; break;
     default: return 0;
     }
     MakeBarcodeOptions o{};

@@ -71,22 +71,22 @@ std::vector<LONG> CPtrBarcode::StandardTable() const
 {
     const LONG d = m_narrow, w = m_wide;
     switch (m_symbology) {
-    case 101:
-    case 104: return {95, 190, 285, 380, 475, 570};
-    case 102: return {51, 102, 153, 204, 255, 306};
-    case 103: return {67, 134, 201, 268, 335, 402};
-    case 106: return {9 * d + 9, 16 * d + 17, 25 * d + 26, 32 * d + 34, 41 * d + 43, 50 * d + 52};
-    case 107:
+    case PTR_BCS_UPCA:
+    case PTR_BCS_EAN13: return {95, 190, 285, 380, 475, 570};
+    case PTR_BCS_UPCE: return {51, 102, 153, 204, 255, 306};
+    case PTR_BCS_EAN8: return {67, 134, 201, 268, 335, 402};
+    case PTR_BCS_ITF: return {9 * d + 9, 16 * d + 17, 25 * d + 26, 32 * d + 34, 41 * d + 43, 50 * d + 52};
+    case PTR_BCS_Codabar:
         return {12 * d + 14 * w, 22 * d + 25 * w, 34 * d + 39 * w,
                 44 * d + 50 * w, 56 * d + 64 * w, 68 * d + 78 * w};
-    case 108: return {16 * (d + 2), 29 * (d + 2), 45 * (d + 2), 58 * (d + 2), 74 * (d + 2), 90 * (d + 2)};
-    case 109: {
+    case PTR_BCS_Code39: return {16 * (d + 2), 29 * (d + 2), 45 * (d + 2), 58 * (d + 2), 74 * (d + 2), 90 * (d + 2)};
+    case PTR_BCS_Code93: {
         std::vector<LONG> t;
         for (LONG k = 1; k <= 6; ++k) t.push_back(k * (9 * d + 37));
         return t;
     }
-    case 110:
-    case 123: {
+    case PTR_BCS_Code128:
+    case PTR_BCS_Code128_Parsed: {
         std::vector<LONG> t;
         for (LONG k = 1; k <= 6; ++k) t.push_back(k * (11 * d + 24));
         return t;
@@ -133,16 +133,16 @@ std::vector<LONG> CPtrBarcode360::WidthTable(LONG& base) const
     for (LONG k = 4; k <= 12; ++k) {
         const size_t i = static_cast<size_t>(k - 4);
         switch (m_symbology) {
-        case 101:
-        case 104: t.push_back(95 * k); break;
-        case 102: t.push_back(50 * k); break;
-        case 103: t.push_back(67 * k); break;
-        case 106: t.push_back(kItf[i][0] * d + kItf[i][1]); break;
-        case 107: t.push_back(kCodabar[i][0] * d + kCodabar[i][1] * w); break;
-        case 108: t.push_back((d + 2) * kCode39[i]); break;
-        case 109: t.push_back(k * (9 * d + 37)); break;
-        case 110:
-        case 123: t.push_back(k * (11 * d + 24)); break;
+        case PTR_BCS_UPCA:
+        case PTR_BCS_EAN13: t.push_back(95 * k); break;
+        case PTR_BCS_UPCE: t.push_back(50 * k); break;
+        case PTR_BCS_EAN8: t.push_back(67 * k); break;
+        case PTR_BCS_ITF: t.push_back(kItf[i][0] * d + kItf[i][1]); break;
+        case PTR_BCS_Codabar: t.push_back(kCodabar[i][0] * d + kCodabar[i][1] * w); break;
+        case PTR_BCS_Code39: t.push_back((d + 2) * kCode39[i]); break;
+        case PTR_BCS_Code93: t.push_back(k * (9 * d + 37)); break;
+        case PTR_BCS_Code128:
+        case PTR_BCS_Code128_Parsed: t.push_back(k * (11 * d + 24)); break;
         default: return {};
         }
     }

@@ -272,21 +272,21 @@ LONG CPtrBarcodeComposite::CheckLinearComponent(LONG symbology, const CStringEx&
 {
     bool ok = false;
     switch (symbology) {
-    case 101: ok = digits(d, 11); break;
-    case 102: ok = digits(d, 6) || (digits(d, 11) && d[0] == '0'); break;
-    case 103: ok = digits(d, 7); break;
-    case 104: ok = digits(d, 12); break;
-    case 120:
+    case PTR_BCS_UPCA: ok = digits(d, 11); break;
+    case PTR_BCS_UPCE: ok = digits(d, 6) || (digits(d, 11) && d[0] == '0'); break;
+    case PTR_BCS_EAN8: ok = digits(d, 7); break;
+    case PTR_BCS_EAN13: ok = digits(d, 12); break;
+    case PTR_BCS_EAN128:
         ok = d.size() >= 3 && d.size() <= 255 &&
             std::all_of(d.begin(), d.end(), [](BYTE b) { return b < 0x80; });
         break;
-    case 131:
-    case 506:
-    case 508: ok = digits(d, 13); break;
-    case 507:
-    case 509: ok = digits(d, 13) && (d[0] == '0' || d[0] == '1'); break;
-    case 132:
-    case 510: ok = expandedOk(d, "1()*"); break;
+    case PTR_BCS_GS1DATABAR:
+    case PTR_BCS_GS1DATABAR_T:
+    case PTR_BCS_GS1DATABAR_ST: ok = digits(d, 13); break;
+    case PTR_BCS_GS1DATABAR_L:
+    case PTR_BCS_GS1DATABAR_SO: ok = digits(d, 13) && (d[0] == '0' || d[0] == '1'); break;
+    case PTR_BCS_GS1DATABAR_E:
+    case PTR_BCS_GS1DATABAR_E_ST: ok = expandedOk(d, "1()*"); break;
     default: break;
     }
     return ok ? 0 : refuse(ext, kBadData);
