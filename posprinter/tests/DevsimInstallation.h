@@ -12,6 +12,7 @@
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
+#include "testing/DevsimProgram.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -30,64 +31,9 @@ const std::string kBin = POS_BIN_DIR;
 const std::string kFamilyModule = kBin + "/tests/family/PrinterServiceA.so";
 const std::string kModule = kBin + "/PrinterServiceA.so";
 
-// The devsim program on loopback until the test ends, stopped as a person stops it.
-struct DevsimProgram {
-    HANDLE process = nullptr;
-    int port = 0;
-    ~DevsimProgram()
-    {
-        if (!process) return;
-        ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
-    }
-    // Ends it at once, as a power cut would: whether it ended.
-    bool kill()
-    {
-        if (!process) return false;
-        ::kill(static_cast<pid_t>(plat::processId(process)), SIGKILL);
-        const bool ended = WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
-        CloseHandle(process);
-        process = nullptr;
-        return ended;
-    }
-    // listenPort 0: a port devsim chooses.
-    bool start(const std::string& model, const std::string& out, int listenPort = 0)
-    {
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        process = plat::startProcess(
-            kBin + "/devsim",
-            {"--model", model, "--listen", "127.0.0.1:" + std::to_string(listenPort), "--out", out}, o);
-        if (!process) return false;
-        // It prints its port once it listens.
-        const std::string marker = "listening on 127.0.0.1:";
-        for (int i = 0; i < 250; ++i) {
-            const std::string text = plat::processOutput(process);
-            const size_t at = text.find(marker);
-            if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
-                port = std::atoi(text.c_str() + at + marker.size());
-                return port > 0;
-            }
-            if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return false;
-        }
-        return false;
-    }
-};
-
-// The row at which `line` stands on the page at column x, from row `from` on; -1 when not.
-inline int pageRowOf(const devsim::Bitmap& page, const devsim::Bitmap& line, int x = 0, int from = 0)
-{
-    if (x < 0 || x + line.width > page.width) return -1;
-    for (int top = from; top + line.height <= page.height; ++top) {
-        bool same = true;
-        for (int y = 0; y < line.height && same; ++y)
-            for (int i = 0; i < line.width && same; ++i)
-                same = (page.at(x + i, top + y) != 0) == (line.at(i, y) != 0);
-        if (same) return top;
-    }
-    return -1;
-}
+using suitetest::DevsimProgram;
+using suitetest::occurrences;
+using suitetest::pageRowOf;
 
 // The n of the last ESC 3 n in a command log before `until`; -1 when there is none.
 inline int lastLineSpacing(const std::string& log, size_t until = std::string::npos)
@@ -95,14 +41,6 @@ inline int lastLineSpacing(const std::string& log, size_t until = std::string::n
     const size_t at = log.rfind("\nESC 3 ", until);
     if (at == std::string::npos || at + 10 > log.size()) return -1;
     return static_cast<int>(std::strtol(log.substr(at + 7, 2).c_str(), nullptr, 16));
-}
-
-// How often `what` stands in `text`.
-inline size_t occurrences(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
 }
 
 // Bytes as DirectIO and the other string arguments take them with BinaryConversion 1: every byte

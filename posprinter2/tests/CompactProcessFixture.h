@@ -40,7 +40,7 @@ protected:
     // port (the model id and the operation as the caller gives them, or not at all).
     void installValues(const std::string& model, const std::string& device, const std::string& values)
     {
-        ASSERT_TRUE(devsim.start(at("devsim"), model));
+        ASSERT_TRUE(devsim.startTyped(model, at("devsim")));
         registerAndImport(kModule, device,
                           plat::format("\"Port\"=\"TCP:127.0.0.1:%d\"\r\n\"InternalVersion\"=dword:001e8480\r\n%s",
                                        devsim.port, values.c_str()),

@@ -21,7 +21,7 @@ protected:
     // devsim's model and the logical device of that name, stand-alone or shared.
     void install(const std::string& model, const std::string& device, bool standAlone)
     {
-        ASSERT_TRUE(devsim.start(at("devsim"), model));
+        ASSERT_TRUE(devsim.startTyped(model, at("devsim")));
         registerAndImport(kModule, device,
                           plat::format("\"DeviceName\"=\"%s\"\r\n"
                                        "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"

@@ -33,7 +33,7 @@ class F47IIProcess : public plat::testing::RegistryRootTest {
 protected:
     void install(const std::string& model, const std::string& device, const std::string& name)
     {
-        ASSERT_TRUE(devsim.start(at("devsim"), model));
+        ASSERT_TRUE(devsim.startTyped(model, at("devsim")));
         registerAndImport(kModule, device,
                           plat::format("\"DeviceName\"=\"%s\"\r\n"
                                        "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"

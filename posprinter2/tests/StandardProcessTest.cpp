@@ -32,7 +32,7 @@ TEST_F(StandardProcess, C466ReceiptWritesTheSettingOnce)
 // stand-alone, not a claim and an enable that answer 0 followed by prints that answer 10019.
 TEST_F(StandardProcess, AnotherPrinterIsRefusedAtTheClaim)
 {
-    ASSERT_TRUE(devsim.start(at("devsim"), "QV-V362"));
+    ASSERT_TRUE(devsim.startTyped("QV-V362", at("devsim")));
     for (const bool standAlone : {false, true}) {
         SCOPED_TRACE(standAlone ? "stand-alone" : "shared");
         const std::string device = standAlone ? "C46VIAlone" : "C46VIShared";

@@ -19,7 +19,7 @@ class V362Process : public plat::testing::RegistryRootTest {
 protected:
     void install(const std::string& model, const std::string& device)
     {
-        ASSERT_TRUE(devsim.start(at("devsim"), model));
+        ASSERT_TRUE(devsim.startTyped(model, at("devsim")));
         registerAndImport(kModule, device,
                           plat::format("\"DeviceName\"=\"%s\"\r\n"
                                        "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
