@@ -12,6 +12,7 @@
 #include "micr/base/Binding.h"
 #include "micr/base/ServiceBase.h"
 #include "platform/base/Sync.h"
+#include "posshared/CheckFlags.h"
 #include "posshared/CStringEx.h"
 
 #include <atomic>
@@ -38,7 +39,8 @@ class CSoMICRCtl;
 class CProcCommon : public base::IPortReceiver, public IMICRPreparation {
 public:
     // CheckState flags.
-    enum : LONG { kMustBeOpen = 1, kMustBeClaimed = 2, kMustBeEnabled = 4 };
+    static constexpr LONG kMustBeOpen = posshared::kMustBeOpen, kMustBeClaimed = posshared::kMustBeClaimed,
+                          kMustBeEnabled = posshared::kMustBeEnabled;
     // The MICR device kind of the service base, and the MICR category of the device sharing.
     static constexpr LONG kMicrDeviceKind = 23;
     static constexpr LONG kMicrCategory = 1;

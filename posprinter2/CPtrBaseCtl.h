@@ -9,6 +9,7 @@
 
 #include "platform/base/Types.h"
 #include "platform/com/Unknown.h"
+#include "posshared/CheckFlags.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 
 #include <string>
@@ -17,10 +18,9 @@ namespace posprinter2 {
 
 using printerkit::CPtrBaseProperty;
 
-// What a call needs of the device, as CheckState's flags.
-constexpr LONG kMustBeOpen = 1;
-constexpr LONG kMustBeClaimed = 2;
-constexpr LONG kMustBeEnabled = 4;
+using posshared::kMustBeClaimed;
+using posshared::kMustBeEnabled;
+using posshared::kMustBeOpen;
 
 // The other-model value of VerifyDevice and the creators: the connected printer fits the control.
 constexpr LONG kSameModel = -1;

@@ -12,6 +12,7 @@
 // counted(row): what a call of EndInsertion or CutPaper that went through counts.
 #pragma once
 
+#include "posshared/CheckFlags.h"
 #include "posshared/DispatchRows.h"
 #include "platform/com/Automation.h"
 
@@ -149,7 +150,8 @@ public:
 
     // The state checks the methods ask of the service's CheckState; each service asserts that its
     // own flags are these.
-    static constexpr LONG kCheckOpen = 1, kCheckClaimed = 2, kCheckEnabled = 4;
+    static constexpr LONG kCheckOpen = kMustBeOpen, kCheckClaimed = kMustBeClaimed,
+                          kCheckEnabled = kMustBeEnabled;
 
 protected:
     // A call through the call wrapper to the control: op(LONG* extended) is its operation, args
