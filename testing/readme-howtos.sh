@@ -72,7 +72,7 @@ command -v script >/dev/null || fail "script(1) is missing (util-linux's bsdutil
 
 # Every block the README holds is run here.
 here=(start-printer first-receipt second-service barcode-bitmap drawer imgraster unicode-adapter legacy-service
-    line-display graphic-display micr-legacy micr-a port-relay journal installer copy-installer
+    line-display graphic-display micr-legacy micr-a port-relay journal installer copy-installer reg-acl coupon-helper
     cups-printer cups-services cups-daemon cups-job cups-stop stop-printer)
 while read -r tag; do
     [[ " ${here[*]} " == *" $tag "* ]] || fail "README.md's \`\`\`sh $tag block is run by no test"
@@ -273,6 +273,35 @@ grep -qx 'the QV-C47II driver' "$work/copy-installer.out" || fail "DriverCopyIns
 for line in 'PrnWatchPack: [/s]' 'DriverPack: [/eZRWCopy'; do
     grep -qF "$line" "$work/copy-installer.out" || fail "the Setups' log lacks: $line"
 done
+
+# ---- the registry-permission helper through callexport: the category's key and its logical devices
+# granted to the users group, a key of its own created and granted, a key outside its roots refused
+type_block reg-acl
+[ "$(grep -c '^SetRegKeySecurity returned 0$' "$work/reg-acl.out")" -eq 2 ] || fail "SetRegKeySecurity did not answer 0 twice"
+for line in 'SetRegKeySecurity returned 5' 'exit status 5' 'HKEY_LOCAL_MACHINE\SOFTWARE\TALVO\CouponPrint'; do
+    grep -qxF "$line" "$work/reg-acl.out" || fail "the reg-acl how-to lacks: $line"
+done
+users=${POSSUITE_USERS_GROUP:-users}
+granted=$(grep -A1 -xF -e '[HKEY_LOCAL_MACHINE\SOFTWARE\OLEforRetail\ServiceOPOS\POSPrinter]' \
+    -e '[HKEY_LOCAL_MACHINE\SOFTWARE\OLEforRetail\ServiceOPOS\POSPrinter\C47II]' \
+    -e '[HKEY_LOCAL_MACHINE\SOFTWARE\TALVO\CouponPrint]' "$work/reg-acl.out" | grep -c "^;@grant=group:$users:0x")
+[ "$granted" -eq 3 ] || fail "the category, its device C47II and CouponPrint are not all granted to $users: $(cat "$work/reg-acl.out")"
+! grep -qF 'CurrentControlSet]' "$work/reg-acl.out" || fail "a key outside the helper's roots was granted"
+
+# ---- the coupon helper through callexport: the port's coupon values found, deleted, gone
+type_block coupon-helper
+expected='10
+QVCPIL_HLKServiceExistCheck returned 1060
+exit status 36
+QVCPIL_HLKCouponFuncCheck returned 1
+exit status 1
+QVCPIL_HLKCouponFuncDelete returned 1
+exit status 1
+QVCPIL_HLKCouponFuncCheck returned 0'
+[ "$(head -n 8 "$work/coupon-helper.out")" = "$expected" ] || fail "the coupon helper answered otherwise: $(cat "$work/coupon-helper.out")"
+table=$POSSUITE_ROOT/ProgramData/TALVO/LinkHubService/PortTable.ini
+! grep -q 'PortConnector' "$table" || fail "coupon values are left: $(cat "$table")"
+grep -qx 'Custom.Retries=dword:0000000a' "$table" || fail "the port's own value went with the coupon values: $(cat "$table")"
 
 # ---- a CUPS queue on the port monitor, each block followed by the wait the README describes.
 cupsd=/usr/sbin/cupsd
