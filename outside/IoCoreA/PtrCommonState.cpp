@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 CPtrStateProperty::~CPtrStateProperty() = default;
 CPtrStateOwner::~CPtrStateOwner() = default;
@@ -32,6 +33,19 @@ enum : LONG {
 };
 
 using Lock = std::lock_guard<plat::CriticalSection>;
+
+// The status log's file: the last component of the name given, a safe name, in the core's log
+// folder; none when the log is switched off or the name is not safe.
+std::optional<std::string> statusLogPath(LONG kinds, const std::u16string& file, LONG maxKBytes)
+{
+    if (kinds == 0 || file.empty() || maxKBytes <= 0) return std::nullopt;
+    std::u16string name = file;
+    if (auto cut = name.find_last_of(u"\\/"); cut != std::u16string::npos) name = name.substr(cut + 1);
+    std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "IoCoreA/Log");
+    auto path = plat::safeChild(folder, plat::toUtf8(name));
+    if (!path || !plat::createDirectories(folder, 0750)) return std::nullopt;
+    return path;
+}
 
 }   // namespace
 
@@ -54,6 +68,12 @@ struct CPtrCommonState::Impl {
     CoreBytes battery;   // under the lock
     bool haveBattery = false;
     std::atomic<LONG> slipChanges{0}, selectMicr{0}, scannerScanning{0};
+    // The receipt's and the journal's rolls (made with the state, never replaced).
+    std::unique_ptr<CPtrRollCommonState> rolls[2];
+    CPtrRollCommonState* Roll(LONG station) const
+    {
+        return station == 0 ? rolls[0].get() : station == 2 ? rolls[1].get() : nullptr;
+    }
 };
 
 namespace {
@@ -103,12 +123,16 @@ CPtrCommonState::CPtrCommonState(CPtrStateProperty* property, COposEvent* events
     m_impl->property = property;
     m_impl->events = events;
     m_impl->owner = owner;
+    m_impl->rolls[0] = std::make_unique<CPtrRollCommonState>(property, events, 0);
+    m_impl->rolls[1] = std::make_unique<CPtrRollCommonState>(property, events, 2);
 }
 
 CPtrCommonState::CPtrCommonState(LONG capAsb) : m_impl(std::make_unique<Impl>())
 {
     m_impl->ownFlags = true;
     m_impl->capAsb = capAsb;
+    m_impl->rolls[0] = std::make_unique<CPtrRollCommonState>(0);
+    m_impl->rolls[1] = std::make_unique<CPtrRollCommonState>(2);
 }
 
 CPtrCommonState::~CPtrCommonState() = default;
@@ -233,6 +257,7 @@ void CPtrCommonState::SetState(LONG kind, const CoreBytes& r)
     case 8: Set3DHeader(r); break;
     default: break;
     }
+    for (auto& roll : m_impl->rolls) roll->SetState(kind, r);
 }
 
 void CPtrCommonState::SetAsb(const CoreBytes& r)
@@ -396,11 +421,6 @@ LONG CPtrCommonState::ItemOf(LONG item, LONG station)
     const Status& s = m_status;
     bool top = !s.slipTopAbsent, bottom = !s.slipBottomAbsent;
     const SlipFlags slipFlags{top, bottom, s.flagB, s.flagC};
-    auto roll = [&](const Roll& r, LONG which) -> LONG {
-        if (which == 11) return r.empty;
-        if (which == 12) return !r.empty && r.nearEnd;
-        return !r.empty && !r.nearEnd;
-    };
     switch (item) {
     case 0: return s.mechanical;
     case 1: return s.cutter;
@@ -417,8 +437,7 @@ LONG CPtrCommonState::ItemOf(LONG item, LONG station)
     }
     if (item >= 11 && item <= 13) {
         if (!HasStation(station)) return -1;
-        if (station == 0) return roll(s.receipt, item);
-        if (station == 2) return roll(s.journal, item);
+        if (CPtrRollCommonState* roll = m_impl->Roll(station)) return roll->IsState(item);
         return SlipItem(item, slipFlags);
     }
     if (item >= 26 && item <= 30) {
@@ -499,11 +518,7 @@ LONG CPtrCommonState::CheckConditionSt(LONG station, LONG* extended)
     const Status& s = m_status;
     bool top = !s.slipTopAbsent;
     auto rollEmpty = [&](LONG st) -> LONG {
-        if (!HasStation(st)) return OPOS_SUCCESS;
-        const Roll& r = st == 0 ? s.receipt : s.journal;
-        if (!r.empty) return OPOS_SUCCESS;
-        *extended = st == 0 ? OPOS_EPTR_REC_EMPTY : OPOS_EPTR_JRN_EMPTY;
-        return OPOS_E_EXTENDED;
+        return HasStation(st) ? m_impl->Roll(st)->CheckCondition(st, extended) : OPOS_SUCCESS;
     };
     if (station == 1) {
         if (!HasStation(1)) return *extended = OPOS_EX_NO_STATION, OPOS_E_ILLEGAL;
@@ -528,8 +543,10 @@ LONG CPtrCommonState::CheckConditionElse(LONG* extended)
     if (!s.offline) return OPOS_SUCCESS;
     if (s.cover) return *extended = OPOS_EPTR_COVER_OPEN, OPOS_E_EXTENDED;
     if (s.feed) return OPOS_E_OFFLINE;
-    if (HasStation(0) && s.receipt.empty) return *extended = OPOS_EPTR_REC_EMPTY, OPOS_E_EXTENDED;
-    if (HasStation(2) && s.journal.empty) return *extended = OPOS_EPTR_JRN_EMPTY, OPOS_E_EXTENDED;
+    for (LONG station : {0, 2}) {
+        if (!HasStation(station)) continue;
+        if (LONG r = m_impl->Roll(station)->CheckCondition(station, extended)) return r;
+    }
     return OPOS_E_OFFLINE;
 }
 
@@ -582,6 +599,7 @@ void CPtrCommonState::FireStatusUpdateDeficientEvent()
 void CPtrCommonState::InitInstance()
 {
     Lock g(m_impl->lock);
+    for (auto& roll : m_impl->rolls) roll->InitInstance();
     m_impl->ready = true;
 }
 
@@ -595,6 +613,9 @@ void CPtrCommonState::Release()
     m_status.extReceipt = extReceipt;
     m_impl->initialized = false;
     m_impl->recovering = false;
+    // The rolls forget their paper with the status.
+    if (m_impl->ready)
+        for (auto& roll : m_impl->rolls) roll->InitInstance();
     ResetEvent(m_impl->statusReceived.get());
 }
 
@@ -602,21 +623,20 @@ void CPtrCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG ma
 {
     Impl& d = *m_impl;
     Lock g(d.lock);
+    for (auto& roll : d.rolls) roll->SetLogInfo(kinds, file, maxKBytes);
     d.logKinds = 0;
     d.logMax = 0;
     d.logPath.clear();
-    if (kinds == 0 || file.empty() || maxKBytes <= 0) return;
-    std::u16string name = file;
-    if (auto cut = name.find_last_of(u"\\/"); cut != std::u16string::npos) name = name.substr(cut + 1);
-    std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "IoCoreA/Log");
-    auto path = plat::safeChild(folder, plat::toUtf8(name));
-    if (!path || !plat::createDirectories(folder, 0750)) return;
+    auto path = statusLogPath(kinds, file, maxKBytes);
+    if (!path) return;
     d.logKinds = kinds;
     d.logMax = maxKBytes;
     d.logPath = *path;
 }
 
 std::string CPtrCommonState::LogPath() const { return m_impl->logPath; }
+
+CPtrRollCommonState* CPtrCommonState::RollState(LONG station) const { return m_impl->Roll(station); }
 
 void CPtrCommonState::EnableBadDeviceSetting() { m_impl->badDevice = true; }
 void CPtrCommonState::DisableBadDeviceSetting() { m_impl->badDevice = false; }
@@ -635,4 +655,148 @@ LONG CPtrCommonState::IsOfflineExecution() { return m_impl->offlineExec; }
 LONG CPtrCommonState::IsOfflineExecutionCommand(const CoreBytes& command)
 {
     return !command.empty() && static_cast<BYTE>(command[0]) == 0x10;
+}
+
+// ---- the roll of one station
+
+CPtrRollCommonState::CPtrRollCommonState(CPtrStateProperty* property, COposEvent* events, LONG station)
+    : m_property(property), m_events(events), m_station(station), m_bound(true)
+{}
+
+CPtrRollCommonState::CPtrRollCommonState(LONG station) : m_station(station) {}
+
+CPtrRollCommonState::~CPtrRollCommonState() = default;
+
+CPtrRollCommonState::CPtrRollCommonState(const CPtrRollCommonState& other) { *this = other; }
+
+CPtrRollCommonState& CPtrRollCommonState::operator=(const CPtrRollCommonState& other)
+{
+    if (this == &other) return *this;
+    std::scoped_lock g(m_lock, other.m_lock);
+    m_property = other.m_property;
+    m_events = other.m_events;
+    m_station = other.m_station;
+    m_bound = other.m_bound;
+    m_paperEmpty = other.m_paperEmpty;
+    m_paperNearEnd = other.m_paperNearEnd;
+    m_offline = other.m_offline;
+    m_instanceReady = other.m_instanceReady;
+    m_suppressEvents = other.m_suppressEvents;
+    m_logKinds = other.m_logKinds;
+    m_logMax = other.m_logMax;
+    m_logPath = other.m_logPath;
+    return *this;
+}
+
+void CPtrRollCommonState::InitInstance()
+{
+    std::lock_guard g(m_lock);
+    m_paperEmpty = m_paperNearEnd = m_offline = false;
+    m_instanceReady = true;
+}
+
+void CPtrRollCommonState::SetState(LONG kind, const CoreBytes& record)
+{
+    std::lock_guard g(m_lock);
+    if (!m_instanceReady) return;
+    switch (kind) {
+    case 1: SetAsb(record); break;
+    case 3: SetExtAsb(record); break;
+    case 8: Set3DHeader(record); break;
+    default: break;
+    }
+}
+
+void CPtrRollCommonState::SetStateWithoutQueueingEvent(LONG kind, const CoreBytes& record)
+{
+    std::lock_guard g(m_lock);
+    m_suppressEvents = true;
+    SetState(kind, record);
+    m_suppressEvents = false;
+}
+
+void CPtrRollCommonState::SetAsb(const CoreBytes& record)
+{
+    auto a = iocore::AutoStatus::decode(record);
+    if (!a) return;
+    std::lock_guard g(m_lock);
+    const bool journal = m_station == 2;
+    const bool empty = journal ? a->journalEmpty : a->receiptEmpty;
+    const bool nearEnd = journal ? a->journalNearEnd : a->receiptNearEnd;
+    if (empty != m_paperEmpty || (!empty && nearEnd != m_paperNearEnd)) {
+        const char* text = empty     ? (journal ? "paper empty [Journal]" : "paper empty [Receipt]")
+                           : nearEnd ? (journal ? "paper near end [Journal]" : "paper near end [Receipt]")
+                                     : (journal ? "paper loaded [Journal]" : "paper loaded [Receipt]");
+        WriteLog(text);
+    }
+    m_paperEmpty = empty;
+    m_paperNearEnd = nearEnd;
+    m_offline = a->offline;
+}
+
+void CPtrRollCommonState::SetExtAsb(const CoreBytes&) {}
+void CPtrRollCommonState::Set3DHeader(const CoreBytes&) {}
+void CPtrRollCommonState::SetEventSpecial() {}
+void CPtrRollCommonState::ResetEventSpecial() {}
+void CPtrRollCommonState::SetUniqueEvent(LONG) {}
+void CPtrRollCommonState::ResetUniqueEvent(LONG) {}
+
+LONG CPtrRollCommonState::IsState(LONG item)
+{
+    std::lock_guard g(m_lock);
+    if (!m_instanceReady) return -1;
+    switch (item) {
+    case 11: return m_paperEmpty;
+    case 12: return !m_paperEmpty && m_paperNearEnd;
+    case 13: return !m_paperEmpty && !m_paperNearEnd;
+    default: return -1;
+    }
+}
+
+LONG CPtrRollCommonState::CheckCondition(LONG station, LONG* extended)
+{
+    LONG dummy = 0;
+    LONG& ext = extended ? *extended : dummy;
+    ext = 0;
+    std::lock_guard g(m_lock);
+    if (!m_instanceReady) return OPOS_E_ILLEGAL;
+    if (!m_paperEmpty) return OPOS_SUCCESS;
+    ext = station == 2 ? OPOS_EPTR_JRN_EMPTY : OPOS_EPTR_REC_EMPTY;
+    return OPOS_E_EXTENDED;
+}
+
+LONG CPtrRollCommonState::CheckConditionOfflineExecution(LONG station, LONG* extended)
+{
+    return CheckCondition(station, extended);
+}
+
+void CPtrRollCommonState::QueueEvent(LONG kind, LONG value)
+{
+    std::lock_guard g(m_lock);
+    if (!m_bound || m_suppressEvents || !m_events || !m_property || !m_property->IsBound()) return;
+    if (kind == 16) {
+        StoreView store(*m_property);
+        if (!iocore::statusUpdateWanted(store, value)) return;
+    }
+    m_events->QueueEvent(kind, value, 0, 0, u"");
+}
+
+void CPtrRollCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes)
+{
+    auto path = statusLogPath(kinds, file, maxKBytes);
+    std::lock_guard g(m_lock);
+    m_logKinds = path ? kinds : 0;
+    m_logMax = path ? maxKBytes : 0;
+    m_logPath = path ? *path : std::string();
+}
+
+std::string CPtrRollCommonState::LogPath() const
+{
+    std::lock_guard g(m_lock);
+    return m_logPath;
+}
+
+void CPtrRollCommonState::WriteLog(const char* text)
+{
+    if (m_logKinds & 2) iocore::appendStatusLog(m_logPath, m_logMax, text);
 }

@@ -608,6 +608,32 @@ TEST_F(ControlProperties, StationChecks)
     EXPECT_EQ(control->GetCurrentStation(), 1);   // the setting part's current record
 }
 
+// The core's receipt and journal rolls as the kit's station states: each answers its paper from the
+// automatic status the printer state takes, and what a station state is handed the printer state
+// answers too (one roll, two faces).
+TEST_F(ControlProperties, StationStatesAreTheCoresRolls)
+{
+    property.put(pid::CapRecPresent, 0, 1);
+    property.put(pid::CapJrnPresent, 2, 1);
+    state->InitInstance();
+    printerkit::CPtrStBaseState* receipt = state->StationState(0);
+    printerkit::CPtrStBaseState* journal = state->StationState(2);
+    ASSERT_NE(receipt, nullptr);
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(state->StationState(1), nullptr) << "the slip is no roll";
+    state->SetState(1, CoreBytes("\x10\x00\x0C\x00", 4));   // the receipt's paper end
+    EXPECT_EQ(receipt->IsState(11), 1);
+    EXPECT_EQ(journal->IsState(13), 1);
+    LONG ext = -1;
+    EXPECT_EQ(receipt->CheckCondition(0, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EPTR_REC_EMPTY);
+    journal->SetState(1, CoreBytes("\x10\x00\x60\x00", 4));
+    EXPECT_EQ(journal->IsState(11), 1);
+    EXPECT_EQ(state->IsState(11, 2), 1);
+    EXPECT_EQ(state->CheckCondition(2, -1, 0, 0, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EPTR_JRN_EMPTY);
+}
+
 TEST_F(ControlProperties, DefaultsAtOpen)
 {
     options->values = {{1034, 42}, {1035, -1}, {1036, 50}, {1046, 60}, {1039, 858}};

@@ -52,7 +52,9 @@ void checkExports()
          {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "GetObj",
           "_ZTVN10printerkit11CPtrBaseCtlE", "_ZTVN10printerkit15CPtrBaseOptionsE",
           "_ZTVN10printerkit12CPtrBaseRcmdE", "_ZTVN10printerkit12CPtrBaseInfoE",
-          "_ZTVN10printerkit21CPtrBaseStateRealtimeE", "_ZTVN10printerkit12CPtrBaseTextE"})
+          "_ZTVN10printerkit21CPtrBaseStateRealtimeE", "_ZTVN10printerkit12CPtrBaseTextE",
+          "_ZTVN10printerkit18CPtrStBasePropertyE", "_ZN10printerkit18CPtrStBasePropertyC2ERKS0_",
+          "_ZN10printerkit18CPtrStBasePropertyaSERKS0_", "_ZTVN10printerkit15CPtrStBaseStateE"})
         EXPECT_NE(GetProcAddress(m, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(m, "_ZN10printerkit8CPtrMisc14StationToIndexEi"), nullptr);
     using GetObjFn = printerkit::CPtrBaseCtl* (*)(void*, void*, void*);

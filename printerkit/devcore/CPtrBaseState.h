@@ -14,6 +14,8 @@ namespace printerkit {
 // Bytes as the core passes them (a std::string used as bytes).
 using CoreBytes = std::string;
 
+class CPtrStBaseState;
+
 class PRINTERKIT_EXPORT CPtrBaseState {
 public:
     virtual ~CPtrBaseState();
@@ -52,6 +54,9 @@ public:
     virtual void ChangeSlipState() = 0;
     virtual void SetSelectMICR(LONG on) = 0;
     virtual void SetCheckScannerScanning(LONG on) = 0;
+    // The state of a paper station the core keeps within this state (the receipt's and the
+    // journal's rolls), owned by this state; null where the core keeps none (the base's answer).
+    virtual CPtrStBaseState* StationState(LONG station);
 };
 
 // The state of one paper station, which a core's printer state keeps per station (a roll for the

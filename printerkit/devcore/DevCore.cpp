@@ -14,6 +14,7 @@ PropertyAccess::~PropertyAccess() = default;
 CPtrBaseProperty::~CPtrBaseProperty() = default;
 CPtrBaseState::~CPtrBaseState() = default;
 CPtrStBaseState::~CPtrStBaseState() = default;
+CPtrStBaseState* CPtrBaseState::StationState(LONG) { return nullptr; }
 CPtrStateOwner::~CPtrStateOwner() = default;
 CPortEvents::~CPortEvents() = default;
 void CPortEvents::DataEvent(const BYTE*, LONG) {}

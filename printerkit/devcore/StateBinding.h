@@ -9,6 +9,8 @@
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 
+#include <memory>
+
 namespace printerkit {
 
 template <class CoreProperty> class PropertyRelay final : public CoreProperty {
@@ -47,6 +49,77 @@ template <class CoreProperty, class CoreOwner> struct StateRelays {
     OwnerRelay<CoreOwner> ownerRelay;
 };
 
+// A core whose printer state keeps its rolls: RollState(station) gives the core's roll of the
+// receipt (0) or the journal (2), null for another station.
+template <class CoreState>
+concept KeepsRollStates = requires(const CoreState& state, LONG station) { state.RollState(station); };
+
+// The core's roll of one station as the kit's station state, asked for at each use through the
+// core's printer state (which owns it): a roll the core does not keep answers as one before
+// InitInstance (-1, 106).
+template <class CoreState> class RollFace final : public CPtrStBaseState {
+public:
+    RollFace(const CoreState& state, LONG station) : m_state(state), m_station(station) {}
+    void InitInstance() override
+    {
+        if (auto* r = Roll()) r->InitInstance();
+    }
+    void SetState(LONG kind, const CoreBytes& record) override
+    {
+        if (auto* r = Roll()) r->SetState(kind, record);
+    }
+    LONG IsState(LONG item) override
+    {
+        auto* r = Roll();
+        return r ? r->IsState(item) : -1;
+    }
+    LONG CheckCondition(LONG station, LONG* extended) override
+    {
+        auto* r = Roll();
+        return r ? r->CheckCondition(station, extended) : NoRoll(extended);
+    }
+    void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes) override
+    {
+        if (auto* r = Roll()) r->SetLogInfo(kinds, file, maxKBytes);
+    }
+    void SetEventSpecial() override
+    {
+        if (auto* r = Roll()) r->SetEventSpecial();
+    }
+    void ResetEventSpecial() override
+    {
+        if (auto* r = Roll()) r->ResetEventSpecial();
+    }
+    void SetUniqueEvent(LONG value) override
+    {
+        if (auto* r = Roll()) r->SetUniqueEvent(value);
+    }
+    void ResetUniqueEvent(LONG value) override
+    {
+        if (auto* r = Roll()) r->ResetUniqueEvent(value);
+    }
+    void SetStateWithoutQueueingEvent(LONG kind, const CoreBytes& record) override
+    {
+        if (auto* r = Roll()) r->SetStateWithoutQueueingEvent(kind, record);
+    }
+    LONG CheckConditionOfflineExecution(LONG station, LONG* extended) override
+    {
+        auto* r = Roll();
+        return r ? r->CheckConditionOfflineExecution(station, extended) : NoRoll(extended);
+    }
+
+private:
+    auto* Roll() const { return m_state.RollState(m_station); }
+    static LONG NoRoll(LONG* extended)
+    {
+        if (extended) *extended = 0;
+        return 106;   // OPOS_E_ILLEGAL, as a roll before InitInstance
+    }
+
+    const CoreState& m_state;
+    LONG m_station;
+};
+
 // CoreState's constructor takes the core's property face, the core's event queue (a pointer) and
 // the core's owner face (null without an owner).
 template <class CoreState, class CoreProperty, class CoreOwner>
@@ -58,7 +131,12 @@ public:
     BoundState(CPtrBaseProperty** holder, CoreEvents events, CPtrStateOwner* owner)
         : StateRelays<CoreProperty, CoreOwner>(holder, owner),
           CoreState(&this->propertyRelay, events, owner ? &this->ownerRelay : nullptr)
-    {}
+    {
+        if constexpr (KeepsRollStates<CoreState>) {
+            m_rolls[0] = std::make_unique<RollFace<CoreState>>(*this, 0);
+            m_rolls[1] = std::make_unique<RollFace<CoreState>>(*this, 2);
+        }
+    }
     BoundState(const BoundState&) = delete;
     BoundState& operator=(const BoundState&) = delete;
 
@@ -103,6 +181,14 @@ public:
     void ChangeSlipState() override { CoreState::ChangeSlipState(); }
     void SetSelectMICR(LONG on) override { CoreState::SetSelectMICR(on); }
     void SetCheckScannerScanning(LONG on) override { CoreState::SetCheckScannerScanning(on); }
+    CPtrStBaseState* StationState(LONG station) override
+    {
+        return station == 0 ? m_rolls[0].get() : station == 2 ? m_rolls[1].get() : nullptr;
+    }
+
+private:
+    // The faces of the core's receipt and journal rolls (none when the core keeps no rolls).
+    std::unique_ptr<CPtrStBaseState> m_rolls[2];
 };
 
 }   // namespace printerkit

@@ -216,6 +216,11 @@ std::string narrow(const std::u16string& s) { return plat::toUtf8(s); }
 
 }   // namespace
 
+CPtrStBaseProperty::CPtrStBaseProperty() = default;
+CPtrStBaseProperty::CPtrStBaseProperty(const CPtrStBaseProperty&) = default;
+CPtrStBaseProperty& CPtrStBaseProperty::operator=(const CPtrStBaseProperty&) = default;
+CPtrStBaseProperty::~CPtrStBaseProperty() = default;
+
 CPtrStCommonProperty::CPtrStCommonProperty(LONG station) : m_station(station) { m_fonts.reserve(10); }
 
 CPtrStCommonProperty::~CPtrStCommonProperty() = default;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "printerkit/KitExport.h"
 #include "printerkit/station/CPtrFont.h"
 
 #include <memory>
@@ -16,9 +17,29 @@
 
 namespace printerkit {
 
-class CPtrStBaseProperty {
+// The face of a station store the kit exports (copyable, as its copies are): the store's first
+// operations, in the order of CPtrStCommonProperty's.
+class PRINTERKIT_EXPORT CPtrStBaseProperty {
 public:
-    virtual ~CPtrStBaseProperty() = default;
+    CPtrStBaseProperty();
+    CPtrStBaseProperty(const CPtrStBaseProperty&);
+    CPtrStBaseProperty& operator=(const CPtrStBaseProperty&);
+    virtual ~CPtrStBaseProperty();
+    virtual LONG GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode) = 0;
+    virtual LONG GetPropertyString(LONG id, std::u16string* text, LONG raw, LONG mapMode) = 0;
+    virtual LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) = 0;
+    virtual LONG SetPropertyString(LONG id, const std::u16string& text, LONG* extended, LONG internal,
+                                   LONG mapMode) = 0;
+    virtual LONG Initialise(const std::u16string& deviceName) = 0;
+    virtual LONG UpdateDerivedValues() = 0;
+    virtual LONG LoadCustomValues(const std::u16string& deviceName) = 0;
+    virtual LONG SetupExFonts(const std::u16string& deviceName, LONG count) = 0;
+    virtual LONG IsExFontCodePage(LONG codePage) = 0;
+    virtual LONG MapExFontCharacterSet(LONG characterSet) = 0;
+    virtual std::u16string MakeCharacterSetList(const std::u16string& codePages) = 0;
+    virtual LONG GetFontCodePage() = 0;
+    virtual LONG HasRegisteredFonts() = 0;
+    virtual LONG SelectEndorseFont(LONG on, LONG* extended) = 0;
 };
 
 class CPtrStCommonProperty : public CPtrStBaseProperty {
@@ -42,21 +63,21 @@ public:
     CPtrStCommonProperty(const CPtrStCommonProperty&) = delete;
     CPtrStCommonProperty& operator=(const CPtrStCommonProperty&) = delete;
 
-    virtual LONG GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode);
-    virtual LONG GetPropertyString(LONG id, std::u16string* text, LONG raw, LONG mapMode);
-    virtual LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode);
-    virtual LONG SetPropertyString(LONG id, const std::u16string& text, LONG* extended, LONG internal,
-                                   LONG mapMode);
-    virtual LONG Initialise(const std::u16string& deviceName);
-    virtual LONG UpdateDerivedValues();
-    virtual LONG LoadCustomValues(const std::u16string& deviceName);
-    virtual LONG SetupExFonts(const std::u16string& deviceName, LONG count);
-    virtual LONG IsExFontCodePage(LONG codePage);
-    virtual LONG MapExFontCharacterSet(LONG characterSet);
-    virtual std::u16string MakeCharacterSetList(const std::u16string& codePages);
-    virtual LONG GetFontCodePage();
-    virtual LONG HasRegisteredFonts();
-    virtual LONG SelectEndorseFont(LONG on, LONG* extended);
+    LONG GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode) override;
+    LONG GetPropertyString(LONG id, std::u16string* text, LONG raw, LONG mapMode) override;
+    LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override;
+    LONG SetPropertyString(LONG id, const std::u16string& text, LONG* extended, LONG internal,
+                          LONG mapMode) override;
+    LONG Initialise(const std::u16string& deviceName) override;
+    LONG UpdateDerivedValues() override;
+    LONG LoadCustomValues(const std::u16string& deviceName) override;
+    LONG SetupExFonts(const std::u16string& deviceName, LONG count) override;
+    LONG IsExFontCodePage(LONG codePage) override;
+    LONG MapExFontCharacterSet(LONG characterSet) override;
+    std::u16string MakeCharacterSetList(const std::u16string& codePages) override;
+    LONG GetFontCodePage() override;
+    LONG HasRegisteredFonts() override;
+    LONG SelectEndorseFont(LONG on, LONG* extended) override;
     virtual LONG InitValues();
     virtual LONG GetFontMetric(LONG id);
     virtual void SetAllFontsMetric(LONG id, DWORD packed);

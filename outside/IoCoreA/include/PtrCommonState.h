@@ -7,6 +7,8 @@
 #include "outside/IoCoreA/include/SoBase.h"
 
 #include <memory>
+#include <mutex>
+#include <string>
 
 // What the state reads of the service object's property store: a face of the core's own, which
 // the service binds its store to. While IsBound() is false (the service holds no store yet) the
@@ -28,6 +30,66 @@ public:
     virtual void StartStatusThread() = 0;
     virtual void CountStatistics(LONG id, LONG count) = 0;
     virtual void SaveStatistics() = 0;
+};
+
+// The paper roll of one station (0 the receipt, 2 the journal) as the printer state keeps it: its
+// sensors as the automatic status reports them (receipt b2 0x0C end and 0x03 near end, journal b2
+// 0x40 and 0x20), its items 11 (end), 12 (near end, not while empty) and 13 (paper OK), the check
+// of its paper before output, and the paper changes in the status log. The paper status updates
+// are the printer state's, which fires them for every station in one order; a roll queues only
+// what it is handed (QueueEvent). Copies keep the numbers and the log, not a lock.
+class IOCORE_EXPORT CPtrRollCommonState {
+public:
+    // The printer service's roll: queues on the service's queue while the store is bound.
+    CPtrRollCommonState(CPtrStateProperty* property, COposEvent* events, LONG station);
+    // A roll without a store: nothing is queued.
+    explicit CPtrRollCommonState(LONG station);
+    virtual ~CPtrRollCommonState();
+    CPtrRollCommonState(const CPtrRollCommonState& other);
+    CPtrRollCommonState& operator=(const CPtrRollCommonState& other);
+
+    virtual void InitInstance();
+    // kind 1 the automatic status, 3 the extended status, 8 a '=' reply; ignored before
+    // InitInstance and for any other kind.
+    virtual void SetState(LONG kind, const CoreBytes& record);
+    // 11, 12, 13 as 1 or 0; -1 for any other item and before InitInstance.
+    virtual LONG IsState(LONG item);
+    // 106 before InitInstance; an empty roll 114 with 203 (receipt) or 202 (journal); else 0. The
+    // printer state checks the cover and being offline.
+    virtual LONG CheckCondition(LONG station, LONG* extended);
+    // As the printer state's status log (its folder, the file name's last component).
+    virtual void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes);
+    virtual void SetEventSpecial();
+    virtual void ResetEventSpecial();
+    virtual void SetUniqueEvent(LONG value);
+    virtual void ResetUniqueEvent(LONG value);
+    // SetState with QueueEvent dropping what it is handed meanwhile.
+    virtual void SetStateWithoutQueueingEvent(LONG kind, const CoreBytes& record);
+    // While the printer runs offline commands an empty roll stops them as CheckCondition says;
+    // being offline alone does not.
+    virtual LONG CheckConditionOfflineExecution(LONG station, LONG* extended);
+    virtual void SetAsb(const CoreBytes& record);
+    // A status update (16) only while the store wants it; nothing unbound.
+    virtual void QueueEvent(LONG kind, LONG value);
+    virtual void SetExtAsb(const CoreBytes& record);
+    virtual void Set3DHeader(const CoreBytes& record);
+
+    LONG Station() const { return m_station; }
+    std::string LogPath() const;
+
+private:
+    void WriteLog(const char* text);
+
+    CPtrStateProperty* m_property = nullptr;
+    COposEvent* m_events = nullptr;
+    LONG m_station = 0;
+    bool m_bound = false;
+    bool m_paperEmpty = false, m_paperNearEnd = false, m_offline = false;
+    bool m_instanceReady = false;
+    bool m_suppressEvents = false;
+    LONG m_logKinds = 0, m_logMax = 0;
+    std::string m_logPath;
+    mutable std::recursive_mutex m_lock;
 };
 
 class IOCORE_EXPORT CPtrCommonState {
@@ -103,6 +165,9 @@ public:
 
     // The path of the status log, empty when none.
     std::string LogPath() const;
+    // The roll state of the receipt (0) or the journal (2), fed every record the state takes and
+    // asked for their items 11 to 13 and their paper checks; null for any other station.
+    CPtrRollCommonState* RollState(LONG station) const;
 
     // The mobile families' battery status. While the handling has bit 0x2 (2 at the printer's
     // initialisation, 3 for the application's query) the state takes the battery reply ('7' 'E'

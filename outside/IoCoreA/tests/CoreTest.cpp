@@ -176,6 +176,77 @@ TEST(State, ChecksFollowTheStatus)
     EXPECT_EQ(state.IsState(9, 0), -1);
 }
 
+// The rolls of the receipt and the journal the printer state keeps: each answers its items and its
+// paper check from its own b2 bits, the printer state answers those items through them, and a copy
+// keeps the paper and the log.
+TEST(State, RollStatesOfTheReceiptAndTheJournal)
+{
+    struct Row {
+        int line;
+        int b2;
+        LONG receipt[3], journal[3];   // items 11, 12, 13
+    };
+    const Row rows[] = {
+        {__LINE__, 0x00, {0, 0, 1}, {0, 0, 1}},
+        {__LINE__, 0x03, {0, 1, 0}, {0, 0, 1}},
+        {__LINE__, 0x0F, {1, 0, 0}, {0, 0, 1}},
+        {__LINE__, 0x20, {0, 0, 1}, {0, 1, 0}},
+        {__LINE__, 0x60, {0, 0, 1}, {1, 0, 0}},
+        {__LINE__, 0x4C, {1, 0, 0}, {1, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        TableProperty prop = receiptPrinter();
+        prop.values[8513] = 1;   // CapJrnPresent
+        CPtrCommonState state(&prop, nullptr, nullptr);
+        ASSERT_NE(state.RollState(0), nullptr);
+        ASSERT_NE(state.RollState(2), nullptr);
+        EXPECT_EQ(state.RollState(1), nullptr) << "the slip keeps no roll";
+        EXPECT_EQ(state.RollState(0)->IsState(11), -1) << "before InitInstance";
+        state.InitInstance();
+        state.SetState(1, bytes({0x10, 0, row.b2, 0}));
+        for (LONG item = 11; item <= 13; ++item) {
+            EXPECT_EQ(state.RollState(0)->IsState(item), row.receipt[item - 11]) << "receipt item " << item;
+            EXPECT_EQ(state.RollState(2)->IsState(item), row.journal[item - 11]) << "journal item " << item;
+            EXPECT_EQ(state.IsState(item, 0), row.receipt[item - 11]);
+            EXPECT_EQ(state.IsState(item, 2), row.journal[item - 11]);
+        }
+        LONG ext = -1;
+        EXPECT_EQ(state.RollState(2)->CheckCondition(2, &ext), row.journal[0] ? OPOS_E_EXTENDED : OPOS_SUCCESS);
+        EXPECT_EQ(ext, row.journal[0] ? OPOS_EPTR_JRN_EMPTY : 0);
+        EXPECT_EQ(state.RollState(0)->CheckConditionOfflineExecution(0, &ext),
+                  row.receipt[0] ? OPOS_E_EXTENDED : OPOS_SUCCESS);
+        EXPECT_EQ(ext, row.receipt[0] ? OPOS_EPTR_REC_EMPTY : 0);
+        CPtrRollCommonState copy(*state.RollState(0));
+        EXPECT_EQ(copy.IsState(11), row.receipt[0]) << "a copy keeps the paper";
+        EXPECT_EQ(copy.Station(), 0);
+    }
+}
+
+TEST(State, RollStateOnItsOwn)
+{
+    iotest::MachineRoot root;
+    CPtrRollCommonState roll(2);
+    LONG ext = -1;
+    EXPECT_EQ(roll.CheckCondition(2, &ext), OPOS_E_ILLEGAL);
+    roll.SetState(1, bytes({0x10, 0, 0x40, 0}));
+    roll.InitInstance();
+    EXPECT_EQ(roll.IsState(13), 1) << "a record before InitInstance is not taken";
+    roll.SetLogInfo(2, u"C:\\Logs\\roll.log", 10);
+    roll.SetStateWithoutQueueingEvent(1, bytes({0x10, 0, 0x40, 0}));
+    EXPECT_EQ(roll.IsState(11), 1);
+    EXPECT_EQ(roll.IsState(26), -1) << "no ink on a roll of this core";
+    roll.SetState(1, bytes({0x10, 0, 0x00, 0}));
+    CPtrRollCommonState copy(5);
+    copy = roll;
+    EXPECT_EQ(copy.LogPath(), roll.LogPath()) << "a copy keeps the log";
+    EXPECT_EQ(copy.Station(), 2);
+    auto text = plat::readFile(roll.LogPath());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("paper empty [Journal]"), std::string::npos);
+    EXPECT_NE(text->find("paper loaded [Journal]"), std::string::npos);
+}
+
 // The Y8k printers' slip items through a form's course, each from the bytes that carry it: the
 // automatic status's fourth byte (0x01 waiting, 0x02 at the entry, 0x04 held, 0x08 moving, 0x20 in
 // the station) and the extended status's slip bits (0x04 waiting, 0x08 ejecting, 0x10 in the path).
@@ -498,9 +569,11 @@ TEST(State, StatusLogStaysInItsFolder)
     state.InitInstance();
     state.SetState(1, bytes({0x10, 0, 0, 0}));
     state.SetState(1, bytes({0x30, 0, 0, 0}));
+    state.SetState(1, bytes({0x10, 0, 0x0C, 0}));
     auto text = plat::readFile(state.LogPath());
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find("cover open"), std::string::npos);
+    EXPECT_NE(text->find("paper empty [Receipt]"), std::string::npos) << "the receipt's roll logs its paper";
 }
 
 class DoubleTest : public ::testing::Test {

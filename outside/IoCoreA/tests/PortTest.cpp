@@ -87,6 +87,36 @@ TEST_F(PortTest, OpenClaimEnableOutputRelease)
     EXPECT_EQ(power, -1);
 }
 
+// The receipt's roll follows the paper of the printer: devsim's roll running low and out reaches
+// the roll the printer state keeps through the automatic status.
+TEST_F(PortTest, ReceiptRollFollowsThePaper)
+{
+    CPtrCommonState state(nullptr, nullptr, nullptr);
+    state.InitInstance();
+    iotest::Receiver rx(&state);
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    const BYTE asbOn[] = {0x1D, 0x61, 0xFF};
+    ASSERT_EQ(port.Output(asbOn, sizeof asbOn, 1, 0), OPOS_SUCCESS);
+    ASSERT_EQ(WaitForSingleObject(state.GetActiveHandle(), 5000), WAIT_OBJECT_0);
+    CPtrRollCommonState* receipt = state.RollState(0);
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_EQ(receipt->IsState(13), 1);
+    m_printer->setPaper(devsim::Paper::NearEnd);
+    ASSERT_TRUE(eventually([&] { return receipt->IsState(12) == 1; }));
+    m_printer->setPaper(devsim::Paper::Empty);
+    ASSERT_TRUE(eventually([&] { return receipt->IsState(11) == 1; }));
+    EXPECT_EQ(state.IsState(11, 0), 1);
+    EXPECT_EQ(receipt->CheckCondition(0, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EPTR_REC_EMPTY);
+    m_printer->setPaper(devsim::Paper::Present);
+    ASSERT_TRUE(eventually([&] { return receipt->IsState(13) == 1; }));
+    EXPECT_EQ(port.Release(), OPOS_SUCCESS);
+}
+
 TEST_F(PortTest, RestartIsSeenAsPowerOffThenBack)
 {
     plat::ManualClock clock;
