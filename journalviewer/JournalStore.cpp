@@ -277,13 +277,22 @@ void JournalStore::ListJournalDayIn(const std::string& root, std::string_view da
 
 namespace {
 
+// A folder's entry as the walk read it: its name and the type the directory gives (DT_UNKNOWN
+// where the file system keeps none).
+struct Entry {
+    std::string name;
+    unsigned char type;
+    bool operator<(const Entry& o) const { return name < o.name; }
+};
+
 // The folder's Coupon.ini (its name in any case, the exact one first), read through the folder
 // already open: the walk has its names, so the path is not resolved again for each day.
-std::optional<plat::ProfileFile> loadCoupons(int folder, const std::vector<std::string>& names)
+std::optional<plat::ProfileFile> loadCoupons(int folder, const std::vector<Entry>& entries)
 {
     static constexpr std::string_view kName = "Coupon.ini";
     const std::string* found = nullptr;
-    for (const std::string& n : names) {
+    for (const Entry& e : entries) {
+        const std::string& n = e.name;
         if (n == kName) {
             found = &n;
             break;
@@ -308,36 +317,42 @@ void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view
                                      std::vector<ReceiptItem>& items) const
 {
     // The folder is resolved once: its entries are looked at relative to it, without following
-    // links; the size of the look is the receipt's (a link, a FIFO or an empty file is no receipt).
+    // links. The directory's own type decides what an entry is; only a file named as a receipt is
+    // looked at, once, for its size (a link, a FIFO or an empty file is no receipt).
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
-    std::vector<std::string> names;
+    std::vector<Entry> entries;
     while (const dirent* e = ::readdir(dir)) {
         std::string_view n = e->d_name;
-        if (n != "." && n != "..") names.emplace_back(n);
+        if (n != "." && n != "..") entries.push_back({std::string(n), e->d_type});
     }
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end());
     const int fd = ::dirfd(dir);
-    std::optional<plat::ProfileFile> coupons = loadCoupons(fd, names);
+    std::optional<plat::ProfileFile> coupons = loadCoupons(fd, entries);
     if (m_report) {
         if (coupons) registerCoupons(*coupons);
         if (m_report->columns >= 4)
             m_report->columns = std::max(m_report->columns, 4 + static_cast<int>(m_report->files.size()));
     }
+    const std::string date = FormatReceiptDate(day, m_language);
     int row = -1;   // this folder's report row
-    for (const auto& name : names) {
+    for (const auto& [name, type] : entries) {
         struct stat st {};
-        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
+        const bool typeKnown = type != DT_UNKNOWN;
+        if (!typeKnown && ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (typeKnown ? type == DT_DIR : S_ISDIR(st.st_mode)) {
             ScanJournalFolder(folder + name + "/", day, items);
             continue;
         }
+        if (typeKnown && type != DT_REG) continue;
         if (name.find("[TMP]") != std::string::npos) continue;
         const std::string digits = timeDigitsOf(name);
         std::string time = FormatReceiptTime(digits);
-        if (time.empty() || !S_ISREG(st.st_mode) || st.st_size <= 0) continue;
+        if (time.empty()) continue;
+        if (typeKnown && ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_size <= 0) continue;
         ReceiptItem item;
-        item.date = FormatReceiptDate(day, m_language);
+        item.date = date;
         item.time = std::move(time);
         if (m_report) {
             Report& r = *m_report;
@@ -402,8 +417,19 @@ std::vector<ReceiptItem> JournalStore::listSelection(Date first, Date last) cons
         month(last.year, last.month, 1, last.day);
     }
     if (m_report) finishReport();
-    std::stable_sort(items.begin(), items.end(),
-                     [](const ReceiptItem& a, const ReceiptItem& b) { return compare(a, b) < 0; });
+    // The days come in order and a day's receipts mostly do too: the items are moved only when
+    // they are not, and then once each, into the order their keys sort in.
+    const auto before = [](const ReceiptItem& a, const ReceiptItem& b) { return compare(a, b) < 0; };
+    if (!std::is_sorted(items.begin(), items.end(), before)) {
+        std::vector<std::uint32_t> order(items.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return before(items[a], items[b]); });
+        std::vector<ReceiptItem> sorted;
+        sorted.reserve(items.size());
+        for (std::uint32_t i : order) sorted.push_back(std::move(items[i]));
+        items = std::move(sorted);
+    }
     for (size_t i = 0; i < items.size(); ++i) items[i].caption = std::to_string(i + 1);
     return items;
 }

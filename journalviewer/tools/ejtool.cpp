@@ -125,10 +125,20 @@ int list(const char* section, const char* firstText, const char* lastText)
     StartUp s;
     s.ReadParserSettings(section);
     JournalStore store(s.profile().model, languageOf(s.profile().fontType));
-    for (const auto& item : store.listSelection(*first, *last))
-        std::printf("%s\t%s\t%s\t%s\t%s\n", item.caption.c_str(), item.date.c_str(), item.time.c_str(),
-                    item.coupon.c_str(), item.path.c_str());
-    return 0;
+    // A year's list is thousands of lines: they go out in large blocks, each line composed once.
+    static char out[1 << 16];
+    std::setvbuf(stdout, out, _IOFBF, sizeof out);
+    std::string line;
+    for (const auto& item : store.listSelection(*first, *last)) {
+        line.clear();
+        for (const std::string* field : {&item.caption, &item.date, &item.time, &item.coupon, &item.path}) {
+            line += *field;
+            line += '\t';
+        }
+        line.back() = '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    return std::fflush(stdout) == 0 ? 0 : kExitFailed;
 }
 
 int render(const char* section, const char* file)

@@ -165,6 +165,11 @@ LEGACY_IO_ENTRY DWORD LegacyIo_LinkKey(const PORT_INIT_INFO* record, char* key, 
     return static_cast<DWORD>(k.size());
 }
 
+LEGACY_IO_ENTRY void LegacyIo_Interrupt(LegacyIoPort* port)
+{
+    if (port) port->link->interruptRead();
+}
+
 LEGACY_IO_ENTRY void LegacyIo_Close(LegacyIoPort* port)
 {
     if (!port) return;

@@ -30,6 +30,9 @@ typedef LONG (*LegacyIoPowerKindFn)(const PORT_INIT_INFO* record, LONG* extended
 typedef DWORD (*LegacyIoLinkKeyFn)(const PORT_INIT_INFO* record, char* key, DWORD size, LONG* extended);
 // Closes the port and frees it.
 typedef void (*LegacyIoCloseFn)(LegacyIoPort* port);
+// Ends a read under way (or the next one) at once, from another thread: the reader that is to stop
+// hears it without waiting out its read. Optional: a library without it lets the read run out.
+typedef void (*LegacyIoInterruptFn)(LegacyIoPort* port);
 
 }
 
@@ -40,6 +43,7 @@ inline constexpr const char* kLegacyIoRead = "LegacyIo_Read";
 inline constexpr const char* kLegacyIoPowerKind = "LegacyIo_PowerKind";
 inline constexpr const char* kLegacyIoLinkKey = "LegacyIo_LinkKey";
 inline constexpr const char* kLegacyIoClose = "LegacyIo_Close";
+inline constexpr const char* kLegacyIoInterrupt = "LegacyIo_Interrupt";
 
 struct LegacyIoEntries {
     LegacyIoOpenFn open = nullptr;
@@ -48,5 +52,6 @@ struct LegacyIoEntries {
     LegacyIoPowerKindFn powerKind = nullptr;
     LegacyIoLinkKeyFn linkKey = nullptr;
     LegacyIoCloseFn close = nullptr;
+    LegacyIoInterruptFn interrupt = nullptr;   // may be missing
     bool complete() const { return open && write && read && powerKind && linkKey && close; }
 };

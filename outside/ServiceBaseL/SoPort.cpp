@@ -86,13 +86,18 @@ public:
     {
         close();
         LONG ext = 0;
-        m_handle = m_entries->open(record(), &ext);
+        LegacyIoPort* handle = m_entries->open(record(), &ext);
+        std::lock_guard<std::mutex> lock(m_handleMutex);
+        m_handle = handle;
         return m_handle ? OPOS_SUCCESS : OPOS_EX_PRINTER_OFF;
     }
     void close() override
     {
-        if (m_handle) m_entries->close(m_handle);
-        m_handle = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_handleMutex);
+            if (m_handle) m_entries->close(m_handle);
+            m_handle = nullptr;
+        }
         m_slip.reset();
         m_held.clear();
         m_notices.clear();
@@ -100,6 +105,13 @@ public:
     bool write(const BYTE* data, size_t n) override
     {
         return m_handle && m_entries->write(m_handle, data, static_cast<DWORD>(n)) != 0;
+    }
+    // A release or reconnection ends the reader's wait in the library at once (from another
+    // thread: the port it names is not closed meanwhile).
+    void interruptRead() override
+    {
+        std::lock_guard<std::mutex> lock(m_handleMutex);
+        if (m_handle && m_entries->interrupt) m_entries->interrupt(m_handle);
     }
     size_t read(BYTE* buf, size_t max, bool* lost) override
     {
@@ -169,6 +181,7 @@ private:
     std::string m_library, m_port, m_key;
     LONG m_kind = -1;
     LegacyIoPort* m_handle = nullptr;
+    std::mutex m_handleMutex;   // the handle's changes against interruptRead
     iocore::SlipNotices m_slip;
     std::string m_held;
     std::deque<std::pair<LONG, std::string>> m_notices;
@@ -446,6 +459,7 @@ struct CSoPort::Impl : ClaimSharePort {
         e.powerKind = plat::symbol<LegacyIoPowerKindFn>(m, kLegacyIoPowerKind);
         e.linkKey = plat::symbol<LegacyIoLinkKeyFn>(m, kLegacyIoLinkKey);
         e.close = plat::symbol<LegacyIoCloseFn>(m, kLegacyIoClose);
+        e.interrupt = plat::symbol<LegacyIoInterruptFn>(m, kLegacyIoInterrupt);
         if (!e.complete()) {
             FreeLibrary(m);
             return nullptr;

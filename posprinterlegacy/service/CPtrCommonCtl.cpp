@@ -749,16 +749,21 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     record.Options = printerkit::PtrOption::WaitSend | printerkit::PtrOption::ExpectReply;
     const LONG rc = m_io->OutputCommand(bytes, record, ext);
     if (rc != OPOS_SUCCESS) return rc;
-    if ((flags & kAnswersStatus) && m_state &&
-        WaitForSingleObject(m_state->GetActiveHandle(), kFirstStatusMs) != WAIT_OBJECT_0) {
+    const bool answered = (flags & kAnswersStatus) && m_state;
+    if (answered && WaitForSingleObject(m_state->GetActiveHandle(), kFirstStatusMs) != WAIT_OBJECT_0) {
         *ext = kExNoStatus;
         return OPOS_E_ILLEGAL;
     }
+    const std::uint32_t memorySends = m_memorySends;
     if (const LONG r = SyncNvImages(ext); r != OPOS_SUCCESS) return r;
     // A printer that started again has forgotten the downloaded bitmaps its short commands print.
     if (const LONG r = DownloadRegisteredBitmaps(printerkit::kIndexReceipt, ext); r != OPOS_SUCCESS) return r;
     if (const LONG r = DownloadRegisteredBitmaps(printerkit::kIndexSlip, ext); r != OPOS_SUCCESS) return r;
-    plat::sleepMs(kInitSettleMs);
+    // The settle is the printer's pace for definitions written into its memory, and the only
+    // wait there is for a printer that tells nothing. Otherwise it has nothing to wait for: the
+    // initialisation went out whole, and the status its automatic-status command asked for came
+    // after the printer had carried out everything in front of it (the reset too).
+    if (!answered || m_memorySends != memorySends) plat::sleepMs(kInitSettleMs);
     return OPOS_SUCCESS;
 }
 void CPtrCommonCtl::AppendInitialization(CStringEx&) {}

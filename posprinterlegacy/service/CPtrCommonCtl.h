@@ -35,6 +35,7 @@
 #include "posprinterlegacy/graphics/CPtrBitmapCreator.h"
 #include "platform/base/Sync.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -547,6 +548,9 @@ protected:
     LONG m_modelIndex;
     DWORD m_messageRangeLow = 0, m_messageRangeHigh = 0;
     LONG m_removeKeyMessage = 0;
+    // Definitions sent into the printer's memory (NV images, download bitmaps): the
+    // initialisation gives the printer its settle to take them.
+    std::uint32_t m_memorySends = 0;
     std::u16string m_deviceKey;
     std::unique_ptr<posshared::CShareInfoFactory> m_shareFactory;
     std::string m_shareName;

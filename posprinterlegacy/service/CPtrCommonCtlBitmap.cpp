@@ -362,6 +362,7 @@ LONG CPtrCommonCtl::DownloadRegisteredBitmaps(LONG stationIndex, LONG* ext)
         if (!bitmap || !(bitmap->GetPrintMethod() & kKindDownload) || (bitmap->GetPrintMethod() & kKindNv)) continue;
         CStringEx define;
         if (bitmap->GetDefineData(define) != OPOS_SUCCESS || define.empty()) continue;
+        ++m_memorySends;
         if (const LONG rc = m_io->OutputCommand(define, definitionRecord(-2, kRedefinitionJob, kDefinitionPortMode), ext);
             rc != OPOS_SUCCESS)
             return rc;

@@ -97,6 +97,7 @@ LONG CPtrCommonCtl::SyncNvImages(LONG* ext)
         if (m_async) m_async->Hold(TRUE);
         const LONG r = m_io->OutputCommand(bytes, CPtrSetupSteps::kImageRecord, e);
         if (m_async) m_async->Hold(FALSE);
+        ++m_memorySends;
         if (r == OPOS_SUCCESS) CountStatistic(kNvImagesWritten, 1);
         return r;
     };
@@ -109,6 +110,7 @@ LONG CPtrCommonCtl::DownloadNvBitmaps(LONG* ext)
     if (!m_io || !m_rcmd || !m_ptrProperty) return notAvailable(ext);
     for (LONG station = 0; station <= 2; ++station) {
         if (!hasBits(m_ptrProperty->GetPropertyNumber(kBitmapBits, station, 1), 0x30)) continue;
+        ++m_memorySends;
         if (const LONG r = DeleteNvBitmap(station, -1, ext); r != OPOS_SUCCESS) return r;
         break;
     }
@@ -117,6 +119,7 @@ LONG CPtrCommonCtl::DownloadNvBitmaps(LONG* ext)
         if (const LONG r = m_nvInfo->GetImage(i)->GetStoredData(definition); r != OPOS_SUCCESS) return r;
         CStringEx b = m_rcmd->GetCommand(kCmdSelectPrinter, printerkit::kIndexReceipt, -1);
         b.Append(definition);
+        ++m_memorySends;
         if (const LONG r = m_io->OutputCommand(b, kResendRecord, ext); r != OPOS_SUCCESS) return r;
         CountStatistic(kNvImagesWritten, 1);
     }

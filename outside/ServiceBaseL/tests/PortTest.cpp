@@ -500,7 +500,9 @@ TEST_F(PortTest, PortLibraryEntriesByPlainName)
     e.powerKind = plat::symbol<LegacyIoPowerKindFn>(m, kLegacyIoPowerKind);
     e.linkKey = plat::symbol<LegacyIoLinkKeyFn>(m, kLegacyIoLinkKey);
     e.close = plat::symbol<LegacyIoCloseFn>(m, kLegacyIoClose);
+    e.interrupt = plat::symbol<LegacyIoInterruptFn>(m, kLegacyIoInterrupt);
     ASSERT_TRUE(e.complete());
+    ASSERT_TRUE(e.interrupt) << "a reader that is to stop is woken through it";
 
     std::string path = testLibrary("LegacyNetIo.dll");
     struct Row {
@@ -543,9 +545,16 @@ TEST_F(PortTest, PortLibraryEntriesByPlainName)
     LegacyIoPort* port = e.open(&record, &ext);
     ASSERT_TRUE(port);
     EXPECT_EQ(ext, 0);
+    // An interrupt ends the next read with nothing read and the way kept.
+    e.interrupt(port);
+    BOOL lost = 1;
+    BYTE none[64];
+    EXPECT_EQ(e.read(port, none, sizeof none, &lost), 0u);
+    EXPECT_EQ(lost, 0);
+    e.interrupt(nullptr);
     ASSERT_EQ(e.write(port, kFirmwareRequest, sizeof kFirmwareRequest), 1);
     std::string got;
-    BOOL lost = 1;
+    lost = 1;
     // Each read waits a short while; the reply comes within a bounded number of them.
     for (int i = 0; i < 500 && got.size() < kFirmwareReply.size(); ++i) {
         BYTE buf[64];
