@@ -8,6 +8,7 @@
 #include "posprinter2/graphics/BarcodeBuilders.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrTextRecords.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter2 {
 
@@ -112,7 +113,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
 bool CPtrCommonCtl::barcodeRotationListHas(const char16_t* token) const
 {
     const std::u16string list =
-        m_property ? m_property->GetPropertyString(printerkit::tpv::BarcodeRotations, kReceipt, 1) : u"";
+        m_property ? m_property->GetPropertyString(printerkit::stid::RecBarCodeRotationList, kReceipt, 1) : u"";
     return printerkit::RotationListHas(list, token);
 }
 

@@ -15,6 +15,7 @@
 #include "printerkit/parts/BitmapRegistration.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrTextRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
 #include <string>
@@ -334,7 +335,7 @@ LONG CPtrCommonCtl::CheckBitmapRotation(LONG rotation, LONG* ext)
     const char16_t* token = printerkit::RotationListToken(rotation);
     if (!token) return 0;
     const std::u16string list =
-        m_property ? m_property->GetPropertyString(printerkit::tpv::BitmapRotations, kReceipt, 1) : u"";
+        m_property ? m_property->GetPropertyString(printerkit::stid::RecBitmapRotationList, kReceipt, 1) : u"";
     if (printerkit::RotationListHas(list, token)) return 0;
     *ext = OPOS_EX_WRONG_MODE;
     return OPOS_E_ILLEGAL;

@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrTextRecords.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter2 {
 
@@ -204,10 +205,10 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
     if (capability != 0 && Property(capability, i) == 0) return noCapability();
     if (const char16_t* token = printerkit::RotationListToken(value); token && m_property) {
         if ((flags & PtrRotation::BarcodeFlag) &&
-            !printerkit::RotationListHas(m_property->GetPropertyString(printerkit::tpv::BarcodeRotations, i, 1), token))
+            !printerkit::RotationListHas(m_property->GetPropertyString(printerkit::stid::RecBarCodeRotationList, i, 1), token))
             return noCapability();
         if ((flags & PtrRotation::BitmapFlag) &&
-            !printerkit::RotationListHas(m_property->GetPropertyString(printerkit::tpv::BitmapRotations, i, 1), token))
+            !printerkit::RotationListHas(m_property->GetPropertyString(printerkit::stid::RecBitmapRotationList, i, 1), token))
             return noCapability();
     }
     if (m_familyOutputMode != 0 || (m_pageMode && m_pageMode->IsPageMode())) {

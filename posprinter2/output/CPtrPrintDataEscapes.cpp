@@ -7,6 +7,8 @@
 #include "printerkit/parts/CPtrRegisteredBmpList.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -14,7 +16,8 @@ namespace posprinter2 {
 
 using namespace plat::opos;
 namespace ctl = printerkit::ctl;
-namespace tpv = printerkit::tpv;
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 namespace txf = printerkit::txf;
 using printerkit::CPtrBaseBmp;
 namespace PtrRotation = printerkit::PtrRotation;
@@ -62,13 +65,13 @@ LONG CPtrServiceText::FeedAndCutBy(CStringEx& out, PTR_DATA_INFO& info, LONG n)
     Emit(out, m_ids.feedDots, s, 0, 1);
     Emit(out, m_ids.feedAndCut, s, n);
     MarkLineFed(info);
-    m_stats.LineFeeds += Divide(P(tpv::FeedCutAmount, s), tpv::DotHeight, s);
+    m_stats.LineFeeds += Divide(P(stid::HeadToCutter, s), pid::DotHeight, s);
     return 0;
 }
 
 LONG CPtrServiceText::FeedReverse(CStringEx& out, PTR_DATA_INFO& info, LONG n)
 {
-    if (P(tpv::ReverseFeedCap, info.Station) == 0) return OPOS_E_FAILURE;
+    if (P(stid::ReverseFeedMax, info.Station) == 0) return OPOS_E_FAILURE;
     if (OneLine(info) || n == 0) return 0;
     FlushMerger(out, info);
     Emit(out, m_ids.reverseFeed, info.Station, n < 0 ? 1 : n);
@@ -80,7 +83,7 @@ LONG CPtrServiceText::CheckPageDirection(LONG rotationList) const
 {
     static constexpr LONG kByDirection[] = {0, PtrRotation::Normal, PtrRotation::Left90,
                                             PtrRotation::Rotate180, PtrRotation::Right90};
-    const LONG direction = P(tpv::PageModeDirection, kReceipt);
+    const LONG direction = P(stid::PageModePrintDirection, kReceipt);
     if (direction < 1 || direction > 4) return OPOS_E_FAILURE;
     if (const char16_t* token = printerkit::RotationListToken(kByDirection[direction]))
         if (!printerkit::RotationListHas(PS(rotationList, kReceipt), token)) return OPOS_E_ILLEGAL;
@@ -93,7 +96,7 @@ LONG CPtrServiceText::FindBitmap(LONG number, CPtrBaseBmp*& bitmap) const
     if (!bitmap) return 0;
     // Every printing method of the bitmap must be one the receipt offers.
     const LONG kind = bitmap->GetPrintMethod();
-    if ((kind & ~P(tpv::BitmapKinds, kReceipt)) != 0) return OPOS_E_FAILURE;
+    if ((kind & ~P(stid::Bitmap, kReceipt)) != 0) return OPOS_E_FAILURE;
     return 0;
 }
 
@@ -115,10 +118,10 @@ LONG CPtrServiceText::PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info,
 {
     info.Reserved = 0;
     if (info.Station != kReceipt || number < kFirstBitmap || number > kLastBitmap ||
-        P(tpv::CapBitmap, kReceipt) == 0)
+        P(stid::CapBitmap, kReceipt) == 0)
         return OPOS_E_FAILURE;
     if (const char16_t* token = printerkit::RotationListToken(info.Rotation))
-        if (!printerkit::RotationListHas(PS(tpv::BitmapRotations, kReceipt), token)) return OPOS_E_ILLEGAL;
+        if (!printerkit::RotationListHas(PS(stid::RecBitmapRotationList, kReceipt), token)) return OPOS_E_ILLEGAL;
     CPtrBaseBmp* bitmap = nullptr;
     if (const LONG rc = FindBitmap(number, bitmap); rc != 0 || !bitmap) return rc;
     CStringEx bytes;
@@ -146,14 +149,14 @@ LONG CPtrServiceText::PrintRegisteredBitmapPage(CStringEx& out, PTR_DATA_INFO& i
 {
     info.Reserved = 0;
     if (info.Station != kReceipt || number < kFirstBitmap || number > kLastBitmap ||
-        P(tpv::CapBitmap, kReceipt) == 0 || !(P(tpv::PageModeDescriptor, kReceipt) & 0x1))
+        P(stid::CapBitmap, kReceipt) == 0 || !(P(stid::PageModeDescriptor, kReceipt) & 0x1))
         return OPOS_E_FAILURE;
-    if (const LONG rc = CheckPageDirection(tpv::BitmapRotations); rc != 0) return rc;
+    if (const LONG rc = CheckPageDirection(stid::RecBitmapRotationList); rc != 0) return rc;
     CPtrBaseBmp* bitmap = nullptr;
     if (const LONG rc = FindBitmap(number, bitmap); rc != 0 || !bitmap) return rc;
-    const LONG position = (info.Control & txf::PageNoPosition) ? 0 : P(tpv::PageModeHorizontal, kReceipt);
+    const LONG position = (info.Control & txf::PageNoPosition) ? 0 : P(stid::PageModeHorizontalPosition, kReceipt);
     CStringEx bytes;
-    if (bitmap->MakePrintData(bytes, position, P(tpv::PageModeDirection, kReceipt), 1) != 0)
+    if (bitmap->MakePrintData(bytes, position, P(stid::PageModePrintDirection, kReceipt), 1) != 0)
         return OPOS_E_FAILURE;
     if (bytes.empty()) return 0;
     // An image begins the line it is on: the page's line starts with it.
@@ -165,24 +168,24 @@ LONG CPtrServiceText::PrintRegisteredBitmapPage(CStringEx& out, PTR_DATA_INFO& i
 
 LONG CPtrServiceText::CheckBarcodeStation(const PTR_DATA_INFO& info)
 {
-    if (info.Station != kReceipt || P(tpv::CapBarcode, kReceipt) == 0) return OPOS_E_FAILURE;
+    if (info.Station != kReceipt || P(stid::CapBarCode, kReceipt) == 0) return OPOS_E_FAILURE;
     if (const char16_t* token = printerkit::RotationListToken(info.Rotation))
-        if (!printerkit::RotationListHas(PS(tpv::BarcodeRotations, kReceipt), token)) return OPOS_E_ILLEGAL;
+        if (!printerkit::RotationListHas(PS(stid::RecBarCodeRotationList, kReceipt), token)) return OPOS_E_ILLEGAL;
     return 0;
 }
 
 LONG CPtrServiceText::CheckBarcodeStationPage(const PTR_DATA_INFO& info)
 {
-    if (info.Station != kReceipt || P(tpv::CapBarcode, kReceipt) == 0 ||
-        !(P(tpv::PageModeDescriptor, kReceipt) & 0x2))
+    if (info.Station != kReceipt || P(stid::CapBarCode, kReceipt) == 0 ||
+        !(P(stid::PageModeDescriptor, kReceipt) & 0x2))
         return OPOS_E_FAILURE;
-    return CheckPageDirection(tpv::BarcodeRotations);
+    return CheckPageDirection(stid::RecBarCodeRotationList);
 }
 
 std::unique_ptr<printerkit::CPtrEscapeBarcode> CPtrServiceText::CreateBarcode(LONG station, LONG symbology)
 {
     const BarcodeParts parts{m_propertyHolder, m_rcmdHolder, m_optionsHolder ? *m_optionsHolder : nullptr};
-    return printerkit::MakeEscapeBarcode(CreateBarcodeBuilder(symbology, P(tpv::HDots, station), parts));
+    return printerkit::MakeEscapeBarcode(CreateBarcodeBuilder(symbology, P(stid::DpiX, station), parts));
 }
 
 LONG CPtrServiceText::BuildEscapeBarcode(PTR_DATA_INFO& info, ByteSpan attached, LONG rotation, LONG pageMode,
@@ -220,7 +223,7 @@ LONG CPtrServiceText::PrintEscapeBarcodePage(CStringEx& out, PTR_DATA_INFO& info
     CStringEx bytes;
     LONG width = 0, height = 0;
     if (const LONG rc =
-            BuildEscapeBarcode(info, attached, P(tpv::PageModeDirection, kReceipt), 1, bytes, width, height);
+            BuildEscapeBarcode(info, attached, P(stid::PageModePrintDirection, kReceipt), 1, bytes, width, height);
         rc != 0)
         return rc;
     PlaceInPage(out, info, bytes);

@@ -6,6 +6,7 @@
 #include "printerkit/parts/CPtrRegisteredBmpList.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +15,7 @@ namespace posprinterlegacy {
 
 using namespace plat::opos;
 namespace ctl = printerkit::ctl;
-namespace tpv = printerkit::tpv;
+namespace stid = printerkit::stid;
 namespace txf = printerkit::txf;
 
 namespace {
@@ -217,15 +218,15 @@ LONG CPtrText::PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info, LONG n
 {
     info.Reserved = 0;
     const LONG s = info.Station;
-    if ((s != 0 && s != 1) || number < 1 || number > 20 || P(tpv::CapBitmap, s) == 0) return OPOS_E_FAILURE;
-    if (info.SecondStation >= 0 && info.SecondStation <= 2 && P(tpv::CapBitmap, info.SecondStation) == 0)
+    if ((s != 0 && s != 1) || number < 1 || number > 20 || P(stid::CapBitmap, s) == 0) return OPOS_E_FAILURE;
+    if (info.SecondStation >= 0 && info.SecondStation <= 2 && P(stid::CapBitmap, info.SecondStation) == 0)
         return OPOS_E_FAILURE;
     if (const char16_t* token = printerkit::RotationListToken(info.Rotation))
-        if (!printerkit::RotationListHas(PS(tpv::BitmapRotations, s), token)) return OPOS_E_ILLEGAL;
+        if (!printerkit::RotationListHas(PS(stid::RecBitmapRotationList, s), token)) return OPOS_E_ILLEGAL;
     printerkit::CPtrBaseBmp* bitmap = Bitmaps() ? Bitmaps()->GetBitmap(s, number) : nullptr;
     if (!bitmap) return 0;
     const LONG kind = bitmap->GetPrintMethod();
-    if ((kind & P(tpv::BitmapKinds, s)) != kind) return OPOS_E_FAILURE;
+    if ((kind & P(stid::Bitmap, s)) != kind) return OPOS_E_FAILURE;
     CStringEx bytes;
     if (bitmap->MakePrintData(bytes, m_alignment, info.Rotation, 0) != 0 || bytes.empty()) return 0;
     MarkBitmap(info, *bitmap);
@@ -239,19 +240,19 @@ LONG CPtrText::PrintRegisteredBitmapPage(CStringEx& out, PTR_DATA_INFO& info, LO
 {
     info.Reserved = 0;
     const LONG s = info.Station;
-    if ((s != 0 && s != 1) || number < 1 || number > 20 || P(tpv::CapBitmap, s) == 0 ||
-        !(P(tpv::PageModeDescriptor, s) & 0x1))
+    if ((s != 0 && s != 1) || number < 1 || number > 20 || P(stid::CapBitmap, s) == 0 ||
+        !(P(stid::PageModeDescriptor, s) & 0x1))
         return OPOS_E_FAILURE;
     static constexpr LONG kByDirection[] = {0, 1, 258, 259, 257};
-    const LONG direction = P(tpv::PageModeDirection, s);
+    const LONG direction = P(stid::PageModePrintDirection, s);
     if (direction < 1 || direction > 4) return OPOS_E_FAILURE;
     if (const char16_t* token = printerkit::RotationListToken(kByDirection[direction]))
-        if (!printerkit::RotationListHas(PS(tpv::BitmapRotations, s), token)) return OPOS_E_ILLEGAL;
+        if (!printerkit::RotationListHas(PS(stid::RecBitmapRotationList, s), token)) return OPOS_E_ILLEGAL;
     printerkit::CPtrBaseBmp* bitmap = Bitmaps() ? Bitmaps()->GetBitmap(s, number) : nullptr;
     if (!bitmap) return 0;
     const LONG kind = bitmap->GetPrintMethod();
-    if ((kind & P(tpv::BitmapKinds, s)) != kind) return OPOS_E_FAILURE;
-    const LONG position = (info.Control & printerkit::txf::PageNoPosition) ? 0 : P(tpv::PageModeHorizontal, s);
+    if ((kind & P(stid::Bitmap, s)) != kind) return OPOS_E_FAILURE;
+    const LONG position = (info.Control & printerkit::txf::PageNoPosition) ? 0 : P(stid::PageModeHorizontalPosition, s);
     CStringEx bytes;
     if (bitmap->MakePrintData(bytes, position, direction, 1) != 0 || bytes.empty()) return 0;
     MarkBitmap(info, *bitmap);
@@ -265,7 +266,7 @@ LONG CPtrText::PrintRegisteredBitmapPage(CStringEx& out, PTR_DATA_INFO& info, LO
 std::unique_ptr<printerkit::CPtrEscapeBarcode> CPtrText::CreateBarcode(LONG station, LONG symbology)
 {
     return printerkit::MakeEscapeBarcode(posprinterlegacy::CreateBarcode(
-        symbology, P(tpv::HDots, station), PropertyHolder(), RcmdHolder(), OptionsHolder() ? *OptionsHolder() : nullptr));
+        symbology, P(stid::DpiX, station), PropertyHolder(), RcmdHolder(), OptionsHolder() ? *OptionsHolder() : nullptr));
 }
 
 LONG CPtrText::FontZeroHeight(LONG station)
@@ -283,7 +284,7 @@ LONG CPtrText::FontZeroHeight(LONG station)
 LONG CPtrText::FeedAndCut(CStringEx& out, PTR_DATA_INFO& info, LONG percentage)
 {
     const LONG s = info.Station;
-    if (P(tpv::CapPapercut, s) == 0) return OPOS_E_FAILURE;
+    if (P(stid::CapRecPapercut, s) == 0) return OPOS_E_FAILURE;
     const LONG distance = P(kCutterDistance, s);
     Emit(out, m_ids.feedDots, s, 0, 1);
     Emit(out, m_ids.feedDots, s, distance, 1);
@@ -297,7 +298,7 @@ LONG CPtrText::FeedAndCut(CStringEx& out, PTR_DATA_INFO& info, LONG percentage)
 LONG CPtrText::SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr)
 {
     const LONG s = info.Station;
-    Emit(out, m_ids.font, s, P(tpv::Font, s));
+    Emit(out, m_ids.font, s, P(stid::FontIndex, s));
     if (attr.Reverse) SetReverseVideo(out, info, attr, 0);
     if (attr.Bold) SetBold(out, info, attr, 0);
     if (attr.Italic) SetItalic(info, attr, 0);
@@ -314,7 +315,7 @@ LONG CPtrText::SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes&
     }
     if (static_cast<uint32_t>(P(m_ids.capColor, s)) & 0x80000000u) Emit(out, m_ids.fullColour, s, 0);
     if (P(m_ids.cap2Color, s)) Emit(out, m_ids.colour, s, 0);
-    if ((P(tpv::Layout, s) & 0x1) && !sideways) Emit(out, m_ids.leftMargin, s, 0);
+    if ((P(stid::FunctionFlags, s) & 0x1) && !sideways) Emit(out, m_ids.leftMargin, s, 0);
     return 0;
 }
 

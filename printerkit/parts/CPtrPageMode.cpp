@@ -5,6 +5,8 @@
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -181,11 +183,11 @@ CStringEx CPtrPageMode::BuildStateCommands()
         Append(out, Command(m_ids.quality, v));
         m_emittedQuality = v;
     }
-    if (const LONG v = DeviceValue(tpv::CharacterSet); v != m_emittedCharacterSet) {
+    if (const LONG v = DeviceValue(pid::CharacterSet); v != m_emittedCharacterSet) {
         Append(out, Command(m_ids.characterSet, v));
         m_emittedCharacterSet = v;
     }
-    if (const LONG v = P(tpv::Font); FontInEveryPage() || v != m_emittedFont) {
+    if (const LONG v = P(stid::FontIndex); FontInEveryPage() || v != m_emittedFont) {
         Append(out, Command(TextCommandIds().font, v));
         m_emittedFont = v;
     }
@@ -205,7 +207,7 @@ CStringEx CPtrPageMode::BuildHorizontalPosition(LONG width, LONG alignment)
     const LONG extent = WidthExtent();
     const bool fsl = FsLVariant();
     const LONG w = fsl ? 2 * extent : extent;
-    const LONG d = FeedAxis() ? P(tpv::HDots) : P(tpv::VDots);
+    const LONG d = FeedAxis() ? P(stid::DpiX) : P(stid::DpiY);
     LONG f = 0;
     switch (alignment) {
     case -2: f = (w - width) / 2; break;
@@ -216,7 +218,7 @@ CStringEx CPtrPageMode::BuildHorizontalPosition(LONG width, LONG alignment)
         break;
     default:
         if (alignment < 0) return {};
-        f = CPtrMisc::UnitsToDots(alignment, DeviceValue(tpv::MapMode), d);
+        f = CPtrMisc::UnitsToDots(alignment, DeviceValue(pid::MapMode), d);
         break;
     }
     if (fsl && (alignment == -2 || alignment == -3)) f /= 2;
@@ -238,8 +240,8 @@ LONG CPtrPageMode::FitTest(LONG width, LONG height, LONG alignment) const
     default:
         // An explicit position is in MapMode units, as BuildHorizontalPosition takes it.
         if (alignment > 0) {
-            const LONG d = FeedAxis() ? P(tpv::HDots) : P(tpv::VDots);
-            if (width + CPtrMisc::UnitsToDots(alignment, DeviceValue(tpv::MapMode), d) > w)
+            const LONG d = FeedAxis() ? P(stid::DpiX) : P(stid::DpiY);
+            if (width + CPtrMisc::UnitsToDots(alignment, DeviceValue(pid::MapMode), d) > w)
                 return OPOS_EPTR_TOOBIG;
         }
         break;

@@ -8,6 +8,8 @@
 #include "printerkit/parts/CPtrPageMode.h"
 #include "printerkit/parts/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -76,7 +78,7 @@ LONG CPtrPageMode::AddPrintData(const CStringEx& data)
     CPtrRuledLine* ruled = DrawsRuledLines() ? Ruled() : nullptr;
     if (ruled) {
         ruled->Start(kRuledOwner, {ByteSpan(data.data(), data.size())}, m_station);
-        ruled->SetCodePage(kRuledOwner, DeviceValue(tpv::CharacterSet));
+        ruled->SetCodePage(kRuledOwner, DeviceValue(pid::CharacterSet));
     }
     Append(m_page, BuildStateCommands());
     m_baseline = P(lv::Ascent) + P(lv::Vertical);
@@ -163,8 +165,8 @@ void CPtrPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr)
     CPtrText* text = Text();
     CPtrRuledLine* ruled = Ruled();
     const bool fsl = FsLVariant();
-    LONG sw = P(tpv::SingleWidth), sh = P(lv::SingleHeight), sk = P(lv::SingleKind);
-    const LONG dw = P(tpv::DoubleWidth), dh = P(lv::DoubleHeight), dk = P(lv::DoubleKind);
+    LONG sw = P(stid::FontCellWidth), sh = P(lv::SingleHeight), sk = P(lv::SingleKind);
+    const LONG dw = P(stid::FontDualCellWidth), dh = P(lv::DoubleHeight), dk = P(lv::DoubleKind);
     if (fsl && sk == 1) {
         sw *= 2;
         sh *= 2;
@@ -172,15 +174,15 @@ void CPtrPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr)
         CPtrBaseProperty* store = *m_propertyHolder;
         const LONG chars = P(lv::LineChars);
         store->SetPropertyNumber(lv::LineChars, 1, m_station, 1);
-        sw = P(tpv::SingleWidth);
+        sw = P(stid::FontCellWidth);
         sh = P(lv::SingleHeight);
         sk = P(lv::SingleKind);
         store->SetPropertyNumber(lv::LineChars, chars, m_station, 1);
     }
     if (!m_lineStarted && m_lineAlignment == -1 && m_lineExtent == 0 && !m_lineHasContent)
         m_lineExtent = fsl ? 2 * P(lv::Horizontal) : P(lv::Horizontal);
-    const bool pairs = DeviceValue(tpv::CapCharacterSet) == kDoubleByteSets;
-    const bool gb18030 = DeviceValue(tpv::CharacterSet) == kGb18030 && DeviceValue(tpv::Gb18030) == 1;
+    const bool pairs = DeviceValue(pid::CapCharacterSet) == kDoubleByteSets;
+    const bool gb18030 = DeviceValue(pid::CharacterSet) == kGb18030 && DeviceValue(pid::Gb18030) == 1;
     const bool half = P(lv::HalfHeight) != 0;
     const LONG ascent = P(lv::Ascent);
     for (size_t i = 0; i < run.size();) {
@@ -212,7 +214,7 @@ void CPtrPageMode::LayoutThaiText(ByteSpan run, PtrTextAttributes& attr)
     const bool thai = m_thai->IsActive() != 0;
     const LONG height = thai ? P(lv::ThaiHeight) : P(lv::SingleHeight);
     const LONG ascent = thai ? P(lv::ThaiAscent) : P(lv::Ascent);
-    const LONG width = P(tpv::SingleWidth);
+    const LONG width = P(stid::FontCellWidth);
     if (!m_lineStarted && m_lineAlignment == -1 && m_lineExtent == 0 && !m_lineHasContent)
         m_lineExtent = P(lv::Horizontal);
     if (thai && m_thaiUpperExtra == 0) m_thaiUpperExtra = P(lv::ThaiAscent);
@@ -299,13 +301,13 @@ void CPtrPageMode::PrintThaiPageData(LONG feed)
 
 CStringEx CPtrPageMode::BuildAttributeCommands(const PtrTextAttributes& attr)
 {
-    const LONG font = P(tpv::Font);
+    const LONG font = P(stid::FontIndex);
     CStringEx out = Command(TextCommandIds().size, font, attr.Bold, attr.Underline, attr.Height, attr.Width);
     if (P(m_ids.capUnderline))
         Append(out, Command(TextCommandIds().underline, font, attr.Bold, attr.Underline, attr.Height, attr.Width));
     if (P(TextCommandIds().capBold))
         Append(out, Command(TextCommandIds().bold, font, attr.Bold, attr.Underline, attr.Height, attr.Width));
-    if (P(tpv::ReverseVideo)) Append(out, Command(TextCommandIds().reverse, attr.Reverse));
+    if (P(stid::ReverseVideo)) Append(out, Command(TextCommandIds().reverse, attr.Reverse));
     return out;
 }
 
@@ -318,11 +320,11 @@ void CPtrPageMode::AddTab(const CStringEx& bytes, const PtrTextAttributes& attr)
         m_lineStarted = 1;
     }
     CPtrBaseProperty* store = *m_propertyHolder;
-    const LONG font = P(tpv::Font);
+    const LONG font = P(stid::FontIndex);
     const LONG tabFont = P(lv::TabFont);
-    store->SetPropertyNumber(tpv::Font, tabFont, m_station, 1);
-    const LONG c = P(tpv::SingleWidth);
-    store->SetPropertyNumber(tpv::Font, font, m_station, 1);
+    store->SetPropertyNumber(stid::FontIndex, tabFont, m_station, 1);
+    const LONG c = P(stid::FontCellWidth);
+    store->SetPropertyNumber(stid::FontIndex, font, m_station, 1);
     // Past the last stop, or without a width to measure with, the tab ends the line as a stop
     // beyond the area would.
     LONG stop = -1;
@@ -373,7 +375,7 @@ void CPtrPageMode::AddText(LONG code, LONG number, PtrTextAttributes& attr, Byte
     if (d < 1 || d > 4) return;
     CPtrText* text = Text();
     PTR_DATA_INFO info{m_station, -2, 1, txf::TextJob, 0, 0, 0, 0};
-    if (m_ids.fullSlip != kNoCommand && P(m_ids.fullSlip) == 0 && (P(tpv::Settings) & 0x80)) info.Control |= txf::OneLine;
+    if (m_ids.fullSlip != kNoCommand && P(m_ids.fullSlip) == 0 && (P(stid::Paper) & 0x80)) info.Control |= txf::OneLine;
     if (m_lineStarted || !m_line.empty()) info.Control |= txf::PageNoPosition;
     CStringEx out;
     LONG aux = 0;
@@ -384,7 +386,7 @@ void CPtrPageMode::AddText(LONG code, LONG number, PtrTextAttributes& attr, Byte
     case ctl::Tab: AddTab(out, attr); break;
     case ctl::LineFeed:
     case ctl::CrLf: PrintPageData(-1); break;
-    case ctl::CarriageReturn: PrintPageData(P(tpv::NoCarriageReturn) != 0 ? -1 : 0); break;
+    case ctl::CarriageReturn: PrintPageData(P(stid::LfMin) != 0 ? -1 : 0); break;
     case ctl::Normal:
         Append(m_line, out);
         m_lineAlignment = -1;
@@ -421,7 +423,7 @@ void CPtrPageMode::AddText(LONG code, LONG number, PtrTextAttributes& attr, Byte
             feed = spacing;
         else if (number > 0)
             feed = number * spacing;
-        else if (P(tpv::NoCarriageReturn) != 0 && m_lineHasContent)
+        else if (P(stid::LfMin) != 0 && m_lineHasContent)
             feed = P(lv::LineHeight);
         PrintPageData(feed);
         break;
@@ -429,9 +431,9 @@ void CPtrPageMode::AddText(LONG code, LONG number, PtrTextAttributes& attr, Byte
     case ctl::FeedUnits: {
         if (rc != 0) break;
         LONG n = number == -1 ? 1 : number;
-        const LONG v = P(tpv::NoCarriageReturn);
+        const LONG v = P(stid::LfMin);
         if (v != 0 && m_lineHasContent) n = std::max(n, v == -1 ? P(lv::LineHeight) : v);
-        PrintPageData(CPtrMisc::UnitsToDots(n, DeviceValue(tpv::MapMode), P(tpv::HDots)));
+        PrintPageData(CPtrMisc::UnitsToDots(n, DeviceValue(pid::MapMode), P(stid::DpiX)));
         break;
     }
     default: Append(m_line, out); break;

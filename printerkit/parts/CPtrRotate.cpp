@@ -5,6 +5,7 @@
 #include "printerkit/parts/CPtrSetting.h"
 #include "printerkit/parts/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -266,9 +267,9 @@ LONG CPtrRotate::FlushThai(CStringEx& out)
     if (m_longest == 0) return OPOS_SUCCESS;
     CStringEx start;
     const LONG thaiAscent = P(rv::ThaiAscent);
-    const LONG dpi = P(tpv::HDots);
+    const LONG dpi = P(stid::DpiX);
     if (P(rv::Ascent) < m_thaiAscentMax && thaiAscent >= 1 && dpi > 0)
-        start = verticalStart(static_cast<LONG>(static_cast<long long>(thaiAscent) * P(tpv::HMotion) / dpi));
+        start = verticalStart(static_cast<LONG>(static_cast<long long>(thaiAscent) * P(stid::BasePitchX) / dpi));
     Assemble(out, Command(m_ids.frame, m_rotation, m_longest), start);
     return OPOS_SUCCESS;
 }
@@ -282,9 +283,9 @@ LONG CPtrRotate::Flush42Column(CStringEx& out)
     if (m_longest == 0) return OPOS_SUCCESS;
     CStringEx start;
     const LONG ascent = P(rv::Ascent);
-    const LONG dpi = P(tpv::HDots);
+    const LONG dpi = P(stid::DpiX);
     if (ascent >= 2 && dpi > 0)
-        start = verticalStart(static_cast<LONG>(static_cast<long long>(ascent - 1) * P(tpv::HMotion) / dpi));
+        start = verticalStart(static_cast<LONG>(static_cast<long long>(ascent - 1) * P(stid::BasePitchX) / dpi));
     Assemble(out, Command(m_ids.frame, m_rotation, m_longest), start);
     return OPOS_SUCCESS;
 }

@@ -8,6 +8,8 @@
 #include "printerkit/parts/CPtrRotate.h"
 #include "printerkit/parts/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,7 +49,7 @@ LONG CPtrRotate::AddPrintData(const CStringEx& data)
                      {ByteSpan(data.data(), data.size()), ByteSpan(top.data(), top.size()),
                       ByteSpan(bottom.data(), bottom.size())},
                      m_station);
-        ruled->SetCodePage(kRuledOwner, DeviceValue(tpv::CharacterSet));
+        ruled->SetCodePage(kRuledOwner, DeviceValue(pid::CharacterSet));
         ruled->SetStartPosition(kRuledOwner, m_lineExtent);
     }
     BringSettings(false);
@@ -94,32 +96,32 @@ void CPtrRotate::PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool tha
     CPtrBaseProperty* store = *m_propertyHolder;
     const bool fsl = !thai && FsLVariant();
     LONG length = thai ? P(lv::SidewaysLength) : SidewaysLength();
-    const LONG font = P(tpv::Font), chars = P(lv::LineChars);
+    const LONG font = P(stid::FontIndex), chars = P(lv::LineChars);
     if (fsl) {
-        store->SetPropertyNumber(tpv::Font, 1, m_station, 1);
+        store->SetPropertyNumber(stid::FontIndex, 1, m_station, 1);
         length *= 2;
     }
-    LONG sw = P(tpv::SingleWidth), sh = P(lv::SingleHeight), sk = P(lv::SingleKind);
-    const LONG dw = P(tpv::DoubleWidth), dh = P(lv::DoubleHeight), dk = P(lv::DoubleKind);
+    LONG sw = P(stid::FontCellWidth), sh = P(lv::SingleHeight), sk = P(lv::SingleKind);
+    const LONG dw = P(stid::FontDualCellWidth), dh = P(lv::DoubleHeight), dk = P(lv::DoubleKind);
     bool charsChanged = false;
     if (!fsl && sk == 2) {
         // The single-byte cell of a kind-2 font is read as the station prints one character a line.
         store->SetPropertyNumber(lv::LineChars, 1, m_station, 1);
         charsChanged = true;
-        sw = P(tpv::SingleWidth);
+        sw = P(stid::FontCellWidth);
         sh = P(lv::SingleHeight);
         sk = P(lv::SingleKind);
     }
-    if (fsl) store->SetPropertyNumber(tpv::Font, font, m_station, 1);
+    if (fsl) store->SetPropertyNumber(stid::FontIndex, font, m_station, 1);
     if (fsl || charsChanged) store->SetPropertyNumber(lv::LineChars, chars, m_station, 1);
     LONG ascent = P(lv::Ascent);
     if (thai) {
         sh = m_thai->IsActive() ? P(lv::ThaiHeight) : P(lv::SingleHeight);
         if (m_thai->IsActive()) ascent = P(lv::ThaiAscent);
     }
-    const bool pairs = !thai && DeviceValue(tpv::CapCharacterSet) == kDoubleByteSets;
-    const bool gb18030 = !thai && m_fourByteCharacters && DeviceValue(tpv::CharacterSet) == kGb18030 &&
-        DeviceValue(tpv::Gb18030) == 1;
+    const bool pairs = !thai && DeviceValue(pid::CapCharacterSet) == kDoubleByteSets;
+    const bool gb18030 = !thai && m_fourByteCharacters && DeviceValue(pid::CharacterSet) == kGb18030 &&
+        DeviceValue(pid::Gb18030) == 1;
     const bool half = P(lv::HalfHeight) != 0;
     const LONG hscale = std::max<LONG>(attr.Width, 1), vscale = std::max<LONG>(attr.Height, 1);
     CStringEx segment;
@@ -151,7 +153,7 @@ void CPtrRotate::PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool tha
         if (thai && m_thai->IsActive()) {
             if (m_preFeedPlace < 0) {
                 m_thaiAscentMax = std::max(m_thaiAscentMax, P(lv::ThaiAscent));
-                if (m_blockCharacterSet < 0) m_blockCharacterSet = DeviceValue(tpv::CharacterSet);
+                if (m_blockCharacterSet < 0) m_blockCharacterSet = DeviceValue(pid::CharacterSet);
             }
             m_thaiGap = std::max(m_thaiGap, P(lv::ThaiUpper) + P(lv::ThaiLower));
         }
@@ -219,7 +221,7 @@ void CPtrRotate::AddTab(const CStringEx& bytes, LONG spacing)
 {
     Append(m_block, bytes);
     const std::string list =
-        plat::toUtf8((*m_propertyHolder)->GetPropertyString(tpv::TabStops, m_station, 1));
+        plat::toUtf8((*m_propertyHolder)->GetPropertyString(stid::LengthStepList, m_station, 1));
     LONG stop = -1;
     if (!list.empty()) {
         const LONG need = CPtrMisc::ParseNumberList(list.c_str(), 0, nullptr);
@@ -254,7 +256,7 @@ void CPtrRotate::AddLine(LONG code, LONG number, PtrTextAttributes& attr, ByteSp
     const bool thai = m_thai->IsActive() != 0;
     CPtrText* text = Text();
     PTR_DATA_INFO info{m_station, -2, m_rotation, txf::TextJob, 0, 0, 0, 0};
-    if (P(lv::FullSlip) == 0 && (P(tpv::Settings) & 0x80)) info.Control |= txf::OneLine;
+    if (P(lv::FullSlip) == 0 && (P(stid::Paper) & 0x80)) info.Control |= txf::OneLine;
     if (!m_lineHasContent) info.Control |= txf::Fresh;
     CStringEx out;
     LONG speed = 0;
@@ -289,7 +291,7 @@ void CPtrRotate::AddLine(LONG code, LONG number, PtrTextAttributes& attr, ByteSp
     case ctl::LineFeed:
     case ctl::CrLf: endWith(spacing + DescentTerm(), true); break;
     case ctl::CarriageReturn:
-        endWith(P(tpv::NoCarriageReturn) != 0 ? spacing + DescentTerm() : 0, !thai);
+        endWith(P(stid::LfMin) != 0 ? spacing + DescentTerm() : 0, !thai);
         break;
     case ctl::Bitmap:
         MergeRuledLine();
@@ -303,16 +305,16 @@ void CPtrRotate::AddLine(LONG code, LONG number, PtrTextAttributes& attr, ByteSp
         if (rc != 0) break;
         const LONG n = number == -1 ? 1 : number;
         LONG feed = spacing * n;
-        if (m_lineHasChars && n == 0 && P(tpv::NoCarriageReturn) != 0) feed = P(lv::LineHeight);
+        if (m_lineHasChars && n == 0 && P(stid::LfMin) != 0) feed = P(lv::LineHeight);
         endWith(feed + DescentTerm(), true);
         break;
     }
     case ctl::FeedUnits: {
         if (rc != 0) break;
         LONG n = number == -1 ? 1 : number;
-        const LONG v = P(tpv::NoCarriageReturn);
+        const LONG v = P(stid::LfMin);
         if (number != -1 && v != 0 && m_lineHasChars) n = std::max(n, v == -1 ? P(lv::LineHeight) : v);
-        endWith(CPtrMisc::UnitsToDots(n, DeviceValue(tpv::MapMode), P(tpv::HDots)), true);
+        endWith(CPtrMisc::UnitsToDots(n, DeviceValue(pid::MapMode), P(stid::DpiX)), true);
         break;
     }
     default: Append(m_block, out); break;

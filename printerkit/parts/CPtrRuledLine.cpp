@@ -1,6 +1,8 @@
 #include "printerkit/parts/CPtrRuledLine.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -66,7 +68,7 @@ void CPtrRuledLine::begin(LONG station)
     m_startAttributes = m_attributes;
     m_glyphs.clear();
     m_startPosition = 0;
-    m_keepsHeight = P(tpv::QualityMethod, station) != 1 ? 1 : 0;
+    m_keepsHeight = P(stid::Head, station) != 1 ? 1 : 0;
     m_station = station;
     m_strikeSeen = 0;
     m_lastGlyphCodePage = 0;
@@ -172,11 +174,11 @@ void CPtrRuledLine::PassThrough(ByteSpan bytes)
         if (bytes.size() - i < 3) return;
         const BYTE n = bytes[i + 2];
         if (n == 0) {
-            const LONG cs = P(tpv::CharacterSet, -1);
+            const LONG cs = P(pid::CharacterSet, -1);
             m_codePage = cs == 997 ? 437 : cs;
             return;
         }
-        const bool first = P(tpv::TableChoice, -1) == -1;
+        const bool first = P(pid::TableChoice, -1) == -1;
         for (const TableRow& row : kTables)
             if (row.n == n) m_codePage = first ? row.first : row.second;
         return;
@@ -186,7 +188,7 @@ void CPtrRuledLine::PassThrough(ByteSpan bytes)
 void CPtrRuledLine::MergeLine(LONG owner, const PTR_DATA_INFO& info, CStringEx& out)
 {
     if (!Targets(owner) || !m_active || m_glyphs.empty() || !m_strikeSeen) return;
-    const LONG font = P(tpv::Font, m_station);
+    const LONG font = P(stid::FontIndex, m_station);
     const PtrTextAttributes& s = m_startAttributes;
     const PtrTextAttributes& c = m_attributes;
     if (s.Bold != c.Bold) command(out, m_ids.bold, font, s.Bold, c.Underline, c.Height, c.Width);
@@ -235,8 +237,8 @@ CStringEx CPtrRuledLine::BuildPositionCommand(LONG station, LONG rotation, LONG 
 {
     CStringEx out;
     const bool sideways = PtrRotation::isSideways(rotation);
-    const LONG motion = P(sideways ? tpv::VMotion : tpv::HMotion, station);
-    const LONG density = P(sideways ? tpv::VDots : tpv::HDots, station);
+    const LONG motion = P(sideways ? stid::BasePitchY : stid::BasePitchX, station);
+    const LONG density = P(sideways ? stid::DpiY : stid::DpiX, station);
     if (density == 0) return out;
     const int64_t n = int64_t{dots} * motion / density;
     out = CStringEx("\x1B\x24", 2);
@@ -254,7 +256,7 @@ LONG CPtrRuledLine::SetScale(CStringEx& out, LONG width, LONG height, LONG stati
     if (width == 0 || height == 0) result = OPOS_E_ILLEGAL;
     width = std::max<LONG>(width, 1);
     height = std::max<LONG>(height, 1);
-    const LONG wMax = P(tpv::WidthLimit, station), hMax = P(tpv::HeightLimit, station);
+    const LONG wMax = P(stid::FontWidthMax, station), hMax = P(stid::FontHeightMax, station);
     if (width > wMax) {
         width = wMax;
         result = OPOS_E_ILLEGAL;
@@ -265,7 +267,7 @@ LONG CPtrRuledLine::SetScale(CStringEx& out, LONG width, LONG height, LONG stati
     }
     CPtrCommonRcmd* rcmd = m_rcmdHolder ? *m_rcmdHolder : nullptr;
     if (rcmd) {
-        const CStringEx bytes = rcmd->GetCommand(m_ids.size, station, P(tpv::Font, station), attributes.Bold,
+        const CStringEx bytes = rcmd->GetCommand(m_ids.size, station, P(stid::FontIndex, station), attributes.Bold,
                                                  attributes.Underline, height, width);
         out.insert(out.end(), bytes.begin(), bytes.end());
     }

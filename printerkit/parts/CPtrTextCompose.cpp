@@ -3,6 +3,8 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <utility>
 
@@ -40,11 +42,11 @@ LONG CPtrText::P(LONG id, LONG station) const
 int CPtrText::KeptSlot(LONG id)
 {
     switch (id) {
-    case tpv::CapCharacterSet: return 0;
-    case tpv::CharacterSet: return 1;
-    case tpv::LineWidth: return 2;
-    case tpv::SingleWidth: return 3;
-    case tpv::Settings: return 4;
+    case pid::CapCharacterSet: return 0;
+    case pid::CharacterSet: return 1;
+    case stid::LineWidthMax: return 2;
+    case stid::FontCellWidth: return 3;
+    case stid::Paper: return 4;
     default: return -1;
     }
 }
@@ -158,7 +160,7 @@ CStringEx CPtrText::GetLogoData(LONG location)
 void CPtrText::BeginJob(const CStringEx& data, PTR_DATA_INFO& info, bool logos)
 {
     ResetStatistics();
-    m_lineWidth = P(tpv::LineWidth, info.Station);
+    m_lineWidth = P(stid::LineWidthMax, info.Station);
     m_linePosition = 0;
     const ByteSpan d(data.data(), data.size());
     if (logos)
@@ -168,7 +170,7 @@ void CPtrText::BeginJob(const CStringEx& data, PTR_DATA_INFO& info, bool logos)
                        info.Station);
     else
         m_ruled->Start(2, {d}, info.Station);
-    m_ruled->SetCodePage(2, P(tpv::CharacterSet, -1));
+    m_ruled->SetCodePage(2, P(pid::CharacterSet, -1));
 }
 
 void CPtrText::EndJob(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, bool justified,
@@ -186,7 +188,7 @@ CStringEx CPtrText::MakePrintData(const CStringEx& data, PTR_DATA_INFO& info)
     const JobScope job(*this);
     BeginJob(data, info, true);
     if (m_thai->IsActive()) return MakeThaiPrintData(data, info);
-    if (P(tpv::OnePassThai, -1) == 1) return MakeThaiOnePassData(data, info);
+    if (P(pid::OnePassThai, -1) == 1) return MakeThaiOnePassData(data, info);
     return Compose(data, info, RunKind::Ordinary);
 }
 
@@ -325,7 +327,7 @@ LONG CPtrText::ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, Pt
     const LONG single = GetSingleByteWidth(info, attr);
     const LONG dbl = codePage ? GetDoubleByteWidth(info, attr) : 0;
     const bool merging = m_ruled->IsActive(2) != 0;
-    const bool halve = merging && P(tpv::WidthFactor, fontStation) == 2;
+    const bool halve = merging && P(stid::FontCharType, fontStation) == 2;
     const bool oneLine = OneLine(info);
     LONG result = 0;
     LONG pairs = 0;

@@ -5,6 +5,8 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +17,7 @@ using namespace plat::opos;
 
 LONG CPtrText::DoCarriageReturn(CStringEx& out, PTR_DATA_INFO& info)
 {
-    const LONG result = P(tpv::NoCarriageReturn, info.Station) != 0 ? OPOS_E_FAILURE : 0;
+    const LONG result = P(stid::LfMin, info.Station) != 0 ? OPOS_E_FAILURE : 0;
     if (OneLine(info)) return result;
     FlushMerger(out, info);
     Emit(out, m_ids.printFeed, info.Station, 0);
@@ -25,7 +27,7 @@ LONG CPtrText::DoCarriageReturn(CStringEx& out, PTR_DATA_INFO& info)
 
 LONG CPtrText::DoLineFeed(CStringEx& out, PTR_DATA_INFO& info)
 {
-    if (OneLine(info) || (P(tpv::Settings, info.Station) & 0x80)) return OPOS_E_FAILURE;
+    if (OneLine(info) || (P(stid::Paper, info.Station) & 0x80)) return OPOS_E_FAILURE;
     FlushMerger(out, info);
     Emit(out, m_ids.lineFeed, info.Station);
     MarkLineFed(info);
@@ -35,7 +37,7 @@ LONG CPtrText::DoLineFeed(CStringEx& out, PTR_DATA_INFO& info)
 
 LONG CPtrText::FeedLines(CStringEx& out, PTR_DATA_INFO& info, LONG n)
 {
-    if (OneLine(info) || (P(tpv::Settings, info.Station) & 0x80)) return OPOS_E_FAILURE;
+    if (OneLine(info) || (P(stid::Paper, info.Station) & 0x80)) return OPOS_E_FAILURE;
     LONG result = 0;
     if (n < 0) n = 1;
     if (n > 9999) {
@@ -52,7 +54,7 @@ LONG CPtrText::FeedLines(CStringEx& out, PTR_DATA_INFO& info, LONG n)
 LONG CPtrText::DoTab(CStringEx& out, PTR_DATA_INFO& info)
 {
     if (OneLine(info)) {
-        const std::string list = plat::toUtf8(PS(tpv::TabStops, info.Station));
+        const std::string list = plat::toUtf8(PS(stid::LengthStepList, info.Station));
         const LONG need = CPtrMisc::ParseNumberList(list.c_str(), 0, nullptr);
         std::vector<LONG> stops(static_cast<size_t>(std::max<LONG>(need, 1)));
         CPtrMisc::ParseNumberList(list.c_str(), static_cast<LONG>(stops.size()), stops.data());
@@ -77,7 +79,7 @@ CStringEx CPtrText::MakeFontCommand(LONG rotation, LONG station, LONG font)
     CStringEx out;
     // A builder without a rotated-font command resets with the font command on every station.
     if (m_ids.rotatedFont != kNoCommand && station == 1 && PtrRotation::isSideways(rotation) &&
-        P(tpv::SlipRotatedFont, 1) != 0)
+        P(stid::SlipRotateFont, 1) != 0)
         Emit(out, m_ids.rotatedFont, station, font);
     else
         Emit(out, m_ids.font, station, font);
@@ -87,7 +89,7 @@ CStringEx CPtrText::MakeFontCommand(LONG rotation, LONG station, LONG font)
 LONG CPtrText::SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr)
 {
     const LONG s = info.Station;
-    const LONG font = P(tpv::Font, s);
+    const LONG font = P(stid::FontIndex, s);
     const CStringEx f = MakeFontCommand(info.Rotation, s, font);
     out.insert(out.end(), f.begin(), f.end());
     if (attr.Reverse) {
@@ -118,7 +120,7 @@ LONG CPtrText::SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes&
     }
     if (static_cast<uint32_t>(P(m_ids.capColor, s)) & 0x80000000u) Emit(out, m_ids.fullColour, s, 0);
     if (P(m_ids.cap2Color, s)) Emit(out, m_ids.colour, s, 0);
-    if ((P(tpv::Layout, s) & 0x1) && !sideways) Emit(out, m_ids.leftMargin, s, 0);
+    if ((P(stid::FunctionFlags, s) & 0x1) && !sideways) Emit(out, m_ids.leftMargin, s, 0);
     attr.Strike = 0;
     return 0;
 }
@@ -126,7 +128,7 @@ LONG CPtrText::SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes&
 LONG CPtrText::SetNormalPage(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr)
 {
     const LONG s = info.Station;
-    const LONG font = P(tpv::Font, s);
+    const LONG font = P(stid::FontIndex, s);
     Emit(out, m_ids.font, s, font);
     if (attr.Reverse) Emit(out, m_ids.reverse, s, 0);
     if (attr.Bold) Emit(out, m_ids.bold, s, font, 0, attr.Underline, attr.Height, attr.Width);
@@ -154,7 +156,7 @@ LONG CPtrText::MirrorNormal(CStringEx&, PTR_DATA_INFO& info, PtrTextAttributes& 
 
 LONG CPtrText::FireStamp(CStringEx& out, PTR_DATA_INFO& info)
 {
-    if (info.Station != 0 || P(tpv::CapStamp, 0) == 0) return OPOS_E_FAILURE;
+    if (info.Station != 0 || P(stid::CapRecStamp, 0) == 0) return OPOS_E_FAILURE;
     Emit(out, m_ids.stamp, info.Station);
     info.Control &= ~txf::NothingYet;
     m_stats.Stamps += 1;
@@ -165,7 +167,7 @@ LONG CPtrText::SetBold(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& a
 {
     const LONG s = info.Station;
     if (P(m_ids.capBold, s) == 0) return OPOS_E_FAILURE;
-    Emit(out, m_ids.bold, s, P(tpv::Font, s), on, attr.Underline, attr.Height, attr.Width);
+    Emit(out, m_ids.bold, s, P(stid::FontIndex, s), on, attr.Underline, attr.Height, attr.Width);
     attr.Bold = on;
     return 0;
 }
@@ -209,13 +211,13 @@ LONG CPtrText::SetCharacterScale(CStringEx& out, PTR_DATA_INFO& info, PtrTextAtt
 LONG CPtrText::SetAlignment(CStringEx& out, PTR_DATA_INFO& info, LONG alignment)
 {
     const LONG s = info.Station;
-    if (!(P(tpv::Layout, s) & 0x2)) return OPOS_E_FAILURE;
+    if (!(P(stid::FunctionFlags, s) & 0x2)) return OPOS_E_FAILURE;
     if (info.SecondStation != -2) return 0;
     Emit(out, m_ids.carriageReturn, s);
     Emit(out, m_ids.align, s, alignment);
     if (info.Control & (txf::Fresh | txf::NothingYet)) {
         m_alignment = alignment;
-    } else if (P(tpv::NoCarriageReturn, s) == 0) {
+    } else if (P(stid::LfMin, s) == 0) {
         SetLineFresh(info);
         m_alignment = alignment;
     }
@@ -224,7 +226,7 @@ LONG CPtrText::SetAlignment(CStringEx& out, PTR_DATA_INFO& info, LONG alignment)
 
 LONG CPtrText::SetReverseVideo(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on)
 {
-    if (P(tpv::ReverseVideo, info.Station) == 0) return OPOS_E_FAILURE;
+    if (P(stid::ReverseVideo, info.Station) == 0) return OPOS_E_FAILURE;
     Emit(out, m_ids.reverse, info.Station, on);
     attr.Reverse = on;
     return 0;
@@ -232,9 +234,9 @@ LONG CPtrText::SetReverseVideo(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttri
 
 LONG CPtrText::CutPaper(CStringEx& out, PTR_DATA_INFO& info, LONG percentage, bool fromStamp)
 {
-    if (P(tpv::CapPapercut, info.Station) == 0) return OPOS_E_FAILURE;
+    if (P(stid::CapRecPapercut, info.Station) == 0) return OPOS_E_FAILURE;
     LONG result = 0;
-    const LONG kinds = P(tpv::CutKinds, info.Station);
+    const LONG kinds = P(stid::Cutter, info.Station);
     LONG p = percentage;
     if (p == -1 || p > 100) {
         p = 100;
@@ -262,21 +264,21 @@ LONG CPtrText::FeedAndCut(CStringEx& out, PTR_DATA_INFO& info)
     Emit(out, m_ids.feedDots, s, 0, 1);
     Emit(out, m_ids.feedAndCut, s, 0);
     MarkLineFed(info);
-    m_stats.LineFeeds += Divide(P(tpv::FeedCutAmount, s), tpv::DotHeight, s);
+    m_stats.LineFeeds += Divide(P(stid::HeadToCutter, s), pid::DotHeight, s);
     return 0;
 }
 
 LONG CPtrText::FeedCutAndStamp(CStringEx& out, PTR_DATA_INFO& info, LONG percentage)
 {
     const LONG s = info.Station;
-    if (P(tpv::CapPapercut, s) == 0 || P(tpv::CapStamp, s) == 0) return OPOS_E_FAILURE;
+    if (P(stid::CapRecPapercut, s) == 0 || P(stid::CapRecStamp, s) == 0) return OPOS_E_FAILURE;
     FlushMerger(out, info);
     Emit(out, m_ids.stamp, s);
-    const LONG feed = P(tpv::RecLineHeight, s) + P(tpv::StampFeed, s);
+    const LONG feed = P(stid::LineHeight, s) + P(stid::StampToCutter, s);
     Emit(out, m_ids.feedDots, s, feed, 1);
     const LONG result = CutPaper(out, info, percentage, true);
     SetLineFresh(info);
-    m_stats.LineFeeds += Divide(feed, tpv::DotHeight, s);
+    m_stats.LineFeeds += Divide(feed, pid::DotHeight, s);
     m_stats.Stamps += 1;
     return result;
 }
@@ -291,8 +293,8 @@ LONG CPtrText::FeedUnits(CStringEx& out, PTR_DATA_INFO& info, LONG n)
         n = 999999999;
         result = OPOS_E_ILLEGAL;
     }
-    const LONG vdpi = P(tpv::VDots, s);
-    LONG dots = CPtrMisc::UnitsToDots(n, P(tpv::MapMode, -1), vdpi);
+    const LONG vdpi = P(stid::DpiY, s);
+    LONG dots = CPtrMisc::UnitsToDots(n, P(pid::MapMode, -1), vdpi);
     // The longest feed: 50000 metric units (0.01 mm) in dots.
     const LONG maximum = CPtrMisc::UnitsToDots(50000, kMapMetric, vdpi);
     if (dots > maximum || dots < 0) {
@@ -308,7 +310,7 @@ LONG CPtrText::FeedUnits(CStringEx& out, PTR_DATA_INFO& info, LONG n)
 
 LONG CPtrText::FeedReverse(CStringEx& out, PTR_DATA_INFO& info, LONG n)
 {
-    if (P(tpv::ReverseFeedCap, info.Station) == 0) return OPOS_E_FAILURE;
+    if (P(stid::ReverseFeedMax, info.Station) == 0) return OPOS_E_FAILURE;
     if (!OneLine(info) && n != 0) {
         FlushMerger(out, info);
         Emit(out, m_ids.reverseFeed, info.Station, n == -1 ? 1 : n);
@@ -320,7 +322,7 @@ LONG CPtrText::FeedReverse(CStringEx& out, PTR_DATA_INFO& info, LONG n)
 LONG CPtrText::SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG thickness)
 {
     const LONG s = info.Station;
-    const LONG maximum = P(tpv::UnderlineMax, s);
+    const LONG maximum = P(stid::UnderlineMax, s);
     if (maximum == 0) return OPOS_E_FAILURE;
     LONG result = 0;
     LONG t = thickness == -1 ? 1 : thickness;
@@ -329,14 +331,14 @@ LONG CPtrText::SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttribut
         t = maximum;
         result = OPOS_E_ILLEGAL;
     }
-    Emit(out, m_ids.underline, s, P(tpv::Font, s), attr.Bold, t, attr.Height, attr.Width);
+    Emit(out, m_ids.underline, s, P(stid::FontIndex, s), attr.Bold, t, attr.Height, attr.Width);
     attr.Underline = t;
     return result;
 }
 
 LONG CPtrText::SetStrikeThrough(PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on, LONG thickness)
 {
-    const LONG maximum = P(tpv::StrikeMax, info.Station);
+    const LONG maximum = P(stid::StrikeMax, info.Station);
     if (maximum <= 0) return OPOS_E_FAILURE;
     const LONG t = thickness == -1 ? 1 : thickness;
     attr.Strike = on && std::min(t, maximum) > 0 ? 1 : 0;

@@ -7,6 +7,8 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 
@@ -30,11 +32,11 @@ LONG CPtrText::PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info, LONG n
 {
     info.Reserved = 0;
     const LONG s = info.Station;
-    if ((s != 0 && s != 1) || number < 1 || number > 20 || P(tpv::CapBitmap, s) == 0) return OPOS_E_FAILURE;
-    if (info.SecondStation >= 0 && info.SecondStation <= 2 && P(tpv::CapBitmap, info.SecondStation) == 0)
+    if ((s != 0 && s != 1) || number < 1 || number > 20 || P(stid::CapBitmap, s) == 0) return OPOS_E_FAILURE;
+    if (info.SecondStation >= 0 && info.SecondStation <= 2 && P(stid::CapBitmap, info.SecondStation) == 0)
         return OPOS_E_FAILURE;
     if (const char16_t* token = RotationListToken(info.Rotation))
-        if (!RotationListHas(PS(tpv::BitmapRotations, s), token)) return OPOS_E_ILLEGAL;
+        if (!RotationListHas(PS(stid::RecBitmapRotationList, s), token)) return OPOS_E_ILLEGAL;
     // No image is registered under the number: nothing is printed.
     CPtrBaseBmp* bitmap = m_bitmaps ? m_bitmaps->GetBitmap(s, number) : nullptr;
     if (!bitmap) return 0;
@@ -51,35 +53,35 @@ LONG CPtrText::PrintRegisteredBitmapPage(CStringEx&, PTR_DATA_INFO& info, LONG n
 {
     info.Reserved = 0;
     const LONG s = info.Station;
-    if ((s != 0 && s != 1) || number < 1 || number > 20 || P(tpv::CapBitmap, s) == 0) return OPOS_E_FAILURE;
-    const LONG direction = P(tpv::PageModeDirection, s);
+    if ((s != 0 && s != 1) || number < 1 || number > 20 || P(stid::CapBitmap, s) == 0) return OPOS_E_FAILURE;
+    const LONG direction = P(stid::PageModePrintDirection, s);
     if (direction < 1 || direction > 4) return OPOS_E_FAILURE;
-    if (!(P(tpv::PageModeDescriptor, s) & 0x1)) return OPOS_E_FAILURE;
+    if (!(P(stid::PageModeDescriptor, s) & 0x1)) return OPOS_E_FAILURE;
     return 0;
 }
 
 LONG CPtrText::CheckBarcodeStation(const PTR_DATA_INFO& info)
 {
     const LONG s = info.Station;
-    if ((s != 0 && s != 1) || P(tpv::CapBarcode, s) == 0) return OPOS_E_FAILURE;
-    if (info.SecondStation >= 0 && info.SecondStation <= 2 && P(tpv::CapBarcode, info.SecondStation) == 0)
+    if ((s != 0 && s != 1) || P(stid::CapBarCode, s) == 0) return OPOS_E_FAILURE;
+    if (info.SecondStation >= 0 && info.SecondStation <= 2 && P(stid::CapBarCode, info.SecondStation) == 0)
         return OPOS_E_FAILURE;
     if (const char16_t* token = RotationListToken(info.Rotation))
-        if (!RotationListHas(PS(tpv::BarcodeRotations, s), token)) return OPOS_E_ILLEGAL;
+        if (!RotationListHas(PS(stid::RecBarCodeRotationList, s), token)) return OPOS_E_ILLEGAL;
     return 0;
 }
 
 LONG CPtrText::CheckBarcodeStationPage(const PTR_DATA_INFO& info)
 {
     const LONG s = info.Station;
-    if ((s != 0 && s != 1) || P(tpv::CapBarcode, s) == 0) return OPOS_E_FAILURE;
-    if (!(P(tpv::PageModeDescriptor, s) & 0x2)) return OPOS_E_FAILURE;
+    if ((s != 0 && s != 1) || P(stid::CapBarCode, s) == 0) return OPOS_E_FAILURE;
+    if (!(P(stid::PageModeDescriptor, s) & 0x2)) return OPOS_E_FAILURE;
     static constexpr LONG kByDirection[] = {0, PtrRotation::Normal, PtrRotation::Left90,
                                             PtrRotation::Rotate180, PtrRotation::Right90};
-    const LONG direction = P(tpv::PageModeDirection, s);
+    const LONG direction = P(stid::PageModePrintDirection, s);
     if (direction < 1 || direction > 4) return OPOS_E_FAILURE;
     if (const char16_t* token = RotationListToken(kByDirection[direction]))
-        if (!RotationListHas(PS(tpv::BarcodeRotations, s), token)) return OPOS_E_ILLEGAL;
+        if (!RotationListHas(PS(stid::RecBarCodeRotationList, s), token)) return OPOS_E_ILLEGAL;
     return 0;
 }
 
@@ -150,14 +152,14 @@ std::unique_ptr<CPtrEscapeBarcode> MakeEscapeBarcode(std::unique_ptr<CPtrBaseBar
 
 std::unique_ptr<CPtrEscapeBarcode> CPtrText::CreateBarcode(LONG station, LONG symbology)
 {
-    return MakeEscapeBarcode(CreateBarcodeBuilder(RenumberSymbology(symbology), P(tpv::HDots, station),
+    return MakeEscapeBarcode(CreateBarcodeBuilder(RenumberSymbology(symbology), P(stid::DpiX, station),
                                                   m_propertyHolder, m_rcmdHolder,
                                                   m_optionsHolder ? *m_optionsHolder : nullptr));
 }
 
 void CPtrText::CountBarcode(LONG width, LONG height, LONG station)
 {
-    const LONG w = P(tpv::DotWidth, station), h = P(tpv::DotHeight, station);
+    const LONG w = P(pid::DotWidth, station), h = P(pid::DotHeight, station);
     if (w != 0 && h != 0) m_stats.Characters += static_cast<LONG>(int64_t{width} * height / (int64_t{w} * h));
     const LONG lines = h != 0 ? height / h : 0;
     m_stats.LineFeeds += lines;

@@ -3,6 +3,8 @@
 #include "printerkit/parts/CPtrText.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstring>
 
@@ -56,13 +58,13 @@ bool CPtrText::IsTrailByteOf(LONG codePage, BYTE b)
     return p && inRanges(p->trail, b);
 }
 
-LONG CPtrText::IsLeadByte(BYTE b) { return IsLeadByteOf(P(tpv::CharacterSet, -1), b) ? 1 : 0; }
-LONG CPtrText::IsTrailByte(BYTE b) { return IsTrailByteOf(P(tpv::CharacterSet, -1), b) ? 1 : 0; }
+LONG CPtrText::IsLeadByte(BYTE b) { return IsLeadByteOf(P(pid::CharacterSet, -1), b) ? 1 : 0; }
+LONG CPtrText::IsTrailByte(BYTE b) { return IsTrailByteOf(P(pid::CharacterSet, -1), b) ? 1 : 0; }
 
 LONG CPtrText::DoubleByteCodePage()
 {
-    if (P(tpv::CapCharacterSet, -1) != 11) return 0;
-    const LONG cs = P(tpv::CharacterSet, -1);
+    if (P(pid::CapCharacterSet, -1) != 11) return 0;
+    const LONG cs = P(pid::CharacterSet, -1);
     return pageOf(cs) ? cs : 0;
 }
 
@@ -89,21 +91,21 @@ LONG CPtrText::GetGb18030TrailLength(ByteSpan run, size_t position) { return Gb1
 
 bool CPtrText::Gb18030Mode()
 {
-    return P(tpv::CapCharacterSet, -1) == 11 && P(tpv::CharacterSet, -1) == 936 && P(tpv::Gb18030, -1) == 1;
+    return P(pid::CapCharacterSet, -1) == 11 && P(pid::CharacterSet, -1) == 936 && P(pid::Gb18030, -1) == 1;
 }
 
 LONG CPtrText::GetSingleByteWidth(const PTR_DATA_INFO& info, const PtrTextAttributes& attr)
 {
     const LONG fs = FontStation(info);
-    const LONG twice = OneLine(info) && P(tpv::WidthFactor, fs) == 1 ? 2 : 1;
-    return attr.Width * P(tpv::SingleWidth, fs) * twice;
+    const LONG twice = OneLine(info) && P(stid::FontCharType, fs) == 1 ? 2 : 1;
+    return attr.Width * P(stid::FontCellWidth, fs) * twice;
 }
 
 LONG CPtrText::GetDoubleByteWidth(const PTR_DATA_INFO& info, const PtrTextAttributes& attr)
 {
     const LONG fs = FontStation(info);
-    const LONG twice = OneLine(info) && P(tpv::DoubleFactor, fs) == 1 ? 2 : 1;
-    return attr.Width * P(tpv::DoubleWidth, fs) * twice;
+    const LONG twice = OneLine(info) && P(stid::FontDualCharType, fs) == 1 ? 2 : 1;
+    return attr.Width * P(stid::FontDualCellWidth, fs) * twice;
 }
 
 LONG CPtrText::ComposeLineGb18030(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr)
@@ -117,7 +119,7 @@ LONG CPtrText::ComposeLineGb18030(ByteSpan run, CStringEx& out, PTR_DATA_INFO& i
     const LONG dbl = GetDoubleByteWidth(info, attr);
     const LONG codePage = DoubleByteCodePage();
     const bool merging = m_ruled->IsActive(2) != 0;
-    const bool halve = merging && P(tpv::WidthFactor, fontStation) == 2;
+    const bool halve = merging && P(stid::FontCharType, fontStation) == 2;
     LONG result = 0;
     LONG extra = 0;
     CStringEx pending;
@@ -164,12 +166,12 @@ LONG CPtrText::ComposeLineGb18030(ByteSpan run, CStringEx& out, PTR_DATA_INFO& i
 void CPtrText::InitLineState(PtrLineState& line, const PTR_DATA_INFO& info)
 {
     line = PtrLineState{};
-    line.LineWidth = P(tpv::LineWidth, info.Station);
+    line.LineWidth = P(stid::LineWidthMax, info.Station);
 }
 
 LONG CPtrText::UseJustifiedComposition(const CStringEx& data, const PTR_DATA_INFO& info)
 {
-    if (info.Station != 0 || info.SecondStation != -2 || P(tpv::QualityMethod, 0) != 3) return 0;
+    if (info.Station != 0 || info.SecondStation != -2 || P(stid::Head, 0) != 3) return 0;
     // The alignments and the normal control are escape sequences: without ESC, text alone is
     // left-aligned text.
     if (data.empty() || !std::memchr(data.data(), 0x1B, data.size())) return 0;
@@ -223,7 +225,7 @@ void CPtrText::FlushJustifiedLine(CStringEx& out, PTR_DATA_INFO& info, PtrLineSt
 
 LONG CPtrText::SetJustification(CStringEx& out, LONG alignment, PTR_DATA_INFO& info, PtrLineState& line)
 {
-    if (!(P(tpv::Layout, info.Station) & 0x2)) return OPOS_E_FAILURE;
+    if (!(P(stid::FunctionFlags, info.Station) & 0x2)) return OPOS_E_FAILURE;
     if (info.SecondStation != -2 || alignment == line.Alignment) return 0;
     FlushJustifiedLine(out, info, line);
     line.Alignment = alignment;
@@ -274,7 +276,7 @@ LONG CPtrText::ComposeLineEx(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, 
     const LONG single = GetSingleByteWidth(info, attr);
     const LONG dbl = GetDoubleByteWidth(info, attr);
     info.Control &= ~(txf::NothingYet | txf::Fresh);
-    const bool gbMode = P(tpv::CharacterSet, -1) == 936 && P(tpv::Gb18030, -1) == 1;
+    const bool gbMode = P(pid::CharacterSet, -1) == 936 && P(pid::Gb18030, -1) == 1;
     const LONG codePage = DoubleByteCodePage();
     LONG result = 0;
     LONG extra = 0;

@@ -1,6 +1,8 @@
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -31,7 +33,7 @@ void CPtrThaiPrintAdjustment::Emit(CStringEx& out, LONG id, LONG station, LONG p
 
 LONG CPtrThaiPrintAdjustment::IsActive() const
 {
-    return P(tpv::CharacterSet, -1) == 874 && P(tpv::OnePassThai, -1) == 0 && P(tpv::OrdinaryThai, -1) == 0
+    return P(pid::CharacterSet, -1) == 874 && P(pid::OnePassThai, -1) == 0 && P(pid::OrdinaryThai, -1) == 0
         ? 1
         : 0;
 }
@@ -67,9 +69,9 @@ size_t CPtrThaiPrintAdjustment::GetCellLength(ByteSpan bytes)
 
 LONG CPtrThaiPrintAdjustment::GetLineSpacing() const
 {
-    const LONG base = P(tpv::ThaiBase, 0);
-    LONG s = P(tpv::RecLineSpacing, 0) + base - P(tpv::RecLineHeight, 0);
-    s = std::min(s, P(tpv::LineSpacingMax, 0));
+    const LONG base = P(stid::ThaiBase, 0);
+    LONG s = P(stid::LineSpacing, 0) + base - P(stid::LineHeight, 0);
+    s = std::min(s, P(stid::LfMax, 0));
     return std::max(s, base);
 }
 
@@ -79,10 +81,10 @@ void CPtrThaiPrintAdjustment::FlushThaiLine(CStringEx& out, const PtrTextAttribu
     CStringEx first, second;
     LONG spacing = GetLineSpacing();
     if (ascii && !m_pending.empty()) {
-        const LONG feed = P(tpv::ThaiFeed, 0);
+        const LONG feed = P(stid::ThaiFeed, 0);
         if (m_firstLine == 0) Emit(first, m_ids.lineFeed, 0);
         Emit(first, m_ids.feedDots, 0, m_height * feed, axis);
-        spacing = m_height > 1 ? std::min<LONG>((P(tpv::ThaiGapA, 0) + P(tpv::ThaiGapB, 0)) * m_height, 255)
+        spacing = m_height > 1 ? std::min<LONG>((P(stid::ThaiGapA, 0) + P(stid::ThaiGapB, 0)) * m_height, 255)
                                : GetLineSpacing() - feed;
     }
     Emit(second, m_ids.lineSpacing, 0, spacing, axis);
@@ -103,8 +105,8 @@ LONG CPtrThaiAdjustmentStandard::FontStation(const PTR_DATA_INFO& info)
 LONG CPtrThaiAdjustmentStandard::GetCellWidth(const PTR_DATA_INFO& info, const PtrTextAttributes& attr)
 {
     const LONG fs = FontStation(info);
-    const LONG twice = (info.Control & txf::OneLine) && P(tpv::WidthFactor, fs) == 1 ? 2 : 1;
-    return attr.Width * P(tpv::SingleWidth, fs) * twice;
+    const LONG twice = (info.Control & txf::OneLine) && P(stid::FontCharType, fs) == 1 ? 2 : 1;
+    return attr.Width * P(stid::FontCellWidth, fs) * twice;
 }
 
 void CPtrThaiAdjustmentStandard::MergeBefore(CStringEx& out, size_t at, const PTR_DATA_INFO& info)
@@ -119,7 +121,7 @@ void CPtrThaiAdjustmentStandard::MergeBefore(CStringEx& out, size_t at, const PT
 LONG CPtrThaiAdjustmentStandard::ComposeThaiRun(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info,
                                                 PtrTextAttributes& attr, LONG& column, PTR_STATS_INFO& stats)
 {
-    const LONG lineWidth = P(tpv::RecLineWidth, 0);
+    const LONG lineWidth = P(pid::RecLineWidth, 0);
     const LONG fontStation = FontStation(info);
     m_converter.SetCodeTable(&m_table);
     if (const LONG rc = m_converter.Convert(run.data(), run.size(), m_converted); rc != 0) return rc;
@@ -145,7 +147,7 @@ LONG CPtrThaiAdjustmentStandard::ComposeThaiRun(ByteSpan run, CStringEx& out, PT
             m_height = attr.Height;
             m_firstLine = 0;
             if (merging) {
-                if (P(tpv::WidthFactor, fontStation) == 2) width /= 2;
+                if (P(stid::FontCharType, fontStation) == 2) width /= 2;
                 const size_t before = out.size();
                 m_merged.clear();
                 m_ruled->MergeLine(2, info, m_merged);
@@ -172,7 +174,7 @@ LONG CPtrThaiAdjustmentStandard::ComposeThaiRunOnePass(ByteSpan run, CStringEx& 
                                                        PtrTextAttributes& attr, LONG& column,
                                                        PTR_STATS_INFO& stats)
 {
-    const LONG lineWidth = P(tpv::RecLineWidth, 0);
+    const LONG lineWidth = P(pid::RecLineWidth, 0);
     const LONG fontStation = FontStation(info);
     m_converter.SetCodeTable(&m_table);
     if (const LONG rc = m_converter.Convert(run.data(), run.size(), m_converted); rc != 0) return rc;
@@ -181,7 +183,7 @@ LONG CPtrThaiAdjustmentStandard::ComposeThaiRunOnePass(ByteSpan run, CStringEx& 
     out.insert(out.end(), m_converted.begin(), m_converted.end());
     info.Control &= ~(txf::NothingYet | txf::Fresh);
     const bool merging = m_ruled && m_ruled->IsActive(2);
-    const bool halve = merging && P(tpv::WidthFactor, fontStation) == 2;
+    const bool halve = merging && P(stid::FontCharType, fontStation) == 2;
     const bool oneLine = (info.Control & txf::OneLine) != 0;
     LONG result = 0;
     LONG extra = 0;

@@ -11,6 +11,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrText.h"
 #include "printerkit/parts/PtrTextRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <type_traits>
 
@@ -47,7 +48,7 @@ public:
     // counted; a percentage the flags offer that the builder has no bytes for is refused too.
     virtual LONG PrintCutEscape(CStringEx& out, LONG percentage, LONG station)
     {
-        const LONG r = CheckCutEscape(this->P(tpv::CapPapercut, station), this->P(tpv::CutKinds, station), percentage);
+        const LONG r = CheckCutEscape(this->P(stid::CapRecPapercut, station), this->P(stid::Cutter, station), percentage);
         if (r != plat::opos::OPOS_SUCCESS || percentage == 0) return r;
         CStringEx cut;
         this->Emit(cut, CutCommand, station, percentage);

@@ -17,6 +17,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrText.h"
 #include "printerkit/parts/PtrTextRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -75,7 +76,7 @@ public:
         // The common steps but the font command they begin with.
         CStringEx steps;
         const LONG rc = Base::SetNormal(steps, info, attr);
-        const LONG s = info.Station, font = this->P(tpv::Font, s);
+        const LONG s = info.Station, font = this->P(stid::FontIndex, s);
         CStringEx plain;
         this->Emit(plain, this->Ids().font, s, font);
         for (const CStringEx& f : {this->MakeFontCommand(info.Rotation, s, font), plain})
@@ -108,7 +109,7 @@ public:
             this->Emit(out, this->Ids().font, s, kOcrBMode);
             return 0;
         }
-        const LONG font = this->P(tpv::Font, s);
+        const LONG font = this->P(stid::FontIndex, s);
         this->Emit(out, this->Ids().font, s, font);
         this->Emit(out, this->Ids().bold, s, font, attr.Bold, attr.Underline, attr.Height, attr.Width);
         this->Emit(out, this->Ids().underline, s, font, attr.Bold, attr.Underline, attr.Height, attr.Width);

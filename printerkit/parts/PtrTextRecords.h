@@ -115,27 +115,6 @@ constexpr TextIds kServiceBTextIds = {
     true,
 };
 
-// Property ids the text parts read (station values with the job's station, device values with -1).
-namespace tpv {
-constexpr LONG HDots = 0x40000, VDots = 0x40001, HMotion = 0x40002, VMotion = 0x40003, LineWidth = 0x40004,
-               NoCarriageReturn = 0x40005, LineSpacingMax = 0x40006, ReverseFeedCap = 0x40009,
-               UnderlineMax = 0x40008, ReverseVideo = 0x4000A, BitmapKinds = 0x4000E, QualityMethod = 0x40025,
-               CutKinds = 0x40026, FeedCutAmount = 0x40027, StampFeed = 0x40028, Settings = 0x4002A,
-               Layout = 0x4002D, ThaiBase = 0x4041F, ThaiFeed = 0x40420, ThaiGapA = 0x40421,
-               ThaiGapB = 0x40422, StrikeMax = 0x40424;
-constexpr LONG Font = 0x80000, SingleWidth = 0x100000, WidthFactor = 0x100002, DoubleWidth = 0x100003,
-               DoubleFactor = 0x100005, WidthLimit = 0x100006, HeightLimit = 0x100007, DotWidth = 0x10000B,
-               DotHeight = 0x10000C, SlipRotatedFont = 0x103FE, TabStops = 0x400000;
-constexpr LONG CharacterSet = 8002, MapMode = 8013, RecLineHeight = 8017, RecLineSpacing = 8018,
-               RecLineWidth = 8020, PageModeDescriptor = 8046, PageModeHorizontal = 8047,
-               PageModeDirection = 8048;
-constexpr LONG Cap2Color = 8505, CapBold = 8506, CapDhigh = 8507, CapDwide = 8508, CapItalic = 8511,
-               CapBarcode = 8516, CapBitmap = 8517, CapPapercut = 8526, CapStamp = 8530,
-               CapCharacterSet = 8548, CapColor = 8551;
-constexpr LONG BarcodeRotations = 1008007, BitmapRotations = 1008009;
-constexpr LONG OnePassThai = 0x203EA, OrdinaryThai = 0x10401, Gb18030 = 0x80012, TableChoice = 0x20001;
-}   // namespace tpv
-
 // The token of a rotation in the rotation lists (RecBarCodeRotationList and the like); null for
 // the normal rotation.
 inline const char16_t* RotationListToken(LONG rotation)

@@ -290,7 +290,7 @@ LONG CPtrStCommonProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LON
     case stid::EndorseMultiFont: *value = m_endorseMultiFont; return 1;
     case stid::RotateFontIndex: *value = m_rotateFontIndex; return 1;
     case stid::EndorseFont: *value = m_endorseFont; return 1;
-    case stid::Value263204: *value = m_value263204; return 1;
+    case stid::StrikeMax: *value = m_value263204; return 1;
     default: break;
     }
     if (!raw) return 0;
@@ -370,7 +370,7 @@ LONG CPtrStCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended
         UpdateSidewaysMaxChars();
         return OPOS_SUCCESS;
     case stid::EndorseFont: m_endorseFont = value; return OPOS_SUCCESS;
-    case stid::Value263204: m_value263204 = value; return OPOS_SUCCESS;
+    case stid::StrikeMax: m_value263204 = value; return OPOS_SUCCESS;
     // The service's own callers learn when the paper was refused.
     case stid::LineWidthMax:
         return HasRegisteredFonts() == 1 ? SelectPaperByFonts(value) : SelectPaper(value);
@@ -427,7 +427,7 @@ void CPtrStCommonProperty::AssignNumber(LONG id, LONG value)
     case stid::EndorseMultiFont: m_endorseMultiFont = value; return;
     case stid::RotateFontIndex: m_rotateFontIndex = value; return;
     case stid::EndorseFont: m_endorseFont = value; return;
-    case stid::Value263204: m_value263204 = value; return;
+    case stid::StrikeMax: m_value263204 = value; return;
     default: break;
     }
     if (isMakerId(id)) Maker(id) = value;

@@ -122,7 +122,7 @@ const std::vector<NumberRow>& normalNumbers()
         {PrintAreaHeight, 0},
         {PageAreaIndex, 0},
         {0x8000F, 0},
-        {Value263204, 1},
+        {StrikeMax, 1},
     };
     return rows;
 }

@@ -47,6 +47,13 @@ constexpr LONG CapRecMarkFeed = 8554;
 constexpr LONG CapSlpBothSidesPrint = 8555;
 constexpr LONG CapPageMode = 8560;
 constexpr LONG CapRuledLine = 8562;
+// The journal's capability ids, which the station store answers for its own station too.
+constexpr LONG CapJrn2Color = 8505;
+constexpr LONG CapJrnBold = 8506;
+constexpr LONG CapJrnDhigh = 8507;
+constexpr LONG CapJrnDwide = 8508;
+constexpr LONG CapJrnItalic = 8511;
+constexpr LONG CapJrnColor = 8551;
 
 // Maker station values.
 constexpr LONG DpiX = 0x40000;
@@ -103,6 +110,11 @@ constexpr LONG PaperLayoutSelectable = 0x40032;
 constexpr LONG PeelerSelectable = 0x40033;
 constexpr LONG EndorsementSelectable = 0x40034;
 constexpr LONG AutoCutterSelectable = 0x40035;
+// The Thai text's measures: the base line, the feed and the two gaps of its marks.
+constexpr LONG ThaiBase = 0x4041F;
+constexpr LONG ThaiFeed = 0x40420;
+constexpr LONG ThaiGapA = 0x40421;
+constexpr LONG ThaiGapB = 0x40422;
 
 // Run-time station values.
 constexpr LONG FontIndex = 0x80000;
@@ -121,7 +133,7 @@ constexpr LONG SlipRotateFont = 66558;
 constexpr LONG EndorseMultiFont = 66559;
 constexpr LONG RotateFontIndex = 132078;
 constexpr LONG EndorseFont = 263203;
-constexpr LONG Value263204 = 263204;
+constexpr LONG StrikeMax = 263204;   // 0x40424
 
 // Font metrics of the current cell (A single-byte, B double-byte record) and the default cells.
 constexpr LONG FontCellWidth = 0x100000;

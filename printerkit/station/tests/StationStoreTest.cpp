@@ -192,7 +192,7 @@ TEST_F(StationTest, InternalIdsAndSingleValues)
     CPtrStCommonProperty slip(1);
     setRaw(slip, stid::SlipRotateFont, 1);
     EXPECT_EQ(raw(slip, stid::SlipRotateFont), 1);
-    EXPECT_EQ(raw(*st, stid::Value263204), 1);
+    EXPECT_EQ(raw(*st, stid::StrikeMax), 1);
     // Storing a LineCharsList leaves LineChars alone.
     LONG ext = 0;
     EXPECT_EQ(st->SetPropertyString(1008003, u"10,20", &ext, 1, 1), OPOS_SUCCESS);

@@ -151,7 +151,7 @@ inline TableExpect referenceTable()
         {PrintAreaWidth, 0},
         {PrintAreaHeight, 0},
         {PageAreaIndex, 0},
-        {Value263204, 1},
+        {StrikeMax, 1},
         // Derived.
         {LineChars, 48},
         {LineHeight, 24},

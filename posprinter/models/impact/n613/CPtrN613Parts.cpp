@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/CPtrRuledLine.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -161,7 +162,7 @@ LONG CPtrN613Text::ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info
     const LONG single = GetSingleByteWidth(info, attr);
     const LONG dbl = GetDoubleByteWidth(info, attr);
     const bool merging = m_ruled->IsActive(2) != 0;
-    const bool halve = merging && P(tpv::WidthFactor, fontStation) == 2;
+    const bool halve = merging && P(stid::FontCharType, fontStation) == 2;
     LONG result = 0;
     LONG extra = 0;
     CStringEx pending;

@@ -71,7 +71,7 @@ Table n613Table()
                  {0x80004, 0},
                  {0x80005, 0},
                  {0x8000F, 0},
-                 {Value263204, 1}};
+                 {StrikeMax, 1}};
     SetAll(t,
            {Cap2Color, CapBitmap, CapBold, CapDhigh, CapDwide, CapDwideDhigh, CapEmptySensor, CapPresent,
             CapRotate180, CapUnderline, CapRecPapercut},
@@ -116,7 +116,7 @@ Table n576Table()
          {ReverseFeedMax, 60},
          {Barcode, 67},
          {HeadToCutter, 215},
-         {Value263204, 0}});
+         {StrikeMax, 0}});
     SetText(t, RecLineCharsList, u"33,42");
     SetText(t, RecBarCodeRotationList, u"0,180");
     t.papers = {{0, 76.0, 450, u"33,42"}, {1, 69.5, 405, u"30,38"}, {2, 57.5, 337, u"25,32"}};

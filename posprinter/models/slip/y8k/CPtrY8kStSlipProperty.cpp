@@ -136,7 +136,7 @@ Table slipFaceTable()
                  {StationSide, 1},
                  {HalfLineHeight, 0},
                  {PaperMode, 0},
-                 {Value263204, 1}};
+                 {StrikeMax, 1}};
     SetAll(t,
            {CapBarCode, CapBitmap, CapBold, CapDhigh, CapDwide, CapDwideDhigh, CapEmptySensor, CapSlpFullslip,
             CapLeft90, CapNearEndSensor, CapPresent, CapRight90, CapRotate180, CapUnderline, CapPageMode},

@@ -4,6 +4,8 @@
 #include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
 #include "printerkit/parts/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <new>
@@ -53,19 +55,19 @@ void CPtrC463MltPageMode::PlacePageText(ByteSpan run, PtrTextAttributes& attr)
     if (run.empty() || !text || !m_propertyHolder || !*m_propertyHolder) return;
     CPtrBaseProperty* store = *m_propertyHolder;
     const LONG ascent = P(pv::Ascent);
-    const bool sets = DeviceValue(tpv::CapCharacterSet) == kDoubleByteSets;
+    const bool sets = DeviceValue(pid::CapCharacterSet) == kDoubleByteSets;
     const bool gb18030 =
-        sets && DeviceValue(tpv::CharacterSet) == kGb18030CodePage && DeviceValue(tpv::Gb18030) == 1;
+        sets && DeviceValue(pid::CharacterSet) == kGb18030CodePage && DeviceValue(pid::Gb18030) == 1;
     const bool half = P(pv::HalfHeight) != 0;
     // 0x8000E: the page counts twice the dots across; a wide font is measured at twice its cell.
     const bool doubled = FsLVariant();
-    const LONG dw = P(tpv::DoubleWidth), dk = P(pv::DoubleKind), dh = P(pv::DoubleHeight);
-    LONG sw = P(tpv::SingleWidth), sk = P(pv::SingleKind), sh = P(pv::SingleHeight);
+    const LONG dw = P(stid::FontDualCellWidth), dk = P(pv::DoubleKind), dh = P(pv::DoubleHeight);
+    LONG sw = P(stid::FontCellWidth), sk = P(pv::SingleKind), sh = P(pv::SingleHeight);
     if (!doubled && sk == kHiddenKind) {
         const LONG chars = P(pv::LineChars);
         store->SetPropertyNumber(pv::LineChars, 1, m_station, 1);
         sk = P(pv::SingleKind);
-        sw = P(tpv::SingleWidth);
+        sw = P(stid::FontCellWidth);
         sh = P(pv::SingleHeight);
         store->SetPropertyNumber(pv::LineChars, chars, m_station, 1);
     } else if (doubled && sk == kWideKind) {

@@ -3,6 +3,8 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -57,18 +59,18 @@ void CPtrC463MltRotate::AddMultiByteRotatedText(ByteSpan run, PtrTextAttributes&
     CPtrBaseProperty* store = *m_propertyHolder;
     const LONG ascent = P(rv::Ascent), spacing = P(rv::LineSpacing);
     const bool half = P(rv::HalfHeight) != 0;
-    const bool sets = DeviceValue(tpv::CapCharacterSet) == kDoubleByteSets;
+    const bool sets = DeviceValue(pid::CapCharacterSet) == kDoubleByteSets;
     const bool gb18030 =
-        sets && DeviceValue(tpv::CharacterSet) == kGb18030CodePage && DeviceValue(tpv::Gb18030) == 1;
+        sets && DeviceValue(pid::CharacterSet) == kGb18030CodePage && DeviceValue(pid::Gb18030) == 1;
     const LONG pageMax = P(rv::PageMax);
-    const LONG dw = P(tpv::DoubleWidth), dk = P(rv::DoubleKind), dh = P(rv::DoubleHeight);
-    LONG sw = P(tpv::SingleWidth), sk = P(rv::SingleKind), sh = P(rv::SingleHeight);
+    const LONG dw = P(stid::FontDualCellWidth), dk = P(rv::DoubleKind), dh = P(rv::DoubleHeight);
+    LONG sw = P(stid::FontCellWidth), sk = P(rv::SingleKind), sh = P(rv::SingleHeight);
     if (sk == kHiddenKind) {
         // A kind-2 font is measured as the station prints one character a line.
         const LONG chars = P(rv::LineChars);
         store->SetPropertyNumber(rv::LineChars, 1, m_station, 1);
         sk = P(rv::SingleKind);
-        sw = P(tpv::SingleWidth);
+        sw = P(stid::FontCellWidth);
         sh = P(rv::SingleHeight);
         store->SetPropertyNumber(rv::LineChars, chars, m_station, 1);
     }

@@ -1,6 +1,8 @@
 #include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -63,13 +65,13 @@ LONG MultiByteTextOf<Base>::ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_I
     out.insert(out.end(), run.begin(), run.end());
     info.Control &= ~(txf::NothingYet | txf::Fresh);
     // Without the double-byte sets every byte is a single-byte character.
-    const bool sets = this->P(tpv::CapCharacterSet, -1) == kDoubleByteSets;
-    const bool gb18030 = sets && this->P(tpv::CharacterSet, -1) == kGb18030CodePage &&
-        this->P(tpv::Gb18030, -1) == 1;
+    const bool sets = this->P(pid::CapCharacterSet, -1) == kDoubleByteSets;
+    const bool gb18030 = sets && this->P(pid::CharacterSet, -1) == kGb18030CodePage &&
+        this->P(pid::Gb18030, -1) == 1;
     const LONG codePage = sets ? this->DoubleByteCodePage() : 0;
     const LONG single = this->GetSingleByteWidth(info, attr);
     const LONG dbl = this->GetDoubleByteWidth(info, attr);
-    const bool halve = this->P(tpv::WidthFactor, fontStation) == 2;
+    const bool halve = this->P(stid::FontCharType, fontStation) == 2;
     CPtrRuledLine* ruled = this->m_ruled.get();
     LONG result = 0;
     LONG characters = static_cast<LONG>(run.size());
@@ -121,7 +123,7 @@ LONG MultiByteTextOf<Base>::ComposeLineEx(ByteSpan run, CStringEx& out, PTR_DATA
     const LONG dbl = this->GetDoubleByteWidth(own, attr);
     info.Control &= ~(txf::NothingYet | txf::Fresh);
     // GB18030 by the font alone; the double-byte pairs only with the double-byte sets.
-    const bool gb18030 = this->P(tpv::CharacterSet, -1) == kGb18030CodePage && this->P(tpv::Gb18030, -1) == 1;
+    const bool gb18030 = this->P(pid::CharacterSet, -1) == kGb18030CodePage && this->P(pid::Gb18030, -1) == 1;
     const LONG codePage = this->DoubleByteCodePage();
     CPtrRuledLine* ruled = this->m_ruled.get();
     LONG result = 0;

@@ -131,7 +131,7 @@ TableExpect n613()
                  {PrintAreaHeight, 0},
                  {PageAreaIndex, 0},
                  {0x8000F, 0},
-                 {Value263204, 1},
+                 {StrikeMax, 1},
                  // Derived.
                  {LineChars, 33},
                  {LineHeight, 9},
@@ -166,7 +166,7 @@ TableExpect n576()
               {ReverseFeedMax, 60},
               {Barcode, 0x43},
               {HeadToCutter, 215},
-              {Value263204, 0},
+              {StrikeMax, 0},
               {LineHeight, 24},
               {RecLinesToPaperCut, 8}});
     e.lineCharsList = u"33,42";

@@ -160,7 +160,7 @@ TableExpect slipFace(LONG bothSides, LONG endorsement, LONG barcode, LONG bitmap
                  {PrintAreaWidth, 0},
                  {PrintAreaHeight, 0},
                  {PageAreaIndex, 0},
-                 {Value263204, 1},
+                 {StrikeMax, 1},
                  {CapSlpBothSidesPrint, bothSides},
                  {EndorsementSelectable, endorsement},
                  {Barcode, barcode},
@@ -188,7 +188,7 @@ TableExpect slipFace(LONG bothSides, LONG endorsement, LONG barcode, LONG bitmap
 TableExpect reverseSide(LONG bothSides, LONG bitmap, LONG side, LONG endorsement)
 {
     TableExpect e = slipFace(bothSides, endorsement, 0, bitmap, 0, 0);
-    e.numbers.erase(Value263204);
+    e.numbers.erase(StrikeMax);
     e.numbers.erase(PageModeHorizontalPosition);
     e.setAll({CapBitmap, CapEmptySensor, CapSlpFullslip, CapNearEndSensor, CapPresent, CapRotate180, CapColor,
               CurrentCartridge},

@@ -93,7 +93,7 @@ TEST_F(MobileStationTest, TablesAndTheirDerivedValues)
         EXPECT_EQ(read(st, stid::Barcode), 8183);
         EXPECT_EQ(read(st, stid::PageModeDescriptor), 15);
         EXPECT_EQ(read(st, stid::CapRecPapercut), 0);
-        EXPECT_EQ(read(st, stid::Value263204), 1);
+        EXPECT_EQ(read(st, stid::StrikeMax), 1);
         EXPECT_EQ(read(st, stid::PageMax), 2400);
         EXPECT_EQ(text(st, stid::RecBitmapRotationList), u"0,R90,L90,180");
     }
