@@ -28,6 +28,7 @@ constexpr DWORD kPollMs = 500;
 constexpr DWORD kServiceWaitMs = 20000;
 constexpr DWORD kToolWaitMs = 60000;
 constexpr DWORD kViewerReadyMs = 20000;
+constexpr DWORD kViewerStepMs = 1000;
 
 std::u16string textOf(const WCHAR* field, size_t chars = QVC_TEXT)
 {
@@ -567,6 +568,22 @@ bool CEmulatorSettings::ExtractSpoolerPortFromPipeUrl(const char16_t* path, std:
     return true;
 }
 
+// Until the viewer ends this thread takes no input: its messages are dropped but paints. Whenever
+// the focus comes to a window of this thread, the viewer's window is brought to the front, so that
+// the user who turns to the utility finds the viewer that holds it.
+void CEmulatorSettings::WaitForViewer(HANDLE viewer)
+{
+    bool focusHere = false;
+    do {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+            if (m.message == WM_PAINT) DispatchMessageW(&m);
+        const bool focused = GetFocus() != nullptr;
+        if (focused && !focusHere) plat::win::bringToFront(viewer);
+        focusHere = focused;
+    } while (WaitForSingleObject(viewer, kViewerStepMs) != WAIT_OBJECT_0);
+}
+
 bool CEmulatorSettings::StartJournalViewer(HWND owner)
 {
     if (!plat::fileExists(m_viewerPath)) return false;
@@ -590,12 +607,7 @@ bool CEmulatorSettings::StartJournalViewer(HWND owner)
     bool ran = false;
     if (viewer) {
         if (plat::win::waitForReadyForInput(viewer, ready, kViewerReadyMs) == WAIT_OBJECT_0) {
-            // Until it ends this thread takes no input: its messages are dropped but paints.
-            while (WaitForSingleObject(viewer, 1000) != WAIT_OBJECT_0) {
-                MSG m;
-                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
-                    if (m.message == WM_PAINT) DispatchMessageW(&m);
-            }
+            WaitForViewer(viewer);
             ran = true;
         }
         CloseHandle(ready);

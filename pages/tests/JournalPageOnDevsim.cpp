@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -226,6 +227,41 @@ TEST_F(JournalPageOnDevsim, OpenHandsTheViewerThePrintersSectionAndTakesThePortB
     EXPECT_EQ(iniValue(u"WVNPRT1", u"CodeTable"), u"0");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"CharSet"), u"0");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"FontType"), u"ANK");
+    EXPECT_TRUE(portOpen());
+}
+
+// While the viewer runs the page takes no input, and starting it took the focus from the page's
+// window. When the user turns to the utility again (the window system hands its thread the focus,
+// as a message sent to it), the running viewer's window is brought to the front.
+TEST_F(JournalPageOnDevsim, TurningToTheUtilityBringsTheRunningViewerToTheFront)
+{
+    CEJView* view = open("journal-front.png");
+    ASSERT_NE(view, nullptr);
+    installViewer();
+    // The stand-in waits until it is brought to the front, then says so.
+    ASSERT_TRUE(WritePrivateProfileStringW(u"WVNPRT1", u"DoubleWaitsForFront", u"1",
+                                           plat::toUtf16(parserIni()).c_str()));
+    HWND openButton = ::GetDlgItem(view->m_hWnd, IDC_OPEN);
+    CWnd windowSystem;
+    ASSERT_TRUE(windowSystem.CreateEx(0, nullptr, u"window system", WS_OVERLAPPED, RECT{0, 0, 10, 10}, nullptr, 0));
+    windowSystem.on(WM_APP, [openButton](WPARAM, LPARAM) -> LRESULT {
+        ::SetFocus(openButton);
+        return 0;
+    });
+    // Once the viewer has started (it writes what it read first), the user clicks the utility.
+    std::thread person([&] {
+        for (int i = 0; i < 1000 && !plat::fileExists(viewerRead()); ++i) plat::sleepMs(20);
+        ::SendMessageW(windowSystem.m_hWnd, WM_APP, 0, 0);
+    });
+    answerQuestionsWith(IDYES);
+    EXPECT_TRUE(user::click(openButton));
+    person.join();
+    plat::win::pumpUntilIdle();
+    windowSystem.DestroyWindow();
+    EXPECT_TRUE(m_boxes.empty());
+    auto read = plat::readFile(viewerRead());
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->find("Front=Electronic Journal\n"), std::string::npos) << *read;
     EXPECT_TRUE(portOpen());
 }
 

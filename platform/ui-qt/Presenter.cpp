@@ -5,6 +5,7 @@
 #include "platform/ui-qt/Presenter.h"
 
 #include "platform/base/Thread.h"
+#include "platform/base/Trace.h"
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/UserInput.h"
 
@@ -108,6 +109,7 @@ void Presenter::drop(HWND hwnd)
 {
     m_tops.erase(hwnd);
     if (m_focus == hwnd) m_focus = nullptr;
+    if (m_front == hwnd) m_front = nullptr;
     auto it = m_bindings.find(hwnd);
     if (it == m_bindings.end()) return;
     std::unique_ptr<Binding> b = std::move(it->second);
@@ -224,6 +226,11 @@ void Presenter::windowChanged(HWND hwnd, Change what)
         m_focusPending = true;
         mark(hwnd);
         break;
+    case Change::Foreground:
+        m_front = hwnd;
+        m_frontPending = true;
+        mark(hwnd);
+        break;
     case Change::Invalidated: break;
     case Change::State:
         mark(hwnd);
@@ -287,6 +294,10 @@ void Presenter::flush()
             if (IsWindow(h)) sync(*it->second);
         }
     }
+    if (m_frontPending) {
+        m_frontPending = false;
+        raiseFront();
+    }
     if (m_focusPending) {
         m_focusPending = false;
         HWND f = GetFocus();
@@ -295,6 +306,18 @@ void Presenter::flush()
             if (!w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
         }
     }
+}
+
+// The window the program brought to the front comes before the others on screen and takes the
+// keyboard, as far as the window manager lets a program do so.
+void Presenter::raiseFront()
+{
+    auto it = m_bindings.find(m_front);
+    QWidget* w = it != m_bindings.end() ? it->second->widget() : nullptr;
+    if (!w || !w->isWindow() || !w->isVisible()) return;
+    w->raise();
+    w->activateWindow();
+    plat::traceW(u"T shown in front: " + plat::win::windowText(m_front));
 }
 
 void Presenter::later(std::function<void()> action)

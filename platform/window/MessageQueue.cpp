@@ -504,7 +504,10 @@ LRESULT DispatchMessageW(const MSG* msg)
         reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }
-    if (!msg->hwnd) return 0;
+    if (!msg->hwnd) {
+        if (msg->message == plat::win::kBringToFrontMessage) plat::win::bringThreadWindowToFront();
+        return 0;
+    }
     return callProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
