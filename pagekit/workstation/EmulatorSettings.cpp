@@ -568,20 +568,23 @@ bool CEmulatorSettings::ExtractSpoolerPortFromPipeUrl(const char16_t* path, std:
     return true;
 }
 
-// Until the viewer ends this thread takes no input: its messages are dropped but paints. Whenever
-// the focus comes to a window of this thread, the viewer's window is brought to the front, so that
-// the user who turns to the utility finds the viewer that holds it.
+// Until the viewer ends this thread takes no input: its messages are dropped but paints, and its
+// windows stay shown while the person's clicks and keys are dropped. When the person turns to
+// them, or the focus comes to a window of this thread, the viewer's window is brought to the
+// front, so that the user finds the viewer that holds the utility.
 void CEmulatorSettings::WaitForViewer(HANDLE viewer)
 {
     bool focusHere = false;
-    do {
+    for (;;) {
         MSG m;
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
             if (m.message == WM_PAINT) DispatchMessageW(&m);
+        bool turnedHere = false;
+        if (plat::win::waitShowingOnly(viewer, kViewerStepMs, &turnedHere) != WAIT_TIMEOUT) return;
         const bool focused = GetFocus() != nullptr;
-        if (focused && !focusHere) plat::win::bringToFront(viewer);
+        if (turnedHere || (focused && !focusHere)) plat::win::bringToFront(viewer);
         focusHere = focused;
-    } while (WaitForSingleObject(viewer, kViewerStepMs) != WAIT_OBJECT_0);
+    }
 }
 
 bool CEmulatorSettings::StartJournalViewer(HWND owner)

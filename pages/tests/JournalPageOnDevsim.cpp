@@ -6,6 +6,10 @@
 // the box back. Open hands the viewer exactly the printer's section, with the font settings
 // written, and the utility has its port again afterwards. Without a viewer the page warns and
 // the port stays as it was; a section name the file cannot hold writes and starts nothing.
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include "pages/tests/PagesOnDevsim.h"
 
 #include "pages/JournalPage/EJView.h"
@@ -230,10 +234,9 @@ TEST_F(JournalPageOnDevsim, OpenHandsTheViewerThePrintersSectionAndTakesThePortB
     EXPECT_TRUE(portOpen());
 }
 
-// While the viewer runs the page takes no input, and starting it took the focus from the page's
-// window. When the user turns to the utility again (the window system hands its thread the focus,
-// as a message sent to it), the running viewer's window is brought to the front.
-TEST_F(JournalPageOnDevsim, TurningToTheUtilityBringsTheRunningViewerToTheFront)
+// While the viewer runs the page takes no input. When the user clicks the utility's window, the
+// click reaches nothing, and the running viewer's window is brought to the front.
+TEST_F(JournalPageOnDevsim, ClickingTheUtilityWhileTheViewerRunsBringsTheViewerToTheFront)
 {
     CEJView* view = open("journal-front.png");
     ASSERT_NE(view, nullptr);
@@ -242,25 +245,28 @@ TEST_F(JournalPageOnDevsim, TurningToTheUtilityBringsTheRunningViewerToTheFront)
     ASSERT_TRUE(WritePrivateProfileStringW(u"WVNPRT1", u"DoubleWaitsForFront", u"1",
                                            plat::toUtf16(parserIni()).c_str()));
     HWND openButton = ::GetDlgItem(view->m_hWnd, IDC_OPEN);
-    CWnd windowSystem;
-    ASSERT_TRUE(windowSystem.CreateEx(0, nullptr, u"window system", WS_OVERLAPPED, RECT{0, 0, 10, 10}, nullptr, 0));
-    windowSystem.on(WM_APP, [openButton](WPARAM, LPARAM) -> LRESULT {
-        ::SetFocus(openButton);
-        return 0;
-    });
-    // Once the viewer has started (it writes what it read first), the user clicks the utility.
+    QWidget* button = plat::uiqt::widgetOf(openButton);
+    ASSERT_NE(button, nullptr);
+    // Once the viewer has started (it writes what it read first), the user clicks the utility's
+    // Open button again: the presentation delivers the click on its own thread.
+    const QPointF at(5, 5);
+    auto* press = new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+    auto* release = new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
     std::thread person([&] {
         for (int i = 0; i < 1000 && !plat::fileExists(viewerRead()); ++i) plat::sleepMs(20);
-        ::SendMessageW(windowSystem.m_hWnd, WM_APP, 0, 0);
+        QCoreApplication::postEvent(button, press);
+        QCoreApplication::postEvent(button, release);
     });
     answerQuestionsWith(IDYES);
     EXPECT_TRUE(user::click(openButton));
     person.join();
     plat::win::pumpUntilIdle();
-    windowSystem.DestroyWindow();
     EXPECT_TRUE(m_boxes.empty());
     auto read = plat::readFile(viewerRead());
     ASSERT_TRUE(read);
+    // Had the click reached the button, a second viewer would have read anew, and waited in vain.
     EXPECT_NE(read->find("Front=Electronic Journal\n"), std::string::npos) << *read;
     EXPECT_TRUE(portOpen());
 }

@@ -1,5 +1,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include "platform/ui-qt/Presenter.h"
@@ -475,6 +476,64 @@ void Presenter::waitForEvents(DWORD maxMs)
     d->processEvents(maxMs > 0 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     m_timer.stop();
     runActions();
+}
+
+namespace {
+
+// While it lives, the person's input to the program's windows is dropped (not kept for later), and
+// whether the person turned to one of them (activated or clicked it) is noted.
+class InputDrop : public QObject {
+public:
+    InputDrop() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputDrop() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool turned() const { return m_turned; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::WindowActivate: m_turned = true; return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress: m_turned = true; return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Close: return true;
+        default: return false;
+        }
+    }
+
+private:
+    bool m_turned = false;
+};
+
+}   // namespace
+
+bool Presenter::showOnly(DWORD maxMs)
+{
+    flush();
+    auto* d = m_dispatcher.load();
+    if (!d) return false;
+    InputDrop drop;
+    if (maxMs > 0) m_timer.start(static_cast<int>(maxMs), Qt::PreciseTimer, &m_timerTarget);
+    d->processEvents(maxMs > 0 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    m_timer.stop();
+    return drop.turned();
 }
 
 void Presenter::wake()

@@ -28,6 +28,7 @@ public:
     void windowChanged(HWND hwnd, plat::win::Change what) override;
     void waitForEvents(DWORD maxMs) override;
     void wake() override;
+    bool showOnly(DWORD maxMs) override;
     void later(std::function<void()> action) override;
     QImage surfaceImage(HWND hwnd) override;
 
