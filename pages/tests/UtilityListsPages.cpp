@@ -241,9 +241,6 @@ TEST(UtilityListsPages, StartsOnABluetoothPort)
 // as the "COM" port of a print spooler queue. The printer control's heading, opened, shows the
 // electronic-journal page above the operation-check page; on a "tcp://" port (the first test) it
 // has the operation-check page alone.
-// Disabled until a fault it meets is mended: about one start in twelve on this port, after "Some
-// settings could not be read from the printer.", the utility ends in a double free before its
-// pictures with the headings opened. Run it with --gtest_also_run_disabled_tests.
 TEST(UtilityListsPages, TheJournalPageIsListedOnASpoolerQueuesPort)
 {
     frametest::UtilityOnDevsim run("utilityjournal");
