@@ -16,6 +16,7 @@
 #include "platform/base/WallClock.h"
 #include "platform/gdi/Image.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/window/ReadyForInput.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -568,6 +569,38 @@ TEST_F(MainFormTest, ProgramPicturesTheMainFormAndEnds)
     auto ini = plat::readFile(viewerSettingsFile());
     ASSERT_TRUE(ini) << out;
     EXPECT_NE(std::string(ini->begin(), ini->end()).find("[QV-C47II]"), std::string::npos);
+}
+
+// Started for input, as the journal page starts it, the viewer takes the request to come to the
+// front once it is ready: its main form is raised on its presentation, which says so in the trace.
+TEST_F(MainFormTest, ProgramBringsItsMainFormToTheFrontWhenItsStarterAsks)
+{
+    TempFolder shots("shots-front");
+    plat::ProcessOptions po;
+    po.captureOutput = true;
+    po.extraEnvironment = {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots.path(),
+                           "POSSUITE_NOW=2026-03-14T12:00:00", "POSSUITE_TRACE=1"};
+    HANDLE ready = nullptr;
+    HANDLE viewer = plat::win::startProcessForInput(plat::joinPath(POS_BIN_DIR, "JournalViewer"), {"COM7"}, &ready, po);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(plat::win::waitForReadyForInput(viewer, ready, 30000), static_cast<DWORD>(WAIT_OBJECT_0))
+        << plat::processOutput(viewer);
+    EXPECT_TRUE(plat::win::bringToFront(viewer));
+    // Bounded: the viewer's next idle moment raises the form (30 s at the most).
+    const std::string shown = "T shown in front: Electronic Journal";
+    std::string out;
+    for (int i = 0; i < 1500 && out.find(shown) == std::string::npos; ++i) {
+        if (WaitForSingleObject(viewer, 20) == WAIT_OBJECT_0) break;
+        out = plat::processOutput(viewer);
+    }
+    EXPECT_NE(out.find("T brought to the front: Electronic Journal"), std::string::npos) << out;
+    EXPECT_NE(out.find(shown), std::string::npos) << out;
+    TerminateProcess(viewer, 9);
+    WaitForSingleObject(viewer, 10000);
+    CloseHandle(ready);
+    CloseHandle(viewer);
+    const std::string picture = plat::joinPath(shots.path(), "Electronic_Journal-001.png");
+    EXPECT_TRUE(plat::fileExists(picture)) << out;
 }
 
 // Before any window: --help is the usage (0); without a display, or for a section RCMDParser.ini

@@ -28,6 +28,7 @@ constexpr DWORD kPollMs = 500;
 constexpr DWORD kServiceWaitMs = 20000;
 constexpr DWORD kToolWaitMs = 60000;
 constexpr DWORD kViewerReadyMs = 20000;
+constexpr DWORD kViewerStepMs = 1000;
 
 std::u16string textOf(const WCHAR* field, size_t chars = QVC_TEXT)
 {
@@ -567,6 +568,25 @@ bool CEmulatorSettings::ExtractSpoolerPortFromPipeUrl(const char16_t* path, std:
     return true;
 }
 
+// Until the viewer ends this thread takes no input: its messages are dropped but paints, and its
+// windows stay shown while the person's clicks and keys are dropped. When the person turns to
+// them, or the focus comes to a window of this thread, the viewer's window is brought to the
+// front, so that the user finds the viewer that holds the utility.
+void CEmulatorSettings::WaitForViewer(HANDLE viewer)
+{
+    bool focusHere = false;
+    for (;;) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+            if (m.message == WM_PAINT) DispatchMessageW(&m);
+        bool turnedHere = false;
+        if (plat::win::waitShowingOnly(viewer, kViewerStepMs, &turnedHere) != WAIT_TIMEOUT) return;
+        const bool focused = GetFocus() != nullptr;
+        if (turnedHere || (focused && !focusHere)) plat::win::bringToFront(viewer);
+        focusHere = focused;
+    }
+}
+
 bool CEmulatorSettings::StartJournalViewer(HWND owner)
 {
     if (!plat::fileExists(m_viewerPath)) return false;
@@ -590,12 +610,7 @@ bool CEmulatorSettings::StartJournalViewer(HWND owner)
     bool ran = false;
     if (viewer) {
         if (plat::win::waitForReadyForInput(viewer, ready, kViewerReadyMs) == WAIT_OBJECT_0) {
-            // Until it ends this thread takes no input: its messages are dropped but paints.
-            while (WaitForSingleObject(viewer, 1000) != WAIT_OBJECT_0) {
-                MSG m;
-                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
-                    if (m.message == WM_PAINT) DispatchMessageW(&m);
-            }
+            WaitForViewer(viewer);
             ran = true;
         }
         CloseHandle(ready);

@@ -133,6 +133,7 @@ protected:
     bool TakeLinkHubStateEvent();
     void ReleaseLinkHubStateEvent();
     bool ReopenSelectedPort();
+    void WaitForViewer(HANDLE viewer);
 
 private:
     IPortLibrary* m_portLib = nullptr;

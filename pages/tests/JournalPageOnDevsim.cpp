@@ -6,6 +6,10 @@
 // the box back. Open hands the viewer exactly the printer's section, with the font settings
 // written, and the utility has its port again afterwards. Without a viewer the page warns and
 // the port stays as it was; a section name the file cannot hold writes and starts nothing.
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include "pages/tests/PagesOnDevsim.h"
 
 #include "pages/JournalPage/EJView.h"
@@ -18,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -226,6 +231,43 @@ TEST_F(JournalPageOnDevsim, OpenHandsTheViewerThePrintersSectionAndTakesThePortB
     EXPECT_EQ(iniValue(u"WVNPRT1", u"CodeTable"), u"0");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"CharSet"), u"0");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"FontType"), u"ANK");
+    EXPECT_TRUE(portOpen());
+}
+
+// While the viewer runs the page takes no input. When the user clicks the utility's window, the
+// click reaches nothing, and the running viewer's window is brought to the front.
+TEST_F(JournalPageOnDevsim, ClickingTheUtilityWhileTheViewerRunsBringsTheViewerToTheFront)
+{
+    CEJView* view = open("journal-front.png");
+    ASSERT_NE(view, nullptr);
+    installViewer();
+    // The stand-in waits until it is brought to the front, then says so.
+    ASSERT_TRUE(WritePrivateProfileStringW(u"WVNPRT1", u"DoubleWaitsForFront", u"1",
+                                           plat::toUtf16(parserIni()).c_str()));
+    HWND openButton = ::GetDlgItem(view->m_hWnd, IDC_OPEN);
+    QWidget* button = plat::uiqt::widgetOf(openButton);
+    ASSERT_NE(button, nullptr);
+    // Once the viewer has started (it writes what it read first), the user clicks the utility's
+    // Open button again: the presentation delivers the click on its own thread.
+    const QPointF at(5, 5);
+    auto* press = new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+    auto* release = new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+    std::thread person([&] {
+        for (int i = 0; i < 1000 && !plat::fileExists(viewerRead()); ++i) plat::sleepMs(20);
+        QCoreApplication::postEvent(button, press);
+        QCoreApplication::postEvent(button, release);
+    });
+    answerQuestionsWith(IDYES);
+    EXPECT_TRUE(user::click(openButton));
+    person.join();
+    plat::win::pumpUntilIdle();
+    EXPECT_TRUE(m_boxes.empty());
+    auto read = plat::readFile(viewerRead());
+    ASSERT_TRUE(read);
+    // Had the click reached the button, a second viewer would have read anew, and waited in vain.
+    EXPECT_NE(read->find("Front=Electronic Journal\n"), std::string::npos) << *read;
     EXPECT_TRUE(portOpen());
 }
 

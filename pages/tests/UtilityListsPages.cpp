@@ -205,7 +205,8 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
 }
 
 // The RC-58M reached through a Bluetooth port (its serial line, devsim's pseudo-terminal, listed
-// as WVNPRT1 of kind "BT"): the utility starts on it as on any printer, its main frame naming the
+// as WVNPRT1 of kind "BT"): the utility starts on it as on any printer, reads every page it lists
+// without a warning (the font and paper-saving pages among them), its main frame naming the
 // printer, the interface page listed and shown first.
 TEST(UtilityListsPages, StartsOnABluetoothPort)
 {
@@ -218,6 +219,8 @@ TEST(UtilityListsPages, StartsOnABluetoothPort)
     std::string out;
     ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out));
     EXPECT_EQ(out.find("Cannot communicate with the printer."), std::string::npos) << out;
+    EXPECT_EQ(out.find("Some settings could not be read from the printer."), std::string::npos) << out;
+    EXPECT_EQ(out.find("RC-80T Utility:"), std::string::npos) << out;
 
     const std::string picture = pvtest::newestPictureIn(run.shots, "RC-80T_Utility_Ver.1.00-");
     ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
@@ -238,9 +241,6 @@ TEST(UtilityListsPages, StartsOnABluetoothPort)
 // as the "COM" port of a print spooler queue. The printer control's heading, opened, shows the
 // electronic-journal page above the operation-check page; on a "tcp://" port (the first test) it
 // has the operation-check page alone.
-// Disabled until a fault it meets is mended: about one start in twelve on this port, after "Some
-// settings could not be read from the printer.", the utility ends in a double free before its
-// pictures with the headings opened. Run it with --gtest_also_run_disabled_tests.
 TEST(UtilityListsPages, TheJournalPageIsListedOnASpoolerQueuesPort)
 {
     frametest::UtilityOnDevsim run("utilityjournal");

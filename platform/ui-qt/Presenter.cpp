@@ -1,10 +1,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include "platform/ui-qt/Presenter.h"
 
 #include "platform/base/Thread.h"
+#include "platform/base/Trace.h"
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/UserInput.h"
 
@@ -108,6 +110,7 @@ void Presenter::drop(HWND hwnd)
 {
     m_tops.erase(hwnd);
     if (m_focus == hwnd) m_focus = nullptr;
+    if (m_front == hwnd) m_front = nullptr;
     auto it = m_bindings.find(hwnd);
     if (it == m_bindings.end()) return;
     std::unique_ptr<Binding> b = std::move(it->second);
@@ -224,6 +227,11 @@ void Presenter::windowChanged(HWND hwnd, Change what)
         m_focusPending = true;
         mark(hwnd);
         break;
+    case Change::Foreground:
+        m_front = hwnd;
+        m_frontPending = true;
+        mark(hwnd);
+        break;
     case Change::Invalidated: break;
     case Change::State:
         mark(hwnd);
@@ -287,6 +295,10 @@ void Presenter::flush()
             if (IsWindow(h)) sync(*it->second);
         }
     }
+    if (m_frontPending) {
+        m_frontPending = false;
+        raiseFront();
+    }
     if (m_focusPending) {
         m_focusPending = false;
         HWND f = GetFocus();
@@ -295,6 +307,18 @@ void Presenter::flush()
             if (!w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
         }
     }
+}
+
+// The window the program brought to the front comes before the others on screen and takes the
+// keyboard, as far as the window manager lets a program do so.
+void Presenter::raiseFront()
+{
+    auto it = m_bindings.find(m_front);
+    QWidget* w = it != m_bindings.end() ? it->second->widget() : nullptr;
+    if (!w || !w->isWindow() || !w->isVisible()) return;
+    w->raise();
+    w->activateWindow();
+    plat::traceW(u"T shown in front: " + plat::win::windowText(m_front));
 }
 
 void Presenter::later(std::function<void()> action)
@@ -452,6 +476,64 @@ void Presenter::waitForEvents(DWORD maxMs)
     d->processEvents(maxMs > 0 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     m_timer.stop();
     runActions();
+}
+
+namespace {
+
+// While it lives, the person's input to the program's windows is dropped (not kept for later), and
+// whether the person turned to one of them (activated or clicked it) is noted.
+class InputDrop : public QObject {
+public:
+    InputDrop() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputDrop() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool turned() const { return m_turned; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::WindowActivate: m_turned = true; return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress: m_turned = true; return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Close: return true;
+        default: return false;
+        }
+    }
+
+private:
+    bool m_turned = false;
+};
+
+}   // namespace
+
+bool Presenter::showOnly(DWORD maxMs)
+{
+    flush();
+    auto* d = m_dispatcher.load();
+    if (!d) return false;
+    InputDrop drop;
+    if (maxMs > 0) m_timer.start(static_cast<int>(maxMs), Qt::PreciseTimer, &m_timerTarget);
+    d->processEvents(maxMs > 0 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    m_timer.stop();
+    return drop.turned();
 }
 
 void Presenter::wake()

@@ -28,6 +28,7 @@ public:
     void windowChanged(HWND hwnd, plat::win::Change what) override;
     void waitForEvents(DWORD maxMs) override;
     void wake() override;
+    bool showOnly(DWORD maxMs) override;
     void later(std::function<void()> action) override;
     QImage surfaceImage(HWND hwnd) override;
 
@@ -62,6 +63,7 @@ private:
     void mark(HWND hwnd);
     void sync(Binding& b);
     void flush();
+    void raiseFront();
     bool runActions();
     void takeShots();
     void quitIfDue();
@@ -72,6 +74,8 @@ private:
     std::unordered_map<HWND, TopState> m_tops;
     HWND m_focus = nullptr;
     bool m_focusPending = false;
+    HWND m_front = nullptr;   // the top-level window brought to the front, until it is raised
+    bool m_frontPending = false;
     std::deque<std::function<void()>> m_actions;
     // Changes made on other threads to this thread's windows (ShowWindow, EnableWindow, ...).
     std::mutex m_foreignMutex;

@@ -504,7 +504,10 @@ LRESULT DispatchMessageW(const MSG* msg)
         reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }
-    if (!msg->hwnd) return 0;
+    if (!msg->hwnd) {
+        if (msg->message == plat::win::kBringToFrontMessage) plat::win::bringThreadWindowToFront();
+        return 0;
+    }
     return callProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -626,6 +629,24 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id)
 // ---- Loops ----
 
 namespace plat::win {
+
+DWORD waitShowingOnly(HANDLE object, DWORD timeoutMs, bool* turnedHere)
+{
+    if (turnedHere) *turnedHere = false;
+    EventPump* pump = detail::pumpFor(GetCurrentThreadId());
+    if (!pump) return WaitForSingleObject(object, timeoutMs);
+    // In slices, so that the object's signal is seen soon after it comes.
+    constexpr DWORD kSliceMs = 50;
+    const std::uint64_t end = plat::clock().nowMs() + timeoutMs;
+    for (;;) {
+        const DWORD r = WaitForSingleObject(object, 0);
+        if (r != WAIT_TIMEOUT) return r;
+        const std::uint64_t now = plat::clock().nowMs();
+        if (now >= end) return WAIT_TIMEOUT;
+        if (pump->showOnly(static_cast<DWORD>(std::min<std::uint64_t>(end - now, kSliceMs))) && turnedHere)
+            *turnedHere = true;
+    }
+}
 
 void setEventPump(EventPump* pump, DWORD threadId)
 {

@@ -261,8 +261,20 @@ public:
     // Runs the foreign loop until wake() is called or about the given real time has passed.
     virtual void waitForEvents(DWORD maxMs) = 0;
     virtual void wake() = 0;
+    // Keeps the thread's windows shown (painted) for about maxMs while nothing the person does
+    // reaches the program: their clicks, keys and close boxes are dropped. True when the person
+    // turned to one of the thread's windows meanwhile (activated or clicked it).
+    virtual bool showOnly(DWORD maxMs)
+    {
+        (void)maxMs;
+        return false;
+    }
 };
 void setEventPump(EventPump* pump, DWORD threadId);
+// Waits for the object while the thread's windows stay shown and take no input (EventPump::
+// showOnly; without a pump, a plain wait). *turnedHere: whether the person turned to one of the
+// thread's windows meanwhile.
+DWORD waitShowingOnly(HANDLE object, DWORD timeoutMs, bool* turnedHere);
 
 // The window object of the class library (CWnd*) and the model state of a control, kept with the
 // window. Both are owned elsewhere; the window layer only stores them.

@@ -4,50 +4,17 @@
 #pragma once
 
 #include "pages/InterfacePage/ConfigBluetooth.h"
+#include "pages/common/testing/ModelTable.h"
 
 #include "utility/include/ILocalizeManager.h"
-#include "utility/include/IModelInfo.h"
 #include "utility/include/IRequestApp.h"
 
 #include "platform/ui/Afx.h"
 
 #include <cstring>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace bttest {
-
-class ModelKeys : public IModelInfoManager {
-public:
-    bool GetByPathA(const char* path, char* value, DWORD size, char*, DWORD) override
-    {
-        if (value && size) value[0] = 0;
-        auto it = keys.find(path);
-        if (it == keys.end() || !value || it->second.size() >= size) return false;
-        std::memcpy(value, it->second.c_str(), it->second.size() + 1);
-        return true;
-    }
-    bool GetInt(DWORD, int*, char*, DWORD) override { return false; }
-    bool GetStringW(DWORD, char16_t*, DWORD, char16_t*, DWORD) override { return false; }
-    bool GetStringA(DWORD, char*, DWORD, char*, DWORD) override { return false; }
-    bool IsSupported(DWORD) override { return false; }
-    bool Exists(const char* path) override { return keys.count(path) != 0; }
-    bool Load(const std::u16string&) override { return true; }
-    bool IsModelAvailable(const char16_t*) override { return true; }
-    bool GetByPath(const std::string& path, std::string& value, std::string*) override
-    {
-        auto it = keys.find(path);
-        if (it == keys.end()) return false;
-        value = it->second;
-        return true;
-    }
-    bool GetById(DWORD, std::string&, std::string*) override { return false; }
-    void SetFolder(const std::u16string&) override {}
-    bool LoadFile(const std::string&) override { return true; }
-    bool GetModelList(std::vector<std::string>&) override { return false; }
-    std::map<std::string, std::string> keys;
-};
 
 class FolderTexts : public ILocalizeManager {
 public:
@@ -76,7 +43,7 @@ public:
         if (type == reqif::Localize) *out = static_cast<ILocalizeManager*>(&texts);
         return 0;
     }
-    ModelKeys model;
+    pagehost::ModelTable model;
     FolderTexts texts;
 };
 

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 
 #include "platform/ui-qt/UiQt.h"
 
+#include "platform/base/Sync.h"
 #include "platform/ui/demo/DemoDialog.h"
 #include "platform/ui/tests/TestWindows.h"
 
@@ -398,6 +400,33 @@ TEST_F(PresenterTest, PersonsActionsThroughQtArriveAsTheStandardNotifications)
         EXPECT_EQ(SendMessageW(item(IDC_LEVEL), TBM_GETPOS, 0, 0), 4);
         EXPECT_EQ(text(IDC_COPIES), u"2");
         EXPECT_EQ(tabState(item(IDC_TABS))->current, 1);
+        SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
+// While the program waits showing its windows only, a person's click reaches nothing, not even
+// afterwards; the wait tells that the person turned to the program. Then the same click applies.
+TEST_F(PresenterTest, AWaitThatOnlyShowsDropsThePersonsInputAndTellsTheyTurnedHere)
+{
+    run([&](HWND h) {
+        QPushButton* apply = widget<QPushButton>(IDC_APPLY);
+        ASSERT_NE(apply, nullptr);
+        const QPointF at = QRectF(apply->rect()).center();
+        const QPointF global = apply->mapToGlobal(at);
+        QCoreApplication::postEvent(apply, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                           Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(apply, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                           Qt::NoButton, Qt::NoModifier));
+        HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        bool turned = false;
+        EXPECT_EQ(plat::win::waitShowingOnly(never, 200, &turned), static_cast<DWORD>(WAIT_TIMEOUT));
+        EXPECT_TRUE(turned);
+        CloseHandle(never);
+        processPending();
+        EXPECT_EQ(dialog.m_applied, 0);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        processPending();
+        EXPECT_EQ(dialog.m_applied, 1);
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
 }
