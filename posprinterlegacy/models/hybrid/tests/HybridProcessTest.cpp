@@ -80,7 +80,8 @@ TEST_F(HybridProcess, ReceiptAndSlipOnTheY4111II)
 // The release of a QV-Y4111II whose slip lamp the service switches (`OptionLedControl` 1): with a
 // form laid in but not taken (nothing at the top sensor) the lamp goes out and nothing is ejected.
 // The ejection at the release is for a form the top sensor alone sees, which devsim's full-slip
-// station never shows (its paths see every form the top sensor does): the control test has it.
+// station never shows (its paths see every form the top sensor does); the inkjet slip process
+// test shows it on the G9222, whose printer waits with the form at its entrance.
 TEST_F(HybridProcess, TheReleaseOfTheY4111IIPutsTheSlipLampOut)
 {
     ASSERT_NO_FATAL_FAILURE(Start("Y4K2", "QV-Y4111II"));
