@@ -647,10 +647,13 @@ void unknownSubcommand(Impl& s, const std::uint8_t*, size_t)
 }
 
 // Taken (and logged) on a model with a MICR reader, unknown elsewhere: GS s (the reader's lamp),
-// FS c (its cleaning).
+// FS c (its cleaning). On a full-slip station's model GS s 0 0 n is the slip's lamp, n 0 out.
 void micrTaken(Impl& s, const std::uint8_t* c, size_t len)
 {
-    if (!detail::micrTakesCommand(s, c, len)) unknownSubcommand(s, c, len);
+    if (detail::micrTakesCommand(s, c, len)) return;
+    if (c[0] == GS && c[1] == 's' && len == 5 && detail::fullSlip(s))
+        return s.addLog(c[4] == 0 ? "-- slip lamp off" : "-- slip lamp on");
+    unknownSubcommand(s, c, len);
 }
 
 // GS ( with a function no row names: GS ( J (the offline-return settings) is taken on a model

@@ -9,6 +9,8 @@
 
 #include "posprinterlegacy/output/CPtrSetting.h"
 #include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrText.h"
+#include "printerkit/parts/PtrTextRecords.h"
 
 namespace posprinterlegacy {
 
@@ -24,6 +26,24 @@ public:
         : printerkit::CPtrRotate(station, propertyHolder, rcmdHolder, textHolder, kLegacyRotateIds)
     {}
     printerkit::CPtrBaseSetting* CreateSetting() override { return new CPtrSetting(PropertyHolder(), RcmdHolder()); }
+    // The sideways characters are placed as the kit places them; the text part then composes the
+    // same run into a scratch output, so that its statistics count the characters (the station's
+    // counters and the rotated block's record, the journal copy's print totals).
+    void LayoutText(printerkit::ByteSpan run, printerkit::PtrTextAttributes& attr) override
+    {
+        printerkit::CPtrRotate::LayoutText(run, attr);
+        printerkit::CPtrText* text = Text();
+        if (!text || run.empty()) return;
+        CStringEx scratch;
+        printerkit::PTR_DATA_INFO record;
+        record.Station = Station();
+        record.SecondStation = -2;
+        record.Rotation = GetRotation();
+        record.Control = printerkit::txf::TextJob;
+        record.OutputId = -1;
+        printerkit::PtrTextAttributes counted = attr;
+        text->ComposeLine(run, scratch, record, counted);
+    }
 
     // This service's names; each is the kit's operation beside it.
     // AddText: AddPrintData.

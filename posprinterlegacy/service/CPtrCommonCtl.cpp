@@ -1065,9 +1065,9 @@ void CPtrCommonCtl::SetErrorResponse(LONG response)
     if (m_async) m_async->SetErrorResponse(response);
 }
 
-// The station (journal, receipt or slip, present), the data by BinaryConversion, then the text
-// part's bytes by the text record,
-// routed as every built output.
+// The station (journal, receipt or slip, present), the data by BinaryConversion; a text the
+// rotated part or the page collects goes there, any other goes by the station's route: into its
+// open transaction, queued with AsyncMode, else sent now.
 LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
     LONG index = 0;
@@ -1077,24 +1077,14 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
     }
     CStringEx converted;
     if (const LONG rc = ConvertData(data, converted, 2, ext); rc != OPOS_SUCCESS) return rc;
-    const std::string text(converted.begin(), converted.end());
-    if (CollectText(index, text)) return OPOS_SUCCESS;
-    printerkit::PTR_DATA_INFO record = TextRecord(index);
-    CStringEx bytes;
-    if (const LONG rc = BuildPrintData(text, record, bytes, ext); rc != OPOS_SUCCESS) return rc;
-    // Counted once the text went, was queued or was added to the transaction.
-    const printerkit::PTR_STATS_INFO counts = BuildCounters();
-    JournalText journal;
-    // The receipt's copy: for the journal side's capture, or for the journal-copy buffer of its
-    // open transaction.
-    CPtrTransaction* transaction = Transaction(index);
-    const bool copied = index == printerkit::kIndexReceipt &&
-        (IsJournalCaptured() == 1 || (transaction && transaction->IsInTransaction() == 1)) &&
-        FilteredCopy(converted, TextRecord(index), journal.copy, journal.record);
-    journal.counts = counts;
-    const LONG rc = copied ? RouteWithJournal(bytes, record, journal, ext) : Route(bytes, record, ext);
-    if (rc == OPOS_SUCCESS) CountPrintedStatistics(index, counts);
-    return rc;
+    if (CollectText(index, std::string(converted.begin(), converted.end()))) return OPOS_SUCCESS;
+    if (CPtrTransaction* transaction = Transaction(index); transaction && transaction->IsInTransaction() == 1) {
+        AddToTransaction(index, converted);
+        return OPOS_SUCCESS;
+    }
+    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0)
+        return OutputAsync(index, converted, ext);
+    return OutputSync(index, converted, ext);
 }
 
 LONG CPtrCommonCtl::RouteWithJournal(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,

@@ -666,15 +666,20 @@ protected:
     // and a line feed behind a text that printed anything.
     LONG ValidateWidth(LONG stationIndex, CStringEx& bytes, printerkit::PTR_DATA_INFO& record, LONG width,
                        bool checkWidth, LONG* ext);
+    // A validation station's text of a width other than 0 ends its line: a line feed and the
+    // line-end job flag.
+    void EndValidationLine(LONG stationIndex, LONG width, CStringEx& bytes, printerkit::PTR_DATA_INFO& record);
     // Queues a job to the worker. The process-ID worker follows the printer's confirmations itself:
     // its jobs ask for one without the port part's wait for it, so a second job goes while the first
     // waits.
     void AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record);
     printerkit::PTR_DATA_INFO AsyncJobRecord(const printerkit::PTR_DATA_INFO& record) const;
-    // The journal copy of a receipt text while the journal side captures the receipt (the filtered
-    // build of the text for the record); false for another station or without the capture.
-    bool JournalCopy(LONG stationIndex, const CStringEx& data, const printerkit::PTR_DATA_INFO& record, CStringEx& copy,
-                     printerkit::PTR_DATA_INFO& copyRecord);
+    // The journal copy of a receipt text while the journal side captures the receipt; false for
+    // another station or without the capture.
+    bool JournalCopy(LONG stationIndex, const CStringEx& data, LONG width, JournalText& journal);
+    // A text's journal copy: its filtered build for the station's text record with that build's
+    // counts, ended as the print bytes of that width are on a validation station.
+    bool JournalTextOf(LONG stationIndex, const CStringEx& data, LONG width, JournalText& journal);
     // The filtered build of a text for the record, whatever the station and the capture.
     bool FilteredCopy(const CStringEx& data, const printerkit::PTR_DATA_INFO& record, CStringEx& copy,
                       printerkit::PTR_DATA_INFO& copyRecord);

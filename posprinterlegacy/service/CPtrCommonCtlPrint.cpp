@@ -84,11 +84,15 @@ LONG CPtrCommonCtl::ValidateWidth(LONG stationIndex, CStringEx& bytes, printerki
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    if (width != 0 && m_rcmd) {
-        append(bytes, m_rcmd->GetCommand(kCmdLineFeed, stationIndex, -1));
-        record.Control |= printerkit::PtrControl::EndsLine;
-    }
+    EndValidationLine(stationIndex, width, bytes, record);
     return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::EndValidationLine(LONG stationIndex, LONG width, CStringEx& bytes, printerkit::PTR_DATA_INFO& record)
+{
+    if (width == 0 || !m_rcmd || !IsValidationStation(stationIndex)) return;
+    append(bytes, m_rcmd->GetCommand(kCmdLineFeed, stationIndex, -1));
+    record.Control |= printerkit::PtrControl::EndsLine;
 }
 
 printerkit::PTR_DATA_INFO CPtrCommonCtl::AsyncJobRecord(const printerkit::PTR_DATA_INFO& record) const
@@ -105,11 +109,18 @@ void CPtrCommonCtl::AddAsyncJob(const CStringEx& bytes, const printerkit::PTR_DA
     m_async->AddJob(bytes, AsyncJobRecord(record));
 }
 
-bool CPtrCommonCtl::JournalCopy(LONG stationIndex, const CStringEx& data, const printerkit::PTR_DATA_INFO& record,
-                                CStringEx& copy, printerkit::PTR_DATA_INFO& copyRecord)
+bool CPtrCommonCtl::JournalCopy(LONG stationIndex, const CStringEx& data, LONG width, JournalText& journal)
 {
     return stationIndex == printerkit::kIndexReceipt && IsJournalCaptured() == 1 &&
-        FilteredCopy(data, record, copy, copyRecord);
+        JournalTextOf(stationIndex, data, width, journal);
+}
+
+bool CPtrCommonCtl::JournalTextOf(LONG stationIndex, const CStringEx& data, LONG width, JournalText& journal)
+{
+    if (!FilteredCopy(data, StationTextRecord(stationIndex, false), journal.copy, journal.record)) return false;
+    journal.counts = BuildCounters();
+    EndValidationLine(stationIndex, width, journal.copy, journal.record);
+    return true;
 }
 
 bool CPtrCommonCtl::FilteredCopy(const CStringEx& data, const printerkit::PTR_DATA_INFO& record, CStringEx& copy,
@@ -129,7 +140,9 @@ LONG CPtrCommonCtl::CheckOutputReady(LONG stationIndex, LONG* ext)
     return CheckReady(stationIndex, ext);
 }
 
-// Into the open transaction without a width check; a validation station's text ends its line.
+// Into the open transaction without a width check: the print bytes to the print buffer, the
+// filtered build with its own counts to the journal-copy buffer; a validation station's text ends
+// its line in both.
 void CPtrCommonCtl::AddToTransaction(LONG stationIndex, const CStringEx& data)
 {
     CPtrTransaction* transaction = Transaction(stationIndex);
@@ -139,15 +152,14 @@ void CPtrCommonCtl::AddToTransaction(LONG stationIndex, const CStringEx& data)
     CStringEx bytes;
     if (BuildPrintText(data, record, bytes, &width, &ignored) != OPOS_SUCCESS) return;
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
-    ValidateWidth(stationIndex, bytes, record, width, false, &ignored);
+    EndValidationLine(stationIndex, width, bytes, record);
     transaction->AddData(bytes, record);
-    CStringEx copy;
-    printerkit::PTR_DATA_INFO copyRecord;
+    JournalText journal;
     if (CPtrTransaction* copyBuffer = JournalTransaction(stationIndex);
-        copyBuffer && FilteredCopy(data, StationTextRecord(stationIndex, false), copy, copyRecord)) {
-        copyBuffer->AddData(copy, copyRecord);
-        copyBuffer->AddStatistics(counts);
-        copyBuffer->SetMax(copyRecord.DummySize);
+        copyBuffer && JournalTextOf(stationIndex, data, width, journal)) {
+        copyBuffer->AddData(journal.copy, journal.record);
+        copyBuffer->AddStatistics(journal.counts);
+        copyBuffer->SetMax(journal.record.DummySize);
     }
     CountPrintedStatistics(stationIndex, counts);
 }
@@ -164,11 +176,9 @@ LONG CPtrCommonCtl::OutputAsync(LONG stationIndex, const CStringEx& data, LONG* 
     if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
     if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
-    CStringEx copy;
-    printerkit::PTR_DATA_INFO copyRecord = record;
-    if (JournalCopy(stationIndex, data, record, copy, copyRecord)) {
+    if (JournalText journal; JournalCopy(stationIndex, data, width, journal)) {
         ResendSettingsWhenChanged();
-        m_async->AddJobWithJournal(bytes, AsyncJobRecord(record), copy, copyRecord, counts);
+        m_async->AddJobWithJournal(bytes, AsyncJobRecord(record), journal.copy, journal.record, journal.counts);
     } else {
         AddAsyncJob(bytes, record);
     }
@@ -187,13 +197,12 @@ LONG CPtrCommonCtl::OutputSync(LONG stationIndex, const CStringEx& data, LONG* e
     if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
     if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
+    JournalText journal;
+    const bool copied = JournalCopy(stationIndex, data, width, journal);
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
     ResendSettingsWhenChanged();
     if (const LONG rc = m_io->OutputCommand(bytes, record, ext); rc != OPOS_SUCCESS) return rc;
-    CStringEx copy;
-    printerkit::PTR_DATA_INFO copyRecord = record;
-    if (JournalCopy(stationIndex, data, StationTextRecord(stationIndex, false), copy, copyRecord))
-        m_io->StoreJournal(copy, copyRecord, counts);
+    if (copied) m_io->StoreJournal(journal.copy, journal.record, journal.counts);
     CountPrintedStatistics(stationIndex, counts);
     return OPOS_SUCCESS;
 }
@@ -271,14 +280,19 @@ LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* 
     if (const LONG rc = BuildPrintText(text, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
     const printerkit::PTR_STATS_INFO counts = BuildCounters();
     if (const LONG rc = ValidateWidth(index, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
+    JournalText journal;
+    const bool copied = JournalCopy(index, text, width, journal);
     if (m_state)
         if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
     if (const LONG rc = CheckOutputReady(index, ext); rc != OPOS_SUCCESS) return rc;
     if (m_async) m_async->Hold(TRUE);
+    ResendSettingsWhenChanged();
     const LONG rc = m_io->OutputCommand(bytes, record, ext);
     if (m_async) m_async->Hold(FALSE);
-    if (rc == OPOS_SUCCESS) CountPrintedStatistics(index, counts);
-    return rc;
+    if (rc != OPOS_SUCCESS) return rc;
+    CountPrintedStatistics(index, counts);
+    if (copied) m_io->StoreJournal(journal.copy, journal.record, journal.counts);
+    return OPOS_SUCCESS;
 }
 
 // Two stations at once: the first text, then the second beside it on the same line, or the

@@ -352,6 +352,8 @@ protected:
     void set(LONG id, LONG value, LONG station) { store->SetPropertyNumber(id, value, station, 1); }
     void answer(const std::string& id) { fake->script(kRequest + id, "\x37\x22" + id + std::string(1, '\0'), true); }
     std::vector<std::string> writes() { return fake->writes(); }
+    // Every road of a receipt while the journal side captures it, printed synchronously or queued.
+    void RunJournalRoads(bool queued);
     // The writes' text without the process-id requests.
     std::string sent()
     {
@@ -498,6 +500,49 @@ TEST_F(Control, AValidationStationsTextWiderThanItsLine)
     CStringEx collected;
     ASSERT_EQ(ctl->Transaction(1)->GetData(collected), 0);
     EXPECT_NE(std::string(collected.begin(), collected.end()).find(wide), std::string::npos);
+}
+
+// A validation station's text printed by PrintNormal takes the station's route: refused when
+// wider than its line, and, in an open transaction, added unchecked with its line ended in both
+// the print buffer and the journal-copy buffer (the copy with its own counts); an empty text ends
+// no line.
+TEST_F(Control, AValidationStationsTextByPrintNormalEndsItsLineInBothBuffers)
+{
+    set(8540, 0, 1);   // no full slip
+    set(0x4002A, 0x80, 1);
+    ctl->SetLineWidth(1, 120);
+    ctl->characterWidth = 12;   // ten characters fill the line
+    const std::string lineFeed = [&] {
+        const CStringEx lf = ctl->Rcmd()->GetCommand(CPtrCommonRcmd::CmdLineFeed, 1, -1);
+        return std::string(lf.begin(), lf.end());
+    }();
+    ASSERT_FALSE(lineFeed.empty());
+    LONG ext = -1;
+    fake->clearWrites();
+    EXPECT_EQ(ctl->PrintNormal(4, "A TEXT WIDER THAN THE LINE", &ext), 106);
+    EXPECT_EQ(ext, 300002);
+    EXPECT_TRUE(writes().empty());
+
+    ASSERT_EQ(ctl->TransactionPrint(4, 11, &ext), 0) << ext;
+    ASSERT_EQ(ctl->PrintNormal(4, "", &ext), 0) << ext;
+    ASSERT_EQ(ctl->PrintNormal(4, "VALIDATED", &ext), 0) << ext;
+    ASSERT_EQ(ctl->PrintNormal(4, "A TEXT WIDER THAN THE LINE", &ext), 0) << ext;
+    for (CPtrTransaction* buffer : {ctl->Transaction(1), ctl->JournalTransaction(1)}) {
+        CStringEx collected;
+        ASSERT_EQ(buffer->GetData(collected), 0);
+        const std::string text(collected.begin(), collected.end());
+        const size_t validated = text.find("VALIDATED"), wide = text.find("A TEXT WIDER THAN THE LINE");
+        ASSERT_NE(validated, std::string::npos) << text;
+        ASSERT_NE(wide, std::string::npos) << "the wide text added unchecked";
+        const size_t ended = text.find(lineFeed, validated);
+        EXPECT_LT(ended, wide) << "its line ended " << ::testing::PrintToString(text);
+        EXPECT_EQ(text.find(lineFeed), ended) << "the empty text ended none";
+        EXPECT_EQ(text.rfind(lineFeed), text.size() - lineFeed.size()) << "the wide text's line ended";
+    }
+    printerkit::PTR_STATS_INFO copied;
+    ctl->JournalTransaction(1)->GetStatistics(copied);
+    EXPECT_GT(copied.Characters, 0) << "the copy's counts";
+    EXPECT_TRUE(writes().empty()) << "nothing sent before the end";
 }
 
 // Immediate output also while the service is busy, and the port part's answer as it is.
@@ -1565,17 +1610,43 @@ TEST_F(Control, TheReceiptsJournalCopiesWhileTheJournalCaptures)
     journalSide.ReleaseEJPtrStoreQueuePtr("L1");
 }
 
-// Every road of a receipt while the journal side captures it: the receipt appears whole in one
-// journal copy, after the output (a transaction's at its end, with the texts' counts).
-TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
+// The receipt appears whole in one journal copy, after the output (a transaction's at its end,
+// with the texts' counts). Queued, each job's copy is kept once the printer confirmed the job: the
+// row waits for its completion (and the worker's empty queue, so the next synchronous call finds
+// the service idle).
+void Control::RunJournalRoads(bool queued)
 {
     posshared::CShareInfoFactory journalSide;
     posshared::IEJPtrShareAccessEJ* journal = journalSide.CreateEJPtrShareInfoEJ("L1");
     posshared::IEJPtrStoreAccessEJ* store = journalSide.CreateEJPtrStoreQueueEJ("L1");
     journal->SetJournalCapture(1);
     set(8049, 2, -2);   // PageModeStation: the receipt
+    if (queued) {
+        ctl->PtrProperty()->SetPropertyNumber(8001, 1, -2, 1);   // AsyncMode
+        // Each queued job's process-id request is answered with its own id.
+        for (int id = 1; id <= 20; ++id) answer(plat::format("%04X", id));
+    }
+    const auto settle = [&] {
+        if (!queued) return;
+        const LONG id = ctl->PtrProperty()->GetPropertyNumber(PIDX_OutputID, -2, 1);
+        ASSERT_TRUE(events.WaitFor({COposEvent::OutputComplete, id, 0, 0})) << "output " << id;
+        ASSERT_TRUE(plat::testing::eventually([&] { return ctl->Async()->JobCount() == 0; }));
+    };
     using Road = std::function<void(Double&)>;
     const auto ok = [](LONG rc, LONG ext) { ASSERT_EQ(rc, 0) << ext; };
+    // A receipt printing pictures by raster images, and a 16 x 16 picture for it.
+    const auto rasterReceipt = [](Double& c) {
+        auto* receipt =
+            static_cast<WidthStation*>(static_cast<printerkit::CPtrCommonProperty*>(c.PtrProperty())->Station(0));
+        for (const auto& [id, value] : std::vector<std::pair<LONG, LONG>>{
+                 {0x4000E, 0x0A}, {0x40000, 203}, {0x40001, 203}, {0x40002, 203}, {0x40003, 203},
+                 {0x40004, 576}, {0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203},
+                 {0x40022, 203}, {0x40023, 203}, {0x4002D, 3}, {0x4000F, 576}, {0x40010, 256},
+                 {0x40011, 576 * 256}, {0x40024, 10000}, {8517, 1}, {8007, 1}, {8015, 1}, {8524, 1}})
+            receipt->AssignNumber(id, value);
+    };
+    const std::vector<BYTE> picture =
+        printerkit::testing::bmp(16, 16, 1, 0, {0xFFFFFF, 0x000000}, std::vector<BYTE>(4 * 16, 0xF0));
     struct Row {
         const char* what;
         Road print;
@@ -1585,6 +1656,8 @@ TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
     const Row rows[] = {
         {"plain text", [&](Double& c) { LONG e = 0; ok(c.PrintNormal(2, "FIRST LINE\nLAST LINE\n", &e), e); },
          {"FIRST LINE", "LAST LINE"}, true},
+        {"an immediate text", [&](Double& c) { LONG e = 0; ok(c.PrintImmediate(2, "RIGHT NOW\n", &e), e); },
+         {"RIGHT NOW"}, false},
         {"a transaction",
          [&](Double& c) {
              LONG e = 0;
@@ -1627,6 +1700,7 @@ TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
          [&](Double& c) {
              LONG e = 0;
              ok(c.PrintNormal(2, "BEFORE\n", &e), e);
+             settle();
              while (store->GetCount() > 0) store->Pop();
              LONG data = 0;
              BSTR raw = plat::com::allocBstr(u"RAW BYTES\n");
@@ -1657,22 +1731,33 @@ TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
          {"\x1d\x6b\x43\x0c" "490123456789"}, false},
         {"a bitmap",
          [&](Double& c) {
-             auto* receipt = static_cast<WidthStation*>(
-                 static_cast<printerkit::CPtrCommonProperty*>(c.PtrProperty())->Station(0));
-             for (const auto& [id, value] : std::vector<std::pair<LONG, LONG>>{
-                      {0x4000E, 0x0A}, {0x40000, 203}, {0x40001, 203}, {0x40002, 203}, {0x40003, 203},
-                      {0x40004, 576}, {0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203},
-                      {0x40022, 203}, {0x40023, 203}, {0x4002D, 3}, {0x4000F, 576}, {0x40010, 256},
-                      {0x40011, 576 * 256}, {0x40024, 10000}, {8517, 1}, {8007, 1}, {8015, 1}, {8524, 1}})
-                 receipt->AssignNumber(id, value);
-             const std::vector<BYTE> picture =
-                 printerkit::testing::bmp(16, 16, 1, 0, {0xFFFFFF, 0x000000}, std::vector<BYTE>(4 * 16, 0xF0));
+             rasterReceipt(c);
              const std::string path = at("road.bmp");
              ASSERT_TRUE(plat::writeFileAtomic(path, std::string(picture.begin(), picture.end())));
              LONG e = 0;
              ok(c.PrintBitmap(2, path, -11, -2, &e), e);
          },
          {std::string("\x1D\x76\x30", 3)}, false},
+        {"a memory bitmap",
+         [&](Double& c) {
+             rasterReceipt(c);
+             set(11, 1, -1);   // BinaryConversion 1: two characters a byte, 0x30 plus each half
+             std::string nibbles;
+             for (BYTE b : picture) nibbles += {static_cast<char>(0x30 + (b >> 4)), static_cast<char>(0x30 + (b & 0xF))};
+             LONG e = 0;
+             ok(c.PrintMemoryBitmap(2, nibbles, 1, -11, -2, &e), e);
+             set(11, 0, -1);
+         },
+         {std::string("\x1D\x76\x30", 3)}, false},
+        {"DirectIO 112 on the receipt",
+         [&](Double& c) {
+             set(0x4000E, 0x400, 0);   // NV graphics by key code
+             LONG e = 0, key = ('A' << 16) | 'B';
+             BSTR placement = plat::com::allocBstr(u"0");
+             ok(c.DirectIO(112, &key, &placement, &e), e);
+             SysFreeString(placement);
+         },
+         {std::string("\x1D\x28\x4C\x06\x00\x30\x45" "AB", 9)}, false},
     };
     LONG textCharacters = -1;
     for (const Row& row : rows) {
@@ -1680,6 +1765,7 @@ TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
         while (store->GetCount() > 0) store->Pop();
         fake->clearWrites();
         row.print(*ctl);
+        settle();
         for (const std::string& part : row.parts) EXPECT_NE(sent().find(part), std::string::npos) << part;
         ASSERT_EQ(store->GetCount(), 1);
         const posshared::CEJPtrStoreRecord copy = store->Pop();
@@ -1699,6 +1785,10 @@ TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy)
     journalSide.ReleaseEJPtrShareInfoPtr("L1");
     journalSide.ReleaseEJPtrStoreQueuePtr("L1");
 }
+
+TEST_F(Control, EveryRoadOfAReceiptGoesWholeToItsJournalCopy) { RunJournalRoads(false); }
+
+TEST_F(Control, EveryQueuedRoadOfAReceiptGoesWholeToItsJournalCopy) { RunJournalRoads(true); }
 
 // A job the process-id worker would send to a printer not yet initialised fails with 106/10019
 // unsent: it is marked failed without the mark of a job the printer has, so the retry sends it

@@ -81,6 +81,21 @@ TEST_F(InkjetSlipProcess, TwoSidedSlipOnTheG9222)
                                        std::filesystem::copy_options::overwrite_existing);
 }
 
+// A form put in at the insertion and never taken in (no EndInsertion): the release finds the
+// printer still waiting with it at the entrance and ejects it, so the person can take it away.
+TEST_F(InkjetSlipProcess, TheReleaseEjectsAFormLeftAtTheEntrance)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("G9222", "QV-G9222"));
+    plat::testing::OposctlProcess app(
+        kBin, {"POSPrinter", "G9222", "claim", "1000", "enable", "call", "BeginInsertion", "10000", "release", "close"});
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(FormIn());
+    ASSERT_TRUE(FormOut()) << "only an ejected form can be taken";
+    const plat::testing::OposctlRun run = app.finish(120000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text() << Log();
+    EXPECT_TRUE(InOrder({"GS ( G 02 00 50 04", "GS ( G 02 00 55 30"})) << Log();
+}
+
 // The OCR-B typeface by its escape; a form turned by DirectIO 121 (side index 1, the back; 2 is
 // no side index); the slip's ink near its end reported with CartridgeNotify on (set while the
 // printer is not enabled, as notify properties are).

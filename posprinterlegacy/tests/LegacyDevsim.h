@@ -28,6 +28,7 @@ struct DevsimProgram {
     std::string terminal;   // with --pty: the pseudo-terminal's path
     int input = -1;         // startHeld: the pipe on devsim's standard input
     std::string models;     // a folder of model files of the test's own (--models), else devsim's
+    std::vector<std::string> extra;   // start: more options (--journal ROOT, ...)
     ~DevsimProgram()
     {
         if (input >= 0) ::close(input);
@@ -56,6 +57,7 @@ struct DevsimProgram {
                                          "--out", out};
         if (pty) args.push_back("--pty");
         if (!models.empty()) args.insert(args.end(), {"--models", models});
+        args.insert(args.end(), extra.begin(), extra.end());
         process = plat::startProcess(kLegacyTestBin + "/devsim", args, o);
         if (!process) return false;
         const std::string listening = "listening on 127.0.0.1:", named = "devsim pty ";

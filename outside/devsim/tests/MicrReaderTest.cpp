@@ -223,6 +223,14 @@ TEST(DevsimMicrReader, RepliesAndTakenCommands)
     for (const Bytes& c : {Bytes{0x1D, 's', 0, 0, 3}, Bytes{0x1C, 'c'}, kRead}) plain.send(c);
     EXPECT_EQ(plain.p->unknownCommands(), 3u);
     EXPECT_FALSE(plain.p->offerMicrCheck("t123t"));
+
+    // A full-slip station's model takes GS s as its slip's lamp.
+    Reader slip("QV-Y4111II");
+    ASSERT_TRUE(slip.p);
+    for (const Bytes& c : {Bytes{0x1D, 's', 0, 0, 2}, Bytes{0x1D, 's', 0, 0, 0}}) slip.send(c);
+    EXPECT_EQ(slip.p->unknownCommands(), 0u);
+    EXPECT_TRUE(slip.logged("-- slip lamp on"));
+    EXPECT_TRUE(slip.logged("-- slip lamp off"));
 }
 
 }   // namespace

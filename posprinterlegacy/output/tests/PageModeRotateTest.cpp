@@ -152,7 +152,8 @@ TEST(LegacyPageMode, TextOnThePage)
     }
 }
 
-// Sideways text: each row's data added once to a fresh rotation of 257, then the rotated page.
+// Sideways text: each row's data added once to a fresh rotation of 257, then the rotated page;
+// the text part has counted the characters placed.
 TEST(LegacyRotate, TextOnTheRotatedPage)
 {
     struct Row {
@@ -160,23 +161,25 @@ TEST(LegacyRotate, TextOnTheRotatedPage)
         const char* data;
         std::function<void(Parts&)> setup;
         std::string page;
+        LONG characters;
     };
     const Row rows[] = {
         /* 0 */ {"lines along the paper, each ending with a feed across it; ESC|2lF two spacings", "AB\nCD\x1b|2lF" "E\n", nullptr,
-                 "[42 257 24]" + kPrefix + "AB[31 30 0][31 0 0]CD[31 60 0][31 0 0]E[31 30 0][31 0 0][36 0][43]"},
+                 "[42 257 24]" + kPrefix + "AB[31 30 0][31 0 0]CD[31 60 0][31 0 0]E[31 30 0][31 0 0][36 0][43]", 5},
         /* 1 */ {"a line longer than the page length wraps", "ABCD", [](Parts& p) { p.value(0x4000D, 36); },
-                 "[42 257 36]" + kPrefix + "ABC[31 30 0][31 0 0]D[36 0][43]"},
+                 "[42 257 36]" + kPrefix + "ABC[31 30 0][31 0 0]D[36 0][43]", 4},
         /* 2 */ {"a double-height first line puts the offset 20 in front of all lines; the next line gets the "
                  "height above its shift at its start", "\x1b|3CA\nB\n", nullptr,
                  "[42 257 12]" + kPrefix +
-                     "[31 20 0][38 0 0 0 2 1]A[31 34 0][31 20 0]B[31 34 0][31 0 0][36 0][38 0 0 0 1 1][43]"},
-        /* 3 */ {"feeds only: nothing to print", "\n\n", nullptr, ""},
+                     "[31 20 0][38 0 0 0 2 1]A[31 34 0][31 20 0]B[31 34 0][31 0 0][36 0][38 0 0 0 1 1][43]", 2},
+        /* 3 */ {"feeds only: nothing to print", "\n\n", nullptr, "", 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         Parts p;
         if (rows[i].setup) rows[i].setup(p);
         p.rotate.SetRotation(257);
         EXPECT_EQ(p.rotate.AddText(bytes(rows[i].data)), OPOS_SUCCESS) << i;
+        EXPECT_EQ(p.text.GetCounters().Characters, rows[i].characters) << "row " << i << ": " << rows[i].name;
         EXPECT_EQ(p.flush(), rows[i].page) << "row " << i << ": " << rows[i].name;
     }
 }

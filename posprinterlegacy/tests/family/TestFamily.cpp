@@ -4,6 +4,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/service/CReDovCtl.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/share/CShareInfoFactory.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <memory>
@@ -148,3 +149,26 @@ posprinterlegacy::CPtrCommonCtl* makeTestControl(posprinterlegacy::CReDovCtl* se
 const bool g_registered = posprinterlegacy::CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeTestControl);
 
 }   // namespace
+
+// The journal side of this module's journal shares, for an application that is its printer's
+// electronic journal too (the process tests' journal-copy driver looks them up in the module its
+// control object loaded): the flags and the store queue of a share name, each one counted use
+// that TestJournalSideRelease gives back. The shares are this module's own, so no other module
+// reaches them otherwise.
+extern "C" __attribute__((visibility("default"))) posshared::IEJPtrShareAccessEJ* TestJournalShareEJ(const char* name)
+{
+    return name ? posshared::CShareInfoFactory().CreateEJPtrShareInfoEJ(name) : nullptr;
+}
+
+extern "C" __attribute__((visibility("default"))) posshared::IEJPtrStoreAccessEJ* TestJournalStoreEJ(const char* name)
+{
+    return name ? posshared::CShareInfoFactory().CreateEJPtrStoreQueueEJ(name) : nullptr;
+}
+
+extern "C" __attribute__((visibility("default"))) void TestJournalSideRelease(const char* name)
+{
+    if (!name) return;
+    posshared::CShareInfoFactory shares;
+    shares.ReleaseEJPtrShareInfoPtr(name);
+    shares.ReleaseEJPtrStoreQueuePtr(name);
+}

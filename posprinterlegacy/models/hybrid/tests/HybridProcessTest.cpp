@@ -77,6 +77,36 @@ TEST_F(HybridProcess, ReceiptAndSlipOnTheY4111II)
                                        std::filesystem::copy_options::overwrite_existing);
 }
 
+// The release of a QV-Y4111II whose slip lamp the service switches (`OptionLedControl` 1): with a
+// form laid in but not taken (nothing at the top sensor) the lamp goes out and nothing is ejected.
+// The ejection at the release is for a form the top sensor alone sees, which devsim's full-slip
+// station never shows (its paths see every form the top sensor does); the inkjet slip process
+// test shows it on the G9222, whose printer waits with the form at its entrance.
+TEST_F(HybridProcess, TheReleaseOfTheY4111IIPutsTheSlipLampOut)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("Y4K2", "QV-Y4111II"));
+    const std::string file = at("lamp.reg");
+    ASSERT_TRUE(plat::writeFileAtomic(
+        file, "Windows Registry Editor Version 5.00\r\n\r\n"
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Y4K2]\r\n"
+              "\"OptionLedControl\"=dword:00000001\r\n"));
+    std::string said;
+    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &said), std::optional<DWORD>(0)) << said;
+    plat::resetRegistry();
+    ASSERT_TRUE(printer->insertSlip());
+    const plat::testing::OposctlRun run =
+        plat::testing::runOposctl(kBin, {"POSPrinter", "Y4K2", "claim", "1000", "enable", "release", "close"}, 120000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text() << Log();
+    ASSERT_TRUE(Logged("-- slip lamp off")) << Log();
+    const std::vector<std::string> log = printer->commandLog();
+    size_t lamp = log.size();
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i] == "-- slip lamp off") lamp = i;
+    ASSERT_LT(lamp, log.size());
+    EXPECT_TRUE(log[lamp - 1].starts_with("GS s 00 00 00")) << Log();
+    EXPECT_EQ(Log().find("DLE ENQ 03"), std::string::npos) << "nothing ejected";
+}
+
 // The QV-N367, a slip printer: a form laid in, taken, a line on it, fed out and taken away.
 TEST_F(HybridProcess, ASlipLineOnTheN367)
 {
