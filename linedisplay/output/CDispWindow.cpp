@@ -601,12 +601,7 @@ LONG CDispWindow::BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWor
 
 LONG CDispWindow::BuildAttributeReset(CStringEx& out) const
 {
-    const CDispCmd cmd;
-    CStringEx reverse;
-    cmd.BuildBlink(out, 0);
-    cmd.BuildReverse(reverse, 0);
-    append(out, reverse);
-    return static_cast<LONG>(out.size());
+    return CDispCmd().BuildAttributeReset(out);
 }
 
 LONG CDispWindow::IsLeadByte(BYTE byte) const

@@ -102,12 +102,7 @@ LONG CMarqueeInfo::BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWo
 
 LONG CMarqueeInfo::BuildAttributeReset(CStringEx& out) const
 {
-    const CDispCmd cmd;
-    CStringEx reverse;
-    cmd.BuildBlink(out, 0);
-    cmd.BuildReverse(reverse, 0);
-    append(out, reverse);
-    return static_cast<LONG>(out.size());
+    return CDispCmd().BuildAttributeReset(out);
 }
 
 void CMarqueeInfo::appendReset(CStringEx& out) const
