@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string line(reinterpret_cast<const char*>(data + 1), size - 1);
     micr::CMicrData queue;
     queue.SetDeleteChar((mode >> 3) & 3);
-    const bool cmc7 = mode & 1, parse = mode & 2, verify = mode & 4;
+    const bool cmc7 = mode & 1;
+    const auto parse = mode & 2 ? micr::CMicrData::Parse::Yes : micr::CMicrData::Parse::No;
+    const auto verify = mode & 4 ? micr::CMicrData::Verify::Yes : micr::CMicrData::Verify::No;
     for (int call = 1; call <= 2; ++call) {
         const int result = cmc7 ? queue.AnalyzeCMC7(line, parse, verify) : queue.Analyze(line, parse, verify);
         check(result == 0 || result == 1);
@@ -32,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(head.countryCode == (cmc7 ? micr::kCountryCMC7 : micr::kCountryUnknown));
     check(head.checkType == micr::kCheckPersonal || head.checkType == micr::kCheckBusiness ||
           head.checkType == micr::kCheckUnknown);
-    if (!parse) check(head.checkType == micr::kCheckUnknown && head.accountNumber.empty());
+    if (parse == micr::CMicrData::Parse::No)
+        check(head.checkType == micr::kCheckUnknown && head.accountNumber.empty());
     queue.RemoveData(0);
     check(queue.GetDataCount() == 1);
     queue.RemoveData(-1);

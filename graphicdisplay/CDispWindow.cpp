@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/display/DoubleByte.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,8 +38,7 @@ CDispData CDispData::Blank(LONG word, DWORD colour)
 
 bool CDispData::IsDoubleByteSet() const
 {
-    const LONG set = m_word & kCharsetMask;
-    return set == 932 || set == 936;
+    return posshared::display::isDoubleByteCodePage(m_word & kCharsetMask);
 }
 
 bool CDispData::IsWide(const CDispFont& fonts) const
@@ -209,26 +209,12 @@ void CDispWindow::MakeColorCommand(CStringEx& out, DWORD colour) const
 bool CDispWindow::IsDoubleByteCharset(LONG word) const
 {
     const LONG set = word & CDispData::kCharsetMask;
-    return m_doubleByte && (set == 932 || set == 936);
+    return m_doubleByte && posshared::display::isDoubleByteCodePage(set);
 }
 
-bool CDispWindow::IsLeadByte(BYTE b) const
-{
-    switch (outputCharset()) {
-    case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    case 936: return b >= 0xA1 && b <= 0xFE;
-    default: return false;
-    }
-}
+bool CDispWindow::IsLeadByte(BYTE b) const { return posshared::display::isLeadByte(outputCharset(), b); }
 
-bool CDispWindow::IsTrailByte(BYTE b) const
-{
-    switch (outputCharset()) {
-    case 932: return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-    case 936: return b >= 0xA1 && b <= 0xFE;
-    default: return false;
-    }
-}
+bool CDispWindow::IsTrailByte(BYTE b) const { return posshared::display::isTrailByte(outputCharset(), b); }
 
 LONG CDispWindow::RenderViewport(CStringEx& out)
 {

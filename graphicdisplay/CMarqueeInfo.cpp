@@ -18,95 +18,20 @@ LONG CMarqueeInfo::SetWindowArea(LONG left, LONG top, LONG right, LONG bottom, L
                                  LONG windowColumns)
 {
     std::lock_guard lock(m_lock);
-    m_left = left;
-    m_top = top;
-    m_right = right;
-    m_bottom = bottom;
-    m_windowRows = windowRows;
-    m_windowColumns = windowColumns;
+    setGeometry(left, top, right, bottom, windowRows, windowColumns);
     return OPOS_SUCCESS;
-}
-
-LONG CMarqueeInfo::sizeInDirection(LONG type, bool window) const
-{
-    if (type == TypeUp || type == TypeDown) return window ? m_windowRows : viewportRows();
-    return window ? m_windowColumns : viewportColumns();
 }
 
 LONG CMarqueeInfo::SetType(LONG type)
 {
     std::lock_guard lock(m_lock);
-    const bool vertical = viewportRows() < m_windowRows;
-    const bool horizontal = viewportColumns() < m_windowColumns;
-    const LONG vr = viewportRows(), vc = viewportColumns();
-    const bool walk = m_format == FormatWalk;
-    switch (type) {
-    case TypeNone:
-        m_previousType = m_type;
-        m_type = TypeNone;
-        return OPOS_SUCCESS;
-    case TypeInit:
-        if (!vertical && !horizontal) return OPOS_E_ILLEGAL;
-        m_previousType = TypeInit;
-        m_position = -1;
-        m_type = TypeInit;
-        return OPOS_SUCCESS;
-    case TypeUp:
-    case TypeDown: {
-        if (!vertical) return OPOS_E_ILLEGAL;
-        if (m_type != TypeNone) m_previousType = m_type;
-        const LONG opposite = type == TypeUp ? TypeDown : TypeUp;
-        if (m_previousType == opposite && walk) {
-            if (m_position > 0 && m_position <= vr) {
-                m_retreat = !m_retreat;
-                if (type == TypeDown) --m_position;
-            } else {
-                m_retreat = false;
-                if (type == TypeUp)
-                    m_position = m_position == 0 ? vr : -1;
-                else
-                    m_position = m_position == 0 ? vr + 1 : -1;
-            }
-        }
-        if (!walk && m_position < vr) m_position = -1;
-        m_type = type;
-        return OPOS_SUCCESS;
-    }
-    case TypeLeft:
-    case TypeRight: {
-        if (!horizontal) return OPOS_E_ILLEGAL;
-        if (m_type != TypeNone) m_previousType = m_type;
-        const LONG opposite = type == TypeLeft ? TypeRight : TypeLeft;
-        if (m_previousType == opposite) {
-            if (walk) {
-                if (m_position > 0 && m_position <= vc) {
-                    m_retreat = !m_retreat;
-                } else {
-                    // The same part of the window stays in view, seen from the other side.
-                    m_retreat = false;
-                    m_position = m_position == 0 ? vc : vc + m_windowColumns - m_position;
-                }
-            } else if (m_position < vc) {
-                m_position = -1;
-            }
-        }
-        m_type = type;
-        return OPOS_SUCCESS;
-    }
-    default: return OPOS_E_ILLEGAL;
-    }
+    return setType(type);
 }
 
 LONG CMarqueeInfo::SetFormat(LONG format)
 {
     std::lock_guard lock(m_lock);
-    if (format == m_format) return OPOS_SUCCESS;
-    const bool room = viewportRows() < m_windowRows || viewportColumns() < m_windowColumns;
-    if (!room || (format != FormatWalk && format != FormatPlace)) return OPOS_E_ILLEGAL;
-    m_format = format;
-    if (m_type >= TypeUp && m_type <= TypeRight && m_position < sizeInDirection(m_type, false))
-        m_position = -1;
-    return OPOS_SUCCESS;
+    return setFormat(format);
 }
 
 LONG CMarqueeInfo::GetFrame(CStringEx& out)
@@ -126,43 +51,31 @@ LONG CMarqueeInfo::SetCells(const std::vector<CDispWindow::Row>* rows)
 void CMarqueeInfo::Restart()
 {
     std::lock_guard lock(m_lock);
-    m_position = -1;
+    restart();
 }
 
 void CMarqueeInfo::Reset()
 {
     std::lock_guard lock(m_lock);
-    m_previousType = TypeNone;
-    m_retreat = false;
-    m_position = -1;
+    reset();
 }
 
 LONG CMarqueeInfo::Position() const
 {
     std::lock_guard lock(m_lock);
-    return m_position;
+    return m_step;
 }
 
 bool CMarqueeInfo::Retreating() const
 {
     std::lock_guard lock(m_lock);
-    return m_retreat;
+    return m_returnPhase;
 }
 
 LONG CMarqueeInfo::Step(LONG& cycleEnd)
 {
     std::lock_guard lock(m_lock);
-    const bool moving = m_type >= TypeUp && m_type <= TypeRight;
-    if (m_retreat) {
-        --m_position;
-        if (moving && m_position <= 0) {
-            m_retreat = false;
-            m_position = 0;
-        }
-    } else {
-        ++m_position;
-        if (moving && m_position >= sizeInDirection(m_type, true)) cycleEnd = 1;
-    }
+    advance(cycleEnd);
     m_frame.clear();
     if (m_format == FormatPlace) return BuildPlaceFrame(m_frame);
     if (m_format == FormatWalk) return BuildWalkFrame(m_frame);
@@ -232,10 +145,10 @@ void CMarqueeInfo::writeColumns(CStringEx& out, LONG windowRow, LONG from, LONG 
 
 LONG CMarqueeInfo::BuildWalkFrame(CStringEx& out)
 {
-    const LONG type = m_retreat ? m_previousType : m_type;
+    const LONG type = layoutType();
     if (type < TypeUp || type > TypeRight) return OPOS_SUCCESS;
-    const LONG p = m_position, vr = viewportRows(), vc = viewportColumns();
-    const LONG wr = m_windowRows, wc = m_windowColumns;
+    const LONG p = m_step, vr = viewportHeight(), vc = viewportWidth();
+    const LONG wr = m_rows, wc = m_columns;
     m_lastCharacterSet = 0;
     MakeCursorCommand(out, 0, 0);
     switch (type) {
@@ -266,11 +179,11 @@ LONG CMarqueeInfo::BuildWalkFrame(CStringEx& out)
 
 LONG CMarqueeInfo::BuildPlaceFrame(CStringEx& out)
 {
-    const LONG type = m_retreat ? m_previousType : m_type;
+    const LONG type = layoutType();
     if (type < TypeUp || type > TypeRight) return OPOS_SUCCESS;
-    const LONG p = m_position, vr = viewportRows(), vc = viewportColumns();
-    const LONG wr = m_windowRows, wc = m_windowColumns;
-    if (p >= sizeInDirection(type, false)) return BuildWalkFrame(out);
+    const LONG p = m_step, vr = viewportHeight(), vc = viewportWidth();
+    const LONG wr = m_rows, wc = m_columns;
+    if (p >= (type == TypeUp || type == TypeDown ? vr : vc)) return BuildWalkFrame(out);
     const LONG shown = std::max(p, LONG{0});
     m_lastCharacterSet = 0;
     MakeCursorCommand(out, 0, 0);

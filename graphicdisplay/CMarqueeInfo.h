@@ -9,16 +9,24 @@
 #include "graphicdisplay/CDispFont.h"
 #include "graphicdisplay/CDispLayout.h"
 #include "graphicdisplay/CDispWindow.h"
+#include "posshared/display/MarqueeSteps.h"
 
 #include <mutex>
 #include <vector>
 
 namespace graphicdisplay {
 
-class CMarqueeInfo {
+class CMarqueeInfo : private posshared::display::MarqueeSteps {
 public:
-    enum : LONG { TypeNone = 0, TypeUp = 1, TypeDown = 2, TypeLeft = 3, TypeRight = 4, TypeInit = 5 };
-    enum : LONG { FormatWalk = 0, FormatPlace = 1 };
+    enum : LONG {
+        TypeNone = posshared::display::marquee::kNone,
+        TypeUp = posshared::display::marquee::kUp,
+        TypeDown = posshared::display::marquee::kDown,
+        TypeLeft = posshared::display::marquee::kLeft,
+        TypeRight = posshared::display::marquee::kRight,
+        TypeInit = posshared::display::marquee::kInit
+    };
+    enum : LONG { FormatWalk = posshared::display::marquee::kWalk, FormatPlace = posshared::display::marquee::kPlace };
 
     CMarqueeInfo(bool doubleByte, const CDispFont* fonts, const CDispLayout* layout);
     CMarqueeInfo(const CMarqueeInfo&) = delete;
@@ -52,22 +60,11 @@ private:
     // Window columns [from, to) of one window row; columns outside the window are blanks.
     void writeColumns(CStringEx& out, LONG windowRow, LONG from, LONG to, bool colours);
     void writeFiller(CStringEx& out, LONG count);
-    LONG viewportRows() const { return m_bottom - m_top; }
-    LONG viewportColumns() const { return m_right - m_left; }
-    LONG sizeInDirection(LONG type, bool window) const;
-
     CStringEx m_frame;
-    LONG m_position = -1;
-    LONG m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
-    LONG m_windowRows = 0, m_windowColumns = 0;
     LONG m_lastCharacterSet = 0;
     DWORD m_lastColour = 0;
-    LONG m_type = TypeNone;
-    LONG m_format = FormatWalk;
     const std::vector<CDispWindow::Row>* m_cells = nullptr;
     mutable std::mutex m_lock;
-    bool m_retreat = false;
-    LONG m_previousType = TypeNone;
     bool m_doubleByte = false;
     const CDispFont* m_fonts = nullptr;
     const CDispLayout* m_layout = nullptr;

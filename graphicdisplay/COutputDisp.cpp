@@ -143,7 +143,7 @@ LONG COutputDisp::SendToDisplay(const BYTE* data, LONG length, LONG slot, LONG& 
         const DWORD passStart = GetTickCount();
         while (GetTickCount() - passStart < kPassMs) {
             const LONG status = m_slotStatus[static_cast<size_t>(slot)];
-            if (status == kSent) return delivered(slot, tracked, true, ext);
+            if (status == kSent) return delivered(slot, tracked, ShownOrder::Update, ext);
             if (status == kNotConfirmed) return failed(slot, ext);
             Sleep(kPollMs);
         }
@@ -177,9 +177,9 @@ LONG COutputDisp::waitProcessId(LONG slot, LONG& ext)
     return OPOS_SUCCESS;
 }
 
-LONG COutputDisp::delivered(LONG slot, bool tracked, bool updateShown, LONG& ext)
+LONG COutputDisp::delivered(LONG slot, bool tracked, ShownOrder order, LONG& ext)
 {
-    if (updateShown && slot < kWindowSlots) {
+    if (order == ShownOrder::Update && slot < kWindowSlots) {
         std::lock_guard lock(m_shownLock);
         auto it = std::find(m_shownWindows.begin(), m_shownWindows.end(), slot);
         if (it != m_shownWindows.end()) m_shownWindows.erase(it);
@@ -197,7 +197,7 @@ LONG COutputDisp::withdrawAndWait(LONG slot, bool tracked, LONG& ext)
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < kWithdrawWaitMs) {
         const LONG status = m_slotStatus[static_cast<size_t>(slot)];
-        if (status == kSent) return delivered(slot, tracked, false, ext);
+        if (status == kSent) return delivered(slot, tracked, ShownOrder::Keep, ext);
         if (status == kSendFailed) {
             ext = OPOS_EX_OUTPUT_INCOMPLETE;
             return OPOS_E_ILLEGAL;

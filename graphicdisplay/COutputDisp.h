@@ -93,7 +93,9 @@ public:
 private:
     LONG checkPrinter(LONG& ext) const;
     LONG waitPortReady(LONG& ext);
-    LONG delivered(LONG slot, bool tracked, bool updateShown, LONG& ext);
+    // Whether a delivered window moves to the front of the windows shown.
+    enum class ShownOrder { Update, Keep };
+    LONG delivered(LONG slot, bool tracked, ShownOrder order, LONG& ext);
     LONG withdrawAndWait(LONG slot, bool tracked, LONG& ext);
     LONG failed(LONG slot, LONG& ext);
     LONG waitProcessId(LONG slot, LONG& ext);

@@ -3,6 +3,7 @@
 #include "graphicdisplay/CDispCmd.h"
 #include "graphicdisplay/DispWidth.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/display/DoubleByte.h"
 
 #include <algorithm>
 
@@ -157,19 +158,9 @@ bool CTeletypeInfo::TakeEntryStarted()
     return started;
 }
 
-bool CTeletypeInfo::IsLeadByte(BYTE c) const
-{
-    if (m_codePage == 932) return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (m_codePage == 936) return c >= 0xA1 && c <= 0xFE;
-    return false;
-}
+bool CTeletypeInfo::IsLeadByte(BYTE c) const { return posshared::display::isLeadByte(m_codePage, c); }
 
-bool CTeletypeInfo::IsTrailByte(BYTE c) const
-{
-    if (m_codePage == 932) return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
-    if (m_codePage == 936) return c >= 0xA1 && c <= 0xFE;
-    return false;
-}
+bool CTeletypeInfo::IsTrailByte(BYTE c) const { return posshared::display::isTrailByte(m_codePage, c); }
 
 void CTeletypeInfo::Origin(LONG& left, LONG& top) const
 {
@@ -240,7 +231,7 @@ size_t CTeletypeInfo::SkipCommands(const CStringEx& bytes, size_t start)
     }
     m_characterSet = m_characterSets.empty() ? m_characterSet : m_characterSets.front();
     m_codePage = m_characterSet & CDispData::kCharsetMask;
-    m_hasDoubleByte = m_doubleByte && (m_codePage == 932 || m_codePage == 936);
+    m_hasDoubleByte = m_doubleByte && posshared::display::isDoubleByteCodePage(m_codePage);
     return i - start;
 }
 

@@ -115,7 +115,7 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
     m_preparation = m_sharedForm ? m_factory->CreateInstance(m_deviceKey)
                                  : m_factory->CreateInstanceForStandAlone(m_deviceKey);
     m_stateView = posprinterlegacy::StateView(m_state.get());
-    m_sharingEvent.reset(plat::makeEvent(true, true));
+    m_sharingEvent.reset(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::Yes));
     if (!m_preparation || !m_sharingEvent) return openFailure(OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL, 0);
 
     const DisplayMode& mode = m_settings.mode;

@@ -307,7 +307,9 @@ protected:
     // A decoder's query: builder (real-time or ink status) of kind n, its byte in m_lastStatus.
     LONG QueryStatus(DWORD builder, LONG n, LONG& ext);
     // The settings block's parts (the automatic-status part, the backward-remove part) appended.
-    void BuildSettingsBlock(CStringEx& block, bool status, bool remove);
+    enum class WithStatus { No, Yes };
+    enum class WithRemove { No, Yes };
+    void BuildSettingsBlock(CStringEx& block, WithStatus status, WithRemove remove);
     // The text of a MICR data property (1006001 to 1006007) in fields, else null.
     static std::string* MicrText(MicrFields& fields, LONG index);
     // Queues the owed error event when events can be delivered and no data waits.
@@ -412,7 +414,7 @@ protected:
         m_hOnlineEvent;
     plat::UniqueHandle m_hMicrModeMutex, m_hEventFlagMutex, m_hPowerMutex;
     // Set by the receive thread after each report it handled; the object's own, for its whole life.
-    plat::UniqueHandle m_hPortReport{plat::makeEvent(true, false)};
+    plat::UniqueHandle m_hPortReport{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     LONG m_insertResult = 0, m_insertResultEx = 0;
     std::string m_deviceKey;
     std::unique_ptr<CMicrData> m_pMicrData;

@@ -49,7 +49,7 @@ void CProcCommon::CheckDataAnalyze(const std::string& status, const std::string&
             if (dialog) {
                 SetInsertionError(OPOS_E_EXTENDED, kMicrNoData, kLocusInputData, none);
             } else if (m_convertibleMode3 == 1) {
-                m_pMicrData->Analyze(data, true, false);
+                m_pMicrData->Analyze(data, CMicrData::Parse::Yes, CMicrData::Verify::No);
                 SetInsertionError(OPOS_E_EXTENDED, kMicrNoData, kLocusInputData, none);
                 SetDatEvent(1);
             } else {
@@ -60,15 +60,19 @@ void CProcCommon::CheckDataAnalyze(const std::string& status, const std::string&
         if (m_pRegistry->GetReadFont() & 1) {
             if (!dialog) {
                 if (variant() == MicrVariant::ServiceA)
-                    m_pMicrData->AnalyzeCMC7(data, m_pRegistry->GetCMC7Analyze() != 0, false);
+                    m_pMicrData->AnalyzeCMC7(data,
+                                             m_pRegistry->GetCMC7Analyze() != 0 ? CMicrData::Parse::Yes
+                                                                                : CMicrData::Parse::No,
+                                             CMicrData::Verify::No);
                 else
-                    m_pMicrData->Analyze(data, true, false);
+                    m_pMicrData->Analyze(data, CMicrData::Parse::Yes, CMicrData::Verify::No);
                 SetDatEvent(0);
                 setInsertResult(0, 0);
             }
         } else if (!dialog) {
             const bool verify = m_pRegistry->IsFireErrorEvent() || m_pRegistry->IsDigitError();
-            if (m_pMicrData->Analyze(data, true, verify) == 1) {
+            if (m_pMicrData->Analyze(data, CMicrData::Parse::Yes,
+                                     verify ? CMicrData::Verify::Yes : CMicrData::Verify::No) == 1) {
                 setInsertResult(0, 0);
                 SetDatEvent(0);
             } else if (m_convertibleMode3 == 1) {
@@ -94,7 +98,7 @@ void CProcCommon::CheckDataAnalyze(const std::string& status, const std::string&
         if (done()) return;
         SetEvent(m_hInsertDoneEvent.get());
         if (withData) {
-            m_pMicrData->Analyze(data, false, false);
+            m_pMicrData->Analyze(data, CMicrData::Parse::No, CMicrData::Verify::No);
             SetInsertionError(OPOS_E_EXTENDED, extended, kLocusInputData, none);
             SetDatEvent(1);
         } else {
@@ -135,7 +139,7 @@ void CProcCommon::CheckDataAnalyze(const std::string& status, const std::string&
         SetInsertionError(OPOS_E_EXTENDED, kMicrNoData, kLocusInputData, none);
         queued();
     } else if (m_convertibleMode3 == 1) {
-        if (detailed) m_pMicrData->Analyze(data, false, false);
+        if (detailed) m_pMicrData->Analyze(data, CMicrData::Parse::No, CMicrData::Verify::No);
         SetInsertionError(OPOS_E_EXTENDED, kMicrNoData, kLocusInputData, none);
         SetDatEvent(1);
     } else {

@@ -44,9 +44,9 @@ std::u16string sharedPrinterName(const std::string& master)
 // The settings block's parts: with status the automatic-status part (the bit customisation first
 // when CapASB asks for it, the MICR status when the model sends it), with remove the backward
 // remove.
-void CProcCommon::BuildSettingsBlock(CStringEx& block, bool status, bool remove)
+void CProcCommon::BuildSettingsBlock(CStringEx& block, WithStatus status, WithRemove remove)
 {
-    if (status) {
+    if (status == WithStatus::Yes) {
         const int noSelect = GetMicrMode();
         if (m_pRegistry->GetCapASB() & kBitCustomiseFirst) {
             block.Append(command(kCmdSetBitcustomize, 0, noSelect));
@@ -56,7 +56,7 @@ void CProcCommon::BuildSettingsBlock(CStringEx& block, bool status, bool remove)
         }
         if (HasMicrStatusBack) block.Append(command(kCmdSetMICRASBOn, 0, 1));
     }
-    if (remove && HasBackwardRemove) {
+    if (remove == WithRemove::Yes && HasBackwardRemove) {
         const int type = m_pRegistry->GetRemoveType();
         block.Append(command(kCmdSetBackwardRemove, type == -1 ? DefaultBackwardRemove : type, 1));
     }
@@ -86,7 +86,7 @@ LONG CProcCommon::ID_SetPowerNotify(LONG& done, LONG& ext)
     }
 
     CStringEx block;
-    BuildSettingsBlock(block, true, true);
+    BuildSettingsBlock(block, WithStatus::Yes, WithRemove::Yes);
     ArmReply(kAwaitAutoStatus);
     for (int attempt = 0; attempt < kBlockAttempts; ++attempt) {
         OutputSync(block, 0, 1, 1);
@@ -115,13 +115,13 @@ LONG CProcCommon::RecoverDevice(LONG& ext)
     ext = 0;
     CStringEx block;
     if (m_convertibleMode1 != 1) {
-        BuildSettingsBlock(block, false, true);
+        BuildSettingsBlock(block, WithStatus::No, WithRemove::Yes);
         ext = OutputSync(block, 0, 0, 0);
         return ext ? OPOS_E_ILLEGAL : OPOS_SUCCESS;
     }
-    BuildSettingsBlock(block, true, false);
+    BuildSettingsBlock(block, WithStatus::Yes, WithRemove::No);
     ArmReply(kAwaitAutoStatus);
-    BuildSettingsBlock(block, false, true);
+    BuildSettingsBlock(block, WithStatus::No, WithRemove::Yes);
     ext = OutputSync(block, 0, 0, 0);
     if (ext) return OPOS_E_ILLEGAL;
     if (!AwaitReply(kReplyWaitMs)) {

@@ -115,6 +115,15 @@ LONG CDispCmd::BuildLineSpacingCommand(CStringEx& out, LONG dots) const
     return set(out, {US, 0x28, 0x48, 2, 0, 0x20, low(dots)});
 }
 
+LONG CDispCmd::BuildAttributeReset(CStringEx& out) const
+{
+    CStringEx reverse;
+    BuildBlink(out, 0);
+    BuildReverse(reverse, 0);
+    append(out, reverse);
+    return static_cast<LONG>(out.size());
+}
+
 LONG CDispCmd::BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const
 {
     out.clear();

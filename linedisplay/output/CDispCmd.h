@@ -38,6 +38,8 @@ public:
     // Blink, reverse and character set of newWord for the parts that differ from oldWord. Scale
     // and font bits are the graphic window's own and give nothing here.
     LONG BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const;
+    // Blink and reverse off, where a row or a frame starts from plain cells.
+    LONG BuildAttributeReset(CStringEx& out) const;
 
     bool isGraphic() const { return m_graphic != 0; }
 

@@ -1,6 +1,7 @@
 #include "linedisplay/output/CDispWindow.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posshared/display/DoubleByte.h"
 
 #include <algorithm>
 #include <mutex>
@@ -600,36 +601,22 @@ LONG CDispWindow::BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWor
 
 LONG CDispWindow::BuildAttributeReset(CStringEx& out) const
 {
-    const CDispCmd cmd;
-    CStringEx reverse;
-    cmd.BuildBlink(out, 0);
-    cmd.BuildReverse(reverse, 0);
-    append(out, reverse);
-    return static_cast<LONG>(out.size());
+    return CDispCmd().BuildAttributeReset(out);
 }
 
 LONG CDispWindow::IsLeadByte(BYTE byte) const
 {
-    switch (m_sink->CharacterSet()) {
-    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-    case 936: return byte >= 0xA1 && byte <= 0xFE;
-    default: return 0;
-    }
+    return posshared::display::isLeadByte(m_sink->CharacterSet(), byte) ? 1 : 0;
 }
 
 LONG CDispWindow::IsTrailByte(BYTE byte) const
 {
-    switch (m_sink->CharacterSet()) {
-    case 932: return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-    case 936: return byte >= 0xA1 && byte <= 0xFE;
-    default: return 0;
-    }
+    return posshared::display::isTrailByte(m_sink->CharacterSet(), byte) ? 1 : 0;
 }
 
 LONG CDispWindow::IsDoubleByteCharacterSet(LONG word) const
 {
-    const LONG set = attr::characterSet(word);
-    return set == 932 || set == 936;
+    return posshared::display::isDoubleByteCodePage(attr::characterSet(word)) ? 1 : 0;
 }
 
 }   // namespace linedisplay

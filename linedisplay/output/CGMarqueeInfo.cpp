@@ -123,9 +123,7 @@ LONG CGMarqueeInfo::BuildAttributeReset(CStringEx& out) const
 {
     const CDispCmd cmd(1);
     CStringEx part;
-    cmd.BuildBlink(out, 0);
-    cmd.BuildReverse(part, 0);
-    append(out, part);
+    cmd.BuildAttributeReset(out);
     cmd.BuildFontCommand(part, CGraphicWindow::kFont8x16);
     append(out, part);
     m_cellWidth = 8;

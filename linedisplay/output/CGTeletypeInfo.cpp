@@ -1,5 +1,7 @@
 #include "linedisplay/output/CGTeletypeInfo.h"
 
+#include "posshared/display/DoubleByte.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -77,7 +79,7 @@ LONG CGTeletypeInfo::SkipCommands(const CStringEx& b, LONG start)
     if (!m_queue.empty()) {
         m_characterSet = m_queue.front().characterSet;
         m_currentAttribute = m_queue.front().attribute;
-        m_doubleByte = m_characterSet == 932 || m_characterSet == 936 ? 1 : 0;
+        m_doubleByte = posshared::display::isDoubleByteCodePage(m_characterSet) ? 1 : 0;
     }
     return static_cast<LONG>(i) - start;
 }

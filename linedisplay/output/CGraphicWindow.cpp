@@ -237,9 +237,7 @@ LONG CGraphicWindow::BuildAttributeReset(CStringEx& out)
 {
     const CDispCmd cmd(1);
     CStringEx part;
-    cmd.BuildBlink(out, 0);
-    cmd.BuildReverse(part, 0);
-    append(out, part);
+    cmd.BuildAttributeReset(out);
     BuildFont(part, m_font, 1);
     append(out, part);
     BuildCharacterSize(part, 1, 1);

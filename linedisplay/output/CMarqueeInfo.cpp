@@ -18,12 +18,7 @@ void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.
 LONG CMarqueeInfo::SetGeometry(LONG left, LONG top, LONG right, LONG bottom, LONG rows, LONG columns)
 {
     std::lock_guard guard(m_lock);
-    m_left = left;
-    m_top = top;
-    m_right = right;
-    m_bottom = bottom;
-    m_rows = rows;
-    m_columns = columns;
+    setGeometry(left, top, right, bottom, rows, columns);
     m_geometrySet = true;
     return OPOS_SUCCESS;
 }
@@ -33,89 +28,16 @@ LONG CMarqueeInfo::SetGeometryByRow(LONG top, LONG left, LONG bottom, LONG right
     return SetGeometry(left, top, right, bottom, rows, columns);
 }
 
-// A new direction while a pass walks: the content shown runs back out before the new direction
-// starts (return phase), or, once it has fully entered, the pass goes on from the mirrored step.
-void CMarqueeInfo::stepChangedForType(LONG type)
-{
-    const LONG h = viewportHeight(), w = viewportWidth();
-    switch (type) {
-    case marquee::kUp:
-    case marquee::kDown: {
-        const LONG opposite = type == marquee::kUp ? marquee::kDown : marquee::kUp;
-        if (m_format == marquee::kPlace) {
-            if (m_step < h) m_step = -1;
-        } else if (m_runningType == opposite) {
-            if (m_step >= 1 && m_step <= h) {
-                m_returnPhase = !m_returnPhase;
-                if (type == marquee::kDown) --m_step;
-            } else {
-                m_returnPhase = false;
-                if (m_step == 0)
-                    m_step = type == marquee::kDown ? h + 1 : h;
-                else
-                    m_step = -1;
-            }
-        }
-        break;
-    }
-    case marquee::kLeft:
-    case marquee::kRight: {
-        const LONG opposite = type == marquee::kLeft ? marquee::kRight : marquee::kLeft;
-        if (m_runningType != opposite) break;
-        if (m_format == marquee::kPlace) {
-            if (m_step < w) m_step = -1;
-        } else if (m_step >= 1 && m_step <= w) {
-            m_returnPhase = !m_returnPhase;
-        } else {
-            m_returnPhase = false;
-            m_step = m_step == 0 ? w : w + m_columns - m_step;
-        }
-        break;
-    }
-    default: break;
-    }
-}
-
 LONG CMarqueeInfo::SetMarqueeType(LONG type)
 {
     std::lock_guard guard(m_lock);
-    const bool tallEnough = viewportHeight() < m_rows;
-    const bool wideEnough = viewportWidth() < m_columns;
-    switch (type) {
-    case marquee::kNone: m_runningType = m_type; break;
-    case marquee::kUp:
-    case marquee::kDown:
-    case marquee::kLeft:
-    case marquee::kRight:
-        if ((type == marquee::kUp || type == marquee::kDown) ? !tallEnough : !wideEnough)
-            return OPOS_E_ILLEGAL;
-        if (m_type != marquee::kNone) m_runningType = m_type;
-        stepChangedForType(type);
-        break;
-    case marquee::kInit:
-        if (!tallEnough && !wideEnough) return OPOS_E_ILLEGAL;
-        m_runningType = marquee::kInit;
-        m_step = -1;
-        break;
-    default: return OPOS_E_ILLEGAL;
-    }
-    m_type = type;
-    return OPOS_SUCCESS;
+    return setType(type);
 }
 
 LONG CMarqueeInfo::SetMarqueeFormat(LONG format)
 {
     std::lock_guard guard(m_lock);
-    if (format == m_format) return OPOS_SUCCESS;
-    if ((viewportHeight() >= m_rows && viewportWidth() >= m_columns) ||
-        (format != marquee::kWalk && format != marquee::kPlace))
-        return OPOS_E_ILLEGAL;
-    m_format = format;
-    if (m_type >= marquee::kUp && m_type <= marquee::kRight) {
-        const LONG extent = m_type <= marquee::kDown ? viewportHeight() : viewportWidth();
-        if (m_step < extent) m_step = -1;
-    }
-    return OPOS_SUCCESS;
+    return setFormat(format);
 }
 
 LONG CMarqueeInfo::GetFrame(CStringEx& out, LONG)
@@ -135,7 +57,7 @@ LONG CMarqueeInfo::SetCells(const std::vector<Row>* cells)
 void CMarqueeInfo::RestartCycle()
 {
     std::lock_guard guard(m_lock);
-    m_step = -1;
+    restart();
 }
 
 LONG CMarqueeInfo::GetStep()
@@ -147,9 +69,7 @@ LONG CMarqueeInfo::GetStep()
 void CMarqueeInfo::Reset()
 {
     std::lock_guard guard(m_lock);
-    m_step = -1;
-    m_returnPhase = false;
-    m_runningType = marquee::kNone;
+    reset();
 }
 
 void CMarqueeInfo::SetSharedObjects(LONG windowNumber, LONG windowMode, LONG doubleByte)
@@ -163,20 +83,7 @@ void CMarqueeInfo::SetSharedObjects(LONG windowNumber, LONG windowMode, LONG dou
 LONG CMarqueeInfo::Step(LONG& passDone)
 {
     std::lock_guard guard(m_lock);
-    passDone = 0;
-    const bool directional = m_type >= marquee::kUp && m_type <= marquee::kRight;
-    if (m_returnPhase) {
-        --m_step;
-        if (directional && m_step <= 0) {
-            m_returnPhase = false;
-            m_step = 0;
-        }
-    } else {
-        ++m_step;
-        if ((m_type == marquee::kUp || m_type == marquee::kDown) ? m_step >= m_rows
-                                                                   : directional && m_step >= m_columns)
-            passDone = 1;
-    }
+    advance(passDone);
     m_frame.clear();
     if (m_format == marquee::kWalk) return BuildWalkFrame(m_frame);
     if (m_format == marquee::kPlace) return BuildPlaceFrame(m_frame);
@@ -195,12 +102,7 @@ LONG CMarqueeInfo::BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWo
 
 LONG CMarqueeInfo::BuildAttributeReset(CStringEx& out) const
 {
-    const CDispCmd cmd;
-    CStringEx reverse;
-    cmd.BuildBlink(out, 0);
-    cmd.BuildReverse(reverse, 0);
-    append(out, reverse);
-    return static_cast<LONG>(out.size());
+    return CDispCmd().BuildAttributeReset(out);
 }
 
 void CMarqueeInfo::appendReset(CStringEx& out) const

@@ -7,17 +7,15 @@
 
 #include "linedisplay/output/CDispData.h"
 #include "platform/base/Sync.h"
+#include "posshared/display/MarqueeSteps.h"
 
 #include <vector>
 
 namespace linedisplay {
 
-namespace marquee {
-constexpr LONG kNone = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4, kInit = 5;
-constexpr LONG kWalk = 0, kPlace = 1;
-}   // namespace marquee
+namespace marquee = posshared::display::marquee;
 
-class CMarqueeInfo {
+class CMarqueeInfo : protected posshared::display::MarqueeSteps {
 public:
     using Row = std::vector<CDispData>;
 
@@ -59,20 +57,8 @@ protected:
     virtual LONG BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const;
     virtual LONG BuildAttributeReset(CStringEx& out) const;
 
-    LONG viewportHeight() const { return m_bottom - m_top; }
-    LONG viewportWidth() const { return m_right - m_left; }
-    // The type whose layout the frame follows: the running type while it runs back.
-    LONG layoutType() const { return m_returnPhase ? m_runningType : m_type; }
-
     CStringEx m_frame;
-    LONG m_step = -1;
-    LONG m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
-    LONG m_rows = 0, m_columns = 0;
     bool m_geometrySet = false;
-    LONG m_type = marquee::kNone;
-    LONG m_format = marquee::kWalk;
-    LONG m_runningType = marquee::kNone;
-    bool m_returnPhase = false;
     const std::vector<Row>* m_cells = nullptr;
     LONG m_frameAttribute = 0;
     LONG m_windowNumber = 0, m_windowMode = 0, m_doubleByte = 0;
@@ -84,7 +70,6 @@ private:
     void appendCells(CStringEx& out, LONG r, LONG from, LONG to);
     void appendReset(CStringEx& out) const;
     static void appendEmpty(CStringEx& out, LONG count);
-    void stepChangedForType(LONG type);
 };
 
 }   // namespace linedisplay

@@ -73,7 +73,8 @@ void doubleByteSwitch(CStringEx& out, BYTE which, BYTE on)
 
 COutputDisp::COutputDisp(printerkit::CPtrBaseState* state) : m_state(state)
 {
-    for (plat::UniqueHandle& reported : m_sendReported) reported.reset(plat::makeEvent(true, false));
+    for (plat::UniqueHandle& reported : m_sendReported)
+        reported.reset(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
 }
 
 COutputDisp::~COutputDisp() = default;

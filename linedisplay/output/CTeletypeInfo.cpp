@@ -1,6 +1,7 @@
 #include "linedisplay/output/CTeletypeInfo.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posshared/display/DoubleByte.h"
 
 #include <algorithm>
 #include <mutex>
@@ -15,8 +16,6 @@ constexpr BYTE LF = 0x0A, CR = 0x0D, ESC = 0x1B, US = 0x1F;
 
 void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
 
-bool isDoubleByteSet(LONG set) { return set == 932 || set == 936; }
-
 // The four attribute commands a character unit carries: 1F 28 47 02 00 k m.
 bool isAttributeCommand(const CStringEx& b, size_t i)
 {
@@ -30,12 +29,7 @@ bool isAttributeCommand(const CStringEx& b, size_t i)
 LONG CTeletypeInfo::SetGeometry(LONG left, LONG top, LONG right, LONG bottom, LONG rows, LONG columns)
 {
     std::lock_guard guard(m_lock);
-    m_left = left;
-    m_top = top;
-    m_right = right;
-    m_bottom = bottom;
-    m_rows = rows;
-    m_columns = columns;
+    setGeometry(left, top, right, bottom, rows, columns);
     m_geometrySet = true;
     return OPOS_SUCCESS;
 }
@@ -133,20 +127,12 @@ LONG CTeletypeInfo::LastAttribute()
 
 LONG CTeletypeInfo::IsLeadByte(BYTE byte) const
 {
-    switch (m_characterSet) {
-    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-    case 936: return byte >= 0xA1 && byte <= 0xFE;
-    default: return 0;
-    }
+    return posshared::display::isLeadByte(m_characterSet, byte) ? 1 : 0;
 }
 
 LONG CTeletypeInfo::IsTrailByte(BYTE byte) const
 {
-    switch (m_characterSet) {
-    case 932: return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-    case 936: return byte >= 0xA1 && byte <= 0xFE;
-    default: return 0;
-    }
+    return posshared::display::isTrailByte(m_characterSet, byte) ? 1 : 0;
 }
 
 LONG CTeletypeInfo::IsCharacterStart(const CStringEx& bytes, LONG offset) const
@@ -238,7 +224,7 @@ LONG CTeletypeInfo::SkipCommands(const CStringEx& b, LONG start)
     if (!m_queue.empty()) {
         m_characterSet = m_queue.front().characterSet;
         m_snapshotAttribute = (m_snapshotAttribute & ~attr::kCharacterSetMask) | attr::characterSet(m_characterSet);
-        m_doubleByte = isDoubleByteSet(m_characterSet) ? 1 : 0;
+        m_doubleByte = posshared::display::isDoubleByteCodePage(m_characterSet) ? 1 : 0;
     }
     return static_cast<LONG>(i) - start;
 }

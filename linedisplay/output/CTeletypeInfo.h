@@ -7,13 +7,14 @@
 
 #include "linedisplay/output/CDispData.h"
 #include "platform/base/Sync.h"
+#include "posshared/display/WindowGeometry.h"
 
 #include <deque>
 #include <vector>
 
 namespace linedisplay {
 
-class CTeletypeInfo {
+class CTeletypeInfo : protected posshared::display::WindowGeometry {
 public:
     using Row = std::vector<CDispData>;
 
@@ -61,8 +62,6 @@ protected:
     virtual LONG CharacterWidth(const CDispData& cell) const { return cell.isDoubleByte() ? 2 : 1; }
     virtual LONG CharacterHeight(const CDispData&) const { return 1; }
 
-    LONG viewportHeight() const { return m_bottom - m_top; }
-    LONG viewportWidth() const { return m_right - m_left; }
     // The cursor command to a display row and column.
     virtual LONG BuildCursor(CStringEx& out, LONG row, LONG column) const;
     // Stores byte at the cursor of the current snapshot.
@@ -75,8 +74,6 @@ protected:
         std::vector<Row> snapshot;
     };
 
-    LONG m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
-    LONG m_rows = 0, m_columns = 0;
     bool m_geometrySet = false;
     // The first entry's snapshot is the current one.
     std::deque<Queued> m_queue;

@@ -6,24 +6,24 @@ namespace micr {
 
 CMicrData::CMicrData() { RemoveData(-1); }
 
-int CMicrData::Analyze(const std::string& line, bool parse, bool verify)
+int CMicrData::Analyze(const std::string& line, Parse parse, Verify verify)
 {
     std::lock_guard guard(m_lock);
-    if (parse) {
+    if (parse == Parse::Yes) {
         m_records.push_back(ParseE13B(line));
     } else {
         MicrFields raw;
         raw.rawData = text::Normalise(line);
         m_records.push_back(raw);
     }
-    return verify ? VerifyLast() : 1;
+    return verify == Verify::Yes ? VerifyLast() : 1;
 }
 
-int CMicrData::AnalyzeCMC7(const std::string& line, bool parse, bool verify)
+int CMicrData::AnalyzeCMC7(const std::string& line, Parse parse, Verify verify)
 {
     std::lock_guard guard(m_lock);
     MicrFields record;
-    if (parse) {
+    if (parse == Parse::Yes) {
         m_cmc7.Parse(line);
         record.rawData = m_cmc7.GetRawData();
         record.accountNumber = m_cmc7.GetAccountNumber();
@@ -39,7 +39,7 @@ int CMicrData::AnalyzeCMC7(const std::string& line, bool parse, bool verify)
         record.countryCode = kCountryCMC7;
     }
     m_records.push_back(record);
-    return verify ? VerifyLast() : 1;
+    return verify == Verify::Yes ? VerifyLast() : 1;
 }
 
 void CMicrData::GetData(MicrFields& out) const

@@ -26,11 +26,13 @@ public:
     CMicrData& operator=(const CMicrData&) = delete;
 
     void SetDeleteChar(DWORD flags) { m_deleteChar = flags; }
+    enum class Parse { No, Yes };
+    enum class Verify { No, Yes };
     // Appends one record for the E-13B line (parsed, or the normalised line alone). Returns the
-    // transit check of that record when verify is set, else 1.
-    int Analyze(const std::string& line, bool parse, bool verify);
+    // transit check of that record when asked to verify, else 1.
+    int Analyze(const std::string& line, Parse parse, Verify verify);
     // The same for a CMC7 line (country code 4).
-    int AnalyzeCMC7(const std::string& line, bool parse, bool verify);
+    int AnalyzeCMC7(const std::string& line, Parse parse, Verify verify);
     // The head record; empty strings and 99, 99 when the queue is empty.
     void GetData(MicrFields& out) const;
     // -1 empties the queue; an index below the count removes that record; another changes nothing.

@@ -44,7 +44,7 @@ void CProcN184::CheckDataAnalyze(const std::string& status, const std::string& d
         SetEvent(m_hDataQueuedEvent.get());
         return;
     }
-    m_pMicrData->Analyze(data, false, false);
+    m_pMicrData->Analyze(data, CMicrData::Parse::No, CMicrData::Verify::No);
     SetInsertionError(OPOS_E_EXTENDED, kMicrNoData, kLocusInputData, std::u16string());
     SetDatEvent(1);
 }

@@ -31,7 +31,12 @@ MicrFields theOneRecord(Font font, const char* line, bool parse, DWORD deleteCha
 {
     CMicrData data;
     data.SetDeleteChar(deleteChar);
-    EXPECT_EQ(font == Font::E13B ? data.Analyze(line, parse, false) : data.AnalyzeCMC7(line, parse, false), 1);
+    EXPECT_EQ(
+        font == Font::E13B
+            ? data.Analyze(line, parse ? CMicrData::Parse::Yes : CMicrData::Parse::No, CMicrData::Verify::No)
+            : data.AnalyzeCMC7(line, parse ? CMicrData::Parse::Yes : CMicrData::Parse::No,
+                               CMicrData::Verify::No),
+        1);
     EXPECT_EQ(data.GetDataCount(), 1);
     MicrFields got;
     data.GetData(got);
@@ -121,7 +126,9 @@ TEST(MicrE13B, TheTransitCheckDigit)
     };
     eachRow(rows, [](const auto& r) {
         CMicrData data;
-        EXPECT_EQ(data.Analyze(r.line, r.parse, true), r.result);
+        EXPECT_EQ(data.Analyze(r.line, r.parse ? CMicrData::Parse::Yes : CMicrData::Parse::No,
+                               CMicrData::Verify::Yes),
+                  r.result);
         EXPECT_EQ(data.GetDataCount(), 1);
     });
 }
@@ -137,9 +144,9 @@ TEST(MicrE13B, TheRecordQueue)
     EXPECT_EQ(got.checkType, 99u);
     EXPECT_EQ(got.countryCode, 99u);
 
-    data.Analyze("t907150448t 4089157302o 0715 a0000012345a", true, false);
-    data.Analyze(" T1D2 ", false, false);
-    data.Analyze("t306498219t", true, false);
+    data.Analyze("t907150448t 4089157302o 0715 a0000012345a", CMicrData::Parse::Yes, CMicrData::Verify::No);
+    data.Analyze(" T1D2 ", CMicrData::Parse::No, CMicrData::Verify::No);
+    data.Analyze("t306498219t", CMicrData::Parse::Yes, CMicrData::Verify::No);
     ASSERT_EQ(data.GetDataCount(), 3);
     data.RemoveData(3);
     EXPECT_EQ(data.GetDataCount(), 3);
@@ -159,7 +166,9 @@ TEST(MicrE13B, ReadsAndHandOutsOnTwoThreads)
     CMicrData data;
     constexpr int kLines = 500;
     std::thread reader([&] {
-        for (int i = 0; i < kLines; ++i) data.Analyze("t907150448t 4089157302o 0715 a0000012345a", true, true);
+        for (int i = 0; i < kLines; ++i)
+            data.Analyze("t907150448t 4089157302o 0715 a0000012345a", CMicrData::Parse::Yes,
+                         CMicrData::Verify::Yes);
     });
     int handedOut = 0;
     while (handedOut < kLines) {

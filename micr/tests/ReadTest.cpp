@@ -155,7 +155,10 @@ public:
     void insertionError(LONG r, LONG e) { SetInsertionError(r, e, kLocusInput, u""); }
     void finish() { endRead(); }
     // A parsed line in the queue without its event.
-    void queueRecord(const std::string& line) { m_pMicrData->Analyze(line, true, false); }
+    void queueRecord(const std::string& line)
+    {
+        m_pMicrData->Analyze(line, CMicrData::Parse::Yes, CMicrData::Verify::No);
+    }
     Codes pair() const { return insertResult(); }
     bool released() const { return isSet(m_hReleaseEvent); }
     bool removed() const { return isSet(m_hRemoveEvent); }

@@ -57,7 +57,7 @@ struct CPtrCommonState::Impl {
     bool ownFlags = false;
     LONG capAsb = 0;
     plat::CriticalSection lock;
-    plat::UniqueHandle statusReceived{plat::makeEvent(true, false)};
+    plat::UniqueHandle statusReceived{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     bool ready = false;
     // Set and read from any thread without the lock.
     std::atomic<bool> badDevice{false}, initialized{false}, recovering{false}, waitingRecovery{false},

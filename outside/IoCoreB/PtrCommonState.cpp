@@ -63,7 +63,7 @@ struct CPtrCommonState::Impl {
     bool printer = false;
 
     mutable std::recursive_mutex mutex;
-    plat::UniqueHandle active{plat::makeEvent(true, false)};
+    plat::UniqueHandle active{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     bool ready = false;
     std::atomic<bool> badDevice{false}, initialized{false}, recovering{false}, waitingRecovery{false},
         offlineExec{false};

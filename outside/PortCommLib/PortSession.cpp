@@ -61,7 +61,8 @@ Callbacks& callbacks()
 }
 
 PortSession::PortSession(const Target& target, std::unique_ptr<Transport> transport)
-    : m_target(target), m_transport(std::move(transport)), m_stopEvent(plat::makeEvent(true, false))
+    : m_target(target), m_transport(std::move(transport)),
+      m_stopEvent(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No))
 {}
 
 PortSession::~PortSession()

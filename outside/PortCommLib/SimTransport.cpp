@@ -32,7 +32,7 @@ std::shared_ptr<devsim::Printer> simPrinter(const std::string& model)
 class SimTransport final : public Transport {
 public:
     explicit SimTransport(std::string model)
-        : m_model(std::move(model)), m_wake(plat::makeEvent(false, false))
+        : m_model(std::move(model)), m_wake(plat::makeEvent(plat::ManualReset::No, plat::InitiallySet::No))
     {}
     ~SimTransport() override { SimTransport::close(); }
 

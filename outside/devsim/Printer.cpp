@@ -467,7 +467,7 @@ std::unique_ptr<Printer> Printer::create(const std::string& modelName, const Opt
 std::unique_ptr<Printer> Printer::create(Model model, const Options& options, std::string* error)
 {
     auto impl = std::make_unique<Impl>(std::move(model), options);
-    impl->dataEvent.reset(plat::makeEvent(true, false));
+    impl->dataEvent.reset(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     impl->journalClockMs = plat::clock().nowMs();
     if (impl->options.journalStartMs == 0) {
         std::time_t now = std::time(nullptr);

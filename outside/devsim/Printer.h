@@ -445,12 +445,15 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// UTF-8 text in Font A (12x24 dot cells at 1x; Font B with fontB), drawn with the simulator's own
-// font the way the printer prints it: widthMul/heightMul are the GS ! multipliers. The bitmap is
-// exactly one line high and as wide as its characters. cellRows, when not 0, is the cell height
-// the glyphs are drawn into (9 on the impact models).
-Bitmap renderTextLine(const std::string& text, int widthMul = 1, int heightMul = 1, bool emphasized = false,
-                      bool fontB = false, int cellRows = 0);
+enum class Emphasis { Off, On };
+enum class TextFont { A, B };
+
+// UTF-8 text in Font A (12x24 dot cells at 1x) or Font B, drawn with the simulator's own font the
+// way the printer prints it: widthMul/heightMul are the GS ! multipliers. The bitmap is exactly one
+// line high and as wide as its characters. cellRows, when not 0, is the cell height the glyphs are
+// drawn into (9 on the impact models).
+Bitmap renderTextLine(const std::string& text, int widthMul = 1, int heightMul = 1,
+                      Emphasis emphasis = Emphasis::Off, TextFont font = TextFont::A, int cellRows = 0);
 
 // Writes a bitmap as a 1-bit PNG (atomically, mode 0644). false on error.
 bool writePng(const Bitmap& bitmap, const std::string& path);

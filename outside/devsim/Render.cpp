@@ -522,9 +522,10 @@ Bitmap PageComposer::take()
 
 namespace devsim {
 
-Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, bool emphasized, bool fontB,
+Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, Emphasis emphasis, TextFont font,
                       int cellRows)
 {
+    const bool emphasized = emphasis == Emphasis::On, fontB = font == TextFont::B;
     detail::TextStyle st;
     st.cellRows = cellRows;
     st.widthMul = widthMul;

@@ -113,12 +113,6 @@ public:
 
     std::vector<MemorySwitchRecord>& Current() { return m_current; }
     const std::vector<MemorySwitchRecord>& Saved() const { return m_saved; }
-    void SetFlags(bool memorySwitch, bool direct, bool json)
-    {
-        m_bSwitches = memorySwitch;
-        m_bDirect = direct;
-        m_bJson = json;
-    }
 
 private:
     CBacklightListItem m_backlight;

@@ -208,20 +208,20 @@ void CIEEE8021XView::OnActivatePage()
     RefreshFragment();
 }
 
-void CIEEE8021XView::EnableFragment(bool listAndImport, bool deleteToo)
+void CIEEE8021XView::EnableFragment(bool enable, FragmentControls controls)
 {
     if (!m_fragment || !m_fragment->m_hWnd) return;
     for (int id : {certui::IDC_FRAGMENT_LIST, certui::IDC_FRAGMENT_IMPORT})
-        if (CWnd* c = m_fragment->GetDlgItem(id)) c->EnableWindow(listAndImport);
-    if (!deleteToo) return;
+        if (CWnd* c = m_fragment->GetDlgItem(id)) c->EnableWindow(enable);
+    if (controls != FragmentControls::All) return;
     for (int id : {certui::IDC_FRAGMENT_GROUP, certui::IDC_FRAGMENT_DELETE})
-        if (CWnd* c = m_fragment->GetDlgItem(id)) c->EnableWindow(listAndImport);
+        if (CWnd* c = m_fragment->GetDlgItem(id)) c->EnableWindow(enable);
 }
 
 void CIEEE8021XView::OnSelchangeWiredLan()
 {
     if (!m_hWnd) return;
-    if (RunMode() == runmode::FileCert) return EnableFragment(true, false);
+    if (RunMode() == runmode::FileCert) return EnableFragment(true, FragmentControls::ListAndImport);
     const bool on = EapInUse(chosenValue(m_wired), m_current.wifiEnterprise);
     EnableItems({IDC_METHOD_LABEL, IDC_METHOD, IDC_STRENGTH_LABEL, IDC_STRENGTH, IDC_CLIENT_GROUP,
                  IDC_USER_ID_LABEL, IDC_USER_ID, IDC_PASSWORD_LABEL, IDC_PASSWORD, IDC_ANONYMOUS_LABEL,
@@ -233,13 +233,13 @@ void CIEEE8021XView::OnSelchangeWiredLan()
 
 void CIEEE8021XView::OnSelchangeAuthMethod()
 {
-    if (RunMode() == runmode::FileCert) return EnableFragment(true, false);
+    if (RunMode() == runmode::FileCert) return EnableFragment(true, FragmentControls::ListAndImport);
     UpdateAuthMethodControls(chosenValue(m_method));
 }
 
 void CIEEE8021XView::UpdateAuthMethodControls(int method)
 {
-    if (method == kMethodFragmentOnly) return EnableFragment(true, false);
+    if (method == kMethodFragmentOnly) return EnableFragment(true, FragmentControls::ListAndImport);
     const bool known = method >= eap::Tls && method <= eap::Ttls;
     EnableItems({IDC_PASSWORD_LABEL, IDC_PASSWORD}, MethodSendsPassword(method));
     EnableItems({IDC_ANONYMOUS_LABEL, IDC_ANONYMOUS}, MethodSendsAnonymousName(method));
@@ -247,5 +247,5 @@ void CIEEE8021XView::UpdateAuthMethodControls(int method)
     if (method == eap::Tls) EnableItems({IDC_CERT_GROUP}, true);
     // No method chosen yet leaves the certificates as they are; a value the list cannot hold
     // closes them.
-    if (!known && method != -1) EnableFragment(false, true);
+    if (!known && method != -1) EnableFragment(false, FragmentControls::All);
 }

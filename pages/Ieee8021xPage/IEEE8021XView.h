@@ -56,7 +56,10 @@ protected:
     bool SettingsFound() const override { return m_found; }
 
 private:
-    void EnableFragment(bool listAndImport, bool deleteToo);
+    // Which of the certificate fragment's controls a change reaches: its list and Import, or those
+    // with its group and Delete.
+    enum class FragmentControls { ListAndImport, All };
+    void EnableFragment(bool enable, FragmentControls controls);
 
     ieee8021xpage::Ieee8021xSettings m_current, m_saved;
     bool m_found = false, m_savedFound = false;

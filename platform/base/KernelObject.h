@@ -97,6 +97,11 @@ public:
     virtual DWORD releaseSemaphore(LONG count, LONG* previous) = 0;
 };
 
+// An event's kind and start: a manual-reset event stays set until it is reset, an automatic one
+// lets one waiter through; an initially set event is set when it is made.
+enum class ManualReset { No, Yes };
+enum class InitiallySet { No, Yes };
+
 // Creates named events, mutexes and semaphores. platform/ipc installs one that shares the objects
 // between processes; without it names are known inside this process only.
 class NamedObjectProvider {
@@ -104,7 +109,8 @@ public:
     virtual ~NamedObjectProvider() = default;
     // Each returns a new reference or nullptr with the last-error set. *existed tells whether the
     // object was there before (then the initial state given is ignored).
-    virtual HANDLE createEvent(const char16_t* name, bool manualReset, bool initialState, bool* existed) = 0;
+    virtual HANDLE createEvent(const char16_t* name, ManualReset manualReset, InitiallySet initialState,
+                               bool* existed) = 0;
     virtual HANDLE createMutex(const char16_t* name, bool initialOwner, bool* existed) = 0;
     virtual HANDLE createSemaphore(const char16_t* name, LONG initialCount, LONG maximumCount,
                                    bool* existed) = 0;

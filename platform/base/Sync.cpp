@@ -464,7 +464,10 @@ DWORD waitFor(DWORD count, const HANDLE* handles, bool waitAll, DWORD timeoutMs)
 
 }   // namespace
 
-HANDLE makeEvent(bool manualReset, bool initialState) { return new LocalEvent(manualReset, initialState); }
+HANDLE makeEvent(ManualReset manualReset, InitiallySet initialState)
+{
+    return new LocalEvent(manualReset == ManualReset::Yes, initialState == InitiallySet::Yes);
+}
 
 HANDLE makeMutex(bool initialOwner) { return new LocalMutex(initialOwner); }
 
@@ -522,15 +525,28 @@ void LeaveCriticalSection(CRITICAL_SECTION* cs) { csImpl(cs)->unlock(); }
 
 // ---- events, mutexes, semaphores
 
+namespace {
+
+plat::ManualReset eventReset(BOOL manualReset)
+{
+    return manualReset ? plat::ManualReset::Yes : plat::ManualReset::No;
+}
+plat::InitiallySet eventStart(BOOL initialState)
+{
+    return initialState ? plat::InitiallySet::Yes : plat::InitiallySet::No;
+}
+
+}   // namespace
+
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCWSTR name)
 {
     if (!plat::named(name)) {
         SetLastError(ERROR_SUCCESS);
-        return plat::makeEvent(manualReset != FALSE, initialState != FALSE);
+        return plat::makeEvent(eventReset(manualReset), eventStart(initialState));
     }
     if (auto* p = namedObjectProvider()) {
         return plat::fromProvider([&](bool* existed) {
-            return p->createEvent(name, manualReset != FALSE, initialState != FALSE, existed);
+            return p->createEvent(name, eventReset(manualReset), eventStart(initialState), existed);
         });
     }
     return plat::createLocalNamed<plat::EventObject, plat::LocalEvent>(

@@ -106,7 +106,7 @@ private:
 };
 
 // In-process objects, for code that wants them without the Win32 calls.
-HANDLE makeEvent(bool manualReset, bool initialState);
+HANDLE makeEvent(ManualReset manualReset, InitiallySet initialState);
 HANDLE makeMutex(bool initialOwner);
 HANDLE makeSemaphore(LONG initialCount, LONG maximumCount);
 

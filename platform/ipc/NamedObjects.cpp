@@ -492,9 +492,10 @@ HANDLE createOrOpen(const char16_t* name, bool create, const CreateParams& param
 
 class Provider final : public NamedObjectProvider {
 public:
-    HANDLE createEvent(const char16_t* name, bool manualReset, bool initialState, bool* existed) override
+    HANDLE createEvent(const char16_t* name, ManualReset manualReset, InitiallySet initialState,
+                       bool* existed) override
     {
-        CreateParams p{KindEvent, manualReset, initialState};
+        CreateParams p{KindEvent, manualReset == ManualReset::Yes, initialState == InitiallySet::Yes};
         return createOrOpen<SharedEvent>(name, true, p, existed);
     }
     HANDLE createMutex(const char16_t* name, bool initialOwner, bool* existed) override

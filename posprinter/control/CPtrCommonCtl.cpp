@@ -37,10 +37,12 @@ CPtrCommonCtl::CPtrCommonCtl(CSoBase* service, ::CSoProperty* propertyTemplate, 
     : m_serviceEvents(events), m_eventRelay(devcore::BindEvents(events)),
       m_propertyRelay(devcore::BindProperty(propertyTemplate)), m_events(m_eventRelay.get()),
       m_propertyTemplate(m_propertyRelay.get()), m_service(service),
-      m_threadRunning(plat::makeEvent(true, false)), m_threadStop(plat::makeEvent(true, false)),
-      m_releasing(plat::makeEvent(true, false)), m_ownerThread(GetCurrentThreadId()),
-      m_firmwareBusy(plat::makeEvent(true, false)), m_preparationDone(plat::makeEvent(true, false)),
-      m_groupId(u"Ptrs_S")
+      m_threadRunning(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_threadStop(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_releasing(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_ownerThread(GetCurrentThreadId()),
+      m_firmwareBusy(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_preparationDone(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)), m_groupId(u"Ptrs_S")
 {
     // The kit's port parts open their ports on the service's device core.
     devcore::BindCoreA();

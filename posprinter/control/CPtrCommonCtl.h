@@ -417,7 +417,9 @@ protected:
     // The initialisation string (printer select, recovery, initialise when ready, the status
     // requests, automatic status, paper sensors), behind 64 NULs when asked, then the wait for the
     // printer's active state, the NV image list and, when asked, the resent downloaded images.
-    LONG SendInitialisation(bool leadingZeros, bool resendDownloadImages, LONG* ext);
+    enum class LeadingZeros { No, Yes };
+    enum class ResendImages { No, Yes };
+    LONG SendInitialisation(LeadingZeros leadingZeros, ResendImages resendDownloadImages, LONG* ext);
     // Whether SendInitialisation waits for the printer's first automatic status (property 0x10002
     // bit 0x1), and its closing pause; families with another status or no pause replace them.
     virtual bool WaitsForFirstStatus();

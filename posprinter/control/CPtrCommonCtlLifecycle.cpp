@@ -343,15 +343,16 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     *ext = 0;
     const LONG r = CheckOfflineExecution(ext);
     if (r != OPOS_SUCCESS) return r;
-    return SendInitialisation(true, true, ext);
+    return SendInitialisation(LeadingZeros::Yes, ResendImages::Yes, ext);
 }
 
-LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, bool resendDownloadImages, LONG* ext)
+LONG CPtrCommonCtl::SendInitialisation(LeadingZeros leadingZeros, ResendImages resendDownloadImages,
+                                       LONG* ext)
 {
     *ext = 0;
     DeviceSetup setup = Setup();
     CStringEx b;
-    if (leadingZeros) b = CStringEx(char(0), static_cast<int>(kLeadingZeros));
+    if (leadingZeros == LeadingZeros::Yes) b = CStringEx(char(0), static_cast<int>(kLeadingZeros));
     b.Append(setup.Command(kCmdSelectPrinter));
     b.Append(setup.Command(kCmdRecoverClearing));
     if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(kCmdInitialise));
@@ -385,8 +386,9 @@ LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, bool resendDownloadIma
         taken = !reportedBefore;
     }
     if ((r = SyncNvImageList(ext)) != OPOS_SUCCESS) return r;
-    const bool imagesSent = resendDownloadImages && setup.HasDownloadImages();
-    if (resendDownloadImages) {
+    const bool resend = resendDownloadImages == ResendImages::Yes;
+    const bool imagesSent = resend && setup.HasDownloadImages();
+    if (resend) {
         if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
         if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;
     }

@@ -49,7 +49,7 @@ TEST_F(PrintEndToEnd, AReceiptWithTitleDoubleWidthFeedAndCut)
     const devsim::Bitmap& page = pages[0].picture;
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(page, std::string(dir) + "/receipt.png");
-    const devsim::Bitmap title = devsim::renderTextLine("TOTAL", 1, 1, true);
+    const devsim::Bitmap title = devsim::renderTextLine("TOTAL", 1, 1, devsim::Emphasis::On);
     const devsim::Bitmap big = devsim::renderTextLine("BIG", 2, 1);
     const devsim::Bitmap item1 = devsim::renderTextLine("Item 1");
     const devsim::Bitmap item2 = devsim::renderTextLine("Item 2");

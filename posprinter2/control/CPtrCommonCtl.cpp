@@ -44,12 +44,12 @@ CPtrCommonCtl::CPtrCommonCtl(CSoBase* owner, CCommonProperty* baseProperty, ::CO
       m_basePropertyRelay(baseProperty ? std::make_unique<printerkit::CommonPropertyRelay<CCommonProperty>>(baseProperty)
                                        : nullptr),
       m_owner(owner),
-      m_recoveryRunning(plat::makeEvent(true, false)),
-      m_stop(plat::makeEvent(true, false)),
-      m_releasing(plat::makeEvent(true, false)),
+      m_recoveryRunning(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_stop(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_releasing(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
       m_appThread(GetCurrentThreadId()),
-      m_firmwareBusy(plat::makeEvent(true, false)),
-      m_preparationStarted(plat::makeEvent(true, false))
+      m_firmwareBusy(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_preparationStarted(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No))
 {
     devcore::BindCoreB();
 }

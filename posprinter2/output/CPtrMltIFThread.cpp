@@ -26,7 +26,8 @@ bool polled(HANDLE h) { return WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }
 }   // namespace
 
 CPtrMltIFThread::CPtrMltIFThread(printerkit::CPtrIO* io)
-    : m_io(io), m_running(plat::makeEvent(true, false)), m_stop(plat::makeEvent(true, false))
+    : m_io(io), m_running(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_stop(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No))
 {}
 
 CPtrMltIFThread::~CPtrMltIFThread() { CPtrMltIFThread::Stop(); }

@@ -149,9 +149,15 @@ protected:
                 EXPECT_TRUE(has(r.lines, line)) << line << "\n" << r.text();
             const std::optional<devsim::Bitmap> picture = page(run);
             ASSERT_TRUE(picture) << log;
-            const int first = pageRowOf(*picture, devsim::renderTextLine("Receipt line 1", 1, 1, false, fontB));
+            const int first =
+                pageRowOf(*picture,
+                          devsim::renderTextLine("Receipt line 1", 1, 1, devsim::Emphasis::Off,
+                                                 fontB ? devsim::TextFont::B : devsim::TextFont::A));
             ASSERT_GE(first, 0) << log;
-            EXPECT_GT(pageRowOf(*picture, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, fontB), 0, first + 1),
+            EXPECT_GT(pageRowOf(*picture,
+                                devsim::renderTextLine("TOTAL 12.34", 1, 1, devsim::Emphasis::Off,
+                                                       fontB ? devsim::TextFont::B : devsim::TextFont::A),
+                                0, first + 1),
                       first)
                 << log;
             if (run == 1) {

@@ -104,11 +104,15 @@ void F47IIProcess::printUtf8Receipt(const char* device, const std::string& font,
     EXPECT_EQ(inOrder(log, wanted).size(), wanted.size()) << log;
     const std::optional<devsim::Bitmap> picture = page(1);
     ASSERT_TRUE(picture) << log;
-    const int first = pageRowOf(*picture, devsim::renderTextLine("Receipt line 1", 1, 1, false, fontB));
+    const int first = pageRowOf(*picture,
+                                devsim::renderTextLine("Receipt line 1", 1, 1, devsim::Emphasis::Off,
+                                                       fontB ? devsim::TextFont::B : devsim::TextFont::A));
     ASSERT_GE(first, 0) << log;
     const int narrow = fontB ? 9 : 12, rows = fontB ? 17 : 24;
-    const int second =
-        pageRowOf(*picture, devsim::renderTextLine(" TOTAL 12.34", 1, 1, false, fontB), 4 * narrow, first + 1);
+    const int second = pageRowOf(*picture,
+                                 devsim::renderTextLine(" TOTAL 12.34", 1, 1, devsim::Emphasis::Off,
+                                                        fontB ? devsim::TextFont::B : devsim::TextFont::A),
+                                 4 * narrow, first + 1);
     ASSERT_GT(second, first) << "\" TOTAL 12.34\" after two wide cells";
     EXPECT_TRUE(inkIn(*picture, second, rows, narrow, 2 * narrow)) << "the first wide cell";
     EXPECT_TRUE(inkIn(*picture, second, rows, 3 * narrow, 4 * narrow)) << "the second wide cell";
@@ -196,9 +200,15 @@ TEST_F(F47IIProcess, F472ReceiptBatteryAndNoLayout)
     const std::optional<devsim::Bitmap> picture = page(1);
     ASSERT_TRUE(picture) << log;
     const bool fontB = true;   // 42 characters a line on the 384 dots
-    const int first = pageRowOf(*picture, devsim::renderTextLine("Receipt line 1", 1, 1, false, fontB));
+    const int first = pageRowOf(*picture,
+                                devsim::renderTextLine("Receipt line 1", 1, 1, devsim::Emphasis::Off,
+                                                       fontB ? devsim::TextFont::B : devsim::TextFont::A));
     EXPECT_GE(first, 0) << log;
-    EXPECT_GT(pageRowOf(*picture, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, fontB), 0, first + 1), first);
+    EXPECT_GT(pageRowOf(*picture,
+                        devsim::renderTextLine("TOTAL 12.34", 1, 1, devsim::Emphasis::Off,
+                                               fontB ? devsim::TextFont::B : devsim::TextFont::A),
+                        0, first + 1),
+              first);
 }
 
 // DirectIO -88127 offscreen pictures the setup sheet, F472's Printing Properties page among its

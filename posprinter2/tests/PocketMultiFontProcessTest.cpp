@@ -41,10 +41,12 @@ TEST_F(PocketMultiFontProcess, Utf8ReceiptAndTheSettingWrittenOnce)
     EXPECT_EQ(inOrder(log, wanted).size(), wanted.size()) << log;
     const std::optional<devsim::Bitmap> picture = page(1);
     ASSERT_TRUE(picture) << log;
-    const int first = pageRowOf(*picture, devsim::renderTextLine("Receipt line 1", 1, 1, false, true));
+    const int first = pageRowOf(
+        *picture, devsim::renderTextLine("Receipt line 1", 1, 1, devsim::Emphasis::Off, devsim::TextFont::B));
     ASSERT_GE(first, 0) << log;
-    const int second =
-        pageRowOf(*picture, devsim::renderTextLine(" TOTAL 12.34", 1, 1, false, true), 18, first + 1);
+    const int second = pageRowOf(
+        *picture, devsim::renderTextLine(" TOTAL 12.34", 1, 1, devsim::Emphasis::Off, devsim::TextFont::B),
+        18, first + 1);
     ASSERT_GT(second, first) << "\" TOTAL 12.34\" after one wide cell";
     EXPECT_TRUE(inkIn(*picture, second, 17, 9, 18)) << "the wide cell";
     EXPECT_FALSE(inkIn(*picture, second, 24, 0, 1)) << "nothing before it";

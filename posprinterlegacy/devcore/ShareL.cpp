@@ -27,7 +27,7 @@ struct SharedPreparation::Impl {
     CDevicePreparationParts parts{CDevicePreparationParts::CategoryPrinter};
     // The state the running category reads (replaced only by a Prepare after End).
     std::unique_ptr<devicesharel::CPtrBaseState> stateView;
-    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    plat::UniqueHandle done{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     bool started = false;
 };
 

@@ -171,8 +171,10 @@ void CPtrBmpNV::Assign(const PTR_NVIMAGE_INFO& r)
 
 LONG CPtrBmpNV::checkedCapacity() { return m_converter.GetBitCount() != 1 ? m_nvLimit / 2 : m_nvLimit; }
 
-void CPtrBmpNV::buildDefinition(bool raster, bool secondColourAllowed)
+void CPtrBmpNV::buildDefinition(printerkit::GraphicsLayout layout, printerkit::SecondColour secondColour)
 {
+    const bool raster = layout == printerkit::GraphicsLayout::Raster;
+    const bool secondColourAllowed = secondColour == printerkit::SecondColour::Allowed;
     m_defineBytes.clear();
     m_printBytes.clear();
     m_checksum1 = m_checksum2 = 0;

@@ -123,7 +123,7 @@ protected:
     LONG checkedCapacity();
     // The define bytes, the print bytes and the checksums of the loaded picture (raster or column
     // form); nothing when a plane does not convert into exactly one block.
-    void buildDefinition(bool raster, bool secondColourAllowed);
+    void buildDefinition(printerkit::GraphicsLayout layout, printerkit::SecondColour secondColour);
 
     LONG m_keyCode = 0;
     LONG m_checksum1 = 0;

@@ -51,7 +51,12 @@ LONG CPtrBmpRasterGraphicsNV::CheckWidth(LONG printWidth, LONG imageWidth, LONG 
     return OPOS_E_EXTENDED;
 }
 
-void CPtrBmpRasterGraphicsNV::BuildImageData() { buildDefinition(true, value(kCapTwoColours) != 0); }
+void CPtrBmpRasterGraphicsNV::BuildImageData()
+{
+    buildDefinition(printerkit::GraphicsLayout::Raster,
+                    value(kCapTwoColours) != 0 ? printerkit::SecondColour::Allowed
+                                               : printerkit::SecondColour::Refused);
+}
 
 CPtrBmpColumnGraphicsNV::CPtrBmpColumnGraphicsNV(LONG station, printerkit::CPtrBaseProperty** propertyHolder,
                                                  printerkit::CPtrCommonRcmd** rcmdHolder,
@@ -89,6 +94,9 @@ LONG CPtrBmpColumnGraphicsNV::CheckWidth(LONG printWidth, LONG imageWidth, LONG 
 }
 
 // The column form defines the picture in both colours wherever it is asked for.
-void CPtrBmpColumnGraphicsNV::BuildImageData() { buildDefinition(false, true); }
+void CPtrBmpColumnGraphicsNV::BuildImageData()
+{
+    buildDefinition(printerkit::GraphicsLayout::Column, printerkit::SecondColour::Allowed);
+}
 
 }   // namespace posprinterlegacy

@@ -1107,7 +1107,7 @@ LONG CPtrCommonCtl::RouteWithJournal(const CStringEx& bytes, const printerkit::P
         m_async->AddJobWithJournal(bytes, AsyncJobRecord(record), journal.copy, journal.record, journal.counts);
         return OPOS_SUCCESS;
     }
-    const LONG rc = Route(bytes, record, ext, false);
+    const LONG rc = Route(bytes, record, ext, IntoTransaction::No);
     if (captured && rc == OPOS_SUCCESS && m_io) m_io->StoreJournal(journal.copy, journal.record, journal.counts);
     return rc;
 }
@@ -1261,14 +1261,15 @@ LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
     // The station's settings in front; the printer's error and the station's condition checked
     // before anything is sent.
     record.Options = kPrintOptions;
-    return Route(bytes, record, ext, true, false);
+    return Route(bytes, record, ext, IntoTransaction::Yes, ResendSettings::No);
 }
 
 LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
-                          bool intoTransaction, bool resendSettings)
+                          IntoTransaction intoTransaction, ResendSettings resendSettings)
 {
     *ext = 0;
-    if (CPtrTransaction* transaction = intoTransaction ? Transaction(record.Station) : nullptr;
+    if (CPtrTransaction* transaction =
+            intoTransaction == IntoTransaction::Yes ? Transaction(record.Station) : nullptr;
         transaction && transaction->IsInTransaction() == 1) {
         transaction->AddData(bytes, record);
         return OPOS_SUCCESS;
@@ -1277,7 +1278,7 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
         AddAsyncJob(bytes, record);
         return OPOS_SUCCESS;
     }
-    if (resendSettings) ResendSettingsWhenChanged();
+    if (resendSettings == ResendSettings::Yes) ResendSettingsWhenChanged();
     if (!m_io) return notAvailable(ext);
     // Synchronous: not while the printer is brought up again, only a ready one, only when idle.
     if (m_state && m_state->IsRecovering() == 1) {

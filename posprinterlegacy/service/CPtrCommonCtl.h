@@ -507,8 +507,11 @@ protected:
     // The routes of built output: into the station's open transaction, to the worker with
     // AsyncMode, else the synchronous checks (not recovering, ready, idle) and the port part;
     // resendSettings: the journal side's settings-changed flag sends every setting again.
+    enum class IntoTransaction { No, Yes };
+    enum class ResendSettings { No, Yes };
     LONG Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
-               bool intoTransaction = true, bool resendSettings = true);
+               IntoTransaction intoTransaction = IntoTransaction::Yes,
+               ResendSettings resendSettings = ResendSettings::Yes);
     // The journal copy that goes with a text (JournalCopy) and the text's counts: with the job to
     // the worker, or stored once the synchronous output went.
     struct JournalText {

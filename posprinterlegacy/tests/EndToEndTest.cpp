@@ -498,7 +498,8 @@ TEST_F(EndToEnd, EscapeSequencesOnDevsim)
     // Each line where it stands: the bold title centred in the 576 dots, then double width up to
     // the end (nothing turns it off before): the wide line and the item at the left, the amount
     // at the tab stop after eight (wide) characters, "end" three line feeds below the item's line.
-    const int title = pageRowAt(*page, devsim::renderTextLine("TITLE", 1, 1, true), (576 - 5 * 12) / 2);
+    const int title =
+        pageRowAt(*page, devsim::renderTextLine("TITLE", 1, 1, devsim::Emphasis::On), (576 - 5 * 12) / 2);
     const int wide = pageRowAt(*page, devsim::renderTextLine("WIDE", 2, 1), 0);
     const int item = pageRowAt(*page, devsim::renderTextLine("Item", 2, 1), 0);
     const int amount = pageRowAt(*page, devsim::renderTextLine("1.00", 2, 1), 8 * 24);

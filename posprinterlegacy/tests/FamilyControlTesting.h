@@ -98,17 +98,20 @@ public:
 class FamilyControlTest : public FakePrinterControl {
 public:
     static constexpr const char16_t* kKey = kDeviceKey;
-    // The control opened on the device key and claimed (claim false: only opened).
-    // With givenInfo the control's information part is a GivenInfo (c->info).
-    template <class Ctl, class State> Scripted<Ctl, State>* Make(bool claim = true, bool givenInfo = false)
+    enum class Claimed { No, Yes };
+    enum class Info { Own, Given };
+    // The control opened on the device key and claimed (Claimed::No: only opened). With
+    // Info::Given the control's information part is a GivenInfo (c->info).
+    template <class Ctl, class State>
+    Scripted<Ctl, State>* Make(Claimed claimed = Claimed::Yes, Info info = Info::Own)
     {
         auto* c = new Scripted<Ctl, State>(&property, &events);
-        c->given = givenInfo;
+        c->given = info == Info::Given;
         ctl.reset(c);
         LONG ext = 0;
         EXPECT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), plat::opos::OPOS_SUCCESS) << ext;
         store = ctl->PtrProperty();
-        if (!claim) return c;
+        if (claimed == Claimed::No) return c;
         EXPECT_EQ(ctl->Claim(1000, &ext), plat::opos::OPOS_SUCCESS) << ext;
         fake = iocore::fake::FakePrinter::get(u"COM1");
         fake->script(kCompletionRequest, std::string("\x00", 1), true);

@@ -84,9 +84,9 @@ LONG CCommonStatistics::CreatePortObjects()
     if (!m_port) m_port = new (std::nothrow) CSoPort;
     if (!m_replyParser) m_replyParser = new (std::nothrow) CStatisticsReplies;
     if (!m_command) m_command = new (std::nothrow) CStatisticsCommand;
-    if (!m_outputComplete) m_outputComplete = plat::makeEvent(true, false);
-    if (!m_replyReady) m_replyReady = plat::makeEvent(true, false);
-    if (!m_requestPending) m_requestPending = plat::makeEvent(true, false);
+    if (!m_outputComplete) m_outputComplete = plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No);
+    if (!m_replyReady) m_replyReady = plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No);
+    if (!m_requestPending) m_requestPending = plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No);
     return m_port && m_replyParser && m_command && m_outputComplete && m_replyReady && m_requestPending
                ? OPOS_SUCCESS
                : OPOS_E_FAILURE;

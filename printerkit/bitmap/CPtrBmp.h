@@ -19,6 +19,10 @@
 
 namespace printerkit {
 
+// How a stored graphic's image goes to the printer, and whether it may carry a second colour.
+enum class GraphicsLayout { Column, Raster };
+enum class SecondColour { Refused, Allowed };
+
 class CPtrCommonRcmd;
 
 // Where the services' bitmaps differ besides their command ids.

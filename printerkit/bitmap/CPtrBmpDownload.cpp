@@ -127,8 +127,10 @@ LONG CPtrBmpDownload::checkGraphics(LONG imageWidth, LONG imageHeight, bool rast
     return tooBig(extended);
 }
 
-void CPtrBmpDownload::buildGraphics(bool raster, bool secondColourAllowed)
+void CPtrBmpDownload::buildGraphics(GraphicsLayout layout, SecondColour secondColour)
 {
+    const bool raster = layout == GraphicsLayout::Raster;
+    const bool secondColourAllowed = secondColour == SecondColour::Allowed;
     m_defineData.clear();
     m_printData.clear();
     LONG colour1 = 0, colour2 = 0;
@@ -173,7 +175,7 @@ LONG CPtrBmpColumnGraphicsD::CheckWidth(LONG printWidth, LONG imageWidth, LONG i
     return checkGraphics(imageWidth, imageHeight, false, extended);
 }
 
-void CPtrBmpColumnGraphicsD::MakeRows() { buildGraphics(false, true); }
+void CPtrBmpColumnGraphicsD::MakeRows() { buildGraphics(GraphicsLayout::Column, SecondColour::Allowed); }
 
 CPtrBmpRasterGraphicsD::CPtrBmpRasterGraphicsD(LONG station, CPtrBaseProperty** propertyHolder,
                                                CPtrCommonRcmd** rcmdHolder, CPtrBaseOptions* options)
@@ -190,6 +192,10 @@ LONG CPtrBmpRasterGraphicsD::CheckWidth(LONG printWidth, LONG imageWidth, LONG i
     return checkGraphics(imageWidth, imageHeight, true, extended);
 }
 
-void CPtrBmpRasterGraphicsD::MakeRows() { buildGraphics(true, property(stid::Cap2Color) != 0); }
+void CPtrBmpRasterGraphicsD::MakeRows()
+{
+    buildGraphics(GraphicsLayout::Raster,
+                  property(stid::Cap2Color) != 0 ? SecondColour::Allowed : SecondColour::Refused);
+}
 
 }   // namespace printerkit

@@ -49,7 +49,7 @@ protected:
 
     // The download graphics' checks and definition, shared by the raster and the column form.
     LONG checkGraphics(LONG imageWidth, LONG imageHeight, bool raster, LONG& extended);
-    void buildGraphics(bool raster, bool secondColourAllowed);
+    void buildGraphics(GraphicsLayout layout, SecondColour secondColour);
     // 1 for the receipt, 2 for the other stations.
     LONG downloadKey() const { return m_station == 0 ? 1 : 2; }
 

@@ -208,8 +208,10 @@ bool CPtrBmpNV::convertPlanes(bool raster, LONG blockHeight, LONG colour1, LONG&
     return ConvertGraphicsPlanes(m_converter, raster, blockHeight, colour1, colour2, plane1, plane2);
 }
 
-void CPtrBmpNV::buildDefinition(bool raster, LONG blockHeight, bool secondColourAllowed)
+void CPtrBmpNV::buildDefinition(GraphicsLayout layout, LONG blockHeight, SecondColour secondColour)
 {
+    const bool raster = layout == GraphicsLayout::Raster;
+    const bool secondColourAllowed = secondColour == SecondColour::Allowed;
     m_defineData.clear();
     m_printData.clear();
     m_checksum1 = m_checksum2 = 0;
@@ -271,7 +273,10 @@ LONG CPtrBmpColumnGraphicsNV::CheckWidth(LONG printWidth, LONG imageWidth, LONG 
     return OPOS_E_EXTENDED;
 }
 
-void CPtrBmpColumnGraphicsNV::MakeRows() { buildDefinition(false, property(stid::GraphicsNVY), true); }
+void CPtrBmpColumnGraphicsNV::MakeRows()
+{
+    buildDefinition(GraphicsLayout::Column, property(stid::GraphicsNVY), SecondColour::Allowed);
+}
 
 CPtrBmpRasterGraphicsNV::CPtrBmpRasterGraphicsNV(LONG station, CPtrBaseProperty** propertyHolder,
                                                  CPtrCommonRcmd** rcmdHolder, CPtrBaseOptions* options)
@@ -341,7 +346,8 @@ void CPtrBmpSharingNV::MakeRows() { m_printData = command(m_ids->printNv, m_key)
 
 void CPtrBmpRasterGraphicsNV::MakeRows()
 {
-    buildDefinition(true, property(stid::GraphicsNVY), property(stid::Cap2Color) != 0);
+    buildDefinition(GraphicsLayout::Raster, property(stid::GraphicsNVY),
+                    property(stid::Cap2Color) != 0 ? SecondColour::Allowed : SecondColour::Refused);
 }
 
 }   // namespace printerkit

@@ -111,7 +111,7 @@ protected:
     // becomes 0xFFFFFF for a two-tone picture (one plane).
     bool convertPlanes(bool raster, LONG blockHeight, LONG colour1, LONG& colour2, CStringEx& plane1,
                        CStringEx& plane2);
-    void buildDefinition(bool raster, LONG blockHeight, bool secondColourAllowed);
+    void buildDefinition(GraphicsLayout layout, LONG blockHeight, SecondColour secondColour);
 
     LONG m_key = 0;
     LONG m_checksum1 = 0;

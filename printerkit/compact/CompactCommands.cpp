@@ -68,12 +68,13 @@ void Pocket1FontSelect(CStringEx& out, LONG font, LONG multiByteKind, LONG fontC
     add(out, {0x1B, 0x4D, c});
 }
 
-void MultiFontSelect(CStringEx& out, LONG font, LONG fontCount, bool codeFonts, bool doubleByteSet)
+void MultiFontSelect(CStringEx& out, LONG font, LONG fontCount, FontCodes codes, DoubleByteSet doubleByteSet)
 {
     const bool known = font >= 0 && font < fontCount;
     BYTE c = 0;
-    if (known) c = codeFonts ? static_cast<BYTE>(font == 0 ? 0x61 : 0x62) : static_cast<BYTE>(font);
-    const BYTE k = known && font != 0 && doubleByteSet ? 1 : 0;
+    if (known)
+        c = codes == FontCodes::Coded ? static_cast<BYTE>(font == 0 ? 0x61 : 0x62) : static_cast<BYTE>(font);
+    const BYTE k = known && font != 0 && doubleByteSet == DoubleByteSet::Yes ? 1 : 0;
     out.assign({0x1B, 0x4D, c, 0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, k});
 }
 

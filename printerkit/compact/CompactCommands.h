@@ -51,11 +51,13 @@ void LineStart(CStringEx& out, LONG lineStartForm, LONG p1);
 // maker value 0x10006 at 2: ESC M 0/1/2 then FS ( A 2 0 0x30 0/1/1; otherwise ESC M alone, 0x61 for
 // font 0 and 0x62 for fonts 1 and 2 when the maker value 0x203EA is 1, else the font's number.
 void Pocket1FontSelect(CStringEx& out, LONG font, LONG multiByteKind, LONG fontCode);
+enum class FontCodes { Numbered, Coded };
+enum class DoubleByteSet { No, Yes };
 // out := the multi-font printers' font selection of fonts 0 .. fontCount - 1: ESC M c, then always
-// FS ( A 2 0 0x30 k. c is 0x61 for font 0 and 0x62 for the others when codeFonts, else the font's
-// number; any other font ESC M 0. k is 1 for a font other than 0 when doubleByteSet (the character
-// set takes the double-byte font on these fonts), else 0.
-void MultiFontSelect(CStringEx& out, LONG font, LONG fontCount, bool codeFonts, bool doubleByteSet);
+// FS ( A 2 0 0x30 k. c is 0x61 for font 0 and 0x62 for the others when the fonts are coded, else the
+// font's number; any other font ESC M 0. k is 1 for a font other than 0 on a double-byte set (the
+// character set takes the double-byte font on these fonts), else 0.
+void MultiFontSelect(CStringEx& out, LONG font, LONG fontCount, FontCodes codes, DoubleByteSet doubleByteSet);
 
 // out := the paper cut for a percentage by the receipt's cutter flags (0x40026): with bit 0x4
 // GS ( V 3 0 0x33 m 0 (m 0, the full cut, for 100 % when bit 0x10 is set too, else 1); otherwise

@@ -34,7 +34,10 @@ void FontSelect(CStringEx& out, BYTE c, bool withMultiByte, BYTE k)
 
 void TwoFontSelect(CStringEx& out, LONG font, bool codeFonts, LONG characterSet)
 {
-    compact::MultiFontSelect(out, font, 2, codeFonts, characterSet == 932 || characterSet == 949);
+    compact::MultiFontSelect(out, font, 2,
+                             codeFonts ? compact::FontCodes::Coded : compact::FontCodes::Numbered,
+                             characterSet == 932 || characterSet == 949 ? compact::DoubleByteSet::Yes
+                                                                        : compact::DoubleByteSet::No);
 }
 
 void FontPriority(CStringEx& out, LONG first, LONG second)

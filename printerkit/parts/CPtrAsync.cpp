@@ -25,11 +25,15 @@ CPtrAsync::CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COpos
                      IEJPtrShareAccessPtr** shareHolder, CPtrBaseState** stateHolder, const CommandIds& ids)
     : m_letterQualityProperty(ids.letterQualityProperty), m_lineSpacingProperty(ids.lineSpacingProperty),
       m_propertyHolder(propertyHolder), m_ioHolder(ioHolder), m_events(events), m_shareHolder(shareHolder),
-      m_retry(plat::makeEvent(true, false)), m_clear(plat::makeEvent(true, false)),
-      m_alive(plat::makeEvent(true, false)), m_stop(plat::makeEvent(true, false)),
-      m_jobsPending(plat::makeEvent(true, false)), m_hold(plat::makeEvent(true, false)),
-      m_idle(plat::makeEvent(true, false)), m_released(plat::makeEvent(true, true)),
-      m_lookAgain(plat::makeEvent(false, false)), m_stateHolder(stateHolder)
+      m_retry(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_clear(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_alive(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_stop(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_jobsPending(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_hold(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_idle(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_released(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::Yes)),
+      m_lookAgain(plat::makeEvent(plat::ManualReset::No, plat::InitiallySet::No)), m_stateHolder(stateHolder)
 {}
 
 CPtrAsync::~CPtrAsync() { CPtrAsync::Stop(); }

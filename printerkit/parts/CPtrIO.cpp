@@ -59,12 +59,17 @@ CStringEx fromCore(const CoreBytes& s) { return CStringEx(s.data(), static_cast<
 CPtrIO::CPtrIO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
                CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder,
                const PortCommandIds& commandIds)
-    : m_ids(commandIds), m_propertyHolder(propertyHolder), m_stateHolder(stateHolder), m_rcmdHolder(rcmdHolder),
-      m_events(events), m_sendDone(plat::makeEvent(true, false)), m_sendFailed(plat::makeEvent(true, false)),
-      m_bufferCleared(plat::makeEvent(true, false)), m_powerOff(plat::makeEvent(true, false)),
-      m_completion(plat::makeEvent(true, false)), m_reply(plat::makeEvent(true, false)),
-      m_slipOutput(plat::makeEvent(true, false)), m_request101(plat::makeEvent(false, false)),
-      m_options(options), m_mainThread(GetCurrentThreadId()), m_storeHolder(storeHolder)
+    : m_ids(commandIds), m_propertyHolder(propertyHolder), m_stateHolder(stateHolder),
+      m_rcmdHolder(rcmdHolder), m_events(events),
+      m_sendDone(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_sendFailed(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_bufferCleared(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_powerOff(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_completion(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_reply(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_slipOutput(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
+      m_request101(plat::makeEvent(plat::ManualReset::No, plat::InitiallySet::No)), m_options(options),
+      m_mainThread(GetCurrentThreadId()), m_storeHolder(storeHolder)
 {}
 
 CPtrIO::~CPtrIO() { CPtrIO::Close(); }

@@ -166,11 +166,14 @@ public:
     };
 
 protected:
+    enum class CustomRequired { No, Yes };
+    enum class MetricsTo { EveryFont, CurrentFont };
     // The station's overrides of the device key (the "Rec" values LoadCustomValues reads): only
-    // while its DWORD "Custom" is non-zero when requireCustom; each font metric to the current font
-    // (SetFontMetric) when metricsToCurrentFont, else to every font (SetAllFontsMetric). 0 when the
-    // key does not open (or "Custom" is required and not set), else 1.
-    LONG LoadStationOverrides(const std::u16string& deviceName, bool requireCustom, bool metricsToCurrentFont);
+    // while its DWORD "Custom" is non-zero when that is required; each font metric to the current
+    // font (SetFontMetric) or to every font (SetAllFontsMetric). 0 when the key does not open (or
+    // "Custom" is required and not set), else 1.
+    LONG LoadStationOverrides(const std::u16string& deviceName, CustomRequired customNeeded,
+                              MetricsTo metrics);
     // A full table: appends its cells to FontList (the default cells copy the first one when they
     // are missing), sets Initialised and assigns every value. FontList is emptied first, so a
     // table applied again gives the same cells.

@@ -172,12 +172,14 @@ LONG charsPerLine(LONG factor, LONG lineWidth, LONG cellWidth)
 
 LONG CPtrStCommonProperty::LoadCustomValues(const std::u16string& deviceName)
 {
-    return LoadStationOverrides(deviceName, true, false);
+    return LoadStationOverrides(deviceName, CustomRequired::Yes, MetricsTo::EveryFont);
 }
 
-LONG CPtrStCommonProperty::LoadStationOverrides(const std::u16string& deviceName, bool requireCustom,
-                                                bool metricsToCurrentFont)
+LONG CPtrStCommonProperty::LoadStationOverrides(const std::u16string& deviceName, CustomRequired customNeeded,
+                                                MetricsTo metrics)
 {
+    const bool requireCustom = customNeeded == CustomRequired::Yes;
+    const bool metricsToCurrentFont = metrics == MetricsTo::CurrentFont;
     COposRegistry reg;
     if (!openDeviceKey(reg, deviceName)) return 0;
     DWORD custom = 0;

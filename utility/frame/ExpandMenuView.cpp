@@ -21,19 +21,19 @@ IMPLEMENT_DYNCREATE(CUtilExpandMenuView, CTreeView)
 
 namespace menudraw {
 
-ItemState StateOf(bool expanded, bool shown, bool focused)
+ItemState StateOf(const ItemFacts& facts, bool shown)
 {
-    if (expanded) return ItemState::Expanded;
+    if (facts.expanded) return ItemState::Expanded;
     if (shown) return ItemState::Shown;
-    if (focused) return ItemState::Focused;
+    if (facts.focused) return ItemState::Focused;
     return ItemState::Plain;
 }
 
-Bar BarOf(bool shown, bool pressed, bool hot)
+Bar BarOf(const ItemFacts& facts, bool shown)
 {
     if (shown) return Bar::Selected;
-    if (pressed) return Bar::Selecting;
-    if (hot) return Bar::Hot;
+    if (facts.pressed) return Bar::Selecting;
+    if (facts.hot) return Bar::Hot;
     return Bar::None;
 }
 
@@ -51,8 +51,8 @@ int TreeFontPoints(const MenuSettings& settings)
 ItemLook LookOf(const CMenuItem& item, const MenuSettings& settings, int treePoints, const ItemFacts& facts)
 {
     ItemLook look;
-    look.state = StateOf(facts.expanded, item.m_bShown != 0, facts.focused);
-    look.bar = BarOf(item.m_bShown != 0, facts.pressed, facts.hot);
+    look.state = StateOf(facts, item.m_bShown != 0);
+    look.bar = BarOf(facts, item.m_bShown != 0);
     look.indent = IndentOf(settings, item.m_nLevel);
     look.textLeft = look.indent + kTextOffset;
     if (!item.m_bSelecting) {

@@ -35,19 +35,20 @@ struct ItemLook {
     COLORREF color = 0;
     UINT marker = 0;   // the group marker of a heading; 0 for a page's entry
 };
-ItemState StateOf(bool expanded, bool shown, bool focused);
-// The shown entry's bar before the pressed one's before the hot one's.
-Bar BarOf(bool shown, bool pressed, bool hot);
-// Levels above 4 use the last indent.
-int IndentOf(const MenuSettings& settings, int level);
-// DEFALT_FONT_SIZE + 4 points, or the window's size when the file gives none.
-int TreeFontPoints(const MenuSettings& settings);
 struct ItemFacts {
     bool expanded = false;
     bool focused = false;
     bool pressed = false;
     bool hot = false;
 };
+// shown: the entry of the page on view.
+ItemState StateOf(const ItemFacts& facts, bool shown);
+// The shown entry's bar before the pressed one's before the hot one's.
+Bar BarOf(const ItemFacts& facts, bool shown);
+// Levels above 4 use the last indent.
+int IndentOf(const MenuSettings& settings, int level);
+// DEFALT_FONT_SIZE + 4 points, or the window's size when the file gives none.
+int TreeFontPoints(const MenuSettings& settings);
 ItemLook LookOf(const CMenuItem& item, const MenuSettings& settings, int treePoints, const ItemFacts& facts);
 // The size a bar is drawn at: its own, or stretched to at least MENU_ITEM_WIDTH x MENU_ITEM_HEIGHT.
 SIZE BarSize(int width, int height, const MenuSettings& settings);

@@ -1,6 +1,8 @@
 #include "utility/netconfig/NetConfigApi.h"
 #include "utility/netconfig/NetConfigInternal.h"
 #include "utility/netconfig/Protocol.h"
+#include "utility/netconfig/Replies.h"
+#include "utility/netconfig/Session.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
@@ -25,23 +27,9 @@ constexpr std::uint32_t kDefaultTimeout = 6, kDefaultRetry = 2;
 constexpr int kBadArgument = -1, kNoSocket = -2, kShort = -6, kStepRefused = -7, kBadIndex = -9,
               kOutOfRange = -255;
 
-using Entry = std::array<std::uint8_t, 80>;
+ModuleState& mod() { return Session::current().module; }
 
-struct Module {
-    std::vector<Entry> found;
-    bool wireless = false, serial = false, newer = false;
-    std::function<void(int)> progress;
-    std::string settingFile;
-    int startups = 0;
-};
-
-Module& mod()
-{
-    static Module m;
-    return m;
-}
-
-// The state is one per process; this only keeps two threads from tearing it apart.
+// The state is one per session; this only keeps two threads from tearing it apart.
 std::recursive_mutex& apiLock()
 {
     static std::recursive_mutex m;
@@ -101,39 +89,13 @@ int single(int sock, std::uint32_t address, std::size_t length)
     return exchange(sock, address, length, nullptr, -1);
 }
 
-bool extendedWithKind2(const std::uint8_t* r, std::size_t n, std::uint16_t st)
-{
-    return st == static_cast<std::uint16_t>(Status::Extended) && n >= 70 && r[69] == 2;
-}
-
-std::uint32_t capabilities(const std::uint8_t* r, std::size_t n, std::uint16_t st)
-{
-    return st == static_cast<std::uint16_t>(Status::Extended) && n >= 76 ? be32(r + 72) : 0;
-}
-
-void setModuleFlags(const std::uint8_t* r, std::size_t n, std::uint16_t st)
-{
-    Module& m = mod();
-    m.wireless = extendedWithKind2(r, n, st);
-    m.serial = (st == 0 && std::memcmp(r + 14, "YQ-K", 4) == 0) || (capabilities(r, n, st) & 4);
-    m.newer = r[50] >= 0x20;
-}
-
 int interfaceQuery(const Target& t)
 {
     int n = ex(t, buildRequest(Req::InterfaceQuery), 54);
     if (n < 0) return n;
     if (n < 68) return kShort;
-    setModuleFlags(state().recv, static_cast<std::size_t>(n), status());
+    mod().flags = readInterfaceFlags(state().recv, static_cast<std::size_t>(n), status());
     return 0;
-}
-
-void copySerial(const std::uint8_t* r, std::size_t n, NCFIpSettings* ip)
-{
-    std::size_t avail = n - 20;
-    std::size_t len = strnlen(reinterpret_cast<const char*>(r + 20), avail < 79 ? avail : 79);
-    std::memcpy(ip->serialNumber, r + 20, len);
-    ip->serialNumber[len] = 0;
 }
 
 int readSettings(const Target& t, NCFIpSettings* ip, NCFWirelessSettings* w, std::uint32_t* from)
@@ -149,17 +111,17 @@ int readSettings(const Target& t, NCFIpSettings* ip, NCFWirelessSettings* w, std
         std::memcpy(&ip->address, s.recv + 23, 4);
         std::memcpy(&ip->mask, s.recv + 27, 4);
         std::memcpy(&ip->gateway, s.recv + 31, 4);
-        if (mod().serial) {
+        if (mod().flags.serial) {
             n = ex(t, buildRequest(Req::SerialQuery), 14);
             if (n > 20 && status() == 0) {
-                copySerial(s.recv, static_cast<std::size_t>(n), ip);
+                readSerial(s.recv, static_cast<std::size_t>(n), ip);
             } else {
                 s.lastStatus = 0;
             }
         }
-        ip->newerHardware = mod().newer ? 1 : 0;
+        ip->newerHardware = mod().flags.newer ? 1 : 0;
     }
-    if (w && mod().wireless) {
+    if (w && mod().flags.wireless) {
         int n = ex(t, buildRequest(Req::WirelessQuery), 14);
         if (n < 0) return n;
         if (n < 80) return kShort;
@@ -308,36 +270,6 @@ int writeSettings(const Target& t, std::uint32_t wirelessAddress, const NCFIpSet
     return 0;
 }
 
-bool listRule(const std::uint8_t* r, std::size_t n, std::uint16_t st)
-{
-    if (st == 0) return std::memcmp(r + 14, "YQ", 2) == 0;
-    return (capabilities(r, n, st) & 4) != 0;
-}
-
-void offerToList(const std::uint8_t* r, std::size_t n, std::uint32_t from)
-{
-    std::uint16_t st = be16(r + 10);
-    if (!listRule(r, n, st)) return;
-    Entry e{};
-    auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(e.data() + at, &v, 4); };
-    auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(e.data() + at, &v, 2); };
-    std::memcpy(e.data(), &from, 4);
-    put16(4, st);
-    put32(8, extendedWithKind2(r, n, st) ? 1 : 0);
-    std::memcpy(e.data() + 12, r + 14, 32);
-    put32(48, be32(r + 46));
-    put16(52, be16(r + 50));
-    put16(54, be16(r + 52));
-    std::memcpy(e.data() + 56, r + 54, 6);
-    put32(64, be32(r + 60));
-    put32(68, be32(r + 64));
-    if (st == static_cast<std::uint16_t>(Status::Extended)) {
-        std::memcpy(e.data() + 72, r + 68, 4);
-        put32(76, be32(r + 72));
-    }
-    mod().found.push_back(e);
-}
-
 void fillNic(NCFNicInfo* info, const std::uint8_t* mac, std::uint32_t address, std::uint16_t hw,
              std::uint16_t sw, std::uint32_t wireless)
 {
@@ -346,24 +278,6 @@ void fillNic(NCFNicInfo* info, const std::uint8_t* mac, std::uint32_t address, s
     info->hardwareVersion = hw;
     info->softwareVersion = sw;
     info->wireless = wireless;
-}
-
-// The record of a block query 02 from its reply; n is at least 20 and the buffer holds 1024 bytes,
-// zero after the datagram.
-void readBlockQueryReply(const std::uint8_t* r, std::size_t n, NCFBlock02* block)
-{
-    block->value0 = r[14];
-    std::memcpy(block->value1, r + 15, 2);
-    std::size_t field = be16(r + 17);
-    std::size_t len = field >= 2 ? field - 2 : 0;
-    std::size_t avail = n - 19;
-    if (len > avail) len = avail;
-    if (len > sizeof block->data) len = sizeof block->data;
-    block->dataLength = static_cast<std::uint16_t>(len);
-    std::memcpy(block->data, r + 19, len);
-    std::size_t rest = n - 19 - len;
-    if (rest > sizeof block->rest) rest = sizeof block->rest;
-    std::memcpy(block->rest, r + 19 + len, rest);
 }
 
 struct SnmpSettings {
@@ -420,39 +334,6 @@ std::string settingFile()
     if (!mod().settingFile.empty()) return mod().settingFile;
     static const int anchor = 0;
     return plat::joinPath(plat::moduleFolder(&anchor), "SETTING.INI");
-}
-
-void parseReplyForFuzz(const std::uint8_t* data, std::size_t size)
-{
-    NCF_LOCK;
-    State& s = state();
-    std::size_t n = size < kBufferSize ? size : kBufferSize;
-    std::memset(s.recv, 0, kBufferSize);
-    if (n) std::memcpy(s.recv, data, n);
-    s.recvLength = n;
-    if (n < kHeaderSize) return;
-    std::uint16_t st = be16(s.recv + 10);
-    const std::uint8_t mac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
-    for (Req r : {Req::InterfaceQuery, Req::IpQuery, Req::Probe, Req::ListQuery}) {
-        buildRequest(r);
-        const int at = requestInfo(r).macAt;
-        (void)matchReply(s.send, s.recv, n, nullptr, -1);
-        (void)matchReply(s.send, s.recv, n, mac, at);
-    }
-    if (n >= 68) setModuleFlags(s.recv, n, st);
-    offerToList(s.recv, n, 0x0100007F);
-    if (mod().found.size() > 64) mod().found.clear();
-    NCFIpSettings ip{};
-    if (n > 20) copySerial(s.recv, n, &ip);
-    NCFBlock02 b2{};
-    if (n >= 20) readBlockQueryReply(s.recv, n, &b2);
-}
-
-void resetForTest()
-{
-    NCF_LOCK;
-    resetState();
-    mod() = Module{};
 }
 
 }   // namespace ncf
@@ -514,7 +395,7 @@ NCF_API std::int32_t NCFGetNICInfo(std::uint32_t address, NCFNicInfo* info)
     std::memset(info, 0, sizeof *info);
     if (int r = interfaceQuery({sock.fd(), address, nullptr})) return r;
     const std::uint8_t* rr = state().recv;
-    fillNic(info, rr + 54, address, be16(rr + 50), be16(rr + 52), mod().wireless ? 1 : 0);
+    fillNic(info, rr + 54, address, be16(rr + 50), be16(rr + 52), mod().flags.wireless ? 1 : 0);
     return 0;
 }
 
@@ -834,7 +715,10 @@ NCF_API std::int32_t NCFListUp(std::uint32_t filter, std::int32_t waitSeconds)
     if (int r = sock.open(true)) return r;
     mod().found.clear();
     buildRequest(Req::ListQuery);
-    int r = collectList(filter, waitSeconds > 0 ? static_cast<std::uint32_t>(waitSeconds) : 0, offerToList);
+    int r = collectList(filter, waitSeconds > 0 ? static_cast<std::uint32_t>(waitSeconds) : 0,
+                        [](const std::uint8_t* reply, std::size_t length, std::uint32_t from) {
+                            if (auto e = readListEntry(reply, length, from)) mod().found.push_back(*e);
+                        });
     closeInterfaceSockets();
     if (r < 0) return kWaitFailed;
     return static_cast<std::int32_t>(mod().found.size());
@@ -846,7 +730,7 @@ NCF_API std::int32_t NCFGetNIC(std::int32_t index, NCFNicInfo* info)
     if (!info) return kBadArgument;
     std::memset(info, 0, sizeof *info);
     if (index < 0 || static_cast<std::size_t>(index) >= mod().found.size()) return kBadIndex;
-    const Entry& e = mod().found[static_cast<std::size_t>(index)];
+    const ListEntry& e = mod().found[static_cast<std::size_t>(index)];
     std::uint32_t address, wireless;
     std::uint16_t hw, sw;
     std::memcpy(&address, e.data(), 4);

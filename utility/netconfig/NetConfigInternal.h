@@ -1,8 +1,6 @@
-// What the utility itself calls beside the exports, and the hooks its tests use.
+// What the utility itself calls beside the exports.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,11 +17,5 @@ void NcfSendProgress(int position);
 // EnterpriseNumber, no default). Empty: SETTING.INI beside this library.
 void setSettingFile(const std::string& path);
 std::string settingFile();
-
-// Runs one datagram through every reply reader (fuzzing).
-void parseReplyForFuzz(const std::uint8_t* data, std::size_t size);
-
-// Back to the state of a freshly loaded library (tests).
-void resetForTest();
 
 }   // namespace ncf

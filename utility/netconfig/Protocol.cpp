@@ -205,26 +205,6 @@ const RequestInfo& requestInfo(Req r)
     return kRequests[0];
 }
 
-State& state()
-{
-    static State s;
-    return s;
-}
-
-void resetState()
-{
-    closeInterfaceSockets();
-    state() = State{};
-    counters().sends = 0;
-    counters().reads = 0;
-}
-
-Counters& counters()
-{
-    static Counters c;
-    return c;
-}
-
 std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 std::uint32_t be32(const std::uint8_t* p)
 {

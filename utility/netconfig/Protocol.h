@@ -71,7 +71,7 @@ enum class ErrorMode { A, B };
 // Errors of the exchange layer (also the API's results).
 constexpr int kNoReply = -3, kNotSent = -4, kWaitFailed = -5;
 
-// The one protocol state of the process (callers serialise).
+// The protocol state of a session (callers serialise).
 struct State {
     std::uint8_t send[kBufferSize] = {};
     std::uint8_t recv[kBufferSize] = {};
@@ -85,9 +85,8 @@ struct State {
     int lastError = 0;
     std::vector<int> interfaceSockets;
 };
+// The state of the session in force (Session.h).
 State& state();
-// Back to the start-up state (tests).
-void resetState();
 
 // ---- requests, built in state().send; each returns the request length
 std::size_t buildRequest(Req r);
@@ -132,11 +131,12 @@ int collectList(std::uint32_t filter, std::uint32_t waitSeconds, const Offer& of
 void openInterfaceSockets();
 void closeInterfaceSockets();
 
-// What the exchanges did so far (tests watch these to know where a waiting call is).
+// What the exchanges of a session did so far (tests watch these to know where a waiting call is).
 struct Counters {
     std::atomic<std::uint64_t> sends{0};
     std::atomic<std::uint64_t> reads{0};
 };
+// The counters of the session in force.
 Counters& counters();
 
 }   // namespace ncf

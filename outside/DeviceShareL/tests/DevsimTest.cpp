@@ -34,7 +34,7 @@ public:
         return 0;
     }
     std::atomic<int> initialized{0}, recovered{0};
-    plat::UniqueHandle recoveredEvent{plat::makeEvent(true, false)};
+    plat::UniqueHandle recoveredEvent{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
 };
 
 TEST(DeviceShareLDevsim, PreparationRecoversAfterThePrinterRestarted)
@@ -60,7 +60,7 @@ TEST(DeviceShareLDevsim, PreparationRecoversAfterThePrinterRestarted)
     CDevicePreparation* p = factory.CreateInstance(u"POSPrinter\\SharedPrinter");
     ASSERT_NE(p, nullptr);
     SignallingParts parts;
-    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    plat::UniqueHandle done{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, nullptr), OPOS_SUCCESS);
     ASSERT_EQ(WaitForSingleObject(done.get(), 10000), WAIT_OBJECT_0);
     EXPECT_EQ(parts.initialized.load(), 1);

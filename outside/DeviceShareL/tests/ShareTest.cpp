@@ -134,7 +134,8 @@ TEST_F(ShareTest, CategoriesComeUpRecoverAfterTheConnectionCameBackAndStopAlone)
     RecordingParts printerParts(CDevicePreparationParts::CategoryPrinter, 1);
     RecordingParts micrParts(CDevicePreparationParts::CategoryMicr, 0);   // its device check fails
     TestState printerState;
-    plat::UniqueHandle printerDone{plat::makeEvent(true, false)}, micrDone{plat::makeEvent(true, false)};
+    plat::UniqueHandle printerDone{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)},
+        micrDone{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     EXPECT_EQ(p->StartWithParts(0, printerDone.get(), nullptr, nullptr), OPOS_E_ILLEGAL) << "no parts";
     EXPECT_EQ(p->StartWithParts(-1, printerDone.get(), &printerParts, nullptr), OPOS_E_ILLEGAL);
     ASSERT_EQ(p->StartWithParts(0, printerDone.get(), &printerParts, &printerState), OPOS_SUCCESS);
@@ -186,7 +187,7 @@ TEST_F(ShareTest, StopBeforeThePrinterWasThereSignalsTheDoneEvent)
     CDevicePreparationFactory factory;
     CDevicePreparation* p = factory.CreateInstance(u"MICR\\LegacyMicr");
     RecordingParts parts(CDevicePreparationParts::CategoryMicr, 1);
-    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    plat::UniqueHandle done{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     ASSERT_EQ(p->StartWithParts(1, done.get(), &parts, nullptr), OPOS_SUCCESS);
     EXPECT_EQ(p->Stop(1), OPOS_SUCCESS);
     EXPECT_EQ(WaitForSingleObject(done.get(), 0), WAIT_OBJECT_0);
@@ -225,7 +226,7 @@ TEST_F(ShareTest, InterruptedRecoverySendsTheDummyBytesFirst)
     ASSERT_NE(p, nullptr);
     p->SetPollInterval(10);
     InterruptedParts parts(port);
-    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    plat::UniqueHandle done{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, nullptr), OPOS_SUCCESS);
     ASSERT_EQ(WaitForSingleObject(done.get(), 10000), WAIT_OBJECT_0);
 
@@ -258,7 +259,7 @@ TEST_F(ShareTest, StateItemsHoldTheCategoryBack)
         TestState state;
         state.items[item] = 1;
         RecordingParts parts(CDevicePreparationParts::CategoryPrinter, 1);
-        plat::UniqueHandle done{plat::makeEvent(true, false)};
+        plat::UniqueHandle done{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
         ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
         EXPECT_EQ(p->Stop(0), OPOS_SUCCESS);
         EXPECT_EQ(WaitForSingleObject(done.get(), 0), WAIT_OBJECT_0) << "item " << item;
@@ -266,7 +267,7 @@ TEST_F(ShareTest, StateItemsHoldTheCategoryBack)
     }
     TestState state;
     RecordingParts parts(CDevicePreparationParts::CategoryPrinter, 1);
-    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    plat::UniqueHandle done{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
     ASSERT_EQ(WaitForSingleObject(done.get(), 10000), WAIT_OBJECT_0);
     EXPECT_EQ(parts.initialized.load(), 1);

@@ -782,7 +782,7 @@ TEST(Preparation, InitializeRunsAfterPowerOn)
     ASSERT_NE(prep, nullptr);
     EXPECT_EQ(factory.CreateInstance(u"PRINTER1"), prep);
     CountingParts parts;
-    plat::UniqueHandle done(plat::makeEvent(true, false));
+    plat::UniqueHandle done(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     ASSERT_EQ(prep->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
     ASSERT_TRUE(clock.waitForSleepers(1));
     clock.advance(1000);
@@ -887,7 +887,7 @@ TEST_F(DoubleTest, PreparationBaseSendsNothing)
     state.InitInstance();
     CDevicePreparation prep(u"Printer1");
     CountingParts parts;
-    plat::UniqueHandle done(plat::makeEvent(true, false));
+    plat::UniqueHandle done(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     ASSERT_EQ(prep.StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
     ASSERT_TRUE(eventually([&] {
         clock.advance(100);
@@ -912,7 +912,7 @@ TEST_F(DoubleTest, PreparationCourseAsksThePrinterBeforeTheParts)
     state.InitInstance();
     LoggingFamily prep(u"Printer1");
     LoggingParts parts(&prep);
-    plat::UniqueHandle done(plat::makeEvent(true, false));
+    plat::UniqueHandle done(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     ASSERT_EQ(prep.StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
     ASSERT_TRUE(eventually([&] {
         clock.advance(100);

@@ -285,7 +285,7 @@ TEST_F(DoubleTest, BinaryConversionTable)
 TEST_F(DoubleTest, WaitsRunOnTheClock)
 {
     Opened o;
-    plat::UniqueHandle e{plat::makeEvent(true, false)};
+    plat::UniqueHandle e{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     EXPECT_EQ(o.so->WaitForSingleObjectWPM(e.get(), 2000, 1, 0), WAIT_TIMEOUT);
     SetEvent(e.get());
     EXPECT_EQ(o.so->WaitForSingleObjectWPM(e.get(), 2000, 1, 0), WAIT_OBJECT_0);
@@ -872,7 +872,8 @@ TEST_F(DoubleTest, TwoCategoriesShareOnePreparationOfThePrinter)
     displayState.InitInstance();
     drawerState.InitInstance();
     RecordingParts display(4, 1), drawer(4, 0);   // the drawer's device check fails
-    plat::UniqueHandle displayDone{plat::makeEvent(true, false)}, drawerDone{plat::makeEvent(true, false)};
+    plat::UniqueHandle displayDone{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)},
+        drawerDone{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     forPrinter->SetPollInterval(10);
     ASSERT_EQ(forPrinter->StartWithParts(4, displayDone.get(), &display, &displayState), OPOS_SUCCESS);
     ASSERT_EQ(forPrinter->StartWithParts(5, drawerDone.get(), &drawer, &drawerState), OPOS_SUCCESS);
@@ -911,7 +912,7 @@ TEST_F(DoubleTest, StopBeforeThePrinterWasThereSignalsTheDoneEvent)
     iocore::fake::setStateItem(4, -1, 1);   // power off
     RecordingParts parts(0, 1);
     CPtrCommonState state(1);
-    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    plat::UniqueHandle done{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(WaitForSingleObject(done.get(), 0), WAIT_TIMEOUT);

@@ -68,7 +68,7 @@ public:
     }
     std::mutex mutex;
     std::vector<std::vector<LONG>> fired;
-    plat::UniqueHandle firedEvent{plat::makeEvent(true, false)};
+    plat::UniqueHandle firedEvent{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
 };
 
 void setNumber(const std::u16string& keyPath, const char16_t* name, DWORD value)

@@ -127,7 +127,8 @@ TEST(DevsimPrinter, TextBecomesThePictureOfTheFont)
         p->receive(in.data(), in.size());
         auto pages = p->pages();
         ASSERT_EQ(pages.size(), 1u) << "row " << i << " " << r.name;
-        devsim::Bitmap ref = devsim::renderTextLine(r.text, r.widthMul, r.heightMul, r.emphasized);
+        devsim::Bitmap ref = devsim::renderTextLine(
+            r.text, r.widthMul, r.heightMul, r.emphasized ? devsim::Emphasis::On : devsim::Emphasis::Off);
         ASSERT_GT(blackDots(ref), 20) << "the font was not found";
         Compare c = compare(pages[0].picture, ref, r.x, 0);
         EXPECT_EQ(c.mismatches, 0) << "row " << i << " " << r.name;

@@ -424,7 +424,8 @@ TEST_F(Sync, NamedMutexAlreadyThereIsNotTaken)
 
 class RecordingProvider final : public plat::NamedObjectProvider {
 public:
-    HANDLE createEvent(const char16_t* name, bool manualReset, bool initialState, bool* existed) override
+    HANDLE createEvent(const char16_t* name, plat::ManualReset manualReset, plat::InitiallySet initialState,
+                       bool* existed) override
     {
         calls += "createEvent:" + narrow(name) + ";";
         *existed = true;

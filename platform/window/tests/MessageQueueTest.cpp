@@ -100,8 +100,8 @@ TEST(MessageQueue, SendToOwnThreadCallsDirectlyAndSendToDeadWindowGivesZero)
 TEST(MessageQueue, SenderIsReleasedWhenTheReceivingThreadEnds)
 {
     HWND h = nullptr;
-    plat::UniqueHandle created(plat::makeEvent(true, false));
-    plat::UniqueHandle release(plat::makeEvent(true, false));
+    plat::UniqueHandle created(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
+    plat::UniqueHandle release(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     std::thread owner([&] {
         static Log log;
         h = makeWindow(&log);
@@ -183,7 +183,7 @@ TEST(MessageQueue, ModalLoopWakesForATimerWhileWaiting)
 
 TEST(MessageQueue, MsgWaitReportsInputAndObjects)
 {
-    plat::UniqueHandle ev(plat::makeEvent(true, false));
+    plat::UniqueHandle ev(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     HANDLE handles[] = {ev.get()};
     EXPECT_EQ(MsgWaitForMultipleObjects(1, handles, FALSE, 0, QS_ALLINPUT), WAIT_TIMEOUT);
     std::thread poster([tid = GetCurrentThreadId()] { PostThreadMessageW(tid, WM_APP, 0, 0); });
@@ -295,7 +295,7 @@ TEST(MessageQueue, ASenderDispatchesMessagesSentToItWhileItWaits)
     Log log;
     HWND mine = makeWindow(&log);
     HWND theirs = nullptr;
-    plat::UniqueHandle ready(plat::makeEvent(true, false));
+    plat::UniqueHandle ready(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     std::atomic<bool> stop{false};
     std::thread worker([&] {
         theirs = CreateWindowExW(0, u"TestEcho", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);

@@ -263,7 +263,8 @@ TEST_F(FirmwareTest, TheChecksBeforeThePrinterIsGivenUp)
             SCOPED_TRACE(std::string(row.what) + (update ? " (update)" : " (compare)"));
             ASSERT_TRUE(plat::writeFileAtomic(file, "firmware"));
             FirmwareControl& c = Make();
-            if (!c.m_journalBusy) c.m_journalBusy.reset(plat::makeEvent(true, false));
+            if (!c.m_journalBusy)
+                c.m_journalBusy.reset(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
             row.arrange(c);
             LONG result = -1, ext = -1, r = -1;
             clock.run([&] {

@@ -216,7 +216,9 @@ template <class Station> std::unique_ptr<printerkit::CPtrStCommonProperty> make(
 }   // namespace
 
 CPtrPocket2Property::CPtrPocket2Property(printerkit::CSoProperty* base)
-    : CPtrPocketProperty(base, compact::PocketForm(compact::Pocket2ModelId, true, false))
+    : CPtrPocketProperty(
+          base,
+          compact::PocketForm(compact::Pocket2ModelId, compact::NarrowSet::Yes, compact::SelectedPaper::No))
 {}
 CPtrPocket2Property::~CPtrPocket2Property() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket2Property::MakeReceipt() const
@@ -227,7 +229,9 @@ CPtrPocket2AnkProperty::~CPtrPocket2AnkProperty() = default;
 CPtrPocket2MltProperty::~CPtrPocket2MltProperty() = default;
 
 CPtrPocket1Property::CPtrPocket1Property(printerkit::CSoProperty* base)
-    : CPtrPocketProperty(base, compact::PocketForm(compact::Pocket1ModelId, false, false))
+    : CPtrPocketProperty(
+          base,
+          compact::PocketForm(compact::Pocket1ModelId, compact::NarrowSet::No, compact::SelectedPaper::No))
 {}
 CPtrPocket1Property::~CPtrPocket1Property() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket1Property::MakeReceipt() const
@@ -254,7 +258,9 @@ std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket1Mode42CMltProperty:
 }
 
 CPtrPocket3Property::CPtrPocket3Property(printerkit::CSoProperty* base)
-    : CPtrPocket3Property(base, compact::PocketForm(compact::Pocket3ModelId, true, false))
+    : CPtrPocket3Property(
+          base,
+          compact::PocketForm(compact::Pocket3ModelId, compact::NarrowSet::Yes, compact::SelectedPaper::No))
 {}
 CPtrPocket3Property::CPtrPocket3Property(printerkit::CSoProperty* base, const compact::StoreForm& form)
     : CPtrPocketProperty(base, form)
@@ -268,7 +274,9 @@ CPtrPocket3AnkProperty::~CPtrPocket3AnkProperty() = default;
 CPtrPocket3MltProperty::~CPtrPocket3MltProperty() = default;
 
 CPtrPocket98MltProperty::CPtrPocket98MltProperty(printerkit::CSoProperty* base)
-    : PocketLeaf(base, compact::PocketForm(compact::Pocket98ModelId, true, true))
+    : PocketLeaf(
+          base,
+          compact::PocketForm(compact::Pocket98ModelId, compact::NarrowSet::Yes, compact::SelectedPaper::Yes))
 {}
 CPtrPocket98MltProperty::~CPtrPocket98MltProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrPocket98MltProperty::MakeReceipt() const

@@ -41,10 +41,13 @@ struct StoreForm {
     const char16_t* multiFontList;
 };
 
+enum class NarrowSet { No, Yes };
+enum class SelectedPaper { No, Yes };
+
 // The compact families' form: value 0x1000A 1, the version raised, no multi-font list.
-constexpr StoreForm PocketForm(LONG modelId, bool narrowSet, bool selectedPaper)
+constexpr StoreForm PocketForm(LONG modelId, NarrowSet narrowSet, SelectedPaper selectedPaper)
 {
-    return {modelId, narrowSet, selectedPaper, 1, true, nullptr};
+    return {modelId, narrowSet == NarrowSet::Yes, selectedPaper == SelectedPaper::Yes, 1, true, nullptr};
 }
 
 // What a leaf store sets over its family's defaults.

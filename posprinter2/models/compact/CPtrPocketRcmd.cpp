@@ -82,7 +82,10 @@ void CPtrPocketRcmd::SelectFont(PocketFontSelect how, CStringEx& out, LONG font)
         return;
     case PocketFontSelect::MultiFont: {
         const LONG set = P(printerkit::pid::CharacterSet, kDevice);
-        compact::MultiFontSelect(out, font, kMultiFontFonts, P(kFontCode, kDevice) == 1, set == 932 || set == 949);
+        compact::MultiFontSelect(
+            out, font, kMultiFontFonts,
+            P(kFontCode, kDevice) == 1 ? compact::FontCodes::Coded : compact::FontCodes::Numbered,
+            set == 932 || set == 949 ? compact::DoubleByteSet::Yes : compact::DoubleByteSet::No);
         return;
     }
     }

@@ -49,8 +49,11 @@ void CPtrStandardRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
 
 void CPtrC467MultiFontRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    compact::MultiFontSelect(out, font, kC467Fonts, P(kFontCode, kDevice) == 1,
-                             P(printerkit::pid::CharacterSet, kDevice) == kC467DoubleByteSet);
+    compact::MultiFontSelect(
+        out, font, kC467Fonts,
+        P(kFontCode, kDevice) == 1 ? compact::FontCodes::Coded : compact::FontCodes::Numbered,
+        (P(printerkit::pid::CharacterSet, kDevice) == kC467DoubleByteSet) ? compact::DoubleByteSet::Yes
+                                                                          : compact::DoubleByteSet::No);
 }
 
 }   // namespace posprinter2

@@ -144,8 +144,8 @@ TEST_F(FamilyModule, StyledLinesThroughTheQueue)
     ASSERT_TRUE(page) << commands;
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, std::string(dir) + "/posprinter2-styled-lines.png");
-    const devsim::Bitmap title = devsim::renderTextLine("TITLE", 1, 1, true);
-    const devsim::Bitmap big = devsim::renderTextLine("BIG", 2, 2, true);
+    const devsim::Bitmap title = devsim::renderTextLine("TITLE", 1, 1, devsim::Emphasis::On);
+    const devsim::Bitmap big = devsim::renderTextLine("BIG", 2, 2, devsim::Emphasis::On);
     const devsim::Bitmap struck = devsim::renderTextLine("struck");
     const int t = pageRowOf(*page, title, (page->width - title.width) / 2);
     ASSERT_GE(t, 0) << "a centred bold title\n" << commands;

@@ -194,7 +194,7 @@ TEST(PtrMisc, WaitsRunOnThePlatformClock)
 {
     plat::ManualClock clock;
     plat::ScopedClock scoped(clock);
-    plat::UniqueHandle event(plat::makeEvent(true, false));
+    plat::UniqueHandle event(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     // Another thread than the owner: a plain wait on the handle.
     EXPECT_EQ(
         CPtrMisc::WaitWithMessages(event.get(), 0, 1, 0xFFFF, FALSE, GetCurrentThreadId() + 1, TRUE, FALSE),

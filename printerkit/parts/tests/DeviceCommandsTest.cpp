@@ -239,7 +239,7 @@ TEST_F(OnSimulator, PrintsWhatTheBuildersSay)
     const auto pages = m_printer->pages();
     ASSERT_EQ(pages.size(), 1u);
     const devsim::Bitmap& page = pages[0].picture;
-    const devsim::Bitmap line = devsim::renderTextLine("HI", 2, 2, true);
+    const devsim::Bitmap line = devsim::renderTextLine("HI", 2, 2, devsim::Emphasis::On);
     ASSERT_GE(page.height, line.height);
     ASSERT_GE(page.width, line.width);
     int differences = 0;

@@ -73,7 +73,6 @@ class IpAddressDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ncf::resetForTest();
         CLangFile::clearCache();
     }
     void TearDown() override
@@ -122,6 +121,7 @@ protected:
     // something sleeps, so that the worker's reply waits keep their length. Only twice real time:
     // the quick look at start waits one second for the agent's answer, which must still come in
     // time on a loaded machine (fifty times faster left it 20 ms).
+    FreshSessions m_sessions;
     plat::ScaledClock m_fast{2.0};
     plat::ScopedClock m_scope{m_fast};
     Host m_host;
@@ -175,7 +175,7 @@ TEST_F(IpAddressDialog, PasswordsAreTriedAsTheRefusalsSay)
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);
         m_agent.reset();
-        ncf::resetForTest();
+        m_sessions.next();
         m_host.boxes.clear();
         NetSettings s = printer();
         s.authKind = rows[i].authKind;

@@ -26,7 +26,6 @@ class IpChangeInNamespaces : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ncf::resetForTest();
         m_ip = ipTool();
         if (m_ip.empty()) GTEST_SKIP() << "no ip tool: cannot make a network namespace";
         const std::string id = std::to_string(getpid());
@@ -118,6 +117,7 @@ protected:
         return m_progress.empty() ? -1 : m_progress.back();
     }
 
+    FreshSessions m_sessions;
     SleepSkippingClock m_clock;
     std::string m_ip, m_host, m_printers;
     bool m_made = false;

@@ -20,7 +20,7 @@ protected:
     void fresh()
     {
         m_agent.reset();
-        ncf::resetForTest();
+        m_sessions.next();
         {
             std::lock_guard<std::mutex> g(m_lock);
             m_progress.clear();
@@ -98,6 +98,7 @@ protected:
         return v;
     }
 
+    FreshSessions m_sessions;
     SleepSkippingClock m_clock;
     std::unique_ptr<NetAgent> m_agent;
     std::string m_address;

@@ -37,7 +37,6 @@ NetSettings wirelessPrinter()
 // clock on which the API's pauses pass at once.
 class Api : public ::testing::Test {
 protected:
-    void SetUp() override { ncf::resetForTest(); }
     void TearDown() override
     {
         m_agent.reset();
@@ -64,6 +63,7 @@ protected:
         ncf::setSettingFile(path);
     }
 
+    FreshSessions m_sessions;
     SleepSkippingClock m_clock;
     std::unique_ptr<NetAgent> m_agent;
     std::uint32_t m_address = 0;
@@ -252,7 +252,7 @@ TEST_F(Api, WriteSequenceResults)
         /* 8 */ {"right password", 2, "abc", nullptr, -1, 0, 0},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
-        ncf::resetForTest();
+        m_sessions.next();
         m_agent.reset();
         NetSettings s = wirelessPrinter();
         s.authKind = rows[i].authKind;
@@ -317,7 +317,7 @@ TEST_F(Api, AdministratorLocationAndDns)
 TEST_F(Api, ChangingThePasswordAndInitialising)
 {
     for (std::uint8_t kind : {0, 1}) {
-        ncf::resetForTest();
+        m_sessions.next();
         m_agent.reset();
         NetSettings s = wirelessPrinter();
         s.authKind = kind;

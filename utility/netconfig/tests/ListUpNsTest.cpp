@@ -23,7 +23,6 @@ class ListUpInNamespaces : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ncf::resetForTest();
         m_ip = ipTool();
         if (m_ip.empty()) GTEST_SKIP() << "no ip tool: cannot make a network namespace";
         std::string id = std::to_string(getpid());
@@ -68,6 +67,7 @@ protected:
         return rc && *rc == 0;
     }
 
+    FreshSessions m_sessions;
     std::string m_ip, m_host, m_printers;
     bool m_made = false;
 };

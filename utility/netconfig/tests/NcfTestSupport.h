@@ -8,6 +8,7 @@
 #include "utility/netconfig/NetConfigApi.h"
 #include "utility/netconfig/NetConfigInternal.h"
 #include "utility/netconfig/Protocol.h"
+#include "utility/netconfig/Session.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <list>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -48,6 +51,25 @@ inline std::uint32_t ipv4(const std::string& text)
 
 using suitetest::eventually;
 using suitetest::TempFolder;
+
+// The API in its start-up state: a session of the test's own in force, and with next() a fresh one
+// for a row that needs it. Every session stays until the fixture ends, so that the clock's watcher
+// (which reads the counters of the session in force) never reads one that is gone; declare it
+// before the clock.
+class FreshSessions {
+public:
+    FreshSessions() { next(); }
+    void next()
+    {
+        m_use.reset();
+        m_sessions.emplace_back();
+        m_use.emplace(m_sessions.back());
+    }
+
+private:
+    std::list<ncf::Session> m_sessions;
+    std::optional<ncf::UseSession> m_use;
+};
 
 // Lets the clock-driven loops of a waiting thread see the clock the test just moved.
 inline void letWaitersLook()

@@ -31,11 +31,9 @@ const char* kHead = "54414C564F";   // the magic
 
 class Protocol : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ncf::resetForTest();
-        std::memcpy(ncf::state().targetMac, kMac, 6);
-    }
+    void SetUp() override { std::memcpy(ncf::state().targetMac, kMac, 6); }
+
+    FreshSessions m_sessions;
 };
 
 TEST_F(Protocol, EveryRequestIsByteExact)
@@ -176,7 +174,7 @@ TEST_F(Protocol, SelfTestMessageIs48BytesOfSetRequest)
 
 TEST(ProtocolMatch, ReplyMatchingRules)
 {
-    ncf::resetForTest();
+    FreshSessions session;
     Bytes req = Bytes(ncf::state().send, ncf::state().send + ncf::buildRequest(Req::InterfaceQuery));
     req[5] = 'P';
     Bytes good = replyTo(req, 0, 68);
@@ -215,11 +213,7 @@ TEST(ProtocolMatch, ReplyMatchingRules)
 // Exchanges against a printer the test plays, on the test clock.
 class Exchange : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ncf::resetForTest();
-        m_sock = socket(AF_INET, SOCK_DGRAM, 0);
-    }
+    void SetUp() override { m_sock = socket(AF_INET, SOCK_DGRAM, 0); }
     void TearDown() override
     {
         if (m_worker.joinable()) m_worker.join();
@@ -237,6 +231,7 @@ protected:
         return m_result.load();
     }
 
+    FreshSessions m_sessions;
     plat::ManualClock m_clock;
     plat::ScopedClock m_scope{m_clock};
     int m_sock = -1;
@@ -287,7 +282,7 @@ TEST_F(Exchange, AttemptsFollowMaxRetry)
     };
     const Row rows[] = {{/* 0 */ 1, 1}, {/* 1 */ 2, 2}, {/* 2 */ 3, 3}};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
-        ncf::resetForTest();
+        m_sessions.next();
         ncf::state().maxRetry = rows[i].retry;
         RawPrinter printer(freshLoopback());
         ASSERT_TRUE(printer.bound());

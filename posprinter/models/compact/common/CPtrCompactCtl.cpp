@@ -124,7 +124,8 @@ DWORD CPtrCompactCtl::RestartWaitMs() const
 LONG CPtrCompactCtl::InitializeDevice(LONG* ext)
 {
     // The compact models know no offline execution and take the string without leading NULs.
-    return SendInitialisation(false, Family().resendDownloadImages, ext);
+    return SendInitialisation(LeadingZeros::No,
+                              Family().resendDownloadImages ? ResendImages::Yes : ResendImages::No, ext);
 }
 
 LONG CPtrCompactCtl::CheckDeviceSettings(LONG* ext)

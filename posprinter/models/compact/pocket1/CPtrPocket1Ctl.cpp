@@ -97,7 +97,10 @@ void CPtrPocket1Ctl::InitDefaultOptions()
 
 // ---- claim
 
-LONG CPtrPocket1Ctl::InitializeDevice(LONG* ext) { return SendInitialisation(false, true, ext); }
+LONG CPtrPocket1Ctl::InitializeDevice(LONG* ext)
+{
+    return SendInitialisation(LeadingZeros::No, ResendImages::Yes, ext);
+}
 
 LONG CPtrPocket1Ctl::AdjustSettings(LONG* changed, LONG* ext)
 {

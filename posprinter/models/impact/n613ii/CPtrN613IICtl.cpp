@@ -92,7 +92,7 @@ LONG CPtrN613IIBCtl::InitializeDevice(LONG* ext)
         const LONG r = CheckOfflineExecution(ext);
         if (r != OPOS_SUCCESS) return r;
     }
-    return SendInitialisation(true, true, ext);
+    return SendInitialisation(LeadingZeros::Yes, ResendImages::Yes, ext);
 }
 
 bool CPtrN613IIBCtl::WaitsForFirstStatus()

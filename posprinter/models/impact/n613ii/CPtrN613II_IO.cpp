@@ -28,7 +28,7 @@ CPtrN613II_IO::CPtrN613II_IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** 
                              CPtrCommonRcmd** rcmdHolder, CPtrOptions* options, COposEvent* events,
                              IEJPtrStoreAccessPtr** storeHolder)
     : CPtrIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder),
-      m_cancel(plat::makeEvent(true, false))
+      m_cancel(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No))
 {}
 
 CPtrN613II_IO::~CPtrN613II_IO() = default;

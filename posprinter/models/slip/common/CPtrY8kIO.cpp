@@ -398,7 +398,7 @@ LONG CPtrY8kIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
 CPtrY8k3IO::CPtrY8k3IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
                        CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
     : CPtrY8kIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder),
-      m_sending(plat::makeEvent(true, false))
+      m_sending(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No))
 {}
 
 CPtrY8k3IO::~CPtrY8k3IO() = default;

@@ -347,7 +347,10 @@ CPtrC464Ctl::~CPtrC464Ctl() = default;
 LONG CPtrC464Ctl::ClearOutput(LONG* ext) { return CPtrCompactCtl::ClearOutput(ext); }
 LONG CPtrC464Ctl::Release(LONG* ext) { return CPtrCompactCtl::Release(ext); }
 
-LONG CPtrC464Ctl::InitializeDevice(LONG* ext) { return SendInitialisation(true, false, ext); }
+LONG CPtrC464Ctl::InitializeDevice(LONG* ext)
+{
+    return SendInitialisation(LeadingZeros::Yes, ResendImages::No, ext);
+}
 
 LONG CPtrC464Ctl::WriteMemorySwitch(LONG* ext) { return CPtrC462Ctl::WriteMemorySwitch(ext); }
 

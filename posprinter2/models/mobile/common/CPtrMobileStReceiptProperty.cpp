@@ -200,7 +200,9 @@ LONG CPtrF172StReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* ext
 LONG CPtrF172StReceiptProperty::LoadCustomValues(const std::u16string& deviceName)
 {
     if (!deviceName.empty()) m_deviceKey = deviceName;
-    return LoadStationOverrides(deviceName, false, MetricOverridesToCurrentFont());
+    return LoadStationOverrides(deviceName, CustomRequired::No,
+                                MetricOverridesToCurrentFont() ? MetricsTo::CurrentFont
+                                                               : MetricsTo::EveryFont);
 }
 
 LONG CPtrF172StReceiptProperty::InitValues()

@@ -28,7 +28,7 @@ CPtrV362IO::CPtrV362IO(printerkit::CPtrBaseProperty** propertyHolder, printerkit
                        printerkit::COposEvent* events, printerkit::IEJPtrStoreAccessPtr** storeHolder,
                        ::CDeviceProcessIDManager** managerHolder)
     : CPtrIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder, managerHolder),
-      m_errorClear(plat::makeEvent(true, false))
+      m_errorClear(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No))
 {}
 
 CPtrV362IO::~CPtrV362IO() = default;

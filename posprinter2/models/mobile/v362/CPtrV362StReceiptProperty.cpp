@@ -106,7 +106,7 @@ LONG CPtrV362StReceiptProperty::LoadCustomValues(const std::u16string& deviceNam
     if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(m_deviceKey).c_str(), 0) != posshared::kRegOk) return 0;
     DWORD index = 0;
     if (reg.QueryDword("OptionPaperIndex", &index) == posshared::kRegOk) m_paperIndex = static_cast<LONG>(index);
-    return LoadStationOverrides(m_deviceKey, true, true);
+    return LoadStationOverrides(m_deviceKey, CustomRequired::Yes, MetricsTo::CurrentFont);
 }
 
 void CPtrV362StReceiptProperty::SetFontMetric(LONG, LONG codePage)

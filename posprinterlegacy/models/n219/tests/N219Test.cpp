@@ -33,9 +33,9 @@ const std::string kPrintStart("\x1D\x28\x47\x02\x00\x54\x01", 7);
 
 class N219 : public tests::FamilyControlTest {
 protected:
-    tests::Scripted<CPtrN219Ctl, CPtrN219State>* Make(bool claim = true, bool givenInfo = false)
+    tests::Scripted<CPtrN219Ctl, CPtrN219State>* Make(Claimed claimed = Claimed::Yes, Info info = Info::Own)
     {
-        return FamilyControlTest::Make<CPtrN219Ctl, CPtrN219State>(claim, givenInfo);
+        return FamilyControlTest::Make<CPtrN219Ctl, CPtrN219State>(claimed, info);
     }
 };
 
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The paper layout: record 1 narrows both stations to 200 dots of "33,40"; record 0 back.
 TEST_F(N219, PaperLayoutAndPageAreas)
 {
-    auto* c = Make(false);
+    auto* c = Make(Claimed::No);
     EXPECT_EQ(c->SelectPaperLayout(1), OPOS_SUCCESS);
     for (LONG s : {kReceipt, kSlip}) {
         EXPECT_EQ(number(stid::LineWidth, s), 200) << s;
@@ -109,7 +109,7 @@ TEST_F(N219, PaperLayoutAndPageAreas)
 // PageMax.
 TEST_F(N219, FullSlipSwitchesThePageLength)
 {
-    Make(false);
+    Make(Claimed::No);
     LONG ext = 0;
     auto* slip = store->Station(kSlip);
     ASSERT_EQ(slip->SetPropertyNumber(stid::CapSlpFullslip, 0, &ext, 1, 1), OPOS_SUCCESS);
@@ -193,7 +193,7 @@ TEST(N219SlipState, EventsAndTheSpecialEvent)
 // result is that of reading text 14.
 TEST_F(N219, TheDeviceCheckAndThePaperLayout)
 {
-    auto* c = Make(false, true);
+    auto* c = Make(Claimed::No, Info::Given);
     const struct {
         LONG unsupported;
         const char* text14;   // null: not read
@@ -223,7 +223,7 @@ TEST_F(N219, TheDeviceCheckAndThePaperLayout)
 // firmware reports.
 TEST_F(N219, ThePreparationsDeviceCheck)
 {
-    auto* c = Make(false, true);
+    auto* c = Make(Claimed::No, Info::Given);
     auto parts = c->PreparationParts();
     for (auto [unsupported, text14, rc, width] : {std::tuple<LONG, const char*, LONG, LONG>{0, "AB\x08", OPOS_SUCCESS, 200},
                                                   {0, "A", OPOS_SUCCESS, 225},

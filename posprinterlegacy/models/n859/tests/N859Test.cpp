@@ -31,9 +31,9 @@ constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
 
 class N859 : public tests::FamilyControlTest {
 protected:
-    tests::Scripted<CPtrN859Ctl, CPtrCommonState>* Make(bool claim = true, bool givenInfo = false)
+    tests::Scripted<CPtrN859Ctl, CPtrCommonState>* Make(Claimed claimed = Claimed::Yes, Info info = Info::Own)
     {
-        return FamilyControlTest::Make<CPtrN859Ctl, CPtrCommonState>(claim, givenInfo);
+        return FamilyControlTest::Make<CPtrN859Ctl, CPtrCommonState>(claimed, info);
     }
 };
 
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Names, N859Names, ::testing::Values("ZJ-N859", "zj-n859
 // character commands as one ESC !.
 TEST_F(N859, TheFamilysCommands)
 {
-    auto* c = Make(false);
+    auto* c = Make(Claimed::No);
     CPtrCommonRcmd& r = *c->Rcmd();
     const LONG dotsPerLine = number(stid::FontCellHeight, kReceipt);
     ASSERT_GT(dotsPerLine, 0);
@@ -141,7 +141,7 @@ public:
 // statistics' attributes, as each impact family gives them.
 TEST_F(N859, TheCutterByValue)
 {
-    Make(false);
+    Make(Claimed::No);
     const CutterValues n219 = {138, 110, -1, 0x111, true};
     const struct {
         const CutterValues* values;
@@ -170,7 +170,7 @@ TEST_F(N859, TheCutterByValue)
 // the result of reading it.
 TEST_F(N859, ThePrinterCheckByItsInformation)
 {
-    Make(false);
+    Make(Claimed::No);
     const struct {
         std::map<LONG, LONG> numbers;
         std::string language;
@@ -206,7 +206,7 @@ TEST_F(N859, ThePrinterCheckByItsInformation)
 // The language the printer names becomes the multi-byte code page; the option's too.
 TEST_F(N859, TheLanguageAsTheCodePage)
 {
-    auto* c = Make(false);
+    auto* c = Make(Claimed::No);
     for (auto [language, page] : {std::pair<const char*, LONG>{"CHINA GB2312", 936}, {"TAIWAN BIG-5", 950},
                                   {"THAI 3 PASS", 874}, {"KANJI JAPANESE", 932}, {"other", 932}}) {
         c->SetCodePageByLanguage(language);
@@ -231,7 +231,7 @@ TEST_F(N859, TheInitialisationEndsWithParallelPrintingOff)
 // sends none), and prepares it: its check takes the language and the cutter without reports.
 TEST_F(N859, ThePreparationWaitsForNoStatus)
 {
-    auto* c = Make(true, true);
+    auto* c = Make(Claimed::Yes, Info::Given);
     c->info->numbers = {{1, 44}, {3, 0}, {7, 9}};
     c->info->texts = {{13, "TAIWAN BIG-5"}};
     auto parts = c->PreparationParts();
@@ -330,7 +330,7 @@ TEST(N859Setting, SequencesByTheTrackersMemory)
 // The control's port part and transactions build with the family's setting part.
 TEST_F(N859, ThePartsBuildWithTheFamilysSetting)
 {
-    auto* c = Make(false);
+    auto* c = Make(Claimed::No);
     EXPECT_NE(dynamic_cast<CPtrN859Setting*>(c->IO()->GetSetting()), nullptr);
     EXPECT_NE(dynamic_cast<CPtrN859Setting*>(c->Transaction(kSlip)->GetSetting()), nullptr);
 }
@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(AnsweredOrNot, N859Information, ::testing::Bool());
 // feeds, rounded up; 300 lines are more than 500 mm at 72 dpi, so the feed is limited to 158.
 TEST_F(N859, AFeedByUnitsCountsItsLines)
 {
-    auto* c = Make(false);
+    auto* c = Make(Claimed::No);
     const LONG dotsPerLine = number(stid::FontCellHeight, kReceipt);
     ASSERT_GT(dotsPerLine, 0);
     const struct {

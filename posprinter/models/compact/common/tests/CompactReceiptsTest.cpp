@@ -124,13 +124,17 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
             const auto page = devsim::readPng(out.path() + plat::format("/page-%04d.png", run));
             ASSERT_TRUE(page) << "one page per cut\n" << commands;
             const int first =
-                pageRowOf(*page, devsim::renderTextLine("Receipt line 1", 1, 1, false, row.fontB));
+                pageRowOf(*page,
+                          devsim::renderTextLine("Receipt line 1", 1, 1, devsim::Emphasis::Off,
+                                                 row.fontB ? devsim::TextFont::B : devsim::TextFont::A));
             ASSERT_GE(first, 0) << commands;
             // The lines stand as far apart as on paper: the spacing the service sent, in the
             // printer's motion unit, as the head's dots; a line is at least as high as its text.
             const int spacing = lastLineSpacing(commands, commands.rfind("TEXT \"Receipt line 1"));
             ASSERT_GT(spacing, 0) << commands;
-            const devsim::Bitmap total = devsim::renderTextLine("TOTAL 12.34", 1, 1, false, row.fontB);
+            const devsim::Bitmap total =
+                devsim::renderTextLine("TOTAL 12.34", 1, 1, devsim::Emphasis::Off,
+                                       row.fontB ? devsim::TextFont::B : devsim::TextFont::A);
             EXPECT_EQ(pageRowOf(*page, total, 0, first + 1) - first,
                       std::max(spacing * row.dpi / row.unitsPerInch, total.height))
                 << commands;

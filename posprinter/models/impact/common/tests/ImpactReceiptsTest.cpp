@@ -83,9 +83,13 @@ struct TypedDevsim {
 // the row after the second line, or -1 when they are not there.
 int receiptLines(const devsim::Bitmap& page, int from = 0)
 {
-    const int first = pageRowOf(page, devsim::renderTextLine("Receipt line 1", 1, 1, false, false, 9), 0, from);
+    const int first = pageRowOf(
+        page, devsim::renderTextLine("Receipt line 1", 1, 1, devsim::Emphasis::Off, devsim::TextFont::A, 9),
+        0, from);
     if (first < 0) return -1;
-    const int second = pageRowOf(page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, false, 9), 0, first + 1);
+    const int second = pageRowOf(
+        page, devsim::renderTextLine("TOTAL 12.34", 1, 1, devsim::Emphasis::Off, devsim::TextFont::A, 9), 0,
+        first + 1);
     return second < 0 ? -1 : second + 9;
 }
 

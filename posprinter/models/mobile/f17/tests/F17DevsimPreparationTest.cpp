@@ -94,7 +94,7 @@ TEST_F(F17DevsimPreparation, TheCoreRunsTheFamilyHooksAndRecoversWithoutTheSetti
     ASSERT_NE(dynamic_cast<posprinter::CDevicePreparationF17Mode42C*>(prep), nullptr) << "the family's creator ran";
     EXPECT_EQ(prep->Categories().size(), 0u);
     CourseParts parts;
-    plat::UniqueHandle done(plat::makeEvent(true, false));
+    plat::UniqueHandle done(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     ASSERT_EQ(prep->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
     ASSERT_EQ(WaitForSingleObject(done.get(), 60000), WAIT_OBJECT_0);
     EXPECT_EQ(parts.initialized.load(), 1);

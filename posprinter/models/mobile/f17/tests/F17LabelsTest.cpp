@@ -116,7 +116,11 @@ TEST_F(F17Labels, LabelWaitsAtThePeelerUntilTaken)
         devsim::writePng(*page, plat::format("%s/f17-label.png", dir));
     // The label station's font is font B (ESC M 1).
     EXPECT_NE(commands.find("ESC M 01\nGS b 00\nESC 3 1E\nTEXT \"Label line 1\""), std::string::npos) << commands;
-    EXPECT_GE(pageRowOf(*page, devsim::renderTextLine("Label line 1", 1, 1, false, true)), 0) << commands;
+    EXPECT_GE(
+        pageRowOf(*page,
+                  devsim::renderTextLine("Label line 1", 1, 1, devsim::Emphasis::Off, devsim::TextFont::B)),
+        0)
+        << commands;
     EXPECT_TRUE(person.say("label take", "devsim label take: no label waits")) << "the one label was taken";
 }
 

@@ -50,9 +50,14 @@ TEST_F(F25IIPaper, ReceiptClaimCutAndBattery)
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, plat::format("%s/f25ii-receipt.png", dir));
     // The receipt's font is font B (ESC M 1).
-    const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1", 1, 1, false, true));
+    const int first = pageRowOf(
+        *page, devsim::renderTextLine("Receipt line 1", 1, 1, devsim::Emphasis::Off, devsim::TextFont::B));
     EXPECT_GE(first, 0) << commands;
-    EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, true), 0, first + 1), first)
+    EXPECT_GT(
+        pageRowOf(*page,
+                  devsim::renderTextLine("TOTAL 12.34", 1, 1, devsim::Emphasis::Off, devsim::TextFont::B), 0,
+                  first + 1),
+        first)
         << commands;
 
     // No paper layout on the model: the common dispatcher answers and nothing goes out.
@@ -90,7 +95,11 @@ TEST_F(F25IIPaper, LabelWaitsAtThePeelerUntilTaken)
     ASSERT_TRUE(page) << "the label is its own picture\n" << commands;
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, plat::format("%s/f25ii-label.png", dir));
-    EXPECT_GE(pageRowOf(*page, devsim::renderTextLine("Label line 1", 1, 1, false, true)), 0) << commands;
+    EXPECT_GE(
+        pageRowOf(*page,
+                  devsim::renderTextLine("Label line 1", 1, 1, devsim::Emphasis::Off, devsim::TextFont::B)),
+        0)
+        << commands;
     EXPECT_TRUE(person.say("label take", "devsim label take: no label waits")) << "the one label was taken";
 }
 

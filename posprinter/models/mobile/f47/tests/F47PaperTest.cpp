@@ -56,7 +56,11 @@ TEST_F(F47Paper, LayoutsMarkFeedAndBuzzer)
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, plat::format("%s/f47-form.png", dir));
     // The receipt's font 2 is ESC M 1, font B.
-    EXPECT_GE(pageRowOf(*page, devsim::renderTextLine("Form line 1", 1, 1, false, true)), 0) << commands;
+    EXPECT_GE(
+        pageRowOf(*page,
+                  devsim::renderTextLine("Form line 1", 1, 1, devsim::Emphasis::Off, devsim::TextFont::B)),
+        0)
+        << commands;
 
     const size_t before = commands.size();
     lines.clear();

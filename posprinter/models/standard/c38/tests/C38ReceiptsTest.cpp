@@ -108,11 +108,15 @@ TEST_F(C38Receipts, TheFirstReceiptOfEachFamily)
             recordsBefore = records;
             const auto page = devsim::readPng(out.path() + plat::format("/page-%04d.png", run));
             ASSERT_TRUE(page) << "one page per cut\n" << commands;
-            const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1", 1, 1, false, false));
+            const int first = pageRowOf(
+                *page,
+                devsim::renderTextLine("Receipt line 1", 1, 1, devsim::Emphasis::Off, devsim::TextFont::A));
             EXPECT_GE(first, 0) << commands;
-            EXPECT_GT(
-                pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, false), 0, first + 1),
-                first)
+            EXPECT_GT(pageRowOf(*page,
+                                devsim::renderTextLine("TOTAL 12.34", 1, 1, devsim::Emphasis::Off,
+                                                       devsim::TextFont::A),
+                                0, first + 1),
+                      first)
                 << commands;
         }
     }

@@ -67,7 +67,7 @@ TEST_F(C46xDevsimPreparation, NotificationOffIsSwitchedOnWithThePaperKept)
     CDevicePreparation* prep = factory.CreateInstance(u"C464");
     ASSERT_NE(dynamic_cast<posprinter::CDevicePreparationC464*>(prep), nullptr) << "the family's creator ran";
     OnceParts parts;
-    plat::UniqueHandle done(plat::makeEvent(true, false));
+    plat::UniqueHandle done(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     ASSERT_EQ(prep->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
     // The query, the record, the restart (2 s) and the return.
     ASSERT_EQ(WaitForSingleObject(done.get(), 60000), WAIT_OBJECT_0);
