@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace posshared {
 class CBaseStatistics;
@@ -293,6 +294,8 @@ protected:
     // The receive side: the caller waiting for flag gets its reply (the flag cleared, the reply
     // event set); false when nobody waits for it.
     bool TakeReply(DWORD flag);
+    // One delivery's blocks, each told to the printer state, then to its handler, under the delivery lock.
+    void HandBlocks(const std::vector<std::string>& blocks);
     // A power report's state for the printer state, PowerState and the status update.
     void ReportPower(LONG report, LONG powerState, LONG stateValue);
     // A read result to the analysis (and the open check-health dialog's wait ended).
@@ -369,6 +372,10 @@ protected:
     bool slip(LONG item);
     // Held while one read result is judged (a model's analysis holds it as the common one does).
     std::recursive_mutex m_readLock;
+    // Held by the receive side for each delivery (all its blocks, or a power report) and by the
+    // check cycle's waits while they look, so that a look never sees a delivery half told (a read's
+    // result without the power report behind it, the read ended but its release not yet asked).
+    std::mutex m_deliveryLock;
     // A model's InitClass: its family's printer state (the CapASB form) and its builder; 106 when
     // either is missing.
     LONG MakeModelObjects(base::StateModel family, std::unique_ptr<CCmdCommon> builder);
@@ -415,6 +422,8 @@ protected:
     plat::UniqueHandle m_hMicrModeMutex, m_hEventFlagMutex, m_hPowerMutex;
     // Set by the receive thread after each report it handled; the object's own, for its whole life.
     plat::UniqueHandle m_hPortReport{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
+    // Set after each send report and port condition, for OutputSync alone; as long-lived.
+    plat::UniqueHandle m_hSendReport{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
     LONG m_insertResult = 0, m_insertResultEx = 0;
     std::string m_deviceKey;
     std::unique_ptr<CMicrData> m_pMicrData;

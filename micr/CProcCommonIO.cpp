@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace micr {
@@ -87,18 +88,24 @@ LONG CProcCommon::OutputSync(const CStringEx& command, LONG m3, LONG m4, LONG le
     m_bPortEventPending = 0;
     m_bSendDone = 0;
     m_sendStatus = -1;
+    // The send's own event, cleared before the send so that its report, however soon it comes,
+    // wakes the wait below. The check cycle's report event is not touched here: a status that
+    // arrives during a send still wakes the cycle's next wait.
+    ResetEvent(m_hSendReport.get());
     const LONG mode = (m3 ? kModeAhead : 0) | (m4 ? kModeReply : 0);
     if (const LONG r = m_pPort->Output(command.data(), static_cast<LONG>(command.size()), kOutputId, mode)) return r;
     const DWORD limit = GetDeviceIF() == kNetworkInterface ? kNetworkSendWaitMs : kSendWaitMs;
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < limit) {
-        m_pControl->SleepWPM(kPollMs);
+    for (DWORD passed = 0; passed < limit; passed = GetTickCount() - start) {
         if (m_bSendDone) {
             const LONG status = m_sendStatus;
             const bool sent = status == kSendDone || status == kSendRemoved || (status == kSendAccepted && lenient);
             return sent ? OPOS_SUCCESS : OPOS_EX_OUTPUT_INCOMPLETE;
         }
         if (m_bPortEventPending && !lenient) return OPOS_EX_OUTPUT_INCOMPLETE;
+        m_pControl->WaitForSingleObjectWPM(m_hSendReport.get(), std::min(kPollMs, limit - passed));
+        // Cleared before the next look: the receive side sets the word it reports first, the event after.
+        ResetEvent(m_hSendReport.get());
     }
     return OPOS_EX_OUTPUT_INCOMPLETE;
 }

@@ -14,6 +14,8 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 
+#include <mutex>
+
 namespace micr {
 
 using namespace plat::opos;
@@ -172,6 +174,7 @@ LONG CProcCommon::BI_Wait(LONG timeout, LONG& ext)
     const DWORD start = GetTickCount();
     do {
         AwaitPortReport(kPollMs);
+        std::lock_guard look(m_deliveryLock);
         if (slip(kWaitingForCheck)) return OPOS_SUCCESS;
         if (const LONG r = printerFault(ext)) return r;
     } while (timeout == -1 || GetTickCount() - start < static_cast<DWORD>(timeout));
@@ -304,8 +307,11 @@ LONG CProcCommon::EI_Wait(LONG& ext)
     DWORD offlineTick = 0;
     for (;;) {
         AwaitPortReport(kPollMs);
+        // Each look judges whole deliveries; it lets go before anything is sent or waited for.
+        std::unique_lock look(m_deliveryLock);
         LONG e = 0;
         if (const LONG r = printerFault(e)) {
+            look.unlock();
             reportReadFailure(r, e);
             endRead();
             cancelWait();
@@ -313,6 +319,7 @@ LONG CProcCommon::EI_Wait(LONG& ext)
             break;
         }
         if (slip(kPowerOffState)) {
+            look.unlock();
             if (!isSet(m_hDataQueuedEvent)) {
                 SetMicrMode(0);
                 reportReadFailure(OPOS_E_NOHARDWARE, 0);
@@ -341,22 +348,26 @@ LONG CProcCommon::EI_Wait(LONG& ext)
             lost = slip(kPrinterOffline) || offlineRunOut || m_bRecoveryRequired != 0 || powerOff;
         }
         if (lost) {
+            look.unlock();
             endRead();
             cancelWait();
             ejectIfWanted();
             reportReadFailure(powerOff ? OPOS_E_NOHARDWARE : OPOS_E_OFFLINE, 0);
             break;
         }
-        if (!released) {
-            if (isSet(m_hReleaseEvent)) {
-                SetReleaseMicr(scratch);
-                released = true;
-            } else if (isSet(m_hRemoveEvent)) {
+        if (!released && (isSet(m_hReleaseEvent) || isSet(m_hRemoveEvent))) {
+            const bool eject = !isSet(m_hReleaseEvent);
+            look.unlock();
+            if (eject)
                 SetRemoveMicr(scratch);
-                released = true;
-            }
+            else
+                SetReleaseMicr(scratch);
+            released = true;
+            // The printer's answer to the release is judged by the next look.
+            continue;
         }
         if (EI_CheckFinished(e) == OPOS_SUCCESS) {
+            look.unlock();
             endRead();
             if (WaitAfterRead == 1) m_pControl->SleepWPM(kSettleMs);
             if (HasMicrStatusBack == 0) SetMicrMode(0);
@@ -364,6 +375,7 @@ LONG CProcCommon::EI_Wait(LONG& ext)
             break;
         }
         if (isSet(m_hInsertDoneEvent)) {
+            look.unlock();
             cancelWait();
             break;
         }
@@ -374,6 +386,7 @@ LONG CProcCommon::EI_Wait(LONG& ext)
             }
             continue;
         }
+        look.unlock();
         endRead();
         cancelWait();
         reportReadFailure(OPOS_E_EXTENDED, kMicrNoCheck);
@@ -496,6 +509,7 @@ LONG CProcCommon::BR_Wait(LONG timeout, LONG& ext)
     const DWORD start = GetTickCount();
     do {
         AwaitPortReport(kPollMs);
+        std::lock_guard look(m_deliveryLock);
         const bool taken = offlineExecution() ? m_pState->IsState(kOfflineExecution, 1) == 0 : slip(kTaken);
         if (taken) return OPOS_SUCCESS;
         if (const LONG r = m_pState->CheckError(&ext)) return r;

@@ -7,6 +7,7 @@
 #include "micr/MutexHold.h"
 #include "platform/opos/OposConstants.h"
 
+#include <mutex>
 #include <vector>
 
 namespace micr {
@@ -72,6 +73,13 @@ void CProcCommon::DataEvent(const BYTE* data, LONG length)
     if (!m_pInputData || !data || length <= 0) return;
     std::vector<std::string> blocks;
     m_pInputData->ClassifyData(data, length, blocks);
+    HandBlocks(blocks);
+    SetEvent(m_hPortReport.get());
+}
+
+void CProcCommon::HandBlocks(const std::vector<std::string>& blocks)
+{
+    std::lock_guard delivery(m_deliveryLock);
     bool tookRealtime = false;
     for (const std::string& record : blocks) {
         if (record.empty()) continue;
@@ -108,14 +116,16 @@ void CProcCommon::DataEvent(const BYTE* data, LONG length)
         }
         }
     }
-    SetEvent(m_hPortReport.get());
 }
 
 void CProcCommon::NotifyEvent(LONG, const BYTE*, LONG) {}
 
 void CProcCommon::PortEvent(LONG code)
 {
-    if (code & kPortConditionPending) m_bPortEventPending = 1;
+    if (code & kPortConditionPending) {
+        m_bPortEventPending = 1;
+        SetEvent(m_hSendReport.get());
+    }
     SetEvent(m_hPortReport.get());
 }
 
@@ -123,12 +133,14 @@ void CProcCommon::SendEvent(LONG kind, LONG, LONG, LONG)
 {
     m_sendStatus = kind;
     m_bSendDone = 1;
+    SetEvent(m_hSendReport.get());
     SetEvent(m_hPortReport.get());
 }
 
 void CProcCommon::PowerEvent(LONG report)
 {
     LONG powerState = 0, stateValue = 0;
+    std::unique_lock delivery(m_deliveryLock);
     {
         MutexHold hold(m_hPowerMutex);
         switch (report) {
@@ -159,6 +171,7 @@ void CProcCommon::PowerEvent(LONG report)
         }
     }
     ReportPower(report, powerState, stateValue);
+    delivery.unlock();
     SetEvent(m_hPortReport.get());
 }
 

@@ -102,6 +102,16 @@ LONG CSoMICRCtl::OpenService(const std::string& deviceClass, const std::string& 
 
 LONG CSoMICRCtl::Close()
 {
+    // A claimed device is released first as Release releases it, under the service lock alone: its
+    // pauses (the lamp's, the settle after an insertion wait) must not hold back the event thread.
+    {
+        std::lock_guard guard(m_lock);
+        if (m_model && m_model->CheckState(CProcCommon::kMustBeOpen | CProcCommon::kMustBeClaimed) == OPOS_SUCCESS) {
+            LONG ext = 0;
+            m_model->SetPropertyNumber(PIDX_DeviceEnabled, 0, ext);
+            m_model->Release(ext);
+        }
+    }
     // The event lock first: an event's handler may call a method, which takes the service lock.
     std::lock_guard events(m_eventLock);
     std::lock_guard guard(m_lock);

@@ -2,8 +2,8 @@
 // that may sit behind a printer (the display selected first, a pending blink command in front),
 // sent synchronously (each block waits for the port's completion of its output id), and the
 // display-wide settings that go out as commands: character set, brightness, blink rate and blink
-// mode. The windows write through it (its DisplaySink face); the service's port thread stores the
-// completions here (SetSendStatus). Before each block the printer state the service follows is
+// mode. The windows write through it (its DisplaySink face); the service's port callback stores the
+// completions here (SetSendStatus), from the sending thread itself when the block went out at once. Before each block the printer state the service follows is
 // asked for its errors.
 #pragma once
 

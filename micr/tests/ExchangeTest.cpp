@@ -44,18 +44,18 @@ TEST_F(MicrScenario, OutputSyncTakesTheSendReportAsItsCallerAllows)
         LONG report, lenient;
         bool portCondition;
         LONG expected;
-        std::uint64_t ms;   // clock time the send took
+        std::uint64_t ms;   // clock time the send took: none once its report or the condition came
     };
     const Row rows[] = {
-        {"sent", u"COM1", 0, 0, false, 0, 10},
-        {"removed counts as sent", u"COM1", 2, 0, false, 0, 10},
-        {"accepted: strict", u"COM1", 3, 0, false, OPOS_EX_OUTPUT_INCOMPLETE, 10},
-        {"accepted: lenient", u"COM1", 3, 1, false, 0, 10},
+        {"sent", u"COM1", 0, 0, false, 0, 0},
+        {"removed counts as sent", u"COM1", 2, 0, false, 0, 0},
+        {"accepted: strict", u"COM1", 3, 0, false, OPOS_EX_OUTPUT_INCOMPLETE, 0},
+        {"accepted: lenient", u"COM1", 3, 1, false, 0, 0},
         {"no report in time", u"COM1", kNoReport, 0, false, OPOS_EX_OUTPUT_INCOMPLETE, 3000},
         {"no report on a network port", u"NET1", kNoReport, 0, false, OPOS_EX_OUTPUT_INCOMPLETE, 15000},
-        {"port condition ends a strict send", u"COM1", kNoReport, 0, true, OPOS_EX_OUTPUT_INCOMPLETE, 10},
+        {"port condition ends a strict send", u"COM1", kNoReport, 0, true, OPOS_EX_OUTPUT_INCOMPLETE, 0},
         {"a lenient send waits on", u"COM1", kNoReport, 1, true, OPOS_EX_OUTPUT_INCOMPLETE, 3000},
-        {"failed", u"COM1", 1, 1, false, OPOS_EX_OUTPUT_INCOMPLETE, 10},
+        {"failed", u"COM1", 1, 1, false, OPOS_EX_OUTPUT_INCOMPLETE, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -108,13 +108,13 @@ TEST_F(MicrScenario, TheDecodersTestTheStatusByteInTheirOrder)
         SCOPED_TRACE(row.what);
         printer()->script(bytes({0x10, 0x04, row.kind}), reply::realtime(row.flags));
         LONG ext = -1, rc = -1;
-        EXPECT_EQ(drive([&] { rc = (model().*row.decoder)(ext); }), 10u);
+        EXPECT_EQ(drive([&] { rc = (model().*row.decoder)(ext); }), 0u);
         EXPECT_EQ(Codes(rc, ext), row.expected);
         EXPECT_EQ(model().GetEventFlag(), 0u);
     }
     // No reply: 106 with 10007 after 3000 ms, the flag cleared and the event left set.
     LONG ext = -1, rc = -1;
-    EXPECT_EQ(drive([&] { rc = model().GetError(ext); }), 3010u);
+    EXPECT_EQ(drive([&] { rc = model().GetError(ext); }), 3000u);
     EXPECT_EQ(Codes(rc, ext), Codes(OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY));
     EXPECT_EQ(model().GetEventFlag(), 0u);
     EXPECT_EQ(WaitForSingleObject(model().replyEvent(), 0), WAIT_OBJECT_0);
@@ -150,9 +150,9 @@ TEST_F(MicrScenario, TheTypeIdSetsTheValidationCapability)
         std::uint64_t ms;
     };
     const Row rows[] = {
-        {0x40, kOk, 1, 10},
-        {0x02, kOk, 0, 10},
-        {std::nullopt, {OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE}, 0, 3010},
+        {0x40, kOk, 1, 0},
+        {0x02, kOk, 0, 0},
+        {std::nullopt, {OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE}, 0, 3000},
     };
     ASSERT_EQ(claimAndEnable(), kOk);
     for (const Row& row : rows) {
@@ -177,7 +177,7 @@ TEST_F(MicrScenario, TheMicrStateQueryAndTheLamp)
     model().SetMicrMode(1);
     drive([&] { EXPECT_EQ(model().CheckMicrState(ext), 0); });
     EXPECT_EQ(model().GetMicrMode(), 0);
-    EXPECT_EQ(drive([&] { EXPECT_EQ(model().CheckMicrState(ext), OPOS_E_ILLEGAL); }), 3010u);
+    EXPECT_EQ(drive([&] { EXPECT_EQ(model().CheckMicrState(ext), OPOS_E_ILLEGAL); }), 3000u);
     EXPECT_EQ(ext, OPOS_EX_NOT_READY);
 
     // The lamp switched off in the printer's key: nothing sent, 10 ms.
@@ -193,7 +193,7 @@ TEST_F(MicrScenario, TheLampCommandWhenThePrinterHasLampControl)
     ASSERT_EQ(claimAndEnable(), kOk);
     clearSent();
     LONG ext = -1;
-    EXPECT_EQ(drive([&] { EXPECT_EQ(model().LEDCtrl(1, ext), 0); }), 20u);
+    EXPECT_EQ(drive([&] { EXPECT_EQ(model().LEDCtrl(1, ext), 0); }), 10u);
     EXPECT_EQ(sent(), std::vector<std::string>{bytes({0x1B, 0x3D, 0x01, 0x1D, 0x73, 0x00, 0x00, 0x03})});
     printer()->queueSendKinds({});
     EXPECT_EQ(drive([&] { EXPECT_EQ(model().LEDCtrl(0, ext), OPOS_E_ILLEGAL); }), 3000u);
@@ -228,15 +228,15 @@ TEST_F(MicrScenario, PowerNotifySetUp)
         std::uint64_t ms;
     };
     const Row rows[] = {
-        {"already on", u"COM1", true, false, false, kOk, 0, {kSelect + kPowerNotifyQuery}, 10},
+        {"already on", u"COM1", true, false, false, kOk, 0, {kSelect + kPowerNotifyQuery}, 0},
         {"switched on", u"COM1", false, true, true, kOk, 1,
-         {kSelect + kPowerNotifyQuery, powerOn, block, kSelect + command::micrStatus()}, 40},
+         {kSelect + kPowerNotifyQuery, powerOn, block, kSelect + command::micrStatus()}, 0},
         {"no acknowledgement", u"COM1", false, false, false, {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}, 0,
-         {kSelect + kPowerNotifyQuery, powerOn}, 15020},
+         {kSelect + kPowerNotifyQuery, powerOn}, 15000},
         {"five attempts", u"COM1", false, true, false, {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}, 0,
-         {kSelect + kPowerNotifyQuery, powerOn, block, block, block, block, block}, 20 + 5 * 3010},
+         {kSelect + kPowerNotifyQuery, powerOn, block, block, block, block, block}, 5 * 3000},
         {"network: no acknowledgement awaited", u"NET1", false, false, false, {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}, 0,
-         {kSelect + kPowerNotifyQuery, powerOn, block, block, block, block, block}, 20 + 5 * 7010},
+         {kSelect + kPowerNotifyQuery, powerOn, block, block, block, block, block}, 5 * 7000},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -294,15 +294,15 @@ TEST_F(MicrScenario, TheSettingsBlock)
     serial.ReturnFromOfflineAtInit = 1;
     const Row rows[] = {
         {"shared: the backward remove alone, the model's default", true, 0, backward, std::nullopt, false, kOk,
-         bytes({0x1B, 0x46, 0x01}), 10},
-        {"shared: the printer's remove type", true, 0, backward, 0, false, kOk, bytes({0x1B, 0x46, 0x00}), 10},
-        {"shared without a backward remove: sent empty", true, 0, {}, std::nullopt, false, kOk, "", 10},
+         bytes({0x1B, 0x46, 0x01}), 0},
+        {"shared: the printer's remove type", true, 0, backward, 0, false, kOk, bytes({0x1B, 0x46, 0x00}), 0},
+        {"shared without a backward remove: sent empty", true, 0, {}, std::nullopt, false, kOk, "", 0},
         {"stand-alone: status and MICR status parts", false, 0, full, std::nullopt, true, kOk,
-         kSelect + asb + micrAsb + bytes({0x1B, 0x46, 0x01}), 10},
+         kSelect + asb + micrAsb + bytes({0x1B, 0x46, 0x01}), 0},
         {"stand-alone: the bit customisation first", false, 0x1000, {}, std::nullopt, true, kOk,
-         kSelect + customise + asb, 10},
+         kSelect + customise + asb, 0},
         {"stand-alone: no status", false, 0, {}, std::nullopt, false, {OPOS_E_ILLEGAL, OPOS_EX_NOT_READY}, kSelect + asb,
-         3010},
+         3000},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -32,6 +32,8 @@ public:
     // once (core A); otherwise every output goes through the writer.
     enum class FromCaller { Never, WhenIdle };
     PortObject(const char* writerName, AfterFailedSend after, FromCaller fromCaller = FromCaller::Never);
+    // Set before enable (a port whose receiver waits for each output's report, as a display's).
+    void setFromCaller(FromCaller fromCaller) { m_fromCaller = fromCaller; }
     ~PortObject() override;
     PortObject(const PortObject&) = delete;
     PortObject& operator=(const PortObject&) = delete;

@@ -261,6 +261,9 @@ struct CSoPort::Impl : ClaimSharePort {
 
     LONG enable()
     {
+        // A display's service waits for the report of every block it sends: with the writer idle
+        // the block goes out from the caller's thread and its report comes before Output returns.
+        setFromCaller(service ? iocore::PortObject::FromCaller::WhenIdle : iocore::PortObject::FromCaller::Never);
         if (!claimed && service) {
             enableAtClaim = true;
             return OPOS_SUCCESS;

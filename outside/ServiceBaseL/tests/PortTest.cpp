@@ -576,4 +576,46 @@ TEST_F(PortTest, PortLibraryEntriesByPlainName)
     e.close(nullptr);
 }
 
+// A line display's port (the service object handed, its blocks each awaited): with the writer idle
+// a block goes out from the caller's thread, and its send report has come when Output returns.
+TEST_F(PortTest, DisplayBlocksGoOutFromTheCallerWhileTheWriterIsIdle)
+{
+    class DisplayService : public CSoBase {
+    public:
+        DisplayService() : CSoBase(std::span<const plat::com::DispatchEntry>(), this) {}
+        void PMSendEvent(LONG kind, LONG, LONG id, LONG) override
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_sends.emplace_back(kind, id);
+        }
+        std::vector<std::pair<LONG, LONG>> sends()
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            return m_sends;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::vector<std::pair<LONG, LONG>> m_sends;
+    };
+    writeDevice(u"LineDisplay", u"NetDisplay", plat::toUtf16(plat::format("TCP:127.0.0.1:%d", m_server->port())));
+    auto* so = new DisplayService();
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"LineDisplay\\NetDisplay", CSoPort::ModeDisplay, so, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    const std::uint64_t before = m_printer->bytesTaken();
+    const BYTE line[] = {0x1B, 0x3D, 0x02, 'A', 'B', 'C'};
+    std::vector<std::pair<LONG, LONG>> reported;
+    for (LONG id : {1, 2}) {
+        ASSERT_EQ(port.Output(line, sizeof line, id, 0), OPOS_SUCCESS);
+        reported.emplace_back(0, id);
+        EXPECT_EQ(so->sends(), reported) << "reported from the call";
+    }
+    EXPECT_TRUE(m_printer->waitForBytesTaken(before + 2 * sizeof line, 20000));
+    port.ExitPort();
+    so->Release();
+}
+
 }   // namespace
