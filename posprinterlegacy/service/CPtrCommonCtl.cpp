@@ -169,7 +169,9 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (!m_async) {
         LONG sendSync = -1;
         m_options->GetOption(kOptionSendSync, &sendSync);
-        m_async.reset(CreateAsync(m_ptrProperty->GetPropertyNumber(printerkit::pid::CompletionRequest, -1, 1) == 3 && sendSync != 1));
+        const bool processIds =
+            m_ptrProperty->GetPropertyNumber(printerkit::pid::CompletionRequest, -1, 1) == 3 && sendSync != 1;
+        m_async.reset(CreateAsync(processIds));
         if (!m_async) return OPOS_E_ILLEGAL;
         m_io->SetAsync(m_async.get());
     }
