@@ -133,8 +133,12 @@ LONG COutputDisp::SendDetail(LONG outputId) const
 void COutputDisp::AddWindow(LONG window)
 {
     std::lock_guard guard(m_windowLock);
-    m_windows.remove(window);
-    m_windows.push_front(window);
+    // A window already listed moves to the front as it is: each block's completion comes here.
+    const auto listed = std::find(m_windows.begin(), m_windows.end(), window);
+    if (listed != m_windows.end())
+        m_windows.splice(m_windows.begin(), m_windows, listed);
+    else
+        m_windows.push_front(window);
 }
 
 void COutputDisp::RemoveWindow(LONG window)

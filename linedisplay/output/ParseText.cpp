@@ -156,7 +156,10 @@ struct CDispWindow::Parse {
         (*cells)[static_cast<size_t>(column)].Set(bytes, static_cast<size_t>(width), attribute);
         if (width == 2)
             (*cells)[static_cast<size_t>(column + 1)] = CDispData::Empty(attribute);
-        if (rowVisible(row) && column >= left() && column + width <= right()) {
+        if (scrolled) {
+            // After a scroll the row stays the last one and the scroll shown at the end rewrites
+            // it from the cells: bytes written for it now would be dropped.
+        } else if (rowVisible(row) && column >= left() && column + width <= right()) {
             if (w.m_positionLost || positionEach) {
                 position(segment, row - top(), column - left());
                 w.m_positionLost = false;
