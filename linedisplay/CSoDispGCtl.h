@@ -240,6 +240,8 @@ private:
     // 0, or 1 after DirectIO 6 with 21: given to the windows made afterwards and to the output.
     LONG m_windowMode = 0;
     LONG m_currentWindow = 0;
+    // The text methods' converted text, kept between calls (under the call lock).
+    CoreBytes m_textBytes;
     LONG m_doubleByte = 0;
     bool m_initialBrightness = true;
     // The graphic window's entry (0: none), the request DirectIO 2 makes for the next CreateWindow

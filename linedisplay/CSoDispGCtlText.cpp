@@ -55,15 +55,19 @@ LONG CSoDispGCtl::showText(const std::string& data, LONG attribute, LONG badArgu
     // Attributes 0 to 3 lose what the display cannot show; any other value goes on to the window,
     // which refuses it.
     const LONG shown = attribute >= 0 && attribute <= (kBlink | kReverse) ? NormalizeAttribute(attribute) : attribute;
-    CoreBytes bytes;
+    CoreBytes& bytes = m_textBytes;
     if (const LONG r = ConvertToBinary(data, bytes); r != OPOS_SUCCESS) {
         ext = badArgument;
         return r;
     }
     if (const LONG gate = PrinterGate(ext); gate != OPOS_SUCCESS) return gate;
-    return currentWindowCall(ext, [&](CDispWindow& w) {
-        return show(w, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<LONG>(bytes.size()), shown);
-    });
+    // Two references: the work fits the function object's own storage, so a line allocates nothing.
+    const struct {
+        const BYTE* data;
+        LONG length;
+        LONG attribute;
+    } text{reinterpret_cast<const BYTE*>(bytes.data()), static_cast<LONG>(bytes.size()), shown};
+    return currentWindowCall(ext, [&text, &show](CDispWindow& w) { return show(w, text.data, text.length, text.attribute); });
 }
 
 LONG CSoDispGCtl::DisplayText(const std::string& data, LONG attribute)

@@ -50,7 +50,16 @@ LONG set(CStringEx& out, std::initializer_list<BYTE> bytes)
     return static_cast<LONG>(out.size());
 }
 
-void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
+void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+void addBlink(CStringEx& out, LONG on) { add(out, {US, 0x28, 0x47, 2, 0, 0x21, on ? kOn : kOff}); }
+void addReverse(CStringEx& out, LONG on) { add(out, {US, 0x28, 0x47, 2, 0, 0x22, on ? kOn : kOff}); }
+void addCharacterSet(CStringEx& out, const CharacterSetRow& row)
+{
+    add(out, {ESC, 0x74, row.table, ESC, 0x52, row.international,
+              US, 0x28, 0x47, 2, 0, row.firstSwitch, row.firstValue,
+              US, 0x28, 0x47, 2, 0, row.secondSwitch, row.secondValue});
+}
 
 BYTE low(LONG v) { return static_cast<BYTE>(v & 0xFF); }
 BYTE high(LONG v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
@@ -67,24 +76,24 @@ LONG CDispCmd::BuildCursorPosition(CStringEx& out, LONG row, LONG column) const
 
 LONG CDispCmd::BuildBlink(CStringEx& out, LONG on) const
 {
-    return set(out, {US, 0x28, 0x47, 2, 0, 0x21, on ? kOn : kOff});
+    out.clear();
+    addBlink(out, on);
+    return static_cast<LONG>(out.size());
 }
 
 LONG CDispCmd::BuildReverse(CStringEx& out, LONG on) const
 {
-    return set(out, {US, 0x28, 0x47, 2, 0, 0x22, on ? kOn : kOff});
+    out.clear();
+    addReverse(out, on);
+    return static_cast<LONG>(out.size());
 }
 
 LONG CDispCmd::BuildCharacterSet(CStringEx& out, LONG characterSet) const
 {
-    const CharacterSetRow* row = findCharacterSet(characterSet);
-    if (!row) {
-        out.clear();
-        return 0;
-    }
-    return set(out, {ESC, 0x74, row->table, ESC, 0x52, row->international,
-                     US, 0x28, 0x47, 2, 0, row->firstSwitch, row->firstValue,
-                     US, 0x28, 0x47, 2, 0, row->secondSwitch, row->secondValue});
+    out.clear();
+    if (const CharacterSetRow* row = findCharacterSet(characterSet))
+        addCharacterSet(out, *row);
+    return static_cast<LONG>(out.size());
 }
 
 LONG CDispCmd::BuildSizeCommand(CStringEx& out, LONG vertical, LONG horizontal) const
@@ -117,31 +126,37 @@ LONG CDispCmd::BuildLineSpacingCommand(CStringEx& out, LONG dots) const
 
 LONG CDispCmd::BuildAttributeReset(CStringEx& out) const
 {
-    CStringEx reverse;
-    BuildBlink(out, 0);
-    BuildReverse(reverse, 0);
-    append(out, reverse);
-    return static_cast<LONG>(out.size());
+    out.clear();
+    return AppendAttributeReset(out);
+}
+
+LONG CDispCmd::AppendAttributeReset(CStringEx& out) const
+{
+    const size_t before = out.size();
+    addBlink(out, 0);
+    addReverse(out, 0);
+    return static_cast<LONG>(out.size() - before);
 }
 
 LONG CDispCmd::BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const
 {
     out.clear();
+    return AppendAttributeChange(out, newWord, oldWord);
+}
+
+LONG CDispCmd::AppendAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const
+{
+    const size_t before = out.size();
     const LONG differ = newWord ^ oldWord;
-    CStringEx part;
-    if (differ & attr::kBlink) {
-        BuildBlink(part, newWord & attr::kBlink);
-        append(out, part);
-    }
-    if (differ & attr::kReverse) {
-        BuildReverse(part, newWord & attr::kReverse);
-        append(out, part);
-    }
+    if (differ & attr::kBlink)
+        addBlink(out, newWord & attr::kBlink);
+    if (differ & attr::kReverse)
+        addReverse(out, newWord & attr::kReverse);
     if (differ & attr::kCharacterSetMask) {
-        BuildCharacterSet(part, attr::characterSet(newWord));
-        append(out, part);
+        if (const CharacterSetRow* row = findCharacterSet(attr::characterSet(newWord)))
+            addCharacterSet(out, *row);
     }
-    return static_cast<LONG>(out.size());
+    return static_cast<LONG>(out.size() - before);
 }
 
 }   // namespace linedisplay

@@ -40,6 +40,9 @@ public:
     LONG BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const;
     // Blink and reverse off, where a row or a frame starts from plain cells.
     LONG BuildAttributeReset(CStringEx& out) const;
+    // The same two appended to out (the count appended), for builders that fill one buffer.
+    LONG AppendAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const;
+    LONG AppendAttributeReset(CStringEx& out) const;
 
     bool isGraphic() const { return m_graphic != 0; }
 

@@ -9,13 +9,13 @@ void CDispData::Set(BYTE byte, LONG attribute)
     SetAttribute(attribute);
 }
 
-void CDispData::Set(const CStringEx& bytes, LONG attribute)
+void CDispData::Set(const BYTE* bytes, size_t count, LONG attribute)
 {
     m_first = 0;
     m_second = 0;
-    if (bytes.size() == 1 || bytes.size() == 2) {
+    if (count == 1 || count == 2) {
         m_first = bytes[0];
-        m_second = bytes.size() == 2 ? bytes[1] : 0;
+        m_second = count == 2 ? bytes[1] : 0;
     }
     SetAttribute(attribute);
 }
@@ -28,16 +28,6 @@ void CDispData::SetAttribute(LONG attribute)
     m_cellHeight = small ? 8 : 16;
     m_verticalScale = ((attribute >> 16) & 0xF) + 1;
     m_horizontalScale = ((attribute >> 12) & 0xF) + 1;
-}
-
-CStringEx CDispData::bytes() const
-{
-    CStringEx out;
-    if (m_first != 0)
-        out.push_back(m_first);
-    if (m_first != 0 && m_second != 0)
-        out.push_back(m_second);
-    return out;
 }
 
 }   // namespace linedisplay

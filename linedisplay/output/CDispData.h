@@ -21,7 +21,8 @@ public:
 
     void Set(BYTE byte, LONG attribute);
     // A one- or two-byte string; any other length leaves both bytes 0.
-    void Set(const CStringEx& bytes, LONG attribute);
+    void Set(const CStringEx& bytes, LONG attribute) { Set(bytes.data(), bytes.size(), attribute); }
+    void Set(const BYTE* bytes, size_t count, LONG attribute);
     void SetAttribute(LONG attribute);
 
     BYTE first() const { return m_first; }
@@ -35,8 +36,13 @@ public:
     bool isDoubleByte() const { return m_first != 0 && m_second != 0; }
     LONG heightInDots() const { return m_verticalScale * m_cellHeight; }
     LONG widthInDots() const { return m_horizontalScale * m_cellWidth * (isDoubleByte() ? 2 : 1); }
-    // The cell's bytes as the display takes them.
-    CStringEx bytes() const;
+    // Appends the cell's bytes as the display takes them.
+    void appendBytesTo(CStringEx& out) const
+    {
+        if (m_first == 0) return;
+        out.push_back(m_first);
+        if (m_second != 0) out.push_back(m_second);
+    }
 
     bool operator==(const CDispData& o) const
     {

@@ -206,7 +206,8 @@ LONG CDispWindow::PutText(LONG row, LONG column, const BYTE* data, LONG length, 
     }
     m_redrawOnScroll = true;
     LONG word = m_lastAttribute;
-    CStringEx bytes;
+    CStringEx& bytes = m_textBytes;
+    bytes.clear();
     if (ParseText(row, column, word, data, length, bytes, 0) < 0) {
         m_extended = winerr::kRowOutside;
         return OPOS_E_ILLEGAL;
@@ -215,9 +216,7 @@ LONG CDispWindow::PutText(LONG row, LONG column, const BYTE* data, LONG length, 
         m_cursorRow = row;
         m_cursorColumn = column;
     }
-    CStringEx reset;
-    BuildAttributeReset(reset);
-    append(bytes, reset);
+    CDispCmd().AppendAttributeReset(bytes);
     LONG extended = 0;
     const LONG rc = Send(bytes, extended);
     if (rc == OPOS_SUCCESS) {
@@ -254,6 +253,16 @@ LONG CDispWindow::Send(const CStringEx& bytes, LONG& extended)
 {
     std::lock_guard guard(m_sendLock);
     return m_sink->Output(bytes, m_windowNumber, extended);
+}
+
+LONG CDispWindow::SendFramed(std::initializer_list<BYTE> head, const CStringEx& bytes,
+                             std::initializer_list<BYTE> tail, LONG& extended)
+{
+    std::lock_guard guard(m_sendLock);
+    m_frame.assign(head.begin(), head.end());
+    m_frame.insert(m_frame.end(), bytes.begin(), bytes.end());
+    m_frame.insert(m_frame.end(), tail.begin(), tail.end());
+    return m_sink->Output(m_frame, m_windowNumber, extended);
 }
 
 LONG CDispWindow::ClearText()
@@ -346,28 +355,27 @@ LONG CDispWindow::Scroll(LONG direction, LONG units)
 
 void CDispWindow::ScrollCells(ScrollDirection direction, BYTE fill, LONG count)
 {
+    // Rows and cells move in place: the rows that come in are the ones that went out, refilled.
     const CDispData fillCell(fill, attr::characterSet(m_sink->CharacterSet()));
-    const Row fillRow(static_cast<size_t>(m_columns), fillCell);
     const LONG n = std::min(std::max(count, 0), direction == ScrollDirection::Up || direction == ScrollDirection::Down
                                                     ? m_rows
                                                     : m_columns);
+    const auto fillRows = [&](auto first, auto last) {
+        for (; first != last; ++first) std::fill(first->begin(), first->end(), fillCell);
+    };
     switch (direction) {
     case ScrollDirection::Up:
-        for (LONG i = 0; i < n; ++i) {
-            m_cells.erase(m_cells.begin());
-            m_cells.push_back(fillRow);
-        }
+        std::rotate(m_cells.begin(), m_cells.begin() + n, m_cells.end());
+        fillRows(m_cells.end() - n, m_cells.end());
         break;
     case ScrollDirection::Down:
-        for (LONG i = 0; i < n; ++i) {
-            m_cells.pop_back();
-            m_cells.insert(m_cells.begin(), fillRow);
-        }
+        std::rotate(m_cells.begin(), m_cells.end() - n, m_cells.end());
+        fillRows(m_cells.begin(), m_cells.begin() + n);
         break;
     case ScrollDirection::Left:
         for (Row& row : m_cells) {
-            row.erase(row.begin(), row.begin() + n);
-            row.insert(row.end(), static_cast<size_t>(n), fillCell);
+            std::move(row.begin() + n, row.end(), row.begin());
+            std::fill(row.end() - n, row.end(), fillCell);
         }
         break;
     case ScrollDirection::Right:
@@ -375,8 +383,8 @@ void CDispWindow::ScrollCells(ScrollDirection direction, BYTE fill, LONG count)
             // A double-byte character shifted into the last column cannot be shown there.
             if (n == 1 && m_columns >= 2 && row[static_cast<size_t>(m_columns - 2)].isDoubleByte())
                 row[static_cast<size_t>(m_columns - 2)] = fillCell;
-            row.erase(row.end() - n, row.end());
-            row.insert(row.begin(), static_cast<size_t>(n), fillCell);
+            std::move_backward(row.begin(), row.end() - n, row.end());
+            std::fill(row.begin(), row.begin() + n, fillCell);
         }
         break;
     }
@@ -450,18 +458,24 @@ LONG CDispWindow::Deactivate()
 
 LONG CDispWindow::BuildContents(CStringEx& out)
 {
+    out.clear();
+    return appendContents(out);
+}
+
+LONG CDispWindow::appendContents(CStringEx& out)
+{
     const LONG a = attr::characterSet(m_sink->CharacterSet());
-    BuildAttributeChange(out, a, ~a);
+    AppendAttributeChange(out, a, ~a);
     LONG current = a;
     for (LONG v = 0; v < viewportHeight(); ++v) {
-        CStringEx row;
-        current = BuildRow(row, m_rowOffset + v, current, v, 0);
-        if (!row.empty()) {
-            CStringEx position;
-            BuildPosition(position, v, 0);
-            append(out, position);
-            append(out, row);
-        }
+        // The row's position goes out only in front of a row that shows something.
+        const size_t rowStart = out.size();
+        BuildPosition(m_position, v, 0);
+        append(out, m_position);
+        const size_t textStart = out.size();
+        current = appendRow(out, m_rowOffset + v, current, v, 0);
+        if (out.size() == textStart)
+            out.resize(rowStart);
     }
     return current;
 }
@@ -469,34 +483,35 @@ LONG CDispWindow::BuildContents(CStringEx& out)
 LONG CDispWindow::BuildRow(CStringEx& out, LONG windowRow, LONG attribute, LONG viewportRow, LONG positionEach) const
 {
     out.clear();
+    return appendRow(out, windowRow, attribute, viewportRow, positionEach);
+}
+
+LONG CDispWindow::appendRow(CStringEx& out, LONG windowRow, LONG attribute, LONG viewportRow, LONG positionEach) const
+{
     if (windowRow < 0 || windowRow >= m_rows)
         return attribute;
     const Row& row = m_cells[static_cast<size_t>(windowRow)];
     LONG current = attribute;
     const LONG end = std::min(m_columnOffset + viewportWidth(), m_columns);
-    CStringEx part;
     for (LONG c = m_columnOffset; c < end; ++c) {
         const CDispData& cell = row[static_cast<size_t>(c)];
         if (cell.first() == 0)
             continue;
         if (cell.isDoubleByte() && c == end - 1) {
             current &= ~kCharacterSetFlags;
-            BuildAttributeChange(part, current, ~current);
-            append(out, part);
+            AppendAttributeChange(out, current, ~current);
             out.push_back(CDispData::kEmpty);
             continue;
         }
         if (positionEach) {
-            BuildPosition(part, viewportRow, c - m_columnOffset);
-            append(out, part);
-            BuildAttributeChange(part, cell.attribute(), ~cell.attribute());
-            append(out, part);
+            BuildPosition(m_position, viewportRow, c - m_columnOffset);
+            append(out, m_position);
+            AppendAttributeChange(out, cell.attribute(), ~cell.attribute());
         } else if (cell.attribute() != current) {
-            BuildAttributeChange(part, cell.attribute(), current);
-            append(out, part);
+            AppendAttributeChange(out, cell.attribute(), current);
         }
         current = cell.attribute();
-        append(out, cell.bytes());
+        cell.appendBytesTo(out);
         if (cell.isDoubleByte())
             ++c;
     }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -111,6 +112,10 @@ public:
     LONG ChangeAttribute(LONG kind, LONG word, LONG value) const;
     LONG BuildAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const;
     LONG BuildAttributeReset(CStringEx& out) const;
+    void AppendAttributeChange(CStringEx& out, LONG newWord, LONG oldWord) const
+    {
+        CDispCmd().AppendAttributeChange(out, newWord, oldWord);
+    }
     LONG IsLeadByte(BYTE byte) const;
     LONG IsTrailByte(BYTE byte) const;
     virtual LONG IsDoubleByteCharacterSet(LONG word) const;
@@ -130,6 +135,9 @@ public:
 
 protected:
     virtual LONG Send(const CStringEx& bytes, LONG& extended);
+    // bytes between a window's head and tail commands, as one block.
+    LONG SendFramed(std::initializer_list<BYTE> head, const CStringEx& bytes, std::initializer_list<BYTE> tail,
+                    LONG& extended);
     // Called by Initialize before the cells are made; its failure fails Initialize. Starts the
     // worker.
     virtual LONG StartThread();
@@ -214,6 +222,9 @@ private:
     // One pass of the worker in teletype or marquee mode.
     struct WorkerState;
     void teletypePass(WorkerState& state);
+    // BuildContents and BuildRow appending to out (BuildRow's out starts empty).
+    LONG appendContents(CStringEx& out);
+    LONG appendRow(CStringEx& out, LONG windowRow, LONG attribute, LONG viewportRow, LONG positionEach) const;
     void marqueePass(WorkerState& state);
     // Text not yet typed is dropped (the cells hold it all).
     void dropTeletypeText();
@@ -230,6 +241,13 @@ private:
     std::mutex m_eventLock;
     // The window's blocks leave one at a time, whether the caller or the worker sends them.
     plat::CriticalSection m_sendLock;
+    // The block a framed send builds, under the send lock.
+    CStringEx m_frame;
+    // The caller's buffers, kept between calls so that a line allocates nothing: the text's
+    // bytes, the row the parse is writing, and one cursor position.
+    CStringEx m_textBytes;
+    CStringEx m_segment;
+    mutable CStringEx m_position;
 
     LONG m_rowOffset = 0, m_columnOffset = 0;
     LONG m_cursorRow = 0, m_cursorColumn = 0;

@@ -70,15 +70,12 @@ LONG CLineWindow::StartThread()
 
 LONG CLineWindow::Send(const CStringEx& bytes, LONG& extended)
 {
-    CStringEx block;
-    block.insert(block.end(), {US, 0x28, 0x44, 0x03, 0x00, 0x04, 0x00,
+    return SendFramed({US, 0x28, 0x44, 0x03, 0x00, 0x04, 0x00,
                        m_windowMode == 1 ? kGraphicWindowMode : kCharacterWindowMode,
                        ESC, 0x57, 0x01, 0x01,
                        static_cast<BYTE>(m_left + 1), static_cast<BYTE>(m_top + 1),
-                       static_cast<BYTE>(m_right), static_cast<BYTE>(m_bottom)});
-    block.insert(block.end(), bytes.begin(), bytes.end());
-    block.insert(block.end(), {ESC, 0x57, 0x01, 0x00});
-    return CDispWindow::Send(block, extended);
+                       static_cast<BYTE>(m_right), static_cast<BYTE>(m_bottom)},
+                      bytes, {ESC, 0x57, 0x01, 0x00}, extended);
 }
 
 LONG CLineWindow::BuildPosition(CStringEx& out, LONG row, LONG column) const

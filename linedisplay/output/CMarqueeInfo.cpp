@@ -135,7 +135,7 @@ void CMarqueeInfo::appendCells(CStringEx& out, LONG r, LONG from, LONG to)
             append(out, change);
             m_frameAttribute = cell.attribute();
         }
-        append(out, cell.bytes());
+        cell.appendBytesTo(out);
         if (cell.isDoubleByte()) ++c;
     }
 }

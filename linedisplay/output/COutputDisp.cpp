@@ -133,8 +133,12 @@ LONG COutputDisp::SendDetail(LONG outputId) const
 void COutputDisp::AddWindow(LONG window)
 {
     std::lock_guard guard(m_windowLock);
-    m_windows.remove(window);
-    m_windows.push_front(window);
+    // A window already listed moves to the front as it is: each block's completion comes here.
+    const auto listed = std::find(m_windows.begin(), m_windows.end(), window);
+    if (listed != m_windows.end())
+        m_windows.splice(m_windows.begin(), m_windows, listed);
+    else
+        m_windows.push_front(window);
 }
 
 void COutputDisp::RemoveWindow(LONG window)
@@ -205,7 +209,7 @@ LONG COutputDisp::Failed(LONG* extended)
     return OPOS_E_ILLEGAL;
 }
 
-LONG COutputDisp::SendAndWait(const CStringEx& block, LONG outputId, LONG* extended, bool framed)
+LONG COutputDisp::Hand(const BYTE* block, LONG count, LONG outputId, LONG* extended)
 {
     if (outputId < 0 || outputId > kDeviceOutputId) {
         *extended = OPOS_EX_OUT_OF_RANGE;
@@ -214,12 +218,15 @@ LONG COutputDisp::SendAndWait(const CStringEx& block, LONG outputId, LONG* exten
     const auto at = static_cast<size_t>(outputId);
     m_sendDetail[at] = 0;
     m_sendStatus[at] = kWaiting;
-    const LONG count = static_cast<LONG>(block.size());
-    const LONG sent = CSoPort::Output(block.data(), count, outputId, 0);
-    if (sent != OPOS_SUCCESS) {
+    if (const LONG sent = CSoPort::Output(block, count, outputId, 0); sent != OPOS_SUCCESS) {
         *extended = sent;
         return OPOS_E_ILLEGAL;
     }
+    return OPOS_SUCCESS;
+}
+
+LONG COutputDisp::AwaitSent(LONG count, LONG outputId, LONG* extended, bool framed)
+{
     const DWORD start = GetTickCount();
     for (;;) {
         // A round ends early on any report; a plain block's 100 (accepted) is no answer yet.
@@ -277,16 +284,24 @@ LONG COutputDisp::Output(const BYTE* data, LONG count, LONG outputId, LONG* exte
         *out = OPOS_EX_NOT_READY;
         return OPOS_E_ILLEGAL;
     }
-    CStringEx block = bytesOf({ESC, 0x3D, 0x02});
+    LONG length = 0;
     {
-        std::lock_guard<std::mutex> lock(m_blinkLock);
-        if (m_blinkPending) {
-            block.insert(block.end(), std::begin(m_blinkCommand), std::end(m_blinkCommand));
-            m_blinkPending = false;
+        // The port copies what it does not write at once, so the block buffer is free again as
+        // soon as it is handed over.
+        std::lock_guard<std::mutex> hand(m_blockLock);
+        m_block.assign({ESC, 0x3D, 0x02});
+        {
+            std::lock_guard<std::mutex> lock(m_blinkLock);
+            if (m_blinkPending) {
+                m_block.insert(m_block.end(), std::begin(m_blinkCommand), std::end(m_blinkCommand));
+                m_blinkPending = false;
+            }
         }
+        if (data && count > 0) m_block.insert(m_block.end(), data, data + count);
+        length = static_cast<LONG>(m_block.size());
+        if (const LONG rc = Hand(m_block.data(), length, outputId, out); rc != OPOS_SUCCESS) return rc;
     }
-    if (data && count > 0) block.insert(block.end(), data, data + count);
-    return SendAndWait(block, outputId, out, true);
+    return AwaitSent(length, outputId, out, true);
 }
 
 LONG COutputDisp::Output(const CStringEx& bytes, LONG windowNumber, LONG& extended)
@@ -304,9 +319,9 @@ LONG COutputDisp::SendData(const BYTE* data, LONG count, LONG outputId, LONG* ex
         *out = OPOS_EX_NOT_READY;
         return OPOS_E_ILLEGAL;
     }
-    CStringEx block;
-    if (data && count > 0) block.assign(data, data + count);
-    return SendAndWait(block, outputId, out, false);
+    const LONG length = data && count > 0 ? count : 0;
+    if (const LONG rc = Hand(data, length, outputId, out); rc != OPOS_SUCCESS) return rc;
+    return AwaitSent(length, outputId, out, false);
 }
 
 // --- Display-wide settings ---------------------------------------------------------------------

@@ -96,9 +96,11 @@ private:
     LONG CheckPrinter(LONG* extended);
     // Up to ten looks at the port's power, 25 ms apart, for a display side that is ready.
     bool DisplayReady();
-    // Hands block to the port under outputId and waits for its completion. framed: the wait of a
-    // framed block (status 100 looked at, the window list kept, a late block removed with kind 1).
-    LONG SendAndWait(const CStringEx& block, LONG outputId, LONG* extended, bool framed);
+    // Hands count bytes to the port under outputId, the id's status set to waiting first.
+    LONG Hand(const BYTE* block, LONG count, LONG outputId, LONG* extended);
+    // Waits for the completion of the block handed under outputId. framed: the wait of a framed
+    // block (status 100 looked at, the window list kept, a late block removed with kind 1).
+    LONG AwaitSent(LONG count, LONG outputId, LONG* extended, bool framed);
     // Waits up to ms for a status isFinal accepts, woken by each report; kWaiting when none came.
     template <typename Final>
     LONG WaitStatus(LONG outputId, DWORD ms, Final isFinal);
@@ -131,6 +133,9 @@ private:
     std::mutex m_blinkLock;
     BYTE m_blinkCommand[3] = {0x1F, 0x45, 0x00};
     bool m_blinkPending = false;
+    // The framed block being handed to the port, kept between blocks.
+    std::mutex m_blockLock;
+    CStringEx m_block;
     LONG m_rceInfo = 0;
     std::atomic<LONG> m_graphicWindow{0}, m_windowMode{0};
     LONG m_doubleByte = 0;

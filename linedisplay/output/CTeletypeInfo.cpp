@@ -302,7 +302,7 @@ LONG CTeletypeInfo::BuildSnapshotRow(CStringEx& out, LONG viewportRow, LONG attr
             append(out, part);
             current = cell.attribute();
         }
-        append(out, cell.bytes());
+        cell.appendBytesTo(out);
         if (CharacterWidth(cell) == 2) ++c;
     }
     return current;

@@ -28,8 +28,10 @@ struct CDispWindow::Parse {
     LONG& column;
     LONG& attribute;
     LONG positionEach;
-    CStringEx segment;
-    std::vector<CStringEx> segments;
+    // What is done goes straight to out; the row being written waits in segment, since a scroll
+    // of the display replaces it.
+    CStringEx& out;
+    CStringEx& segment;
     bool scrolled = false;
     bool scrollPending = false;
     LONG scrolls = 0;
@@ -42,27 +44,29 @@ struct CDispWindow::Parse {
 
     void closeSegment()
     {
-        segments.push_back(segment);
+        append(out, segment);
         segment.clear();
+    }
+
+    void position(CStringEx& to, LONG viewportRow, LONG viewportColumn)
+    {
+        w.BuildPosition(w.m_position, viewportRow, viewportColumn);
+        append(to, w.m_position);
     }
 
     // The scroll not yet shown: the whole viewport once per text output, else a line feed in the
     // window and the bottom row again.
     void showScroll()
     {
-        CStringEx shown;
         LONG ended = 0;
         if (w.m_redrawOnScroll) {
-            ended = w.BuildContents(shown);
+            ended = w.appendContents(out);
             w.m_redrawOnScroll = false;
         } else {
-            w.BuildPosition(shown, w.viewportHeight() - 1, 0);
-            append(shown, kScrollLine);
-            CStringEx rowBytes;
-            ended = w.BuildRow(rowBytes, bottom() - 1, w.m_rowStartAttribute, w.viewportHeight() - 1, positionEach);
-            append(shown, rowBytes);
+            position(out, w.viewportHeight() - 1, 0);
+            append(out, kScrollLine);
+            ended = w.appendRow(out, bottom() - 1, w.m_rowStartAttribute, w.viewportHeight() - 1, positionEach);
         }
-        segments.push_back(shown);
         w.m_sentAttribute = w.m_rowStartAttribute = ended;
         w.m_positionLost = true;
     }
@@ -110,9 +114,7 @@ struct CDispWindow::Parse {
         }
         // After a full row the display window has wrapped its cursor to the next line already.
         if (rowVisible(row) && rowVisible(row + 1) && oldColumn < right()) {
-            CStringEx position;
-            w.BuildPosition(position, row - top(), 0);
-            append(segment, position);
+            position(segment, row - top(), 0);
             append(segment, kNextLine);
         }
         ++row;
@@ -127,8 +129,7 @@ struct CDispWindow::Parse {
             nextRow();
         }
         makePendingScroll();
-        CStringEx bytes;
-        bytes.push_back(data[i]);
+        BYTE bytes[2] = {data[i], 0};
         LONG width = 1;
         if (w.IsDoubleByteCharacterSet(attribute) && w.IsLeadByte(data[i]) && i + 1 < length) {
             if (!w.IsTrailByte(data[i + 1])) {
@@ -137,7 +138,7 @@ struct CDispWindow::Parse {
             }
             if (!w.m_doubleByteAllowed)
                 return false;
-            bytes.push_back(data[++i]);
+            bytes[1] = data[++i];
             width = 2;
         }
         CDispWindow::Row* cells = &w.m_cells[static_cast<size_t>(row)];
@@ -152,26 +153,25 @@ struct CDispWindow::Parse {
             nextRow();
             cells = &w.m_cells[static_cast<size_t>(row)];
         }
-        (*cells)[static_cast<size_t>(column)].Set(bytes, attribute);
+        (*cells)[static_cast<size_t>(column)].Set(bytes, static_cast<size_t>(width), attribute);
         if (width == 2)
             (*cells)[static_cast<size_t>(column + 1)] = CDispData::Empty(attribute);
-        if (rowVisible(row) && column >= left() && column + width <= right()) {
-            CStringEx part;
+        if (scrolled) {
+            // After a scroll the row stays the last one and the scroll shown at the end rewrites
+            // it from the cells: bytes written for it now would be dropped.
+        } else if (rowVisible(row) && column >= left() && column + width <= right()) {
             if (w.m_positionLost || positionEach) {
-                w.BuildPosition(part, row - top(), column - left());
-                append(segment, part);
+                position(segment, row - top(), column - left());
                 w.m_positionLost = false;
             }
             if (positionEach) {
-                w.BuildAttributeChange(part, attribute, ~attribute);
-                append(segment, part);
+                w.AppendAttributeChange(segment, attribute, ~attribute);
                 w.m_sentAttribute = attribute;
             } else if (attribute != w.m_sentAttribute) {
-                w.BuildAttributeChange(part, attribute, w.m_sentAttribute);
-                append(segment, part);
+                w.AppendAttributeChange(segment, attribute, w.m_sentAttribute);
                 w.m_sentAttribute = attribute;
             }
-            append(segment, bytes);
+            segment.insert(segment.end(), bytes, bytes + width);
         } else {
             w.m_positionLost = true;
         }
@@ -201,7 +201,7 @@ struct CDispWindow::Parse {
         attribute = (attribute & ~attr::kCharacterSetMask) | attr::characterSet(w.m_sink->CharacterSet());
         if (w.m_reverse)
             attribute |= attr::kReverse;
-        w.BuildAttributeChange(segment, attribute, ~attribute);
+        w.AppendAttributeChange(segment, attribute, ~attribute);
         w.m_sentAttribute = w.m_rowStartAttribute = attribute;
 
         bool escape = false;
@@ -276,12 +276,13 @@ struct CDispWindow::Parse {
 LONG CDispWindow::ParseText(LONG& row, LONG& column, LONG& attribute, const BYTE* data, LONG length,
                             CStringEx& out, LONG positionEach)
 {
-    Parse parse{*this, row, column, attribute, positionEach, {}, {}};
+    // A text that cannot be placed leaves out as it was.
+    const size_t before = out.size();
+    m_segment.clear();
+    Parse parse{*this, row, column, attribute, positionEach, out, m_segment};
     const LONG result = parse.run(data, length);
     if (result < 0)
-        return result;
-    for (const CStringEx& s : parse.segments)
-        append(out, s);
+        out.resize(before);
     return result;
 }
 
