@@ -4,7 +4,7 @@
 // 100 MB/s or more, and no allocation per byte: `allocations_per_KiB` counts every operator new
 // of the runs, a few per counted block at most).
 #include "bench/AllocationCounter.h"
-#include "posprinterlegacy/output/CPtrInputData.h"
+#include "printerkit/legacystate/CPtrInputData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,11 +43,11 @@ std::vector<BYTE> replies()
 void BM_ClassifyMixedReplies(benchmark::State& state)
 {
     const std::vector<BYTE> data = replies();
-    std::vector<posprinterlegacy::CoreBytes> records;
+    std::vector<printerkit::CoreBytes> records;
     records.reserve(64);
     size_t allocations = 0, count = 0;
     for (auto _ : state) {
-        posprinterlegacy::CPtrInputData classifier;
+        printerkit::legacystate::CPtrInputData classifier;
         const size_t before = bench::g_allocations.load(std::memory_order_relaxed);
         for (size_t at = 0; at < data.size(); at += kCall) {
             records.clear();

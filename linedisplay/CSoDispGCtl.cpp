@@ -10,10 +10,10 @@
 #include "platform/opos/OposConstants.h"
 #include "posshared/DispatchRows.h"
 #include "posshared/display/DisplayDispatchRows.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
-#include "posprinterlegacy/output/CPtrCommonState.h"
-#include "posprinterlegacy/output/CPtrInputData.h"
-#include "posprinterlegacy/output/ShareStateView.h"
+#include "printerkit/legacystate/CPtrG9kState.h"
+#include "printerkit/legacystate/CPtrCommonState.h"
+#include "printerkit/legacystate/CPtrInputData.h"
+#include "printerkit/legacystate/ShareStateView.h"
 
 #include <cstdio>
 #include <mutex>
@@ -235,11 +235,11 @@ void CSoDispGCtl::PMDataEvent(const BYTE* data, LONG length)
         if (record.empty()) continue;
         const LONG kind = static_cast<BYTE>(record[0]);
         switch (kind) {
-        case posprinterlegacy::CPtrInputData::KindStatus:
-        case posprinterlegacy::CPtrInputData::KindInk:
-        case posprinterlegacy::CPtrInputData::KindExtended:
-        case posprinterlegacy::CPtrInputData::KindPower: m_state->SetState(kind, record.substr(1)); break;
-        case posprinterlegacy::CPtrInputData::KindHeader:
+        case CPtrInputData::KindStatus:
+        case CPtrInputData::KindInk:
+        case CPtrInputData::KindExtended:
+        case CPtrInputData::KindPower: m_state->SetState(kind, record.substr(1)); break;
+        case CPtrInputData::KindHeader:
             if (record.find("\x06\x37\x24") != std::string::npos || record.find("\x06\x37\x25") != std::string::npos) {
                 m_output->AllowOutput();
             } else if (record.find("\x06\x37\x23") != std::string::npos) {

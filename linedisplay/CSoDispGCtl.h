@@ -27,12 +27,16 @@
 #include <string>
 #include <vector>
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 class CPtrCommonState;
 class CPtrInputData;
 }
 
 namespace linedisplay {
+
+// The master printer's state and its reply classifier: the legacy printer's, from the kit.
+using printerkit::legacystate::CPtrCommonState;
+using printerkit::legacystate::CPtrInputData;
 
 class CSoDispGCtl : public CSoBase, public IDispGPreparation {
 public:
@@ -107,7 +111,7 @@ public:
     char modeLetter() const { return m_modeLetter; }
     // Open to close; null while closed.
     COutputDisp* output() const { return m_output.get(); }
-    posprinterlegacy::CPtrCommonState* printerState() const { return m_state.get(); }
+    CPtrCommonState* printerState() const { return m_state.get(); }
     CDevicePreparation* preparation() const { return m_preparation; }
     // The display initialisation sequence of this device (without the output prefix).
     CStringEx InitializationSequence() const;
@@ -207,8 +211,8 @@ private:
     std::unique_ptr<CDispWindow> newWindow(bool graphic, LONG entryNumber);
 
     plat::CriticalSection m_lock;
-    std::unique_ptr<posprinterlegacy::CPtrCommonState> m_state;
-    std::unique_ptr<posprinterlegacy::CPtrInputData> m_input;
+    std::unique_ptr<CPtrCommonState> m_state;
+    std::unique_ptr<CPtrInputData> m_input;
     std::unique_ptr<COutputDisp> m_output;
     bool m_portReady = false;
     // The statistics object, while the display reports statistics and it could be set up.

@@ -10,10 +10,10 @@
 #include "platform/opos/OposConstants.h"
 #include "posshared/DispatchRows.h"
 #include "posshared/display/DisplayDispatchRows.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
-#include "posprinterlegacy/output/CPtrCommonState.h"
-#include "posprinterlegacy/output/CPtrInputData.h"
-#include "posprinterlegacy/output/ShareStateView.h"
+#include "printerkit/legacystate/CPtrG9kState.h"
+#include "printerkit/legacystate/CPtrCommonState.h"
+#include "printerkit/legacystate/CPtrInputData.h"
+#include "printerkit/legacystate/ShareStateView.h"
 
 #include <cstdio>
 #include <mutex>

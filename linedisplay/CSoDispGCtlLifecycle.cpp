@@ -10,10 +10,10 @@
 #include "platform/opos/OposConstants.h"
 #include "posshared/DispatchRows.h"
 #include "posshared/display/DisplayDispatchRows.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
-#include "posprinterlegacy/output/CPtrCommonState.h"
-#include "posprinterlegacy/output/CPtrInputData.h"
-#include "posprinterlegacy/output/ShareStateView.h"
+#include "printerkit/legacystate/CPtrG9kState.h"
+#include "printerkit/legacystate/CPtrCommonState.h"
+#include "printerkit/legacystate/CPtrInputData.h"
+#include "printerkit/legacystate/ShareStateView.h"
 
 #include <cstdio>
 #include <mutex>
@@ -23,6 +23,7 @@ namespace linedisplay {
 using posshared::ServiceCall;
 using namespace plat::opos;
 using namespace ctlparts;
+using printerkit::legacystate::CPtrG9kState;
 
 // --- Open and close ----------------------------------------------------------------------------
 
@@ -71,12 +72,12 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
     // The printer the display follows: a state of its own with the printer's CapASB, fed by the
     // bytes the port receives; the inkjet slip printers' own state when the master is one of them
     // (by its key path or its model).
-    m_input = std::make_unique<posprinterlegacy::CPtrInputData>();
-    if (posprinterlegacy::CPtrG9kState::NamesModel(m_settings.master) ||
-        (!m_settings.master.empty() && posprinterlegacy::CPtrG9kState::NamesModel(m_settings.masterDeviceName)))
-        m_state = std::make_unique<posprinterlegacy::CPtrG9kState>(m_settings.capAsb);
+    m_input = std::make_unique<CPtrInputData>();
+    if (CPtrG9kState::NamesModel(m_settings.master) ||
+        (!m_settings.master.empty() && CPtrG9kState::NamesModel(m_settings.masterDeviceName)))
+        m_state = std::make_unique<CPtrG9kState>(m_settings.capAsb);
     else
-        m_state = std::make_unique<posprinterlegacy::CPtrCommonState>(m_settings.capAsb);
+        m_state = std::make_unique<CPtrCommonState>(m_settings.capAsb);
     m_state->InitInstance();
 
     m_output = std::make_unique<COutputDisp>(m_state.get());
@@ -114,7 +115,7 @@ LONG CSoDispGCtl::openBody(const std::string& deviceClass, const std::string& de
     m_parts->SetObjects(this, m_statistics.get());
     m_preparation = m_sharedForm ? m_factory->CreateInstance(m_deviceKey)
                                  : m_factory->CreateInstanceForStandAlone(m_deviceKey);
-    m_stateView = posprinterlegacy::StateView(m_state.get());
+    m_stateView = printerkit::legacystate::StateView<devicesharel::CPtrBaseState>(m_state.get());
     m_sharingEvent.reset(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::Yes));
     if (!m_preparation || !m_sharingEvent) return openFailure(OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL, 0);
 

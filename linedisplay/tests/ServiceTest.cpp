@@ -8,8 +8,8 @@
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/gdi/Image.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
-#include "posprinterlegacy/output/CPtrCommonState.h"
+#include "printerkit/legacystate/CPtrG9kState.h"
+#include "printerkit/legacystate/CPtrCommonState.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
@@ -427,14 +427,15 @@ TEST_F(Display, AnInkjetSlipMasterGetsItsFamilysState)
         dropValue("MasterDevice");
         if (c.master) setText(u"MasterDevice", c.master);
         ASSERT_EQ(open(), 0);
-        EXPECT_EQ(dynamic_cast<posprinterlegacy::CPtrG9kState*>(so->printerState()) != nullptr, c.family)
+        EXPECT_EQ(dynamic_cast<printerkit::legacystate::CPtrG9kState*>(so->printerState()) != nullptr,
+                  c.family)
             << (c.master ? plat::toUtf8(c.master) : "none");
     }
     setText(u"DeviceName", u"QV-C943M", kPrinterKey);
     fresh();
     setText(u"MasterDevice", u"POSPrinter\\P1");
     ASSERT_EQ(open(), 0);
-    EXPECT_EQ(dynamic_cast<posprinterlegacy::CPtrG9kState*>(so->printerState()), nullptr);
+    EXPECT_EQ(dynamic_cast<printerkit::legacystate::CPtrG9kState*>(so->printerState()), nullptr);
 }
 
 // --- On the test clock: the bytes of the set-up, the sharing road, the output's waits ---------------
@@ -926,7 +927,7 @@ TEST_F(DisplayOnTheClock, CheckHealthAndDirectIO)
 
 TEST(DisplayOutput, CharacterSetsAndBlinkRates)
 {
-    posprinterlegacy::CPtrCommonState state(0);
+    printerkit::legacystate::CPtrCommonState state(0);
     COutputDisp out(&state);
     out.SetCapCharacterSet(11);
     ASSERT_EQ(out.SetCharacterSet(936, "437,932,936"), 0);
@@ -973,7 +974,7 @@ TEST(DisplayOutput, TheMinimumMarqueeWaitFollowsTheAreasAndTheGraphicWindow)
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.what);
-        posprinterlegacy::CPtrCommonState state(0);
+        printerkit::legacystate::CPtrCommonState state(0);
         COutputDisp out(&state);
         out.SetSharedObjects(row.graphicWindow, row.windowMode, 0);
         for (const auto& [window, cells] : row.areas) out.RegisterMarqueeArea(window, cells);

@@ -6,13 +6,14 @@
 #include "micr/deviceinfo/CQVInfo.h"
 #include "micr/statistics/CMicrStatistics.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/output/CPtrCommonState.h"
-#include "posprinterlegacy/output/CPtrInputData.h"
-#include "posprinterlegacy/output/ShareStateView.h"
+#include "printerkit/legacystate/CPtrCommonState.h"
+#include "printerkit/legacystate/CPtrInputData.h"
+#include "printerkit/legacystate/ShareStateView.h"
 
 namespace micr::legacy {
 
 using namespace plat::opos;
+using printerkit::legacystate::CPtrInputData;
 
 namespace {
 
@@ -31,10 +32,11 @@ using Parts = CMICRPreparationParts<CDevicePreparationParts>;
 
 }   // namespace
 
-class LegacyState final : public base::StateOf<posprinterlegacy::CPtrCommonState> {
+class LegacyState final : public base::StateOf<CPtrCommonState> {
 public:
-    explicit LegacyState(std::unique_ptr<posprinterlegacy::CPtrCommonState> state)
-        : StateOf(std::move(state)), m_view(posprinterlegacy::StateView(this->state()))
+    explicit LegacyState(std::unique_ptr<CPtrCommonState> state)
+        : StateOf(std::move(state)),
+          m_view(printerkit::legacystate::StateView<devicesharel::CPtrBaseState>(this->state()))
     {}
     devicesharel::CPtrBaseState* view() const { return m_view.get(); }
 
@@ -62,15 +64,15 @@ std::unique_ptr<base::IPort> LegacyBinding::MakePort() { return std::make_unique
 
 std::unique_ptr<base::IPrinterState> LegacyBinding::MakeState(LONG capAsb)
 {
-    return WrapState(std::make_unique<posprinterlegacy::CPtrCommonState>(capAsb));
+    return WrapState(std::make_unique<CPtrCommonState>(capAsb));
 }
 
-std::unique_ptr<base::IPrinterState> LegacyBinding::WrapState(std::unique_ptr<posprinterlegacy::CPtrCommonState> state)
+std::unique_ptr<base::IPrinterState> LegacyBinding::WrapState(std::unique_ptr<CPtrCommonState> state)
 {
     return state ? std::make_unique<LegacyState>(std::move(state)) : nullptr;
 }
 
-posprinterlegacy::CPtrCommonState* LegacyBinding::LegacyStateOf(base::IPrinterState* state)
+CPtrCommonState* LegacyBinding::LegacyStateOf(base::IPrinterState* state)
 {
     auto* own = dynamic_cast<LegacyState*>(state);
     return own ? own->state() : nullptr;
@@ -78,7 +80,7 @@ posprinterlegacy::CPtrCommonState* LegacyBinding::LegacyStateOf(base::IPrinterSt
 
 std::unique_ptr<base::IInputData> LegacyBinding::MakeInputData()
 {
-    return std::make_unique<base::InputDataOf<posprinterlegacy::CPtrInputData>>();
+    return std::make_unique<base::InputDataOf<CPtrInputData>>();
 }
 
 std::unique_ptr<base::IPreparationFactory> LegacyBinding::MakePreparationFactory()

@@ -8,11 +8,14 @@
 
 #include <memory>
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 class CPtrCommonState;
 }
 
 namespace micr::legacy {
+
+// The legacy printer's state unit (printerkit/legacystate/).
+using printerkit::legacystate::CPtrCommonState;
 
 // The binding's printer state: the legacy state unit, and its view for the device sharing.
 class LegacyState;
@@ -34,9 +37,9 @@ public:
     std::unique_ptr<base::ISharedRecord> InstanceRecord(const std::string& deviceKey) override;
 
     // A state of a model's own class (one of the legacy unit's station-flag forms).
-    static std::unique_ptr<base::IPrinterState> WrapState(std::unique_ptr<posprinterlegacy::CPtrCommonState> state);
+    static std::unique_ptr<base::IPrinterState> WrapState(std::unique_ptr<CPtrCommonState> state);
     // The legacy state behind a state this binding made (null for another).
-    static posprinterlegacy::CPtrCommonState* LegacyStateOf(base::IPrinterState* state);
+    static CPtrCommonState* LegacyStateOf(base::IPrinterState* state);
 };
 
 }   // namespace micr::legacy

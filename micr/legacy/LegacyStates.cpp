@@ -3,11 +3,15 @@
 // event queue), so that the MICR steps ask the slip items as each family defines them.
 #include "micr/legacy/LegacyBinding.h"
 
-#include "posprinterlegacy/models/hybrid/CPtrY4k2State.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
-#include "posprinterlegacy/models/n219/CPtrN219State.h"
+#include "printerkit/legacystate/CPtrY4k2State.h"
+#include "printerkit/legacystate/CPtrG9kState.h"
+#include "printerkit/legacystate/CPtrN219State.h"
 
 namespace micr::legacy {
+
+using printerkit::legacystate::CPtrG9kState;
+using printerkit::legacystate::CPtrN219State;
+using printerkit::legacystate::CPtrY4k2State;
 
 namespace {
 
@@ -21,9 +25,9 @@ template <class State> std::unique_ptr<base::IPrinterState> stateOf(LONG capAsb)
 std::unique_ptr<base::IPrinterState> LegacyBinding::MakeModelState(base::StateModel family, LONG capAsb)
 {
     switch (family) {
-    case base::StateModel::Y4k2: return stateOf<posprinterlegacy::CPtrY4k2State>(capAsb);
-    case base::StateModel::G9k: return stateOf<posprinterlegacy::CPtrG9kState>(capAsb);
-    case base::StateModel::N219: return stateOf<posprinterlegacy::CPtrN219State>(capAsb);
+    case base::StateModel::Y4k2: return stateOf<CPtrY4k2State>(capAsb);
+    case base::StateModel::G9k: return stateOf<CPtrG9kState>(capAsb);
+    case base::StateModel::N219: return stateOf<CPtrN219State>(capAsb);
     default: return MakeState(capAsb);
     }
 }

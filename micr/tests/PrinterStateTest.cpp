@@ -6,9 +6,9 @@
 #include "micr/legacy/LegacyBinding.h"
 #include "micr/tests/Scenario.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/models/hybrid/CPtrY4k2State.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
-#include "posprinterlegacy/models/n219/CPtrN219State.h"
+#include "printerkit/legacystate/CPtrY4k2State.h"
+#include "printerkit/legacystate/CPtrG9kState.h"
+#include "printerkit/legacystate/CPtrN219State.h"
 
 #include <gtest/gtest.h>
 
@@ -109,17 +109,17 @@ TEST(LegacyStates, EachFamilyItsStateClass)
         const std::type_info& state;
     };
     const Row rows[] = {
-        /* 0 */ {StateModel::Y4k2, typeid(posprinterlegacy::CPtrY4k2State)},
-        /* 1 */ {StateModel::G9k, typeid(posprinterlegacy::CPtrG9kState)},
-        /* 2 */ {StateModel::N219, typeid(posprinterlegacy::CPtrN219State)},
-        /* 3 */ {StateModel::Common, typeid(posprinterlegacy::CPtrCommonState)},
-        /* 4 */ {StateModel::Y8k, typeid(posprinterlegacy::CPtrCommonState)},
+        /* 0 */ {StateModel::Y4k2, typeid(printerkit::legacystate::CPtrY4k2State)},
+        /* 1 */ {StateModel::G9k, typeid(printerkit::legacystate::CPtrG9kState)},
+        /* 2 */ {StateModel::N219, typeid(printerkit::legacystate::CPtrN219State)},
+        /* 3 */ {StateModel::Common, typeid(printerkit::legacystate::CPtrCommonState)},
+        /* 4 */ {StateModel::Y8k, typeid(printerkit::legacystate::CPtrCommonState)},
     };
     legacy::LegacyBinding binding;
     for (size_t i = 0; i < std::size(rows); ++i) {
         auto state = binding.MakeModelState(rows[i].family, 1);
         ASSERT_TRUE(state) << "row " << i;
-        posprinterlegacy::CPtrCommonState* own = legacy::LegacyBinding::LegacyStateOf(state.get());
+        printerkit::legacystate::CPtrCommonState* own = legacy::LegacyBinding::LegacyStateOf(state.get());
         ASSERT_TRUE(own) << "row " << i;
         EXPECT_EQ(typeid(*own), rows[i].state) << "row " << i;
         // The one-value form: CapASB 1 waits for the first status.

@@ -1,7 +1,7 @@
 #include "posprinterlegacy/devcore/PortL.h"
 
 #include "outside/ServiceBaseL/include/SoPort.h"
-#include "posprinterlegacy/output/CPtrInputData.h"
+#include "posprinterlegacy/output/StateNames.h"
 #include "printerkit/devcore/PortBinding.h"
 #include "printerkit/devcore/PortCalls.h"
 

@@ -2,7 +2,7 @@
 
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
-#include "posprinterlegacy/output/CPtrInputData.h"
+#include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/output/CPtrSetting.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"

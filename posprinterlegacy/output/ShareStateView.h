@@ -1,7 +1,6 @@
-// The printer state as the device-sharing library reads it (its CPtrBaseState): each operation goes
-// to the service's state (not owned), the library's event-special kind and plain check dropped
-// where the service's state takes none. Used by the printer service's preparation and by the line
-// display, whose printer state the library follows too.
+// The printer state as the device-sharing library reads it (its CPtrBaseState): the kit's view
+// (printerkit/legacystate/ShareStateView.h) on this service's library, for the printer's
+// preparation (devcore/ShareL).
 #pragma once
 
 #include <memory>

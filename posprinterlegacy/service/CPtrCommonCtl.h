@@ -14,7 +14,7 @@
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
-#include "posprinterlegacy/output/CPtrCommonState.h"
+#include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "posprinterlegacy/output/CPtrText.h"

@@ -8,7 +8,7 @@
 
 #include "posprinterlegacy/graphics/CPtrBarcode.h"
 #include "posprinterlegacy/models/common/LanguageCodePage.h"
-#include "posprinterlegacy/models/hybrid/CPtrY4k2State.h"
+#include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"

@@ -14,7 +14,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kRotate.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
+#include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kSteps.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTransaction.h"
 #include "posprinterlegacy/output/CPtrRotate.h"

@@ -1,7 +1,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
 
 #include "posprinterlegacy/models/inkjet/CPtrG9kSetting.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
+#include "posprinterlegacy/output/StateNames.h"
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"

@@ -5,7 +5,7 @@
 // sends ESC q before the insertion wait and begins the removal without asking the printer.
 #pragma once
 
-#include "posprinterlegacy/models/common/SlipPredicates.h"
+#include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include <string>

@@ -9,7 +9,7 @@
 // settings sent and no other.
 #pragma once
 
-#include "posprinterlegacy/models/n219/CPtrN219State.h"
+#include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 
 namespace posprinterlegacy {

@@ -4,7 +4,7 @@
 // and the near end is the first path sensor alone under a form in place.
 #pragma once
 
-#include "posprinterlegacy/models/common/SlipPredicates.h"
+#include "posprinterlegacy/output/StateNames.h"
 
 namespace posprinterlegacy {
 

@@ -3,7 +3,7 @@
 // and without CapSlpFullslip).
 #include "posprinterlegacy/models/common/CPtrModelProperty.h"
 #include "posprinterlegacy/models/common/LanguageCodePage.h"
-#include "posprinterlegacy/models/common/SlipPredicates.h"
+#include "posprinterlegacy/output/StateNames.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 

@@ -8,7 +8,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kProperty.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
+#include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTables.h"
 #include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/tests/ControlTesting.h"

@@ -9,7 +9,7 @@
 #include "posprinterlegacy/models/inkjet/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kIO.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kRcmd.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
+#include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/models/inkjet/CPtrG9kTransaction.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"

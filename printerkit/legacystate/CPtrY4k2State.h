@@ -1,11 +1,11 @@
-// The hybrid slip family's device and slip states, their slip items from models/common's tables.
-// Kept apart from the family's other parts so that a device on the printer (the MICR service)
-// builds the state alone, in its one-value form CPtrY4k2State(capAsb).
+// The hybrid slip family's device and slip states, their slip items from SlipPredicates.h's
+// tables. Kept apart from the family's other parts so that a device on the printer (the MICR
+// service) builds the state alone, in its one-value form CPtrY4k2State(capAsb).
 #pragma once
 
-#include "posprinterlegacy/models/common/SlipPredicates.h"
+#include "printerkit/legacystate/SlipPredicates.h"
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 
 class CPtrY4k2SlpState : public CPtrPredicateSlpState {
 public:
@@ -36,4 +36,4 @@ public:
     using CPtrFamilyState::CPtrFamilyState;
 };
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

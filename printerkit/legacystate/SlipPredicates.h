@@ -5,12 +5,12 @@
 // other item, the flags themselves and the events are the common state's.
 #pragma once
 
-#include "posprinterlegacy/output/CPtrCommonState.h"
+#include "printerkit/legacystate/CPtrCommonState.h"
 
 #include <memory>
 #include <new>
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 
 struct SlipFlags {
     bool a = false, b = false, top = false, bottom = false;
@@ -125,4 +125,4 @@ protected:
     }
 };
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

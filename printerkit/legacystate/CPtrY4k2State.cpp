@@ -1,6 +1,6 @@
-#include "posprinterlegacy/models/hybrid/CPtrY4k2State.h"
+#include "printerkit/legacystate/CPtrY4k2State.h"
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 
 namespace {
 
@@ -22,4 +22,4 @@ void CPtrN367SlpState::SetAsb(const CoreBytes& record)
     }
 }
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

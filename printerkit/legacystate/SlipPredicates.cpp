@@ -1,6 +1,6 @@
-#include "posprinterlegacy/models/common/SlipPredicates.h"
+#include "printerkit/legacystate/SlipPredicates.h"
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 
 LONG SlipItem(const SlipPredicateTable& table, LONG item, const SlipFlags& flags)
 {
@@ -46,4 +46,4 @@ LONG CPtrPredicateSlpState::IsSlipTopOnly() { return SlipItem(m_table, 15, Flags
 LONG CPtrPredicateSlpState::IsSlipTopClearWithB() { return SlipItem(m_table, 17, Flags()); }
 LONG CPtrPredicateSlpState::IsSlipFlagBOrC() { return SlipItem(m_table, 20, Flags()); }
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

@@ -8,11 +8,11 @@
 // device on the printer (the MICR service) builds the state alone.
 #pragma once
 
-#include "posprinterlegacy/models/common/SlipPredicates.h"
+#include "printerkit/legacystate/SlipPredicates.h"
 
 #include <atomic>
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 
 // The store's mark that the slip's side is to be fed to its print position (the port part sets it
 // at notice 1; the slip becoming empty clears it).
@@ -55,4 +55,4 @@ public:
     void ResetEventSpecial() override;
 };
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

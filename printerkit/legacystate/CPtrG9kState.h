@@ -12,12 +12,12 @@
 // Every call runs under the device state's lock, as the common state's do.
 #pragma once
 
-#include "posprinterlegacy/output/CPtrCommonState.h"
+#include "printerkit/legacystate/CPtrCommonState.h"
 #include "platform/base/Sync.h"
 
 #include <string_view>
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 
 class CPtrG9kInkState : public CPtrInkCommonState {
 public:
@@ -98,4 +98,4 @@ private:
     CPtrG9kSlpState* m_g9kSlip = nullptr;
 };
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

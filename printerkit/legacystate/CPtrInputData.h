@@ -12,9 +12,7 @@
 
 #include <vector>
 
-namespace posprinterlegacy {
-
-using printerkit::CoreBytes;
+namespace printerkit::legacystate {
 
 class CPtrInputData : public printerkit::CPtrInputData {
 public:
@@ -49,4 +47,4 @@ private:
     LONG m_length = 0;
 };
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

@@ -1,9 +1,10 @@
-// The printer's state in this service: the device-wide conditions from the automatic status, the
-// power notices and the 0x37 responses; the paper stations' states (a roll for the receipt and the
-// journal, the slip) with their ink cartridges; the state items by number, the checks before output
-// and the StatusUpdate events the changes raise. It answers the kit's printer-state face, so the
-// kit's port part feeds it and the control asks it. Bound while the control's store holder holds a
-// store; unbound it reads no capability and queues nothing.
+// The legacy printer service's printer state, which the line display and the MICR service follow
+// their printer with too: the device-wide conditions from the automatic status, the power notices
+// and the 0x37 responses; the paper stations' states (a roll for the receipt and the journal, the
+// slip) with their ink cartridges; the state items by number, the checks before output and the
+// StatusUpdate events the changes raise. It answers the kit's printer-state face, so the kit's port
+// part feeds it and the control asks it. Bound while the control's store holder holds a store;
+// unbound it reads no capability and queues nothing.
 #pragma once
 
 #include "printerkit/devcore/CPtrBaseProperty.h"
@@ -16,9 +17,7 @@
 #include <mutex>
 #include <string>
 
-namespace posprinterlegacy {
-
-using printerkit::CoreBytes;
+namespace printerkit::legacystate {
 
 // A station's ink cartridges, from the printer's ink status (header 0x35).
 class CPtrInkBaseState {
@@ -276,4 +275,4 @@ protected:
     std::atomic<LONG> m_badDevice{0}, m_initialized{0}, m_recovering{0}, m_waitingRecoveryStart{0};
 };
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

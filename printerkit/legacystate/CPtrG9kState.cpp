@@ -1,8 +1,8 @@
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
+#include "printerkit/legacystate/CPtrG9kState.h"
 
 #include "platform/opos/OposConstants.h"
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 
 using namespace plat::opos;
 
@@ -318,4 +318,4 @@ LONG CPtrG9kState::CheckConditionSt(LONG station, LONG* extended)
     return OPOS_SUCCESS;
 }
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

@@ -1,4 +1,4 @@
-#include "posprinterlegacy/output/CPtrCommonState.h"
+#include "printerkit/legacystate/CPtrCommonState.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 
 using namespace plat::opos;
 
@@ -1055,4 +1055,4 @@ void CPtrCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG ma
         if (s) s->SetLogInfo(kinds, path, maxKBytes);
 }
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

@@ -1,6 +1,6 @@
 // The reply classifier: records whole and split, broken forms, the counted block and the limits
 // on the platform clock.
-#include "posprinterlegacy/output/CPtrInputData.h"
+#include "printerkit/legacystate/CPtrInputData.h"
 
 #include "platform/base/Clock.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using posprinterlegacy::CPtrInputData;
+using printerkit::legacystate::CPtrInputData;
 
 std::string rec(LONG kind, std::initializer_list<unsigned char> bytes)
 {

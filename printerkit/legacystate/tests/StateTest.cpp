@@ -5,7 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/output/CPtrCommonState.h"
+#include "printerkit/legacystate/CPtrCommonState.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "platform/base/Strings.h"
@@ -25,7 +25,7 @@
 namespace {
 
 using namespace plat::opos;
-using posprinterlegacy::CPtrCommonState;
+using printerkit::legacystate::CPtrCommonState;
 using printerkit::CoreBytes;
 using printerkit::testing::QueuedEvent;
 

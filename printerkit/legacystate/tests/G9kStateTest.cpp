@@ -6,7 +6,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
+#include "printerkit/legacystate/CPtrG9kState.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 
@@ -23,7 +23,7 @@
 namespace {
 
 using namespace plat::opos;
-using posprinterlegacy::CPtrG9kState;
+using printerkit::legacystate::CPtrG9kState;
 using printerkit::CoreBytes;
 
 constexpr LONG kSU = 16;

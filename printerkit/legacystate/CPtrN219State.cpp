@@ -1,10 +1,8 @@
-#include "posprinterlegacy/models/n219/CPtrN219State.h"
+#include "printerkit/legacystate/CPtrN219State.h"
 
-#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/station/StationUnits.h"
 
-namespace posprinterlegacy {
-
-using printerkit::kIndexSlip;
+namespace printerkit::legacystate {
 
 namespace {
 
@@ -126,4 +124,4 @@ LONG CPtrN219State::IsState(LONG item, LONG station)
     return CPtrFamilyState::IsState(item, station);
 }
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

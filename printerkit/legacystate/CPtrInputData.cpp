@@ -1,11 +1,11 @@
-#include "posprinterlegacy/output/CPtrInputData.h"
+#include "printerkit/legacystate/CPtrInputData.h"
 
 #include "platform/base/Clock.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace posprinterlegacy {
+namespace printerkit::legacystate {
 
 namespace {
 
@@ -133,4 +133,4 @@ void CPtrInputData::ClassifyData(const BYTE* data, LONG length, std::vector<Core
     if (m_kind == KindBlock) m_start = now;
 }
 
-}   // namespace posprinterlegacy
+}   // namespace printerkit::legacystate

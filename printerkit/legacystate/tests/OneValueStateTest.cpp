@@ -2,9 +2,9 @@
 // them: no store, no queue, every station made at InitInstance; CapASB bit 0 makes the checks wait
 // for a first status; the slip items the reader's steps ask (11, 14, 15, 18, 20, 21, 22) from each
 // class's own reading of the automatic status; a release forgets the status again.
-#include "posprinterlegacy/models/hybrid/CPtrY4k2State.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kState.h"
-#include "posprinterlegacy/models/n219/CPtrN219State.h"
+#include "printerkit/legacystate/CPtrY4k2State.h"
+#include "printerkit/legacystate/CPtrG9kState.h"
+#include "printerkit/legacystate/CPtrN219State.h"
 #include "platform/opos/OposConstants.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace posprinterlegacy;
+using namespace printerkit::legacystate;
 using namespace plat::opos;
 using printerkit::CoreBytes;
 
