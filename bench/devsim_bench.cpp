@@ -272,7 +272,8 @@ std::vector<std::uint8_t> commandMix(std::uint32_t seed)
 // of seed 95163868 + n, sent whole and read until devsim ends it; every 200 connections one of its
 // own asks DLE EOT 1. Goals: the resident size stays under 64 MiB and every answer comes within
 // 0.2 s (the state kept across connections, NV graphics above all, neither grows past its memory
-// nor slows the printer).
+// nor slows the printer, and no one command's sizes, such as ESC SP after a GS P 1, make a buffer
+// beyond the paper). largest_peak_step_* names the connection that raised the peak most.
 void programUnderRandomCommandMix(benchmark::State& state)
 {
     long seconds = state.range(0);
@@ -280,8 +281,8 @@ void programUnderRandomCommandMix(benchmark::State& state)
     constexpr std::uint32_t kSeed = 95163868;
     for (auto _ : state) {
         DevsimProcess devsim;
-        double highest = 0, slowestMs = 0;
-        long connections = 0, unanswered = 0;
+        double highest = 0, slowestMs = 0, peak = devsim.peakMiB(), largestStep = 0;
+        long connections = 0, unanswered = 0, largestStepAt = -1;
         std::uint8_t buf[65536];
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         for (std::uint32_t n = 0; std::chrono::steady_clock::now() < end; ++n) {
@@ -299,6 +300,13 @@ void programUnderRandomCommandMix(benchmark::State& state)
             while (read(fd, buf, sizeof buf) > 0) {}
             close(fd);
             ++connections;
+            // The connection that raised the peak most, to replay what led to it.
+            const double now = devsim.peakMiB();
+            if (now - peak > largestStep) {
+                largestStep = now - peak;
+                largestStepAt = n;
+            }
+            peak = now;
             if (n % 200 != 199) continue;
             if ((fd = devsim.connectTcp()) < 0) continue;
             setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -319,6 +327,8 @@ void programUnderRandomCommandMix(benchmark::State& state)
         state.counters["slowest_status_ms"] = slowestMs;
         state.counters["unanswered"] = static_cast<double>(unanswered);
         state.counters["connections"] = static_cast<double>(connections);
+        state.counters["largest_peak_step_MiB"] = largestStep;
+        state.counters["largest_peak_step_connection"] = static_cast<double>(largestStepAt);
     }
     state.counters["seconds"] = static_cast<double>(seconds);
 }

@@ -293,8 +293,9 @@ void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed, co
         return;
     }
     Glyph g{renderChar(cp, style), source, true};
+    const int spacing = m_charSpacing * std::clamp(style.widthMul, 1, 8);
+    if (g.bits.width + spacing > areaWidth()) return;   // cannot print at all at this size
     if (!m_drawGlyphs) std::fill(g.bits.dots.begin(), g.bits.dots.end(), 0);
-    int spacing = m_charSpacing * std::clamp(style.widthMul, 1, 8);
     if (spacing > 0) {
         Bitmap wide;
         wide.width = g.bits.width + spacing;
@@ -305,7 +306,6 @@ void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed, co
                         wide.dots.begin() + static_cast<long>(y) * wide.width);
         g.bits = std::move(wide);
     }
-    if (g.bits.width > areaWidth()) return;   // cannot print at all at this size
     if (m_lineWidth + g.bits.width > areaWidth()) printLine(lineFeed);
     m_lineWidth += g.bits.width;
     m_line.push_back(std::move(g));

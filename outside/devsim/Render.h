@@ -3,6 +3,7 @@
 
 #include "outside/devsim/Printer.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,7 +57,9 @@ public:
     void setLeftMargin(int dots);
     void setAlignment(int a) { m_align = a; }   // 0 left, 1 centre, 2 right
     int alignment() const { return m_align; }
-    void setCharSpacing(int dots) { m_charSpacing = dots; }
+    // ESC SP: the right spacing of a character; more than the largest, 255 dots, takes the largest.
+    static constexpr int kMaxCharSpacing = 255;
+    void setCharSpacing(int dots) { m_charSpacing = std::clamp(dots, 0, kMaxCharSpacing); }
 
     // Adds a character to the line buffer; a full line prints first (with lineFeed). source: the
     // byte and the tables that chose it, for the band observer.

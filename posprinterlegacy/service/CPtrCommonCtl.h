@@ -3,10 +3,10 @@
 // Open reads the kit key and the device's internal version. Until the control's own parts are in
 // place the rest answers as the open device does without them: property calls go straight to the
 // property store (the station values at the station the id names), the options are read from the
-// device key, the state passes every check
-// the store passes, statistics answer 111, and the operations that need the printer 106 with
-// 10006. Property calls follow the control's access rules: each id is read or written only in the
-// device state it needs, at the station it belongs to.
+// device key, the state passes every check the store passes, statistics answer 111, and the
+// operations that need the printer 106 with 10006. Property calls follow the control's access
+// rules: each id is read or written only in the device state it needs, at the station it belongs
+// to. The declarations are grouped by concern ("// ---- "), each group naming its source files.
 #pragma once
 
 #include "posprinterlegacy/devcore/CoreL.h"
@@ -72,95 +72,24 @@ public:
     CPtrCommonCtl(const CPtrCommonCtl&) = delete;
     CPtrCommonCtl& operator=(const CPtrCommonCtl&) = delete;
 
-    // Lifecycle. InitClass gets the device key name ("POSPrinter\<logical name>").
+    // ---- the assembly (CPtrCommonCtl.cpp)
+    // InitClass gets the device key name ("POSPrinter\<logical name>").
     virtual LONG InitClass(const std::u16string& deviceKey, LONG* ext);
     // Deletes the parts InitClass made (the destructor runs it).
     void ExitClass();
+
+    // ---- open, claim, release, enable and the recovery worker (CPtrCommonCtlLifecycle.cpp)
     virtual LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
     // The model's own step of the open, run when maker value 0x1000C is 1; nothing here.
     virtual void OpenHook();
     virtual void SetConvertibleMode();
     virtual void Close();
     virtual LONG CheckState(LONG flags);
-
-    // Claim and release, and the claim-time set-up.
     virtual LONG Claim(LONG timeout, LONG* ext);
     virtual LONG Release(LONG* ext);
-    // The claim's marks in the device's journal share: claiming while the set-up runs (begun and
-    // ended), claimed from its success (the slip's selection 0x80007 cleared) to the release.
-    virtual void BeginJournalSetup();
-    virtual void EndJournalSetup();
-    virtual void BeginJournalClaim();
-    virtual void EndJournalClaim();
-    // 1 while the electronic journal's side is busy with the device: the claim waits.
-    virtual LONG IsJournalBusy();
-    // The journal share of a share name (InitClass gives the store's device name): the factory,
-    // the share object and the store queue, the printer side's faces (106 when one cannot be
-    // made). ExitClass gives both up.
-    virtual LONG InitShareInfo(const std::string& shareName);
-    posshared::IEJPtrShareAccessPtr* ShareInfo() const { return m_shareInfo; }
-    posshared::IEJPtrStoreAccessPtr* StoreQueue() const { return m_storeQueue; }
     virtual LONG InitializeDevice(LONG* ext);
     // What a family appends to the initialisation output, after the sensor commands; nothing here.
     virtual void AppendInitialization(CStringEx& bytes);
-    // Non-zero when the printer reports a fault; its extended code in *code.
-    virtual LONG GetRealtimeStatus(LONG* code);
-    // *ext non-zero afterwards: a printer setting was changed.
-    virtual LONG ApplyPrinterSettings(LONG* ext);
-    // *modelIndex: -1, or the family's index of the model actually connected.
-    virtual LONG VerifyDevice(LONG* modelIndex, LONG* ext);
-    virtual LONG SetupDevice(LONG* ext);
-    // The print transaction of a station index (0 receipt, 1 slip, 2 journal), null before InitClass.
-    CPtrTransaction* Transaction(LONG stationIndex) const;
-    // The journal-copy buffer of a station's transaction: the same outputs as the print
-    // transaction (texts by their filtered build), with their counts and largest graphic count.
-    CPtrTransaction* JournalTransaction(LONG stationIndex) const;
-    // Ends a station's transaction: its collected bytes as one output (empty: nothing is sent).
-    virtual LONG EndTransactionPrint(LONG stationIndex, LONG* ext);
-    // The station check: the OPOS station (1, 2 or 4) within the mask of allowed ones (106 with
-    // 300000), present (106 with 100002); *index gets its station index.
-    virtual LONG CheckStation(LONG station, LONG mask, LONG* index, LONG* ext);
-
-    // The settings another control of the family holds (its property store), to copy: the
-    // application's choices that outlive a change of control (PowerNotify, FreezeEvents,
-    // BinaryConversion, AsyncMode, FlagWhenIdle, MapMode, RotateSpecial).
-    virtual CPtrCommonProperty* GetProperty() const;
-    virtual void CopyProperties(CPtrCommonProperty* from);
-
-    // Properties and statistics.
-    virtual LONG GetPropertyNumber(LONG index);
-    virtual std::u16string GetPropertyString(LONG index);
-    virtual void SetPropertyNumber(LONG index, LONG value);
-    virtual void SetPropertyString(LONG index, const std::u16string& value);
-    virtual LONG CountStatistic(LONG counter, LONG amount);
-    // The letter quality of the journal (8007), receipt (8015) or slip (8025) as the application
-    // writes it; any other id does nothing.
-    virtual void SetLetterQuality(LONG index, LONG value);
-    // SlpPrintSide (8042) of the slip, as stored.
-    virtual void SetSlipPrintSide(LONG value);
-    // Printed output into the statistics counters (nothing without a statistics object): a text
-    // build's record by its station index, a bitmap's (kind 0) or barcode's (kind 1) record.
-    virtual void CountPrintedStatistics(LONG stationIndex, const printerkit::PTR_STATS_INFO& record);
-    virtual void CountOutputStatistics(LONG stationIndex, LONG kind, const printerkit::PTR_STATS_INFO& record);
-    // The record of a bitmap or barcode of width x height dots on the station's font 0 (a barcode
-    // with its text below, textFlag 1, is a line of that font higher); 1. A font of no height or
-    // no width counts no characters or lines.
-    virtual LONG CountBitmapStatistics(LONG stationIndex, LONG kind, LONG width, LONG height, LONG textFlag,
-                                       printerkit::PTR_STATS_INFO* record);
-    // The record itself, from the font's cell width, height and character type (2: double-byte).
-    static printerkit::PTR_STATS_INFO BitmapRecord(LONG kind, LONG width, LONG height, LONG textFlag, LONG charWidth,
-                                                   LONG charHeight, LONG charType);
-    // The statistics object's counters saved (the printer came back without having gone).
-    virtual void SaveStatistics();
-    // The claim's firmware warnings: a modal box unless OptionFirmVersion (4) is 1; an older
-    // firmware answers 106 after its box.
-    virtual LONG WarnFirmwareNewer();
-    virtual LONG WarnFirmwareOlder();
-    // The code page of the multilingual font the printer names (trailing blanks dropped): "KANJI
-    // JAPANESE" 932, "CHINA GB2312" 936, "TAIWAN BIG-5" 950, "THAI 3 PASS" 874, any other 932.
-    static LONG CodePageOfFont(const std::string& fontName);
-    // The printer's identification, read by VerifyDevice (null before InitClass).
-    CPtrCommonInfo* Info() const { return m_info.get(); }
 
     // DeviceEnabled as the application writes it: the first enable hands the device to the
     // shared-use preparation (unless the claim set it up), then the power state is read.
@@ -182,18 +111,102 @@ public:
     // 0 when the printer state is initialised; else its error and the station's condition, and
     // when both pass 106/10019 (the printer is not brought up). station: an index or -2.
     virtual LONG CheckReady(LONG station, LONG* ext);
-    // 1 while the electronic-journal service holds the printer ("<name>:EJState" signalled).
-    virtual LONG IsJournalStateSet();
     // 1 while the recovery worker runs.
     LONG IsRecoveryRunning() const;
 
-    // Events. PrepareErrorEvent sets ErrorStation, ErrorLevel and ErrorString for an error event.
+    // ---- the electronic-journal share (CPtrCommonCtlJournal.cpp)
+    // The claim's marks in the device's journal share: claiming while the set-up runs (begun and
+    // ended), claimed from its success (the slip's selection 0x80007 cleared) to the release.
+    virtual void BeginJournalSetup();
+    virtual void EndJournalSetup();
+    virtual void BeginJournalClaim();
+    virtual void EndJournalClaim();
+    // 1 while the electronic journal's side is busy with the device: the claim waits.
+    virtual LONG IsJournalBusy();
+    // The journal share of a share name (InitClass gives the store's device name): the factory,
+    // the share object and the store queue, the printer side's faces (106 when one cannot be
+    // made). ExitClass gives both up.
+    virtual LONG InitShareInfo(const std::string& shareName);
+    posshared::IEJPtrShareAccessPtr* ShareInfo() const { return m_shareInfo; }
+    posshared::IEJPtrStoreAccessPtr* StoreQueue() const { return m_storeQueue; }
+    // 1 while the electronic-journal service holds the printer ("<name>:EJState" signalled).
+    virtual LONG IsJournalStateSet();
+
+    // ---- the claim's device check and printer settings (CPtrCommonCtlProperty.cpp,
+    // CPtrCommonCtlSetup.cpp, CPtrCommonCtlStation.cpp)
+    // Non-zero when the printer reports a fault; its extended code in *code.
+    virtual LONG GetRealtimeStatus(LONG* code);
+    // *ext non-zero afterwards: a printer setting was changed.
+    virtual LONG ApplyPrinterSettings(LONG* ext);
+    // *modelIndex: -1, or the family's index of the model actually connected.
+    virtual LONG VerifyDevice(LONG* modelIndex, LONG* ext);
+    virtual LONG SetupDevice(LONG* ext);
+    // The claim's firmware warnings: a modal box unless OptionFirmVersion (4) is 1; an older
+    // firmware answers 106 after its box.
+    virtual LONG WarnFirmwareNewer();
+    virtual LONG WarnFirmwareOlder();
+    // The code page of the multilingual font the printer names (trailing blanks dropped): "KANJI
+    // JAPANESE" 932, "CHINA GB2312" 936, "TAIWAN BIG-5" 950, "THAI 3 PASS" 874, any other 932.
+    static LONG CodePageOfFont(const std::string& fontName);
+    // The printer's identification, read by VerifyDevice (null before InitClass).
+    CPtrCommonInfo* Info() const { return m_info.get(); }
+
+    // ---- transactions (CPtrCommonCtlTransaction.cpp) and the station check (CPtrCommonCtlPrint.cpp)
+    // The print transaction of a station index (0 receipt, 1 slip, 2 journal), null before InitClass.
+    CPtrTransaction* Transaction(LONG stationIndex) const;
+    // The journal-copy buffer of a station's transaction: the same outputs as the print
+    // transaction (texts by their filtered build), with their counts and largest graphic count.
+    CPtrTransaction* JournalTransaction(LONG stationIndex) const;
+    // Ends a station's transaction: its collected bytes as one output (empty: nothing is sent).
+    virtual LONG EndTransactionPrint(LONG stationIndex, LONG* ext);
+    // The station check: the OPOS station (1, 2 or 4) within the mask of allowed ones (106 with
+    // 300000), present (106 with 100002); *index gets its station index.
+    virtual LONG CheckStation(LONG station, LONG mask, LONG* index, LONG* ext);
+
+    // ---- properties and the counting of printed output (CPtrCommonCtlProperty.cpp)
+    // The settings another control of the family holds (its property store), to copy: the
+    // application's choices that outlive a change of control (PowerNotify, FreezeEvents,
+    // BinaryConversion, AsyncMode, FlagWhenIdle, MapMode, RotateSpecial).
+    virtual CPtrCommonProperty* GetProperty() const;
+    virtual void CopyProperties(CPtrCommonProperty* from);
+    virtual LONG GetPropertyNumber(LONG index);
+    virtual std::u16string GetPropertyString(LONG index);
+    virtual void SetPropertyNumber(LONG index, LONG value);
+    virtual void SetPropertyString(LONG index, const std::u16string& value);
+    // The letter quality of the journal (8007), receipt (8015) or slip (8025) as the application
+    // writes it; any other id does nothing.
+    virtual void SetLetterQuality(LONG index, LONG value);
+    // SlpPrintSide (8042) of the slip, as stored.
+    virtual void SetSlipPrintSide(LONG value);
+    // Printed output into the statistics counters (nothing without a statistics object): a text
+    // build's record by its station index, a bitmap's (kind 0) or barcode's (kind 1) record.
+    virtual void CountPrintedStatistics(LONG stationIndex, const printerkit::PTR_STATS_INFO& record);
+    virtual void CountOutputStatistics(LONG stationIndex, LONG kind, const printerkit::PTR_STATS_INFO& record);
+    // The record of a bitmap or barcode of width x height dots on the station's font 0 (a barcode
+    // with its text below, textFlag 1, is a line of that font higher); 1. A font of no height or
+    // no width counts no characters or lines.
+    virtual LONG CountBitmapStatistics(LONG stationIndex, LONG kind, LONG width, LONG height, LONG textFlag,
+                                       printerkit::PTR_STATS_INFO* record);
+    // The record itself, from the font's cell width, height and character type (2: double-byte).
+    static printerkit::PTR_STATS_INFO BitmapRecord(LONG kind, LONG width, LONG height, LONG textFlag, LONG charWidth,
+                                                   LONG charHeight, LONG charType);
+    // The statistics object's counters saved (the printer came back without having gone).
+    virtual void SaveStatistics();
+
+    // ---- statistics (CPtrCommonCtlStatistics.cpp): the counter the printer state adds to
+    virtual LONG CountStatistic(LONG counter, LONG amount);
+
+    // ---- events (CPtrCommonCtlEvents.cpp)
+    // PrepareErrorEvent sets ErrorStation, ErrorLevel and ErrorString for an error event.
     virtual void PrepareErrorEvent(LONG resultCode, LONG extended, LONG station);
     // The error text of a result and extended code ("" for none).
     static const char16_t* ErrorTextFor(LONG resultCode, LONG extended);
     virtual void SetErrorResponse(LONG response);
 
-    // The OPOS methods the service object forwards.
+    // ---- the OPOS methods the service object forwards, each in the file of its concern
+    // (CPtrCommonCtlPrint.cpp, CPtrCommonCtlTransaction.cpp, CPtrCommonCtlStation.cpp, CPtrCommonCtlSlip.cpp,
+    // CPtrCommonCtlBitmap.cpp, CPtrCommonCtlBarcode.cpp, CPtrCommonCtlStatistics.cpp,
+    // CPtrCommonCtlFirmware.cpp, CPtrCommonCtlHealth.cpp, CPtrCommonCtlDirectIO.cpp).
     virtual LONG CheckHealth(LONG level, LONG* ext);
     // DirectIO: one table row per command number (CPtrCommonCtlDirectIO.cpp); an unknown number
     // 106/10006.
@@ -231,10 +244,10 @@ public:
     virtual LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
                                    LONG* ext);
 
-    // The printer's graphics memory and its NV images (CPtrCommonCtlNv.cpp). The free NV memory of
-    // a station (maker value 0x10009 0: 0, nothing asked) and the free download memory: the
-    // answer's digits from its third byte; 106 with 10007 without an answer in 5000 ms, 106 with 0
-    // for an answer of 11 bytes or more.
+    // ---- the printer's graphics memory and its NV images (CPtrCommonCtlNv.cpp).
+    // The free NV memory of a station (maker value 0x10009 0: 0, nothing asked) and the free
+    // download memory: the answer's digits from its third byte; 106 with 10007 without an answer in
+    // 5000 ms, 106 with 0 for an answer of 11 bytes or more.
     virtual LONG QueryNvGraphicsFree(LONG stationIndex, LONG* value, LONG* ext);
     virtual LONG QueryDownloadGraphicsFree(LONG unused, LONG* value, LONG* ext);
     // The printer's NV key list of a station, two characters a key (114 with 10009 unless the
@@ -256,6 +269,8 @@ public:
     // The NV information made at InitClass (null before).
     CPtrNVInfo* NvInfo() const { return m_nvInfo; }
 
+    // ---- the station's routes and collections (CPtrCommonCtlStation.cpp; the text's routes
+    // CPtrCommonCtlPrint.cpp).
     // How output for a station index goes: 2 in page mode, 3 sideways with rotated bitmaps, 4 into
     // the open transaction, 1 to the worker (AsyncMode), else 0; the first that holds.
     virtual LONG GetStationRoute(LONG stationIndex);
@@ -268,7 +283,7 @@ public:
     // into the open transaction, to the worker, else sent now. Nothing collected: 0.
     virtual LONG EndRotatePrint(LONG stationIndex, LONG* ext);
     virtual LONG PrintPageModeData(LONG stationIndex, LONG* ext);
-    // Barcodes (CPtrCommonCtlBarcode.cpp). The builder of a symbology for a station index (a
+    // ---- barcodes (CPtrCommonCtlBarcode.cpp). The builder of a symbology for a station index (a
     // family with its own builders replaces it); null for none. PrintPageModeBarCode prints a
     // barcode onto the page in the page's direction after CheckPageModeBarCode (PageModeDescriptor
     // 0x02, and 0x08 for a direction other than 1, else 10006; the direction's name in the barcode
@@ -285,6 +300,8 @@ protected:
     printerkit::CPtrOptions* m_textOptions = nullptr;
 
 public:
+    // ---- bitmaps in page mode (CPtrCommonCtlPageMode.cpp), sideways (CPtrCommonCtlRotate.cpp) and
+    // in the download area (CPtrCommonCtlBitmap.cpp).
     // PrintBitmap while the station is in page mode: the picture on the page at the page's
     // position and direction (PageModeDescriptor 0x01, else 10009; the direction's token in the
     // bitmap rotation list, else 10010; 114 with 206 when the page cannot hold it).
@@ -299,6 +316,8 @@ public:
                                            LONG alignment, LONG* ext);
     // A bitmap's bytes built for the sideways rotation, added to the rotated lines and counted.
     LONG AddRotatedBitmap(LONG stationIndex, const CStringEx& bytes, LONG width, LONG height, LONG lines, LONG* ext);
+    // ---- the slip's waits and the restart wait (CPtrCommonCtlStation.cpp), the slip commands
+    // (CPtrCommonCtlSlip.cpp), the claim-time settings and the recovery (CPtrCommonCtlSetup.cpp).
     // The slip protocol's hook and waits. Each wait looks every few milliseconds on the platform
     // clock and ends, as a time-out (112), when Release signals the releasing event or the claim is
     // gone; a time-out of -1 has no other end.
@@ -360,6 +379,7 @@ public:
     // completion by process ids (0x10003 is 3) and OptionSendSync is not 1, else the one-job one.
     printerkit::CPtrAsync* Async() const { return m_async.get(); }
 
+    // ---- the text part (CPtrCommonCtlText.cpp).
     // The text part (null before InitClass) and the print data built by it. The text record of a
     // station index: the station, setting selector -2, direction 1, job flags 0x10000000, output
     // id -1, port mode bits Settings | WaitPrint (the station's settings in front, the wait for the
@@ -380,7 +400,8 @@ public:
                                 LONG* ext);
     LONG ValidatePrintData(LONG stationIndex, const std::string& data, LONG pageMode, LONG* ext);
 
-    // ---- check health, the slip commands, firmware and the DirectIO commands
+    // ---- check health, the slip commands, firmware and the DirectIO commands (CPtrCommonCtlHealth.cpp,
+    // CPtrCommonCtlSlip.cpp, CPtrCommonCtlFirmware.cpp, CPtrCommonCtlDirectIO.cpp)
     // CheckHealth's interactive level runs this for the station the dialog's Start picked: the
     // slip inserted (or removed for the others) as the user confirms, then the check-health print.
     virtual LONG InteractiveCheck(LONG stationIndex, LONG* ext);

@@ -1,6 +1,7 @@
-// The common control's text methods beside PrintNormal and CutPaper: ValidateData, SetLogo,
-// MarkFeed, PrintImmediate, PrintTwoNormal, and the three routes of a station's text (into the
-// open transaction, queued to the worker, sent now) with the validation station's width check.
+// The common control's print methods (PrintNormal, CutPaper, ValidateData, SetLogo, MarkFeed,
+// PrintImmediate, PrintTwoNormal), the station check, and the routes of built output and of a
+// station's text (into the open transaction, queued to the worker, sent now) with the validation
+// station's width check.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
@@ -20,6 +21,10 @@ constexpr LONG kBinaryConversion = 11, kAsyncMode = 8001, kLineWidth = 8011;
 constexpr LONG kCapConcurrentJrnRec = 8501, kCapConcurrentJrnSlp = 8502, kCapConcurrentRecSlp = 8503;
 constexpr LONG kCapSlpFullslip = 8540, kCapRecMarkFeed = 8554;
 constexpr LONG kExStationAbsent = 100002;
+constexpr LONG kCapRecPapercut = 8526;
+// A collected output's port options: the station's settings, the print's end, the state's checks.
+constexpr LONG kPrintOptions = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint |
+    printerkit::PtrOption::CheckError | printerkit::PtrOption::CheckCondition;
 // Station values: the setting bits (0x80 a validation station), the single-byte character width
 // and the width unit (2: the widths count half characters).
 constexpr LONG kSettingBits = 0x4002A, kSettingValidation = 0x80, kSingleWidth = 0x100000, kWidthUnit = 0x100002;
@@ -396,6 +401,147 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     record1.Control |= printerkit::PtrControl::EndsLine;
     if (const LONG rc = m_io->OutputCommand(out, record1, ext); rc != OPOS_SUCCESS) return rc;
     return count();
+}
+
+// The station (journal, receipt or slip, present), the data by BinaryConversion; a text the
+// rotated part or the page collects goes there, any other goes by the station's route: into its
+// open transaction, queued with AsyncMode, else sent now.
+LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
+{
+    LONG index = 0;
+    if (CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
+        if (*ext == badArgument(0)) *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    CStringEx converted;
+    if (const LONG rc = ConvertData(data, converted, 2, ext); rc != OPOS_SUCCESS) return rc;
+    if (CollectText(index, std::string(converted.begin(), converted.end()))) return OPOS_SUCCESS;
+    if (CPtrTransaction* transaction = Transaction(index); transaction && transaction->IsInTransaction() == 1) {
+        AddToTransaction(index, converted);
+        return OPOS_SUCCESS;
+    }
+    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0)
+        return OutputAsync(index, converted, ext);
+    return OutputSync(index, converted, ext);
+}
+
+LONG CPtrCommonCtl::RouteWithJournal(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
+                                     const JournalText& journal, LONG* ext, bool intoTransaction)
+{
+    *ext = 0;
+    if (CPtrTransaction* transaction = intoTransaction ? Transaction(record.Station) : nullptr;
+        transaction && transaction->IsInTransaction() == 1) {
+        transaction->AddData(bytes, record);
+        if (CPtrTransaction* copyBuffer = JournalTransaction(record.Station)) {
+            copyBuffer->AddData(journal.copy, journal.record);
+            copyBuffer->AddStatistics(journal.counts);
+            copyBuffer->SetMax(journal.record.DummySize);
+        }
+        return OPOS_SUCCESS;
+    }
+    const bool captured = record.Station == printerkit::kIndexReceipt && IsJournalCaptured() == 1;
+    if (captured && m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+        ResendSettingsWhenChanged();
+        m_async->AddJobWithJournal(bytes, AsyncJobRecord(record), journal.copy, journal.record, journal.counts);
+        return OPOS_SUCCESS;
+    }
+    const LONG rc = Route(bytes, record, ext, IntoTransaction::No);
+    if (captured && rc == OPOS_SUCCESS && m_io) m_io->StoreJournal(journal.copy, journal.record, journal.counts);
+    return rc;
+}
+
+LONG CPtrCommonCtl::RouteCollected(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
+                                   const printerkit::PTR_STATS_INFO& counts, LONG* ext)
+{
+    return RouteWithJournal(bytes, record, JournalText{bytes, record, counts}, ext);
+}
+// The percentage first (taken unsigned), then the receipt and its cutter; 0 cuts nothing.
+LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
+{
+    *ext = 0;
+    if (static_cast<ULONG>(percentage) > 100) {
+        *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    if (!m_rcmd || !m_ptrProperty) return notAvailable(ext);
+    if (m_ptrProperty->GetPropertyNumber(printerkit::pid::CapRecPresent, printerkit::kIndexReceipt, 1) == 0) {
+        *ext = kExStationAbsent;
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_ptrProperty->GetPropertyNumber(kCapRecPapercut, printerkit::kIndexReceipt, 1) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (printerkit::CPtrBasePageMode* page = PageMode(printerkit::kIndexReceipt); page && page->IsPageMode() == 1) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    if (percentage == 0) return OPOS_SUCCESS;
+    const CStringEx cut = m_rcmd->GetCommand(CPtrCommonRcmd::CmdCut, printerkit::kIndexReceipt, percentage);
+    if (cut.empty()) return notAvailable(ext);
+    return Output(cut, printerkit::kIndexReceipt, ext);
+}
+
+LONG CPtrCommonCtl::CheckStation(LONG station, LONG mask, LONG* index, LONG* ext)
+{
+    *ext = 0;
+    if ((station != PTR_S_JOURNAL && station != PTR_S_RECEIPT && station != PTR_S_SLIP) || !(station & mask)) {
+        *ext = badArgument(0);
+        return OPOS_E_ILLEGAL;
+    }
+    *index = printerkit::CPtrMisc::StationToIndex(station);
+    const LONG cap = station == PTR_S_JOURNAL   ? printerkit::pid::CapJrnPresent
+                     : station == PTR_S_RECEIPT ? printerkit::pid::CapRecPresent
+                                                : printerkit::pid::CapSlpPresent;
+    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(cap, *index, 1) == 0) {
+        *ext = kExStationAbsent;
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
+{
+    *ext = 0;
+    if (!m_io) return notAvailable(ext);
+    printerkit::PTR_DATA_INFO record;
+    record.Station = stationIndex;
+    record.SecondStation = -2;
+    record.Rotation = 1;
+    // At a line's start: a text that left its line open is printed first.
+    record.Control = printerkit::PtrControl::EndsLine | printerkit::PtrControl::AtLineStart;
+    record.OutputId = -1;
+    // The station's settings in front; the printer's error and the station's condition checked
+    // before anything is sent.
+    record.Options = kPrintOptions;
+    return Route(bytes, record, ext, IntoTransaction::Yes, ResendSettings::No);
+}
+
+LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record, LONG* ext,
+                          IntoTransaction intoTransaction, ResendSettings resendSettings)
+{
+    *ext = 0;
+    if (CPtrTransaction* transaction =
+            intoTransaction == IntoTransaction::Yes ? Transaction(record.Station) : nullptr;
+        transaction && transaction->IsInTransaction() == 1) {
+        transaction->AddData(bytes, record);
+        return OPOS_SUCCESS;
+    }
+    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+        AddAsyncJob(bytes, record);
+        return OPOS_SUCCESS;
+    }
+    if (resendSettings == ResendSettings::Yes) ResendSettingsWhenChanged();
+    if (!m_io) return notAvailable(ext);
+    // Synchronous: not while the printer is brought up again, only a ready one, only when idle.
+    if (m_state && m_state->IsRecovering() == 1) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    const LONG ready = CheckReady(record.Station, ext);
+    if (ready != OPOS_SUCCESS) return ready;
+    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
+    return m_io->OutputCommand(bytes, record, ext);
 }
 
 }   // namespace posprinterlegacy

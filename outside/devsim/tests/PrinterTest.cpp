@@ -419,6 +419,38 @@ TEST(DevsimPrinter, LineSpacingAndFeedsMoveInTheMotionUnits)
     EXPECT_EQ(c.strayDots, 0);
 }
 
+// ESC SP counts horizontal motion units; a spacing beyond 255 dots takes 255, so that a coarse
+// GS P cannot make a character cell wider than any paper. Each row prints " B": B stands one cell
+// and the spacing from the left.
+TEST(DevsimPrinter, RightSpacingStopsAt255Dots)
+{
+    struct Row {
+        Bytes setUp;
+        int spacingDots;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {Bytes{0x1B, ' ', 100}, 100, "motionUnits 203: 100/203 inch"},
+        /* 1 */ {Bytes{0x1D, 'P', 100, 0, 0x1B, ' ', 100}, 203, "GS P 100: 1 inch"},
+        /* 2 */ {Bytes{0x1D, 'P', 100, 0, 0x1B, ' ', 200}, 255, "2 inches: the largest"},
+        /* 3 */ {Bytes{0x1D, 'P', 1, 0, 0x1B, ' ', 255}, 255, "GS P 1: 255 inches, the largest"},
+    };
+    const devsim::Bitmap b = devsim::renderTextLine("B");
+    const int cell = devsim::renderTextLine(" ").width;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        auto p = devsim::Printer::create("RC80T", options());
+        ASSERT_TRUE(p);
+        const Bytes in = rows[i].setUp + bytes(" B\n") + Bytes{0x1D, 'V', 0x00};
+        p->receive(in.data(), in.size());
+        const auto pages = p->pages();
+        ASSERT_EQ(pages.size(), 1u);
+        const Compare c = compare(pages[0].picture, b, cell + rows[i].spacingDots, 0);
+        EXPECT_EQ(c.mismatches, 0);
+        EXPECT_EQ(c.strayDots, 0);
+    }
+}
+
 // A page longer than the printer's limit ends at the limit; the log says so, and a black bar with
 // the limit in white takes the page's last rows. A page that fits has neither.
 TEST(DevsimPrinter, APageCutShortSaysSoInTheLogAndOnItsLastRows)
