@@ -11,7 +11,7 @@
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
 #include "posprinter2/output/CPtrCommonRcmd.h"

@@ -5,7 +5,7 @@
 #include "platform/base/Strings.h"
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
-#include "printerkit/parts/CPtrNVInfo.h"
+#include "printerkit/factories/CPtrNVInfo.h"
 
 #include <cstddef>
 #include <cstdint>

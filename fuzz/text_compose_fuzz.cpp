@@ -5,7 +5,7 @@
 #include "FuzzCheck.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 
 #include <cstddef>

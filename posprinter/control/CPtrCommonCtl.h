@@ -15,7 +15,7 @@
 #include "platform/base/Sync.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
-#include "printerkit/parts/BookkeptImages.h"
+#include "printerkit/factories/BookkeptImages.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/PtrRecords.h"

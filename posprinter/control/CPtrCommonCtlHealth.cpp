@@ -5,7 +5,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrIO.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/CPtrCHInteractive.h"
 #include "printerkit/setup/SetupResources.h"

@@ -9,9 +9,9 @@
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
-#include "printerkit/parts/CPtrPageMode.h"
-#include "printerkit/parts/CPtrRotate.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrPageMode.h"
+#include "printerkit/text/CPtrRotate.h"
+#include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/parts/PtrTextRecords.h"
 

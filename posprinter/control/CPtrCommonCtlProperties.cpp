@@ -7,7 +7,7 @@
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrCommonStateRealtime.h"
 #include "printerkit/parts/CPtrIO.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <span>

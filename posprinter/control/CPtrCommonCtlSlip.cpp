@@ -6,7 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrIO.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
 
 #include <cctype>

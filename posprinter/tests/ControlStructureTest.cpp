@@ -6,7 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 

@@ -4,7 +4,7 @@
 // bookkeeping lives in the kit's TemporaryDir/NVInfo folder.
 #include "printerkit/bitmap/CPtrBmpNV.h"
 #include "printerkit/image/tests/BmpBuilder.h"
-#include "printerkit/parts/CPtrNVInfo.h"
+#include "printerkit/factories/CPtrNVInfo.h"
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <sys/stat.h>

@@ -11,7 +11,7 @@
 #include "posprinter2/CPtrBaseCtl.h"
 #include "posprinter2/control/CPtrInstanceFactory.h"
 #include "platform/base/Sync.h"
-#include "printerkit/parts/BookkeptImages.h"
+#include "printerkit/factories/BookkeptImages.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 
 #include <memory>

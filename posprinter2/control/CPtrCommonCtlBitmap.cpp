@@ -12,7 +12,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
-#include "printerkit/parts/BitmapRegistration.h"
+#include "printerkit/factories/BitmapRegistration.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrTextRecords.h"
 #include "printerkit/station/StationIds.h"

@@ -17,13 +17,13 @@
 #include "posprinter2/output/CPtrRotate.h"
 #include "posprinter2/output/CPtrServicePreparationParts.h"
 #include "posprinter2/output/CPtrTransaction.h"
-#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 #include "printerkit/parts/CPtrGradationGrayscale.h"
-#include "printerkit/parts/CPtrNVInfo.h"
-#include "printerkit/parts/CPtrPageMode.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/factories/CPtrNVInfo.h"
+#include "printerkit/text/CPtrPageMode.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
+#include "printerkit/text/CPtrText.h"
 
 #include <string>
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "printerkit/bitmap/CPtrBmp.h"
-#include "printerkit/parts/CPtrBitmapCreator.h"
-#include "printerkit/parts/CPtrNVInfo.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrBitmapCreator.h"
+#include "printerkit/factories/CPtrNVInfo.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 
 #include "posprinter2/graphics/BarcodeBuilders.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"

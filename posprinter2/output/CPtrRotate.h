@@ -4,7 +4,7 @@
 #pragma once
 
 #include "posprinter2/output/CPtrSetting.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrRotate.h"
 
 namespace posprinter2 {
 

@@ -8,7 +8,7 @@
 // of the rotation and page-mode parts that call the dispatch.
 #pragma once
 
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 
 namespace printerkit {
 class CPtrBaseBmp;

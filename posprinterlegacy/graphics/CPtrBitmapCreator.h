@@ -12,7 +12,7 @@
 // The caller owns what it receives, through the kit's bitmap face.
 #pragma once
 
-#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/factories/CPtrBitmapCreator.h"
 
 #include <functional>
 

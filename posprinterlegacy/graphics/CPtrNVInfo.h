@@ -2,7 +2,7 @@
 // defined, kept in "<DeviceName>.nvi" so that it outlives the service object. It hands out free
 // keys, finds an image stored already that equals a new one, and compares the printer's key list.
 //
-// The file follows the kit's rules (printerkit/parts/CPtrNVInfo.h): used only with OptionBmpNvram
+// The file follows the kit's rules (printerkit/factories/CPtrNVInfo.h): used only with OptionBmpNvram
 // (13) 1, in the kit's TemporaryDir/NVInfo folder or else its OposDir, an absolute existing folder
 // others cannot write into and plain names; every write is atomic (0600) under the file's
 // machine-wide mutex and reads the file again first, keeping the images another object added;
@@ -12,7 +12,7 @@
 #pragma once
 
 #include "posprinterlegacy/graphics/CPtrBmpNV.h"
-#include "printerkit/parts/CPtrNVInfo.h"
+#include "printerkit/factories/CPtrNVInfo.h"
 
 #include <memory>
 #include <set>

@@ -12,7 +12,7 @@
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "printerkit/devcore/CPtrBaseState.h"
-#include "printerkit/parts/BookkeptImages.h"
+#include "printerkit/factories/BookkeptImages.h"
 #include "printerkit/parts/CPtrAsync.h"
 
 #include <functional>

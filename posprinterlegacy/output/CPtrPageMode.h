@@ -7,7 +7,7 @@
 // Not thread-safe: the control calls it under the service object's lock.
 #pragma once
 
-#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/text/CPtrPageMode.h"
 
 namespace posprinterlegacy {
 

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "posprinterlegacy/output/CPtrSetting.h"
-#include "printerkit/parts/CPtrRotate.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrRotate.h"
+#include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrTextRecords.h"
 
 namespace posprinterlegacy {

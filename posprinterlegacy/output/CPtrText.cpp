@@ -3,7 +3,7 @@
 
 #include "posprinterlegacy/graphics/CPtrBarcode.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/station/StationIds.h"

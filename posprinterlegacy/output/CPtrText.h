@@ -19,7 +19,7 @@
 // the rest runs under it when they call it.
 #pragma once
 
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 
 namespace printerkit {
 class CPtrBaseBmp;

@@ -31,7 +31,7 @@
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/PtrRecords.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "posprinterlegacy/graphics/CPtrBitmapCreator.h"
 #include "platform/base/Sync.h"
 

@@ -12,7 +12,7 @@
 #include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "printerkit/bitmap/CPtrBmp.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 
 #include <memory>
 #include <string>

@@ -9,7 +9,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "printerkit/parts/CPtrMisc.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>

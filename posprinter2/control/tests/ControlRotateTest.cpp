@@ -5,7 +5,7 @@
 
 #include "platform/base/Strings.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "printerkit/parts/CPtrTransaction.h"
 
 #include <functional>

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "posprinter2/output/CPtrRotate.h"
-#include "printerkit/parts/CPtrText.h"
-#include "printerkit/parts/CompactMode42CRotate.h"
+#include "printerkit/text/CPtrText.h"
+#include "printerkit/text/CompactMode42CRotate.h"
 #include "printerkit/parts/PtrTextRecords.h"
 
 #include <type_traits>

@@ -1,13 +1,13 @@
 // The text and page-mode parts of the compact families whose cutter cuts by percentage (Pocket3,
 // with Pocket98): the text part takes ESC|#rP as the cut of command 109 by the kit's cut-escape
-// rule (printerkit/parts/CutEscapeText.h); in a page the escape is tested and counted but adds
+// rule (printerkit/text/CutEscapeText.h); in a page the escape is tested and counted but adds
 // nothing and leaves the line as it was. Pocket1 and Pocket2 print with the service's common parts.
 #pragma once
 
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/output/CPtrServiceText.h"
-#include "printerkit/parts/CPtrPageMode.h"
-#include "printerkit/parts/CutEscapeText.h"
+#include "printerkit/text/CPtrPageMode.h"
+#include "printerkit/text/CutEscapeText.h"
 
 #include <type_traits>
 

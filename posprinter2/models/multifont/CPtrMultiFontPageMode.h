@@ -7,7 +7,7 @@
 #pragma once
 
 #include "posprinter2/models/compact/CPtrPocketText.h"
-#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/text/CPtrPageMode.h"
 
 namespace posprinter2 {
 

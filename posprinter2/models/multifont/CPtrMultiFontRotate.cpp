@@ -2,7 +2,7 @@
 
 #include "posprinter2/models/multifont/MultiFontLayout.h"
 #include "posprinter2/models/multifont/Utf8Width.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
 
 #include <algorithm>

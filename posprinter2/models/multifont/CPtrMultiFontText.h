@@ -6,7 +6,7 @@
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/models/multifont/Utf8Width.h"
 #include "posprinter2/output/CPtrServiceText.h"
-#include "printerkit/parts/CutEscapeText.h"
+#include "printerkit/text/CutEscapeText.h"
 
 namespace posprinter2 {
 

@@ -3,8 +3,8 @@
 #include "posprinter2/output/CPtrServiceText.h"
 
 #include "printerkit/bitmap/CPtrBaseBmp.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
-#include "printerkit/parts/tests/TextFixture.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
+#include "printerkit/text/tests/TextFixture.h"
 
 #include "platform/opos/OposConstants.h"
 

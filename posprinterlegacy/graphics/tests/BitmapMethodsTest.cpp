@@ -15,7 +15,7 @@
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/image/ImgLoad.h"
 #include "printerkit/image/tests/BmpBuilder.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "posprinterlegacy/output/CPtrText.h"
-#include "printerkit/parts/OcrbText.h"
+#include "printerkit/text/OcrbText.h"
 
 #include <utility>
 

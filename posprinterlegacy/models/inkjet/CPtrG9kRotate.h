@@ -7,7 +7,7 @@
 #pragma once
 
 #include "posprinterlegacy/output/CPtrRotate.h"
-#include "printerkit/parts/SideBoundRotate.h"
+#include "printerkit/text/SideBoundRotate.h"
 
 namespace posprinterlegacy {
 

@@ -6,7 +6,7 @@
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrText.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 
 #include "platform/opos/OposConstants.h"
 

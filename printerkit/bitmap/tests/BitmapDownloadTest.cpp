@@ -10,9 +10,9 @@
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/image/ImgRaster.h"
 #include "printerkit/image/tests/BmpBuilder.h"
-#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>

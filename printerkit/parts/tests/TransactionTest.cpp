@@ -4,8 +4,8 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrBaseAsync.h"
-#include "printerkit/parts/CPtrPageMode.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrPageMode.h"
+#include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
 
 namespace printerkit::testing {

@@ -10,7 +10,7 @@
 #include "posprinter/models/compact/common/CPtrCompactIO.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
 #include "posprinter/models/compact/common/CPtrCompactRcmd.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrRotate.h"
 
 namespace posprinter {
 

@@ -9,8 +9,8 @@
 #include "posprinter/models/compact/common/CPtrCompactIO.h"
 #include "posprinter/models/compact/common/CPtrCompactRcmd.h"
 #include "posprinter/models/compact/common/CompactBarcode.h"
-#include "printerkit/parts/CPtrRotate.h"
-#include "printerkit/parts/CompactMode42CRotate.h"
+#include "printerkit/text/CPtrRotate.h"
+#include "printerkit/text/CompactMode42CRotate.h"
 
 namespace posprinter {
 

@@ -8,7 +8,7 @@
 #include "posprinter/CPtrInstanceFactory.h"
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 #include "printerkit/parts/CPtrIO.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrRotate.h"
 
 #include <new>
 

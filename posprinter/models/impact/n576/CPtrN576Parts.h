@@ -23,7 +23,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/models/impact/n613/CPtrN613Parts.h"
 #include "printerkit/barcode/CPtrBarcode.h"
-#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrIO.h"
 
 namespace posprinter {

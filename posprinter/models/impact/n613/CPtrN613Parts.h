@@ -16,7 +16,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactRcmd.h"
 #include "printerkit/parts/CPtrCommonInfo.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 
 namespace posprinter {
 

@@ -14,7 +14,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
 #include "posshared/COposRegistry.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrRotate.h"
 
 #include <new>
 #include <vector>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "printerkit/parts/CPtrRotate.h"
-#include "printerkit/parts/SideBoundRotate.h"
+#include "printerkit/text/CPtrRotate.h"
+#include "printerkit/text/SideBoundRotate.h"
 
 namespace posprinter {
 

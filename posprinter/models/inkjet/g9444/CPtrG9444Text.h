@@ -4,8 +4,8 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
-#include "printerkit/parts/CPtrText.h"
-#include "printerkit/parts/OcrbText.h"
+#include "printerkit/text/CPtrText.h"
+#include "printerkit/text/OcrbText.h"
 
 #include <utility>
 

@@ -22,7 +22,7 @@
 #include "printerkit/devcore/ServiceFaces.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/parts/CPtrAsync.h"
-#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrMisc.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 

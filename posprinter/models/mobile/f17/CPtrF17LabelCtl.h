@@ -16,7 +16,7 @@
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
-#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/text/CPtrPageMode.h"
 
 #include <string>
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "printerkit/parts/CPtrRotate.h"
-#include "printerkit/parts/CompactMode42CRotate.h"
+#include "printerkit/text/CPtrRotate.h"
+#include "printerkit/text/CompactMode42CRotate.h"
 
 namespace posprinter {
 

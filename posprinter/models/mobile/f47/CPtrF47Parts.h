@@ -6,8 +6,8 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
-#include "printerkit/parts/CPtrPageMode.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrPageMode.h"
+#include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
 
 namespace posprinter {

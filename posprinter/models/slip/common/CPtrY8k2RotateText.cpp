@@ -4,7 +4,7 @@
 // closing feed of a line break (LS plus extra feed times (scale - 1)) is the kit's.
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 
 #include <algorithm>
 

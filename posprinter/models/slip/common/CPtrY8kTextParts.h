@@ -8,8 +8,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "printerkit/parts/CPtrBitmapCreator.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/factories/CPtrBitmapCreator.h"
+#include "printerkit/text/CPtrText.h"
 
 namespace posprinter {
 

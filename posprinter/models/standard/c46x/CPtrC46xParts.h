@@ -14,7 +14,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactIO.h"
 #include "posprinter/models/compact/common/CPtrCompactRcmd.h"
-#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrCommonInfo.h"
 
 #include <string>

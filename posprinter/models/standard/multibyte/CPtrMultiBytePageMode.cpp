@@ -2,7 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

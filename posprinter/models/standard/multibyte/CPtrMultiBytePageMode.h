@@ -12,7 +12,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/parts/CPtrTransaction.h"
 
 namespace posprinter {

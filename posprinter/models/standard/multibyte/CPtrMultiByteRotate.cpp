@@ -1,7 +1,7 @@
 #include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
 
 #include "platform/opos/OposConstants.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrRotate.h"
 
 namespace posprinter {
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 
 namespace posprinter {
 

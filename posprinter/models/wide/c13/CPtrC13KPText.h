@@ -1,5 +1,5 @@
 // The C13KP's text, rotation and page-mode parts. The text part takes ESC|#rP as a paper cut (the
-// kit's cut-escape rule, printerkit/parts/CutEscapeText.h, with the full cut GS V 0x61 0 of command
+// kit's cut-escape rule, printerkit/text/CutEscapeText.h, with the full cut GS V 0x61 0 of command
 // 127) and ESC|#eoU without a data block (the number is only the escape's value; the bytes after
 // its letters are text). Rotated lines and pages take the cut escape as a control that adds
 // nothing, and keep a pending strike-through line out: rotated lines never merge it, a page does
@@ -8,10 +8,10 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
-#include "printerkit/parts/CPtrPageMode.h"
-#include "printerkit/parts/CPtrRotate.h"
-#include "printerkit/parts/CPtrText.h"
-#include "printerkit/parts/CutEscapeText.h"
+#include "printerkit/text/CPtrPageMode.h"
+#include "printerkit/text/CPtrRotate.h"
+#include "printerkit/text/CPtrText.h"
+#include "printerkit/text/CutEscapeText.h"
 
 namespace posprinter {
 

@@ -17,8 +17,8 @@
 #include "posshared/COposRegistry.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
-#include "printerkit/parts/CPtrPageMode.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrPageMode.h"
+#include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 

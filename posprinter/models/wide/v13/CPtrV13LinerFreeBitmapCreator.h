@@ -6,7 +6,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/factories/CPtrBitmapCreator.h"
 
 #include <string>
 

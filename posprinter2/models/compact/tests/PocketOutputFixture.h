@@ -6,7 +6,7 @@
 #include "posprinter2/models/compact/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/CPtrPocketText.h"
 #include "posprinter2/models/multifont/CPtrMultiFontText.h"
-#include "printerkit/parts/tests/TextFixture.h"
+#include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
 

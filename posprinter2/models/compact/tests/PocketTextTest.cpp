@@ -11,7 +11,7 @@ namespace {
 
 using namespace plat::opos;
 
-// The rule itself is the kit's (printerkit/parts/tests/CutEscapeTextTest.cpp); these rows are the
+// The rule itself is the kit's (printerkit/text/tests/CutEscapeTextTest.cpp); these rows are the
 // cuts Pocket3's builder makes of it.
 TEST_F(PocketOutputTest, TheCutsOfPocket3sCutter)
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "posprinter2/models/multifont/CPtrMultiFontText.h"
-#include "printerkit/parts/tests/TextFixture.h"
+#include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "posprinter/models/compact/c49/CPtrC49Parts.h"
 #include "posprinter/models/compact/c49/CPtrC49Property.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
 

@@ -23,7 +23,7 @@
 #include "posprinter/models/compact/c465/CPtrC465Parts.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Ctl.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Parts.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 

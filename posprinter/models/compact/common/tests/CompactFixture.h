@@ -12,8 +12,8 @@
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
-#include "printerkit/parts/CPtrRotate.h"
-#include "printerkit/parts/CPtrText.h"
+#include "printerkit/text/CPtrRotate.h"
+#include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 

@@ -6,7 +6,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Setting.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
-#include "printerkit/parts/tests/TextFixture.h"
+#include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
 

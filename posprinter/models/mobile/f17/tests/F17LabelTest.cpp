@@ -19,7 +19,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/parts/CPtrAsync.h"
-#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/ScriptedRealtime.h"

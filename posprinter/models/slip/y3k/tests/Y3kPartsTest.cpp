@@ -15,10 +15,10 @@
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
 #include "printerkit/parts/CPtrOptions.h"
-#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
-#include "printerkit/parts/tests/TextFixture.h"
+#include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
 

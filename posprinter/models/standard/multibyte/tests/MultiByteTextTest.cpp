@@ -7,7 +7,7 @@
 #include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
-#include "printerkit/parts/tests/TextFixture.h"
+#include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/c13/CPtrC13KPText.h"
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
-#include "printerkit/parts/tests/TextFixture.h"
+#include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
 
