@@ -293,7 +293,7 @@ const CascadeStep kCascade[] = {
 
 // The families' device-preparation creators (the App units' CreateDevicePreparation). The device
 // core's factory asks them while this module is loaded; no code of the service calls them.
-const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
+const devcore::PreparationCreator kPreparationCreators[] = {
     &CreateC46DevicePreparation,
     &CreateC38DevicePreparation,
     &CreateV13DevicePreparation,
@@ -311,14 +311,8 @@ const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
 };
 
 struct PreparationCreatorsRegistered {
-    PreparationCreatorsRegistered()
-    {
-        for (auto create : kPreparationCreators) ::CDevicePreparationFactory::RegisterCreator(create);
-    }
-    ~PreparationCreatorsRegistered()
-    {
-        for (auto create : kPreparationCreators) ::CDevicePreparationFactory::UnregisterCreator(create);
-    }
+    PreparationCreatorsRegistered() { devcore::RegisterPreparationCreators(kPreparationCreators); }
+    ~PreparationCreatorsRegistered() { devcore::UnregisterPreparationCreators(kPreparationCreators); }
     PreparationCreatorsRegistered(const PreparationCreatorsRegistered&) = delete;
     PreparationCreatorsRegistered& operator=(const PreparationCreatorsRegistered&) = delete;
 };
@@ -326,7 +320,7 @@ const PreparationCreatorsRegistered kPreparationCreatorsRegistered;
 
 }   // namespace
 
-std::span<const ::CDevicePreparationFactory::Creator> DevicePreparationCreators() { return kPreparationCreators; }
+std::span<const devcore::PreparationCreator> DevicePreparationCreators() { return kPreparationCreators; }
 
 const char* ClassForDeviceName(const FamilyList& family, std::u16string_view deviceName)
 {

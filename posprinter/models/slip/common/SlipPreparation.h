@@ -19,7 +19,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/devcore/CoreA.h"
+#include "posprinter/devcore/PreparationA.h"
 #include "printerkit/parts/DeviceSetup.h"
 
 #include <string>
