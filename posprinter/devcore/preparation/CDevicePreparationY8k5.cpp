@@ -1,4 +1,4 @@
-#include "posprinter/models/slip/common/CDevicePreparationY8k5.h"
+#include "posprinter/devcore/preparation/CDevicePreparationY8k5.h"
 
 #include <algorithm>
 #include <iterator>
