@@ -1,7 +1,8 @@
 // What the families' device preparations derive from: device core A's preparation thread and its
-// hooks (CDevicePreparation), the preparation IO and the core's printer state it watches. A
-// family's preparation class includes the core through here only; the rest of the family makes
-// its preparation through the creator CoreA.h declares the type of.
+// hooks (CDevicePreparation), the preparation IO and the core's printer state it watches. The
+// preparation classes of preparation/ include the core through here only; the module lists their
+// creators (CoreA.h's PreparationCreator) in CPtrFamilyApps.cpp; a family's own sources include
+// none of them (its tests do).
 #pragma once
 
 #include "outside/IoCoreA/include/DevicePreparation.h"
