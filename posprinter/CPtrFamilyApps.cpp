@@ -1,22 +1,7 @@
 // The family lists and the cascade as the selection walks them.
 #include "posprinter/CPtrFamilyApps.h"
 
-#include "posprinter/models/impact/n613/CDevicePreparationN613.h"
-#include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
-#include "posprinter/models/impact/n576/CDevicePreparationN576.h"
-#include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
-#include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
-#include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"
-#include "posprinter/models/mobile/f47/CDevicePreparationF47.h"
-#include "posprinter/models/slip/common/SlipPreparation.h"
-#include "posprinter/models/slip/y8k/CDevicePreparationY8k.h"
-#include "posprinter/models/standard/c38/CDevicePreparationC38.h"
-#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
-#include "posprinter/models/wide/v13/CDevicePreparationV13.h"
-#include "posprinter/models/wide/c13/CDevicePreparationC13.h"
-
 #include "printerkit/parts/FamilyLookup.h"
-
 
 namespace posprinter {
 
@@ -254,6 +239,22 @@ const FamilyList kN613Family{"CPtrN613App", kN613FamilyClasses, "CPtrN613BCtl"};
 const FamilyList kN576Family{"CPtrN576App", kN576FamilyClasses, "CPtrN576BCtl"};
 const FamilyList kKX362Family{"CPtrKX362App", kKX362FamilyClasses, "CPtrKX362Ctl"};
 
+// The families' preparation creators, each declared with its class in the family's
+// CDevicePreparation header (which derives from the core's class, so is not included here).
+::CDevicePreparation* CreateC46DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateC38DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateV13DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateC13DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateN613IIDevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateN613DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateN576DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateF17DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateF25IIDevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateF47DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateG9444DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateY8kDevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateSlipDevicePreparation(const std::u16string& deviceName);
+
 namespace {
 
 const CascadeStep kCascade[] = {
@@ -293,7 +294,7 @@ const CascadeStep kCascade[] = {
 
 // The families' device-preparation creators (the App units' CreateDevicePreparation). The device
 // core's factory asks them while this module is loaded; no code of the service calls them.
-const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
+const devcore::PreparationCreator kPreparationCreators[] = {
     &CreateC46DevicePreparation,
     &CreateC38DevicePreparation,
     &CreateV13DevicePreparation,
@@ -311,14 +312,8 @@ const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
 };
 
 struct PreparationCreatorsRegistered {
-    PreparationCreatorsRegistered()
-    {
-        for (auto create : kPreparationCreators) ::CDevicePreparationFactory::RegisterCreator(create);
-    }
-    ~PreparationCreatorsRegistered()
-    {
-        for (auto create : kPreparationCreators) ::CDevicePreparationFactory::UnregisterCreator(create);
-    }
+    PreparationCreatorsRegistered() { devcore::RegisterPreparationCreators(kPreparationCreators); }
+    ~PreparationCreatorsRegistered() { devcore::UnregisterPreparationCreators(kPreparationCreators); }
     PreparationCreatorsRegistered(const PreparationCreatorsRegistered&) = delete;
     PreparationCreatorsRegistered& operator=(const PreparationCreatorsRegistered&) = delete;
 };
@@ -326,7 +321,7 @@ const PreparationCreatorsRegistered kPreparationCreatorsRegistered;
 
 }   // namespace
 
-std::span<const ::CDevicePreparationFactory::Creator> DevicePreparationCreators() { return kPreparationCreators; }
+std::span<const devcore::PreparationCreator> DevicePreparationCreators() { return kPreparationCreators; }
 
 const char* ClassForDeviceName(const FamilyList& family, std::u16string_view deviceName)
 {

@@ -45,7 +45,7 @@ ControlMaker MakerForClass(std::string_view className);
 bool OverrideControlClass(std::string_view className, ControlMaker maker);
 
 // The families' device-preparation creators the module registers with the device core's factory.
-std::span<const ::CDevicePreparationFactory::Creator> DevicePreparationCreators();
+std::span<const devcore::PreparationCreator> DevicePreparationCreators();
 
 // Every class name the family lists hold, defaults included.
 bool IsKnownControlClass(std::string_view className);

@@ -19,7 +19,7 @@ CPtrBaseProperty* CPtrCommonInstanceFactory::CreateProperty(CSoProperty* base)
 
 CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory()
 {
-    return MakePart<CShareInfoFactory>();
+    return devcore::MakeShareInfoFactory();
 }
 
 CPtrCommonRcmd* CPtrCommonInstanceFactory::CreateRcmd(CPtrBaseProperty** property)
@@ -117,7 +117,7 @@ CPtrPageMode* CPtrCommonInstanceFactory::CreatePageMode(LONG station, CPtrBasePr
 
 CDevicePreparationFactory* CPtrCommonInstanceFactory::CreateDevicePreparationFactory()
 {
-    return MakePart<CDevicePreparationFactory>();
+    return devcore::MakeDevicePreparationFactory();
 }
 
 CPtrDevicePreparationParts* CPtrCommonInstanceFactory::CreateDevicePreparationParts()
@@ -131,7 +131,7 @@ CPtrGradationGrayscale* CPtrCommonInstanceFactory::CreateGradationGrayscale(CPtr
 }
 
 void CPtrCommonInstanceFactory::ReleaseProperty(CPtrBaseProperty* p) { delete p; }
-void CPtrCommonInstanceFactory::ReleaseShareInfoFactory(CShareInfoFactory* p) { delete p; }
+void CPtrCommonInstanceFactory::ReleaseShareInfoFactory(CShareInfoFactory* p) { devcore::DeleteShareInfoFactory(p); }
 void CPtrCommonInstanceFactory::ReleaseRcmd(CPtrCommonRcmd* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseOptions(CPtrOptions* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseState(CPtrBaseState* p) { delete p; }
@@ -147,7 +147,10 @@ void CPtrCommonInstanceFactory::ReleaseAsyncProcessID(CPtrAsyncProcessID* p) { d
 void CPtrCommonInstanceFactory::ReleaseAsync(CPtrAsync* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseStatistics(CPtrStatistics* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleasePageMode(CPtrPageMode* p) { delete p; }
-void CPtrCommonInstanceFactory::ReleaseDevicePreparationFactory(CDevicePreparationFactory* p) { delete p; }
+void CPtrCommonInstanceFactory::ReleaseDevicePreparationFactory(CDevicePreparationFactory* p)
+{
+    devcore::DeleteDevicePreparationFactory(p);
+}
 void CPtrCommonInstanceFactory::ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseGradationGrayscale(CPtrGradationGrayscale* p) { delete p; }
 

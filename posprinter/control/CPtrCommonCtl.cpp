@@ -147,8 +147,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     const std::u16string shareName = m_property->GetDeviceName();
     if (!m_shareFactory) {
         if (!(m_shareFactory = f.CreateShareInfoFactory())) return OPOS_E_ILLEGAL;
-        m_coreShare = m_shareFactory->CreateEJPtrShareInfoPtr(shareName);
-        m_coreStore = m_shareFactory->CreateEJPtrStoreQueuePtr(shareName);
+        m_coreShare = devcore::CreateShare(m_shareFactory, shareName);
+        m_coreStore = devcore::CreateStore(m_shareFactory, shareName);
         m_journalShare = devcore::BindShare(m_coreShare);
         m_journalStore = devcore::BindStore(m_coreStore);
     }
@@ -233,7 +233,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (!m_preparationParts && !(m_preparationParts = f.CreateDevicePreparationParts()))
         return OPOS_E_ILLEGAL;
     if (!m_preparation)
-        m_preparation = devcore::BindPreparation(m_preparationFactory->CreateInstance(deviceKey));
+        m_preparation = devcore::BindPreparation(m_preparationFactory, deviceKey);
     if (!m_recovering) {
         const std::u16string name = shareName + u":Recovering";
         m_recovering.reset(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
@@ -300,14 +300,14 @@ void CPtrCommonCtl::ExitClass()
         delete m_journalStore;
         m_journalShare = nullptr;
         m_journalStore = nullptr;
-        if (m_coreShare) m_shareFactory->ReleaseEJPtrShareInfoPtr(m_coreShare);
-        if (m_coreStore) m_shareFactory->ReleaseEJPtrStoreQueuePtr(m_coreStore);
+        if (m_coreShare) devcore::ReleaseShare(m_shareFactory, m_coreShare);
+        if (m_coreStore) devcore::ReleaseStore(m_shareFactory, m_coreStore);
         m_coreShare = nullptr;
         m_coreStore = nullptr;
     }
     releasePart(m_shareFactory, [&](CShareInfoFactory* p) { f->ReleaseShareInfoFactory(p); });
     releasePart(m_property, [&](CPtrBaseProperty* p) { f->ReleaseProperty(p); });
-    if (m_preparation && m_preparationFactory) m_preparationFactory->ReleaseInstance(m_deviceName);
+    if (m_preparation && m_preparationFactory) devcore::ReleasePreparation(m_preparationFactory, m_deviceName);
     m_preparation = nullptr;
     releasePart(m_preparationParts,
                 [&](CPtrDevicePreparationParts* p) { f->ReleaseDevicePreparationParts(p); });

@@ -4,6 +4,7 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/base/Clock.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrIO.h"

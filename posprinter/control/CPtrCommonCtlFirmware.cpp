@@ -6,7 +6,8 @@
 // kFirmwareRetryBoundMs on the platform clock, and the statistics port is reopened however they end.
 #include "posprinter/control/CPtrCommonCtl.h"
 
-#include "outside/FirmwareLib2/FirmwareLib2.h"
+#include "posprinter/devcore/CoreA.h"
+#include "outside/FirmwareLib2/FirmwareFace.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Module.h"
 #include "platform/base/Strings.h"
@@ -60,10 +61,8 @@ bool CPtrCommonCtl::LoadFirmwareLibrary()
 
 LONG CPtrCommonCtl::StartFirmwareObject(CFirmwareObject** object, CPtrUpdateProgress* progress)
 {
-    const auto init = plat::symbol<InitFirmwareFunction>(m_firmwareLibrary, "InitFirmware");
     CPtrUpdateProgress quiet([](LONG) {}, [] { return false; });
-    return MakeFirmwareObject<CSetProgressBase>(init, progress ? *progress : quiet, object,
-                                                m_deviceName.c_str())
+    return devcore::MakeFirmwareObject(m_firmwareLibrary, progress ? *progress : quiet, object, m_deviceName.c_str())
         ? OPOS_SUCCESS
         : OPOS_E_FAILURE;
 }
@@ -178,11 +177,9 @@ void CPtrCommonCtl::RunFirmwareUpdate()
         [this] { return Property(PIDX_DeviceEnabled) != 0; });
     // A library without its entry fails as one whose entry fails: the printer is claimed again all
     // the same.
-    const auto init =
-        m_firmwareLibrary ? plat::symbol<InitFirmwareFunction>(m_firmwareLibrary, "InitFirmware") : nullptr;
     LONG ext = 0;
-    const LONG r = UpdateFirmwareWith<CSetProgressBase>(init, progress, m_deviceName.c_str(),
-                                                        m_firmwareFile.c_str(), &ext);
+    const LONG r =
+        devcore::UpdateFirmware(m_firmwareLibrary, progress, m_deviceName.c_str(), m_firmwareFile.c_str(), &ext);
     if (r != OPOS_SUCCESS) ReportFirmwareResult(r, ext);
     printerkit::FinishFirmwareUpdate(FirmwareWorkerSteps(true), r != OPOS_SUCCESS);
 }

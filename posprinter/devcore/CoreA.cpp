@@ -1,16 +1,24 @@
 #include "posprinter/devcore/CoreA.h"
 
+#include "outside/FirmwareLib2/FirmwareLib2.h"
+#include "outside/IoCoreA/include/DevicePreparation.h"
 #include "outside/IoCoreA/include/G9kState.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "outside/IoCoreA/include/PtrInputData.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
+#include "outside/IoCoreA/include/QVInfo.h"
+#include "outside/IoCoreA/include/ShareInfo.h"
+#include "outside/IoCoreA/include/SoBase.h"
 #include "outside/IoCoreA/include/SoPort.h"
 #include "outside/IoCoreA/include/V13State.h"
+#include "platform/base/Module.h"
+#include "posprinter/control/CPtrUpdateProgress.h"
 #include "printerkit/devcore/PortBinding.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/StateBinding.h"
 
 #include <new>
+#include <type_traits>
 
 namespace posprinter::devcore {
 
@@ -28,6 +36,16 @@ using StateY8k3 = BoundState<::CPtrY8k3State, ::CPtrStateProperty, ::CPtrStateOw
 using StateY3k = BoundState<::CPtrY3kState, ::CPtrStateProperty, ::CPtrStateOwner>;
 
 CoreBinding<::CSoPort, ::CPortEvents, ::CPtrInputData> g_coreA;
+
+// The control's progress object as the core's progress base the firmware library reports to.
+class ProgressRelay : public ::CSetProgressBase {
+public:
+    explicit ProgressRelay(CPtrUpdateProgress& progress) : m_progress(progress) {}
+    void SetProgress(LONG perMille) override { m_progress.SetProgress(perMille); }
+
+private:
+    CPtrUpdateProgress& m_progress;
+};
 
 }   // namespace
 
@@ -106,6 +124,82 @@ std::unique_ptr<CBaseDevicePreparation> BindPreparation(::CBaseDevicePreparation
     using Bound =
         BoundPreparation<::CBaseDevicePreparation, ::CBaseDevicePreparationParts, ::CPtrCommonState>;
     return preparation ? std::make_unique<Bound>(preparation) : nullptr;
+}
+
+::CShareInfoFactory* MakeShareInfoFactory() { return new (std::nothrow)::CShareInfoFactory(); }
+
+void DeleteShareInfoFactory(::CShareInfoFactory* factory) { delete factory; }
+
+::CDevicePreparationFactory* MakeDevicePreparationFactory()
+{
+    return new (std::nothrow)::CDevicePreparationFactory();
+}
+
+void DeleteDevicePreparationFactory(::CDevicePreparationFactory* factory) { delete factory; }
+
+::IEJPtrShareAccessPtr* CreateShare(::CShareInfoFactory* factory, const std::u16string& shareName)
+{
+    return factory->CreateEJPtrShareInfoPtr(shareName);
+}
+
+::IEJPtrStoreAccessPtr* CreateStore(::CShareInfoFactory* factory, const std::u16string& shareName)
+{
+    return factory->CreateEJPtrStoreQueuePtr(shareName);
+}
+
+void ReleaseShare(::CShareInfoFactory* factory, ::IEJPtrShareAccessPtr* share)
+{
+    factory->ReleaseEJPtrShareInfoPtr(share);
+}
+
+void ReleaseStore(::CShareInfoFactory* factory, ::IEJPtrStoreAccessPtr* store)
+{
+    factory->ReleaseEJPtrStoreQueuePtr(store);
+}
+
+std::unique_ptr<CBaseDevicePreparation> BindPreparation(::CDevicePreparationFactory* factory,
+                                                        const std::u16string& deviceKey)
+{
+    return BindPreparation(factory->CreateInstance(deviceKey));
+}
+
+void ReleasePreparation(::CDevicePreparationFactory* factory, const std::u16string& deviceName)
+{
+    factory->ReleaseInstance(deviceName);
+}
+
+static_assert(std::is_same_v<PreparationCreator, ::CDevicePreparationFactory::Creator>);
+
+void RegisterPreparationCreators(std::span<const PreparationCreator> creators)
+{
+    for (auto create : creators) ::CDevicePreparationFactory::RegisterCreator(create);
+}
+
+void UnregisterPreparationCreators(std::span<const PreparationCreator> creators)
+{
+    for (auto create : creators) ::CDevicePreparationFactory::UnregisterCreator(create);
+}
+
+::CQVInfo* AcquireSharedInfo(const std::u16string& deviceName) { return ::CQVInfo::Instance(deviceName); }
+
+void ReleaseSharedInfo(const std::u16string& deviceName) { ::CQVInfo::ReleaseInstance(deviceName); }
+
+LONG SetSharedFlag(::CQVInfo* info, LONG mask, LONG on) { return info->SetFlag(mask, on); }
+
+bool MakeFirmwareObject(HMODULE library, CPtrUpdateProgress& progress, ::CFirmwareObject** object,
+                        const char16_t* deviceName)
+{
+    const auto init = plat::symbol<InitFirmwareFunction>(library, "InitFirmware");
+    ProgressRelay relay(progress);
+    return ::MakeFirmwareObject<::CSetProgressBase>(init, relay, object, deviceName);
+}
+
+LONG UpdateFirmware(HMODULE library, CPtrUpdateProgress& progress, const char16_t* deviceName,
+                    const char16_t* fileName, LONG* ext)
+{
+    const auto init = library ? plat::symbol<InitFirmwareFunction>(library, "InitFirmware") : nullptr;
+    ProgressRelay relay(progress);
+    return UpdateFirmwareWith<::CSetProgressBase>(init, relay, deviceName, fileName, ext);
 }
 
 }   // namespace posprinter::devcore

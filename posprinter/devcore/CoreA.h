@@ -1,18 +1,34 @@
-// Where the service meets device core A. The service object, its printer control and the part
-// factory are built on the core's service base, its share and preparation factories and the
-// printer's shared flags (the headers below); what the kit's parts use of them they get here,
-// bound to the kit's faces. The core's port, classifier and printer state are included by
-// CoreA.cpp only.
+// Where the service meets device core A. The printer control and the part factory hold the core's
+// service base, event queue, common property object, share and preparation factories and the
+// printer's shared flags by pointer only (declared below, as the core declares them); what they
+// and the kit's parts do with them goes through the functions here. Only CoreA.cpp, the families'
+// preparations (PreparationA.h, preparation/) and the service object (CReDovCtl.h) include the
+// core's headers.
 #pragma once
 
-#include "outside/IoCoreA/include/DevicePreparation.h"
-#include "outside/IoCoreA/include/QVInfo.h"
-#include "outside/IoCoreA/include/ShareInfo.h"
-#include "outside/IoCoreA/include/SoBase.h"
 #include "posprinter/KitNames.h"
 
 #include <memory>
+#include <span>
 #include <string>
+
+class CSoBase;
+class COposEvent;
+class CSoProperty;
+class CShareInfoFactory;
+class CBaseDevicePreparation;
+class CDevicePreparation;
+class CDevicePreparationFactory;
+class CQVInfo;
+class CFirmwareObject;
+class IEJPtrShareInfo;
+class IEJPtrStoreQueue;
+using IEJPtrShareAccessPtr = std::shared_ptr<IEJPtrShareInfo>;
+using IEJPtrStoreAccessPtr = std::shared_ptr<IEJPtrStoreQueue>;
+
+namespace posprinter {
+class CPtrUpdateProgress;
+}
 
 namespace posprinter::devcore {
 
@@ -52,5 +68,43 @@ IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store);
 // The core's preparation of a device (made by the core's factory, which keeps it) as the kit's
 // face; it hands the core's thread the kit's parts and the core's own face of a MakeState state.
 std::unique_ptr<CBaseDevicePreparation> BindPreparation(::CBaseDevicePreparation* preparation);
+
+// The core's share factory and preparation factory the part factory makes, and their deletion.
+::CShareInfoFactory* MakeShareInfoFactory();
+void DeleteShareInfoFactory(::CShareInfoFactory* factory);
+::CDevicePreparationFactory* MakeDevicePreparationFactory();
+void DeleteDevicePreparationFactory(::CDevicePreparationFactory* factory);
+// The core's share and queue of a share name, made by its share factory, and their release.
+::IEJPtrShareAccessPtr* CreateShare(::CShareInfoFactory* factory, const std::u16string& shareName);
+::IEJPtrStoreAccessPtr* CreateStore(::CShareInfoFactory* factory, const std::u16string& shareName);
+void ReleaseShare(::CShareInfoFactory* factory, ::IEJPtrShareAccessPtr* share);
+void ReleaseStore(::CShareInfoFactory* factory, ::IEJPtrStoreAccessPtr* store);
+// The preparation of a device from the core's factory (which keeps it) as the kit's face, and the
+// factory's release of it.
+std::unique_ptr<CBaseDevicePreparation> BindPreparation(::CDevicePreparationFactory* factory,
+                                                        const std::u16string& deviceKey);
+void ReleasePreparation(::CDevicePreparationFactory* factory, const std::u16string& deviceName);
+
+// A family's creator of its device preparation, as the core's factory asks it; the module's
+// creators are registered with the factory while it is loaded.
+using PreparationCreator = ::CDevicePreparation* (*)(const std::u16string& deviceName);
+void RegisterPreparationCreators(std::span<const PreparationCreator> creators);
+void UnregisterPreparationCreators(std::span<const PreparationCreator> creators);
+
+// The printer's shared flags of a logical device (CQVInfo): one user's hold of them (null when the
+// device names no usable port), given back with ReleaseSharedInfo; SetSharedFlag sets (on 1) or
+// clears the bits of mask and answers the flags after it.
+::CQVInfo* AcquireSharedInfo(const std::u16string& deviceName);
+void ReleaseSharedInfo(const std::u16string& deviceName);
+LONG SetSharedFlag(::CQVInfo* info, LONG mask, LONG on);
+
+// The firmware library's object for a logical device: true when the library's "InitFirmware" made
+// one (it reports no progress once the call is over: a compare reports none). The update of a device with a file on such an object: 0, or
+// the library's result with *ext (no library, or one without the entry, fails as one whose entry
+// fails).
+bool MakeFirmwareObject(HMODULE library, CPtrUpdateProgress& progress, ::CFirmwareObject** object,
+                        const char16_t* deviceName);
+LONG UpdateFirmware(HMODULE library, CPtrUpdateProgress& progress, const char16_t* deviceName,
+                    const char16_t* fileName, LONG* ext);
 
 }   // namespace posprinter::devcore

@@ -8,6 +8,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "testing/SuiteTesting.h"
+#include "outside/IoCoreA/include/SoBase.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/control/CPtrCommonCtl.h"

@@ -2,6 +2,7 @@
 // every creator refuses a missing argument, an empty holder or an empty name, a releaser frees a
 // family's own part, and a family factory that overrides one creator keeps the common classes for
 // the others.
+#include "outside/IoCoreA/include/SoBase.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"

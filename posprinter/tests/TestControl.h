@@ -3,6 +3,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
+#include "outside/IoCoreA/include/SoBase.h"
 #include "posprinter/devcore/CoreA.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"

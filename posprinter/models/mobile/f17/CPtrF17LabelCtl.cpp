@@ -1,6 +1,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
 
 #include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"

@@ -1,10 +1,7 @@
 // What the multifunction slip printers (QV-Y8111V, QV-Y8111IV and QV-Y3111) share in preparing the
-// device, once for all three families:
+// device, once for all three families (the device core's preparation object of the three is
+// CDevicePreparationY8k5.h's):
 //
-// - CDevicePreparationY8k5, the device core's preparation object of the three (CDevicePreparationY8k4
-//   and CDevicePreparationY3k are the same class): the status block GS ( B "a1,3-F7", the twelve
-//   preparation flags, and before the core's initialisation the printer's customize value 12
-//   (offline execution), kept as "QV.CustomValue.12" in the printer's value store.
 // - ReadSlipUserSetting, the one read of the printer's user setting (customize value 3) that the
 //   controls' claim-time set-up and the preparation parts both call.
 // - SendSlipSetupSequence, the families' set-up string.
@@ -12,53 +9,19 @@
 //   hand it on in the value store ("QV.PrinterID.33").
 //
 // The value-store entries keep the forms the other service objects of the printer (a second
-// logical device, the MICR service) read: "QV.CustomValue.3" and "QV.CustomValue.12" a 32-bit
+// logical device, the MICR service) read: "QV.CustomValue.3" (and the preparation's
+// "QV.CustomValue.12") a 32-bit
 // number holding the reply byte, "QV.PrinterID.33" the reply's bytes from its third up to its first
 // NUL. Other service objects write that entry too: it is read back only into a record of
 // kPrinterId33Limit bytes.
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/devcore/CoreA.h"
 #include "printerkit/parts/DeviceSetup.h"
 
 #include <string>
 
 namespace posprinter {
-
-// ---- the device core's preparation object
-
-class CDevicePreparationY8k5 : public ::CDevicePreparation {
-public:
-    static constexpr char16_t kCustomValue12Name[] = u"QV.CustomValue.12";
-
-    explicit CDevicePreparationY8k5(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
-    ~CDevicePreparationY8k5() override;
-
-    // The base's strings with the automatic status block GS ( B 7 0 "a1,3-F7" (slip reports on).
-    void SetupRcmdCommand() override;
-    // InitializePreparationFlags.
-    LONG SetupDeviceFeatureFlags() override;
-    // The flags 1 1 0 1 1 1 1 1 1 1 0 1 in the core's places (GS ( B sent, the status awaited, the
-    // power-on notice); 1.
-    LONG InitializePreparationFlags() override;
-    // ReadCustomValue12, then the core's initialisation; 0 at once when the read failed.
-    LONG InitializeForCoreDevice() override;
-    // Clears the offline-execution flag and asks customize value 12. 1 when a reply of six bytes
-    // or more came: its sixth byte '0' leaves the flag clear, any other sets it and tells the
-    // category's state; the byte is kept as "QV.CustomValue.12". 0 when the send failed, nothing
-    // came or the reply is shorter (nothing kept).
-    virtual LONG ReadCustomValue12();
-};
-
-// The QV-Y8111IV and QV-Y3111 printers are prepared exactly as the QV-Y8111V.
-using CDevicePreparationY8k4 = CDevicePreparationY8k5;
-using CDevicePreparationY3k = CDevicePreparationY8k5;
-
-// The creator the module registers with the device core's factory: a model name holding
-// "QV-Y8111V", "QV-Y8111IV" or "QV-Y3111" (letter case counts) gives the class, any other none.
-// The caller owns the object.
-::CDevicePreparation* CreateSlipDevicePreparation(const std::u16string& deviceName);
 
 // ---- the user setting (customize value 3)
 

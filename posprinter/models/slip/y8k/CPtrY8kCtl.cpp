@@ -804,21 +804,21 @@ LONG CPtrY8k2MltCtl::SetBitmap(LONG number, LONG station, const std::string& fil
 
 CPtrY8k3Ctl::~CPtrY8k3Ctl()
 {
-    if (m_qvInfo) CQVInfo::ReleaseInstance(DeviceName());
+    if (m_qvInfo) devcore::ReleaseSharedInfo(DeviceName());
     m_qvInfo = nullptr;
 }
 
 LONG CPtrY8k3Ctl::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
     const LONG r = CPtrY8k2Ctl::InitClass(deviceKey, ext);
-    if (!m_qvInfo) m_qvInfo = CQVInfo::Instance(DeviceName());
+    if (!m_qvInfo) m_qvInfo = devcore::AcquireSharedInfo(DeviceName());
     if (!m_qvInfo) return OPOS_E_ILLEGAL;
     return r;
 }
 
 void CPtrY8k3Ctl::OnExitClassStart()
 {
-    if (m_qvInfo) CQVInfo::ReleaseInstance(DeviceName());
+    if (m_qvInfo) devcore::ReleaseSharedInfo(DeviceName());
     m_qvInfo = nullptr;
     CPtrY8k2Ctl::OnExitClassStart();
 }
@@ -826,7 +826,7 @@ void CPtrY8k3Ctl::OnExitClassStart()
 LONG CPtrY8k3Ctl::Claim(LONG timeout, LONG* ext)
 {
     const LONG r = CPtrY8k2Ctl::Claim(timeout, ext);
-    if (r == OPOS_SUCCESS && m_qvInfo) m_qvInfo->SetFlag(1, 1);
+    if (r == OPOS_SUCCESS && m_qvInfo) devcore::SetSharedFlag(m_qvInfo, 1, 1);
     return r;
 }
 
@@ -835,7 +835,7 @@ LONG CPtrY8k3Ctl::Release(LONG* ext)
     m_releasing = true;
     const LONG r = CPtrY8k2Ctl::Release(ext);
     m_releasing = false;
-    if (m_qvInfo) m_qvInfo->SetFlag(1, 0);
+    if (m_qvInfo) devcore::SetSharedFlag(m_qvInfo, 1, 0);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "posprinter/models/wide/v13/CPtrV13Ctl.h"
 
 #include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/shared/MarkStatus.h"

@@ -5,7 +5,7 @@
 // builders, and the device preparation with the model id the printer answers.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
-#include "posprinter/models/impact/n576/CDevicePreparationN576.h"
+#include "posprinter/devcore/preparation/CDevicePreparationN576.h"
 #include "posprinter/models/impact/n576/CPtrN576Barcodes.h"
 #include "posprinter/models/impact/n576/CPtrN576Ctl.h"
 #include "posprinter/models/impact/n576/CPtrN576DevicePreparationParts.h"

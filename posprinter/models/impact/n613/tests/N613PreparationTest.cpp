@@ -3,7 +3,7 @@
 // record read and written back with the notification bits, the pause and the reset wait on the
 // test clock, the failures, and the family's creator.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/impact/n613/CDevicePreparationN613.h"
+#include "posprinter/devcore/preparation/CDevicePreparationN613.h"
 
 #include "posprinter/models/shared/tests/PreparationScript.h"
 

@@ -3,8 +3,8 @@
 // off, a short reply, none), and the core's initialisation with the offline-execution block; the
 // family's creator and its place before the N613 one.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/impact/n613/CDevicePreparationN613.h"
-#include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
+#include "posprinter/devcore/preparation/CDevicePreparationN613.h"
+#include "posprinter/devcore/preparation/CDevicePreparationN613II.h"
 
 #include "posprinter/models/shared/tests/PreparationScript.h"
 

@@ -1,7 +1,7 @@
 // The inkjet device preparation: its automatic status block and feature flags, and the creator
 // rows (both models, letter case counting) with its registration in the module.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
+#include "posprinter/devcore/preparation/CDevicePreparationG9444.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // category's state; the printer's restart (gone and back) recovers with the blocks and the motion
 // units again but without a second customize value 12 read.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
+#include "posprinter/devcore/preparation/CDevicePreparationF17.h"
 #include "posprinter/tests/DevsimPreparation.h"
 
 #include "outside/IoCoreA/include/PtrCommonState.h"

@@ -2,7 +2,7 @@
 // offline-execution read (customize value 12) with the value kept, the battery read handed to the
 // state, the 42-column motion units, and the family's creator rows.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
+#include "posprinter/devcore/preparation/CDevicePreparationF17.h"
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
 

@@ -5,7 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
-#include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"
+#include "posprinter/devcore/preparation/CDevicePreparationF25II.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IICtl.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIIO.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIInstanceFactory.h"

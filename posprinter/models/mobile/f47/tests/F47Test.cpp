@@ -5,7 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
-#include "posprinter/models/mobile/f47/CDevicePreparationF47.h"
+#include "posprinter/devcore/preparation/CDevicePreparationF47.h"
 #include "posprinter/models/mobile/f47/CPtrF47Ctl.h"
 #include "posprinter/models/mobile/f47/CPtrF47InstanceFactory.h"
 #include "posprinter/models/mobile/f47/CPtrF47Parts.h"

@@ -4,6 +4,7 @@
 // ID 33 in the value store on the device core's double.
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
+#include "posprinter/devcore/preparation/CDevicePreparationY8k5.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
 
 #include "outside/IoCoreA/include/IoCoreDouble.h"

@@ -1,7 +1,7 @@
 // The slip family's device preparation: its automatic status block and the feature flags of both
 // classes, and the creator rows with its registration in the module.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/slip/y8k/CDevicePreparationY8k.h"
+#include "posprinter/devcore/preparation/CDevicePreparationY8k.h"
 
 #include <gtest/gtest.h>
 

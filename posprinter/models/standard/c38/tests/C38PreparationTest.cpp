@@ -2,7 +2,7 @@
 // the power-on notification asked, the GS I n width (a reply of 3 bytes is none), the record with the
 // width kept and the restart wait on a manual clock, and the family's creator.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/standard/c38/CDevicePreparationC38.h"
+#include "posprinter/devcore/preparation/CDevicePreparationC38.h"
 
 #include "posprinter/models/shared/tests/PreparationScript.h"
 

@@ -2,7 +2,7 @@
 // a printer whose power-on notification is off is asked (prefix, GS I q, GS I p), gets the setting
 // record with its 80 mm paper kept, and restarts once before the parts initialise it.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/devcore/preparation/CDevicePreparationC46x.h"
 #include "posprinter/tests/DevsimPreparation.h"
 
 #include "outside/IoCoreA/include/PtrCommonState.h"

@@ -2,7 +2,7 @@
 // power-on notification asked and switched on with the paper width kept, the failures, and the
 // family's creator.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/devcore/preparation/CDevicePreparationC46x.h"
 
 #include "posprinter/models/shared/tests/PreparationScript.h"
 

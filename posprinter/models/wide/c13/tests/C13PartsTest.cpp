@@ -6,7 +6,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
-#include "posprinter/models/wide/c13/CDevicePreparationC13.h"
+#include "posprinter/devcore/preparation/CDevicePreparationC13.h"
 #include "posprinter/models/wide/c13/CPtrC13Barcode.h"
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
 #include "posprinter/models/wide/c13/CPtrC13Property.h"

@@ -1,7 +1,7 @@
 // The label families' device preparation on a scripted preparation IO: the feature flags, the model
 // id that turns the taken-sensor check on and off, the error-recovery table of status bits, and the
 // families' creator.
-#include "posprinter/models/wide/v13/CDevicePreparationV13.h"
+#include "posprinter/devcore/preparation/CDevicePreparationV13.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // creator is the only place that makes them, from the model name.
 #pragma once
 
-#include "posprinter/devcore/CoreA.h"
+#include "posprinter/devcore/PreparationA.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // 0x42), and the setting mode left, after which the printer restarts.
 #pragma once
 
-#include "posprinter/devcore/CoreA.h"
+#include "posprinter/devcore/PreparationA.h"
 
 #include <string>
 

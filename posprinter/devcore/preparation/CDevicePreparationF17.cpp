@@ -1,4 +1,4 @@
-#include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
+#include "posprinter/devcore/preparation/CDevicePreparationF17.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "posprinter/models/impact/n576/CDevicePreparationN576.h"
+#include "posprinter/devcore/preparation/CDevicePreparationN576.h"
 
 #include <algorithm>
 #include <iterator>

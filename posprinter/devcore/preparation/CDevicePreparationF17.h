@@ -5,7 +5,7 @@
 // after each initialisation and recovery. The family's creator is the only place that makes them.
 #pragma once
 
-#include "posprinter/devcore/CoreA.h"
+#include "posprinter/devcore/PreparationA.h"
 
 #include <string>
 

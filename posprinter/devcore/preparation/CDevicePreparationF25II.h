@@ -3,7 +3,7 @@
 // label one, which also reads the label status before it counts an error as cleared.
 #pragma once
 
-#include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
+#include "posprinter/devcore/preparation/CDevicePreparationF17.h"
 
 #include <string>
 

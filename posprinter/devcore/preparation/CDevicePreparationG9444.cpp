@@ -1,4 +1,4 @@
-#include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
+#include "posprinter/devcore/preparation/CDevicePreparationG9444.h"
 
 #include <algorithm>
 #include <iterator>

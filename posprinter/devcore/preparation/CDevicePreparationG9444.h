@@ -4,7 +4,7 @@
 // tenth.
 #pragma once
 
-#include "posprinter/devcore/CoreA.h"
+#include "posprinter/devcore/PreparationA.h"
 
 #include <string>
 

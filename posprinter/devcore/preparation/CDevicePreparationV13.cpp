@@ -1,4 +1,4 @@
-#include "posprinter/models/wide/v13/CDevicePreparationV13.h"
+#include "posprinter/devcore/preparation/CDevicePreparationV13.h"
 
 #include <algorithm>
 #include <iterator>

@@ -6,7 +6,7 @@
 // state object of the device; the value is kept as "QV.CustomValue.12" in the value store.
 #pragma once
 
-#include "posprinter/models/impact/n613/CDevicePreparationN613.h"
+#include "posprinter/devcore/preparation/CDevicePreparationN613.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // feature flag. The family's creator is the only place that makes them, from the model name.
 #pragma once
 
-#include "posprinter/devcore/CoreA.h"
+#include "posprinter/devcore/PreparationA.h"
 
 #include <string>
 

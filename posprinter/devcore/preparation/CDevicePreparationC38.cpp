@@ -1,4 +1,4 @@
-#include "posprinter/models/standard/c38/CDevicePreparationC38.h"
+#include "posprinter/devcore/preparation/CDevicePreparationC38.h"
 
 #include <new>
 

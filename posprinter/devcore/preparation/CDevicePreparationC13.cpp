@@ -1,4 +1,4 @@
-#include "posprinter/models/wide/c13/CDevicePreparationC13.h"
+#include "posprinter/devcore/preparation/CDevicePreparationC13.h"
 
 #include <algorithm>
 #include <iterator>

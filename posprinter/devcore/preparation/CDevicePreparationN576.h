@@ -3,7 +3,7 @@
 // the printer answers to GS I 1 instead of a fixed one.
 #pragma once
 
-#include "posprinter/models/impact/n613/CDevicePreparationN613.h"
+#include "posprinter/devcore/preparation/CDevicePreparationN613.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "posprinter/models/mobile/f47/CDevicePreparationF47.h"
+#include "posprinter/devcore/preparation/CDevicePreparationF47.h"
 
 #include <new>
 

@@ -4,7 +4,7 @@
 // sensor (DLE EOT 8 3 bit 0x04: a label still waits to be taken). The two families behave alike.
 #pragma once
 
-#include "posprinter/devcore/CoreA.h"
+#include "posprinter/devcore/PreparationA.h"
 
 #include <string>
 

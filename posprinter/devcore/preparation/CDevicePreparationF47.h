@@ -2,7 +2,7 @@
 // flags, command strings, offline-execution read and battery read).
 #pragma once
 
-#include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
+#include "posprinter/devcore/preparation/CDevicePreparationF17.h"
 
 #include <string>
 

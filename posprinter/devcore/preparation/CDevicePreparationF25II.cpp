@@ -1,4 +1,4 @@
-#include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"
+#include "posprinter/devcore/preparation/CDevicePreparationF25II.h"
 
 #include <new>
 

@@ -5,7 +5,7 @@
 // of byte 2: 58 mm). Both generations are the same; the family's creator makes them by name.
 #pragma once
 
-#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/devcore/preparation/CDevicePreparationC46x.h"
 
 #include <string>
 

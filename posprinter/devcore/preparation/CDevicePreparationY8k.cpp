@@ -1,4 +1,4 @@
-#include "posprinter/models/slip/y8k/CDevicePreparationY8k.h"
+#include "posprinter/devcore/preparation/CDevicePreparationY8k.h"
 
 #include <algorithm>
 #include <iterator>

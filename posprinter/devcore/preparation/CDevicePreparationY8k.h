@@ -4,7 +4,7 @@
 // differ between the generations in the sixth.
 #pragma once
 
-#include "posprinter/devcore/CoreA.h"
+#include "posprinter/devcore/PreparationA.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
+#include "posprinter/devcore/preparation/CDevicePreparationN613II.h"
 
 #include "platform/base/Strings.h"
 #include "posshared/COposRegistry.h"

@@ -1,4 +1,4 @@
-#include "posprinter/models/impact/n613/CDevicePreparationN613.h"
+#include "posprinter/devcore/preparation/CDevicePreparationN613.h"
 
 #include <algorithm>
 #include <iterator>
