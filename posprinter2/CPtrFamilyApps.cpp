@@ -1,17 +1,17 @@
 // The selection rows and the family creators as the selection walks them.
 #include "posprinter2/CPtrFamilyApps.h"
 
-#include "posprinter2/models/c466/CPtrC466App.h"
-#include "posprinter2/models/c467multifont/CPtrC467MultiFontApp.h"
+#include "posprinter2/models/standard/c466/CPtrC466App.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontApp.h"
 #include "posprinter2/models/mobile/f172/CPtrF172App.h"
 #include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontApp.h"
 #include "posprinter2/models/mobile/f472/CPtrF472App.h"
 #include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontApp.h"
 #include "posprinter2/models/mobile/v362/CPtrV362App.h"
-#include "posprinter2/models/pocket1/CPtrPocket1App.h"
-#include "posprinter2/models/pocket2/CPtrPocket2App.h"
-#include "posprinter2/models/pocket3/CPtrPocket3App.h"
-#include "posprinter2/models/pocketmultifont/CPtrPocketMultiFontApp.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1App.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2App.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3App.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontApp.h"
 
 #include "posshared/MakerOverrides.h"
 #include "printerkit/parts/FamilyLookup.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "posprinter2/models/mobile/f472/CPtrF472Ctl.h"
-#include "posprinter2/models/multifont/MultiFontOutput.h"
+#include "posprinter2/models/shared/MultiFontOutput.h"
 
 namespace posprinter2 {
 

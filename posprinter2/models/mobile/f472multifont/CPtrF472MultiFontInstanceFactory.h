@@ -2,16 +2,16 @@
 // state, port part and preparation, and the multi-font text, rotation and page-mode parts.
 #pragma once
 
-#include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f472/CPtrF472DevicePreparationParts.h"
-#include "posprinter2/models/multifont/CPtrMultiFontPageMode.h"
-#include "posprinter2/models/multifont/CPtrMultiFontRotate.h"
-#include "posprinter2/models/multifont/CPtrMultiFontText.h"
+#include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
+#include "posprinter2/models/shared/CPtrMultiFontRotate.h"
+#include "posprinter2/models/shared/CPtrMultiFontText.h"
 
 namespace posprinter2 {
 

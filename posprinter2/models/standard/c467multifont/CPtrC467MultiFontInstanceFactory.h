@@ -1,0 +1,28 @@
+// The C467MultiFont standard family's part factory: its store, builder, text, port part (only with
+// a process-id manager), rotation, page mode and preparation; the common options.
+#pragma once
+
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
+#include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
+#include "posprinter2/models/shared/CPtrMultiFontRotate.h"
+#include "posprinter2/models/shared/CPtrMultiFontText.h"
+#include "posprinter2/models/standard/common/CPtrStandardIO.h"
+#include "posprinter2/models/standard/common/CPtrStandardPreparationParts.h"
+#include "posprinter2/models/standard/common/CPtrStandardProperty.h"
+#include "posprinter2/models/standard/common/CPtrStandardRcmd.h"
+
+namespace posprinter2 {
+
+struct C467MultiFontParts : FamilyParts {
+    using Property = CPtrC467MultiFontProperty;
+    using Rcmd = CPtrC467MultiFontRcmd;
+    using Text = CPtrC467MultiFontText;
+    using IO = CPtrC467MultiFontIO;
+    using Rotate = CPtrC467MultiFontRotate;
+    using PageMode = CPtrC467MultiFontPageMode;
+    using Preparation = CPtrC467MultiFontDevicePreparationParts;
+    static constexpr ProcessIdManager kProcessIdManager = ProcessIdManager::Needed;
+};
+class CPtrC467MultiFontInstanceFactory : public FamilyInstanceFactory<C467MultiFontParts> {};
+
+}   // namespace posprinter2

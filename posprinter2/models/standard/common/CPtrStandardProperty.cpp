@@ -1,0 +1,55 @@
+#include "posprinter2/models/standard/common/CPtrStandardProperty.h"
+
+#include "posprinter2/models/standard/common/CPtrStandardStReceiptProperty.h"
+#include "printerkit/parts/CharacterSetLists.h"
+
+#include <new>
+
+namespace posprinter2 {
+
+namespace {
+
+// The C466 form; the plain store alone keeps the service's version.
+constexpr compact::StoreForm c466Form(bool raiseVersion)
+{
+    return {standard::ModelId, false, false, standard::Value1000A, raiseVersion, nullptr};
+}
+
+template <class Station> std::unique_ptr<printerkit::CPtrStCommonProperty> make()
+{
+    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) Station());
+}
+
+}   // namespace
+
+CPtrC466Property::CPtrC466Property(printerkit::CSoProperty* base) : CPtrC466Property(base, c466Form(false)) {}
+CPtrC466Property::CPtrC466Property(printerkit::CSoProperty* base, const compact::StoreForm& form)
+    : CPtrPocketProperty(base, form)
+{}
+CPtrC466Property::~CPtrC466Property() = default;
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC466Property::MakeReceipt() const
+{
+    return make<CPtrC466StReceiptProperty>();
+}
+
+CPtrC466AnkProperty::CPtrC466AnkProperty(printerkit::CSoProperty* base) : PocketLeaf(base, c466Form(true)) {}
+CPtrC466AnkProperty::~CPtrC466AnkProperty() = default;
+
+CPtrC466MltProperty::CPtrC466MltProperty(printerkit::CSoProperty* base) : PocketLeaf(base, c466Form(true)) {}
+CPtrC466MltProperty::~CPtrC466MltProperty() = default;
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC466MltProperty::MakeReceipt() const
+{
+    return make<CPtrC466MltStReceiptProperty>();
+}
+
+CPtrC467MultiFontProperty::CPtrC467MultiFontProperty(printerkit::CSoProperty* base)
+    : CPtrPocketProperty(base, {standard::ModelId, false, false, standard::Value1000A, true,
+                                printerkit::lists::kMultiFontWithoutThai})
+{}
+CPtrC467MultiFontProperty::~CPtrC467MultiFontProperty() = default;
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC467MultiFontProperty::MakeReceipt() const
+{
+    return make<CPtrC467MultiFontStReceiptProperty>();
+}
+
+}   // namespace posprinter2
