@@ -16,28 +16,4 @@ public:
     ~CPtrPocketIO() override;
 };
 
-class CPtrPocket2IO : public CPtrPocketIO {
-public:
-    using CPtrPocketIO::CPtrPocketIO;
-    ~CPtrPocket2IO() override;
-};
-
-class CPtrPocket1IO : public CPtrPocketIO {
-public:
-    using CPtrPocketIO::CPtrPocketIO;
-    ~CPtrPocket1IO() override;
-};
-
-class CPtrPocket3IO : public CPtrPocketIO {
-public:
-    using CPtrPocketIO::CPtrPocketIO;
-    ~CPtrPocket3IO() override;
-};
-
-class CPtrPocketMultiFontIO : public CPtrPocketIO {
-public:
-    using CPtrPocketIO::CPtrPocketIO;
-    ~CPtrPocketMultiFontIO() override;
-};
-
 }   // namespace posprinter2

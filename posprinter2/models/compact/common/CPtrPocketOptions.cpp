@@ -23,25 +23,4 @@ LONG CPtrPocketOptions::GetOption(LONG id, LONG* value)
     return 0;
 }
 
-CPtrPocket2Options::CPtrPocket2Options(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder)
-    : CPtrPocketOptions(deviceKey, propertyHolder, compact::CutterCmdType::Registry)
-{}
-CPtrPocket2Options::~CPtrPocket2Options() = default;
-
-CPtrPocket1Options::CPtrPocket1Options(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder)
-    : CPtrPocketOptions(deviceKey, propertyHolder, compact::CutterCmdType::Service)
-{}
-CPtrPocket1Options::~CPtrPocket1Options() = default;
-
-CPtrPocket3Options::CPtrPocket3Options(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder)
-    : CPtrPocketOptions(deviceKey, propertyHolder, compact::CutterCmdType::Service)
-{}
-CPtrPocket3Options::~CPtrPocket3Options() = default;
-
-CPtrPocketMultiFontOptions::CPtrPocketMultiFontOptions(const std::u16string& deviceKey,
-                                                       printerkit::CPtrBaseProperty** propertyHolder)
-    : CPtrPocketOptions(deviceKey, propertyHolder, compact::CutterCmdType::Registry)
-{}
-CPtrPocketMultiFontOptions::~CPtrPocketMultiFontOptions() = default;
-
 }   // namespace posprinter2

@@ -25,29 +25,4 @@ private:
     compact::CutterCmdType m_cutter;
 };
 
-class CPtrPocket2Options : public CPtrPocketOptions {
-public:
-    CPtrPocket2Options(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder);
-    ~CPtrPocket2Options() override;
-};
-
-class CPtrPocket1Options : public CPtrPocketOptions {
-public:
-    CPtrPocket1Options(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder);
-    ~CPtrPocket1Options() override;
-};
-
-class CPtrPocket3Options : public CPtrPocketOptions {
-public:
-    CPtrPocket3Options(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder);
-    ~CPtrPocket3Options() override;
-};
-
-// The multi-font compact family's: Pocket2's table, 0x40026 from "OptionCutterCmdType" included.
-class CPtrPocketMultiFontOptions : public CPtrPocketOptions {
-public:
-    CPtrPocketMultiFontOptions(const std::u16string& deviceKey, printerkit::CPtrBaseProperty** propertyHolder);
-    ~CPtrPocketMultiFontOptions() override;
-};
-
 }   // namespace posprinter2

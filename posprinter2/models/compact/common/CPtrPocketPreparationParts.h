@@ -1,5 +1,5 @@
 // The device preparation of the compact families on the enabling road: the mobile preparation's
-// body (models/mobile/common/CPtrMobilePreparationParts.h) without the battery, the panel and the
+// body (models/shared/CPtrMobilePreparationParts.h) without the battery, the panel and the
 // layout: the paper width from the printer's value 112 (Pocket2 and Pocket3 in form A, the
 // narrow font set plus 2 for a '1'; Pocket1 in form B, 1 for a '1'; both hand the digit to the
 // device core), stored in the receipt whatever "OptionPaperInvariable" says, with
@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
+#include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 
 namespace posprinter2 {
 
@@ -42,69 +42,5 @@ public:
 };
 
 }   // namespace compact
-
-class CPtrPocket2DevicePreparationParts : public CPtrMobilePreparationParts {
-public:
-    CPtrPocket2DevicePreparationParts()
-        : CPtrMobilePreparationParts(compact::PocketPreparationForm(mobile::PaperWidthSwitchForm::A, false))
-    {}
-
-protected:
-    explicit CPtrPocket2DevicePreparationParts(const MobilePreparationForm& form) : CPtrMobilePreparationParts(form) {}
-};
-
-class CPtrPocket2MltDevicePreparationParts : public CPtrPocket2DevicePreparationParts {
-public:
-    CPtrPocket2MltDevicePreparationParts()
-        : CPtrPocket2DevicePreparationParts(compact::PocketPreparationForm(mobile::PaperWidthSwitchForm::A, true))
-    {}
-};
-
-class CPtrPocket1DevicePreparationParts : public CPtrMobilePreparationParts {
-public:
-    CPtrPocket1DevicePreparationParts()
-        : CPtrMobilePreparationParts(compact::PocketPreparationForm(mobile::PaperWidthSwitchForm::B, false))
-    {}
-
-protected:
-    explicit CPtrPocket1DevicePreparationParts(const MobilePreparationForm& form) : CPtrMobilePreparationParts(form) {}
-};
-
-class CPtrPocket1MltDevicePreparationParts : public CPtrPocket1DevicePreparationParts {
-public:
-    CPtrPocket1MltDevicePreparationParts()
-        : CPtrPocket1DevicePreparationParts(compact::PocketPreparationForm(mobile::PaperWidthSwitchForm::B, true))
-    {}
-};
-
-class CPtrPocket3DevicePreparationParts : public CPtrMobilePreparationParts {
-public:
-    CPtrPocket3DevicePreparationParts()
-        : CPtrMobilePreparationParts(compact::PocketPreparationForm(mobile::PaperWidthSwitchForm::A, false))
-    {}
-
-protected:
-    explicit CPtrPocket3DevicePreparationParts(const MobilePreparationForm& form) : CPtrMobilePreparationParts(form) {}
-};
-
-class CPtrPocket3MltDevicePreparationParts : public CPtrPocket3DevicePreparationParts {
-public:
-    CPtrPocket3MltDevicePreparationParts()
-        : CPtrPocket3DevicePreparationParts(compact::PocketPreparationForm(mobile::PaperWidthSwitchForm::A, true))
-    {}
-};
-
-class CPtrPocket98MltDevicePreparationParts
-    : public compact::NoPaperWidthPreparation<CPtrPocket3DevicePreparationParts> {};
-
-class CPtrPocketMultiFontDevicePreparationParts : public CPtrMobilePreparationParts {
-public:
-    CPtrPocketMultiFontDevicePreparationParts()
-        : CPtrMobilePreparationParts(compact::PocketPreparationForm(mobile::PaperWidthSwitchForm::A, false))
-    {}
-};
-
-class CPtrPocket98MultiFontDevicePreparationParts
-    : public compact::NoPaperWidthPreparation<CPtrPocketMultiFontDevicePreparationParts> {};
 
 }   // namespace posprinter2

@@ -51,11 +51,6 @@ CPtrPocketRcmd::CPtrPocketRcmd(printerkit::CPtrBaseProperty** propertyHolder, co
 {}
 
 CPtrPocketRcmd::~CPtrPocketRcmd() = default;
-CPtrPocket2Rcmd::~CPtrPocket2Rcmd() = default;
-CPtrPocket1Rcmd::~CPtrPocket1Rcmd() = default;
-CPtrPocket3Rcmd::~CPtrPocket3Rcmd() = default;
-CPtrPocketMultiFontRcmd::~CPtrPocketMultiFontRcmd() = default;
-CPtrPocket2MultiFontRcmd::~CPtrPocket2MultiFontRcmd() = default;
 
 bool CPtrPocketRcmd::BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2)
 {
@@ -65,11 +60,6 @@ bool CPtrPocketRcmd::BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2)
 }
 
 void CPtrPocketRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG) { SelectFont(m_form.fontSelect, out, font); }
-
-void CPtrPocket2MultiFontRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
-{
-    SelectFont(PocketFontSelect::Pocket2, out, font);
-}
 
 void CPtrPocketRcmd::SelectFont(PocketFontSelect how, CStringEx& out, LONG font)
 {
@@ -92,7 +82,6 @@ void CPtrPocketRcmd::SelectFont(PocketFontSelect how, CStringEx& out, LONG font)
 }
 
 void CPtrPocketRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG) { compact::UserSettingRequest(out); }
-
 
 void CPtrPocketRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG paper)
 {

@@ -96,24 +96,6 @@ private:
     PocketRcmdForm m_form;
 };
 
-class CPtrPocket2Rcmd : public CPtrPocketRcmd {
-public:
-    explicit CPtrPocket2Rcmd(printerkit::CPtrBaseProperty** holder) : CPtrPocketRcmd(holder, kPocket2RcmdForm) {}
-    ~CPtrPocket2Rcmd() override;
-};
-
-class CPtrPocket1Rcmd : public CPtrPocketRcmd {
-public:
-    explicit CPtrPocket1Rcmd(printerkit::CPtrBaseProperty** holder) : CPtrPocketRcmd(holder, kPocket1RcmdForm) {}
-    ~CPtrPocket1Rcmd() override;
-};
-
-class CPtrPocket3Rcmd : public CPtrPocketRcmd {
-public:
-    explicit CPtrPocket3Rcmd(printerkit::CPtrBaseProperty** holder) : CPtrPocketRcmd(holder, kPocket3RcmdForm) {}
-    ~CPtrPocket3Rcmd() override;
-};
-
 // The multi-font printers' own commands over a builder body that answers its ids by
 // BuildOwnCommand: 120 the font priorities, 121 the character encoding (the kit's mobile bodies,
 // which the mobile and label multi-font builders send too); every other id the body's.
@@ -138,26 +120,6 @@ protected:
         default: return Body::BuildOwnCommand(out, id, p1, p2);
         }
     }
-};
-
-// The multi-font compact printers (also q64III, J64 and Pocket98's multi-font edition): Pocket3's
-// commands with the multi-font font selection, 120 and 121.
-class CPtrPocketMultiFontRcmd : public MultiFontCommands<CPtrPocketRcmd> {
-public:
-    explicit CPtrPocketMultiFontRcmd(printerkit::CPtrBaseProperty** holder)
-        : MultiFontCommands(holder, kPocketMultiFontRcmdForm)
-    {}
-    ~CPtrPocketMultiFontRcmd() override;
-};
-
-// Pocket2's multi-font edition: the multi-font compact commands with Pocket2's font selection.
-class CPtrPocket2MultiFontRcmd : public CPtrPocketMultiFontRcmd {
-public:
-    using CPtrPocketMultiFontRcmd::CPtrPocketMultiFontRcmd;
-    ~CPtrPocket2MultiFontRcmd() override;
-
-    // 36: ESC M 0/1 (0x61/0x62 by 0x203EA), always FS ( A 2 0 0x30 0.
-    void MakeFontSelect(CStringEx& out, LONG s, LONG font, LONG p2) override;
 };
 
 }   // namespace posprinter2

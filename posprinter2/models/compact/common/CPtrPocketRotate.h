@@ -56,29 +56,4 @@ public:
     }
 };
 
-class CPtrPocket2Rotate : public CompactNarrowPaperRotate<CPtrRotate> {
-public:
-    using CompactNarrowPaperRotate::CompactNarrowPaperRotate;
-    ~CPtrPocket2Rotate() override;
-};
-
-class CPtrPocket3Rotate : public CompactCutEscapeRotate<CompactNarrowPaperRotate<CPtrRotate>> {
-public:
-    using CompactCutEscapeRotate::CompactCutEscapeRotate;
-    ~CPtrPocket3Rotate() override;
-};
-
-// The base of the 42-column rotation only: the service's common part.
-class CPtrPocket1Rotate : public CPtrRotate {
-public:
-    using CPtrRotate::CPtrRotate;
-    ~CPtrPocket1Rotate() override;
-};
-
-class CPtrPocket1Mode42CRotate : public printerkit::CompactMode42CRotate<CPtrPocket1Rotate> {
-public:
-    using CompactMode42CRotate::CompactMode42CRotate;
-    ~CPtrPocket1Mode42CRotate() override;
-};
-
 }   // namespace posprinter2

@@ -8,8 +8,6 @@ constexpr BYTE kSensorBit2 = 0x04, kSensorBit3 = 0x08;
 }   // namespace
 
 CPtrPocket98State::~CPtrPocket98State() = default;
-CPtrPocket98MltState::~CPtrPocket98MltState() = default;
-CPtrPocket98MultiFontState::~CPtrPocket98MultiFontState() = default;
 
 void CPtrPocket98State::SetAsb(const CoreBytes& record)
 {

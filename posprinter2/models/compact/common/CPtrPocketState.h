@@ -30,16 +30,4 @@ private:
     std::atomic<LONG> m_byte4Bit3{1};
 };
 
-class CPtrPocket98MltState : public CPtrPocket98State {
-public:
-    using CPtrPocket98State::CPtrPocket98State;
-    ~CPtrPocket98MltState() override;
-};
-
-class CPtrPocket98MultiFontState : public CPtrPocket98State {
-public:
-    using CPtrPocket98State::CPtrPocket98State;
-    ~CPtrPocket98MultiFontState() override;
-};
-
 }   // namespace posprinter2

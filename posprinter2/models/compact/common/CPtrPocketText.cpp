@@ -2,14 +2,10 @@
 
 namespace posprinter2 {
 
-CPtrPocket3Text::~CPtrPocket3Text() = default;
-
 CPtrCompactPageModeBase::CPtrCompactPageModeBase(LONG station, printerkit::CPtrBaseProperty** propertyHolder,
                                                  printerkit::CPtrCommonRcmd** rcmdHolder,
                                                  printerkit::CPtrText** textHolder)
     : printerkit::CPtrPageMode(station, propertyHolder, rcmdHolder, textHolder, printerkit::kServiceBPageModeIds)
 {}
-
-CPtrPocket3PageMode::~CPtrPocket3PageMode() = default;
 
 }   // namespace posprinter2

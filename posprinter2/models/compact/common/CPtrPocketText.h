@@ -13,12 +13,6 @@
 
 namespace posprinter2 {
 
-class CPtrPocket3Text : public printerkit::CutEscapeText<CPtrServiceText, kCompactCutCommand> {
-public:
-    using CutEscapeText::CutEscapeText;
-    ~CPtrPocket3Text() override;
-};
-
 // A page-mode part (the service's, or a form of it) on which the cut escape only reaches the text
 // part for its test and count, in a page whose print direction is one of the four.
 template <class Base> class CompactCutEscapePageMode : public Base {
@@ -45,12 +39,6 @@ class CPtrCompactPageModeBase : public printerkit::CPtrPageMode {
 public:
     CPtrCompactPageModeBase(LONG station, printerkit::CPtrBaseProperty** propertyHolder,
                             printerkit::CPtrCommonRcmd** rcmdHolder, printerkit::CPtrText** textHolder);
-};
-
-class CPtrPocket3PageMode : public CompactCutEscapePageMode<CPtrCompactPageModeBase> {
-public:
-    using CompactCutEscapePageMode::CompactCutEscapePageMode;
-    ~CPtrPocket3PageMode() override;
 };
 
 }   // namespace posprinter2

@@ -6,8 +6,8 @@
 // multilingual leaves also check the printer's multilingual font and apply the options' font.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrCompactFamilyCtl.h"
-#include "posprinter2/models/mobile/common/MultilingualLeafCtl.h"
+#include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
+#include "posprinter2/models/shared/MultilingualLeafCtl.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1InstanceFactory.h"
 
 namespace posprinter2 {

@@ -5,8 +5,8 @@
 // also checks the printer's multilingual font at enabling and applies the options' font at open.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrCompactFamilyCtl.h"
-#include "posprinter2/models/mobile/common/MultilingualLeafCtl.h"
+#include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
+#include "posprinter2/models/shared/MultilingualLeafCtl.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2InstanceFactory.h"
 
 namespace posprinter2 {

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "posprinter2/models/shared/FamilyInstanceFactory.h"
-#include "posprinter2/models/compact/common/CPtrPocketIO.h"
-#include "posprinter2/models/compact/common/CPtrPocketOptions.h"
-#include "posprinter2/models/compact/common/CPtrPocketPreparationParts.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2IO.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2Options.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2PreparationParts.h"
 #include "posprinter2/models/compact/common/CPtrPocketProperty.h"
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
-#include "posprinter2/models/compact/common/CPtrPocketRotate.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2Rcmd.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2Rotate.h"
 
 namespace posprinter2 {
 

@@ -6,8 +6,8 @@
 // answers DirectIO 2100 with the paper sensors of the automatic status.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrCompactFamilyCtl.h"
-#include "posprinter2/models/mobile/common/MultilingualLeafCtl.h"
+#include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
+#include "posprinter2/models/shared/MultilingualLeafCtl.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3InstanceFactory.h"
 
 namespace posprinter2 {

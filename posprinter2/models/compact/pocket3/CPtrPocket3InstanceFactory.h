@@ -6,14 +6,14 @@
 #pragma once
 
 #include "posprinter2/models/shared/FamilyInstanceFactory.h"
-#include "posprinter2/models/compact/common/CPtrPocketIO.h"
-#include "posprinter2/models/compact/common/CPtrPocketOptions.h"
-#include "posprinter2/models/compact/common/CPtrPocketPreparationParts.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3IO.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Options.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3PreparationParts.h"
 #include "posprinter2/models/compact/common/CPtrPocketProperty.h"
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
-#include "posprinter2/models/compact/common/CPtrPocketRotate.h"
-#include "posprinter2/models/compact/common/CPtrPocketState.h"
-#include "posprinter2/models/compact/common/CPtrPocketText.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Rotate.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket98MltState.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Text.h"
 
 namespace posprinter2 {
 

@@ -8,7 +8,7 @@
 // reads no paper width, sends no GS P and answers DirectIO 2100 with the paper sensors.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrCompactFamilyCtl.h"
+#include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontInstanceFactory.h"
 

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "posprinter2/models/shared/FamilyInstanceFactory.h"
-#include "posprinter2/models/compact/common/CPtrPocketIO.h"
-#include "posprinter2/models/compact/common/CPtrPocketOptions.h"
-#include "posprinter2/models/compact/common/CPtrPocketPreparationParts.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontIO.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontOptions.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPreparationParts.h"
 #include "posprinter2/models/compact/common/CPtrPocketProperty.h"
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
-#include "posprinter2/models/compact/common/CPtrPocketState.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRcmd.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocket98MultiFontState.h"
 #include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
 #include "posprinter2/models/shared/CPtrMultiFontRotate.h"
 #include "posprinter2/models/shared/CPtrMultiFontText.h"

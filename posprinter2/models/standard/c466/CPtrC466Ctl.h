@@ -8,8 +8,8 @@
 #pragma once
 
 #include "posprinter2/models/standard/c466/CPtrC466InstanceFactory.h"
-#include "posprinter2/models/compact/common/CPtrCompactFamilyCtl.h"
-#include "posprinter2/models/mobile/common/MultilingualLeafCtl.h"
+#include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
+#include "posprinter2/models/shared/MultilingualLeafCtl.h"
 #include "posprinter2/models/standard/common/StandardPortCtl.h"
 
 namespace posprinter2 {

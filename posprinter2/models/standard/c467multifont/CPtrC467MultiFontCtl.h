@@ -11,7 +11,7 @@
 #pragma once
 
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontInstanceFactory.h"
-#include "posprinter2/models/compact/common/CPtrCompactFamilyCtl.h"
+#include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
 #include "posprinter2/models/standard/common/StandardPortCtl.h"
 #include "posshared/CStringEx.h"

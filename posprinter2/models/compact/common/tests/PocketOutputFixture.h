@@ -6,6 +6,8 @@
 #include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/common/CPtrPocketText.h"
 #include "posprinter2/models/shared/CPtrMultiFontText.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Text.h"
 #include "printerkit/parts/tests/TextFixture.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,10 @@
 // against Pocket98's common one.
 #include "posprinter2/models/compact/common/CPtrPocketPreparationParts.h"
 #include "posprinter2/models/compact/common/tests/CompactPreparationFixture.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1PreparationParts.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2PreparationParts.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3PreparationParts.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPreparationParts.h"
 
 namespace posprinter2::testing {
 

@@ -11,6 +11,10 @@
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/compact/common/tests/PocketStoreFixture.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1Options.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2Options.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Options.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontOptions.h"
 #include "printerkit/parts/RegistryOptions.h"
 
 #include <memory>

@@ -4,6 +4,10 @@
 #include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/common/tests/PocketRcmdBytes.h"
 #include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1Rcmd.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2Rcmd.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRcmd.h"
 
 #include <gtest/gtest.h>
 

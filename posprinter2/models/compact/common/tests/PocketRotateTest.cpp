@@ -5,6 +5,9 @@
 #include "posprinter2/models/compact/common/CPtrPocketRotate.h"
 #include "posprinter2/models/compact/common/tests/PocketOutputFixture.h"
 #include "posprinter2/models/shared/CPtrMultiFontRotate.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1Rotate.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2Rotate.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Rotate.h"
 
 #include "platform/opos/OposConstants.h"
 

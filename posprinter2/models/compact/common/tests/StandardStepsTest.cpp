@@ -3,7 +3,7 @@
 // value 112 ('1' 58 mm, else 80; asked whatever 0x4002A says), the restart awaited 10000 ms (30000
 // in "Ptrs_E" exactly), then the paper width only while 0x4002A has bit 0, nothing handed on;
 // every reply exactly three bytes.
-#include "posprinter2/models/compact/common/CPtrCompactFamilyCtl.h"
+#include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
 #include "posprinter2/models/standard/c466/CPtrC466InstanceFactory.h"
 

@@ -1,7 +1,7 @@
-#include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontCtl.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontCtl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontInstanceFactory.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontInstanceFactory.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
-#include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontApp.h"
+#include "posprinter2/models/mobile/f472/CPtrF472MultiFontApp.h"
 
-#include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontCtl.h"
+#include "posprinter2/models/mobile/f472/CPtrF472MultiFontCtl.h"
 
 namespace posprinter2 {
 

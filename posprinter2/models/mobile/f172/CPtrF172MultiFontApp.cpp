@@ -1,6 +1,6 @@
-#include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontApp.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontApp.h"
 
-#include "posprinter2/models/mobile/f172multifont/CPtrF172MultiFontCtl.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontCtl.h"
 
 namespace posprinter2 {
 

@@ -1,9 +1,9 @@
-#include "posprinter2/models/compact/common/CPtrCompactFamilyCtl.h"
+#include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/compact/common/CPtrPocketState.h"
-#include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
+#include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/parts/CPtrCommonProperty.h"

@@ -1,4 +1,4 @@
-#include "posprinter2/models/mobile/common/MultilingualLeaf.h"
+#include "posprinter2/models/shared/MultilingualLeaf.h"
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"

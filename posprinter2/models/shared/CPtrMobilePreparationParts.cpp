@@ -1,8 +1,8 @@
-#include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
+#include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
-#include "posprinter2/models/mobile/common/MultilingualLeaf.h"
+#include "posprinter2/models/shared/MultilingualLeaf.h"
 #include "printerkit/mobile/BatteryExchange.h"
 #include "printerkit/mobile/MobileLayout.h"
 

@@ -1,7 +1,7 @@
-#include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontCtl.h"
+#include "posprinter2/models/mobile/f472/CPtrF472MultiFontCtl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/f472multifont/CPtrF472MultiFontInstanceFactory.h"
+#include "posprinter2/models/mobile/f472/CPtrF472MultiFontInstanceFactory.h"
 
 #include <new>
 

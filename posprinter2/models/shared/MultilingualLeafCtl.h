@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/base/Strings.h"
-#include "posprinter2/models/mobile/common/MultilingualLeaf.h"
+#include "posprinter2/models/shared/MultilingualLeaf.h"
 
 #include <string>
 
