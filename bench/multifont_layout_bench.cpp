@@ -10,6 +10,9 @@
 #include "posprinter2/models/shared/CPtrMultiFontRotate.h"
 #include "posprinter2/models/shared/CPtrMultiFontText.h"
 #include "posprinter2/models/shared/Utf8Width.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontPageMode.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontRotate.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontText.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 

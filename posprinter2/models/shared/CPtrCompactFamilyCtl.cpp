@@ -9,7 +9,6 @@
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/DeviceSetup.h"
 
-
 namespace posprinter2 {
 
 using namespace plat::opos;

@@ -6,7 +6,6 @@
 // Pocket3's does.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketText.h"
 #include "printerkit/parts/CPtrPageMode.h"
 
 namespace posprinter2 {
@@ -52,33 +51,6 @@ public:
                             printerkit::CPtrText** text)
         : CPtrMultiFontPageMode(station, property, rcmd, text, Layout)
     {}
-};
-
-// The plain layout: F172, F472 and compact multi-font.
-class CPtrF172MultiFontPageMode : public CPtrMultiFontPageModeOf<PageLayoutVariant::Plain> {
-public:
-    using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
-};
-
-class CPtrF472MultiFontPageMode : public CPtrMultiFontPageModeOf<PageLayoutVariant::Plain> {
-public:
-    using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
-};
-
-class CPtrPocketMultiFontPageMode : public CompactCutEscapePageMode<CPtrMultiFontPageModeOf<PageLayoutVariant::Plain>> {
-public:
-    using CompactCutEscapePageMode::CompactCutEscapePageMode;
-};
-
-// The label layout: V362 and C467 multi-font.
-class CPtrV362PageMode : public CPtrMultiFontPageModeOf<PageLayoutVariant::Label> {
-public:
-    using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
-};
-
-class CPtrC467MultiFontPageMode : public CPtrMultiFontPageModeOf<PageLayoutVariant::Label> {
-public:
-    using CPtrMultiFontPageModeOf::CPtrMultiFontPageModeOf;
 };
 
 }   // namespace posprinter2

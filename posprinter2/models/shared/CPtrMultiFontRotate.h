@@ -5,7 +5,6 @@
 // starts its block and swallows the cut escape as Pocket3's does.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketRotate.h"
 #include "posprinter2/output/CPtrRotate.h"
 
 namespace posprinter2 {
@@ -16,31 +15,6 @@ public:
                         printerkit::CPtrCommonRcmd** rcmdHolder, printerkit::CPtrText** textHolder);
 
     void LayoutText(printerkit::ByteSpan run, printerkit::PtrTextAttributes& attr) override;
-};
-
-class CPtrF172MultiFontRotate : public CPtrMultiFontRotate {
-public:
-    using CPtrMultiFontRotate::CPtrMultiFontRotate;
-};
-
-class CPtrF472MultiFontRotate : public CPtrMultiFontRotate {
-public:
-    using CPtrMultiFontRotate::CPtrMultiFontRotate;
-};
-
-class CPtrV362Rotate : public CPtrMultiFontRotate {
-public:
-    using CPtrMultiFontRotate::CPtrMultiFontRotate;
-};
-
-class CPtrPocketMultiFontRotate : public CompactCutEscapeRotate<CompactNarrowPaperRotate<CPtrMultiFontRotate>> {
-public:
-    using CompactCutEscapeRotate::CompactCutEscapeRotate;
-};
-
-class CPtrC467MultiFontRotate : public CPtrMultiFontRotate {
-public:
-    using CPtrMultiFontRotate::CPtrMultiFontRotate;
 };
 
 }   // namespace posprinter2

@@ -3,7 +3,6 @@
 // The compact multi-font part also takes the cut escape ESC|#rP as Pocket3's does.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
 #include "posprinter2/models/shared/Utf8Width.h"
 #include "posprinter2/output/CPtrServiceText.h"
 #include "printerkit/parts/CutEscapeText.h"
@@ -16,31 +15,6 @@ class CPtrMultiFontTextPart : public CPtrServiceText {
 public:
     using CPtrServiceText::CPtrServiceText;
     static int IsFullWidthChar(const CStringEx& data, int& pos) { return posprinter2::IsFullWidthChar(data, pos); }
-};
-
-class CPtrF172MultiFontText : public CPtrMultiFontTextPart {
-public:
-    using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
-};
-
-class CPtrF472MultiFontText : public CPtrMultiFontTextPart {
-public:
-    using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
-};
-
-class CPtrV362Text : public CPtrMultiFontTextPart {
-public:
-    using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
-};
-
-class CPtrPocketMultiFontText : public printerkit::CutEscapeText<CPtrMultiFontTextPart, kCompactCutCommand> {
-public:
-    using CutEscapeText::CutEscapeText;
-};
-
-class CPtrC467MultiFontText : public CPtrMultiFontTextPart {
-public:
-    using CPtrMultiFontTextPart::CPtrMultiFontTextPart;
 };
 
 }   // namespace posprinter2

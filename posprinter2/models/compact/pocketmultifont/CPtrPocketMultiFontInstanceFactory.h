@@ -11,9 +11,9 @@
 #include "posprinter2/models/compact/common/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRcmd.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocket98MultiFontState.h"
-#include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
-#include "posprinter2/models/shared/CPtrMultiFontRotate.h"
-#include "posprinter2/models/shared/CPtrMultiFontText.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPageMode.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRotate.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontText.h"
 
 namespace posprinter2 {
 

@@ -9,9 +9,9 @@
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f472/CPtrF472DevicePreparationParts.h"
-#include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
-#include "posprinter2/models/shared/CPtrMultiFontRotate.h"
-#include "posprinter2/models/shared/CPtrMultiFontText.h"
+#include "posprinter2/models/mobile/f472/CPtrF472MultiFontPageMode.h"
+#include "posprinter2/models/mobile/f472/CPtrF472MultiFontRotate.h"
+#include "posprinter2/models/mobile/f472/CPtrF472MultiFontText.h"
 
 namespace posprinter2 {
 

@@ -13,10 +13,10 @@
 #include "posprinter2/models/mobile/v362/CPtrV362IO.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Property.h"
 #include "posprinter2/models/mobile/v362/CPtrV362State.h"
-#include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
-#include "posprinter2/models/shared/CPtrMultiFontRotate.h"
-#include "posprinter2/models/shared/CPtrMultiFontText.h"
 #include "posprinter2/output/CPtrOptions.h"
+#include "posprinter2/models/mobile/v362/CPtrV362PageMode.h"
+#include "posprinter2/models/mobile/v362/CPtrV362Rotate.h"
+#include "posprinter2/models/mobile/v362/CPtrV362Text.h"
 
 namespace posprinter2 {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "posprinter2/models/shared/CPtrMultiFontText.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontText.h"
 #include "printerkit/parts/tests/TextFixture.h"
 
 #include <gtest/gtest.h>

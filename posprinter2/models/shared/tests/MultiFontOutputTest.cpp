@@ -9,6 +9,9 @@
 #include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
 #include "posprinter2/models/shared/CPtrMultiFontRotate.h"
 #include "posprinter2/models/shared/CPtrMultiFontText.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontPageMode.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontRotate.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontText.h"
 #include "printerkit/parts/CPtrTransaction.h"
 
 #include <cstdio>

@@ -4,6 +4,8 @@
 #include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/shared/tests/LayoutFixture.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontPageMode.h"
+#include "posprinter2/models/mobile/v362/CPtrV362PageMode.h"
 
 #include "platform/opos/OposConstants.h"
 

@@ -4,6 +4,7 @@
 #include "posprinter2/models/shared/CPtrMultiFontRotate.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/shared/tests/LayoutFixture.h"
+#include "posprinter2/models/mobile/f172/CPtrF172MultiFontRotate.h"
 
 #include <memory>
 

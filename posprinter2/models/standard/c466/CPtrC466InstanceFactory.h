@@ -5,10 +5,10 @@
 #pragma once
 
 #include "posprinter2/models/shared/FamilyInstanceFactory.h"
-#include "posprinter2/models/standard/common/CPtrStandardIO.h"
-#include "posprinter2/models/standard/common/CPtrStandardPreparationParts.h"
 #include "posprinter2/models/standard/common/CPtrStandardProperty.h"
-#include "posprinter2/models/standard/common/CPtrStandardRcmd.h"
+#include "posprinter2/models/standard/c466/CPtrC466IO.h"
+#include "posprinter2/models/standard/c466/CPtrC466PreparationParts.h"
+#include "posprinter2/models/standard/c466/CPtrC466Rcmd.h"
 
 namespace posprinter2 {
 

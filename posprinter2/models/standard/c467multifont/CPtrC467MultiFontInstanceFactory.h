@@ -3,13 +3,13 @@
 #pragma once
 
 #include "posprinter2/models/shared/FamilyInstanceFactory.h"
-#include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
-#include "posprinter2/models/shared/CPtrMultiFontRotate.h"
-#include "posprinter2/models/shared/CPtrMultiFontText.h"
-#include "posprinter2/models/standard/common/CPtrStandardIO.h"
-#include "posprinter2/models/standard/common/CPtrStandardPreparationParts.h"
 #include "posprinter2/models/standard/common/CPtrStandardProperty.h"
-#include "posprinter2/models/standard/common/CPtrStandardRcmd.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontIO.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontPageMode.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontPreparationParts.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRcmd.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRotate.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontText.h"
 
 namespace posprinter2 {
 

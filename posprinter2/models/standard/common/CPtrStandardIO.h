@@ -16,16 +16,4 @@ public:
     ~CPtrStandardIO() override;
 };
 
-class CPtrC466IO : public CPtrStandardIO {
-public:
-    using CPtrStandardIO::CPtrStandardIO;
-    ~CPtrC466IO() override;
-};
-
-class CPtrC467MultiFontIO : public CPtrStandardIO {
-public:
-    using CPtrStandardIO::CPtrStandardIO;
-    ~CPtrC467MultiFontIO() override;
-};
-
 }   // namespace posprinter2

@@ -26,28 +26,4 @@ constexpr MobilePreparationForm StandardPreparationForm(MultilingualCheck check)
 
 }   // namespace standard
 
-class CPtrC466DevicePreparationParts : public CPtrMobilePreparationParts {
-public:
-    CPtrC466DevicePreparationParts()
-        : CPtrMobilePreparationParts(standard::StandardPreparationForm(standard::MultilingualCheck::No))
-    {}
-
-protected:
-    explicit CPtrC466DevicePreparationParts(const MobilePreparationForm& form) : CPtrMobilePreparationParts(form) {}
-};
-
-class CPtrC466MltDevicePreparationParts : public CPtrC466DevicePreparationParts {
-public:
-    CPtrC466MltDevicePreparationParts()
-        : CPtrC466DevicePreparationParts(standard::StandardPreparationForm(standard::MultilingualCheck::Yes))
-    {}
-};
-
-class CPtrC467MultiFontDevicePreparationParts : public CPtrMobilePreparationParts {
-public:
-    CPtrC467MultiFontDevicePreparationParts()
-        : CPtrMobilePreparationParts(standard::StandardPreparationForm(standard::MultilingualCheck::No))
-    {}
-};
-
 }   // namespace posprinter2

@@ -1,5 +1,6 @@
 #include "posprinter2/models/standard/common/CPtrStandardRcmd.h"
 
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRcmd.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -27,8 +28,6 @@ constexpr LONG kC467DoubleByteSet = 949;
 CPtrStandardRcmd::CPtrStandardRcmd(printerkit::CPtrBaseProperty** propertyHolder) : CPtrFamilyRcmd(propertyHolder) {}
 
 CPtrStandardRcmd::~CPtrStandardRcmd() = default;
-CPtrC466Rcmd::~CPtrC466Rcmd() = default;
-CPtrC467MultiFontRcmd::~CPtrC467MultiFontRcmd() = default;
 
 void CPtrStandardRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG)
 {
@@ -47,6 +46,7 @@ void CPtrStandardRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
     compact::LineStart(out, P(kLineStartForm, kDevice), p1);
 }
 
+// C467MultiFont's font selection is written here, beside the store ids and font counts it reads.
 void CPtrC467MultiFontRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
     compact::MultiFontSelect(

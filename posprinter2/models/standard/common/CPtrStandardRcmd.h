@@ -27,23 +27,4 @@ public:
     void MakeLineStart(CStringEx& out, LONG p1, LONG p2) override;
 };
 
-// C466 (plain, Ank and Mlt): the standard body with the service's font selection.
-class CPtrC466Rcmd : public CPtrStandardRcmd {
-public:
-    using CPtrStandardRcmd::CPtrStandardRcmd;
-    ~CPtrC466Rcmd() override;
-};
-
-// C467MultiFont: the standard body with its two-font selection, 120 and 121; the paper cut (109)
-// is the service's, which builds nothing.
-class CPtrC467MultiFontRcmd : public MultiFontCommands<CPtrStandardRcmd> {
-public:
-    using MultiFontCommands::MultiFontCommands;
-    ~CPtrC467MultiFontRcmd() override;
-
-    // 36: ESC M 0/1 (0x61/0x62 by 0x203EA; ESC M 0 for another font), always FS ( A 2 0 0x30 k,
-    // k 1 for font 1 under CharacterSet 949, else 0.
-    void MakeFontSelect(CStringEx& out, LONG s, LONG font, LONG p2) override;
-};
-
 }   // namespace posprinter2

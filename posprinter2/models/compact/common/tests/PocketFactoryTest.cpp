@@ -44,6 +44,18 @@
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontOptions.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPreparationParts.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRcmd.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPageMode.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRotate.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontText.h"
+#include "posprinter2/models/standard/c466/CPtrC466IO.h"
+#include "posprinter2/models/standard/c466/CPtrC466PreparationParts.h"
+#include "posprinter2/models/standard/c466/CPtrC466Rcmd.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontIO.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontPageMode.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontPreparationParts.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRcmd.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRotate.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontText.h"
 
 #include <functional>
 #include <memory>

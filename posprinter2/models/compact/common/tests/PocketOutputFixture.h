@@ -8,6 +8,7 @@
 #include "posprinter2/models/shared/CPtrMultiFontText.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Text.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontText.h"
 #include "printerkit/parts/tests/TextFixture.h"
 
 #include <gtest/gtest.h>

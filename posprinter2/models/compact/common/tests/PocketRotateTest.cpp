@@ -8,6 +8,7 @@
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Rotate.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Rotate.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rotate.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRotate.h"
 
 #include "platform/opos/OposConstants.h"
 

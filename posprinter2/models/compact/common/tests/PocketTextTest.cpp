@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Text.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPageMode.h"
 
 namespace posprinter2::testing {
 namespace {

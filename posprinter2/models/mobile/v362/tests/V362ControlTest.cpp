@@ -13,6 +13,8 @@
 #include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
 #include "posprinter2/models/shared/CPtrMultiFontRotate.h"
 #include "posprinter2/models/shared/CPtrMultiFontText.h"
+#include "posprinter2/models/mobile/v362/CPtrV362PageMode.h"
+#include "posprinter2/models/mobile/v362/CPtrV362Rotate.h"
 
 #include <typeinfo>
 

@@ -3,6 +3,8 @@
 // and the header answer 'r' taken by the service's reply handler.
 #include "posprinter2/models/standard/common/CPtrStandardIO.h"
 #include "posprinter2/models/compact/common/tests/PortPartFixture.h"
+#include "posprinter2/models/standard/c466/CPtrC466IO.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontIO.h"
 
 #include "platform/opos/OposConstants.h"
 

@@ -4,6 +4,8 @@
 #include "posprinter2/models/standard/common/CPtrStandardRcmd.h"
 #include "posprinter2/models/compact/common/tests/PocketRcmdBytes.h"
 #include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
+#include "posprinter2/models/standard/c466/CPtrC466Rcmd.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRcmd.h"
 
 #include <gtest/gtest.h>
 
