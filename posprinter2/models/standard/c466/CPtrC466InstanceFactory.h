@@ -9,6 +9,7 @@
 #include "posprinter2/models/standard/c466/CPtrC466IO.h"
 #include "posprinter2/models/standard/c466/CPtrC466PreparationParts.h"
 #include "posprinter2/models/standard/c466/CPtrC466Rcmd.h"
+#include "posprinter2/models/standard/c466/CPtrC466Property.h"
 
 namespace posprinter2 {
 

@@ -10,6 +10,7 @@
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRcmd.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRotate.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontText.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontProperty.h"
 
 namespace posprinter2 {
 

@@ -10,45 +10,20 @@
 
 #include "posprinter2/models/compact/common/CPtrPocketProperty.h"
 
+#include <memory>
+#include <new>
+
 namespace posprinter2 {
 
 namespace standard {
 constexpr LONG ModelId = 32;
 constexpr LONG Value1000A = 100;
+
+// A store's receipt station, null when it cannot be made.
+template <class Station> std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation()
+{
+    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) Station());
+}
 }   // namespace standard
-
-class CPtrC466Property : public CPtrPocketProperty {
-public:
-    explicit CPtrC466Property(printerkit::CSoProperty* base);
-    ~CPtrC466Property() override;
-
-protected:
-    CPtrC466Property(printerkit::CSoProperty* base, const compact::StoreForm& form);
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-class CPtrC466AnkProperty : public compact::PocketLeaf<CPtrC466Property, compact::LeafValues::SingleByte> {
-public:
-    explicit CPtrC466AnkProperty(printerkit::CSoProperty* base);
-    ~CPtrC466AnkProperty() override;
-};
-
-class CPtrC466MltProperty : public compact::PocketLeaf<CPtrC466Property, compact::LeafValues::TwoRowMultilingual> {
-public:
-    explicit CPtrC466MltProperty(printerkit::CSoProperty* base);
-    ~CPtrC466MltProperty() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-class CPtrC467MultiFontProperty : public CPtrPocketProperty {
-public:
-    explicit CPtrC467MultiFontProperty(printerkit::CSoProperty* base);
-    ~CPtrC467MultiFontProperty() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
 
 }   // namespace posprinter2

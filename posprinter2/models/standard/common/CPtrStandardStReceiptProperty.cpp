@@ -25,42 +25,16 @@ tables::Table standardTable()
     return t;
 }
 
-const tables::Table& receiptTable()
+}   // namespace
+
+namespace standard {
+
+const tables::Table& ServiceReceiptTable()
 {
     static const tables::Table t = standardTable();
     return t;
 }
 
-}   // namespace
-
-CPtrC466StReceiptProperty::~CPtrC466StReceiptProperty() = default;
-
-LONG CPtrC466StReceiptProperty::InitValues()
-{
-    ApplyTable(receiptTable());
-    return 1;
-}
-
-CPtrC466MltStReceiptProperty::~CPtrC466MltStReceiptProperty() = default;
-
-LONG CPtrC466MltStReceiptProperty::InitValues() { return CPtrC466StReceiptProperty::InitValues() ? 1 : 0; }
-
-CPtrC467MultiFontStReceiptProperty::~CPtrC467MultiFontStReceiptProperty() = default;
-
-LONG CPtrC467MultiFontStReceiptProperty::InitValues()
-{
-    ApplyTable(receiptTable());
-    return 1;
-}
-
-const multifont::CodePageCellRule& CPtrC467MultiFontStReceiptProperty::CodePageRule() const
-{
-    using multifont::CellFonts;
-    static const multifont::CodePageCellRule rule{
-        2,
-        {{CellFonts::Others, 0, 949, multifont::kAnyState, 16, 16},
-         {CellFonts::All, 0, multifont::kAnyCodePage, multifont::kAnyState, 24, 24}}};
-    return rule;
-}
+}   // namespace standard
 
 }   // namespace posprinter2

@@ -56,6 +56,8 @@
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRcmd.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRotate.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontText.h"
+#include "posprinter2/models/standard/c466/CPtrC466Property.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontProperty.h"
 
 #include <functional>
 #include <memory>

@@ -5,6 +5,10 @@
 #include "posprinter2/models/compact/common/tests/PocketStoreFixture.h"
 #include "posprinter2/models/standard/common/CPtrStandardProperty.h"
 #include "posprinter2/models/standard/common/CPtrStandardStReceiptProperty.h"
+#include "posprinter2/models/standard/c466/CPtrC466Property.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontProperty.h"
+#include "posprinter2/models/standard/c466/CPtrC466StReceiptProperty.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontStReceiptProperty.h"
 
 namespace {
 

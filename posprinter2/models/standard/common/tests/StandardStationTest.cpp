@@ -3,6 +3,8 @@
 // distance from any caller.
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/standard/common/CPtrStandardStReceiptProperty.h"
+#include "posprinter2/models/standard/c466/CPtrC466StReceiptProperty.h"
+#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontStReceiptProperty.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>

@@ -1,9 +1,6 @@
-#include "posprinter2/models/standard/common/CPtrStandardProperty.h"
+#include "posprinter2/models/standard/c466/CPtrC466Property.h"
 
-#include "posprinter2/models/standard/common/CPtrStandardStReceiptProperty.h"
-#include "printerkit/parts/CharacterSetLists.h"
-
-#include <new>
+#include "posprinter2/models/standard/c466/CPtrC466StReceiptProperty.h"
 
 namespace posprinter2 {
 
@@ -15,11 +12,6 @@ constexpr compact::StoreForm c466Form(bool raiseVersion)
     return {standard::ModelId, false, false, standard::Value1000A, raiseVersion, nullptr};
 }
 
-template <class Station> std::unique_ptr<printerkit::CPtrStCommonProperty> make()
-{
-    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) Station());
-}
-
 }   // namespace
 
 CPtrC466Property::CPtrC466Property(printerkit::CSoProperty* base) : CPtrC466Property(base, c466Form(false)) {}
@@ -29,27 +21,15 @@ CPtrC466Property::CPtrC466Property(printerkit::CSoProperty* base, const compact:
 CPtrC466Property::~CPtrC466Property() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC466Property::MakeReceipt() const
 {
-    return make<CPtrC466StReceiptProperty>();
+    return standard::MakeStation<CPtrC466StReceiptProperty>();
 }
-
 CPtrC466AnkProperty::CPtrC466AnkProperty(printerkit::CSoProperty* base) : PocketLeaf(base, c466Form(true)) {}
 CPtrC466AnkProperty::~CPtrC466AnkProperty() = default;
-
 CPtrC466MltProperty::CPtrC466MltProperty(printerkit::CSoProperty* base) : PocketLeaf(base, c466Form(true)) {}
 CPtrC466MltProperty::~CPtrC466MltProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC466MltProperty::MakeReceipt() const
 {
-    return make<CPtrC466MltStReceiptProperty>();
-}
-
-CPtrC467MultiFontProperty::CPtrC467MultiFontProperty(printerkit::CSoProperty* base)
-    : CPtrPocketProperty(base, {standard::ModelId, false, false, standard::Value1000A, true,
-                                printerkit::lists::kMultiFontWithoutThai})
-{}
-CPtrC467MultiFontProperty::~CPtrC467MultiFontProperty() = default;
-std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC467MultiFontProperty::MakeReceipt() const
-{
-    return make<CPtrC467MultiFontStReceiptProperty>();
+    return standard::MakeStation<CPtrC466MltStReceiptProperty>();
 }
 
 }   // namespace posprinter2
