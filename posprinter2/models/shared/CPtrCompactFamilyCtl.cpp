@@ -2,7 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/devcore/FamilyCore.h"
-#include "posprinter2/models/compact/common/CPtrPocketState.h"
+#include "posprinter2/models/shared/CPtrPocketState.h"
 #include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
 #include "printerkit/compact/CompactCommands.h"

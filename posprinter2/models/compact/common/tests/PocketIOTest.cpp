@@ -3,7 +3,7 @@
 // output clearing it, the header answers 'r' counted or passed on as DirectIO events, and the
 // sensor bits of the automatic status.
 #include "posprinter2/models/compact/common/CPtrPocketIO.h"
-#include "posprinter2/models/compact/common/CPtrPocketState.h"
+#include "posprinter2/models/shared/CPtrPocketState.h"
 #include "posprinter2/models/compact/common/tests/PortPartFixture.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1IO.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2IO.h"

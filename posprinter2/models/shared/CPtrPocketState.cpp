@@ -1,4 +1,4 @@
-#include "posprinter2/models/compact/common/CPtrPocketState.h"
+#include "posprinter2/models/shared/CPtrPocketState.h"
 
 namespace posprinter2 {
 
