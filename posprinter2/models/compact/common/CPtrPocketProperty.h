@@ -16,6 +16,7 @@
 #include "printerkit/parts/LineAdjustRows.h"
 
 #include <memory>
+#include <new>
 #include <string>
 
 namespace posprinter2 {
@@ -125,162 +126,15 @@ public:
     }
 };
 
+// A store's receipt station, null when it cannot be made.
+template <class Station> std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation()
+{
+    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) Station());
+}
 }   // namespace compact
-
-class CPtrPocket2Property : public CPtrPocketProperty {
-public:
-    explicit CPtrPocket2Property(printerkit::CSoProperty* base);
-    ~CPtrPocket2Property() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-class CPtrPocket2AnkProperty : public compact::PocketLeaf<CPtrPocket2Property, compact::LeafValues::SingleByte> {
-public:
-    using PocketLeaf::PocketLeaf;
-    ~CPtrPocket2AnkProperty() override;
-};
-
-class CPtrPocket2MltProperty : public compact::PocketLeaf<CPtrPocket2Property, compact::LeafValues::Multilingual> {
-public:
-    using PocketLeaf::PocketLeaf;
-    ~CPtrPocket2MltProperty() override;
-};
-
-class CPtrPocket1Property : public CPtrPocketProperty {
-public:
-    explicit CPtrPocket1Property(printerkit::CSoProperty* base);
-    ~CPtrPocket1Property() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-class CPtrPocket1AnkProperty : public compact::PocketLeaf<CPtrPocket1Property, compact::LeafValues::SingleByte> {
-public:
-    using PocketLeaf::PocketLeaf;
-    ~CPtrPocket1AnkProperty() override;
-};
-
-class CPtrPocket1MltProperty : public compact::PocketLeaf<CPtrPocket1Property, compact::LeafValues::Multilingual> {
-public:
-    using PocketLeaf::PocketLeaf;
-    ~CPtrPocket1MltProperty() override;
-};
-
-// The 42-column stores take the single-byte values themselves, each with its own receipt.
-class CPtrPocket1Mode42CProperty
-    : public compact::PocketLeaf<CPtrPocket1Property, compact::LeafValues::SingleByte> {
-public:
-    using PocketLeaf::PocketLeaf;
-    ~CPtrPocket1Mode42CProperty() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-class CPtrPocket1Mode42CAnkProperty : public CPtrPocket1Mode42CProperty {
-public:
-    using CPtrPocket1Mode42CProperty::CPtrPocket1Mode42CProperty;
-    ~CPtrPocket1Mode42CAnkProperty() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-// The multilingual values over the 42-column store's (its CapMapCharacterSet kept).
-class CPtrPocket1Mode42CMltProperty
-    : public compact::PocketLeaf<CPtrPocket1Mode42CProperty, compact::LeafValues::Multilingual> {
-public:
-    using PocketLeaf::PocketLeaf;
-    ~CPtrPocket1Mode42CMltProperty() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-class CPtrPocket3Property : public CPtrPocketProperty {
-public:
-    explicit CPtrPocket3Property(printerkit::CSoProperty* base);
-    ~CPtrPocket3Property() override;
-
-protected:
-    CPtrPocket3Property(printerkit::CSoProperty* base, const compact::StoreForm& form);
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-class CPtrPocket3AnkProperty : public compact::PocketLeaf<CPtrPocket3Property, compact::LeafValues::SingleByte> {
-public:
-    using PocketLeaf::PocketLeaf;
-    ~CPtrPocket3AnkProperty() override;
-};
-
-class CPtrPocket3MltProperty : public compact::PocketLeaf<CPtrPocket3Property, compact::LeafValues::Multilingual> {
-public:
-    using PocketLeaf::PocketLeaf;
-    ~CPtrPocket3MltProperty() override;
-};
-
-// Model id 167, the Kanji set, and 0x2000 the receipt's selected paper record.
-class CPtrPocket98MltProperty : public compact::PocketLeaf<CPtrPocket3Property, compact::LeafValues::Kanji> {
-public:
-    explicit CPtrPocket98MltProperty(printerkit::CSoProperty* base);
-    ~CPtrPocket98MltProperty() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
 
 // ---- the multi-font compact family: Unicode and the multi-font code pages (874 among them), the
 // narrow set from the receipt, OptionDefaultCharacterSet on the receipt; each member its model id
 // and its receipt.
-
-class CPtrPocketMultiFontProperty : public CPtrPocketProperty {
-public:
-    explicit CPtrPocketMultiFontProperty(printerkit::CSoProperty* base);
-    ~CPtrPocketMultiFontProperty() override;
-
-protected:
-    CPtrPocketMultiFontProperty(printerkit::CSoProperty* base, LONG modelId, bool selectedPaper);
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-class CPtrq64IIIProperty : public CPtrPocketMultiFontProperty {
-public:
-    explicit CPtrq64IIIProperty(printerkit::CSoProperty* base);
-    ~CPtrq64IIIProperty() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-class CPtrPocket2MultiFontProperty : public CPtrPocketMultiFontProperty {
-public:
-    explicit CPtrPocket2MultiFontProperty(printerkit::CSoProperty* base);
-    ~CPtrPocket2MultiFontProperty() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-class CPtrJ64Property : public CPtrPocketMultiFontProperty {
-public:
-    explicit CPtrJ64Property(printerkit::CSoProperty* base);
-    ~CPtrJ64Property() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
-
-// Also 0x2000, the receipt's selected paper record.
-class CPtrPocket98MultiFontProperty : public CPtrPocketMultiFontProperty {
-public:
-    explicit CPtrPocket98MultiFontProperty(printerkit::CSoProperty* base);
-    ~CPtrPocket98MultiFontProperty() override;
-
-protected:
-    std::unique_ptr<printerkit::CPtrStCommonProperty> MakeReceipt() const override;
-};
 
 }   // namespace posprinter2

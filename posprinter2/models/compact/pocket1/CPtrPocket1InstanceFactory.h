@@ -8,9 +8,9 @@
 #include "posprinter2/models/compact/pocket1/CPtrPocket1IO.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Options.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1PreparationParts.h"
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Rcmd.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Rotate.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1Property.h"
 
 namespace posprinter2 {
 

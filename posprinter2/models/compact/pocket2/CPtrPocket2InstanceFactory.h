@@ -8,9 +8,9 @@
 #include "posprinter2/models/compact/pocket2/CPtrPocket2IO.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Options.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2PreparationParts.h"
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Rcmd.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Rotate.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2Property.h"
 
 namespace posprinter2 {
 

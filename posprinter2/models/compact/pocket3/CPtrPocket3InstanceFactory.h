@@ -9,11 +9,11 @@
 #include "posprinter2/models/compact/pocket3/CPtrPocket3IO.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Options.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3PreparationParts.h"
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rotate.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket98MltState.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Text.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Property.h"
 
 namespace posprinter2 {
 

@@ -8,12 +8,12 @@
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontIO.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontOptions.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPreparationParts.h"
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRcmd.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocket98MultiFontState.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPageMode.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRotate.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontText.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
 
 namespace posprinter2 {
 

@@ -21,7 +21,7 @@ CPtrC466Property::CPtrC466Property(printerkit::CSoProperty* base, const compact:
 CPtrC466Property::~CPtrC466Property() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC466Property::MakeReceipt() const
 {
-    return standard::MakeStation<CPtrC466StReceiptProperty>();
+    return compact::MakeStation<CPtrC466StReceiptProperty>();
 }
 CPtrC466AnkProperty::CPtrC466AnkProperty(printerkit::CSoProperty* base) : PocketLeaf(base, c466Form(true)) {}
 CPtrC466AnkProperty::~CPtrC466AnkProperty() = default;
@@ -29,7 +29,7 @@ CPtrC466MltProperty::CPtrC466MltProperty(printerkit::CSoProperty* base) : Pocket
 CPtrC466MltProperty::~CPtrC466MltProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC466MltProperty::MakeReceipt() const
 {
-    return standard::MakeStation<CPtrC466MltStReceiptProperty>();
+    return compact::MakeStation<CPtrC466MltStReceiptProperty>();
 }
 
 }   // namespace posprinter2

@@ -12,7 +12,7 @@ CPtrC467MultiFontProperty::CPtrC467MultiFontProperty(printerkit::CSoProperty* ba
 CPtrC467MultiFontProperty::~CPtrC467MultiFontProperty() = default;
 std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrC467MultiFontProperty::MakeReceipt() const
 {
-    return standard::MakeStation<CPtrC467MultiFontStReceiptProperty>();
+    return compact::MakeStation<CPtrC467MultiFontStReceiptProperty>();
 }
 
 }   // namespace posprinter2

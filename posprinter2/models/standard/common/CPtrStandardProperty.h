@@ -10,20 +10,11 @@
 
 #include "posprinter2/models/compact/common/CPtrPocketProperty.h"
 
-#include <memory>
-#include <new>
-
 namespace posprinter2 {
 
 namespace standard {
 constexpr LONG ModelId = 32;
 constexpr LONG Value1000A = 100;
-
-// A store's receipt station, null when it cannot be made.
-template <class Station> std::unique_ptr<printerkit::CPtrStCommonProperty> MakeStation()
-{
-    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) Station());
-}
 }   // namespace standard
 
 }   // namespace posprinter2

@@ -58,6 +58,10 @@
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontText.h"
 #include "posprinter2/models/standard/c466/CPtrC466Property.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontProperty.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1Property.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2Property.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Property.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
 
 #include <functional>
 #include <memory>

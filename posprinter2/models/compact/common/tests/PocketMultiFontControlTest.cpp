@@ -4,6 +4,7 @@
 // open with the default character set, the multi-font output and DirectIO 2100.
 #include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontCtl.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
 
 #include <functional>
 

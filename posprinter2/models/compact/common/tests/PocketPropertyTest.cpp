@@ -15,6 +15,10 @@
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Options.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Options.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontOptions.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1Property.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2Property.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Property.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
 #include "printerkit/parts/RegistryOptions.h"
 
 #include <memory>
