@@ -2,7 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "posprinter2/ServiceIdentity.h"
-#include "posprinter2/models/compact/common/CPtrPocketMultiFontStReceiptProperty.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "printerkit/parts/CharacterSetLists.h"

@@ -1,6 +1,6 @@
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
 
-#include "posprinter2/models/compact/common/CPtrPocketMultiFontStReceiptProperty.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontStReceiptProperty.h"
 #include "printerkit/parts/CharacterSetLists.h"
 
 namespace posprinter2 {

@@ -5,7 +5,7 @@
 // record from the receipt, OptionDefaultCharacterSet on the multi-font receipts, and the options
 // read from the device key at every call.
 #include "posprinter2/ServiceIdentity.h"
-#include "posprinter2/models/compact/common/CPtrPocketMultiFontStReceiptProperty.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketOptions.h"
 #include "posprinter2/models/compact/common/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"

@@ -4,7 +4,7 @@
 // record), the registry values they read, the head-to-cutter distance and the refused records;
 // the multi-font editions' tables over them and their double-byte cells by code page.
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/compact/common/CPtrPocketMultiFontStReceiptProperty.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "printerkit/station/tests/TableExpect.h"

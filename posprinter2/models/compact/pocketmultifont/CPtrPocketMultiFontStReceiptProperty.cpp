@@ -1,4 +1,4 @@
-#include "posprinter2/models/compact/common/CPtrPocketMultiFontStReceiptProperty.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontStReceiptProperty.h"
 
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
