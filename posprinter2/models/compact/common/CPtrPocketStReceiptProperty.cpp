@@ -31,37 +31,25 @@ CellRow cellWithDualNumber(LONG width, LONG height, LONG number, LONG dualWidth,
     return c;
 }
 
+}   // namespace
+
 // ---- tables
 
-// The kit's Pocket1 table with this service's font index 0 and the paper width asked at enabling.
-Table pocket1Table()
+Table pocket::Pocket1Table()
 {
     Table t = printerkit::pocket1::ReceiptTable();
     tables::Set(t, {{FontIndex, 0}, {Paper, 17}});
     return t;
 }
 
-std::vector<CellRow> mode42CFonts() { return {Cell(13, 24, 0, 26), Cell(10, 24, 1, 26), Cell(9, 17, 1, 26)}; }
-
-// The 42-column mode: the 13-dot fonts on 546 dots, motion unit 203, the bitmap kinds of the
-// reference table.
-Table mode42CTable()
-{
-    Table t = pocket1Table();
-    t.cells = mode42CFonts();
-    tables::SetAll(t, {LineWidth, LineWidthMax, PageAreaX}, 546);
-    tables::Set(t, {{BasePitchY, 203}, {Bitmap, 634}});
-    tables::SetText(t, RecLineCharsList, u"42,54,60");
-    t.papers = {{0, 79.5, 546, u"42,54,60"}, {1, 57.5, 420, u"32,42,46"}};
-    return t;
-}
-
-Table cellsOnly(std::vector<CellRow> cells)
+Table pocket::CellsOnly(std::vector<CellRow> cells)
 {
     Table t;
     t.cells = std::move(cells);
     return t;
 }
+
+namespace {
 
 // Pocket2: the 180 dpi table with the compact page length, images and distance to the cutter.
 Table pocket2Table()
@@ -83,7 +71,7 @@ Table pocket2Table()
 // Pocket3: Pocket1's table with the other cutter command and four records.
 Table pocket3Table()
 {
-    Table t = pocket1Table();
+    Table t = pocket::Pocket1Table();
     tables::Set(t, {{Cutter, 52}});
     t.papers = {{0, 79.5, 576, u"48,57,64"},
                 {1, 79.5, 546, u"42,54,60"},
@@ -229,29 +217,6 @@ LONG CPtrPocketStReceiptProperty::SelectPaper(LONG index)
     return OPOS_SUCCESS;
 }
 
-CPtrPocket2StReceiptProperty::~CPtrPocket2StReceiptProperty() = default;
-
-LONG CPtrPocket2StReceiptProperty::LoadCustomValues(const std::u16string& deviceName)
-{
-    m_paperIndexOption = pocket::ReadPaperIndexOption(deviceName.empty() ? DeviceKeyName() : deviceName,
-                                                      m_paperIndexOption);
-    return CPtrPocketStReceiptProperty::LoadCustomValues(deviceName);
-}
-
-const Table& CPtrPocket2StReceiptProperty::ReceiptTable() const { return pocket::Pocket2ReceiptTable(); }
-
-const FontSet& CPtrPocket2StReceiptProperty::WideFonts() const
-{
-    static const FontSet set = pocket::WideFontsOf(pocket::Pocket2ReceiptTable());
-    return set;
-}
-
-const FontSet& CPtrPocket2StReceiptProperty::NarrowFonts() const
-{
-    static const FontSet set = {{Cell(10, 24, 0, 20), Cell(9, 17, 1, 20)}, 480, 180};
-    return set;
-}
-
 CPtrPocket3StReceiptProperty::~CPtrPocket3StReceiptProperty() = default;
 
 const Table& CPtrPocket3StReceiptProperty::ReceiptTable() const { return pocket::Pocket3ReceiptTable(); }
@@ -341,52 +306,5 @@ LONG CPtrPocket98MltStReceiptProperty::UseWidth576SmallFonts() { return InstallF
 LONG CPtrPocket98MltStReceiptProperty::UseWidth416SmallFonts() { return InstallFontSet({pocket98SmallFonts(), 416}); }
 LONG CPtrPocket98MltStReceiptProperty::UseWidth546NarrowFonts() { return InstallFontSet({pocket98NarrowFonts(), 546}); }
 LONG CPtrPocket98MltStReceiptProperty::UseWidth420NarrowFonts() { return InstallFontSet({pocket98NarrowFonts(), 420}); }
-
-// ---- Pocket1
-
-CPtrPocket1StReceiptProperty::~CPtrPocket1StReceiptProperty() = default;
-
-LONG CPtrPocket1StReceiptProperty::InitValues()
-{
-    static const Table t = pocket1Table();
-    ApplyTable(t);
-    return 1;
-}
-
-CPtrPocket1Mode42CStReceiptProperty::~CPtrPocket1Mode42CStReceiptProperty() = default;
-
-LONG CPtrPocket1Mode42CStReceiptProperty::InitValues()
-{
-    static const Table t = mode42CTable();
-    ApplyTable(t);
-    return 1;
-}
-
-LONG CPtrPocket1Mode42CStReceiptProperty::SelectPaper(LONG index)
-{
-    if (!PaperSelectable(index)) return OPOS_E_ILLEGAL;
-    if (Paper(static_cast<int>(index)).dots != Number(LineWidth)) TakePaperRecord(index);
-    return OPOS_SUCCESS;
-}
-
-CPtrPocket1Mode42CAnkStReceiptProperty::~CPtrPocket1Mode42CAnkStReceiptProperty() = default;
-
-LONG CPtrPocket1Mode42CAnkStReceiptProperty::InitValues()
-{
-    CPtrPocket1Mode42CStReceiptProperty::InitValues();
-    static const Table fonts = cellsOnly({Cell(13, 24, 0, 26), Cell(10, 24, 1, 20), Cell(9, 17, 1, 20)});
-    ApplyTable(fonts);
-    return 1;
-}
-
-CPtrPocket1Mode42CMltStReceiptProperty::~CPtrPocket1Mode42CMltStReceiptProperty() = default;
-
-LONG CPtrPocket1Mode42CMltStReceiptProperty::InitValues()
-{
-    CPtrPocket1Mode42CStReceiptProperty::InitValues();
-    static const Table fonts = cellsOnly(mode42CFonts());
-    ApplyTable(fonts);
-    return 1;
-}
 
 }   // namespace posprinter2

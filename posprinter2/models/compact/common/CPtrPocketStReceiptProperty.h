@@ -31,6 +31,11 @@ struct FontSet {
 
 // The Pocket2 and Pocket3 receipt tables, which the multi-font stations edit.
 const Table& Pocket2ReceiptTable();
+// The kit's Pocket1 table with this service's font index 0 and the paper width asked at enabling
+// (Pocket3's table is built on it).
+Table Pocket1Table();
+// A table that holds only these font cells.
+Table CellsOnly(std::vector<CellRow> cells);
 const Table& Pocket3ReceiptTable();
 // A table's fonts with its BasePitchY, the width left as it is.
 FontSet WideFontsOf(const Table& table);
@@ -78,26 +83,6 @@ protected:
 private:
     std::u16string m_deviceKey;
     LONG m_narrowSet = 0;
-};
-
-// 180 dpi, 512 dots, two fonts; the narrow set 10 x 24 and 9 x 17 on 480 dots.
-class CPtrPocket2StReceiptProperty : public CPtrPocketStReceiptProperty {
-public:
-    CPtrPocket2StReceiptProperty() = default;
-    ~CPtrPocket2StReceiptProperty() override;
-    // Also reads "OptionPaperIndex" of the device key (left at -1 when missing or the key is closed).
-    LONG LoadCustomValues(const std::u16string& deviceName) override;
-
-    // The paper index of the registry, as read at initialisation.
-    LONG PaperIndexOption() const { return m_paperIndexOption; }
-
-protected:
-    const pocket::Table& ReceiptTable() const override;
-    const pocket::FontSet& WideFonts() const override;
-    const pocket::FontSet& NarrowFonts() const override;
-
-private:
-    LONG m_paperIndexOption = -1;
 };
 
 // 203 dpi, 420 dots, three fonts; four records, the narrow set with the 13-dot font on 546 dots. The
@@ -152,41 +137,6 @@ private:
     void keepFontIndexInList();
 
     LONG m_selectedRecord = 0;
-};
-
-// 203 dpi, 420 dots, three fonts starting with 12 x 24 (font index 0), the paper width asked at
-// enabling (0x4002A 17); records 0 and 1 take the cell of their index.
-class CPtrPocket1StReceiptProperty : public printerkit::Pocket1PaperSwitch<CPtrStCommonProperty> {
-public:
-    CPtrPocket1StReceiptProperty() = default;
-    ~CPtrPocket1StReceiptProperty() override;
-    LONG InitValues() override;
-};
-
-// The 42-column mode: the 13-dot font on 546 dots; both records keep the fonts (546 / 13 = 42,
-// 420 / 13 = 32), the paper in use changes nothing.
-class CPtrPocket1Mode42CStReceiptProperty : public CPtrPocket1StReceiptProperty {
-public:
-    CPtrPocket1Mode42CStReceiptProperty() = default;
-    ~CPtrPocket1Mode42CStReceiptProperty() override;
-    LONG InitValues() override;
-    LONG SelectPaper(LONG index) override;
-};
-
-// The single-byte leaf: 20 x 24 double-byte cells for the 10- and 9-dot fonts.
-class CPtrPocket1Mode42CAnkStReceiptProperty : public CPtrPocket1Mode42CStReceiptProperty {
-public:
-    CPtrPocket1Mode42CAnkStReceiptProperty() = default;
-    ~CPtrPocket1Mode42CAnkStReceiptProperty() override;
-    LONG InitValues() override;
-};
-
-// The multilingual leaf: the 42-column fonts.
-class CPtrPocket1Mode42CMltStReceiptProperty : public CPtrPocket1Mode42CStReceiptProperty {
-public:
-    CPtrPocket1Mode42CMltStReceiptProperty() = default;
-    ~CPtrPocket1Mode42CMltStReceiptProperty() override;
-    LONG InitValues() override;
 };
 
 }   // namespace posprinter2

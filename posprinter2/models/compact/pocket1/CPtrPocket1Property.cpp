@@ -1,6 +1,6 @@
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Property.h"
 
-#include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1StReceiptProperty.h"
 
 namespace posprinter2 {
 

@@ -1,6 +1,6 @@
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Property.h"
 
-#include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2StReceiptProperty.h"
 
 namespace posprinter2 {
 

@@ -19,6 +19,8 @@
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Property.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Property.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1StReceiptProperty.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2StReceiptProperty.h"
 #include "printerkit/parts/RegistryOptions.h"
 
 #include <memory>

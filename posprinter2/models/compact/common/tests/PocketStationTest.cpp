@@ -7,6 +7,8 @@
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
+#include "posprinter2/models/compact/pocket1/CPtrPocket1StReceiptProperty.h"
+#include "posprinter2/models/compact/pocket2/CPtrPocket2StReceiptProperty.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>
