@@ -4,7 +4,7 @@
 // the width test moves as the decoder does and calls ASCII half-width and beyond the plane full.
 #include "FuzzCheck.h"
 
-#include "posprinter2/models/multifont/Utf8Width.h"
+#include "posprinter2/models/shared/Utf8Width.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "posprinter2/models/mobile/common/CPtrMobileCtl.h"
-#include "posprinter2/models/mobile/common/MultilingualLeafCtl.h"
+#include "posprinter2/models/shared/MultilingualLeafCtl.h"
 
 namespace posprinter2 {
 

@@ -4,7 +4,7 @@
 // leaf's class checks the printer's font as well.
 #pragma once
 
-#include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
+#include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 
 namespace posprinter2 {
 

@@ -3,7 +3,7 @@
 // the common releasers give every part back through its virtual destructor.
 #pragma once
 
-#include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"

@@ -4,7 +4,7 @@
 // as well (no cutter step).
 #pragma once
 
-#include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
+#include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 
 namespace posprinter2 {
 

@@ -2,7 +2,7 @@
 // multilingual leaf's; the common classes for everything else.
 #pragma once
 
-#include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"

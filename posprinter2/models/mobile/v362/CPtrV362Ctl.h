@@ -7,7 +7,7 @@
 #pragma once
 
 #include "posprinter2/control/CPtrCommonCtl.h"
-#include "posprinter2/models/multifont/MultiFontOutput.h"
+#include "posprinter2/models/shared/MultiFontOutput.h"
 
 namespace posprinter2 {
 

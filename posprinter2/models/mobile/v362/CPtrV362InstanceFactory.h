@@ -3,7 +3,7 @@
 // (and every other common part).
 #pragma once
 
-#include "posprinter2/models/FamilyInstanceFactory.h"
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
@@ -13,10 +13,10 @@
 #include "posprinter2/models/mobile/v362/CPtrV362IO.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Property.h"
 #include "posprinter2/models/mobile/v362/CPtrV362State.h"
-#include "posprinter2/models/multifont/CPtrMultiFontPageMode.h"
-#include "posprinter2/models/multifont/CPtrMultiFontRotate.h"
-#include "posprinter2/models/multifont/CPtrMultiFontText.h"
 #include "posprinter2/output/CPtrOptions.h"
+#include "posprinter2/models/mobile/v362/CPtrV362PageMode.h"
+#include "posprinter2/models/mobile/v362/CPtrV362Rotate.h"
+#include "posprinter2/models/mobile/v362/CPtrV362Text.h"
 
 namespace posprinter2 {
 

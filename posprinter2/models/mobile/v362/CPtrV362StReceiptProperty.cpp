@@ -3,7 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
-#include "posprinter2/models/multifont/CodePageCells.h"
+#include "posprinter2/models/shared/CodePageCells.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"

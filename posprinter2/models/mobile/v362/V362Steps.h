@@ -3,7 +3,7 @@
 // decides CapRecMarkFeed.
 #pragma once
 
-#include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
+#include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "printerkit/parts/DeviceSetup.h"
 
 namespace posprinter2::v362 {

@@ -3,7 +3,7 @@
 // table's printer information.
 #pragma once
 
-#include "posprinter2/models/mobile/common/CPtrMobilePreparationParts.h"
+#include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/mobile/common/tests/MobileLeafFixture.h"
 #include "printerkit/parts/tests/TableInfo.h"
 

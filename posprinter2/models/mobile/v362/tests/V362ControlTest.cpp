@@ -10,9 +10,11 @@
 #include "posprinter2/models/mobile/v362/CPtrV362InstanceFactory.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Property.h"
 #include "posprinter2/models/mobile/v362/CPtrV362State.h"
-#include "posprinter2/models/multifont/CPtrMultiFontPageMode.h"
-#include "posprinter2/models/multifont/CPtrMultiFontRotate.h"
-#include "posprinter2/models/multifont/CPtrMultiFontText.h"
+#include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
+#include "posprinter2/models/shared/CPtrMultiFontRotate.h"
+#include "posprinter2/models/shared/CPtrMultiFontText.h"
+#include "posprinter2/models/mobile/v362/CPtrV362PageMode.h"
+#include "posprinter2/models/mobile/v362/CPtrV362Rotate.h"
 
 #include <typeinfo>
 

@@ -1,0 +1,54 @@
+// The Pocket3 family's part factories: the plain control's, the single-byte and multilingual
+// leaves' and the Pocket98 multilingual control's. The family makes its own store, builder,
+// options, text, port part, rotation, page mode and preparation; the leaves their stores and, the
+// multilingual ones, their preparation; Pocket98 also its printer state. Everything else is the
+// common classes.
+#pragma once
+
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3IO.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Options.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3PreparationParts.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Rotate.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket98MltState.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Text.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Property.h"
+
+namespace posprinter2 {
+
+struct Pocket3Parts : FamilyParts {
+    using Property = CPtrPocket3Property;
+    using Options = CPtrPocket3Options;
+    using Rcmd = CPtrPocket3Rcmd;
+    using Text = CPtrPocket3Text;
+    using IO = CPtrPocket3IO;
+    using Rotate = CPtrPocket3Rotate;
+    using PageMode = CPtrPocket3PageMode;
+    using Preparation = CPtrPocket3DevicePreparationParts;
+};
+
+class CPtrPocket3InstanceFactory : public FamilyInstanceFactory<Pocket3Parts> {};
+
+struct Pocket3AnkParts : FamilyParts {
+    using Property = CPtrPocket3AnkProperty;
+};
+class CPtrPocket3AnkInstanceFactory
+    : public FamilyInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3AnkParts> {};
+
+struct Pocket3MltParts : FamilyParts {
+    using Property = CPtrPocket3MltProperty;
+    using Preparation = CPtrPocket3MltDevicePreparationParts;
+};
+class CPtrPocket3MltInstanceFactory
+    : public FamilyInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3MltParts> {};
+
+struct Pocket98MltParts : FamilyParts {
+    using Property = CPtrPocket98MltProperty;
+    using State = CPtrPocket98MltState;
+    using Preparation = CPtrPocket98MltDevicePreparationParts;
+};
+class CPtrPocket98MltInstanceFactory
+    : public FamilyInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket98MltParts> {};
+
+}   // namespace posprinter2

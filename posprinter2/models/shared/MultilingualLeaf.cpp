@@ -1,0 +1,122 @@
+#include "posprinter2/models/shared/MultilingualLeaf.h"
+
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+
+namespace posprinter2::mobile {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kDevice = -1, kReceipt = 0;
+constexpr LONG kInfoKind = 0x10000, kModelId = 0x10001, kFontSwitch = 0x1000D;
+constexpr LONG kThaiEnabled = 0x103F9, kThaiOnePass = 0x203EC, kGb18030 = 0x80012;
+constexpr LONG kCapCharacterSet = 8548, kCapRecPapercut = 8526, kCutterCommand = 0x40026;
+constexpr LONG kCutterCommandWithCutter = 34;
+constexpr LONG kKanji = 11;
+constexpr LONG kOptionMultilingualFont = 1001;
+// Printer information: 1 the model id, 3 the cutter bit, 6 the firmware, 7 the maker, 10 the font.
+constexpr LONG kInfoModel = 1, kInfoCutter = 3, kInfoFirmware = 6, kInfoMaker = 7, kInfoFont = 10;
+constexpr std::string_view kMaker = "TALVO";
+
+constexpr MultilingualFontRow kFonts[] = {
+    {"KANJI JAPANESE", 932, std::nullopt, 0},
+    {"CHINA GB2312", 936, 0, 0},
+    {"CHINA GB18030", 936, 1, 0},
+    {"TAIWAN BIG-5", 950, std::nullopt, 0},
+    {"THAI 3 PASS", 874, std::nullopt, 0},
+    {"THAI 1 PASS", std::nullopt, std::nullopt, 1},
+    // Any other name.
+    {"", 932, std::nullopt, 0},
+};
+
+LONG number(const LeafParts& p, LONG id, LONG station = kDevice)
+{
+    return p.property ? p.property->GetPropertyNumber(id, station, 1) : 0;
+}
+
+void set(const LeafParts& p, LONG id, LONG value, LONG station = kDevice)
+{
+    if (p.property) p.property->SetPropertyNumber(id, value, station, 1);
+}
+
+}   // namespace
+
+const MultilingualFontRow& FindMultilingualFont(std::string_view name)
+{
+    for (const MultilingualFontRow& row : kFonts)
+        if (row.name == name) return row;
+    return kFonts[std::size(kFonts) - 1];
+}
+
+void SelectMultilingualFont(const LeafParts& parts, std::string_view name)
+{
+    const MultilingualFontRow& row = FindMultilingualFont(name);
+    set(parts, kThaiOnePass, row.thaiOnePass);
+    // The one-pass Thai font keeps the code page and the font values as they are.
+    if (row.thaiOnePass) return;
+    if (row.gb18030) set(parts, kGb18030, *row.gb18030, kReceipt);
+    if (row.codePage && parts.property) parts.property->ReplaceMultiByteCodePage(*row.codePage);
+}
+
+void ApplyMultilingualFont(const LeafParts& parts, FontSwitchTest test)
+{
+    const LONG on = number(parts, kFontSwitch);
+    if (test == FontSwitchTest::One ? on != 1 : on == 0) return;
+    std::u16string font;
+    if (!parts.options || parts.options->GetOptionString(kOptionMultilingualFont, font) != OPOS_SUCCESS) return;
+    if (font == u"THAI 3 PASS" || font == u"VIETNAMESE") {
+        set(parts, kThaiEnabled, 0);
+        set(parts, kThaiOnePass, 1);
+    } else if (font == u"THAI 1 PASS") {
+        set(parts, kThaiEnabled, 1);
+        set(parts, kThaiOnePass, 1);
+    } else {
+        SelectMultilingualFont(parts, plat::encode(CP_ACP, font));
+    }
+}
+
+LONG VerifyMultilingualDevice(const LeafParts& parts, IdentityCache cache, const std::function<void()>& characterSet,
+                              const std::function<void()>& familyStep, LONG* model, LONG* ext)
+{
+    if (model) *model = -1;
+    *ext = 0;
+    const LONG kind = number(parts, kInfoKind);
+    if (kind == 0) return OPOS_SUCCESS;
+    if (!parts.info) return OPOS_E_ILLEGAL;
+    if (cache == IdentityCache::Read)
+        if (const LONG r = parts.info->ReadPrinterInfo(ext); r != OPOS_SUCCESS) return r;
+    std::string maker;
+    if (kind == 2 && parts.info->GetInfoString(kInfoMaker, maker) == OPOS_SUCCESS && maker != kMaker) {
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
+    }
+    LONG id = 0;
+    if (parts.info->GetInfoNumber(kInfoModel, &id) == OPOS_SUCCESS && id != number(parts, kModelId)) {
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
+    }
+    std::string text;
+    LONG result = parts.info->GetInfoString(kInfoFirmware, text);
+    if (number(parts, kCapCharacterSet) == kKanji) {
+        result = parts.info->GetInfoString(kInfoFont, text);
+        if (result == OPOS_SUCCESS) {
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            SelectMultilingualFont(parts, text);
+        }
+    }
+    if (characterSet) characterSet();
+    if (familyStep) familyStep();
+    return result;
+}
+
+void ApplyCutterFromInfo(const LeafParts& parts)
+{
+    LONG cutter = 0;
+    if (parts.info) parts.info->GetInfoNumber(kInfoCutter, &cutter);
+    set(parts, kCapRecPapercut, cutter != 0 ? 1 : 0, kReceipt);
+    if (cutter != 0) set(parts, kCutterCommand, kCutterCommandWithCutter, kReceipt);
+}
+
+}   // namespace posprinter2::mobile

@@ -1,9 +1,0 @@
-#include "posprinter2/models/standard/CPtrStandardIO.h"
-
-namespace posprinter2 {
-
-CPtrStandardIO::~CPtrStandardIO() = default;
-CPtrC466IO::~CPtrC466IO() = default;
-CPtrC467MultiFontIO::~CPtrC467MultiFontIO() = default;
-
-}   // namespace posprinter2
