@@ -200,19 +200,19 @@ void PortObject::writeLoop()
 void PortObject::stopWriter()
 {
     if (connection) connection->unsubscribe(this);
+    std::thread writer;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
         m_queue.clear();
-    }
-    plat::notifyAll(m_cv);
-    plat::clock().wakeAll();
-    std::thread writer;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
         writer = std::move(m_writer);
     }
-    if (writer.joinable()) writer.join();
+    // Only a writer waits to be woken (the clock's sleepers with it).
+    if (writer.joinable()) {
+        plat::notifyAll(m_cv);
+        plat::clock().wakeAll();
+        writer.join();
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = false;
     m_held = false;
