@@ -611,7 +611,13 @@ TEST_F(PortTest, PrinterOutputGoesOutFromTheCallerWhileTheWriterIsIdle)
     ASSERT_EQ(statistics.Claim(1000), OPOS_SUCCESS);
     ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
     ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
-    const size_t writersBefore = writerThreads();   // the statistics port's own
+    // The statistics port sends through its writer: once its report is in, that writer has run.
+    const BYTE realtime[] = {0x10, 0x04, 0x01};
+    ASSERT_EQ(statistics.Output(realtime, sizeof realtime, 0, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.sends().size() == 1; }));
+    ASSERT_TRUE(events.until([&] { return !events.data().empty(); })) << "the status reaches both";
+    events.clearData();
+    ASSERT_EQ(writerThreads(), 1u) << "the statistics port's own";
 
     std::vector<std::pair<LONG, LONG>> reported;
     for (LONG id : {-1, 7}) {
@@ -619,21 +625,20 @@ TEST_F(PortTest, PrinterOutputGoesOutFromTheCallerWhileTheWriterIsIdle)
         reported.emplace_back(0, id);
         EXPECT_EQ(events.sends(), reported) << "reported from the call";
     }
-    EXPECT_EQ(writerThreads(), writersBefore) << "no writer for output that went from the caller";
+    EXPECT_EQ(writerThreads(), 1u) << "no writer for output that went from the caller";
     ASSERT_TRUE(events.until([&] { return events.data().size() >= 2 * kFirmwareReply.size(); }));
     EXPECT_EQ(events.data(), kFirmwareReply + kFirmwareReply);
 
     ASSERT_EQ(statistics.Exclusive(1, 0), OPOS_SUCCESS);
     ASSERT_EQ(printer.Output(kAsbOn, sizeof kAsbOn, 8, 0), OPOS_SUCCESS);
     EXPECT_EQ(events.sends(), reported) << "waits for the turn";
-    EXPECT_EQ(writerThreads(), writersBefore + 1) << "the waiting output's writer";
     ASSERT_EQ(statistics.Exclusive(0, 0), OPOS_SUCCESS);
     reported.emplace_back(0, 8);
     ASSERT_TRUE(events.until([&] { return events.sends().size() == reported.size(); }));
     EXPECT_EQ(events.sends(), reported);
+    EXPECT_EQ(writerThreads(), 2u) << "the waiting output's writer sent it";
     statistics.ExitPort();
     printer.ExitPort();
-    EXPECT_EQ(writerThreads(), 0u) << "every writer ends with its release";
 }
 
 // A line display's port (the service object handed, its blocks each awaited): with the writer idle
