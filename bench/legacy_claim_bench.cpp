@@ -145,11 +145,25 @@ void BM_LegacySecondClaim(benchmark::State& state)
     ControlObject d;
     if (d.open(u"POSPrinter", u"Direct") != OPOS_SUCCESS) return state.SkipWithError("open failed");
     if (!claimEnableRelease(d)) return state.SkipWithError("the first claim failed");
+    // The split: claim, enable and release each, in milliseconds a claim.
+    double claimS = 0, enableS = 0, releaseS = 0;
     for (auto _ : state) {
         const auto t = Clock::now();
-        if (!claimEnableRelease(d)) return state.SkipWithError("claim or enable failed");
+        const bool claimed = d.claim(20000) == OPOS_SUCCESS;
+        const auto c = Clock::now();
+        const bool enabled = claimed && d.setDeviceEnabled(true) == OPOS_SUCCESS;
+        const auto e = Clock::now();
+        d.release();
         state.SetIterationTime(seconds(t));
+        claimS += std::chrono::duration<double>(c - t).count();
+        enableS += std::chrono::duration<double>(e - c).count();
+        releaseS += seconds(e);
+        if (!enabled) return state.SkipWithError("claim or enable failed");
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["claim_ms"] = claimS * 1000 / n;
+    state.counters["enable_ms"] = enableS * 1000 / n;
+    state.counters["release_ms"] = releaseS * 1000 / n;
     d.close();
 }
 

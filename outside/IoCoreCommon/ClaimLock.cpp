@@ -152,7 +152,9 @@ public:
         std::memcpy(bytes.data(), &head, sizeof head);
         if (!waiting.empty())
             std::memcpy(bytes.data() + sizeof head, waiting.data(), waiting.size() * sizeof(LineEntry));
-        if (::pwrite(m_fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()))
+        // Cut only what a shorter line leaves behind (or what an unreadable file held).
+        if (::pwrite(m_fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
+            bytes.size() < m_readLength)
             (void)::ftruncate(m_fd, static_cast<off_t>(bytes.size()));
     }
 
@@ -170,11 +172,16 @@ private:
         }
         waiting.resize(head.count);
         const size_t n = waiting.size() * sizeof(LineEntry);
-        if (n && ::pread(m_fd, waiting.data(), n, sizeof head) != static_cast<ssize_t>(n)) waiting.clear();
+        if (n && ::pread(m_fd, waiting.data(), n, sizeof head) != static_cast<ssize_t>(n))
+            waiting.clear();
+        else
+            m_readLength = sizeof head + n;
         if (head.nextTicket == 0) head.nextTicket = 1;
     }
 
     int m_fd;
+    // The length of the line as it was read; unknown (the most) when the file was not a line.
+    size_t m_readLength = SIZE_MAX;
 };
 
 }   // namespace

@@ -44,9 +44,13 @@ LONG PortObject::enable()
 {
     if (!claimed) return OPOS_E_ILLEGAL;
     if (enabled) return OPOS_SUCCESS;
-    enabled = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        enabled = true;
+        // Output from the caller needs no writer: it starts with the first output queued for it.
+        if (m_fromCaller == FromCaller::Never) startWriter();
+    }
     applyExclusive();
-    m_writer = plat::spawnThread([this] { writeLoop(); });
     connection->subscribe(this);
     return OPOS_SUCCESS;
 }
@@ -86,9 +90,17 @@ LONG PortObject::queue(const BYTE* data, LONG length, LONG outputId, bool ahead)
             m_queue.push_front(std::move(job));
         else
             m_queue.push_back(std::move(job));
+        startWriter();
     }
     plat::notifyAll(m_cv);
     return OPOS_SUCCESS;
+}
+
+void PortObject::startWriter()
+{
+    // Under m_mutex: never after a stop began, never twice.
+    if (m_stop || !enabled || m_writer.joinable()) return;
+    m_writer = plat::spawnThread([this] { writeLoop(); });
 }
 
 size_t PortObject::writeFromCaller(const BYTE* data, LONG length, LONG outputId)
@@ -188,14 +200,19 @@ void PortObject::writeLoop()
 void PortObject::stopWriter()
 {
     if (connection) connection->unsubscribe(this);
+    std::thread writer;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
         m_queue.clear();
+        writer = std::move(m_writer);
     }
-    plat::notifyAll(m_cv);
-    plat::clock().wakeAll();
-    if (m_writer.joinable()) m_writer.join();
+    // Only a writer waits to be woken (the clock's sleepers with it).
+    if (writer.joinable()) {
+        plat::notifyAll(m_cv);
+        plat::clock().wakeAll();
+        writer.join();
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = false;
     m_held = false;

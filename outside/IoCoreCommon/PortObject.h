@@ -43,7 +43,8 @@ public:
     // the claim stayed elsewhere; OPOS_E_FAILURE when the printer cannot be reached (the claim is
     // given back).
     LONG claim(LONG timeoutMs, LONG timedOut);
-    // Starts the writer and the callbacks to this receiver: 0, or OPOS_E_ILLEGAL when not claimed.
+    // Starts the callbacks to this receiver and the writer (with FromCaller::WhenIdle the writer
+    // starts with the first output the caller leaves to it): 0, or OPOS_E_ILLEGAL when not claimed.
     LONG enable();
     // Ends the callbacks and the writer (queued output dropped), lets the connection go and gives the
     // claim back; nothing while not claimed.
@@ -87,6 +88,8 @@ private:
         LONG id;
     };
     void writeLoop();
+    // Starts the writer unless it runs or the object stops or is not enabled; under m_mutex.
+    void startWriter();
     void stopWriter();
     // Writes from the caller's thread while the writer is idle: how much of the bytes went.
     size_t writeFromCaller(const BYTE* data, LONG length, LONG outputId);

@@ -131,6 +131,12 @@ LEGACY_IO_ENTRY BOOL LegacyIo_Write(LegacyIoPort* port, const BYTE* data, DWORD 
     return port->link->write(data, length) ? 1 : 0;
 }
 
+LEGACY_IO_ENTRY DWORD LegacyIo_WriteNow(LegacyIoPort* port, const BYTE* data, DWORD length)
+{
+    if (!port || !data || !length) return 0;
+    return static_cast<DWORD>(port->link->writeNow(data, length));
+}
+
 LEGACY_IO_ENTRY DWORD LegacyIo_Read(LegacyIoPort* port, BYTE* buf, DWORD max, BOOL* lost)
 {
     BOOL ignored = 0;

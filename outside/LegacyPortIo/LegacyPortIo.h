@@ -18,6 +18,9 @@ typedef struct LegacyIoPort LegacyIoPort;
 typedef LegacyIoPort* (*LegacyIoOpenFn)(const PORT_INIT_INFO* record, LONG* extended);
 // Writes all bytes: 1, or 0 when the way failed.
 typedef BOOL (*LegacyIoWriteFn)(LegacyIoPort* port, const BYTE* data, DWORD length);
+// Writes what the line takes at once, without waiting for it: how many bytes went (0 when it takes
+// none now, or the way failed). Optional: without it every write goes through LegacyIo_Write.
+typedef DWORD (*LegacyIoWriteNowFn)(LegacyIoPort* port, const BYTE* data, DWORD length);
 // Waits a short while (at most 100 ms) for bytes: how many were read into buf (at most max), 0 for
 // none yet; *lost 1 when the way to the printer went (the port is to be closed).
 typedef DWORD (*LegacyIoReadFn)(LegacyIoPort* port, BYTE* buf, DWORD max, BOOL* lost);
@@ -44,6 +47,7 @@ inline constexpr const char* kLegacyIoPowerKind = "LegacyIo_PowerKind";
 inline constexpr const char* kLegacyIoLinkKey = "LegacyIo_LinkKey";
 inline constexpr const char* kLegacyIoClose = "LegacyIo_Close";
 inline constexpr const char* kLegacyIoInterrupt = "LegacyIo_Interrupt";
+inline constexpr const char* kLegacyIoWriteNow = "LegacyIo_WriteNow";
 
 struct LegacyIoEntries {
     LegacyIoOpenFn open = nullptr;
@@ -53,5 +57,6 @@ struct LegacyIoEntries {
     LegacyIoLinkKeyFn linkKey = nullptr;
     LegacyIoCloseFn close = nullptr;
     LegacyIoInterruptFn interrupt = nullptr;   // may be missing
+    LegacyIoWriteNowFn writeNow = nullptr;     // may be missing
     bool complete() const { return open && write && read && powerKind && linkKey && close; }
 };

@@ -106,6 +106,11 @@ public:
     {
         return m_handle && m_entries->write(m_handle, data, static_cast<DWORD>(n)) != 0;
     }
+    size_t writeNow(const BYTE* data, size_t n) override
+    {
+        if (!m_handle || !m_entries->writeNow) return 0;
+        return m_entries->writeNow(m_handle, data, static_cast<DWORD>(std::min<size_t>(n, 0x7FFFFFFF)));
+    }
     // A release or reconnection ends the reader's wait in the library at once (from another
     // thread: the port it names is not closed meanwhile).
     void interruptRead() override
@@ -259,11 +264,16 @@ struct CSoPort::Impl : ClaimSharePort {
     // takes effect at every claim until ExitPort.
     bool enableAtClaim = false;
 
+    // A printer's port (InitPort mode 1): its service waits for the report of each output it sends.
+    bool printerPort = false;
+
     LONG enable()
     {
-        // A display's service waits for the report of every block it sends: with the writer idle
-        // the block goes out from the caller's thread and its report comes before Output returns.
-        setFromCaller(service ? iocore::PortObject::FromCaller::WhenIdle : iocore::PortObject::FromCaller::Never);
+        // A display's and a printer's service wait for the report of every block they send: with
+        // the writer idle the block goes out from the caller's thread and its report comes before
+        // Output returns, without a hand-off to the writer and back.
+        setFromCaller(service || printerPort ? iocore::PortObject::FromCaller::WhenIdle
+                                             : iocore::PortObject::FromCaller::Never);
         if (!claimed && service) {
             enableAtClaim = true;
             return OPOS_SUCCESS;
@@ -358,6 +368,7 @@ struct CSoPort::Impl : ClaimSharePort {
         config = c;
         device = plat::toLower(c.deviceClass + u"\\" + c.logicalName);
         linkKey = link->key();
+        printerPort = mode == ModePrinter;
         return OPOS_SUCCESS;
     }
 
@@ -463,6 +474,7 @@ struct CSoPort::Impl : ClaimSharePort {
         e.linkKey = plat::symbol<LegacyIoLinkKeyFn>(m, kLegacyIoLinkKey);
         e.close = plat::symbol<LegacyIoCloseFn>(m, kLegacyIoClose);
         e.interrupt = plat::symbol<LegacyIoInterruptFn>(m, kLegacyIoInterrupt);
+        e.writeNow = plat::symbol<LegacyIoWriteNowFn>(m, kLegacyIoWriteNow);
         if (!e.complete()) {
             FreeLibrary(m);
             return nullptr;
@@ -497,6 +509,7 @@ void CSoPort::ExitPort()
     d.events = nullptr;
     d.service = nullptr;
     d.enableAtClaim = false;
+    d.printerPort = false;
     d.lastNotify = 0;
     d.recordLibraryEntries = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "outside/devsim/TcpServer.h"
 #include "platform/base/File.h"
 #include "platform/base/Module.h"
+#include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
@@ -503,6 +504,8 @@ TEST_F(PortTest, PortLibraryEntriesByPlainName)
     e.interrupt = plat::symbol<LegacyIoInterruptFn>(m, kLegacyIoInterrupt);
     ASSERT_TRUE(e.complete());
     ASSERT_TRUE(e.interrupt) << "a reader that is to stop is woken through it";
+    e.writeNow = plat::symbol<LegacyIoWriteNowFn>(m, kLegacyIoWriteNow);
+    ASSERT_TRUE(e.writeNow) << "the base sends from its caller's thread through it";
 
     std::string path = testLibrary("LegacyNetIo.dll");
     struct Row {
@@ -552,17 +555,20 @@ TEST_F(PortTest, PortLibraryEntriesByPlainName)
     EXPECT_EQ(e.read(port, none, sizeof none, &lost), 0u);
     EXPECT_EQ(lost, 0);
     e.interrupt(nullptr);
+    EXPECT_EQ(e.writeNow(nullptr, kFirmwareRequest, sizeof kFirmwareRequest), 0u);
+    // The request by each way of writing: what the line takes at once, and all of it.
+    ASSERT_EQ(e.writeNow(port, kFirmwareRequest, sizeof kFirmwareRequest), sizeof kFirmwareRequest);
     ASSERT_EQ(e.write(port, kFirmwareRequest, sizeof kFirmwareRequest), 1);
     std::string got;
     lost = 1;
-    // Each read waits a short while; the reply comes within a bounded number of them.
-    for (int i = 0; i < 500 && got.size() < kFirmwareReply.size(); ++i) {
+    // Each read waits a short while; the replies come within a bounded number of them.
+    for (int i = 0; i < 500 && got.size() < 2 * kFirmwareReply.size(); ++i) {
         BYTE buf[64];
         DWORD n = e.read(port, buf, sizeof buf, &lost);
         ASSERT_EQ(lost, 0);
         got.append(reinterpret_cast<const char*>(buf), n);
     }
-    EXPECT_EQ(got, kFirmwareReply);
+    EXPECT_EQ(got, kFirmwareReply + kFirmwareReply);
 
     // The printer goes: a read says so.
     m_server.reset();
@@ -574,6 +580,65 @@ TEST_F(PortTest, PortLibraryEntriesByPlainName)
     EXPECT_EQ(lost, 1);
     e.close(port);
     e.close(nullptr);
+}
+
+// The threads of this process named as a port's writer.
+size_t writerThreads()
+{
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        const auto name = plat::readFile((task.path() / "comm").string());
+        if (name && name->rfind("ServiceBaseL wr", 0) == 0) ++n;
+    }
+    return n;
+}
+
+// A printer's port through its port library: its service waits for each output's report, so with
+// the writer idle the output goes out from the caller's thread, its report has come when Output
+// returns, and no writer runs; output that has to wait (another object's exclusive use) starts the
+// writer, which sends it once the turn is this object's.
+TEST_F(PortTest, PrinterOutputGoesOutFromTheCallerWhileTheWriterIsIdle)
+{
+    Receiver events, statisticsEvents;
+    CSoPort printer, statistics;
+    LONG ext = 0;
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\NetPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    const std::string path = testLibrary("LegacyNetIo.dll");
+    PORT_INIT_INFO record{sizeof(PORT_INIT_INFO), path.c_str(), m_net.c_str(), 0};
+    ASSERT_EQ(statistics.InitPort(&record, CSoPort::ModeRecord, &statisticsEvents, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(printer.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
+    // The statistics port sends through its writer: once its report is in, that writer has run.
+    const BYTE realtime[] = {0x10, 0x04, 0x01};
+    ASSERT_EQ(statistics.Output(realtime, sizeof realtime, 0, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.sends().size() == 1; }));
+    ASSERT_TRUE(events.until([&] { return !events.data().empty(); })) << "the status reaches both";
+    events.clearData();
+    ASSERT_EQ(writerThreads(), 1u) << "the statistics port's own";
+
+    std::vector<std::pair<LONG, LONG>> reported;
+    for (LONG id : {-1, 7}) {
+        ASSERT_EQ(printer.Output(kFirmwareRequest, sizeof kFirmwareRequest, id, CSoPort::OutReply), OPOS_SUCCESS);
+        reported.emplace_back(0, id);
+        EXPECT_EQ(events.sends(), reported) << "reported from the call";
+    }
+    EXPECT_EQ(writerThreads(), 1u) << "no writer for output that went from the caller";
+    ASSERT_TRUE(events.until([&] { return events.data().size() >= 2 * kFirmwareReply.size(); }));
+    EXPECT_EQ(events.data(), kFirmwareReply + kFirmwareReply);
+
+    ASSERT_EQ(statistics.Exclusive(1, 0), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Output(kAsbOn, sizeof kAsbOn, 8, 0), OPOS_SUCCESS);
+    EXPECT_EQ(events.sends(), reported) << "waits for the turn";
+    ASSERT_EQ(statistics.Exclusive(0, 0), OPOS_SUCCESS);
+    reported.emplace_back(0, 8);
+    ASSERT_TRUE(events.until([&] { return events.sends().size() == reported.size(); }));
+    EXPECT_EQ(events.sends(), reported);
+    EXPECT_EQ(writerThreads(), 2u) << "the waiting output's writer sent it";
+    statistics.ExitPort();
+    printer.ExitPort();
 }
 
 // A line display's port (the service object handed, its blocks each awaited): with the writer idle
