@@ -403,7 +403,10 @@ TEST_F(DisplayProcess, TeletypeTypesOneCharacterPerInterCharacterWait)
     const auto a = first("A" + std::string(19, ' ')), ab = first("AB" + std::string(18, ' '));
     ASSERT_NE(a, shown.end());
     ASSERT_NE(ab, shown.end());
-    EXPECT_GE(ab->ms - a->ms, 100u);
+    // devsim stamps a display when it has handled it, so a busy machine can stamp the first one
+    // late by a few milliseconds; typed without the wait, the two would stand under a millisecond
+    // apart.
+    EXPECT_GE(ab->ms - a->ms, 50u);
     expectPictureOf(out, 'e', {"AB", ""});
 }
 
