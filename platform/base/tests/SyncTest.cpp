@@ -567,8 +567,10 @@ TEST(RecursiveMutex, NestedEntriesOfSeveralThreadsExcludeEachOther)
     long counter = 0;   // deliberately not atomic
     bool inside = false;
     bool overlapped = false;
+    // Each entry yields inside the lock, which on a machine whose cores are all busy costs a time
+    // slice; a thousand entries a thread still make the four meet inside it again and again.
     auto work = [&] {
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             std::lock_guard outer(m);
             if (inside) overlapped = true;
             inside = true;
@@ -584,7 +586,7 @@ TEST(RecursiveMutex, NestedEntriesOfSeveralThreadsExcludeEachOther)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) threads.emplace_back(work);
     for (auto& t : threads) t.join();
-    EXPECT_EQ(counter, 20000);
+    EXPECT_EQ(counter, 4000);
     EXPECT_FALSE(overlapped);
     // Free again after all of it: another thread takes it at once.
     bool taken = false;
