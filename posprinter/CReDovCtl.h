@@ -8,7 +8,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/devcore/CoreA.h"
-#include "outside/IoCoreA/include/SoBase.h"
+#include "posprinter/devcore/ServiceObjectA.h"
 #include "platform/base/Sync.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"

@@ -2,6 +2,7 @@
 // stand-alone operation, the resumption after a firmware operation, and the unchecked delete of
 // NV images the image restoring uses.
 #include "posprinter2/control/CPtrCommonCtl.h"
+#include "printerkit/parts/DeviceSetup.h"
 #include "posprinter2/setup/SetupDialogs.h"
 
 #include "platform/base/Strings.h"
@@ -35,7 +36,7 @@ constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kDirectIOEventsOn = 103;
 // Port property 10: while it is not 0 the port part refuses every output.
 constexpr LONG kPortOutputBlocked = 10;
 constexpr LONG kHighestNvKey = 8836, kAllNvKeys = -1;
-constexpr LONG kNvImagesWritten = 0x20005;
+constexpr LONG kNvImagesWritten = printerkit::kServiceBSetupImageIds.nvImagesWritten;
 
 constexpr PTR_DATA_INFO kDeleteNvRecord{-1, -2, 1, 520, -1, 0, 848, 0};
 constexpr DWORD kRecoveryPollMs = 100, kStartSettleMs = 100;

@@ -22,7 +22,7 @@ using printerkit::CStringEx;
 namespace {
 
 constexpr LONG kNvGraphics = 0x10, kGraphicsCommands = 0x20;   // bits of the station's bitmap methods
-constexpr LONG kNvImagesWritten = 0x20005;
+constexpr LONG kNvImagesWritten = printerkit::kServiceBSetupImageIds.nvImagesWritten;
 constexpr PTR_DATA_INFO kNvDefinitionRecord{-2, -2, 1, 14, -1, 0, 801, 0};
 constexpr LONG kLastNvKey = 8836, kAllNvKeys = -1;
 constexpr LONG kMapMode = 8013, kHeadDpiX = 0x40000;

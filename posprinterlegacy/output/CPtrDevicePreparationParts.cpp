@@ -14,7 +14,7 @@ namespace setupoption = printerkit::setupoption;
 namespace {
 
 constexpr LONG kCmdSelectPrinter = 50, kCmdAsbEnable = 3, kCmdDeleteNv = 67, kCmdNvKeyList = 86;
-constexpr LONG kNvImagesWritten = 0x20008;
+constexpr LONG kNvImagesWritten = printerkit::kServiceASetupImageIds.nvImagesWritten;
 constexpr LONG kItemSlipAtTop = 21, kPowerCondition = 5;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kDeviceIdType = 0x10000, kDeviceId = 0x10001, kExWrongDevice = 10003;
