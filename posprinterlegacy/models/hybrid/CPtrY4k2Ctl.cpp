@@ -151,7 +151,7 @@ CPtrCommonProperty* CPtrY4k2Ctl::CreateProperty(printerkit::CSoProperty* base) {
 CPtrCommonRcmd* CPtrY4k2Ctl::CreateRcmd() { return make<CPtrY4k2Rcmd>(&m_propertyHolder); }
 CPtrCommonState* CPtrY4k2Ctl::CreateState()
 {
-    return make<CPtrY4k2State>(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return make<CPtrY4k2State>(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 CPtrCommonInfo* CPtrY4k2Ctl::CreateInfo() { return make<CPtrY4k2Info>(&m_propertyHolder, &m_rcmdHolder, m_io.get()); }
 CPtrDevicePreparationParts* CPtrY4k2Ctl::CreatePreparationParts() { return make<CPtrY4k2DevicePreparationParts>(); }
@@ -211,7 +211,7 @@ CPtrCommonProperty* CPtrN367Ctl::CreateProperty(printerkit::CSoProperty* base) {
 CPtrCommonRcmd* CPtrN367Ctl::CreateRcmd() { return make<CPtrN367Rcmd>(&m_propertyHolder); }
 CPtrCommonState* CPtrN367Ctl::CreateState()
 {
-    return make<CPtrN367State>(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return make<CPtrN367State>(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 CPtrIO* CPtrN367Ctl::CreateIO()
 {
@@ -244,7 +244,7 @@ LONG CPtrN367Ctl::EndInsertion(LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if ((Number(kStatusRequests) & 0x1) == 0) return OPOS_SUCCESS;
-    if (m_property && m_property->GetNumber(kState) != OPOS_S_IDLE) return OPOS_E_BUSY;
+    if (m_property && m_property->GetPropertyNumber(kState) != OPOS_S_IDLE) return OPOS_E_BUSY;
     if (m_state) {
         if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
         if (const LONG rc = m_state->CheckCondition(-2, 0, 0, 0, ext); rc != OPOS_SUCCESS) return rc;

@@ -11,7 +11,7 @@
 #include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 
 namespace posprinterlegacy {

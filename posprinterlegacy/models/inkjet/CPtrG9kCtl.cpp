@@ -137,7 +137,7 @@ CPtrCommonProperty* CPtrG9kCtl::CreateProperty(printerkit::CSoProperty* base) { 
 
 CPtrCommonState* CPtrG9kCtl::CreateState()
 {
-    return new CPtrG9kState(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return new CPtrG9kState(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 
 CPtrOptions* CPtrG9kCtl::CreateOptions(const std::u16string& deviceKey)
@@ -161,9 +161,9 @@ CPtrTransaction* CPtrG9kCtl::CreateTransaction(LONG stationIndex)
 printerkit::CPtrAsync* CPtrG9kCtl::CreateAsync(bool processIds)
 {
     if (processIds)
-        return new CPtrG9kAsyncProcessID(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(), m_options.get(), &m_state,
+        return new CPtrG9kAsyncProcessID(&m_propertyHolder, &m_ioHolder, m_events.get(), m_options.get(), &m_state,
                                          nullptr, printerkit::kLegacyCommandIds);
-    return new CPtrG9kAsync(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(), nullptr, &m_state,
+    return new CPtrG9kAsync(&m_propertyHolder, &m_ioHolder, m_events.get(), nullptr, &m_state,
                             printerkit::kLegacyCommandIds);
 }
 

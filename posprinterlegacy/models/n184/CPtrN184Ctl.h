@@ -5,7 +5,7 @@
 // the common one.
 #pragma once
 
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include <string>

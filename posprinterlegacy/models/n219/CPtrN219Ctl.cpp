@@ -48,7 +48,7 @@ CPtrCommonProperty* CPtrN219MltCtl::CreateProperty(printerkit::CSoProperty* base
 }
 CPtrCommonState* CPtrN219Ctl::CreateState()
 {
-    return new (std::nothrow) CPtrN219State(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return new (std::nothrow) CPtrN219State(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 CPtrIO* CPtrN219Ctl::CreateIO()
 {
