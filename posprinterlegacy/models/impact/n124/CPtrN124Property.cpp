@@ -1,0 +1,186 @@
+#include "posprinterlegacy/models/impact/n124/CPtrN124Property.h"
+
+#include "posprinterlegacy/models/shared/FontRows.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
+
+namespace posprinterlegacy {
+
+using namespace printerkit::tables;
+namespace stid = printerkit::stid;
+
+namespace {
+
+enum : LONG { kDevice = -1 };
+enum : LONG {
+    kCapCharacterSet = 8548,
+    kModelId = 0x10001,
+    kCodePageKind = 0x10006,
+    kFirmwareLevel = 0x1000A,
+    kExBadArgument = 10005,
+};
+
+// The QV-N124's printer-wide values: CharacterSet 437, CapCharacterSet 998, no concurrent
+// stations; 0x10000 to 0x1000F (model 10, firmware level 15).
+constexpr CPtrTableModelProperty::ModelValues kN124Values = {
+    u"437,850,858,860,863,865,998", 437, 998, 0, {1, 10, 1, 1, 0, 0, 1, 0, 0, 0, 15, 0, 0, 0, 0, 0},
+    u"0,1,2,3,4,5,6,7,8,9,10"};
+constexpr char16_t kMultilingualSets[] = u"437,850,860,863,865,932,998";
+constexpr char16_t kLengthSteps[] =
+    u"28,56,84,112,140,168,196,224,252,280,308,336,364,392,420,448,476,504,532,560,588,616,644,672,700,728,756,"
+    u"784,812,840,868";
+
+// What both QV-N124 stations start from: the receipt.
+Table n124Receipt()
+{
+    Table t;
+    t.cells = {FontRow({6, 9, 1, 0, 2, 2, 18, 9, 2, 0, 2, 2}), FontRow({10, 9, 2, 1, 2, 2, 18, 9, 2, 1, 2, 2})};
+    t.numbers = {
+        {stid::LetterQuality, 0}, {stid::SlpLinesNearEndToEnd, 0}, {stid::LineSpacing, 12}, {stid::LineWidth, 200},
+        {stid::Cap2Color, 0}, {stid::CapBarCode, 0}, {stid::CapBitmap, 1}, {stid::CapBold, 1}, {stid::CapDhigh, 1},
+        {stid::CapDwide, 1}, {stid::CapDwideDhigh, 1}, {stid::CapEmptySensor, 0}, {stid::CapSlpFullslip, 0},
+        {stid::CapItalic, 0}, {stid::CapLeft90, 1}, {stid::CapNearEndSensor, 1}, {stid::CapPresent, 1},
+        {stid::CapRight90, 1}, {stid::CapRotate180, 1}, {stid::CapUnderline, 1}, {stid::CapRecPapercut, 0},
+        {stid::CapRecStamp, 0}, {stid::CapRecMarkFeed, 0}, {stid::CapSlpBothSidesPrint, 0}, {stid::SlpPrintSide, 0},
+        {stid::CapCartridgeSensor, 0}, {stid::CapColor, 1}, {stid::CurrentCartridge, 1}, {stid::CapPageMode, 1},
+        {stid::PageModeDescriptor, 5}, {stid::PageModeHorizontalPosition, 0}, {stid::PageModePrintDirection, 1},
+        {stid::PageModeVerticalPosition, 0},
+        {0x40000, 80},  {0x40001, 72},  {0x40002, 160}, {0x40003, 144}, {0x40004, 200}, {0x40005, 0},    // DpiX .. LfMin
+        {0x40006, 127}, {0x40007, 72},  {0x40008, 1},   {0x40009, 0},   {0x4000A, 0},   {0x4000B, 0},    // LfMax .. Shade
+        {0x4000C, 0},   {0x4000D, 704}, {0x4000E, 9},                                                    // Barcode, PageMax, Bitmap
+        {0x4000F, 2040}, {0x40010, 2040}, {0x40011, 32768},                                              // BmpDownload X, Y, XY
+        {0x40012, 0},   {0x40013, 0},   {0x40014, 0},   {0x40015, 0},   {0x40016, 0},   {0x40017, 0},
+        {0x40018, 0},   {0x40019, 0},   {0x4001A, 0},   {0x4001B, 0},
+        {0x4001C, 80},  {0x4001D, 72},  {0x4001E, 80},  {0x4001F, 72},                                   // DBmp quality, speed
+        {0x40020, 80},  {0x40021, 72},  {0x40022, 80},  {0x40023, 72},                                   // Head .. StampToCutter
+        {0x40024, 512}, {0x40025, 1},   {0x40026, 0},   {0x40027, 103},                                  // BaseLine .. Else
+        {0x40028, 0},   {0x40029, 9},   {0x4002A, 16},  {0x4002B, 0},   {0x4002C, 0},   {0x4002D, 3},
+        {0x4002E, 200}, {0x4002F, 704}, {0x40030, 0},   {0x40031, 0},   {0x40032, 0},   {0x40033, 0},
+        {0x40035, 0},
+        {0x80000, 0},   {0x80001, 1},   {0x80002, 0},   {0x80003, 0},   {0x80004, 0},   {0x80005, 0},
+        {0x8000A, 0},   {0x8000B, 0},   {0x8000C, 0},   {0x8000D, 0},   {0x8000E, 0},   {0x8000F, 0},
+    };
+    t.texts = {{stid::RecLineCharsList, u"33,40"}, {stid::RecBarCodeRotationList, u""},
+               {stid::RecBitmapRotationList, u"0,R90,L90,180"}, {stid::LengthStepList, kLengthSteps},
+               {stid::FontSizeList, u""}, {stid::PaperLayoutList, u""}};
+    return t;
+}
+
+// The slip: a full slip with its sensors, no cutter values.
+Table n124Slip()
+{
+    Table t = n124Receipt();
+    Set(t, {{stid::CapEmptySensor, 1}, {stid::CapSlpFullslip, 1}, {0x4000E, 1}, {0x40024, 0}, {0x40027, 0},
+            {0x4002A, 32}, {0x40034, 0}});
+    Drop(t, {0x40032, 0x40033, 0x40035, stid::PaperLayoutList});
+    return t;
+}
+
+// The QV-N748's stations: no sideways print, no page mode, no downloaded images, no double-byte
+// cell, a reverse feed of 48.
+void n748Station(Table& t)
+{
+    for (CellRow& c : t.cells) {
+        c.dual[printerkit::kCellWidth] = c.dual[printerkit::kCellHeight] = 0;
+        c.dual[printerkit::kWidthMax] = c.dual[printerkit::kHeightMax] = 0;
+    }
+    SetAll(t, {stid::CapSlpFullslip, stid::CapLeft90, stid::CapRight90, stid::CapPageMode, stid::PageModeDescriptor,
+               stid::PageModePrintDirection, 0x4000D, 0x4000F, 0x40010, 0x40011, 0x40024, 0x40029, 0x4002E, 0x4002F},
+           0);
+    Set(t, {{0x40009, 48}, {0x4000E, 1}});
+    SetText(t, stid::RecBitmapRotationList, u"0,180");
+}
+
+Table n748Receipt()
+{
+    Table t = n124Receipt();
+    n748Station(t);
+    Set(t, {{stid::CapEmptySensor, 1}, {0x40027, 95}});
+    return t;
+}
+
+Table n748Slip()
+{
+    Table t = n124Slip();
+    n748Station(t);
+    Set(t, {{stid::CapEmptySensor, 0}, {0x4002A, 64}, {0x4002B, 108}});
+    return t;
+}
+
+// The page-mode position of a QV-N124 station: stored as 0 for any value from 0.
+LONG keepTopPosition(CPtrStCommonProperty& station, LONG value, LONG* extended)
+{
+    if (value < 0) {
+        if (extended) *extended = kExBadArgument;
+        return plat::opos::OPOS_E_ILLEGAL;
+    }
+    return station.CPtrStCommonProperty::SetPageModeVerticalPosition(0, extended, 1, 1);
+}
+
+}   // namespace
+
+const CPtrTableStation::Table& N124ReceiptTable()
+{
+    static const CPtrTableStation::Table t = n124Receipt();
+    return t;
+}
+
+const CPtrTableStation::Table& CPtrN124StReceiptProperty::Values() const { return N124ReceiptTable(); }
+const CPtrTableStation::Table& CPtrN124StSlipProperty::Values() const
+{
+    static const Table t = n124Slip();
+    return t;
+}
+const CPtrTableStation::Table& CPtrN748StReceiptProperty::Values() const
+{
+    static const Table t = n748Receipt();
+    return t;
+}
+const CPtrTableStation::Table& CPtrN748StSlipProperty::Values() const
+{
+    static const Table t = n748Slip();
+    return t;
+}
+
+LONG CPtrN124StReceiptProperty::SetPageModeVerticalPosition(LONG value, LONG* extended, LONG, LONG)
+{
+    return keepTopPosition(*this, value, extended);
+}
+LONG CPtrN124StSlipProperty::SetPageModeVerticalPosition(LONG value, LONG* extended, LONG, LONG)
+{
+    return keepTopPosition(*this, value, extended);
+}
+
+std::unique_ptr<CPtrTableStation> CPtrN124Property::MakeModelStation(LONG index)
+{
+    if (index == 0) return std::make_unique<CPtrN124StReceiptProperty>();
+    if (index == 1) return std::make_unique<CPtrN124StSlipProperty>();
+    return nullptr;
+}
+
+void CPtrN124Property::SetModelValues() { SetModelTable(kN124Values); }
+
+void CPtrN124MltProperty::SetModelValues()
+{
+    CPtrN124Property::SetModelValues();
+    SetCharacterSets(kMultilingualSets, 932);
+    SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
+    SetPropertyNumber(kCodePageKind, 2, kDevice, 1);
+    SetPropertyNumber(kFirmwareLevel, 3, kDevice, 1);
+}
+
+std::unique_ptr<CPtrTableStation> CPtrN748Property::MakeModelStation(LONG index)
+{
+    if (index == 0) return std::make_unique<CPtrN748StReceiptProperty>();
+    if (index == 1) return std::make_unique<CPtrN748StSlipProperty>();
+    return nullptr;
+}
+
+void CPtrN748Property::SetModelValues()
+{
+    CPtrN124Property::SetModelValues();
+    SetPropertyNumber(kModelId, 34, kDevice, 1);
+    SetPropertyNumber(kFirmwareLevel, 4, kDevice, 1);
+}
+
+}   // namespace posprinterlegacy
