@@ -14,9 +14,6 @@
 
 namespace posprinterlegacy {
 
-// The QV-N124 receipt's table, which the other impact families' tables start from.
-const CPtrTableStation::Table& N124ReceiptTable();
-
 class CPtrN124StReceiptProperty : public CPtrTableStation {
 public:
     CPtrN124StReceiptProperty() : CPtrTableStation(0) {}

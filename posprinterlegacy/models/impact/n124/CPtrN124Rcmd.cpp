@@ -16,9 +16,6 @@ enum : LONG {
     kDpiY = 0x40001,
     kBasePitchX = 0x40002,
     kBasePitchY = 0x40003,
-    kCodePageKind = 0x10006,
-    kWidthMax = 0x100006,
-    kHeightMax = 0x100007,
 };
 constexpr LONG kMostStep = 254;
 constexpr std::u16string_view kDoublingNames[] = {u"QV-N124M", u"QV-N124PM", u"QV-N124MU", u"QV-N124ME"};
@@ -32,29 +29,6 @@ bool sameIgnoringCase(std::u16string_view a, std::u16string_view b)
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 
 }   // namespace
-
-CStringEx BuildPrintModeCommand(const CPtrCommonRcmd& r, LONG s, LONG first, LONG second, LONG third, LONG height,
-                                LONG width)
-{
-    CStringEx out;
-    if (height < 1 || height > r.Value(kHeightMax, s) || width < 1 || width > r.Value(kWidthMax, s)) return out;
-    BYTE n = 0;
-    if (first) n |= 0x01;
-    if (second) n |= 0x08;
-    if (third) n |= 0x80;
-    if (height == 2) n |= 0x10;
-    if (width == 2) n |= 0x20;
-    add(out, {0x1B, 0x21, n});
-    const LONG kind = r.Value(kCodePageKind, -1);
-    if (kind == 2 || kind == 3) {
-        BYTE m = 0;
-        if (third) m |= 0x80;
-        if (height == 2) m |= 0x08;
-        if (width == 2) m |= 0x04;
-        add(out, {0x1C, 0x21, m});
-    }
-    return out;
-}
 
 bool CPtrN124Rcmd::DoublesFeed() const
 {

@@ -6,16 +6,10 @@
 // vertical position (47) builds nothing: the page-mode part places its area instead.
 #pragma once
 
+#include "posprinterlegacy/models/impact/common/ImpactPrintMode.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 
 namespace posprinterlegacy {
-
-// The print mode (command 38) of the N124 and N184 families for a station: nothing unless
-// 1 <= height <= the current font's HeightMax and 1 <= width <= its WidthMax; else 1B 21 n (n: 0x01
-// the first flag, 0x08 the second, 0x80 the third, 0x10 height 2, 0x20 width 2) and, where
-// 0x10006 is 2 or 3, 1C 21 m (m: 0x80 the third flag, 0x08 height 2, 0x04 width 2).
-CStringEx BuildPrintModeCommand(const CPtrCommonRcmd& rcmd, LONG station, LONG first, LONG second, LONG third,
-                                LONG height, LONG width);
 
 class CPtrN124Rcmd : public CPtrCommonRcmd {
 public:

@@ -1,6 +1,6 @@
 #include "posprinterlegacy/models/impact/n184/CPtrN184Property.h"
 
-#include "posprinterlegacy/models/impact/n124/CPtrN124Property.h"
+#include "posprinterlegacy/models/impact/common/N124ReceiptTable.h"
 #include "posprinterlegacy/models/shared/FontRows.h"
 #include "printerkit/station/StationIds.h"
 

@@ -1,6 +1,6 @@
 #include "posprinterlegacy/models/impact/n184/CPtrN184Rcmd.h"
 
-#include "posprinterlegacy/models/impact/n124/CPtrN124Rcmd.h"
+#include "posprinterlegacy/models/impact/common/ImpactPrintMode.h"
 
 #include <initializer_list>
 

@@ -5,7 +5,7 @@
 // slip's full-slip capability changes its page length (PageMax with it, else 0x4002B).
 #pragma once
 
-#include "posprinterlegacy/models/impact/n859/CPtrN859Property.h"
+#include "posprinterlegacy/models/impact/common/CPtrImpactStation.h"
 
 #include <memory>
 #include <string>

@@ -3,24 +3,12 @@
 // station classes: the journal and receipt 108 dots of 24 characters, the slip 248 dots of 55.
 #pragma once
 
-#include "posprinterlegacy/models/shared/CPtrTableStation.h"
+#include "posprinterlegacy/models/impact/common/CPtrImpactStation.h"
 
 #include <memory>
 #include <string>
 
 namespace posprinterlegacy {
-
-// A station whose values are one of the family's tables (the stations differ only in the table).
-class CPtrImpactStation : public CPtrTableStation {
-public:
-    CPtrImpactStation(LONG station, const Table& table) : CPtrTableStation(station), m_table(table) {}
-
-protected:
-    const Table& Values() const override { return m_table; }
-
-private:
-    const Table& m_table;
-};
 
 class CPtrN859StJournalProperty : public CPtrImpactStation {
 public:

@@ -1,6 +1,6 @@
 #include "posprinterlegacy/models/impact/n859/CPtrN859Rcmd.h"
 
-#include "posprinterlegacy/models/impact/slip814/CPtr814Rcmd.h"
+#include "posprinterlegacy/models/impact/common/ImpactPrintMode.h"
 #include "printerkit/station/StationIds.h"
 
 #include <algorithm>
@@ -73,12 +73,12 @@ CStringEx CPtrN859Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG
     case CmdUnderline:
         if (p3 < 0) return out;
         add(out, {0x1B, 0x21,
-                  CPtr814Rcmd::PrintModeByte(p1, p2, p3 <= Value(kUnderlineMax, station) ? p3 : 0, p4, p5)});
+                  PrintModeByte(p1, p2, p3 <= Value(kUnderlineMax, station) ? p3 : 0, p4, p5)});
         return out;
     case CmdCharacterSize:
         if (p4 < 1 || p5 < 1 || p4 > Value(stid::FontHeightMax, station) || p5 > Value(stid::FontWidthMax, station))
             return out;
-        add(out, {0x1B, 0x21, CPtr814Rcmd::PrintModeByte(p1, p2, p3, p4, p5)});
+        add(out, {0x1B, 0x21, PrintModeByte(p1, p2, p3, p4, p5)});
         return out;
     case CmdPrintStation:
     case CmdPrintQuality:

@@ -16,17 +16,6 @@ void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end
 
 }   // namespace
 
-BYTE CPtr814Rcmd::PrintModeByte(LONG font, LONG bold, LONG underline, LONG height, LONG width)
-{
-    BYTE n = 0;
-    if (font != 0) n |= 0x01;
-    if (bold != 0) n |= 0x08;
-    if (height == 2) n |= 0x10;
-    if (width == 2) n |= 0x20;
-    if (underline != 0) n |= 0x80;
-    return n;
-}
-
 CStringEx CPtr814Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
 {
     if (station < 0 || station > 2) return CPtrCommonRcmd::GetCommand(id, station, p1, p2, p3, p4, p5);

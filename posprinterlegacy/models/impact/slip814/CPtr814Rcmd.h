@@ -5,6 +5,7 @@
 // print station (79) and the page-mode absolute positions (46, 47) build nothing.
 #pragma once
 
+#include "posprinterlegacy/models/impact/common/ImpactPrintMode.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 
 namespace posprinterlegacy {
@@ -23,10 +24,6 @@ public:
     };
 
     using CPtrCommonRcmd::CPtrCommonRcmd;
-
-    // ESC !'s mode byte from font, bold, underline, height and width: 0x01 font B (non-zero), 0x08
-    // bold, 0x80 underline, 0x10 double height (2), 0x20 double width (2).
-    static BYTE PrintModeByte(LONG font, LONG bold, LONG underline, LONG height, LONG width);
 
     using CPtrCommonRcmd::GetCommand;
     CStringEx GetCommand(LONG id, LONG station, LONG p1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1,
