@@ -1,7 +1,7 @@
 #include "posprinterlegacy/models/impact/n184/CPtrN184Ctl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Parts.h"
+#include "posprinterlegacy/models/shared/IdentityCheck.h"
 #include "posprinterlegacy/models/impact/n184/CPtrN184Property.h"
 #include "posprinterlegacy/models/impact/n184/CPtrN184Rcmd.h"
 #include "posprinterlegacy/service/FamilySelection.h"
@@ -57,7 +57,7 @@ LONG CPtrN184Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
     if (!m_ptrProperty) return OPOS_SUCCESS;
     if (!m_info) return notAvailable(ext);
     bool checked = false;
-    if (const LONG rc = hybrid::CheckIdentity(*m_ptrProperty, *m_info, &checked, ext); rc != OPOS_SUCCESS || !checked)
+    if (const LONG rc = CheckIdentity(*m_ptrProperty, *m_info, &checked, ext); rc != OPOS_SUCCESS || !checked)
         return rc;
     LONG level = 0, kind = 0;
     LONG rc = m_info->GetInfoNumber(kInfoFirmware, &level);

@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/models/shared/IdentityCheck.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Parts.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Property.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
@@ -92,7 +93,7 @@ LONG CPtrHybridCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
     if (!m_ptrProperty) return OPOS_SUCCESS;
     if (!m_info) return notAvailable(ext);
     bool checked = false;
-    if (const LONG rc = hybrid::CheckIdentity(*m_ptrProperty, *m_info, &checked, ext); rc != OPOS_SUCCESS || !checked)
+    if (const LONG rc = CheckIdentity(*m_ptrProperty, *m_info, &checked, ext); rc != OPOS_SUCCESS || !checked)
         return rc;
     // The language first: a Japanese printer is compared with its own supported level.
     if (Number(8548) == 11) {

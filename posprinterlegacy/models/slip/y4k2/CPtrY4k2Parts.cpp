@@ -1,12 +1,14 @@
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Parts.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <string>
 
 namespace posprinterlegacy {
 
 using namespace plat::opos;
+namespace pid = printerkit::pid;
 
 namespace {
 
@@ -19,15 +21,13 @@ enum : LONG {
     kCapSlpRight90 = 8545,
     kCapCharacterSet = 8548,
     kSlpBarCodeRotationList = 1008008,
-    kDeviceIdType = 0x10000,
     kDeviceId = 0x10001,
     kResetSupported = 0x10007,
     kBarcodeFlags = 0x4000C,
     kPageMax = 0x4000D,
 };
 constexpr LONG kMultilingual = 11;
-constexpr LONG kInfoModel = 1, kInfoFirmware = 7, kInfoUnsupported = 8, kInfoLanguage = 13;
-constexpr LONG kExWrongDevice = 10003;
+constexpr LONG kInfoFirmware = 7, kInfoLanguage = 13;
 
 }   // namespace
 
@@ -86,23 +86,6 @@ void DropSlipBarcodes(printerkit::CPtrBaseProperty& property, bool keepReceipt)
     property.SetPropertyNumber(kSlpLineChars, slip, kSlip, 1);
 }
 
-LONG CheckIdentity(printerkit::CPtrBaseProperty& property, CPtrCommonInfo& info, bool* checked, LONG* ext)
-{
-    *ext = 0;
-    *checked = false;
-    if (property.GetPropertyNumber(kDeviceIdType, kDevice, 1) == 0) return OPOS_SUCCESS;
-    if (const LONG rc = info.ReadInfo(ext); rc != OPOS_SUCCESS) return rc;
-    LONG value = 0;
-    if ((info.GetInfoNumber(kInfoUnsupported, &value) == OPOS_SUCCESS && value != 0) ||
-        (info.GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
-         value != property.GetPropertyNumber(kDeviceId, kDevice, 1))) {
-        *ext = kExWrongDevice;
-        return OPOS_E_ILLEGAL;
-    }
-    *checked = true;
-    return OPOS_SUCCESS;
-}
-
 }   // namespace hybrid
 
 // ---- preparation parts
@@ -111,7 +94,7 @@ LONG CheckIdentity(printerkit::CPtrBaseProperty& property, CPtrCommonInfo& info,
 LONG CPtrY4k2DevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 {
     const LONG rc = CPtrDevicePreparationParts::VerifyDevice(model, ext);
-    if (rc != OPOS_SUCCESS || !m_info || m_property->GetPropertyNumber(kDeviceIdType, kDevice, 1) == 0) return rc;
+    if (rc != OPOS_SUCCESS || !m_info || m_property->GetPropertyNumber(pid::InfoKind, kDevice, 1) == 0) return rc;
     hybrid::ApplyPrinterLanguage(*m_property, *m_info, LanguageRuleOfCheck());
     if (!ChecksFirmware()) return rc;
     LONG firmware = 0;

@@ -93,10 +93,6 @@ LONG ApplyPrinterLanguage(printerkit::CPtrBaseProperty& property, CPtrCommonInfo
 // Barcode and PageMax and its barcode rotation list; the line values are worked out again with
 // SlpLineChars (and RecLineChars where keepReceipt) kept.
 void DropSlipBarcodes(printerkit::CPtrBaseProperty& property, bool keepReceipt);
-
-// The identity checks (information number 8 not 0, number 1 not 0x10001: 106/10003) after the
-// information read; 0 when 0x10000 is 0 (*checked false), else the read's failure.
-LONG CheckIdentity(printerkit::CPtrBaseProperty& property, CPtrCommonInfo& info, bool* checked, LONG* ext);
 }   // namespace hybrid
 
 // ---- preparation parts
