@@ -131,6 +131,7 @@ constexpr LONG PageAreaIndex = 0x8000E;   // an internal set selects the page ar
 // Single values outside the ranges.
 constexpr LONG SlipRotateFont = 66558;
 constexpr LONG EndorseMultiFont = 66559;
+constexpr LONG NarrowFontSet = 0x11000;   // 1 while the receipt's narrow font set is installed
 constexpr LONG RotateFontIndex = 132078;
 constexpr LONG EndorseFont = 263203;
 constexpr LONG StrikeMax = 263204;   // 0x40424
