@@ -2,13 +2,12 @@
 
 #include "platform/base/Strings.h"
 #include "posprinter2/ServiceIdentity.h"
-#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
-#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "printerkit/parts/CharacterSetLists.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/RegistryOptions.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -171,7 +170,7 @@ LONG CPtrPocketProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
     if (m_form.selectedPaper && id == pocket::SelectedPaperRecord) return ReceiptAnswer(id, ReceiptReply::Output);
-    if (m_form.narrowSet && id == mobile::NarrowFontSet) return ReceiptAnswer(id, ReceiptReply::Result);
+    if (m_form.narrowSet && id == printerkit::stid::NarrowFontSet) return ReceiptAnswer(id, ReceiptReply::Result);
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
     return id == pid::ServiceObjectVersion && m_form.raiseVersion ? std::max(value, compact::LowestVersion) : value;
 }
