@@ -129,6 +129,7 @@ constexpr LONG PrintAreaHeight = 0x8000D;
 constexpr LONG PageAreaIndex = 0x8000E;   // an internal set selects the page area
 
 // Single values outside the ranges.
+constexpr LONG SelectedPaperRecord = 0x2000;   // the paper record the receipt selected last
 constexpr LONG SlipRotateFont = 66558;
 constexpr LONG EndorseMultiFont = 66559;
 constexpr LONG NarrowFontSet = 0x11000;   // 1 while the receipt's narrow font set is installed
