@@ -2,7 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "posprinter2/ServiceIdentity.h"
-#include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
+#include "posprinter2/output/CPtrStCommonProperty.h"
 #include "printerkit/parts/CharacterSetLists.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -169,7 +169,7 @@ LONG CPtrPocketProperty::ReceiptAnswer(LONG id, ReceiptReply reply)
 LONG CPtrPocketProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (m_form.selectedPaper && id == pocket::SelectedPaperRecord) return ReceiptAnswer(id, ReceiptReply::Output);
+    if (m_form.selectedPaper && id == printerkit::stid::SelectedPaperRecord) return ReceiptAnswer(id, ReceiptReply::Output);
     if (m_form.narrowSet && id == printerkit::stid::NarrowFontSet) return ReceiptAnswer(id, ReceiptReply::Result);
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
     return id == pid::ServiceObjectVersion && m_form.raiseVersion ? std::max(value, compact::LowestVersion) : value;
