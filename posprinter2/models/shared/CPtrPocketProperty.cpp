@@ -1,4 +1,4 @@
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
+#include "posprinter2/models/shared/CPtrPocketProperty.h"
 
 #include "platform/base/Strings.h"
 #include "posprinter2/ServiceIdentity.h"

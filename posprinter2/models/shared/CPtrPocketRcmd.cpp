@@ -1,4 +1,4 @@
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
+#include "posprinter2/models/shared/CPtrPocketRcmd.h"
 
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileCommands.h"
