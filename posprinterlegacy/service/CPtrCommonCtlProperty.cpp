@@ -6,7 +6,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
-#include "posprinterlegacy/models/common/LanguageCodePage.h"
+#include "posprinterlegacy/models/shared/LanguageCodePage.h"
 #include "posprinterlegacy/output/CPtrCommonStateRealtime.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
