@@ -2,8 +2,8 @@
 // the families hold the core's service base, event queue, common property object, share,
 // preparation and process-id factories by pointer only (declared below, as the core declares
 // them); what they and the kit's parts do with them goes through the functions here. Only
-// devcore/ (CoreB.cpp, FamilyCore.h, which the families' states derive through) and the service
-// object (CReDovCtl.h through ServiceObjectB.h) include the core's headers.
+// devcore/ (CoreB.cpp, FamilyCore.h with the families' states of states/) and the service object
+// (CReDovCtl.h through ServiceObjectB.h) include the core's headers.
 #pragma once
 
 #include "printerkit/devcore/CPtrBaseProperty.h"
@@ -60,6 +60,27 @@ void BindCoreB();
 // (battery, slip, status-update bursts) answers 0 and does nothing.
 printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
                                      printerkit::CPtrStateOwner* owner);
+
+// The families' printer states (states/), made alike as the kit's face of the family's class.
+using FamilyStateMaker = printerkit::CPtrBaseState* (*)(printerkit::CPtrBaseProperty** holder,
+                                                        ::COposEvent* events, printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakePocket98MltState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                                printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakePocket98MultiFontState(printerkit::CPtrBaseProperty** holder,
+                                                      ::COposEvent* events, printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeF172State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                         printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeF172MultiFontState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                                  printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeF472State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                         printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeF472MultiFontState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                                  printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeV362State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                         printerkit::CPtrStateOwner* owner);
+// The paper-sensor bits of a Pocket98 state (bit 2 and bit 3 of the fourth automatic-status byte,
+// as 1 or 0); false, with nothing read, for any other state.
+bool ReadPocket98Sensors(printerkit::CPtrBaseState* state, LONG* bit2, LONG* bit3);
 
 // The service base's event queue and common property object as the parts see them (the core's
 // objects are not owned and outlive the relay; null for null).

@@ -1,7 +1,8 @@
-// What the families' printer states use of device core B, in one place: the core's printer state
-// they derive from (its record handlers, checks, status record and helpers), the core's face of
-// the property store and of the control, the event queue, and the way a family's state becomes
-// the state the kit's parts ask. A family includes the core through here only.
+// What the families' printer states (states/) use of device core B, in one place: the core's
+// printer state they derive from (its record handlers, checks, status record and helpers), the
+// core's face of the property store and of the control, the event queue, and the way a family's
+// state becomes the state the kit's parts ask. The states and the makers of FamilyStates.cpp
+// include the core through here; a family's own sources include none of them (its tests do).
 #pragma once
 
 #include "outside/IoCoreB/include/PtrCommonState.h"
