@@ -199,17 +199,8 @@ LONG CReDovCtl::failureB(LONG ext) { return abandonClaim(OPOS_E_ILLEGAL, ext); }
 LONG CReDovCtl::claimBody(LONG timeout, DISPID id)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id), timeout);
-    LONG rc = CheckCall(kMustBeOpen);
-    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(*this, rc);
-    if (m_property && m_property->GetPropertyNumber(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
-
     LONG ext = 0;
-    rc = m_control->Claim(timeout, &ext);
-    if (rc != OPOS_SUCCESS) {
-        countClaimFailure(rc, ext);
-        return finish(rc, ext);
-    }
+    if (std::optional<LONG> ended = beginClaim(id, timeout, ext)) return *ended;
     if (m_claimSetup == 0) {
         setNumber(PIDX_Claimed, 1);
         return finish(OPOS_SUCCESS, 0);
@@ -281,10 +272,7 @@ LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(timeout, kClaimDevi
 LONG CReDovCtl::releaseBody(DISPID id)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id));
-    LONG rc = CheckCall(kMustBeOpen | kMustBeClaimed);
-    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
-    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    if (std::optional<LONG> ended = beginRelease(id)) return *ended;
     LONG ignored = 0;
     m_control->Release(&ignored);
     m_control->AfterRelease();

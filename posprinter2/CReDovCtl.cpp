@@ -249,17 +249,8 @@ bool CReDovCtl::WaitWhileBusy(LONG timeout)
 LONG CReDovCtl::claimBody(DISPID id, LONG timeout)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id), timeout);
-    LONG rc = CheckCall(kMustBeOpen);
-    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(*this, rc);
-    if (number(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
-
     LONG ext = 0;
-    rc = m_control->Claim(timeout, &ext);
-    if (rc != OPOS_SUCCESS) {
-        countClaimFailure(rc, ext);
-        return finish(rc, ext);
-    }
+    if (std::optional<LONG> ended = beginClaim(id, timeout, ext)) return *ended;
     if (m_standAloneFlag == 0) {
         // Shared operation: the printer is prepared when the device is enabled.
         setNumber(PIDX_Claimed, 1);
@@ -379,12 +370,9 @@ LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(kClaimDeviceRow, ti
 LONG CReDovCtl::releaseBody(DISPID id)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id));
-    LONG rc = CheckCall(kMustBeOpen | kMustBeClaimed);
-    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
-    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    if (std::optional<LONG> ended = beginRelease(id)) return *ended;
     LONG ext = 0;
-    rc = m_control->Release(&ext);
+    const LONG rc = m_control->Release(&ext);
     if (rc == OPOS_SUCCESS) m_control->SetJournalShareStateOff();
     return finish(rc, rc == OPOS_SUCCESS ? 0 : ext);
 }

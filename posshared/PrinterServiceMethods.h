@@ -182,6 +182,14 @@ protected:
     // open's result when it ended here, nothing when it goes on.
     std::optional<LONG> beginOpen(const std::string& deviceClass, const std::string& deviceName,
                                   IDispatch* control, LONG version);
+    // Claim's start, under the object's lock: the call traced, a refused state check's result
+    // stored untraced, success for a device already claimed, then the control's Claim, whose
+    // failure the service's countClaimFailure(rc, ext) counts. The claim's result when it ended
+    // here, nothing when the service's set-up goes on (ext as the control's Claim left it).
+    std::optional<LONG> beginClaim(DISPID id, LONG timeout, LONG& ext);
+    // Release's start, under the object's lock: the call traced, 106 with NOT_CLAIMED for a device
+    // not claimed, the state check's refusal otherwise. The result when it ended here.
+    std::optional<LONG> beginRelease(DISPID id);
 
     // A call through the call wrapper to the control: op(LONG* extended) is its operation, args
     // are traced.

@@ -144,6 +144,34 @@ std::optional<LONG> PrinterServiceMethods<Self>::beginOpen(const std::string& de
     return std::nullopt;
 }
 
+template <typename Self>
+std::optional<LONG> PrinterServiceMethods<Self>::beginClaim(DISPID id, LONG timeout, LONG& ext)
+{
+    using namespace plat::opos;
+    Self& so = self();
+    ServiceCall::traceCall(so, Self::dispatchMap()[static_cast<std::size_t>(id - Self::kFirstRow)], timeout);
+    LONG rc = CheckCall(kCheckOpen);
+    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(so, rc);
+    if (number(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
+    ext = 0;
+    rc = so.m_control->Claim(timeout, &ext);
+    if (rc != OPOS_SUCCESS) {
+        so.countClaimFailure(rc, ext);
+        return finish(rc, ext);
+    }
+    return std::nullopt;
+}
+
+template <typename Self> std::optional<LONG> PrinterServiceMethods<Self>::beginRelease(DISPID id)
+{
+    using namespace plat::opos;
+    ServiceCall::traceCall(self(), Self::dispatchMap()[static_cast<std::size_t>(id - Self::kFirstRow)]);
+    const LONG rc = CheckCall(kCheckOpen | kCheckClaimed);
+    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
+    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    return std::nullopt;
+}
+
 template <typename Self> LONG PrinterServiceMethods<Self>::checkServiceState(LONG flags)
 {
     using namespace plat::opos;

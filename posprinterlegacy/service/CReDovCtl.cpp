@@ -194,17 +194,8 @@ LONG CReDovCtl::initFailure(LONG ext)
 LONG CReDovCtl::claimBody(LONG timeout, DISPID id)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id), timeout);
-    LONG rc = CheckCall(kMustBeOpen);
-    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(*this, rc);
-    if (number(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
-
     LONG ext = 0;
-    rc = m_control->Claim(timeout, &ext);
-    if (rc != OPOS_SUCCESS) {
-        countClaimFailure(rc, ext);
-        return finish(rc, ext);
-    }
+    if (std::optional<LONG> ended = beginClaim(id, timeout, ext)) return *ended;
     if (m_claimSetup == 0) {
         setNumber(PIDX_Claimed, 1);
         return finish(OPOS_SUCCESS, 0);
@@ -278,10 +269,7 @@ LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(timeout, kClaimDevi
 LONG CReDovCtl::releaseBody(DISPID id)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id));
-    LONG rc = CheckCall(kMustBeOpen | kMustBeClaimed);
-    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
-    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    if (std::optional<LONG> ended = beginRelease(id)) return *ended;
     // A release the control refuses (the journal service holds the printer: 113) keeps the
     // claim, and the application hears so rather than a success.
     LONG ext = 0;
