@@ -24,9 +24,7 @@ using namespace plat::opos;
 
 namespace {
 
-// What the methods that print need: an open, claimed and enabled device.
-constexpr LONG kMustBeReady = kMustBeOpen | kMustBeClaimed | kMustBeEnabled;
-using Methods = posshared::PrinterServiceMethods<CReDovCtl>;
+using Methods = posshared::PrinterServiceExtensions<CReDovCtl>;
 static_assert(kMustBeOpen == Methods::kCheckOpen && kMustBeClaimed == Methods::kCheckClaimed &&
               kMustBeEnabled == Methods::kCheckEnabled);
 // Statistics.
@@ -39,8 +37,7 @@ constexpr DISPID kReleaseDeviceRow = posshared::printerRowId(posshared::PrinterR
                  kClaimDeviceRow = posshared::printerRowId(posshared::PrinterRow::ClaimDevice),
                  kCloseServiceRow = posshared::printerRowId(posshared::PrinterRow::CloseService),
                  kDrawRuledLineRow = posshared::printerRowId(posshared::PrinterRow::DrawRuledLine),
-                 kCheckUnicodeRow = posshared::printerRowId(posshared::PrinterRow::CheckUnicode),
-                 kPrintMemoryBitmapRow = posshared::printerRowId(posshared::PrinterRow::PrintMemoryBitmap);
+                 kCheckUnicodeRow = posshared::printerRowId(posshared::PrinterRow::CheckUnicode);
 
 constexpr auto kTable = posshared::serviceDispatchTable<CReDovCtl>(
     posshared::printerDispatchRows<CReDovCtl>(posshared::kOpenServiceRow),
@@ -77,57 +74,12 @@ LONG CReDovCtl::VersionFromText(const char* text)
     return static_cast<LONG>(std::strtol(text, nullptr, 10));
 }
 
-void CReDovCtl::setNumber(LONG index, LONG value)
-{
-    if (m_property) m_property->SetPropertyNumber(index, value);
-}
-
-void CReDovCtl::StoreResult(LONG rc, LONG ext)
-{
-    setNumber(PIDX_ResultCode, rc);
-    setNumber(PIDX_ResultCodeExtended, ext);
-}
-
-CSoTrace* CReDovCtl::callTracer(const plat::com::DispatchEntry& entry) const
-{
-    if (!tracing()) return nullptr;
-    // PrintMemoryBitmap's call (with at most 128 bytes of its data) is traced only at trace
-    // level 1; its result whenever tracing is on.
-    if (entry.id == kPrintMemoryBitmapRow && m_traceSwitch != 1) return nullptr;
-    return m_trace;
-}
-
-// A wrapped call to the printer control: op(LONG* extended) is its operation.
-
-LONG CReDovCtl::CheckState(LONG flags)
-{
-    if ((flags & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
-    if (m_control) return m_control->CheckState(flags);
-    if ((flags & kMustBeClaimed) && (!m_property || m_property->GetPropertyNumber(PIDX_Claimed) == 0))
-        return OPOS_E_NOTCLAIMED;
-    if ((flags & kMustBeEnabled) && (!m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0))
-        return OPOS_E_DISABLED;
-    return OPOS_SUCCESS;
-}
-
 LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {
     std::lock_guard guard(m_lock);
-    setNumber(PIDX_ResultCodeExtended, 0);
-    if (CheckState(kMustBeOpen) == OPOS_SUCCESS) {
-        ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
-        setNumber(PIDX_ResultCodeExtended, OPOS_E_ILLEGAL);
-        setNumber(PIDX_ResultCode, OPOS_SUCCESS);
-        return OPOS_SUCCESS;
-    }
-    setNumber(PIDX_ServiceObjectVersion, VersionFromText(kVersionResource));
-    if (m_open || m_control) {
-        m_openResult = OPOS_OR_ALREADYOPEN;
-        return finish(OPOS_E_ILLEGAL, 0);
-    }
-    LONG rc = OpenInit(deviceClass.c_str(), deviceName.c_str(), control, 30, 0);
-    ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
-    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    if (std::optional<LONG> ended =
+            beginOpen(deviceClass, deviceName, control, VersionFromText(kVersionResource)))
+        return *ended;
 
     std::string name;
     COposRegistry reg;
@@ -140,7 +92,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     m_deviceName = plat::decode(CP_ACP, name);
 
     LONG ext = 0;
-    rc = CreateControl(m_deviceName, &ext);
+    LONG rc = CreateControl(m_deviceName, &ext);
     if (rc != OPOS_SUCCESS) {
         OpenExit();
         m_openResult = ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN;
@@ -247,17 +199,8 @@ LONG CReDovCtl::failureB(LONG ext) { return abandonClaim(OPOS_E_ILLEGAL, ext); }
 LONG CReDovCtl::claimBody(LONG timeout, DISPID id)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id), timeout);
-    LONG rc = CheckCall(kMustBeOpen);
-    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(*this, rc);
-    if (m_property && m_property->GetPropertyNumber(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
-
     LONG ext = 0;
-    rc = m_control->Claim(timeout, &ext);
-    if (rc != OPOS_SUCCESS) {
-        countClaimFailure(rc, ext);
-        return finish(rc, ext);
-    }
+    if (std::optional<LONG> ended = beginClaim(id, timeout, ext)) return *ended;
     if (m_claimSetup == 0) {
         setNumber(PIDX_Claimed, 1);
         return finish(OPOS_SUCCESS, 0);
@@ -329,10 +272,7 @@ LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(timeout, kClaimDevi
 LONG CReDovCtl::releaseBody(DISPID id)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id));
-    LONG rc = CheckCall(kMustBeOpen | kMustBeClaimed);
-    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
-    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    if (std::optional<LONG> ended = beginRelease(id)) return *ended;
     LONG ignored = 0;
     m_control->Release(&ignored);
     m_control->AfterRelease();
@@ -354,43 +294,6 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
     return value;
 }
 
-LONG CReDovCtl::CheckTALVOUnicodeFunction()
-{
-    // Before an open there is no control to ask: no Unicode printing to offer.
-    CPtrBaseCtl* c = m_control;
-    return c ? c->CheckUnicodeFunction() : 0;
-}
-
-LONG CReDovCtl::FireError(LONG resultCode, LONG extended, LONG locus)
-{
-    if (!m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0 || !m_control)
-        return OPOS_E_ILLEGAL;
-    LONG response = OPOS_ER_RETRY;
-    m_control->PrepareErrorEvent(resultCode, extended, locus);
-    LONG r = SOError(resultCode, extended, 1, &response);
-    m_control->SetErrorResponse(response);
-    return r;
-}
-
-LONG CReDovCtl::FireStatusUpdate(LONG status)
-{
-    if (!m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0) return OPOS_E_ILLEGAL;
-    if (status == PTR_SUE_IDLE && m_control) m_control->SetPropertyNumber(PIDXPtr_FlagWhenIdle, 0);
-    return SOStatusUpdate(status);
-}
-
-LONG CReDovCtl::DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
-                              LONG lineStyle, LONG lineColour)
-{
-    return wrapped(
-        kDrawRuledLineRow, kMustBeReady,
-        [&](LONG* e) {
-            return m_control->DrawRuledLine(station, positions, direction, lineWidth, lineStyle, lineColour,
-                                            e);
-        },
-        station, positions, direction, lineWidth, lineStyle, lineColour);
-}
-
 void CReDovCtl::counted(posshared::PrinterRow row)
 {
     if (row == posshared::PrinterRow::EndInsertion) m_control->CountStatistics(kFormInsertionCount, 1);
@@ -400,3 +303,4 @@ void CReDovCtl::counted(posshared::PrinterRow row)
 }   // namespace posprinter
 
 template class posshared::PrinterServiceMethods<posprinter::CReDovCtl>;
+template class posshared::PrinterServiceExtensions<posprinter::CReDovCtl>;

@@ -22,7 +22,7 @@
 
 namespace posprinter {
 
-class CReDovCtl : public CSoBase, public posshared::PrinterServiceMethods<CReDovCtl> {
+class CReDovCtl : public CSoBase, public posshared::PrinterServiceExtensions<CReDovCtl> {
 public:
     CReDovCtl();
     ~CReDovCtl() override;
@@ -41,13 +41,13 @@ public:
     LONG ReleaseDevice();
     LONG ClaimDevice(LONG timeout);
     LONG CloseService();
-    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
-                       LONG lineStyle, LONG lineColour);
-    LONG CheckTALVOUnicodeFunction();
 
-    LONG FireError(LONG resultCode, LONG extended, LONG locus) override;
-    LONG FireStatusUpdate(LONG status) override;
-    virtual LONG CheckState(LONG flags);
+    LONG FireError(LONG resultCode, LONG extended, LONG locus) override
+    {
+        return fireError(resultCode, extended, locus);
+    }
+    LONG FireStatusUpdate(LONG status) override { return fireStatusUpdate(status); }
+    virtual LONG CheckState(LONG flags) { return checkServiceState(flags); }
 
     // Selects the model family for the device name and builds its control into the control member
     // (a control stored before is left to the caller). 0, or an OPOS code with *ext.
@@ -75,17 +75,10 @@ public:
     static constexpr int kSetupBusyPolls = 120;
 
 private:
-    // The call wrapper's hooks; a call its state check refused traces no result.
-    friend struct posshared::ServiceCall;
     friend class posshared::PrinterServiceMethods<CReDovCtl>;
+    friend class posshared::PrinterServiceExtensions<CReDovCtl>;
     // What a call of EndInsertion or CutPaper that went through counts.
     void counted(posshared::PrinterRow row);
-    static constexpr posshared::Refusal kRefusal = posshared::Refusal::Untraced;
-    plat::CriticalSection& callLock() { return m_lock; }
-    CSoTrace* callTracer(const plat::com::DispatchEntry& entry) const;
-    CSoTrace* resultTracer() const { return tracing() ? m_trace : nullptr; }
-    void StoreResult(LONG rc, LONG ext);
-
     LONG claimBody(LONG timeout, DISPID id);
     LONG claimSetup(LONG timeout, LONG ext);
     std::optional<LONG> claimOtherModel(LONG timeout, LONG* ext);
@@ -96,8 +89,6 @@ private:
     LONG closeBody(DISPID id);
     LONG failureA(LONG ext);
     LONG failureB(LONG ext);
-    bool tracing() const { return m_traceSwitch != 0 && m_trace != nullptr; }
-    void setNumber(LONG index, LONG value);
 
     plat::CriticalSection m_lock;
     CPtrBaseCtl* m_control = nullptr;
@@ -107,3 +98,4 @@ private:
 }   // namespace posprinter
 
 extern template class posshared::PrinterServiceMethods<posprinter::CReDovCtl>;
+extern template class posshared::PrinterServiceExtensions<posprinter::CReDovCtl>;

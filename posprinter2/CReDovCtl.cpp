@@ -24,9 +24,7 @@ using namespace plat::opos;
 
 namespace {
 
-// What the methods that print need: an open, claimed and enabled device.
-constexpr LONG kMustBeReady = kMustBeOpen | kMustBeClaimed | kMustBeEnabled;
-using Methods = posshared::PrinterServiceMethods<CReDovCtl>;
+using Methods = posshared::PrinterServiceExtensions<CReDovCtl>;
 static_assert(kMustBeOpen == Methods::kCheckOpen && kMustBeClaimed == Methods::kCheckClaimed &&
               kMustBeEnabled == Methods::kCheckEnabled);
 // Statistics.
@@ -50,7 +48,6 @@ constexpr auto kTable = posshared::serviceDispatchTableFrom<CReDovCtl>(
 static_assert(kTable.size() == 43 && posshared::idsByPosition(kTable, kFirstRow));
 
 const plat::com::DispatchEntry& row(DISPID id) { return kTable[static_cast<size_t>(id - kFirstRow)]; }
-const plat::com::DispatchEntry& row(posshared::CommonRow id) { return row(common(id)); }
 
 LONG versionFromText(const char* text) { return static_cast<LONG>(std::strtol(text, nullptr, 10)); }
 
@@ -87,26 +84,6 @@ const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterP
 
 std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
 
-void CReDovCtl::setBaseNumber(LONG index, LONG value)
-{
-    if (m_property) m_property->SetNumber(index, value);
-}
-
-void CReDovCtl::StoreResult(LONG rc, LONG ext)
-{
-    setBaseNumber(PIDX_ResultCode, rc);
-    setBaseNumber(PIDX_ResultCodeExtended, ext);
-}
-
-LONG CReDovCtl::CheckState(LONG flags)
-{
-    if ((flags & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
-    if (m_control) return m_control->CheckState(flags);
-    if ((flags & kMustBeClaimed) && baseNumber(PIDX_Claimed) == 0) return OPOS_E_NOTCLAIMED;
-    if ((flags & kMustBeEnabled) && baseNumber(PIDX_DeviceEnabled) == 0) return OPOS_E_DISABLED;
-    return OPOS_SUCCESS;
-}
-
 // ---- open
 
 // An open that failed after OpenInit: the base gives the device up, and a control made on the way
@@ -123,21 +100,9 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
                             IDispatch* dispatch)
 {
     std::lock_guard guard(m_lock);
-    setBaseNumber(PIDX_ResultCodeExtended, 0);
-    if (CheckState(kMustBeOpen) == OPOS_SUCCESS) {
-        ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, dispatch);
-        setBaseNumber(PIDX_ResultCodeExtended, OPOS_E_ILLEGAL);
-        setBaseNumber(PIDX_ResultCode, OPOS_SUCCESS);
-        return OPOS_SUCCESS;
-    }
-    setBaseNumber(PIDX_ServiceObjectVersion, versionFromText(kVersionResource));
-    if (m_open || m_control) {
-        m_openResult = OPOS_OR_ALREADYOPEN;
-        return finish(OPOS_E_ILLEGAL, 0);
-    }
-    LONG rc = OpenInit(deviceClass.c_str(), deviceName.c_str(), dispatch, 30, 0);
-    ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, dispatch);
-    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    if (std::optional<LONG> ended =
+            beginOpen(deviceClass, deviceName, dispatch, versionFromText(kVersionResource)))
+        return *ended;
 
     COposRegistry reg;
     if (reg.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
@@ -150,21 +115,21 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     if (m_property) m_property->SetString(PIDX_DeviceName, plat::decode(CP_ACP, m_deviceName));
 
     LONG ext = 0;
-    rc = CreateControl(m_deviceName, kSameModel, &ext);
+    LONG rc = CreateControl(m_deviceName, kSameModel, &ext);
     if (rc != OPOS_SUCCESS)
         return openFailure(ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN, rc, ext);
     rc = m_control->Open(deviceClass, deviceName, dispatch);
     if (rc != OPOS_SUCCESS) {
         // The extended code the control's Open left (10020 for another InternalVersion) is the
         // open's; without one the creation's stands.
-        const LONG left = baseNumber(PIDX_ResultCodeExtended);
+        const LONG left = number(PIDX_ResultCodeExtended);
         return openFailure(OPOS_OR_CONFIG, rc, left != 0 ? left : ext);
     }
     if (m_standAloneFlag == 1) m_control->SetStandAlone();
     m_openClass = deviceClass;
     m_openName = deviceName;
     m_openDispatch = dispatch;
-    setBaseNumber(PIDX_State, OPOS_S_IDLE);
+    setNumber(PIDX_State, OPOS_S_IDLE);
     if (m_property) m_property->SetString(PIDX_ServiceObjectDescription, kDescriptionResource);
     m_open = 1;
     return finish(OPOS_SUCCESS, 0);
@@ -284,20 +249,11 @@ bool CReDovCtl::WaitWhileBusy(LONG timeout)
 LONG CReDovCtl::claimBody(DISPID id, LONG timeout)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id), timeout);
-    LONG rc = CheckCall(kMustBeOpen);
-    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(*this, rc);
-    if (baseNumber(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
-
     LONG ext = 0;
-    rc = m_control->Claim(timeout, &ext);
-    if (rc != OPOS_SUCCESS) {
-        countClaimFailure(rc, ext);
-        return finish(rc, ext);
-    }
+    if (std::optional<LONG> ended = beginClaim(id, timeout, ext)) return *ended;
     if (m_standAloneFlag == 0) {
         // Shared operation: the printer is prepared when the device is enabled.
-        setBaseNumber(PIDX_Claimed, 1);
+        setNumber(PIDX_Claimed, 1);
         return finish(OPOS_SUCCESS, 0);
     }
     return standAloneClaim(timeout);
@@ -360,7 +316,7 @@ LONG CReDovCtl::standAloneClaim(LONG timeout)
         if (rc != OPOS_SUCCESS) return rc;
     }
     if (m_control->SetupDevice(&ext) != OPOS_SUCCESS) return setupFailure(ext);
-    setBaseNumber(PIDX_Claimed, 1);
+    setNumber(PIDX_Claimed, 1);
     m_control->SetJournalShareRequestOff();
     m_control->SetJournalShareStateOn();
     return finish(OPOS_SUCCESS, 0);
@@ -414,12 +370,9 @@ LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(kClaimDeviceRow, ti
 LONG CReDovCtl::releaseBody(DISPID id)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id));
-    LONG rc = CheckCall(kMustBeOpen | kMustBeClaimed);
-    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
-    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    if (std::optional<LONG> ended = beginRelease(id)) return *ended;
     LONG ext = 0;
-    rc = m_control->Release(&ext);
+    const LONG rc = m_control->Release(&ext);
     if (rc == OPOS_SUCCESS) m_control->SetJournalShareStateOff();
     return finish(rc, rc == OPOS_SUCCESS ? 0 : ext);
 }
@@ -436,50 +389,9 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
     if (m_open && m_control)
         value = m_control->GetPropertyNumber(index);
     else if (!m_open && (index == PIDX_ResultCodeExtended || index == PIDX_ServiceObjectVersion))
-        value = baseNumber(index);
+        value = number(index);
     if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), value);
     return value;
-}
-
-LONG CReDovCtl::CheckTALVOUnicodeFunction()
-{
-    // Without a control there is no Unicode printing to offer.
-    CPtrBaseCtl* c = m_control;
-    return c ? c->CheckUnicodeFunction() : 0;
-}
-
-// ---- events
-
-LONG CReDovCtl::FireError(LONG resultCode, LONG extended, LONG locus)
-{
-    if (baseNumber(PIDX_DeviceEnabled) == 0 || !m_control) return OPOS_E_ILLEGAL;
-    LONG response = OPOS_ER_RETRY;
-    m_control->PrepareErrorEvent(resultCode, extended, locus);
-    // The application always hears of an output error, whatever locus the control reported.
-    const LONG r = SOError(resultCode, extended, OPOS_EL_OUTPUT, &response);
-    m_control->SetErrorResponse(response);
-    return r;
-}
-
-LONG CReDovCtl::FireStatusUpdate(LONG status)
-{
-    if (baseNumber(PIDX_DeviceEnabled) == 0) return OPOS_E_ILLEGAL;
-    if (status == PTR_SUE_IDLE && m_control) m_control->SetPropertyNumber(PIDXPtr_FlagWhenIdle, 0);
-    return SOStatusUpdate(status);
-}
-
-// ---- the methods that follow the common wrapper
-
-LONG CReDovCtl::DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
-                              LONG lineStyle, LONG lineColour)
-{
-    return wrapped(
-        kDrawRuledLineRow, kMustBeReady,
-        [&](LONG* e) {
-            return m_control->DrawRuledLine(station, positions, direction, lineWidth, lineStyle, lineColour,
-                                            e);
-        },
-        station, positions, direction, lineWidth, lineStyle, lineColour);
 }
 
 void CReDovCtl::counted(posshared::PrinterRow row)
@@ -491,3 +403,4 @@ void CReDovCtl::counted(posshared::PrinterRow row)
 }   // namespace posprinter2
 
 template class posshared::PrinterServiceMethods<posprinter2::CReDovCtl>;
+template class posshared::PrinterServiceExtensions<posprinter2::CReDovCtl>;

@@ -17,7 +17,7 @@
 
 namespace posprinter2 {
 
-class CReDovCtl : public CSoBase, public posshared::PrinterServiceMethods<CReDovCtl> {
+class CReDovCtl : public CSoBase, public posshared::PrinterServiceExtensions<CReDovCtl> {
 public:
     CReDovCtl();
     ~CReDovCtl() override;
@@ -35,14 +35,14 @@ public:
     LONG ReleaseDevice();
     LONG ClaimDevice(LONG timeout);
     LONG CloseService();
-    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
-                       LONG lineStyle, LONG lineColour);
-    LONG CheckTALVOUnicodeFunction();
 
     // The base's error and status hooks: the control prepares the event, the base fires it.
-    LONG FireError(LONG resultCode, LONG extended, LONG locus) override;
-    LONG FireStatusUpdate(LONG status) override;
-    LONG CheckState(LONG flags) override;
+    LONG FireError(LONG resultCode, LONG extended, LONG locus) override
+    {
+        return fireError(resultCode, extended, locus);
+    }
+    LONG FireStatusUpdate(LONG status) override { return fireStatusUpdate(status); }
+    LONG CheckState(LONG flags) override { return checkServiceState(flags); }
 
     // Selects the model family for the model name and holds the control its creator makes in place
     // of the one held before (which stays with the caller). 0, or an OPOS code with *ext.
@@ -75,13 +75,11 @@ public:
 private:
     friend struct posshared::ServiceCall;
     friend class posshared::PrinterServiceMethods<CReDovCtl>;
+    friend class posshared::PrinterServiceExtensions<CReDovCtl>;
     // What a call of EndInsertion or CutPaper that went through counts.
     void counted(posshared::PrinterRow row);
-    static constexpr posshared::Refusal kRefusal = posshared::Refusal::Untraced;
-    plat::CriticalSection& callLock() { return m_lock; }
+    // Every call's line is traced while tracing is on, PrintMemoryBitmap's too.
     CSoTrace* callTracer(const plat::com::DispatchEntry&) const { return tracing() ? m_trace : nullptr; }
-    CSoTrace* resultTracer() const { return tracing() ? m_trace : nullptr; }
-    void StoreResult(LONG rc, LONG ext);
 
     LONG openFailure(LONG openResult, LONG rc, LONG ext);
     LONG claimBody(DISPID id, LONG timeout);
@@ -92,9 +90,6 @@ private:
     LONG setupFailureWithStatus(LONG ext);
     LONG releaseBody(DISPID id);
     LONG closeBody(DISPID id);
-    bool tracing() const { return m_traceSwitch != 0 && m_trace != nullptr; }
-    LONG baseNumber(LONG index) const { return m_property ? m_property->GetNumber(index) : 0; }
-    void setBaseNumber(LONG index, LONG value);
 
     plat::CriticalSection m_lock;
     CPtrBaseCtl* m_control = nullptr;
@@ -107,3 +102,4 @@ private:
 }   // namespace posprinter2
 
 extern template class posshared::PrinterServiceMethods<posprinter2::CReDovCtl>;
+extern template class posshared::PrinterServiceExtensions<posprinter2::CReDovCtl>;

@@ -7,16 +7,22 @@
 //   template class posshared::PrinterServiceMethods<CReDovCtl>;
 //
 // The service (Self, on its service base) gives, to the methods as their friend: kFirstRow (the
-// dispatch id of OpenService, 1 or 0), dispatchMap(), CheckState, m_control, m_lock, tracing(),
-// GetPropertyName, FormatTraceData(data), the call wrapper's hooks (posshared::ServiceCall), and
-// counted(row): what a call of EndInsertion or CutPaper that went through counts.
+// dispatch id of OpenService, 1 or 0), dispatchMap(), CheckState, m_control, m_lock,
+// GetPropertyName, FormatTraceData(data), and counted(row): what a call of EndInsertion or CutPaper
+// that went through counts. The call wrapper's hooks (posshared::ServiceCall) are the methods' own;
+// a service whose trace differs hides callTracer with its own (and befriends ServiceCall), and its
+// CheckState override is checkServiceState's. PrinterServiceExtensions adds the ruled line, the
+// Unicode check and the event hooks of the services whose base fires events through FireError and
+// FireStatusUpdate.
 #pragma once
 
 #include "posshared/CheckFlags.h"
 #include "posshared/DispatchRows.h"
+#include "posshared/ServiceCall.h"
 #include "platform/com/Automation.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace posshared {
@@ -154,6 +160,37 @@ public:
                           kCheckEnabled = kMustBeEnabled;
 
 protected:
+    friend struct ServiceCall;
+    // The call wrapper's hooks: the object's lock; the call's line traced while tracing is on, but
+    // PrintMemoryBitmap's (with at most 128 bytes of its data) only at trace level 1; every result
+    // traced while tracing is on; a refused call traces no result.
+    static constexpr Refusal kRefusal = Refusal::Untraced;
+    auto& callLock() { return self().m_lock; }
+    auto* callTracer(const plat::com::DispatchEntry& entry) const;
+    auto* resultTracer() const { return tracing() ? cself().m_trace : nullptr; }
+    void StoreResult(LONG rc, LONG ext);
+    bool tracing() const { return cself().m_traceSwitch != 0 && cself().m_trace != nullptr; }
+    // The service base's property store: a number, 0 without the store.
+    LONG number(LONG index) const;
+    void setNumber(LONG index, LONG value);
+    // CheckState before the control decides: closed, then the control's own check, and without a
+    // control the base's Claimed and DeviceEnabled.
+    LONG checkServiceState(LONG flags);
+    // OpenService's start, under the object's lock: an object already open answers success with
+    // ResultCodeExtended 106; ServiceObjectVersion is set; an object that still has a control is
+    // refused (OpenResult "already open"); then the base's OpenInit, the call traced after it. The
+    // open's result when it ended here, nothing when it goes on.
+    std::optional<LONG> beginOpen(const std::string& deviceClass, const std::string& deviceName,
+                                  IDispatch* control, LONG version);
+    // Claim's start, under the object's lock: the call traced, a refused state check's result
+    // stored untraced, success for a device already claimed, then the control's Claim, whose
+    // failure the service's countClaimFailure(rc, ext) counts. The claim's result when it ended
+    // here, nothing when the service's set-up goes on (ext as the control's Claim left it).
+    std::optional<LONG> beginClaim(DISPID id, LONG timeout, LONG& ext);
+    // Release's start, under the object's lock: the call traced, 106 with NOT_CLAIMED for a device
+    // not claimed, the state check's refusal otherwise. The result when it ended here.
+    std::optional<LONG> beginRelease(DISPID id);
+
     // A call through the call wrapper to the control: op(LONG* extended) is its operation, args
     // are traced.
     template <typename Op, typename... A> LONG wrapped(DISPID id, LONG flags, Op op, const A&... args);
@@ -166,8 +203,39 @@ private:
     static constexpr LONG kOpen = kCheckOpen, kClaimed = kCheckClaimed,
                           kReady = kOpen | kClaimed | kCheckEnabled;
     Self& self() { return static_cast<Self&>(*this); }
+    const Self& cself() const { return static_cast<const Self&>(*this); }
     static constexpr DISPID idOf(PrinterRow r) { return printerRowId(r, Self::kFirstRow); }
     static constexpr DISPID idOf(CommonRow r) { return commonRowId(r, Self::kFirstRow); }
+};
+
+template <typename Self>
+auto* PrinterServiceMethods<Self>::callTracer(const plat::com::DispatchEntry& entry) const
+{
+    const Self& so = cself();
+    decltype(so.m_trace) none = nullptr;
+    if (!tracing()) return none;
+    if (entry.id == idOf(PrinterRow::PrintMemoryBitmap) && so.m_traceSwitch != 1) return none;
+    return so.m_trace;
+}
+
+// The rows DrawRuledLine and CheckTALVOUnicodeFunction and the base's FireError and FireStatusUpdate,
+// for the services that have them; the bodies are in PrinterServiceMethods.inl.
+template <typename Self> class PrinterServiceExtensions : public PrinterServiceMethods<Self> {
+public:
+    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
+                       LONG lineStyle, LONG lineColour);
+    // Before an open there is no control to ask: no Unicode printing to offer.
+    LONG CheckTALVOUnicodeFunction();
+
+protected:
+    // The bodies of the base's FireError and FireStatusUpdate: refused with OPOS_E_ILLEGAL while the
+    // device is disabled; the control prepares an error event and takes the application's response
+    // (the base reports the error with the output locus), and an idle status clears FlagWhenIdle.
+    LONG fireError(LONG resultCode, LONG extended, LONG locus);
+    LONG fireStatusUpdate(LONG status);
+
+private:
+    Self& self() { return static_cast<Self&>(*this); }
 };
 
 }   // namespace posshared

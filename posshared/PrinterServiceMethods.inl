@@ -90,6 +90,99 @@ template <typename Self> LONG PrinterServiceMethods<Self>::finish(LONG rc, LONG 
     return ServiceCall::finish(self(), rc, ext);
 }
 
+template <typename Self> LONG PrinterServiceMethods<Self>::number(LONG index) const
+{
+    auto* store = cself().m_property;
+    if (!store) return 0;
+    // Device core A's store names its numbers by property; the other bases' by number.
+    if constexpr (requires { store->GetNumber(index); })
+        return store->GetNumber(index);
+    else
+        return store->GetPropertyNumber(index);
+}
+
+template <typename Self> void PrinterServiceMethods<Self>::setNumber(LONG index, LONG value)
+{
+    auto* store = self().m_property;
+    if (!store) return;
+    if constexpr (requires { store->SetNumber(index, value); })
+        store->SetNumber(index, value);
+    else
+        store->SetPropertyNumber(index, value);
+}
+
+template <typename Self> void PrinterServiceMethods<Self>::StoreResult(LONG rc, LONG ext)
+{
+    setNumber(plat::opos::PIDX_ResultCode, rc);
+    setNumber(plat::opos::PIDX_ResultCodeExtended, ext);
+}
+
+template <typename Self>
+std::optional<LONG> PrinterServiceMethods<Self>::beginOpen(const std::string& deviceClass,
+                                                           const std::string& deviceName, IDispatch* control,
+                                                           LONG version)
+{
+    using namespace plat::opos;
+    Self& so = self();
+    const plat::com::DispatchEntry& row =
+        Self::dispatchMap()[static_cast<std::size_t>(idOf(kOpenServiceRow) - Self::kFirstRow)];
+    setNumber(PIDX_ResultCodeExtended, 0);
+    if (so.CheckState(kCheckOpen) == OPOS_SUCCESS) {
+        ServiceCall::traceCall(so, row, deviceClass, deviceName, control);
+        setNumber(PIDX_ResultCodeExtended, OPOS_E_ILLEGAL);
+        setNumber(PIDX_ResultCode, OPOS_SUCCESS);
+        return OPOS_SUCCESS;
+    }
+    setNumber(PIDX_ServiceObjectVersion, version);
+    if (so.m_open || so.m_control) {
+        so.m_openResult = OPOS_OR_ALREADYOPEN;
+        return finish(OPOS_E_ILLEGAL, 0);
+    }
+    const LONG rc = so.OpenInit(deviceClass.c_str(), deviceName.c_str(), control, 30, 0);
+    ServiceCall::traceCall(so, row, deviceClass, deviceName, control);
+    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    return std::nullopt;
+}
+
+template <typename Self>
+std::optional<LONG> PrinterServiceMethods<Self>::beginClaim(DISPID id, LONG timeout, LONG& ext)
+{
+    using namespace plat::opos;
+    Self& so = self();
+    ServiceCall::traceCall(so, Self::dispatchMap()[static_cast<std::size_t>(id - Self::kFirstRow)], timeout);
+    LONG rc = CheckCall(kCheckOpen);
+    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(so, rc);
+    if (number(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
+    ext = 0;
+    rc = so.m_control->Claim(timeout, &ext);
+    if (rc != OPOS_SUCCESS) {
+        so.countClaimFailure(rc, ext);
+        return finish(rc, ext);
+    }
+    return std::nullopt;
+}
+
+template <typename Self> std::optional<LONG> PrinterServiceMethods<Self>::beginRelease(DISPID id)
+{
+    using namespace plat::opos;
+    ServiceCall::traceCall(self(), Self::dispatchMap()[static_cast<std::size_t>(id - Self::kFirstRow)]);
+    const LONG rc = CheckCall(kCheckOpen | kCheckClaimed);
+    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
+    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    return std::nullopt;
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::checkServiceState(LONG flags)
+{
+    using namespace plat::opos;
+    Self& so = self();
+    if ((flags & kCheckOpen) && !so.m_open) return OPOS_E_CLOSED;
+    if (so.m_control) return so.m_control->CheckState(flags);
+    if ((flags & kCheckClaimed) && number(PIDX_Claimed) == 0) return OPOS_E_NOTCLAIMED;
+    if ((flags & kCheckEnabled) && number(PIDX_DeviceEnabled) == 0) return OPOS_E_DISABLED;
+    return OPOS_SUCCESS;
+}
+
 template <typename Self> LONG PrinterServiceMethods<Self>::CheckHealth(LONG level)
 {
     return wrapped(
@@ -286,6 +379,48 @@ LONG PrinterServiceMethods<Self>::PrintMemoryBitmap(LONG station, const std::str
             return self().m_control->PrintMemoryBitmap(station, data, type, width, alignment, e);
         },
         station, traced, type, width, alignment);
+}
+
+template <typename Self>
+LONG PrinterServiceExtensions<Self>::DrawRuledLine(LONG station, const std::string& positions, LONG direction,
+                                                   LONG lineWidth, LONG lineStyle, LONG lineColour)
+{
+    return this->wrapped(
+        printerRowId(PrinterRow::DrawRuledLine, Self::kFirstRow),
+        kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG* e) {
+            return self().m_control->DrawRuledLine(station, positions, direction, lineWidth, lineStyle,
+                                                   lineColour, e);
+        },
+        station, positions, direction, lineWidth, lineStyle, lineColour);
+}
+
+template <typename Self> LONG PrinterServiceExtensions<Self>::CheckTALVOUnicodeFunction()
+{
+    auto* control = self().m_control;
+    return control ? control->CheckUnicodeFunction() : 0;
+}
+
+template <typename Self>
+LONG PrinterServiceExtensions<Self>::fireError(LONG resultCode, LONG extended, LONG locus)
+{
+    using namespace plat::opos;
+    Self& so = self();
+    if (this->number(PIDX_DeviceEnabled) == 0 || !so.m_control) return OPOS_E_ILLEGAL;
+    LONG response = OPOS_ER_RETRY;
+    so.m_control->PrepareErrorEvent(resultCode, extended, locus);
+    const LONG r = so.SOError(resultCode, extended, OPOS_EL_OUTPUT, &response);
+    so.m_control->SetErrorResponse(response);
+    return r;
+}
+
+template <typename Self> LONG PrinterServiceExtensions<Self>::fireStatusUpdate(LONG status)
+{
+    using namespace plat::opos;
+    Self& so = self();
+    if (this->number(PIDX_DeviceEnabled) == 0) return OPOS_E_ILLEGAL;
+    if (status == PTR_SUE_IDLE && so.m_control) so.m_control->SetPropertyNumber(PIDXPtr_FlagWhenIdle, 0);
+    return so.SOStatusUpdate(status);
 }
 
 }   // namespace posshared

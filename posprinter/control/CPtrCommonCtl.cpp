@@ -6,6 +6,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/assembly/PartAssembly.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "posshared/COposRegistry.h"
 
@@ -16,9 +17,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kOptionSendSync = 2;
-constexpr LONG kOptionLogType = 21;
-constexpr LONG kOptionLogMax = 22;
-constexpr LONG kOptionLogFile = 1000;
 constexpr LONG kOption1052 = 1052;
 
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
@@ -122,124 +120,124 @@ LONG CPtrCommonCtl::WriteUnitedBitmap(const std::string&, LONG* ext) { return No
 
 LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
-    LONG dummy = 0;
-    if (!ext) ext = &dummy;
-    m_deviceName = deviceKey;
-    *ext = 0;
-    if (!m_factory) m_factory = CreateInstanceFactory();
-    if (!m_factory) return OPOS_E_ILLEGAL;
-    CPtrBaseInstanceFactory& f = *m_factory;
-
-    {
-        posshared::COposRegistry reg;
-        m_keyGroupId.clear();
-        if (reg.OpenKey("\\ServiceOPOS", narrow(deviceKey).c_str(), 0) == posshared::kRegOk) {
-            std::string group;
-            if (reg.QueryString("GroupID", group) == posshared::kRegOk) m_groupId = m_keyGroupId = plat::toUtf16(group);
-        }
-    }
-    if (!m_property) {
-        if (!(m_property = f.CreateProperty(m_propertyTemplate))) return OPOS_E_ILLEGAL;
-        m_property->SetUnicodeFunction(m_unicodeMode);
-        m_property->ReadRegistrySettings(deviceKey);
-    }
-    ApplyGroupSharing();
-    const std::u16string shareName = m_property->GetDeviceName();
-    if (!m_shareFactory) {
-        if (!(m_shareFactory = f.CreateShareInfoFactory())) return OPOS_E_ILLEGAL;
-        m_coreShare = devcore::CreateShare(m_shareFactory, shareName);
-        m_coreStore = devcore::CreateStore(m_shareFactory, shareName);
-        m_journalShare = devcore::BindShare(m_coreShare);
-        m_journalStore = devcore::BindStore(m_coreStore);
-    }
-    if (!m_rcmd && !(m_rcmd = f.CreateRcmd(&m_property))) return OPOS_E_ILLEGAL;
-    if (!m_options && !(m_options = f.CreateOptions(deviceKey, &m_property))) return OPOS_E_ILLEGAL;
-    if (!m_state) {
-        if (!(m_state = f.CreateState(&m_property, m_serviceEvents, this))) return OPOS_E_ILLEGAL;
-        m_state->InitInstance();
-        LONG logType = 0, logMax = 0;
-        std::u16string logFile;
-        m_options->GetOption(kOptionLogType, &logType);
-        m_options->GetOption(kOptionLogMax, &logMax);
-        m_options->GetOptionString(kOptionLogFile, logFile);
-        m_state->SetLogInfo(logType, logFile, logMax);
-    }
-    if (!m_bitmapCreator && !(m_bitmapCreator = f.CreateBitmapCreator(&m_property, &m_rcmd, m_options)))
-        return OPOS_E_ILLEGAL;
-    // The multi-tone converter belongs to the bitmap factory, which deletes it with itself.
-    if (!m_bitmapCreator->GetGradation()) {
-        CPtrGradationGrayscale* gradation = f.CreateGradationGrayscale(&m_property);
-        if (!gradation) return OPOS_E_ILLEGAL;
-        m_bitmapCreator->SetGradation(gradation);
-    }
-    if (!m_nvInfo && !(m_nvInfo = f.CreateNVInfo(deviceKey, &m_property, &m_rcmd, m_options)))
-        return OPOS_E_ILLEGAL;
-    if (!m_registeredBitmaps && !(m_registeredBitmaps = f.CreateRegisteredBmpList())) return OPOS_E_ILLEGAL;
-    if (!m_text && !(m_text = f.CreateText(&m_property, &m_rcmd, m_registeredBitmaps, &m_options)))
-        return OPOS_E_ILLEGAL;
-    if (!m_io) {
-        if (!(m_io = f.CreateIO(&m_property, &m_state, &m_rcmd, m_options, m_events, &m_journalStore)))
-            return OPOS_E_ILLEGAL;
-        LONG openExt = 0;
-        if (m_io->Open(deviceKey, &openExt) != OPOS_SUCCESS) return OPOS_E_ILLEGAL;
-        if (IsAdapterGroup()) m_io->DisablePowerOffSignal();
-    }
-    if (!m_info && !(m_info = f.CreateInfo(&m_property, &m_rcmd, m_io))) return OPOS_E_ILLEGAL;
-    for (LONG s = 0; s < 2; ++s) {
-        CPtrRotate*& r = m_rotate[static_cast<size_t>(s)];
-        if (!r && !(r = f.CreateRotate(s, &m_property, &m_rcmd, &m_text))) return OPOS_E_ILLEGAL;
-    }
-    for (LONG s = 0; s < 3; ++s) {
-        CPtrTransaction*& t = m_transaction[static_cast<size_t>(s)];
-        if (!t && !(t = f.CreateTransaction(s, &m_property, &m_rcmd))) return OPOS_E_ILLEGAL;
-        CPtrTransaction*& j = m_journalTransaction[static_cast<size_t>(s)];
-        if (!j && !(j = f.CreateTransaction(s, &m_property, &m_rcmd))) return OPOS_E_ILLEGAL;
-    }
-    if (!m_async) {
-        LONG sendSync = 0;
-        m_options->GetOption(kOptionSendSync, &sendSync);
-        m_asyncWithProcessId = Property(pid::CompletionRequest) == 3 && sendSync != 1;
-        if (m_asyncWithProcessId)
-            m_async = f.CreateAsyncProcessID(&m_property, &m_io, m_events, m_options, &m_state,
-                                             m_journalShare ? &m_journalShare : nullptr);
-        else
-            m_async = f.CreateAsync(&m_property, &m_io, m_events, m_journalShare ? &m_journalShare : nullptr,
-                                    &m_state);
-        if (!m_async) return OPOS_E_ILLEGAL;
-        m_io->SetAsync(m_async);
-    }
-    UpdateCapPowerReporting();
-    if (!m_statistics) {
-        if (!(m_statistics = f.CreateStatistics(deviceKey))) return OPOS_E_ILLEGAL;
-        m_statistics->InitInstance();
-    }
-    SetProperty(PIDX_CapStatisticsReporting, 1);
-    SetProperty(PIDX_CapUpdateStatistics, 1);
-    for (LONG s = 0; s < 2; ++s) {
-        CPtrPageMode*& p = m_pageMode[static_cast<size_t>(s)];
-        if (!p && !(p = f.CreatePageMode(s, &m_property, &m_rcmd, &m_text))) return OPOS_E_ILLEGAL;
-    }
-    if (!m_firmwareLibrary && Property(PIDX_CapCompareFirmwareVersion) && Property(PIDX_CapUpdateFirmware) &&
-        !LoadFirmwareLibrary()) {
-        SetProperty(PIDX_CapCompareFirmwareVersion, 0);
-        SetProperty(PIDX_CapUpdateFirmware, 0);
-    }
-    if (!m_ejState) {
-        const std::u16string name = shareName + u":EJState";
-        m_ejState.reset(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
-    }
-    if (!m_preparationFactory && !(m_preparationFactory = f.CreateDevicePreparationFactory()))
-        return OPOS_E_ILLEGAL;
-    if (!m_preparationParts && !(m_preparationParts = f.CreateDevicePreparationParts()))
-        return OPOS_E_ILLEGAL;
-    if (!m_preparation)
-        m_preparation = devcore::BindPreparation(m_preparationFactory, deviceKey);
-    if (!m_recovering) {
-        const std::u16string name = shareName + u":Recovering";
-        m_recovering.reset(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
-    }
-    OnInitClassDone();
-    return OPOS_SUCCESS;
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    using Key = std::u16string;
+    static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kStore[] = {
+        {"group",
+         [](CPtrCommonCtl& c, const Key& key) {
+             posshared::COposRegistry reg;
+             c.m_keyGroupId.clear();
+             if (reg.OpenKey("\\ServiceOPOS", narrow(key).c_str(), 0) == posshared::kRegOk) {
+                 std::string group;
+                 if (reg.QueryString("GroupID", group) == posshared::kRegOk)
+                     c.m_groupId = c.m_keyGroupId = plat::toUtf16(group);
+             }
+             return true;
+         }},
+        {"property store",
+         [](CPtrCommonCtl& c, const Key& key) {
+             if (!c.m_property) {
+                 if (!(c.m_property = c.m_factory->CreateProperty(c.m_propertyTemplate))) return false;
+                 c.m_property->SetUnicodeFunction(c.m_unicodeMode);
+                 c.m_property->ReadRegistrySettings(key);
+             }
+             c.ApplyGroupSharing();
+             return true;
+         }},
+        {"journal share",
+         [](CPtrCommonCtl& c, const Key&) {
+             if (c.m_shareFactory) return true;
+             if (!(c.m_shareFactory = c.m_factory->CreateShareInfoFactory())) return false;
+             const std::u16string shareName = c.m_property->GetDeviceName();
+             c.m_coreShare = devcore::CreateShare(c.m_shareFactory, shareName);
+             c.m_coreStore = devcore::CreateStore(c.m_shareFactory, shareName);
+             c.m_journalShare = devcore::BindShare(c.m_coreShare);
+             c.m_journalStore = devcore::BindStore(c.m_coreStore);
+             return true;
+         }},
+    };
+    static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kOutput[] = {
+        {"port",
+         [](CPtrCommonCtl& c, const Key& key) {
+             if (c.m_io) return true;
+             if (!(c.m_io = c.m_factory->CreateIO(&c.m_property, &c.m_state, &c.m_rcmd, c.m_options,
+                                                  c.m_events, &c.m_journalStore)))
+                 return false;
+             LONG openExt = 0;
+             if (c.m_io->Open(key, &openExt) != OPOS_SUCCESS) return false;
+             if (c.IsAdapterGroup()) c.m_io->DisablePowerOffSignal();
+             return true;
+         }},
+        {"information", &Common::Info},
+        {"rotation and transactions",
+         [](CPtrCommonCtl& c, const Key&) {
+             CPtrBaseInstanceFactory& f = *c.m_factory;
+             for (LONG s = 0; s < 2; ++s) {
+                 CPtrRotate*& r = c.m_rotate[static_cast<size_t>(s)];
+                 if (!r && !(r = f.CreateRotate(s, &c.m_property, &c.m_rcmd, &c.m_text))) return false;
+             }
+             for (LONG s = 0; s < 3; ++s) {
+                 CPtrTransaction*& t = c.m_transaction[static_cast<size_t>(s)];
+                 if (!t && !(t = f.CreateTransaction(s, &c.m_property, &c.m_rcmd))) return false;
+                 CPtrTransaction*& j = c.m_journalTransaction[static_cast<size_t>(s)];
+                 if (!j && !(j = f.CreateTransaction(s, &c.m_property, &c.m_rcmd))) return false;
+             }
+             return true;
+         }},
+        {"asynchronous output",
+         [](CPtrCommonCtl& c, const Key&) {
+             if (!c.m_async) {
+                 CPtrBaseInstanceFactory& f = *c.m_factory;
+                 LONG sendSync = 0;
+                 c.m_options->GetOption(kOptionSendSync, &sendSync);
+                 c.m_asyncWithProcessId = c.Property(pid::CompletionRequest) == 3 && sendSync != 1;
+                 if (c.m_asyncWithProcessId)
+                     c.m_async =
+                         f.CreateAsyncProcessID(&c.m_property, &c.m_io, c.m_events, c.m_options, &c.m_state,
+                                                c.m_journalShare ? &c.m_journalShare : nullptr);
+                 else
+                     c.m_async = f.CreateAsync(&c.m_property, &c.m_io, c.m_events,
+                                               c.m_journalShare ? &c.m_journalShare : nullptr, &c.m_state);
+                 if (!c.m_async) return false;
+                 c.m_io->SetAsync(c.m_async);
+             }
+             c.UpdateCapPowerReporting();
+             return true;
+         }},
+        {"statistics", &Common::Statistics},
+        {"page mode",
+         [](CPtrCommonCtl& c, const Key&) {
+             for (LONG s = 0; s < 2; ++s) {
+                 CPtrPageMode*& p = c.m_pageMode[static_cast<size_t>(s)];
+                 if (!p && !(p = c.m_factory->CreatePageMode(s, &c.m_property, &c.m_rcmd, &c.m_text)))
+                     return false;
+             }
+             return true;
+         }},
+        {"firmware library",
+         [](CPtrCommonCtl& c, const Key&) {
+             if (!c.m_firmwareLibrary && c.Property(PIDX_CapCompareFirmwareVersion) &&
+                 c.Property(PIDX_CapUpdateFirmware) && !c.LoadFirmwareLibrary()) {
+                 c.SetProperty(PIDX_CapCompareFirmwareVersion, 0);
+                 c.SetProperty(PIDX_CapUpdateFirmware, 0);
+             }
+             return true;
+         }},
+        {"journal state",
+         [](CPtrCommonCtl& c, const Key&) { return Common::DeviceEvent(c, c.m_ejState, u":EJState"); }},
+    };
+    static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kPreparation[] = {
+        {"preparation",
+         [](CPtrCommonCtl& c, const Key& key) {
+             if (!c.m_preparation) c.m_preparation = devcore::BindPreparation(c.m_preparationFactory, key);
+             return true;
+         }},
+        {"recovery mark", &Common::Recovering},
+    };
+    static constexpr auto kParts =
+        printerkit::JoinSteps(kStore, printerkit::kStoreRows<CPtrCommonCtl>, kOutput,
+                              printerkit::kPreparationRows<CPtrCommonCtl>, kPreparation);
+    return Common::InitClass(*this, kParts, deviceKey, ext);
 }
 
 void CPtrCommonCtl::ExitClass()
@@ -266,13 +264,7 @@ void CPtrCommonCtl::ExitClass()
     if (m_async) m_async->Stop();
     if (m_io) m_io->Close();
     releasePart(m_io, [&](CPtrIO* p) { f->ReleaseIO(p); });
-    releasePart(m_rcmd, [&](CPtrCommonRcmd* p) { f->ReleaseRcmd(p); });
-    releasePart(m_text, [&](CPtrText* p) { f->ReleaseText(p); });
-    releasePart(m_state, [&](CPtrBaseState* p) { f->ReleaseState(p); });
-    releasePart(m_info, [&](CPtrCommonInfo* p) { f->ReleaseInfo(p); });
-    releasePart(m_bitmapCreator, [&](CPtrBitmapCreator* p) { f->ReleaseBitmapCreator(p); });
-    releasePart(m_nvInfo, [&](CPtrNVInfo* p) { f->ReleaseNVInfo(p); });
-    releasePart(m_registeredBitmaps, [&](CPtrRegisteredBmpList* p) { f->ReleaseRegisteredBmpList(p); });
+    printerkit::CommonPartSteps<CPtrCommonCtl>::ReleaseStoreParts(*this);
     for (CPtrRotate*& r : m_rotate) releasePart(r, [&](CPtrRotate* p) { f->ReleaseRotate(p); });
     for (CPtrTransaction*& t : m_transaction)
         releasePart(t, [&](CPtrTransaction* p) { f->ReleaseTransaction(p); });

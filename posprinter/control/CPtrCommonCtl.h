@@ -28,6 +28,7 @@
 class CFirmwareObject;
 
 namespace printerkit {
+template <typename Ctl> struct CommonPartSteps;
 class CPtrBaseBmp;
 class CPtrBaseBarcode;
 }   // namespace printerkit
@@ -432,6 +433,8 @@ protected:
     // items to go (111 after); 106/10006 for a printer that answers no status (0x10002 0).
     LONG ClearPrinterBuffer(LONG* ext);
 
+    // InitClass's rows the kit writes once make the parts below.
+    friend struct printerkit::CommonPartSteps<CPtrCommonCtl>;
     LONG m_modelFlag = 0;
     LONG m_paperTypeFixed = 0;
     CPtrBaseProperty* m_property = nullptr;

@@ -26,9 +26,6 @@ namespace {
 
 constexpr LONG kEventStatusUpdate = 16;
 constexpr LONG kAllCategories = -1;
-constexpr LONG kReceipt = 0;
-// Receipt state items: power offline and off-offline.
-constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
 // The port-part reply kinds that turn unsolicited DirectIO data off and on again.
 constexpr LONG kDirectIOOff = 102, kDirectIOOn = 103;
 constexpr LONG kClaimMs = 1000;
@@ -72,12 +69,7 @@ LONG CPtrCommonCtl::StartFirmwareObject(CFirmwareObject** object, CPtrUpdateProg
 LONG CPtrCommonCtl::CheckFirmwareStart(const std::string& fileName, LONG* ext)
 {
     if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
-    if (!m_state) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
-    if (const LONG r = m_state->CheckCondition(-2, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
-    if (m_state->IsState(kItemOffOffline, kReceipt) == 1 || m_state->IsState(kItemOffline, kReceipt) == 1 ||
-        !m_state->IsInitialized())
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = printerkit::CheckFirmwareState(m_state, ext); r != OPOS_SUCCESS) return r;
     if (Property(PIDX_State) != OPOS_S_IDLE || IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
     if (m_claimSetup != 1 && m_preparation) m_preparation->Suspend(kAllCategories);
     if (m_statistics) m_statistics->PortClose();
@@ -229,15 +221,7 @@ LONG CPtrCommonCtl::PrepareFirmwareUpdate(LONG* ext)
             m_recoveryThreadId = 0;
         }
     }
-    if (m_events) m_events->RemoveAll(0);
-    if (!m_io) return OPOS_E_ILLEGAL;
-    MarkSettingsStale();
-    m_io->RemoveOutput(1, -1);
-    const LONG r = m_io->Release();
-    if (m_state) m_state->Release();
-    m_claimed = 0;
-    m_io->PrepareReply(kDirectIOOff, 1);
-    return r;
+    return printerkit::ReleasePrinterForFirmware(m_events, m_io, m_state, m_claimed, kDirectIOOff);
 }
 
 LONG CPtrCommonCtl::ReinitializeDevice(LONG* ext)

@@ -2,6 +2,7 @@
 // (InitClass) and their release (ExitClass), and the small setters.
 #include "posprinter2/control/CPtrCommonCtl.h"
 
+#include "printerkit/assembly/PartAssembly.h"
 #include "platform/base/Module.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
@@ -18,7 +19,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kOptionSendSync = 2;
-constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000;
 constexpr LONG kCompletionKind = 0x10003;
 constexpr LONG kCompletionByProcessId = 3;
 
@@ -36,7 +36,7 @@ std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 }   // namespace
 
 CPtrCommonCtl::CPtrCommonCtl(CSoBase* owner, CCommonProperty* baseProperty, ::COposEvent* events)
-    : m_coreEvents(events),
+    : m_serviceEvents(events),
       m_eventRelay(devcore::BindEvents(events)),
       m_events(m_eventRelay.get()),
       m_baseProperty(baseProperty),
@@ -87,110 +87,114 @@ bool CPtrCommonCtl::DeviceString(const char* name, std::string& value) const
 
 LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
-    LONG dummy = 0;
-    if (!ext) ext = &dummy;
-    m_deviceName = deviceKey;
-    *ext = 0;
-    if (!m_factory) m_factory = CreateInstanceFactory();
-    if (!m_factory) return OPOS_E_ILLEGAL;
-    CPtrBaseInstanceFactory& f = *m_factory;
-
-    std::string group;
-    if (DeviceString("GroupID", group)) m_group = plat::toUtf16(group);
-    if (!m_property) {
-        if (!(m_property = f.CreateProperty(m_basePropertyRelay.get()))) return OPOS_E_ILLEGAL;
-        m_property->SetUnicodeFunction(m_unicodeMode);
-        if (m_property->ReadRegistrySettings(deviceKey) == OPOS_E_ILLEGAL) return OPOS_E_ILLEGAL;
-    }
-    ApplyGroupSetting();
-    const std::u16string shareName = m_property->GetDeviceName();
-    if (!m_shareFactory) {
-        if (!(m_shareFactory = f.CreateShareInfoFactory())) return OPOS_E_ILLEGAL;
-        m_coreShare = devcore::CreateShare(m_shareFactory, shareName);
-        m_coreStore = devcore::CreateStore(m_shareFactory, shareName);
-        m_journalShare = devcore::BindShare(m_coreShare);
-        m_journalStore = devcore::BindStore(m_coreStore);
-    }
-    if (!m_rcmd && !(m_rcmd = f.CreateRcmd(&m_property))) return OPOS_E_ILLEGAL;
-    if (!m_options && !(m_options = f.CreateOptions(deviceKey, &m_property))) return OPOS_E_ILLEGAL;
-    if (!m_state) {
-        if (!(m_state = f.CreateState(&m_property, m_coreEvents, this))) return OPOS_E_ILLEGAL;
-        m_state->InitInstance();
-        LONG logType = 0, logMax = 0;
-        std::u16string logFile;
-        m_options->GetOption(kOptionLogType, &logType);
-        m_options->GetOption(kOptionLogMax, &logMax);
-        m_options->GetOptionString(kOptionLogFile, logFile);
-        m_state->SetLogInfo(logType, logFile, logMax);
-    }
-    if (!m_bitmapCreator && !(m_bitmapCreator = f.CreateBitmapCreator(&m_property, &m_rcmd, m_options)))
-        return OPOS_E_ILLEGAL;
-    // The grey-scale converter belongs to the bitmap creator, which deletes it with itself.
-    if (!m_bitmapCreator->GetGradation()) {
-        CPtrGradationGrayscale* gradation = f.CreateGradationGrayscale(&m_property);
-        if (!gradation) return OPOS_E_ILLEGAL;
-        m_bitmapCreator->SetGradation(gradation);
-    }
-    if (!m_nvInfo && !(m_nvInfo = f.CreateNVInfo(deviceKey, &m_property, &m_rcmd, m_options)))
-        return OPOS_E_ILLEGAL;
-    if (!m_registeredBitmaps && !(m_registeredBitmaps = f.CreateRegisteredBmpList())) return OPOS_E_ILLEGAL;
-    if (!m_text && !(m_text = f.CreateText(&m_property, &m_rcmd, m_registeredBitmaps, &m_options)))
-        return OPOS_E_ILLEGAL;
-    if (!m_processIdFactory) {
-        if (!(m_processIdFactory = f.CreateProcessIDManagerFactory())) return OPOS_E_ILLEGAL;
-        m_processIdManager = devcore::CreateProcessIDManager(m_processIdFactory, deviceKey);
-    }
-    if (!m_io) {
-        if (!(m_io = f.CreateIO(&m_property, &m_state, &m_rcmd, m_options, m_events, &m_journalStore,
-                                &m_processIdManager)))
-            return OPOS_E_ILLEGAL;
-        LONG openExt = 0;
-        if (m_io->Open(deviceKey, &openExt) != OPOS_SUCCESS) return OPOS_E_ILLEGAL;
-        if (IsSharedUsbGroup()) m_io->SetSharedUsb(1);
-    }
-    if (m_multiInterface && !m_mltIF && !(m_mltIF = f.CreateMltIFThread(&m_io))) return OPOS_E_ILLEGAL;
-    if (!m_info && !(m_info = f.CreateInfo(&m_property, &m_rcmd, m_io))) return OPOS_E_ILLEGAL;
-    if (!m_rotate && !(m_rotate = f.CreateRotate(0, &m_property, &m_rcmd, &m_text))) return OPOS_E_ILLEGAL;
-    if (!m_transaction && !(m_transaction = f.CreateTransaction(0, &m_property, &m_rcmd))) return OPOS_E_ILLEGAL;
-    if (!m_journalTransaction && !(m_journalTransaction = f.CreateTransaction(0, &m_property, &m_rcmd)))
-        return OPOS_E_ILLEGAL;
-    if (!m_async) {
-        LONG sendSync = 0;
-        m_options->GetOption(kOptionSendSync, &sendSync);
-        KitShareHolder** share = m_journalShare ? &m_journalShare : nullptr;
-        if (Property(kCompletionKind) != kCompletionByProcessId || sendSync == 1)
-            m_async = f.CreateAsync(&m_property, &m_io, m_events, share, &m_state);
-        else
-            m_async = f.CreateAsyncProcessID(&m_property, &m_io, m_events, m_options, &m_state, share);
-        if (!m_async) return OPOS_E_ILLEGAL;
-        m_io->SetAsync(m_async);
-    }
-    UpdatePowerReporting();
-    if (!m_statistics) {
-        if (!(m_statistics = f.CreateStatistics(deviceKey))) return OPOS_E_ILLEGAL;
-        m_statistics->InitInstance();
-    }
-    SetProperty(PIDX_CapStatisticsReporting, 1);
-    SetProperty(PIDX_CapUpdateStatistics, 1);
-    if (!m_pageMode && !(m_pageMode = f.CreatePageMode(0, &m_property, &m_rcmd, &m_text))) return OPOS_E_ILLEGAL;
-    if (!m_firmwareLibrary) LoadFirmwareLibrary();
-    if (!m_journalBusy) {
-        const std::u16string name = shareName + u":EJState";
-        m_journalBusy.reset(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
-    }
-    if (!m_preparationFactory && !(m_preparationFactory = f.CreateDevicePreparationFactory()))
-        return OPOS_E_ILLEGAL;
-    if (!m_preparationParts && !(m_preparationParts = f.CreateDevicePreparationParts())) return OPOS_E_ILLEGAL;
-    if (!m_preparation) {
-        m_preparation = devcore::BindPreparation(m_preparationFactory, deviceKey);
-        m_preparationMade = m_preparation != nullptr;
-    }
-    if (!m_recovering) {
-        const std::u16string name = shareName + u":Recovering";
-        m_recovering.reset(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
-    }
-    OnInitClassDone();
-    return OPOS_SUCCESS;
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    using Key = std::u16string;
+    static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kStore[] = {
+        {"property store",
+         [](CPtrCommonCtl& c, const Key& key) {
+             std::string group;
+             if (c.DeviceString("GroupID", group)) c.m_group = plat::toUtf16(group);
+             if (!c.m_property) {
+                 if (!(c.m_property = c.m_factory->CreateProperty(c.m_basePropertyRelay.get()))) return false;
+                 c.m_property->SetUnicodeFunction(c.m_unicodeMode);
+                 if (c.m_property->ReadRegistrySettings(key) == OPOS_E_ILLEGAL) return false;
+             }
+             c.ApplyGroupSetting();
+             return true;
+         }},
+        {"journal share",
+         [](CPtrCommonCtl& c, const Key&) {
+             if (c.m_shareFactory) return true;
+             if (!(c.m_shareFactory = c.m_factory->CreateShareInfoFactory())) return false;
+             const std::u16string shareName = c.m_property->GetDeviceName();
+             c.m_coreShare = devcore::CreateShare(c.m_shareFactory, shareName);
+             c.m_coreStore = devcore::CreateStore(c.m_shareFactory, shareName);
+             c.m_journalShare = devcore::BindShare(c.m_coreShare);
+             c.m_journalStore = devcore::BindStore(c.m_coreStore);
+             return true;
+         }},
+    };
+    static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kOutput[] = {
+        {"process ids",
+         [](CPtrCommonCtl& c, const Key& key) {
+             if (c.m_processIdFactory) return true;
+             if (!(c.m_processIdFactory = c.m_factory->CreateProcessIDManagerFactory())) return false;
+             c.m_processIdManager = devcore::CreateProcessIDManager(c.m_processIdFactory, key);
+             return true;
+         }},
+        {"port",
+         [](CPtrCommonCtl& c, const Key& key) {
+             if (c.m_io) return true;
+             if (!(c.m_io = c.m_factory->CreateIO(&c.m_property, &c.m_state, &c.m_rcmd, c.m_options,
+                                                  c.m_events, &c.m_journalStore, &c.m_processIdManager)))
+                 return false;
+             LONG openExt = 0;
+             if (c.m_io->Open(key, &openExt) != OPOS_SUCCESS) return false;
+             if (c.IsSharedUsbGroup()) c.m_io->SetSharedUsb(1);
+             return true;
+         }},
+        {"multi-interface thread",
+         [](CPtrCommonCtl& c, const Key&) {
+             return !c.m_multiInterface || c.m_mltIF || (c.m_mltIF = c.m_factory->CreateMltIFThread(&c.m_io));
+         }},
+        {"information", &Common::Info},
+        {"rotation and transactions",
+         [](CPtrCommonCtl& c, const Key&) {
+             CPtrBaseInstanceFactory& f = *c.m_factory;
+             if (!c.m_rotate && !(c.m_rotate = f.CreateRotate(0, &c.m_property, &c.m_rcmd, &c.m_text)))
+                 return false;
+             if (!c.m_transaction && !(c.m_transaction = f.CreateTransaction(0, &c.m_property, &c.m_rcmd)))
+                 return false;
+             return c.m_journalTransaction ||
+                 (c.m_journalTransaction = f.CreateTransaction(0, &c.m_property, &c.m_rcmd));
+         }},
+        {"asynchronous output",
+         [](CPtrCommonCtl& c, const Key&) {
+             if (!c.m_async) {
+                 CPtrBaseInstanceFactory& f = *c.m_factory;
+                 LONG sendSync = 0;
+                 c.m_options->GetOption(kOptionSendSync, &sendSync);
+                 KitShareHolder** share = c.m_journalShare ? &c.m_journalShare : nullptr;
+                 if (c.Property(kCompletionKind) != kCompletionByProcessId || sendSync == 1)
+                     c.m_async = f.CreateAsync(&c.m_property, &c.m_io, c.m_events, share, &c.m_state);
+                 else
+                     c.m_async = f.CreateAsyncProcessID(&c.m_property, &c.m_io, c.m_events, c.m_options,
+                                                        &c.m_state, share);
+                 if (!c.m_async) return false;
+                 c.m_io->SetAsync(c.m_async);
+             }
+             c.UpdatePowerReporting();
+             return true;
+         }},
+        {"statistics", &Common::Statistics},
+        {"page mode",
+         [](CPtrCommonCtl& c, const Key&) {
+             return c.m_pageMode ||
+                 (c.m_pageMode = c.m_factory->CreatePageMode(0, &c.m_property, &c.m_rcmd, &c.m_text));
+         }},
+        {"firmware library",
+         [](CPtrCommonCtl& c, const Key&) {
+             if (!c.m_firmwareLibrary) c.LoadFirmwareLibrary();
+             return true;
+         }},
+        {"journal state",
+         [](CPtrCommonCtl& c, const Key&) { return Common::DeviceEvent(c, c.m_journalBusy, u":EJState"); }},
+    };
+    static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kPreparation[] = {
+        {"preparation",
+         [](CPtrCommonCtl& c, const Key& key) {
+             if (!c.m_preparation) {
+                 c.m_preparation = devcore::BindPreparation(c.m_preparationFactory, key);
+                 c.m_preparationMade = c.m_preparation != nullptr;
+             }
+             return true;
+         }},
+        {"recovery mark", &Common::Recovering},
+    };
+    static constexpr auto kParts =
+        printerkit::JoinSteps(kStore, printerkit::kStoreRows<CPtrCommonCtl>, kOutput,
+                              printerkit::kPreparationRows<CPtrCommonCtl>, kPreparation);
+    return Common::InitClass(*this, kParts, deviceKey, ext);
 }
 
 // Only FirmwareLib2.so from the folder of the module holding the control is ever loaded; a
@@ -227,13 +231,7 @@ void CPtrCommonCtl::ExitClass()
     m_processIdManager = nullptr;
     releasePart(m_processIdFactory,
                 [&](CDeviceProcessIDManagerFactory* p) { f->ReleaseProcessIDManagerFactory(p); });
-    releasePart(m_rcmd, [&](printerkit::CPtrCommonRcmd* p) { f->ReleaseRcmd(p); });
-    releasePart(m_text, [&](CPtrText* p) { f->ReleaseText(p); });
-    releasePart(m_state, [&](CPtrBaseState* p) { f->ReleaseState(p); });
-    releasePart(m_info, [&](printerkit::CPtrCommonInfo* p) { f->ReleaseInfo(p); });
-    releasePart(m_bitmapCreator, [&](CPtrBitmapCreator* p) { f->ReleaseBitmapCreator(p); });
-    releasePart(m_nvInfo, [&](CPtrNVInfo* p) { f->ReleaseNVInfo(p); });
-    releasePart(m_registeredBitmaps, [&](CPtrRegisteredBmpList* p) { f->ReleaseRegisteredBmpList(p); });
+    printerkit::CommonPartSteps<CPtrCommonCtl>::ReleaseStoreParts(*this);
     releasePart(m_rotate, [&](CPtrRotate* p) { f->ReleaseRotate(p); });
     releasePart(m_transaction, [&](printerkit::CPtrTransaction* p) { f->ReleaseTransaction(p); });
     releasePart(m_journalTransaction, [&](printerkit::CPtrTransaction* p) { f->ReleaseTransaction(p); });

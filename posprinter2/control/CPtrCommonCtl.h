@@ -22,6 +22,7 @@ class CFirmwareObject;
 namespace printerkit {
 class CPtrBaseBmp;
 class DeviceSetup;
+template <typename Ctl> struct CommonPartSteps;
 }   // namespace printerkit
 
 namespace posprinter2 {
@@ -405,10 +406,12 @@ protected:
     // The recovery worker given back: asked to stop and joined.
     void JoinRecoveryWorker();
 
+    // InitClass's rows the kit writes once make the parts below.
+    friend struct printerkit::CommonPartSteps<CPtrCommonCtl>;
     CPtrBaseProperty* m_property = nullptr;
     CPtrBaseState* m_state = nullptr;
     printerkit::CPtrCommonInfo* m_info = nullptr;
-    ::COposEvent* m_coreEvents;
+    ::COposEvent* m_serviceEvents;
     std::unique_ptr<KitEvents> m_eventRelay;
     KitEvents* m_events = nullptr;
     CCommonProperty* m_baseProperty;

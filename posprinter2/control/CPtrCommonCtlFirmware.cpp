@@ -25,10 +25,6 @@ namespace {
 
 constexpr LONG kEventStatusUpdate = 16;
 constexpr LONG kAllCategories = -1;
-constexpr LONG kCommonLevel = -2;
-constexpr LONG kReceipt = 0;
-// State items: power offline and off-offline.
-constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
 // The port-part reply kinds that turn the printer's unsolicited bytes as DirectIO events off.
 constexpr LONG kDirectIOOff = 102;
 constexpr DWORD kRecoveryStopMs = 50;
@@ -59,12 +55,7 @@ LONG CPtrCommonCtl::CheckFirmwareEntry(LONG capability, const std::string& fileN
     if (capability == PIDX_CapCompareFirmwareVersion && !m_firmwareLibrary)
         return fail(ext, OPOS_E_FAILURE, 0);
     if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
-    if (!m_state) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
-    if (const LONG r = m_state->CheckCondition(kCommonLevel, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
-    if (m_state->IsState(kItemOffOffline, kReceipt) == 1 || m_state->IsState(kItemOffline, kReceipt) == 1 ||
-        !m_state->IsInitialized())
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = printerkit::CheckFirmwareState(m_state, ext); r != OPOS_SUCCESS) return r;
     if (Property(PIDX_State) != OPOS_S_IDLE || IsJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
     if (!m_standAlone && m_preparation) m_preparation->Suspend(kAllCategories);
     if (m_statistics) m_statistics->PortClose();
@@ -152,15 +143,7 @@ LONG CPtrCommonCtl::ReleaseForFirmware(LONG* ext)
     if (m_state && (m_state->IsRecovering() || !m_state->IsInitialized())) plat::sleepMs(kRecoveryStopMs);
     // The recovery worker uses the port part, which is given up below: it ends on the stop event.
     JoinRecoveryWorker();
-    if (m_events) m_events->RemoveAll(0);
-    if (!m_io) return OPOS_E_ILLEGAL;
-    RequestSettingsResend();
-    m_io->RemoveOutput(1, -1);
-    const LONG r = m_io->Release();
-    if (m_state) m_state->Release();
-    m_claimed = 0;
-    m_io->PrepareReply(kDirectIOOff, 1);
-    return r;
+    return printerkit::ReleasePrinterForFirmware(m_events, m_io, m_state, m_claimed, kDirectIOOff);
 }
 
 LONG CPtrCommonCtl::MakeFirmwareObject(CPtrUpdateProgress* progress, CFirmwareObject** object)

@@ -281,15 +281,7 @@ LONG CPtrCommonCtl::ReleaseForFirmware(LONG* ext)
     *ext = 0;
     StopRecovery();
     if (m_state && (m_state->IsRecovering() == 1 || m_state->IsInitialized() != 1)) plat::sleepMs(kRecoveryStopMs);
-    if (m_events) m_events->RemoveAll(0);
-    if (!m_io) return OPOS_E_ILLEGAL;
-    m_io->GetSetting()->InvalidateAll();
-    m_io->RemoveOutput(1, -1);
-    const LONG r = m_io->Release();
-    if (m_state) m_state->Release();
-    m_portClaimed = 0;
-    m_io->PrepareReply(kByteEventsOff, 1);
-    return r;
+    return printerkit::ReleasePrinterForFirmware(m_events.get(), m_io.get(), m_state, m_portClaimed, kByteEventsOff);
 }
 
 LONG CPtrCommonCtl::RecoverPort(LONG* ext)

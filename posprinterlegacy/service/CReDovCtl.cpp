@@ -34,8 +34,7 @@ constexpr LONG kBadTimeout = badArgument(1);
 // The rows the service object names itself.
 constexpr DISPID kReleaseDeviceRow = posshared::printerRowId(posshared::PrinterRow::ReleaseDevice),
                  kClaimDeviceRow = posshared::printerRowId(posshared::PrinterRow::ClaimDevice),
-                 kCloseServiceRow = posshared::printerRowId(posshared::PrinterRow::CloseService),
-                 kPrintMemoryBitmapRow = posshared::printerRowId(posshared::PrinterRow::PrintMemoryBitmap);
+                 kCloseServiceRow = posshared::printerRowId(posshared::PrinterRow::CloseService);
 
 constexpr auto kTable = posshared::serviceDispatchTable<CReDovCtl>(
     posshared::printerDispatchRows<CReDovCtl>(posshared::kOpenServiceRow));
@@ -64,54 +63,12 @@ const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterP
 
 std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
 
-LONG CReDovCtl::number(LONG index) const { return m_property ? m_property->GetNumber(index) : 0; }
-
-void CReDovCtl::setNumber(LONG index, LONG value)
-{
-    if (m_property) m_property->SetNumber(index, value);
-}
-
-void CReDovCtl::StoreResult(LONG rc, LONG ext)
-{
-    setNumber(PIDX_ResultCode, rc);
-    setNumber(PIDX_ResultCodeExtended, ext);
-}
-
-CSoTrace* CReDovCtl::callTracer(const plat::com::DispatchEntry& entry) const
-{
-    if (!tracing()) return nullptr;
-    // PrintMemoryBitmap's call (with at most 128 bytes of its data) is traced only at trace level 1.
-    if (entry.id == kPrintMemoryBitmapRow && m_traceSwitch != 1) return nullptr;
-    return m_trace;
-}
-
-LONG CReDovCtl::CheckState(LONG flags)
-{
-    if ((flags & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
-    if (m_control) return m_control->CheckState(flags);
-    if ((flags & kMustBeClaimed) && number(PIDX_Claimed) == 0) return OPOS_E_NOTCLAIMED;
-    if ((flags & kMustBeEnabled) && number(PIDX_DeviceEnabled) == 0) return OPOS_E_DISABLED;
-    return OPOS_SUCCESS;
-}
-
 LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {
     std::lock_guard guard(m_lock);
-    setNumber(PIDX_ResultCodeExtended, 0);
-    if (CheckState(kMustBeOpen) == OPOS_SUCCESS) {
-        ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
-        setNumber(PIDX_ResultCodeExtended, OPOS_E_ILLEGAL);
-        setNumber(PIDX_ResultCode, OPOS_SUCCESS);
-        return OPOS_SUCCESS;
-    }
-    setNumber(PIDX_ServiceObjectVersion, static_cast<LONG>(std::strtol(kVersionResource, nullptr, 10)));
-    if (m_open || m_control) {
-        m_openResult = OPOS_OR_ALREADYOPEN;
-        return finish(OPOS_E_ILLEGAL, 0);
-    }
-    LONG rc = OpenInit(deviceClass.c_str(), deviceName.c_str(), control, 30, 0);
-    ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
-    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    if (std::optional<LONG> ended = beginOpen(deviceClass, deviceName, control,
+                                              static_cast<LONG>(std::strtol(kVersionResource, nullptr, 10))))
+        return *ended;
 
     std::string name;
     COposRegistry reg;
@@ -125,7 +82,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
 
     // A failed open leaves no control behind: the object can be opened again at once.
     LONG ext = 0;
-    rc = CreateControl(m_deviceName, -1, &ext);
+    LONG rc = CreateControl(m_deviceName, -1, &ext);
     if (rc != OPOS_SUCCESS) {
         DeleteControl();
         OpenExit();
@@ -237,17 +194,8 @@ LONG CReDovCtl::initFailure(LONG ext)
 LONG CReDovCtl::claimBody(LONG timeout, DISPID id)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id), timeout);
-    LONG rc = CheckCall(kMustBeOpen);
-    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(*this, rc);
-    if (number(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
-
     LONG ext = 0;
-    rc = m_control->Claim(timeout, &ext);
-    if (rc != OPOS_SUCCESS) {
-        countClaimFailure(rc, ext);
-        return finish(rc, ext);
-    }
+    if (std::optional<LONG> ended = beginClaim(id, timeout, ext)) return *ended;
     if (m_claimSetup == 0) {
         setNumber(PIDX_Claimed, 1);
         return finish(OPOS_SUCCESS, 0);
@@ -321,10 +269,7 @@ LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(timeout, kClaimDevi
 LONG CReDovCtl::releaseBody(DISPID id)
 {
     std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id));
-    LONG rc = CheckCall(kMustBeOpen | kMustBeClaimed);
-    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
-    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    if (std::optional<LONG> ended = beginRelease(id)) return *ended;
     // A release the control refuses (the journal service holds the printer: 113) keeps the
     // claim, and the application hears so rather than a success.
     LONG ext = 0;

@@ -43,7 +43,7 @@ public:
     // The base's event hooks: refused with 106 while the device is disabled.
     LONG SOError(LONG resultCode, LONG extended, LONG locus) override;
     LONG SOStatusUpdate(LONG status) override;
-    LONG CheckState(LONG flags) override;
+    LONG CheckState(LONG flags) override { return checkServiceState(flags); }
 
     // Selects the model family for the device name and puts its control in place (one stored
     // before is left to the caller); its InitClass has run on success. 0, or an OPOS code with *ext.
@@ -69,15 +69,9 @@ public:
     static constexpr int kBusyPolls = 120;
 
 private:
-    friend struct posshared::ServiceCall;
     friend class posshared::PrinterServiceMethods<CReDovCtl>;
     // What a call of EndInsertion or CutPaper that went through counts.
     void counted(posshared::PrinterRow row);
-    static constexpr posshared::Refusal kRefusal = posshared::Refusal::Untraced;
-    plat::CriticalSection& callLock() { return m_lock; }
-    CSoTrace* callTracer(const plat::com::DispatchEntry& entry) const;
-    CSoTrace* resultTracer() const { return tracing() ? m_trace : nullptr; }
-    void StoreResult(LONG rc, LONG ext);
 
     LONG claimBody(LONG timeout, DISPID id);
     LONG claimSetup(LONG timeout);
@@ -87,9 +81,6 @@ private:
     void countClaimFailure(LONG rc, LONG ext);
     LONG releaseBody(DISPID id);
     LONG closeBody(DISPID id);
-    bool tracing() const { return m_traceSwitch != 0 && m_trace != nullptr; }
-    LONG number(LONG index) const;
-    void setNumber(LONG index, LONG value);
 
     plat::CriticalSection m_lock;
     CPtrCommonCtl* m_control = nullptr;

@@ -147,4 +147,23 @@ void TakeBackAfterFirmware(const FirmwareWorker& worker)
     ResetEvent(worker.busy);
 }
 
+LONG CheckFirmwareState(CPtrBaseState* state, LONG* ext)
+{
+    // The common level of the condition check, and the receipt's state items offline and
+    // off-offline.
+    constexpr LONG kCommonLevel = -2, kReceipt = 0, kItemOffline = 7, kItemOffOffline = 8;
+    if (!state) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG r = state->CheckError(ext); r != OPOS_SUCCESS) return r;
+    if (const LONG r = state->CheckCondition(kCommonLevel, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
+    if (state->IsState(kItemOffOffline, kReceipt) == 1 || state->IsState(kItemOffline, kReceipt) == 1 ||
+        !state->IsInitialized()) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
 }   // namespace printerkit

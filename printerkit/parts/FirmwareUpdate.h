@@ -5,6 +5,8 @@
 
 #include "platform/base/Types.h"
 #include "platform/base/Sync.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/parts/CPtrBaseIO.h"
 
 #include <functional>
@@ -94,5 +96,28 @@ void TakeBackAfterFirmware(const FirmwareWorker& worker);
 // Tries every everyMs until attempt succeeds, the stop event is set (Stopped) or boundMs on the
 // platform clock have gone since the start (GaveUp, after that try).
 RetryEnd RetryUntilBound(HANDLE stop, DWORD everyMs, DWORD boundMs, const std::function<bool()>& attempt);
+
+// The state checks both operations of the factory-built controls make before the printer is
+// given up: 106/10002 without a state, the state's own error and condition (all stations), and
+// 106/10002 for a receipt that is offline or off-offline or a state not yet initialised.
+LONG CheckFirmwareState(CPtrBaseState* state, LONG* ext);
+
+// The printer given up for the firmware library once the recovery worker ended: the queued events
+// and the port's outputs dropped, every setting to be sent again, the port and the state released
+// (claimed becomes 0), the printer's unsolicited bytes as DirectIO events off. The port's release
+// result; 106 without a port.
+template <typename Events, typename Io, typename State>
+LONG ReleasePrinterForFirmware(Events* events, Io* io, State* state, LONG& claimed, LONG directIOOff)
+{
+    if (events) events->RemoveAll(0);
+    if (!io) return plat::opos::OPOS_E_ILLEGAL;
+    if (auto* setting = io->GetSetting()) setting->InvalidateAll();
+    io->RemoveOutput(1, -1);
+    const LONG r = io->Release();
+    if (state) state->Release();
+    claimed = 0;
+    io->PrepareReply(directIOOff, 1);
+    return r;
+}
 
 }   // namespace printerkit

@@ -1,0 +1,238 @@
+// The common control's part assembly: InitClass makes the control's parts in one order, as a table
+// of named rows that the service fills. Each row makes its part when it is missing and answers
+// false when it could not; the assembly stops at the first such row, so that a second InitClass
+// makes only what the first left missing. The rows both factory-built controls share are
+// CommonPartSteps' (the control befriends it); a service writes its own rows where its parts
+// differ.
+//
+//   static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kOwnFirst[] = {{"store", ...}},
+//       kPort[] = {{"port", [](CPtrCommonCtl& c, const std::u16string& key) { ... }}};
+//   static constexpr auto kParts =
+//       printerkit::JoinSteps(kOwnFirst, printerkit::kStoreRows<CPtrCommonCtl>, kPort);
+//   return printerkit::CommonPartSteps<CPtrCommonCtl>::InitClass(*this, kParts, deviceKey, ext);
+#pragma once
+
+#include "platform/base/Sync.h"
+#include "platform/base/Types.h"
+#include "platform/opos/OposConstants.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
+#include <string>
+
+namespace printerkit {
+
+template <typename Ctl> struct AssemblyStep {
+    const char* part;
+    bool (*make)(Ctl& control, const std::u16string& deviceKey);
+};
+
+// Runs the rows in their order: the row that could not make its part, null when all are made.
+template <typename Ctl>
+const AssemblyStep<Ctl>* AssembleParts(Ctl& control, std::span<const AssemblyStep<Ctl>> steps,
+                                       const std::u16string& deviceKey)
+{
+    for (const AssemblyStep<Ctl>& step : steps)
+        if (!step.make(control, deviceKey)) return &step;
+    return nullptr;
+}
+
+template <typename Ctl, std::size_t N>
+const AssemblyStep<Ctl>* AssembleParts(Ctl& control, const AssemblyStep<Ctl> (&steps)[N],
+                                       const std::u16string& deviceKey)
+{
+    return AssembleParts(control, std::span<const AssemblyStep<Ctl>>(steps), deviceKey);
+}
+
+template <typename Ctl, std::size_t N>
+const AssemblyStep<Ctl>* AssembleParts(Ctl& control, const std::array<AssemblyStep<Ctl>, N>& steps,
+                                       const std::u16string& deviceKey)
+{
+    return AssembleParts(control, std::span<const AssemblyStep<Ctl>>(steps), deviceKey);
+}
+
+// One table of the groups of rows in their order.
+template <typename Ctl, std::size_t... N> constexpr auto JoinSteps(const AssemblyStep<Ctl> (&... groups)[N])
+{
+    std::array<AssemblyStep<Ctl>, (N + ...)> all{};
+    std::size_t at = 0;
+    ((std::copy(std::begin(groups), std::end(groups), all.begin() + at), at += N), ...);
+    return all;
+}
+
+// The rows of a control whose part factory (m_factory) makes its parts over the store holder
+// (m_property): the control's members are the parts' names in both such controls.
+template <typename Ctl> struct CommonPartSteps {
+    // The status log's options.
+    static constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000;
+
+    static bool Rcmd(Ctl& c, const std::u16string&)
+    {
+        return c.m_rcmd || (c.m_rcmd = c.m_factory->CreateRcmd(&c.m_property));
+    }
+
+    static bool Options(Ctl& c, const std::u16string& deviceKey)
+    {
+        return c.m_options || (c.m_options = c.m_factory->CreateOptions(deviceKey, &c.m_property));
+    }
+
+    // The printer state, with the status log the options ask for.
+    static bool State(Ctl& c, const std::u16string&)
+    {
+        if (c.m_state) return true;
+        if (!(c.m_state = c.m_factory->CreateState(&c.m_property, c.m_serviceEvents, &c))) return false;
+        c.m_state->InitInstance();
+        LONG logType = 0, logMax = 0;
+        std::u16string logFile;
+        c.m_options->GetOption(kOptionLogType, &logType);
+        c.m_options->GetOption(kOptionLogMax, &logMax);
+        c.m_options->GetOptionString(kOptionLogFile, logFile);
+        c.m_state->SetLogInfo(logType, logFile, logMax);
+        return true;
+    }
+
+    // The bitmap creator with its grey-scale converter, which belongs to the creator: the creator
+    // deletes it with itself.
+    static bool BitmapCreator(Ctl& c, const std::u16string&)
+    {
+        if (!c.m_bitmapCreator &&
+            !(c.m_bitmapCreator = c.m_factory->CreateBitmapCreator(&c.m_property, &c.m_rcmd, c.m_options)))
+            return false;
+        if (!c.m_bitmapCreator->GetGradation()) {
+            auto* gradation = c.m_factory->CreateGradationGrayscale(&c.m_property);
+            if (!gradation) return false;
+            c.m_bitmapCreator->SetGradation(gradation);
+        }
+        return true;
+    }
+
+    static bool NVInfo(Ctl& c, const std::u16string& deviceKey)
+    {
+        return c.m_nvInfo ||
+            (c.m_nvInfo = c.m_factory->CreateNVInfo(deviceKey, &c.m_property, &c.m_rcmd, c.m_options));
+    }
+
+    static bool RegisteredBitmaps(Ctl& c, const std::u16string&)
+    {
+        return c.m_registeredBitmaps || (c.m_registeredBitmaps = c.m_factory->CreateRegisteredBmpList());
+    }
+
+    // The text part prints the registered bitmaps and reads the options (its barcodes).
+    static bool Text(Ctl& c, const std::u16string&)
+    {
+        return c.m_text ||
+            (c.m_text =
+                 c.m_factory->CreateText(&c.m_property, &c.m_rcmd, c.m_registeredBitmaps, &c.m_options));
+    }
+
+    static bool Info(Ctl& c, const std::u16string&)
+    {
+        return c.m_info || (c.m_info = c.m_factory->CreateInfo(&c.m_property, &c.m_rcmd, c.m_io));
+    }
+
+    // The statistics; a control with them reports and updates statistics.
+    static bool Statistics(Ctl& c, const std::u16string& deviceKey)
+    {
+        if (!c.m_statistics) {
+            if (!(c.m_statistics = c.m_factory->CreateStatistics(deviceKey))) return false;
+            c.m_statistics->InitInstance();
+        }
+        c.SetProperty(plat::opos::PIDX_CapStatisticsReporting, 1);
+        c.SetProperty(plat::opos::PIDX_CapUpdateStatistics, 1);
+        return true;
+    }
+
+    static bool PreparationFactory(Ctl& c, const std::u16string&)
+    {
+        return c.m_preparationFactory ||
+            (c.m_preparationFactory = c.m_factory->CreateDevicePreparationFactory());
+    }
+
+    static bool PreparationParts(Ctl& c, const std::u16string&)
+    {
+        return c.m_preparationParts || (c.m_preparationParts = c.m_factory->CreateDevicePreparationParts());
+    }
+
+    // The recovery mark of the logical device, a named event other programs see.
+    static bool Recovering(Ctl& c, const std::u16string&)
+    {
+        return DeviceEvent(c, c.m_recovering, u":Recovering");
+    }
+
+    // InitClass: the device key kept, the part factory made once, the parts by the rows, then
+    // the control's OnInitClassDone. 106 when a part could not be made; what was made stays for
+    // ExitClass.
+    template <std::size_t N>
+    static LONG InitClass(Ctl& c, const std::array<AssemblyStep<Ctl>, N>& steps,
+                          const std::u16string& deviceKey, LONG* ext)
+    {
+        LONG dummy = 0;
+        if (!ext) ext = &dummy;
+        c.m_deviceName = deviceKey;
+        *ext = 0;
+        if (!c.m_factory) c.m_factory = c.CreateInstanceFactory();
+        if (!c.m_factory || AssembleParts(c, steps, deviceKey)) return plat::opos::OPOS_E_ILLEGAL;
+        c.OnInitClassDone();
+        return plat::opos::OPOS_SUCCESS;
+    }
+
+    // ExitClass's part of the rows over the store, given back through the factory in the order
+    // both controls release them: the command builder, the text part, the state, the information
+    // part, the bitmap creator, the NV information and the registered bitmaps (the options go
+    // later, after every part that reads them).
+    static void ReleaseStoreParts(Ctl& c)
+    {
+        auto& f = *c.m_factory;
+        Release(c.m_rcmd, [&](auto* p) { f.ReleaseRcmd(p); });
+        Release(c.m_text, [&](auto* p) { f.ReleaseText(p); });
+        Release(c.m_state, [&](auto* p) { f.ReleaseState(p); });
+        Release(c.m_info, [&](auto* p) { f.ReleaseInfo(p); });
+        Release(c.m_bitmapCreator, [&](auto* p) { f.ReleaseBitmapCreator(p); });
+        Release(c.m_nvInfo, [&](auto* p) { f.ReleaseNVInfo(p); });
+        Release(c.m_registeredBitmaps, [&](auto* p) { f.ReleaseRegisteredBmpList(p); });
+    }
+
+    // Clears a part's member and gives the part back by release.
+    template <typename T, typename R> static void Release(T*& part, R release)
+    {
+        if (!part) return;
+        T* p = part;
+        part = nullptr;
+        release(p);
+    }
+
+    // A named manual-reset event of the logical device (its share name and the suffix), made once;
+    // the control goes on without it when it cannot be made.
+    static bool DeviceEvent(Ctl& c, plat::UniqueHandle& event, const char16_t* suffix)
+    {
+        if (!event) {
+            const std::u16string name = c.m_property->GetDeviceName() + suffix;
+            event.reset(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
+        }
+        return true;
+    }
+};
+
+// The rows over the store, after it and the journal share: the command builder, the options, the
+// state, the bitmap creator, the NV information, the registered bitmaps and the text part.
+template <typename Ctl>
+inline constexpr AssemblyStep<Ctl> kStoreRows[] = {
+    {"command builder", &CommonPartSteps<Ctl>::Rcmd},
+    {"options", &CommonPartSteps<Ctl>::Options},
+    {"state", &CommonPartSteps<Ctl>::State},
+    {"bitmap creator", &CommonPartSteps<Ctl>::BitmapCreator},
+    {"NV information", &CommonPartSteps<Ctl>::NVInfo},
+    {"registered bitmaps", &CommonPartSteps<Ctl>::RegisteredBitmaps},
+    {"text", &CommonPartSteps<Ctl>::Text},
+};
+
+// The device preparation's factory and parts.
+template <typename Ctl>
+inline constexpr AssemblyStep<Ctl> kPreparationRows[] = {
+    {"preparation factory", &CommonPartSteps<Ctl>::PreparationFactory},
+    {"preparation parts", &CommonPartSteps<Ctl>::PreparationParts},
+};
+
+}   // namespace printerkit
