@@ -8,7 +8,7 @@
 namespace posprinterlegacy {
 
 using namespace plat::opos;
-namespace setupid = printerkit::setupid;
+namespace stid = printerkit::stid;
 namespace setupoption = printerkit::setupoption;
 
 namespace {
@@ -47,7 +47,7 @@ LONG CPtrBookkeptImages::NvCheckResult() { return m_nvInfo ? m_nvInfo->GetCheckL
 LONG SyncNvImageList(printerkit::DeviceSetup& s, CPtrPreparedImages* images, const NvSyncRoad& road, LONG* ext)
 {
     *ext = 0;
-    if (!(s.Property(setupid::ImageBits, 0) & 0x10) && !(s.Property(setupid::ImageBits, 1) & 0x10))
+    if (!(s.Property(stid::Bitmap, 0) & 0x10) && !(s.Property(stid::Bitmap, 1) & 0x10))
         return OPOS_SUCCESS;
     if (s.Option(setupoption::BmpNvram) != 1) return OPOS_SUCCESS;
     if (!images || images->HasNvList() == 0) return OPOS_SUCCESS;
@@ -141,7 +141,7 @@ LONG CPtrDevicePreparationParts::Initialize(LONG* ext)
     if (PrepareImages(ext) != OPOS_SUCCESS || UpdatePaperWidth(ext) != OPOS_SUCCESS ||
         VerifyDevice(&model, ext) != OPOS_SUCCESS || SetupDevice(ext) != OPOS_SUCCESS)
         return 0;
-    if (m_property) m_property->SetPropertyNumber(setupid::SlipState, 0, printerkit::kIndexSlip, 1);
+    if (m_property) m_property->SetPropertyNumber(stid::SlipSideToFeed, 0, printerkit::kIndexSlip, 1);
     m_state->SetState(kPowerCondition, 0);
     return 1;
 }
@@ -158,7 +158,7 @@ LONG CPtrDevicePreparationParts::Recover(LONG* ext)
     *ext = 0;
     if (PrepareImages(ext) != OPOS_SUCCESS || SetupDevice(ext) != OPOS_SUCCESS) return 0;
     if (m_property && (!m_state || m_state->IsState(kItemSlipAtTop, printerkit::kIndexSlip) != 1))
-        m_property->SetPropertyNumber(setupid::SlipState, 0, printerkit::kIndexSlip, 1);
+        m_property->SetPropertyNumber(stid::SlipSideToFeed, 0, printerkit::kIndexSlip, 1);
     if (m_state) m_state->SetState(kPowerCondition, 0);
     if (m_io) {
         if (m_io->GetSetting()) m_io->GetSetting()->InvalidateAll();
@@ -210,7 +210,7 @@ LONG CPtrDevicePreparationParts::RewriteNvImages(LONG* ext)
     printerkit::DeviceSetup& s = steps.Setup();
     LONG station = -1;
     for (LONG i = 0; i <= 2 && station < 0; ++i)
-        if (hasBits(s.Property(setupid::ImageBits, i), 0x30)) station = i;
+        if (hasBits(s.Property(stid::Bitmap, i), 0x30)) station = i;
     if (station < 0) return OPOS_SUCCESS;
     if (const LONG r = DeleteNvImages(station, -1, ext); r != OPOS_SUCCESS) return r;
     for (LONG i = 0, m = m_images ? m_images->NvImageCount() : 0; i < m; ++i) {
