@@ -53,6 +53,7 @@ constexpr LONG CapJrnBold = 8506;
 constexpr LONG CapJrnDhigh = 8507;
 constexpr LONG CapJrnDwide = 8508;
 constexpr LONG CapJrnItalic = 8511;
+constexpr LONG CapJrnUnderline = 8514;
 constexpr LONG CapJrnColor = 8551;
 
 // Maker station values.
@@ -70,8 +71,9 @@ constexpr LONG ReverseVideo = 0x4000A;
 constexpr LONG Shade = 0x4000B;
 constexpr LONG Barcode = 0x4000C;        // bar-code feature bits of the bar-code builders
 constexpr LONG PageMax = 0x4000D;        // also the sideways print length
-constexpr LONG Bitmap = 0x4000E;   // 0x01 column, 0x02 raster, 0x04 variable, 0x08 download, 0x10 NV graphics,
-                                   // 0x20 graphics commands (key lists), 0x200 NV bit image; more bits the families'
+// Bitmap methods: 0x01 column, 0x02 raster, 0x04 variable, 0x08 download, 0x10 NV graphics, 0x20 graphics
+// commands (key lists), 0x200 NV bit image; further bits are the families'.
+constexpr LONG Bitmap = 0x4000E;
 constexpr LONG BmpDownloadX = 0x4000F;
 constexpr LONG BmpDownloadY = 0x40010;
 constexpr LONG BmpDownloadXY = 0x40011;
@@ -99,12 +101,14 @@ constexpr LONG Cutter = 0x40026;         // cutter command bits, 0 no cutter
 constexpr LONG HeadToCutter = 0x40027;
 constexpr LONG StampToCutter = 0x40028;
 constexpr LONG BaseLine = 0x40029;       // the first line's ascent in page mode
-constexpr LONG Paper = 0x4002A;   // 0x01 paper width read at claim, 0x02 mark feed, 0x40 validation, 0x80 one-line
-                                  // slip, 0x200 paper type read at claim
+// Paper: 0x01 the paper width is read at claim, 0x02 mark feed, 0x40 validation paper, 0x80 one-line slip,
+// 0x200 the paper type is read at claim.
+constexpr LONG Paper = 0x4002A;
 constexpr LONG ValidationPrintLen = 0x4002B;
 constexpr LONG Else = 0x4002C;           // slip: further length, above 0 the page-length command
-constexpr LONG FunctionFlags = 0x4002D;   // 0x02 long data wraps, 0x04 half line height, 0x10000 slip reverse
-                                          // removal, 0x20000 slip
+// Functions: 0x01 left margin, 0x02 justification (long data wraps), 0x04 half line height, 0x10000
+// the slip's reverse removal, 0x20000 slip.
+constexpr LONG FunctionFlags = 0x4002D;
 constexpr LONG PageAreaX = 0x4002E;
 constexpr LONG PageAreaY = 0x4002F;
 constexpr LONG PageAreaSelectable = 0x40030;
@@ -113,8 +117,8 @@ constexpr LONG PaperLayoutSelectable = 0x40032;
 constexpr LONG PeelerSelectable = 0x40033;
 constexpr LONG EndorsementSelectable = 0x40034;
 constexpr LONG AutoCutterSelectable = 0x40035;
-// The Thai text's measures by the receipt's font: the ascent, the base line, the feed and the two gaps
-// of its marks.
+// The Thai text's measures by the receipt's font (the store's line adjustment rows): the ascent, the
+// base line (the sum of the three after it), the feed and the two gaps of its marks.
 constexpr LONG ThaiAscent = 0x4041E;
 constexpr LONG ThaiBase = 0x4041F;
 constexpr LONG ThaiFeed = 0x40420;
@@ -126,7 +130,7 @@ constexpr LONG FontIndex = 0x80000;
 constexpr LONG StationSide = 0x80001;
 constexpr LONG HalfLineHeight = 0x80002;
 constexpr LONG PaperMode = 0x80003;       // 0x01 black-mark or label paper, 0x02 two-colour paper
-constexpr LONG BarcodeOutsideRotation = 0x80006;   // 1: the barcode being built prints outside a rotation block
+constexpr LONG BarcodeOutsideRotation = 0x80006;   // 1: the barcode prints outside a rotation block
 constexpr LONG SlipSideToFeed = 0x80007;   // a slip side change waits for its feed
 constexpr LONG PrintAreaX = 0x8000A;
 constexpr LONG PrintAreaY = 0x8000B;
@@ -134,6 +138,7 @@ constexpr LONG PrintAreaWidth = 0x8000C;
 constexpr LONG PrintAreaHeight = 0x8000D;
 constexpr LONG PageAreaIndex = 0x8000E;   // an internal set selects the page area
 constexpr LONG HriFont = 0x8000F;         // the font of a barcode's text, and of a page-mode tab's fill
+constexpr LONG PaperLayoutCode = 0x80015;   // mobile receipts: the paper layout last set, '0' to '3'
 
 // Single values outside the ranges.
 constexpr LONG SlipRotateFont = 66558;

@@ -19,6 +19,7 @@ namespace posprinter2 {
 namespace {
 
 namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 namespace lists = printerkit::lists;
 
 constexpr LONG kModelId = 0x10001;
@@ -201,7 +202,7 @@ LONG CPtrPocketProperty::GetLineAdjustValue(LONG id)
 {
     std::lock_guard guard(Lock());
     if (!m_thaiRows) return CPtrCommonProperty::GetLineAdjustValue(id);
-    return printerkit::LineAdjustValue(m_thai, CPtrCommonProperty::GetPropertyNumber(pid::Font, 0, 1), id);
+    return printerkit::LineAdjustValue(m_thai, CPtrCommonProperty::GetPropertyNumber(stid::FontIndex, 0, 1), id);
 }
 
 }   // namespace posprinter2
