@@ -220,7 +220,7 @@ TEST_F(Y8k5PreparationPartsTest, TheIdentityOfBothLeaves)
 // The information part on the double: GS I 0x21 answered as the printer answers it.
 TEST_F(Y8k5PreparationPartsTest, PrinterId33KeptForAnotherLogicalDevice)
 {
-    recording.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1);
+    recording.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     CPtrCommonRcmd* holder = familyRcmd.get();
     CPtrY8k5Info y8k5{&propertyPtr, &holder, io.get()};
     const std::string request("\x1B\x3D\x01\x1D\x49\x21", 6);
