@@ -132,6 +132,8 @@ constexpr LONG HalfLineHeight = 0x80002;
 constexpr LONG PaperMode = 0x80003;       // 0x01 black-mark or label paper, 0x02 two-colour paper
 constexpr LONG BarcodeOutsideRotation = 0x80006;   // 1: the barcode prints outside a rotation block
 constexpr LONG SlipSideToFeed = 0x80007;   // a slip side change waits for its feed
+constexpr LONG SlipOutput = 0x80008;       // 1: the slip has output under way
+constexpr LONG SlipRemovalWait = 0x80009;   // 1 while the slip's removal is awaited
 constexpr LONG PrintAreaX = 0x8000A;
 constexpr LONG PrintAreaY = 0x8000B;
 constexpr LONG PrintAreaWidth = 0x8000C;
@@ -143,6 +145,7 @@ constexpr LONG PaperLayoutCode = 0x80015;   // mobile receipts: the paper layout
 // Single values outside the ranges.
 constexpr LONG SlipRotateFont = 66558;
 constexpr LONG EndorseMultiFont = 66559;
+constexpr LONG NarrowFontSet = 0x11000;   // 1 while the receipt's narrow font set is installed
 constexpr LONG RotateFontIndex = 132078;
 constexpr LONG EndorseFont = 263203;   // 0x40423, the slip's set-up value
 constexpr LONG StrikeMax = 263204;   // 0x40424
