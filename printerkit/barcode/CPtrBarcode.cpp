@@ -291,7 +291,8 @@ LONG CPtrBarcode::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG a
     if (pageMode == 1)
         return BuildPageModeBarcode(out, height, width, alignment, textPosition, rotation, ext);
     const bool side = sideways(rotation);
-    const LONG heightDpi = P(side ? stid::DpiX : stid::DpiY, m_station), widthDpi = P(side ? stid::DpiY : stid::DpiX, m_station);
+    const LONG heightDpi = P(side ? stid::DpiX : stid::DpiY, m_station),
+               widthDpi = P(side ? stid::DpiY : stid::DpiX, m_station);
     const LONG mapMode = P(pid::MapMode, -1);
     if (height <= 0) return refuse(ext, kBadHeight);
     if (!side && width > CPtrMisc::DotsToUnits(P(stid::LineWidth, m_station), mapMode, widthDpi))
@@ -373,7 +374,8 @@ LONG CPtrBarcode::MakePageModeAlignment(CStringEx& out, LONG width, LONG alignme
     else if (alignment == -1)
         position = P(stid::PageModeHorizontalPosition, m_station);
     else if (alignment >= 0)
-        position = CPtrMisc::UnitsToDots(alignment, P(pid::MapMode, -1), P(across ? stid::DpiX : stid::DpiY, m_station));
+        position = CPtrMisc::UnitsToDots(alignment, P(pid::MapMode, -1),
+                                         P(across ? stid::DpiX : stid::DpiY, m_station));
     else
         return 0;
     if (k != 0) e /= 2;

@@ -118,8 +118,8 @@ LONG CPtrBmp::CheckAlignmentArgument(LONG alignment, LONG& extended)
 
 LONG CPtrBmp::CheckWidthArgument(LONG width, LONG& extended)
 {
-    const LONG limit =
-        CPtrMisc::DotsToUnits(property(stid::LineWidthMax), deviceProperty(pid::MapMode), property(stid::DpiX));
+    const LONG limit = CPtrMisc::DotsToUnits(property(stid::LineWidthMax), deviceProperty(pid::MapMode),
+                                             property(stid::DpiX));
     if (width > 0 && width <= limit) return OPOS_SUCCESS;
     extended = badArgument(0);
     return OPOS_E_ILLEGAL;

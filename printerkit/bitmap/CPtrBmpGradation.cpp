@@ -15,7 +15,6 @@ using namespace plat::opos;
 
 namespace {
 
-
 bool isNamedAlignment(LONG a) { return a == kBmpLeft || a == kBmpCenter || a == kBmpRight; }
 
 }   // namespace

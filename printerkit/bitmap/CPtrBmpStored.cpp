@@ -12,7 +12,6 @@ using namespace plat::opos;
 
 namespace {
 
-
 bool isNamedAlignment(LONG a) { return a == kBmpLeft || a == kBmpCenter || a == kBmpRight; }
 
 }   // namespace
@@ -59,8 +58,9 @@ LONG CPtrBmp::storedPageData(CStringEx& out, const CStringEx& printData, LONG po
     else if (m_alignment == kBmpLeft)
         x = position < 0 ? property(stid::PageModeHorizontalPosition) : position;
     else if (m_alignment >= 0)
-        x = m_rules->pageOffsetConverted ? CPtrMisc::UnitsToDots(m_alignment, deviceProperty(pid::MapMode), dpi)
-                                         : m_alignment;
+        x = m_rules->pageOffsetConverted
+            ? CPtrMisc::UnitsToDots(m_alignment, deviceProperty(pid::MapMode), dpi)
+            : m_alignment;
     else
         return OPOS_E_FAILURE;
     const LONG baseLine = property(stid::BaseLine), height = GetPrintHeight();

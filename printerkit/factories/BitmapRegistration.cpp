@@ -73,8 +73,8 @@ LONG BitmapRegistration::RegisterNvFile(LONG number, LONG i, const std::string& 
         // A picture the printer already keeps as it would be stored now is registered by its key;
         // nothing is sent.
         CPtrBaseBmp* made = nullptr;
-        if (const LONG rc = Create(made, i, fileName, width, alignment, 0, Property(pid::NvGraphics, -1),
-                                   key, ext);
+        if (const LONG rc =
+                Create(made, i, fileName, width, alignment, 0, Property(pid::NvGraphics, -1), key, ext);
             rc != 0)
             return rc;
         std::unique_ptr<CPtrBaseBmp> trial(made);

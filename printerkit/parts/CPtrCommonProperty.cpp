@@ -42,8 +42,8 @@ bool isStationOnlyNumber(LONG id)
 }
 bool isPageModeValue(LONG id)
 {
-    return id == stid::PageModeDescriptor || id == stid::PageModeHorizontalPosition || id == stid::PageModePrintDirection ||
-        id == stid::PageModeVerticalPosition;
+    return id == stid::PageModeDescriptor || id == stid::PageModeHorizontalPosition ||
+        id == stid::PageModePrintDirection || id == stid::PageModeVerticalPosition;
 }
 
 }   // namespace
@@ -197,7 +197,8 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
     }
     if (internal) {
         if (id >= 0x10000 && id <= 0x1000F) return m_device1[id - 0x10000];
-        if (id == pid::InternationalSet || id == pid::TableChoice) return m_device2[id - pid::InternationalSet];
+        if (id == pid::InternationalSet || id == pid::TableChoice)
+            return m_device2[id - pid::InternationalSet];
     }
     return 0;
 }
@@ -649,7 +650,8 @@ LONG CPtrCommonProperty::IsInternationalSetAvailable(LONG n)
 
 LONG CPtrCommonProperty::HasBarcodeStation()
 {
-    const bool receipt = stationNumber(stid::CapPresent, 0, 1) == 1 && stationNumber(stid::CapBarCode, 0, 1) == 1;
+    const bool receipt =
+        stationNumber(stid::CapPresent, 0, 1) == 1 && stationNumber(stid::CapBarCode, 0, 1) == 1;
     const bool slip = stationNumber(8544, 1, 1) == 1 && stationNumber(8533, 1, 1) == 1;
     return receipt || slip ? 1 : 0;
 }

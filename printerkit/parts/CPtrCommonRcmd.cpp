@@ -83,7 +83,8 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
      }},
     {25, "left margin (GS L)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
          int64_t n = 0;
-         if (!(r.P(stid::FunctionFlags, s) & 0x1) || !scale(p[0], r.P(stid::BasePitchX, s), r.P(stid::DpiX, s), &n))
+         if (!(r.P(stid::FunctionFlags, s) & 0x1) ||
+             !scale(p[0], r.P(stid::BasePitchX, s), r.P(stid::DpiX, s), &n))
              return;
          if (static_cast<uint32_t>(n) > 0xFFFF)
              return;
@@ -382,7 +383,8 @@ void CPtrCommonRcmd::MakeUnderline(CStringEx& out, LONG s, LONG, LONG, LONG thic
 void CPtrCommonRcmd::MakeCharacterSize(CStringEx& out, LONG s, LONG, LONG, LONG, LONG height, LONG width)
 {
     out.clear();
-    if (height < 1 || height > P(stid::FontHeightMax, s) || width < 1 || width > P(stid::FontWidthMax, s)) return;
+    if (height < 1 || height > P(stid::FontHeightMax, s) || width < 1 || width > P(stid::FontWidthMax, s))
+        return;
     set(out, {0x1D, 0x21, static_cast<BYTE>((width - 1) * 16 + (height - 1))});
 }
 
@@ -416,7 +418,8 @@ void CPtrCommonRcmd::MakePrintPosition(CStringEx& out, LONG s, LONG mode, LONG d
 {
     out.clear();
     const bool sideways = rotation == 257 || rotation == 258;
-    const LONG hd = P(stid::DpiX, s), vd = P(stid::DpiY, s), hm = P(stid::BasePitchX, s), vm = P(stid::BasePitchY, s);
+    const LONG hd = P(stid::DpiX, s), vd = P(stid::DpiY, s), hm = P(stid::BasePitchX, s),
+               vm = P(stid::BasePitchY, s);
     const LONG a = sideways ? vd : hd, b = sideways ? vm : hm, c = sideways ? hd : vd, d = sideways ? hm : vm;
     if (a == 0 || b == 0 || c == 0 || d == 0) return;
     if (direction == 1 && !sideways) return;
@@ -461,7 +464,8 @@ void CPtrCommonRcmd::MakePageArea(CStringEx& out, LONG s, LONG x, LONG y, LONG w
 {
     out.clear();
     int64_t v[4];
-    const LONG hm = P(stid::BasePitchX, s), hd = P(stid::DpiX, s), vm = P(stid::BasePitchY, s), vd = P(stid::DpiY, s);
+    const LONG hm = P(stid::BasePitchX, s), hd = P(stid::DpiX, s), vm = P(stid::BasePitchY, s),
+               vd = P(stid::DpiY, s);
     if (!scale(x, hm, hd, &v[0]) || !scale(y, vm, vd, &v[1]) || !scale(width, hm, hd, &v[2]) ||
         !scale(height, vm, vd, &v[3]))
         return;
@@ -507,7 +511,8 @@ void CPtrCommonRcmd::MakePageDirection(CStringEx& out, LONG, LONG direction)
 void CPtrCommonRcmd::MakePrintPage(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (!(P(stid::Paper, 0) & 0x2) || !(P(stid::PaperMode, 0) & 0x1) || P(stid::CapRecMarkFeed, 0) == 0) return;
+    if (!(P(stid::Paper, 0) & 0x2) || !(P(stid::PaperMode, 0) & 0x1) || P(stid::CapRecMarkFeed, 0) == 0)
+        return;
     if (p1 == 1)
         set(out, {0x1D, 0x0C});
     else if (p1 == 8)
@@ -549,7 +554,9 @@ void CPtrCommonRcmd::MakeSelectSettingStation(CStringEx& out, LONG s, LONG)
     if (StationCount() <= 1) return;
     switch (s) {
     case 0: set(out, {0x1B, 0x63, 0x31, 0x02}); break;
-    case 1: set(out, {0x1B, 0x63, 0x31, static_cast<BYTE>(P(stid::CapSlpFullslip, 1) != 0 ? 0x04 : 0x08)}); break;
+    case 1:
+        set(out, {0x1B, 0x63, 0x31, static_cast<BYTE>(P(stid::CapSlpFullslip, 1) != 0 ? 0x04 : 0x08)});
+        break;
     case 2: set(out, {0x1B, 0x63, 0x31, 0x01}); break;
     default: break;
     }
@@ -594,7 +601,8 @@ void CPtrCommonRcmd::MakeGsSCommand(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
     static constexpr BYTE kN[] = {0, 2, 1};
-    if ((P(stid::FunctionFlags, s) & 0x20000) && p1 >= 0 && p1 <= 2) set(out, {0x1D, 0x73, 0x00, 0x00, kN[p1]});
+    if ((P(stid::FunctionFlags, s) & 0x20000) && p1 >= 0 && p1 <= 2)
+        set(out, {0x1D, 0x73, 0x00, 0x00, kN[p1]});
 }
 
 void CPtrCommonRcmd::MakeGsRPCommand(CStringEx& out, LONG)

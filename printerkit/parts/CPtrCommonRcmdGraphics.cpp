@@ -138,7 +138,8 @@ void CPtrCommonRcmd::MakeSymbolSizeRequest(CStringEx& out, LONG s, LONG symbolog
 {
     out.clear();
     const Symbol* sym = symbolOf(symbology);
-    if (sym && (P(stid::Barcode, s) & sym->bit)) set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, sym->cn, 0x52, 0x30});
+    if (sym && (P(stid::Barcode, s) & sym->bit))
+        set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, sym->cn, 0x52, 0x30});
 }
 
 void CPtrCommonRcmd::MakeSymbolErrorCorrection(CStringEx& out, LONG s, LONG symbology, LONG p2, LONG p3, LONG)
@@ -345,7 +346,8 @@ void CPtrCommonRcmd::MakeDefineDownloadedBitImage(CStringEx& out, LONG s, LONG w
     out.clear();
     if (!(P(stid::Bitmap, s) & 0x8) || width <= 0 || height <= 0) return;
     const LONG x = bytesFor(width), y = bytesFor(height);
-    if (x > P(stid::BmpDownloadX, s) || y > P(stid::BmpDownloadY, s) || int64_t{x} * y > P(stid::BmpDownloadXY, s) || x > 255 || y > 255)
+    if (x > P(stid::BmpDownloadX, s) || y > P(stid::BmpDownloadY, s) ||
+        int64_t{x} * y > P(stid::BmpDownloadXY, s) || x > 255 || y > 255)
         return;
     set(out, {0x1D, 0x2A, static_cast<BYTE>(x), static_cast<BYTE>(y)});
 }
@@ -390,7 +392,8 @@ void CPtrCommonRcmd::MakePrintNvBitImage(CStringEx& out, LONG s, LONG number, LO
 {
     out.clear();
     if (!(P(stid::Bitmap, s) & 0x200) || number < 1 || number > 255) return;
-    const bool unscaled = P(stid::BmpQualityDpiX, s) == P(stid::BmpSpeedDpiX, s) && P(stid::BmpQualityDpiY, s) == P(stid::BmpSpeedDpiY, s);
+    const bool unscaled = P(stid::BmpQualityDpiX, s) == P(stid::BmpSpeedDpiX, s) &&
+        P(stid::BmpQualityDpiY, s) == P(stid::BmpSpeedDpiY, s);
     BYTE m = 3;
     if (P(stid::Head, s) == 1)
         m = 1;
@@ -514,7 +517,8 @@ void CPtrCommonRcmd::MakePrintNvGraphics(CStringEx& out, LONG s, LONG key, LONG 
     out.clear();
     const BYTE kc1 = static_cast<BYTE>((key >> 16) & 0xFF), kc2 = static_cast<BYTE>(key & 0xFF);
     if (kc1 < 0x20 || kc1 > 0x7E || kc2 < 0x20 || kc2 > 0x7E || !(P(stid::Bitmap, s) & 0x400)) return;
-    const bool unscaled = P(stid::BmpQualityDpiX, s) == P(stid::BmpSpeedDpiX, s) && P(stid::BmpQualityDpiY, s) == P(stid::BmpSpeedDpiY, s);
+    const bool unscaled = P(stid::BmpQualityDpiX, s) == P(stid::BmpSpeedDpiX, s) &&
+        P(stid::BmpQualityDpiY, s) == P(stid::BmpSpeedDpiY, s);
     BYTE x = 2, y = 2;
     if (P(stid::Head, s) == 1)
         y = 1;

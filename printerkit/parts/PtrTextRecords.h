@@ -104,7 +104,8 @@ constexpr TextIds kServiceATextIds = {
     cmd::FeedDots, cmd::ReverseFeed, cmd::LineSpacing, cmd::Bold, cmd::Font, cmd::Underline, cmd::Size,
     cmd::Reverse, cmd::Colour, cmd::FullColour, cmd::Stamp, cmd::Cut, cmd::CodePage, cmd::Tab,
     cmd::RotatedFont, cmd::FeedAndCut,
-    stid::CapJrn2Color, stid::CapJrnBold, stid::CapJrnDhigh, stid::CapJrnDwide, stid::CapJrnItalic, stid::CapJrnColor,
+    stid::CapJrn2Color, stid::CapJrnBold, stid::CapJrnDhigh, stid::CapJrnDwide, stid::CapJrnItalic,
+    stid::CapJrnColor,
     false,
 };
 

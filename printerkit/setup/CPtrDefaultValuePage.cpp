@@ -109,7 +109,8 @@ BOOL CPtrDefaultValuePage::OnInitDialog()
     } lists[] = {
         {IDC_SLP_FONT_SIZE, kSlip, stid::FontSizeSelectable, stid::FontSizeList, kOptionSlpFontSize},
         {IDC_REC_FONT_SIZE, kReceipt, stid::FontSizeSelectable, stid::FontSizeList, kOptionRecFontSize},
-        {IDC_REC_PAPER_LAYOUT, kReceipt, stid::PaperLayoutSelectable, stid::PaperLayoutList, kOptionRecPaperLayout}};
+        {IDC_REC_PAPER_LAYOUT, kReceipt, stid::PaperLayoutSelectable, stid::PaperLayoutList,
+         kOptionRecPaperLayout}};
     const bool all = m_stations == SetupStations::All;
     for (const auto& l : lists) {
         const bool on = (all || l.station == kReceipt) && m_device.number(l.selectable, l.station) == 1;
@@ -119,7 +120,8 @@ BOOL CPtrDefaultValuePage::OnInitDialog()
     const bool selectable[] = {all && m_device.number(stid::PeelerSelectable, kReceipt) == 1,
                                all && m_device.number(stid::EndorsementSelectable, kSlip) == 1,
                                m_device.number(stid::AutoCutterSelectable, kReceipt) == 1,
-                               m_device.number(pid::OcrbFont) == 1, m_device.number(pid::CompatibilityMode) == 1};
+                               m_device.number(pid::OcrbFont) == 1,
+                               m_device.number(pid::CompatibilityMode) == 1};
     for (size_t i = 0; i < std::size(kBoxes); ++i) {
         // The receipt-only form leaves the peeler and the endorsement unit cleared, unread.
         const bool offered =

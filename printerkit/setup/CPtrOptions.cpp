@@ -208,17 +208,20 @@ void CPtrOptions::ReadMultilingualFontOption()
 
 void CPtrOptions::ReadRecFontSizeOption()
 {
-    if (property(stid::FontSizeSelectable, 0) != 0) m_options[29] = decimal(firstItem(propertyText(stid::FontSizeList, 0)));
+    if (property(stid::FontSizeSelectable, 0) != 0)
+        m_options[29] = decimal(firstItem(propertyText(stid::FontSizeList, 0)));
 }
 
 void CPtrOptions::ReadSlpFontSizeOption()
 {
-    if (property(stid::FontSizeSelectable, 1) != 0) m_options[30] = decimal(firstItem(propertyText(stid::FontSizeList, 1)));
+    if (property(stid::FontSizeSelectable, 1) != 0)
+        m_options[30] = decimal(firstItem(propertyText(stid::FontSizeList, 1)));
 }
 
 void CPtrOptions::ReadPaperLayoutOption()
 {
-    if (property(stid::PaperLayoutSelectable, 0) != 0) m_options[31] = decimal(firstItem(propertyText(stid::PaperLayoutList, 0)));
+    if (property(stid::PaperLayoutSelectable, 0) != 0)
+        m_options[31] = decimal(firstItem(propertyText(stid::PaperLayoutList, 0)));
 }
 
 void CPtrOptions::ReadEndorsementOption()

@@ -160,7 +160,8 @@ CStringEx CPtrPageMode::BuildPrintAreaCommand()
 
 CStringEx CPtrPageMode::BuildVerticalPosition()
 {
-    return Command(m_ids.vertical, std::min(HeightExtent(), P(stid::BaseLine) + P(stid::PageModeVerticalPosition) - 1));
+    return Command(m_ids.vertical,
+                   std::min(HeightExtent(), P(stid::BaseLine) + P(stid::PageModeVerticalPosition) - 1));
 }
 
 CStringEx CPtrPageMode::BuildStateCommands()

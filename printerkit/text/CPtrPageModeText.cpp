@@ -158,7 +158,8 @@ void CPtrPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr)
     CPtrRuledLine* ruled = Ruled();
     const bool fsl = FsLVariant();
     LONG sw = P(stid::FontCellWidth), sh = P(stid::FontCellHeight), sk = P(stid::FontCharType);
-    const LONG dw = P(stid::FontDualCellWidth), dh = P(stid::FontDualCellHeight), dk = P(stid::FontDualCharType);
+    const LONG dw = P(stid::FontDualCellWidth), dh = P(stid::FontDualCellHeight),
+               dk = P(stid::FontDualCharType);
     if (fsl && sk == 1) {
         sw *= 2;
         sh *= 2;

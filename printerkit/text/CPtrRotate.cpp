@@ -81,7 +81,8 @@ CPtrRuledLine* CPtrRotate::Ruled() const
 
 LONG CPtrRotate::SidewaysLength() const
 {
-    return m_station == kSlip && P(stid::CapSlpFullslip) == 0 ? P(stid::ValidationPrintLen) : P(stid::PageMax);
+    return m_station == kSlip && P(stid::CapSlpFullslip) == 0 ? P(stid::ValidationPrintLen)
+                                                              : P(stid::PageMax);
 }
 
 bool CPtrRotate::FsLVariant() const

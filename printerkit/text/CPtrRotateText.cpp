@@ -94,7 +94,8 @@ void CPtrRotate::PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool tha
         length *= 2;
     }
     LONG sw = P(stid::FontCellWidth), sh = P(stid::FontCellHeight), sk = P(stid::FontCharType);
-    const LONG dw = P(stid::FontDualCellWidth), dh = P(stid::FontDualCellHeight), dk = P(stid::FontDualCharType);
+    const LONG dw = P(stid::FontDualCellWidth), dh = P(stid::FontDualCellHeight),
+               dk = P(stid::FontDualCharType);
     bool charsChanged = false;
     if (!fsl && sk == 2) {
         // The single-byte cell of a kind-2 font is read as the station prints one character a line.

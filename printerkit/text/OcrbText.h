@@ -93,7 +93,8 @@ public:
         if (n < 0) n = 0;
         if (n > 1) return plat::opos::OPOS_E_ILLEGAL;
         CPtrBaseProperty* store = this->PropertyHolder() ? *this->PropertyHolder() : nullptr;
-        if (!store || store->GetPropertyString(pid::FontTypefaceList, -1, 1).empty()) return plat::opos::OPOS_E_FAILURE;
+        if (!store || store->GetPropertyString(pid::FontTypefaceList, -1, 1).empty())
+            return plat::opos::OPOS_E_FAILURE;
         const LONG s = info.Station;
         const bool change = n != this->P(m_form.typefaceValue, s);
         if (!change && !m_form.fontOnEveryTypeface) return 0;

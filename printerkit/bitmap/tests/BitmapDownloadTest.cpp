@@ -29,7 +29,6 @@ using namespace plat::opos;
 using printerkit::testing::bmp;
 using Bytes = std::vector<BYTE>;
 
-
 // A picture with structure in both directions: a diagonal and stripes, in 1 bit or in 16 colours
 // of which 1 is black and 2 red.
 Bytes picture(unsigned bits, LONG width, LONG height)

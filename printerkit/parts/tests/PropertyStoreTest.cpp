@@ -62,7 +62,8 @@ const WriteRow kWrites[] = {
     /*15 */
     {nullptr, 8002, 932, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8002, -1, 0, 437,
      "932 not in the list"},
-    /*16 */ {chosenSet, 8002, 858, -1, 0, 0, 0, pid::InternationalSet, -1, 1, -1, "858 taken, chosen set cleared"},
+    /*16 */ {chosenSet, 8002, 858, -1, 0, 0, 0, pid::InternationalSet, -1, 1, -1,
+             "858 taken, chosen set cleared"},
     /*17 */ {nullptr, 8002, 932, -1, 1, kUntouched, kUntouched, 8002, -1, 0, 437, "internal: ignored"},
     /*18 */
     {nullptr, 8002, 0, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8002, -1, 0, 437,
@@ -94,13 +95,18 @@ const WriteRow kWrites[] = {
     /*33 */ {nullptr, 8502, 1, -1, 1, kUntouched, kUntouched, 8502, -1, 0, 1, "capability internal"},
     /*34 */ {nullptr, 8548, 11, -1, 1, kUntouched, kUntouched, 8548, -1, 1, 11, "device CapCharacterSet"},
     /*35 */ {nullptr, 8548, 11, -1, 1, kUntouched, kUntouched, 8548, -1, 0, 10, "reported one stays"},
-    /*36 */ {nullptr, pid::ThaiAllowed, 7, -1, 0, kUntouched, kUntouched, pid::ThaiAllowed, 0, 0, 1, "flag, any index"},
-    /*37 */ {nullptr, pid::ReapplyCharacterSet, 1, -1, 1, OPOS_E_ILLEGAL, 0, pid::ReapplyCharacterSet, -1, 1, 0, "from the registry only"},
-    /*38 */ {nullptr, pid::ModelId, 55, -1, 1, kUntouched, kUntouched, pid::ModelId, -1, 1, 55, "device value"},
+    /*36 */ {nullptr, pid::ThaiAllowed, 7, -1, 0, kUntouched, kUntouched, pid::ThaiAllowed, 0, 0, 1,
+             "flag, any index"},
+    /*37 */ {nullptr, pid::ReapplyCharacterSet, 1, -1, 1, OPOS_E_ILLEGAL, 0,
+             pid::ReapplyCharacterSet, -1, 1, 0, "from the registry only"},
+    /*38 */ {nullptr, pid::ModelId, 55, -1, 1, kUntouched, kUntouched, pid::ModelId, -1, 1, 55,
+             "device value"},
     /*39 */
-    {nullptr, pid::ModelId, 55, -1, 1, kUntouched, kUntouched, pid::ModelId, -1, 0, 0, "hidden from the application"},
+    {nullptr, pid::ModelId, 55, -1, 1, kUntouched, kUntouched, pid::ModelId, -1, 0, 0,
+     "hidden from the application"},
     /*40 */
-    {nullptr, pid::ModelId, 55, -1, 0, OPOS_E_ILLEGAL, 0, pid::ModelId, -1, 1, 37, "application cannot write it"},
+    {nullptr, pid::ModelId, 55, -1, 0, OPOS_E_ILLEGAL, 0, pid::ModelId, -1, 1, 37,
+     "application cannot write it"},
     /*41 */ {nullptr, 8016, 42, 0, 0, 0, 0, 8016, 0, 0, 48, "station value: the first list entry not below"},
     /*42 */ {nullptr, 8016, 42, 0, 0, 0, 0, 8016, -1, 0, 0, "not at the device level"},
     /*43 */ {rotationLists, 8036, 257, -1, 0, 0, 0, 8036, -1, 0, 257, "R90 in the receipt list"},
@@ -109,7 +115,8 @@ const WriteRow kWrites[] = {
     /*45 */
     {rotationLists, 8036, 2, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8036, -1, 0, 1, "not a rotation"},
     /*46 */ {rotationLists, 8036, 258, -1, 1, kUntouched, kUntouched, 8036, -1, 0, 1, "internal: ignored"},
-    /*47 */ {nullptr, pid::SingleByteMultilingual, 1, -1, 0, kUntouched, kUntouched, pid::SingleByteMultilingual, -1, 0, 1, "multilingual switch"},
+    /*47 */ {nullptr, pid::SingleByteMultilingual, 1, -1, 0, kUntouched, kUntouched,
+             pid::SingleByteMultilingual, -1, 0, 1, "multilingual switch"},
 };
 
 TEST_F(StoreTest, WritesCheckAndRecord)
@@ -153,7 +160,8 @@ TEST_F(StoreTest, InitialValues)
         EXPECT_EQ(p.GetPropertyNumber(rows[i].id, rows[i].index, rows[i].internal), rows[i].want)
             << "row " << i;
     EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437,850,858,860,863,865,998");
-    EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 0), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,96");
+    EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 0),
+              u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,96");
     EXPECT_EQ(p.IsInternationalSetAvailable(96), 1);
     EXPECT_EQ(p.IsInternationalSetAvailable(16), 0);
     EXPECT_EQ(p.IsInternationalSetAvailable(0), 1);

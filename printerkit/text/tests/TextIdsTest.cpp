@@ -145,7 +145,8 @@ TEST_F(TextIdsTest, StruckLines)
          f("[30][25 -2]ab[36 %1$d][30][25][26 0]cd") + at(0) +
              f("[30][25 -2][85 437]\xc4\xc4[36 %1$d][30][25][26 0]  [85 932][29]") + end()},
         {"the device has chosen no table: 874",
-         [](TextIdsTest& t) { t.value(pid::TableChoice, -1, kDeviceLevel); }, "\x1b|stC\x1b|3eoU\x1bt\x15" "ab\n",
+         [](TextIdsTest& t) { t.value(pid::TableChoice, -1, kDeviceLevel); },
+         "\x1b|stC\x1b|3eoU\x1bt\x15" "ab\n",
          "\x1bt\x15" "ab" + at(0) + "[85 437]\xc4\xc4[85 874][29]" + end()},
     };
     for (const Row& row : rows) {
