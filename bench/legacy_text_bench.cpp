@@ -34,13 +34,13 @@ protected:
         ClearFonts();
         AddFont(12, 24, 0);
         AddFont(9, 17, 1);
-        SetPropertyNumber(printerkit::pid::CapRecPresent, 1, &ext, 1, 1);
+        SetPropertyNumber(printerkit::stid::CapPresent, 1, &ext, 1, 1);
         for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) SetPropertyNumber(id, 203, &ext, 1, 1);
-        AssignNumber(0x40004, 576);
-        AssignNumber(0x40008, 2);       // underline up to 2 dots
-        AssignNumber(0x40026, 0x70);    // cuts of 70, 90 and 100
-        AssignNumber(0x4002D, 0x2);     // ESC a
-        AssignNumber(0x40025, m_method);
+        AssignNumber(printerkit::stid::LineWidthMax, 576);
+        AssignNumber(printerkit::stid::UnderlineMax, 2);      // underline up to 2 dots
+        AssignNumber(printerkit::stid::Cutter, 0x70);         // cuts of 70, 90 and 100
+        AssignNumber(printerkit::stid::FunctionFlags, 0x2);   // ESC a
+        AssignNumber(printerkit::stid::Head, m_method);
         for (LONG cap : {8506, 8507, 8508, 8526}) SetPropertyNumber(cap, 1, &ext, 1, 1);
     }
 

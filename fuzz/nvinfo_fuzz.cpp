@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(again.size() <= bytes.size());
         check(bytes.compare(0, again.size(), again) == 0);
         static printerkit::testing::StationValues values;
-        for (LONG s = 0; s <= 2; ++s) values.set[{0x4000E, s}] = 0x36;
+        for (LONG s = 0; s <= 2; ++s) values.set[{printerkit::stid::Bitmap, s}] = 0x36;
         CPtrBaseProperty* property = &values;
         CPtrCommonRcmd rcmd(&property);
         for (const NvImageRecord& r : c.records)

@@ -28,8 +28,8 @@ struct Printer {
         const LONG cs = kCodePages[choice & 7];
         store.SetPropertyNumber(8002, cs, -1, 1);
         store.SetPropertyNumber(8548, 11, -1, 1);
-        store.SetPropertyNumber(0x80012, cs == 936 ? 1 : 0, -1, 1);
-        store.SetPropertyNumber(0x203EA, (choice & 7) == 6 ? 1 : 0, -1, 1);
+        store.SetPropertyNumber(pid::Gb18030, cs == 936 ? 1 : 0, -1, 1);
+        store.SetPropertyNumber(pid::OnePassThai, (choice & 7) == 6 ? 1 : 0, -1, 1);
         for (LONG s = 0; s <= 2; ++s) {
             static constexpr struct {
                 LONG id, value;
@@ -40,7 +40,7 @@ struct Printer {
                            {8020, 120},    {0x40420, 6},   {0x4041F, 10},  {8018, 30},    {8017, 24},
                            {0x40006, 255}, {8530, 1},      {0x40009, 1},   {0x40027, 120}};
             for (const auto& v : kValues) store.SetPropertyNumber(v.id, v.value, s, 1);
-            store.SetPropertyNumber(0x40025, (choice & 0x08) ? 3 : (choice & 0x10) ? 1 : 0, s, 1);
+            store.SetPropertyNumber(stid::Head, (choice & 0x08) ? 3 : (choice & 0x10) ? 1 : 0, s, 1);
         }
     }
 };

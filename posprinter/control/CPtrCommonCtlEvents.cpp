@@ -85,10 +85,10 @@ void CPtrCommonCtl::DropPendingOutput()
 LONG CPtrCommonCtl::ClearPrinterBuffer(LONG* ext)
 {
     *ext = 0;
-    if (Property(setupid::StatusRequests) == 0) return NotSupported(ext);
+    if (Property(pid::StatusRequests) == 0) return NotSupported(ext);
     DeviceSetup setup = Setup();
     CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(Property(setupid::ClearBufferOnError) == 1 ? kCmdClearBuffers : kCmdRecoverClearing));
+    b.Append(setup.Command(Property(pid::ClearBufferOnError) == 1 ? kCmdClearBuffers : kCmdRecoverClearing));
     const LONG r = setup.Send(b, kBufferClearRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     const std::uint64_t start = plat::clock().nowMs();

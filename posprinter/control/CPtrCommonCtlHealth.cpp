@@ -220,10 +220,10 @@ LONG CPtrCommonCtl::ComputeGraphicStatistics(LONG stationIndex, LONG barcode, LO
 {
     if (!stats) return 1;
     *stats = PTR_STATS_INFO{};
-    LONG w = Property(pid::DotWidth, stationIndex);
-    if (Property(pid::WidthFactor, stationIndex) == 2) w = (w + 1) / 2;
-    const LONG h = Property(pid::DotHeight, stationIndex);
-    if (barcode == 1 && hri == 1) height += Property(pid::HriHeight, stationIndex);
+    LONG w = Property(stid::DefaultFont2Width, stationIndex);
+    if (Property(stid::FontCharType, stationIndex) == 2) w = (w + 1) / 2;
+    const LONG h = Property(stid::DefaultFont2Height, stationIndex);
+    if (barcode == 1 && hri == 1) height += Property(stid::DefaultFontHeight, stationIndex);
     // A station without a character cell counts no lines or characters.
     if (h > 0) {
         stats->LineFeeds = stats->Lines = height / h;

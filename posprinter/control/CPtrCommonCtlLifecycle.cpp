@@ -143,7 +143,7 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
     m_pumpLow = settings.pumpLow;
     m_pumpHigh = settings.pumpHigh;
     m_dropInput = settings.dropInput;
-    if (Property(setupid::Settings, 0) & 0x01) SelectConfiguredPaper();
+    if (Property(stid::Paper, 0) & 0x01) SelectConfiguredPaper();
     if (Property(kOpenHook) == 1) OnOpenHook();
     if (m_io) m_io->SetMessagePump(m_pumpLow, m_pumpHigh, m_dropInput);
     InitDefaultOptions();
@@ -159,13 +159,13 @@ void CPtrCommonCtl::SelectConfiguredPaper()
     if (index == -1) index = 0;
     auto* store = dynamic_cast<CPtrCommonProperty*>(m_property);
     if (!store) {
-        SetProperty(setupid::PaperWidthIndex, index, 0);
+        SetProperty(stid::LineWidthMax, index, 0);
         return;
     }
-    if (store->SetStationNumber(setupid::PaperWidthIndex, index, 0) != OPOS_SUCCESS)
+    if (store->SetStationNumber(stid::LineWidthMax, index, 0) != OPOS_SUCCESS)
         plat::tracef(
             "Open: OptionPaperIndex %ld refused by the receipt station; it keeps its paper (%ld dots)",
-            static_cast<long>(index), static_cast<long>(Property(setupid::PaperWidthIndex, 0)));
+            static_cast<long>(index), static_cast<long>(Property(stid::LineWidthMax, 0)));
 }
 
 LONG CPtrCommonCtl::Close()
@@ -356,7 +356,7 @@ LONG CPtrCommonCtl::SendInitialisation(LeadingZeros leadingZeros, ResendImages r
     b.Append(setup.Command(kCmdSelectPrinter));
     b.Append(setup.Command(kCmdRecoverClearing));
     if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(kCmdInitialise));
-    if (Property(setupid::StatusRequests) & 0x1000) b.Append(setup.Command(kCmdGsParenB));
+    if (Property(pid::StatusRequests) & 0x1000) b.Append(setup.Command(kCmdGsParenB));
     const bool offline = m_state && m_state->IsOfflineExecution() == 1;
     b.Append(setup.Command(offline ? kCmdAsbEnableExtended : kCmdAsbEnable));
     b.Append(setup.Command(kCmdPaperSensorsStop));
@@ -399,7 +399,7 @@ LONG CPtrCommonCtl::SendInitialisation(LeadingZeros leadingZeros, ResendImages r
     return OPOS_SUCCESS;
 }
 
-bool CPtrCommonCtl::WaitsForFirstStatus() { return (Property(setupid::StatusRequests) & 0x01) != 0; }
+bool CPtrCommonCtl::WaitsForFirstStatus() { return (Property(pid::StatusRequests) & 0x01) != 0; }
 
 LONG CPtrCommonCtl::CheckOfflineExecution(LONG* ext)
 {
@@ -453,7 +453,7 @@ LONG CPtrCommonCtl::CheckMemorySwitch(LONG* ok, LONG* ext)
 {
     *ext = 0;
     *ok = 0;
-    if (Property(setupid::MemorySwitch) == 0) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(kCmdMemorySwitchRequest));
@@ -469,7 +469,7 @@ LONG CPtrCommonCtl::CheckMemorySwitch(LONG* ok, LONG* ext)
 LONG CPtrCommonCtl::WriteMemorySwitch(LONG* ext)
 {
     *ext = 0;
-    if (Property(setupid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx b = setup.Command(kCmdSelectPrinter);
     b.Append(setup.Command(kCmdMemorySwitchWrite));
@@ -552,7 +552,7 @@ LONG CPtrCommonCtl::SetupDevice(LONG* ext)
 
 void CPtrCommonCtl::ApplyCustomValue()
 {
-    SetProperty(setupid::MultilingualAllowed, Property(setupid::CustomValue7Present));
+    SetProperty(pid::ThaiAllowed, Property(pid::CustomValue7Present));
 }
 
 // ---- the journal share
@@ -569,7 +569,7 @@ void CPtrCommonCtl::LeaveClaimSetup()
 
 void CPtrCommonCtl::AfterClaim()
 {
-    SetProperty(setupid::SlipState, 0, 1);
+    SetProperty(stid::SlipSideToFeed, 0, 1);
     if (m_journalShare && *m_journalShare) (*m_journalShare)->SetClaimedMark(1);
 }
 
@@ -608,9 +608,9 @@ void CPtrCommonCtl::UpdatePowerState(LONG state)
 
 void CPtrCommonCtl::ApplyGroupSharing()
 {
-    if (!plat::equalsNoCase(m_groupId, u"Ptrs_S") && Property(setupid::ClearBufferOnError) == 1)
-        SetProperty(setupid::ClearBufferOnError, 0);
-    if (IsAdapterGroup()) SetProperty(setupid::ClearBufferOnError, 1);
+    if (!plat::equalsNoCase(m_groupId, u"Ptrs_S") && Property(pid::ClearBufferOnError) == 1)
+        SetProperty(pid::ClearBufferOnError, 0);
+    if (IsAdapterGroup()) SetProperty(pid::ClearBufferOnError, 1);
 }
 
 void CPtrCommonCtl::UpdateCapPowerReporting()
@@ -700,7 +700,7 @@ void CPtrCommonCtl::RunStatusThread()
             break;
         }
     }
-    if (!m_state || m_state->IsState(21, 1) != 1) SetProperty(setupid::SlipState, 0, 1);
+    if (!m_state || m_state->IsState(21, 1) != 1) SetProperty(stid::SlipSideToFeed, 0, 1);
     if (m_state) m_state->DisableRecovering();
     ResetEvent(m_threadRunning.get());
     ResetEvent(m_recovering.get());

@@ -19,7 +19,7 @@ LONG CPtrCommonCtl::CheckCustomValue116(LONG* answer, LONG* ext)
 LONG CPtrCommonCtl::ReadCustomValue7(LONG* value, LONG* ext)
 {
     const LONG r = Setup().ReadCustomValue7(Exclusive::No, ext);
-    if (value) *value = Property(setupid::CustomValue7Present);
+    if (value) *value = Property(pid::CustomValue7Present);
     return r;
 }
 

@@ -160,7 +160,7 @@ TEST_F(DevsimOutputTest, RealtimeStatusFollowsThePrinter)
 TEST_F(DevsimOutputTest, PrinterInformationFromThePrinter)
 {
     // The RC80T model file: model id 32, type id 2, ROM version 6, GS I 4 0; its texts.
-    property->SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1);
+    property->SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     // No automatic status is asked for here: the requests go out without a status first.
     property->SetPropertyNumber(pid::StatusRequests, 0, -1, 1);
     CPtrCommonInfo info(control->PropertyHolder(), control->RcmdHolder(), io);

@@ -127,12 +127,12 @@ protected:
         EXPECT_EQ(control->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
         EXPECT_EQ(control->Open("POSPrinter", "Printer1", nullptr), OPOS_SUCCESS);
         for (LONG id :
-             {setupid::InfoKind, setupid::StatusRequests, setupid::ClearBufferOnError, setupid::MemorySwitch,
-              setupid::NvGraphics, setupid::CapSlpPresent, pid::CompletionRequest})
+             {pid::InfoKind, pid::StatusRequests, pid::ClearBufferOnError, pid::MemorySwitch,
+              pid::NvGraphics, pid::CapSlpPresent, pid::CompletionRequest})
             control->Put(id, 0);
         for (LONG s : {0, 1, 2}) {
-            control->Put(setupid::ImageBits, 0, s);
-            control->Put(setupid::Settings, 0, s);
+            control->Put(stid::Bitmap, 0, s);
+            control->Put(stid::Paper, 0, s);
         }
         if (claimSetup == 1) control->EnableSetupFlag();
         return *control;
@@ -270,10 +270,10 @@ TEST_F(LifecycleTest, OpenKeepsTheTablesPaperWhenTheConfiguredOneIsRefused)
         CompactReceiptControl c(&soProperty, &serviceEvents);
         LONG ext = 0;
         ASSERT_EQ(c.InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
-        c.Put(setupid::Settings, 0x01, 0);
-        ASSERT_EQ(c.Get(setupid::PaperWidthIndex, 0), 576);
+        c.Put(stid::Paper, 0x01, 0);
+        ASSERT_EQ(c.Get(stid::LineWidthMax, 0), 576);
         EXPECT_EQ(c.Open("POSPrinter", "Printer1", nullptr), OPOS_SUCCESS);
-        EXPECT_EQ(c.Get(setupid::PaperWidthIndex, 0), row.dots);
+        EXPECT_EQ(c.Get(stid::LineWidthMax, 0), row.dots);
         const bool said = std::any_of(traced.begin(), traced.end(), [](const std::string& l) {
             return l.find("OptionPaperIndex") != std::string::npos;
         });
@@ -427,7 +427,7 @@ TEST_F(LifecycleTest, TheClaimRoadSendsTheInitialAndTheSetupSequences)
         SetDeviceBytes(u"InitDeviceCustom", row.custom);
         LifecycleControl& c = Make(1);
         c.OptionsPart()->SetOption(0, row.panel, 0);
-        c.Put(setupid::ClearBufferOnError, row.clearOnError);
+        c.Put(pid::ClearBufferOnError, row.clearOnError);
         fake->clearWrites();
         ASSERT_EQ(ClaimSetup(c), OPOS_SUCCESS);
         const auto w = fake->writes();
@@ -466,7 +466,7 @@ TEST_F(LifecycleTest, TheInitialisationsClosingPauseEndsOnThePrintersFirstStatus
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         LifecycleControl& c = Make(1);
-        c.Put(setupid::StatusRequests, row.awaitsStatus ? 1 : 0);
+        c.Put(pid::StatusRequests, row.awaitsStatus ? 1 : 0);
         if (row.image) c.SetStoredImages(&images);
         ASSERT_EQ(Claim(c), OPOS_SUCCESS);
         if (row.statusComes) fake->script(str({0x10, 0x05, 0x02}), str({0x10, 0x00, 0x00, 0x00}), true);
@@ -551,9 +551,9 @@ TEST_F(LifecycleTest, AnOlderFirmwareShowsItsNoticeOncePerClaimAndTheClaimPasses
     info.firmware = 3;
     LifecycleControl& c = Make(1);
     c.SetPrinterInfo(&info);
-    c.Put(setupid::InfoKind, 1);
-    c.Put(setupid::ModelId, 32);
-    c.Put(setupid::FirmwareVersion, 5);
+    c.Put(pid::InfoKind, 1);
+    c.Put(pid::ModelId, 32);
+    c.Put(pid::FirmwareVersion, 5);
     ASSERT_EQ(ClaimSetup(c), OPOS_SUCCESS);
     LONG model = 0, ext = 0;
     EXPECT_EQ(c.VerifyDevice(&model, &ext), OPOS_SUCCESS) << "a second check in the same claim";

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter2 {
 
@@ -16,7 +17,7 @@ CPtrCommonStateRealtime::CPtrCommonStateRealtime(printerkit::CPtrBaseProperty** 
 LONG CPtrCommonStateRealtime::CheckPaper(LONG* ext)
 {
     *ext = 0;
-    if (Property(printerkit::pid::CapRecPresent, 0) == 0) return OPOS_SUCCESS;
+    if (Property(printerkit::stid::CapPresent, 0) == 0) return OPOS_SUCCESS;
     BYTE s = 0;
     bool asked = false;
     const LONG r = Ask(3, -1, &s, &asked, ext);

@@ -11,6 +11,7 @@
 namespace posprinter2 {
 
 namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 namespace PtrOption = printerkit::PtrOption;
 
 CPtrIO::CPtrIO(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrBaseState** stateHolder,
@@ -53,7 +54,7 @@ LONG CPtrIO::PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG m
 
 void CPtrIO::PrependStationSetting(CStringEx& data, PTR_DATA_INFO& info)
 {
-    if (info.Station == -1 && Property(pid::CapRecPresent, 0) != 0) info.Station = 0;
+    if (info.Station == -1 && Property(stid::CapPresent, 0) != 0) info.Station = 0;
     if (!(info.Options & PtrOption::Settings) || info.SecondStation != -2) return;
     const LONG lineStart = (info.Control & printerkit::PtrControl::AtLineStart) ? 1 : 0;
     CStringEx front = Command(m_ids.selectPrinter);

@@ -65,7 +65,7 @@ LONG CPtrServiceText::FeedAndCutBy(CStringEx& out, PTR_DATA_INFO& info, LONG n)
     Emit(out, m_ids.feedDots, s, 0, 1);
     Emit(out, m_ids.feedAndCut, s, n);
     MarkLineFed(info);
-    m_stats.LineFeeds += Divide(P(stid::HeadToCutter, s), pid::DotHeight, s);
+    m_stats.LineFeeds += Divide(P(stid::HeadToCutter, s), stid::DefaultFont2Height, s);
     return 0;
 }
 

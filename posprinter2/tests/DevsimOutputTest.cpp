@@ -20,6 +20,7 @@
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ namespace {
 
 using namespace plat::opos;
 namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 class NamedProperty : public printerkit::testing::PropertyDouble {
 public:
@@ -75,7 +77,7 @@ protected:
         for (auto [id, station, value] : std::initializer_list<std::tuple<LONG, LONG, LONG>>{
                  {0x4002D, 0, 0x7}, {8529, 0, 1}, {8515, 0, 1}, {0x40025, 0, 1}, {0x40000, 0, 180},
                  {0x40001, 0, 180}, {0x40002, 0, 180}, {0x40003, 0, 360}, {8002, -1, 437}, {0x10005, -1, 1},
-                 {8018, 0, 30}, {pid::CapRecPresent, 0, 1}, {pid::Claimed, -1, 1}})
+                 {8018, 0, 30}, {stid::CapPresent, 0, 1}, {pid::Claimed, -1, 1}})
             property.SetPropertyNumber(id, value, station, 1);
         rcmd = std::make_unique<CPtrCommonRcmd>(&propertyPtr);
         rcmdPtr = rcmd.get();

@@ -8,7 +8,7 @@
 namespace posprinterlegacy {
 
 using namespace plat::opos;
-namespace setupid = printerkit::setupid;
+namespace stid = printerkit::stid;
 namespace setupoption = printerkit::setupoption;
 
 namespace {
@@ -95,7 +95,7 @@ LONG CPtrDevicePreparationParts::Initialize(LONG* ext)
     if (PrepareImages(ext) != OPOS_SUCCESS || UpdatePaperWidth(ext) != OPOS_SUCCESS ||
         VerifyDevice(&model, ext) != OPOS_SUCCESS || SetupDevice(ext) != OPOS_SUCCESS)
         return 0;
-    if (m_property) m_property->SetPropertyNumber(setupid::SlipState, 0, printerkit::kIndexSlip, 1);
+    if (m_property) m_property->SetPropertyNumber(stid::SlipSideToFeed, 0, printerkit::kIndexSlip, 1);
     m_state->SetState(kPowerCondition, 0);
     return 1;
 }
@@ -112,7 +112,7 @@ LONG CPtrDevicePreparationParts::Recover(LONG* ext)
     *ext = 0;
     if (PrepareImages(ext) != OPOS_SUCCESS || SetupDevice(ext) != OPOS_SUCCESS) return 0;
     if (m_property && (!m_state || m_state->IsState(kItemSlipAtTop, printerkit::kIndexSlip) != 1))
-        m_property->SetPropertyNumber(setupid::SlipState, 0, printerkit::kIndexSlip, 1);
+        m_property->SetPropertyNumber(stid::SlipSideToFeed, 0, printerkit::kIndexSlip, 1);
     if (m_state) m_state->SetState(kPowerCondition, 0);
     if (m_io) {
         if (m_io->GetSetting()) m_io->GetSetting()->InvalidateAll();
@@ -164,7 +164,7 @@ LONG CPtrDevicePreparationParts::RewriteNvImages(LONG* ext)
     printerkit::DeviceSetup& s = steps.Setup();
     LONG station = -1;
     for (LONG i = 0; i <= 2 && station < 0; ++i)
-        if (hasBits(s.Property(setupid::ImageBits, i), 0x30)) station = i;
+        if (hasBits(s.Property(stid::Bitmap, i), 0x30)) station = i;
     if (station < 0) return OPOS_SUCCESS;
     if (const LONG r = DeleteNvImages(station, -1, ext); r != OPOS_SUCCESS) return r;
     for (LONG i = 0, m = m_images ? m_images->NvImageCount() : 0; i < m; ++i) {

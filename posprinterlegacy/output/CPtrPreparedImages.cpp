@@ -7,7 +7,7 @@
 namespace posprinterlegacy {
 
 using namespace plat::opos;
-namespace setupid = printerkit::setupid;
+namespace stid = printerkit::stid;
 namespace setupoption = printerkit::setupoption;
 
 namespace {
@@ -36,7 +36,7 @@ LONG CPtrBookkeptImages::NvCheckResult() { return m_nvInfo ? m_nvInfo->GetCheckL
 LONG SyncNvImageList(printerkit::DeviceSetup& s, CPtrPreparedImages* images, const NvSyncRoad& road, LONG* ext)
 {
     *ext = 0;
-    if (!(s.Property(setupid::ImageBits, 0) & 0x10) && !(s.Property(setupid::ImageBits, 1) & 0x10))
+    if (!(s.Property(stid::Bitmap, 0) & 0x10) && !(s.Property(stid::Bitmap, 1) & 0x10))
         return OPOS_SUCCESS;
     if (s.Option(setupoption::BmpNvram) != 1) return OPOS_SUCCESS;
     if (!images || images->HasNvList() == 0) return OPOS_SUCCESS;

@@ -12,7 +12,8 @@
 namespace posprinterlegacy {
 
 using namespace plat::opos;
-namespace setupid = printerkit::setupid;
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 namespace setupoption = printerkit::setupoption;
 
 namespace {
@@ -79,18 +80,18 @@ CStringEx CPtrSetupSteps::SetupSequence() const
     CStringEx b = s.Command(kCmdSelectPrinter);
     b.Append(s.Command(kCmdJustification, 0, -1));
     b.Append(s.Command(kCmdLeftMargin, 0, 0));
-    if (s.Property(setupid::ClearBufferOnError) == 1 && s.Option(setupoption::SendSync) != 1) {
+    if (s.Property(pid::ClearBufferOnError) == 1 && s.Option(setupoption::SendSync) != 1) {
         b.Append(s.Command(kCmdClearOnErrorJ, 0, 0, 1));
         b.Append(s.Command(kCmdClearOnErrorJ, 0, 1, 1));
         b.Append(s.Command(kCmdClearOnErrorH, 0, 1));
     }
     if (s.Option(setupoption::Panel) == 1) b.Append(s.Command(kCmdPanelButtons, 0, 0));
-    if (s.Property(setupid::CapSlpPresent, printerkit::kIndexSlip) != 0) {
-        if (s.Property(setupid::SlipReverse, 1) & 0x10000)
+    if (s.Property(pid::CapSlpPresent, printerkit::kIndexSlip) != 0) {
+        if (s.Property(stid::FunctionFlags, 1) & 0x10000)
             b.Append(s.Command(kCmdSlipReverseRemoval, 0, s.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
         // Read unsigned: an absent option (-1) is no length.
         const auto length = static_cast<DWORD>(s.Option(setupoption::RemoveLen));
-        if (s.Property(setupid::SlipRemoval, 1) > 0 && length <= 255)
+        if (s.Property(stid::Else, 1) > 0 && length <= 255)
             b.Append(s.Command(kCmdSlipRemovalLength, 0, static_cast<LONG>(length)));
     }
     b.Append(InitDeviceCustom(m_parts.deviceKey));
@@ -103,8 +104,8 @@ LONG CPtrSetupSteps::SendSetup(LONG* ext)
     const LONG r = m_setup.Send(SetupSequence(), kSetupRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     if (!m_parts.statistics || m_parts.statistics->InitStatistics() != 0) {
-        m_setup.SetProperty(setupid::CapStatisticsReporting, 0);
-        m_setup.SetProperty(setupid::CapUpdateStatistics, 0);
+        m_setup.SetProperty(pid::CapStatisticsReporting, 0);
+        m_setup.SetProperty(pid::CapUpdateStatistics, 0);
     }
     return OPOS_SUCCESS;
 }
@@ -113,7 +114,7 @@ LONG CPtrSetupSteps::QueryPaperWidth(LONG* answer, LONG* ext)
 {
     *answer = -1;
     *ext = 0;
-    if (!(m_setup.Property(setupid::Settings, 0) & 0x01)) return OPOS_SUCCESS;
+    if (!(m_setup.Property(stid::Paper, 0) & 0x01)) return OPOS_SUCCESS;
     if (!m_parts.io) return OPOS_E_ILLEGAL;
     CStringEx request = m_setup.Command(kCmdSelectPrinter);
     request.Append(m_setup.Command(kCmdUserSetting, 0, -1));
@@ -127,7 +128,7 @@ LONG CPtrSetupSteps::QueryPaperWidth(LONG* answer, LONG* ext)
     }
     *answer = reply[7] == '1' ? 1 : 0;
     const LONG invariable = m_setup.Option(setupoption::PaperInvariable);
-    if (invariable != -1 && (invariable & 0x01)) m_setup.SetProperty(setupid::PaperWidthIndex, *answer, 0);
+    if (invariable != -1 && (invariable & 0x01)) m_setup.SetProperty(stid::LineWidthMax, *answer, 0);
     return OPOS_SUCCESS;
 }
 
@@ -136,7 +137,7 @@ LONG CPtrSetupSteps::ApplyPaperIndex(LONG current, LONG* changed, LONG* ext)
     *changed = 0;
     *ext = 0;
     const LONG invariable = m_setup.Option(setupoption::PaperInvariable);
-    if (!(m_setup.Property(setupid::Settings, 0) & 0x01) || (invariable != -1 && (invariable & 0x01)))
+    if (!(m_setup.Property(stid::Paper, 0) & 0x01) || (invariable != -1 && (invariable & 0x01)))
         return OPOS_SUCCESS;
     const LONG wanted = std::max<LONG>(m_setup.Option(setupoption::PaperIndex), 0);
     if (wanted == current || !m_parts.io) return OPOS_SUCCESS;

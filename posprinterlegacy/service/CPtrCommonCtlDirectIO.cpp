@@ -166,7 +166,7 @@ LONG CPtrCommonCtl::CurrentStation()
 {
     const LONG current = m_io ? m_io->GetSetting()->GetSelectedStation() : -2;
     if (current >= kIndexReceipt && current <= kIndexJournal) return current;
-    if (GetPropertyNumber(printerkit::pid::CapRecPresent) != 0) return kIndexReceipt;
+    if (GetPropertyNumber(printerkit::stid::CapPresent) != 0) return kIndexReceipt;
     if (GetPropertyNumber(printerkit::pid::CapSlpPresent) != 0) return kIndexSlip;
     return kIndexJournal;
 }

@@ -74,13 +74,13 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
     // A receipt whose paper width is set takes the configured index as its width until the claim
     // asks the printer.
     if (m_ptrProperty && m_options &&
-        (m_ptrProperty->GetPropertyNumber(printerkit::setupid::Settings, printerkit::kIndexReceipt, 1) & 0x1)) {
+        (m_ptrProperty->GetPropertyNumber(printerkit::stid::Paper, printerkit::kIndexReceipt, 1) & 0x1)) {
         LONG index = -1;
         m_options->GetOption(printerkit::setupoption::PaperIndex, &index);
-        m_ptrProperty->SetPropertyNumber(printerkit::setupid::PaperWidthIndex, std::max<LONG>(index, 0),
+        m_ptrProperty->SetPropertyNumber(printerkit::stid::LineWidthMax, std::max<LONG>(index, 0),
                                          printerkit::kIndexReceipt, 1);
     }
-    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(printerkit::setupid::OpenHook, -1, 1) == 1) OpenHook();
+    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(printerkit::pid::MultilingualFontSetup, -1, 1) == 1) OpenHook();
     if (m_io) m_io->SetMessagePump(static_cast<LONG>(m_messageRangeLow), static_cast<LONG>(m_messageRangeHigh),
                                    m_removeKeyMessage);
     return OPOS_SUCCESS;

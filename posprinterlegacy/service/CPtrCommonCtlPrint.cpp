@@ -248,7 +248,7 @@ LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
 {
     *ext = 0;
     if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
-    if (m_ptrProperty->GetPropertyNumber(printerkit::pid::CapRecPresent, printerkit::kIndexReceipt, 1) == 0) {
+    if (m_ptrProperty->GetPropertyNumber(printerkit::stid::CapPresent, printerkit::kIndexReceipt, 1) == 0) {
         *ext = kExStationAbsent;
         return OPOS_E_ILLEGAL;
     }
@@ -316,7 +316,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     }
     auto present = [this](LONG index) {
         const LONG cap = index == printerkit::kIndexJournal ? printerkit::pid::CapJrnPresent
-                         : index == printerkit::kIndexReceipt ? printerkit::pid::CapRecPresent
+                         : index == printerkit::kIndexReceipt ? printerkit::stid::CapPresent
                                                               : printerkit::pid::CapSlpPresent;
         return m_ptrProperty->GetPropertyNumber(cap, index, 1) != 0;
     };
@@ -464,7 +464,7 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if (!m_rcmd || !m_ptrProperty) return notAvailable(ext);
-    if (m_ptrProperty->GetPropertyNumber(printerkit::pid::CapRecPresent, printerkit::kIndexReceipt, 1) == 0) {
+    if (m_ptrProperty->GetPropertyNumber(printerkit::stid::CapPresent, printerkit::kIndexReceipt, 1) == 0) {
         *ext = kExStationAbsent;
         return OPOS_E_ILLEGAL;
     }
@@ -491,7 +491,7 @@ LONG CPtrCommonCtl::CheckStation(LONG station, LONG mask, LONG* index, LONG* ext
     }
     *index = printerkit::CPtrMisc::StationToIndex(station);
     const LONG cap = station == PTR_S_JOURNAL   ? printerkit::pid::CapJrnPresent
-                     : station == PTR_S_RECEIPT ? printerkit::pid::CapRecPresent
+                     : station == PTR_S_RECEIPT ? printerkit::stid::CapPresent
                                                 : printerkit::pid::CapSlpPresent;
     if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(cap, *index, 1) == 0) {
         *ext = kExStationAbsent;

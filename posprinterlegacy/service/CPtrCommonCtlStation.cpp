@@ -452,7 +452,7 @@ LONG CPtrCommonCtl::WaitSlipSelected(LONG* ext)
         }
         if (SlipItem(kTopOnly) != 0 && m_ptrProperty &&
             (m_ptrProperty->GetPropertyNumber(printerkit::pid::CapJrnPresent, printerkit::kIndexJournal, 1) != 0 ||
-             m_ptrProperty->GetPropertyNumber(printerkit::pid::CapRecPresent, printerkit::kIndexReceipt, 1) != 0)) {
+             m_ptrProperty->GetPropertyNumber(printerkit::stid::CapPresent, printerkit::kIndexReceipt, 1) != 0)) {
             const LONG rc = EjectSlip(ext);
             if (rc != OPOS_E_EXTENDED) return rc;
             ejected = true;

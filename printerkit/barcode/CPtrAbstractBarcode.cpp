@@ -9,6 +9,7 @@
 #include "printerkit/barcode/BarcodeImageLibrary.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstring>
 
@@ -368,18 +369,17 @@ LONG RenumberSymbology(LONG symbology)
 LONG CPtrAbstractBarcode::MakeLineAlignment(LONG station, LONG alignment, CStringEx& before, CStringEx& after,
                                             LONG width, LONG rotation, LONG* ext) const
 {
-    constexpr LONG kRecLineWidth = 8020, kLayoutBits = 0x4002D;
     before.clear();
     after.clear();
     if (PtrRotation::isSideways(rotation)) return 0;
-    const LONG layout = P(kLayoutBits, station);
+    const LONG layout = P(stid::FunctionFlags, station);
     const auto refuse = [ext] {
         *ext = plat::opos::OPOS_EX_NOT_SUPPORTED;
         return plat::opos::OPOS_E_ILLEGAL;
     };
     if (alignment > 0) {
         if (!(layout & 0x1)) return refuse();
-        if (P(kRecLineWidth, station) < alignment + width) {
+        if (P(stid::LineWidth, station) < alignment + width) {
             if (m_rules->overrunRefused) {
                 *ext = kBadAlignment;
                 return plat::opos::OPOS_E_ILLEGAL;

@@ -4,7 +4,9 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -13,26 +15,6 @@ namespace printerkit {
 using namespace plat::opos;
 
 namespace {
-
-enum : LONG {
-    kMapMode = 8013,
-    kRecLineWidth = 8020,
-    kPageModeHorizontalPosition = 8047,
-    kDpiX = 0x40000,
-    kDpiY = 0x40001,
-    kLineWidthMax = 0x40004,
-    kBarcodeFlags = 0x4000C,
-    kPageMax = 0x4000D,
-    kFeedLimit = 0x40029,
-    kLayoutBits = 0x4002D,
-    kPageAcross = 0x4002E,
-    kPageAlong = 0x4002F,
-    kStandAlone = 0x80006,
-    kAreaWidth = 0x8000C,
-    kAreaHeight = 0x8000D,
-    kPageForm = 0x8000E,
-    kTextHeight = 0x10000A,
-};
 
 constexpr LONG kOptionMinimumSize = 1056, kOptionCompact = 1053, kOptionLargerModule = 1058;
 
@@ -205,11 +187,11 @@ LONG CPtrBarcode::BuildSymbolCommand(CStringEx& out, LONG& width, LONG maximum, 
         if (const LONG rc = SelectModuleWidth(out, width, table, maximum, ext); rc != 0) return rc;
     append(out, header);
     append(out, m_data);
-    if (NulAfterData(P(kBarcodeFlags, m_station))) out.push_back(0x00);
+    if (NulAfterData(P(stid::Barcode, m_station))) out.push_back(0x00);
     return 0;
 }
 
-LONG CPtrBarcode::HriLineHeight(bool) { return P(kTextHeight, m_station); }
+LONG CPtrBarcode::HriLineHeight(bool) { return P(stid::DefaultFontHeight, m_station); }
 
 LONG CPtrBarcode::CheckSymbolPlacement(LONG, LONG, LONG, LONG, LONG*) { return 0; }
 
@@ -223,8 +205,8 @@ LONG CPtrBarcode::MakeRotatedFrame(LONG height, LONG width, LONG textPosition, L
     const LONG t = HriLineHeight(false) + 2;
     const LONG full = (textPosition == -12 || textPosition == -13) ? height + t : height;
     const LONG feedHeight = textPosition == -12 ? height + t : height;
-    if (P(kRecLineWidth, m_station) < full) return refuse(ext, kBadHeight);
-    const LONG limit = P(kFeedLimit, m_station);
+    if (P(stid::LineWidth, m_station) < full) return refuse(ext, kBadHeight);
+    const LONG limit = P(stid::BaseLine, m_station);
     if (limit < feedHeight) feed = Cmd(m_ids->feedDots, m_station, feedHeight - limit, 0);
     begin = Cmd(m_ids->rotatedBegin, m_station, rotation, width);
     end = Cmd(m_ids->rotatedEnd, m_station);
@@ -261,14 +243,14 @@ LONG CPtrBarcode::Measure(CStringEx& module, LONG& width, LONG& height, LONG max
 LONG CPtrBarcode::MeasureDataBar(CStringEx& module, LONG& width, LONG& height, LONG textPosition,
                                  LONG rotation, LONG* ext)
 {
-    LONG maxWidth = P(kLineWidthMax, m_station), maxHeight = P(kPageMax, m_station);
+    LONG maxWidth = P(stid::LineWidthMax, m_station), maxHeight = P(stid::PageMax, m_station);
     if (sideways(rotation)) std::swap(maxWidth, maxHeight);
     return Measure(module, width, height, maxWidth, maxHeight, textPosition != -11, ext);
 }
 
 LONG CPtrBarcode::MeasureGs1128(CStringEx& module, LONG& width, LONG height, LONG rotation, LONG* ext)
 {
-    LONG maxWidth = P(kLineWidthMax, m_station), maxHeight = P(kPageMax, m_station);
+    LONG maxWidth = P(stid::LineWidthMax, m_station), maxHeight = P(stid::PageMax, m_station);
     if (sideways(rotation)) std::swap(maxWidth, maxHeight);
     return Measure(module, width, height, maxWidth, maxHeight, false, ext);
 }
@@ -277,8 +259,8 @@ LONG CPtrBarcode::MeasurePageModeDataBar(CStringEx& module, LONG& width, LONG& h
                                          LONG direction, LONG* ext)
 {
     const bool across = direction == 1 || direction == 3;
-    const LONG maxWidth = P(across ? kAreaWidth : kAreaHeight, m_station);
-    const LONG maxHeight = P(across ? kAreaHeight : kAreaWidth, m_station);
+    const LONG maxWidth = P(across ? stid::PrintAreaWidth : stid::PrintAreaHeight, m_station);
+    const LONG maxHeight = P(across ? stid::PrintAreaHeight : stid::PrintAreaWidth, m_station);
     if (width < 1 || width > maxWidth) return refuse(ext, kBadWidth);
     if (const LONG rc = Measure(module, width, height, maxWidth, maxHeight, textPosition != -11, ext);
         rc != 0)
@@ -292,8 +274,8 @@ LONG CPtrBarcode::MeasurePageModeGs1128(CStringEx& module, LONG& width, LONG hei
                                         LONG* ext)
 {
     const bool across = direction == 1 || direction == 3;
-    const LONG maxWidth = P(across ? kAreaWidth : kAreaHeight, m_station);
-    const LONG maxHeight = P(across ? kAreaHeight : kAreaWidth, m_station);
+    const LONG maxWidth = P(across ? stid::PrintAreaWidth : stid::PrintAreaHeight, m_station);
+    const LONG maxHeight = P(across ? stid::PrintAreaHeight : stid::PrintAreaWidth, m_station);
     if (width < 1 || width > maxWidth) return refuse(ext, kBadWidth);
     if (const LONG rc = Measure(module, width, height, maxWidth, maxHeight, false, ext); rc != 0) return rc;
     if (width > maxWidth || height > maxHeight) return refuse(ext, 0);
@@ -309,10 +291,11 @@ LONG CPtrBarcode::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG a
     if (pageMode == 1)
         return BuildPageModeBarcode(out, height, width, alignment, textPosition, rotation, ext);
     const bool side = sideways(rotation);
-    const LONG heightDpi = P(side ? kDpiX : kDpiY, m_station), widthDpi = P(side ? kDpiY : kDpiX, m_station);
-    const LONG mapMode = P(kMapMode, -1);
+    const LONG heightDpi = P(side ? stid::DpiX : stid::DpiY, m_station),
+               widthDpi = P(side ? stid::DpiY : stid::DpiX, m_station);
+    const LONG mapMode = P(pid::MapMode, -1);
     if (height <= 0) return refuse(ext, kBadHeight);
-    if (!side && width > CPtrMisc::DotsToUnits(P(kRecLineWidth, m_station), mapMode, widthDpi))
+    if (!side && width > CPtrMisc::DotsToUnits(P(stid::LineWidth, m_station), mapMode, widthDpi))
         return refuse(ext, kBadWidth);
     if (width < 1) return refuse(ext, kBadWidth);
     if (alignment < -3) return refuse(ext, kBadAlignment);
@@ -321,7 +304,7 @@ LONG CPtrBarcode::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG a
     if (alignment >= 0) alignment = CPtrMisc::UnitsToDots(alignment, mapMode, widthDpi);
     CStringEx heightCmd;
     if (const LONG rc = MakeHeightCommand(heightCmd, height, ext); rc != 0) return rc;
-    const LONG maximum = side ? P(kPageMax, m_station) : P(kRecLineWidth, m_station);
+    const LONG maximum = side ? P(stid::PageMax, m_station) : P(stid::LineWidth, m_station);
     if (width < 1 || width > maximum) return refuse(ext, kBadWidth);
     CStringEx pre, post, hri, module, symbol;
     if (const LONG rc = MakeAlignmentCommands(alignment, pre, post, width, rotation, ext); rc != 0) return rc;
@@ -349,7 +332,7 @@ LONG CPtrBarcode::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG a
     append(body, post);
     if (side) {
         CStringEx framed;
-        if (P(kStandAlone, m_station) != 0) {
+        if (P(stid::BarcodeOutsideRotation, m_station) != 0) {
             framed = begin;
             append(framed, feed);
             append(framed, body);
@@ -371,7 +354,7 @@ LONG CPtrBarcode::MakePageModeFeed(CStringEx& out, LONG height, LONG direction, 
     out.clear();
     const LONG argument = (direction == 1 || direction == 3) ? 1 : 0;
     if (textPosition == -12) height += HriLineHeight(true) + 2;
-    const LONG limit = P(kFeedLimit, m_station);
+    const LONG limit = P(stid::BaseLine, m_station);
     if (limit < height) out = Cmd(m_ids->feedDots, m_station, height - limit, argument);
     return 0;
 }
@@ -380,8 +363,8 @@ LONG CPtrBarcode::MakePageModeAlignment(CStringEx& out, LONG width, LONG alignme
 {
     out.clear();
     const bool across = direction == 1 || direction == 3;
-    LONG e = P(across ? kAreaWidth : kAreaHeight, m_station);
-    const LONG k = P(kPageForm, m_station);
+    LONG e = P(across ? stid::PrintAreaWidth : stid::PrintAreaHeight, m_station);
+    const LONG k = P(stid::PageAreaIndex, m_station);
     if (k == 1) e *= 2;
     LONG position = 0;
     if (alignment == -2)
@@ -389,9 +372,10 @@ LONG CPtrBarcode::MakePageModeAlignment(CStringEx& out, LONG width, LONG alignme
     else if (alignment == -3)
         position = k == 1 ? (e - width - 1) / 2 : e - width - 1;
     else if (alignment == -1)
-        position = P(kPageModeHorizontalPosition, m_station);
+        position = P(stid::PageModeHorizontalPosition, m_station);
     else if (alignment >= 0)
-        position = CPtrMisc::UnitsToDots(alignment, P(kMapMode, -1), P(across ? kDpiX : kDpiY, m_station));
+        position = CPtrMisc::UnitsToDots(alignment, P(pid::MapMode, -1),
+                                         P(across ? stid::DpiX : stid::DpiY, m_station));
     else
         return 0;
     if (k != 0) e /= 2;
@@ -404,11 +388,11 @@ LONG CPtrBarcode::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& width
 {
     const bool across = direction == 1 || direction == 3;
     const bool known = direction >= 1 && direction <= 4;
-    const LONG widthDpi = known ? P(across ? kDpiX : kDpiY, m_station) : 0;
-    const LONG heightDpi = known ? P(across ? kDpiY : kDpiX, m_station) : 0;
-    const LONG maxWidth = known ? P(across ? kPageAcross : kPageAlong, m_station) : 0;
-    const LONG extent = known ? P(across ? kAreaWidth : kAreaHeight, m_station) : 0;
-    const LONG mapMode = P(kMapMode, -1);
+    const LONG widthDpi = known ? P(across ? stid::DpiX : stid::DpiY, m_station) : 0;
+    const LONG heightDpi = known ? P(across ? stid::DpiY : stid::DpiX, m_station) : 0;
+    const LONG maxWidth = known ? P(across ? stid::PageAreaX : stid::PageAreaY, m_station) : 0;
+    const LONG extent = known ? P(across ? stid::PrintAreaWidth : stid::PrintAreaHeight, m_station) : 0;
+    const LONG mapMode = P(pid::MapMode, -1);
     if (height <= 0) return refuse(ext, kBadHeight);
     if (width <= 0 || CPtrMisc::UnitsToDots(width, mapMode, widthDpi) > maxWidth)
         return refuse(ext, kBadWidth);

@@ -5,7 +5,9 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/image/CPtrTransBitmap.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,24 +17,6 @@ namespace printerkit {
 using namespace plat::opos;
 
 namespace {
-
-enum : LONG {
-    kMapMode = 8013,
-    kRecLineWidth = 8020,
-    kPageModeHorizontalPosition = 8047,
-    kPageModeVerticalPosition = 8050,
-    kDpiX = 0x40000,
-    kDpiY = 0x40001,
-    kBarcodeFlags = 0x4000C,
-    kPageMax = 0x4000D,
-    kLayoutBits = 0x4002D,
-    kPageAcross = 0x4002E,
-    kPageAlong = 0x4002F,
-    kStandAlone = 0x80006,
-    kAreaWidth = 0x8000C,
-    kAreaHeight = 0x8000D,
-    kPageForm = 0x8000E,
-};
 
 constexpr LONG kOptionMinimumSize = 1056, kOptionLargerModule = 1058;
 
@@ -69,11 +53,11 @@ LONG CPtrSymbolBarcode::BuildBarcodeImage(std::vector<BYTE>&, LONG&, LONG&, LONG
 LONG CPtrSymbolBarcode::CheckAndConvert(LONG height, LONG& width, LONG& alignment, LONG rotation,
                                         LONG* ext) const
 {
-    const LONG dpi = P(sideways(rotation) ? kDpiY : kDpiX, m_station);
+    const LONG dpi = P(sideways(rotation) ? stid::DpiY : stid::DpiX, m_station);
     if (height <= 0) return refuse(ext, kBadHeight);
     if (width <= 0) return refuse(ext, kBadWidth);
     if (alignment < -3) return refuse(ext, kBadAlignment);
-    const LONG mapMode = P(kMapMode, -1);
+    const LONG mapMode = P(pid::MapMode, -1);
     width = CPtrMisc::UnitsToDots(width, mapMode, dpi);
     if (alignment > 0) alignment = CPtrMisc::UnitsToDots(alignment, mapMode, dpi);
     return 0;
@@ -83,17 +67,17 @@ LONG CPtrSymbolBarcode::CheckPageMode(LONG height, LONG& width, LONG alignment, 
                                       LONG* ext) const
 {
     const bool across = direction == 1 || direction == 3;
-    const LONG dpi = P(across ? kDpiX : kDpiY, m_station);
+    const LONG dpi = P(across ? stid::DpiX : stid::DpiY, m_station);
     if (height <= 0) return refuse(ext, kBadHeight);
     if (width <= 0) return refuse(ext, kBadWidth);
     if (alignment < -3) return refuse(ext, kBadAlignment);
-    width = CPtrMisc::UnitsToDots(width, P(kMapMode, -1), dpi);
+    width = CPtrMisc::UnitsToDots(width, P(pid::MapMode, -1), dpi);
     return 0;
 }
 
 CStringEx CPtrSymbolBarcode::PageVertical(LONG height) const
 {
-    const LONG top = P(kPageModeVerticalPosition, m_station);
+    const LONG top = P(stid::PageModeVerticalPosition, m_station);
     return Cmd(m_ids->pageVertical, m_station, top + std::max<LONG>(height, 1) - 1);
 }
 
@@ -117,7 +101,7 @@ LONG CPtrSymbolBarcode::MakeRotatedFrame(LONG height, LONG width, LONG rotation,
     before.clear();
     after.clear();
     if (!sideways(rotation)) return 0;
-    if (P(kStandAlone, m_station) != 0) {
+    if (P(stid::BarcodeOutsideRotation, m_station) != 0) {
         before = Cmd(m_ids->rotatedBegin, m_station, rotation, width);
         append(before, Cmd(m_ids->printPosition, m_station, 0, 1, 258, 0));
         after = Cmd(m_ids->rotatedEnd, m_station);
@@ -133,13 +117,13 @@ LONG CPtrSymbolBarcode::MakePageHorizontalPosition(LONG width, LONG alignment, L
     out.clear();
     LONG area = 0, dpi = 0;
     if (direction == 1 || direction == 3) {
-        area = P(kAreaWidth, m_station);
-        dpi = P(kDpiX, m_station);
+        area = P(stid::PrintAreaWidth, m_station);
+        dpi = P(stid::DpiX, m_station);
     } else if (direction == 2 || direction == 4) {
-        area = P(kAreaHeight, m_station);
-        dpi = P(kDpiY, m_station);
+        area = P(stid::PrintAreaHeight, m_station);
+        dpi = P(stid::DpiY, m_station);
     }
-    const LONG f = P(kPageForm, m_station);
+    const LONG f = P(stid::PageAreaIndex, m_station);
     const LONG a = f == 1 ? 2 * area : area;
     LONG position = 0;
     if (alignment == -2)
@@ -147,9 +131,9 @@ LONG CPtrSymbolBarcode::MakePageHorizontalPosition(LONG width, LONG alignment, L
     else if (alignment == -3)
         position = f == 1 ? (a - width - 1) / 2 : a - width - 1;
     else if (alignment == -1)
-        position = P(kPageModeHorizontalPosition, m_station);
+        position = P(stid::PageModeHorizontalPosition, m_station);
     else if (alignment >= 0)
-        position = CPtrMisc::UnitsToDots(alignment, P(kMapMode, -1), dpi);
+        position = CPtrMisc::UnitsToDots(alignment, P(pid::MapMode, -1), dpi);
     else
         return 0;
     const LONG limit = f != 0 ? a / 2 : a;
@@ -179,7 +163,7 @@ CPtrBarcodeQR::CPtrBarcodeQR(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd**
 LONG CPtrBarcodeQR::PrepareData(LONG station, LONG symbology, CStringEx& data, LONG* ext)
 {
     *ext = 0;
-    const LONG flags = P(kBarcodeFlags, station);
+    const LONG flags = P(stid::Barcode, station);
     if (symbology == 205) {
         if (!(flags & 0x2000)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     } else if (symbology == 504 || symbology == 505) {
@@ -203,8 +187,8 @@ LONG CPtrBarcodeQR::PrepareData(LONG station, LONG symbology, CStringEx& data, L
 
 void CPtrBarcodeQR::SymbolWidths(LONG rotation, LONG& limit, LONG& other) const
 {
-    limit = P(kRecLineWidth, m_station);
-    other = P(kPageMax, m_station);
+    limit = P(stid::LineWidth, m_station);
+    other = P(stid::PageMax, m_station);
     if (sideways(rotation)) std::swap(limit, other);
 }
 
@@ -250,7 +234,7 @@ LONG CPtrBarcodeQR::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG
     CStringEx module;
     if (const LONG rc = MeasureSymbol(width, rotation, module, ext); rc != 0) return rc;
     height = width;
-    if (P(kRecLineWidth, m_station) < width) return refuse(ext, 0);
+    if (P(stid::LineWidth, m_station) < width) return refuse(ext, 0);
     CStringEx before, after, hri, frameBefore, frameAfter;
     if (const LONG rc = MakeAlignmentCommands(alignment, before, after, width, rotation, ext); rc != 0)
         return rc;
@@ -274,13 +258,13 @@ LONG CPtrBarcodeQR::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG
 LONG CPtrBarcodeQR::MeasurePageModeSymbol(LONG& width, LONG direction, CStringEx& out, LONG* ext)
 {
     const bool across = direction == 1 || direction == 3;
-    const LONG limit = P(across ? kPageAcross : kPageAlong, m_station);
+    const LONG limit = P(across ? stid::PageAreaX : stid::PageAreaY, m_station);
     if (width < 1 || width > limit) return refuse(ext, kBadWidth);
     MakeBarcodeParam p;
     p.word[0] = m_symbology;
     p.word[5] = width;
-    p.word[7] = P(across ? kAreaWidth : kAreaHeight, m_station);
-    p.word[8] = P(across ? kAreaHeight : kAreaWidth, m_station);
+    p.word[7] = P(across ? stid::PrintAreaWidth : stid::PrintAreaHeight, m_station);
+    p.word[8] = P(across ? stid::PrintAreaHeight : stid::PrintAreaWidth, m_station);
     p.word[13] = m_model - '0';
     p.word[18] = m_minimumModule;
     p.word[19] = 16;
@@ -301,7 +285,7 @@ LONG CPtrBarcodeQR::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wid
     if (const LONG rc = CheckPageMode(height, width, alignment, direction, ext); rc != 0) return rc;
     CStringEx module, hri, position;
     if (const LONG rc = MeasurePageModeSymbol(width, direction, module, ext); rc != 0) return rc;
-    if (width > P(kPageAcross, m_station) || width > P(kPageAlong, m_station)) return refuse(ext, 0);
+    if (width > P(stid::PageAreaX, m_station) || width > P(stid::PageAreaY, m_station)) return refuse(ext, 0);
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakePageHorizontalPosition(width, alignment, direction, position, ext);
     height = width;
@@ -327,7 +311,7 @@ LONG CPtrBarcodeQR::BuildBarcodeImage(std::vector<BYTE>& block, LONG& size, LONG
     CStringEx module, before, after, hri;
     if (const LONG rc = MeasureSymbol(width, rotation, module, ext); rc != 0) return rc;
     height = width;
-    if (P(kRecLineWidth, m_station) < width) return refuse(ext, 0);
+    if (P(stid::LineWidth, m_station) < width) return refuse(ext, 0);
     if (const LONG rc = MakeAlignmentCommands(alignment, before, after, width, rotation, ext); rc != 0)
         return rc;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
@@ -433,7 +417,7 @@ LONG CPtrBarcodePDF::PrepareData(LONG station, LONG symbology, CStringEx& data, 
     if (symbology != 201) return refuse(ext, 0);
     if (data.empty()) return refuse(ext, kBadData);
     if (station > 2) return refuse(ext, 0);
-    if (!(P(kBarcodeFlags, station) & 0x10)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
+    if (!(P(stid::Barcode, station) & 0x10)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     m_data = data;
     m_station = station;
     m_prepared = 1;
@@ -488,7 +472,7 @@ LONG CPtrBarcodePDF::Layout(LONG& width, LONG limit, LONG across, LONG along, bo
 
 LONG CPtrBarcodePDF::MeasureSymbol(LONG& width, LONG rotation, CStringEx& out, LONG* ext)
 {
-    LONG limit = P(kRecLineWidth, m_station), other = P(kPageMax, m_station);
+    LONG limit = P(stid::LineWidth, m_station), other = P(stid::PageMax, m_station);
     if (sideways(rotation)) std::swap(limit, other);
     if (width < 1 || width > limit) return refuse(ext, kBadWidth);
     return Layout(width, limit, limit, other, false, out, ext);
@@ -498,13 +482,13 @@ LONG CPtrBarcodePDF::MeasurePageModeSymbol(LONG& width, LONG direction, CStringE
 {
     LONG limit = 0, across = 0, along = 0;
     if (direction == 1 || direction == 3) {
-        limit = P(kPageAcross, m_station);
-        across = P(kAreaWidth, m_station);
-        along = P(kAreaHeight, m_station);
+        limit = P(stid::PageAreaX, m_station);
+        across = P(stid::PrintAreaWidth, m_station);
+        along = P(stid::PrintAreaHeight, m_station);
     } else if (direction == 2 || direction == 4) {
-        limit = P(kPageAlong, m_station);
-        across = P(kAreaHeight, m_station);
-        along = P(kAreaWidth, m_station);
+        limit = P(stid::PageAreaY, m_station);
+        across = P(stid::PrintAreaHeight, m_station);
+        along = P(stid::PrintAreaWidth, m_station);
     }
     if (width < 1 || width > limit) return refuse(ext, kBadWidth);
     return Layout(width, limit, across, along, true, out, ext);

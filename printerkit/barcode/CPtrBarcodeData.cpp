@@ -3,6 +3,7 @@
 #include "printerkit/barcode/CPtrBarcode.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +16,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kBarcodeFlags = 0x4000C;
 constexpr LONG kOptionCode128Type = 23, kOptionCompact = 1053, kOptionGsReplace = 1059;
 constexpr LONG kOptionMinimization = 1060;
 // Bits of the station's Barcode flags.
@@ -407,7 +407,7 @@ LONG CPtrBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data, LON
     m_prepared = 0;
     m_autoCode128 = 0;
     if (data.empty()) return refuse(ext, kBadData);
-    const LONG flags = P(kBarcodeFlags, station);
+    const LONG flags = P(stid::Barcode, station);
     const LONG compact = Code128Compaction();
     if (symbology == PTR_BCS_Code128 && compact >= 1 && compact <= 4) symbology = PTR_BCS_Code128_Parsed;
     const SymbologyRule* row = findSymbology(symbology);

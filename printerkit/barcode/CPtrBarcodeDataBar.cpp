@@ -3,7 +3,9 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,21 +15,6 @@ namespace printerkit {
 using namespace plat::opos;
 
 namespace {
-
-enum : LONG {
-    kMapMode = 8013,
-    kRecLineWidth = 8020,
-    kDpiX = 0x40000,
-    kDpiY = 0x40001,
-    kLineWidthMax = 0x40004,
-    kBarcodeFlags = 0x4000C,
-    kPageMax = 0x4000D,
-    kAreaWidth = 0x8000C,
-    kAreaHeight = 0x8000D,
-    kStandAlone = 0x80006,
-    kFeedLimit = 0x40029,
-    kHriFont = 0x8000F,
-};
 
 constexpr LONG kOptionMinimumSize = 1056, kOptionGsReplace = 1059;
 
@@ -105,7 +92,7 @@ LONG CPtrBarcodeStackedBase::MeasureWithin(LONG& width, LONG& height, LONG textP
 LONG CPtrBarcodeStackedBase::MeasureSymbol(LONG& width, LONG& height, LONG textPosition, LONG rotation,
                                            CStringEx& out, LONG* ext)
 {
-    LONG across = P(kLineWidthMax, m_station), along = P(kPageMax, m_station);
+    LONG across = P(stid::LineWidthMax, m_station), along = P(stid::PageMax, m_station);
     if (sideways(rotation)) std::swap(across, along);
     return MeasureWithin(width, height, textPosition, across, along, out, ext);
 }
@@ -115,11 +102,11 @@ LONG CPtrBarcodeStackedBase::MeasurePageModeSymbol(LONG& width, LONG& height, LO
 {
     LONG across = 0, along = 0;
     if (direction == 1 || direction == 3) {
-        across = P(kAreaWidth, m_station);
-        along = P(kAreaHeight, m_station);
+        across = P(stid::PrintAreaWidth, m_station);
+        along = P(stid::PrintAreaHeight, m_station);
     } else if (direction == 2 || direction == 4) {
-        across = P(kAreaHeight, m_station);
-        along = P(kAreaWidth, m_station);
+        across = P(stid::PrintAreaHeight, m_station);
+        along = P(stid::PrintAreaWidth, m_station);
     }
     if (width < 1 || width > across) return refuse(ext, kBadWidth);
     if (const LONG rc = MeasureWithin(width, height, textPosition, across, along, out, ext); rc != 0)
@@ -140,16 +127,16 @@ LONG CPtrBarcodeStackedBase::BuildBarcode(CStringEx& out, LONG& height, LONG& wi
     if (pageMode == 1)
         return BuildPageModeBarcode(out, height, width, alignment, textPosition, rotation, ext);
     const bool side = sideways(rotation);
-    const LONG dpi = P(side ? kDpiY : kDpiX, m_station);
-    const LONG mapMode = P(kMapMode, -1);
+    const LONG dpi = P(side ? stid::DpiY : stid::DpiX, m_station);
+    const LONG mapMode = P(pid::MapMode, -1);
     if (height <= 0) return refuse(ext, kBadHeight);
-    if (!side && width > CPtrMisc::DotsToUnits(P(kRecLineWidth, m_station), mapMode, dpi))
+    if (!side && width > CPtrMisc::DotsToUnits(P(stid::LineWidth, m_station), mapMode, dpi))
         return refuse(ext, kBadWidth);
     if (width <= 0) return refuse(ext, kBadWidth);
     if (alignment < -3) return refuse(ext, kBadAlignment);
     width = CPtrMisc::UnitsToDots(width, mapMode, dpi);
     if (alignment > 0) alignment = CPtrMisc::UnitsToDots(alignment, mapMode, dpi);
-    const LONG limit = side ? P(kPageMax, m_station) : P(kRecLineWidth, m_station);
+    const LONG limit = side ? P(stid::PageMax, m_station) : P(stid::LineWidth, m_station);
     if (width < 1 || width > limit) return refuse(ext, kBadWidth);
     CStringEx module, before, after, hri, frameBefore, frameAfter, symbol;
     if (const LONG rc = MeasureSymbol(width, height, textPosition, rotation, module, ext); rc != 0) return rc;
@@ -158,9 +145,9 @@ LONG CPtrBarcodeStackedBase::BuildBarcode(CStringEx& out, LONG& height, LONG& wi
         return rc;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakeRotatedFrame(height, width, rotation, frameBefore, frameAfter);
-    if (Rules().stackedFeedAboveLimit && side && P(kStandAlone, m_station) == 0) {
+    if (Rules().stackedFeedAboveLimit && side && P(stid::BarcodeOutsideRotation, m_station) == 0) {
         // What the printer has already fed below the line is not fed again.
-        const LONG beyond = height - P(kFeedLimit, m_station);
+        const LONG beyond = height - P(stid::BaseLine, m_station);
         frameAfter = Cmd(m_ids->feedDots, m_station, beyond > 0 ? beyond : height, 0);
     }
     if (const LONG rc = Symbol(symbol, hri, false, ext); rc != 0) return rc;
@@ -218,7 +205,7 @@ LONG CPtrBarcodeRSS::PrepareData(LONG station, LONG symbology, CStringEx& data, 
     if (symbology < 508 || symbology > 510) return refuse(ext, 0);
     if (data.empty()) return refuse(ext, kBadData);
     if (station > Rules().lastStackedStation) return refuse(ext, 0);
-    if (!(P(kBarcodeFlags, station) & 0x80)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
+    if (!(P(stid::Barcode, station) & 0x80)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     if (const LONG rc = CheckData(symbology, data, ext); rc != 0) return rc;
     m_data = data;
     m_station = station;
@@ -304,7 +291,7 @@ LONG CPtrBarcodeComposite::PrepareData(LONG station, LONG symbology, CStringEx& 
         return refuse(ext, kBadData);
     if (data.empty()) return refuse(ext, kBadData);
     if (station > 2) return refuse(ext, 0);
-    if (!(P(kBarcodeFlags, station) & 0x100)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
+    if (!(P(stid::Barcode, station) & 0x100)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     m_station = station;
     CStringEx twoD, linearPart;
     if (const LONG rc = SplitComponents(data, twoD, linearPart, ext); rc != 0) return rc;
@@ -346,7 +333,7 @@ LONG CPtrBarcodeComposite::MakeHriCommand(LONG textPosition, CStringEx& out, LON
     out.clear();
     if (textPosition != -11 && textPosition != -12 && textPosition != -13)
         return refuse(ext, kBadTextPosition);
-    const LONG font = textPosition == -11 ? -1 : P(kHriFont, m_station);
+    const LONG font = textPosition == -11 ? -1 : P(stid::HriFont, m_station);
     out = Cmd(m_ids->compositeHri, m_station, m_code, font);
     return 0;
 }

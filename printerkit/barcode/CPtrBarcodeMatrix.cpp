@@ -3,7 +3,9 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -12,19 +14,6 @@ namespace printerkit {
 using namespace plat::opos;
 
 namespace {
-
-enum : LONG {
-    kMapMode = 8013,
-    kRecLineWidth = 8020,
-    kDpiX = 0x40000,
-    kDpiY = 0x40001,
-    kBarcodeFlags = 0x4000C,
-    kPageMax = 0x4000D,
-    kPageAcross = 0x4002E,
-    kPageAlong = 0x4002F,
-    kAreaWidth = 0x8000C,
-    kAreaHeight = 0x8000D,
-};
 
 constexpr LONG kOptionAztecErrorCorrection = 1054, kOptionAztecMode = 1055, kOptionMinimumSize = 1056;
 constexpr BYTE kGs = 0x1D;
@@ -52,7 +41,7 @@ LONG CPtrBarcodeMAXI::PrepareData(LONG station, LONG symbology, CStringEx& data,
     if (symbology != 202 && (symbology < 501 || symbology > 503)) return refuse(ext, 0);
     if (data.empty()) return refuse(ext, kBadData);
     if (station > 2) return refuse(ext, 0);
-    if (!(P(kBarcodeFlags, station) & 0x20)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
+    if (!(P(stid::Barcode, station) & 0x20)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     m_station = station;
     LONG rc = 0;
     if (symbology == 202 || symbology == 501)
@@ -116,7 +105,7 @@ LONG CPtrBarcodeMAXI::CheckCarrierMessage(LONG symbology, const CStringEx& data,
     m_data = data;
     MakeBarcodeParam p;
     p.word[0] = symbology;
-    p.word[12] = P(kDpiX, m_station);
+    p.word[12] = P(stid::DpiX, m_station);
     p.word[13] = m_mode - '0';
     BarcodeImageResult r;
     const int accepted = Measure(p, r);
@@ -135,10 +124,10 @@ LONG CPtrBarcodeMAXI::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LO
         return BuildPageModeBarcode(out, height, width, alignment, textPosition, rotation, ext);
     LONG unused = width;
     if (const LONG rc = CheckAndConvert(height, unused, alignment, rotation, ext); rc != 0) return rc;
-    const LONG dpi = P(kDpiX, m_station);
+    const LONG dpi = P(stid::DpiX, m_station);
     width = 210;
     if (dpi == 180 || dpi == 203) height = 200;
-    const LONG line = P(kRecLineWidth, m_station);
+    const LONG line = P(stid::LineWidth, m_station);
     if ((!sideways(rotation) && line < width) || (sideways(rotation) && line < height)) return refuse(ext, 0);
     CStringEx before, after, hri, frameBefore, frameAfter;
     if (const LONG rc = MakeAlignmentCommands(alignment, before, after, width, rotation, ext); rc != 0)
@@ -165,16 +154,16 @@ LONG CPtrBarcodeMAXI::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& w
     out.clear();
     LONG across = 0, along = 0;
     if (direction == 1 || direction == 3) {
-        across = P(kPageAcross, m_station);
-        along = P(kPageAlong, m_station);
+        across = P(stid::PageAreaX, m_station);
+        along = P(stid::PageAreaY, m_station);
     } else if (direction == 2 || direction == 4) {
-        across = P(kPageAlong, m_station);
-        along = P(kPageAcross, m_station);
+        across = P(stid::PageAreaY, m_station);
+        along = P(stid::PageAreaX, m_station);
     }
     if (height <= 0) return refuse(ext, kBadHeight);
     if (width <= 0) return refuse(ext, kBadWidth);
     if (alignment < -3) return refuse(ext, kBadAlignment);
-    const LONG dpi = P(kDpiX, m_station);
+    const LONG dpi = P(stid::DpiX, m_station);
     if (dpi == 180) {
         width = 180;
         height = 167;
@@ -206,7 +195,7 @@ LONG CPtrBarcodeMatrixBase::Prepare(LONG station, LONG symbology, LONG wanted, L
     if (symbology != wanted) return refuse(ext, 0);
     if (data.empty()) return refuse(ext, kBadData);
     if (station > 2) return refuse(ext, 0);
-    if (!(P(kBarcodeFlags, station) & bit)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
+    if (!(P(stid::Barcode, station) & bit)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     m_data = data;
     m_station = station;
     m_prepared = 1;
@@ -223,16 +212,16 @@ LONG CPtrBarcodeMatrixBase::BuildBarcode(CStringEx& out, LONG& height, LONG& wid
     if (pageMode == 1)
         return BuildPageModeBarcode(out, height, width, alignment, textPosition, rotation, ext);
     const bool side = sideways(rotation);
-    const LONG dpi = P(side ? kDpiY : kDpiX, m_station);
-    const LONG mapMode = P(kMapMode, -1);
+    const LONG dpi = P(side ? stid::DpiY : stid::DpiX, m_station);
+    const LONG mapMode = P(pid::MapMode, -1);
     if (height <= 0) return refuse(ext, kBadHeight);
-    if (!side && width > CPtrMisc::DotsToUnits(P(kRecLineWidth, m_station), mapMode, dpi))
+    if (!side && width > CPtrMisc::DotsToUnits(P(stid::LineWidth, m_station), mapMode, dpi))
         return refuse(ext, kBadWidth);
     if (width <= 0) return refuse(ext, kBadWidth);
     if (alignment < -3) return refuse(ext, kBadAlignment);
     width = CPtrMisc::UnitsToDots(width, mapMode, dpi);
     if (alignment > 0) alignment = CPtrMisc::UnitsToDots(alignment, mapMode, dpi);
-    LONG across = P(kRecLineWidth, m_station), along = P(kPageMax, m_station);
+    LONG across = P(stid::LineWidth, m_station), along = P(stid::PageMax, m_station);
     if (side) std::swap(across, along);
     if (width > across) return refuse(ext, kBadWidth);
     if (const LONG rc = MeasureSymbol(width, height, textPosition, across, along, ext); rc != 0) return rc;
@@ -256,15 +245,15 @@ LONG CPtrBarcodeMatrixBase::BuildPageModeBarcode(CStringEx& out, LONG& height, L
     out.clear();
     LONG limitAcross = 0, limitAlong = 0, areaAcross = 0, areaAlong = 0;
     if (direction == 1 || direction == 3) {
-        limitAcross = P(kPageAcross, m_station);
-        limitAlong = P(kPageAlong, m_station);
-        areaAcross = P(kAreaWidth, m_station);
-        areaAlong = P(kAreaHeight, m_station);
+        limitAcross = P(stid::PageAreaX, m_station);
+        limitAlong = P(stid::PageAreaY, m_station);
+        areaAcross = P(stid::PrintAreaWidth, m_station);
+        areaAlong = P(stid::PrintAreaHeight, m_station);
     } else if (direction == 2 || direction == 4) {
-        limitAcross = P(kPageAlong, m_station);
-        limitAlong = P(kPageAcross, m_station);
-        areaAcross = P(kAreaHeight, m_station);
-        areaAlong = P(kAreaWidth, m_station);
+        limitAcross = P(stid::PageAreaY, m_station);
+        limitAlong = P(stid::PageAreaX, m_station);
+        areaAcross = P(stid::PrintAreaHeight, m_station);
+        areaAlong = P(stid::PrintAreaWidth, m_station);
     } else {
         return 0;
     }

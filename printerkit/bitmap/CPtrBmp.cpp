@@ -4,6 +4,7 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/image/ImgRaster.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <cstdint>
@@ -16,9 +17,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kBinaryConversion = 11;
-constexpr LONG kMapMode = 8013;
-constexpr LONG kLetterQuality = 8007;
-constexpr LONG kFineOverride = 0x10402;
 
 constexpr LONG kOptionHalftone = 14;
 constexpr LONG kOptionBrightness = 15;
@@ -84,7 +82,7 @@ CStringEx CPtrBmp::command(LONG id, LONG p1, LONG p2, LONG p3) const
 
 LONG CPtrBmp::fineFlag() const
 {
-    return deviceProperty(kFineOverride) == 1 ? 1 : (property(kLetterQuality) != 0 ? 1 : 0);
+    return deviceProperty(pid::FineBitmap) == 1 ? 1 : (property(pid::LetterQuality) != 0 ? 1 : 0);
 }
 
 void CPtrBmp::Clear()
@@ -120,8 +118,8 @@ LONG CPtrBmp::CheckAlignmentArgument(LONG alignment, LONG& extended)
 
 LONG CPtrBmp::CheckWidthArgument(LONG width, LONG& extended)
 {
-    const LONG limit =
-        CPtrMisc::DotsToUnits(property(stid::LineWidthMax), deviceProperty(kMapMode), property(stid::DpiX));
+    const LONG limit = CPtrMisc::DotsToUnits(property(stid::LineWidthMax), deviceProperty(pid::MapMode),
+                                             property(stid::DpiX));
     if (width > 0 && width <= limit) return OPOS_SUCCESS;
     extended = badArgument(0);
     return OPOS_E_ILLEGAL;
@@ -145,7 +143,7 @@ LONG CPtrBmp::CheckPosition(LONG alignment, LONG printWidth, LONG& extended)
 void CPtrBmp::CalcPrintSize(LONG imageWidth, LONG imageHeight, LONG& width, LONG& height, LONG& targetWidth,
                             LONG& targetHeight)
 {
-    const bool fine = property(kLetterQuality) != 0 || deviceProperty(kFineOverride) == 1;
+    const bool fine = property(pid::LetterQuality) != 0 || deviceProperty(pid::FineBitmap) == 1;
     calcPrintSizeAt(fine, imageWidth, imageHeight, width, height, targetWidth, targetHeight);
 }
 
@@ -176,7 +174,7 @@ LONG CPtrBmp::loadFile(const std::string& fileName, LONG alignment, LONG width, 
                        const std::function<void()>& build)
 {
     extended = 0;
-    const LONG mapMode = deviceProperty(kMapMode), dpi = property(stid::DpiX);
+    const LONG mapMode = deviceProperty(pid::MapMode), dpi = property(stid::DpiX);
     if (width != kBmpAsIs) {
         if (width < 1 || width > CPtrMisc::DotsToUnits(property(stid::LineWidthMax), mapMode, dpi)) {
             extended = badArgument(3);
@@ -236,7 +234,7 @@ LONG CPtrBmp::loadMemory(const std::string& data, LONG alignment, LONG width, LO
         if (extended == badArgument(0)) extended = badArgument(5);
         return rc;
     }
-    const LONG mapMode = deviceProperty(kMapMode), dpi = property(stid::DpiX);
+    const LONG mapMode = deviceProperty(pid::MapMode), dpi = property(stid::DpiX);
     const LONG fine = fineFlag();
     if (width != kBmpAsIs) width = CPtrMisc::UnitsToDots(width, mapMode, dpi);
     if (!isNamedAlignment(alignment)) alignment = CPtrMisc::UnitsToDots(alignment, mapMode, dpi);

@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kLetterQuality = 8007;
 constexpr LONG kOptionPrimary = 16;
 constexpr LONG kOptionSecondary = 17;
 constexpr LONG kWhite = 0xFFFFFF;
@@ -111,7 +111,7 @@ void CPtrBmpDownload::MakeRows()
     if (bands.empty()) return;
     const CStringEx define = command(m_ids->defineBitImage, w, h);
     if (define.empty()) return;
-    m_printData = command(m_ids->printBitImage, property(kLetterQuality));
+    m_printData = command(m_ids->printBitImage, property(pid::LetterQuality));
     m_defineData = command(m_ids->selectStation) + define + bands.front();
 }
 

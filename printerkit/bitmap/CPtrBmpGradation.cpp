@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/image/ImgRaster.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <cstdint>
@@ -13,8 +14,6 @@ namespace printerkit {
 using namespace plat::opos;
 
 namespace {
-
-constexpr LONG kMapMode = 8013;
 
 bool isNamedAlignment(LONG a) { return a == kBmpLeft || a == kBmpCenter || a == kBmpRight; }
 
@@ -45,7 +44,7 @@ LONG CPtrBmpGradation::PrintToneBitmap(const std::string& fileName, LONG alignme
                                        LONG& extended, LONG rotation, LONG printSpeed)
 {
     extended = 0;
-    const LONG mapMode = deviceProperty(kMapMode), dpi = property(stid::DpiX);
+    const LONG mapMode = deviceProperty(pid::MapMode), dpi = property(stid::DpiX);
     if (width != kBmpAsIs) {
         if (width < 1 || width > CPtrMisc::DotsToUnits(property(stid::LineWidthMax), mapMode, dpi)) {
             extended = badArgument(3);

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kLetterQuality = 8007;
 constexpr LONG kFamilyPrintControl = 10001;
 
 bool isNamedAlignment(LONG a) { return a == kBmpLeft || a == kBmpCenter || a == kBmpRight; }
@@ -44,17 +44,17 @@ void CPtrBmpLine::buildRows(LONG bytesPerColumn, LONG fine)
 
 void CPtrBmpLine::MakeRows()
 {
-    const LONG fine = property(kLetterQuality) != 0 ? 1 : 0;
+    const LONG fine = property(pid::LetterQuality) != 0 ? 1 : 0;
     const LONG dpiY = property(stid::DpiY);
     const LONG n = fine && dpiY == 180 ? 3 : fine && dpiY == 360 ? 6 : 1;
     buildRows(n, fine);
 }
 
-void CPtrN576BmpLine::MakeRows() { buildRows(3, property(kLetterQuality) != 0 ? 1 : 0); }
+void CPtrN576BmpLine::MakeRows() { buildRows(3, property(pid::LetterQuality) != 0 ? 1 : 0); }
 
 void CPtrC462R274BmpLine::MakeRows()
 {
-    const LONG fine = property(kLetterQuality) != 0 ? 1 : 0;
+    const LONG fine = property(pid::LetterQuality) != 0 ? 1 : 0;
     const LONG dpiY = property(stid::DpiY);
     const LONG n = !fine ? 1 : dpiY >= 360 ? 6 : dpiY >= 180 ? 3 : 1;
     buildRows(n, fine);

@@ -18,7 +18,6 @@ namespace {
 constexpr LONG kOptionPrimary = 16;
 constexpr LONG kOptionSecondary = 17;
 constexpr LONG kWhite = 0xFFFFFF;
-constexpr LONG kRecLetterQuality = 8015;
 
 LONG bytesFor(LONG dots) { return (dots + 7) / 8; }
 
@@ -335,7 +334,7 @@ LONG CPtrBmpSharingNV::SetSharedImage(const std::string& fileName, LONG alignmen
     m_key = key;
     m_printHeight = height;
     m_printWidth = width;
-    m_fine = property(kRecLetterQuality) != 0 ? 1 : 0;
+    m_fine = property(stid::LetterQuality) != 0 ? 1 : 0;
     SetPrintSpeed(printSpeed);
     m_loaded = 1;
     MakeRows();

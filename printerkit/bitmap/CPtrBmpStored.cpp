@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/bitmap/CPtrBmp.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 namespace printerkit {
@@ -10,11 +11,6 @@ namespace printerkit {
 using namespace plat::opos;
 
 namespace {
-
-constexpr LONG kMapMode = 8013;
-constexpr LONG kPageHorizontalPosition = 8047;
-constexpr LONG kPageExtentAcross = 0x8000C;
-constexpr LONG kPageExtentAlong = 0x8000D;
 
 bool isNamedAlignment(LONG a) { return a == kBmpLeft || a == kBmpCenter || a == kBmpRight; }
 
@@ -52,7 +48,7 @@ LONG CPtrBmp::storedPageData(CStringEx& out, const CStringEx& printData, LONG po
     if (LONG rc = CheckPageArea(position, direction)) return rc;
     const bool across = direction == 1 || direction == 3;
     const LONG dpi = property(across ? stid::DpiY : stid::DpiX);
-    const LONG extent = property(across ? kPageExtentAcross : kPageExtentAlong);
+    const LONG extent = property(across ? stid::PrintAreaWidth : stid::PrintAreaHeight);
     const LONG feedMode = across ? 1 : 0;
     LONG x = position;
     if (m_alignment == kBmpCenter)
@@ -60,10 +56,11 @@ LONG CPtrBmp::storedPageData(CStringEx& out, const CStringEx& printData, LONG po
     else if (m_alignment == kBmpRight)
         x = extent - m_printWidth;
     else if (m_alignment == kBmpLeft)
-        x = position < 0 ? property(kPageHorizontalPosition) : position;
+        x = position < 0 ? property(stid::PageModeHorizontalPosition) : position;
     else if (m_alignment >= 0)
-        x = m_rules->pageOffsetConverted ? CPtrMisc::UnitsToDots(m_alignment, deviceProperty(kMapMode), dpi)
-                                         : m_alignment;
+        x = m_rules->pageOffsetConverted
+            ? CPtrMisc::UnitsToDots(m_alignment, deviceProperty(pid::MapMode), dpi)
+            : m_alignment;
     else
         return OPOS_E_FAILURE;
     const LONG baseLine = property(stid::BaseLine), height = GetPrintHeight();

@@ -5,6 +5,7 @@
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/image/ImgConvert.h"
 #include "printerkit/image/ImgRaster.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kMapMode = 8013;
 constexpr LONG kOptionHalftone = 14, kOptionBrightness = 15, kOptionPrimary = 16, kOptionSecondary = 17;
 constexpr LONG kColourTo256Levels = 0x100;
 constexpr LONG kMarginCommand = 0x01, kJustifyCommand = 0x02;   // station value 0x4002D
@@ -243,7 +243,7 @@ LONG CPtrUniteData::ConvertImage(const std::string& fileName, LONG pixelWidth, L
 LONG CPtrUniteData::SetFirstImage(const std::string& fileName, LONG width, LONG alignment, LONG& extended)
 {
     extended = 0;
-    const LONG mapMode = m_property ? m_property->GetPropertyNumber(kMapMode, -1, 1) : 0;
+    const LONG mapMode = m_property ? m_property->GetPropertyNumber(pid::MapMode, -1, 1) : 0;
     const LONG dpi = property(stid::DpiX);
     if (width != kBmpAsIs) {
         const LONG line = property(stid::LineWidthMax);

@@ -8,6 +8,8 @@
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
 
@@ -17,8 +19,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kNvCapacity = 0x10009;
-constexpr LONG kDownloadMemorySize = 0x40024;
 constexpr LONG kGraphicControl = 6, kDownloadControl = 8;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 
@@ -73,8 +73,8 @@ LONG BitmapRegistration::RegisterNvFile(LONG number, LONG i, const std::string& 
         // A picture the printer already keeps as it would be stored now is registered by its key;
         // nothing is sent.
         CPtrBaseBmp* made = nullptr;
-        if (const LONG rc = Create(made, i, fileName, width, alignment, 0, Property(kNvCapacity, -1),
-                                   key, ext);
+        if (const LONG rc =
+                Create(made, i, fileName, width, alignment, 0, Property(pid::NvGraphics, -1), key, ext);
             rc != 0)
             return rc;
         std::unique_ptr<CPtrBaseBmp> trial(made);
@@ -161,7 +161,7 @@ LONG BitmapRegistration::DownloadRoom(LONG number, LONG i, LONG flags, LONG* roo
     LONG held = 0;
     if (!(flags & kBmpMethodDownload) || m_list.GetDownloadedBitmapSize(i, number, held) != 1) return 0;
     if (flags & 0x40 || !(flags & kBmpMethodGraphics)) {
-        *room = Property(kDownloadMemorySize, i);
+        *room = Property(stid::DownloadMemorySize, i);
         return 0;
     }
     LONG free = 0;

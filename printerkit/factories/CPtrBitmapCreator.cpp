@@ -8,6 +8,8 @@
 #include "printerkit/bitmap/CPtrBmpGradation.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstdint>
 #include <cstring>
@@ -23,9 +25,7 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kBinaryConversion = 11;
-constexpr LONG kBitmapMethods = 0x4000E;
 constexpr LONG kOptionBmpRaster = 12;
-constexpr LONG kToneMethods = 0x103FD;
 
 // Deletes a made object whose load failed, leaving out null; the load's result stays.
 LONG keepLoaded(CPtrBaseBmp*& out, LONG rc)
@@ -127,7 +127,7 @@ LONG CPtrBitmapCreator::GetMemoryImageType(const std::string& data)
 
 CPtrBaseBmp* CPtrBitmapCreator::CreateNVBitmap(LONG station)
 {
-    const LONG flags = P(kBitmapMethods, station);
+    const LONG flags = P(stid::Bitmap, station);
     if (flags & 0x02)
         return Configured(new (std::nothrow)
                               CPtrBmpRasterGraphicsNV(station, m_propertyHolder, m_rcmdHolder, m_options));
@@ -158,7 +158,7 @@ LONG CPtrBitmapCreator::CreateNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG stat
 
 CPtrBaseBmp* CPtrBitmapCreator::CreateDownloadBitmap(LONG station)
 {
-    const LONG flags = P(kBitmapMethods, station);
+    const LONG flags = P(stid::Bitmap, station);
     if ((flags & 0x40) || !(flags & kBmpMethodGraphics))
         return Configured(new (std::nothrow)
                               CPtrBmpDownload(station, m_propertyHolder, m_rcmdHolder, m_options));
@@ -189,7 +189,7 @@ LONG CPtrBitmapCreator::CreateDownloadFromFile(CPtrBaseBmp*& out, LONG& ext, LON
 
 CPtrBaseBmp* CPtrBitmapCreator::CreateSharingNVBitmap(LONG station)
 {
-    if (!(P(kBitmapMethods, station) & 0x10)) return nullptr;
+    if (!(P(stid::Bitmap, station) & 0x10)) return nullptr;
     return Configured(new (std::nothrow)
                           CPtrBmpSharingNV(station, m_propertyHolder, m_rcmdHolder, m_options));
 }
@@ -213,13 +213,13 @@ LONG CPtrBitmapCreator::CreateSharedNV(CPtrBaseBmp*& out, LONG& ext, LONG statio
                                        PTR_SHARING_NVIMAGE record, LONG speed)
 {
     ext = 0;
-    if (out || !(P(kBitmapMethods, station) & 0x10)) return OPOS_SUCCESS;
+    if (out || !(P(stid::Bitmap, station) & 0x10)) return OPOS_SUCCESS;
     return CreateSharingNVFromFile(out, ext, station, fileName, alignment, record, speed);
 }
 
 CPtrBaseBmp* CPtrBitmapCreator::CreatePrintBitmap(LONG station)
 {
-    const LONG flags = P(kBitmapMethods, station);
+    const LONG flags = P(stid::Bitmap, station);
     if (flags & kBmpMethodGraphics) {
         if (flags & kBmpMethodRaster)
             return Configured(new (std::nothrow)
@@ -250,7 +250,7 @@ CPtrBaseBmp* CPtrBitmapCreator::CreatePrintBitmap(LONG station)
 
 CPtrBaseBmp* CPtrBitmapCreator::CreateGradationBitmap(LONG station)
 {
-    if (!(P(kToneMethods, station) & 0x01)) return nullptr;
+    if (!(P(pid::MultiTone, station) & 0x01)) return nullptr;
     return Configured(new (std::nothrow)
                           CPtrBmpGradation(station, m_propertyHolder, m_rcmdHolder, m_options, m_gradation));
 }
@@ -306,7 +306,7 @@ LONG CPtrBitmapCreator::CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG statio
 {
     if (LONG rc = CheckImageFile(fileName, ext)) return rc;
     if (out) return 0;
-    const LONG flags = P(kBitmapMethods, station);
+    const LONG flags = P(stid::Bitmap, station);
     // A picture that cannot be stored in the printer prints from the service object instead.
     if ((flags & kBmpMethodNv) && freeNv != 0 && nvKey >= 0 && nvKey <= kNvKeyLast) {
         CreateNVFromFile(out, ext, station, fileName, alignment, width, freeNv, nvKey, speed);

@@ -6,6 +6,7 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <limits>
 
@@ -183,8 +184,8 @@ void CPtrAsync::AddJobCore(const CStringEx& data, const PTR_DATA_INFO& info)
     const LONG characterSet = Property(pid::CharacterSet);
     auto stationValues = [&](PRINTER_SETTINS& s, LONG station) {
         s.LetterQuality = Property(m_letterQualityProperty, station);
-        s.Font = Property(pid::Font, station);
-        s.HalfHeight = Property(pid::HalfHeight, station);
+        s.Font = Property(stid::FontIndex, station);
+        s.HalfHeight = Property(stid::HalfLineHeight, station);
         s.LineSpacing = Property(m_lineSpacingProperty, station);
     };
     job.first = PRINTER_SETTINS{info.Station, info.Rotation, 0, characterSet, 0, 0, 0, 0};

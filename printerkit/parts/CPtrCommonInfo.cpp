@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,7 +48,7 @@ CPtrCommonInfo::~CPtrCommonInfo() = default;
 LONG CPtrCommonInfo::RequestLevel() const
 {
     CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr;
-    return p ? p->GetPropertyNumber(kInfoRequests, -1, 1) : 0;
+    return p ? p->GetPropertyNumber(pid::InfoKind, -1, 1) : 0;
 }
 
 CStringEx CPtrCommonInfo::IdRequest(LONG index) const

@@ -16,6 +16,7 @@
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/PartHolders.h"
 #include "printerkit/parts/CommandIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
 
 #include <array>
@@ -47,7 +48,6 @@ public:
     // How long each query waits for its replies.
     static constexpr DWORD kReplyWaitMs = 5000;
     // The property that decides what is asked.
-    static constexpr LONG kInfoRequests = 0x10000;
 
     CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
     CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }

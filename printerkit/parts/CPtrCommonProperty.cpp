@@ -4,7 +4,9 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/LineAdjustRows.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -16,65 +18,32 @@ namespace {
 
 enum : LONG {
     kAsyncMode = 8001,
-    kCharacterSet = 8002,
     kErrorStation = 8004,
-    kMapMode = 8013,
-    kErrorLevel = 8035,
     kRotateSpecial = 8036,
     kCartridgeNotify = 8037,
     kMapCharacterSet = 8045,
-    kPageModeHorizontalPosition = 8046,
-    kPageModeIndex = 8047,
-    kPageModePrintDirection = 8048,
     kPageModeStation = 8049,
-    kPageModeVerticalPosition = 8050,
     kCapConcurrentJrnRec = 8501,
     kCapConcurrentJrnSlp = 8502,
     kCapConcurrentRecSlp = 8503,
-    kCapCoverSensor = 8504,
-    kCapRecPresent = 8527,
-    kCapRecBarCode = 8516,
-    kCapCharacterSet = 8548,
     kCapTransaction = 8549,
     kCapJrnCartridgeSensor = 8550,
-    kCapMapCharacterSet = 8558,
     kCapConcurrentPageMode = 8559,
-    kCapRecPageMode = 8560,
-    kCharacterSetList = 1008001,
-    kErrorString = 1008005,
-    kFontTypefaceList = 1008006,
-    kRecBarCodeRotationList = 1008007,
-    kSlpBarCodeRotationList = 1008008,
-    kPageModeArea = 1008011,
-    kPageModePrintArea = 1008012,
-    kInternationalList = 0x800000,
-    kMultilingualFontItems = 0x800001,
-    kMultilingualFontName = 0x203EB,
-    // The maker's device values the store keeps.
-    kThai1 = 0x103F8,
-    kThaiNumber = 0x103F9,
-    kThai2 = 0x103FA,
-    kBitmapGradation = 0x103FD,
-    kFontCommandKind = 0x203EA,
-    kMultilingual = 0x203EC,
-    kBitmapPrintingType = 0x203ED,
-    kSlipOption = 0x80012,
-    kSlipPaperType = 0x80013,
 };
 
 bool isCommonNumber(LONG id) { return (id >= 1 && id <= 14) || (id >= 501 && id <= 505); }
 // Ids that a station index always sends to its station: the OPOS printer values, the maker's
-// station values below the line adjustments (0x4041E-0x40422) and the run-time values below the
-// slip's paper values (0x80012, 0x80013). No rule before the station's look answers any of them.
+// station values below the line adjustments (0x4041E-0x40422) and the run-time values below the two
+// the device keeps itself (0x80012, 0x80013). No rule before the station's look answers any of them.
 bool isStationOnlyNumber(LONG id)
 {
     return (id >= 8000 && id < 9000) || (id >= 0x40000 && id < 0x4041E) ||
-        (id >= 0x80000 && id < kSlipOption);
+        (id >= 0x80000 && id < pid::Gb18030);
 }
 bool isPageModeValue(LONG id)
 {
-    return id == kPageModeHorizontalPosition || id == kPageModeIndex || id == kPageModePrintDirection ||
-        id == kPageModeVerticalPosition;
+    return id == stid::PageModeDescriptor || id == stid::PageModeHorizontalPosition ||
+        id == stid::PageModePrintDirection || id == stid::PageModeVerticalPosition;
 }
 
 }   // namespace
@@ -183,31 +152,31 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
         return id == PIDX_ServiceObjectVersion ? ReportedVersion(value) : value;
     }
     switch (id) {
-    case kMultilingual: return m_multilingual;
-    case kThai1: return m_thai1;
-    case kFontCommandKind: return m_fontCommandKind;
-    case kThai2: return m_thai2;
-    case kThaiNumber: return m_thaiNumber;
-    case kBitmapGradation: return m_bitmapGradation;
-    case kBitmapPrintingType: return m_bitmapPrintingType;
-    case 0x103FC: return m_soundMelody;
-    case 0x103FB: return m_externalFonts;
-    case kSlipOption: return m_slipOption;
-    case 0x10400: return m_slipPaperTypeOn;
-    case kSlipPaperType: return m_slipPaperType;
-    case 0x10402: return m_highQualityImage;
-    case 0x10401: return m_option10401;
+    case pid::SingleByteMultilingual: return m_multilingual;
+    case pid::ThaiAllowed: return m_thai1;
+    case pid::OnePassThai: return m_fontCommandKind;
+    case pid::CustomValue7Present: return m_thai2;
+    case pid::ThaiOnePass: return m_thaiNumber;
+    case pid::MultiTone: return m_bitmapGradation;
+    case pid::MultiToneOutput: return m_bitmapPrintingType;
+    case pid::Buzzer: return m_soundMelody;
+    case pid::ReapplyCharacterSet: return m_externalFonts;
+    case pid::Gb18030: return m_slipOption;
+    case pid::SlipPaperOption: return m_slipPaperTypeOn;
+    case pid::SlipPaperType: return m_slipPaperType;
+    case pid::FineBitmap: return m_highQualityImage;
+    case pid::OrdinaryThai: return m_option10401;
     default: break;
     }
-    if (id >= 0x4041E && id <= 0x40422) return GetLineAdjustValue(id);
+    if (id >= stid::ThaiAscent && id <= stid::ThaiGapB) return GetLineAdjustValue(id);
     if (isStationIndex(station)) return stationNumber(id, station, internal);
     switch (id) {
     case kAsyncMode: return m_asyncMode;
-    case kCharacterSet: return m_characterSet;
+    case pid::CharacterSet: return m_characterSet;
     case kErrorStation: return m_errorStation;
     case PIDXPtr_FlagWhenIdle: return m_flagWhenIdle;
-    case kMapMode: return m_mapMode;
-    case kErrorLevel: return m_errorLevel;
+    case pid::MapMode: return m_mapMode;
+    case pid::ErrorLevel: return m_errorLevel;
     case kRotateSpecial: return m_rotateSpecial;
     case kCartridgeNotify: return m_cartridgeNotify;
     case kMapCharacterSet: return m_mapCharacterSet;
@@ -215,11 +184,11 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
     case kCapConcurrentJrnRec: return m_capConcurrentJrnRec;
     case kCapConcurrentJrnSlp: return m_capConcurrentJrnSlp;
     case kCapConcurrentRecSlp: return m_capConcurrentRecSlp;
-    case kCapCoverSensor: return m_capCoverSensor;
+    case pid::CapCoverSensor: return m_capCoverSensor;
     case kCapTransaction: return m_capTransaction;
-    case kCapMapCharacterSet: return m_capMapCharacterSet;
+    case pid::CapMapCharacterSet: return m_capMapCharacterSet;
     case kCapConcurrentPageMode: return m_capConcurrentPageMode;
-    case kCapCharacterSet: return internal ? m_capCharacterSetDevice : m_capCharacterSetReported;
+    case pid::CapCharacterSet: return internal ? m_capCharacterSetDevice : m_capCharacterSetReported;
     default: break;
     }
     if (isPageModeValue(id)) {
@@ -228,7 +197,8 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
     }
     if (internal) {
         if (id >= 0x10000 && id <= 0x1000F) return m_device1[id - 0x10000];
-        if (id == 0x20000 || id == 0x20001) return m_device2[id - 0x20000];
+        if (id == pid::InternationalSet || id == pid::TableChoice)
+            return m_device2[id - pid::InternationalSet];
     }
     return 0;
 }
@@ -239,14 +209,14 @@ std::u16string CPtrCommonProperty::GetPropertyString(LONG id, LONG station, LONG
     if (id >= 1000001 && id <= 1000004) return m_base ? m_base->GetPropertyString(id) : std::u16string();
     if (isStationIndex(station)) return stationString(id, station, internal);
     switch (id) {
-    case kMultilingualFontName: return m_multilingualFontName;
-    case kCharacterSetList: return m_characterSetList;
-    case kErrorString: return m_errorString;
-    case kFontTypefaceList: return m_fontTypefaceList;
-    case kInternationalList: return m_internationalList;
-    case kMultilingualFontItems: return m_multilingualFontItems;
-    case kPageModeArea:
-    case kPageModePrintArea: {
+    case pid::MultilingualFontName: return m_multilingualFontName;
+    case pid::CharacterSetList: return m_characterSetList;
+    case pid::ErrorString: return m_errorString;
+    case pid::FontTypefaceList: return m_fontTypefaceList;
+    case pid::InternationalList: return m_internationalList;
+    case pid::MultilingualFontItems: return m_multilingualFontItems;
+    case stid::PageModeArea:
+    case stid::PageModePrintArea: {
         const LONG pm = pageModeIndex();
         return pm < 0 ? std::u16string() : stationString(id, pm, internal);
     }
@@ -293,36 +263,36 @@ const CPtrCommonProperty::NumberSlot* CPtrCommonProperty::numberSlot(LONG id)
         {PIDX_CapCompareFirmwareVersion, W::BaseInternal, nullptr, nullptr},
         {PIDX_CapUpdateFirmware, W::BaseInternal, nullptr, nullptr},
         {kAsyncMode, W::Setter, nullptr, &P::SetAsyncMode},
-        {kCharacterSet, W::Setter, nullptr, &P::SetCharacterSet},
+        {pid::CharacterSet, W::Setter, nullptr, &P::SetCharacterSet},
         {kErrorStation, W::InternalOnly, &P::m_errorStation, nullptr},
         {PIDXPtr_FlagWhenIdle, W::Setter, nullptr, &P::SetFlagWhenIdle},
-        {kMapMode, W::Setter, nullptr, &P::SetMapMode},
-        {kErrorLevel, W::InternalOnly, &P::m_errorLevel, nullptr},
+        {pid::MapMode, W::Setter, nullptr, &P::SetMapMode},
+        {pid::ErrorLevel, W::InternalOnly, &P::m_errorLevel, nullptr},
         {kRotateSpecial, W::Setter, nullptr, &P::SetRotateSpecial},
         {kCartridgeNotify, W::Setter, nullptr, &P::SetCartridgeNotify},
         {kMapCharacterSet, W::Setter, nullptr, &P::SetMapCharacterSet},
-        {kPageModeHorizontalPosition, W::PageMode, nullptr, nullptr},
-        {kPageModeIndex, W::PageMode, nullptr, nullptr},
-        {kPageModePrintDirection, W::PageMode, nullptr, nullptr},
+        {stid::PageModeDescriptor, W::PageMode, nullptr, nullptr},
+        {stid::PageModeHorizontalPosition, W::PageMode, nullptr, nullptr},
+        {stid::PageModePrintDirection, W::PageMode, nullptr, nullptr},
         {kPageModeStation, W::Setter, nullptr, &P::SetPageModeStation},
-        {kPageModeVerticalPosition, W::PageMode, nullptr, nullptr},
+        {stid::PageModeVerticalPosition, W::PageMode, nullptr, nullptr},
         {kCapConcurrentJrnRec, W::InternalOnly, &P::m_capConcurrentJrnRec, nullptr},
         {kCapConcurrentJrnSlp, W::InternalOnly, &P::m_capConcurrentJrnSlp, nullptr},
         {kCapConcurrentRecSlp, W::InternalOnly, &P::m_capConcurrentRecSlp, nullptr},
-        {kCapCoverSensor, W::InternalOnly, &P::m_capCoverSensor, nullptr},
-        {kCapCharacterSet, W::InternalOnly, &P::m_capCharacterSetDevice, nullptr},
+        {pid::CapCoverSensor, W::InternalOnly, &P::m_capCoverSensor, nullptr},
+        {pid::CapCharacterSet, W::InternalOnly, &P::m_capCharacterSetDevice, nullptr},
         {kCapTransaction, W::InternalOnly, &P::m_capTransaction, nullptr},
-        {kCapMapCharacterSet, W::InternalOnly, &P::m_capMapCharacterSet, nullptr},
+        {pid::CapMapCharacterSet, W::InternalOnly, &P::m_capMapCharacterSet, nullptr},
         {kCapConcurrentPageMode, W::InternalOnly, &P::m_capConcurrentPageMode, nullptr},
-        {kThai1, W::Flag, &P::m_thai1, nullptr},
-        {kThaiNumber, W::Stored, &P::m_thaiNumber, nullptr},
-        {kThai2, W::Flag, &P::m_thai2, nullptr},
-        {kBitmapGradation, W::Stored, &P::m_bitmapGradation, nullptr},
-        {kFontCommandKind, W::Stored, &P::m_fontCommandKind, nullptr},
-        {kMultilingual, W::Setter, nullptr, &P::switchMultilingual},
-        {kBitmapPrintingType, W::Stored, &P::m_bitmapPrintingType, nullptr},
-        {kSlipOption, W::Flag, &P::m_slipOption, nullptr},
-        {kSlipPaperType, W::Stored, &P::m_slipPaperType, nullptr},
+        {pid::ThaiAllowed, W::Flag, &P::m_thai1, nullptr},
+        {pid::ThaiOnePass, W::Stored, &P::m_thaiNumber, nullptr},
+        {pid::CustomValue7Present, W::Flag, &P::m_thai2, nullptr},
+        {pid::MultiTone, W::Stored, &P::m_bitmapGradation, nullptr},
+        {pid::OnePassThai, W::Stored, &P::m_fontCommandKind, nullptr},
+        {pid::SingleByteMultilingual, W::Setter, nullptr, &P::switchMultilingual},
+        {pid::MultiToneOutput, W::Stored, &P::m_bitmapPrintingType, nullptr},
+        {pid::Gb18030, W::Flag, &P::m_slipOption, nullptr},
+        {pid::SlipPaperType, W::Stored, &P::m_slipPaperType, nullptr},
     };
     constexpr auto byId = [](const NumberSlot& a, const NumberSlot& b) { return a.id < b.id; };
     static_assert(std::is_sorted(std::begin(kSlots), std::end(kSlots), byId),
@@ -370,8 +340,8 @@ void CPtrCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
         m_device1[id - 0x10000] = value;
         return;
     }
-    if (internal && (id == 0x20000 || id == 0x20001)) {
-        m_device2[id - 0x20000] = value;
+    if (internal && (id == pid::InternationalSet || id == pid::TableChoice)) {
+        m_device2[id - pid::InternationalSet] = value;
         return;
     }
     refuse(0);
@@ -430,12 +400,12 @@ void CPtrCommonProperty::SetPropertyString(LONG id, const std::u16string& value,
             return;
         }
         switch (id) {
-        case kCharacterSetList: m_characterSetList = value; return;
-        case kErrorString: m_errorString = value; return;
-        case kFontTypefaceList: m_fontTypefaceList = value; return;
-        case kMultilingualFontName: m_multilingualFontName = value; return;
-        case kInternationalList: m_internationalList = value; return;
-        case kMultilingualFontItems: m_multilingualFontItems = value; return;
+        case pid::CharacterSetList: m_characterSetList = value; return;
+        case pid::ErrorString: m_errorString = value; return;
+        case pid::FontTypefaceList: m_fontTypefaceList = value; return;
+        case pid::MultilingualFontName: m_multilingualFontName = value; return;
+        case pid::InternationalList: m_internationalList = value; return;
+        case pid::MultilingualFontItems: m_multilingualFontItems = value; return;
         default: break;
         }
         if (CPtrStCommonProperty* st = StationFor(station)) {
@@ -444,7 +414,7 @@ void CPtrCommonProperty::SetPropertyString(LONG id, const std::u16string& value,
         }
         return;
     }
-    if (id != kPageModePrintArea) {
+    if (id != stid::PageModePrintArea) {
         refuse(0);
         return;
     }
@@ -535,8 +505,8 @@ void CPtrCommonProperty::SetMapMode(LONG value, LONG internal)
 bool CPtrCommonProperty::rotationTaken(LONG value, LONG internal)
 {
     if (value == 1) return true;
-    const std::u16string rec = stationString(kRecBarCodeRotationList, 0, internal);
-    const std::u16string slp = stationString(kSlpBarCodeRotationList, 1, internal);
+    const std::u16string rec = stationString(stid::RecBarCodeRotationList, 0, internal);
+    const std::u16string slp = stationString(stid::SlpBarCodeRotationList, 1, internal);
     auto either = [&](const char16_t* token) {
         return rec.find(token) != std::u16string::npos || slp.find(token) != std::u16string::npos;
     };
@@ -606,7 +576,7 @@ void CPtrCommonProperty::SetMapCharacterSet(LONG value, LONG internal)
     }
     if (value != 0 && value != 1)
         refuse(OPOS_EX_OUT_OF_RANGE);
-    else if (value == 1 && GetPropertyNumber(kCapMapCharacterSet, -1, 1) == 0)
+    else if (value == 1 && GetPropertyNumber(pid::CapMapCharacterSet, -1, 1) == 0)
         refuse(OPOS_EX_NO_CAPABILITY);
     else {
         m_mapCharacterSet = value;
@@ -625,9 +595,9 @@ void CPtrCommonProperty::SetPageModeStation(LONG value, LONG internal)
         return;
     }
     const LONG index = CPtrMisc::StationToIndex(value);
-    if (stationNumber(kCapRecPresent, index, 1) == 0)
+    if (stationNumber(stid::CapPresent, index, 1) == 0)
         refuse(OPOS_EX_NO_STATION);
-    else if (stationNumber(kCapRecPageMode, index, 1) == 0)
+    else if (stationNumber(stid::CapPageMode, index, 1) == 0)
         refuse(OPOS_EX_NO_CAPABILITY);
     else {
         m_pageModeStation = value;
@@ -641,15 +611,15 @@ void CPtrCommonProperty::CheckStationCapabilities()
 {
     // The common store only looks; model classes act on what they see.
     for (LONG i = 0; i < 3; ++i) {
-        (void)stationNumber(kCapRecPresent, i, 1);
-        (void)stationNumber(0x4000E, i, 1);
+        (void)stationNumber(stid::CapPresent, i, 1);
+        (void)stationNumber(stid::Bitmap, i, 1);
     }
 }
 
 LONG CPtrCommonProperty::GetLineAdjustValue(LONG id)
 {
     // The table has two rows; a font number beyond them has no adjustment.
-    return LineAdjustValue(m_lineAdjust, stationNumber(0x80000, 0, 1), id);
+    return LineAdjustValue(m_lineAdjust, stationNumber(stid::FontIndex, 0, 1), id);
 }
 
 void CPtrCommonProperty::RefreshStationValues()
@@ -680,7 +650,8 @@ LONG CPtrCommonProperty::IsInternationalSetAvailable(LONG n)
 
 LONG CPtrCommonProperty::HasBarcodeStation()
 {
-    const bool receipt = stationNumber(kCapRecPresent, 0, 1) == 1 && stationNumber(kCapRecBarCode, 0, 1) == 1;
+    const bool receipt =
+        stationNumber(stid::CapPresent, 0, 1) == 1 && stationNumber(stid::CapBarCode, 0, 1) == 1;
     const bool slip = stationNumber(8544, 1, 1) == 1 && stationNumber(8533, 1, 1) == 1;
     return receipt || slip ? 1 : 0;
 }

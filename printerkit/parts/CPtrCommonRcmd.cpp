@@ -1,5 +1,8 @@
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -32,37 +35,6 @@ bool scale(int64_t value, LONG numerator, LONG denominator, int64_t* out)
 }
 
 enum : LONG {
-    kHDots = 0x40000,
-    kVDots = 0x40001,
-    kHMotion = 0x40002,
-    kVMotion = 0x40003,
-    kPrintableWidth = 0x40004,
-    kSlipFeedValue = 0x40005,
-    kUnderlineLimit = 0x40008,
-    kReverseVideo = 0x4000A,
-    kPageModeLength = 0x4000D,
-    kQualityMethod = 0x40025,
-    kCutMethod = 0x40026,
-    kSettingBits = 0x4002A,
-    kSlipLines = 0x4002C,
-    kLayoutBits = 0x4002D,
-    kCounterBits = 0x80003,
-    kPageModeForm = 0x8000E,
-    kWidthLimit = 0x100006,
-    kHeightLimit = 0x100007,
-    kFontNumber = 0x100008,
-    kCapJrn2Color = 8505,
-    kCapBold = 8506,
-    kCapJrnPresent = 8513,
-    kCapRecPresent = 8527,
-    kCapRotate180 = 8529,
-    kCapStamp = 8530,
-    kCapSlpFullslip = 8540,
-    kCapSlpPresent = 8544,
-    kCapJrnColor = 8551,
-    kCapRecMarkFeed = 8554,
-    kCapSlpBothSides = 8555,
-    kPageModePrintDirection = 8048,
     kCapConcurrentJrnRec = 8501,
 };
 
@@ -104,14 +76,15 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {22, "composite store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCompositeStore(o, s, p[0], p[1], p[2]); }},
     {23, "composite print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCompositePrint(o, s, p[0]); }},
     {24, "justification (ESC a)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
-         if (!(r.P(kLayoutBits, s) & 0x2))
+         if (!(r.P(stid::FunctionFlags, s) & 0x2))
              return;
          if (p[0] >= -3 && p[0] <= -1)
              set(o, {0x1B, 0x61, static_cast<BYTE>(-1 - p[0])});
      }},
     {25, "left margin (GS L)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
          int64_t n = 0;
-         if (!(r.P(kLayoutBits, s) & 0x1) || !scale(p[0], r.P(kHMotion, s), r.P(kHDots, s), &n))
+         if (!(r.P(stid::FunctionFlags, s) & 0x1) ||
+             !scale(p[0], r.P(stid::BasePitchX, s), r.P(stid::DpiX, s), &n))
              return;
          if (static_cast<uint32_t>(n) > 0xFFFF)
              return;
@@ -139,14 +112,14 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {36, "underline", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeUnderline(o, s, p[0], p[1], p[2], p[3], p[4]); }},
     {37, "character size", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCharacterSize(o, s, p[0], p[1], p[2], p[3], p[4]); }},
     {38, "reverse video (GS B)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
-         if (r.P(kReverseVideo, s) != 0)
+         if (r.P(stid::ReverseVideo, s) != 0)
              set(o, {0x1D, 0x42, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
      }},
     {39, "print colour", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintColor(o, s, p[0], p[1]); }},
     {40, "store last station", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.StoreLastStation(o, s, p[0], p[1]); }},
     {41, "rotated page begin", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeRotatedPageBegin(o, s, p[0], p[1], p[2]); }},
     {42, "print page (FF)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
-         if (r.P(kPageModeLength, s) != 0)
+         if (r.P(stid::PageMax, s) != 0)
              set(o, {0x0C});
      }},
     {43, "select page mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSelectPageMode(o, s, p[0]); }},
@@ -179,7 +152,7 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {70, "slip side", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeSlipSide(o, p[0], p[1]); }},
     {71, "GS ( G", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenGTCommand(o, p[1]); }},
     {72, "slip insertion wait (ESC f)", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) {
-         if (r.P(kCapSlpPresent, 1) == 0)
+         if (r.P(pid::CapSlpPresent, 1) == 0)
              return;
          const LONG n = p[0] / 100;
          if (!unsignedAbove(n, 255))
@@ -189,7 +162,7 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {74, "ESC F", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeEscFCommand(o, p[0], p[1]); }},
     {75, "GS s", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGsSCommand(o, s, p[0], p[1]); }},
     {76, "slip real-time request (DLE ENQ 3)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
-         if (r.P(kCapSlpPresent, s) != 0)
+         if (r.P(pid::CapSlpPresent, s) != 0)
              set(o, {0x10, 0x05, 0x03});
      }},
     {77, "GS r P", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsRPCommand(o, p[0]); }},
@@ -205,17 +178,17 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {87, "counter print mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCounterPrintMode(o, s, p[0], p[1], p[2]); }},
     {88, "counter mode B", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCounterModeB(o, s, p[0], p[1], p[2], p[3], p[4]); }},
     {89, "counter print (GS c)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
-         if (r.P(kCounterBits, s) & 0x1)
+         if (r.P(stid::PaperMode, s) & 0x1)
              set(o, {0x1D, 0x63});
      }},
     {90, "counter value (GS C 2)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
-         if (!(r.P(kCounterBits, s) & 0x1) || unsignedAbove(p[0], 0xFFFF))
+         if (!(r.P(stid::PaperMode, s) & 0x1) || unsignedAbove(p[0], 0xFFFF))
              return;
          const int64_t n = p[0];
          set(o, {0x1D, 0x43, 0x32, low(n), low(n / 256)});
      }},
     {91, "fire the stamp (ESC o)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
-         if (r.P(kCapStamp, s) != 0)
+         if (r.P(stid::CapRecStamp, s) != 0)
              set(o, {0x1B, 0x6F});
      }},
     {92, "cut", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCut(o, p[0], p[1]); }},
@@ -318,21 +291,21 @@ LONG CPtrCommonRcmd::DotsToMotion(LONG value, LONG axis, LONG s) const
 {
     int64_t n = value;
     if (axis == 0)
-        scale(value, P(kHMotion, s), P(kHDots, s), &n);
+        scale(value, P(stid::BasePitchX, s), P(stid::DpiX, s), &n);
     else if (axis == 1)
-        scale(value, P(kVMotion, s), P(kVDots, s), &n);
+        scale(value, P(stid::BasePitchY, s), P(stid::DpiY, s), &n);
     return static_cast<LONG>(n);
 }
 
 int CPtrCommonRcmd::StationCount() const
 {
-    return (P(kCapJrnPresent, 2) != 0) + (P(kCapRecPresent, 0) != 0) + (P(kCapSlpPresent, 1) != 0);
+    return (P(pid::CapJrnPresent, 2) != 0) + (P(stid::CapPresent, 0) != 0) + (P(pid::CapSlpPresent, 1) != 0);
 }
 
 bool CPtrCommonRcmd::AnyStationHasSetting(LONG bit) const
 {
     for (LONG index : {2, 0, 1})
-        if (P(kSettingBits, index) & bit) return true;
+        if (P(stid::Paper, index) & bit) return true;
     return false;
 }
 
@@ -383,14 +356,14 @@ void CPtrCommonRcmd::MakeLineSpacing(CStringEx& out, LONG s, LONG amount, LONG a
 void CPtrCommonRcmd::MakeEmphasized(CStringEx& out, LONG s, LONG, LONG on, LONG, LONG, LONG)
 {
     out.clear();
-    if (P(kCapBold, s) != 0) set(out, {0x1B, 0x45, static_cast<BYTE>(on != 0 ? 0x31 : 0x30)});
+    if (P(stid::CapJrnBold, s) != 0) set(out, {0x1B, 0x45, static_cast<BYTE>(on != 0 ? 0x31 : 0x30)});
 }
 
 void CPtrCommonRcmd::MakeFontSelect(CStringEx& out, LONG s, LONG, LONG)
 {
     out.clear();
-    const LONG m = P(0x203EA, -1);
-    const LONG f = P(kFontNumber, s);
+    const LONG m = P(pid::OnePassThai, -1);
+    const LONG f = P(stid::FontKind, s);
     if (f != 0 && f != 1) return;
     if (m == 1)
         set(out, {0x1B, 0x4D, static_cast<BYTE>(0x61 + f)});
@@ -401,37 +374,38 @@ void CPtrCommonRcmd::MakeFontSelect(CStringEx& out, LONG s, LONG, LONG)
 void CPtrCommonRcmd::MakeUnderline(CStringEx& out, LONG s, LONG, LONG, LONG thickness, LONG, LONG)
 {
     out.clear();
-    if (thickness < 0 || thickness > P(kUnderlineLimit, s)) return;
+    if (thickness < 0 || thickness > P(stid::UnderlineMax, s)) return;
     set(out, {0x1B, 0x2D, static_cast<BYTE>(thickness)});
-    const LONG kind = P(0x10006, -1);
+    const LONG kind = P(pid::MultiByteCommands, -1);
     if (kind == 2 || kind == 3) add(out, {0x1C, 0x2D, static_cast<BYTE>(thickness)});
 }
 
 void CPtrCommonRcmd::MakeCharacterSize(CStringEx& out, LONG s, LONG, LONG, LONG, LONG height, LONG width)
 {
     out.clear();
-    if (height < 1 || height > P(kHeightLimit, s) || width < 1 || width > P(kWidthLimit, s)) return;
+    if (height < 1 || height > P(stid::FontHeightMax, s) || width < 1 || width > P(stid::FontWidthMax, s))
+        return;
     set(out, {0x1D, 0x21, static_cast<BYTE>((width - 1) * 16 + (height - 1))});
 }
 
 void CPtrCommonRcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
 {
     out.clear();
-    if (P(kCapJrn2Color, s) != 0 && (colour == 0 || colour == 1))
+    if (P(stid::CapJrn2Color, s) != 0 && (colour == 0 || colour == 1))
         set(out, {0x1B, 0x72, static_cast<BYTE>(colour)});
 }
 
 void CPtrCommonRcmd::StoreLastStation(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
-    if (!unsignedAbove(p1, 0xFFFFFF)) (void)P(kCapJrnColor, s);
+    if (!unsignedAbove(p1, 0xFFFFFF)) (void)P(stid::CapJrnColor, s);
 }
 
 void CPtrCommonRcmd::MakePrintMode(CStringEx& out, LONG s, LONG p1, LONG p2)
 {
     out.clear();
-    if (s == 1 && P(0x103FE, 1) != 0) {
-        set(out, {0x1B, 0x21, static_cast<BYTE>(P(0x203EE, 1) == 1 ? 1 : 0)});
+    if (s == 1 && P(stid::SlipRotateFont, 1) != 0) {
+        set(out, {0x1B, 0x21, static_cast<BYTE>(P(stid::RotateFontIndex, 1) == 1 ? 1 : 0)});
         return;
     }
     MakeFontSelect(out, s, p1, p2);
@@ -444,7 +418,8 @@ void CPtrCommonRcmd::MakePrintPosition(CStringEx& out, LONG s, LONG mode, LONG d
 {
     out.clear();
     const bool sideways = rotation == 257 || rotation == 258;
-    const LONG hd = P(kHDots, s), vd = P(kVDots, s), hm = P(kHMotion, s), vm = P(kVMotion, s);
+    const LONG hd = P(stid::DpiX, s), vd = P(stid::DpiY, s), hm = P(stid::BasePitchX, s),
+               vm = P(stid::BasePitchY, s);
     const LONG a = sideways ? vd : hd, b = sideways ? vm : hm, c = sideways ? hd : vd, d = sideways ? hm : vm;
     if (a == 0 || b == 0 || c == 0 || d == 0) return;
     if (direction == 1 && !sideways) return;
@@ -463,12 +438,12 @@ void CPtrCommonRcmd::MakePrintPosition(CStringEx& out, LONG s, LONG mode, LONG d
 void CPtrCommonRcmd::MakeRotatedPageBegin(CStringEx& out, LONG s, LONG rotation, LONG length, LONG form)
 {
     out.clear();
-    const LONG limit = P(kPageModeLength, s);
+    const LONG limit = P(stid::PageMax, s);
     if (limit == 0 || (rotation != 257 && rotation != 258) || length <= 0) return;
     length = std::min(length, limit);
     int64_t dx = 0, dy = 0;
-    if (!scale(P(kPrintableWidth, s), P(kHMotion, s), P(kHDots, s), &dx) ||
-        !scale(length, P(kVMotion, s), P(kVDots, s), &dy))
+    if (!scale(P(stid::LineWidthMax, s), P(stid::BasePitchX, s), P(stid::DpiX, s), &dx) ||
+        !scale(length, P(stid::BasePitchY, s), P(stid::DpiY, s), &dy))
         return;
     out.reserve(15);
     set(out, {static_cast<BYTE>(form == 1 ? 0x1C : 0x1B), 0x4C, 0x1B, 0x57, 0x00, 0x00, 0x00, 0x00});
@@ -480,7 +455,7 @@ void CPtrCommonRcmd::MakeRotatedPageBegin(CStringEx& out, LONG s, LONG rotation,
 void CPtrCommonRcmd::MakeSelectPageMode(CStringEx& out, LONG s, LONG form)
 {
     out.clear();
-    const LONG v = form == -1 ? P(kPageModeForm, s) : form;
+    const LONG v = form == -1 ? P(stid::PageAreaIndex, s) : form;
     if (v == 0 || v == 1) set(out, {static_cast<BYTE>(v == 0 ? 0x1B : 0x1C), 0x4C});
 }
 
@@ -489,7 +464,8 @@ void CPtrCommonRcmd::MakePageArea(CStringEx& out, LONG s, LONG x, LONG y, LONG w
 {
     out.clear();
     int64_t v[4];
-    const LONG hm = P(kHMotion, s), hd = P(kHDots, s), vm = P(kVMotion, s), vd = P(kVDots, s);
+    const LONG hm = P(stid::BasePitchX, s), hd = P(stid::DpiX, s), vm = P(stid::BasePitchY, s),
+               vd = P(stid::DpiY, s);
     if (!scale(x, hm, hd, &v[0]) || !scale(y, vm, vd, &v[1]) || !scale(width, hm, hd, &v[2]) ||
         !scale(height, vm, vd, &v[3]))
         return;
@@ -501,13 +477,13 @@ void CPtrCommonRcmd::MakePageArea(CStringEx& out, LONG s, LONG x, LONG y, LONG w
 void CPtrCommonRcmd::MakeAbsoluteHorizontal(CStringEx& out, LONG s, LONG p1)
 {
     out.clear();
-    const LONG d = P(kPageModePrintDirection, s);
+    const LONG d = P(stid::PageModePrintDirection, s);
     int64_t n = 0;
     bool ok = false;
     if (d == 1 || d == 3)
-        ok = scale(p1, P(kHMotion, s), P(kHDots, s), &n);
+        ok = scale(p1, P(stid::BasePitchX, s), P(stid::DpiX, s), &n);
     else if (d == 2 || d == 4)
-        ok = scale(p1, P(kVMotion, s), P(kVDots, s), &n);
+        ok = scale(p1, P(stid::BasePitchY, s), P(stid::DpiY, s), &n);
     if (!ok) return;
     set(out, {0x1B, 0x24, low(n), low(n / 256)});
 }
@@ -515,13 +491,13 @@ void CPtrCommonRcmd::MakeAbsoluteHorizontal(CStringEx& out, LONG s, LONG p1)
 void CPtrCommonRcmd::MakeAbsoluteVertical(CStringEx& out, LONG s, LONG p1)
 {
     out.clear();
-    const LONG d = P(kPageModePrintDirection, s);
+    const LONG d = P(stid::PageModePrintDirection, s);
     int64_t n = 0;
     bool ok = false;
     if (d == 1 || d == 3)
-        ok = scale(p1, P(kVMotion, s), P(kVDots, s), &n);
+        ok = scale(p1, P(stid::BasePitchY, s), P(stid::DpiY, s), &n);
     else if (d == 2 || d == 4)
-        ok = scale(p1, P(kHMotion, s), P(kHDots, s), &n);
+        ok = scale(p1, P(stid::BasePitchX, s), P(stid::DpiX, s), &n);
     if (!ok) return;
     set(out, {0x1D, 0x24, low(n), low(n / 256)});
 }
@@ -535,7 +511,8 @@ void CPtrCommonRcmd::MakePageDirection(CStringEx& out, LONG, LONG direction)
 void CPtrCommonRcmd::MakePrintPage(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (!(P(kSettingBits, 0) & 0x2) || !(P(kCounterBits, 0) & 0x1) || P(kCapRecMarkFeed, 0) == 0) return;
+    if (!(P(stid::Paper, 0) & 0x2) || !(P(stid::PaperMode, 0) & 0x1) || P(stid::CapRecMarkFeed, 0) == 0)
+        return;
     if (p1 == 1)
         set(out, {0x1D, 0x0C});
     else if (p1 == 8)
@@ -544,7 +521,7 @@ void CPtrCommonRcmd::MakePrintPage(CStringEx& out, LONG p1, LONG)
 
 void CPtrCommonRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
 {
-    if (P(0x10005, -1) != 0)
+    if (P(pid::LineStartForm, -1) != 0)
         set(out, {0x1D, 0x54, static_cast<BYTE>(p1 == 0 ? 0 : 1)});
     else
         set(out, {0x1B, 0x64, 0x01});
@@ -556,7 +533,7 @@ void CPtrCommonRcmd::MakeSelectPrintStation(CStringEx& out, LONG s, LONG second,
 {
     out.clear();
     if (StationCount() <= 1) return;
-    const bool fullSlip = P(kCapSlpFullslip, 1) != 0;
+    const bool fullSlip = P(stid::CapSlpFullslip, 1) != 0;
     BYTE n = 0;
     switch (s) {
     case 0: n = 2; break;
@@ -577,7 +554,9 @@ void CPtrCommonRcmd::MakeSelectSettingStation(CStringEx& out, LONG s, LONG)
     if (StationCount() <= 1) return;
     switch (s) {
     case 0: set(out, {0x1B, 0x63, 0x31, 0x02}); break;
-    case 1: set(out, {0x1B, 0x63, 0x31, static_cast<BYTE>(P(kCapSlpFullslip, 1) != 0 ? 0x04 : 0x08)}); break;
+    case 1:
+        set(out, {0x1B, 0x63, 0x31, static_cast<BYTE>(P(stid::CapSlpFullslip, 1) != 0 ? 0x04 : 0x08)});
+        break;
     case 2: set(out, {0x1B, 0x63, 0x31, 0x01}); break;
     default: break;
     }
@@ -586,13 +565,13 @@ void CPtrCommonRcmd::MakeSelectSettingStation(CStringEx& out, LONG s, LONG)
 void CPtrCommonRcmd::MakeFormFeed(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) != 0) set(out, {0x0C});
+    if (P(pid::CapSlpPresent, 1) != 0) set(out, {0x0C});
 }
 
 void CPtrCommonRcmd::MakeSlipSide(CStringEx& out, LONG side, LONG)
 {
     out.clear();
-    if (P(kCapSlpBothSides, 1) == 0) return;
+    if (P(stid::CapSlpBothSidesPrint, 1) == 0) return;
     if (side == 1)
         set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x30, 0x04});
     else if (side == 2)
@@ -607,14 +586,14 @@ void CPtrCommonRcmd::MakeGsParenGTCommand(CStringEx& out, LONG)
 void CPtrCommonRcmd::MakeEscCCommand(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) != 0 && P(kSlipLines, 1) > 0 && !unsignedAbove(p1, 255))
+    if (P(pid::CapSlpPresent, 1) != 0 && P(stid::Else, 1) > 0 && !unsignedAbove(p1, 255))
         set(out, {0x1B, 0x43, static_cast<BYTE>(p1)});
 }
 
 void CPtrCommonRcmd::MakeEscFCommand(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if ((P(kLayoutBits, 1) & 0x10000) && (p1 == 0 || p1 == 1))
+    if ((P(stid::FunctionFlags, 1) & 0x10000) && (p1 == 0 || p1 == 1))
         set(out, {0x1B, 0x46, static_cast<BYTE>(0x30 + p1)});
 }
 
@@ -622,29 +601,30 @@ void CPtrCommonRcmd::MakeGsSCommand(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
     static constexpr BYTE kN[] = {0, 2, 1};
-    if ((P(kLayoutBits, s) & 0x20000) && p1 >= 0 && p1 <= 2) set(out, {0x1D, 0x73, 0x00, 0x00, kN[p1]});
+    if ((P(stid::FunctionFlags, s) & 0x20000) && p1 >= 0 && p1 <= 2)
+        set(out, {0x1D, 0x73, 0x00, 0x00, kN[p1]});
 }
 
 void CPtrCommonRcmd::MakeGsRPCommand(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) != 0) set(out, {0x1D, 0x72, 0x50});
+    if (P(pid::CapSlpPresent, 1) != 0) set(out, {0x1D, 0x72, 0x50});
 }
 
 void CPtrCommonRcmd::MakeFeedLinesOnStation(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) == 0) return;
-    if (P(kCapJrnPresent, 2) != 0 || P(kCapRecPresent, 0) != 0)
-        set(out, {0x1B, 0x63, 0x30, static_cast<BYTE>(P(kCapSlpFullslip, 1) != 0 ? 0x04 : 0x08)});
-    else if (P(kSlipFeedValue, 1) == 0)
+    if (P(pid::CapSlpPresent, 1) == 0) return;
+    if (P(pid::CapJrnPresent, 2) != 0 || P(stid::CapPresent, 0) != 0)
+        set(out, {0x1B, 0x63, 0x30, static_cast<BYTE>(P(stid::CapSlpFullslip, 1) != 0 ? 0x04 : 0x08)});
+    else if (P(stid::LfMin, 1) == 0)
         set(out, {0x1B, 0x64, 0x00});
 }
 
 void CPtrCommonRcmd::MakeCut(CStringEx& out, LONG percentage, LONG)
 {
     out.clear();
-    const LONG f = P(kCutMethod, 0);
+    const LONG f = P(stid::Cutter, 0);
     if (f == 0 || percentage == 0 || unsignedAbove(percentage, 100)) return;
     if (f & 0x1)
         set(out, {0x1B, static_cast<BYTE>(percentage >= 80 ? 0x69 : 0x6D)});
@@ -656,7 +636,7 @@ void CPtrCommonRcmd::MakePrintQuality(CStringEx& out, LONG s, LONG on, LONG)
 {
     out.clear();
     const BYTE v = on != 0 ? 1 : 0;
-    switch (P(kQualityMethod, s)) {
+    switch (P(stid::Head, s)) {
     case 1: set(out, {0x1B, 0x55, v}); break;
     case 3: set(out, {0x1D, 0x62, v}); break;
     case 4:
@@ -669,7 +649,7 @@ void CPtrCommonRcmd::MakePrintQuality(CStringEx& out, LONG s, LONG on, LONG)
 void CPtrCommonRcmd::MakeUpsideDown(CStringEx& out, LONG s, LONG rotation, LONG)
 {
     out.clear();
-    if ((s == 0 || s == 1) && P(kCapRotate180, s) == 0) return;
+    if ((s == 0 || s == 1) && P(stid::CapRotate180, s) == 0) return;
     if (rotation == 1)
         set(out, {0x1B, 0x7B, 0x00});
     else if (rotation == 259)
@@ -679,7 +659,7 @@ void CPtrCommonRcmd::MakeUpsideDown(CStringEx& out, LONG s, LONG rotation, LONG)
 void CPtrCommonRcmd::MakeGsMCommand(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
-    if (P(kLayoutBits, s) & 0x4) set(out, {0x1D, 0x4D, static_cast<BYTE>(p1 != 0 ? 1 : 0)});
+    if (P(stid::FunctionFlags, s) & 0x4) set(out, {0x1D, 0x4D, static_cast<BYTE>(p1 != 0 ? 1 : 0)});
 }
 
 void CPtrCommonRcmd::MakePanelButtons(CStringEx& out, LONG enabled, LONG)
@@ -727,8 +707,8 @@ void CPtrCommonRcmd::MakeCharacterSet(CStringEx& out, LONG s, LONG characterSet,
 {
     out.clear();
     CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
-    const LONG c = P(0x10006, -1);
-    const LONG d = P(0x20001, -1);
+    const LONG c = P(pid::MultiByteCommands, -1);
+    const LONG d = P(pid::TableChoice, -1);
     LONG cs = characterSet;
     if (store && store->IsExtendedFontCharacterSet(cs, s) != 0)
         cs = store->MapExtendedFontCharacterSet(cs, s);
@@ -739,7 +719,7 @@ void CPtrCommonRcmd::MakeCharacterSet(CStringEx& out, LONG s, LONG characterSet,
     if (cs == 874 && d >= 20 && d <= 26) n = static_cast<BYTE>(d);
     if (cs == 1258 && (d == 30 || d == 31)) n = static_cast<BYTE>(d);
     BYTE m = it->international;
-    const LONG chosen = P(0x20000, -1);
+    const LONG chosen = P(pid::InternationalSet, -1);
     if (chosen != -1) m = low(chosen);
     set(out, {0x1B, 0x74, n, 0x1B, 0x52, m});
     if (c == 1) return;

@@ -3,6 +3,9 @@
 // the drawer pulse and fixed device commands.
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -20,23 +23,12 @@ bool unsignedAbove(LONG n, uint32_t limit) { return static_cast<uint32_t>(n) > l
 void enterSetting(CStringEx& out) { add(out, {0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E}); }
 void leaveSetting(CStringEx& out) { add(out, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54}); }
 
-enum : LONG {
-    kAsbBits = 0x10002,
-    kRequestForm = 0x10003,
-    kMemorySwitch1 = 0x10007,
-    kMaintenanceCounters = 0x10008,
-    kBuzzerBits = 0x103FC,
-    kGsParenZ = 0x103FF,
-    kGsE = 0x10400,
-    kCounterBits = 0x80003,
-};
-
 }   // namespace
 
 void CPtrCommonRcmd::MakeAsbEnable(CStringEx& out, LONG)
 {
     out.clear();
-    const LONG a = P(kAsbBits, -1);
+    const LONG a = P(pid::StatusRequests, -1);
     if (a & 0x1) add(out, {0x1D, 0x61, 0xFF});
     if (a & 0x10) add(out, {0x1D, 0x6A, 0x03});
     if (a & 0x100) add(out, {0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x03});
@@ -45,7 +37,7 @@ void CPtrCommonRcmd::MakeAsbEnable(CStringEx& out, LONG)
 void CPtrCommonRcmd::MakeAsbEnableEx(CStringEx& out, LONG)
 {
     out.clear();
-    const LONG a = P(kAsbBits, -1);
+    const LONG a = P(pid::StatusRequests, -1);
     if (a & 0x1) add(out, {0x1D, 0x61, 0xFF});
     if (a & 0x10) add(out, {0x1D, 0x6A, 0x03});
     if (a & 0x100) add(out, {0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF});
@@ -54,13 +46,13 @@ void CPtrCommonRcmd::MakeAsbEnableEx(CStringEx& out, LONG)
 void CPtrCommonRcmd::MakeGsParenBCommand(CStringEx& out, LONG, LONG)
 {
     out.clear();
-    if (P(kAsbBits, -1) & 0x1000) set(out, {0x1D, 0x28, 0x42, 0x03, 0x00, 0x61, 0x46, 0x37});
+    if (P(pid::StatusRequests, -1) & 0x1000) set(out, {0x1D, 0x28, 0x42, 0x03, 0x00, 0x61, 0x46, 0x37});
 }
 
 void CPtrCommonRcmd::MakeProcessIdResponse(CStringEx& out, LONG processId, LONG)
 {
     out.clear();
-    switch (P(kRequestForm, -1)) {
+    switch (P(pid::CompletionRequest, -1)) {
     case 1: set(out, {0x1D, 0x72, 0x01}); break;
     case 2: set(out, {0x1B, 0x76}); break;
     case 3: {
@@ -78,7 +70,7 @@ void CPtrCommonRcmd::MakeProcessIdResponse(CStringEx& out, LONG processId, LONG)
 void CPtrCommonRcmd::MakeRealtimeStatusRequest(CStringEx& out, LONG p1, LONG p2)
 {
     out.clear();
-    if (P(kAsbBits, -1) == 0) return;
+    if (P(pid::StatusRequests, -1) == 0) return;
     switch (p1) {
     case 0:
     case 1:
@@ -125,12 +117,12 @@ void CPtrCommonRcmd::MakeUserSettingCommand(CStringEx& out, LONG)
 void CPtrCommonRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
 {
     out.clear();
-    if (P(kMemorySwitch1, -1) != 0) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01});
+    if (P(pid::MemorySwitch, -1) != 0) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01});
 }
 
 void CPtrCommonRcmd::MakeSwitchInfoRequest(CStringEx& out) const
 {
-    if (P(kMemorySwitch1, -1) != 0) set(out, {0x1D, 0x49, 0x71});
+    if (P(pid::MemorySwitch, -1) != 0) set(out, {0x1D, 0x49, 0x71});
 }
 
 void CPtrCommonRcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG)
@@ -147,7 +139,7 @@ void CPtrCommonRcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG)
 void CPtrCommonRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kMemorySwitch1, -1) == 0) return;
+    if (P(pid::MemorySwitch, -1) == 0) return;
     enterSetting(out);
     add(out, {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x01, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x31});
     leaveSetting(out);
@@ -180,14 +172,14 @@ void CPtrCommonRcmd::MakeCustomValueSet(CStringEx& out, LONG p1, LONG)
 void CPtrCommonRcmd::MakeCounterPrintMode(CStringEx& out, LONG s, LONG digits, LONG alignment, LONG)
 {
     out.clear();
-    if (!(P(kCounterBits, s) & 0x1) || unsignedAbove(digits, 5) || alignment < 0 || alignment > 2) return;
+    if (!(P(stid::PaperMode, s) & 0x1) || unsignedAbove(digits, 5) || alignment < 0 || alignment > 2) return;
     set(out, {0x1D, 0x43, 0x30, static_cast<BYTE>(digits), static_cast<BYTE>(alignment)});
 }
 
 void CPtrCommonRcmd::MakeCounterModeB(CStringEx& out, LONG s, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
 {
     out.clear();
-    if (!(P(kCounterBits, s) & 0x1) || unsignedAbove(p1, 65535) || unsignedAbove(p2, 65535) ||
+    if (!(P(stid::PaperMode, s) & 0x1) || unsignedAbove(p1, 65535) || unsignedAbove(p2, 65535) ||
         unsignedAbove(p3, 255) || unsignedAbove(p4, 255) || unsignedAbove(p5, 65535))
         return;
     char text[64];
@@ -201,14 +193,14 @@ void CPtrCommonRcmd::MakeCounterModeB(CStringEx& out, LONG s, LONG p1, LONG p2, 
 void CPtrCommonRcmd::MakeMaintenanceCounterRequest(CStringEx& out, LONG counter, LONG)
 {
     out.clear();
-    if (P(kMaintenanceCounters, -1) == 0 || counter < 10 || counter > 198) return;
+    if (P(pid::MaintenanceCounters, -1) == 0 || counter < 10 || counter > 198) return;
     set(out, {0x1D, 0x67, 0x32, 0x00, static_cast<BYTE>(counter & 0xFF), static_cast<BYTE>(counter / 256)});
 }
 
 void CPtrCommonRcmd::MakeMaintenanceCounterReset(CStringEx& out, LONG counter, LONG)
 {
     out.clear();
-    if (P(kMaintenanceCounters, -1) == 0 || counter < 10 || counter > 70) return;
+    if (P(pid::MaintenanceCounters, -1) == 0 || counter < 10 || counter > 70) return;
     set(out, {0x1D, 0x67, 0x30, 0x00, static_cast<BYTE>(counter), 0x00});
 }
 
@@ -248,7 +240,7 @@ void CPtrCommonRcmd::MakePrintSpeed(CStringEx& out, LONG p1, LONG)
 void CPtrCommonRcmd::MakeBuzzer(CStringEx& out, LONG pattern, LONG count, LONG duration)
 {
     out.clear();
-    if (!(P(kBuzzerBits, -1) & 0x1)) return;
+    if (!(P(pid::Buzzer, -1) & 0x1)) return;
     BYTE n = 0;
     if (pattern >= 1 && pattern <= 5)
         n = static_cast<BYTE>(pattern);
@@ -269,7 +261,7 @@ void CPtrCommonRcmd::MakeTestPrint(CStringEx& out, LONG) { out.clear(); }
 void CPtrCommonRcmd::MakeGsParenZCommand(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
-    if (P(kGsParenZ, s) != 0)
+    if (P(stid::EndorseMultiFont, s) != 0)
         set(out,
             {0x1D, 0x28, 0x7A, 0x02, 0x00, 0x30,
              static_cast<BYTE>(p1 == 0       ? 0x31
@@ -280,7 +272,7 @@ void CPtrCommonRcmd::MakeGsParenZCommand(CStringEx& out, LONG s, LONG p1, LONG)
 void CPtrCommonRcmd::MakeGsECommand(CStringEx& out, LONG p1)
 {
     out.clear();
-    if (P(kGsE, -1) == 1) set(out, {0x1D, 0x45, static_cast<BYTE>(p1 == 1 ? 1 : 0)});
+    if (P(pid::SlipPaperOption, -1) == 1) set(out, {0x1D, 0x45, static_cast<BYTE>(p1 == 1 ? 1 : 0)});
 }
 
 }   // namespace printerkit

@@ -2,6 +2,9 @@
 // the caller appends the symbol data or the image rows, whose length the header already counts.
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -25,14 +28,6 @@ LONG bytesFor(LONG dots) { return dots / 8 + (dots % 8 ? 1 : 0); }
 BYTE keyHigh(LONG key) { return static_cast<BYTE>(key / 94 + 0x20); }
 BYTE keyLow(LONG key) { return static_cast<BYTE>(key % 94 + 0x20); }
 bool validKey(LONG key) { return static_cast<uint32_t>(key) <= 8836; }
-
-enum : LONG {
-    kBarcodeBits = 0x4000C,
-    kImageBits = 0x4000E,
-    kQualityMethod = 0x40025,
-    kHighQuality = 0x10402,
-    kLetterQuality = 8015,
-};
 
 // A two-dimensional symbology: the bar-code bit it needs, its type byte and the data lengths of
 // its store command (max 0: any length).
@@ -80,7 +75,7 @@ constexpr Linear kLinear[] = {
 void CPtrCommonRcmd::MakeBarcodeType(CStringEx& out, LONG s, LONG symbology, LONG length, LONG)
 {
     out.clear();
-    const LONG f = P(kBarcodeBits, s);
+    const LONG f = P(stid::Barcode, s);
     const auto it = std::find_if(std::begin(kLinear), std::end(kLinear),
                                  [&](const Linear& l) { return l.symbology == symbology; });
     if (it == std::end(kLinear)) return;
@@ -99,19 +94,19 @@ void CPtrCommonRcmd::MakeBarcodeType(CStringEx& out, LONG s, LONG symbology, LON
 void CPtrCommonRcmd::MakeBarcodeHeight(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
-    if (P(kBarcodeBits, s) != 0 && p1 >= 1 && p1 <= 255) set(out, {0x1D, 0x68, static_cast<BYTE>(p1)});
+    if (P(stid::Barcode, s) != 0 && p1 >= 1 && p1 <= 255) set(out, {0x1D, 0x68, static_cast<BYTE>(p1)});
 }
 
 void CPtrCommonRcmd::MakeBarcodeWidth(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
-    if (P(kBarcodeBits, s) != 0) set(out, {0x1D, 0x77, static_cast<BYTE>(p1 & 0xFF)});
+    if (P(stid::Barcode, s) != 0) set(out, {0x1D, 0x77, static_cast<BYTE>(p1 & 0xFF)});
 }
 
 void CPtrCommonRcmd::MakeHriPosition(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
-    if (P(kBarcodeBits, s) != 0 && p1 <= -11 && p1 >= -13)
+    if (P(stid::Barcode, s) != 0 && p1 <= -11 && p1 >= -13)
         set(out, {0x1D, 0x48, static_cast<BYTE>(-11 - p1)});
 }
 
@@ -121,7 +116,7 @@ void CPtrCommonRcmd::MakeSymbolStore(CStringEx& out, LONG s, LONG symbology, LON
 {
     out.clear();
     const Symbol* sym = symbolOf(symbology);
-    if (!sym || !(P(kBarcodeBits, s) & sym->bit)) return;
+    if (!sym || !(P(stid::Barcode, s) & sym->bit)) return;
     if (sym->maxLength != 0 && (length < sym->minLength || length > sym->maxLength)) return;
     if (length < 0 || length > 65532) return;
     set(out, {0x1D, 0x28, 0x6B});
@@ -135,7 +130,7 @@ void CPtrCommonRcmd::MakeSymbolPrint(CStringEx& out, LONG s, LONG symbology, LON
     const Symbol* sym = symbolOf(symbology);
     if (!sym) return;
     const bool free = symbology == 203 || symbology == 206;
-    if (free || (P(kBarcodeBits, s) & sym->bit))
+    if (free || (P(stid::Barcode, s) & sym->bit))
         set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, sym->cn, 0x51, 0x30});
 }
 
@@ -143,13 +138,14 @@ void CPtrCommonRcmd::MakeSymbolSizeRequest(CStringEx& out, LONG s, LONG symbolog
 {
     out.clear();
     const Symbol* sym = symbolOf(symbology);
-    if (sym && (P(kBarcodeBits, s) & sym->bit)) set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, sym->cn, 0x52, 0x30});
+    if (sym && (P(stid::Barcode, s) & sym->bit))
+        set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, sym->cn, 0x52, 0x30});
 }
 
 void CPtrCommonRcmd::MakeSymbolErrorCorrection(CStringEx& out, LONG s, LONG symbology, LONG p2, LONG p3, LONG)
 {
     out.clear();
-    const LONG f = P(kBarcodeBits, s);
+    const LONG f = P(stid::Barcode, s);
     if (symbology == 201 && (f & 0x10)) {
         const bool ok = (p2 == 0x30 && p3 >= 0x30 && p3 <= 0x38) || (p2 == 0x31 && p3 >= 1 && p3 <= 40);
         if (ok)
@@ -198,7 +194,7 @@ void CPtrCommonRcmd::MakeSymbolModuleSize(CStringEx& out, LONG s, LONG symbology
         break;
     default: break;
     }
-    if (!(P(kBarcodeBits, s) & bit) || size < 1 || size > 255) return;
+    if (!(P(stid::Barcode, s) & bit) || size < 1 || size > 255) return;
     set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, cn, 0x43, static_cast<BYTE>(size)});
     if (symbology == 510) {
         add(out, {0x1D, 0x28, 0x6B, 0x04, 0x00, 0x33, 0x47});
@@ -219,28 +215,28 @@ void pdf417(CStringEx& out, LONG f, LONG symbology, BYTE fn, bool ok, LONG p2)
 
 void CPtrCommonRcmd::MakePdf417ModuleHeight(CStringEx& out, LONG s, LONG p1, LONG p2, LONG)
 {
-    pdf417(out, P(kBarcodeBits, s), p1, 0x44, p2 >= 1 && p2 <= 255, p2);
+    pdf417(out, P(stid::Barcode, s), p1, 0x44, p2 >= 1 && p2 <= 255, p2);
 }
 
 void CPtrCommonRcmd::MakePdf417Columns(CStringEx& out, LONG s, LONG p1, LONG p2, LONG)
 {
-    pdf417(out, P(kBarcodeBits, s), p1, 0x41, p2 >= 0 && p2 <= 30, p2);
+    pdf417(out, P(stid::Barcode, s), p1, 0x41, p2 >= 0 && p2 <= 30, p2);
 }
 
 void CPtrCommonRcmd::MakePdf417Rows(CStringEx& out, LONG s, LONG p1, LONG p2, LONG)
 {
-    pdf417(out, P(kBarcodeBits, s), p1, 0x42, p2 == 0 || (p2 >= 3 && p2 <= 30), p2);
+    pdf417(out, P(stid::Barcode, s), p1, 0x42, p2 == 0 || (p2 >= 3 && p2 <= 30), p2);
 }
 
 void CPtrCommonRcmd::MakePdf417Options(CStringEx& out, LONG s, LONG p1, LONG p2, LONG)
 {
-    pdf417(out, P(kBarcodeBits, s), p1, 0x46, p2 == 0 || p2 == 1, p2);
+    pdf417(out, P(stid::Barcode, s), p1, 0x46, p2 == 0 || p2 == 1, p2);
 }
 
 void CPtrCommonRcmd::MakeSymbolModel(CStringEx& out, LONG s, LONG symbology, LONG p2, LONG)
 {
     out.clear();
-    const LONG f = P(kBarcodeBits, s);
+    const LONG f = P(stid::Barcode, s);
     const bool maxi = symbology == 202 || (symbology >= 501 && symbology <= 503);
     if (maxi && (f & 0x20) && p2 >= 0x32 && p2 <= 0x36)
         set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, 0x32, 0x41, static_cast<BYTE>(p2)});
@@ -254,7 +250,7 @@ void CPtrCommonRcmd::MakeSymbolTypeH(CStringEx& out, LONG s, LONG symbology, LON
 {
     out.clear();
     const bool stacked = symbology >= 508 && symbology <= 510;
-    if (!(P(kBarcodeBits, s) & (stacked ? 0x80 : 0x100))) return;
+    if (!(P(stid::Barcode, s) & (stacked ? 0x80 : 0x100))) return;
     const BYTE n = p2 >= 0 && p2 <= 2 ? static_cast<BYTE>(0x31 + p2) : 0x30;
     set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, static_cast<BYTE>(stacked ? 0x33 : 0x34), 0x48, n});
 }
@@ -262,7 +258,7 @@ void CPtrCommonRcmd::MakeSymbolTypeH(CStringEx& out, LONG s, LONG symbology, LON
 void CPtrCommonRcmd::MakeDataBarStore(CStringEx& out, LONG s, LONG symbology, LONG length, LONG)
 {
     out.clear();
-    if (!(P(kBarcodeBits, s) & 0x80) || length < 0 || length > 65531) return;
+    if (!(P(stid::Barcode, s) & 0x80) || length < 0 || length > 65531) return;
     const BYTE type = symbology == 509 ? 0x49 : symbology == 510 ? 0x4C : 0x48;
     set(out, {0x1D, 0x28, 0x6B});
     add16(out, length + 4);
@@ -272,13 +268,13 @@ void CPtrCommonRcmd::MakeDataBarStore(CStringEx& out, LONG s, LONG symbology, LO
 void CPtrCommonRcmd::MakeDataBarPrint(CStringEx& out, LONG s, LONG)
 {
     out.clear();
-    if (P(kBarcodeBits, s) & 0x80) set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, 0x33, 0x51, 0x30});
+    if (P(stid::Barcode, s) & 0x80) set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, 0x33, 0x51, 0x30});
 }
 
 void CPtrCommonRcmd::MakeCompositeStore(CStringEx& out, LONG s, LONG symbology, LONG length, LONG)
 {
     out.clear();
-    if (!(P(kBarcodeBits, s) & 0x100) || length < 0 || length > 65530) return;
+    if (!(P(stid::Barcode, s) & 0x100) || length < 0 || length > 65530) return;
     BYTE b = 0;
     switch (symbology) {
     case 101: b = 0x43; break;
@@ -305,7 +301,7 @@ void CPtrCommonRcmd::MakeCompositeStore(CStringEx& out, LONG s, LONG symbology, 
 void CPtrCommonRcmd::MakeCompositePrint(CStringEx& out, LONG s, LONG)
 {
     out.clear();
-    if (P(kBarcodeBits, s) & 0x100) set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, 0x34, 0x51, 0x30});
+    if (P(stid::Barcode, s) & 0x100) set(out, {0x1D, 0x28, 0x6B, 0x03, 0x00, 0x34, 0x51, 0x30});
 }
 
 void CPtrCommonRcmd::MakeAztecOption(CStringEx& out, LONG p1, LONG p2)
@@ -338,8 +334,8 @@ void CPtrCommonRcmd::MakeDataMatrixType(CStringEx& out, LONG p1, LONG p2, LONG p
 void CPtrCommonRcmd::MakeBitImage(CStringEx& out, LONG s, LONG p1, LONG width, LONG)
 {
     out.clear();
-    if (!(P(kImageBits, s) & 0x1) || width < 1 || width > 65535) return;
-    const LONG v = P(0x40001, s);
+    if (!(P(stid::Bitmap, s) & 0x1) || width < 1 || width > 65535) return;
+    const LONG v = P(stid::DpiY, s);
     const BYTE m = p1 != 0 && v == 180 ? 0x21 : p1 != 0 && v == 360 ? 0x51 : 0x00;
     set(out, {0x1B, 0x2A, m});
     add16(out, width);
@@ -348,9 +344,10 @@ void CPtrCommonRcmd::MakeBitImage(CStringEx& out, LONG s, LONG p1, LONG width, L
 void CPtrCommonRcmd::MakeDefineDownloadedBitImage(CStringEx& out, LONG s, LONG width, LONG height, LONG)
 {
     out.clear();
-    if (!(P(kImageBits, s) & 0x8) || width <= 0 || height <= 0) return;
+    if (!(P(stid::Bitmap, s) & 0x8) || width <= 0 || height <= 0) return;
     const LONG x = bytesFor(width), y = bytesFor(height);
-    if (x > P(0x4000F, s) || y > P(0x40010, s) || int64_t{x} * y > P(0x40011, s) || x > 255 || y > 255)
+    if (x > P(stid::BmpDownloadX, s) || y > P(stid::BmpDownloadY, s) ||
+        int64_t{x} * y > P(stid::BmpDownloadXY, s) || x > 255 || y > 255)
         return;
     set(out, {0x1D, 0x2A, static_cast<BYTE>(x), static_cast<BYTE>(y)});
 }
@@ -358,12 +355,12 @@ void CPtrCommonRcmd::MakeDefineDownloadedBitImage(CStringEx& out, LONG s, LONG w
 void CPtrCommonRcmd::MakePrintDownloadedBitImage(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
-    if (!(P(kImageBits, s) & 0x8)) return;
-    const LONG q = P(kQualityMethod, s);
+    if (!(P(stid::Bitmap, s) & 0x8)) return;
+    const LONG q = P(stid::Head, s);
     BYTE m = 3;
     if (q == 1 || q == 2)
         m = 1;
-    else if (P(kHighQuality, -1) == 1 || p1 != 0)
+    else if (P(pid::FineBitmap, -1) == 1 || p1 != 0)
         m = 0;
     set(out, {0x1D, 0x2F, m});
 }
@@ -371,8 +368,8 @@ void CPtrCommonRcmd::MakePrintDownloadedBitImage(CStringEx& out, LONG s, LONG p1
 void CPtrCommonRcmd::MakeRasterBitImage(CStringEx& out, LONG s, LONG p1, LONG width, LONG height, LONG)
 {
     out.clear();
-    if (width <= 0 || height <= 0 || !(P(kImageBits, s) & 0x2) || width > P(0x40012, s) ||
-        height > P(0x40013, s))
+    if (width <= 0 || height <= 0 || !(P(stid::Bitmap, s) & 0x2) || width > P(stid::BmpRasterX, s) ||
+        height > P(stid::BmpRasterY, s))
         return;
     set(out, {0x1D, 0x76, 0x30, static_cast<BYTE>(p1 != 0 ? 0 : 3)});
     add16(out, bytesFor(width));
@@ -382,10 +379,10 @@ void CPtrCommonRcmd::MakeRasterBitImage(CStringEx& out, LONG s, LONG p1, LONG wi
 void CPtrCommonRcmd::MakeVariableBitImage(CStringEx& out, LONG s, LONG p1, LONG width, LONG height, LONG)
 {
     out.clear();
-    if (width <= 0 || height <= 0 || !(P(kImageBits, s) & 0x4) || width > P(0x40014, s) ||
-        height > P(0x40015, s))
+    if (width <= 0 || height <= 0 || !(P(stid::Bitmap, s) & 0x4) || width > P(stid::BmpVariableX, s) ||
+        height > P(stid::BmpVariableY, s))
         return;
-    const LONG q = P(kQualityMethod, s);
+    const LONG q = P(stid::Head, s);
     set(out, {0x1D, 0x51, 0x30, static_cast<BYTE>(p1 != 0 || q == 1 || q == 2 ? 0 : 3)});
     add16(out, width);
     add16(out, height);
@@ -394,10 +391,11 @@ void CPtrCommonRcmd::MakeVariableBitImage(CStringEx& out, LONG s, LONG p1, LONG 
 void CPtrCommonRcmd::MakePrintNvBitImage(CStringEx& out, LONG s, LONG number, LONG p2, LONG)
 {
     out.clear();
-    if (!(P(kImageBits, s) & 0x200) || number < 1 || number > 255) return;
-    const bool unscaled = P(0x4001C, s) == P(0x4001E, s) && P(0x4001D, s) == P(0x4001F, s);
+    if (!(P(stid::Bitmap, s) & 0x200) || number < 1 || number > 255) return;
+    const bool unscaled = P(stid::BmpQualityDpiX, s) == P(stid::BmpSpeedDpiX, s) &&
+        P(stid::BmpQualityDpiY, s) == P(stid::BmpSpeedDpiY, s);
     BYTE m = 3;
-    if (P(kQualityMethod, s) == 1)
+    if (P(stid::Head, s) == 1)
         m = 1;
     else if (unscaled || p2 != 0)
         m = 0;
@@ -420,7 +418,7 @@ void graphicsHeader(CStringEx& out, int64_t size)
 void CPtrCommonRcmd::MakeStoreGraphics(CStringEx& out, LONG s, LONG colour, LONG width, LONG height, LONG)
 {
     out.clear();
-    const LONG g = P(kImageBits, s);
+    const LONG g = P(stid::Bitmap, s);
     if ((colour != 1 && colour != 2) || width < 1 || width > 65524 || height < 1 || height > 65524 ||
         !(g & 0x20))
         return;
@@ -435,7 +433,7 @@ void CPtrCommonRcmd::MakeStoreGraphics(CStringEx& out, LONG s, LONG colour, LONG
     } else {
         return;
     }
-    const BYTE scale = P(kHighQuality, -1) == 1 || P(kLetterQuality, s) != 0 ? 1 : 2;
+    const BYTE scale = P(pid::FineBitmap, -1) == 1 || P(stid::LetterQuality, s) != 0 ? 1 : 2;
     graphicsHeader(out, size);
     add(out, {0x30, fn, 0x30, scale, scale, static_cast<BYTE>(0x30 + colour)});
     add16(out, width);
@@ -445,7 +443,7 @@ void CPtrCommonRcmd::MakeStoreGraphics(CStringEx& out, LONG s, LONG colour, LONG
 void CPtrCommonRcmd::MakePrintBufferedGraphics(CStringEx& out, LONG s, LONG)
 {
     out.clear();
-    if (P(kImageBits, s) & 0x20) set(out, {0x1D, 0x38, 0x4C, 0x02, 0x00, 0x00, 0x00, 0x30, 0x02});
+    if (P(stid::Bitmap, s) & 0x20) set(out, {0x1D, 0x38, 0x4C, 0x02, 0x00, 0x00, 0x00, 0x30, 0x02});
 }
 
 namespace {
@@ -474,7 +472,7 @@ void CPtrCommonRcmd::MakeDefineDownloadGraphics(CStringEx& out, LONG s, LONG key
                                                 LONG height, LONG)
 {
     out.clear();
-    const LONG g = P(kImageBits, s);
+    const LONG g = P(stid::Bitmap, s);
     BYTE fn = 0;
     int64_t size = 0;
     if ((key != 1 && key != 2) || (g & 0x28) != 0x28 ||
@@ -489,8 +487,8 @@ void CPtrCommonRcmd::MakeDefineDownloadGraphics(CStringEx& out, LONG s, LONG key
 void CPtrCommonRcmd::MakePrintDownloadGraphics(CStringEx& out, LONG s, LONG key, LONG)
 {
     out.clear();
-    if ((key != 1 && key != 2) || (P(kImageBits, s) & 0x28) != 0x28) return;
-    const BYTE scale = P(kHighQuality, -1) == 1 || P(kLetterQuality, s) != 0 ? 1 : 2;
+    if ((key != 1 && key != 2) || (P(stid::Bitmap, s) & 0x28) != 0x28) return;
+    const BYTE scale = P(pid::FineBitmap, -1) == 1 || P(stid::LetterQuality, s) != 0 ? 1 : 2;
     set(out,
         {0x1D, 0x38, 0x4C, 0x06, 0x00, 0x00, 0x00, 0x30, 0x55, 0x30, static_cast<BYTE>(0x30 + key), scale,
          scale});
@@ -499,7 +497,7 @@ void CPtrCommonRcmd::MakePrintDownloadGraphics(CStringEx& out, LONG s, LONG key,
 void CPtrCommonRcmd::MakeDeleteDownloadGraphics(CStringEx& out, LONG s, LONG key, LONG)
 {
     out.clear();
-    if ((key != -1 && key != 1 && key != 2) || (P(kImageBits, s) & 0x108) != 0x108) return;
+    if ((key != -1 && key != 1 && key != 2) || (P(stid::Bitmap, s) & 0x108) != 0x108) return;
     if (key == -1)
         set(out, {0x1D, 0x38, 0x4C, 0x05, 0x00, 0x00, 0x00, 0x30, 0x51, 0x43, 0x4C, 0x52});
     else
@@ -509,7 +507,7 @@ void CPtrCommonRcmd::MakeDeleteDownloadGraphics(CStringEx& out, LONG s, LONG key
 void CPtrCommonRcmd::MakeGraphicsDensity(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
-    if (!(P(kImageBits, s) & 0x100) || (p1 != 0 && p1 != 1)) return;
+    if (!(P(stid::Bitmap, s) & 0x100) || (p1 != 0 && p1 != 1)) return;
     const BYTE d = static_cast<BYTE>(0x32 + p1);
     set(out, {0x1D, 0x38, 0x4C, 0x04, 0x00, 0x00, 0x00, 0x30, 0x01, d, d});
 }
@@ -518,10 +516,11 @@ void CPtrCommonRcmd::MakePrintNvGraphics(CStringEx& out, LONG s, LONG key, LONG 
 {
     out.clear();
     const BYTE kc1 = static_cast<BYTE>((key >> 16) & 0xFF), kc2 = static_cast<BYTE>(key & 0xFF);
-    if (kc1 < 0x20 || kc1 > 0x7E || kc2 < 0x20 || kc2 > 0x7E || !(P(kImageBits, s) & 0x400)) return;
-    const bool unscaled = P(0x4001C, s) == P(0x4001E, s) && P(0x4001D, s) == P(0x4001F, s);
+    if (kc1 < 0x20 || kc1 > 0x7E || kc2 < 0x20 || kc2 > 0x7E || !(P(stid::Bitmap, s) & 0x400)) return;
+    const bool unscaled = P(stid::BmpQualityDpiX, s) == P(stid::BmpSpeedDpiX, s) &&
+        P(stid::BmpQualityDpiY, s) == P(stid::BmpSpeedDpiY, s);
     BYTE x = 2, y = 2;
-    if (P(kQualityMethod, s) == 1)
+    if (P(stid::Head, s) == 1)
         y = 1;
     else if (unscaled || p2 != 0)
         x = y = 1;
@@ -532,7 +531,7 @@ void CPtrCommonRcmd::MakeDefineNvGraphics(CStringEx& out, LONG s, LONG key, LONG
                                           LONG height, LONG)
 {
     out.clear();
-    const LONG g = P(kImageBits, s);
+    const LONG g = P(stid::Bitmap, s);
     BYTE fn = 0;
     int64_t size = 0;
     if (!validKey(key) || (g & 0x30) != 0x30 ||
@@ -547,7 +546,7 @@ void CPtrCommonRcmd::MakeDefineNvGraphics(CStringEx& out, LONG s, LONG key, LONG
 void CPtrCommonRcmd::MakeDeleteNvGraphics(CStringEx& out, LONG s, LONG key, LONG)
 {
     out.clear();
-    if ((key != -1 && !validKey(key)) || (P(kImageBits, s) & 0x30) != 0x30) return;
+    if ((key != -1 && !validKey(key)) || (P(stid::Bitmap, s) & 0x30) != 0x30) return;
     if (key == -1)
         set(out, {0x1D, 0x38, 0x4C, 0x05, 0x00, 0x00, 0x00, 0x30, 0x41, 0x43, 0x4C, 0x52});
     else
@@ -557,11 +556,11 @@ void CPtrCommonRcmd::MakeDeleteNvGraphics(CStringEx& out, LONG s, LONG key, LONG
 void CPtrCommonRcmd::MakePrintNvGraphicsKey(CStringEx& out, LONG s, LONG key, LONG)
 {
     out.clear();
-    if (!validKey(key) || (P(kImageBits, s) & 0x30) != 0x30) return;
+    if (!validKey(key) || (P(stid::Bitmap, s) & 0x30) != 0x30) return;
     BYTE x = 1, y = 1;
-    if (P(kQualityMethod, s) == 1)
+    if (P(stid::Head, s) == 1)
         x = 2;
-    else if (P(kLetterQuality, s) == 0 && P(kHighQuality, -1) != 1)
+    else if (P(stid::LetterQuality, s) == 0 && P(pid::FineBitmap, -1) != 1)
         x = y = 2;
     set(out, {0x1D, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x45, keyHigh(key), keyLow(key), x, y});
 }
@@ -569,20 +568,20 @@ void CPtrCommonRcmd::MakePrintNvGraphicsKey(CStringEx& out, LONG s, LONG key, LO
 void CPtrCommonRcmd::MakeNvGraphicsFreeRequest(CStringEx& out, LONG s, LONG)
 {
     out.clear();
-    if (P(0x10009, -1) != 0 && (P(kImageBits, s) & 0x10))
+    if (P(pid::NvGraphics, -1) != 0 && (P(stid::Bitmap, s) & 0x10))
         set(out, {0x1D, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x33});
 }
 
 void CPtrCommonRcmd::MakeDownloadGraphicsFreeRequest(CStringEx& out, LONG s, LONG)
 {
     out.clear();
-    if (P(kImageBits, s) & 0x28) set(out, {0x1D, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x34});
+    if (P(stid::Bitmap, s) & 0x28) set(out, {0x1D, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x34});
 }
 
 void CPtrCommonRcmd::MakeNvGraphicsKeyListRequest(CStringEx& out, LONG s, LONG)
 {
     out.clear();
-    if (P(0x10009, -1) != 0 && (P(kImageBits, s) & 0x10))
+    if (P(pid::NvGraphics, -1) != 0 && (P(stid::Bitmap, s) & 0x10))
         set(out, {0x1D, 0x28, 0x4C, 0x04, 0x00, 0x30, 0x40, 0x4B, 0x43});
 }
 

@@ -5,6 +5,7 @@
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace printerkit {
 
@@ -144,7 +145,7 @@ LONG CPtrCommonStateRealtime::CheckPaper(LONG* ext)
 {
     *ext = 0;
     const bool journal = Property(pid::CapJrnPresent, kIndexJournal) != 0;
-    const bool receipt = Property(pid::CapRecPresent, kIndexReceipt) != 0;
+    const bool receipt = Property(stid::CapPresent, kIndexReceipt) != 0;
     if (!journal && !receipt) return OPOS_SUCCESS;
     BYTE s = 0;
     bool asked = false;
@@ -178,7 +179,7 @@ LONG CPtrCommonStateRealtime::CheckSlip(LONG* ext)
 
 LONG CPtrCommonStateRealtime::CartridgeStation() const
 {
-    if (Property(pid::CapRecPresent, kIndexReceipt)) return kIndexReceipt;
+    if (Property(stid::CapPresent, kIndexReceipt)) return kIndexReceipt;
     if (Property(pid::CapSlpPresent, kIndexSlip)) return kIndexSlip;
     if (Property(pid::CapJrnPresent, kIndexJournal)) return kIndexJournal;
     return kIndexReceipt;
@@ -188,8 +189,8 @@ LONG CPtrCommonStateRealtime::CheckCartridges(LONG* ext)
 {
     *ext = 0;
     const LONG station = CartridgeStation();
-    if (Property(pid::CapCartridgeSensor, station) == 0) return OPOS_SUCCESS;
-    const LONG colours = Property(pid::CapColor, station);
+    if (Property(stid::CapCartridgeSensor, station) == 0) return OPOS_SUCCESS;
+    const LONG colours = Property(stid::CapColor, station);
     for (LONG colour : {1, 2}) {
         if (!(colours & colour)) continue;
         const LONG r = CheckCartridge(colour, ext);
@@ -201,7 +202,7 @@ LONG CPtrCommonStateRealtime::CheckCartridges(LONG* ext)
 LONG CPtrCommonStateRealtime::CheckCartridge(LONG colour, LONG* ext)
 {
     const LONG station = CartridgeStation();
-    const LONG sensor = Property(pid::CapCartridgeSensor, station);
+    const LONG sensor = Property(stid::CapCartridgeSensor, station);
     BYTE s = 0;
     bool asked = false;
     const LONG r = Ask(5, colour, &s, &asked, ext);

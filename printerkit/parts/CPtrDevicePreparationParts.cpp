@@ -96,7 +96,7 @@ LONG CPtrDevicePreparationParts::Initialize(LONG* ext)
     if (r == OPOS_SUCCESS) r = VerifyDevice(ext);
     if (r == OPOS_SUCCESS) r = InitializeDevice(ext);
     if (r != OPOS_SUCCESS) return r;
-    if (m_property) m_property->SetPropertyNumber(setupid::SlipState, 0, 1, 1);
+    if (m_property) m_property->SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
     m_state->SetState(5, 0);
     return OPOS_SUCCESS;
 }
@@ -109,7 +109,7 @@ LONG CPtrDevicePreparationParts::Recover(LONG* ext)
     if (r == OPOS_SUCCESS) r = InitializeDevice(ext);
     if (r != OPOS_SUCCESS) return r;
     if (m_state->IsState(21, 1) != 1 && m_property)
-        m_property->SetPropertyNumber(setupid::SlipState, 0, 1, 1);
+        m_property->SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
     m_state->SetState(5, 0);
     if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
     m_io->SetDummySize(0);
@@ -214,8 +214,8 @@ LONG CPtrDevicePreparationParts::ProbeThaiMode(LONG* ext)
 void CPtrDevicePreparationParts::CopyThaiFlag()
 {
     if (m_property)
-        m_property->SetPropertyNumber(setupid::MultilingualAllowed,
-                                      m_property->GetPropertyNumber(setupid::CustomValue7Present, -1, 1), -1,
+        m_property->SetPropertyNumber(pid::ThaiAllowed,
+                                      m_property->GetPropertyNumber(pid::CustomValue7Present, -1, 1), -1,
                                       1);
 }
 

@@ -9,6 +9,7 @@
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrSetting.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -468,7 +469,7 @@ void CPtrIO::PrependSettings(CStringEx& data, PTR_DATA_INFO& info, const JobSett
             info.Station = snapshot.Station;
         } else if (DefaultsToPresentStation() && Property(pid::Claimed) == 1 && State() &&
                    State()->IsInitialized() == 1) {
-            if (Property(pid::CapRecPresent, kIndexReceipt))
+            if (Property(stid::CapPresent, kIndexReceipt))
                 info.Station = kIndexReceipt;
             else if (Property(pid::CapSlpPresent, kIndexSlip))
                 info.Station = kIndexSlip;
@@ -555,8 +556,8 @@ LONG CPtrIO::WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     const LONG r = WaitSendDone(length, ext, info);
     if (r != OPOS_SUCCESS) {
         if (info.Control & PtrControl::DummyLines) {
-            const long long dots = static_cast<long long>(Property(pid::LineDots, info.Station)) *
-                Property(pid::RecLineWidth, info.Station) / 8;
+            const long long dots = static_cast<long long>(Property(stid::RasterBandY, info.Station)) *
+                Property(stid::LineWidth, info.Station) / 8;
             m_dummySize = static_cast<LONG>(dots);
         } else if (info.Control & PtrControl::DummyLength) {
             m_dummySize = length;
@@ -762,7 +763,7 @@ LONG CPtrIO::StoreJournal(const CStringEx& data, const PTR_DATA_INFO& info, cons
 
 void CPtrIO::PrependStationSetting(CStringEx& data, PTR_DATA_INFO& info)
 {
-    if (info.Station == -1 && Property(pid::CapRecPresent, kIndexReceipt)) info.Station = kIndexReceipt;
+    if (info.Station == -1 && Property(stid::CapPresent, kIndexReceipt)) info.Station = kIndexReceipt;
     if ((info.Options & PtrOption::Settings) && info.SecondStation == -2) {
         CStringEx front = Command(m_ids.selectPrinter);
         front.Append(GetSetting()->MakeSettingCommand(info.Station, info.Rotation, 0));

@@ -2,6 +2,8 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace printerkit {
 
@@ -9,16 +11,6 @@ using plat::opos::OPOS_E_ILLEGAL;
 using plat::opos::OPOS_SUCCESS;
 
 namespace {
-// Property and station-value ids.
-constexpr LONG kCharacterSetProperty = 8002;
-constexpr LONG kCodeTable = 0x20001;
-constexpr LONG kFontNumber = 0x80000;
-constexpr LONG kHalfHeightFlag = 0x80002;
-constexpr LONG kQualityMethod = 0x40025;
-constexpr LONG kWidthFactor = 0x100002;
-constexpr LONG kSlipSidewaysFont = 0x103FE;
-constexpr LONG kSlipPaperOption = 0x10400;
-constexpr LONG kSlipPaper = 0x80013;
 
 constexpr LONG kSlip = 1;
 constexpr LONG kNoSecondStationFull = -2;
@@ -61,8 +53,8 @@ LONG CPtrSetting::Normalised(LONG rotation)
 
 LONG CPtrSetting::FontAfterSidewaysRule(LONG station, LONG rotation, LONG font)
 {
-    if (!PtrRotation::isSideways(rotation) || Property(kWidthFactor, station) != 2) return font;
-    const LONG method = Property(kQualityMethod, station);
+    if (!PtrRotation::isSideways(rotation) || Property(stid::FontCharType, station) != 2) return font;
+    const LONG method = Property(stid::Head, station);
     return (method == 1 || method == 2) ? 0 : font;
 }
 
@@ -74,13 +66,13 @@ CStringEx CPtrSetting::FontCommand(LONG rotation, LONG station, LONG font, const
 
 void CPtrSetting::NoteCodeTable(LONG characterSet)
 {
-    if (hasCodeTable(characterSet)) m_codeTableNumber = Property(kCodeTable, -1);
+    if (hasCodeTable(characterSet)) m_codeTableNumber = Property(pid::TableChoice, -1);
 }
 
 void CPtrSetting::AppendCharacterSet(CStringEx& out, LONG station, LONG characterSet, bool always)
 {
     const bool needed = always || characterSet != m_characterSet ||
-        (hasCodeTable(characterSet) && Property(kCodeTable, -1) != m_codeTableNumber);
+        (hasCodeTable(characterSet) && Property(pid::TableChoice, -1) != m_codeTableNumber);
     if (!needed) return;
     out.Append(Command(m_ids.characterSet, station, characterSet));
     NoteCodeTable(characterSet);
@@ -111,7 +103,7 @@ CStringEx CPtrSetting::BuildFull(LONG station, LONG rotation, LONG forceLineStar
 {
     if (!IsSupportedRotation(rotation)) return {};
     const bool upright = !PtrRotation::isSideways(rotation);
-    const LONG font = FontAfterSidewaysRule(station, rotation, Property(kFontNumber, station));
+    const LONG font = FontAfterSidewaysRule(station, rotation, Property(stid::FontIndex, station));
     const bool changed = station != m_currentStation || (upright && rotation != m_rotation[station]);
     const LONG spacing = v.thai ? v.thai->GetLineSpacing() : Property(m_ids.lineSpacingProperty, station);
 
@@ -124,16 +116,16 @@ CStringEx CPtrSetting::BuildFull(LONG station, LONG rotation, LONG forceLineStar
         out.Append(Command(m_ids.upsideDown, station, rotation));
     }
     if (v.slipFace && station == kSlip) out.Append(Command(m_ids.slipFace, kSlip, 2));
-    const LONG characterSet = Property(kCharacterSetProperty, -1);
+    const LONG characterSet = Property(pid::CharacterSet, -1);
     out.Append(Command(m_ids.characterSet, station, characterSet));
     out.Append(FontCommand(rotation, station, font, v));
-    out.Append(Command(m_ids.halfHeight, station, Property(kHalfHeightFlag, station)));
+    out.Append(Command(m_ids.halfHeight, station, Property(stid::HalfLineHeight, station)));
     out.Append(Command(m_ids.letterQuality, station, Property(m_ids.letterQualityProperty, station)));
     out.Append(Command(m_ids.lineSpacing, station, spacing, upright ? 1 : 0));
     out.Append(Command(m_ids.colour, station, 0));
     NoteCodeTable(characterSet);
-    if (v.slipPaperType && station == kSlip && Property(kSlipPaperOption, -1) == 1)
-        out.Append(Command(m_ids.slipPaperType, station, Property(kSlipPaper, -1)));
+    if (v.slipPaperType && station == kSlip && Property(pid::SlipPaperOption, -1) == 1)
+        out.Append(Command(m_ids.slipPaperType, station, Property(pid::SlipPaperType, -1)));
     return WithLineStart(std::move(out), station, changed, forceLineStart);
 }
 
@@ -141,7 +133,7 @@ CStringEx CPtrSetting::BuildChanged(LONG station, LONG rotation, LONG forceLineS
 {
     if (!IsSupportedRotation(rotation)) return {};
     const bool upright = !PtrRotation::isSideways(rotation);
-    const LONG font = FontAfterSidewaysRule(station, rotation, Property(kFontNumber, station));
+    const LONG font = FontAfterSidewaysRule(station, rotation, Property(stid::FontIndex, station));
     bool changed = false;
     const bool stationChanged = station != m_currentStation;
 
@@ -155,9 +147,9 @@ CStringEx CPtrSetting::BuildChanged(LONG station, LONG rotation, LONG forceLineS
         out.Append(Command(m_ids.upsideDown, station, rotation));
         changed = true;
     }
-    AppendCharacterSet(out, station, Property(kCharacterSetProperty, -1), false);
+    AppendCharacterSet(out, station, Property(pid::CharacterSet, -1), false);
     if (v.alwaysFont || font != m_font[station]) out.Append(FontCommand(rotation, station, font, v));
-    const LONG halfHeight = Property(kHalfHeightFlag, station);
+    const LONG halfHeight = Property(stid::HalfLineHeight, station);
     if (halfHeight != m_halfHeight[station]) out.Append(Command(m_ids.halfHeight, station, halfHeight));
     const LONG quality = Property(m_ids.letterQualityProperty, station);
     if (quality != m_letterQuality[station]) out.Append(Command(m_ids.letterQuality, station, quality));
@@ -198,8 +190,8 @@ CStringEx CPtrSetting::BuildFor(LONG station, LONG rotation, LONG characterSet, 
         out.Append(Command(m_ids.lineSpacing, station, lineSpacing, 1));
         out.Append(Command(m_ids.colour, station, 0));
         NoteCodeTable(characterSet);
-        if (v.slipPaperType && station == kSlip && Property(kSlipPaperOption, -1) == 1)
-            out.Append(Command(m_ids.slipPaperType, station, Property(kSlipPaper, -1)));
+        if (v.slipPaperType && station == kSlip && Property(pid::SlipPaperOption, -1) == 1)
+            out.Append(Command(m_ids.slipPaperType, station, Property(pid::SlipPaperType, -1)));
         return WithLineStart(std::move(out), station, changed, forceLineStart);
     }
 
@@ -256,7 +248,7 @@ CStringEx CPtrSetting::MakeChangedSettingsThai(LONG station, LONG rotation, LONG
 CStringEx CPtrSetting::MakeFontCommand(LONG rotation, LONG station, LONG font)
 {
     const bool sidewaysSlip =
-        station == kSlip && PtrRotation::isSideways(rotation) && Property(kSlipSidewaysFont, kSlip) != 0;
+        station == kSlip && PtrRotation::isSideways(rotation) && Property(stid::SlipRotateFont, kSlip) != 0;
     return Command(sidewaysSlip ? m_ids.sidewaysSlipFont : m_ids.font, station, font);
 }
 
@@ -296,12 +288,12 @@ void CPtrSetting::SetSentFromProperties(const PTR_DATA_INFO& info)
     m_lineStartNeeded = (info.Control & PtrControl::EndsLine) ? 0 : 1;
     const LONG station = info.Station;
     if (!(info.Options & PtrOption::Settings) || !IsStation(station)) return;
-    const LONG font = FontAfterSidewaysRule(station, info.Rotation, Property(kFontNumber, station));
+    const LONG font = FontAfterSidewaysRule(station, info.Rotation, Property(stid::FontIndex, station));
     SelectStation(station);
-    m_characterSet = Property(kCharacterSetProperty, -1);
+    m_characterSet = Property(pid::CharacterSet, -1);
     m_rotation[station] = Normalised(info.Rotation);
     m_font[station] = font;
-    m_halfHeight[station] = Property(kHalfHeightFlag, station);
+    m_halfHeight[station] = Property(stid::HalfLineHeight, station);
     m_letterQuality[station] = Property(m_ids.letterQualityProperty, station);
     m_lineSpacing[station] = Property(m_ids.lineSpacingProperty, station);
     m_needFull[station] = 0;

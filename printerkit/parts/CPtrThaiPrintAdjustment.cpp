@@ -121,7 +121,7 @@ void CPtrThaiAdjustmentStandard::MergeBefore(CStringEx& out, size_t at, const PT
 LONG CPtrThaiAdjustmentStandard::ComposeThaiRun(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info,
                                                 PtrTextAttributes& attr, LONG& column, PTR_STATS_INFO& stats)
 {
-    const LONG lineWidth = P(pid::RecLineWidth, 0);
+    const LONG lineWidth = P(stid::LineWidth, 0);
     const LONG fontStation = FontStation(info);
     m_converter.SetCodeTable(&m_table);
     if (const LONG rc = m_converter.Convert(run.data(), run.size(), m_converted); rc != 0) return rc;
@@ -174,7 +174,7 @@ LONG CPtrThaiAdjustmentStandard::ComposeThaiRunOnePass(ByteSpan run, CStringEx& 
                                                        PtrTextAttributes& attr, LONG& column,
                                                        PTR_STATS_INFO& stats)
 {
-    const LONG lineWidth = P(pid::RecLineWidth, 0);
+    const LONG lineWidth = P(stid::LineWidth, 0);
     const LONG fontStation = FontStation(info);
     m_converter.SetCodeTable(&m_table);
     if (const LONG rc = m_converter.Convert(run.data(), run.size(), m_converted); rc != 0) return rc;

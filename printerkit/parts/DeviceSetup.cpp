@@ -198,26 +198,26 @@ LONG DeviceSetup::SendSetupSequence(const SetupSequenceForm& form, LONG* ext)
     b.Append(Command(cmd::LeftMargin, 0, 0));
     b.Append(form.afterMargin);
     const LONG clear =
-        Property(setupid::ClearBufferOnError) == 1 && Option(setupoption::SendSync) != 1 ? 1 : 0;
+        Property(pid::ClearBufferOnError) == 1 && Option(setupoption::SendSync) != 1 ? 1 : 0;
     b.Append(Command(cmd::ClearOnErrorJ, 0, 0, clear));
     b.Append(Command(cmd::ClearOnErrorJ, 0, 1, clear));
     b.Append(Command(cmd::ClearOnErrorH, 0, clear));
     b.Append(form.afterClearing);
     if (Option(setupoption::Panel) == 1) b.Append(Command(cmd::PanelButtons, 0, 0));
-    if (Property(setupid::CapSlpPresent) != 0) {
-        if (Property(setupid::SlipReverse, 1) & 0x10000)
+    if (Property(pid::CapSlpPresent) != 0) {
+        if (Property(stid::FunctionFlags, 1) & 0x10000)
             b.Append(Command(cmd::SlipReverseRemoval, 0, Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
         const LONG length = Option(setupoption::RemoveLen);
-        if (Property(setupid::SlipRemoval, 1) > 0 && length >= 0 && length <= 255)
+        if (Property(stid::Else, 1) > 0 && length >= 0 && length <= 255)
             b.Append(Command(cmd::SlipRemovalLength, 0, length));
     }
     b.Append(InitDeviceCustom());
-    if (form.slipSetting) b.Append(Command(cmd::SlipSetting, 1, Property(setupid::SlipSetupValue, 1)));
+    if (form.slipSetting) b.Append(Command(cmd::SlipSetting, 1, Property(stid::EndorseFont, 1)));
     const LONG r = Send(b, kSetupRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     if (!m_p.statistics || m_p.statistics->InitStatistics() != 0) {
-        SetProperty(setupid::CapStatisticsReporting, 0);
-        SetProperty(setupid::CapUpdateStatistics, 0);
+        SetProperty(pid::CapStatisticsReporting, 0);
+        SetProperty(pid::CapUpdateStatistics, 0);
     }
     return OPOS_SUCCESS;
 }
@@ -235,9 +235,9 @@ LONG DeviceSetup::WaitForPrinterReady(DWORD timeoutMs, SetupRoad road, const Res
     LONG item = 5;
     DWORD settle = 0;
     if (!m_p.groupId.empty() && !IsGroup(u"Ptrs_E")) {
-        if (IsGroup(u"Ptrs_P") && Property(setupid::CapPowerReporting) == 0)
+        if (IsGroup(u"Ptrs_P") && Property(pid::CapPowerReporting) == 0)
             settle = kPowerSettleMs;
-        else if (Property(setupid::MemorySwitch) != 0)
+        else if (Property(pid::MemorySwitch) != 0)
             item = 6;
     }
     const bool alsoItem5 = form.item5ForGroupS && road == SetupRoad::Claim && IsGroup(u"Ptrs_S");
@@ -272,7 +272,7 @@ LONG DeviceSetup::ReadPaperWidth(LONG* width, LONG* ext)
 {
     *ext = 0;
     *width = -1;
-    if (!(Property(setupid::Settings, 0) & 0x01)) return OPOS_SUCCESS;
+    if (!(Property(stid::Paper, 0) & 0x01)) return OPOS_SUCCESS;
     CStringEx request = Command(cmd::SelectPrinter);
     request.Append(Command(cmd::UserSettingRequest, 0, -1));
     CStringEx reply;
@@ -283,7 +283,7 @@ LONG DeviceSetup::ReadPaperWidth(LONG* width, LONG* ext)
     if (reply.size() <= 9) return OPOS_E_ILLEGAL;
     *width = reply[7] == '1' ? 1 : 0;
     const LONG invariable = Option(setupoption::PaperInvariable);
-    if (invariable != -1 && (invariable & 0x01)) SetProperty(setupid::PaperWidthIndex, *width, 0);
+    if (invariable != -1 && (invariable & 0x01)) SetProperty(stid::LineWidthMax, *width, 0);
     return OPOS_SUCCESS;
 }
 
@@ -292,7 +292,7 @@ LONG DeviceSetup::WritePaperWidth(LONG width, LONG* changed, LONG* ext)
     *ext = 0;
     if (changed) *changed = 0;
     const LONG invariable = Option(setupoption::PaperInvariable);
-    if (!(Property(setupid::Settings, 0) & 0x01) || (invariable != -1 && (invariable & 0x01)))
+    if (!(Property(stid::Paper, 0) & 0x01) || (invariable != -1 && (invariable & 0x01)))
         return OPOS_SUCCESS;
     const LONG wanted = std::max<LONG>(Option(setupoption::PaperIndex), 0);
     if (wanted == width) return OPOS_SUCCESS;
@@ -314,7 +314,7 @@ LONG DeviceSetup::WritePaperType(LONG currentType, LONG fixedType, SetupRoad roa
 {
     *ext = 0;
     if (changed) *changed = 0;
-    if (!(Property(setupid::Settings, 0) & 0x200) || fixedType != 0) return OPOS_SUCCESS;
+    if (!(Property(stid::Paper, 0) & 0x200) || fixedType != 0) return OPOS_SUCCESS;
     const LONG option = Option(setupoption::PaperType);
     LONG wanted = currentType;
     if (option == -1 || option == 0 || option == 1) {
@@ -337,7 +337,7 @@ LONG DeviceSetup::VerifyDevice(FirmwareAge* age, LONG* ext)
 {
     *ext = 0;
     *age = FirmwareAge::Supported;
-    const LONG kind = Property(setupid::InfoKind);
+    const LONG kind = Property(pid::InfoKind);
     if (kind == 0) return OPOS_SUCCESS;
     if (!m_p.info) return OPOS_E_ILLEGAL;
     CPtrBaseInfo& info = *m_p.info;
@@ -351,9 +351,9 @@ LONG DeviceSetup::VerifyDevice(FirmwareAge* age, LONG* ext)
     }
     LONG model = 0;
     r = info.GetInfoNumber(1, &model);
-    if (r == OPOS_SUCCESS && model != Property(setupid::ModelId)) {
+    if (r == OPOS_SUCCESS && model != Property(pid::ModelId)) {
         plat::traceFailure("the printer reports model id %ld; the logical device's model has %ld",
-                           static_cast<long>(model), static_cast<long>(Property(setupid::ModelId)));
+                           static_cast<long>(model), static_cast<long>(Property(pid::ModelId)));
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
@@ -362,12 +362,12 @@ LONG DeviceSetup::VerifyDevice(FirmwareAge* age, LONG* ext)
         LONG firmware = 0;
         r = OPOS_SUCCESS;
         if (info.GetInfoNumber(7, &firmware) == OPOS_SUCCESS) {
-            const LONG supported = Property(setupid::FirmwareVersion);
+            const LONG supported = Property(pid::FirmwareVersion);
             if (firmware > supported) *age = FirmwareAge::Newer;
             if (firmware < supported) *age = FirmwareAge::Older;
         }
     }
-    if (Property(setupid::CapCharacterSet) == 11) {
+    if (Property(pid::CapCharacterSet) == 11) {
         std::string font;
         r = info.GetInfoString(13, font);
         if (r == OPOS_SUCCESS) {
@@ -393,7 +393,7 @@ LONG DeviceSetup::QueryNvKeyList(LONG stationIndex, CStringEx& keys, LONG* ext)
 {
     *ext = 0;
     keys.clear();
-    if (!hasBits(Property(setupid::ImageBits, stationIndex), 0x30)) {
+    if (!hasBits(Property(stid::Bitmap, stationIndex), 0x30)) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_EXTENDED;
     }
@@ -442,7 +442,7 @@ LONG DeviceSetup::QueryNvKeyList(LONG stationIndex, CStringEx& keys, LONG* ext)
 LONG DeviceSetup::SyncNvImageList(LONG* ext)
 {
     *ext = 0;
-    const bool nv = (Property(setupid::ImageBits, 0) & 0x10) || (Property(setupid::ImageBits, 1) & 0x10);
+    const bool nv = (Property(stid::Bitmap, 0) & 0x10) || (Property(stid::Bitmap, 1) & 0x10);
     if (!nv || Option(setupoption::BmpNvram) != 1) return OPOS_SUCCESS;
     CStringEx keys;
     const LONG r = QueryNvKeyList(0, keys, ext);
@@ -485,7 +485,7 @@ LONG DeviceSetup::RewriteNvImages(LONG* ext)
     *ext = 0;
     LONG station = -1;
     for (LONG s = 0; s <= 2 && station < 0; ++s)
-        if (hasBits(Property(setupid::ImageBits, s), 0x30)) station = s;
+        if (hasBits(Property(stid::Bitmap, s), 0x30)) station = s;
     // No station keeps NV images: nothing to rewrite.
     if (station < 0) return OPOS_SUCCESS;
     LONG r = DeleteNvImages(station, -1, ext);
@@ -552,7 +552,7 @@ LONG DeviceSetup::QueryNvFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext
 {
     *ext = 0;
     *freeBytes = 0;
-    if (Property(setupid::NvGraphics) == 0) return OPOS_SUCCESS;
+    if (Property(pid::NvGraphics) == 0) return OPOS_SUCCESS;
     return FreeSpace(m_p.freeRequestIds.nvFree, stationIndex, -2, freeBytes, ext);
 }
 
@@ -586,7 +586,7 @@ LONG DeviceSetup::CheckCustomValue116(LONG* answer, LONG* fixedType, Exclusive e
 {
     *ext = 0;
     *answer = -1;
-    if (!(Property(setupid::Settings, 0) & 0x200)) return OPOS_SUCCESS;
+    if (!(Property(stid::Paper, 0) & 0x200)) return OPOS_SUCCESS;
     LONG value = 0;
     LONG r = QueryPrinterInfo(&value, ext);
     if (r != OPOS_SUCCESS) return r;
@@ -637,10 +637,10 @@ LONG DeviceSetup::ReadCustomValue7(Exclusive exclusive, LONG* ext)
             enabled = reply[4] != '0';
         }
     }
-    SetProperty(setupid::CustomValue7Present, present ? 1 : 0);
+    SetProperty(pid::CustomValue7Present, present ? 1 : 0);
     const bool vietnamese =
-        m_p.property && m_p.property->GetPropertyString(setupid::Language, -1, 1) == u"VIETNAMESE";
-    SetProperty(setupid::MultilingualEnabled, !vietnamese && enabled ? 1 : 0);
+        m_p.property && m_p.property->GetPropertyString(pid::MultilingualFontName, -1, 1) == u"VIETNAMESE";
+    SetProperty(pid::ThaiOnePass, !vietnamese && enabled ? 1 : 0);
     return OPOS_SUCCESS;
 }
 

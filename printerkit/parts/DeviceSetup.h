@@ -15,7 +15,9 @@
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 
@@ -49,34 +51,6 @@ enum class Exclusive { No, Yes };
 
 // How the printer's firmware version compares with the supported one.
 enum class FirmwareAge { Supported, Newer, Older };
-
-// The maker properties the steps read (station -1 the device, 0 receipt, 1 slip).
-namespace setupid {
-constexpr LONG InfoKind = 0x10000;   // 0: the printer is not asked for its identity
-constexpr LONG ModelId = 0x10001;
-constexpr LONG StatusRequests = 0x10002;   // 0x01 the printer answers status, 0x1000 GS ( B wanted
-constexpr LONG ClearBufferOnError = 0x10004;
-constexpr LONG MemorySwitch = 0x10007;
-constexpr LONG NvGraphics = 0x10009;
-constexpr LONG FirmwareVersion = 0x1000A;
-constexpr LONG OpenHook = 0x1000C;
-constexpr LONG MultilingualAllowed = 0x103F8;
-constexpr LONG MultilingualEnabled = 0x103F9;
-constexpr LONG CustomValue7Present = 0x103FA;
-constexpr LONG Language = 0x203EB;          // text: the printer's language
-constexpr LONG PaperWidthIndex = 0x40004;   // receipt
-constexpr LONG ImageBits = 0x4000E;         // per station: 0x08 download, 0x10 NV, 0x20 answers lists
-constexpr LONG Settings = 0x4002A;          // receipt: 0x01 paper width setting, 0x200 paper type
-constexpr LONG SlipRemoval = 0x4002C;       // slip
-constexpr LONG SlipReverse = 0x4002D;       // slip: 0x10000 reverse removal possible
-constexpr LONG SlipSetupValue = 0x40423;    // slip
-constexpr LONG SlipState = 0x80007;         // slip
-constexpr LONG CapCharacterSet = 8548;
-constexpr LONG CapSlpPresent = 8544;
-constexpr LONG CapPowerReporting = 501;
-constexpr LONG CapStatisticsReporting = 502;
-constexpr LONG CapUpdateStatistics = 503;
-}   // namespace setupid
 
 // Option numbers of CPtrOptions the steps read.
 namespace setupoption {

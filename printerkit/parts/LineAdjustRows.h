@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "printerkit/station/StationIds.h"
 
 #include <span>
 
@@ -18,11 +19,11 @@ constexpr LONG LineAdjustValue(std::span<const LineAdjustRow> rows, LONG font, L
     if (font < 0 || static_cast<size_t>(font) >= rows.size()) return 0;
     const LineAdjustRow& r = rows[static_cast<size_t>(font)];
     switch (id) {
-    case 0x4041E: return r[0];
-    case 0x4041F: return r[1] + r[2] + r[3];
-    case 0x40420: return r[1];
-    case 0x40421: return r[2];
-    case 0x40422: return r[3];
+    case stid::ThaiAscent: return r[0];
+    case stid::ThaiBase: return r[1] + r[2] + r[3];
+    case stid::ThaiFeed: return r[1];
+    case stid::ThaiGapA: return r[2];
+    case stid::ThaiGapB: return r[3];
     default: return 0;
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/base/Types.h"
 #include "platform/com/Unknown.h"
 #include "posshared/CStringEx.h"
+#include "posshared/CheckFlags.h"
 
 #include <string>
 
@@ -21,9 +22,9 @@ namespace printerkit {
 using posshared::CStringEx;
 
 // What a call needs of the device, as CheckState's flags.
-constexpr LONG kMustBeOpen = 1;
-constexpr LONG kMustBeClaimed = 2;
-constexpr LONG kMustBeEnabled = 4;
+using posshared::kMustBeClaimed;
+using posshared::kMustBeEnabled;
+using posshared::kMustBeOpen;
 
 class PRINTERKIT_EXPORT CPtrBaseCtl {
 public:

@@ -6,6 +6,8 @@
 
 #include "platform/base/Types.h"
 #include "printerkit/parts/CommandIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace printerkit {
 
@@ -23,14 +25,14 @@ struct PageModeIds {
 
 constexpr PageModeIds kServiceAPageModeIds = {
     42, 43, 44, 45, 46, 47, 48, 95, 102, 104,
-    8010, 8018, 8514, 8540,
+    pid::LineSpacing, stid::LineSpacing, stid::CapJrnUnderline, stid::CapSlpFullslip,
 };
 
 // The second service's builder (posprinter2/): RecLineSpacing is the advance, CapRecUnderline is
 // 8531, and the receipt has no full-slip rule.
 constexpr PageModeIds kServiceBPageModeIds = {
     43, 44, 45, 46, 47, 48, 49, 79, 85, 87,
-    8018, 8018, 8531, kNoCommand,
+    stid::LineSpacing, stid::LineSpacing, stid::CapUnderline, kNoCommand,
 };
 
 }   // namespace printerkit

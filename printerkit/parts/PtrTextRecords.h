@@ -5,6 +5,7 @@
 
 #include "platform/base/Types.h"
 #include "printerkit/parts/CommandIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstddef>
 #include <span>
@@ -103,7 +104,8 @@ constexpr TextIds kServiceATextIds = {
     cmd::FeedDots, cmd::ReverseFeed, cmd::LineSpacing, cmd::Bold, cmd::Font, cmd::Underline, cmd::Size,
     cmd::Reverse, cmd::Colour, cmd::FullColour, cmd::Stamp, cmd::Cut, cmd::CodePage, cmd::Tab,
     cmd::RotatedFont, cmd::FeedAndCut,
-    8505, 8506, 8507, 8508, 8511, 8551,
+    stid::CapJrn2Color, stid::CapJrnBold, stid::CapJrnDhigh, stid::CapJrnDwide, stid::CapJrnItalic,
+    stid::CapJrnColor,
     false,
 };
 
@@ -111,7 +113,7 @@ constexpr TextIds kServiceATextIds = {
 // CapRecBold, CapRecDhigh, CapRecDwide, CapRecItalic and CapRecColor.
 constexpr TextIds kServiceBTextIds = {
     25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 75, 76, 85, 88, kNoCommand, 114,
-    8515, 8518, 8519, 8520, 8523, 8553,
+    stid::Cap2Color, stid::CapBold, stid::CapDhigh, stid::CapDwide, stid::CapItalic, stid::CapColor,
     true,
 };
 

@@ -3,6 +3,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/station/StationIds.h"
 #include "posshared/CheckedToolStart.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpNvram = 13;
 constexpr LONG kReceipt = 0, kSlip = 1;
 constexpr LONG kDownloadBits = 0x8, kNvramBits = 0x10, kLogoToolBits = 0x200 | 0x400;
-constexpr LONG kToolFirstNumber = 0x10009, kToolSecondNumber = 0x10001;
 constexpr size_t kMinPathPort = 6, kMaxPortDigits = 9;
 const char kToolName[] = "LogoTool";
 
@@ -199,7 +199,7 @@ void CPtrBitmapPage::StartLogoToolByPort()
         Say(IDS_REGISTRY_KEY_NOT_FOUND);
         return;
     }
-    const LONG first = m_device.number(kToolFirstNumber), second = m_device.number(kToolSecondNumber);
+    const LONG first = m_device.number(pid::NvGraphics), second = m_device.number(pid::ModelId);
     std::string port, deviceName;
     if (reg.QueryString("Port", port) != posshared::kRegOk ||
         reg.QueryString("DeviceName", deviceName) != posshared::kRegOk) {

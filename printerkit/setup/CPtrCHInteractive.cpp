@@ -3,8 +3,10 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/SetupResources.h"
 #include "posshared/COposMisc.h"
+#include "printerkit/station/StationIds.h"
 
 namespace printerkit {
 
@@ -13,7 +15,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCapJrnPresent = 8513, kCapRecPresent = 8527, kCapSlpPresent = 8544;
 constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
 
 struct ExtendedName {
@@ -56,9 +57,9 @@ BOOL CPtrCHInteractive::OnInitDialog()
     CDialog::OnInitDialog();
     if (!m_property) return TRUE;
     const bool all = m_stations == SetupStations::All;
-    const bool receipt = m_property->GetPropertyNumber(kCapRecPresent, kReceipt, 1) != 0;
-    const bool journal = all && m_property->GetPropertyNumber(kCapJrnPresent, kJournal, 1) != 0;
-    const bool slip = all && m_property->GetPropertyNumber(kCapSlpPresent, kSlip, 1) != 0;
+    const bool receipt = m_property->GetPropertyNumber(stid::CapPresent, kReceipt, 1) != 0;
+    const bool journal = all && m_property->GetPropertyNumber(pid::CapJrnPresent, kJournal, 1) != 0;
+    const bool slip = all && m_property->GetPropertyNumber(pid::CapSlpPresent, kSlip, 1) != 0;
     enableItem(*this, IDC_HC_RECEIPT, receipt);
     enableItem(*this, IDC_HC_JOURNAL, journal);
     enableItem(*this, IDC_HC_SLIP, slip);

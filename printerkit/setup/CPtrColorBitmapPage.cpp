@@ -1,6 +1,7 @@
 #include "printerkit/setup/CPtrColorBitmapPage.h"
 
 #include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/station/StationIds.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr LONG kOptionHalftone = 14, kOptionBrightness = 15, kOptionPrimary = 16, kOptionSecondary = 17;
 constexpr LONG kOptionGradation = 1041, kOptionPrintingType = 1042;
-constexpr LONG kGradationCapability = 0x103FD;
 constexpr LONG kTwoColorBitmap = 0x100;
 constexpr int kExtract = 3, kBrightnessMin = 1, kBrightnessMax = 5, kBrightnessDefault = 3;
 
@@ -125,7 +125,7 @@ void CPtrColorBitmapPage::OnOK()
                     primary == kRed || primary == kGreen || primary == kBlue ? primary : kBlack);
     if (TwoColor() && selectedIndex(*this, IDC_SECONDARY) >= 0)
         m_writes.number(kOptionSecondary, selectedValue(*this, IDC_SECONDARY));
-    if (m_device.number(kGradationCapability) != 0 && selectedIndex(*this, IDC_GRADATION) >= 0)
+    if (m_device.number(pid::MultiTone) != 0 && selectedIndex(*this, IDC_GRADATION) >= 0)
         m_writes.number(kOptionPrintingType, selectedValue(*this, IDC_GRADATION));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 
 #include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/station/StationIds.h"
 
@@ -12,11 +13,7 @@ using namespace setup;
 
 namespace {
 
-constexpr LONG kCapRecPresent = 8527, kCapSlpPresent = 8544, kCapSlpBothSidesPrint = 8555;
-constexpr LONG kRecLineChars = 8016, kRecLineHeight = 8017, kRecLineSpacing = 8018;
 constexpr LONG kSlpLineChars = 8026, kSlpLineHeight = 8027, kSlpLineSpacing = 8029;
-constexpr LONG kRecLineCharsList = 1008003, kSlpLineCharsList = 1008004;
-constexpr LONG kCharacterSetList = 1008001, kCharacterSet = 8002;
 constexpr LONG kReceipt = 0, kSlip = 1, kFace = 1, kBack = 2;
 constexpr LONG kOptionCharacterSet = 1039;
 
@@ -27,12 +24,12 @@ struct SideIds {
     LONG optionChars, optionSpacing, optionIndex;
 };
 const SideIds kSides[3] = {
-    {IDC_REC_LINE_CHARS, IDC_REC_SPACING, kReceipt, kRecLineChars, kRecLineHeight, kRecLineSpacing,
-     kRecLineCharsList, 1034, 1035, 1038},
+    {IDC_REC_LINE_CHARS, IDC_REC_SPACING, kReceipt, stid::LineChars, stid::LineHeight, stid::LineSpacing,
+     stid::RecLineCharsList, 1034, 1035, 1038},
     {IDC_SLP_LINE_CHARS, IDC_SLP_SPACING, kSlip, kSlpLineChars, kSlpLineHeight, kSlpLineSpacing,
-     kSlpLineCharsList, 1036, 1037, 1048},
+     stid::SlpLineCharsList, 1036, 1037, 1048},
     {IDC_SLP2_LINE_CHARS, IDC_SLP2_SPACING, kSlip, kSlpLineChars, kSlpLineHeight, kSlpLineSpacing,
-     kSlpLineCharsList, 1046, 1047, 1049},
+     stid::SlpLineCharsList, 1046, 1047, 1049},
 };
 
 size_t at(CPtrDefaultProperty::Side side) { return static_cast<size_t>(side); }
@@ -124,10 +121,10 @@ void CPtrDefaultProperty::SelectCurrentLineChars(Side side)
 
 void CPtrDefaultProperty::InitCharacterSetList()
 {
-    if (FillComboFromList(IDC_CHARACTER_SET, m_device.text(kCharacterSetList)) == 0) return;
+    if (FillComboFromList(IDC_CHARACTER_SET, m_device.text(pid::CharacterSetList)) == 0) return;
     LONG wanted = -1;
     m_options->GetOption(kOptionCharacterSet, &wanted);
-    const LONG current = m_device.number(kCharacterSet);
+    const LONG current = m_device.number(pid::CharacterSet);
     if (wanted == -1) wanted = current;
     if (selectValue(*this, IDC_CHARACTER_SET, wanted)) return;
     selectValue(*this, IDC_CHARACTER_SET, current);
@@ -144,9 +141,9 @@ void CPtrDefaultProperty::HideStationControls(std::initializer_list<int> ids)
 
 BOOL CPtrDefaultProperty::OnInitDialog()
 {
-    m_receipt = m_device.number(kCapRecPresent, kReceipt) != 0;
-    m_slip = m_stations == SetupStations::All && m_device.number(kCapSlpPresent, kSlip) != 0;
-    m_bothSides = m_slip && m_device.number(kCapSlpBothSidesPrint, kSlip) != 0;
+    m_receipt = m_device.number(stid::CapPresent, kReceipt) != 0;
+    m_slip = m_stations == SetupStations::All && m_device.number(pid::CapSlpPresent, kSlip) != 0;
+    m_bothSides = m_slip && m_device.number(stid::CapSlpBothSidesPrint, kSlip) != 0;
     auto open = [this](Side side) {
         const SideIds& ids = kSides[at(side)];
         if (side == Side::Back) SelectSlipSide(kBack);

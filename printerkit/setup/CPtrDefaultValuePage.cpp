@@ -2,7 +2,9 @@
 
 #include "platform/base/Strings.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/SetupResources.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstdlib>
 
@@ -16,11 +18,6 @@ constexpr LONG kOptionPeeler = 26, kOptionEndorsement = 27, kOptionAutoCutter = 
                kOptionSlpFontSize = 30, kOptionRecPaperLayout = 31, kOptionOcrBFont = 32, kOptionN124 = 33,
                kOptionMultilingualFont = 1001;
 constexpr LONG kReceipt = 0, kSlip = 1;
-constexpr LONG kMultilingualSelectable = 0x1000D, kOcrBSelectable = 0x1000E, kN124Selectable = 0x1000F;
-constexpr LONG kFontSizeSelectable = 0x40031, kPaperLayoutSelectable = 0x40032, kPeelerSelectable = 0x40033,
-               kEndorsementSelectable = 0x40034, kAutoCutterSelectable = 0x40035;
-constexpr LONG kFontSizeList = 0x400001, kPaperLayoutList = 0x400002, kMultilingualFonts = 0x800001;
-constexpr LONG kThaiOnePass = 0x103F9, kSingleByteMultilingual = 0x203EC, kThaiThreePassCodePage = 0x10401;
 
 // The code page and the two device switches of a multilingual font.
 struct FontSwitch {
@@ -72,7 +69,7 @@ void CPtrDefaultValuePage::InitMultilingualFontList()
 {
     std::u16string current;
     m_options->GetOptionString(kOptionMultilingualFont, current);
-    const std::u16string list = m_device.text(kMultilingualFonts);
+    const std::u16string list = m_device.text(pid::MultilingualFontItems);
     if (list.empty()) return;
     int chosen = 0, index = 0;
     for (const std::u16string& name : splitList(list)) {
@@ -103,26 +100,28 @@ BOOL CPtrDefaultValuePage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     auto enable = [this](int id, bool on) { enableItem(*this, id, on); };
-    const bool fonts = m_device.number(kMultilingualSelectable) == 1;
+    const bool fonts = m_device.number(pid::MultilingualFont) == 1;
     enable(IDC_MULTILINGUAL_FONT, fonts);
     if (fonts) InitMultilingualFontList();
     const struct {
         int id;
         LONG station, selectable, list, option;
     } lists[] = {
-        {IDC_SLP_FONT_SIZE, kSlip, kFontSizeSelectable, kFontSizeList, kOptionSlpFontSize},
-        {IDC_REC_FONT_SIZE, kReceipt, kFontSizeSelectable, kFontSizeList, kOptionRecFontSize},
-        {IDC_REC_PAPER_LAYOUT, kReceipt, kPaperLayoutSelectable, kPaperLayoutList, kOptionRecPaperLayout}};
+        {IDC_SLP_FONT_SIZE, kSlip, stid::FontSizeSelectable, stid::FontSizeList, kOptionSlpFontSize},
+        {IDC_REC_FONT_SIZE, kReceipt, stid::FontSizeSelectable, stid::FontSizeList, kOptionRecFontSize},
+        {IDC_REC_PAPER_LAYOUT, kReceipt, stid::PaperLayoutSelectable, stid::PaperLayoutList,
+         kOptionRecPaperLayout}};
     const bool all = m_stations == SetupStations::All;
     for (const auto& l : lists) {
         const bool on = (all || l.station == kReceipt) && m_device.number(l.selectable, l.station) == 1;
         enable(l.id, on);
         if (on) InitTypeList(l.id, l.station, l.list, l.option);
     }
-    const bool selectable[] = {all && m_device.number(kPeelerSelectable, kReceipt) == 1,
-                               all && m_device.number(kEndorsementSelectable, kSlip) == 1,
-                               m_device.number(kAutoCutterSelectable, kReceipt) == 1,
-                               m_device.number(kOcrBSelectable) == 1, m_device.number(kN124Selectable) == 1};
+    const bool selectable[] = {all && m_device.number(stid::PeelerSelectable, kReceipt) == 1,
+                               all && m_device.number(stid::EndorsementSelectable, kSlip) == 1,
+                               m_device.number(stid::AutoCutterSelectable, kReceipt) == 1,
+                               m_device.number(pid::OcrbFont) == 1,
+                               m_device.number(pid::CompatibilityMode) == 1};
     for (size_t i = 0; i < std::size(kBoxes); ++i) {
         // The receipt-only form leaves the peeler and the endorsement unit cleared, unread.
         const bool offered =
@@ -149,9 +148,9 @@ void CPtrDefaultValuePage::OnSelchangeMultilingualFont()
     std::u16string current;
     m_options->GetOptionString(kOptionMultilingualFont, current);
     if (name == current) return;
-    const FontSwitch s = fontSwitch(name, m_device.number(kThaiThreePassCodePage) != 0);
-    m_device.setNumber(kThaiOnePass, s.thaiOnePass);
-    m_device.setNumber(kSingleByteMultilingual, s.singleByte);
+    const FontSwitch s = fontSwitch(name, m_device.number(pid::OrdinaryThai) != 0);
+    m_device.setNumber(pid::ThaiOnePass, s.thaiOnePass);
+    m_device.setNumber(pid::SingleByteMultilingual, s.singleByte);
     LONG codePage = s.codePage;
     if (codePage == 0) {
         CPtrBaseProperty* p = m_device.object();

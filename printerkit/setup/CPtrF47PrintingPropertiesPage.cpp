@@ -1,6 +1,7 @@
 #include "printerkit/setup/CPtrF47PrintingPropertiesPage.h"
 
 #include "platform/base/Strings.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/setup/SetupResources.h"
@@ -12,8 +13,6 @@ using namespace setup;
 
 namespace {
 
-constexpr LONG kCapRecPresent = 8527, kRecLineChars = 8016, kRecLineHeight = 8017, kRecLineSpacing = 8018;
-constexpr LONG kCharacterSetList = 1008001, kCharacterSet = 8002;
 constexpr LONG kReceipt = 0;
 constexpr LONG kOptionLineChars = 1034, kOptionSpacing = 1035, kOptionFontIndex = 1038,
                kOptionCharacterSet = 1039;
@@ -54,12 +53,12 @@ void CPtrF47PrintingPropertiesPage::FillLineCharsList()
 void CPtrF47PrintingPropertiesPage::InitCharacterSetList()
 {
     clearList(*this, IDC_F47_CHARACTER_SET);
-    for (LONG n : numberList(m_device.text(kCharacterSetList)))
+    for (LONG n : numberList(m_device.text(pid::CharacterSetList)))
         addListEntry(*this, IDC_F47_CHARACTER_SET, plat::toUtf16(std::to_string(n)), n);
     if (listCount(*this, IDC_F47_CHARACTER_SET) == 0) return;
     LONG wanted = -1;
     m_options->GetOption(kOptionCharacterSet, &wanted);
-    const LONG current = m_device.number(kCharacterSet);
+    const LONG current = m_device.number(pid::CharacterSet);
     if (wanted == -1) wanted = current;
     if (selectValue(*this, IDC_F47_CHARACTER_SET, wanted)) return;
     selectValue(*this, IDC_F47_CHARACTER_SET, current);
@@ -71,19 +70,19 @@ void CPtrF47PrintingPropertiesPage::ClampSpacing()
     BOOL ok = FALSE;
     const UINT typed = GetDlgItemInt(IDC_F47_SPACING, &ok, FALSE);
     if (ok) m_spacing = static_cast<int>(typed);
-    const LONG current = m_device.number(kRecLineChars, kReceipt);
+    const LONG current = m_device.number(stid::LineChars, kReceipt);
     const int entry = selectedIndex(*this, IDC_F47_LINE_CHARS);
-    if (entry >= 0) m_device.setNumber(kRecLineChars, kEntries[entry].lineChars, kReceipt);
+    if (entry >= 0) m_device.setNumber(stid::LineChars, kEntries[entry].lineChars, kReceipt);
     // The 17-dot cell is chosen by its line height, which stays set.
-    if (entry == kLowLineEntry) m_device.setNumber(kRecLineHeight, kLowLineHeight, kReceipt);
+    if (entry == kLowLineEntry) m_device.setNumber(stid::LineHeight, kLowLineHeight, kReceipt);
     LONG low = m_device.number(stid::LfMin, kReceipt);
-    if (low == -1) low = m_device.number(kRecLineHeight, kReceipt);
+    if (low == -1) low = m_device.number(stid::LineHeight, kReceipt);
     const LONG high = m_device.number(stid::LfMax, kReceipt);
     if (m_spacing < low)
         m_spacing = low;
     else if (m_spacing > high)
         m_spacing = high;
-    m_device.setNumber(kRecLineChars, current, kReceipt);
+    m_device.setNumber(stid::LineChars, current, kReceipt);
     m_options->SetOption(kOptionSpacing, m_spacing, 0);
     SetDlgItemInt(IDC_F47_SPACING, static_cast<UINT>(m_spacing), FALSE);
 }
@@ -91,7 +90,7 @@ void CPtrF47PrintingPropertiesPage::ClampSpacing()
 BOOL CPtrF47PrintingPropertiesPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_receipt = m_device.number(kCapRecPresent, kReceipt) != 0;
+    m_receipt = m_device.number(stid::CapPresent, kReceipt) != 0;
     FillLineCharsList();
     LONG fontIndex = -1;
     m_options->GetOption(kOptionFontIndex, &fontIndex);
@@ -102,7 +101,7 @@ BOOL CPtrF47PrintingPropertiesPage::OnInitDialog()
     selectIndex(*this, IDC_F47_LINE_CHARS, m_entry);
     LONG spacing = -1;
     m_options->GetOption(kOptionSpacing, &spacing);
-    m_spacing = spacing == -1 ? m_device.number(kRecLineSpacing, kReceipt) : spacing;
+    m_spacing = spacing == -1 ? m_device.number(stid::LineSpacing, kReceipt) : spacing;
     SetDlgItemInt(IDC_F47_SPACING, static_cast<UINT>(m_spacing), FALSE);
     InitCharacterSetList();
     SetModified(FALSE);
@@ -122,7 +121,7 @@ void CPtrF47PrintingPropertiesPage::OnSelchangeLineChars()
     if (entry < 0) return;
     m_options->SetOption(kOptionLineChars, kEntries[entry].lineChars, 0);
     m_entry = entry;
-    m_device.setNumber(kRecLineChars, kEntries[entry].lineChars, kReceipt);
+    m_device.setNumber(stid::LineChars, kEntries[entry].lineChars, kReceipt);
     ClampSpacing();
     SetModified();
 }

@@ -1,6 +1,7 @@
 #include "printerkit/setup/CPtrGeneralPage.h"
 
 #include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/SetupResources.h"
 
 namespace printerkit {
@@ -11,7 +12,6 @@ namespace {
 
 constexpr LONG kOptionPanel = 0, kOptionError = 1, kOptionSendSync = 2, kOptionPrintTimeout = 3,
                kOptionFirmVersion = 4;
-constexpr LONG kHomogenizedErrors = 0x10004, kDeviceInfoKind = 0x10000;
 constexpr int kTimeoutMin = 5, kTimeoutMax = 300, kTimeoutDefault = 45;
 
 }   // namespace
@@ -33,7 +33,7 @@ BOOL CPtrGeneralPage::OnInitDialog()
     m_options->GetOption(kOptionPanel, &v);
     checkItem(*this, IDC_PANEL, v == 1);
     m_options->GetOption(kOptionError, &v);
-    if (m_device.number(kHomogenizedErrors) == 1) {
+    if (m_device.number(pid::ClearBufferOnError) == 1) {
         checkItem(*this, IDC_ERROR_CODES, true);
         enableItem(*this, IDC_ERROR_CODES, false);
     } else {
@@ -42,7 +42,7 @@ BOOL CPtrGeneralPage::OnInitDialog()
     m_options->GetOption(kOptionSendSync, &v);
     checkItem(*this, IDC_SEND_SYNC, v == 1);
     m_options->GetOption(kOptionFirmVersion, &v);
-    switch (m_device.number(kDeviceInfoKind)) {
+    switch (m_device.number(pid::InfoKind)) {
     case 1:
     case 2: checkItem(*this, IDC_FIRM_VERSION, v == 1); break;
     case 0:

@@ -1,6 +1,7 @@
 #include "printerkit/setup/CPtrModelPages.h"
 
 #include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/SetupResources.h"
 
 namespace printerkit {
@@ -11,8 +12,7 @@ namespace {
 
 constexpr LONG kOptionGBMode = 35, kOptionDontSetMultiCharPrint = 36, kOptionMultiCharPrintSetting = 37,
                kOptionUserFont = 35;
-constexpr LONG kCapCharacterSet = 8548, kKanji = 11;
-constexpr LONG kSpecialFontSwitch = 0x10013;
+constexpr LONG kKanji = 11;
 constexpr LONG kGB18030 = 1, kGB2312 = 2;
 
 }   // namespace
@@ -30,7 +30,7 @@ BOOL CPtrN613GBModePage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     clearList(*this, IDC_GB_MODE);
     m_codes.clear();
-    if (m_device.number(kCapCharacterSet) != kKanji) {
+    if (m_device.number(pid::CapCharacterSet) != kKanji) {
         enableItem(*this, IDC_GB_MODE, false);
         return TRUE;
     }
@@ -64,7 +64,7 @@ CPtrN613MultiByteCharacterPrintPage::CPtrN613MultiByteCharacterPrintPage(CPtrBas
 BOOL CPtrN613MultiByteCharacterPrintPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    if (m_device.number(kCapCharacterSet) != kKanji) {
+    if (m_device.number(pid::CapCharacterSet) != kKanji) {
         enableItem(*this, IDC_UNIDIRECTIONAL, false);
         enableItem(*this, IDC_BIDIRECTIONAL, false);
         checkItem(*this, IDC_AVOID_MULTI_BYTE, true);
@@ -124,7 +124,7 @@ void CPtrF17LabelUserFontPage::OnOK()
     const LONG on = itemChecked(*this, IDC_SPECIAL_FONT) ? 1 : 0;
     m_writes.number(kOptionUserFont, on);
     // The open device's special font follows at once.
-    m_device.setNumber(kSpecialFontSwitch, on);
+    m_device.setNumber(pid::UserFont, on);
 }
 
 }   // namespace printerkit

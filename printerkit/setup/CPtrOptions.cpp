@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/Afx.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/CPtrBitmapPage.h"
 #include "printerkit/setup/CPtrColorBitmapPage.h"
 #include "printerkit/setup/CPtrDefaultProperty.h"
@@ -13,6 +14,7 @@
 #include "printerkit/setup/CPtrPaperWidthPage.h"
 #include "printerkit/setup/CPtrSlipPage.h"
 #include "printerkit/setup/SetupResources.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -199,35 +201,38 @@ void CPtrOptions::ReadPropertyOptions()
 
 void CPtrOptions::ReadMultilingualFontOption()
 {
-    if (property(0x1000D, -1) == 0) return;
-    const std::u16string list = propertyText(0x800001, -1);
+    if (property(pid::MultilingualFont, -1) == 0) return;
+    const std::u16string list = propertyText(pid::MultilingualFontItems, -1);
     if (!list.empty()) m_strings[1] = firstItem(list);
 }
 
 void CPtrOptions::ReadRecFontSizeOption()
 {
-    if (property(0x40031, 0) != 0) m_options[29] = decimal(firstItem(propertyText(0x400001, 0)));
+    if (property(stid::FontSizeSelectable, 0) != 0)
+        m_options[29] = decimal(firstItem(propertyText(stid::FontSizeList, 0)));
 }
 
 void CPtrOptions::ReadSlpFontSizeOption()
 {
-    if (property(0x40031, 1) != 0) m_options[30] = decimal(firstItem(propertyText(0x400001, 1)));
+    if (property(stid::FontSizeSelectable, 1) != 0)
+        m_options[30] = decimal(firstItem(propertyText(stid::FontSizeList, 1)));
 }
 
 void CPtrOptions::ReadPaperLayoutOption()
 {
-    if (property(0x40032, 0) != 0) m_options[31] = decimal(firstItem(propertyText(0x400002, 0)));
+    if (property(stid::PaperLayoutSelectable, 0) != 0)
+        m_options[31] = decimal(firstItem(propertyText(stid::PaperLayoutList, 0)));
 }
 
 void CPtrOptions::ReadEndorsementOption()
 {
-    if (property(0x40034, 1) != 0) m_options[27] = 1;
+    if (property(stid::EndorsementSelectable, 1) != 0) m_options[27] = 1;
 }
 
 void CPtrOptions::ReadBitmapOptions()
 {
-    named(1041) = property(0x103FD, -1);
-    named(1042) = named(1041) != 0 ? property(0x203ED, 0) : 0;
+    named(1041) = property(pid::MultiTone, -1);
+    named(1042) = named(1041) != 0 ? property(pid::MultiToneOutput, 0) : 0;
 }
 
 void CPtrOptions::ReadBarcodeOptions()
@@ -365,7 +370,7 @@ void CPtrOptions::CreateSetupPages()
     };
 
     add(SetupPageKind::General);
-    const LONG paper = property(0x4002A, 0);
+    const LONG paper = property(stid::Paper, 0);
     const bool narrowBit = (paper & 0x1) != 0;
     const bool wideBits = (paper & 0x102) == 0x102 || (paper & 0x600) != 0;
     if (narrowBit || wideBits) {
@@ -376,12 +381,12 @@ void CPtrOptions::CreateSetupPages()
     // Without a slip the receipt's values alone decide.
     const bool slipPresent = slip && property(8544, 1) != 0;
     if (slipPresent) add(SetupPageKind::Slip);
-    const LONG graphics = (slip ? property(0x4000E, 1) : 0) | property(0x4000E, 0);
+    const LONG graphics = (slip ? property(stid::Bitmap, 1) : 0) | property(stid::Bitmap, 0);
     if (graphics & (0x18 | 0x600)) add(SetupPageKind::Bitmap);
     if (graphics != 0) add(SetupPageKind::ColorBitmap);
-    if (property(0x10002, -1) != 0) add(SetupPageKind::Log);
+    if (property(pid::StatusRequests, -1) != 0) add(SetupPageKind::Log);
     if (m_options[18] != -1) add(SetupPageKind::Option);
-    if (property(0x1000C, -1) == 1) add(SetupPageKind::DefaultValue);
+    if (property(pid::MultilingualFontSetup, -1) == 1) add(SetupPageKind::DefaultValue);
     if (property(8527, 0) != 0 || slipPresent) add(SetupPageKind::DefaultProperty);
 }
 

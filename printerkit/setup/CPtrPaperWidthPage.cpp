@@ -13,7 +13,6 @@ using namespace setup;
 namespace {
 
 constexpr LONG kOptionPaperIndex = 5, kOptionPaperType = 6, kOptionPaperInvariable = 24;
-constexpr LONG kPaperRecordText = 0x200000;
 constexpr int kPaperRecords = 10;
 constexpr LONG kReceipt = 0;
 constexpr LONG kTwoColorBitmap = 0x100, kTwoColorHead = 3;
@@ -44,7 +43,7 @@ void CPtrPaperWidthPage::FillPaperWidthList()
 {
     clearList(*this, IDC_PAPER_WIDTH);
     for (int k = 0; k < kPaperRecords; ++k) {
-        const std::u16string text = m_device.text(kPaperRecordText + k, kReceipt);
+        const std::u16string text = m_device.text(stid::PaperText + k, kReceipt);
         if (text.empty()) break;
         addListEntry(*this, IDC_PAPER_WIDTH, text, k);
     }

@@ -121,7 +121,7 @@ const std::vector<NumberRow>& normalNumbers()
         {PrintAreaWidth, 0},
         {PrintAreaHeight, 0},
         {PageAreaIndex, 0},
-        {0x8000F, 0},
+        {HriFont, 0},
         {StrikeMax, 1},
     };
     return rows;

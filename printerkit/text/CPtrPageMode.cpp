@@ -21,14 +21,6 @@ constexpr LONG kPageMode = 1;
 constexpr LONG kNormal = 3;
 constexpr LONG kCancel = 4;
 
-// Station values the page reads (dots, raw).
-namespace pv {
-constexpr LONG AreaX = 0x8000A, AreaY = 0x8000B, AreaWidth = 0x8000C, AreaHeight = 0x8000D, Form = 0x8000E;
-constexpr LONG PageWidth = 0x4002E, PageHeight = 0x4002F;
-constexpr LONG Horizontal = 8047, Vertical = 8050, Quality = 8015;
-constexpr LONG HalfHeight = 0x80002, Ascent = 0x40029, BarcodeTextHeight = 0x10000A;
-}   // namespace pv
-
 // The direction the page starts with: bottom to top.
 constexpr LONG kStartDirection = 2;
 constexpr BYTE kBlank = 0x20;
@@ -86,16 +78,16 @@ CPtrRuledLine* CPtrPageMode::Ruled() const
 
 CPtrPageMode::Area CPtrPageMode::PrintArea() const
 {
-    return {P(pv::AreaX), P(pv::AreaY), P(pv::AreaWidth), P(pv::AreaHeight)};
+    return {P(stid::PrintAreaX), P(stid::PrintAreaY), P(stid::PrintAreaWidth), P(stid::PrintAreaHeight)};
 }
 
 LONG CPtrPageMode::WidthExtent() const
 {
     switch (Direction()) {
     case 1:
-    case 3: return P(pv::AreaWidth);
+    case 3: return P(stid::PrintAreaWidth);
     case 2:
-    case 4: return P(pv::AreaHeight);
+    case 4: return P(stid::PrintAreaHeight);
     default: return 0;
     }
 }
@@ -104,9 +96,9 @@ LONG CPtrPageMode::HeightExtent() const
 {
     switch (Direction()) {
     case 1:
-    case 3: return P(pv::AreaHeight);
+    case 3: return P(stid::PrintAreaHeight);
     case 2:
-    case 4: return P(pv::AreaWidth);
+    case 4: return P(stid::PrintAreaWidth);
     default: return 0;
     }
 }
@@ -168,18 +160,19 @@ CStringEx CPtrPageMode::BuildPrintAreaCommand()
 
 CStringEx CPtrPageMode::BuildVerticalPosition()
 {
-    return Command(m_ids.vertical, std::min(HeightExtent(), P(pv::Ascent) + P(pv::Vertical) - 1));
+    return Command(m_ids.vertical,
+                   std::min(HeightExtent(), P(stid::BaseLine) + P(stid::PageModeVerticalPosition) - 1));
 }
 
 CStringEx CPtrPageMode::BuildStateCommands()
 {
     CStringEx out;
     const bool all = m_stateNotEmitted != 0;
-    if (const LONG v = P(pv::HalfHeight); RestoresHalfHeight() && (all || v != m_emittedHalfHeight)) {
+    if (const LONG v = P(stid::HalfLineHeight); RestoresHalfHeight() && (all || v != m_emittedHalfHeight)) {
         Append(out, Command(m_ids.printMode, v));
         m_emittedHalfHeight = v;
     }
-    if (const LONG v = P(pv::Quality); all || v != m_emittedQuality) {
+    if (const LONG v = P(stid::LetterQuality); all || v != m_emittedQuality) {
         Append(out, Command(m_ids.quality, v));
         m_emittedQuality = v;
     }
@@ -214,7 +207,7 @@ CStringEx CPtrPageMode::BuildHorizontalPosition(LONG width, LONG alignment)
     case -3: f = std::max<LONG>(w - width - 1, 0); break;
     case -1:
         if (m_lineStarted) return {};
-        f = P(pv::Horizontal);
+        f = P(stid::PageModeHorizontalPosition);
         break;
     default:
         if (alignment < 0) return {};
@@ -228,14 +221,14 @@ CStringEx CPtrPageMode::BuildHorizontalPosition(LONG width, LONG alignment)
 LONG CPtrPageMode::FitTest(LONG width, LONG height, LONG alignment) const
 {
     const LONG w = WidthExtent();
-    if (height > HeightExtent() - P(pv::Vertical)) return OPOS_EPTR_TOOBIG;
+    if (height > HeightExtent() - P(stid::PageModeVerticalPosition)) return OPOS_EPTR_TOOBIG;
     switch (alignment) {
     case -2:
     case -3:
         if (width > w) return OPOS_EPTR_TOOBIG;
         break;
     case -1:
-        if (P(pv::Horizontal) + width > w) return OPOS_EPTR_TOOBIG;
+        if (P(stid::PageModeHorizontalPosition) + width > w) return OPOS_EPTR_TOOBIG;
         break;
     default:
         // An explicit position is in MapMode units, as BuildHorizontalPosition takes it.
@@ -262,7 +255,7 @@ LONG CPtrPageMode::AddBarcode(const CStringEx& symbol, LONG width, LONG height, 
                               LONG textBelow)
 {
     if (!m_inPageMode) return OPOS_E_ILLEGAL;
-    if (textBelow) height += P(pv::BarcodeTextHeight) + 2;
+    if (textBelow) height += P(stid::DefaultFontHeight) + 2;
     if (const LONG rc = FitTest(width, height, alignment); rc != 0) return rc;
     Append(m_page, BuildStateCommands());
     Append(m_page, BuildHorizontalPosition(width, alignment));
@@ -286,7 +279,7 @@ LONG CPtrPageMode::PrintPage(CStringEx& out)
     } else if (m_page.empty()) {
         return OPOS_SUCCESS;
     }
-    out = Command(m_ids.selectPageMode, P(pv::Form));
+    out = Command(m_ids.selectPageMode, P(stid::PageAreaIndex));
     Append(out, m_page);
     Append(out, tail);
     Append(out, Command(m_ids.printPage));
@@ -297,7 +290,7 @@ LONG CPtrPageMode::ClearPrintArea()
 {
     if (!m_inPageMode) return OPOS_SUCCESS;
     const Area a = PrintArea();
-    if (a.X == 0 && a.Y == 0 && a.Width == P(pv::PageWidth) && a.Height == P(pv::PageHeight)) {
+    if (a.X == 0 && a.Y == 0 && a.Width == P(stid::PageAreaX) && a.Height == P(stid::PageAreaY)) {
         m_page.clear();
         InitState();
         BuildAreaCommands();

@@ -16,6 +16,7 @@
 #include "printerkit/parts/PartHolders.h"
 #include "printerkit/parts/PtrPageModeIds.h"
 #include "printerkit/parts/PtrTextRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
 
@@ -104,7 +105,7 @@ protected:
     LONG HeightExtent() const;
     // 1 when the page's horizontal axis is the paper's (directions 1 and 3), else 0.
     LONG FeedAxis() const;
-    bool FsLVariant() const { return P(0x8000E) == 1; }
+    bool FsLVariant() const { return P(stid::PageAreaIndex) == 1; }
     CPtrText* Text() const;
     // The text part's command table (the first service's without a text part).
     const TextIds& TextCommandIds() const;

@@ -22,14 +22,6 @@ namespace {
 // The owner code of the page in the strike-through merger.
 constexpr LONG kRuledOwner = 4;
 
-// Station values of the layout.
-namespace lv {
-constexpr LONG Horizontal = 8047, Vertical = 8050, LineHeight = 8017, LineChars = 8016;
-constexpr LONG Ascent = 0x40029, TabFont = 0x8000F, HalfHeight = 0x80002;
-constexpr LONG SingleHeight = 0x100001, SingleKind = 0x100002, DoubleHeight = 0x100004, DoubleKind = 0x100005;
-constexpr LONG Multilingual = 0x203EA, ThaiAscent = 0x4041E, ThaiHeight = 0x4041F;
-}   // namespace lv
-
 constexpr LONG kTabStops = 32;
 constexpr LONG kTabColumns = 8;
 constexpr BYTE kBlank = 0x20;
@@ -81,7 +73,7 @@ LONG CPtrPageMode::AddPrintData(const CStringEx& data)
         ruled->SetCodePage(kRuledOwner, DeviceValue(pid::CharacterSet));
     }
     Append(m_page, BuildStateCommands());
-    m_baseline = P(lv::Ascent) + P(lv::Vertical);
+    m_baseline = P(stid::BaseLine) + P(stid::PageModeVerticalPosition);
     text->ResetStatistics();
 
     // A logo is laid out as print data put in front of what remains; it holds no logo control.
@@ -142,7 +134,7 @@ void CPtrPageMode::PlaceCharacter(ByteSpan bytes, LONG width, LONG height, LONG 
         m_lineHeight = height * vscale;
         m_lineDescent = descent;
         m_lineVScale = vscale;
-        if (m_thai->IsActive()) m_thaiUpperExtra = P(lv::ThaiAscent) * vscale;
+        if (m_thai->IsActive()) m_thaiUpperExtra = P(stid::ThaiAscent) * vscale;
     }
     m_lineExtent += width * hscale;
     m_line.insert(m_line.end(), bytes.begin(), bytes.end());
@@ -160,31 +152,32 @@ void CPtrPageMode::PlaceCharacter(ByteSpan bytes, LONG width, LONG height, LONG 
 void CPtrPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr)
 {
     if (m_thai->IsActive()) return LayoutThaiText(run, attr);
-    if (DeviceValue(lv::Multilingual) == 1) return LayoutMultilingualText(run, attr);
+    if (DeviceValue(pid::OnePassThai) == 1) return LayoutMultilingualText(run, attr);
     if (run.empty()) return;
     CPtrText* text = Text();
     CPtrRuledLine* ruled = Ruled();
     const bool fsl = FsLVariant();
-    LONG sw = P(stid::FontCellWidth), sh = P(lv::SingleHeight), sk = P(lv::SingleKind);
-    const LONG dw = P(stid::FontDualCellWidth), dh = P(lv::DoubleHeight), dk = P(lv::DoubleKind);
+    LONG sw = P(stid::FontCellWidth), sh = P(stid::FontCellHeight), sk = P(stid::FontCharType);
+    const LONG dw = P(stid::FontDualCellWidth), dh = P(stid::FontDualCellHeight),
+               dk = P(stid::FontDualCharType);
     if (fsl && sk == 1) {
         sw *= 2;
         sh *= 2;
     } else if (!fsl && sk == 2) {
         CPtrBaseProperty* store = *m_propertyHolder;
-        const LONG chars = P(lv::LineChars);
-        store->SetPropertyNumber(lv::LineChars, 1, m_station, 1);
+        const LONG chars = P(stid::LineChars);
+        store->SetPropertyNumber(stid::LineChars, 1, m_station, 1);
         sw = P(stid::FontCellWidth);
-        sh = P(lv::SingleHeight);
-        sk = P(lv::SingleKind);
-        store->SetPropertyNumber(lv::LineChars, chars, m_station, 1);
+        sh = P(stid::FontCellHeight);
+        sk = P(stid::FontCharType);
+        store->SetPropertyNumber(stid::LineChars, chars, m_station, 1);
     }
     if (!m_lineStarted && m_lineAlignment == -1 && m_lineExtent == 0 && !m_lineHasContent)
-        m_lineExtent = fsl ? 2 * P(lv::Horizontal) : P(lv::Horizontal);
+        m_lineExtent = fsl ? 2 * P(stid::PageModeHorizontalPosition) : P(stid::PageModeHorizontalPosition);
     const bool pairs = DeviceValue(pid::CapCharacterSet) == kDoubleByteSets;
     const bool gb18030 = DeviceValue(pid::CharacterSet) == kGb18030 && DeviceValue(pid::Gb18030) == 1;
-    const bool half = P(lv::HalfHeight) != 0;
-    const LONG ascent = P(lv::Ascent);
+    const bool half = P(stid::HalfLineHeight) != 0;
+    const LONG ascent = P(stid::BaseLine);
     for (size_t i = 0; i < run.size();) {
         size_t count = 1;
         if (gb18030) {
@@ -212,12 +205,12 @@ void CPtrPageMode::LayoutThaiText(ByteSpan run, PtrTextAttributes& attr)
     CStringEx converted;
     if (m_converter.Convert(run.data(), run.size(), converted) != 0) return;
     const bool thai = m_thai->IsActive() != 0;
-    const LONG height = thai ? P(lv::ThaiHeight) : P(lv::SingleHeight);
-    const LONG ascent = thai ? P(lv::ThaiAscent) : P(lv::Ascent);
+    const LONG height = thai ? P(stid::ThaiBase) : P(stid::FontCellHeight);
+    const LONG ascent = thai ? P(stid::ThaiAscent) : P(stid::BaseLine);
     const LONG width = P(stid::FontCellWidth);
     if (!m_lineStarted && m_lineAlignment == -1 && m_lineExtent == 0 && !m_lineHasContent)
-        m_lineExtent = P(lv::Horizontal);
-    if (thai && m_thaiUpperExtra == 0) m_thaiUpperExtra = P(lv::ThaiAscent);
+        m_lineExtent = P(stid::PageModeHorizontalPosition);
+    if (thai && m_thaiUpperExtra == 0) m_thaiUpperExtra = P(stid::ThaiAscent);
     CPtrRuledLine* ruled = Ruled();
     const ByteSpan all(converted.data(), converted.size());
     for (size_t i = 0; i < all.size();) {
@@ -228,7 +221,7 @@ void CPtrPageMode::LayoutThaiText(ByteSpan run, PtrTextAttributes& attr)
         const bool wraps =
             (FsLVariant() ? 2 * WidthExtent() : WidthExtent()) < m_lineExtent + width * attr.Width;
         PlaceCharacter(all.subspan(i, count), width, height, ascent, attr);
-        if (thai && wraps) m_thaiUpperExtra = P(lv::ThaiAscent) * std::max<LONG>(m_lineVScale, 1);
+        if (thai && wraps) m_thaiUpperExtra = P(stid::ThaiAscent) * std::max<LONG>(m_lineVScale, 1);
         if (ruled) ruled->AppendLineCharacters(kRuledOwner, attr.Strike, 0, static_cast<LONG>(count));
         i += count;
     }
@@ -285,7 +278,7 @@ void CPtrPageMode::PrintThaiPageData(LONG feed)
     if (m_linePreFeed != 0) Append(m_page, Command(TextCommandIds().feedDots, m_linePreFeed, axis));
     LONG extra = 0;
     if (m_thaiUpperExtra > 0) {
-        extra = std::max<LONG>(m_thaiUpperExtra - m_linePreFeed - P(lv::Ascent), 0);
+        extra = std::max<LONG>(m_thaiUpperExtra - m_linePreFeed - P(stid::BaseLine), 0);
         if (extra > 0) Append(m_page, Command(TextCommandIds().feedDots, extra, axis));
     }
     if (m_lineExtent != 0) Append(m_page, BuildHorizontalPosition(m_lineExtent, m_lineAlignment));
@@ -316,12 +309,12 @@ void CPtrPageMode::AddTab(const CStringEx& bytes, const PtrTextAttributes& attr)
     const LONG m = FsLVariant() ? 2 : 1;
     const LONG limit = m * WidthExtent();
     if (!m_lineStarted && m_line.empty() && m_lineAlignment == -1) {
-        m_lineExtent = m * P(lv::Horizontal);
+        m_lineExtent = m * P(stid::PageModeHorizontalPosition);
         m_lineStarted = 1;
     }
     CPtrBaseProperty* store = *m_propertyHolder;
     const LONG font = P(stid::FontIndex);
-    const LONG tabFont = P(lv::TabFont);
+    const LONG tabFont = P(stid::HriFont);
     store->SetPropertyNumber(stid::FontIndex, tabFont, m_station, 1);
     const LONG c = P(stid::FontCellWidth);
     store->SetPropertyNumber(stid::FontIndex, font, m_station, 1);
@@ -357,7 +350,7 @@ void CPtrPageMode::AddTab(const CStringEx& bytes, const PtrTextAttributes& attr)
 void CPtrPageMode::PlaceEmbeddedBitmap(const CStringEx& bytes, LONG, LONG)
 {
     const LONG axis = FeedAxis();
-    const LONG ascent = P(lv::Ascent);
+    const LONG ascent = P(stid::BaseLine);
     const LONG spacing = P(m_ids.blockSpacing);
     if (spacing < ascent) Append(m_page, Command(TextCommandIds().feedDots, ascent - spacing, axis));
     Append(m_page, bytes);
@@ -424,7 +417,7 @@ void CPtrPageMode::AddText(LONG code, LONG number, PtrTextAttributes& attr, Byte
         else if (number > 0)
             feed = number * spacing;
         else if (P(stid::LfMin) != 0 && m_lineHasContent)
-            feed = P(lv::LineHeight);
+            feed = P(stid::LineHeight);
         PrintPageData(feed);
         break;
     }
@@ -432,7 +425,7 @@ void CPtrPageMode::AddText(LONG code, LONG number, PtrTextAttributes& attr, Byte
         if (rc != 0) break;
         LONG n = number == -1 ? 1 : number;
         const LONG v = P(stid::LfMin);
-        if (v != 0 && m_lineHasContent) n = std::max(n, v == -1 ? P(lv::LineHeight) : v);
+        if (v != 0 && m_lineHasContent) n = std::max(n, v == -1 ? P(stid::LineHeight) : v);
         PrintPageData(CPtrMisc::UnitsToDots(n, DeviceValue(pid::MapMode), P(stid::DpiX)));
         break;
     }

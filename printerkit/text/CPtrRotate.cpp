@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrSetting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
 #include "printerkit/station/StationIds.h"
@@ -14,13 +15,6 @@ namespace printerkit {
 using namespace plat::opos;
 
 namespace {
-
-// Station values of the rotated block.
-namespace rv {
-constexpr LONG SidewaysLength = 0x4000D, SlipSidewaysLength = 0x4002B, FullSlip = 8540, LineSpacing = 8010,
-               SpacingOfLines = 8018, Ascent = 0x40029, ThaiAscent = 0x4041E, SlipFsL = 0x103FE,
-               SlipFsLMode = 0x203EE;
-}   // namespace rv
 
 constexpr LONG kThaiCharacterSet = 874;
 constexpr LONG kSlip = 1;
@@ -87,14 +81,15 @@ CPtrRuledLine* CPtrRotate::Ruled() const
 
 LONG CPtrRotate::SidewaysLength() const
 {
-    return m_station == kSlip && P(rv::FullSlip) == 0 ? P(rv::SlipSidewaysLength) : P(rv::SidewaysLength);
+    return m_station == kSlip && P(stid::CapSlpFullslip) == 0 ? P(stid::ValidationPrintLen)
+                                                              : P(stid::PageMax);
 }
 
 bool CPtrRotate::FsLVariant() const
 {
     CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
-    return m_station == kSlip && store && store->GetPropertyNumber(rv::SlipFsL, kSlip, 1) != 0 &&
-        DeviceValue(rv::SlipFsLMode) == 1;
+    return m_station == kSlip && store && store->GetPropertyNumber(stid::SlipRotateFont, kSlip, 1) != 0 &&
+        DeviceValue(stid::RotateFontIndex) == 1;
 }
 
 void CPtrRotate::ClearLineValues()
@@ -198,8 +193,8 @@ void CPtrRotate::MergeRuledLine()
 
 void CPtrRotate::PlaceEmbeddedBitmap(const CStringEx& bytes, LONG length, LONG spacing)
 {
-    const LONG ascent = P(rv::Ascent);
-    const LONG lineSpacing = P(rv::SpacingOfLines);
+    const LONG ascent = P(stid::BaseLine);
+    const LONG lineSpacing = P(stid::LineSpacing);
     if (m_preFeedPlace != 0 && lineSpacing < ascent)
         Append(m_block, Command(m_ids.feedDots, ascent - lineSpacing, kSidewaysAxis));
     Append(m_block, bytes);
@@ -216,7 +211,7 @@ LONG CPtrRotate::AddBitmap(const CStringEx& bytes, LONG width)
 {
     if (!IsSideways()) return OPOS_E_ILLEGAL;
     BringSettings(true);
-    PlaceEmbeddedBitmap(bytes, width, P(rv::LineSpacing));
+    PlaceEmbeddedBitmap(bytes, width, P(pid::LineSpacing));
     return OPOS_SUCCESS;
 }
 
@@ -226,7 +221,7 @@ LONG CPtrRotate::AddBarcode(const CStringEx& bytes, LONG width)
     BringSettings(true);
     m_longest = std::max(m_longest, width);
     Append(m_block, bytes);
-    EndLine(P(rv::LineSpacing));
+    EndLine(P(pid::LineSpacing));
     return OPOS_SUCCESS;
 }
 
@@ -266,9 +261,9 @@ LONG CPtrRotate::FlushThai(CStringEx& out)
     if (!IsSideways() || m_block.empty()) return OPOS_E_ILLEGAL;
     if (m_longest == 0) return OPOS_SUCCESS;
     CStringEx start;
-    const LONG thaiAscent = P(rv::ThaiAscent);
+    const LONG thaiAscent = P(stid::ThaiAscent);
     const LONG dpi = P(stid::DpiX);
-    if (P(rv::Ascent) < m_thaiAscentMax && thaiAscent >= 1 && dpi > 0)
+    if (P(stid::BaseLine) < m_thaiAscentMax && thaiAscent >= 1 && dpi > 0)
         start = verticalStart(static_cast<LONG>(static_cast<long long>(thaiAscent) * P(stid::BasePitchX) / dpi));
     Assemble(out, Command(m_ids.frame, m_rotation, m_longest), start);
     return OPOS_SUCCESS;
@@ -282,7 +277,7 @@ LONG CPtrRotate::Flush42Column(CStringEx& out)
     if (!IsSideways() || m_block.empty()) return OPOS_E_ILLEGAL;
     if (m_longest == 0) return OPOS_SUCCESS;
     CStringEx start;
-    const LONG ascent = P(rv::Ascent);
+    const LONG ascent = P(stid::BaseLine);
     const LONG dpi = P(stid::DpiX);
     if (ascent >= 2 && dpi > 0)
         start = verticalStart(static_cast<LONG>(static_cast<long long>(ascent - 1) * P(stid::BasePitchX) / dpi));

@@ -22,14 +22,6 @@ namespace {
 
 constexpr LONG kRuledOwner = 3;
 
-namespace lv {
-constexpr LONG LineSpacing = 8010, LineHeight = 8017, LineChars = 8016, FullSlip = 8540,
-               SidewaysLength = 0x4000D;
-constexpr LONG Ascent = 0x40029, HalfHeight = 0x80002, SingleHeight = 0x100001, SingleKind = 0x100002,
-               DoubleHeight = 0x100004, DoubleKind = 0x100005, Multilingual = 0x203EA, ThaiAscent = 0x4041E,
-               ThaiHeight = 0x4041F, ThaiUpper = 0x40420, ThaiLower = 0x40422;
-}   // namespace lv
-
 constexpr LONG kDoubleByteSets = 11;
 constexpr LONG kGb18030 = 936;
 
@@ -95,34 +87,35 @@ void CPtrRotate::PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool tha
     CPtrRuledLine* ruled = Ruled();
     CPtrBaseProperty* store = *m_propertyHolder;
     const bool fsl = !thai && FsLVariant();
-    LONG length = thai ? P(lv::SidewaysLength) : SidewaysLength();
-    const LONG font = P(stid::FontIndex), chars = P(lv::LineChars);
+    LONG length = thai ? P(stid::PageMax) : SidewaysLength();
+    const LONG font = P(stid::FontIndex), chars = P(stid::LineChars);
     if (fsl) {
         store->SetPropertyNumber(stid::FontIndex, 1, m_station, 1);
         length *= 2;
     }
-    LONG sw = P(stid::FontCellWidth), sh = P(lv::SingleHeight), sk = P(lv::SingleKind);
-    const LONG dw = P(stid::FontDualCellWidth), dh = P(lv::DoubleHeight), dk = P(lv::DoubleKind);
+    LONG sw = P(stid::FontCellWidth), sh = P(stid::FontCellHeight), sk = P(stid::FontCharType);
+    const LONG dw = P(stid::FontDualCellWidth), dh = P(stid::FontDualCellHeight),
+               dk = P(stid::FontDualCharType);
     bool charsChanged = false;
     if (!fsl && sk == 2) {
         // The single-byte cell of a kind-2 font is read as the station prints one character a line.
-        store->SetPropertyNumber(lv::LineChars, 1, m_station, 1);
+        store->SetPropertyNumber(stid::LineChars, 1, m_station, 1);
         charsChanged = true;
         sw = P(stid::FontCellWidth);
-        sh = P(lv::SingleHeight);
-        sk = P(lv::SingleKind);
+        sh = P(stid::FontCellHeight);
+        sk = P(stid::FontCharType);
     }
     if (fsl) store->SetPropertyNumber(stid::FontIndex, font, m_station, 1);
-    if (fsl || charsChanged) store->SetPropertyNumber(lv::LineChars, chars, m_station, 1);
-    LONG ascent = P(lv::Ascent);
+    if (fsl || charsChanged) store->SetPropertyNumber(stid::LineChars, chars, m_station, 1);
+    LONG ascent = P(stid::BaseLine);
     if (thai) {
-        sh = m_thai->IsActive() ? P(lv::ThaiHeight) : P(lv::SingleHeight);
-        if (m_thai->IsActive()) ascent = P(lv::ThaiAscent);
+        sh = m_thai->IsActive() ? P(stid::ThaiBase) : P(stid::FontCellHeight);
+        if (m_thai->IsActive()) ascent = P(stid::ThaiAscent);
     }
     const bool pairs = !thai && DeviceValue(pid::CapCharacterSet) == kDoubleByteSets;
     const bool gb18030 = !thai && m_fourByteCharacters && DeviceValue(pid::CharacterSet) == kGb18030 &&
         DeviceValue(pid::Gb18030) == 1;
-    const bool half = P(lv::HalfHeight) != 0;
+    const bool half = P(stid::HalfLineHeight) != 0;
     const LONG hscale = std::max<LONG>(attr.Width, 1), vscale = std::max<LONG>(attr.Height, 1);
     CStringEx segment;
     auto putSegment = [&] {
@@ -152,19 +145,19 @@ void CPtrRotate::PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool tha
         }
         if (thai && m_thai->IsActive()) {
             if (m_preFeedPlace < 0) {
-                m_thaiAscentMax = std::max(m_thaiAscentMax, P(lv::ThaiAscent));
+                m_thaiAscentMax = std::max(m_thaiAscentMax, P(stid::ThaiAscent));
                 if (m_blockCharacterSet < 0) m_blockCharacterSet = DeviceValue(pid::CharacterSet);
             }
-            m_thaiGap = std::max(m_thaiGap, P(lv::ThaiUpper) + P(lv::ThaiLower));
+            m_thaiGap = std::max(m_thaiGap, P(stid::ThaiFeed) + P(stid::ThaiGapB));
         }
         if (length < m_lineExtent + width * hscale) {
             putSegment();
             MergeRuledLine();
             if (thai && m_thai->IsActive()) {
                 InsertThaiGap();
-                m_thaiGap = P(lv::ThaiUpper) + P(lv::ThaiLower);
+                m_thaiGap = P(stid::ThaiFeed) + P(stid::ThaiGapB);
             }
-            EndLine(P(lv::LineSpacing) + DescentTerm());
+            EndLine(P(pid::LineSpacing) + DescentTerm());
             ClearLineValues();
             m_lineHasContent = 0;
             m_lineHasChars = 0;
@@ -202,7 +195,7 @@ void CPtrRotate::OnLineStart(LONG) {}
 void CPtrRotate::LayoutText(ByteSpan run, PtrTextAttributes& attr)
 {
     if (m_thai->IsActive()) return LayoutThaiText(run, attr);
-    if (DeviceValue(lv::Multilingual) == 1) return LayoutMultilingualText(run, attr);
+    if (DeviceValue(pid::OnePassThai) == 1) return LayoutMultilingualText(run, attr);
     if (run.empty()) return;
     PlaceCharacters(run, attr, false);
 }
@@ -236,7 +229,7 @@ void CPtrRotate::AddTab(const CStringEx& bytes, LONG spacing)
     // Without a stop beyond the line the tab moves nothing, or ends the line where the builder's
     // table says so.
     if (stop < 0 && !m_ids.tabWithoutStopEndsLine) return;
-    if (stop < 0 || P(lv::SidewaysLength) < stop) {
+    if (stop < 0 || P(stid::PageMax) < stop) {
         EndLine(spacing);
         ClearLineValues();
         m_lineHasContent = 0;
@@ -256,14 +249,14 @@ void CPtrRotate::AddLine(LONG code, LONG number, PtrTextAttributes& attr, ByteSp
     const bool thai = m_thai->IsActive() != 0;
     CPtrText* text = Text();
     PTR_DATA_INFO info{m_station, -2, m_rotation, txf::TextJob, 0, 0, 0, 0};
-    if (P(lv::FullSlip) == 0 && (P(stid::Paper) & 0x80)) info.Control |= txf::OneLine;
+    if (P(stid::CapSlpFullslip) == 0 && (P(stid::Paper) & 0x80)) info.Control |= txf::OneLine;
     if (!m_lineHasContent) info.Control |= txf::Fresh;
     CStringEx out;
     LONG speed = 0;
     const LONG rc = text->DispatchControl(code, number, out, info, attr, speed, codeData, 0);
     if (speed != 0 && m_ids.keepsImageSpeed) m_printSpeed = speed;
     m_dataDummySize = std::max(m_dataDummySize, info.DummySize);
-    const LONG spacing = P(lv::LineSpacing);
+    const LONG spacing = P(pid::LineSpacing);
     if ((info.Control & txf::ImageFirst) && m_lineHasContent) {
         m_preFeedPlace = static_cast<LONG>(m_block.size());
         MergeRuledLine();
@@ -305,7 +298,7 @@ void CPtrRotate::AddLine(LONG code, LONG number, PtrTextAttributes& attr, ByteSp
         if (rc != 0) break;
         const LONG n = number == -1 ? 1 : number;
         LONG feed = spacing * n;
-        if (m_lineHasChars && n == 0 && P(stid::LfMin) != 0) feed = P(lv::LineHeight);
+        if (m_lineHasChars && n == 0 && P(stid::LfMin) != 0) feed = P(stid::LineHeight);
         endWith(feed + DescentTerm(), true);
         break;
     }
@@ -313,7 +306,7 @@ void CPtrRotate::AddLine(LONG code, LONG number, PtrTextAttributes& attr, ByteSp
         if (rc != 0) break;
         LONG n = number == -1 ? 1 : number;
         const LONG v = P(stid::LfMin);
-        if (number != -1 && v != 0 && m_lineHasChars) n = std::max(n, v == -1 ? P(lv::LineHeight) : v);
+        if (number != -1 && v != 0 && m_lineHasChars) n = std::max(n, v == -1 ? P(stid::LineHeight) : v);
         endWith(CPtrMisc::UnitsToDots(n, DeviceValue(pid::MapMode), P(stid::DpiX)), true);
         break;
     }

@@ -264,7 +264,7 @@ LONG CPtrText::FeedAndCut(CStringEx& out, PTR_DATA_INFO& info)
     Emit(out, m_ids.feedDots, s, 0, 1);
     Emit(out, m_ids.feedAndCut, s, 0);
     MarkLineFed(info);
-    m_stats.LineFeeds += Divide(P(stid::HeadToCutter, s), pid::DotHeight, s);
+    m_stats.LineFeeds += Divide(P(stid::HeadToCutter, s), stid::DefaultFont2Height, s);
     return 0;
 }
 
@@ -278,7 +278,7 @@ LONG CPtrText::FeedCutAndStamp(CStringEx& out, PTR_DATA_INFO& info, LONG percent
     Emit(out, m_ids.feedDots, s, feed, 1);
     const LONG result = CutPaper(out, info, percentage, true);
     SetLineFresh(info);
-    m_stats.LineFeeds += Divide(feed, pid::DotHeight, s);
+    m_stats.LineFeeds += Divide(feed, stid::DefaultFont2Height, s);
     m_stats.Stamps += 1;
     return result;
 }

@@ -159,7 +159,7 @@ std::unique_ptr<CPtrEscapeBarcode> CPtrText::CreateBarcode(LONG station, LONG sy
 
 void CPtrText::CountBarcode(LONG width, LONG height, LONG station)
 {
-    const LONG w = P(pid::DotWidth, station), h = P(pid::DotHeight, station);
+    const LONG w = P(stid::DefaultFont2Width, station), h = P(stid::DefaultFont2Height, station);
     if (w != 0 && h != 0) m_stats.Characters += static_cast<LONG>(int64_t{width} * height / (int64_t{w} * h));
     const LONG lines = h != 0 ? height / h : 0;
     m_stats.LineFeeds += lines;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrTextRecords.h"
 #include "printerkit/station/StationIds.h"
@@ -54,13 +55,13 @@ public:
     }
     LONG SetReverseVideo(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on) override
     {
-        if (this->P(kReverseAllowed, info.Station) == 0) return plat::opos::OPOS_E_FAILURE;
+        if (this->P(stid::ReverseVideo, info.Station) == 0) return plat::opos::OPOS_E_FAILURE;
         if (on != 0 && OcrB(info)) return 0;
         return Base::SetReverseVideo(out, info, attr, on);
     }
     LONG SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG thickness) override
     {
-        if (this->P(kUnderlineMax, info.Station) == 0) return plat::opos::OPOS_E_FAILURE;
+        if (this->P(stid::UnderlineMax, info.Station) == 0) return plat::opos::OPOS_E_FAILURE;
         if ((thickness == -1 || thickness >= 1) && OcrB(info)) return 0;
         return Base::SetUnderline(out, info, attr, thickness);
     }
@@ -92,7 +93,8 @@ public:
         if (n < 0) n = 0;
         if (n > 1) return plat::opos::OPOS_E_ILLEGAL;
         CPtrBaseProperty* store = this->PropertyHolder() ? *this->PropertyHolder() : nullptr;
-        if (!store || store->GetPropertyString(kFontTypefaceList, -1, 1).empty()) return plat::opos::OPOS_E_FAILURE;
+        if (!store || store->GetPropertyString(pid::FontTypefaceList, -1, 1).empty())
+            return plat::opos::OPOS_E_FAILURE;
         const LONG s = info.Station;
         const bool change = n != this->P(m_form.typefaceValue, s);
         if (!change && !m_form.fontOnEveryTypeface) return 0;
@@ -121,8 +123,7 @@ public:
 private:
     bool OcrB(const PTR_DATA_INFO& info) const { return this->P(m_form.typefaceValue, info.Station) == 1; }
 
-    static constexpr LONG kReverseAllowed = 0x4000A, kUnderlineMax = 0x40008;
-    static constexpr LONG kFontTypefaceList = 1008006, kOcrBMode = 2;
+    static constexpr LONG kOcrBMode = 2;
     // The line flag a typeface change turns into the line start.
     static constexpr LONG kLineFlagPending = 0x20;
     OcrbTextForm m_form;

@@ -7,6 +7,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
+#include "printerkit/station/StationIds.h"
 
 namespace printerkit {
 
@@ -46,12 +47,12 @@ public:
     LONG SlipSide() const
     {
         CPtrBaseProperty* store = this->PropertyHolder() ? *this->PropertyHolder() : nullptr;
-        const LONG side = store ? store->GetPropertyNumber(kSlpPrintSide, kSlipStation, 1) : 0;
+        const LONG side = store ? store->GetPropertyNumber(stid::SlpPrintSide, kSlipStation, 1) : 0;
         return side == 0 ? 1 : side;
     }
 
 private:
-    static constexpr LONG kSlpPrintSide = 8042, kSlipStation = 1;
+    static constexpr LONG kSlipStation = 1;
     LONG m_side = 1;
     bool m_started = false;
 };

@@ -44,7 +44,7 @@ LONG C472ReadSettingSwitch(DeviceSetup& setup, LONG* on, LONG* ext)
 {
     *on = 0;
     *ext = 0;
-    if (setup.Property(setupid::MemorySwitch) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     CStringEx reply;
     const LONG r = settingRequest(setup, kCmdNotifySettingRequest, reply, ext);
     if (r != OPOS_SUCCESS) return r;
@@ -62,18 +62,18 @@ LONG C472ReadPaperWidth(DeviceSetup& setup, CPtrBaseProperty* property, CPtrIO* 
 {
     *width = -1;
     *ext = 0;
-    if (!(setup.Property(setupid::Settings, 0) & kPaperWidthSetting)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & kPaperWidthSetting)) return OPOS_SUCCESS;
     CStringEx reply;
     const LONG r = C472QueryPaperSetting(setup, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     *width = reply[1] == '1' ? 1 : 0;
     // A paper record the receipt refuses leaves the table's paper.
     auto* store = dynamic_cast<CPtrCommonProperty*>(property);
-    if (store && store->SetStationNumber(setupid::PaperWidthIndex, *width, 0) != OPOS_SUCCESS)
+    if (store && store->SetStationNumber(stid::LineWidthMax, *width, 0) != OPOS_SUCCESS)
         plat::tracef("C472 paper width: paper record %ld refused by the receipt station; it keeps its paper",
                      static_cast<long>(*width));
     else if (!store)
-        setup.SetProperty(setupid::PaperWidthIndex, *width, 0);
+        setup.SetProperty(stid::LineWidthMax, *width, 0);
     if (io) {
         const char16_t value = static_cast<char16_t>(reply[1]);
         io->IOCtl(CSoPort::IoSetText, kC472PaperWidthKey, sizeof kC472PaperWidthKey,

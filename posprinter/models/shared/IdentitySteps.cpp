@@ -57,7 +57,7 @@ LONG CheckPrinterIdentity(const DeviceSetup& setup, CPtrBaseInfo& info, MakerChe
         return OPOS_E_ILLEGAL;
     }
     std::string text;
-    if (maker == MakerCheck::Yes && setup.Property(setupid::InfoKind) == 2 &&
+    if (maker == MakerCheck::Yes && setup.Property(pid::InfoKind) == 2 &&
         info.GetInfoString(kItemMaker, text) == OPOS_SUCCESS && text != kMaker) {
         plat::traceFailure("the printer reports the maker \"%s\", not \"%s\"", text.c_str(), kMaker);
         *ext = OPOS_EX_WRONG_PRINTER;
@@ -65,9 +65,9 @@ LONG CheckPrinterIdentity(const DeviceSetup& setup, CPtrBaseInfo& info, MakerChe
     }
     LONG model = 0;
     *last = info.GetInfoNumber(kItemModelId, &model);
-    if (*last == OPOS_SUCCESS && model != setup.Property(setupid::ModelId)) {
+    if (*last == OPOS_SUCCESS && model != setup.Property(pid::ModelId)) {
         plat::traceFailure("the printer reports model id %ld; the logical device's model has %ld",
-                           static_cast<long>(model), static_cast<long>(setup.Property(setupid::ModelId)));
+                           static_cast<long>(model), static_cast<long>(setup.Property(pid::ModelId)));
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }

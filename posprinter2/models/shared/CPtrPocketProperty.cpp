@@ -18,6 +18,7 @@ namespace posprinter2 {
 namespace {
 
 namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 namespace lists = printerkit::lists;
 
 constexpr LONG kModelId = 0x10001;
@@ -200,7 +201,7 @@ LONG CPtrPocketProperty::GetLineAdjustValue(LONG id)
 {
     std::lock_guard guard(Lock());
     if (!m_thaiRows) return CPtrCommonProperty::GetLineAdjustValue(id);
-    return printerkit::LineAdjustValue(m_thai, CPtrCommonProperty::GetPropertyNumber(pid::Font, 0, 1), id);
+    return printerkit::LineAdjustValue(m_thai, CPtrCommonProperty::GetPropertyNumber(stid::FontIndex, 0, 1), id);
 }
 
 }   // namespace posprinter2

@@ -4,6 +4,7 @@
 #include "posprinter2/output/CPtrCommonInfo.h"
 #include "posprinter2/output/CPtrCommonRcmd.h"
 #include "posprinter2/output/CPtrCommonStateRealtime.h"
+#include "printerkit/station/StationIds.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
@@ -92,7 +93,7 @@ class InfoStatusTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        property.SetPropertyNumber(printerkit::pid::CapRecPresent, 1, 0, 1);
+        property.SetPropertyNumber(printerkit::stid::CapPresent, 1, 0, 1);
         rcmd = std::make_unique<CPtrCommonRcmd>(&propertyPtr);
         rcmdPtr = rcmd.get();
     }

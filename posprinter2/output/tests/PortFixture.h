@@ -18,6 +18,7 @@
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/OutputTestKit.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ protected:
         for (auto [id, station, value] : std::initializer_list<std::tuple<LONG, LONG, LONG>>{
                  {0x4002D, 0, 0x7}, {8529, 0, 1}, {8515, 0, 1}, {0x40025, 0, 1}, {0x40000, 0, 180},
                  {0x40001, 0, 180}, {0x40002, 0, 180}, {0x40003, 0, 360}, {8002, -1, 437}, {0x10005, -1, 1},
-                 {8018, 0, 30}, {printerkit::pid::CapRecPresent, 0, 1}})
+                 {8018, 0, 30}, {printerkit::stid::CapPresent, 0, 1}})
             property.SetPropertyNumber(id, value, station, 1);
         propertyPtr = &property;
         rcmd = std::make_unique<CPtrCommonRcmd>(&propertyPtr);

@@ -4,6 +4,7 @@
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrCommonStateRealtime.h"
+#include "printerkit/station/StationIds.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
@@ -77,7 +78,7 @@ class InfoRealtime : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        property.SetPropertyNumber(printerkit::pid::CapRecPresent, 1, 0, 1);
+        property.SetPropertyNumber(printerkit::stid::CapPresent, 1, 0, 1);
         rcmd = std::make_unique<posprinterlegacy::CPtrCommonRcmd>(&propertyPtr);
         rcmdPtr = rcmd.get();
     }
@@ -202,8 +203,8 @@ TEST_F(InfoRealtime, RealtimeStatusRequestsAndTheirOrder)
         SCOPED_TRACE(row.source);
         property.SetPropertyNumber(printerkit::pid::StatusRequests, row.statusRequests, -1, 1);
         property.SetPropertyNumber(printerkit::pid::CapCoverSensor, row.coverSensor, -1, 1);
-        property.SetPropertyNumber(printerkit::pid::CapCartridgeSensor, row.cartridgeSensor, 0, 1);
-        property.SetPropertyNumber(printerkit::pid::CapColor, 0x3, 0, 1);
+        property.SetPropertyNumber(printerkit::stid::CapCartridgeSensor, row.cartridgeSensor, 0, 1);
+        property.SetPropertyNumber(printerkit::stid::CapColor, 0x3, 0, 1);
         io.sent.clear();
         io.replies.clear();
         for (const CStringEx& r : row.replies) io.replies.push_back({true, {}, {}, r});

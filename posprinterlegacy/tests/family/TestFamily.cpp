@@ -28,7 +28,7 @@ protected:
         ClearFonts();
         AddFont(12, 24, 0);
         AddFont(9, 17, 1);
-        SetPropertyNumber(printerkit::pid::CapRecPresent, 1, &ext, 1, 1);
+        SetPropertyNumber(printerkit::stid::CapPresent, 1, &ext, 1, 1);
         SetPropertyNumber(0x40000, 203, &ext, 1, 1);   // DpiX
         SetPropertyNumber(0x40001, 203, &ext, 1, 1);   // DpiY
         SetPropertyNumber(0x40002, 203, &ext, 1, 1);   // the motion units: one a dot across,

@@ -5,6 +5,7 @@
 #include "printerkit/barcode/tests/ScriptedLibrary.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
+#include "printerkit/station/StationIds.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Module.h"
@@ -68,16 +69,16 @@ protected:
         options = std::make_unique<CPtrOptions>(u"POSPrinter\\BarcodeTest", &holder);
         // A 180 dpi receipt of 576 dots, every symbol bit, both alignment commands, dots.
         set(8013, 1, -1);
-        set(0x40000, 180);
-        set(0x40001, 180);
-        set(0x40002, 180);
-        set(0x40003, 180);
+        set(stid::DpiX, 180);
+        set(stid::DpiY, 180);
+        set(stid::BasePitchX, 180);
+        set(stid::BasePitchY, 180);
         set(8020, 576);
-        set(0x40004, 576);
-        set(0x4000C, 0x3FF7);
-        set(0x4000D, 1662);
-        set(0x4002D, 3);
-        set(0x10000A, 24);
+        set(stid::LineWidthMax, 576);
+        set(stid::Barcode, 0x3FF7);
+        set(stid::PageMax, 1662);
+        set(stid::FunctionFlags, 3);
+        set(stid::DefaultFontHeight, 24);
     }
     void TearDown() override
     {
@@ -396,13 +397,13 @@ TEST_F(Builders, LinearAlignmentFramesAndTheNulAfterTheData)
     EXPECT_EQ(out,
               cat({cmd(24, -2), cmd(6, 80), cmd(8, -11), cmd(7, 2), cmd(5, 101, 11), text("01234567890"),
                    cmd(51, -1), cmd(24, -1)}));
-    set(0x4002D, 2);
+    set(stid::FunctionFlags, 2);
     h = 80, w = 200;
     EXPECT_EQ(b->BuildBarcode(out, h, w, 10, -11, 1, &ext, 0), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED) << "an offset needs the left-margin command";
 
     // Sideways below a RotatePrint block: the text height + 2 fed after the symbol.
-    set(0x80006, 0);
+    set(stid::BarcodeOutsideRotation, 0);
     h = 80, w = 200;
     ASSERT_EQ(b->BuildBarcode(out, h, w, -1, -13, 257, &ext, 0), 0);
     const CStringEx feed = cmd(30, 26, 0);
@@ -423,8 +424,8 @@ TEST_F(Builders, LinearAlignmentFramesAndTheNulAfterTheData)
         {__LINE__, 1, 100, true},
     };
     for (const Row& r : rows) {
-        set(0x4000C, r.flags);
-        set(0x40000, r.dpi);
+        set(stid::Barcode, r.flags);
+        set(stid::DpiX, r.dpi);
         auto builder = CreateBarcodeBuilder(101, r.dpi, &holder, &rcmdHolder, options.get());
         CStringEx d = text("01234567890");
         ASSERT_EQ(builder->PrepareData(0, 101, d, &ext), 0) << "row at line " << r.line;
@@ -469,7 +470,7 @@ TEST_F(Builders, LinearDataRules)
         {__LINE__, 0x3FF7, 132, "01ab{", 0, 0, ""},
     };
     for (const Row& r : rows) {
-        set(0x4000C, r.flags);
+        set(stid::Barcode, r.flags);
         auto b = make<CPtrBarcode>();
         CStringEx data = text(r.data);
         LONG ext = 0;
@@ -489,7 +490,7 @@ TEST_F(Builders, LinearSymbologyClasses)
                                      110, 120, 123, 131, 132, 506, 507};
     const std::set<LONG> notOffered = {105, 111, 112, 113, 114, 115, 116, 117, 118, 119,
                                        121, 122, 201, 202, 203, 205, 206, 207, 501};
-    set(0x4000C, 0x3FF7);
+    set(stid::Barcode, 0x3FF7);
     for (const auto& [from, to] : {std::pair<LONG, LONG>{0, 140}, {199, 210}, {499, 512}, {999, 1001}}) {
         for (LONG s = from; s <= to; ++s) {
             auto b = make<CPtrBarcode>();
@@ -605,7 +606,7 @@ TEST_F(Builders, QrCodeSequencesAndChecks)
     EXPECT_EQ(fake.calls(), 0) << "no measurement before the checks";
 
     // Sideways inside a RotatePrint block: no page frame, the feed of its height after it.
-    set(0x80006, 0);
+    set(stid::BarcodeOutsideRotation, 0);
     fake.answer(0, 42, 42);
     h = w = 200;
     ASSERT_EQ(qr->BuildBarcode(out, h, w, -1, -11, 257, &ext, 0), 0);
@@ -671,7 +672,7 @@ TEST_F(Builders, QrImageIsAWholeBmpFile)
 TEST_F(Builders, Pdf417LargerModuleStrictlyInsideStandardExactInPageMode)
 {
     option(1058, 1);
-    set(0x4000D, 120);   // PageMax: the other limit
+    set(stid::PageMax, 120);   // PageMax: the other limit
     auto pdf = make<CPtrBarcodePDF>();
     CStringEx data = text("PDF417");
     LONG ext = 0;
@@ -684,9 +685,9 @@ TEST_F(Builders, Pdf417LargerModuleStrictlyInsideStandardExactInPageMode)
     EXPECT_EQ(pdf->ModuleSize(), 3) << "4 x 30 is not below 120";
     EXPECT_EQ(pdf->Columns(), 2);
     EXPECT_EQ(module, cat({cmd(13, 201, 3), cmd(15, 201, 2)}));
-    set(0x4002E, 576);
-    set(0x8000C, 576);
-    set(0x8000D, 120);
+    set(stid::PageAreaX, 576);
+    set(stid::PrintAreaWidth, 576);
+    set(stid::PrintAreaHeight, 120);
     auto page = make<CPtrBarcodePDF>();
     ASSERT_EQ(page->PrepareData(0, 201, data, &ext), 0);
     fake.answer(0, 309, 90);
@@ -736,7 +737,7 @@ TEST_F(Builders, MaxiCodeCarrierMessagesAndSizes)
             EXPECT_EQ(maxi->Mode(), r.mode) << "row at line " << r.line;
         }
     }
-    set(0x40000, 203);
+    set(stid::DpiX, 203);
     auto maxi = make<CPtrBarcodeMAXI>();
     CStringEx data = text("PROGRAM");
     LONG ext = 0, h = 100, w = 100;
@@ -745,9 +746,9 @@ TEST_F(Builders, MaxiCodeCarrierMessagesAndSizes)
     ASSERT_EQ(maxi->BuildBarcode(out, h, w, -1, -11, 1, &ext, 0), 0);
     EXPECT_EQ(w, 210);
     EXPECT_EQ(h, 200);
-    set(0x40000, 180);
-    set(0x4002E, 576);
-    set(0x4002F, 576);
+    set(stid::DpiX, 180);
+    set(stid::PageAreaX, 576);
+    set(stid::PageAreaY, 576);
     h = w = 100;
     ASSERT_EQ(maxi->BuildBarcode(out, h, w, -1, -11, 1, &ext, 1), 0);
     EXPECT_EQ(w, 180);
@@ -793,10 +794,10 @@ TEST_F(Builders, DataMatrixShapeAndAztecOptions)
 // position plus the symbol's height less one: its top row lands on the position.
 TEST_F(Builders, PageModeSymbolsAreSentWithTheirTopOnThePagesVerticalPosition)
 {
-    set(0x4002E, 576);
-    set(0x4002F, 576);
-    set(0x8000C, 576);
-    set(0x8000D, 576);
+    set(stid::PageAreaX, 576);
+    set(stid::PageAreaY, 576);
+    set(stid::PrintAreaWidth, 576);
+    set(stid::PrintAreaHeight, 576);
     set(8048, 1);   // left to right
     set(8050, 30);
     struct Row {
@@ -899,7 +900,7 @@ TEST_F(Builders, DataBarStackedAndComposite)
         out, cat({bytes({0x1D, 0x28, 0x6B, 16, 0, 0x34, 0x50, 0x30, 0x30, 'E'}), text("01234567890")})))
         << hex(out);
     EXPECT_TRUE(contains(out, bytes({0x1D, 0x28, 0x6B, 3, 0, 0x34, 0x48, 0x30}))) << "-11: 0x30";
-    set(0x8000F, 1);
+    set(stid::HriFont, 1);
     fake.answer(0, 100, 100);
     h = 100, w = 300;
     ASSERT_EQ(upce->BuildBarcode(out, h, w, -1, -13, 1, &ext, 0), 0);

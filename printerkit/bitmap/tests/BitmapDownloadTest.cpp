@@ -13,6 +13,7 @@
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,6 @@ using namespace printerkit;
 using namespace plat::opos;
 using printerkit::testing::bmp;
 using Bytes = std::vector<BYTE>;
-
-constexpr LONG kLetterQuality = 8007, kRecLetterQuality = 8015;
 
 // A picture with structure in both directions: a diagonal and stripes, in 1 bit or in 16 colours
 // of which 1 is black and 2 red.
@@ -83,8 +82,8 @@ protected:
         // to 576 x 400.
         flags(0x2A);
         for (LONG s : {0, 1}) {
-            values.set[{kLetterQuality, s}] = 1;
-            values.set[{kRecLetterQuality, s}] = 1;
+            values.set[{pid::LetterQuality, s}] = 1;
+            values.set[{stid::LetterQuality, s}] = 1;
             values.set[{stid::FunctionFlags, s}] = 0x03;
             values.set[{stid::GraphicsDownloadX, s}] = 576;
             values.set[{stid::GraphicsDownloadY, s}] = 400;
@@ -248,7 +247,7 @@ TEST_F(BitmapDownloadTest, PrintedHeightAndTheSidewaysPrint)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        values.set[{kLetterQuality, 0}] = row.letterQuality;
+        values.set[{pid::LetterQuality, 0}] = row.letterQuality;
         const std::string file = write("p.bmp", picture(1, 16, row.pictureHeight));
         auto b = make<CPtrBmpDownload>();
         EXPECT_EQ(b->GetPrintHeight(), 0);

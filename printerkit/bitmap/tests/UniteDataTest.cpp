@@ -428,12 +428,12 @@ TEST_F(UniteDataTest, AQrImageUnitedWithAPictureStillDecodes)
     CPtrOptions qrOptions(u"POSPrinter\\Unite", &holder);
     CPtrCommonRcmd rcmd(&holder);
     CPtrCommonRcmd* rcmdHolder = &rcmd;
-    set(0x40002, 203);
-    set(0x40003, 203);
+    set(stid::BasePitchX, 203);
+    set(stid::BasePitchY, 203);
     set(8020, 576);
-    set(0x4000C, 0x3FF7);
-    set(0x4000D, 1662);
-    set(0x10000A, 24);
+    set(stid::Barcode, 0x3FF7);
+    set(stid::PageMax, 1662);
+    set(stid::DefaultFontHeight, 24);
     CPtrBarcodeQR qr(&holder, &rcmdHolder, &qrOptions);
     CStringEx data("UNITE 7", 7);
     LONG ext = 0;

@@ -4,11 +4,13 @@
 #include "printerkit/devcore/PropertyAccess.h"
 
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+namespace stid = printerkit::stid;
 using printerkit::AccessRelay;
 using printerkit::CPtrBaseProperty;
 
@@ -30,23 +32,23 @@ TEST(PropertyAccess, RelayAsksTheHolderAtEachUse)
     CoreProperty& core = relay;
 
     // No store yet: nothing reaches one.
-    core.SetPropertyNumber(0x4002A, 7, 0, 1);
-    core.SetPropertyString(0x400001, u"42,56", 0, 1);
-    EXPECT_EQ(core.GetPropertyNumber(0x4002A, 0, 1), 0);
-    EXPECT_EQ(core.GetPropertyString(0x400001, 0, 1), u"");
+    core.SetPropertyNumber(stid::Paper, 7, 0, 1);
+    core.SetPropertyString(stid::FontSizeList, u"42,56", 0, 1);
+    EXPECT_EQ(core.GetPropertyNumber(stid::Paper, 0, 1), 0);
+    EXPECT_EQ(core.GetPropertyString(stid::FontSizeList, 0, 1), u"");
 
     holder = &store;
-    EXPECT_EQ(store.GetPropertyNumber(0x4002A, 0, 1), 0);
-    core.SetPropertyNumber(0x4002A, 7, 0, 1);
-    core.SetPropertyString(0x400001, u"42,56", 1, 1);
-    EXPECT_EQ(store.GetPropertyNumber(0x4002A, 0, 1), 7);
-    EXPECT_EQ(store.GetPropertyString(0x400001, 1, 1), u"42,56");
-    EXPECT_EQ(core.GetPropertyNumber(0x4002A, 0, 1), 7);
-    EXPECT_EQ(core.GetPropertyNumber(0x4002A, 1, 1), 0);
-    EXPECT_EQ(core.GetPropertyString(0x400001, 1, 1), u"42,56");
+    EXPECT_EQ(store.GetPropertyNumber(stid::Paper, 0, 1), 0);
+    core.SetPropertyNumber(stid::Paper, 7, 0, 1);
+    core.SetPropertyString(stid::FontSizeList, u"42,56", 1, 1);
+    EXPECT_EQ(store.GetPropertyNumber(stid::Paper, 0, 1), 7);
+    EXPECT_EQ(store.GetPropertyString(stid::FontSizeList, 1, 1), u"42,56");
+    EXPECT_EQ(core.GetPropertyNumber(stid::Paper, 0, 1), 7);
+    EXPECT_EQ(core.GetPropertyNumber(stid::Paper, 1, 1), 0);
+    EXPECT_EQ(core.GetPropertyString(stid::FontSizeList, 1, 1), u"42,56");
 
     holder = nullptr;
-    EXPECT_EQ(core.GetPropertyNumber(0x4002A, 0, 1), 0);
+    EXPECT_EQ(core.GetPropertyNumber(stid::Paper, 0, 1), 0);
 
     // A relay over no holder at all.
     AccessRelay<CoreProperty> unheld(nullptr);

@@ -9,6 +9,7 @@
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/factories/CPtrNVInfo.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
         MachineRootTest::SetUp();
         SetNviDateSource(&today);
         g_today = {2026, 12, 19};
-        for (LONG s = 0; s <= 2; ++s) m_values.set[{0x4000E, s}] = 0x36;
+        for (LONG s = 0; s <= 2; ++s) m_values.set[{stid::Bitmap, s}] = 0x36;
         m_options.values[13] = 1;
         m_folder = at("Temp/NV");
         ASSERT_TRUE(plat::createDirectories(m_folder, 0700));

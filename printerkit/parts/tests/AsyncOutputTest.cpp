@@ -7,6 +7,7 @@
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <atomic>
 
@@ -21,7 +22,7 @@ protected:
     {
         OutputFixture::SetUp();
         property.SetPropertyNumber(pid::DeviceEnabled, 1, -1, 1);
-        property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
+        property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
         io = OpenIO();
         ioPtr = io.get();
     }

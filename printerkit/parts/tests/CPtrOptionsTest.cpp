@@ -7,6 +7,8 @@
 #include "platform/ui/Afx.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -171,15 +173,15 @@ TEST_F(Options, ForcedAndClippedValues)
 
 TEST_F(Options, ValuesFromPrinterProperties)
 {
-    m_store.SetPropertyNumber(0x1000D, 1, -1, 1);
-    m_store.SetPropertyString(0x800001, u"Font A,Font B", -1, 1);
-    m_store.SetPropertyNumber(0x40031, 1, 0, 1);
-    m_store.SetPropertyString(0x400001, u"24,16", 0, 1);
-    m_store.SetPropertyNumber(0x40032, 1, 0, 1);
-    m_store.SetPropertyString(0x400002, u"3", 0, 1);
-    m_store.SetPropertyNumber(0x40034, 1, 1, 1);
-    m_store.SetPropertyNumber(0x103FD, 1, -1, 1);
-    m_store.SetPropertyNumber(0x203ED, 4, 0, 1);
+    m_store.SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
+    m_store.SetPropertyString(pid::MultilingualFontItems, u"Font A,Font B", -1, 1);
+    m_store.SetPropertyNumber(stid::FontSizeSelectable, 1, 0, 1);
+    m_store.SetPropertyString(stid::FontSizeList, u"24,16", 0, 1);
+    m_store.SetPropertyNumber(stid::PaperLayoutSelectable, 1, 0, 1);
+    m_store.SetPropertyString(stid::PaperLayoutList, u"3", 0, 1);
+    m_store.SetPropertyNumber(stid::EndorsementSelectable, 1, 1, 1);
+    m_store.SetPropertyNumber(pid::MultiTone, 1, -1, 1);
+    m_store.SetPropertyNumber(pid::MultiToneOutput, 4, 0, 1);
     set(u"OptionRecPaperLayoutType", 9);   // the registry replaces what a property gave
     auto o = make();
     std::u16string font;
@@ -253,20 +255,20 @@ TEST_F(Options, SetupPages)
     } cases[] = {
         /* 0 */ {{}, false, -1, {K::General}},
         /* 1 */ {{}, true, -1, {K::General, K::Option}},
-        /* 2 */ {{{0x4002A, {0, 0x1}}}, false, -1, {K::General, K::PaperWidth}},
-        /* 3 */ {{{0x4002A, {0, 0x1}}}, false, 0x1, {K::General}},   // the narrow width is fixed
-        /* 4 */ {{{0x4002A, {0, 0x200}}}, false, 0x1, {K::General, K::PaperWidth}},
+        /* 2 */ {{{stid::Paper, {0, 0x1}}}, false, -1, {K::General, K::PaperWidth}},
+        /* 3 */ {{{stid::Paper, {0, 0x1}}}, false, 0x1, {K::General}},   // the narrow width is fixed
+        /* 4 */ {{{stid::Paper, {0, 0x200}}}, false, 0x1, {K::General, K::PaperWidth}},
         /* 5 */ {{{8544, {1, 1}}}, false, -1, {K::General, K::Slip, K::DefaultProperty}},
-        /* 6 */ {{{0x4000E, {0, 0x08}}}, false, -1, {K::General, K::Bitmap, K::ColorBitmap}},
-        /* 7 */ {{{0x4000E, {1, 0x01}}}, false, -1, {K::General, K::ColorBitmap}},
+        /* 6 */ {{{stid::Bitmap, {0, 0x08}}}, false, -1, {K::General, K::Bitmap, K::ColorBitmap}},
+        /* 7 */ {{{stid::Bitmap, {1, 0x01}}}, false, -1, {K::General, K::ColorBitmap}},
         /* 8 */
-        {{{0x10002, {-1, 1}}, {0x1000C, {-1, 1}}, {8527, {0, 1}}},
+        {{{pid::StatusRequests, {-1, 1}}, {pid::MultilingualFontSetup, {-1, 1}}, {8527, {0, 1}}},
          false,
          -1,
          {K::General, K::Log, K::DefaultValue, K::DefaultProperty}},
-        /* 9 */ {{{0x1000C, {-1, 2}}}, false, -1, {K::General}},
-        /* 10 */ {{{0x4002A, {0, 0x11}}}, false, 3, {K::General}},   // width and type both fixed
-        /* 11 */ {{{0x4002A, {0, 0x11}}}, false, -1, {K::General, K::PaperWidth}},
+        /* 9 */ {{{pid::MultilingualFontSetup, {-1, 2}}}, false, -1, {K::General}},
+        /* 10 */ {{{stid::Paper, {0, 0x11}}}, false, 3, {K::General}},   // width and type both fixed
+        /* 11 */ {{{stid::Paper, {0, 0x11}}}, false, -1, {K::General, K::PaperWidth}},
     };
     // The sheet is cancelled as soon as it shows.
     plat::ui::setModalHandler([](HWND sheet) { plat::ui::user::click(GetDlgItem(sheet, IDCANCEL)); });
@@ -300,7 +302,7 @@ TEST_F(Options, AServiceTable)
     set(u"OptionSlipPaperType", 3);
     set(u"OptionCode128Minimization", 1);
     m_store.SetPropertyNumber(8544, 1, 1, 1);
-    m_store.SetPropertyNumber(0x4000E, 0x08, 1, 1);
+    m_store.SetPropertyNumber(stid::Bitmap, 0x08, 1, 1);
     CPtrOptions o(kDeviceKey, &m_property, kTable);
     struct Case {
         LONG id, value;

@@ -2,6 +2,9 @@
 // capabilities each row sets.
 #include "printerkit/parts/tests/CommandRows.h"
 
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
 using namespace printerkit;
 using namespace printerkit::testing;
 
@@ -228,10 +231,10 @@ TEST(CommandBuilder, PaperAndStations)
 TEST(CommandBuilder, CodePages)
 {
     const Bytes groupA = {0x1C, 0x43, 0x00, 0x1C, 0x2E};
-    const Value single = {0x10006, -1, 1};
-    const Value multi = {0x10006, -1, 2};
-    const Value noSet = {0x20000, -1, -1};
-    const Value noThai = {0x20001, -1, -1};
+    const Value single = {pid::MultiByteCommands, -1, 1};
+    const Value multi = {pid::MultiByteCommands, -1, 2};
+    const Value noSet = {pid::InternationalSet, -1, -1};
+    const Value noThai = {pid::TableChoice, -1, -1};
     runRows({
         /* 0 */ {
             102, 0, {437}, {single, noSet, noThai}, {0x1B, 0x74, 0x00, 0x1B, 0x52, 0x00}, "single-byte 437"},
@@ -286,11 +289,11 @@ TEST(CommandBuilder, CodePages)
 // Capabilities are read at each build, so a changed value counts at the next command.
 TEST(CommandBuilder, ReadsCapabilitiesAtEachBuild)
 {
-    TableProperty store({{0x4000A, 0, 0}});
+    TableProperty store({{stid::ReverseVideo, 0, 0}});
     CPtrBaseProperty* holder = &store;
     CPtrCommonRcmd rcmd(&holder);
     EXPECT_TRUE(rcmd.GetCommand(38, 0, 1).empty());
-    store.set({0x4000A, 0, 1});
+    store.set({stid::ReverseVideo, 0, 1});
     EXPECT_EQ(hex(rcmd.GetCommand(38, 0, 1)), hex({0x1D, 0x42, 0x01}));
     // The two-argument form passes -1 for every argument.
     EXPECT_EQ(hex(rcmd.GetCommand(27, 0)), "");

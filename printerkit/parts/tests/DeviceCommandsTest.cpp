@@ -3,6 +3,8 @@
 // printer makes of the builders' bytes.
 #include "outside/devsim/Printer.h"
 #include "platform/base/Clock.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include <cstring>
 #include "printerkit/parts/tests/CommandRows.h"
 
@@ -77,8 +79,8 @@ TEST(DeviceCommands, StatusRequests)
 
 TEST(DeviceCommands, SettingCommands)
 {
-    const Value journalSwitches = {0x4002A, 2, 0x1};
-    const Value slipCustom = {0x4002A, 1, 0x200};
+    const Value journalSwitches = {stid::Paper, 2, 0x1};
+    const Value slipCustom = {stid::Paper, 1, 0x200};
     runRows({
         /* 0 */ {
             79, 0, {}, {journalSwitches}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08}, "switch 8 request"},
@@ -129,8 +131,8 @@ TEST(DeviceCommands, SettingCommands)
 
 TEST(DeviceCommands, Counters)
 {
-    const Value counters = {0x80003, 0, 0x1};
-    const Value maintenance = {0x10008, -1, 1};
+    const Value counters = {stid::PaperMode, 0, 0x1};
+    const Value maintenance = {pid::MaintenanceCounters, -1, 1};
     runRows({
         /* 0 */ {87, 0, {3, 1}, {counters}, {0x1D, 0x43, 0x30, 0x03, 0x01}, "print mode"},
         /* 1 */ {87, 0, {6, 1}, {counters}, {}, "more than 5 digits"},
@@ -152,7 +154,7 @@ TEST(DeviceCommands, Counters)
 
 TEST(DeviceCommands, BuzzerAndDrawer)
 {
-    const Value buzzer = {0x103FC, -1, 0x3};
+    const Value buzzer = {pid::Buzzer, -1, 0x3};
     runRows({
         /* 0 */ {113, 0, {0, 100, -3}, {}, {0x1B, 0x70, 0x00, 0x32, 0x05}, "negative off time"},
         /* 1 */ {113, 0, {1, 1000, 0}, {}, {0x1B, 0x70, 0x01, 0xF4, 0x00}, "500 as its low byte"},
@@ -272,7 +274,7 @@ TEST_F(OnSimulator, AnswersStatusAndCountsDevices)
 
 TEST_F(OnSimulator, MemorySwitchSettingReachesThePrinter)
 {
-    m_store.set({0x10007, -1, 1});
+    m_store.set({pid::MemorySwitch, -1, 1});
     m_printer->setMemorySwitch(1, 0x00);
     send(cmd(82));
     EXPECT_EQ(m_printer->memorySwitch(1), 0x80);   // the eighth switch on, the others kept

@@ -52,9 +52,9 @@ protected:
     {
         OutputFixture::SetUp();
         io = OpenIO();
-        property.SetPropertyNumber(setupid::NvGraphics, 1, -1, 1);
-        property.SetPropertyNumber(setupid::ImageBits, 0x30, 0, 1);
-        property.SetPropertyNumber(setupid::Settings, 0x201, 0, 1);
+        property.SetPropertyNumber(pid::NvGraphics, 1, -1, 1);
+        property.SetPropertyNumber(stid::Bitmap, 0x30, 0, 1);
+        property.SetPropertyNumber(stid::Paper, 0x201, 0, 1);
     }
     DeviceSetup Make(const std::u16string& group = u"Ptrs_E")
     {
@@ -166,8 +166,8 @@ TEST_F(DeviceSetupTest, RepliesAndTheirReadings)
         }
         if (what == "custom value 7" && r == OPOS_SUCCESS) {
             const LONG on = row.reply[2] == '7' ? 1 : 0;
-            EXPECT_EQ(property.GetPropertyNumber(setupid::CustomValue7Present, -1, 1), on);
-            EXPECT_EQ(property.GetPropertyNumber(setupid::MultilingualEnabled, -1, 1), on);
+            EXPECT_EQ(property.GetPropertyNumber(pid::CustomValue7Present, -1, 1), on);
+            EXPECT_EQ(property.GetPropertyNumber(pid::ThaiOnePass, -1, 1), on);
         }
         if (row.reply.empty()) {
             EXPECT_GE(ms, DeviceSetup::kReplyWaitMs);
@@ -181,13 +181,13 @@ TEST_F(DeviceSetupTest, RepliesAndTheirReadings)
 TEST_F(DeviceSetupTest, CustomValue7CarriesA16BitTagAndVietnameseKeepsTheSwitchOff)
 {
     SetThaiOption(1);
-    property.SetPropertyString(setupid::Language, u"VIETNAMESE", -1, 1);
+    property.SetPropertyString(pid::MultilingualFontName, u"VIETNAMESE", -1, 1);
     fake->script(core(kCustomValue7Request), std::string("\x37\x27\x37\x30\x31", 5) + std::string(1, '\0'));
     LONG ext = -1;
     auto [r, ms] = Drive([&] { return Make().ReadCustomValue7(Exclusive::No, &ext); });
     EXPECT_EQ(r, OPOS_SUCCESS);
-    EXPECT_EQ(property.GetPropertyNumber(setupid::CustomValue7Present, -1, 1), 1);
-    EXPECT_EQ(property.GetPropertyNumber(setupid::MultilingualEnabled, -1, 1), 0) << "VIETNAMESE forces 0";
+    EXPECT_EQ(property.GetPropertyNumber(pid::CustomValue7Present, -1, 1), 1);
+    EXPECT_EQ(property.GetPropertyNumber(pid::ThaiOnePass, -1, 1), 0) << "VIETNAMESE forces 0";
     const auto w = fake->writes();
     ASSERT_EQ(w.size(), 1u);
     // ESC = 1, the request, then ESC ( s 4 0 '1' 'A' nL nH.
@@ -199,11 +199,11 @@ TEST_F(DeviceSetupTest, CustomValue7CarriesA16BitTagAndVietnameseKeepsTheSwitchO
     // Without the Thai option nothing is asked and the value counts as absent.
     fake->clearWrites();
     SetThaiOption(0);
-    property.SetPropertyString(setupid::Language, u"", -1, 1);
+    property.SetPropertyString(pid::MultilingualFontName, u"", -1, 1);
     auto [r2, ms2] = Drive([&] { return Make().ReadCustomValue7(Exclusive::No, &ext); });
     EXPECT_EQ(r2, OPOS_SUCCESS);
     EXPECT_TRUE(fake->writes().empty());
-    EXPECT_EQ(property.GetPropertyNumber(setupid::CustomValue7Present, -1, 1), 0);
+    EXPECT_EQ(property.GetPropertyNumber(pid::CustomValue7Present, -1, 1), 0);
 }
 
 TEST_F(DeviceSetupTest, AFixedPaperTypeAnswersWithoutASecondRequest)
@@ -241,7 +241,7 @@ TEST_F(DeviceSetupTest, SyncDropsImagesThePrinterLacksAndRewriteSendsEveryImage)
 
     // No station keeps NV images: nothing to rewrite.
     fake->clearWrites();
-    property.SetPropertyNumber(setupid::ImageBits, 0x08, 0, 1);
+    property.SetPropertyNumber(stid::Bitmap, 0x08, 0, 1);
     auto [r3, ms3] = Drive([&] { return Make().RewriteNvImages(&ext); });
     EXPECT_EQ(r3, OPOS_SUCCESS);
     EXPECT_TRUE(fake->writes().empty());
@@ -383,8 +383,8 @@ TEST_F(DeviceSetupTest, WaitForTheRestartedPrinterPerGroup)
         iocore::fake::clearStateItems();
         for (LONG item : {4, 5, 6, 7, 8}) iocore::fake::setStateItem(item, -1, 0);
         for (LONG item : row.items) iocore::fake::setStateItem(item, -1, 1);
-        property.SetPropertyNumber(setupid::MemorySwitch, row.memorySwitch, -1, 1);
-        property.SetPropertyNumber(setupid::CapPowerReporting, row.capPower, -1, 1);
+        property.SetPropertyNumber(pid::MemorySwitch, row.memorySwitch, -1, 1);
+        property.SetPropertyNumber(pid::CapPowerReporting, row.capPower, -1, 1);
         LONG ready = -1, ext = -1;
         auto [r, ms] = Drive(
             [&] { return Make(row.group).WaitForPrinterReady(row.timeout, row.road, &ready, &ext); }, 100);

@@ -1,14 +1,16 @@
 // Bar codes, two-dimensional symbols, bit images and graphics: the headers the builders make.
 #include "printerkit/parts/tests/CommandRows.h"
 
+#include "printerkit/station/StationIds.h"
+
 using namespace printerkit;
 using namespace printerkit::testing;
 
 namespace {
 
-const Value kCounted = {0x4000C, 0, 0x2};
-const Value kTerminated = {0x4000C, 0, 0x1};
-const Value kAll2D = {0x4000C, 0, 0x10 | 0x20 | 0x40 | 0x80 | 0x100 | 0x800 | 0x1000 | 0x2000};
+const Value kCounted = {stid::Barcode, 0, 0x2};
+const Value kTerminated = {stid::Barcode, 0, 0x1};
+const Value kAll2D = {stid::Barcode, 0, 0x10 | 0x20 | 0x40 | 0x80 | 0x100 | 0x800 | 0x1000 | 0x2000};
 
 TEST(GraphicsCommands, LinearBarCodes)
 {
@@ -182,7 +184,7 @@ TEST(GraphicsCommands, TwoDimensionalSymbols)
 
 TEST(GraphicsCommands, ImagesAndGraphics)
 {
-    const Value raster = {0x4000E, 0, 0x2 | 0x8 | 0x10 | 0x20 | 0x100 | 0x200 | 0x400};
+    const Value raster = {stid::Bitmap, 0, 0x2 | 0x8 | 0x10 | 0x20 | 0x100 | 0x200 | 0x400};
     runRows(
         {
             /* 0 */ {52,

@@ -8,6 +8,7 @@
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ protected:
         rcmdPtr = rcmd.get();
         info = std::make_unique<CPtrCommonInfo>(&propertyPtr, &rcmdPtr, &io);
     }
-    void level(LONG v) { property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, v, -1, 1); }
+    void level(LONG v) { property.SetPropertyNumber(pid::InfoKind, v, -1, 1); }
     LONG number(LONG type)
     {
         LONG v = -99;

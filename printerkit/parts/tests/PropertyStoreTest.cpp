@@ -1,7 +1,9 @@
 // The property store's routing, checks and result codes, its initial values, and the State event.
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +34,7 @@ void pageModeReceipt(CPtrCommonProperty& p)
 void rotationLists(CPtrCommonProperty& p) { p.SetPropertyString(1008007, u"0,R90,180", 0, 1); }
 void cartridgeSensor(CPtrCommonProperty& p) { p.SetPropertyNumber(8550, 1, 2, 1); }
 void mapCapable(CPtrCommonProperty& p) { p.SetPropertyNumber(8558, 1, -1, 1); }
-void chosenSet(CPtrCommonProperty& p) { p.SetPropertyNumber(0x20000, 5, -1, 1); }
+void chosenSet(CPtrCommonProperty& p) { p.SetPropertyNumber(pid::InternationalSet, 5, -1, 1); }
 void receiptPageMode(CPtrCommonProperty& p) { p.SetPropertyNumber(8560, 1, 0, 1); }
 void receiptWithoutPageMode(CPtrCommonProperty& p) { p.SetPropertyNumber(8560, 0, 0, 1); }
 void enabled(CPtrCommonProperty& p) { p.SetPropertyNumber(3, 1, -1, 1); }
@@ -60,7 +62,8 @@ const WriteRow kWrites[] = {
     /*15 */
     {nullptr, 8002, 932, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8002, -1, 0, 437,
      "932 not in the list"},
-    /*16 */ {chosenSet, 8002, 858, -1, 0, 0, 0, 0x20000, -1, 1, -1, "858 taken, chosen set cleared"},
+    /*16 */ {chosenSet, 8002, 858, -1, 0, 0, 0, pid::InternationalSet, -1, 1, -1,
+             "858 taken, chosen set cleared"},
     /*17 */ {nullptr, 8002, 932, -1, 1, kUntouched, kUntouched, 8002, -1, 0, 437, "internal: ignored"},
     /*18 */
     {nullptr, 8002, 0, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8002, -1, 0, 437,
@@ -92,13 +95,18 @@ const WriteRow kWrites[] = {
     /*33 */ {nullptr, 8502, 1, -1, 1, kUntouched, kUntouched, 8502, -1, 0, 1, "capability internal"},
     /*34 */ {nullptr, 8548, 11, -1, 1, kUntouched, kUntouched, 8548, -1, 1, 11, "device CapCharacterSet"},
     /*35 */ {nullptr, 8548, 11, -1, 1, kUntouched, kUntouched, 8548, -1, 0, 10, "reported one stays"},
-    /*36 */ {nullptr, 0x103F8, 7, -1, 0, kUntouched, kUntouched, 0x103F8, 0, 0, 1, "flag, any index"},
-    /*37 */ {nullptr, 0x103FB, 1, -1, 1, OPOS_E_ILLEGAL, 0, 0x103FB, -1, 1, 0, "from the registry only"},
-    /*38 */ {nullptr, 0x10001, 55, -1, 1, kUntouched, kUntouched, 0x10001, -1, 1, 55, "device value"},
+    /*36 */ {nullptr, pid::ThaiAllowed, 7, -1, 0, kUntouched, kUntouched, pid::ThaiAllowed, 0, 0, 1,
+             "flag, any index"},
+    /*37 */ {nullptr, pid::ReapplyCharacterSet, 1, -1, 1, OPOS_E_ILLEGAL, 0,
+             pid::ReapplyCharacterSet, -1, 1, 0, "from the registry only"},
+    /*38 */ {nullptr, pid::ModelId, 55, -1, 1, kUntouched, kUntouched, pid::ModelId, -1, 1, 55,
+             "device value"},
     /*39 */
-    {nullptr, 0x10001, 55, -1, 1, kUntouched, kUntouched, 0x10001, -1, 0, 0, "hidden from the application"},
+    {nullptr, pid::ModelId, 55, -1, 1, kUntouched, kUntouched, pid::ModelId, -1, 0, 0,
+     "hidden from the application"},
     /*40 */
-    {nullptr, 0x10001, 55, -1, 0, OPOS_E_ILLEGAL, 0, 0x10001, -1, 1, 37, "application cannot write it"},
+    {nullptr, pid::ModelId, 55, -1, 0, OPOS_E_ILLEGAL, 0, pid::ModelId, -1, 1, 37,
+     "application cannot write it"},
     /*41 */ {nullptr, 8016, 42, 0, 0, 0, 0, 8016, 0, 0, 48, "station value: the first list entry not below"},
     /*42 */ {nullptr, 8016, 42, 0, 0, 0, 0, 8016, -1, 0, 0, "not at the device level"},
     /*43 */ {rotationLists, 8036, 257, -1, 0, 0, 0, 8036, -1, 0, 257, "R90 in the receipt list"},
@@ -107,7 +115,8 @@ const WriteRow kWrites[] = {
     /*45 */
     {rotationLists, 8036, 2, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8036, -1, 0, 1, "not a rotation"},
     /*46 */ {rotationLists, 8036, 258, -1, 1, kUntouched, kUntouched, 8036, -1, 0, 1, "internal: ignored"},
-    /*47 */ {nullptr, 0x203EC, 1, -1, 0, kUntouched, kUntouched, 0x203EC, -1, 0, 1, "multilingual switch"},
+    /*47 */ {nullptr, pid::SingleByteMultilingual, 1, -1, 0, kUntouched, kUntouched,
+             pid::SingleByteMultilingual, -1, 0, 1, "multilingual switch"},
 };
 
 TEST_F(StoreTest, WritesCheckAndRecord)
@@ -138,11 +147,11 @@ TEST_F(StoreTest, InitialValues)
         /* 3 */ {8501, -1, 0, 1},
         /* 4 */ {8504, -1, 0, 1},
         /* 5 */ {8548, -1, 0, 10},
-        /* 6 */ {0x10001, -1, 1, 37},
-        /* 7 */ {0x10009, -1, 1, 384000},
-        /* 8 */ {0x20000, -1, 1, -1},
-        /* 9 */ {0x80013, -1, 1, 0},    // the registry's missing slip paper type replaces the 2
-        /*10 */ {0x10402, -1, 1, -1},   // no HighQualityImagePrint
+        /* 6 */ {pid::ModelId, -1, 1, 37},
+        /* 7 */ {pid::NvGraphics, -1, 1, 384000},
+        /* 8 */ {pid::InternationalSet, -1, 1, -1},
+        /* 9 */ {pid::SlipPaperType, -1, 1, 0},    // the registry's missing slip paper type replaces the 2
+        /*10 */ {pid::FineBitmap, -1, 1, -1},   // no HighQualityImagePrint
         /*11 */ {8527, 0, 0, 1},        // the receipt's model value
         /*12 */ {1, -2, 0, 0},
     };
@@ -151,7 +160,8 @@ TEST_F(StoreTest, InitialValues)
         EXPECT_EQ(p.GetPropertyNumber(rows[i].id, rows[i].index, rows[i].internal), rows[i].want)
             << "row " << i;
     EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437,850,858,860,863,865,998");
-    EXPECT_EQ(p.GetPropertyString(0x800000, -1, 0), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,96");
+    EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 0),
+              u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,96");
     EXPECT_EQ(p.IsInternationalSetAvailable(96), 1);
     EXPECT_EQ(p.IsInternationalSetAvailable(16), 0);
     EXPECT_EQ(p.IsInternationalSetAvailable(0), 1);
@@ -166,10 +176,10 @@ TEST_F(StoreTest, StationValuesBeforeInitialisation)
 {
     ReceiptStore p(m_base.get());
     EXPECT_EQ(p.GetPropertyNumber(8527, 0, 1), 0);
-    p.SetPropertyNumber(0x4002A, 0x200, 1, 1);
-    EXPECT_EQ(p.GetPropertyNumber(0x4002A, 1, 1), 0x200);
+    p.SetPropertyNumber(stid::Paper, 0x200, 1, 1);
+    EXPECT_EQ(p.GetPropertyNumber(stid::Paper, 1, 1), 0x200);
     p.ReadRegistrySettings(kDevice);
-    EXPECT_EQ(p.GetPropertyNumber(0x4002A, 1, 1), 0);
+    EXPECT_EQ(p.GetPropertyNumber(stid::Paper, 1, 1), 0);
     EXPECT_EQ(p.GetPropertyNumber(8527, 0, 1), 1);
 }
 
@@ -218,8 +228,8 @@ TEST_F(StoreTest, HasBarcodeStationAndLineAdjust)
     p.SetPropertyNumber(8516, 1, 0, 1);
     EXPECT_EQ(p.HasBarcodeStation(), 1);
     // The common table is zeros; a font number beyond its two rows reads as no adjustment.
-    p.SetPropertyNumber(0x80000, 5, 0, 1);
-    EXPECT_EQ(p.GetPropertyNumber(0x4041F, -1, 1), 0);
+    p.SetPropertyNumber(stid::FontIndex, 5, 0, 1);
+    EXPECT_EQ(p.GetPropertyNumber(stid::ThaiBase, -1, 1), 0);
 }
 
 }   // namespace

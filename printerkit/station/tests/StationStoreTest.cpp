@@ -2,6 +2,7 @@
 // paper and print-area texts, and the derived values. Each case starts from the compact 203 dpi
 // receipt table (576 dots, "48,64", 12 x 24 and 9 x 17 cells) and changes what it needs.
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/station/tests/CompactReceipt.h"
 #include "printerkit/station/tests/StationFixture.h"
 
@@ -41,13 +42,13 @@ TEST_F(StationTest, ApplicationSets)
 {
     const SetRow rows[] = {
         /* 0 */ {{}, 8016, 40, 1, 0, 0, 8016, 1, 48, "40 on \"48,64\" gives 48"},
-        /* 1 */ {{}, 8016, 49, 1, 0, 0, 0x80000, 1, 1, "49 gives 64 with the second cell"},
+        /* 1 */ {{}, 8016, 49, 1, 0, 0, stid::FontIndex, 1, 1, "49 gives 64 with the second cell"},
         /* 2 */ {{}, 8016, 49, 1, 0, 0, 8016, 1, 64, "49 gives 64"},
         /* 3 */
         {{}, 8016, 65, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8016, 1, 48, "above every entry"},
         /* 4 */ {{}, 8016, 0, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8016, 1, 48, "0"},
         /* 5 */ {halfHeights, 8017, 18, 1, 0, 0, 8017, 1, 12, "18 dots halve a 24-dot cell"},
-        /* 6 */ {halfHeights, 8017, 18, 1, 0, 0, 0x80002, 1, 1, "HalfLineHeight 1"},
+        /* 6 */ {halfHeights, 8017, 18, 1, 0, 0, stid::HalfLineHeight, 1, 1, "HalfLineHeight 1"},
         /* 7 */ {halfHeights, 8017, 19, 1, 0, 0, 8017, 1, 24, "19 dots keep the cell height"},
         /* 8 */ {{}, 8017, 12, 1, 0, 0, 8017, 1, 24, "without bit 0x4 nothing changes"},
         /* 9 */ {{}, 8018, 10, 1, 0, 0, 8018, 1, 24, "raised to LineHeight (LfMin -1)"},
@@ -69,7 +70,7 @@ TEST_F(StationTest, ApplicationSets)
         /*21 */ {{}, 8047, 254, 4, 0, 0, 8047, 1, 20, "2.54 mm at 203 dpi"},
         /*22 */ {{}, 8020, 500, 1, OPOS_E_ILLEGAL, 0, 8020, 1, 576, "LineWidth is read-only"},
         /*23 */
-        {{}, 0x40000, 100, 1, OPOS_E_ILLEGAL, 0, 0x40000, 1, 203, "maker values are the service's"},
+        {{}, stid::DpiX, 100, 1, OPOS_E_ILLEGAL, 0, stid::DpiX, 1, 203, "maker values are the service's"},
         /*24 */ {{}, 8015, 5, 1, 0, 0, 8015, 1, 1, "LetterQuality as 0 or 1"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -85,7 +86,7 @@ TEST_F(StationTest, ApplicationSets)
         }
         LONG v = -1;
         st->GetPropertyNumber(r.readId, &v, 0, r.readMapMode);
-        if (r.readId >= 0x40000) st->GetPropertyNumber(r.readId, &v, 1, 1);
+        if (r.readId >= stid::DpiX) st->GetPropertyNumber(r.readId, &v, 1, 1);
         EXPECT_EQ(v, r.readBack) << "row " << i << ": " << r.source;
     }
 }
@@ -139,7 +140,7 @@ TEST_F(StationTest, Texts)
         const char* source;
     } rows[] = {
         /* 0 */ {0x200001, 1, u"57.5[mm] : 420[dot] : 35,46", "a paper record's text"},
-        /* 1 */ {0x200000, 1, u"79.5[mm] : 576[dot] : 48,64", "record 0"},
+        /* 1 */ {stid::PaperText, 1, u"79.5[mm] : 576[dot] : 48,64", "record 0"},
         /* 2 */ {0x200002, 1, u"", "an empty record"},
         /* 3 */ {0x200009, 1, u"", "the last record"},
         /* 4 */ {1008011, 1, u"576,1662", "the page area in dots"},

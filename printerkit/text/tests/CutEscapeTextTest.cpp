@@ -2,6 +2,7 @@
 // a refused cut builds and counts nothing, and the page's answer. The builder names its commands,
 // so the rows show the cut command and its percentage.
 #include "printerkit/text/CutEscapeText.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"
 
 #include "platform/opos/OposConstants.h"
@@ -43,7 +44,7 @@ protected:
         m_rcmd = std::make_unique<NamingRcmd>(&m_storePtr);
         m_rcmdPtr = m_rcmd.get();
         m_text = std::make_unique<CutText>(&m_storePtr, &m_rcmdPtr, nullptr, nullptr);
-        value(0x40026, 0x10);
+        value(stid::Cutter, 0x10);
     }
     // What the escape of the percentage gives in print (pageMode 0) or in a page (1): result, bytes, cuts.
     std::tuple<LONG, std::string, LONG> escape(LONG percentage, LONG pageMode = 0)

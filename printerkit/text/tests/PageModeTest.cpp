@@ -2,6 +2,8 @@
 // start, printing and clears, the fit of bitmaps and barcodes, the positions, and the layout of
 // PrintNormal text on the page. Expected bytes are built from command ids with the same builder.
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/text/tests/TextFixture.h"
 
@@ -21,22 +23,22 @@ protected:
     {
         TextTest::SetUp();
         area(kX, kY, kWidth, kHeight);
-        value(0x4002E, 512);   // page area
-        value(0x4002F, 800);
-        value(0x4000D, 1000);   // page length: FF prints the page
+        value(stid::PageAreaX, 512);   // page area
+        value(stid::PageAreaY, 800);
+        value(stid::PageMax, 1000);   // page length: FF prints the page
         value(8048, 1);
         value(8047, 0);
         value(8050, 0);
-        value(0x40029, kAscent);
-        value(0x100001, kCellHeight);
-        value(0x100004, kCellHeight);
+        value(stid::BaseLine, kAscent);
+        value(stid::FontCellHeight, kCellHeight);
+        value(stid::FontDualCellHeight, kCellHeight);
         value(8010, kSpacing);
         value(8018, kSpacing);
         value(8017, kCellHeight);
-        value(0x40005, 0);
-        value(0x8000F, 0);
-        value(0x80000, 0);
-        value(0x10000A, 16);
+        value(stid::LfMin, 0);
+        value(stid::HriFont, 0);
+        value(stid::FontIndex, 0);
+        value(stid::DefaultFontHeight, 16);
         m_textPtr = m_text.get();
         m_page = std::make_unique<CPtrPageMode>(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
     }
@@ -47,10 +49,10 @@ protected:
     }
     void area(LONG x, LONG y, LONG w, LONG h)
     {
-        value(0x8000A, x);
-        value(0x8000B, y);
-        value(0x8000C, w);
-        value(0x8000D, h);
+        value(stid::PrintAreaX, x);
+        value(stid::PrintAreaY, y);
+        value(stid::PrintAreaWidth, w);
+        value(stid::PrintAreaHeight, h);
     }
     CStringEx pageStart() { return c(44, 0, kX, kY, kWidth, kHeight) + c(47, 0, 2) + b(" "); }
     // The state commands of the first PrintNormal of a page.
@@ -201,7 +203,7 @@ TEST_F(PageModeTest, HorizontalPositions)
         {6, 1, 40, -3, c(45, 0, (2 * kWidth - 40 - 1) / 2), "FS L right: halved"},
     };
     for (const Row& r : rows) {
-        value(0x8000E, r.fsl);
+        value(stid::PageAreaIndex, r.fsl);
         EXPECT_EQ(show(m_page->BuildHorizontalPosition(r.width, r.alignment)), show(r.expected))
             << "row " << r.n << ": " << r.source;
     }
@@ -262,7 +264,7 @@ TEST_F(PageModeTest, LineEnds)
          "characters beyond the width wrap"},
     };
     for (const Row& r : rows) {
-        value(0x40005, r.crValue);
+        value(stid::LfMin, r.crValue);
         m_page->PageModePrint(4);
         EXPECT_EQ(show(printed(r.data)), show(firstState() + r.body + normalEnd()))
             << "row " << r.n << ": " << r.source;
@@ -271,7 +273,7 @@ TEST_F(PageModeTest, LineEnds)
 
 TEST_F(PageModeTest, ATallCharacterGetsAPreFeed)
 {
-    value(0x100001, 30);   // taller than the ascent of 20
+    value(stid::FontCellHeight, 30);   // taller than the ascent of 20
     const CStringEx page = printed("\x1b|2vCA");
     CStringEx size;
     PTR_DATA_INFO info = job();
@@ -305,10 +307,10 @@ TEST_F(PageModeTest, ThaiAndMultilingualLines)
     // The upper extra 0x4041E less the ascent 0x40029.
     constexpr LONG kLift = kThaiAscent - kAscent;
     value(8002, 874, kDeviceLevel);
-    value(0x10401, 0, kDeviceLevel);
-    value(0x4041E, kThaiAscent);
-    value(0x4041F, kThaiHeight);
-    value(0x40006, 255);
+    value(pid::OrdinaryThai, 0, kDeviceLevel);
+    value(stid::ThaiAscent, kThaiAscent);
+    value(stid::ThaiBase, kThaiHeight);
+    value(stid::LfMax, 255);
     const std::string cell = "\xA1\xE8";   // a consonant with a tone mark above: one cell
     std::string twentyCells, twentyOne;
     for (int i = 0; i < 20; ++i) twentyCells += cell;
@@ -363,7 +365,7 @@ TEST_F(PageModeTest, ThaiAndMultilingualLines)
          "multilingual: a cell with its mark is one character wide"},
     };
     for (const Row& r : rows) {
-        value(0x203EA, r.multilingual, kDeviceLevel);
+        value(pid::OnePassThai, r.multilingual, kDeviceLevel);
         m_page->PageModePrint(4);
         EXPECT_EQ(show(printed(r.data)), show(firstState(0, 874) + r.body + normalEnd(r.attr)))
             << "row " << r.n << ": " << r.source;

@@ -2,6 +2,8 @@
 // discarding the block, the layout of sideways lines and their pre-feeds, objects in the block,
 // and the frames of the output. Expected bytes are built from command ids with the same builder.
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/text/tests/TextFixture.h"
 
@@ -29,9 +31,9 @@ protected:
     {
         TextTest::SetUp();
         for (LONG s = 0; s <= 1; ++s) {
-            value(0x4000D, kLength, s);
-            value(0x40029, kAscent, s);
-            value(0x100001, 24, s);
+            value(stid::PageMax, kLength, s);
+            value(stid::BaseLine, kAscent, s);
+            value(stid::FontCellHeight, 24, s);
             value(8010, kSpacing, s);
             value(8018, kSpacing, s);
             value(8540, 1, s);
@@ -119,8 +121,8 @@ TEST_F(RotateTest, PreFeedsOfTallLines)
          "a pre-feed above 254 dots takes the placeholder's place as two ESC J"},
     };
     for (const Row& r : rows) {
-        value(0x100001, r.cellHeight);
-        value(0x40029, r.ascent);
+        value(stid::FontCellHeight, r.cellHeight);
+        value(stid::BaseLine, r.ascent);
         m_rotate->SetRotation(kLeft);
         m_rotate->SetRotation(kRight);
         m_rotate->AddPrintData(b("A\n\x1b|2vCB"));
@@ -140,8 +142,8 @@ TEST_F(RotateTest, ObjectsAndFrames)
     EXPECT_TRUE(out.empty());
 
     // The slip in the FS L variant: half the longest line, rounded up.
-    value(0x103FE, 1, 1);
-    value(0x203EE, 1, kDeviceLevel);
+    value(stid::SlipRotateFont, 1, 1);
+    value(stid::RotateFontIndex, 1, kDeviceLevel);
     CPtrRotate slip(1, &m_storePtr, &m_rcmdPtr, &m_textPtr);
     slip.SetRotation(kLeft);
     slip.AddBarcode(b("bar"), 5);
@@ -149,8 +151,8 @@ TEST_F(RotateTest, ObjectsAndFrames)
     EXPECT_EQ(show(out.Left(static_cast<int>(c(41, 1, kLeft, 3, 1).size()))), show(c(41, 1, kLeft, 3, 1)));
 
     // The 42-column output starts one dot above the ascent, in motion units multiplied first.
-    value(0x40002, 360);
-    value(0x40000, 203);
+    value(stid::BasePitchX, 360);
+    value(stid::DpiX, 203);
     Rotate42 wide(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
     wide.SetRotation(kRight);
     wide.AddPrintData(b("AB"));
@@ -165,10 +167,10 @@ TEST_F(RotateTest, ObjectsAndFrames)
 TEST_F(RotateTest, AThaiBlockStartsBelowTheThaiAscent)
 {
     value(8002, 874, kDeviceLevel);
-    value(0x10401, 0, kDeviceLevel);
-    value(0x203EA, 0, kDeviceLevel);
-    value(0x40002, 360);
-    value(0x40000, 203);
+    value(pid::OrdinaryThai, 0, kDeviceLevel);
+    value(pid::OnePassThai, 0, kDeviceLevel);
+    value(stid::BasePitchX, 360);
+    value(stid::DpiX, 203);
     struct Row {
         int n;
         LONG thaiAscent;
@@ -183,7 +185,7 @@ TEST_F(RotateTest, AThaiBlockStartsBelowTheThaiAscent)
         {1, kAscent, CStringEx(), "FlushThai: a Thai ascent no taller than 0x40029 moves nothing"},
     };
     for (const Row& r : rows) {
-        value(0x4041E, r.thaiAscent);
+        value(stid::ThaiAscent, r.thaiAscent);
         CPtrRotate thai(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
         thai.SetRotation(kRight);
         ASSERT_EQ(thai.AddPrintData(b("\xA1\xE8\xA1")), OPOS_SUCCESS) << "row " << r.n;
@@ -224,7 +226,7 @@ TEST_F(RotateTest, ATabWithoutAStopMovesNothingOrEndsTheLine)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        text(0x400000, r.stops);
+        text(stid::LengthStepList, r.stops);
         CPtrRotate rotate(0, &m_storePtr, &m_rcmdPtr, &m_textPtr, r.ends ? ending : kServiceARotateIds);
         rotate.SetRotation(kRight);
         ASSERT_EQ(rotate.AddPrintData(b("AB\tC")), OPOS_SUCCESS);

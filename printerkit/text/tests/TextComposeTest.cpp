@@ -1,6 +1,7 @@
 // The composition of print data into command bytes: handlers, logos, the journal copy,
 // validation and statistics. Expected bytes are built from command ids with the real builder.
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"
 
 using namespace printerkit;
@@ -163,11 +164,11 @@ TEST_F(ComposeTest, StatisticsOfAJob)
     EXPECT_EQ(s.Content, 1);
     EXPECT_EQ(m_text->GetStatistics().Lines, 1);   // counted once
     // A station without a dot height counts no lines for a feed and cut.
-    value(0x10000C, 0);
-    value(0x40027, 120);
+    value(stid::DefaultFont2Height, 0);
+    value(stid::HeadToCutter, 120);
     print("\x1b|fP");
     EXPECT_EQ(m_text->GetStatistics().LineFeeds, 0);
-    value(0x10000C, 24);
+    value(stid::DefaultFont2Height, 24);
     print("\x1b|fP");
     EXPECT_EQ(m_text->GetStatistics().LineFeeds, 5);
 }
@@ -176,10 +177,10 @@ TEST_F(ComposeTest, ValuesKeptForAJobAreReadAgainByTheNextJob)
 {
     EXPECT_EQ(show(print("ab\ncd\n")), show(b("ab") + c(28) + b("cd") + c(28) + normalEnd()));
     // The setting bit that refuses line feeds, set between two jobs, and for one station only.
-    value(0x4002A, 0x80, 1);
+    value(stid::Paper, 0x80, 1);
     EXPECT_EQ(show(print("ab\ncd\n", 1)), show(b("abcd") + normalEnd(1)));
     EXPECT_EQ(show(print("ab\ncd\n")), show(b("ab") + c(28) + b("cd") + c(28) + normalEnd()));
-    value(0x4002A, 0x80);
+    value(stid::Paper, 0x80);
     EXPECT_EQ(show(print("ab\ncd\n")), show(b("abcd") + normalEnd()));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 
@@ -48,26 +49,26 @@ protected:
         m_rcmdPtr = m_rcmd.get();
         m_text = std::make_unique<CPtrText>(&m_storePtr, &m_rcmdPtr, nullptr, nullptr);
         for (LONG s = 0; s <= 2; ++s) {
-            value(0x40004, 512, s);
-            value(0x100000, 12, s);
-            value(0x100003, 24, s);
-            value(0x100006, 8, s);
-            value(0x100007, 8, s);
+            value(stid::LineWidthMax, 512, s);
+            value(stid::FontCellWidth, 12, s);
+            value(stid::FontDualCellWidth, 24, s);
+            value(stid::FontWidthMax, 8, s);
+            value(stid::FontHeightMax, 8, s);
             value(8506, 1, s);
             value(8507, 1, s);
             value(8508, 1, s);
-            value(0x40008, 2, s);
-            value(0x4000A, 1, s);
-            value(0x4002D, 0x3, s);
+            value(stid::UnderlineMax, 2, s);
+            value(stid::ReverseVideo, 1, s);
+            value(stid::FunctionFlags, 0x3, s);
             value(8526, 1, s);
-            value(0x40026, 0x72, s);
-            value(0x40424, 1, s);
-            value(0x40000, 180, s);
-            value(0x40002, 180, s);
-            value(0x40001, 180, s);
-            value(0x40003, 180, s);
-            value(0x10000C, 24, s);
-            value(0x10000B, 12, s);
+            value(stid::Cutter, 0x72, s);
+            value(stid::StrikeMax, 1, s);
+            value(stid::DpiX, 180, s);
+            value(stid::BasePitchX, 180, s);
+            value(stid::DpiY, 180, s);
+            value(stid::BasePitchY, 180, s);
+            value(stid::DefaultFont2Height, 24, s);
+            value(stid::DefaultFont2Width, 12, s);
         }
         value(8002, 437, kDeviceLevel);
     }

@@ -5,6 +5,8 @@
 
 #include "platform/opos/OposConstants.h"
 #include "platform/base/Strings.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 
@@ -26,7 +28,7 @@ protected:
         value(8518, 1);
         value(8519, 1);
         value(8520, 1);
-        font = m_storePtr->GetPropertyNumber(0x80000, 0, 1);
+        font = m_storePtr->GetPropertyNumber(stid::FontIndex, 0, 1);
     }
     std::string out(const std::string& data, LONG justifyMode = -2, LONG station = 0, LONG rotation = 1)
     {
@@ -101,14 +103,14 @@ TEST_F(TextIdsTest, TheResetReadsTheReceiptCapabilities)
     value(8515, 0);
     // A sideways slip job resets with the font command too (the builder has no rotated font), and
     // neither alignment nor margin.
-    value(0x103FE, 1, 1);
+    value(stid::SlipRotateFont, 1, 1);
     EXPECT_EQ(out("x", -2, 1, 257), f("x[36 %d]"));
 }
 
 TEST_F(TextIdsTest, StruckLines)
 {
     value(8002, 932, kDeviceLevel);   // single-byte text in a code page the glyphs are not in
-    value(0x20001, 21, kDeviceLevel);
+    value(pid::TableChoice, 21, kDeviceLevel);
     struct Row {
         const char* what;
         std::function<void(TextIdsTest&)> station;
@@ -120,11 +122,11 @@ TEST_F(TextIdsTest, StruckLines)
          [](TextIdsTest&) {}, "\x1b|stCabc\n",
          "abc" + at(0) + "[85 437]\xc4\xc4\xc4[85 932][29]" + end()},
         {"a carriage return and double height: single height for the glyphs, the second glyph",
-         [](TextIdsTest& t) { t.value(0x40025, 1); }, "\x1b|stC\x1b|2vCab\n",
+         [](TextIdsTest& t) { t.value(stid::Head, 1); }, "\x1b|stC\x1b|2vCab\n",
          f("[38 %1$d 0 0 2 1]ab[38 %1$d 0 0 1 1]\r[38 %1$d 0 0 1 1][85 850]\xee\xee[85 932][38 %1$d 0 0 2 1]"
            "[29][36 %1$d][38 %1$d 0 0 1 1][26 0]")},
         {"a run wrapping mid-way: the glyphs before the first character of the wrapped part",
-         [](TextIdsTest& t) { t.value(0x40004, 36); }, "\x1b|stCabcde\n",
+         [](TextIdsTest& t) { t.value(stid::LineWidthMax, 36); }, "\x1b|stCabcde\n",
          "abc" + at(0) + "[85 437]\xc4\xc4\xc4[85 932]de" + at(0) + "[85 437]\xc4\xc4[85 932][29]" + end()},
         {"a table chosen in data sent unchanged, followed by text",
          [](TextIdsTest&) {}, "\x1b|stC\x1b|4eoU\x1bt\x15Xab\n",
@@ -143,14 +145,15 @@ TEST_F(TextIdsTest, StruckLines)
          f("[30][25 -2]ab[36 %1$d][30][25][26 0]cd") + at(0) +
              f("[30][25 -2][85 437]\xc4\xc4[36 %1$d][30][25][26 0]  [85 932][29]") + end()},
         {"the device has chosen no table: 874",
-         [](TextIdsTest& t) { t.value(0x20001, -1, kDeviceLevel); }, "\x1b|stC\x1b|3eoU\x1bt\x15" "ab\n",
+         [](TextIdsTest& t) { t.value(pid::TableChoice, -1, kDeviceLevel); },
+         "\x1b|stC\x1b|3eoU\x1bt\x15" "ab\n",
          "\x1bt\x15" "ab" + at(0) + "[85 437]\xc4\xc4[85 874][29]" + end()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        value(0x40025, 0);
-        value(0x40004, 512);
-        value(0x20001, 21, kDeviceLevel);
+        value(stid::Head, 0);
+        value(stid::LineWidthMax, 512);
+        value(pid::TableChoice, 21, kDeviceLevel);
         row.station(*this);
         EXPECT_EQ(show(b(out(row.data))), show(b(row.bytes)));
     }
@@ -158,14 +161,14 @@ TEST_F(TextIdsTest, StruckLines)
 
 TEST_F(TextIdsTest, JustificationsOfOneLine)
 {
-    value(0x40025, 3, 0);
-    value(0x40025, 3, 1);
+    value(stid::Head, 3, 0);
+    value(stid::Head, 3, 1);
     // The receipt places the two segments itself: the first where it stands, the second at the line
     // width less its five characters.
     EXPECT_EQ(out("Total\x1b|rA12.00"), "Total[27 0 0 1 452]12.00" + end());
     // The slip takes the plain path: the printer's right alignment, reset at the end.
     EXPECT_EQ(out("Total\x1b|rA12.00", -2, 1), f("Total[30][25 -3]12.00[36 %d][30][25][26 0]"));
-    value(0x4002D, 0x1, 1);
+    value(stid::FunctionFlags, 0x1, 1);
     EXPECT_EQ(out("Total\x1b|rA12.00", -2, 1), "Total12.00" + end());
     EXPECT_EQ(m_text->ValidatePrintData(1, b("\x1b|rA"), 0), OPOS_E_FAILURE);
 }
@@ -173,11 +176,11 @@ TEST_F(TextIdsTest, JustificationsOfOneLine)
 TEST_F(TextIdsTest, ThaiPasses)
 {
     value(8002, 874, kDeviceLevel);
-    value(0x4041F, 10);
+    value(stid::ThaiBase, 10);
     value(8018, 30);
     value(8017, 24);
-    value(0x40006, 255);
-    value(0x40420, 6);
+    value(stid::LfMax, 255);
+    value(stid::ThaiFeed, 6);
     value(8020, 36);   // three cells
     // Lines of Thai get the Thai spacing alone (30 + 10 - 24); code-page-874 characters table 121
     // lacks print as blanks.
@@ -189,19 +192,19 @@ TEST_F(TextIdsTest, ThaiPasses)
     // ASCII lines get the pass feed and the spacing less it; the wrapped line's own line feed first.
     EXPECT_EQ(show(b(out("abcde\n"))), show(b("[31 6 1][33 10 1]abc[29][31 6 1][33 10 1]de[29]" + end())));
     // Double height: twice the feed, the gap twice the two gaps, at most 255.
-    value(0x40421, 3);
-    value(0x40422, 4);
+    value(stid::ThaiGapA, 3);
+    value(stid::ThaiGapB, 4);
     EXPECT_EQ(show(b(out("\x1b|2vCab\n"))),
               show(b(f("[31 12 1][33 14 1][38 %1$d 0 0 2 1]ab[29][36 %1$d][38 %1$d 0 0 1 1][26 0]"))));
-    value(0x40421, 100);
-    value(0x40422, 40);
+    value(stid::ThaiGapA, 100);
+    value(stid::ThaiGapB, 40);
     EXPECT_EQ(out("\x1b|2vCab\n").substr(0, 19), "[31 12 1][33 255 1]");
     // One pass: converted, no pass commands.
-    value(0x203EA, 1, kDeviceLevel);
+    value(pid::OnePassThai, 1, kDeviceLevel);
     EXPECT_EQ(show(b(out("\xa1\x80\n"))), show(b("\xa1 [29]" + end())));
     // Neither way: the bytes pass through as one character each.
-    value(0x203EA, 0, kDeviceLevel);
-    value(0x10401, 1, kDeviceLevel);
+    value(pid::OnePassThai, 0, kDeviceLevel);
+    value(pid::OrdinaryThai, 1, kDeviceLevel);
     EXPECT_EQ(show(b(out("\xa1\x80\xd4\n"))), show(b("\xa1\x80\xd4[29]" + end())));
     EXPECT_EQ(m_text->GetStatistics().Characters, 3);
 }

@@ -3,6 +3,8 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCharacterCode.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"
 
 using namespace printerkit;
@@ -61,7 +63,7 @@ TEST_F(LinesTest, WithoutStrikeThroughTheMergerAddsNothing)
     // Struck nothing: no glyph line either.
     EXPECT_EQ(print("\x1b|!stCab\n"), b("ab") + c(28) + normalEnd());
     // A station without strike-through refuses it.
-    value(0x40424, 0);
+    value(stid::StrikeMax, 0);
     EXPECT_EQ(m_text->ValidatePrintData(0, b("\x1b|2stCab"), 0), OPOS_E_FAILURE);
 }
 
@@ -76,7 +78,7 @@ TEST_F(LinesTest, TwoByteCharactersGetTheTwoByteGlyph)
 
 TEST_F(LinesTest, DoubleHeightOnAStationThatDoesNotKeepHeight)
 {
-    value(0x40025, 1);   // merged lines print at height 1, after a CR
+    value(stid::Head, 1);   // merged lines print at height 1, after a CR
     const CStringEx expected = size(1, 2) + b("ab") + size(1, 1) + b("\r") + size(1, 1) + c(102, 0, 850) +
         b("\xee\xee") + c(102, 0, 437) + size(1, 2) + c(28) + c(35, 0, 0) + size(1, 1) + c(25, 0, 0);
     EXPECT_EQ(show(print("\x1b|2stC\x1b|2vCab\n")), show(expected));
@@ -84,13 +86,13 @@ TEST_F(LinesTest, DoubleHeightOnAStationThatDoesNotKeepHeight)
 
 TEST_F(LinesTest, ThePositionCommandMultipliesBeforeDividing)
 {
-    value(0x40000, 203);
-    value(0x40002, 180);
+    value(stid::DpiX, 203);
+    value(stid::BasePitchX, 180);
     CPtrRuledLine& ruled = *m_text->GetRuledLine();
     EXPECT_EQ(ruled.BuildPositionCommand(0, 1, 100),
               b(std::string("\x1b\x24\x58\x00", 4)));   // 100 x 180 / 203
     EXPECT_EQ(ruled.BuildPositionCommand(0, 1, 400), b(std::string("\x1b\x24\x62\x01", 4)));   // 354
-    value(0x40001, 0);
+    value(stid::DpiY, 0);
     EXPECT_EQ(ruled.BuildPositionCommand(0, 257, 100), CStringEx());   // no density, no command
 }
 
@@ -116,7 +118,7 @@ TEST_F(LinesTest, PassThroughDataChangesTheCodePageOfTheText)
     EXPECT_EQ(ruled.CodePage(), 437);   // the CharacterSet
     ruled.PassThrough(b(std::string("\x1bt\x15.", 4)));
     EXPECT_EQ(ruled.CodePage(), 874);   // the device has chosen no table
-    value(0x20001, 21, kDeviceLevel);
+    value(pid::TableChoice, 21, kDeviceLevel);
     ruled.PassThrough(b(std::string("\x1bt\x15.", 4)));
     EXPECT_EQ(ruled.CodePage(), 121);
     ruled.PassThrough(b("\x1bt"));
@@ -162,37 +164,37 @@ TEST_F(LinesTest, ThaiCells)
 TEST_F(LinesTest, ThaiCompositionChoice)
 {
     value(8002, 874, kDeviceLevel);
-    value(0x4041F, 10);
+    value(stid::ThaiBase, 10);
     value(8018, 30);
     value(8017, 24);
-    value(0x40006, 255);
+    value(stid::LfMax, 255);
     value(8020, 512);
     // Adjusted: converted, with the line's spacing in front.
     EXPECT_EQ(show(print("\xa1\x80\n")), show(c(32, 0, 16, 1) + b("\xa1 ") + c(28) + normalEnd()));
     // One pass: converted, no spacing commands.
-    value(0x203EA, 1, kDeviceLevel);
+    value(pid::OnePassThai, 1, kDeviceLevel);
     EXPECT_EQ(show(print("\xa1\x80\n")), show(b("\xa1 ") + c(28) + normalEnd()));
     // Ordinary composition: the bytes as they are.
-    value(0x203EA, 0, kDeviceLevel);
-    value(0x10401, 1, kDeviceLevel);
+    value(pid::OnePassThai, 0, kDeviceLevel);
+    value(pid::OrdinaryThai, 1, kDeviceLevel);
     EXPECT_EQ(show(print("\xa1\x80\n")), show(b("\xa1\x80") + c(28) + normalEnd()));
 }
 
 TEST_F(LinesTest, AsciiLinesOfAThaiJobGetTheirFeed)
 {
     value(8002, 874, kDeviceLevel);
-    value(0x4041F, 10);
+    value(stid::ThaiBase, 10);
     value(8018, 30);
     value(8017, 24);
-    value(0x40006, 255);
-    value(0x40420, 6);
+    value(stid::LfMax, 255);
+    value(stid::ThaiFeed, 6);
     value(8020, 36);   // three cells
     const CStringEx feed = c(30, 0, 6, 1), spacing = c(32, 0, 10, 1);
     EXPECT_EQ(show(print("abcde\n")),
               show(feed + spacing + b("abc") + c(28) + feed + spacing + b("de") + c(28) + normalEnd()));
     // Double height: the feed and the gap grow with it.
-    value(0x40421, 3);
-    value(0x40422, 4);
+    value(stid::ThaiGapA, 3);
+    value(stid::ThaiGapB, 4);
     EXPECT_EQ(show(print("\x1b|2vCab\n")),
               show(c(30, 0, 12, 1) + c(32, 0, 14, 1) + c(37, 0, 0, 0, 0, 2, 1) + b("ab") + c(28) +
                    c(35, 0, 0) + size(1, 1) + c(25, 0, 0)));
@@ -237,7 +239,7 @@ TEST_F(LinesTest, Gb18030Characters)
     EXPECT_EQ(m_text->GetGb18030TrailLength(ByteSpan(pair.data(), 2), 0), 1);
     value(8548, 11, kDeviceLevel);
     value(8002, 936, kDeviceLevel);
-    value(0x80012, 1, kDeviceLevel);
+    value(pid::Gb18030, 1, kDeviceLevel);
     print("\x81\x30\x81\x30");
     EXPECT_EQ(m_text->GetStatistics().Characters, 1);
     print("a\x81\x30");
@@ -246,13 +248,13 @@ TEST_F(LinesTest, Gb18030Characters)
 
 TEST_F(LinesTest, AReceiptWithMixedAlignmentsIsPlacedByPositions)
 {
-    value(0x40025, 3, 0);
+    value(stid::Head, 3, 0);
     const std::string data = "\x1b|cATITLE\n\x1b|lAitem\x1b|rA9.99\n";
     EXPECT_EQ(show(print(data)),
               show(position(226) + b("TITLE") + c(28) + position(0) + b("item") + position(464) + b("9.99") +
                    c(28) + normalEnd()));
     // The slip prints the same job with the printer's alignment.
-    value(0x40025, 3, 1);
+    value(stid::Head, 3, 1);
     const CStringEx slip = print(data, 1);
     EXPECT_EQ(slip.FindString("\x1b\x24"), -1);
     EXPECT_NE(slip.FindString("\x1b\x61\x01"), -1);
@@ -260,7 +262,7 @@ TEST_F(LinesTest, AReceiptWithMixedAlignmentsIsPlacedByPositions)
 
 TEST_F(LinesTest, TheJustifiedCompositionIsChosenByTheAlignmentsOfTheData)
 {
-    value(0x40025, 3, 0);
+    value(stid::Head, 3, 0);
     struct Row {
         std::string data;
         LONG expected;
@@ -283,7 +285,7 @@ TEST_F(LinesTest, TheJustifiedCompositionIsChosenByTheAlignmentsOfTheData)
 
 TEST_F(LinesTest, AFullJustifiedLineWrapsOnce)
 {
-    value(0x40025, 3, 0);
+    value(stid::Head, 3, 0);
     const CStringEx out = print("\x1b|cA" + n(50, 'x') + "\x1b|N\n");
     EXPECT_EQ(show(out),
               show(position(4) + b(n(42, 'x')) + c(27, 0, 1) + position(208) + b(n(8, 'x')) + normalEnd() +
@@ -299,7 +301,7 @@ namespace {
 
 TEST_F(LinesTest, JustifiedStruckTextGetsItsPositionInTheGlyphLineToo)
 {
-    value(0x40025, 3, 0);
+    value(stid::Head, 3, 0);
     const CStringEx out = print("\x1b|cA\x1b|2stCab\x1b|!stC\x1b|N\n");
     const CStringEx glyphs = position(244) + c(102, 0, 437) + b("\xc4\xc4");
     EXPECT_EQ(show(out),

@@ -33,7 +33,7 @@ LONG CPtrC49DevicePreparationParts::VerifyDevice(LONG* modelIndex, LONG* ext)
 {
     *modelIndex = -1;
     *ext = 0;
-    if (Setup().Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Setup().Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
     const LONG r = CheckIdentity(MakerCheck::No, &last, ext);
     return r != OPOS_SUCCESS ? r : last;

@@ -70,18 +70,18 @@ LONG CPtrC472DevicePreparationParts::ReadPaperWidth(LONG* widthFlag, LONG* ext)
     *widthFlag = -1;
     *ext = 0;
     DeviceSetup setup = Setup();
-    if (!(setup.Property(setupid::Settings, 0) & 0x01)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & 0x01)) return OPOS_SUCCESS;
     CStringEx reply;
     const LONG r = C472QueryPaperSetting(setup, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     *widthFlag = reply[1] == '1' ? 1 : 0;
     auto* store = dynamic_cast<CPtrCommonProperty*>(m_property);
-    if (store && store->SetStationNumber(setupid::PaperWidthIndex, *widthFlag, 0) != OPOS_SUCCESS)
+    if (store && store->SetStationNumber(stid::LineWidthMax, *widthFlag, 0) != OPOS_SUCCESS)
         plat::tracef(
             "Device preparation: paper record %ld refused by the receipt station; it keeps its paper",
             static_cast<long>(*widthFlag));
     else if (!store && m_property)
-        m_property->SetPropertyNumber(setupid::PaperWidthIndex, *widthFlag, 0, 1);
+        m_property->SetPropertyNumber(stid::LineWidthMax, *widthFlag, 0, 1);
     if (m_io) {
         char16_t text[2] = {static_cast<char16_t>(reply[1]), 0};
         m_io->IOCtl(CSoPort::IoSetText, kC472PaperWidthKey, sizeof kC472PaperWidthKey, text, sizeof(char16_t),
@@ -107,11 +107,11 @@ LONG CPtrC472DevicePreparationParts::VerifyDevice(LONG* modelIndex, LONG* ext)
     *modelIndex = -1;
     *ext = 0;
     DeviceSetup setup = Setup();
-    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
     const LONG r = CheckIdentity(MakerCheck::No, &last, ext);
     if (r != OPOS_SUCCESS) return r;
-    if (setup.Property(setupid::CapCharacterSet) == 11) {
+    if (setup.Property(pid::CapCharacterSet) == 11) {
         std::string font;
         last = m_info->GetInfoString(kItemFont, font);
         if (last == OPOS_SUCCESS) {
@@ -140,7 +140,7 @@ LONG CPtrC472DevicePreparationParts::VerifyMultilingual(LONG* modelIndex, LONG* 
     *modelIndex = -1;
     *ext = 0;
     DeviceSetup setup = Setup();
-    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
     const LONG r = CheckIdentity(MakerCheck::Yes, &last, ext);
     if (r != OPOS_SUCCESS) return r;
@@ -148,7 +148,7 @@ LONG CPtrC472DevicePreparationParts::VerifyMultilingual(LONG* modelIndex, LONG* 
     last = m_info->GetInfoString(kItemModelName, name);
     if (last == OPOS_SUCCESS && name.find("-A") != std::string::npos) {
         setup.SetProperty(kSingleByteMultilingual, 1);
-    } else if (setup.Property(setupid::CapCharacterSet) == 11) {
+    } else if (setup.Property(pid::CapCharacterSet) == 11) {
         std::string font;
         last = m_info->GetInfoString(kItemFont, font);
         if (last == OPOS_SUCCESS) {

@@ -176,7 +176,7 @@ LONG CPtrCompactCtl::WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& reco
                                         NarrowReply narrow)
 {
     *ext = 0;
-    if (Property(setupid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     LONG width = kC472Paper80mm;
     LONG r = OPOS_SUCCESS;
@@ -211,7 +211,7 @@ LONG CPtrCompactCtl::ReadPaperWidth(LONG* width, LONG* ext)
 bool CPtrCompactCtl::AnyStationReadsPaperWidth()
 {
     for (LONG station : {2, 0, 1})
-        if (Property(setupid::Settings, station) & kPaperWidthSetting) return true;
+        if (Property(stid::Paper, station) & kPaperWidthSetting) return true;
     return false;
 }
 
@@ -234,14 +234,14 @@ LONG CPtrCompactCtl::VerifyIdentity(LONG* last, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     std::string maker;
-    if (Property(setupid::InfoKind) == 2 && info->GetInfoString(kInfoMaker, maker) == OPOS_SUCCESS &&
+    if (Property(pid::InfoKind) == 2 && info->GetInfoString(kInfoMaker, maker) == OPOS_SUCCESS &&
         maker != kMakerText) {
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     LONG model = 0;
     *last = info->GetInfoNumber(kInfoModelId, &model);
-    if (*last == OPOS_SUCCESS && model != Property(setupid::ModelId)) {
+    if (*last == OPOS_SUCCESS && model != Property(pid::ModelId)) {
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
@@ -252,11 +252,11 @@ LONG CPtrCompactCtl::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
     const LONG r = VerifyIdentity(&last, ext);
     if (r != OPOS_SUCCESS) return r;
-    if (Property(setupid::CapCharacterSet) == 11) {
+    if (Property(pid::CapCharacterSet) == 11) {
         std::string font;
         last = PrinterInfo()->GetInfoString(kInfoFont, font);
         if (last == OPOS_SUCCESS) SelectMultilingualCodePage(trimRight(font));

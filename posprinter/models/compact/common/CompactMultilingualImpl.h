@@ -89,7 +89,7 @@ LONG CompactMultilingual<Base, Pulse>::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (this->Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (this->Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
     const LONG r = this->VerifyIdentity(&last, ext);
     if (r != OPOS_SUCCESS) return r;
@@ -98,7 +98,7 @@ LONG CompactMultilingual<Base, Pulse>::VerifyDevice(LONG* model, LONG* ext)
     last = info.GetInfoString(kInfoModelName, modelName);
     if (modelName.find("-A") != std::string::npos) {
         this->SetProperty(compactmlt::SingleByteMode, 1);
-    } else if (this->Property(setupid::CapCharacterSet) == kCapKanji) {
+    } else if (this->Property(pid::CapCharacterSet) == kCapKanji) {
         std::string font;
         last = info.GetInfoString(kInfoFont, font);
         if (last == OPOS_SUCCESS) SelectMultilingualCodePage(trimRight(font));

@@ -137,7 +137,7 @@ LONG CPtrPocket1Ctl::CheckMemorySwitch(LONG* on, LONG* ext)
 {
     *on = 0;
     *ext = 0;
-    if (Property(setupid::MemorySwitch) == 0) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx reply;
     const LONG r = pocket1::Request(setup, kCmdNotifySettingRequest, reply, ext);
@@ -149,7 +149,7 @@ LONG CPtrPocket1Ctl::CheckMemorySwitch(LONG* on, LONG* ext)
 LONG CPtrPocket1Ctl::WriteMemorySwitch(LONG* ext)
 {
     *ext = 0;
-    if (Property(setupid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx reply;
     LONG r = pocket1::Request(setup, kCmdPaperSettingRequest, reply, ext);
@@ -187,7 +187,7 @@ LONG CPtrPocket1Ctl::VerifyIdentity(LONG* last, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     std::string maker;
-    if (Property(setupid::InfoKind) == 2 && info->GetInfoString(kInfoMaker, maker) == OPOS_SUCCESS &&
+    if (Property(pid::InfoKind) == 2 && info->GetInfoString(kInfoMaker, maker) == OPOS_SUCCESS &&
         maker != kMakerText) {
         plat::traceFailure("Pocket1 %s: the printer reports the maker \"%s\", not \"%s\"", name.c_str(),
                            maker.c_str(), kMakerText);
@@ -215,11 +215,11 @@ LONG CPtrPocket1Ctl::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
     const LONG r = VerifyIdentity(&last, ext);
     if (r != OPOS_SUCCESS) return r;
-    if (Property(setupid::CapCharacterSet) == kCapKanji) {
+    if (Property(pid::CapCharacterSet) == kCapKanji) {
         std::string font;
         last = PrinterInfo()->GetInfoString(kInfoFont, font);
         if (last == OPOS_SUCCESS) SelectMultilingualCodePage(trimRight(font));
@@ -247,14 +247,14 @@ LONG CPtrPocket1MltCtl::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
     const LONG r = VerifyIdentity(&last, ext);
     if (r != OPOS_SUCCESS) return r;
     CPtrBaseInfo& info = *PrinterInfo();
     std::string text;
     last = info.GetInfoString(kInfoModelName, text);
-    if (Property(setupid::CapCharacterSet) == kCapKanji) {
+    if (Property(pid::CapCharacterSet) == kCapKanji) {
         last = info.GetInfoString(kInfoFont, text);
         if (last == OPOS_SUCCESS) SelectMultilingualCodePage(trimRight(text));
     }

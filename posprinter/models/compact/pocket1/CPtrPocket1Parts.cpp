@@ -85,12 +85,12 @@ LONG pocket1::ReadPaperWidth(DeviceSetup& setup, CPtrBaseProperty* property, CPt
     if (r != OPOS_SUCCESS) return r;
     *width = reply[1] == '1' ? 1 : 0;
     auto* store = dynamic_cast<CPtrCommonProperty*>(property);
-    if (store && store->SetStationNumber(setupid::PaperWidthIndex, *width, 0) != OPOS_SUCCESS)
+    if (store && store->SetStationNumber(stid::LineWidthMax, *width, 0) != OPOS_SUCCESS)
         plat::tracef(
             "Pocket1 paper width: paper record %ld refused by the receipt station; it keeps its paper",
             static_cast<long>(*width));
     else if (!store)
-        setup.SetProperty(setupid::PaperWidthIndex, *width, 0);
+        setup.SetProperty(stid::LineWidthMax, *width, 0);
     const LONG lineChars = setup.Option(kOptionDefaultRecLineChars);
     if (lineChars != -1 && property) property->SetPropertyNumber(kRecLineChars, lineChars, 0, 0);
     if (io) {
@@ -153,7 +153,7 @@ LONG CPtrPocket1DevicePreparationParts::ReadPaperWidth(LONG* widthFlag, LONG* ex
     *widthFlag = -1;
     *ext = 0;
     DeviceSetup setup = Setup();
-    if (!(setup.Property(setupid::Settings, 0) & kPaperWidthSetting)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & kPaperWidthSetting)) return OPOS_SUCCESS;
     return pocket1::ReadPaperWidth(setup, m_property, m_io, widthFlag, ext);
 }
 
@@ -170,7 +170,7 @@ LONG CPtrPocket1MltDevicePreparationParts::VerifyDevice(LONG* ext)
 {
     *ext = 0;
     DeviceSetup setup = Setup();
-    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (!m_info || !m_property) return OPOS_E_ILLEGAL;
     LONG r = m_info->ReadPrinterInfo(ext);
     if (r != OPOS_SUCCESS) return r;
@@ -181,13 +181,13 @@ LONG CPtrPocket1MltDevicePreparationParts::VerifyDevice(LONG* ext)
         return OPOS_E_ILLEGAL;
     };
     if (m_info->GetInfoNumber(kInfoItem8, &number) == OPOS_SUCCESS && number != 0) return wrongPrinter();
-    if (setup.Property(setupid::InfoKind) == 2 && m_info->GetInfoString(kInfoMaker, text) == OPOS_SUCCESS &&
+    if (setup.Property(pid::InfoKind) == 2 && m_info->GetInfoString(kInfoMaker, text) == OPOS_SUCCESS &&
         text != kMakerText)
         return wrongPrinter();
     if (m_info->GetInfoNumber(kInfoModelId, &number) == OPOS_SUCCESS && number != setup.Property(kModelId))
         return wrongPrinter();
     LONG last = m_info->GetInfoString(kInfoModelName, text);
-    if (setup.Property(setupid::CapCharacterSet) == 11) {
+    if (setup.Property(pid::CapCharacterSet) == 11) {
         std::string font;
         last = m_info->GetInfoString(kInfoFont, font);
         if (last == OPOS_SUCCESS) {

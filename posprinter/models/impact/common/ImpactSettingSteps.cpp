@@ -225,7 +225,7 @@ LONG ImpactSettingSteps::WaitForPrinterReady(LONG* report, LONG* ext)
     LONG item = 5;
     DWORD settle = 0;
     if (!m_parts.groupId.empty() && !m_setup.IsGroup(u"Ptrs_E")) {
-        if (m_setup.IsGroup(u"Ptrs_P") && m_setup.Property(printerkit::setupid::CapPowerReporting) == 0)
+        if (m_setup.IsGroup(u"Ptrs_P") && m_setup.Property(printerkit::pid::CapPowerReporting) == 0)
             settle = kPowerSettleMs;
         else if (m_setup.Property(kPowerOnNotify) != 0)
             item = 6;

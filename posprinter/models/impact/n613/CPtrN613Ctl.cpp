@@ -256,8 +256,8 @@ LONG SendN613SetupSequence(const printerkit::DeviceSetupParts& parts, LONG* ext)
     const LONG r = parts.io->OutputCommand(b, kSetupRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     if (!parts.statistics || parts.statistics->InitStatistics() != 0) {
-        setup.SetProperty(setupid::CapStatisticsReporting, 0);
-        setup.SetProperty(setupid::CapUpdateStatistics, 0);
+        setup.SetProperty(pid::CapStatisticsReporting, 0);
+        setup.SetProperty(pid::CapUpdateStatistics, 0);
     }
     if (parts.state) {
         parts.state->SetState(5, 0);

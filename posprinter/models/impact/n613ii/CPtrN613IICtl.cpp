@@ -98,7 +98,7 @@ LONG CPtrN613IIBCtl::InitializeDevice(LONG* ext)
 bool CPtrN613IIBCtl::WaitsForFirstStatus()
 {
     const bool offline = m_state && m_state->IsOfflineExecution() == 1;
-    return (Property(printerkit::setupid::StatusRequests) & (offline ? 0x100 : 0x1)) != 0;
+    return (Property(printerkit::pid::StatusRequests) & (offline ? 0x100 : 0x1)) != 0;
 }
 
 LONG CPtrN613IIBCtl::GetOfflineStatus(LONG* data, BSTR*, LONG* ext)

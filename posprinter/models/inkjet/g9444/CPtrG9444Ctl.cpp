@@ -121,17 +121,17 @@ LONG SendG9444SetupSequence(const printerkit::DeviceSetupParts& parts, bool clai
     b.Append(setup.Command(kCmdAlign, 0, -1));   // -1: left
     b.Append(setup.Command(kCmdLeftMargin, 0, 0));
     const LONG clear =
-        setup.Property(setupid::ClearBufferOnError) == 1 && setup.Option(setupoption::SendSync) != 1 ? 1 : 0;
+        setup.Property(pid::ClearBufferOnError) == 1 && setup.Option(setupoption::SendSync) != 1 ? 1 : 0;
     b.Append(setup.Command(kCmdClearJ, 0, 0, clear));
     b.Append(setup.Command(kCmdClearJ, 0, 1, clear));
     b.Append(setup.Command(kCmdClearH, 0, clear));
     b.Append(setup.Command(kCmdHAt, 0, 1));
     if (setup.Option(setupoption::Panel) == 1) b.Append(setup.Command(kCmdPanel, 0, 0));
-    if (setup.Property(setupid::CapSlpPresent, 1) != 0) {
-        if (setup.Property(setupid::SlipReverse, 1) & 0x10000)
+    if (setup.Property(pid::CapSlpPresent, 1) != 0) {
+        if (setup.Property(stid::FunctionFlags, 1) & 0x10000)
             b.Append(setup.Command(kCmdReverseRemoval, 0, setup.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
         const LONG length = setup.Option(setupoption::RemoveLen);
-        if (setup.Property(setupid::SlipRemoval, 1) > 0 && length <= 255)
+        if (setup.Property(stid::Else, 1) > 0 && length <= 255)
             b.Append(setup.Command(kCmdRemovalLength, 0, length));
     }
     {
@@ -145,8 +145,8 @@ LONG SendG9444SetupSequence(const printerkit::DeviceSetupParts& parts, bool clai
     const LONG r = parts.io->OutputCommand(b, kSetupRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     if (!parts.statistics || parts.statistics->InitStatistics() != 0) {
-        setup.SetProperty(setupid::CapStatisticsReporting, 0);
-        setup.SetProperty(setupid::CapUpdateStatistics, 0);
+        setup.SetProperty(pid::CapStatisticsReporting, 0);
+        setup.SetProperty(pid::CapUpdateStatistics, 0);
     }
     if (claimRoad && parts.state) {
         parts.state->SetState(5, 0);
@@ -180,7 +180,7 @@ LONG ReadG9444PaperWidth(const printerkit::DeviceSetupParts& parts, LONG* value,
     *value = -1;
     *ext = 0;
     DeviceSetup setup(parts);
-    if ((setup.Property(setupid::Settings, 0) & 0x1) == 0) return OPOS_SUCCESS;
+    if ((setup.Property(stid::Paper, 0) & 0x1) == 0) return OPOS_SUCCESS;
     CStringEx request = setup.Command(kCmdSelect);
     request.Append(setup.Command(kCmdPaperWidthRequest));
     CStringEx reply;
@@ -198,7 +198,7 @@ LONG ReadG9444PaperWidth(const printerkit::DeviceSetupParts& parts, LONG* value,
     case '5': *value = 0; break;
     default: *value = 1; break;
     }
-    setup.SetProperty(setupid::PaperWidthIndex, *value, 0);
+    setup.SetProperty(stid::LineWidthMax, *value, 0);
     return OPOS_SUCCESS;
 }
 

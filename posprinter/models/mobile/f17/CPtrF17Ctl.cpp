@@ -252,7 +252,7 @@ LONG CPtrF17Ctl::VerifyMultilingual(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     CPtrBaseInfo* info = PrinterInfo();
     if (!info) return OPOS_E_ILLEGAL;
     LONG last = OPOS_SUCCESS;
@@ -261,7 +261,7 @@ LONG CPtrF17Ctl::VerifyMultilingual(LONG* model, LONG* ext)
     if (r != OPOS_SUCCESS) return r;
     std::string text;
     last = info->GetInfoString(kInfoModelName, text);
-    if (Property(setupid::CapCharacterSet) == kCapKanji) {
+    if (Property(pid::CapCharacterSet) == kCapKanji) {
         std::string font;
         last = info->GetInfoString(kInfoFont, font);
         if (last == OPOS_SUCCESS) SelectMultilingualCodePage(font);

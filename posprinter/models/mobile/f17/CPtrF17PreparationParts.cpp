@@ -92,14 +92,14 @@ LONG CPtrF17DevicePreparationParts::VerifyMultilingual(LONG* ext)
 {
     *ext = 0;
     DeviceSetup setup = Setup();
-    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (!m_info) return OPOS_E_ILLEGAL;
     LONG last = OPOS_SUCCESS;
     const LONG r = CheckPrinterIdentity(setup, *m_info, MakerCheck::Yes, &last, ext);
     if (r != OPOS_SUCCESS) return r;
     std::string text;
     last = m_info->GetInfoString(kInfoModelName, text);
-    if (setup.Property(setupid::CapCharacterSet) == kCapKanji) {
+    if (setup.Property(pid::CapCharacterSet) == kCapKanji) {
         std::string font;
         last = m_info->GetInfoString(kInfoFont, font);
         if (last == OPOS_SUCCESS && m_property) ApplyF17MultilingualFont(*m_property, font);

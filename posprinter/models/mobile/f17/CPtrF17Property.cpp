@@ -5,6 +5,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,6 +17,7 @@ namespace posprinter {
 namespace {
 
 namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 constexpr LONG kMultiByteCommands = 0x10006;
 constexpr LONG kFirmwareLevel = 0x1000A;
@@ -210,8 +212,8 @@ void CPtrF17Property::UpdateMarkFeedCapability()
     std::lock_guard guard(Lock());
     LONG cap = 0;
     if (CPtrCompactProperty::GetPropertyNumber(mobile::PaperType, 0, 1) == kMarkedPaper)
-        cap = CPtrCompactProperty::GetPropertyNumber(pid::CapRecPapercut, 0, 1) != 0 ? 10 : 8;
-    CPtrCompactProperty::SetPropertyNumber(pid::CapRecMarkFeed, cap, 0, 1);
+        cap = CPtrCompactProperty::GetPropertyNumber(stid::CapRecPapercut, 0, 1) != 0 ? 10 : 8;
+    CPtrCompactProperty::SetPropertyNumber(stid::CapRecMarkFeed, cap, 0, 1);
 }
 
 // ---- label models
@@ -247,8 +249,8 @@ void CPtrF17LabelProperty::UpdateMarkFeedCapability()
         else if (paper == kMarkPaper)
             markFeed = 12;
     }
-    CPtrCompactProperty::SetPropertyNumber(pid::CapRecPapercut, cut, 0, 1);
-    CPtrCompactProperty::SetPropertyNumber(pid::CapRecMarkFeed, markFeed, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(stid::CapRecPapercut, cut, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(stid::CapRecMarkFeed, markFeed, 0, 1);
 }
 
 CPtrF17LabelAnkProperty::~CPtrF17LabelAnkProperty() = default;

@@ -22,7 +22,7 @@ LONG ReadF25IIUserSetting(DeviceSetup& setup, LONG* value, LONG* ext)
 {
     *value = -1;
     *ext = 0;
-    if (!(setup.Property(setupid::Settings, 0) & 0x1)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & 0x1)) return OPOS_SUCCESS;
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(kCmdCustomValue3Request, 0, -1));
     CStringEx reply;
@@ -40,11 +40,11 @@ LONG ReadF25IIUserSetting(DeviceSetup& setup, LONG* value, LONG* ext)
 LONG ApplyF25IIPaperIndex(DeviceSetup& setup, LONG value, LONG* ext)
 {
     *ext = 0;
-    if (!(setup.Property(setupid::Settings, 0) & 0x1)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & 0x1)) return OPOS_SUCCESS;
     // Without an answer the printer's setting is unknown: the receipt keeps its paper index.
     if (value == -1) return OPOS_SUCCESS;
     const LONG wanted = std::max<LONG>(setup.Option(setupoption::PaperIndex), 0);
-    if (wanted != value) setup.SetProperty(setupid::PaperWidthIndex, value, 0);
+    if (wanted != value) setup.SetProperty(stid::LineWidthMax, value, 0);
     return OPOS_SUCCESS;
 }
 

@@ -26,7 +26,7 @@ LONG CPtrF47DevicePreparationParts::SetupDevice(LONG* ext)
     // A printer executing offline keeps its output on an error.
     if (m_state && m_state->IsOfflineExecution() == 1) setup.SetProperty(kClearOnError, 0);
     if ((r = setup.ReadCustomValue7(Exclusive::No, ext)) != OPOS_SUCCESS) return r;
-    setup.SetProperty(setupid::MultilingualAllowed, setup.Property(setupid::CustomValue7Present));
+    setup.SetProperty(pid::ThaiAllowed, setup.Property(pid::CustomValue7Present));
     *ext = 0;
     return OPOS_SUCCESS;
 }

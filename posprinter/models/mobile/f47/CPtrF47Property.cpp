@@ -11,6 +11,7 @@ namespace posprinter {
 namespace {
 
 namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 constexpr LONG kFirmwareLevel = 0x1000A;
 constexpr LONG kDefaultValuePage = 0x1000C;
@@ -76,8 +77,8 @@ void CPtrF47Property::UpdateMarkFeedCapability()
     std::lock_guard guard(Lock());
     const LONG kind = CPtrCompactProperty::GetPropertyNumber(f47::PaperKind, 0, 1);
     const LONG markFeed = kind == 49 || kind == 50 ? 13 : kind == 51 ? 8 : 0;
-    CPtrCompactProperty::SetPropertyNumber(pid::CapRecPapercut, 1, 0, 1);
-    CPtrCompactProperty::SetPropertyNumber(pid::CapRecMarkFeed, markFeed, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(stid::CapRecPapercut, 1, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(stid::CapRecMarkFeed, markFeed, 0, 1);
 }
 
 LONG CPtrF47MltProperty::InitProperties(const std::u16string& deviceName)

@@ -88,7 +88,7 @@ LONG CPtrY3kCtl::ReadUserSetting(LONG* narrow, LONG* ext) { return ReadSlipUserS
 void CPtrY3kCtl::ReadDeviceSettingsOnce()
 {
     const LONG narrow = ReadNarrowPaperByWidth(PrinterInfo(), "420");
-    if (narrow >= 0) SetProperty(setupid::PaperWidthIndex, narrow, 0);
+    if (narrow >= 0) SetProperty(stid::LineWidthMax, narrow, 0);
 }
 
 LONG CPtrY3kCtl::VerifyDevice(LONG* model, LONG* ext)

@@ -104,8 +104,8 @@ CPtrBaseInstanceFactory* CPtrY8kCtl::CreateInstanceFactory()
 void CPtrY8kCtl::OnInitClassDone()
 {
     CPtrCommonCtl::OnInitClassDone();
-    if (!GroupId().empty() && GroupId() != u"Ptrs_S" && Property(setupid::ClearBufferOnError) == 1)
-        SetProperty(setupid::ClearBufferOnError, 0);
+    if (!GroupId().empty() && GroupId() != u"Ptrs_S" && Property(pid::ClearBufferOnError) == 1)
+        SetProperty(pid::ClearBufferOnError, 0);
 }
 
 LONG CPtrY8kCtl::OptionValue(LONG id) const
@@ -188,7 +188,7 @@ LONG CPtrY8kCtl::AdjustPaperType(bool* restarted, LONG* ext)
 LONG CPtrY8kCtl::WriteMemorySwitch(LONG* ext)
 {
     *ext = 0;
-    if (Property(setupid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx b = setup.Command(kCmdSelectPrinter);
     b.Append(setup.Command(kCmdMemorySwitchWrite));
@@ -204,7 +204,7 @@ LONG CPtrY8kCtl::WriteMemorySwitch(LONG* ext)
 LONG CPtrY8kCtl::WritePaperWidth(LONG width, LONG* ext)
 {
     *ext = 0;
-    if (!(Property(setupid::Settings, 0) & 0x01) || !m_io) return OPOS_SUCCESS;
+    if (!(Property(stid::Paper, 0) & 0x01) || !m_io) return OPOS_SUCCESS;
     const LONG invariable = OptionValue(setupoption::PaperInvariable);
     if (invariable != -1 && (invariable & 0x01)) return OPOS_SUCCESS;
     const LONG wanted = std::max<LONG>(OptionValue(setupoption::PaperIndex), 0);
@@ -239,7 +239,7 @@ LONG CPtrY8kCtl::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (const LONG r = VerifyIdentity(model, ext); r != OPOS_SUCCESS) return r;
     LONG both = 0;
     const LONG bothRead = PrinterInfo()->GetInfoNumber(kInfoBothSides, &both);
@@ -249,7 +249,7 @@ LONG CPtrY8kCtl::VerifyDevice(LONG* model, LONG* ext)
 
 LONG CPtrY8kCtl::VerifyIdentity(LONG* model, LONG* ext)
 {
-    const LONG kind = Property(setupid::InfoKind);
+    const LONG kind = Property(pid::InfoKind);
     CPtrBaseInfo* info = PrinterInfo();
     if (!info || !m_property) return OPOS_E_ILLEGAL;
     LONG r = info->ReadPrinterInfo(ext);
@@ -264,10 +264,10 @@ LONG CPtrY8kCtl::VerifyIdentity(LONG* model, LONG* ext)
     }
     if (info->GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS) {
         *model = value;
-        if (value != Property(setupid::ModelId)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER);
+        if (value != Property(pid::ModelId)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER);
     }
     if (info->GetInfoNumber(kInfoFirmware, &value) == OPOS_SUCCESS && !m_firmwareNoticeShown) {
-        const LONG supported = Property(setupid::FirmwareVersion);
+        const LONG supported = Property(pid::FirmwareVersion);
         if (supported < value) {
             m_firmwareNoticeShown = true;
             ShowFirmwareNewer();
@@ -450,7 +450,7 @@ LONG CPtrY8kCtl::BeginRemoval(LONG timeout, LONG* ext)
     *ext = 0;
     if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
     if (timeout < -1) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if (!(Property(setupid::StatusRequests) & 0x01)) return OPOS_SUCCESS;
+    if (!(Property(pid::StatusRequests) & 0x01)) return OPOS_SUCCESS;
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
     if (Property(kSlipRemovalWait, kSlip) == 0) {
         if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
@@ -578,7 +578,7 @@ LONG CPtrY8k2Ctl::CheckCustomValue116(LONG* answer, LONG* ext)
 {
     *answer = -1;
     *ext = 0;
-    if (!(Property(setupid::Settings, 0) & 0x200)) return OPOS_SUCCESS;
+    if (!(Property(stid::Paper, 0) & 0x200)) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(kCmdPaperTypeRequest, 0, -1));
@@ -595,7 +595,7 @@ LONG CPtrY8k2Ctl::CheckCustomValue116(LONG* answer, LONG* ext)
 LONG CPtrY8k2Ctl::WritePaperType(LONG currentType, LONG* ext)
 {
     *ext = 0;
-    if (!(Property(setupid::Settings, 0) & 0x200) || !m_io) return OPOS_SUCCESS;
+    if (!(Property(stid::Paper, 0) & 0x200) || !m_io) return OPOS_SUCCESS;
     const LONG option = OptionValue(setupoption::PaperType);
     LONG wanted = currentType;
     if (option == -1 || option == 0 || option == 1) {
@@ -620,7 +620,7 @@ LONG CPtrY8k2Ctl::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (const LONG r = VerifyIdentity(model, ext); r != OPOS_SUCCESS) return r;
     CPtrBaseInfo* info = PrinterInfo();
     // An unreadable number 6 only leaves the capability as it is.
@@ -727,7 +727,7 @@ LONG CPtrY8k2Ctl::SlipGates(Gate gate, LONG timeout, LONG* ext)
     if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
     if (begin && timeout < -1) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
     if (IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
-    if (!(Property(setupid::StatusRequests) & 0x01)) return kSlipNothingToDo;
+    if (!(Property(pid::StatusRequests) & 0x01)) return kSlipNothingToDo;
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
     if (gate == Gate::BeginRemoval && Property(kSlipRemovalWait, kSlip) != 0) return OPOS_SUCCESS;
     if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;

@@ -74,18 +74,18 @@ LONG CPtrY8kDevicePreparationParts::CheckIdentity(bool maker, LONG* ext)
         return OPOS_E_ILLEGAL;
     };
     if (m_info->GetInfoNumber(8, &value) == OPOS_SUCCESS && value != 0) return mismatch();
-    if (maker && m_property->GetPropertyNumber(setupid::InfoKind, -1, 1) == 2) {
+    if (maker && m_property->GetPropertyNumber(pid::InfoKind, -1, 1) == 2) {
         std::string text;
         if (m_info->GetInfoString(10, text) == OPOS_SUCCESS && text != "TALVO") return mismatch();
     }
-    if (m_info->GetInfoNumber(1, &value) == OPOS_SUCCESS && value != m_property->GetPropertyNumber(setupid::ModelId, -1, 1))
+    if (m_info->GetInfoNumber(1, &value) == OPOS_SUCCESS && value != m_property->GetPropertyNumber(pid::ModelId, -1, 1))
         return mismatch();
     return OPOS_SUCCESS;
 }
 
 void CPtrY8kDevicePreparationParts::ChooseCodePage(bool resetLanguage)
 {
-    if (m_property->GetPropertyNumber(setupid::CapCharacterSet, -1, 1) != 11) return;
+    if (m_property->GetPropertyNumber(pid::CapCharacterSet, -1, 1) != 11) return;
     std::string font;
     if (m_info->GetInfoString(13, font) != OPOS_SUCCESS) return;
     while (!font.empty() && font.back() == ' ') font.pop_back();
@@ -121,7 +121,7 @@ LONG CPtrY8kDevicePreparationParts::ApplyBothSides()
 LONG CPtrY8kDevicePreparationParts::VerifyDevice(LONG* ext)
 {
     *ext = 0;
-    if (!m_property || !m_info || m_property->GetPropertyNumber(setupid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
+    if (!m_property || !m_info || m_property->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
     const LONG r = CheckIdentity(false, ext);
     if (r != OPOS_SUCCESS) return r;
     ChooseCodePage(false);
@@ -132,7 +132,7 @@ LONG CPtrY8kDevicePreparationParts::SetPaperIndex(LONG current, LONG* changed, L
 {
     *ext = 0;
     if (changed) *changed = 0;
-    if (!m_property || !m_io || !(m_property->GetPropertyNumber(setupid::Settings, 0, 1) & 0x01)) return OPOS_SUCCESS;
+    if (!m_property || !m_io || !(m_property->GetPropertyNumber(stid::Paper, 0, 1) & 0x01)) return OPOS_SUCCESS;
     LONG invariable = -1, wanted = -1;
     if (m_options && m_options->GetOption(setupoption::PaperInvariable, &invariable) == 0 && invariable != -1 &&
         (invariable & 0x01))
@@ -185,7 +185,7 @@ LONG CPtrY8k2DevicePreparationParts::CheckCustomValue(LONG* flag, LONG* ext)
 {
     *ext = 0;
     *flag = -1;
-    if (!m_property || !(m_property->GetPropertyNumber(setupid::Settings, 0, 1) & 0x200)) return OPOS_SUCCESS;
+    if (!m_property || !(m_property->GetPropertyNumber(stid::Paper, 0, 1) & 0x200)) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(kCmdPaperTypeRequest, 0, -1));
@@ -202,7 +202,7 @@ LONG CPtrY8k2DevicePreparationParts::SetPaperType(LONG current, LONG* changed, L
 {
     *ext = 0;
     if (changed) *changed = 0;
-    if (!m_property || !m_io || !(m_property->GetPropertyNumber(setupid::Settings, 0, 1) & 0x200)) return OPOS_SUCCESS;
+    if (!m_property || !m_io || !(m_property->GetPropertyNumber(stid::Paper, 0, 1) & 0x200)) return OPOS_SUCCESS;
     LONG option = -1;
     if (!m_options || m_options->GetOption(setupoption::PaperType, &option) != 0) option = -1;
     LONG wanted = current;
@@ -226,7 +226,7 @@ LONG CPtrY8k2DevicePreparationParts::SetPaperType(LONG current, LONG* changed, L
 LONG CPtrY8k2DevicePreparationParts::VerifyDevice(LONG* ext)
 {
     *ext = 0;
-    if (!m_property || !m_info || m_property->GetPropertyNumber(setupid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
+    if (!m_property || !m_info || m_property->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
     LONG r = CheckIdentity(true, ext);
     if (r != OPOS_SUCCESS) return r;
     ChooseCodePage(CodePageResetsLanguage());

@@ -167,7 +167,7 @@ LONG CPtrY8k5Ctl::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (const LONG r = VerifyIdentity(model, ext); r != OPOS_SUCCESS) return r;
     CPtrBaseInfo* info = PrinterInfo();
     if (Property(kCharacterSetCap) == 11) {
@@ -215,7 +215,7 @@ LONG CPtrY8k5Ctl::ReadStoredSettings(LONG* ext)
     const bool settingRead =
         m_io->IOCtl(kGetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &setting, sizeof setting, &returned) == 0;
     if (settingRead) {
-        SetProperty(setupid::PaperWidthIndex, setting == 0x36 ? 0 : 1, 0);
+        SetProperty(stid::LineWidthMax, setting == 0x36 ? 0 : 1, 0);
         m_settingsRead = 1;
     }
     if (Multilingual()) {
@@ -252,7 +252,7 @@ void CPtrY8k5Ctl::ReadDeviceSettingsOnce()
     ReadStoredSettings(&ext);
     if (m_settingsRead) return;
     const LONG narrow = ReadNarrowPaperByWidth(PrinterInfo(), "360");
-    if (narrow >= 0) SetProperty(setupid::PaperWidthIndex, narrow, 0);
+    if (narrow >= 0) SetProperty(stid::LineWidthMax, narrow, 0);
 }
 
 // ---- the slip

@@ -52,12 +52,12 @@ LONG CPtrY8k5DevicePreparationParts::InitializeDevice(LONG* ext)
 LONG CPtrY8k5MltDevicePreparationParts::VerifyDevice(LONG* ext)
 {
     *ext = 0;
-    if (!m_property || !m_info || m_property->GetPropertyNumber(setupid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
+    if (!m_property || !m_info || m_property->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
     LONG r = CheckIdentity(true, ext);
     if (r != OPOS_SUCCESS) return r;
     LONG model = 0;
     r = m_info->GetInfoNumber(kModelIdNumber, &model);
-    if (m_property->GetPropertyNumber(setupid::CapCharacterSet, -1, 1) == 11) {
+    if (m_property->GetPropertyNumber(pid::CapCharacterSet, -1, 1) == 11) {
         std::string font;
         r = m_info->GetInfoString(kFontNameText, font);
         if (r == OPOS_SUCCESS) {

@@ -49,7 +49,7 @@ LONG C38ReadPowerNotify(DeviceSetup& setup, LONG* on, LONG* ext)
 {
     *on = 0;
     *ext = 0;
-    if (setup.Property(setupid::MemorySwitch) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     CStringEx request = setup.Command(kSelectPrinter);
     request.Append(setup.Command(kNotifyRequest));
     CStringEx reply;
@@ -101,9 +101,9 @@ LONG C38ReadMultilingualSetting(DeviceSetup& setup, CPtrBaseProperty& property, 
     if (r != OPOS_SUCCESS) return r;
     const bool answered = reply.size() > 2 && reply[2] == '7';
     const bool active = answered && (reply.size() <= 4 || reply[4] != '0');
-    setup.SetProperty(setupid::CustomValue7Present, answered ? 1 : 0);
+    setup.SetProperty(pid::CustomValue7Present, answered ? 1 : 0);
     const bool vietnamese = property.GetPropertyString(c38id::FontName, -1, 1) == u"VIETNAMESE";
-    setup.SetProperty(setupid::MultilingualEnabled, active && !vietnamese ? 1 : 0);
+    setup.SetProperty(pid::ThaiOnePass, active && !vietnamese ? 1 : 0);
     return OPOS_SUCCESS;
 }
 
@@ -131,7 +131,7 @@ LONG C38CheckIdentity(const C38Generation& generation, DeviceSetup& setup, CPtrB
                       CPtrBaseProperty& property, void (*applyDefault)(void*), void* context, LONG* ext)
 {
     *ext = 0;
-    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
     LONG r = CheckPrinterIdentity(setup, info, MakerCheck::Yes, &last, ext);
     if (r != OPOS_SUCCESS) return r;
@@ -141,7 +141,7 @@ LONG C38CheckIdentity(const C38Generation& generation, DeviceSetup& setup, CPtrB
         setup.SetProperty(c38id::SingleByteMode, 1);
     } else {
         if (!generation.thaiOnePassFont) setup.SetProperty(c38id::SingleByteMode, 0);
-        if (setup.Property(setupid::CapCharacterSet) == kCapKanji) {
+        if (setup.Property(pid::CapCharacterSet) == kCapKanji) {
             std::string font;
             last = info.GetInfoString(kInfoFont, font);
             if (last == OPOS_SUCCESS) C38SelectCodePage(generation, property, trimRight(font));

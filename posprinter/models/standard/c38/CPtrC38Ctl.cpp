@@ -98,7 +98,7 @@ LONG CPtrC38Ctl::CheckMemorySwitch(LONG* on, LONG* ext)
 LONG CPtrC38Ctl::WriteMemorySwitch(LONG* ext)
 {
     *ext = 0;
-    if (Property(setupid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx reply;
     LONG r = C38QuerySetting(setup, *m_io, reply, ext);
@@ -202,7 +202,7 @@ template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::ReadCustom
     if (!this->m_property) return OPOS_E_ILLEGAL;
     DeviceSetup setup = this->Setup();
     const LONG r = C38ReadMultilingualSetting(setup, *this->m_property, ext);
-    if (value) *value = this->Property(setupid::CustomValue7Present);
+    if (value) *value = this->Property(pid::CustomValue7Present);
     return r;
 }
 
@@ -216,7 +216,7 @@ template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::ReadPaperW
     CStringEx reply;
     const LONG r = C38QuerySetting(setup, *this->m_io, reply, ext);
     if (r != OPOS_SUCCESS) return r;
-    this->SetProperty(setupid::PaperWidthIndex, C38NarrowPaper(reply) ? 1 : 0, 0);
+    this->SetProperty(stid::LineWidthMax, C38NarrowPaper(reply) ? 1 : 0, 0);
     m_bitmapUnion = c38id::kBitmapUnion;
     return OPOS_SUCCESS;
 }
@@ -225,7 +225,7 @@ template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::VerifyDevi
 {
     *model = -1;
     *ext = 0;
-    if (this->Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (this->Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     CPtrBaseInfo* info = this->PrinterInfo();
     if (!info || !this->m_property) return OPOS_E_ILLEGAL;
     DeviceSetup setup = this->Setup();
@@ -256,7 +256,7 @@ void C38Multilingual<Base, Parts>::SetPropertyNumber(LONG index, LONG value)
     if (!this->m_property) return;
     // An application write: the store refuses a character set its list does not hold.
     this->m_property->SetPropertyNumber(kCharacterSet, value, 0, 0);
-    if (this->Property(setupid::MultilingualEnabled) == 1 && this->m_io) {
+    if (this->Property(pid::ThaiOnePass) == 1 && this->m_io) {
         if (CPtrBaseSetting* setting = this->m_io->GetSetting()) setting->InvalidateAll();
     }
 }

@@ -66,7 +66,7 @@ LONG CPtrC38MltDevicePreparationParts::ReadUserSetting(LONG* setting, LONG* ext)
     CStringEx reply;
     const LONG r = C38QuerySetting(setup, *m_io, reply, ext);
     if (r != OPOS_SUCCESS) return r;
-    setup.SetProperty(setupid::PaperWidthIndex, C38NarrowPaper(reply) ? 1 : 0, 0);
+    setup.SetProperty(stid::LineWidthMax, C38NarrowPaper(reply) ? 1 : 0, 0);
     return OPOS_SUCCESS;
 }
 

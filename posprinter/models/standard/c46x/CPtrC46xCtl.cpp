@@ -162,7 +162,7 @@ LONG CPtrC462Ctl::ReadPaperWidth(LONG* width, LONG* ext)
     if (invariable != -1 && (invariable & 0x1)) return CPtrCompactCtl::ReadPaperWidth(width, ext);
     *width = -1;
     *ext = 0;
-    if (!(Property(setupid::Settings, 0) & kWidthSetting)) return OPOS_SUCCESS;
+    if (!(Property(stid::Paper, 0) & kWidthSetting)) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx reply;
     const LONG r = C472QueryPaperSetting(setup, reply, ext);
@@ -190,7 +190,7 @@ LONG CPtrC462Ctl::CompareFirmware(bool quiet68)
 
 bool CPtrC462Ctl::PrinterFont(std::string& font, LONG* last)
 {
-    if (Property(setupid::CapCharacterSet) != kKanjiSet) return false;
+    if (Property(pid::CapCharacterSet) != kKanjiSet) return false;
     *last = PrinterInfo()->GetInfoString(c46xid::InfoFont, font);
     if (*last != OPOS_SUCCESS) return false;
     font = cutTrailingBlanks(font);
@@ -201,7 +201,7 @@ LONG CPtrC462Ctl::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     CPtrBaseInfo* info = PrinterInfo();
     if (!info) return OPOS_E_ILLEGAL;
     LONG last = OPOS_SUCCESS;
@@ -225,7 +225,7 @@ LONG CPtrC462R274JpnCtl::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     CPtrBaseInfo* info = PrinterInfo();
     if (!info) return OPOS_E_ILLEGAL;
     LONG last = OPOS_SUCCESS;
@@ -252,7 +252,7 @@ LONG CPtrC463Ctl::WriteMemorySwitch(LONG* ext) { return CPtrCompactCtl::WriteMem
 LONG CPtrC463Ctl::VerifyC463(bool characterSet, LONG* ext)
 {
     *ext = 0;
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     CPtrBaseInfo* info = PrinterInfo();
     if (!info) return OPOS_E_ILLEGAL;
     LONG last = OPOS_SUCCESS;
@@ -456,7 +456,7 @@ LONG CPtrC464MltCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 LONG CPtrC464MultilingualCtl::VerifyDevice(LONG* model, LONG* ext)
 {
     const LONG r = CompactMultilingual::VerifyDevice(model, ext);
-    if (r == OPOS_SUCCESS && Property(setupid::InfoKind) != 0) CompareFirmware(false);
+    if (r == OPOS_SUCCESS && Property(pid::InfoKind) != 0) CompareFirmware(false);
     return r;
 }
 

@@ -35,14 +35,14 @@ LONG CPtrC462DevicePreparationParts::ReadPaperWidth(WidthRecord record, LONG* se
     *setting = -1;
     *ext = 0;
     DeviceSetup setup = Setup();
-    if (!(setup.Property(setupid::Settings, 0) & 0x01)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & 0x01)) return OPOS_SUCCESS;
     CStringEx reply;
     const LONG r = C472QueryPaperSetting(setup, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     *setting = reply[1] == '1' ? 1 : 0;
     const LONG invariable = setup.Option(setupoption::PaperInvariable);
     if (record == WidthRecord::Always || (invariable != -1 && (invariable & 0x01)))
-        setup.SetProperty(setupid::PaperWidthIndex, *setting, 0);
+        setup.SetProperty(stid::LineWidthMax, *setting, 0);
     return OPOS_SUCCESS;
 }
 
@@ -69,7 +69,7 @@ LONG CPtrC462DevicePreparationParts::CheckIdentity(const Identity& rules, LONG* 
 {
     *ext = 0;
     DeviceSetup setup = Setup();
-    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (!m_info || !m_property) return OPOS_E_ILLEGAL;
     LONG last = OPOS_SUCCESS;
     const LONG r = CheckPrinterIdentity(setup, *m_info, rules.maker, &last, ext);
@@ -81,7 +81,7 @@ LONG CPtrC462DevicePreparationParts::CheckIdentity(const Identity& rules, LONG* 
         fontStep = !(last == OPOS_SUCCESS && firmware.find("-A") != std::string::npos);
         setup.SetProperty(kSingleByteMode, fontStep ? 0 : 1);
     }
-    if (fontStep && setup.Property(setupid::CapCharacterSet) == 11) {
+    if (fontStep && setup.Property(pid::CapCharacterSet) == 11) {
         std::string font;
         last = m_info->GetInfoString(kItemFont, font);
         if (last == OPOS_SUCCESS) {

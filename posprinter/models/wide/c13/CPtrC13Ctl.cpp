@@ -349,7 +349,7 @@ LONG CPtrWideCtl::VerifyDevice(LONG* model, LONG* ext)
     *model = -1;
     *ext = 0;
     DeviceSetup setup = Setup();
-    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     CPtrBaseInfo* info = PrinterInfo();
     if (!info || !m_property) return OPOS_E_ILLEGAL;
     const WideFamily& f = Family();
@@ -359,7 +359,7 @@ LONG CPtrWideCtl::VerifyDevice(LONG* model, LONG* ext)
     if (f.firmwareCheck) {
         LONG version = 0;
         if (info->GetInfoNumber(kInfoRomVersion, &version) == OPOS_SUCCESS) {
-            const LONG supported = Property(setupid::FirmwareVersion);
+            const LONG supported = Property(pid::FirmwareVersion);
             if (!m_firmwareNoticeShown && version != supported) {
                 m_firmwareNoticeShown = true;
                 if (version > supported)
@@ -377,7 +377,7 @@ LONG CPtrWideCtl::VerifyDevice(LONG* model, LONG* ext)
                      firmware.find("-A") != std::string::npos);
         SetProperty(kSingleByteMode, fontStep ? 0 : 1);
     }
-    if (fontStep && Property(setupid::CapCharacterSet) == 11) {
+    if (fontStep && Property(pid::CapCharacterSet) == 11) {
         std::string font;
         if (info->GetInfoString(kInfoFont, font) == OPOS_SUCCESS) SelectMultilingualCodePage(trimRight(font));
     }

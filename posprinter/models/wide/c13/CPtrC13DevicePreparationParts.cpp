@@ -125,7 +125,7 @@ LONG CPtrC13DevicePreparationParts::VerifyDevice(LONG* ext)
 {
     *ext = 0;
     DeviceSetup setup = Setup();
-    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (!m_info || !m_property) return OPOS_E_ILLEGAL;
     const Rules rules = FamilyRules();
     LONG last = OPOS_SUCCESS;
@@ -145,7 +145,7 @@ LONG CPtrC13DevicePreparationParts::VerifyDevice(LONG* ext)
         setup.SetProperty(kSingleByteMode, fontStep ? 0 : 1);
         names = FontNames::MultiByte;
     }
-    if (fontStep && setup.Property(setupid::CapCharacterSet) == 11) {
+    if (fontStep && setup.Property(pid::CapCharacterSet) == 11) {
         std::string font;
         last = m_info->GetInfoString(kItemFont, font);
         if (last == OPOS_SUCCESS) {

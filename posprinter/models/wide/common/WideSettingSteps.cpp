@@ -66,19 +66,19 @@ LONG WideReadPaperWidth(DeviceSetup& setup, WideWidthRule rule, LONG* index, LON
 {
     *index = -1;
     *ext = 0;
-    if (!(setup.Property(setupid::Settings, 0) & kWidthSwitch)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & kWidthSwitch)) return OPOS_SUCCESS;
     CStringEx reply;
     const LONG r = request(setup, kCmdPaperWidthRequest, kPaperWidthByte, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     const BYTE value = reply[kPaperWidthByte];
     if (rule == WideWidthRule::TwoPapers) {
         *index = value == '2' ? 1 : 0;
-        setup.SetProperty(setupid::PaperWidthIndex, *index, 0);
+        setup.SetProperty(stid::LineWidthMax, *index, 0);
         return OPOS_SUCCESS;
     }
     *index = value == '2' ? 2 : value == '3' ? 1 : 0;
     const LONG invariable = setup.Option(setupoption::PaperInvariable);
-    if (invariable != -1 && (invariable & 0x1)) setup.SetProperty(setupid::PaperWidthIndex, *index, 0);
+    if (invariable != -1 && (invariable & 0x1)) setup.SetProperty(stid::LineWidthMax, *index, 0);
     return OPOS_SUCCESS;
 }
 
@@ -87,7 +87,7 @@ LONG WideWritePaperWidth(DeviceSetup& setup, CPtrIO& io, LONG index, SetupRoad r
     *changed = 0;
     *ext = 0;
     const LONG invariable = setup.Option(setupoption::PaperInvariable);
-    if (!(setup.Property(setupid::Settings, 0) & kWidthSwitch) || (invariable != -1 && (invariable & 0x1)))
+    if (!(setup.Property(stid::Paper, 0) & kWidthSwitch) || (invariable != -1 && (invariable & 0x1)))
         return OPOS_SUCCESS;
     LONG wanted = setup.Option(setupoption::PaperIndex);
     if (wanted == -1) wanted = 0;
@@ -99,7 +99,7 @@ LONG WideReadPaperType(DeviceSetup& setup, LONG* type, LONG* ext)
 {
     *type = -1;
     *ext = 0;
-    if (!(setup.Property(setupid::Settings, 0) & kPaperTypeSetting)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & kPaperTypeSetting)) return OPOS_SUCCESS;
     CStringEx reply;
     CStringEx bytes = setup.Command(kCmdSelectPrinter);
     bytes.Append(setup.Command(kCmdPaperTypeRequest));
@@ -117,7 +117,7 @@ LONG WideWritePaperType(DeviceSetup& setup, CPtrIO& io, LONG* type, SetupRoad ro
 {
     *changed = 0;
     *ext = 0;
-    if (!(setup.Property(setupid::Settings, 0) & kPaperTypeSetting)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & kPaperTypeSetting)) return OPOS_SUCCESS;
     const LONG option = setup.Option(setupoption::PaperType);
     LONG wanted = *type;
     if (option == -1 || option == 0 || option == 1) {

@@ -285,7 +285,7 @@ LONG CPtrV13Ctl::CheckDeviceSettings(LONG* ext)
     LONG on = 0, notifyWritten = 0;
     LONG r = CheckMemorySwitch(&on, ext);
     if (r != OPOS_SUCCESS) return r;
-    if (on == 0 && Property(setupid::MemorySwitch) != 0) {
+    if (on == 0 && Property(pid::MemorySwitch) != 0) {
         if ((r = WriteMemorySwitch(ext)) != OPOS_SUCCESS) return r;
         notifyWritten = 1;
     }

@@ -30,7 +30,7 @@ LONG CPtrV13Info::ReadTypeInfo(LONG* ext)
 {
     *ext = 0;
     CPtrBaseProperty* property = m_propertyHolder ? *m_propertyHolder : nullptr;
-    if (!property || property->GetPropertyNumber(kInfoRequests, -1, 1) == 0) return OPOS_SUCCESS;
+    if (!property || property->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
     const Query query{kReplyEqualWait, 1, {-2, -2, 1, 0x208, -1, 0, 0x350, 0}, ReplyBuffer::Third};
     CStringEx reply;
     const LONG r = RunQuery(query, IdRequest(kTypeInfoIndex), reply, ext);

@@ -4,12 +4,14 @@
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
 namespace {
 
 namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
 constexpr LONG kMultiByteCommands = 0x10006;
@@ -98,14 +100,14 @@ void CPtrV13FamilyProperty::SetPropertyNumber(LONG id, LONG value, LONG station,
         // The peeler model has no cutter: no paper cut, no feed to the cutter, and the peeler's
         // distance in the place of the cutter's.
         m_peelerModel = value;
-        const LONG marks = GetPropertyNumber(pid::CapRecMarkFeed, kReceipt, 1);
+        const LONG marks = GetPropertyNumber(stid::CapRecMarkFeed, kReceipt, 1);
         if (value != 0) {
-            SetPropertyNumber(pid::CapRecPapercut, 0, kReceipt, 1);
-            SetPropertyNumber(pid::CapRecMarkFeed, marks & ~kMarkToCutter, kReceipt, 1);
+            SetPropertyNumber(stid::CapRecPapercut, 0, kReceipt, 1);
+            SetPropertyNumber(stid::CapRecMarkFeed, marks & ~kMarkToCutter, kReceipt, 1);
             SetPropertyNumber(kHeadToCutterAfterPeel, 200, kReceipt, 1);
         } else {
-            SetPropertyNumber(pid::CapRecPapercut, 1, kReceipt, 1);
-            SetPropertyNumber(pid::CapRecMarkFeed, marks | kMarkToCutter, kReceipt, 1);
+            SetPropertyNumber(stid::CapRecPapercut, 1, kReceipt, 1);
+            SetPropertyNumber(stid::CapRecMarkFeed, marks | kMarkToCutter, kReceipt, 1);
         }
         return;
     }
@@ -113,8 +115,8 @@ void CPtrV13FamilyProperty::SetPropertyNumber(LONG id, LONG value, LONG station,
         m_typeInformation = value;
         // Label paper on a printer that reports label feeding has no next top of form.
         if (value == 1 && GetPropertyNumber(kPaperLayoutKind, kReceipt, 1) == 2)
-            SetPropertyNumber(pid::CapRecMarkFeed,
-                              GetPropertyNumber(pid::CapRecMarkFeed, kReceipt, 1) & ~kMarkNextTopOfForm,
+            SetPropertyNumber(stid::CapRecMarkFeed,
+                              GetPropertyNumber(stid::CapRecMarkFeed, kReceipt, 1) & ~kMarkNextTopOfForm,
                               kReceipt, 1);
         return;
     case kFeatureFlag: m_featureFlag = value; return;

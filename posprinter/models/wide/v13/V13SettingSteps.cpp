@@ -255,7 +255,7 @@ LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext)
 {
     DeviceSetup& setup = s.setup;
     *ext = 0;
-    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (!s.info) return OPOS_E_ILLEGAL;
     CPtrBaseInfo& info = *s.info;
     LONG r = info.ReadPrinterInfo(ext);
@@ -266,7 +266,7 @@ LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     std::string text;
-    if (setup.Property(setupid::InfoKind) == 2 && info.GetInfoString(10, text) == OPOS_SUCCESS && text != "TALVO") {
+    if (setup.Property(pid::InfoKind) == 2 && info.GetInfoString(10, text) == OPOS_SUCCESS && text != "TALVO") {
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
@@ -274,7 +274,7 @@ LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext)
     if (info.GetInfoNumber(1, &model) == OPOS_SUCCESS) {
         if (model == CPtrV13FamilyProperty::kPeelerModelId)
             setup.SetProperty(CPtrV13FamilyProperty::kPeelerModel, 1);
-        else if (model != setup.Property(setupid::ModelId)) {
+        else if (model != setup.Property(pid::ModelId)) {
             *ext = OPOS_EX_WRONG_PRINTER;
             return OPOS_E_ILLEGAL;
         }
@@ -282,7 +282,7 @@ LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext)
     // Without a firmware version the feature flag stays as memory switch 8 gave it.
     LONG version = 0;
     if (info.GetInfoNumber(7, &version) == OPOS_SUCCESS) V13CheckFeatureVersion(s.property, version);
-    if (setup.Property(setupid::CapCharacterSet) == 11 && info.GetInfoString(13, text) == OPOS_SUCCESS) {
+    if (setup.Property(pid::CapCharacterSet) == 11 && info.GetInfoString(13, text) == OPOS_SUCCESS) {
         const FontChoice font = ChooseFontCodePage(FontNames::MultiByte, text);
         if (linerFree && font.gb18030 >= 0) setup.SetProperty(0x80012, font.gb18030);
         setup.SetProperty(0x203EC, 0);
@@ -304,16 +304,16 @@ LONG V13SendInitialSettings(V13Setup& s, LONG* ext)
     CStringEx b = setup.Command(kSelectPrinter);
     b.Append(setup.Command(24, kReceipt, -1));
     b.Append(setup.Command(25, kReceipt, 0));
-    const LONG clear = setup.Property(setupid::ClearBufferOnError) == 1 && setup.Option(setupoption::SendSync) != 1;
+    const LONG clear = setup.Property(pid::ClearBufferOnError) == 1 && setup.Option(setupoption::SendSync) != 1;
     b.Append(setup.Command(107, kReceipt, 0, clear ? 1 : 0));
     b.Append(setup.Command(107, kReceipt, 1, clear ? 1 : 0));
     b.Append(setup.Command(108, kReceipt, 2));
     if (setup.Option(setupoption::Panel) == 1) b.Append(setup.Command(106, kReceipt, 0));
-    if (setup.Property(setupid::CapSlpPresent) != 0) {
-        if (setup.Property(setupid::SlipReverse, 1) & 0x10000)
+    if (setup.Property(pid::CapSlpPresent) != 0) {
+        if (setup.Property(stid::FunctionFlags, 1) & 0x10000)
             b.Append(setup.Command(74, kReceipt, setup.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
         const LONG length = setup.Option(setupoption::RemoveLen);
-        if (setup.Property(setupid::SlipRemoval, 1) > 0 && length <= 255) b.Append(setup.Command(73, kReceipt, length));
+        if (setup.Property(stid::Else, 1) > 0 && length <= 255) b.Append(setup.Command(73, kReceipt, length));
     }
     {
         posshared::COposRegistry reg;
@@ -327,8 +327,8 @@ LONG V13SendInitialSettings(V13Setup& s, LONG* ext)
     const LONG r = setup.Send(b, setupRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     if (!s.statistics || s.statistics->InitStatistics() != 0) {
-        setup.SetProperty(setupid::CapStatisticsReporting, 0);
-        setup.SetProperty(setupid::CapUpdateStatistics, 0);
+        setup.SetProperty(pid::CapStatisticsReporting, 0);
+        setup.SetProperty(pid::CapUpdateStatistics, 0);
     } else if (setup.Property(CPtrV13FamilyProperty::kPeelerModel) != 0) {
         s.statistics->SetAttribute(0x20009, 273);
         s.statistics->SetAttribute(0x2000A, 273);

@@ -18,6 +18,7 @@ namespace posprinter2 {
 namespace {
 
 namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 constexpr LONG kOptionDefaultCharacterSet = 1039;
 constexpr LONG kModelId = 0x10001;
@@ -166,8 +167,8 @@ void CPtrMobileProperty::UpdateMarkFeedCapability()
     std::lock_guard guard(Lock());
     LONG cap = 0;
     if (CPtrCommonProperty::GetPropertyNumber(mobile::PaperLayoutCode, 0, 1) == kMarks)
-        cap = CPtrCommonProperty::GetPropertyNumber(pid::CapRecPapercut, 0, 1) != 0 ? 10 : 8;
-    CPtrCommonProperty::SetPropertyNumber(pid::CapRecMarkFeed, cap, 0, 1);
+        cap = CPtrCommonProperty::GetPropertyNumber(stid::CapRecPapercut, 0, 1) != 0 ? 10 : 8;
+    CPtrCommonProperty::SetPropertyNumber(stid::CapRecMarkFeed, cap, 0, 1);
 }
 
 // ---- the families and their leaves

@@ -202,7 +202,7 @@ LONG CPtrG9kCtl::WaitSlipSelected(LONG* ext)
     *ext = 0;
     const std::uint64_t start = plat::clock().nowMs();
     const bool otherStation = Number(printerkit::pid::CapJrnPresent, printerkit::kIndexJournal) != 0 ||
-        Number(printerkit::pid::CapRecPresent, printerkit::kIndexReceipt) != 0;
+        Number(printerkit::stid::CapPresent, printerkit::kIndexReceipt) != 0;
     bool clearMark = false, ejected = false, clearSeen = false;
     LONG returns = 0;
     std::uint64_t firstClear = 0;

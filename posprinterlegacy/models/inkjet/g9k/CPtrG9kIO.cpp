@@ -82,7 +82,7 @@ void CPtrG9kIO::ResolveStation(printerkit::PTR_DATA_INFO& info)
     if (info.Station != -1) return;
     if (State() && State()->IsInitialized() == 1 && Property(printerkit::pid::CapSlpPresent, kIndexSlip) != 0) {
         if (State()->IsState(kItemTopSensor, kIndexSlip) == 1 ||
-            Property(printerkit::pid::CapRecPresent, printerkit::kIndexReceipt) == 0)
+            Property(printerkit::stid::CapPresent, printerkit::kIndexReceipt) == 0)
             info.Station = kIndexSlip;
         else
             info.Station = printerkit::kIndexReceipt;
@@ -98,7 +98,7 @@ void CPtrG9kIO::ResolveStation(printerkit::PTR_DATA_INFO& info)
         return;
     }
     if (Property(printerkit::pid::Claimed) != 1 || !State() || State()->IsInitialized() != 1) return;
-    for (const auto& [present, station] : {std::pair{printerkit::pid::CapRecPresent, printerkit::kIndexReceipt},
+    for (const auto& [present, station] : {std::pair{printerkit::stid::CapPresent, printerkit::kIndexReceipt},
                                            std::pair{printerkit::pid::CapSlpPresent, kIndexSlip},
                                            std::pair{printerkit::pid::CapJrnPresent, printerkit::kIndexJournal}})
         if (Property(present, station) != 0) {

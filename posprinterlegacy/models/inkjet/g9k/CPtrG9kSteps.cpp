@@ -13,7 +13,8 @@
 namespace posprinterlegacy {
 
 using namespace plat::opos;
-namespace setupid = printerkit::setupid;
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 namespace setupoption = printerkit::setupoption;
 using Buffer = printerkit::DeviceSetup::Buffer;
 
@@ -75,7 +76,7 @@ LONG CPtrG9kSteps::ReadPaperLayout(LONG* index, LONG* ext)
 {
     *index = -1;
     *ext = 0;
-    if (!(m_setup.Property(setupid::Settings, 0) & 0x01)) return OPOS_SUCCESS;
+    if (!(m_setup.Property(stid::Paper, 0) & 0x01)) return OPOS_SUCCESS;
     CStringEx request = m_setup.Command(kCmdSelectPrinter);
     request.Append(m_setup.Command(kCmdUserSetting, 0, -1));
     CStringEx reply;
@@ -93,7 +94,7 @@ LONG CPtrG9kSteps::ReadPaperLayout(LONG* index, LONG* ext)
     default: *index = 1; break;
     }
     const LONG invariable = m_setup.Option(setupoption::PaperInvariable);
-    if (invariable != -1 && (invariable & 0x01)) m_setup.SetProperty(setupid::PaperWidthIndex, *index, 0);
+    if (invariable != -1 && (invariable & 0x01)) m_setup.SetProperty(stid::LineWidthMax, *index, 0);
     return OPOS_SUCCESS;
 }
 
@@ -104,7 +105,7 @@ LONG CPtrG9kSteps::ApplyPaperLayout(LONG current, LONG* changed, LONG* ext)
     *changed = 0;
     *ext = 0;
     const LONG invariable = m_setup.Option(setupoption::PaperInvariable);
-    if (!(m_setup.Property(setupid::Settings, 0) & 0x01) || (invariable != -1 && (invariable & 0x01)))
+    if (!(m_setup.Property(stid::Paper, 0) & 0x01) || (invariable != -1 && (invariable & 0x01)))
         return OPOS_SUCCESS;
     const LONG wanted = std::max<LONG>(m_setup.Option(setupoption::PaperIndex), 0);
     if (wanted == current || !m_parts.io) return OPOS_SUCCESS;
@@ -113,7 +114,7 @@ LONG CPtrG9kSteps::ApplyPaperLayout(LONG current, LONG* changed, LONG* ext)
     LONG restarted = 0;
     if (const LONG r = SendRestartingExclusive(bytes, &restarted, ext); r != OPOS_SUCCESS) return r;
     *changed = 1;
-    m_setup.SetProperty(setupid::PaperWidthIndex, wanted, 0);
+    m_setup.SetProperty(stid::LineWidthMax, wanted, 0);
     return OPOS_SUCCESS;
 }
 
@@ -121,7 +122,7 @@ LONG CPtrG9kSteps::ResetPrinterAndWait(LONG* flag, LONG* ext)
 {
     *flag = 0;
     *ext = 0;
-    if (m_setup.Property(setupid::MemorySwitch) == 0 || !m_parts.io) return OPOS_SUCCESS;
+    if (m_setup.Property(pid::MemorySwitch) == 0 || !m_parts.io) return OPOS_SUCCESS;
     CStringEx bytes = m_setup.Command(kCmdSelectPrinter);
     bytes.Append(m_setup.Command(kCmdResetSetting, 0, 1));
     return SendRestartingExclusive(bytes, flag, ext);
@@ -146,9 +147,9 @@ LONG CPtrG9kSteps::WaitForPrinterRestart(LONG timeout, LONG* out)
     LONG item = kItemOnline;
     DWORD settleMs = 0;
     if (!m_parts.groupId.empty() && !m_setup.IsGroup(u"Ptrs_E")) {
-        if (m_setup.IsGroup(u"Ptrs_P") && m_setup.Property(setupid::CapPowerReporting) == 0)
+        if (m_setup.IsGroup(u"Ptrs_P") && m_setup.Property(pid::CapPowerReporting) == 0)
             settleMs = kSettleMsP;
-        else if (m_setup.Property(setupid::MemorySwitch) != 0)
+        else if (m_setup.Property(pid::MemorySwitch) != 0)
             item = kItemPowerUnknown;
     }
     const auto look = [this](LONG i) { return m_parts.state ? m_parts.state->IsState(i, 0) : 0; };
@@ -181,7 +182,7 @@ void CPtrG9kSteps::ApplyCapabilityText(CPtrCommonInfo* info)
 {
     if (const LONG byte = CapabilityByte(info); byte >= 0)
         ApplyBothSides((byte & kCapabilityBothSides) ? 1 : 0);
-    else if (m_setup.Property(setupid::InfoKind) == kTextsAsked)
+    else if (m_setup.Property(pid::InfoKind) == kTextsAsked)
         ApplyBothSides(0);
 }
 
@@ -205,8 +206,8 @@ LONG CPtrG9kSteps::SendOcrbSetup(LONG* ext)
     CPtrSetupSteps common(m_parts);
     if (const LONG r = m_setup.Send(common.SetupSequence(), kOcrbSetupRecord, ext); r != OPOS_SUCCESS) return r;
     if (!m_parts.statistics || m_parts.statistics->InitStatistics() != 0) {
-        m_setup.SetProperty(setupid::CapStatisticsReporting, 0);
-        m_setup.SetProperty(setupid::CapUpdateStatistics, 0);
+        m_setup.SetProperty(pid::CapStatisticsReporting, 0);
+        m_setup.SetProperty(pid::CapUpdateStatistics, 0);
     }
     return OPOS_SUCCESS;
 }

@@ -33,8 +33,8 @@ protected:
         propertyPtr = &recording;
         io = OpenIO();
         familyRcmd = std::make_unique<CPtrC472Rcmd>(&propertyPtr);
-        recording.SetPropertyNumber(setupid::Settings, 0x01, 0, 1);
-        recording.SetPropertyNumber(setupid::ModelId, 99, -1, 1);
+        recording.SetPropertyNumber(stid::Paper, 0x01, 0, 1);
+        recording.SetPropertyNumber(pid::ModelId, 99, -1, 1);
     }
     template <class Parts> std::unique_ptr<Parts> Make()
     {
@@ -91,7 +91,7 @@ TEST_F(C472PreparationTest, PaperWidthRequestAndItsReply)
             EXPECT_EQ(width, row.width);
         }
         // A failed read leaves the paper record of the row before.
-        EXPECT_EQ(recording.GetPropertyNumber(setupid::PaperWidthIndex, 0, 1), row.width);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::LineWidthMax, 0, 1), row.width);
         EXPECT_EQ(StoredWidthText(), row.stored);
         if (row.reply.empty()) {
             EXPECT_GE(ms, DeviceSetup::kReplyWaitMs);
@@ -99,7 +99,7 @@ TEST_F(C472PreparationTest, PaperWidthRequestAndItsReply)
     }
 
     // Without the paper-width setting nothing is asked.
-    recording.SetPropertyNumber(setupid::Settings, 0, 0, 1);
+    recording.SetPropertyNumber(stid::Paper, 0, 0, 1);
     fake->clearWrites();
     auto parts = Make<CPtrC472DevicePreparationParts>();
     LONG width = -7, ext = -7;
@@ -213,8 +213,8 @@ TEST_F(C472PreparationTest, IdentityAndFontNames)
         const Row& row = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
         recording.replaced = 0;
-        recording.SetPropertyNumber(setupid::InfoKind, row.kind, -1, 1);
-        recording.SetPropertyNumber(setupid::CapCharacterSet, row.capCharacterSet, -1, 1);
+        recording.SetPropertyNumber(pid::InfoKind, row.kind, -1, 1);
+        recording.SetPropertyNumber(pid::CapCharacterSet, row.capCharacterSet, -1, 1);
         recording.SetPropertyNumber(0x80012, -1, -1, 1);
         recording.SetPropertyNumber(0x203EC, -1, -1, 1);
         recording.SetPropertyNumber(0x1000A, -1, -1, 1);
@@ -240,7 +240,7 @@ TEST_F(C472PreparationTest, IdentityAndFontNames)
 
 TEST_F(C472PreparationTest, MultilingualCharacterSetAfterTheCheck)
 {
-    recording.SetPropertyNumber(setupid::InfoKind, 2, -1, 1);
+    recording.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     info.numbers = {{8, 0}, {1, 99}};
     info.texts = {{10, "TALVO"}, {9, "QV-C53IIM"}};
     auto parts = Make<CPtrC532MltDevicePreparationParts>();

@@ -237,7 +237,7 @@ TEST(N613MltInfoTest, FontAndFirmwareTextsAfterTheNumbers)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* propertyPtr = &property;
-        property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, row.requestLevel, -1, 1);
+        property.SetPropertyNumber(pid::InfoKind, row.requestLevel, -1, 1);
         property.SetPropertyNumber(kModelId, 13, -1, 1);
         CPtrN613Rcmd rcmd(&propertyPtr);
         CPtrCommonRcmd* rcmdPtr = &rcmd;

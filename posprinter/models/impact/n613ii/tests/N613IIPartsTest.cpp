@@ -170,7 +170,7 @@ TEST(N613IIMltInfoTest, TheLoadedFontWithoutTheFirmware)
 {
     PropertyDouble property;
     CPtrBaseProperty* propertyPtr = &property;
-    property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1);
+    property.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     CPtrN613IIRcmd rcmd(&propertyPtr);
     CPtrCommonRcmd* rcmdPtr = &rcmd;
     ScriptedIO io;

@@ -213,7 +213,7 @@ std::string wide(const char* t)
 
 class G9444InfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1); }
+    void SetUp() override { property.SetPropertyNumber(pid::InfoKind, 2, -1, 1); }
     PropertyDouble property;
     CPtrBaseProperty* propertyPtr = &property;
     CPtrCommonRcmd rcmd{&propertyPtr};
@@ -248,12 +248,12 @@ TEST_F(G9444InfoTest, TheFiveTextsInOneExchange)
 
 TEST_F(G9444InfoTest, NothingAskedBelowLevel2AndUnusableAnswers)
 {
-    property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 1, -1, 1);
+    property.SetPropertyNumber(pid::InfoKind, 1, -1, 1);
     LONG ext = -1;
     EXPECT_EQ(info.ReadPrinterInfo(&ext), 0);
     EXPECT_TRUE(io.sent.empty());
 
-    property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1);
+    property.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     io.answer = text("_TALVO\0_QV-G9444\0_S1"s);   // the third text has no NUL
     EXPECT_EQ(info.ReadPrinterInfo(&ext), plat::opos::OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 10007);

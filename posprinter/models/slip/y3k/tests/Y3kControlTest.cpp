@@ -364,8 +364,8 @@ TEST_F(Y3kControlTest, TheRestartWaitsPhases)
         for (LONG item : {4, 6, 7, 8}) iocore::fake::setStateItem(item, -1, 0);
         iocore::fake::setStateItem(5, -1, 1);
         CPtrY3kCtl& c = Make<CPtrY3kCtl>();
-        Set(setupid::MemorySwitch, 0);
-        Set(setupid::CapPowerReporting, row.powerReporting);
+        Set(pid::MemorySwitch, 0);
+        Set(pid::CapPowerReporting, row.powerReporting);
         LONG ext = -1;
         auto [r, ms] = Drive([&] { return c.WaitForPrinterReady(30000, &ext); });
         EXPECT_EQ(r, OPOS_SUCCESS);
@@ -556,7 +556,7 @@ TEST_F(Y3kControlTest, TheSlipsBitmapsAndBothSides)
         EXPECT_EQ(Get(kCapSlpBothSides, kSlip), installed);
         EXPECT_EQ(model, -1);
     }
-    Set(setupid::InfoKind, 0);
+    Set(pid::InfoKind, 0);
     Set(kCapSlpBothSides, 7, kSlip);
     EXPECT_EQ(c.VerifyDevice(&model, &ext), OPOS_SUCCESS);
     EXPECT_EQ(Get(kCapSlpBothSides, kSlip), 7);

@@ -248,7 +248,7 @@ private:
 
 class Y3kInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1); }
+    void SetUp() override { property.SetPropertyNumber(pid::InfoKind, 2, -1, 1); }
     LONG number(LONG type)
     {
         LONG value = -1;
@@ -320,7 +320,7 @@ TEST_F(Y3kInfoTest, AFailedReadLeavesTheInformationUnread)
     EXPECT_EQ(io.prepared.back(), (std::pair<LONG, LONG>{0, 1}));
     EXPECT_EQ(info.GetInfoNumber(6002, &value), OPOS_E_ILLEGAL);
 
-    property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 0, -1, 1);
+    property.SetPropertyNumber(pid::InfoKind, 0, -1, 1);
     io.sent.clear();
     EXPECT_EQ(info.ReadPrinterId33(&ext), 0);
     EXPECT_TRUE(io.sent.empty());

@@ -110,7 +110,7 @@ protected:
         if (paperType != -9) SetDeviceValue(u"OptionPaperType", static_cast<DWORD>(paperType));
         Ctl& c = Make<Ctl>();
         // The receipt keeps its paper index and paper type in the printer.
-        c.GetProperty()->SetPropertyNumber(setupid::Settings, 0x201, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, 0x201, 0, 1);
         return c;
     }
 };
@@ -246,8 +246,8 @@ TEST_F(Y8kControlTest, AFailedWriteOfTheSharedGroupIsReadBack)
         for (LONG item : {4, 5}) iocore::fake::setStateItem(item, -1, 1);
         CPtrY8k2Ctl& c = MakeWith<CPtrY8k2Ctl>(row.paperType ? 1 : row.option, row.paperType ? row.option : 1);
         // One switch bit at a time, memory switch 1 not asked.
-        c.GetProperty()->SetPropertyNumber(setupid::MemorySwitch, 0, -1, 1);
-        c.GetProperty()->SetPropertyNumber(setupid::Settings, row.paperType ? 0x200 : 0x01, 0, 1);
+        c.GetProperty()->SetPropertyNumber(pid::MemorySwitch, 0, -1, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, row.paperType ? 0x200 : 0x01, 0, 1);
         const auto reply = [&](char bit) {
             return std::string("7!0000") + (row.paperType ? bit : '0') + (row.paperType ? '0' : bit) + "00" + kNul;
         };
@@ -293,7 +293,7 @@ TEST_F(Y8kControlTest, TheThirdGenerationConfirmsTheRestartForPtrsU)
         iocore::fake::setStateItem(4, -1, 1);
         iocore::fake::setStateItem(row.readyItem, -1, 1);
         CPtrY8k3Ctl& c = Make<CPtrY8k3Ctl>();
-        c.GetProperty()->SetPropertyNumber(setupid::MemorySwitch, 0, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::MemorySwitch, 0, -1, 1);
         LONG ext = -1;
         auto [r, ms] = Drive([&] { return c.WaitForPrinterReady(30000, &ext); });
         EXPECT_EQ(r, OPOS_SUCCESS);
@@ -311,7 +311,7 @@ TEST_F(Y8kControlTest, TheThirdGenerationConfirmsTheRestartForPtrsU)
     iocore::fake::setStateItem(4, -1, 1);
     iocore::fake::setStateItem(5, -1, 1);
     CPtrY8k2Ctl& second = Make<CPtrY8k2Ctl>();
-    second.GetProperty()->SetPropertyNumber(setupid::MemorySwitch, 0, -1, 1);
+    second.GetProperty()->SetPropertyNumber(pid::MemorySwitch, 0, -1, 1);
     LONG ext = -1;
     EXPECT_LT(Drive([&] { return second.WaitForPrinterReady(30000, &ext); }).second, CPtrY8k3Ctl::kConfirmMs);
 }
@@ -420,7 +420,7 @@ TEST_F(Y8kControlTest, TheGroupRuleComparesExactly)
         SCOPED_TRACE(::testing::Message() << plat::encode(CP_ACP, group));
         SetDeviceText(u"GroupID", group);
         Make<CPtrY8kCtl>();
-        EXPECT_EQ(Get(setupid::ClearBufferOnError), std::u16string(group) == u"Ptrs_S" ? 1 : 0);
+        EXPECT_EQ(Get(pid::ClearBufferOnError), std::u16string(group) == u"Ptrs_S" ? 1 : 0);
         Reset();
     }
 }

@@ -35,8 +35,8 @@ protected:
         fake->emitData(std::string("\x10\x00\x00\x00", 4));
         ASSERT_EQ(WaitForSingleObject(state->GetActiveHandle(), 5000), WAIT_OBJECT_0);
         familyRcmd = std::make_unique<CPtrY8k3Rcmd>(&propertyPtr);
-        recording.SetPropertyNumber(setupid::StatusRequests, 0x1101, -1, 1);
-        recording.SetPropertyNumber(setupid::ClearBufferOnError, 1, -1, 1);
+        recording.SetPropertyNumber(pid::StatusRequests, 0x1101, -1, 1);
+        recording.SetPropertyNumber(pid::ClearBufferOnError, 1, -1, 1);
     }
     template <class Parts> std::unique_ptr<Parts> Make()
     {
@@ -128,7 +128,7 @@ TEST_F(Y8kPreparationPartsTest, InitDeviceCustomUpToFourKilobytes)
 
 TEST_F(Y8kPreparationPartsTest, ThePaperIndexSwitchAndTheSharedGroupsReadBack)
 {
-    recording.SetPropertyNumber(setupid::Settings, 0x01, 0, 1);   // the printer keeps the paper index
+    recording.SetPropertyNumber(stid::Paper, 0x01, 0, 1);   // the printer keeps the paper index
     const CStringEx request = cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(79, 0, -1)});
     const CStringEx write1 = cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(81, 0, 1)});
     const auto reply = [](char bit) { return std::string("7!xxxxx") + bit + "xx" + std::string(1, '\0'); };
@@ -188,7 +188,7 @@ TEST_F(Y8kPreparationPartsTest, ThePaperIndexSwitchAndTheSharedGroupsReadBack)
 
 TEST_F(Y8kPreparationPartsTest, ThePaperTypeSwitchByOption6)
 {
-    recording.SetPropertyNumber(setupid::Settings, 0x200, 0, 1);   // the printer keeps the paper type
+    recording.SetPropertyNumber(stid::Paper, 0x200, 0, 1);   // the printer keeps the paper type
     const CStringEx request = cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(116, 0, -1)});
     const auto write = [&](LONG type) { return core(cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(117, 0, type)})); };
     const auto reply = [](char bit) { return std::string("7!xxxx") + bit + "xxx" + std::string(1, '\0'); };
@@ -271,9 +271,9 @@ TEST_F(Y8kPreparationPartsTest, TheIdentityAndWhatItDecides)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
-        recording.SetPropertyNumber(setupid::InfoKind, 2, -1, 1);
-        recording.SetPropertyNumber(setupid::ModelId, 36, -1, 1);
-        recording.SetPropertyNumber(setupid::CapCharacterSet, row.font.empty() ? 998 : 11, -1, 1);
+        recording.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
+        recording.SetPropertyNumber(pid::ModelId, 36, -1, 1);
+        recording.SetPropertyNumber(pid::CapCharacterSet, row.font.empty() ? 998 : 11, -1, 1);
         recording.SetPropertyNumber(8555, -1, 1, 1);
         recording.SetPropertyNumber(0x4002A, -1, 1, 1);
         recording.SetPropertyNumber(0x4002B, -1, 1, 1);

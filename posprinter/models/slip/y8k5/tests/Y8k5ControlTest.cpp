@@ -118,7 +118,7 @@ protected:
     {
         Ctl& c = Make<Ctl>();
         // The receipt's user setting is read at claim.
-        c.GetProperty()->SetPropertyNumber(setupid::Settings, 0x01, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, 0x01, 0, 1);
         return c;
     }
     // The printer's stored number of name (ok false when there is none).
@@ -405,9 +405,9 @@ TEST_F(Y8k5ControlTest, VerifyDevice)
         info.numbers[7] = 41;
         CPtrY8k5Ctl& c = row.multilingual ? static_cast<CPtrY8k5Ctl&>(Make<CPtrY8k5MltCtl>())
                                           : static_cast<CPtrY8k5Ctl&>(Make<CPtrY8k5AnkCtl>());
-        c.GetProperty()->SetPropertyNumber(setupid::InfoKind, row.kind, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::InfoKind, row.kind, -1, 1);
         c.GetProperty()->SetPropertyNumber(8548, 11, -1, 1);
-        c.GetProperty()->SetPropertyNumber(setupid::FirmwareVersion, 41, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::FirmwareVersion, 41, -1, 1);
         c.GetProperty()->SetPropertyNumber(0x4002A, -1, 1, 1);
         c.GetProperty()->SetPropertyNumber(0x4002B, -1, 1, 1);
         LONG model = -1, ext = -1;

@@ -40,8 +40,8 @@ protected:
         fake->emitData(std::string("\x10\x00\x00\x00", 4));
         ASSERT_EQ(WaitForSingleObject(state->GetActiveHandle(), 5000), WAIT_OBJECT_0);
         familyRcmd = std::make_unique<CPtrY8k5Rcmd>(&propertyPtr);
-        recording.SetPropertyNumber(setupid::StatusRequests, 0x1101, -1, 1);
-        recording.SetPropertyNumber(setupid::ClearBufferOnError, 1, -1, 1);
+        recording.SetPropertyNumber(pid::StatusRequests, 0x1101, -1, 1);
+        recording.SetPropertyNumber(pid::ClearBufferOnError, 1, -1, 1);
     }
     template <class Parts> std::unique_ptr<Parts> Make()
     {
@@ -60,11 +60,11 @@ protected:
 
 TEST_F(Y8k5PreparationPartsTest, TheSetupStringWith112AndTheSlipSetting)
 {
-    recording.SetPropertyNumber(setupid::CapSlpPresent, 1, -1, 1);
-    recording.SetPropertyNumber(setupid::CapSlpPresent, 1, 1, 1);
-    recording.SetPropertyNumber(setupid::SlipReverse, 0x10000, 1, 1);   // the reverse removal (74)
-    recording.SetPropertyNumber(setupid::SlipRemoval, 1, 1, 1);         // the removal length (73)
-    recording.SetPropertyNumber(setupid::SlipSetupValue, 1, 1, 1);
+    recording.SetPropertyNumber(pid::CapSlpPresent, 1, -1, 1);
+    recording.SetPropertyNumber(pid::CapSlpPresent, 1, 1, 1);
+    recording.SetPropertyNumber(stid::FunctionFlags, 0x10000, 1, 1);   // the reverse removal (74)
+    recording.SetPropertyNumber(stid::Else, 1, 1, 1);         // the removal length (73)
+    recording.SetPropertyNumber(stid::EndorseFont, 1, 1, 1);
     recording.SetPropertyNumber(0x103FF, 1, 1, 1);   // the slip takes GS ( z
     const CStringEx head = cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(24, 0, -1), familyRcmd->GetCommand(25, 0, 0)});
     const CStringEx extended = bytes({0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x07, 0x1D, 0x28, 0x42, 0x05, 0x00, 0x61,
@@ -130,8 +130,8 @@ TEST_F(Y8k5PreparationPartsTest, TheSetupStringWith112AndTheSlipSetting)
 TEST_F(Y8k5PreparationPartsTest, TheSettingsCheckIsTheUserSettingReadAlone)
 {
     const std::string request("\x1B\x3D\x01\x1D\x28\x45\x02\x00\x06\x03", 10);
-    recording.SetPropertyNumber(setupid::Settings, 0x201, 0, 1);   // the user setting, and a paper type
-    recording.SetPropertyNumber(setupid::PaperWidthIndex, -1, 0, 1);
+    recording.SetPropertyNumber(stid::Paper, 0x201, 0, 1);   // the user setting, and a paper type
+    recording.SetPropertyNumber(stid::LineWidthMax, -1, 0, 1);
     options->SetOption(5, 1, 0);
     options->SetOption(6, 1, 0);
     std::vector<std::unique_ptr<CPtrY8k5DevicePreparationParts>> leaves;
@@ -146,7 +146,7 @@ TEST_F(Y8k5PreparationPartsTest, TheSettingsCheckIsTheUserSettingReadAlone)
         EXPECT_EQ(ext, 0);
         ASSERT_EQ(fake->writes().size(), 1u) << "no memory switch is read or written";
         EXPECT_EQ(fake->writes()[0], request);
-        EXPECT_EQ(recording.GetPropertyNumber(setupid::PaperWidthIndex, 0, 1), 1);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::LineWidthMax, 0, 1), 1);
         DWORD kept = 0, returned = 0;
         EXPECT_EQ(io->IOCtl(iocore::IoGetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &kept, sizeof kept,
                             &returned),
@@ -188,9 +188,9 @@ TEST_F(Y8k5PreparationPartsTest, TheIdentityOfBothLeaves)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
-        recording.SetPropertyNumber(setupid::InfoKind, row.infoKind, -1, 1);
-        recording.SetPropertyNumber(setupid::ModelId, 36, -1, 1);
-        recording.SetPropertyNumber(setupid::CapCharacterSet, row.mlt || !row.font.empty() ? 11 : 998, -1, 1);
+        recording.SetPropertyNumber(pid::InfoKind, row.infoKind, -1, 1);
+        recording.SetPropertyNumber(pid::ModelId, 36, -1, 1);
+        recording.SetPropertyNumber(pid::CapCharacterSet, row.mlt || !row.font.empty() ? 11 : 998, -1, 1);
         const std::pair<LONG, LONG> watched[] = {
             {kCapSlpBothSides, 1}, {kSlipFaceBits, 1}, {kSlipFaceValue, 1}, {kLanguageNumber, -1}, {kMultiByteFont, -1}};
         for (auto [id, station] : watched) recording.SetPropertyNumber(id, -9, station, 1);
@@ -220,7 +220,7 @@ TEST_F(Y8k5PreparationPartsTest, TheIdentityOfBothLeaves)
 // The information part on the double: GS I 0x21 answered as the printer answers it.
 TEST_F(Y8k5PreparationPartsTest, PrinterId33KeptForAnotherLogicalDevice)
 {
-    recording.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1);
+    recording.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     CPtrCommonRcmd* holder = familyRcmd.get();
     CPtrY8k5Info y8k5{&propertyPtr, &holder, io.get()};
     const std::string request("\x1B\x3D\x01\x1D\x49\x21", 6);

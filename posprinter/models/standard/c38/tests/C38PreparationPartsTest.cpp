@@ -34,8 +34,8 @@ protected:
         propertyPtr = &recording;
         io = OpenIO();
         familyRcmd = std::make_unique<CPtrC38MltRcmd>(&propertyPtr);
-        recording.SetPropertyNumber(setupid::ModelId, 104, -1, 1);
-        recording.SetPropertyNumber(setupid::InfoKind, 2, -1, 1);
+        recording.SetPropertyNumber(pid::ModelId, 104, -1, 1);
+        recording.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     }
     std::unique_ptr<CPtrC38MltDevicePreparationParts> Make(bool c382)
     {
@@ -88,8 +88,8 @@ TEST_F(C38PartsTest, TheSettingsStepOfEachGeneration)
         fake->script(kCustomValue7, core(bytes({0x37, 0x27, 0x37, 0x1F, 0x31, 0x00})), true);
         if (row.paperTypeAnswered)
             fake->script(kCustomValue116, std::string("7'116\x1F") + "1" + std::string(1, '\0'), true);
-        recording.SetPropertyNumber(setupid::Settings, row.receiptSettings, 0, 1);
-        recording.SetPropertyNumber(setupid::PaperWidthIndex, -5, 0, 1);
+        recording.SetPropertyNumber(stid::Paper, row.receiptSettings, 0, 1);
+        recording.SetPropertyNumber(stid::LineWidthMax, -5, 0, 1);
         auto parts = Make(row.c382);
         LONG ext = -7;
         auto [r, ms] = Drive([&] { return parts->SetupDevice(&ext); });
@@ -98,7 +98,7 @@ TEST_F(C38PartsTest, TheSettingsStepOfEachGeneration)
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(Writes(kCustomValue7), row.multilingual);
         EXPECT_EQ(Writes(kSettingRequest), row.settingRequests);
-        EXPECT_EQ(recording.GetPropertyNumber(setupid::PaperWidthIndex, 0, 1), row.record);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::LineWidthMax, 0, 1), row.record);
         if (row.result == OPOS_SUCCESS) {
             EXPECT_EQ(recording.GetPropertyNumber(0x103FA, -1, 1), 1);
             EXPECT_EQ(recording.GetPropertyNumber(0x103F8, -1, 1), 1) << "copied from 0x103FA";
@@ -110,7 +110,7 @@ TEST_F(C38PartsTest, TheSettingsStepOfEachGeneration)
 // earlier preparation set it, the C38 parts clear it.
 TEST_F(C38PartsTest, TheThaiListSwitchWithoutAFontText)
 {
-    recording.SetPropertyNumber(setupid::CapCharacterSet, 998, -1, 1);
+    recording.SetPropertyNumber(pid::CapCharacterSet, 998, -1, 1);
     for (bool c382 : {false, true}) {
         SCOPED_TRACE(c382 ? "C382" : "C38");
         recording.SetPropertyNumber(0x203EC, 1, -1, 1);

@@ -304,7 +304,7 @@ TEST(C462InfoTest, FiveTextsAreReadAndTheSixthStaysEmpty)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* propertyPtr = &property;
-        property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1);
+        property.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
         CPtrC464Rcmd rcmd(&propertyPtr);
         CPtrCommonRcmd* rcmdPtr = &rcmd;
         ScriptedIO io;

@@ -38,8 +38,8 @@ protected:
         io = OpenIO();
         // The C46x builder gives ids 79 to 82 the compact bytes.
         familyRcmd = std::make_unique<CPtrC472Rcmd>(&propertyPtr);
-        recording.SetPropertyNumber(setupid::Settings, 0x01, 0, 1);
-        recording.SetPropertyNumber(setupid::ModelId, 32, -1, 1);
+        recording.SetPropertyNumber(stid::Paper, 0x01, 0, 1);
+        recording.SetPropertyNumber(pid::ModelId, 32, -1, 1);
     }
     std::unique_ptr<CPtrC462DevicePreparationParts> Make(Kind kind)
     {
@@ -86,17 +86,17 @@ TEST_F(C46xPartsTest, PaperWidthReadAndItsRecord)
         SCOPED_TRACE(row.source);
         fake->script(core(kPaperWidthRequest), row.reply + kNul);
         options->SetOption(setupoption::PaperInvariable, row.invariable, 0);
-        recording.SetPropertyNumber(setupid::PaperWidthIndex, -5, 0, 1);
+        recording.SetPropertyNumber(stid::LineWidthMax, -5, 0, 1);
         auto parts = Make(row.kind);
         LONG setting = -7, ext = -7;
         auto [r, ms] = Drive([&] { return parts->ReadUserSetting(&setting, &ext); });
         EXPECT_EQ(r, OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
         EXPECT_EQ(setting, row.setting);
-        EXPECT_EQ(recording.GetPropertyNumber(setupid::PaperWidthIndex, 0, 1), row.record);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::LineWidthMax, 0, 1), row.record);
         EXPECT_EQ(fake->writes().back(), core(cat({bytes({0x1B, 0x3D, 0x01}), kPaperWidthRequest})));
     }
-    recording.SetPropertyNumber(setupid::Settings, 0, 0, 1);
+    recording.SetPropertyNumber(stid::Paper, 0, 0, 1);
     auto parts = Make(Kind::C462);
     LONG setting = -7, ext = -7;
     const size_t before = fake->writes().size();
@@ -140,8 +140,8 @@ TEST_F(C46xPartsTest, IdentityOfTheSevenClasses)
         {Kind::C464Mlt, "OTHER", "1.02", "CHINA GB18030", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 0, -1, -1, -1,
          -1, "C464 multi-byte compares the maker"},
     };
-    recording.SetPropertyNumber(setupid::InfoKind, 2, -1, 1);
-    recording.SetPropertyNumber(setupid::CapCharacterSet, 11, -1, 1);
+    recording.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
+    recording.SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     options->SetOption(1039, 1252, 0);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.source);
@@ -198,7 +198,7 @@ TEST_F(C46xPartsTest, PaperTypeAndLinerFreeByTheInformationBits)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.source);
         fake->script(core(kInfoBitsRequest), std::string(row.infoReply) + kNul);
-        recording.SetPropertyNumber(setupid::Settings, 0x200, 0, 1);
+        recording.SetPropertyNumber(stid::Paper, 0x200, 0, 1);
         options->SetOption(setupoption::PaperType, row.option, 0);
         for (LONG id : {8553, 0x80017, 8525}) recording.SetPropertyNumber(id, -5, 0, 1);
         fake->clearWrites();
@@ -223,7 +223,7 @@ TEST_F(C46xPartsTest, RecoveryKeepsTheSlipStateOnTheC463Generation)
 {
     for (Kind kind : {Kind::C463, Kind::C463Mlt, Kind::C464}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        recording.SetPropertyNumber(setupid::SlipState, 5, 1, 1);
+        recording.SetPropertyNumber(stid::SlipSideToFeed, 5, 1, 1);
         io->SetDummySize(7);
         auto parts = Make(kind);
         LONG ext = -7;
@@ -231,7 +231,7 @@ TEST_F(C46xPartsTest, RecoveryKeepsTheSlipStateOnTheC463Generation)
         EXPECT_EQ(r, OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
         EXPECT_EQ(io->GetDummySize(), 0);
-        EXPECT_EQ(recording.GetPropertyNumber(setupid::SlipState, 1, 1), kind == Kind::C464 ? 0 : 5)
+        EXPECT_EQ(recording.GetPropertyNumber(stid::SlipSideToFeed, 1, 1), kind == Kind::C464 ? 0 : 5)
             << "only the common recovery clears the slip state";
     }
 }

@@ -41,10 +41,10 @@ protected:
         propertyPtr = &recording;
         io = OpenIO();
         familyRcmd = std::make_unique<CPtrC13Rcmd>(&propertyPtr);
-        recording.SetPropertyNumber(setupid::Settings, 0x201, 0, 1);
-        recording.SetPropertyNumber(setupid::ModelId, 46, -1, 1);
+        recording.SetPropertyNumber(stid::Paper, 0x201, 0, 1);
+        recording.SetPropertyNumber(pid::ModelId, 46, -1, 1);
         recording.SetPropertyNumber(8516, 1, 0, 1);
-        recording.SetPropertyNumber(setupid::PaperWidthIndex, -5, 0, 1);
+        recording.SetPropertyNumber(stid::LineWidthMax, -5, 0, 1);
         fake->script(core(kWidthRequest), valueReply("3", "6"), true);
         fake->script(core(kTypeRequest), valueReply("116", "1"), true);
         fake->script(core(kSwitch8Request), "7!00010000" + kNul, true);
@@ -101,7 +101,7 @@ TEST_F(C13PreparationPartsTest, PaperWidthReadAndItsRecord)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         fake->script(core(kWidthRequest), row.value ? valueReply("3", row.value) : std::string("7'3") + kNul);
         options->SetOption(setupoption::PaperInvariable, row.invariable, 0);
-        recording.SetPropertyNumber(setupid::PaperWidthIndex, -5, 0, 1);
+        recording.SetPropertyNumber(stid::LineWidthMax, -5, 0, 1);
         fake->clearWrites();
         auto parts = Make(row.kind);
         LONG index = -7, ext = -7;
@@ -109,7 +109,7 @@ TEST_F(C13PreparationPartsTest, PaperWidthReadAndItsRecord)
         EXPECT_EQ(r, row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(index, row.index);
-        EXPECT_EQ(recording.GetPropertyNumber(setupid::PaperWidthIndex, 0, 1), row.record);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::LineWidthMax, 0, 1), row.record);
         ASSERT_FALSE(fake->writes().empty());
         EXPECT_EQ(fake->writes().front(), kSelect + core(kWidthRequest));
     }

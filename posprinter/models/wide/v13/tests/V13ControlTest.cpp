@@ -473,7 +473,7 @@ TEST_F(V13ControlTest, ClaimReadsTheSettingsInOrderAndWritesNothing)
     // Model 77 is the peeler model whatever 0x10001 expects.
     info.model = 77;
     CPtrV13Ctl& peeler = Make<CPtrV13Ctl>();
-    Set(setupid::ModelId, 64);
+    Set(pid::ModelId, 64);
     LONG model = -1;
     EXPECT_EQ(peeler.VerifyDevice(&model, &ext), OPOS_SUCCESS) << ext;
     EXPECT_EQ(Get(v13id::PeelerModel), 1);

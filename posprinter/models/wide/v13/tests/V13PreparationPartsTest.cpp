@@ -49,7 +49,7 @@ protected:
         EXPECT_EQ(io->Claim(1000), 0);
         familyRcmd = std::make_unique<CPtrV13Rcmd>(&propertyPtr);
         linerFreeRcmd = std::make_unique<CPtrV13LinerFreeRcmd>(&propertyPtr);
-        recording.SetPropertyNumber(setupid::ModelId, 64, -1, 1);
+        recording.SetPropertyNumber(pid::ModelId, 64, -1, 1);
         recording.SetPropertyNumber(9, 2, -1, 1);   // State idle
         recording.SetPropertyNumber(8516, 1, 0, 1);   // CapRecBarCode
         recording.SetPropertyNumber(0x40039, 80, 0, 1);
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(V13PartsTest, TheSettingsStepKeepsAnEqualWidthAndAppliesTheLayout)
 {
-    recording.SetPropertyNumber(setupid::Settings, 0x4, 0, 1);
+    recording.SetPropertyNumber(stid::Paper, 0x4, 0, 1);
     recording.SetPropertyNumber(8554, 0, 0, 1);
     auto parts = Make<CPtrV13DevicePreparationParts>();
     LONG ext = -7;
@@ -107,7 +107,7 @@ TEST_F(V13PartsTest, TheSettingsStepKeepsAnEqualWidthAndAppliesTheLayout)
 
 TEST_F(V13PartsTest, AWidthWriteWaitsForTheRestart)
 {
-    recording.SetPropertyNumber(setupid::Settings, 0x4, 0, 1);
+    recording.SetPropertyNumber(stid::Paper, 0x4, 0, 1);
     options->SetOption(35, 58, 0);
     auto parts = Make<CPtrV13DevicePreparationParts>();
     LONG ext = -7;
@@ -122,7 +122,7 @@ TEST_F(V13PartsTest, AWidthWriteWaitsForTheRestart)
 
 TEST_F(V13PartsTest, TheLinerFreeWidthModeAndNoWrite)
 {
-    recording.SetPropertyNumber(setupid::Settings, 0x1, 0, 1);
+    recording.SetPropertyNumber(stid::Paper, 0x1, 0, 1);
     linerFreeOptions = std::make_unique<CPtrV13LinerFreeOptions>(u"POSPrinter\\Printer1", &propertyPtr);
     linerFreeOptions->SetOption(35, 58, 0);
     fake->script(core(kWidthRequest), "7'117\x1F" "58" + kNul, true);
@@ -179,7 +179,7 @@ TEST_F(V13PartsTest, TheIdentityAcceptsThePeelerModel)
 
 TEST_F(V13PartsTest, TheInitialSettings)
 {
-    recording.SetPropertyNumber(setupid::ClearBufferOnError, 1, -1, 1);
+    recording.SetPropertyNumber(pid::ClearBufferOnError, 1, -1, 1);
     options->SetOption(setupoption::Panel, 1, 0);
     auto parts = Make<CPtrV13DevicePreparationParts>();
     fake->clearWrites();
