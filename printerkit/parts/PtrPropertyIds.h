@@ -1,11 +1,13 @@
 // Property ids the output parts and the family stores read and write (the store's numbering;
-// station-level values are read with the station index).
+// station-level values are read with the station index). The ids a station object answers are in
+// printerkit/station/StationIds.h; this header names the device's own values.
 #pragma once
 
 #include "platform/base/Types.h"
 
 namespace printerkit::pid {
 
+// OPOS values.
 constexpr LONG Claimed = 1;
 constexpr LONG DeviceEnabled = 3;
 constexpr LONG OutputID = 5;
@@ -38,20 +40,50 @@ constexpr LONG ServiceObjectDescription = 1000004;
 constexpr LONG CharacterSetList = 1008001;
 constexpr LONG ErrorString = 1008005;
 constexpr LONG FontTypefaceList = 1008006;
-constexpr LONG StatusRequests = 0x10002;      // 0: the printer answers no status request
-constexpr LONG TableChoice = 0x20001;
-constexpr LONG OrdinaryThai = 0x10401;
-constexpr LONG OnePassThai = 0x203EA;
-constexpr LONG CompletionRequest = 0x10003;   // 0 none, 1 status, 2 ESC v, 3 process id
+
+// Maker device values (station -1): what the model is and can do.
+constexpr LONG InfoKind = 0x10000;             // 0: the printer is not asked for its identity; 2: the maker check too
+constexpr LONG ModelId = 0x10001;
+constexpr LONG StatusRequests = 0x10002;       // 0x01 the printer answers status, 0x1000 GS ( B wanted
+constexpr LONG CompletionRequest = 0x10003;    // 0 none, 1 status, 2 ESC v, 3 process id
 constexpr LONG ClearBufferOnError = 0x10004;
+constexpr LONG LineStartForm = 0x10005;        // non-zero: the line-start command takes its argument
+constexpr LONG MemorySwitch = 0x10007;         // non-zero: memory-switch commands, the printer notifies power-on
+constexpr LONG MaintenanceCounters = 0x10008;
+constexpr LONG NvGraphics = 0x10009;           // the NV graphics memory in bytes, 0 none
+constexpr LONG FirmwareVersion = 0x1000A;      // the firmware the printer's is compared with
+constexpr LONG MultilingualFontSetup = 0x1000C;   // 1: the multilingual font set-up runs at open
+constexpr LONG MultilingualFont = 0x1000D;     // 1: OptionMultilingualFont applies
+constexpr LONG OcrbFont = 0x1000E;
+constexpr LONG CompatibilityMode = 0x1000F;
+constexpr LONG ThaiAllowed = 0x103F8;          // the Thai pass value applied at claim (CustomValue7Present's copy)
+constexpr LONG ThaiOnePass = 0x103F9;          // the one-pass Thai font is in use
+constexpr LONG CustomValue7Present = 0x103FA;  // the printer answered custom value 7
+constexpr LONG ReapplyCharacterSet = 0x103FB;  // non-zero: a font change sets the stations' character set again
+constexpr LONG Buzzer = 0x103FC;
+constexpr LONG MultiTone = 0x103FD;            // per station, 0x01: the station prints multi-tone images
+constexpr LONG SlipPaperOption = 0x10400;      // 1: OptionSlipPaperType is set
+constexpr LONG OrdinaryThai = 0x10401;
+constexpr LONG FineBitmap = 0x10402;           // 1: every station prints bitmaps at the fine resolution
+
+// Run-time device values.
+constexpr LONG InternationalSet = 0x20000;     // the international character set, -1 the set's default
+constexpr LONG TableChoice = 0x20001;          // the code table of character set 874 or 1258, -1 until chosen
+constexpr LONG OnePassThai = 0x203EA;          // 1: Thai text goes out in one pass (the ESC M font form)
+constexpr LONG MultilingualFontName = 0x203EB;   // text
+constexpr LONG SingleByteMultilingual = 0x203EC;   // a Thai or Vietnamese font in place of the code page
+constexpr LONG MultiToneOutput = 0x203ED;      // 1: receipt bitmaps print as multi-tone images
 constexpr LONG LineDots = 0x40017;
 constexpr LONG Font = 0x80000;
 constexpr LONG HalfHeight = 0x80002;
 constexpr LONG Gb18030 = 0x80012;
+constexpr LONG SlipPaperType = 0x80013;        // 1 or 2, sent when SlipPaperOption is set
+constexpr LONG WidthFactor = 0x100002;
+constexpr LONG HriHeight = 0x10000A;
 constexpr LONG DotWidth = 0x10000B;
 constexpr LONG DotHeight = 0x10000C;
-constexpr LONG HriHeight = 0x10000A;
-constexpr LONG WidthFactor = 0x100002;
+
+// Device texts.
 constexpr LONG InternationalList = 0x800000;
 constexpr LONG MultilingualFontItems = 0x800001;
 

@@ -13,8 +13,8 @@ constexpr LONG LineHeight = 8017;
 constexpr LONG LineSpacing = 8018;
 constexpr LONG RecLinesToPaperCut = 8019;
 constexpr LONG LineWidth = 8020;
-constexpr LONG SidewaysMaxLines = 8023;
 constexpr LONG SidewaysMaxChars = 8022;
+constexpr LONG SidewaysMaxLines = 8023;
 constexpr LONG SlpLinesNearEndToEnd = 8028;
 constexpr LONG SlpMaxLines = 8031;
 constexpr LONG CurrentCartridge = 8041;
@@ -68,9 +68,10 @@ constexpr LONG UnderlineMax = 0x40008;
 constexpr LONG ReverseFeedMax = 0x40009;
 constexpr LONG ReverseVideo = 0x4000A;
 constexpr LONG Shade = 0x4000B;
-constexpr LONG Barcode = 0x4000C;
-constexpr LONG PageMax = 0x4000D;
-constexpr LONG Bitmap = 0x4000E;
+constexpr LONG Barcode = 0x4000C;        // bar-code feature bits of the bar-code builders
+constexpr LONG PageMax = 0x4000D;        // also the sideways print length
+constexpr LONG Bitmap = 0x4000E;   // 0x01 column, 0x02 raster, 0x04 variable, 0x08 download, 0x10 NV graphics,
+                                   // 0x20 graphics commands (key lists), 0x200 NV bit image; more bits the families'
 constexpr LONG BmpDownloadX = 0x4000F;
 constexpr LONG BmpDownloadY = 0x40010;
 constexpr LONG BmpDownloadXY = 0x40011;
@@ -93,15 +94,17 @@ constexpr LONG DBmpQualityDpiY = 0x40021;
 constexpr LONG DBmpSpeedDpiX = 0x40022;
 constexpr LONG DBmpSpeedDpiY = 0x40023;
 constexpr LONG DownloadMemorySize = 0x40024;
-constexpr LONG Head = 0x40025;
-constexpr LONG Cutter = 0x40026;
+constexpr LONG Head = 0x40025;           // print head kind 1 to 4: the print-quality method
+constexpr LONG Cutter = 0x40026;         // cutter command bits, 0 no cutter
 constexpr LONG HeadToCutter = 0x40027;
 constexpr LONG StampToCutter = 0x40028;
-constexpr LONG BaseLine = 0x40029;
-constexpr LONG Paper = 0x4002A;
+constexpr LONG BaseLine = 0x40029;       // the first line's ascent in page mode
+constexpr LONG Paper = 0x4002A;   // 0x01 paper width read at claim, 0x02 mark feed, 0x40 validation, 0x80 one-line
+                                  // slip, 0x200 paper type read at claim
 constexpr LONG ValidationPrintLen = 0x4002B;
-constexpr LONG Else = 0x4002C;
-constexpr LONG FunctionFlags = 0x4002D;
+constexpr LONG Else = 0x4002C;           // slip: further length, above 0 the page-length command
+constexpr LONG FunctionFlags = 0x4002D;   // 0x02 long data wraps, 0x04 half line height, 0x10000 slip reverse
+                                          // removal, 0x20000 slip
 constexpr LONG PageAreaX = 0x4002E;
 constexpr LONG PageAreaY = 0x4002F;
 constexpr LONG PageAreaSelectable = 0x40030;
@@ -110,7 +113,9 @@ constexpr LONG PaperLayoutSelectable = 0x40032;
 constexpr LONG PeelerSelectable = 0x40033;
 constexpr LONG EndorsementSelectable = 0x40034;
 constexpr LONG AutoCutterSelectable = 0x40035;
-// The Thai text's measures: the base line, the feed and the two gaps of its marks.
+// The Thai text's measures by the receipt's font: the ascent, the base line, the feed and the two gaps
+// of its marks.
+constexpr LONG ThaiAscent = 0x4041E;
 constexpr LONG ThaiBase = 0x4041F;
 constexpr LONG ThaiFeed = 0x40420;
 constexpr LONG ThaiGapA = 0x40421;
@@ -120,19 +125,21 @@ constexpr LONG ThaiGapB = 0x40422;
 constexpr LONG FontIndex = 0x80000;
 constexpr LONG StationSide = 0x80001;
 constexpr LONG HalfLineHeight = 0x80002;
-constexpr LONG PaperMode = 0x80003;
+constexpr LONG PaperMode = 0x80003;       // 0x01 black-mark or label paper, 0x02 two-colour paper
+constexpr LONG BarcodeOutsideRotation = 0x80006;   // 1: the barcode being built prints outside a rotation block
 constexpr LONG SlipSideToFeed = 0x80007;   // a slip side change waits for its feed
 constexpr LONG PrintAreaX = 0x8000A;
 constexpr LONG PrintAreaY = 0x8000B;
 constexpr LONG PrintAreaWidth = 0x8000C;
 constexpr LONG PrintAreaHeight = 0x8000D;
 constexpr LONG PageAreaIndex = 0x8000E;   // an internal set selects the page area
+constexpr LONG HriFont = 0x8000F;         // the font of a barcode's text, and of a page-mode tab's fill
 
 // Single values outside the ranges.
 constexpr LONG SlipRotateFont = 66558;
 constexpr LONG EndorseMultiFont = 66559;
 constexpr LONG RotateFontIndex = 132078;
-constexpr LONG EndorseFont = 263203;
+constexpr LONG EndorseFont = 263203;   // 0x40423, the slip's set-up value
 constexpr LONG StrikeMax = 263204;   // 0x40424
 
 // Font metrics of the current cell (A single-byte, B double-byte record) and the default cells.
