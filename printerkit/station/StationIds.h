@@ -138,6 +138,7 @@ constexpr LONG HriFont = 0x8000F;         // the font of a barcode's text, and o
 // Single values outside the ranges.
 constexpr LONG SlipRotateFont = 66558;
 constexpr LONG EndorseMultiFont = 66559;
+constexpr LONG NarrowFontSet = 0x11000;   // 1 while the receipt's narrow font set is installed
 constexpr LONG RotateFontIndex = 132078;
 constexpr LONG EndorseFont = 263203;   // 0x40423, the slip's set-up value
 constexpr LONG StrikeMax = 263204;   // 0x40424
