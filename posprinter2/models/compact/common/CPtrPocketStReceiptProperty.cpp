@@ -11,6 +11,8 @@
 
 #include <iterator>
 
+namespace stid = printerkit::stid;
+
 namespace posprinter2 {
 
 using namespace plat::opos;
@@ -165,7 +167,7 @@ CPtrPocketStReceiptProperty::~CPtrPocketStReceiptProperty() = default;
 
 LONG CPtrPocketStReceiptProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
-    if (id == mobile::NarrowFontSet) return m_narrowSet;
+    if (id == stid::NarrowFontSet) return m_narrowSet;
     return CutterDistanceWrite::GetPropertyNumber(id, value, raw, mapMode);
 }
 
