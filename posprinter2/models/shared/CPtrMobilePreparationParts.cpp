@@ -5,6 +5,9 @@
 #include "posprinter2/models/shared/MultilingualLeaf.h"
 #include "printerkit/mobile/BatteryExchange.h"
 #include "printerkit/mobile/MobileLayout.h"
+#include "printerkit/station/StationIds.h"
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -16,7 +19,6 @@ using printerkit::PTR_DATA_INFO;
 namespace {
 
 constexpr LONG kReceipt = 0;
-constexpr LONG kReceiptSettings = 0x4002A, kPaperWidthIndex = 0x40004, kNarrowFontSet = 0x11000;
 constexpr LONG kExternalFonts = 66555, kCharacterSet = 8002, kRecLineChars = 8016;
 constexpr LONG kOptionPanel = 0, kOptionDefaultRecLineChars = 1034, kOptionDefaultCharacterSet = 1039;
 
@@ -43,7 +45,8 @@ LONG ReadPaperWidthSwitch(DeviceSetup& setup, printerkit::CPtrIO& io, PaperWidth
         return OPOS_SUCCESS;
     }
     *index = -1;
-    if (asked == SwitchAsked::BySettings && !(setup.Property(kReceiptSettings, kReceipt) & 0x1)) return OPOS_SUCCESS;
+    if (asked == SwitchAsked::BySettings && !(setup.Property(stid::Paper, kReceipt) & 0x1))
+        return OPOS_SUCCESS;
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(kCmdPrinterInfo112));
     CStringEx reply;
@@ -60,7 +63,7 @@ LONG ReadPaperWidthSwitch(DeviceSetup& setup, printerkit::CPtrIO& io, PaperWidth
     const BYTE digit = digitGiven ? reply[1] : 0;
     const LONG wide = digit == '1' ? 1 : 0;
     if (form == PaperWidthSwitchForm::A)
-        *index = (setup.Property(kNarrowFontSet, kReceipt) != 0 ? 1 : 0) + 2 * wide;
+        *index = (setup.Property(stid::NarrowFontSet, kReceipt) != 0 ? 1 : 0) + 2 * wide;
     else if (form == PaperWidthSwitchForm::Digit)
         *index = digit == '2' ? 2 : wide;
     else
@@ -74,7 +77,7 @@ LONG ReadPaperWidthSwitch(DeviceSetup& setup, printerkit::CPtrIO& io, PaperWidth
 
 void StorePaperWidthAlways(const DeviceSetup& setup, LONG index)
 {
-    setup.SetProperty(kPaperWidthIndex, index, kReceipt);
+    setup.SetProperty(stid::LineWidthMax, index, kReceipt);
     const LONG lineChars = setup.Option(kOptionDefaultRecLineChars);
     if (lineChars != -1) setup.SetProperty(kRecLineChars, lineChars, kReceipt);
 }
