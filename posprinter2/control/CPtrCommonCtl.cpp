@@ -8,9 +8,12 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/TrustedLibrary.h"
 
 #include <new>
+
+namespace pid = printerkit::pid;
 
 namespace posprinter2 {
 
@@ -20,7 +23,6 @@ namespace {
 
 constexpr LONG kOptionSendSync = 2;
 constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000;
-constexpr LONG kCompletionKind = 0x10003;
 constexpr LONG kCompletionByProcessId = 3;
 
 // Releases a part through the factory and clears its member.
@@ -160,7 +162,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         LONG sendSync = 0;
         m_options->GetOption(kOptionSendSync, &sendSync);
         KitShareHolder** share = m_journalShare ? &m_journalShare : nullptr;
-        if (Property(kCompletionKind) != kCompletionByProcessId || sendSync == 1)
+        if (Property(pid::CompletionRequest) != kCompletionByProcessId || sendSync == 1)
             m_async = f.CreateAsync(&m_property, &m_io, m_events, share, &m_state);
         else
             m_async = f.CreateAsyncProcessID(&m_property, &m_io, m_events, m_options, &m_state, share);
