@@ -79,12 +79,12 @@ protected:
             p->SetPropertyNumber(id, 1, 0, 1);
         p->SetPropertyNumber(kCapTransaction, 1, -1, 1);
         p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
-        const std::pair<LONG, LONG> receipt[] = {{0x40000, 180}, {0x40001, 180},      {0x40002, 180},
-                                                 {0x40003, 180}, {0x4000C, 0x3FF7},
-                                                 {0x4000D, 1200}, {stid::Bitmap, 0x02}, {0x40029, 20},
-                                                 {0x4002D, 3}};
+        const std::pair<LONG, LONG> receipt[] = {{0x40000, 180},       {0x40001, 180},    {0x40002, 180},
+                                                 {0x40003, 180},       {0x4000C, 0x3FF7}, {0x4000D, 1200},
+                                                 {stid::Bitmap, 0x02}, {0x40029, 20},     {0x4002D, 3}};
         // The pictures' resolutions: one printer dot a pixel.
-        for (LONG id = stid::BmpQualityDpiX; id <= stid::DBmpSpeedDpiY; ++id) p->SetPropertyNumber(id, 180, 0, 1);
+        for (LONG id = stid::BmpQualityDpiX; id <= stid::DBmpSpeedDpiY; ++id)
+            p->SetPropertyNumber(id, 180, 0, 1);
         // The largest raster and column pictures.
         for (LONG id = stid::BmpRasterX; id <= stid::BmpVariableY; ++id) p->SetPropertyNumber(id, 2000, 0, 1);
         for (const auto& [id, v] : receipt) p->SetPropertyNumber(id, v, 0, 1);

@@ -57,7 +57,8 @@ protected:
         p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         for (LONG id : {kCapRecBitmap, kCapRecBarCode}) p->SetPropertyNumber(id, 1, 0, 1);
         const std::pair<LONG, LONG> receipt[] = {
-            {stid::Bitmap, 0x20A}, {0x4002D, 0x3}, {stid::PageAreaSelectable, 1}, {0x40000, 180}, {0x40002, 180}};
+            {stid::Bitmap, 0x20A}, {0x4002D, 0x3}, {stid::PageAreaSelectable, 1}, {0x40000, 180},
+            {0x40002, 180}};
         for (const auto& [id, v] : receipt) p->SetPropertyNumber(id, v, 0, 1);
         const std::pair<LONG, LONG> device[] = {{pid::MaintenanceCounters, 1}, {pid::MultiTone, 1}};
         for (const auto& [id, v] : device) p->SetPropertyNumber(id, v, -1, 1);

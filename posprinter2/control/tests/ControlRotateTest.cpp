@@ -100,8 +100,8 @@ protected:
         for (LONG id : {kCapRecPresent, kCapRecPapercut, kCapRecLeft90, kCapRecRight90})
             c.GetProperty()->SetPropertyNumber(id, 1, 0, 1);
         c.GetProperty()->SetPropertyNumber(kCapTransaction, 1, -1, 1);
-        c.GetProperty()->SetPropertyNumber(stid::Cutter, 0x1, 0, 1);   // cuts with ESC i / ESC m
-        c.GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);    // sent counts as printed
+        c.GetProperty()->SetPropertyNumber(stid::Cutter, 0x1, 0, 1);            // cuts with ESC i / ESC m
+        c.GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         // The receipt's geometry as the device preparation reads it: 180 dots and motion units
         // an inch both ways, 512 dots across, 12 x 24 characters, 30 dots a line.
         const std::pair<LONG, LONG> geometry[] = {{0x40000, 180}, {0x40001, 180}, {0x40002, 180},
@@ -439,8 +439,8 @@ TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
          },
          "AB" + cmd(88) + feed(30) + feed(0) + "C", 24},
         {"0 lines on an empty line feed nothing", "\x1b|0lF", none, feed(0) + feed(0), 0},
-        {"0 lines after content feed the line height", "AB\x1b|0lF", [&] { p->SetPropertyNumber(stid::LfMin, 1, 0, 1); },
-         "AB" + feed(24) + feed(0), 24},
+        {"0 lines after content feed the line height", "AB\x1b|0lF",
+         [&] { p->SetPropertyNumber(stid::LfMin, 1, 0, 1); }, "AB" + feed(24) + feed(0), 24},
         {"0 lines after content without 0x40005 feed nothing", "AB\x1b|0lF", none, "AB" + feed(0) + feed(0), 24},
     };
     for (const Row& row : rows) {
@@ -461,7 +461,8 @@ TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
     // A registered image in the data brings its print speed: the page goes out between the speed
     // command with it and the speed command with 0.
     p->SetPropertyString(1008009, u"R90", 0, 1);   // RecBitmapRotationList
-    p->SetPropertyNumber(stid::Bitmap, printerkit::kBmpMethodRaster, 0, 1);   // the receipt prints raster images
+    // The receipt prints raster images.
+    p->SetPropertyNumber(stid::Bitmap, printerkit::kBmpMethodRaster, 0, 1);
     ASSERT_NE(c.m_registeredBitmaps, nullptr);
     c.m_registeredBitmaps->StoreBitmap(0, 1, new SpeedBitmap);
     r.SetRotation(1);

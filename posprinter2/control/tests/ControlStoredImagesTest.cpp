@@ -237,8 +237,10 @@ TEST_F(ControlStoredImagesTest, TheJoinedPictureIsAPrivateFile)
     ASSERT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
     RecordedControl& c = *control;
     // One printer dot a pixel.
-    for (LONG id = stid::DpiX; id <= stid::BasePitchY; ++id) c.GetProperty()->SetPropertyNumber(id, 180, 0, 1);
-    for (LONG id = stid::BmpQualityDpiX; id <= stid::DBmpSpeedDpiY; ++id) c.GetProperty()->SetPropertyNumber(id, 180, 0, 1);
+    for (LONG id = stid::DpiX; id <= stid::BasePitchY; ++id)
+        c.GetProperty()->SetPropertyNumber(id, 180, 0, 1);
+    for (LONG id = stid::BmpQualityDpiX; id <= stid::DBmpSpeedDpiY; ++id)
+        c.GetProperty()->SetPropertyNumber(id, 180, 0, 1);
     c.SetFamilyOutputMode(1);
     std::string first, second;
     LONG alignment = 0;

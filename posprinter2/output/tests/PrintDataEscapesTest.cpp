@@ -120,8 +120,8 @@ protected:
         m_recording = text.get();
         m_text = std::move(text);
         value(8517, 1);         // CapRecBitmap
-        value(stid::Bitmap, 0x07);   // line, raster and column images
-        value(stid::ReverseFeedMax, 1);      // reverse feed
+        value(stid::Bitmap, 0x07);        // line, raster and column images
+        value(stid::ReverseFeedMax, 1);   // reverse feed
         m_bitmaps.StoreBitmap(0, 5, new FixedBitmap(kColumn, "<BMP>"));
         m_bitmaps.StoreBitmap(0, 6, new FixedBitmap(kStoredGraphics, "<NV>"));
         m_bitmaps.StoreBitmap(0, 9, new FixedBitmap(kColumn, "<BIG>", OPOS_E_EXTENDED));

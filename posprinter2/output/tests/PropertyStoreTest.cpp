@@ -183,8 +183,8 @@ TEST_F(Stores, MakerValuesNeedTheServicesOwnRequestAtTheDeviceLevel)
     open();
     EXPECT_EQ(num(pid::ModelId, kDeviceLevel, 1), 37);
     EXPECT_EQ(num(pid::ModelId, kDeviceLevel, 0), 0);
-    EXPECT_EQ(num(pid::ModelId, 0, 1), 0);   // the receipt does not know it
-    EXPECT_EQ(num(pid::ModelId, 1, 1), 37);  // index 1 is the device level here
+    EXPECT_EQ(num(pid::ModelId, 0, 1), 0);    // the receipt does not know it
+    EXPECT_EQ(num(pid::ModelId, 1, 1), 37);   // index 1 is the device level here
     // The receipt's run-time value 0x80013 is its own; the device level has none.
     m_store->SetPropertyNumber(pid::SlipPaperType, 7, 0, 1);
     EXPECT_EQ(num(pid::SlipPaperType, 0), 7);

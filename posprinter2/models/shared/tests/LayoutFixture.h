@@ -27,7 +27,8 @@ public:
     using ValueStore::ValueStore;
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override
     {
-        if ((id == printerkit::stid::FontCellWidth || id == printerkit::stid::FontCellHeight) && station == 0 && ValueStore::GetPropertyNumber(8016, 0, 1) == 1)
+        if ((id == printerkit::stid::FontCellWidth || id == printerkit::stid::FontCellHeight) &&
+            station == 0 && ValueStore::GetPropertyNumber(8016, 0, 1) == 1)
             return id == printerkit::stid::FontCellWidth ? kOneCharWidth : kOneCharHeight;
         return ValueStore::GetPropertyNumber(id, station, internal);
     }

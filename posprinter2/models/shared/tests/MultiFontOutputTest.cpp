@@ -164,7 +164,8 @@ protected:
     {
         const std::string priority = std::string("\x1C\x28\x43\x03\x00\x3C\x00", 7) + static_cast<char>(first) +
             std::string("\x1C\x28\x43\x03\x00\x3C\x01", 7) + static_cast<char>(second);
-        return priority + bytes(parts.rcmd->GetCommand(36, 0, c.GetProperty()->GetPropertyNumber(stid::FontIndex, 0, 1)));
+        return priority +
+            bytes(parts.rcmd->GetCommand(36, 0, c.GetProperty()->GetPropertyNumber(stid::FontIndex, 0, 1)));
     }
     // Whether the writes hold the fonts in front of the text.
     static ::testing::AssertionResult frontOf(const std::string& writes, const std::string& fonts,
@@ -231,7 +232,10 @@ TEST_F(MultiFontOutputTest, TransactionsAndPagesGetTheDataAloneARotationWithTheF
     transaction->SetControl(12);
 
     ASSERT_NE(parts.page, nullptr);
-    for (const auto& [id, v] : {std::pair{stid::PrintAreaWidth, 576}, {stid::PrintAreaHeight, 400}, {stid::PageModePrintDirection, 1}}) parts.pinned[{id, 0}] = v;
+    for (const auto& [id, v] : {std::pair{stid::PrintAreaWidth, 576},
+                                {stid::PrintAreaHeight, 400},
+                                {stid::PageModePrintDirection, 1}})
+        parts.pinned[{id, 0}] = v;
     parts.page->PageModePrint(1);
     ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "Page\n", &ext), OPOS_SUCCESS);
     EXPECT_EQ(parts.page->received, "Page\n");

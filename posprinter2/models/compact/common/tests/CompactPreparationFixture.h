@@ -17,7 +17,6 @@ inline const std::string kPrinterIdRequest = std::string("\x1B\x3D\x01", 3) + st
 
 class CompactPreparationFixture : public PreparationFixture {
 public:
-
     using Prepare = CPtrMobilePreparationParts& (CompactPreparationFixture::*)();
     template <class Parts> CPtrMobilePreparationParts& plain() { return build<CPtrF172AnkCtl, Parts>(); }
     template <class Parts> CPtrMobilePreparationParts& multilingual() { return build<CPtrF172MltCtl, Parts>(); }
@@ -36,7 +35,8 @@ public:
         LONG ext = -1;
         EXPECT_EQ(run([&] { return parts.ReadPrinterSettings(&ext); }), plat::opos::OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
-        return {before, property(printerkit::stid::LineWidthMax, 0), allWrites().find(kPrinterIdRequest) != std::string::npos};
+        return {before, property(printerkit::stid::LineWidthMax, 0),
+                allWrites().find(kPrinterIdRequest) != std::string::npos};
     }
     // The receipt reads its record's dots: the index is the one whose record reads the same (-1:
     // the index it had).
@@ -65,14 +65,16 @@ public:
         auto& parts = (this->*row.prepare)();
         setProperty(kCapCharacterSet, 11);
         info.texts[10] = row.font;
-        const LONG gbBefore = property(printerkit::pid::Gb18030, 0), thaiBefore = property(printerkit::pid::SingleByteMultilingual);
+        const LONG gbBefore = property(printerkit::pid::Gb18030, 0),
+                   thaiBefore = property(printerkit::pid::SingleByteMultilingual);
         LONG model = 0, ext = -1;
         EXPECT_EQ(run([&] { return parts.VerifyDevice(&model, &ext); }), plat::opos::OPOS_SUCCESS);
         if (row.characterSet != kStoreChooses) {
             EXPECT_EQ(property(kCharacterSet), row.characterSet);
         }
         EXPECT_EQ(property(printerkit::pid::Gb18030, 0), row.gb18030 == kAsItWas ? gbBefore : row.gb18030);
-        EXPECT_EQ(property(printerkit::pid::SingleByteMultilingual), row.thaiOnePass == kAsItWas ? thaiBefore : row.thaiOnePass);
+        EXPECT_EQ(property(printerkit::pid::SingleByteMultilingual),
+                  row.thaiOnePass == kAsItWas ? thaiBefore : row.thaiOnePass);
         next();
     }
 

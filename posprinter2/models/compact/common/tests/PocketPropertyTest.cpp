@@ -87,7 +87,8 @@ TEST_F(PocketPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
 TEST_F(PocketPropertyTest, MultilingualLeavesNameTheirFontsAndSwitchLists)
 {
     auto& s = open(store<posprinter2::CPtrPocket3MltProperty>(), 1);
-    EXPECT_EQ(text(pid::MultilingualFontItems), u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
+    EXPECT_EQ(text(pid::MultilingualFontItems),
+              u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
     EXPECT_EQ(num(pid::MultilingualFontSetup), 1);
     EXPECT_EQ(num(pid::MultilingualFont), 1);
     s.SwitchMultilingualCharacterSets(1);

@@ -151,7 +151,8 @@ TEST(PocketRcmd, MultiFontPrintersTakeTheCompactCommands)
 
 TEST(PocketRcmd, MultiFontFontsAndCommands)
 {
-    const Value set949{8002, -1, 949}, set932{8002, -1, 932}, set936{8002, -1, 936}, codeFonts{pid::OnePassThai, -1, 1};
+    const Value set949{8002, -1, 949}, set932{8002, -1, 932}, set936{8002, -1, 936},
+        codeFonts{pid::OnePassThai, -1, 1};
     runRows({
         /* 0 */ {MF, 36, {2}, {set949}, cat({escM(2), fsA(1)}), "font 2 double-byte under 949"},
         /* 1 */ {MF, 36, {1}, {set932}, cat({escM(1), fsA(1)}), "font 1 under 932"},

@@ -542,7 +542,8 @@ TEST_F(PocketStationTest, DoubleByteCellsByCodePage)
             }
             // An application's write as well as the service's: 0 with extended 0.
             LONG ext = -1;
-            EXPECT_EQ(st.SetPropertyNumber(stid::FontCellWidth, step.value, &ext, 0, 1), OPOS_SUCCESS) << step.value;
+            EXPECT_EQ(st.SetPropertyNumber(stid::FontCellWidth, step.value, &ext, 0, 1), OPOS_SUCCESS)
+                << step.value;
             EXPECT_EQ(ext, 0);
         }
         EXPECT_EQ(cells(st), r.fonts);

@@ -21,7 +21,6 @@ namespace {
 using namespace plat::opos;
 using namespace compactclaim;
 
-
 class StandardStepsCtl : public CompactFactoryCtl<CPtrCompactFamilyCtl, CPtrC466InstanceFactory> {
 public:
     static constexpr CompactControlForm kForm{.paperWidth = compact::PaperWidthRead::NotRead,

@@ -103,7 +103,8 @@ TEST_F(MobilePropertyTest, LeafDefaultsByTheUnicodeFlag)
         const std::u16string list = s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
         EXPECT_TRUE(listHas(list, r.has)) << plat::toUtf8(list);
         EXPECT_FALSE(listHas(list, r.hasNot)) << plat::toUtf8(list);
-        EXPECT_EQ(s.GetPropertyString(pid::InternationalList, kDeviceLevel, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
+        EXPECT_EQ(s.GetPropertyString(pid::InternationalList, kDeviceLevel, 1),
+                  u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
         ASSERT_NE(s.Station(0), nullptr);
     }
 }

@@ -124,7 +124,8 @@ TEST_F(F172PreparationTest, MultilingualCheckByThePrintersFont)
         setProperty(8548, 11);
         info.texts[10] = row.font;
         info.texts[7] = row.maker;
-        const LONG before = property(kCharacterSet), gbBefore = property(pid::Gb18030, 0), thaiBefore = property(pid::SingleByteMultilingual);
+        const LONG before = property(kCharacterSet), gbBefore = property(pid::Gb18030, 0),
+                   thaiBefore = property(pid::SingleByteMultilingual);
         LONG model = 0, ext = -1;
         EXPECT_EQ(run([&] { return parts.VerifyDevice(&model, &ext); }), row.rc);
         EXPECT_EQ(ext, row.ext);
@@ -132,7 +133,8 @@ TEST_F(F172PreparationTest, MultilingualCheckByThePrintersFont)
             EXPECT_EQ(property(kCharacterSet), row.characterSet == -1 ? before : row.characterSet);
         }
         EXPECT_EQ(property(pid::Gb18030, 0), row.gb18030 == -1 ? gbBefore : row.gb18030);
-        EXPECT_EQ(property(pid::SingleByteMultilingual), row.thaiOnePass == -1 ? thaiBefore : row.thaiOnePass);
+        EXPECT_EQ(property(pid::SingleByteMultilingual),
+                  row.thaiOnePass == -1 ? thaiBefore : row.thaiOnePass);
         next();
     }
 }

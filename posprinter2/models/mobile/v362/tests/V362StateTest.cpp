@@ -131,11 +131,16 @@ TEST_F(V362StateTest, ErrorsAreCountedWhenTheyTurnOn)
     state->SetState(1, kClean);
     state->SetState(1, asb(0, 0x04 | 0x08 | 0x20 | 0x40, 0, 0));
     state->SetState(1, asb(0, 0x04 | 0x08 | 0x20 | 0x40, 0, 0));
-    EXPECT_EQ(owner.counts, (std::map<LONG, LONG>{{statid::HomeErrorCount, 1}, {statid::MaximumTempReachedCount, 1}, {statid::FailedPaperCutCount, 1}, {statid::PrinterFaultCount, 1}}));
+    EXPECT_EQ(owner.counts,
+              (std::map<LONG, LONG>{{statid::HomeErrorCount, 1},
+                                    {statid::MaximumTempReachedCount, 1},
+                                    {statid::FailedPaperCutCount, 1},
+                                    {statid::PrinterFaultCount, 1}}));
     owner.counts.clear();
     state->SetState(1, kClean);
     state->SetState(1, asb(0x20, 0x40, 0, 0));
-    EXPECT_EQ(owner.counts.count(statid::MaximumTempReachedCount), 0u) << "a recoverable error with the cover open is no temperature";
+    EXPECT_EQ(owner.counts.count(statid::MaximumTempReachedCount), 0u)
+        << "a recoverable error with the cover open is no temperature";
 }
 
 TEST_F(V362StateTest, RollGivesEmptyAndPaperNeverNearEnd)

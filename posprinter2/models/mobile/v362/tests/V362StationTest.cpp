@@ -146,7 +146,8 @@ TEST_F(V362StationTest, CodePagesGiveTheDoubleByteCells)
         setDword(u"OptionPaperIndex", static_cast<DWORD>(r.paperIndex));
         auto& st = make();
         LONG ext = -1;
-        EXPECT_EQ(st.SetPropertyNumber(stid::FontCellWidth, r.codePage, &ext, 0, kDots), OPOS_SUCCESS) << "row " << i;
+        EXPECT_EQ(st.SetPropertyNumber(stid::FontCellWidth, r.codePage, &ext, 0, kDots), OPOS_SUCCESS)
+            << "row " << i;
         EXPECT_EQ(ext, 0) << "row " << i;
         EXPECT_EQ(fontText(st, 0), r.first) << "row " << i;
         EXPECT_EQ(fontText(st, 1), r.second) << "row " << i;
