@@ -32,10 +32,6 @@ namespace {
 
 // The longest text a device-information file gives (its reader's buffer).
 constexpr size_t kTextMax = 255;
-constexpr LONG kThaiType = 66553, kThaiPresent = 66554, kMultilingualCopy = 66552;
-// 1 when a station has a registered font (the device's "ExFontCount").
-constexpr LONG kExternalFonts = 66555;
-constexpr LONG kLanguage = 132075;
 constexpr LONG kCapCharacterSet = 8548, kCharacterSet = 8002;
 constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503;
 constexpr LONG kOptionSendSync = 2, kOptionPaperInvariable = 24, kOptionDefaultCharacterSet = 1039,
@@ -192,7 +188,7 @@ LONG CPtrServicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
     if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     // Stations with a registered font of their own take its character set; the others the
     // default the options name.
-    if (setup.Property(kExternalFonts) != 0) {
+    if (setup.Property(pid::ReapplyCharacterSet) != 0) {
         if (m_property) m_property->ApplyExtendedFontCharacterSet();
     } else {
         const LONG set = setup.Option(kOptionDefaultCharacterSet);
@@ -269,14 +265,14 @@ void StorePaperWidth(const DeviceSetup& setup, LONG index)
 
 void StoreThaiLanguage(const DeviceSetup& setup, printerkit::CPtrBaseProperty* property, LONG hasThai, LONG type)
 {
-    setup.SetProperty(kThaiPresent, hasThai, 0);
-    const std::u16string language = property ? property->GetPropertyString(kLanguage, -1, 1) : u"";
-    setup.SetProperty(kThaiType, language == u"VIETNAMESE" ? 0 : type, 0);
+    setup.SetProperty(pid::CustomValue7Present, hasThai, 0);
+    const std::u16string language = property ? property->GetPropertyString(pid::MultilingualFontName, -1, 1) : u"";
+    setup.SetProperty(pid::ThaiOnePass, language == u"VIETNAMESE" ? 0 : type, 0);
 }
 
 void CopyThaiLanguage(const DeviceSetup& setup)
 {
-    setup.SetProperty(kMultilingualCopy, setup.Property(kThaiPresent, 0), 0);
+    setup.SetProperty(pid::ThaiAllowed, setup.Property(pid::CustomValue7Present, 0), 0);
 }
 
 LONG ReadCustomValue7(DeviceSetup& setup, printerkit::CPtrIO& io, bool onePass, LONG* hasThai, LONG* type,

@@ -5,8 +5,10 @@
 #include "posprinter2/models/shared/MultilingualLeaf.h"
 #include "printerkit/mobile/BatteryExchange.h"
 #include "printerkit/mobile/MobileLayout.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
+namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
 
 namespace posprinter2 {
@@ -19,7 +21,7 @@ using printerkit::PTR_DATA_INFO;
 namespace {
 
 constexpr LONG kReceipt = 0;
-constexpr LONG kExternalFonts = 66555, kCharacterSet = 8002, kRecLineChars = 8016;
+constexpr LONG kCharacterSet = 8002, kRecLineChars = 8016;
 constexpr LONG kOptionPanel = 0, kOptionDefaultRecLineChars = 1034, kOptionDefaultCharacterSet = 1039;
 
 constexpr LONG kCmdSelectPrinter = 50, kCmdPrinterInfo112 = 67, kCmdPanelButtons = 89;
@@ -136,7 +138,7 @@ LONG CPtrMobilePreparationParts::VerifyDevice(LONG* model, LONG* ext)
     const DeviceSetup setup = SetupB();
     // Stations with a registered font take its character set, the others the options' default.
     const auto characterSet = [&] {
-        if (setup.Property(kExternalFonts) != 0) {
+        if (setup.Property(pid::ReapplyCharacterSet) != 0) {
             if (m_property) m_property->ApplyExtendedFontCharacterSet();
         } else if (const LONG set = setup.Option(kOptionDefaultCharacterSet); set != -1) {
             setup.SetProperty(kCharacterSet, set, kReceipt);
