@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include "posprinter2/control/StatisticsIds.h"
 #include "posshared/PrinterServiceMethods.inl"
 
 namespace posprinter2 {
@@ -28,7 +29,6 @@ using Methods = posshared::PrinterServiceExtensions<CReDovCtl>;
 static_assert(kMustBeOpen == Methods::kCheckOpen && kMustBeClaimed == Methods::kCheckClaimed &&
               kMustBeEnabled == Methods::kCheckEnabled);
 // Statistics.
-constexpr LONG kCommunicationErrorCount = 0x20001, kPaperCutCount = 0x20006;
 
 // This service's table counts from 0.
 constexpr DISPID kFirstRow = CReDovCtl::kFirstRow;
@@ -203,7 +203,7 @@ LONG CReDovCtl::MapClaimFailure(LONG ext) const
 void CReDovCtl::countClaimFailure(LONG rc, LONG ext)
 {
     if (!(rc == OPOS_E_TIMEOUT || (rc == OPOS_E_ILLEGAL && ext == badArgument(1))))
-        m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+        m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
 }
 
 // A set-up step failed: the printer's claim is given up, one communication error counted.
@@ -212,7 +212,7 @@ LONG CReDovCtl::setupFailure(LONG ext)
     if (m_control) {
         LONG ignored = 0;
         m_control->Release(&ignored);
-        m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+        m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
         m_control->SetJournalShareRequestOff();
     }
     return finish(OPOS_E_ILLEGAL, ext);
@@ -227,7 +227,7 @@ LONG CReDovCtl::setupFailureWithStatus(LONG ext)
         ext = status;
     LONG ignored = 0;
     m_control->Release(&ignored);
-    m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+    m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
     const LONG rc = MapClaimFailure(ext);
     m_control->SetJournalShareRequestOff();
     return finish(rc, ext);
@@ -284,7 +284,7 @@ LONG CReDovCtl::standAloneClaim(LONG timeout)
             ext = status;
         LONG ignored = 0;
         m_control->Release(&ignored);
-        m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+        m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
         rc = MapClaimFailure(ext);
         m_control->SetJournalShareRequestOff();
         DWORD multiInterface = 0;
@@ -303,7 +303,7 @@ LONG CReDovCtl::standAloneClaim(LONG timeout)
             return setupFailure(identity);
         LONG ignored = 0;
         m_control->Release(&ignored);
-        m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+        m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
         m_control->SetJournalShareRequestOff();
         return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     }
@@ -350,7 +350,7 @@ LONG CReDovCtl::reselectControl(LONG timeout, LONG otherModel, LONG& ext)
         m_control->GetRealtimeStatus(&ext);
         LONG ignored = 0;
         m_control->Release(&ignored);
-        m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+        m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
         rc = MapClaimFailure(ext);
         m_control->SetJournalShareRequestOff();
         return finish(rc, ext);
@@ -397,7 +397,7 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
 void CReDovCtl::counted(posshared::PrinterRow row)
 {
     // An insertion counts nothing here.
-    if (row == posshared::PrinterRow::CutPaper) m_control->SetStatisticsValue(kPaperCutCount, 1);
+    if (row == posshared::PrinterRow::CutPaper) m_control->SetStatisticsValue(statid::PaperCutCount, 1);
 }
 
 }   // namespace posprinter2

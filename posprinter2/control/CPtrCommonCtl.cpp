@@ -8,9 +8,12 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/TrustedLibrary.h"
 
 #include <new>
+
+namespace pid = printerkit::pid;
 
 namespace posprinter2 {
 
@@ -19,7 +22,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kOptionSendSync = 2;
-constexpr LONG kCompletionKind = 0x10003;
 constexpr LONG kCompletionByProcessId = 3;
 
 // Releases a part through the factory and clears its member.
@@ -155,7 +157,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
                  LONG sendSync = 0;
                  c.m_options->GetOption(kOptionSendSync, &sendSync);
                  KitShareHolder** share = c.m_journalShare ? &c.m_journalShare : nullptr;
-                 if (c.Property(kCompletionKind) != kCompletionByProcessId || sendSync == 1)
+                 if (c.Property(pid::CompletionRequest) != kCompletionByProcessId || sendSync == 1)
                      c.m_async = f.CreateAsync(&c.m_property, &c.m_io, c.m_events, share, &c.m_state);
                  else
                      c.m_async = f.CreateAsyncProcessID(&c.m_property, &c.m_io, c.m_events, c.m_options,

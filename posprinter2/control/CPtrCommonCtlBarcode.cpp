@@ -10,6 +10,8 @@
 #include "printerkit/parts/PtrTextRecords.h"
 #include "printerkit/station/StationIds.h"
 
+namespace stid = printerkit::stid;
+
 namespace posprinter2 {
 
 using namespace plat::opos;
@@ -26,7 +28,6 @@ constexpr LONG kRotateSpecial = 8036;
 constexpr LONG kCapRecBarCode = 8516;
 constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
 // Set before a build: 1 when a turned barcode brings its own page frame, 0 inside a RotatePrint block.
-constexpr LONG kOwnFrame = 0x80006;
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
 constexpr LONG kBarcodeKind = 1;
 
@@ -57,10 +58,10 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     LONG rotation = PtrRotation::Normal;
     if (m_rotate && m_rotate->IsBarcodeRotation()) {
         rotation = m_rotate->GetRotation();
-        SetProperty(kOwnFrame, 0, kReceipt);
+        SetProperty(stid::BarcodeOutsideRotation, 0, kReceipt);
     } else {
         rotation = Property(kRotateSpecial);
-        SetProperty(kOwnFrame, 1, kReceipt);
+        SetProperty(stid::BarcodeOutsideRotation, 1, kReceipt);
     }
     if (const char16_t* token = printerkit::RotationListToken(rotation); token) {
         if (!barcodeRotationListHas(token)) {

@@ -10,15 +10,20 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/control/StatisticsIds.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
 #include "printerkit/factories/BitmapRegistration.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrTextRecords.h"
 #include "printerkit/station/StationIds.h"
 
 #include <memory>
 #include <string>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -37,10 +42,7 @@ constexpr LONG kCapRecBitmap = 8517;
 constexpr LONG kRecLetterQuality = 8015;
 constexpr LONG kBinaryConversion = 11;
 constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
-constexpr LONG kBitmapMethods = 0x4000E;
-constexpr LONG kRotatedBitmaps = 0x203ED;
 constexpr LONG kOptionBmpNvram = 13;
-constexpr LONG kStatNvImagesWritten = 0x20005;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kGraphicControl = 6;
 constexpr LONG kOptionsNormal = 801, kOptionsKeyed = 800;
@@ -106,7 +108,7 @@ public:
     {
         return m_control.SendImageDefinition(bytes, control, ext);
     }
-    void CountNvImageWritten() override { m_control.SetStatisticsValue(kStatNvImagesWritten, 1); }
+    void CountNvImageWritten() override { m_control.SetStatisticsValue(statid::NVRAMWriteCount, 1); }
     LONG ReplacedNvImage(LONG number, LONG, const std::string& fileName, LONG* freeNv) override
     {
         return m_control.ReplacedNvImage(number, fileName, freeNv);
@@ -226,7 +228,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
 LONG CPtrCommonCtl::RegisterBitmapFile(LONG number, const std::string& file, LONG width, LONG alignment,
                                        LONG savedQuality, LONG* ext)
 {
-    const LONG flags = Property(kBitmapMethods, kReceipt);
+    const LONG flags = Property(stid::Bitmap, kReceipt);
     LONG nvOption = 0;
     if (m_options) m_options->GetOption(kOptionBmpNvram, &nvOption);
     const bool nvWay = (flags & printerkit::kBmpMethodNv) && (flags & printerkit::kBmpMethodGraphics) &&
@@ -353,7 +355,7 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    const bool turnedAtLoad = Property(kRotatedBitmaps) == 1;
+    const bool turnedAtLoad = Property(pid::MultiToneOutput) == 1;
     if (m_familyOutputMode != 0 || (turnedAtLoad && m_rotate && m_rotate->IsSideways())) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
@@ -460,7 +462,7 @@ LONG CPtrCommonCtl::CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext)
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    if (fromFile && (Property(kRotatedBitmaps) == 1 || m_familyOutputMode != 0)) {
+    if (fromFile && (Property(pid::MultiToneOutput) == 1 || m_familyOutputMode != 0)) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }

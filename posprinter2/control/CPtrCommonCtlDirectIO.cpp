@@ -12,9 +12,14 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <string>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -32,11 +37,7 @@ constexpr LONG kBinaryConversion = 11;
 constexpr LONG kAsyncMode = 8001;
 constexpr LONG kCapRecBitmap = 8517, kCapRecBarCode = 8516;
 constexpr LONG kPageModeStation = 8049;
-constexpr LONG kCompletionKind = 0x10003, kCounters = 0x10008;
-constexpr LONG kThaiAllowed = 0x103F8, kThaiEnabled = 0x103F9, kBuzzer = 0x103FC;
-constexpr LONG kInternationalSet = 0x20000, kThaiPrintMode = 0x203EA;
-constexpr LONG kBitmapMethods = 0x4000E, kNvBitImages = 0x200;
-constexpr LONG kPageVariantOffered = 0x40030, kPageVariant = 0x8000E;
+constexpr LONG kNvBitImages = 0x200;
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
 constexpr LONG kDoNotPersist = 0;
 
@@ -241,7 +242,7 @@ LONG CPtrCommonCtl::SelectBitmapMethod(LONG method, LONG* ext)
 {
     if (Property(kCapRecBitmap, kReceipt) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (method < 0 || method > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    const LONG bits = Property(kBitmapMethods, kReceipt);
+    const LONG bits = Property(stid::Bitmap, kReceipt);
     if (((method & 0x1) && !(bits & 0x08)) || ((method & 0x2) && !(bits & 0x02))) return NotSupported(ext);
     if (m_options) {
         m_options->SetOption(kOptionBmpDownload, method & 0x1, kDoNotPersist);
@@ -255,7 +256,7 @@ LONG CPtrCommonCtl::PrintNVGraphic(LONG number, BSTR text, LONG* ext)
     const LONG current = GetCurrentStation();
     const LONG i = current == -1 ? kReceipt : current;
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
-    if (!(Property(kBitmapMethods, i) & kNvBitImages)) return NotSupported(ext);
+    if (!(Property(stid::Bitmap, i) & kNvBitImages)) return NotSupported(ext);
     if (number < 1 || number > 255) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     const CStringEx image = m_rcmd->GetCommand(cmd::PrintNvBitImage, i, number, NVImageScale(*m_property));
     CStringEx bytes;
@@ -285,7 +286,7 @@ LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG counter, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (Property(kCounters) == 0) return NotSupported(ext);
+    if (Property(pid::MaintenanceCounters) == 0) return NotSupported(ext);
     return SendSelected(m_rcmd->GetCommand(cmd::ResetCounter, kReceipt, counter),
                         record(kNoStation, kCommandControl, kOptionsSend), kNoStation, ext);
 }
@@ -294,7 +295,7 @@ LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG counter, BSTR* text, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (counter < 10 || counter > 198) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (Property(kCounters) == 0) return NotSupported(ext);
+    if (Property(pid::MaintenanceCounters) == 0) return NotSupported(ext);
     if (const LONG rc = CheckReadyToSend(kNoStation, ext); rc != 0) return rc;
     const CStringEx bytes =
         m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt) + m_rcmd->GetCommand(cmd::ReadCounter, kReceipt, counter);
@@ -326,7 +327,7 @@ LONG CPtrCommonCtl::SelectInternationalCharacterSet(LONG characterSet, LONG* ext
                                      record(kNoStation, kCommandControl, kOptionsSend), kNoStation, ext);
         rc != 0)
         return rc;
-    SetProperty(kInternationalSet, characterSet);
+    SetProperty(pid::InternationalSet, characterSet);
     return OPOS_SUCCESS;
 }
 
@@ -334,7 +335,7 @@ LONG CPtrCommonCtl::WaitPrintComplete(LONG timeoutMs, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (timeoutMs <= 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (Property(kCompletionKind) == 0) return NotSupported(ext);
+    if (Property(pid::CompletionRequest) == 0) return NotSupported(ext);
     if (const LONG rc = CheckReadyToSend(kNoStation, ext); rc != 0) return rc;
     const CStringEx bytes =
         m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt) + m_rcmd->GetCommand(cmd::CompletionRequest, kReceipt, -1);
@@ -361,9 +362,9 @@ LONG CPtrCommonCtl::SetPageModeVariant(LONG variant, LONG* ext)
 {
     if (variant != 0 && variant != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(kPageModeStation) != PTR_S_RECEIPT) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    if (Property(kPageVariantOffered, kReceipt) == 0) return NotSupported(ext);
+    if (Property(stid::PageAreaSelectable, kReceipt) == 0) return NotSupported(ext);
     if (m_pageMode && m_pageMode->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    SetProperty(kPageVariant, variant, kReceipt);
+    SetProperty(stid::PageAreaIndex, variant, kReceipt);
     return OPOS_SUCCESS;
 }
 
@@ -372,8 +373,8 @@ LONG CPtrCommonCtl::SetThaiPrintMode(LONG mode, LONG* ext)
     if (mode != 0 && mode != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (!m_state || !m_state->IsInitialized()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    if (Property(kThaiAllowed) == 0 || Property(kThaiEnabled) == 0) return NotSupported(ext);
-    SetProperty(kThaiPrintMode, mode);
+    if (Property(pid::ThaiAllowed) == 0 || Property(pid::ThaiOnePass) == 0) return NotSupported(ext);
+    SetProperty(pid::OnePassThai, mode);
     // The next output sends the character settings again, in the new mode.
     if (printerkit::CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
     return OPOS_SUCCESS;
@@ -459,7 +460,7 @@ LONG CPtrCommonCtl::BuildBuzzerCommand(CStringEx& out, DWORD* waitMs, LONG patte
 
 LONG CPtrCommonCtl::SoundBuzzer(LONG pattern, BSTR text, LONG* ext)
 {
-    if (Property(kBuzzer) == 0) return NotSupported(ext);
+    if (Property(pid::Buzzer) == 0) return NotSupported(ext);
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (!m_state || !m_state->IsInitialized()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     if (!isBuzzerPattern(pattern)) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));

@@ -4,6 +4,7 @@
 // switches, and the claim step that reads the printer settings with the memory switches.
 #include "posprinter2/control/CPtrCommonCtl.h"
 
+#include "posprinter2/control/StatisticsIds.h"
 #include "posprinter2/output/CPtrCommonStateRealtime.h"
 #include "posprinter2/output/CPtrServicePreparationParts.h"
 #include "platform/base/Clock.h"
@@ -14,8 +15,13 @@
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/ErrorTexts.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstdio>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -28,12 +34,6 @@ namespace {
 constexpr LONG kDevice = -1, kReceipt = 0;
 
 constexpr LONG kInternalVersion = 2000000;
-constexpr LONG kReceiptSettings = 0x4002A;   // bit 0: the printer keeps a paper-width setting
-constexpr LONG kPaperWidthIndex = 0x40004;
-constexpr LONG kOpenHook = 0x1000C;
-constexpr LONG kClearOnError = 0x10004;
-constexpr LONG kStatusFlags = 0x10007;   // non-zero: memory switch 1 is checked, the printer restarts
-constexpr LONG kCommunicationErrorCount = 0x20001;
 
 constexpr LONG kOptionPaperIndex = 5, kOptionThai1Pass = 1052;
 
@@ -115,13 +115,13 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
         if (m_basePropertyRelay) m_basePropertyRelay->SetPropertyNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
         return OPOS_E_NOSERVICE;
     }
-    if (Property(kReceiptSettings, kReceipt) & 0x1) {
+    if (Property(stid::Paper, kReceipt) & 0x1) {
         LONG index = 0;
         if (m_options) m_options->GetOption(kOptionPaperIndex, &index);
         if (index == -1) index = 0;
-        SetProperty(kPaperWidthIndex, index, kReceipt);
+        SetProperty(stid::LineWidthMax, index, kReceipt);
     }
-    if (Property(kOpenHook) == 1) ApplyMultilingualFont();
+    if (Property(pid::MultilingualFontSetup) == 1) ApplyMultilingualFont();
     if (m_io) m_io->SetMessagePump(m_peekLow, m_peekHigh, m_removeKey);
     ApplyDefaultOptions();
     return OPOS_SUCCESS;
@@ -302,9 +302,10 @@ LONG CPtrCommonCtl::GetPortState()
 
 LONG CPtrCommonCtl::ApplyGroupSetting()
 {
-    if (!sameIgnoringCase(m_group, u"Ptrs_S") && Property(kClearOnError) == 1) SetProperty(kClearOnError, 0);
+    if (!sameIgnoringCase(m_group, u"Ptrs_S") && Property(pid::ClearBufferOnError) == 1)
+        SetProperty(pid::ClearBufferOnError, 0);
     if (!IsSharedUsbGroup()) return 0;
-    SetProperty(kClearOnError, 1);
+    SetProperty(pid::ClearBufferOnError, 1);
     return 0;
 }
 
@@ -463,7 +464,7 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
             Refuse(OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER);
         else if (failed)
             Refuse(OPOS_E_NOHARDWARE);
-        if (m_state && m_state->IsInitialized() == 0) SetStatisticsValue(kCommunicationErrorCount, 1);
+        if (m_state && m_state->IsInitialized() == 0) SetStatisticsValue(statid::CommunicationErrorCount, 1);
         if (!turningOn || failed) return;
     }
     if (m_state) m_state->FireStatusUpdateAll();
@@ -504,7 +505,7 @@ LONG CPtrCommonCtl::ReadPrinterSettings(LONG* ext)
     if (!m_deviceInfo.valid) {
         LONG bit = 0;
         LONG r = ReadMemorySwitch1(&bit, ext);
-        if (r == OPOS_SUCCESS && bit == 0 && Property(kStatusFlags) != 0) {
+        if (r == OPOS_SUCCESS && bit == 0 && Property(pid::MemorySwitch) != 0) {
             r = EnableMemorySwitch1(ext);
             restarted = *ext;
         }
@@ -563,7 +564,7 @@ LONG CPtrCommonCtl::ReadMemorySwitch1(LONG* bit, LONG* ext)
 {
     *bit = 0;
     *ext = 0;
-    if (Property(kStatusFlags) == 0) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     CStringEx reply;
     const LONG r = ReadMemorySwitch(kCmdMemorySwitch1, reply, ext);
     if (r != OPOS_SUCCESS) return r;
@@ -581,7 +582,7 @@ LONG CPtrCommonCtl::ReadMemorySwitch8(LONG* bit, LONG* ext)
 LONG CPtrCommonCtl::EnableMemorySwitch1(LONG* ext)
 {
     *ext = 0;
-    if (Property(kStatusFlags) == 0) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
     bytes.Append(m_rcmd->GetCommand(kCmdEnableSwitch1, kReceipt));
@@ -610,7 +611,7 @@ LONG CPtrCommonCtl::WaitPrinterRestart(DWORD timeoutMs, LONG* ext)
             ready = 5;
             extra = kPtrsPExtraMs;
         } else {
-            ready = Property(kStatusFlags) != 0 ? 6 : 5;
+            ready = Property(pid::MemorySwitch) != 0 ? 6 : 5;
             alsoFive = group == "Ptrs_S";
         }
     }

@@ -10,6 +10,9 @@
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+
+namespace pid = printerkit::pid;
 
 namespace posprinter2 {
 
@@ -21,8 +24,6 @@ namespace {
 
 constexpr LONG kDevice = -1, kReceipt = 0;
 
-constexpr LONG kInfoKind = 0x10000, kStatusRequests = 0x10002, kClearOnError = 0x10004;
-constexpr LONG kExternalFonts = 0x103FB;
 constexpr LONG kStatusBack = 0x1, kStatusGsParenB = 0x1000;
 
 // Command ids of this service's builder.
@@ -129,7 +130,7 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     *ext = 0;
     if (!m_io || !m_rcmd || !m_state) return OPOS_E_ILLEGAL;
     if (const LONG r = PrepareOfflineExecution(ext); r != OPOS_SUCCESS) return r;
-    const LONG status = Property(kStatusRequests);
+    const LONG status = Property(pid::StatusRequests);
     CStringEx b;
     b.resize(kInitialZeros, 0);
     b.Append(m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt));
@@ -245,11 +246,11 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* otherModel, LONG* ext)
 {
     *ext = 0;
     if (otherModel) *otherModel = kSameModel;
-    if (Property(kInfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     printerkit::DeviceSetup setup = ClaimSetup();
     const steps::IdentityRead read = m_deviceInfo.valid ? steps::IdentityRead::Cached : steps::IdentityRead::Ask;
     if (const LONG r = steps::CheckIdentity(setup, m_info, m_property, read, ext); r != OPOS_SUCCESS) return r;
-    if (Property(kExternalFonts) != 0) {
+    if (Property(pid::ReapplyCharacterSet) != 0) {
         if (m_property) m_property->ApplyExtendedFontCharacterSet();
     } else {
         ApplyDefaultCharacterSet();
@@ -322,7 +323,7 @@ LONG CPtrCommonCtl::FlushPrinterInput(LONG* ext)
 LONG CPtrCommonCtl::ClearPrinterBuffer(LONG* ext)
 {
     *ext = 0;
-    if (Property(kStatusRequests) == 0) return NotSupported(ext);
+    if (Property(pid::StatusRequests) == 0) return NotSupported(ext);
     if (!m_io || !m_rcmd || !m_state) return OPOS_E_ILLEGAL;
     const bool temporary = Property(PIDX_Claimed) == 0;
     if (temporary && m_io->Claim(1000) != OPOS_SUCCESS) return OPOS_E_ILLEGAL;
@@ -337,8 +338,8 @@ LONG CPtrCommonCtl::ClearPrinterBuffer(LONG* ext)
         return OPOS_SUCCESS;
     }
     CStringEx b = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
-    b.Append(Property(kClearOnError) == 1 ? m_rcmd->GetCommand(kCmdClearBuffers, kReceipt, 0)
-                                          : m_rcmd->GetCommand(kCmdRecover, kReceipt));
+    b.Append(Property(pid::ClearBufferOnError) == 1 ? m_rcmd->GetCommand(kCmdClearBuffers, kReceipt, 0)
+                                                    : m_rcmd->GetCommand(kCmdRecover, kReceipt));
     if (m_state->IsRecovering() == 1 || m_state->IsInitialized() == 0) {
         giveBack();
         *ext = OPOS_EX_NOT_READY;

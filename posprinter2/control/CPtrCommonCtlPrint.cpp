@@ -5,8 +5,12 @@
 #include "posprinter2/control/ControlRecords.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/control/StatisticsIds.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrTextRecords.h"
+
+namespace pid = printerkit::pid;
 
 namespace posprinter2 {
 
@@ -21,14 +25,16 @@ namespace {
 constexpr LONG kBinaryConversion = 11;
 constexpr LONG kAsyncMode = 8001;
 constexpr LONG kCapRecPapercut = 8526, kCapRecPresent = 8527;
-constexpr LONG kCharacterSetList = 1008001, kCodePageCharacterSet = 0x20001;
+constexpr LONG kCharacterSetList = 1008001;
 constexpr LONG kCmdCut = 76;
 constexpr LONG kReceipt = 0;
 constexpr LONG kRotate180 = 259;
 constexpr LONG kTextJob = 0x10000000, kCutJob = 6;
 constexpr LONG kOptionsNormal = 801, kOptionsImmediate = 4641;
 // The statistics the print counters go to, in the counters' order.
-constexpr LONG kCounterStatistics[] = {0x20009, 0x2000B, 0x2000C, 0x20006, 0x2000D};
+constexpr LONG kCounterStatistics[] = {statid::ReceiptCharacterPrintedCount, statid::ReceiptLineFeedCount,
+                                       statid::ReceiptLinePrintedCount, statid::PaperCutCount,
+                                       statid::StampFiredCount};
 
 LONG stationArgument(LONG rc, LONG* ext)
 {
@@ -278,7 +284,7 @@ LONG CPtrCommonCtl::SelectCodePageCharacterSet(LONG characterSet, LONG* ext)
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     }
-    SetProperty(kCodePageCharacterSet, characterSet);
+    SetProperty(pid::TableChoice, characterSet);
     return OPOS_SUCCESS;
 }
 

@@ -7,8 +7,14 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/control/StatisticsIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -23,7 +29,6 @@ constexpr LONG kFlagWhenIdle = 8005, kCartridgeNotify = 8037, kRecCartridgeState
 constexpr LONG kRecCurrentCartridge = 8041, kRotateSpecial = 8036;
 constexpr LONG kCapRecPresent = 8527, kCapRecBarCode = 8528;
 constexpr LONG kPageModePrintArea = 1008012;
-constexpr LONG kThaiType = 0x103F9, kSpecialOutputCaps = 0x103FD, kSpecialOutputMode = 0x203ED;
 constexpr LONG kUnknownCartridge = 0x10000000;
 constexpr LONG kPowerUnknown = 2000;
 
@@ -31,8 +36,6 @@ constexpr LONG kOptionRecLineChars = 1034, kOptionRecLineSpacing = 1035, kOption
 constexpr LONG kRecLineChars = 8016, kRecLineSpacing = 8018;
 
 constexpr LONG kEventStatusUpdate = 16, kStatusIdle = 1001;
-
-constexpr LONG kPrintLength = 0x20009, kPrintLines = 0x2000B, kPrintLinesSecond = 0x2000C, kBarcodeCount = 0x20002;
 
 bool in(LONG id, LONG low, LONG high) { return id >= low && id <= high; }
 
@@ -128,7 +131,7 @@ void CPtrCommonCtl::SetPropertyNumber(LONG id, LONG value)
     } else if (id == kCharacterSet) {
         if (refusedBy(needsEnabled)) return;
         store();
-        if (Property(kThaiType) == 1 && m_io)
+        if (Property(pid::ThaiOnePass) == 1 && m_io)
             if (printerkit::CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
     } else if (id == kFlagWhenIdle) {
         store();
@@ -264,10 +267,10 @@ LONG CPtrCommonCtl::ComputePrintExtent(LONG stationIndex, LONG kind, LONG width,
                                        PrintCounters* counters)
 {
     *counters = PrintCounters{};
-    LONG p = Property(0x10000B, stationIndex);
-    const LONG q = Property(0x10000C, stationIndex);
-    const LONG r = Property(0x10000A, stationIndex);
-    if (Property(0x100002, stationIndex) == 2) p = (p + (p & 1)) / 2;
+    LONG p = Property(stid::DefaultFont2Width, stationIndex);
+    const LONG q = Property(stid::DefaultFont2Height, stationIndex);
+    const LONG r = Property(stid::DefaultFontHeight, stationIndex);
+    if (Property(stid::FontCharType, stationIndex) == 2) p = (p + (p & 1)) / 2;
     const LONG h = kind == 1 && textFlag == 1 ? height + r : height;
     if (q != 0) {
         counters->value[1] = counters->value[2] = h / q;
@@ -280,16 +283,16 @@ LONG CPtrCommonCtl::ComputePrintExtent(LONG stationIndex, LONG kind, LONG width,
 void CPtrCommonCtl::UpdatePrintStatistics(LONG stationIndex, LONG kind, const PrintCounters& counters)
 {
     if (stationIndex != kReceipt) return;
-    SetStatisticsValue(kPrintLength, counters.value[0]);
-    SetStatisticsValue(kPrintLines, counters.value[1]);
-    SetStatisticsValue(kPrintLinesSecond, counters.value[2]);
-    if (kind == 1) SetStatisticsValue(kBarcodeCount, counters.value[6]);
+    SetStatisticsValue(statid::ReceiptCharacterPrintedCount, counters.value[0]);
+    SetStatisticsValue(statid::ReceiptLineFeedCount, counters.value[1]);
+    SetStatisticsValue(statid::ReceiptLinePrintedCount, counters.value[2]);
+    if (kind == 1) SetStatisticsValue(statid::BarcodePrintedCount, counters.value[6]);
 }
 
 LONG CPtrCommonCtl::SetSpecialOutputMode(LONG mode, LONG* ext)
 {
     *ext = 0;
-    const LONG caps = Property(kSpecialOutputCaps);
+    const LONG caps = Property(pid::MultiTone);
     if (caps == 0 || (mode == 1 && (caps & 0x1) == 0)) {
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
@@ -298,7 +301,7 @@ LONG CPtrCommonCtl::SetSpecialOutputMode(LONG mode, LONG* ext)
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    SetProperty(kSpecialOutputMode, mode);
+    SetProperty(pid::MultiToneOutput, mode);
     return OPOS_SUCCESS;
 }
 

@@ -3,12 +3,13 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CommandIds.h"
+#include "printerkit/station/StationIds.h"
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
 namespace {
-
-constexpr LONG kDpiX = 0x40000;
 
 LONG receiptValue(const BarcodeParts& parts, LONG id)
 {
@@ -37,7 +38,7 @@ LONG MakeBarcodeCommands(const BarcodeParts& parts, LONG station, const BarcodeR
     if (station != 0) return plat::opos::OPOS_SUCCESS;
     const LONG symbology = printerkit::RenumberSymbology(request.symbology);
     std::unique_ptr<printerkit::CPtrBaseBarcode> builder =
-        CreateBarcodeBuilder(symbology, receiptValue(parts, kDpiX), parts);
+        CreateBarcodeBuilder(symbology, receiptValue(parts, stid::DpiX), parts);
     if (!builder) {
         *ext = printerkit::CPtrBaseBarcode::kBadSymbology;
         return plat::opos::OPOS_E_ILLEGAL;

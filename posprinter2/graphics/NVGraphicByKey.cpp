@@ -3,10 +3,15 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -16,10 +21,8 @@ using printerkit::CStringEx;
 namespace {
 
 constexpr LONG kReceipt = 0;
-constexpr LONG kBitmapMethods = 0x4000E;
 constexpr LONG kNvGraphicsByKey = 0x400;
 constexpr LONG kBinaryConversion = 11;
-constexpr LONG kHighQualityImage = 0x10402;
 constexpr LONG kRecLetterQuality = 8015;
 
 // Command ids of this service's builder.
@@ -46,7 +49,7 @@ LONG decimal(const CStringEx& bytes)
 LONG CheckNVGraphicKey(printerkit::CPtrBaseProperty& property, LONG keyCode, LONG& extended)
 {
     extended = 0;
-    if (!(property.GetPropertyNumber(kBitmapMethods, kReceipt, 1) & kNvGraphicsByKey)) {
+    if (!(property.GetPropertyNumber(stid::Bitmap, kReceipt, 1) & kNvGraphicsByKey)) {
         extended = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     }
@@ -59,7 +62,7 @@ LONG CheckNVGraphicKey(printerkit::CPtrBaseProperty& property, LONG keyCode, LON
 
 LONG NVImageScale(printerkit::CPtrBaseProperty& property)
 {
-    return property.GetPropertyNumber(kHighQualityImage, -1, 1) == 1
+    return property.GetPropertyNumber(pid::FineBitmap, -1, 1) == 1
         ? 1
         : property.GetPropertyNumber(kRecLetterQuality, kReceipt, 1);
 }

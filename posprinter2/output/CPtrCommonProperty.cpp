@@ -2,8 +2,11 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/output/CPtrStCommonProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
+
+namespace pid = printerkit::pid;
 
 namespace posprinter2 {
 
@@ -17,9 +20,6 @@ enum : LONG {
     kPageModeStation = 8049,
     kReceipt = 2,   // OPOS station code
     kMapMode = 8013,
-    // The slip's paper type: the device store keeps none; at index 0 the id is the receipt's own.
-    kSlipPaperTypeOn = 0x10400,
-    kSlipPaperType = 0x80013,
 };
 
 printerkit::CPtrCommonProperty::StoreForm receiptOnly()
@@ -56,8 +56,9 @@ LONG CPtrCommonProperty::ReadRegistrySettings(const std::u16string& deviceName)
 LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     if (station != 0 && isConcurrentCapability(id)) return 0;
-    if (id == kSlipPaperTypeOn) return 0;
-    if (id == kSlipPaperType) {
+    // The slip's paper type: the device store keeps none; at index 0 the id is the receipt's own.
+    if (id == pid::SlipPaperOption) return 0;
+    if (id == pid::SlipPaperType) {
         LONG value = 0;
         printerkit::CPtrStCommonProperty* receipt = station == 0 ? Station(0) : nullptr;
         if (receipt) receipt->GetPropertyNumber(id, &value, internal, GetPropertyNumber(kMapMode, -1, 1));
@@ -69,7 +70,7 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 void CPtrCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
     if (isConcurrentCapability(id)) return;
-    if (id == kSlipPaperType) {
+    if (id == pid::SlipPaperType) {
         if (station == 0 && internal)
             SetStationNumber(id, value, 0);
         else

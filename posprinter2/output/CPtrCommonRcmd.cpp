@@ -1,9 +1,14 @@
 #include "posprinter2/output/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -13,19 +18,6 @@ void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes);
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 
 enum : LONG {
-    kHDots = 0x40000,
-    kHMotion = 0x40002,
-    kReverseVideo = 0x4000A,
-    kBarcodeBits = 0x4000C,
-    kPageModeLength = 0x4000D,
-    kCutMethod = 0x40026,
-    kSettingBits = 0x4002A,
-    kLayoutBits = 0x4002D,
-    kAsbBits = 0x10002,
-    kKanjiPrefix = 0x10006,
-    kInternationalChoice = 0x20000,
-    kCodeTable = 0x20001,
-    kDeviceFunctions = 0x103FC,
     kCapRec2Color = 8515,
     kCapRecBold = 8518,
     kCapRecPresent = 8527,
@@ -92,7 +84,7 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {4, "GS ( B", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeGsParenBCommand(o, p[0], p[1]); }},
     {5, "barcode type", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeBarcodeType(o, kReceipt, p[0], p[1], p[2]); }},
     {6, "Code 128 automatic mode (GS k 0x4F)", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) {
-         if ((r.P(kBarcodeBits, kReceipt) & 0x2) && p[1] >= 2 && p[1] <= 255)
+         if ((r.P(stid::Barcode, kReceipt) & 0x2) && p[1] >= 2 && p[1] <= 255)
              set(o, {0x1D, 0x6B, 0x4F, static_cast<BYTE>(p[1])});
      }},
     {7, "barcode height", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeBarcodeHeight(o, kReceipt, p[0], p[1]); }},
@@ -114,14 +106,14 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {23, "composite store", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeCompositeStore(o, kReceipt, p[0], p[1], p[2]); }},
     {24, "composite print", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeCompositePrint(o, kReceipt, p[0]); }},
     {25, "justification (ESC a)", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) {
-         if ((r.P(kLayoutBits, kReceipt) & 0x2) && p[0] >= -3 && p[0] <= -1)
+         if ((r.P(stid::FunctionFlags, kReceipt) & 0x2) && p[0] >= -3 && p[0] <= -1)
              set(o, {0x1B, 0x61, static_cast<BYTE>(-1 - p[0])});
      }},
     {26, "left margin (GS L)", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) {
-         const LONG dots = r.P(kHDots, kReceipt);
-         if (!(r.P(kLayoutBits, kReceipt) & 0x1) || dots == 0)
+         const LONG dots = r.P(stid::DpiX, kReceipt);
+         if (!(r.P(stid::FunctionFlags, kReceipt) & 0x1) || dots == 0)
              return;
-         const int64_t n = int64_t{p[0]} * r.P(kHMotion, kReceipt) / dots;
+         const int64_t n = int64_t{p[0]} * r.P(stid::BasePitchX, kReceipt) / dots;
          if (n < 0 || n > 0xFFFF)
              return;
          set(o, {0x1D, 0x4C, static_cast<BYTE>(n & 0xFF), static_cast<BYTE>(n >> 8)});
@@ -148,14 +140,14 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {37, "underline", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeUnderline(o, kReceipt, p[0], p[1], p[2], p[3], p[4]); }},
     {38, "character size", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeCharacterSize(o, kReceipt, p[0], p[1], p[2], p[3], p[4]); }},
     {39, "reverse video (GS B)", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) {
-         if (r.P(kReverseVideo, kReceipt) != 0)
+         if (r.P(stid::ReverseVideo, kReceipt) != 0)
              set(o, {0x1D, 0x42, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
      }},
     {40, "print colour", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakePrintColor(o, kReceipt, p[0], p[1]); }},
     {41, "nothing", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeEmptyCommand(o, kReceipt, p[0], p[1]); }},
     {42, "rotated page begin", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeRotatedPageBegin(o, kReceipt, p[0], p[1], p[2]); }},
     {43, "print page (FF)", [](CPtrCommonRcmd& r, CStringEx& o, const LONG*) {
-         if (r.P(kPageModeLength, kReceipt) != 0)
+         if (r.P(stid::PageMax, kReceipt) != 0)
              set(o, {0x0C});
      }},
     {44, "select page mode", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeSelectPageMode(o, kReceipt, p[0]); }},
@@ -272,7 +264,7 @@ const char* CPtrCommonRcmd::CommandName(LONG id)
 void CPtrCommonRcmd::MakeAsbEnable(CStringEx& out, LONG)
 {
     out.clear();
-    const LONG a = P(kAsbBits, kDevice);
+    const LONG a = P(pid::StatusRequests, kDevice);
     if (a & 0x1) add(out, {0x1D, 0x61, 0xFF});
     if (a & 0x100) add(out, {0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x03});
 }
@@ -280,7 +272,7 @@ void CPtrCommonRcmd::MakeAsbEnable(CStringEx& out, LONG)
 void CPtrCommonRcmd::MakeAsbEnableAll(CStringEx& out, LONG)
 {
     out.clear();
-    const LONG a = P(kAsbBits, kDevice);
+    const LONG a = P(pid::StatusRequests, kDevice);
     if (a & 0x1) add(out, {0x1D, 0x61, 0xFF});
     if (a & 0x100) add(out, {0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF});
 }
@@ -301,12 +293,12 @@ void CPtrCommonRcmd::MakeEmptyCommand(CStringEx& out, LONG, LONG, LONG) { out.cl
 
 void CPtrCommonRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG)
 {
-    if (P(kSettingBits, kReceipt) & 0x1) add(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    if (P(stid::Paper, kReceipt) & 0x1) add(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
 }
 
 void CPtrCommonRcmd::MakeMemorySwitch8Set(CStringEx& out, LONG p1, LONG)
 {
-    if (!(P(kSettingBits, kReceipt) & 0x1) || (p1 != 0 && p1 != 1)) return;
+    if (!(P(stid::Paper, kReceipt) & 0x1) || (p1 != 0 && p1 != 1)) return;
     const BYTE c = p1 == 1 ? 0x31 : 0x30;
     enterSetting(out);
     add(out, {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32, c, 0x32, 0x32});
@@ -328,7 +320,7 @@ void CPtrCommonRcmd::MakeMarkFeed(CStringEx& out, LONG type, LONG)
 
 void CPtrCommonRcmd::MakeCut(CStringEx& out, LONG percentage, LONG)
 {
-    const LONG f = P(kCutMethod, kReceipt);
+    const LONG f = P(stid::Cutter, kReceipt);
     if (f == 0 || percentage <= 0 || percentage > 100) return;
     const bool full = percentage == 100 && (f & 0x10);
     if (f & 0x1)
@@ -341,7 +333,7 @@ void CPtrCommonRcmd::MakeCut(CStringEx& out, LONG percentage, LONG)
 
 void CPtrCommonRcmd::MakeFeedAndCut(CStringEx& out, LONG percentage, LONG)
 {
-    const LONG f = P(kCutMethod, kReceipt);
+    const LONG f = P(stid::Cutter, kReceipt);
     if (!(f & 0x4)) {
         add(out, {0x1D, 0x56, 0x41, 0x00});
         return;
@@ -354,7 +346,7 @@ void CPtrCommonRcmd::MakeFeedAndCut(CStringEx& out, LONG percentage, LONG)
 void CPtrCommonRcmd::MakeRealtimeStatusRequest(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (P(kAsbBits, kDevice) == 0) return;
+    if (P(pid::StatusRequests, kDevice) == 0) return;
     if (p1 >= 0 && p1 <= 2)
         set(out, {0x10, 0x04, static_cast<BYTE>(p1 + 1)});
     else if (p1 == 3 && P(kCapRecPresent, kReceipt) != 0)
@@ -369,13 +361,13 @@ void CPtrCommonRcmd::MakeCharacterSet(CStringEx& out, LONG s, LONG characterSet,
     const auto it = std::find_if(std::begin(kCodePages), std::end(kCodePages),
                                  [&](const CodePageRow& r) { return r.codePage == cs; });
     if (it == std::end(kCodePages)) return;
-    const LONG table = P(kCodeTable, kDevice);
+    const LONG table = P(pid::TableChoice, kDevice);
     BYTE n = it->table;
     if (cs == 874 && table >= 20 && table <= 26) n = static_cast<BYTE>(table);
     if (cs == 1258 && (table == 30 || table == 31)) n = static_cast<BYTE>(table);
-    const LONG chosen = P(kInternationalChoice, kDevice);
+    const LONG chosen = P(pid::InternationalSet, kDevice);
     const BYTE m = chosen != -1 ? static_cast<BYTE>(chosen & 0xFF) : it->international;
-    if (P(kKanjiPrefix, kDevice) != 1) {
+    if (P(pid::MultiByteCommands, kDevice) != 1) {
         switch (it->prefix) {
         case Prefix::Cancel: add(out, {0x1C, 0x43, 0x00, 0x1C, 0x2E}); break;
         case Prefix::ShiftJis: add(out, {0x1C, 0x43, 0x01}); break;
@@ -387,13 +379,13 @@ void CPtrCommonRcmd::MakeCharacterSet(CStringEx& out, LONG s, LONG characterSet,
 
 void CPtrCommonRcmd::MakeCustomValueRequest(CStringEx& out, LONG)
 {
-    if (P(kSettingBits, kReceipt) & 0x200) add(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74});
+    if (P(stid::Paper, kReceipt) & 0x200) add(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74});
 }
 
 void CPtrCommonRcmd::MakeCustomValueSet(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (!(P(kSettingBits, kReceipt) & 0x200) || (p1 != 0 && p1 != 1)) return;
+    if (!(P(stid::Paper, kReceipt) & 0x200) || (p1 != 0 && p1 != 1)) return;
     enterSetting(out);
     add(out, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x74, 0x01, static_cast<BYTE>(p1)});
     leaveSetting(out);
@@ -401,7 +393,7 @@ void CPtrCommonRcmd::MakeCustomValueSet(CStringEx& out, LONG p1, LONG)
 
 void CPtrCommonRcmd::MakeTestPrint(CStringEx& out, LONG)
 {
-    if (P(kDeviceFunctions, kDevice) & 0x2) add(out, {0x1D, 0x28, 0x41});
+    if (P(pid::Buzzer, kDevice) & 0x2) add(out, {0x1D, 0x28, 0x41});
 }
 
 }   // namespace posprinter2

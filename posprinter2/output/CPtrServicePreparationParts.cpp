@@ -7,6 +7,8 @@
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/PrivateFiles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <sys/stat.h>
 
@@ -14,6 +16,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -25,14 +30,8 @@ using printerkit::PTR_DATA_INFO;
 
 namespace {
 
-constexpr LONG kInfoKind = 0x10000, kModelId = 0x10001, kStatusRequests = 0x10002, kClearOnError = 0x10004;
-constexpr LONG kPaperWidthIndex = 0x40004, kSettings = 0x4002A;
 // The longest text a device-information file gives (its reader's buffer).
 constexpr size_t kTextMax = 255;
-constexpr LONG kThaiType = 66553, kThaiPresent = 66554, kMultilingualCopy = 66552;
-// 1 when a station has a registered font (the device's "ExFontCount").
-constexpr LONG kExternalFonts = 66555;
-constexpr LONG kLanguage = 132075;
 constexpr LONG kCapCharacterSet = 8548, kCharacterSet = 8002;
 constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503;
 constexpr LONG kOptionSendSync = 2, kOptionPaperInvariable = 24, kOptionDefaultCharacterSet = 1039,
@@ -64,7 +63,7 @@ LONG CPtrServicePreparationParts::Initialize(LONG* ext)
     // Nothing else asks a printer for its first automatic status on this road: it is asked here
     // instead of being waited for in vain.
     if (WaitForSingleObject(m_state->GetActiveHandle(), 0) != WAIT_OBJECT_0 &&
-        (setup.Property(kStatusRequests) & kStatusBack)) {
+        (setup.Property(pid::StatusRequests) & kStatusBack)) {
         CStringEx b = setup.Command(kCmdSelectPrinter);
         b.Append(setup.Command(m_state->IsOfflineExecution() == 1 ? kCmdAsbEnableAll : kCmdAsbEnable));
         if (setup.Send(b, kStatusRecord, ext) != OPOS_SUCCESS) return 0;
@@ -186,10 +185,10 @@ LONG CPtrServicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
     DeviceSetup setup = SetupB();
     if (const LONG r = steps::CheckIdentity(setup, m_info, m_property, steps::IdentityRead::Ask, ext); r != 0)
         return r;
-    if (setup.Property(kInfoKind) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     // Stations with a registered font of their own take its character set; the others the
     // default the options name.
-    if (setup.Property(kExternalFonts) != 0) {
+    if (setup.Property(pid::ReapplyCharacterSet) != 0) {
         if (m_property) m_property->ApplyExtendedFontCharacterSet();
     } else {
         const LONG set = setup.Option(kOptionDefaultCharacterSet);
@@ -241,7 +240,7 @@ LONG ReadPaperWidth(DeviceSetup& setup, ShortSwitchReply shortReply, LONG* index
 {
     *ext = 0;
     *index = -1;
-    if (!(setup.Property(kSettings, 0) & 0x1)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & 0x1)) return OPOS_SUCCESS;
     CStringEx request = setup.Command(CPtrServicePreparationParts::kCmdSelectPrinter);
     request.Append(setup.Command(CPtrServicePreparationParts::kCmdMemorySwitch8Request, 0, 0));
     CStringEx reply;
@@ -261,19 +260,19 @@ LONG ReadPaperWidth(DeviceSetup& setup, ShortSwitchReply shortReply, LONG* index
 void StorePaperWidth(const DeviceSetup& setup, LONG index)
 {
     const LONG invariable = setup.Option(kOptionPaperInvariable);
-    if (invariable != -1 && (invariable & 0x1)) setup.SetProperty(kPaperWidthIndex, index, 0);
+    if (invariable != -1 && (invariable & 0x1)) setup.SetProperty(stid::LineWidthMax, index, 0);
 }
 
 void StoreThaiLanguage(const DeviceSetup& setup, printerkit::CPtrBaseProperty* property, LONG hasThai, LONG type)
 {
-    setup.SetProperty(kThaiPresent, hasThai, 0);
-    const std::u16string language = property ? property->GetPropertyString(kLanguage, -1, 1) : u"";
-    setup.SetProperty(kThaiType, language == u"VIETNAMESE" ? 0 : type, 0);
+    setup.SetProperty(pid::CustomValue7Present, hasThai, 0);
+    const std::u16string language = property ? property->GetPropertyString(pid::MultilingualFontName, -1, 1) : u"";
+    setup.SetProperty(pid::ThaiOnePass, language == u"VIETNAMESE" ? 0 : type, 0);
 }
 
 void CopyThaiLanguage(const DeviceSetup& setup)
 {
-    setup.SetProperty(kMultilingualCopy, setup.Property(kThaiPresent, 0), 0);
+    setup.SetProperty(pid::ThaiAllowed, setup.Property(pid::CustomValue7Present, 0), 0);
 }
 
 LONG ReadCustomValue7(DeviceSetup& setup, printerkit::CPtrIO& io, bool onePass, LONG* hasThai, LONG* type,
@@ -310,7 +309,7 @@ LONG CheckIdentity(DeviceSetup& setup, printerkit::CPtrBaseInfo* info, printerki
                    IdentityRead read, LONG* ext)
 {
     *ext = 0;
-    const LONG kind = setup.Property(kInfoKind);
+    const LONG kind = setup.Property(pid::InfoKind);
     if (kind == 0) return OPOS_SUCCESS;
     if (!info) return OPOS_E_ILLEGAL;
     if (read == IdentityRead::Ask)
@@ -322,7 +321,7 @@ LONG CheckIdentity(DeviceSetup& setup, printerkit::CPtrBaseInfo* info, printerki
         return OPOS_E_ILLEGAL;
     }
     LONG id = 0;
-    const LONG expected = setup.Property(kModelId);
+    const LONG expected = setup.Property(pid::ModelId);
     if (info->GetInfoNumber(1, &id) == OPOS_SUCCESS && id != expected) {
         // The compact families take the model id from the logical device's DeviceID, which no
         // model has as 0.
@@ -359,7 +358,7 @@ CStringEx InitialSettings(const DeviceSetup& setup, const CStringEx& beforeCusto
     CStringEx b = setup.Command(P::kCmdSelectPrinter);
     b.Append(setup.Command(P::kCmdJustification, 0));
     b.Append(setup.Command(P::kCmdLeftMargin, 0, 0, 0));
-    const bool clear = setup.Property(kClearOnError) == 1 && setup.Option(kOptionSendSync) != 1;
+    const bool clear = setup.Property(pid::ClearBufferOnError) == 1 && setup.Option(kOptionSendSync) != 1;
     b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 0, clear ? 1 : 0));
     b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 1, clear ? 1 : 0));
     b.Append(setup.Command(P::kCmdClearOnErrorH, 0, responseMode.value_or(clear ? 1 : 0)));

@@ -1,27 +1,20 @@
 #include "posprinter2/output/CPtrStCommonProperty.h"
 
+#include "printerkit/station/StationIds.h"
+
+namespace stid = printerkit::stid;
+
 namespace posprinter2 {
-
-namespace {
-
-enum : LONG {
-    kSlipSidewaysFont = 0x103FE,
-    kEndorseMultiFont = 0x103FF,
-    kRotatedFontIndex = 0x203EE,
-    kEndorseFont = 0x40423,
-};
-
-}   // namespace
 
 CPtrStCommonProperty::CPtrStCommonProperty() : printerkit::CPtrStCommonProperty(0) {}
 
 LONG CPtrStCommonProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
     switch (id) {
-    case kSlipSidewaysFont:
-    case kEndorseMultiFont:
-    case kRotatedFontIndex:
-    case kEndorseFont: *value = 0; return 1;
+    case stid::SlipRotateFont:
+    case stid::EndorseMultiFont:
+    case stid::RotateFontIndex:
+    case stid::EndorseFont: *value = 0; return 1;
     default: return printerkit::CPtrStCommonProperty::GetPropertyNumber(id, value, raw, mapMode);
     }
 }

@@ -182,7 +182,7 @@ TEST_F(DevsimOutputTest, ProcessIdReplyEndsThePrintWait)
 
 TEST_F(DevsimOutputTest, InformationFromThePrinter)
 {
-    property.SetPropertyNumber(0x10000, 2, -1, 1);
+    property.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     CPtrCommonInfo info(&propertyPtr, &rcmdPtr, io.get());
     LONG ext = -1;
     ASSERT_EQ(info.ReadInformation(&ext), OPOS_SUCCESS);

@@ -6,10 +6,15 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -67,7 +72,7 @@ TEST_F(ClaimPreparationTest, OfflineExecutionFromSetting12)
         SCOPED_TRACE(row.what);
         freshPrinter();
         PrepControl& c = build();
-        c.GetProperty()->SetPropertyNumber(0x10002, 0x101, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::StatusRequests, 0x101, -1, 1);
         fake->script(kSetting12Request, row.reply);
         fake->clearWrites();
         LONG ext = -1;
@@ -139,7 +144,7 @@ TEST_F(ClaimPreparationTest, IdentityOnCachedInformation)
     };
     for (const IdentityCase& row : rows) {
         SCOPED_TRACE(row.what);
-        p->SetPropertyNumber(0x10000, row.kind, -1, 1);
+        p->SetPropertyNumber(pid::InfoKind, row.kind, -1, 1);
         DEVICE_INFO info;
         info.valid = 1;
         info.deviceId = row.model;
@@ -158,7 +163,7 @@ TEST_F(ClaimPreparationTest, IdentityOnCachedInformation)
         }
     }
     // Kind 0 checks nothing.
-    p->SetPropertyNumber(0x10000, 0, -1, 1);
+    p->SetPropertyNumber(pid::InfoKind, 0, -1, 1);
     c.m_deviceInfo.valid = 0;
     LONG model = 0, ext = -1;
     EXPECT_EQ(run([&] { return c.VerifyDevice(&model, &ext); }), OPOS_SUCCESS);
@@ -233,8 +238,8 @@ TEST_F(ClaimPreparationTest, TheSetupString)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        c.GetProperty()->SetPropertyNumber(0x4002D, row.receiptBits, 0, 1);
-        c.GetProperty()->SetPropertyNumber(0x10004, row.clearOnError, -1, 1);
+        c.GetProperty()->SetPropertyNumber(stid::FunctionFlags, row.receiptBits, 0, 1);
+        c.GetProperty()->SetPropertyNumber(pid::ClearBufferOnError, row.clearOnError, -1, 1);
         ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, kDeviceKey, u"InitDeviceCustom", REG_BINARY, row.custom),
                   ERROR_SUCCESS);
         c.StatePart()->DisableInitialized();
@@ -274,7 +279,7 @@ TEST_F(ClaimPreparationTest, BufferClearAndFlush)
     EXPECT_EQ(fake->writes()[0], kSelect + kRecover) << "DLE ENQ 2 while 0x10004 is not 1";
     iocore::fake::clearStateItems();
 
-    c.GetProperty()->SetPropertyNumber(0x10002, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::StatusRequests, 0, -1, 1);
     EXPECT_EQ(run([&] { return c.ClearPrinterBuffer(&ext); }), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
 

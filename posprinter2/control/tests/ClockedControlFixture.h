@@ -5,6 +5,8 @@
 #include "posprinter2/control/tests/ControlFixture.h"
 
 #include "platform/base/Clock.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,12 +25,12 @@ protected:
             LONG ext = 0;
             ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), plat::opos::OPOS_SUCCESS);
             CPtrBaseProperty* p = c->GetProperty();
-            p->SetPropertyNumber(0x10000, infoKind, -1, 1);
-            p->SetPropertyNumber(0x10001, 32, -1, 1);
-            p->SetPropertyNumber(0x10002, 1, -1, 1);
-            p->SetPropertyNumber(0x10003, 0, -1, 1);
-            p->SetPropertyNumber(0x40000, 203, 0, 1);
-            p->SetPropertyNumber(0x40002, 203, 0, 1);
+            p->SetPropertyNumber(printerkit::pid::InfoKind, infoKind, -1, 1);
+            p->SetPropertyNumber(printerkit::pid::ModelId, 32, -1, 1);
+            p->SetPropertyNumber(printerkit::pid::StatusRequests, 1, -1, 1);
+            p->SetPropertyNumber(printerkit::pid::CompletionRequest, 0, -1, 1);
+            p->SetPropertyNumber(printerkit::stid::DpiX, 203, 0, 1);
+            p->SetPropertyNumber(printerkit::stid::BasePitchX, 203, 0, 1);
             ASSERT_EQ(c->Claim(1000, &ext), plat::opos::OPOS_SUCCESS);
             reportReady(*c);
         });

@@ -7,6 +7,11 @@
 #include "printerkit/barcode/BarcodeImageLibrary.h"
 #include "printerkit/parts/CommandIds.h"
 #include "printerkit/parts/CPtrTransaction.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -42,7 +47,7 @@ protected:
         CPtrBaseProperty* p = c.GetProperty();
         for (LONG id : {kCapRecPresent, kCapRecBarCode, kCapRecLeft90, kCapRecRight90}) p->SetPropertyNumber(id, 1, 0, 1);
         p->SetPropertyNumber(kCapTransaction, 1, -1, 1);
-        p->SetPropertyNumber(0x10003, 0, -1, 1);   // sent counts as printed
+        p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         p->SetPropertyNumber(8013, 1, -1, 1);      // dots
         const std::pair<LONG, LONG> receipt[] = {{0x40000, 180},  {0x40001, 180}, {0x40002, 180},
                                                  {0x40003, 180},  {0x40004, 512}, {0x4000C, 0x3FF7},
@@ -166,10 +171,10 @@ TEST_F(ControlBarcodeTest, TransactionTurnedBlockAndPage)
     EXPECT_EQ(turned.find(frame, first + 1), std::string::npos) << "the block's frame alone";
 
     // In page mode the symbol joins the page at the page position.
-    c.GetProperty()->SetPropertyNumber(0x4002E, 512, 0, 1);
-    c.GetProperty()->SetPropertyNumber(0x4002F, 512, 0, 1);
-    c.GetProperty()->SetPropertyNumber(0x8000C, 512, 0, 1);
-    c.GetProperty()->SetPropertyNumber(0x8000D, 800, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::PageAreaX, 512, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::PageAreaY, 512, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::PrintAreaWidth, 512, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::PrintAreaHeight, 800, 0, 1);
     fake->clearWrites();
     c.GetProperty()->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
     c.GetProperty()->SetPropertyNumber(kPageModePrintDirection, 1, 0, 1);

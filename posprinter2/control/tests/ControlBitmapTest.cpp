@@ -8,8 +8,13 @@
 #include "posprinter2/output/CPtrCommonRcmd.h"
 #include "printerkit/barcode/BarcodeImageLibrary.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -22,7 +27,6 @@ constexpr LONG kCapRecPresent = 8527, kCapRecBitmap = 8517, kCapRecBarCode = 851
 constexpr LONG kCapTransaction = 8549, kBinaryConversion = 11, kRecLetterQuality = 8015;
 constexpr LONG kPageModeDescriptor = 8046, kPageModePrintDirection = 8048, kPageModeStation = 8049;
 constexpr LONG kBitmapRotations = 1008009, kBarcodeRotations = 1008007;
-constexpr LONG kBitmapMethods = 0x4000E;
 constexpr LONG kDirectIOEvent = 2, kBitmapEvent = 110;
 
 // A one-bit picture: a frame with a diagonal.
@@ -68,21 +72,21 @@ protected:
     RecordedControl& makePrinting(RecordedControl* made = nullptr)
     {
         factory.pinned[{8020, 0}] = 512;
-        factory.pinned[{0x40004, 0}] = 512;   // the widest line in dots
+        factory.pinned[{stid::LineWidthMax, 0}] = 512;   // the widest line in dots
         RecordedControl& c = made ? adopt(made) : make();
         CPtrBaseProperty* p = c.GetProperty();
         for (LONG id : {kCapRecPresent, kCapRecBitmap, kCapRecBarCode, kCapRecLeft90})
             p->SetPropertyNumber(id, 1, 0, 1);
         p->SetPropertyNumber(kCapTransaction, 1, -1, 1);
-        p->SetPropertyNumber(0x10003, 0, -1, 1);   // sent counts as printed
-        const std::pair<LONG, LONG> receipt[] = {{0x40000, 180}, {0x40001, 180},      {0x40002, 180},
-                                                 {0x40003, 180}, {0x4000C, 0x3FF7},
-                                                 {0x4000D, 1200}, {kBitmapMethods, 0x02}, {0x40029, 20},
-                                                 {0x4002D, 3}};
+        p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
+        const std::pair<LONG, LONG> receipt[] = {{0x40000, 180},       {0x40001, 180},    {0x40002, 180},
+                                                 {0x40003, 180},       {0x4000C, 0x3FF7}, {0x4000D, 1200},
+                                                 {stid::Bitmap, 0x02}, {0x40029, 20},     {0x4002D, 3}};
         // The pictures' resolutions: one printer dot a pixel.
-        for (LONG id = 0x4001C; id <= 0x40023; ++id) p->SetPropertyNumber(id, 180, 0, 1);
+        for (LONG id = stid::BmpQualityDpiX; id <= stid::DBmpSpeedDpiY; ++id)
+            p->SetPropertyNumber(id, 180, 0, 1);
         // The largest raster and column pictures.
-        for (LONG id = 0x40012; id <= 0x40015; ++id) p->SetPropertyNumber(id, 2000, 0, 1);
+        for (LONG id = stid::BmpRasterX; id <= stid::BmpVariableY; ++id) p->SetPropertyNumber(id, 2000, 0, 1);
         for (const auto& [id, v] : receipt) p->SetPropertyNumber(id, v, 0, 1);
         LONG ext = 0;
         EXPECT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
@@ -126,7 +130,7 @@ protected:
     {
         CPtrBaseProperty* p = c.GetProperty();
         for (LONG id : {0x4002E, 0x4002F, 0x8000C}) p->SetPropertyNumber(id, 512, 0, 1);
-        p->SetPropertyNumber(0x8000D, 120, 0, 1);
+        p->SetPropertyNumber(stid::PrintAreaHeight, 120, 0, 1);
         p->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
         p->SetPropertyNumber(kPageModeDescriptor, 0x0F, 0, 1);
         p->SetPropertyNumber(kPageModePrintDirection, direction, 0, 1);
@@ -437,7 +441,7 @@ TEST_F(ControlBitmapTest, NvGraphicByKey)
     const LONG key = ('A' << 16) | 'B';
     EXPECT_EQ(c.PrintNVGraphicByKey(key, "0", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED) << "no NV graphics by key";
-    c.GetProperty()->SetPropertyNumber(kBitmapMethods, 0x402, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Bitmap, 0x402, 0, 1);
     EXPECT_EQ(c.PrintNVGraphicByKey(('A' << 16) | 31, "0", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, badArgument(2));
     EXPECT_EQ(c.PrintNVGraphicByKey((127 << 16) | 'B', "0", &ext), OPOS_E_ILLEGAL);

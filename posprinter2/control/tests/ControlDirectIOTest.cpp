@@ -6,8 +6,13 @@
 
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -18,10 +23,6 @@ using namespace plat::opos;
 constexpr char16_t kNetworkPort[] = u"NET:127.0.0.1:9100";
 constexpr LONG kCapRecBitmap = 8517, kCapRecBarCode = 8516, kAsyncMode = 8001, kBinaryConversion = 11;
 constexpr LONG kPageModeStation = 8049, kPageModeDescriptor = 8046;
-constexpr LONG kBitmapMethods = 0x4000E, kPageVariantOffered = 0x40030;
-constexpr LONG kThaiAllowed = 0x103F8, kThaiEnabled = 0x103F9, kThaiPrintMode = 0x203EA;
-constexpr LONG kBuzzer = 0x103FC, kSpecialOutputCaps = 0x103FD, kSpecialOutputMode = 0x203ED;
-constexpr LONG kCounters = 0x10008, kCompletionKind = 0x10003;
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
 
 const std::string kSelect("\x1B\x3D\x01", 3);
@@ -49,16 +50,17 @@ protected:
     // A claimed, enabled and initialised control whose receipt offers what the commands need.
     RecordedControl& makeEnabled()
     {
-        factory.pinned[{kBuzzer, -1}] = 1;
+        factory.pinned[{pid::Buzzer, -1}] = 1;
         RecordedControl& c = make();
         CPtrBaseProperty* p = c.GetProperty();
         p->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
-        p->SetPropertyNumber(kCompletionKind, 0, -1, 1);   // sent counts as printed
+        p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         for (LONG id : {kCapRecBitmap, kCapRecBarCode}) p->SetPropertyNumber(id, 1, 0, 1);
         const std::pair<LONG, LONG> receipt[] = {
-            {kBitmapMethods, 0x20A}, {0x4002D, 0x3}, {kPageVariantOffered, 1}, {0x40000, 180}, {0x40002, 180}};
+            {stid::Bitmap, 0x20A}, {0x4002D, 0x3}, {stid::PageAreaSelectable, 1}, {0x40000, 180},
+            {0x40002, 180}};
         for (const auto& [id, v] : receipt) p->SetPropertyNumber(id, v, 0, 1);
-        const std::pair<LONG, LONG> device[] = {{kCounters, 1}, {kSpecialOutputCaps, 1}};
+        const std::pair<LONG, LONG> device[] = {{pid::MaintenanceCounters, 1}, {pid::MultiTone, 1}};
         for (const auto& [id, v] : device) p->SetPropertyNumber(id, v, -1, 1);
         enable(c);
         return c;
@@ -142,7 +144,7 @@ TEST_F(ControlDirectIOTest, CommandsOnAnEnabledReceipt)
         /* 3 */ {111, 256, u"", {}, OPOS_E_ILLEGAL, badArgument(2), "", {}, "image numbers end at 255"},
         /* 4 */ {111, 5, u"-2", {}, OPOS_SUCCESS, 0, kSelect + nvImage + std::string("\x00\x1B\x61\x00", 4), {},
                  "centred: ESC a 1, GS L 0 0, FS p, ESC a 0"},
-        /* 5 */ {111, 5, u"", set(kBitmapMethods, 0x0A, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
+        /* 5 */ {111, 5, u"", set(stid::Bitmap, 0x0A, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
                  "no NV bit images"},
         /* 6 */ {110, 3, u"", {}, OPOS_E_ILLEGAL, badArgument(2), "", {}, "methods 0 to 2"},
         /* 7 */ {110, 1, u"", {}, OPOS_SUCCESS, 0, "",
@@ -151,7 +153,7 @@ TEST_F(ControlDirectIOTest, CommandsOnAnEnabledReceipt)
                      EXPECT_EQ(option(c, kOptionBmpRaster), 0);
                  },
                  "bit 0 the download option"},
-        /* 8 */ {110, 2, u"", set(kBitmapMethods, 0x208, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
+        /* 8 */ {110, 2, u"", set(stid::Bitmap, 0x208, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
                  "raster pictures not offered"},
         /* 9 */ {110, 0, u"", set(kCapRecBitmap, 0, 0), OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, "", {},
                  "no bitmaps on the receipt"},
@@ -163,13 +165,13 @@ TEST_F(ControlDirectIOTest, CommandsOnAnEnabledReceipt)
         /*13 */ {1400, 1, u"", {}, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {}, "no Thai settings"},
         /*14 */ {1400, 1, u"",
                  [](RecordedControl& c) {
-                     c.GetProperty()->SetPropertyNumber(kThaiAllowed, 1, -1, 1);
-                     c.GetProperty()->SetPropertyNumber(kThaiEnabled, 1, -1, 1);
+                     c.GetProperty()->SetPropertyNumber(pid::ThaiAllowed, 1, -1, 1);
+                     c.GetProperty()->SetPropertyNumber(pid::ThaiOnePass, 1, -1, 1);
                  },
-                 OPOS_SUCCESS, 0, "", expectValue(kThaiPrintMode, 1), "both Thai settings"},
+                 OPOS_SUCCESS, 0, "", expectValue(pid::OnePassThai, 1), "both Thai settings"},
         /*15 */ {1400, 2, u"", {}, OPOS_E_ILLEGAL, badArgument(2), "", {}, "modes 0 and 1"},
-        /*16 */ {1600, 1, u"", {}, OPOS_SUCCESS, 0, "", expectValue(kSpecialOutputMode, 1), "special output on"},
-        /*17 */ {1600, 1, u"", set(kSpecialOutputCaps, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
+        /*16 */ {1600, 1, u"", {}, OPOS_SUCCESS, 0, "", expectValue(pid::MultiToneOutput, 1), "special output on"},
+        /*17 */ {1600, 1, u"", set(pid::MultiTone, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
                  "no special output"},
         /*18 */ {1600, 5, u"", {}, OPOS_E_ILLEGAL, badArgument(2), "", {}, "modes 0 and 1"},
         /*19 */ {1900, 0, u"", {}, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {}, "no offline execution"},
@@ -178,19 +180,19 @@ TEST_F(ControlDirectIOTest, CommandsOnAnEnabledReceipt)
                  [](RecordedControl& c) {
                      CPtrBaseProperty* p = c.GetProperty();
                      for (LONG id : {0x4002E, 0x4002F, 0x8000C}) p->SetPropertyNumber(id, 512, 0, 1);
-                     p->SetPropertyNumber(0x8000D, 120, 0, 1);
+                     p->SetPropertyNumber(stid::PrintAreaHeight, 120, 0, 1);
                      p->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
                      p->SetPropertyNumber(kPageModeDescriptor, 0x0F, 0, 1);
                      c.PageModePart()->PageModePrint(1);
                  },
                  OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, "", {}, "in page mode"},
         /*22 */ {180, 2, u"", {}, OPOS_E_ILLEGAL, badArgument(2), "", {}, "variants 0 and 1"},
-        /*23 */ {180, 1, u"", set(kPageVariantOffered, 0, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
+        /*23 */ {180, 1, u"", set(stid::PageAreaSelectable, 0, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
                  "no variant on the receipt"},
         /*24 */ {130, 9, u"", {}, OPOS_E_ILLEGAL, badArgument(2), "", {}, "counters 10 to 70"},
         /*25 */ {130, 20, u"", {}, OPOS_SUCCESS, 0, kSelect + std::string("\x1D\x67\x30\x00\x14\x00", 6), {},
                  "GS g 0"},
-        /*26 */ {130, 20, u"", set(kCounters, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {}, "no counters"},
+        /*26 */ {130, 20, u"", set(pid::MaintenanceCounters, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {}, "no counters"},
         /*27 */ {160, 0, u"", {}, OPOS_SUCCESS, 0, kSelect + std::string("\x1B\x63\x35\x01", 4), {},
                  "0 disables the buttons"},
         /*28 */ {1500, 1, u"3,500", set(kAsyncMode, 1), OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, "", {},
@@ -199,14 +201,14 @@ TEST_F(ControlDirectIOTest, CommandsOnAnEnabledReceipt)
         /*30 */ {1500, 1, u"3", {}, OPOS_E_ILLEGAL, badArgument(3), "", {}, "no interval"},
         /*31 */ {1500, 1, u"3,50", {}, OPOS_E_ILLEGAL, badArgument(3), "", {}, "intervals from 100 ms"},
         /*32 */ {1500, 6, u"3,500", {}, OPOS_E_ILLEGAL, badArgument(2), "", {}, "patterns 1-5, 100, 101"},
-        /*33 */ {1500, 1, u"3,500", [this](RecordedControl&) { factory.pinned[{kBuzzer, -1}] = 0; }, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {}, "no buzzer"},
+        /*33 */ {1500, 1, u"3,500", [this](RecordedControl&) { factory.pinned[{pid::Buzzer, -1}] = 0; }, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {}, "no buzzer"},
         /*34 */ {100, 0, u"", {}, OPOS_SUCCESS, 0, "", {}, "nothing to send"},
         /*35 */ {100, 0, u"AB\x1B" u"d", {}, OPOS_SUCCESS, 0, "AB\x1B" "d", {}, "the bytes as they are"},
         /*36 */ {100, 0, u"123", set(kBinaryConversion, 1), OPOS_E_ILLEGAL, badArgument(3), "", {},
                  "an odd nibble text"},
-        /*37 */ {150, 0, u"", set(kCompletionKind, 1), OPOS_E_ILLEGAL, badArgument(2), "", {},
+        /*37 */ {150, 0, u"", set(pid::CompletionRequest, 1), OPOS_E_ILLEGAL, badArgument(2), "", {},
                  "a wait above 0"},
-        /*38 */ {150, 50, u"", set(kCompletionKind, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
+        /*38 */ {150, 50, u"", set(pid::CompletionRequest, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
                  "no completion request"},
         /*39 */ {301, 0, u"", {}, OPOS_SUCCESS, 0, "", {}, "a network port reconnects"},
         /*40 */ {301, 0, u"",
@@ -273,7 +275,7 @@ TEST_F(ControlDirectIOTest, CommandsThatWaitForThePrinter)
         factory = RecordingFactory{};
         clock.run([&] { makeEnabled(); });
         RecordedControl& c = *control;
-        c.GetProperty()->SetPropertyNumber(kCompletionKind, row.completionKind, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::CompletionRequest, row.completionKind, -1, 1);
         if (!row.request.empty()) fake->script(row.request, row.reply);
         Call r{};
         const std::uint64_t start = clock.nowMs();

@@ -14,6 +14,7 @@
 #include "platform/registry/Registry.h"
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "posprinter2/output/CPtrCommonProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -256,10 +257,10 @@ protected:
     // id, automatic status back, no process ids.
     static void setDeviceValues(CPtrBaseProperty* p, LONG infoKind, LONG modelId)
     {
-        p->SetPropertyNumber(0x10000, infoKind, -1, 1);
-        p->SetPropertyNumber(0x10001, modelId, -1, 1);
-        p->SetPropertyNumber(0x10002, 1, -1, 1);
-        p->SetPropertyNumber(0x10003, 0, -1, 1);
+        p->SetPropertyNumber(printerkit::pid::InfoKind, infoKind, -1, 1);
+        p->SetPropertyNumber(printerkit::pid::ModelId, modelId, -1, 1);
+        p->SetPropertyNumber(printerkit::pid::StatusRequests, 1, -1, 1);
+        p->SetPropertyNumber(printerkit::pid::CompletionRequest, 0, -1, 1);
     }
     // The values the service object keeps for a claimed and enabled device.
     void markClaimed(bool enabled)
@@ -300,7 +301,7 @@ protected:
     // A control that waits for the printer's restart item (0x10007) and has no power reporting.
     static void awaitRestartItem(RecordedControl& c)
     {
-        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(printerkit::pid::MemorySwitch, 1, -1, 1);
         c.GetProperty()->SetPropertyNumber(plat::opos::PIDX_CapPowerReporting, 0, -1, 1);
     }
     // Every byte the printer received, in order.

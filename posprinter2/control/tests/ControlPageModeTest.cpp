@@ -5,12 +5,17 @@
 
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <functional>
 
 #include <string>
 #include <vector>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -55,17 +60,17 @@ protected:
         value(kCapRecPresent, 1);
         value(kCapRecPageMode, 1);
         c.GetProperty()->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
-        c.GetProperty()->SetPropertyNumber(0x10003, 0, -1, 1);   // sent counts as printed
-        value(0x4000D, 1000);   // the page length: FF prints the page
-        value(0x4002E, kAreaWidth);
-        value(0x4002F, 800);
+        c.GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
+        value(stid::PageMax, 1000);   // the page length: FF prints the page
+        value(stid::PageAreaX, kAreaWidth);
+        value(stid::PageAreaY, 800);
         printArea(0, 0, kAreaWidth, kAreaHeight);
         value(8048, 1);
         value(8047, 10);
         value(8050, 5);
-        value(0x40029, kAscent);
-        value(0x100001, kCellHeight);
-        value(0x100000, 12);
+        value(stid::BaseLine, kAscent);
+        value(stid::FontCellHeight, kCellHeight);
+        value(stid::FontCellWidth, 12);
         value(8018, kSpacing);
         value(8017, kCellHeight);
         // Dots and motion units alike: positions go out as given.
@@ -98,10 +103,10 @@ protected:
     LONG valueOf(LONG id) const { return control->GetProperty()->GetPropertyNumber(id, 0, 1); }
     void printArea(LONG x, LONG y, LONG w, LONG h)
     {
-        value(0x8000A, x);
-        value(0x8000B, y);
-        value(0x8000C, w);
-        value(0x8000D, h);
+        value(stid::PrintAreaX, x);
+        value(stid::PrintAreaY, y);
+        value(stid::PrintAreaWidth, w);
+        value(stid::PrintAreaHeight, h);
     }
     std::string allWrites() const
     {
@@ -128,10 +133,10 @@ protected:
         CPtrBaseProperty* p = control->GetProperty();
         printerkit::CPtrCommonRcmd* r = control->PageModePart() ? *control->PageModePart()->RcmdHolder() : nullptr;
         if (!r) return {};
-        CStringEx s = r->GetCommand(87, 0, p->GetPropertyNumber(0x80002, 0, 1));
+        CStringEx s = r->GetCommand(87, 0, p->GetPropertyNumber(stid::HalfLineHeight, 0, 1));
         const CStringEx q = r->GetCommand(79, 0, p->GetPropertyNumber(8015, 0, 1));
         const CStringEx cs = r->GetCommand(85, 0, p->GetPropertyNumber(8002, -1, 1));
-        const CStringEx f = r->GetCommand(36, 0, p->GetPropertyNumber(0x80000, 0, 1));
+        const CStringEx f = r->GetCommand(36, 0, p->GetPropertyNumber(stid::FontIndex, 0, 1));
         for (const CStringEx* part : {&q, &cs, &f}) s.insert(s.end(), part->begin(), part->end());
         return std::string(s.begin(), s.end());
     }
@@ -285,7 +290,7 @@ TEST_F(ControlPageModeTest, ClearPrintAreaWholeAndPart)
 TEST_F(ControlPageModeTest, LineLayoutOnThePage)
 {
     PagingControl& c = makePaging();
-    const LONG w = 2 * valueOf(0x100000);   // "AB"
+    const LONG w = 2 * valueOf(stid::FontCellWidth);   // "AB"
     ASSERT_GT(w, 0);
     EXPECT_NE(pageOf("\x1b|cAAB\n").find(horizontal((kAreaWidth - w) / 2) + "AB"), std::string::npos);
     EXPECT_NE(pageOf("\x1b|rAAB\n").find(horizontal(kAreaWidth - w - 1) + "AB"), std::string::npos);
@@ -339,7 +344,7 @@ TEST_F(ControlPageModeTest, LineLayoutOnThePage)
 TEST_F(ControlPageModeTest, BarcodeAndImageFit)
 {
     PagingControl& c = makePaging();
-    const LONG text = valueOf(0x10000A);
+    const LONG text = valueOf(stid::DefaultFontHeight);
     LONG ext = 0;
     ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
     printerkit::CPtrBasePageMode* page = c.PageModePart();
@@ -351,8 +356,8 @@ TEST_F(ControlPageModeTest, BarcodeAndImageFit)
     EXPECT_EQ(page->GetBarcodeCount(), 1);
     // Metric units at 254 dots an inch: 500 is 50 dots, so 520 dots wide fit beside it.
     c.GetProperty()->SetPropertyNumber(8013, 4, -1, 1);
-    value(0x40000, 254);
-    value(0x40002, 254);
+    value(stid::DpiX, 254);
+    value(stid::BasePitchX, 254);
     const CStringEx image = CStringEx("IM", 2);
     EXPECT_EQ(page->AddBitmap(image, 520, 10, 500), OPOS_SUCCESS);
     EXPECT_EQ(page->AddBitmap(image, 527, 10, 500), OPOS_EPTR_TOOBIG);
@@ -376,17 +381,17 @@ TEST_F(ControlPageModeTest, LineLayoutOfThisService)
     PagingControl& c = makePaging();
     value(8519, 1);
     value(8520, 1);
-    value(0x100006, 8);
-    value(0x100007, 8);
-    value(0x100002, 1);
-    value(0x8000F, 0);
+    value(stid::FontWidthMax, 8);
+    value(stid::FontHeightMax, 8);
+    value(stid::FontCharType, 1);
+    value(stid::HriFont, 0);
     printerkit::CPtrCommonRcmd* r = *c.PageModePart()->RcmdHolder();
     ASSERT_NE(r, nullptr);
     const auto cmd = [&](LONG id, LONG a = -1, LONG b = -1, LONG d = -1, LONG e = -1, LONG f = -1) {
         const CStringEx bytes = r->GetCommand(id, 0, a, b, d, e, f);
         return std::string(bytes.begin(), bytes.end());
     };
-    const auto size = [&](LONG h, LONG w) { return cmd(38, valueOf(0x80000), 0, 0, h, w); };
+    const auto size = [&](LONG h, LONG w) { return cmd(38, valueOf(stid::FontIndex), 0, 0, h, w); };
     const LONG below = kCellHeight - kAscent;
     const std::string cell = "\xA1\xE8";   // a consonant with a tone mark above: one Thai cell
     std::string cells47;
@@ -409,7 +414,8 @@ TEST_F(ControlPageModeTest, LineLayoutOfThisService)
          horizontal(10) + size(1, 2) + "AB" + feed(kSpacing)},
         {"double height in a later line", "AB\n\x1b|3CCD\n", none,
          horizontal(10) + "AB" + feed(kSpacing) + feed(kAscent) + size(2, 1) + "CD" + feed(kSpacing + below)},
-        {"0x8000E: the height counts double", "\x1b|2vCAB\n", [&] { factory.pinned[{0x8000E, 0}] = 1; },
+        {"0x8000E: the height counts double", "\x1b|2vCAB\n",
+         [&] { factory.pinned[{stid::PageAreaIndex, 0}] = 1; },
          feed(kAscent) + horizontal(10) + size(2, 1) + "AB" + feed(kSpacing + 2 * kCellHeight - kAscent)},
         {"a tab to the next stop", "AB\tC\n", none, horizontal(10) + "AB" + cmd(88) + "C" + feed(kSpacing)},
         {"a centred tab fills to the stop", "\x1b|cAAB\tC\n", none,
@@ -423,7 +429,7 @@ TEST_F(ControlPageModeTest, LineLayoutOfThisService)
         {"Thai cells of the Thai height", cells47 + cell + "\n",
          [&] {
              factory.pinned = {{{8002, -1}, 874}, {{0x4041E, 0}, 28}, {{0x4041F, 0}, 36}};
-             value(0x40006, 255);
+             value(stid::LfMax, 255);
          },
          // 47 cells of 12 dots fit beside the horizontal position (bytes would wrap after 23); the
          // lift of 28 - 21 above each line comes off the Thai spacing 30 + 36 - 24.
@@ -473,7 +479,7 @@ TEST_F(ControlPageModeTest, HorizontalPositionsOfThisService)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        factory.pinned[{0x8000E, 0}] = r.form;
+        factory.pinned[{stid::PageAreaIndex, 0}] = r.form;
         const CStringEx bytes = page->BuildHorizontalPosition(r.width, r.alignment);
         EXPECT_EQ(hex(std::string(bytes.begin(), bytes.end())), hex(r.expected));
     }

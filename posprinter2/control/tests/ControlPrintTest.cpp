@@ -4,11 +4,17 @@
 // counters handed to the statistics.
 #include "posprinter2/control/tests/ControlFixture.h"
 
+#include "posprinter2/control/StatisticsIds.h"
 #include "posprinter2/output/CPtrAsync.h"
 #include "printerkit/parts/CPtrTransaction.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <map>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -111,9 +117,9 @@ protected:
         EXPECT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
         control->GetProperty()->SetPropertyNumber(kCapRecPresent, 1, 0, 1);
         control->GetProperty()->SetPropertyNumber(kCapRecPapercut, 1, 0, 1);
-        control->GetProperty()->SetPropertyNumber(0x40026, 0x1, 0, 1);   // cuts with ESC i / ESC m
+        control->GetProperty()->SetPropertyNumber(stid::Cutter, 0x1, 0, 1);   // cuts with ESC i / ESC m
         // Sent output counts as printed when the port reports it sent (no process-id replies).
-        control->GetProperty()->SetPropertyNumber(0x10003, 0, -1, 1);
+        control->GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);
         return *control;
     }
     // Claimed, enabled stand-alone (so the printer counts as initialised), its first status in.
@@ -226,11 +232,11 @@ TEST_F(ControlPrintTest, PrintsCutsAndCountsOnThePort)
     EXPECT_NE(sent.find("\x1bi", text), std::string::npos) << "the cut after the text";
     // Characters, line feeds, lines, cuts and stamps under their statistics.
     const std::map<LONG, LONG> counts = counting.statistics->counts;
-    EXPECT_EQ(counts.at(0x20009), 11);
-    EXPECT_EQ(counts.at(0x2000B), 1);
-    EXPECT_GE(counts.at(0x2000C), 1);
-    EXPECT_EQ(counts.count(0x20006), 1u);
-    EXPECT_EQ(counts.count(0x2000D), 1u);
+    EXPECT_EQ(counts.at(statid::ReceiptCharacterPrintedCount), 11);
+    EXPECT_EQ(counts.at(statid::ReceiptLineFeedCount), 1);
+    EXPECT_GE(counts.at(statid::ReceiptLinePrintedCount), 1);
+    EXPECT_EQ(counts.count(statid::PaperCutCount), 1u);
+    EXPECT_EQ(counts.count(statid::StampFiredCount), 1u);
     c.Release(&ext);
 }
 

@@ -7,8 +7,13 @@
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "printerkit/parts/CPtrTransaction.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -95,8 +100,8 @@ protected:
         for (LONG id : {kCapRecPresent, kCapRecPapercut, kCapRecLeft90, kCapRecRight90})
             c.GetProperty()->SetPropertyNumber(id, 1, 0, 1);
         c.GetProperty()->SetPropertyNumber(kCapTransaction, 1, -1, 1);
-        c.GetProperty()->SetPropertyNumber(0x40026, 0x1, 0, 1);   // cuts with ESC i / ESC m
-        c.GetProperty()->SetPropertyNumber(0x10003, 0, -1, 1);    // sent counts as printed
+        c.GetProperty()->SetPropertyNumber(stid::Cutter, 0x1, 0, 1);            // cuts with ESC i / ESC m
+        c.GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         // The receipt's geometry as the device preparation reads it: 180 dots and motion units
         // an inch both ways, 512 dots across, 12 x 24 characters, 30 dots a line.
         const std::pair<LONG, LONG> geometry[] = {{0x40000, 180}, {0x40001, 180}, {0x40002, 180},
@@ -232,7 +237,7 @@ TEST_F(ControlRotateTest, TheTurnedPageGoesOutWhenTheRotationEnds)
         return std::string(bytes.begin(), bytes.end());
     };
     const std::string frame = cmd(42, 258, 24);
-    const LONG across = c.GetProperty()->GetPropertyNumber(0x40004, 0, 1);
+    const LONG across = c.GetProperty()->GetPropertyNumber(stid::LineWidthMax, 0, 1);
     EXPECT_EQ(frame, std::string("\x1bL\x1bW\0\0\0\0", 8) + static_cast<char>(across & 0xFF) +
                          static_cast<char>(across >> 8) + std::string("\x18\x00\x1bT1", 5))
         << "the paper width across, two 12-dot characters along, bottom to top";
@@ -410,7 +415,7 @@ TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
         return std::string(bytes.begin(), bytes.end());
     };
     const auto feed = [&](LONG dots) { return cmd(31, dots, 0); };
-    const auto tall = cmd(38, p->GetPropertyNumber(0x80000, 0, 1), 0, 0, 2, 1);
+    const auto tall = cmd(38, p->GetPropertyNumber(stid::FontIndex, 0, 1), 0, 0, 2, 1);
     const auto text = [](const CStringEx& b) { return std::string(b.begin(), b.end()); };
     struct Row {
         const char* what;
@@ -421,7 +426,7 @@ TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
     };
     const auto none = [] {};
     const Row rows[] = {
-        {"the wrap at the sideways length", "ABCDEFG", [&] { p->SetPropertyNumber(0x4000D, 60, 0, 1); },
+        {"the wrap at the sideways length", "ABCDEFG", [&] { p->SetPropertyNumber(stid::PageMax, 60, 0, 1); },
          "ABCDE" + feed(30) + feed(0) + "FG", 60},
         {"a taller first line: the room above it goes in front", "\x1b|2vCAB", none,
          feed(20) + tall + "AB", 24},
@@ -429,13 +434,13 @@ TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
          "A" + feed(30) + feed(20) + tall + "B", 12},
         {"a tab stop beyond the sideways length ends the line", "AB\tC",
          [&] {
-             p->SetPropertyNumber(0x4000D, 60, 0, 1);
-             p->SetPropertyString(0x400000, u"70", 0, 1);
+             p->SetPropertyNumber(stid::PageMax, 60, 0, 1);
+             p->SetPropertyString(stid::LengthStepList, u"70", 0, 1);
          },
          "AB" + cmd(88) + feed(30) + feed(0) + "C", 24},
         {"0 lines on an empty line feed nothing", "\x1b|0lF", none, feed(0) + feed(0), 0},
-        {"0 lines after content feed the line height", "AB\x1b|0lF", [&] { p->SetPropertyNumber(0x40005, 1, 0, 1); },
-         "AB" + feed(24) + feed(0), 24},
+        {"0 lines after content feed the line height", "AB\x1b|0lF",
+         [&] { p->SetPropertyNumber(stid::LfMin, 1, 0, 1); }, "AB" + feed(24) + feed(0), 24},
         {"0 lines after content without 0x40005 feed nothing", "AB\x1b|0lF", none, "AB" + feed(0) + feed(0), 24},
     };
     for (const Row& row : rows) {
@@ -448,15 +453,16 @@ TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
         const size_t at = block.find(row.expected);
         EXPECT_NE(at, std::string::npos) << show(r.Block());
         EXPECT_EQ(r.LongestLine(), row.longest);
-        p->SetPropertyNumber(0x4000D, 1200, 0, 1);
-        p->SetPropertyString(0x400000, u"", 0, 1);
-        p->SetPropertyNumber(0x40005, 0, 0, 1);
+        p->SetPropertyNumber(stid::PageMax, 1200, 0, 1);
+        p->SetPropertyString(stid::LengthStepList, u"", 0, 1);
+        p->SetPropertyNumber(stid::LfMin, 0, 0, 1);
     }
 
     // A registered image in the data brings its print speed: the page goes out between the speed
     // command with it and the speed command with 0.
     p->SetPropertyString(1008009, u"R90", 0, 1);   // RecBitmapRotationList
-    p->SetPropertyNumber(0x4000E, printerkit::kBmpMethodRaster, 0, 1);   // the receipt prints raster images
+    // The receipt prints raster images.
+    p->SetPropertyNumber(stid::Bitmap, printerkit::kBmpMethodRaster, 0, 1);
     ASSERT_NE(c.m_registeredBitmaps, nullptr);
     c.m_registeredBitmaps->StoreBitmap(0, 1, new SpeedBitmap);
     r.SetRotation(1);

@@ -8,11 +8,16 @@
 #include "platform/base/Path.h"
 #include "posprinter2/output/CPtrCommonRcmd.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <sys/stat.h>
 
 #include <functional>
 #include <thread>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -22,7 +27,6 @@ using namespace plat::opos;
 using printerkit::CStringEx;
 
 constexpr LONG kCapRecBitmap = 8517, kCapRecPresent = 8527, kBinaryConversion = 11;
-constexpr LONG kBitmapMethods = 0x4000E, kNvGraphicsQuery = 0x10009;
 
 const std::string kSelect("\x1B\x3D\x01", 3);
 const std::string kNul(1, '\0');
@@ -36,9 +40,9 @@ protected:
         CPtrBaseProperty* p = c.GetProperty();
         p->SetPropertyNumber(kCapRecBitmap, 1, 0, 1);
         p->SetPropertyNumber(kCapRecPresent, 1, 0, 1);
-        p->SetPropertyNumber(kBitmapMethods, 0x23A, 0, 1);
-        p->SetPropertyNumber(kNvGraphicsQuery, 1, -1, 1);
-        p->SetPropertyNumber(0x10003, 0, -1, 1);   // sent counts as printed
+        p->SetPropertyNumber(stid::Bitmap, 0x23A, 0, 1);
+        p->SetPropertyNumber(pid::NvGraphics, 1, -1, 1);
+        p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         enable(c);
         return c;
     }
@@ -82,7 +86,7 @@ TEST_F(ControlStoredImagesTest, DeleteNVImageByKey)
         c.StatePart()->DisableRecovering();
     }
     // DirectIO 116 needs a receipt that keeps NV images.
-    c.GetProperty()->SetPropertyNumber(kBitmapMethods, 0x20A, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Bitmap, 0x20A, 0, 1);
     fake->clearWrites();
     LONG data = 5, ext = -1;
     EXPECT_EQ(c.DirectIO(116, &data, nullptr, &ext), OPOS_E_ILLEGAL);
@@ -102,7 +106,7 @@ TEST_F(ControlStoredImagesTest, SendNVImagesDeletesFirstOnlyWithGraphicsCommands
     const std::string all = kSelect + command(c, 65, -1);
     for (const Row& row : {Row{0x23A, true}, Row{0x20A, false}, Row{0x21A, false}}) {
         SCOPED_TRACE(row.methods);
-        c.GetProperty()->SetPropertyNumber(kBitmapMethods, row.methods, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Bitmap, row.methods, 0, 1);
         fake->clearWrites();
         LONG ext = -1;
         EXPECT_EQ(c.SendNVImages(&ext), OPOS_SUCCESS);
@@ -227,14 +231,16 @@ TEST_F(ControlStoredImagesTest, TheJoinedPictureIsAPrivateFile)
     const std::string file = at("PIC.bmp");
     ASSERT_TRUE(plat::writeFileAtomic(file, std::string(picture.begin(), picture.end())));
     factory.pinned[{8020, 0}] = 512;
-    factory.pinned[{0x40004, 0}] = 512;   // the widest line in dots
+    factory.pinned[{stid::LineWidthMax, 0}] = 512;   // the widest line in dots
     control = std::make_unique<KeepingControl>(&base, &events, &factory);
     LONG ext = 0;
     ASSERT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
     RecordedControl& c = *control;
     // One printer dot a pixel.
-    for (LONG id = 0x40000; id <= 0x40003; ++id) c.GetProperty()->SetPropertyNumber(id, 180, 0, 1);
-    for (LONG id = 0x4001C; id <= 0x40023; ++id) c.GetProperty()->SetPropertyNumber(id, 180, 0, 1);
+    for (LONG id = stid::DpiX; id <= stid::BasePitchY; ++id)
+        c.GetProperty()->SetPropertyNumber(id, 180, 0, 1);
+    for (LONG id = stid::BmpQualityDpiX; id <= stid::DBmpSpeedDpiY; ++id)
+        c.GetProperty()->SetPropertyNumber(id, 180, 0, 1);
     c.SetFamilyOutputMode(1);
     std::string first, second;
     LONG alignment = 0;

@@ -6,8 +6,13 @@
 #include "platform/base/Clock.h"
 #include "platform/com/Automation.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -129,11 +134,11 @@ TEST_F(ControlTableTest, SpecialOutputModeByItsCapabilityBits)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.caps) + " " + std::to_string(row.mode));
-        c.GetProperty()->SetPropertyNumber(0x103FD, row.caps, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::MultiTone, row.caps, -1, 1);
         LONG ext = 0;
         EXPECT_EQ(c.SetSpecialOutputMode(row.mode, &ext), row.rc);
         EXPECT_EQ(ext, row.ext);
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x203ED, -1, 1), row.after);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(pid::MultiToneOutput, -1, 1), row.after);
     }
 }
 
@@ -144,10 +149,10 @@ TEST_F(ControlTableTest, PrintExtentHalvesAnOddDotPitchUpwards)
     printerkit::testing::PropertyDouble p;
     CPtrBaseProperty* const store = c.m_property;
     c.m_property = &p;
-    p.SetPropertyNumber(0x10000B, 7, 0, 1);
-    p.SetPropertyNumber(0x10000C, 1, 0, 1);
-    p.SetPropertyNumber(0x10000A, 3, 0, 1);
-    p.SetPropertyNumber(0x100002, 2, 0, 1);
+    p.SetPropertyNumber(stid::DefaultFont2Width, 7, 0, 1);
+    p.SetPropertyNumber(stid::DefaultFont2Height, 1, 0, 1);
+    p.SetPropertyNumber(stid::DefaultFontHeight, 3, 0, 1);
+    p.SetPropertyNumber(stid::FontCharType, 2, 0, 1);
     PrintCounters counters;
     EXPECT_EQ(c.ComputePrintExtent(0, 0, 28, 1, 0, &counters), 1);
     // 28 dots at a pitch of 4 (7 halved upwards), not 3.5 or 3.
@@ -293,7 +298,7 @@ TEST_F(ControlTableTest, PowerStateFromTheLinesPowerValues)
 TEST_F(ControlTableTest, MemorySwitchRepliesOfTenBytesAreTakenNineAreNot)
 {
     RecordedControl& c = make();
-    c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::MemorySwitch, 1, -1, 1);
     LONG ext = 0;
     ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
     reportReady(c);
@@ -323,7 +328,7 @@ TEST_F(ControlTableTest, MemorySwitchRepliesOfTenBytesAreTakenNineAreNot)
 TEST_F(ControlTableTest, EnablingMemorySwitch1SendsTheSettingAndWaitsForTheRestart)
 {
     RecordedControl& c = make();
-    c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::MemorySwitch, 1, -1, 1);
     LONG ext = 0;
     ASSERT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
     reportReady(c);
@@ -352,7 +357,7 @@ TEST_F(ControlTableTest, EnablingMemorySwitch1WaitsAtMost82000Ms)
     LONG ext = 0, claimed = -1;
     clock.run([&] {
         RecordedControl& c = make();
-        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::MemorySwitch, 1, -1, 1);
         claimed = c.Claim(1000, &ext);
         if (claimed == OPOS_SUCCESS) reportReady(c);
     });

@@ -7,9 +7,14 @@
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/TrustedLibrary.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -274,11 +279,11 @@ TEST_F(ControlTest, OpenSelectsTheConfiguredPaperAndRunsTheHook)
         printerkit::testing::PropertyDouble p;
         CPtrBaseProperty* const store = c->m_property;
         c->m_property = &p;
-        p.SetPropertyNumber(0x4002A, row.settings, 0, 1);
-        p.SetPropertyNumber(0x1000C, row.hook, -1, 1);
-        p.SetPropertyNumber(0x40004, -1, 0, 1);
+        p.SetPropertyNumber(stid::Paper, row.settings, 0, 1);
+        p.SetPropertyNumber(pid::MultilingualFontSetup, row.hook, -1, 1);
+        p.SetPropertyNumber(stid::LineWidthMax, -1, 0, 1);
         EXPECT_EQ(c->Open("POSPrinter", "B46", nullptr), OPOS_SUCCESS);
-        EXPECT_EQ(p.GetPropertyNumber(0x40004, 0, 1), row.paper);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineWidthMax, 0, 1), row.paper);
         EXPECT_EQ(c->hooked, row.hooked);
         c->m_property = store;
     }
@@ -591,9 +596,9 @@ TEST_F(ControlTest, GroupSettingOfTheClearOnErrorValue)
         if (row.sharedUsb) control->EnableSharedUsb();
         LONG ext = 0;
         ASSERT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-        control->GetProperty()->SetPropertyNumber(0x10004, row.before, -1, 1);
+        control->GetProperty()->SetPropertyNumber(pid::ClearBufferOnError, row.before, -1, 1);
         control->ApplyGroupSetting();
-        EXPECT_EQ(control->GetProperty()->GetPropertyNumber(0x10004, -1, 1), row.after);
+        EXPECT_EQ(control->GetProperty()->GetPropertyNumber(pid::ClearBufferOnError, -1, 1), row.after);
         EXPECT_EQ(control->IsSharedUsbGroup(), row.sharedGroup);
         // The port part was told the shared-USB mark when it was made.
         EXPECT_EQ(control->PortPart()->IsSharedUsb(), row.sharedGroup);

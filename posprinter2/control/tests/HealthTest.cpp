@@ -3,8 +3,11 @@
 #include "posprinter2/control/tests/ClockedControlFixture.h"
 
 #include "platform/base/Strings.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -111,7 +114,7 @@ TEST_F(HealthTest, TheTestPrintByLevel)
 TEST_F(HealthTest, TheUncheckedNvDelete)
 {
     HealthControl& c = build();
-    c.GetProperty()->SetPropertyNumber(0x4000E, 0x30, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Bitmap, 0x30, 0, 1);
     struct Row {
         LONG key;
         LONG rc, ext;

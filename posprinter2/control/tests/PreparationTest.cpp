@@ -10,10 +10,15 @@
 #include "platform/base/Strings.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <sys/stat.h>
 
 #include <map>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -77,11 +82,11 @@ protected:
         EXPECT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
         CPtrBaseProperty* p = c->GetProperty();
         setDeviceValues(p, 2, 32);
-        p->SetPropertyNumber(0x4002A, 0x1, 0, 1);
-        p->SetPropertyNumber(0x4002D, 0x3, 0, 1);   // justification and left margin
-        p->SetPropertyNumber(0x40000, 203, 0, 1);
-        p->SetPropertyNumber(0x40002, 203, 0, 1);
-        p->SetPropertyNumber(0x8000B, 1, -1, 1);
+        p->SetPropertyNumber(stid::Paper, 0x1, 0, 1);
+        p->SetPropertyNumber(stid::FunctionFlags, 0x3, 0, 1);   // justification and left margin
+        p->SetPropertyNumber(stid::DpiX, 203, 0, 1);
+        p->SetPropertyNumber(stid::BasePitchX, 203, 0, 1);
+        p->SetPropertyNumber(stid::PrintAreaY, 1, -1, 1);
         info.texts = {{7, "TALVO"}};
         info.numbers = {{1, 32}};
         parts.SetParts(c->StatePart(), c->StatisticsPart(), p, c->OptionsPart(), c->m_rcmd, &info, nullptr,
@@ -148,7 +153,7 @@ TEST_F(PreparationTest, PaperWidthRepliesOfTenBytesAreTakenNineAreNot)
         }
     }
     // A printer without the setting is not asked.
-    c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Paper, 0, 0, 1);
     fake->clearWrites();
     LONG index = 0, ext = 0;
     EXPECT_EQ(parts.ReadPaperWidth(&index, &ext), OPOS_SUCCESS);
@@ -172,7 +177,7 @@ TEST_F(PreparationTest, IdentityAndCodePageByTheMakerKind)
     };
     for (const IdentityCase& row : rows) {
         SCOPED_TRACE(row.what);
-        p->SetPropertyNumber(0x10000, row.kind, -1, 1);
+        p->SetPropertyNumber(pid::InfoKind, row.kind, -1, 1);
         info.texts = {{7, row.maker}, {10, row.font}};
         info.numbers = {{1, row.model}};
         LONG model = 0, ext = -1;
@@ -184,7 +189,7 @@ TEST_F(PreparationTest, IdentityAndCodePageByTheMakerKind)
         }
     }
     // Kind 0 asks nothing.
-    p->SetPropertyNumber(0x10000, 0, -1, 1);
+    p->SetPropertyNumber(pid::InfoKind, 0, -1, 1);
     const int reads = info.reads;
     LONG model = 0, ext = 0;
     EXPECT_EQ(parts.VerifyDevice(&model, &ext), OPOS_SUCCESS);
@@ -204,7 +209,7 @@ TEST_F(PreparationTest, InitialSettingsInBothFormsWithTheDevicesCustomBytes)
     };
     for (const Row row : {Row{0, 0}, Row{1, 1}}) {
         SCOPED_TRACE(row.clearOnError);
-        c.GetProperty()->SetPropertyNumber(0x10004, row.clearOnError, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::ClearBufferOnError, row.clearOnError, -1, 1);
         fake->clearWrites();
         LONG ext = -1;
         EXPECT_EQ(parts.SendInitialSettings(&ext), OPOS_SUCCESS);
@@ -287,7 +292,7 @@ TEST_F(PreparationTest, TheKeyListPageByPageAndAnUnknownPage)
 {
     PartsControl& c = build();
     reportReady(c);
-    c.GetProperty()->SetPropertyNumber(0x4000E, 0x30, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Bitmap, 0x30, 0, 1);
     const std::string request("\x1B\x3D\x01\x1D\x28\x4C\x04\x00\x30\x40\x4B\x43", 12);
     const std::string ack(1, '\x06'), can(1, '\x18');
     fake->script(request, std::string("\x37\x31\x41\x20\x21", 5) + std::string(1, '\0'));
@@ -304,7 +309,7 @@ TEST_F(PreparationTest, TheKeyListPageByPageAndAnUnknownPage)
     EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
     EXPECT_TRUE(keys.empty());
     // Without a station that keeps NV images nothing is asked, and nothing is deleted.
-    c.GetProperty()->SetPropertyNumber(0x4000E, 0x10, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Bitmap, 0x10, 0, 1);
     fake->clearWrites();
     EXPECT_EQ(parts.ReadNVKeyCodes(0, keys, &ext), OPOS_E_EXTENDED);
     EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
@@ -359,8 +364,8 @@ TEST_F(PreparationTest, TheEnablingSendsTheControlsDownloadedBitmapsAgain)
 {
     PartsControl& c = build();
     // Nothing to read or check but the images.
-    c.GetProperty()->SetPropertyNumber(0x10000, 0, -1, 1);
-    c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+    c.GetProperty()->SetPropertyNumber(pid::InfoKind, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Paper, 0, 0, 1);
     ASSERT_NE(c.m_registeredBitmaps, nullptr);
     c.m_registeredBitmaps->StoreBitmap(0, 1, new KeptBitmap("\x1D*KEPT-1"));
     reportReady(c);
@@ -439,13 +444,13 @@ TEST_F(PreparationTest, RegisteredFontsChooseTheCharacterSet)
     PartsControl& c = build();
     ASSERT_EQ(c.OptionsPart()->SetOption(1039, 1252, 0), OPOS_SUCCESS);
     FontCountingStore store;
-    store.SetPropertyNumber(0x10000, 1, -1, 1);
-    store.SetPropertyNumber(0x10001, 32, -1, 1);
+    store.SetPropertyNumber(pid::InfoKind, 1, -1, 1);
+    store.SetPropertyNumber(pid::ModelId, 32, -1, 1);
     parts.SetParts(c.StatePart(), c.StatisticsPart(), &store, c.OptionsPart(), c.m_rcmd, &info, nullptr,
                    c.PortPart(), c.AsyncPart(), nullptr);
     for (const LONG fonts : {1, 0}) {
         SCOPED_TRACE(fonts);
-        store.SetPropertyNumber(0x103FB, fonts, -1, 1);
+        store.SetPropertyNumber(pid::ReapplyCharacterSet, fonts, -1, 1);
         store.SetPropertyNumber(8002, 437, -1, 1);
         LONG model = 0, ext = -1;
         EXPECT_EQ(parts.VerifyDevice(&model, &ext), OPOS_SUCCESS);

@@ -1,14 +1,16 @@
 #include "posprinter2/devcore/states/CPtrMobileState.h"
 
 #include "platform/base/Clock.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <mutex>
+
+namespace pid = printerkit::pid;
 
 namespace posprinter2 {
 
 namespace {
 
-constexpr LONG kBatteryTableSelector = 0x203EF;
 constexpr LONG kIgnoreBatteryReply = 0x1;
 constexpr LONG kStatusUpdate = 16;
 
@@ -45,7 +47,7 @@ void CPtrMobileState::FireBatteryLevelB(BYTE level, bool force)
 
 void CPtrMobileState::FireBatteryLevel(BYTE level, bool force)
 {
-    if (PropertyNumber(kBatteryTableSelector) == 1)
+    if (PropertyNumber(pid::BatteryMode) == 1)
         FireBatteryLevelB(level, force);
     else
         FireBatteryLevelA(level, force);

@@ -2,8 +2,12 @@
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/control/StatisticsIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <mutex>
+
+namespace pid = printerkit::pid;
 
 namespace posprinter2 {
 
@@ -22,9 +26,7 @@ enum : BYTE {
 };
 constexpr size_t kStatusLength = 4;
 
-constexpr LONG kAsbFlags = 0x10002;
 constexpr LONG kAsbByGsA = 0x1;
-constexpr LONG kComeBackWatch = 0x10004;
 constexpr LONG kCapCoverSensor = 8504;
 constexpr LONG kCapRecPresent = 8527;
 constexpr LONG kCapRecEmptySensor = 8522;
@@ -32,12 +34,6 @@ constexpr LONG kCapEmptySensor = 8510;
 
 constexpr LONG kCoverOpen = 11, kCoverOk = 12;
 constexpr LONG kRecEmpty = 24, kRecNearEmpty = 25, kRecPaperOk = 26;
-
-constexpr LONG kReceiptCoverOpenCount = 0x2000A;
-constexpr LONG kHomeErrorCount = 0x20003;
-constexpr LONG kMaximumTempReachedCount = 0x20004;
-constexpr LONG kFailedPaperCutCount = 0x20007;
-constexpr LONG kPrinterFaultCount = 0x20008;
 
 constexpr DWORD kCameBackMs = 5000;
 constexpr DWORD kRequestNearMs = 1000;
@@ -143,7 +139,7 @@ void CPtrV362State::InitInstance()
     devcore::CoreCommonState::InitInstance();
     std::unique_ptr<devcore::CoreRollState> roll;
     if (Property()) {
-        m_asbFlags = PropertyNumber(kAsbFlags);
+        m_asbFlags = PropertyNumber(pid::StatusRequests);
         if (PropertyNumber(kCapRecPresent, 0) == 0) {
             m_initialised = true;
             return;
@@ -164,7 +160,7 @@ LONG CPtrV362State::CheckCondition(LONG station, LONG* extended)
     ext = 0;
     Lock g(StateLock());
     if (!m_initialised) return OPOS_E_ILLEGAL;
-    const LONG flags = Property() ? PropertyNumber(kAsbFlags) : m_asbFlags;
+    const LONG flags = Property() ? PropertyNumber(pid::StatusRequests) : m_asbFlags;
     if (!m_status.haveStatus) {
         if (!(flags & kAsbByGsA)) return OPOS_SUCCESS;
         ext = OPOS_EX_NO_REPLY;
@@ -186,7 +182,8 @@ LONG CPtrV362State::CheckCondition(LONG station, LONG* extended)
         return OPOS_E_EXTENDED;
     }
     const LONG r = station == 0 ? CheckConditionSt(0, &ext) : CheckConditionElse(&ext);
-    if (r != OPOS_SUCCESS || PropertyNumber(kComeBackWatch) != 1 || m_status.cameBackTick == 0) return r;
+    if (r != OPOS_SUCCESS || PropertyNumber(pid::ClearBufferOnError) != 1 || m_status.cameBackTick == 0)
+        return r;
     if (GetTickCount() - m_status.cameBackTick <= kCameBackMs) return OPOS_E_OFFLINE;
     m_status.cameBackTick = 0;
     return OPOS_SUCCESS;
@@ -201,7 +198,7 @@ void CPtrV362State::SetAsb(const CoreBytes& r)
                    bit(r, 1, kUnrecoverable), bit(r, 1, kAutoRecoverable), bit(r, 3, kStop)};
     if (now.cover != m_bits.cover && PropertyNumber(kCapCoverSensor) != 0) {
         QueueEvent(COposEvent::StatusUpdate, now.cover ? kCoverOpen : kCoverOk);
-        if (now.cover && Owner()) Owner()->CountStatistics(kReceiptCoverOpenCount, 1);
+        if (now.cover && Owner()) Owner()->CountStatistics(statid::ReceiptCoverOpenCount, 1);
     }
     if (Property()) countErrors(now);
     // Going off line arms the stamp of the printer's return.
@@ -226,11 +223,11 @@ void CPtrV362State::countErrors(const Bits& now)
 {
     devcore::CoreStateOwner* owner = Owner();
     if (!owner) return;
-    if (now.mechanical && !m_bits.mechanical) owner->CountStatistics(kHomeErrorCount, 1);
+    if (now.mechanical && !m_bits.mechanical) owner->CountStatistics(statid::HomeErrorCount, 1);
     if (now.autoRecoverable && !m_bits.autoRecoverable && !now.cover)
-        owner->CountStatistics(kMaximumTempReachedCount, 1);
-    if (now.cutter && !m_bits.cutter) owner->CountStatistics(kFailedPaperCutCount, 1);
-    if (now.unrecoverable && !m_bits.unrecoverable) owner->CountStatistics(kPrinterFaultCount, 1);
+        owner->CountStatistics(statid::MaximumTempReachedCount, 1);
+    if (now.cutter && !m_bits.cutter) owner->CountStatistics(statid::FailedPaperCutCount, 1);
+    if (now.unrecoverable && !m_bits.unrecoverable) owner->CountStatistics(statid::PrinterFaultCount, 1);
 }
 
 void CPtrV362State::logChanges(const Bits& now)

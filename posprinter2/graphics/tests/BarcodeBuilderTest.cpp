@@ -16,6 +16,7 @@
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/barcode/tests/ScriptedLibrary.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include <future>
 #include <map>
 #include <string>
+
+namespace stid = printerkit::stid;
 
 using namespace printerkit::barcodetest;
 using namespace plat::opos;
@@ -56,11 +59,11 @@ protected:
         set(8013, 1, -1);
         for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) set(id, 180);
         set(8020, 576);
-        set(0x40004, 576);
-        set(0x4000C, 0x3FF7);
-        set(0x4000D, 1662);
-        set(0x4002D, 3);
-        set(0x10000A, 24);
+        set(stid::LineWidthMax, 576);
+        set(stid::Barcode, 0x3FF7);
+        set(stid::PageMax, 1662);
+        set(stid::FunctionFlags, 3);
+        set(stid::DefaultFontHeight, 24);
     }
     void TearDown() override
     {
@@ -240,7 +243,7 @@ TEST_F(ServiceBBuilders, LinearDataRules)
         SCOPED_TRACE("row at line " + std::to_string(r.line));
         for (LONG id : {23, 1053, 1059, 1060}) option(id, 0);
         if (r.optionId) option(r.optionId, r.optionValue);
-        set(0x4000C, r.flags);
+        set(stid::Barcode, r.flags);
         auto b = make(101);
         auto* linear = dynamic_cast<printerkit::CPtrBarcode*>(b.get());
         ASSERT_TRUE(linear);
@@ -405,8 +408,8 @@ TEST_F(ServiceBBuilders, LinearCommands)
     for (const Row& r : rows) {
         SCOPED_TRACE("row at line " + std::to_string(r.line));
         option(1058, r.larger);
-        set(0x4000C, r.flags);
-        set(0x4002D, r.layout);
+        set(stid::Barcode, r.flags);
+        set(stid::FunctionFlags, r.layout);
         posprinter2::BuiltBarcode built;
         LONG ext = 0;
         ASSERT_EQ(build(104, "4901234567894", 80, r.width, r.alignment, -13, built, &ext), 0) << ext;
@@ -422,8 +425,8 @@ TEST_F(ServiceBBuilders, LinearCommands)
 
 TEST_F(ServiceBBuilders, TurnedLinearBarcodes)
 {
-    set(0x80006, 0);
-    set(0x40029, 30);
+    set(stid::BarcodeOutsideRotation, 0);
+    set(stid::BaseLine, 30);
     posprinter2::BuiltBarcode built;
     LONG ext = 0;
     // Text below, no frame of its own: the symbol, then the text's height + 2 fed.
@@ -432,7 +435,7 @@ TEST_F(ServiceBBuilders, TurnedLinearBarcodes)
         << hex(built.bytes);
     EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.feedDots, 50, 0))) << "the height less 0x40029 in front";
     // With its own frame: frame begin, feed, symbol, frame end.
-    set(0x80006, 1);
+    set(stid::BarcodeOutsideRotation, 1);
     ASSERT_EQ(build(104, "4901234567894", 80, 200, -1, -11, built, &ext, 258), 0) << ext;
     EXPECT_TRUE(startsWith(built.bytes, cmd(kIds.rotatedBegin, 258, 190))) << hex(built.bytes);
     EXPECT_TRUE(endsWith(built.bytes, cmd(kIds.rotatedEnd)));
@@ -455,7 +458,7 @@ TEST_F(ServiceBBuilders, PrinterEncodedCode128AndDataBarHeight)
         << "the printer's own Code 128, not refused for its width: " << hex(built.bytes);
     EXPECT_FALSE(contains(built.bytes, cmd(kIds.type, 110, 120)));
     // The narrow printers' builder always sends the ordinary symbol command.
-    set(0x40000, 100);
+    set(stid::DpiX, 100);
     auto narrow = posprinter2::CreateBarcodeBuilder(110, 100, parts());
     CStringEx data = text("ABC");
     ASSERT_EQ(narrow->PrepareData(0, 110, data, &ext), 0);
@@ -463,7 +466,7 @@ TEST_F(ServiceBBuilders, PrinterEncodedCode128AndDataBarHeight)
     LONG h = 80, w = 300;
     ASSERT_EQ(narrow->BuildBarcode(out, h, w, -1, -11, 1, &ext, 0), 0) << ext;
     EXPECT_TRUE(contains(out, cat({cmd(kIds.type, 110, 3), text("ABC")}))) << hex(out);
-    set(0x40000, 180);
+    set(stid::DpiX, 180);
 
     // GS1 DataBar with text comes back the text's 26 dots lower than measured.
     fake.answer(0, 192, 66);   // 96 modules
@@ -524,7 +527,7 @@ TEST_F(ServiceBBuilders, StackedAndCompositeRules)
 
 TEST_F(ServiceBBuilders, TurnedStackedSymbolFeed)
 {
-    set(0x80006, 0);
+    set(stid::BarcodeOutsideRotation, 0);
     struct Row {
         int line;     // the turned feed
         LONG limit;   // 0x40029
@@ -537,7 +540,7 @@ TEST_F(ServiceBBuilders, TurnedStackedSymbolFeed)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("row at line " + std::to_string(r.line));
-        set(0x40029, r.limit);
+        set(stid::BaseLine, r.limit);
         fake.reset();
         fake.answer(0, 100, 100);   // 50 x 50 modules at module 2: 100 x 100 dots
         posprinter2::BuiltBarcode built;
@@ -607,7 +610,7 @@ TEST_F(ServiceBBuilders, TwoDimensionalChecks)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("row at line " + std::to_string(r.line));
-        set(0x4002D, r.layout);
+        set(stid::FunctionFlags, r.layout);
         fake.reset();
         fake.answer(0, 100, 100);
         posprinter2::BuiltBarcode built;
@@ -637,17 +640,17 @@ TEST_F(ServiceBBuilders, QrCodeModelsTurningAndPageDirections)
     EXPECT_EQ(built.width, 100);
 
     // Turned without page mode: the symbol, then a feed of its height.
-    set(0x80006, 0);
+    set(stid::BarcodeOutsideRotation, 0);
     fake.answer(0, 50, 50);
     ASSERT_EQ(build(204, "HELLO 123", 100, 100, -1, -11, built, &ext, 257), 0) << ext;
     EXPECT_TRUE(endsWith(built.bytes, cat({cmd(kIds.print, 505), cmd(kIds.feedDots, built.height, 0)})))
         << hex(built.bytes);
 
     // Page mode: direction 3 has direction 1's limits; direction 0 builds nothing.
-    set(0x4002E, 400);
-    set(0x4002F, 400);
-    set(0x8000C, 400);
-    set(0x8000D, 300);
+    set(stid::PageAreaX, 400);
+    set(stid::PageAreaY, 400);
+    set(stid::PrintAreaWidth, 400);
+    set(stid::PrintAreaHeight, 300);
     CStringEx first;
     for (const LONG direction : {1, 3}) {
         fake.reset();
@@ -662,7 +665,7 @@ TEST_F(ServiceBBuilders, QrCodeModelsTurningAndPageDirections)
         else
             EXPECT_EQ(built.bytes, first);
     }
-    set(0x4002F, 300);
+    set(stid::PageAreaY, 300);
     fake.reset();
     fake.answer(0, 50, 50);
     EXPECT_EQ(build(204, "HELLO 123", 100, 350, -1, -11, built, &ext, 1, 1), OPOS_E_ILLEGAL)

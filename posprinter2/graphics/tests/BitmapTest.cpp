@@ -20,6 +20,7 @@
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/image/ImgRaster.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -234,16 +238,16 @@ TEST_F(ServiceBBitmaps, CreatorClassTable)
     set(stid::Bitmap, 0x10 | 0x08 | 0x20 | 0x04 | 0x40);
     EXPECT_EQ(std::unique_ptr<CPtrBaseBmp>(creator->CreateNVBitmap(0))->GetPrintMethod(), 0x34);
     EXPECT_EQ(std::unique_ptr<CPtrBaseBmp>(creator->CreateDownloadBitmap(0))->GetPrintMethod(), 0x08);
-    set(0x103FD, 0);
+    set(pid::MultiTone, 0);
     EXPECT_EQ(std::unique_ptr<CPtrBaseBmp>(creator->CreateGradationBitmap(0)), nullptr);
-    set(0x103FD, 1);
+    set(pid::MultiTone, 1);
     EXPECT_EQ(std::unique_ptr<CPtrBaseBmp>(creator->CreateGradationBitmap(0))->GetPrintMethod(), 0x22);
 }
 
 TEST_F(ServiceBBitmaps, OnlyBmpFilesAndDataAreTaken)
 {
     set(stid::Bitmap, 0x02);
-    set(0x103FD, 1);
+    set(pid::MultiTone, 1);
     const std::pair<const char*, Bytes> refused[] = {
         {"JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}},
         {"GIF", {'G', 'I', 'F', '8', '9', 'a'}},
@@ -844,7 +848,7 @@ TEST_F(ServiceBBitmaps, GradationBitmap)
 {
     auto* tone = new RecordingGradation;
     creator->SetGradation(tone);
-    set(0x103FD, 1);
+    set(pid::MultiTone, 1);
     set(stid::Bitmap, 0x02);
     CPtrBaseBmp* b = nullptr;
     LONG ext = 0;

@@ -6,6 +6,11 @@
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -18,13 +23,10 @@ namespace {
 constexpr LONG kReceipt = 0;
 
 // Non-zero: the printer's paper-width setting is checked at enabling and written when not made.
-constexpr LONG kSettingChecked = 0x10007;
-constexpr LONG kModelId = 0x10001, kCapRecNearEndSensor = 8525, kHeadToCutter = 0x40027,
-               kPaperWidthIndex = 0x40004, kReceiptSettings = 0x4002A, kCutterCommandType = 0x40026;
+constexpr LONG kCapRecNearEndSensor = 8525;
 // Options of the family table: DeviceID, OptionPaperIndex, OptionNearEndSensorInstallation,
 // DistanceBetweenHeadCutter, OptionEnablePaperTab, OptionCutterCmdType.
-constexpr LONG kOptionDeviceId = 0x10001, kOptionPaperIndex = 5, kOptionNearEndSensor = 8525,
-               kOptionHeadToCutter = 0x40027, kOptionEnablePaperTab = 0x40032, kOptionCutterCmdType = 0x40026;
+constexpr LONG kOptionPaperIndex = 5, kOptionNearEndSensor = 8525;
 // 0x4002A with and without the paper tab (bit 0).
 constexpr LONG kSettingsWithTab = 17, kSettingsPlain = 16;
 // The cutter command types by the option's bits 2, 1 and 0.
@@ -104,7 +106,7 @@ LONG CPtrCompactFamilyCtl::ReadMemorySwitch8(LONG* index, LONG* ext)
     *index = -1;
     *ext = 0;
     if (Standard()) {
-        if (!(Property(kReceiptSettings, kReceipt) & 0x1)) return OPOS_SUCCESS;
+        if (!(Property(stid::Paper, kReceipt) & 0x1)) return OPOS_SUCCESS;
         CStringEx reply;
         if (const LONG r = RequestPrinterInfo(cmd::PrinterInfo112, reply, ext); r != OPOS_SUCCESS) return r;
         *index = reply[1] == '1' ? 1 : 0;
@@ -152,7 +154,7 @@ LONG CPtrCompactFamilyCtl::ReadMemorySwitch1(LONG* on, LONG* ext)
 {
     *on = 0;
     *ext = 0;
-    if (Property(kSettingChecked) == 0) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     CStringEx reply;
     if (const LONG r = RequestPrinterInfo(cmd::PrinterInfo113, reply, ext); r != OPOS_SUCCESS) return r;
     *on = reply[1] != '0' ? 1 : 0;
@@ -162,7 +164,7 @@ LONG CPtrCompactFamilyCtl::ReadMemorySwitch1(LONG* on, LONG* ext)
 LONG CPtrCompactFamilyCtl::EnableMemorySwitch1(LONG* ext)
 {
     *ext = 0;
-    if (Property(kSettingChecked) == 0) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     CStringEx reply;
     if (const LONG r = RequestPrinterInfo(cmd::PrinterInfo112, reply, ext); r != OPOS_SUCCESS) return r;
     const bool narrow = Standard() ? reply[1] == '1' : (reply[1] & 0x01) != 0;
@@ -186,7 +188,7 @@ void CPtrCompactFamilyCtl::ApplyPaperWidthIndex(LONG index)
         CPtrCommonCtl::ApplyPaperWidthIndex(index);
         return;
     }
-    SetProperty(kPaperWidthIndex, index, kReceipt);
+    SetProperty(stid::LineWidthMax, index, kReceipt);
     ApplyDefaultRecLineChars();
     m_paperWidthIndex = index;
 }
@@ -254,28 +256,28 @@ void CPtrCompactFamilyCtl::ApplyCompactOptions()
 {
     CPtrCommonCtl::ApplyDefaultOptions();
     const LONG paperIndex = OptionOr(kOptionPaperIndex, -1);
-    SetProperty(kModelId, OptionOr(kOptionDeviceId, 0));
+    SetProperty(pid::ModelId, OptionOr(pid::ModelId, 0));
     SetProperty(kCapRecNearEndSensor, OptionOr(kOptionNearEndSensor, 0) != 0 ? 1 : 0, kReceipt);
     // Without a distance the station's own stays: a head-to-cutter distance of 0 would cut
     // through the last printed lines.
-    if (const LONG distance = OptionOr(kOptionHeadToCutter, 0); distance != 0)
-        SetProperty(kHeadToCutter, distance, kReceipt);
+    if (const LONG distance = OptionOr(stid::HeadToCutter, 0); distance != 0)
+        SetProperty(stid::HeadToCutter, distance, kReceipt);
     // An index the station refuses (the option absent: -1) leaves the paper as it is.
-    SetProperty(kPaperWidthIndex, paperIndex, kReceipt);
+    SetProperty(stid::LineWidthMax, paperIndex, kReceipt);
     if (m_form.motionUnitsSent == compact::MotionUnitsSent::ByPaperIndex)
         m_motionUnitsPending = paperIndex == 1 || paperIndex == 3;
-    SetProperty(kReceiptSettings, OptionOr(kOptionEnablePaperTab, 0) != 0 ? kSettingsWithTab : kSettingsPlain,
-                kReceipt);
+    SetProperty(stid::Paper,
+                OptionOr(stid::PaperLayoutSelectable, 0) != 0 ? kSettingsWithTab : kSettingsPlain, kReceipt);
 }
 
 void CPtrCompactFamilyCtl::ApplyCutterOption()
 {
-    const LONG bits = OptionOr(kOptionCutterCmdType, 0);
+    const LONG bits = OptionOr(stid::Cutter, 0);
     const LONG type = (bits & 0x4) ? kCutterByBit2
         : (bits & 0x2)             ? kCutterByBit1
         : (bits & 0x1)             ? kCutterByBit0
                                    : 0;
-    SetProperty(kCutterCommandType, type, kReceipt);
+    SetProperty(stid::Cutter, type, kReceipt);
 }
 
 // ---- print data

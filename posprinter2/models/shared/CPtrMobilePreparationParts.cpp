@@ -5,6 +5,11 @@
 #include "posprinter2/models/shared/MultilingualLeaf.h"
 #include "printerkit/mobile/BatteryExchange.h"
 #include "printerkit/mobile/MobileLayout.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -16,8 +21,7 @@ using printerkit::PTR_DATA_INFO;
 namespace {
 
 constexpr LONG kReceipt = 0;
-constexpr LONG kReceiptSettings = 0x4002A, kPaperWidthIndex = 0x40004, kNarrowFontSet = 0x11000;
-constexpr LONG kExternalFonts = 66555, kCharacterSet = 8002, kRecLineChars = 8016;
+constexpr LONG kCharacterSet = 8002, kRecLineChars = 8016;
 constexpr LONG kOptionPanel = 0, kOptionDefaultRecLineChars = 1034, kOptionDefaultCharacterSet = 1039;
 
 constexpr LONG kCmdSelectPrinter = 50, kCmdPrinterInfo112 = 67, kCmdPanelButtons = 89;
@@ -43,7 +47,8 @@ LONG ReadPaperWidthSwitch(DeviceSetup& setup, printerkit::CPtrIO& io, PaperWidth
         return OPOS_SUCCESS;
     }
     *index = -1;
-    if (asked == SwitchAsked::BySettings && !(setup.Property(kReceiptSettings, kReceipt) & 0x1)) return OPOS_SUCCESS;
+    if (asked == SwitchAsked::BySettings && !(setup.Property(stid::Paper, kReceipt) & 0x1))
+        return OPOS_SUCCESS;
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(kCmdPrinterInfo112));
     CStringEx reply;
@@ -60,7 +65,7 @@ LONG ReadPaperWidthSwitch(DeviceSetup& setup, printerkit::CPtrIO& io, PaperWidth
     const BYTE digit = digitGiven ? reply[1] : 0;
     const LONG wide = digit == '1' ? 1 : 0;
     if (form == PaperWidthSwitchForm::A)
-        *index = (setup.Property(kNarrowFontSet, kReceipt) != 0 ? 1 : 0) + 2 * wide;
+        *index = (setup.Property(stid::NarrowFontSet, kReceipt) != 0 ? 1 : 0) + 2 * wide;
     else if (form == PaperWidthSwitchForm::Digit)
         *index = digit == '2' ? 2 : wide;
     else
@@ -74,7 +79,7 @@ LONG ReadPaperWidthSwitch(DeviceSetup& setup, printerkit::CPtrIO& io, PaperWidth
 
 void StorePaperWidthAlways(const DeviceSetup& setup, LONG index)
 {
-    setup.SetProperty(kPaperWidthIndex, index, kReceipt);
+    setup.SetProperty(stid::LineWidthMax, index, kReceipt);
     const LONG lineChars = setup.Option(kOptionDefaultRecLineChars);
     if (lineChars != -1) setup.SetProperty(kRecLineChars, lineChars, kReceipt);
 }
@@ -133,7 +138,7 @@ LONG CPtrMobilePreparationParts::VerifyDevice(LONG* model, LONG* ext)
     const DeviceSetup setup = SetupB();
     // Stations with a registered font take its character set, the others the options' default.
     const auto characterSet = [&] {
-        if (setup.Property(kExternalFonts) != 0) {
+        if (setup.Property(pid::ReapplyCharacterSet) != 0) {
             if (m_property) m_property->ApplyExtendedFontCharacterSet();
         } else if (const LONG set = setup.Option(kOptionDefaultCharacterSet); set != -1) {
             setup.SetProperty(kCharacterSet, set, kReceipt);

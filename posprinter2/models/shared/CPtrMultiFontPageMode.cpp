@@ -3,10 +3,15 @@
 #include "posprinter2/models/shared/MultiFontLayout.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
 #include "posprinter2/models/shared/Utf8Width.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
 
 #include <algorithm>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -52,49 +57,49 @@ CStringEx CPtrMultiFontPageMode::BuildFontPriorityCommands()
 
 LONG CPtrMultiFontPageMode::LineLimit() const
 {
-    const LONG d = P(sv::Direction);
-    const LONG limit = d == 1 || d == 3 ? P(sv::AreaWidth) : P(sv::AreaHeight);
-    return m_variant == PageLayoutVariant::Label && P(sv::AlternativePage) == 1 ? 2 * limit : limit;
+    const LONG d = P(stid::PageModePrintDirection);
+    const LONG limit = d == 1 || d == 3 ? P(stid::PrintAreaWidth) : P(stid::PrintAreaHeight);
+    return m_variant == PageLayoutVariant::Label && P(stid::PageAreaIndex) == 1 ? 2 * limit : limit;
 }
 
 void CPtrMultiFontPageMode::ReadLabelHalfCell(LONG& width, LONG& height)
 {
-    const LONG alternative = P(sv::AlternativePage);
-    const LONG type = P(sv::CellType);
+    const LONG alternative = P(stid::PageAreaIndex);
+    const LONG type = P(stid::FontCharType);
     if (alternative != 0 && type == 1) {
         width *= 2;
         height *= 2;
     } else if (alternative == 0 && type == 2) {
         // A two-cell font is measured on the font one character a line selects.
         printerkit::CPtrBaseProperty* store = *PropertyHolder();
-        const LONG chars = P(sv::LineChars);
-        store->SetPropertyNumber(sv::LineChars, 1, m_station, 1);
-        width = P(sv::HalfWidth);
-        height = P(sv::HalfHeight);
-        store->SetPropertyNumber(sv::LineChars, chars, m_station, 1);
+        const LONG chars = P(stid::LineChars);
+        store->SetPropertyNumber(stid::LineChars, 1, m_station, 1);
+        width = P(stid::FontCellWidth);
+        height = P(stid::FontCellHeight);
+        store->SetPropertyNumber(stid::LineChars, chars, m_station, 1);
     }
 }
 
 void CPtrMultiFontPageMode::LayoutText(printerkit::ByteSpan run, PtrTextAttributes& attr)
 {
     if (m_thai->IsActive()) return LayoutThaiText(run, attr);
-    if (DeviceValue(sv::CodeTableThai) == 1) return LayoutMultilingualText(run, attr);
-    const LONG baseline = P(sv::Baseline);
+    if (DeviceValue(pid::OnePassThai) == 1) return LayoutMultilingualText(run, attr);
+    const LONG baseline = P(stid::BaseLine);
     CellMetrics cells;
-    cells.halfHeightPrint = P(sv::HalfHeightPrint) != 0;
+    cells.halfHeightPrint = P(stid::HalfLineHeight) != 0;
     if (run.empty()) return;
     const LONG limit = LineLimit();
-    cells.fullWidth = P(sv::FullWidth);
-    cells.fullHeight = P(sv::FullHeight);
-    cells.halfWidth = P(sv::HalfWidth);
-    cells.halfHeight = P(sv::HalfHeight);
+    cells.fullWidth = P(stid::FontDualCellWidth);
+    cells.fullHeight = P(stid::FontDualCellHeight);
+    cells.halfWidth = P(stid::FontCellWidth);
+    cells.halfHeight = P(stid::FontCellHeight);
     const bool label = m_variant == PageLayoutVariant::Label;
     if (label) ReadLabelHalfCell(cells.halfWidth, cells.halfHeight);
     if (!m_lineStarted && m_lineAlignment == -1 && m_lineExtent == 0)
-        m_lineExtent += (label && P(sv::AlternativePage) != 0 ? 2 : 1) * P(sv::StartPosition);
+        m_lineExtent += (label && P(stid::PageAreaIndex) != 0 ? 2 : 1) * P(stid::PageModeHorizontalPosition);
 
     printerkit::CPtrText* text = Text();
-    const size_t start = ScanStart(run, Command(kCmdFont, P(sv::Font)));
+    const size_t start = ScanStart(run, Command(kCmdFont, P(stid::FontIndex)));
     const LONG hscale = std::max<LONG>(attr.Width, 1), vscale = std::max<LONG>(attr.Height, 1);
     PTR_DATA_INFO info{m_station, -2, 1, printerkit::txf::TextJob, 0, 0, 0, 0};
     CStringEx unused;

@@ -2,10 +2,15 @@
 
 #include "posprinter2/models/shared/MultiFontLayout.h"
 #include "posprinter2/models/shared/Utf8Width.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
 
 #include <algorithm>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -24,20 +29,20 @@ CPtrMultiFontRotate::CPtrMultiFontRotate(LONG station, printerkit::CPtrBasePrope
 
 void CPtrMultiFontRotate::LayoutText(ByteSpan run, PtrTextAttributes& attr)
 {
-    const LONG baseline = P(sv::Baseline), spacing = P(sv::LineSpacing);
+    const LONG baseline = P(stid::BaseLine), spacing = P(stid::LineSpacing);
     CellMetrics cells;
-    cells.halfHeightPrint = P(sv::HalfHeightPrint) != 0;
+    cells.halfHeightPrint = P(stid::HalfLineHeight) != 0;
     if (m_thai->IsActive()) return LayoutThaiText(run, attr);
-    if (DeviceValue(sv::CodeTableThai) == 1) return LayoutMultilingualText(run, attr);
+    if (DeviceValue(pid::OnePassThai) == 1) return LayoutMultilingualText(run, attr);
     if (run.empty()) return;
-    const LONG limit = P(sv::SidewaysLength);
-    cells.halfWidth = P(sv::HalfWidth);
-    cells.halfHeight = P(sv::HalfHeight);
-    cells.fullWidth = P(sv::FullWidth);
-    cells.fullHeight = P(sv::FullHeight);
+    const LONG limit = P(stid::PageMax);
+    cells.halfWidth = P(stid::FontCellWidth);
+    cells.halfHeight = P(stid::FontCellHeight);
+    cells.fullWidth = P(stid::FontDualCellWidth);
+    cells.fullHeight = P(stid::FontDualCellHeight);
 
     // The bytes before the scan start go into the block with the text behind them, unmeasured.
-    const size_t start = ScanStart(run, Command(kCmdFont, P(sv::Font)));
+    const size_t start = ScanStart(run, Command(kCmdFont, P(stid::FontIndex)));
     size_t copyFrom = 0, pending = 0;
     const auto copyPending = [&](size_t end) {
         Append(m_block, CStringEx(run.data() + copyFrom, static_cast<int>(end - copyFrom)));

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <new>
 
+namespace stid = printerkit::stid;
+
 namespace posprinter2 {
 
 namespace {
@@ -21,11 +23,7 @@ namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
 namespace lists = printerkit::lists;
 
-constexpr LONG kModelId = 0x10001;
-constexpr LONG kMaintenanceCounter = 0x10006;
-constexpr LONG kValue1000A = 0x1000A;
 constexpr LONG kOptionDefaultCharacterSet = 1039;
-constexpr LONG kCodePageOfCurrentFont = 0x100000;
 
 using Value = printerkit::PropertyValue;
 
@@ -36,11 +34,11 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     {
         {8037, 0},      {pid::MapMode, 1}, {8035, 1},     {8036, 1},     {8504, 1},     {8549, 1},
         {0x10000, 2},   {0x10002, 1},      {0x10003, 3},  {0x10004, 1},  {0x10005, 0},
-        {kMaintenanceCounter, 1},          {0x10007, 1},  {0x10008, 1},  {0x10009, 0x40000},
+        {pid::MultiByteCommands, 1},       {0x10007, 1},  {0x10008, 1},  {0x10009, 0x40000},
         {0x1000B, 1},      {0x1000C, 0},  {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},
     });
 // The multilingual leaves' changes.
-constexpr Value kMultilingualValues[] = {{kMaintenanceCounter, 3}, {0x1000C, 1}, {0x1000D, 1}};
+constexpr Value kMultilingualValues[] = {{pid::MultiByteCommands, 3}, {0x1000C, 1}, {0x1000D, 1}};
 
 // The Thai line metrics of the multilingual receipts' fonts 0, 1 and 2.
 constexpr printerkit::LineAdjustRow kThaiRows[3] = {{36, 15, 24, 7}, {36, 15, 24, 7}, {28, 12, 17, 6}};
@@ -67,8 +65,8 @@ LONG CPtrPocketProperty::InitProperties(const std::u16string& deviceName)
     m_thaiRows = false;
     if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
     printerkit::SetPropertyValues(*this, kFamilyValues);
-    SetPropertyNumber(kModelId, m_form.modelId, -1, 1);
-    SetPropertyNumber(kValue1000A, m_form.value1000A, -1, 1);
+    SetPropertyNumber(pid::ModelId, m_form.modelId, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, m_form.value1000A, -1, 1);
     // The family keeps the store's first lists: only the leaves name their sets.
     SetModelCharacterSetList(u"437");
     SetPropertyString(pid::InternationalList, u"", -1, 1);
@@ -125,7 +123,7 @@ void CPtrPocketProperty::ApplyKanjiValues()
     SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
-    SetPropertyNumber(kMaintenanceCounter, 2, -1, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 2, -1, 1);
     SetPropertyString(pid::InternationalList, lists::kInternational, -1, 1);
 }
 
@@ -186,7 +184,7 @@ void CPtrPocketProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
     printerkit::CPtrStCommonProperty* receipt = station == 0 ? Station(0) : nullptr;
     if (!receipt) return;
     LONG extended = 0;
-    receipt->SetPropertyNumber(kCodePageOfCurrentFont, value, &extended, internal,
+    receipt->SetPropertyNumber(stid::FontCellWidth, value, &extended, internal,
                                CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1));
 }
 

@@ -3,6 +3,10 @@
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileCommands.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -10,12 +14,6 @@ namespace compact = printerkit::compact;
 
 namespace {
 
-enum : LONG {
-    kMultiByteKind = 0x10006,
-    kPowerOnNotify = 0x10007,
-    kFontCode = 0x203EA,
-    kCutterFlags = 0x40026,
-};
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
 // The model byte of the compact printers' setting-write frames.
@@ -65,16 +63,17 @@ void CPtrPocketRcmd::SelectFont(PocketFontSelect how, CStringEx& out, LONG font)
 {
     switch (how) {
     case PocketFontSelect::Pocket2:
-        printerkit::mobile::TwoFontSelect(out, font, P(kFontCode, kDevice) == 1, kNoDoubleByteKind);
+        printerkit::mobile::TwoFontSelect(out, font, P(pid::OnePassThai, kDevice) == 1, kNoDoubleByteKind);
         return;
     case PocketFontSelect::Pocket1:
-        compact::Pocket1FontSelect(out, font, P(kMultiByteKind, kDevice), P(kFontCode, kDevice));
+        compact::Pocket1FontSelect(out, font, P(pid::MultiByteCommands, kDevice),
+                                   P(pid::OnePassThai, kDevice));
         return;
     case PocketFontSelect::MultiFont: {
         const LONG set = P(printerkit::pid::CharacterSet, kDevice);
         compact::MultiFontSelect(
             out, font, kMultiFontFonts,
-            P(kFontCode, kDevice) == 1 ? compact::FontCodes::Coded : compact::FontCodes::Numbered,
+            P(pid::OnePassThai, kDevice) == 1 ? compact::FontCodes::Coded : compact::FontCodes::Numbered,
             set == 932 || set == 949 ? compact::DoubleByteSet::Yes : compact::DoubleByteSet::No);
         return;
     }
@@ -87,7 +86,7 @@ void CPtrPocketRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG paper)
 {
     out.clear();
     const BYTE width = compact::WidthCodeOfPaperCharacter(paper);
-    if (P(kPowerOnNotify, kDevice) == 0 || width == 0) return;
+    if (P(pid::MemorySwitch, kDevice) == 0 || width == 0) return;
     compact::ProtectedSettingWrite(out, kSettingModelByte, width);
 }
 
@@ -95,7 +94,7 @@ void CPtrPocketRcmd::MakeLineStart(CStringEx& out, LONG, LONG) { out.assign({0x1
 
 void CPtrPocketRcmd::MakeCutCommand(CStringEx& out, LONG percentage, LONG)
 {
-    compact::CutCommand(out, P(kCutterFlags, kReceipt), percentage);
+    compact::CutCommand(out, P(stid::Cutter, kReceipt), percentage);
 }
 
 }   // namespace posprinter2

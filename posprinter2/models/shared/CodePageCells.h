@@ -15,7 +15,7 @@
 
 namespace posprinter2::multifont {
 
-constexpr LONG kFontMetricBit = 0x100000;   // ids with this bit carry a code page
+constexpr LONG kFontMetricBit = LONG{1} << 20;   // the font metrics' ids (0x100000 up) carry a code page
 constexpr LONG kAnyCodePage = 0;            // a row for every code page the rule counts
 
 // Which fonts of the list a row is for.

@@ -1,5 +1,5 @@
-// What the multi-font page-mode and rotated layouts share: the station values they read, the two
-// cells a character is measured with, and where a run's text starts behind the font command.
+// What the multi-font page-mode and rotated layouts share: the two cells a character is measured
+// with, and where a run's text starts behind the font command.
 #pragma once
 
 #include "posshared/CStringEx.h"
@@ -11,16 +11,6 @@
 namespace posprinter2::multifont {
 
 using printerkit::ByteSpan;
-
-// Station values, read raw (in dots).
-namespace sv {
-constexpr LONG HalfWidth = 0x100000, HalfHeight = 0x100001, CellType = 0x100002, FullWidth = 0x100003,
-               FullHeight = 0x100004;
-constexpr LONG Baseline = 0x40029, SidewaysLength = 0x4000D, Font = 0x80000, HalfHeightPrint = 0x80002,
-               AreaWidth = 0x8000C, AreaHeight = 0x8000D, AlternativePage = 0x8000E;
-constexpr LONG LineChars = 8016, LineSpacing = 8018, StartPosition = 8047, Direction = 8048;
-constexpr LONG CodeTableThai = 0x203EA;
-}   // namespace sv
 
 constexpr LONG kCmdFont = 36;
 

@@ -4,9 +4,12 @@
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrOptions.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <string_view>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -17,7 +20,7 @@ namespace {
 constexpr std::string_view kStrikeThroughEscapes[] = {"\x1B|stC", "\x1B|1stC", "\x1B|0stC", "\x1B|!stC"};
 
 constexpr LONG kCmdFontPriority = 120, kCmdFont = 36;
-constexpr LONG kCharacterSet = 8002, kFont = 0x80000;
+constexpr LONG kCharacterSet = 8002;
 constexpr LONG kReceipt = 0, kDevice = -1;
 
 struct FontPriority {
@@ -59,7 +62,8 @@ CStringEx BuildFontPriorityCommands(printerkit::CPtrBaseProperty* store, printer
                                    [&](const FontPriority& r) { return r.characterSet == characterSet; });
     const FontPriority& p = row != std::end(kFontPriorities) ? *row : kOtherCharacterSets;
     CStringEx out = rcmd->GetCommand(kCmdFontPriority, kReceipt, p.first, p.second);
-    const CStringEx font = rcmd->GetCommand(kCmdFont, kReceipt, store->GetPropertyNumber(kFont, kReceipt, 1));
+    const CStringEx font =
+        rcmd->GetCommand(kCmdFont, kReceipt, store->GetPropertyNumber(stid::FontIndex, kReceipt, 1));
     out.insert(out.end(), font.begin(), font.end());
     return out;
 }

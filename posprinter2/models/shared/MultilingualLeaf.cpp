@@ -2,6 +2,11 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::mobile {
 
@@ -10,9 +15,7 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kDevice = -1, kReceipt = 0;
-constexpr LONG kInfoKind = 0x10000, kModelId = 0x10001, kFontSwitch = 0x1000D;
-constexpr LONG kThaiEnabled = 0x103F9, kThaiOnePass = 0x203EC, kGb18030 = 0x80012;
-constexpr LONG kCapCharacterSet = 8548, kCapRecPapercut = 8526, kCutterCommand = 0x40026;
+constexpr LONG kCapCharacterSet = 8548, kCapRecPapercut = 8526;
 constexpr LONG kCutterCommandWithCutter = 34;
 constexpr LONG kKanji = 11;
 constexpr LONG kOptionMultilingualFont = 1001;
@@ -53,25 +56,25 @@ const MultilingualFontRow& FindMultilingualFont(std::string_view name)
 void SelectMultilingualFont(const LeafParts& parts, std::string_view name)
 {
     const MultilingualFontRow& row = FindMultilingualFont(name);
-    set(parts, kThaiOnePass, row.thaiOnePass);
+    set(parts, pid::SingleByteMultilingual, row.thaiOnePass);
     // The one-pass Thai font keeps the code page and the font values as they are.
     if (row.thaiOnePass) return;
-    if (row.gb18030) set(parts, kGb18030, *row.gb18030, kReceipt);
+    if (row.gb18030) set(parts, pid::Gb18030, *row.gb18030, kReceipt);
     if (row.codePage && parts.property) parts.property->ReplaceMultiByteCodePage(*row.codePage);
 }
 
 void ApplyMultilingualFont(const LeafParts& parts, FontSwitchTest test)
 {
-    const LONG on = number(parts, kFontSwitch);
+    const LONG on = number(parts, pid::MultilingualFont);
     if (test == FontSwitchTest::One ? on != 1 : on == 0) return;
     std::u16string font;
     if (!parts.options || parts.options->GetOptionString(kOptionMultilingualFont, font) != OPOS_SUCCESS) return;
     if (font == u"THAI 3 PASS" || font == u"VIETNAMESE") {
-        set(parts, kThaiEnabled, 0);
-        set(parts, kThaiOnePass, 1);
+        set(parts, pid::ThaiOnePass, 0);
+        set(parts, pid::SingleByteMultilingual, 1);
     } else if (font == u"THAI 1 PASS") {
-        set(parts, kThaiEnabled, 1);
-        set(parts, kThaiOnePass, 1);
+        set(parts, pid::ThaiOnePass, 1);
+        set(parts, pid::SingleByteMultilingual, 1);
     } else {
         SelectMultilingualFont(parts, plat::encode(CP_ACP, font));
     }
@@ -82,7 +85,7 @@ LONG VerifyMultilingualDevice(const LeafParts& parts, IdentityCache cache, const
 {
     if (model) *model = -1;
     *ext = 0;
-    const LONG kind = number(parts, kInfoKind);
+    const LONG kind = number(parts, pid::InfoKind);
     if (kind == 0) return OPOS_SUCCESS;
     if (!parts.info) return OPOS_E_ILLEGAL;
     if (cache == IdentityCache::Read)
@@ -93,7 +96,7 @@ LONG VerifyMultilingualDevice(const LeafParts& parts, IdentityCache cache, const
         return OPOS_E_ILLEGAL;
     }
     LONG id = 0;
-    if (parts.info->GetInfoNumber(kInfoModel, &id) == OPOS_SUCCESS && id != number(parts, kModelId)) {
+    if (parts.info->GetInfoNumber(kInfoModel, &id) == OPOS_SUCCESS && id != number(parts, pid::ModelId)) {
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
@@ -116,7 +119,7 @@ void ApplyCutterFromInfo(const LeafParts& parts)
     LONG cutter = 0;
     if (parts.info) parts.info->GetInfoNumber(kInfoCutter, &cutter);
     set(parts, kCapRecPapercut, cutter != 0 ? 1 : 0, kReceipt);
-    if (cutter != 0) set(parts, kCutterCommand, kCutterCommandWithCutter, kReceipt);
+    if (cutter != 0) set(parts, stid::Cutter, kCutterCommandWithCutter, kReceipt);
 }
 
 }   // namespace posprinter2::mobile

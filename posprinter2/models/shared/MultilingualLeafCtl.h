@@ -5,6 +5,7 @@
 
 #include "platform/base/Strings.h"
 #include "posprinter2/models/shared/MultilingualLeaf.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <string>
 
@@ -19,9 +20,8 @@ public:
         const mobile::LeafParts parts{this->m_property, this->m_info, this->m_options};
         const mobile::IdentityCache cache =
             this->m_deviceInfo.valid ? mobile::IdentityCache::Cached : mobile::IdentityCache::Read;
-        constexpr LONG kExternalFonts = 0x103FB;
         const auto characterSet = [&] {
-            if (this->Property(kExternalFonts) != 0) {
+            if (this->Property(printerkit::pid::ReapplyCharacterSet) != 0) {
                 if (this->m_property) this->m_property->ApplyExtendedFontCharacterSet();
             } else {
                 this->ApplyDefaultCharacterSet();

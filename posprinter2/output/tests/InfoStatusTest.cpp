@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace pid = printerkit::pid;
+
 namespace posprinter2::testing {
 namespace {
 
@@ -110,7 +112,7 @@ protected:
 
 TEST_F(InfoStatusTest, InformationNumbersAndTexts)
 {
-    property.SetPropertyNumber(0x10000, 2, -1, 1);
+    property.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     CPtrCommonInfo info(&propertyPtr, &rcmdPtr, &io);
     io.replies.push_back({true, {}, {}, bytes({0x20, 0x06, 0x41})});
     io.replies.push_back({true,
@@ -179,7 +181,7 @@ TEST_F(InfoStatusTest, UnusableInformationReplies)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
-        property.SetPropertyNumber(0x10000, row.level, -1, 1);
+        property.SetPropertyNumber(pid::InfoKind, row.level, -1, 1);
         io.sent.clear();
         io.log.clear();
         io.replies.assign(row.replies.begin(), row.replies.end());
@@ -201,7 +203,7 @@ TEST_F(InfoStatusTest, UnusableInformationReplies)
 
 TEST_F(InfoStatusTest, KeyedTextEndsItsExchange)
 {
-    property.SetPropertyNumber(0x10000, 2, -1, 1);
+    property.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     CPtrCommonInfo info(&propertyPtr, &rcmdPtr, &io);
     std::string t = "untouched";
     EXPECT_EQ(info.GetInfoString(12, t), OPOS_E_ILLEGAL);

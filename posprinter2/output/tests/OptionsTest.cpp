@@ -5,9 +5,14 @@
 #include "platform/registry/Registry.h"
 #include "posprinter2/output/CPtrOptions.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace posprinter2;
 using namespace plat::opos;
@@ -157,11 +162,11 @@ TEST_F(Options, SetupPageKindsByTheReceiptsValues)
         plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKey);
         if (c.invariable != kAbsent) setDword(u"OptionPaperInvariable", c.invariable);
         if (c.option1 != kAbsent) setDword(u"Option1", c.option1);
-        store.SetPropertyNumber(0x4002A, c.paperFlags, 0, 1);
-        store.SetPropertyNumber(0x4000E, c.graphics, 0, 1);
-        store.SetPropertyNumber(0x4000E, c.slipGraphics, 1, 1);
-        store.SetPropertyNumber(0x10002, c.deviceFlags, -1, 1);
-        store.SetPropertyNumber(0x1000C, c.multiFont, -1, 1);
+        store.SetPropertyNumber(stid::Paper, c.paperFlags, 0, 1);
+        store.SetPropertyNumber(stid::Bitmap, c.graphics, 0, 1);
+        store.SetPropertyNumber(stid::Bitmap, c.slipGraphics, 1, 1);
+        store.SetPropertyNumber(pid::StatusRequests, c.deviceFlags, -1, 1);
+        store.SetPropertyNumber(pid::MultilingualFontSetup, c.multiFont, -1, 1);
         store.SetPropertyNumber(8527, c.recPresent, 0, 1);
         CPtrOptions o(kDevice, &holder);
         o.CreateSetupPages();

@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/output/CPtrSetting.h"
 #include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter2::testing {
 namespace {

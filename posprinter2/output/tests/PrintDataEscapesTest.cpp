@@ -7,6 +7,7 @@
 #include "printerkit/text/tests/TextFixture.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -117,8 +120,8 @@ protected:
         m_recording = text.get();
         m_text = std::move(text);
         value(8517, 1);         // CapRecBitmap
-        value(0x4000E, 0x07);   // line, raster and column images
-        value(0x40009, 1);      // reverse feed
+        value(stid::Bitmap, 0x07);        // line, raster and column images
+        value(stid::ReverseFeedMax, 1);   // reverse feed
         m_bitmaps.StoreBitmap(0, 5, new FixedBitmap(kColumn, "<BMP>"));
         m_bitmaps.StoreBitmap(0, 6, new FixedBitmap(kStoredGraphics, "<NV>"));
         m_bitmaps.StoreBitmap(0, 9, new FixedBitmap(kColumn, "<BIG>", OPOS_E_EXTENDED));
@@ -131,7 +134,7 @@ protected:
         std::string s(bytes.begin(), bytes.end());
         // The job's closing reset is the same in every row.
         const std::string end =
-            "[36 " + std::to_string(m_storePtr->GetPropertyNumber(0x80000, 0, 1)) + "][26 0]";
+            "[36 " + std::to_string(m_storePtr->GetPropertyNumber(stid::FontIndex, 0, 1)) + "][26 0]";
         if (s.ends_with(end)) s.erase(s.size() - end.size());
         return s;
     }
@@ -151,7 +154,7 @@ protected:
 
 TEST_F(PrintDataEscapes, FeedsCutsAndBitmapsInTheData)
 {
-    value(0x40026, 0x32);   // cut kinds without 70 percent
+    value(stid::Cutter, 0x32);   // cut kinds without 70 percent
     value(8516, 1);         // CapRecBarCode
     struct Row {
         const char* data;
@@ -217,7 +220,7 @@ TEST_F(PrintDataEscapes, ABitmapsFlagsWidthAndStatistics)
     EXPECT_EQ(stats.LineFeeds - before.LineFeeds, 48 / 24);
 
     // A graphics image sent with the data is a raster image: no column height.
-    value(0x4000E, kSentGraphics | kColumn);
+    value(stid::Bitmap, kSentGraphics | kColumn);
     m_bitmaps.StoreBitmap(0, 8, new FixedBitmap(kSentGraphics, "<GR>"));
     EXPECT_EQ(out("\x1b|8B"), "<GR>");
     EXPECT_EQ(m_last.Control & (printerkit::txf::RasterImage | printerkit::txf::ColumnImage),

@@ -11,6 +11,8 @@
 #include "posprinter2/output/CPtrStCommonProperty.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "posprinter2/devcore/FamilyCore.h"
+#include "posprinter2/devcore/CoreB.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
@@ -19,6 +21,8 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 namespace stid = printerkit::stid;
@@ -35,8 +39,6 @@ enum : LONG {
     kPageModeStation = 8049,
     kCapCharacterSet = 8548,
     kCapConcurrentJrnRec = 8501,
-    kInternationalOverride = 0x20000,
-    kSoundMelody = 0x103FC,
     kCharacterSetList = 1008001,
 };
 
@@ -160,11 +162,11 @@ TEST_F(Stores, DefaultsAfterLoadingFollowTheUnicodeSetting)
         EXPECT_EQ(num(kCharacterSet), r.characterSet);
         EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), r.list);
         EXPECT_EQ(num(kCapCharacterSet, kDeviceLevel, 0), 10);
-        EXPECT_EQ(num(0x10000), 1);
-        EXPECT_EQ(num(0x10001), 37);
-        EXPECT_EQ(num(0x10005), 0);
-        EXPECT_EQ(num(0x10009), 384000);
-        EXPECT_EQ(num(0x10402), -1);   // HighQualityImagePrint absent
+        EXPECT_EQ(num(pid::InfoKind), 1);
+        EXPECT_EQ(num(pid::ModelId), 37);
+        EXPECT_EQ(num(pid::LineStartForm), 0);
+        EXPECT_EQ(num(pid::NvGraphics), 384000);
+        EXPECT_EQ(num(pid::FineBitmap), -1);   // HighQualityImagePrint absent
         // One station prints at a time; the concurrent capabilities read 0 and take no value.
         EXPECT_EQ(num(kCapConcurrentJrnRec), 0);
         s.SetPropertyNumber(kCapConcurrentJrnRec, 1, kDeviceLevel, 1);
@@ -180,15 +182,15 @@ TEST_F(Stores, MakerValuesNeedTheServicesOwnRequestAtTheDeviceLevel)
 {
     makeKey();
     open();
-    EXPECT_EQ(num(0x10001, kDeviceLevel, 1), 37);
-    EXPECT_EQ(num(0x10001, kDeviceLevel, 0), 0);
-    EXPECT_EQ(num(0x10001, 0, 1), 0);   // the receipt does not know it
-    EXPECT_EQ(num(0x10001, 1, 1), 37);  // index 1 is the device level here
+    EXPECT_EQ(num(pid::ModelId, kDeviceLevel, 1), 37);
+    EXPECT_EQ(num(pid::ModelId, kDeviceLevel, 0), 0);
+    EXPECT_EQ(num(pid::ModelId, 0, 1), 0);    // the receipt does not know it
+    EXPECT_EQ(num(pid::ModelId, 1, 1), 37);   // index 1 is the device level here
     // The receipt's run-time value 0x80013 is its own; the device level has none.
-    m_store->SetPropertyNumber(0x80013, 7, 0, 1);
-    EXPECT_EQ(num(0x80013, 0), 7);
-    EXPECT_EQ(num(0x80013), 0);
-    EXPECT_EQ(num(0x10400), 0);
+    m_store->SetPropertyNumber(pid::SlipPaperType, 7, 0, 1);
+    EXPECT_EQ(num(pid::SlipPaperType, 0), 7);
+    EXPECT_EQ(num(pid::SlipPaperType), 0);
+    EXPECT_EQ(num(pid::SlipPaperOption), 0);
 }
 
 TEST_F(Stores, ReplaceCharacterSetTakesOnlyOneWholeEntry)
@@ -222,12 +224,12 @@ TEST_F(Stores, SoundPatternListsOfAnotherLengthTurnTheMelodyOff)
     setText(u"OptionSoundPatternIDList", u"1,2,3");
     setText(u"OptionSoundPatternLengthList", u"10,20");
     auto& s = open();
-    EXPECT_EQ(num(kSoundMelody), 0);
+    EXPECT_EQ(num(pid::Buzzer), 0);
     EXPECT_EQ(s.GetSoundPatternLength(2), 0);
 
     setText(u"OptionSoundPatternLengthList", u"10,20,30");
     auto& t = open();
-    EXPECT_EQ(num(kSoundMelody), 1);
+    EXPECT_EQ(num(pid::Buzzer), 1);
     EXPECT_EQ(t.GetSoundPatternLength(2), 20);
 }
 
@@ -258,11 +260,11 @@ TEST_F(Stores, ApplicationSettersOfTheDeviceLevel)
         EXPECT_EQ(num(r.id), r.reads);
     }
     // An accepted CharacterSet drops the international override.
-    m_store->SetPropertyNumber(kInternationalOverride, 5, kDeviceLevel, 1);
+    m_store->SetPropertyNumber(pid::InternationalSet, 5, kDeviceLevel, 1);
     app(kCharacterSet, 850);
     EXPECT_EQ(rc(), OPOS_SUCCESS);
     EXPECT_EQ(num(kCharacterSet), 850);
-    EXPECT_EQ(num(kInternationalOverride), -1);
+    EXPECT_EQ(num(pid::InternationalSet), -1);
 }
 
 TEST_F(Stores, PageModeStationNeedsAPresentReceipt)
@@ -432,7 +434,7 @@ TEST_F(Stores, PaperTextsAndTheReceiptsOwnValues)
     auto& s = openTable();
     EXPECT_EQ(s.GetPropertyString(stid::PaperText + 1, 0, 1), u"58.0[mm] : 420[dot] : 35,17");
     EXPECT_EQ(s.GetPropertyString(stid::PaperText + 3, 0, 1), u"");
-    EXPECT_EQ(num(0x40424, 0), 2);
+    EXPECT_EQ(num(stid::StrikeMax, 0), 2);
     for (LONG id : {0x103FE, 0x103FF, 0x203EE, 0x40423}) EXPECT_EQ(num(id, 0), 0) << id;
 }
 

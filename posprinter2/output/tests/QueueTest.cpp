@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/output/CPtrAsync.h"
 #include "posprinter2/output/CPtrTransaction.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <atomic>
 #include <chrono>

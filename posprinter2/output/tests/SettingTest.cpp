@@ -3,11 +3,14 @@
 // commands only, sideways requests, the code-table rule and an unknown rotation.
 #include "posprinter2/output/CPtrCommonRcmd.h"
 #include "posprinter2/output/CPtrSetting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/CommandRows.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
+
+namespace pid = printerkit::pid;
 
 using posshared::CStringEx;
 using printerkit::testing::Bytes;
@@ -116,11 +119,11 @@ TEST(ServiceBSetting, ThaiCodeTableSentAgainWhenItChanges)
 {
     Fixture f;
     f.store.set({8002, -1, 874});
-    f.store.set({0x20001, -1, 21});
+    f.store.set({pid::TableChoice, -1, 21});
     f.build(1);
     f.remember(1);
     EXPECT_EQ(f.build(1), "") << "code page and table as sent";
-    f.store.set({0x20001, -1, 23});
+    f.store.set({pid::TableChoice, -1, 23});
     EXPECT_EQ(f.build(1), hex({0x1C, 0x43, 0x00, 0x1C, 0x2E, 0x1B, 0x74, 0x17, 0x1B, 0x52, 0x00}))
         << "same code page, another table";
     EXPECT_EQ(f.build(1), "") << "the table sent is remembered";

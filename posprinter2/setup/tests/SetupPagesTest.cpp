@@ -12,11 +12,14 @@
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/setup/CPtrCHInteractive.h"
 #include "printerkit/setup/SetupResources.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -43,8 +46,8 @@ protected:
         set(8016, 48, kReceipt);
         set(8017, 24, kReceipt);
         set(8018, 30, kReceipt);
-        set(0x40005, 20, kReceipt);
-        set(0x40006, 255, kReceipt);
+        set(stid::LfMin, 20, kReceipt);
+        set(stid::LfMax, 255, kReceipt);
         setText(1008001, u"437,932", -1);
         set(8002, 437, -1);
         set(8544, 1, kSlip);
@@ -150,7 +153,7 @@ TEST_F(ReceiptPages, TheSpacingIsClampedWhenTheFieldLosesTheFocus)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
-        set(0x40005, rows[i].lfMin, kReceipt);
+        set(stid::LfMin, rows[i].lfMin, kReceipt);
         run(SetupPageKind::DefaultProperty, [&](CPropertyPage& page, HWND sheet) {
             user::replaceText(item(page, IDC_REC_SPACING), rows[i].typed);
             SetFocus(item(page, IDC_CHARACTER_SET));
@@ -170,8 +173,8 @@ TEST_F(ReceiptPages, DefaultValuesNeverTouchThePeelerTheEndorsementOrTheSlipsFon
     for (LONG id : {0x1000D, 0x1000E, 0x1000F}) set(id, 1, -1);
     for (LONG station : {kReceipt, kSlip})
         for (LONG id : {0x40031, 0x40032, 0x40033, 0x40034, 0x40035}) set(id, 1, station);
-    setText(0x400001, u"0:Normal,1:Small", kReceipt);
-    setText(0x400001, u"0:Normal,1:Small", kSlip);
+    setText(stid::FontSizeList, u"0:Normal,1:Small", kReceipt);
+    setText(stid::FontSizeList, u"0:Normal,1:Small", kSlip);
     number(u"OptionPeelerInstallation", 1);
     number(u"OptionEndorsementInstallation", 1);
     number(u"OptionSlpFontSizeType", 1);
@@ -209,8 +212,8 @@ TEST_F(ReceiptPages, TheBitmapPageReadsTheReceiptsFlagsOnly)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
-        set(0x4000E, rows[i].receipt, kReceipt);
-        set(0x4000E, rows[i].slip, kSlip);
+        set(stid::Bitmap, rows[i].receipt, kReceipt);
+        set(stid::Bitmap, rows[i].slip, kSlip);
         run(SetupPageKind::Bitmap, [&](CPropertyPage& page, HWND) {
             EXPECT_EQ(enabled(page, IDC_LOGOTOOL), rows[i].tool);
             EXPECT_EQ(checked(page, IDC_BMP_DOWNLOAD), rows[i].download);
@@ -223,7 +226,7 @@ TEST_F(ReceiptPages, TheBitmapPageReadsTheReceiptsFlagsOnly)
 // The service's sheet has no Slip page and takes the printing-properties page by the receipt alone.
 TEST_F(ReceiptPages, TheSheetsPagesAreTheReceiptsForms)
 {
-    set(0x4000E, 0x18, kReceipt);
+    set(stid::Bitmap, 0x18, kReceipt);
     posprinter2::CPtrOptions options(kDevice, &holder);
     options.CreateSetupPages();
     using K = SetupPageKind;

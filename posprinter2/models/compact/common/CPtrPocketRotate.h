@@ -10,6 +10,7 @@
 #pragma once
 
 #include "posprinter2/output/CPtrRotate.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/text/CompactMode42CRotate.h"
 #include "printerkit/parts/PtrTextRecords.h"
@@ -17,9 +18,6 @@
 #include <type_traits>
 
 namespace posprinter2 {
-
-// The narrow set flag of the receipt, read at device level.
-constexpr LONG kNarrowPaperSet = 0x11000;
 
 // The sideways block with the start position on narrow paper, the common block on wide paper.
 template <class Base> class CompactNarrowPaperRotate : public Base {
@@ -30,7 +28,7 @@ public:
 
     LONG Flush(CStringEx& out) override
     {
-        if (this->DeviceValue(kNarrowPaperSet) == 0) return Base::Flush(out);
+        if (this->DeviceValue(printerkit::stid::NarrowFontSet) == 0) return Base::Flush(out);
         return this->Flush42Column(out);
     }
 };

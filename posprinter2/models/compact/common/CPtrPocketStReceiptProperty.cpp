@@ -11,6 +11,8 @@
 
 #include <iterator>
 
+namespace stid = printerkit::stid;
+
 namespace posprinter2 {
 
 using namespace plat::opos;

@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/models/mobile/common/MobileIds.h"
 #include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/shared/MultilingualLeaf.h"
 #include "printerkit/mobile/BatteryExchange.h"
@@ -11,8 +12,13 @@
 #include "printerkit/mobile/MobileLayout.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -24,12 +30,10 @@ namespace {
 
 constexpr LONG kDevice = -1, kReceipt = 0;
 
-constexpr LONG kStatusRequests = 0x10002, kSwitch8 = 0x10007, kBatteryMode = 0x203EF;
 constexpr LONG kStatusBack = 0x1, kStatusGsParenB = 0x1000;
-constexpr LONG kPaperWidthIndex = 0x40004, kReceiptSettings = 0x4002A, kDpiX = 0x40000;
-constexpr LONG kLayoutFlags = 0x80003, kLayoutCode = 0x80015, kLayoutSet = 0x01;
+constexpr LONG kLayoutSet = 0x01;
 constexpr LONG kAsyncMode = 8001, kMapMode = 8013, kCapRecPapercut = 8526, kCapRecMarkFeed = 8554;
-constexpr LONG kOptionPaperIndex = 5, kOptionEnablePaperTab = 0x40032;
+constexpr LONG kOptionPaperIndex = 5;
 // 0x4002A with and without the paper tab: the printer's switches and settings asked at enabling.
 constexpr LONG kSettingsWithTab = 17, kSettingsPlain = 16;
 
@@ -92,7 +96,7 @@ LONG CPtrMobileCtl::InitializeDevice(LONG* ext)
 {
     *ext = 0;
     if (!m_io || !m_rcmd || !m_state) return OPOS_E_ILLEGAL;
-    const LONG status = Property(kStatusRequests);
+    const LONG status = Property(pid::StatusRequests);
     CStringEx b;
     b.resize(kInitialZeros, 0);
     b.Append(m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt));
@@ -125,7 +129,7 @@ LONG CPtrMobileCtl::RequestBattery(printerkit::mobile::BatteryHandling handling,
 LONG CPtrMobileCtl::EnableMemorySwitch1(LONG* ext)
 {
     *ext = 0;
-    if (Property(kSwitch8) == 0) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     CStringEx b = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
     b.Append(m_rcmd->GetCommand(cmd::Switch8Write, kReceipt));
@@ -146,7 +150,7 @@ LONG CPtrMobileCtl::WaitPrinterRestart(DWORD timeoutMs, LONG* ext)
     // Item 6 once switch 8 is checked, but item 5 for "Ptrs_W" and when the group cannot be read.
     std::string group;
     const bool read = DeviceString("GroupID", group);
-    const LONG ready = read && group != "Ptrs_W" && Property(kSwitch8) != 0 ? 6 : 5;
+    const LONG ready = read && group != "Ptrs_W" && Property(pid::MemorySwitch) != 0 ? 6 : 5;
     const std::uint64_t start = plat::clock().nowMs();
     const auto elapsed = [&] { return plat::clock().nowMs() - start; };
     const auto stateIs = [&](LONG item) { return m_state && m_state->IsState(item, kDevice) == 1; };
@@ -199,11 +203,12 @@ LONG CPtrMobileCtl::ApplyDefaultOptions()
     LONG paperIndex = -1, paperTab = 0;
     if (m_options) {
         m_options->GetOption(kOptionPaperIndex, &paperIndex);
-        if (m_options->GetOption(kOptionEnablePaperTab, &paperTab) != OPOS_SUCCESS || paperTab == -1) paperTab = 0;
+        if (m_options->GetOption(stid::PaperLayoutSelectable, &paperTab) != OPOS_SUCCESS || paperTab == -1)
+            paperTab = 0;
     }
     // A record index the station refuses (the option absent: -1) leaves the paper as it is.
-    SetProperty(kPaperWidthIndex, paperIndex, kReceipt);
-    SetProperty(kReceiptSettings, paperTab != 0 ? kSettingsWithTab : kSettingsPlain, kReceipt);
+    SetProperty(stid::LineWidthMax, paperIndex, kReceipt);
+    SetProperty(stid::Paper, paperTab != 0 ? kSettingsWithTab : kSettingsPlain, kReceipt);
     return OPOS_SUCCESS;
 }
 
@@ -287,7 +292,7 @@ LONG CPtrMobileCtl::GetBatteryStatus(LONG* bits, LONG* ext)
     CStringEx reply;
     if (const LONG r = RequestBattery(printerkit::mobile::BatteryHandling::AskedOnly, &reply, ext); r != OPOS_SUCCESS) return r;
     LONG value = 0;
-    if (!printerkit::mobile::BatteryStatusBits(reply, Property(kBatteryMode) == 1, &value))
+    if (!printerkit::mobile::BatteryStatusBits(reply, Property(pid::BatteryMode) == 1, &value))
         return fail(ext, OPOS_E_ILLEGAL, 0);
     *bits = value;
     return OPOS_SUCCESS;
@@ -302,7 +307,8 @@ LONG CPtrMobileCtl::SetPaperLayout(BSTR text, LONG* ext)
     const std::string list = text ? plat::encode(CP_ACP, plat::com::bstrView(text)) : std::string();
     printerkit::PaperLayoutInfo layout;
     // Exactly seven whole numbers, the lengths in the MapMode rounded up to 0.1 mm.
-    if (!printerkit::mobile::ReadPaperLayoutList(list, Property(kMapMode), Property(kDpiX, kReceipt), false, &layout))
+    if (!printerkit::mobile::ReadPaperLayoutList(list, Property(kMapMode), Property(stid::DpiX, kReceipt),
+                                                 false, &layout))
         return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     const bool cutter = Property(kCapRecPapercut, kReceipt) != 0;
     if (const LONG r = printerkit::mobile::ValidateReceiptPaperLayout(
@@ -314,9 +320,10 @@ LONG CPtrMobileCtl::SetPaperLayout(BSTR text, LONG* ext)
     if (!m_io) return OPOS_E_ILLEGAL;
     if (const LONG r = m_io->OutputCommand(mobile::PaperLayoutBytes(m_rcmd, layout), kLayoutSettingRecord, ext); r != OPOS_SUCCESS)
         return r;
-    const LONG flags = Property(kLayoutFlags, kReceipt);
-    SetProperty(kLayoutFlags, layout.layoutType == '0' ? flags & ~kLayoutSet : flags | kLayoutSet, kReceipt);
-    SetProperty(kLayoutCode, layout.layoutType, kReceipt);
+    const LONG flags = Property(stid::PaperMode, kReceipt);
+    SetProperty(stid::PaperMode, layout.layoutType == '0' ? flags & ~kLayoutSet : flags | kLayoutSet,
+                kReceipt);
+    SetProperty(mobile::PaperLayoutCode, layout.layoutType, kReceipt);
     // A new record rather than a change of the kept one: a preparation sending the old one keeps it whole.
     m_layout = std::make_shared<const printerkit::PaperLayoutInfo>(layout);
     if (auto* parts = dynamic_cast<CPtrMobilePreparationParts*>(m_preparationParts)) parts->SetPaperLayout(m_layout);
@@ -343,8 +350,8 @@ LONG CPtrMobileCtl::GetPaperLayout(BSTR* text, LONG* ext)
     printerkit::PaperLayoutInfo layout;
     bool inDots = false;
     // A reply that is no layout reply is no answer: the caller's text stays as it was.
-    if (!printerkit::mobile::ParsePaperLayoutReply(reply, Property(kMapMode), Property(kDpiX, kReceipt), &layout,
-                                                   &inDots))
+    if (!printerkit::mobile::ParsePaperLayoutReply(reply, Property(kMapMode), Property(stid::DpiX, kReceipt),
+                                                   &layout, &inDots))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
     if (text) {
         SysFreeString(*text);

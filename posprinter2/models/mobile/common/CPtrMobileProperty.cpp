@@ -8,10 +8,13 @@
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/RegistryOptions.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <iterator>
 #include <new>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -21,10 +24,6 @@ namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
 
 constexpr LONG kOptionDefaultCharacterSet = 1039;
-constexpr LONG kModelId = 0x10001;
-constexpr LONG kMaintenanceCounter = 0x10006;
-constexpr LONG kFontIndex = 0x80000;
-constexpr LONG kCodePageOfCurrentFont = 0x100000;
 constexpr LONG kMarks = 51;
 
 using Value = printerkit::PropertyValue;
@@ -36,12 +35,12 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     {
         {pid::MapMode, 1},  {8035, 1},     {8036, 1},     {8037, 0},     {8504, 1},     {8549, 1},
         {0x10000, 2},   {0x10002, 1},  {0x10003, 3},  {0x10004, 1},  {0x10005, 1},
-        {kMaintenanceCounter, 1},      {0x10007, 1},  {0x10008, 1},  {0x10009, 0x60000},
+        {pid::MultiByteCommands, 1},   {0x10007, 1},  {0x10008, 1},  {0x10009, 0x60000},
         {0x1000A, 1},   {0x1000B, 1},  {0x1000C, 0},  {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},
     });
 // The multilingual leaves' changes.
 constexpr Value kMultilingualValues[] = {
-    {kMaintenanceCounter, 3}, {0x1000A, 1}, {0x1000C, 1}, {0x1000D, 1}};
+    {pid::MultiByteCommands, 3}, {0x1000A, 1}, {0x1000C, 1}, {0x1000D, 1}};
 
 constexpr auto& kSingleByteList = printerkit::lists::kSingleByte;
 constexpr auto& kSingleByteUnicodeList = printerkit::lists::kSingleByteUnicode;
@@ -74,7 +73,7 @@ LONG CPtrMobileProperty::InitProperties(const std::u16string& deviceName)
     if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
     const bool unicode = GetUnicodeFunction() == 1;
     printerkit::SetPropertyValues(*this, kFamilyValues);
-    SetPropertyNumber(kModelId, m_form.modelId, -1, 1);
+    SetPropertyNumber(pid::ModelId, m_form.modelId, -1, 1);
     SetPropertyString(pid::InternationalList, kInternational, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
     m_batteryTable = 0;
@@ -122,8 +121,8 @@ void CPtrMobileProperty::ApplyMultilingualValues()
 LONG CPtrMobileProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == mobile::BatteryTable) return m_batteryTable;
-    if (m_form.f172 && id == mobile::NarrowFontSet) {
+    if (id == pid::BatteryMode) return m_batteryTable;
+    if (m_form.f172 && id == stid::NarrowFontSet) {
         LONG unused = 0;
         printerkit::CPtrStCommonProperty* receipt = Station(0);
         return receipt ? receipt->GetPropertyNumber(
@@ -146,7 +145,7 @@ std::u16string CPtrMobileProperty::GetPropertyString(LONG id, LONG station, LONG
 void CPtrMobileProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == mobile::BatteryTable) {
+    if (id == pid::BatteryMode) {
         m_batteryTable = value;
         return;
     }
@@ -156,7 +155,7 @@ void CPtrMobileProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
         return;
     }
     if (m_form.multiFont && id == kOptionDefaultCharacterSet) {
-        if (station == 0) SetStationNumber(kCodePageOfCurrentFont, value, 0);
+        if (station == 0) SetStationNumber(stid::FontCellWidth, value, 0);
         return;
     }
     CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
@@ -249,7 +248,8 @@ LONG CPtrF472MltProperty::InitProperties(const std::u16string& deviceName)
 LONG CPtrF472MltProperty::GetLineAdjustValue(LONG id)
 {
     std::lock_guard guard(Lock());
-    return printerkit::LineAdjustValue(m_rotatedRows, CPtrCommonProperty::GetPropertyNumber(kFontIndex, 0, 1), id);
+    return printerkit::LineAdjustValue(m_rotatedRows,
+                                       CPtrCommonProperty::GetPropertyNumber(stid::FontIndex, 0, 1), id);
 }
 
 CPtrF472MultiFontProperty::CPtrF472MultiFontProperty(printerkit::CSoProperty* base)

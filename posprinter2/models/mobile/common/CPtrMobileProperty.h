@@ -15,7 +15,6 @@ namespace posprinter2 {
 
 namespace mobile {
 
-constexpr LONG BatteryTable = 0x203EF;   // 0: the first battery-level table, 1: the second
 constexpr LONG F172ModelId = 148;
 constexpr LONG F472ModelId = 151;
 constexpr LONG LowestVersion = 1014002;

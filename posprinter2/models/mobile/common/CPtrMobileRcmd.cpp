@@ -1,23 +1,24 @@
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 
+#include "posprinter2/models/mobile/common/MobileIds.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileCommands.h"
 #include "printerkit/mobile/MobileLayout.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
-namespace mobile = printerkit::mobile;
+namespace kitmobile = printerkit::mobile;
 
 namespace {
 
 enum : LONG {
-    kMultiByteKind = 0x10006,
-    kPowerOnNotify = 0x10007,
-    kFontCode = 0x203EA,
     kCharacterSet = 8002,
     kCapRecMarkFeed = 8554,
-    kLayoutCode = 0x80015,
-    kSettingBits = 0x4002A,
 };
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
@@ -61,23 +62,23 @@ CStringEx CPtrMobileRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LO
 
 void CPtrMobileRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    const bool multiByte = P(kMultiByteKind, kDevice) == 2;
-    const bool codeFonts = P(kFontCode, kDevice) == 1;   // ESC M 0x61 / 0x62
+    const bool multiByte = P(pid::MultiByteCommands, kDevice) == 2;
+    const bool codeFonts = P(pid::OnePassThai, kDevice) == 1;   // ESC M 0x61 / 0x62
     const bool f472Font = font >= 0 && font <= 4;
     switch (m_family) {
     case MobileFamily::F172:
         if (font < 0 || font > 2) return;
-        mobile::FontSelect(out, static_cast<BYTE>(font), multiByte, static_cast<BYTE>(font));
+        kitmobile::FontSelect(out, static_cast<BYTE>(font), multiByte, static_cast<BYTE>(font));
         return;
     case MobileFamily::F472:
         if (!f472Font) return;
         if (multiByte)
-            mobile::FontSelect(out, kF472Code[font], true, kF472Kind[font]);
+            kitmobile::FontSelect(out, kF472Code[font], true, kF472Kind[font]);
         else
-            mobile::FontSelect(out, codeFonts ? (font == 0 ? 0x61 : 0x62) : kF472Code[font], false, 0);
+            kitmobile::FontSelect(out, codeFonts ? (font == 0 ? 0x61 : 0x62) : kF472Code[font], false, 0);
         return;
     case MobileFamily::F172MultiFont:
-        mobile::TwoFontSelect(out, font, codeFonts, P(kCharacterSet, kDevice));
+        kitmobile::TwoFontSelect(out, font, codeFonts, P(kCharacterSet, kDevice));
         return;
     case MobileFamily::F472MultiFont: {
         BYTE c = 0;
@@ -86,7 +87,7 @@ void CPtrMobileRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
         BYTE k = 0;
         if (set == 932 && f472Font) k = kF472Kind[font];
         if (set == 949 && font >= 1 && font <= 4) k = 1;
-        mobile::FontSelect(out, c, true, k);
+        kitmobile::FontSelect(out, c, true, k);
         return;
     }
     }
@@ -100,49 +101,55 @@ void CPtrMobileRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG p1)
 
 void CPtrMobileRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
 {
-    if (P(kPowerOnNotify, kDevice) != 0) mobile::MemorySwitch8Request(out);
+    if (P(pid::MemorySwitch, kDevice) != 0) kitmobile::MemorySwitch8Request(out);
 }
 
 void CPtrMobileRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
 {
-    if (P(kPowerOnNotify, kDevice) != 0) mobile::MemorySwitch8PowerOnSet(out);
+    if (P(pid::MemorySwitch, kDevice) != 0) kitmobile::MemorySwitch8PowerOnSet(out);
 }
 
-void CPtrMobileRcmd::MakeGsParenHCommand(CStringEx& out, LONG a, LONG) { mobile::GsParenH(out, a); }
+void CPtrMobileRcmd::MakeGsParenHCommand(CStringEx& out, LONG a, LONG) { kitmobile::GsParenH(out, a); }
 
 void CPtrMobileRcmd::MakeMarkFeed(CStringEx& out, LONG type, LONG p2)
 {
     if (!IsF172()) return CPtrCommonRcmd::MakeMarkFeed(out, type, p2);
     out.clear();
-    if (P(kLayoutCode, kReceipt) == kPlainPaper) return;
-    mobile::MarkFeed(out, type, false);
+    if (P(mobile::PaperLayoutCode, kReceipt) == kPlainPaper) return;
+    kitmobile::MarkFeed(out, type, false);
 }
 
 void CPtrMobileRcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout)
 {
-    mobile::MakePaperLayout(out, layout);
+    kitmobile::MakePaperLayout(out, layout);
 }
 
 void CPtrMobileRcmd::MakeMarkPositionRequest(CStringEx& out)
 {
-    if ((P(kSettingBits, kReceipt) & kNoMarkPosition) != 0 || P(kCapRecMarkFeed, kReceipt) == 0 ||
-        P(kLayoutCode, kReceipt) == kPlainPaper)
+    if ((P(stid::Paper, kReceipt) & kNoMarkPosition) != 0 || P(kCapRecMarkFeed, kReceipt) == 0 ||
+        P(mobile::PaperLayoutCode, kReceipt) == kPlainPaper)
         return;
-    mobile::MarkPositionRequest(out);
+    kitmobile::MarkPositionRequest(out);
 }
 
-void CPtrMobileRcmd::MakePaperLayoutRequest(CStringEx& out, LONG flag) { mobile::MakePaperLayoutRequest(out, flag); }
+void CPtrMobileRcmd::MakePaperLayoutRequest(CStringEx& out, LONG flag)
+{
+    kitmobile::MakePaperLayoutRequest(out, flag);
+}
 
 void CPtrMobileRcmd::MakeGsParenPCommand(CStringEx& out, LONG a, LONG x, LONG y, LONG c)
 {
-    mobile::GsParenP(out, a, x, y, c);
+    kitmobile::GsParenP(out, a, x, y, c);
 }
 
 void CPtrMobileRcmd::MakeFontPriority(CStringEx& out, LONG first, LONG second)
 {
-    mobile::FontPriority(out, first, second);
+    kitmobile::FontPriority(out, first, second);
 }
 
-void CPtrMobileRcmd::MakeCharacterEncoding(CStringEx& out, LONG mode) { mobile::CharacterEncoding(out, mode); }
+void CPtrMobileRcmd::MakeCharacterEncoding(CStringEx& out, LONG mode)
+{
+    kitmobile::CharacterEncoding(out, mode);
+}
 
 }   // namespace posprinter2

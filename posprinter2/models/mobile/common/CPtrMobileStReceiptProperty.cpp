@@ -8,6 +8,7 @@
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -170,7 +171,7 @@ CPtrF172StReceiptProperty::~CPtrF172StReceiptProperty() = default;
 
 LONG CPtrF172StReceiptProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
-    if (id == mobile::NarrowFontSet) return m_narrowSet;
+    if (id == stid::NarrowFontSet) return m_narrowSet;
     if (id == mobile::PaperLayoutCode) {
         *value = m_layoutCode;
         return 1;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "posprinter2/models/shared/DefaultLineChars.h"
+#include "posprinter2/models/mobile/common/MobileIds.h"
 #include "posprinter2/output/CPtrStCommonProperty.h"
 
 #include <string>
@@ -19,9 +20,6 @@ namespace mobile {
 
 using Table = printerkit::CPtrStCommonProperty::Table;
 using CellRow = printerkit::CPtrStCommonProperty::CellRow;
-
-constexpr LONG NarrowFontSet = 0x11000;     // 1 while the narrow font set is installed
-constexpr LONG PaperLayoutCode = 0x80015;   // '0' or '3' (48 or 51): the last paper layout set
 
 // The values every family station class of this service starts from (no fonts, no paper).
 const Table& CommonStationTable();

@@ -4,11 +4,14 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/f472/CPtrF472InstanceFactory.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -19,7 +22,6 @@ using plat::opos::OPOS_SUCCESS;
 constexpr LONG kReceipt = 0;
 constexpr LONG kOptionDefaultRecFontIndex = 1038;
 constexpr LONG kRecLineCharsList = 1008003, kRecLineChars = 8016, kRecLineHeight = 8017;
-constexpr LONG kFontIndex = 0x80000, kFontHeight = 0x100001, kFontNumber = 0x100008;
 
 std::vector<LONG> numbers(const std::u16string& list)
 {
@@ -41,9 +43,9 @@ void mobile::ApplyDefaultRecFontIndex(printerkit::CPtrOptions* options, CPtrBase
         return;
     const std::vector<LONG> lineChars = numbers(property->GetPropertyString(kRecLineCharsList, kReceipt, 0));
     if (font < 0 || static_cast<size_t>(font) >= lineChars.size()) font = 0;
-    property->SetPropertyNumber(kFontIndex, font, kReceipt, 1);
-    const LONG number = std::labs(property->GetPropertyNumber(kFontNumber, kReceipt, 1));
-    const LONG height = property->GetPropertyNumber(kFontHeight, kReceipt, 1);
+    property->SetPropertyNumber(stid::FontIndex, font, kReceipt, 1);
+    const LONG number = std::labs(property->GetPropertyNumber(stid::FontKind, kReceipt, 1));
+    const LONG height = property->GetPropertyNumber(stid::FontCellHeight, kReceipt, 1);
     // A font numbered beyond the list leaves the characters per line as they are.
     if (static_cast<size_t>(number) < lineChars.size())
         property->SetPropertyNumber(kRecLineChars, lineChars[static_cast<size_t>(number)], kReceipt, 0);

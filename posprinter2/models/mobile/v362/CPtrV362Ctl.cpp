@@ -6,8 +6,11 @@
 #include "posprinter2/models/mobile/v362/CPtrV362StateRealtime.h"
 #include "posprinter2/models/mobile/v362/V362Steps.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
+
+namespace pid = printerkit::pid;
 
 namespace posprinter2 {
 
@@ -18,7 +21,6 @@ using printerkit::PTR_DATA_INFO;
 namespace {
 
 constexpr LONG kReceipt = 0;
-constexpr LONG kStatusRequests = 0x10002, kSwitchNotice = 0x10007;
 // The first automatic status awaited: GS a's (0x1), or FS ( e's (0x100) with off-line execution.
 constexpr LONG kStatusBack = 0x1, kStatusBackOffline = 0x100, kStatusGsParenB = 0x1000;
 constexpr LONG kAsyncMode = 8001, kCapRecMarkFeed = 8554, kRecLinesToPaperCut = 8019;
@@ -75,7 +77,7 @@ LONG CPtrV362Ctl::InitializeDevice(LONG* ext)
     // A "Ptrs_B" printer is not asked for its off-line execution.
     if (!plat::equalsNoCase(m_group, u"Ptrs_B"))
         if (const LONG r = PrepareOfflineExecution(ext); r != OPOS_SUCCESS) return r;
-    const LONG status = Property(kStatusRequests);
+    const LONG status = Property(pid::StatusRequests);
     const bool offline = m_state->IsOfflineExecution() == 1;
     CStringEx b;
     b.resize(kInitialZeros, 0);
@@ -109,7 +111,7 @@ LONG CPtrV362Ctl::ReadMemorySwitch1(LONG* on, LONG* ext)
 {
     *on = 0;
     *ext = 0;
-    if (Property(kSwitchNotice) == 0) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     printerkit::DeviceSetup setup = ClaimSetup();
     CStringEx request = setup.Command(cmd::SelectPrinter);

@@ -6,8 +6,11 @@
 #include "printerkit/mobile/MobileCommands.h"
 #include "printerkit/mobile/MobileLayout.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -16,9 +19,6 @@ namespace {
 namespace pid = printerkit::pid;
 namespace kitmobile = printerkit::mobile;
 
-constexpr LONG kAutoStatus = 0x10002;
-constexpr LONG kFontCode = 0x203EA;
-constexpr LONG kStationFlags = 0x4002A;
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
 constexpr LONG kExtraStatus = 8;
@@ -44,7 +44,7 @@ LONG CPtrV362Property::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
     if (!CPtrMobileProperty::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kAutoStatus, v362::AutoStatusKinds, kDevice, 1);
+    SetPropertyNumber(pid::StatusRequests, v362::AutoStatusKinds, kDevice, 1);
     SetModelCharacterSetList(kCharacterSets);
     m_lists.normal = m_lists.normalExternal = kCharacterSets;
     if (printerkit::CSoProperty* common = Base()) {
@@ -75,12 +75,12 @@ CStringEx CPtrV362Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG
 
 void CPtrV362Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    kitmobile::TwoFontSelect(out, font, P(kFontCode, kDevice) == 1, P(pid::CharacterSet, kDevice));
+    kitmobile::TwoFontSelect(out, font, P(pid::OnePassThai, kDevice) == 1, P(pid::CharacterSet, kDevice));
 }
 
 void CPtrV362Rcmd::MakeMemorySwitch8Request(CStringEx& out, LONG)
 {
-    printerkit::compact::UserSettingRequestBySettings(out, P(kStationFlags, kReceipt));
+    printerkit::compact::UserSettingRequestBySettings(out, P(stid::Paper, kReceipt));
 }
 
 void CPtrV362Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG) { MakeSwitchInfoRequest(out); }

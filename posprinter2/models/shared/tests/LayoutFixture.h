@@ -5,6 +5,7 @@
 
 #include "posprinter2/models/shared/CPtrMultiFontText.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontText.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,9 @@ public:
     using ValueStore::ValueStore;
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override
     {
-        if ((id == 0x100000 || id == 0x100001) && station == 0 && ValueStore::GetPropertyNumber(8016, 0, 1) == 1)
-            return id == 0x100000 ? kOneCharWidth : kOneCharHeight;
+        if ((id == printerkit::stid::FontCellWidth || id == printerkit::stid::FontCellHeight) &&
+            station == 0 && ValueStore::GetPropertyNumber(8016, 0, 1) == 1)
+            return id == printerkit::stid::FontCellWidth ? kOneCharWidth : kOneCharHeight;
         return ValueStore::GetPropertyNumber(id, station, internal);
     }
     void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) override
@@ -53,16 +55,16 @@ protected:
         m_rcmdPtr = m_rcmd.get();
         m_text = std::make_unique<CPtrF172MultiFontText>(&m_storePtr, &m_rcmdPtr, nullptr, nullptr);
         m_textPtr = m_text.get();
-        value(0x40029, kBaseline);
+        value(printerkit::stid::BaseLine, kBaseline);
         value(8018, kSpacing);
         value(8010, kSpacing);
-        value(0x100000, kHalfWidth);
-        value(0x100001, kCellHeight);
-        value(0x100002, 1);
-        value(0x100003, kFullWidth);
-        value(0x100004, kCellHeight);
-        value(0x80000, 0);
-        value(0x80002, 0);
+        value(printerkit::stid::FontCellWidth, kHalfWidth);
+        value(printerkit::stid::FontCellHeight, kCellHeight);
+        value(printerkit::stid::FontCharType, 1);
+        value(printerkit::stid::FontDualCellWidth, kFullWidth);
+        value(printerkit::stid::FontDualCellHeight, kCellHeight);
+        value(printerkit::stid::FontIndex, 0);
+        value(printerkit::stid::HalfLineHeight, 0);
         value(8016, 42);
         value(8519, 1);   // CapRecDhigh
         value(8520, 1);   // CapRecDwide

@@ -13,9 +13,14 @@
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontRotate.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontText.h"
 #include "printerkit/parts/CPtrTransaction.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstdio>
 #include <string>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 namespace {
@@ -147,7 +152,7 @@ protected:
         EXPECT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
         c->GetProperty()->SetPropertyNumber(kCapRecPresent, 1, 0, 1);
         c->GetProperty()->SetPropertyNumber(kCapRecPapercut, 1, 0, 1);
-        c->GetProperty()->SetPropertyNumber(0x10003, 0, -1, 1);
+        c->GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);
         MultiFontControl& ref = *c;
         control = std::move(c);
         enable(ref);
@@ -159,7 +164,8 @@ protected:
     {
         const std::string priority = std::string("\x1C\x28\x43\x03\x00\x3C\x00", 7) + static_cast<char>(first) +
             std::string("\x1C\x28\x43\x03\x00\x3C\x01", 7) + static_cast<char>(second);
-        return priority + bytes(parts.rcmd->GetCommand(36, 0, c.GetProperty()->GetPropertyNumber(0x80000, 0, 1)));
+        return priority +
+            bytes(parts.rcmd->GetCommand(36, 0, c.GetProperty()->GetPropertyNumber(stid::FontIndex, 0, 1)));
     }
     // Whether the writes hold the fonts in front of the text.
     static ::testing::AssertionResult frontOf(const std::string& writes, const std::string& fonts,
@@ -226,7 +232,10 @@ TEST_F(MultiFontOutputTest, TransactionsAndPagesGetTheDataAloneARotationWithTheF
     transaction->SetControl(12);
 
     ASSERT_NE(parts.page, nullptr);
-    for (const auto& [id, v] : {std::pair{0x8000C, 576}, {0x8000D, 400}, {8048, 1}}) parts.pinned[{id, 0}] = v;
+    for (const auto& [id, v] : {std::pair{stid::PrintAreaWidth, 576},
+                                {stid::PrintAreaHeight, 400},
+                                {stid::PageModePrintDirection, 1}})
+        parts.pinned[{id, 0}] = v;
     parts.page->PageModePrint(1);
     ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "Page\n", &ext), OPOS_SUCCESS);
     EXPECT_EQ(parts.page->received, "Page\n");

@@ -8,8 +8,11 @@
 #include "posprinter2/models/mobile/v362/CPtrV362PageMode.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 namespace {
@@ -25,12 +28,12 @@ protected:
     {
         LayoutTest::SetUp();
         area(576, 400);
-        value(0x4002E, 576);
-        value(0x4002F, 800);
+        value(stid::PageAreaX, 576);
+        value(stid::PageAreaY, 800);
         value(8048, 1);
         value(8047, 0);
         value(8050, 0);
-        value(0x8000E, 0);
+        value(stid::PageAreaIndex, 0);
         make(PageLayoutVariant::Plain);
     }
     void TearDown() override
@@ -47,10 +50,10 @@ protected:
     }
     void area(LONG w, LONG h)
     {
-        value(0x8000A, 0);
-        value(0x8000B, 0);
-        value(0x8000C, w);
-        value(0x8000D, h);
+        value(stid::PrintAreaX, 0);
+        value(stid::PrintAreaY, 0);
+        value(stid::PrintAreaWidth, w);
+        value(stid::PrintAreaHeight, h);
     }
     // The page bytes one print call adds.
     std::string added(const std::string& data)
@@ -123,7 +126,7 @@ TEST_F(MultiFontPageModeTest, DoubleHeightRaisesTheLineAndHalfHeightCountsHalf)
         /* 1*/ {1, "[31 12 1]", "[31 31 1]"},   // the cell counts 12: descent 1
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        value(0x80002, rows[i].halfHeight);
+        value(stid::HalfLineHeight, rows[i].halfHeight);
         make(PageLayoutVariant::Plain);
         const std::string out = laidOut("\x1b|3CA");
         EXPECT_TRUE(out.starts_with(rows[i].preFeed)) << "row " << i << ": " << show(b(out));
@@ -166,7 +169,7 @@ TEST_F(MultiFontPageModeTest, OnlyTheWholeFontCommandIsSkipped)
 TEST_F(MultiFontPageModeTest, EveryPrintCallCarriesTheFontPriorityCommands)
 {
     const std::string first = added("A");
-    value(0x80000, 1);
+    value(stid::FontIndex, 1);
     const std::string second = added("B");
     const std::string third = added("C");
     EXPECT_NE(first.find("[120 4 0][36 0]"), std::string::npos) << show(b(first));
@@ -218,8 +221,8 @@ TEST_F(MultiFontPageModeTest, TheLabelLayoutsAlternativePage)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
-        value(0x8000E, r.alternative);
-        value(0x100002, r.cellType);
+        value(stid::PageAreaIndex, r.alternative);
+        value(stid::FontCharType, r.cellType);
         value(8047, r.start);
         make(r.variant);
         store().lineCharsWrites = 0;

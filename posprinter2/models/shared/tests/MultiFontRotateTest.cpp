@@ -5,8 +5,11 @@
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/shared/tests/LayoutFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontRotate.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 namespace {
@@ -18,7 +21,7 @@ protected:
     void SetUp() override
     {
         LayoutTest::SetUp();
-        value(0x4000D, 200);
+        value(stid::PageMax, 200);
         make();
     }
     void TearDown() override
@@ -54,7 +57,7 @@ TEST_F(MultiFontRotateTest, LinesBreakAtTheSidewaysLength)
     EXPECT_EQ(m_rotate->LongestLine(), 192);
 
     make();
-    value(0x4000D, 60);
+    value(stid::PageMax, 60);
     lay("\xE3\x81\x82\xE3\x81\x82" "ABC");   // 24 + 24 + 12 fill 60
     EXPECT_EQ(block(), show(b("\xE3\x81\x82\xE3\x81\x82" "A" + kLineEnd + "BC")));
 }
@@ -75,14 +78,14 @@ TEST_F(MultiFontRotateTest, ATallerCharacterRewritesTheFeedInFrontOfItsLine)
     // On a line that began with a break: (h - descent) x (magnification - 1).
     const Row rows[] = {{24, "[31 20 0]"}, {12, "[31 11 0]"}};
     for (const Row& r : rows) {
-        value(0x100001, r.cellHeight);
-        value(0x4000D, 24);
+        value(stid::FontCellHeight, r.cellHeight);
+        value(stid::PageMax, 24);
         make();
         lay("AB");
         lay("C", 2);
         EXPECT_EQ(block(), show(b("AB[31 30 0]" + std::string(r.preFeed) + "C"))) << r.cellHeight;
     }
-    value(0x100001, 12);
+    value(stid::FontCellHeight, 12);
     make();
     lay("A", 2);
     EXPECT_EQ(block(), show(b("[31 12 0]A"))) << "the first line of the rotation: min(12, 20)";
@@ -90,7 +93,7 @@ TEST_F(MultiFontRotateTest, ATallerCharacterRewritesTheFeedInFrontOfItsLine)
 
 TEST_F(MultiFontRotateTest, HalfHeightCountsHalfTheCell)
 {
-    value(0x80002, 1);
+    value(stid::HalfLineHeight, 1);
     make();
     lay("A", 2);
     EXPECT_EQ(block(), show(b("[31 12 0]A")));
@@ -103,11 +106,11 @@ TEST_F(MultiFontRotateTest, TheFontCommandGoesAlongUnmeasured)
     EXPECT_EQ(m_rotate->LongestLine(), 0);
 
     make();
-    value(0x4000D, 24);
+    value(stid::PageMax, 24);
     lay("[120 4 0][36 0]ABC");
     EXPECT_EQ(block(), show(b("[120 4 0][36 0]AB" + kLineEnd + "C")));
 
-    value(0x4000D, 200);
+    value(stid::PageMax, 200);
     make();
     lay("[36 9]A");
     EXPECT_EQ(m_rotate->LongestLine(), 7 * kHalfWidth) << "another font's command is measured as text";
@@ -119,9 +122,9 @@ TEST_F(MultiFontRotateTest, ALongPreFeedReplacesItsPlaceholder)
 {
     m_rcmd = std::make_unique<CPtrF172MultiFontRcmd>(&m_storePtr);
     m_rcmdPtr = m_rcmd.get();
-    value(0x100001, 48);
-    value(0x40029, 40);
-    value(0x4000D, 24);
+    value(stid::FontCellHeight, 48);
+    value(stid::BaseLine, 40);
+    value(stid::PageMax, 24);
     make();
     lay("AB");
     lay("CD", 8);   // (48 - 8) x 7 = 280 dots

@@ -3,10 +3,13 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/graphics/BarcodeBuilders.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <iterator>
 #include <vector>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
@@ -18,7 +21,6 @@ namespace {
 
 constexpr LONG kReceipt = 0;
 constexpr LONG kCapRecBarCode = 8516;
-constexpr LONG kDpiX = 0x40000;
 // The layouts: off, and the joining's flags (the symbol ANDed on (1) or copied beside (2), at the
 // top (0x100), the middle (0x200) or the bottom (0x400)).
 constexpr LONG kUniteLayouts[] = {0, 257, 258, 513, 514, 1025, 1026};
@@ -98,7 +100,7 @@ LONG CPtrC467MultiFontCtl::HoldBarcodeSymbol(const std::string& data, LONG symbo
     if (const LONG rc = ConvertPrintData(data, converted, ext); rc != OPOS_SUCCESS) return rc;
     symbology = printerkit::RenumberSymbology(symbology);
     std::unique_ptr<printerkit::CPtrBaseBarcode> builder =
-        CreateBarcodeBuilder(symbology, Property(kDpiX, kReceipt), {&m_property, &m_rcmd, m_options});
+        CreateBarcodeBuilder(symbology, Property(stid::DpiX, kReceipt), {&m_property, &m_rcmd, m_options});
     if (!builder) return fail(ext, OPOS_E_ILLEGAL, printerkit::CPtrBaseBarcode::kBadSymbology);
     if (symbology != kQrModel1 && symbology != kQrModel2) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (const LONG rc = builder->PrepareData(kReceipt, symbology, converted, ext); rc != OPOS_SUCCESS) return rc;

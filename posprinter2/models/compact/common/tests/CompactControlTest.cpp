@@ -8,9 +8,14 @@
 #include "posprinter2/models/compact/pocket2/CPtrPocket2InstanceFactory.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Ctl.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3InstanceFactory.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <optional>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -19,8 +24,7 @@ namespace {
 using namespace plat::opos;
 using namespace compactclaim;
 
-constexpr LONG kCutterCommandType = 0x40026, kHeadToCutter = 0x40027, kReceiptSettings = 0x4002A,
-               kCapRecNearEndSensor = 8525, kModelId = 0x10001;
+constexpr LONG kCapRecNearEndSensor = 8525;
 
 enum class Family { Pocket2, Pocket1, Mode42C, Pocket3, Pocket98 };
 
@@ -114,14 +118,14 @@ TEST_F(CompactControlTest, DefaultOptionsByFamily)
         set(u"DistanceBetweenHeadCutter", row.distance);
         set(u"OptionEnablePaperTab", row.tab);
         CPtrCompactFamilyCtl& c = open(row.family);
-        const LONG tableCutter = property(c, kCutterCommandType), tableDistance = property(c, kHeadToCutter);
+        const LONG tableCutter = property(c, stid::Cutter), tableDistance = property(c, stid::HeadToCutter);
         EXPECT_EQ(c.ApplyDefaultOptions(), OPOS_SUCCESS);
-        EXPECT_EQ(property(c, kCutterCommandType), row.cutterType.value_or(tableCutter));
+        EXPECT_EQ(property(c, stid::Cutter), row.cutterType.value_or(tableCutter));
         EXPECT_EQ(c.MotionUnitsPending(), row.pending);
-        EXPECT_EQ(property(c, kReceiptSettings), row.settings);
-        EXPECT_EQ(property(c, kHeadToCutter), row.distance ? LONG(*row.distance) : tableDistance);
+        EXPECT_EQ(property(c, stid::Paper), row.settings);
+        EXPECT_EQ(property(c, stid::HeadToCutter), row.distance ? LONG(*row.distance) : tableDistance);
         EXPECT_EQ(property(c, kCapRecNearEndSensor), 1);
-        EXPECT_EQ(property(c, kModelId, -1), 161);
+        EXPECT_EQ(property(c, pid::ModelId, -1), 161);
         dropControl();
         for (const char16_t* name : {u"OptionCutterCmdType", u"OptionPaperIndex",
                                      u"DistanceBetweenHeadCutter", u"OptionEnablePaperTab"})
@@ -233,7 +237,7 @@ TEST_F(CompactControlTest, SettingQueryRefusals)
     EXPECT_EQ(c.probe.replyKinds.front(), 2);
     EXPECT_EQ(c.probe.replyKinds.back(), 0);
 
-    c.GetProperty()->SetPropertyNumber(0x10007, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::MemorySwitch, 0, -1, 1);
     fake->clearWrites();
     EXPECT_EQ(run([&] { return c.ReadMemorySwitch1(&on, &ext); }), OPOS_SUCCESS);
     EXPECT_EQ(run([&] { return c.EnableMemorySwitch1(&ext); }), OPOS_SUCCESS);

@@ -6,6 +6,8 @@
 
 #include "posprinter2/models/mobile/common/tests/PreparationFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 
@@ -15,8 +17,6 @@ inline const std::string kPrinterIdRequest = std::string("\x1B\x3D\x01", 3) + st
 
 class CompactPreparationFixture : public PreparationFixture {
 public:
-    static constexpr LONG kPaperIndex = 0x40004, kReceiptSettings = 0x4002A;
-
     using Prepare = CPtrMobilePreparationParts& (CompactPreparationFixture::*)();
     template <class Parts> CPtrMobilePreparationParts& plain() { return build<CPtrF172AnkCtl, Parts>(); }
     template <class Parts> CPtrMobilePreparationParts& multilingual() { return build<CPtrF172MltCtl, Parts>(); }
@@ -28,14 +28,15 @@ public:
     // The receipt's settings 0x4002A, the printer's answer to value 112, then ReadPrinterSettings.
     PaperRead ReadPaperSettings(CPtrMobilePreparationParts& parts, LONG settings, const std::string& reply)
     {
-        setProperty(kReceiptSettings, settings, 0);
-        const LONG before = property(kPaperIndex, 0);
+        setProperty(printerkit::stid::Paper, settings, 0);
+        const LONG before = property(printerkit::stid::LineWidthMax, 0);
         fake->script(kPrinterIdRequest.substr(3), reply);
         fake->clearWrites();
         LONG ext = -1;
         EXPECT_EQ(run([&] { return parts.ReadPrinterSettings(&ext); }), plat::opos::OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
-        return {before, property(kPaperIndex, 0), allWrites().find(kPrinterIdRequest) != std::string::npos};
+        return {before, property(printerkit::stid::LineWidthMax, 0),
+                allWrites().find(kPrinterIdRequest) != std::string::npos};
     }
     // The receipt reads its record's dots: the index is the one whose record reads the same (-1:
     // the index it had).
@@ -45,8 +46,8 @@ public:
             EXPECT_EQ(read.after, read.before);
             return;
         }
-        setProperty(kPaperIndex, index, 0);
-        EXPECT_EQ(property(kPaperIndex, 0), read.after);
+        setProperty(printerkit::stid::LineWidthMax, index, 0);
+        EXPECT_EQ(property(printerkit::stid::LineWidthMax, 0), read.after);
     }
 
     static constexpr LONG kStoreChooses = -2, kAsItWas = -1;
@@ -64,19 +65,21 @@ public:
         auto& parts = (this->*row.prepare)();
         setProperty(kCapCharacterSet, 11);
         info.texts[10] = row.font;
-        const LONG gbBefore = property(kGb18030, 0), thaiBefore = property(kThaiOnePass);
+        const LONG gbBefore = property(printerkit::pid::Gb18030, 0),
+                   thaiBefore = property(printerkit::pid::SingleByteMultilingual);
         LONG model = 0, ext = -1;
         EXPECT_EQ(run([&] { return parts.VerifyDevice(&model, &ext); }), plat::opos::OPOS_SUCCESS);
         if (row.characterSet != kStoreChooses) {
             EXPECT_EQ(property(kCharacterSet), row.characterSet);
         }
-        EXPECT_EQ(property(kGb18030, 0), row.gb18030 == kAsItWas ? gbBefore : row.gb18030);
-        EXPECT_EQ(property(kThaiOnePass), row.thaiOnePass == kAsItWas ? thaiBefore : row.thaiOnePass);
+        EXPECT_EQ(property(printerkit::pid::Gb18030, 0), row.gb18030 == kAsItWas ? gbBefore : row.gb18030);
+        EXPECT_EQ(property(printerkit::pid::SingleByteMultilingual),
+                  row.thaiOnePass == kAsItWas ? thaiBefore : row.thaiOnePass);
         next();
     }
 
 private:
-    static constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548, kGb18030 = 0x80012, kThaiOnePass = 0x203EC;
+    static constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548;
 };
 
 }   // namespace posprinter2::testing

@@ -13,6 +13,7 @@
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontIO.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,11 @@
 #include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontCtl.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -19,7 +22,7 @@ const std::string kUtf8("\x1C\x28\x43\x02\x00\x30\x02", 7);
 const std::string kMultiFontInitialise = claim::kInitHead + "\x1B\x40" + kUtf8 + kInitTail;
 const std::string k0("_0\0", 3), k1("_1\0", 3);
 
-constexpr LONG kCutterCommandType = 0x40026, kReceiptSettings = 0x4002A, kCharacterSet = 8002;
+constexpr LONG kCharacterSet = 8002;
 
 // A store that keeps what the control writes to the receipt while recording: (id, value) pairs.
 using StoreWrites = std::vector<std::pair<LONG, LONG>>;
@@ -155,8 +158,8 @@ TEST_F(PocketMultiFontControlTest, DefaultOptionsByClass)
         CPtrCompactFamilyCtl& c = row.open(written);
         c.ApplyDefaultOptions();
         EXPECT_EQ(c.MotionUnitsPending(), row.pending);
-        StoreWrites last = {{kReceiptSettings, 16}, {1039, 949}};
-        if (row.cutter) last.push_back({kCutterCommandType, 52});
+        StoreWrites last = {{stid::Paper, 16}, {1039, 949}};
+        if (row.cutter) last.push_back({stid::Cutter, 52});
         ASSERT_GE(written->size(), last.size());
         EXPECT_EQ(StoreWrites(written->end() - static_cast<long>(last.size()), written->end()), last);
         dropControl();

@@ -9,6 +9,7 @@
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Text.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontText.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +41,12 @@ protected:
         m_rcmdPtr = m_rcmd.get();
         m_text = std::make_unique<CPtrPocket3Text>(&m_storePtr, &m_rcmdPtr, nullptr, nullptr);
         m_textPtr = m_text.get();
-        value(0x40026, kCutFlags);
-        value(0x40000, 203);
-        value(0x40002, 203);
-        value(0x40029, 21);
-        value(0x4000D, 200);
-        value(0x100001, 24);
+        value(printerkit::stid::Cutter, kCutFlags);
+        value(printerkit::stid::DpiX, 203);
+        value(printerkit::stid::BasePitchX, 203);
+        value(printerkit::stid::BaseLine, 21);
+        value(printerkit::stid::PageMax, 200);
+        value(printerkit::stid::FontCellHeight, 24);
         value(8010, 30);
         value(8018, 30);
     }

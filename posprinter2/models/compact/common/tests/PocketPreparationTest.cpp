@@ -10,6 +10,9 @@
 #include "posprinter2/models/compact/pocket2/CPtrPocket2PreparationParts.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3PreparationParts.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPreparationParts.h"
+#include "printerkit/station/StationIds.h"
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -18,7 +21,6 @@ namespace {
 using namespace plat::opos;
 
 const std::string kBatteryRequest("\x10\x14\x07\x05", 4);
-constexpr LONG kNarrowFontSet = 0x11000;
 
 using PocketPreparationTest = CompactPreparationFixture;
 using T = CompactPreparationFixture;
@@ -60,7 +62,7 @@ TEST_F(PocketPreparationTest, PaperWidthFromValue112)
         setDword(kDeviceKey, u"OptionPaperIndex", row.startIndex);
         auto& parts = (this->*row.prepare)();
         leaf->ApplyDefaultOptions();
-        ASSERT_NE(property(kNarrowFontSet, 0), 0);
+        ASSERT_NE(property(stid::NarrowFontSet, 0), 0);
         const PaperRead read = ReadPaperSettings(parts, 17, row.reply);
         if (row.index != -1) {
             EXPECT_NE(read.after, read.before) << "another record than the one it started with";

@@ -21,9 +21,14 @@
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1StReceiptProperty.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/RegistryOptions.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -75,16 +80,17 @@ TEST_F(PocketPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].name);
         expectDefaults(rows[i]);
-        EXPECT_EQ(num(0x1000A), 1);
+        EXPECT_EQ(num(pid::FirmwareVersion), 1);
     }
 }
 
 TEST_F(PocketPropertyTest, MultilingualLeavesNameTheirFontsAndSwitchLists)
 {
     auto& s = open(store<posprinter2::CPtrPocket3MltProperty>(), 1);
-    EXPECT_EQ(text(kMultilingualFonts), u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
-    EXPECT_EQ(num(0x1000C), 1);
-    EXPECT_EQ(num(0x1000D), 1);
+    EXPECT_EQ(text(pid::MultilingualFontItems),
+              u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
+    EXPECT_EQ(num(pid::MultilingualFontSetup), 1);
+    EXPECT_EQ(num(pid::MultilingualFont), 1);
     s.SwitchMultilingualCharacterSets(1);
     EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"120,121,126,130,131,437,997");
     s.SwitchMultilingualCharacterSets(0);
@@ -94,11 +100,11 @@ TEST_F(PocketPropertyTest, MultilingualLeavesNameTheirFontsAndSwitchLists)
     const std::u16string codePages = multiFont.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
     multiFont.SwitchMultilingualCharacterSets(0);
     EXPECT_EQ(multiFont.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), codePages);
-    EXPECT_EQ(text(kMultilingualFonts), u"");
+    EXPECT_EQ(text(pid::MultilingualFontItems), u"");
     // Pocket98 has the Kanji set without the multilingual ones.
     open(store<posprinter2::CPtrPocket98MltProperty>());
-    EXPECT_EQ(text(kMultilingualFonts), u"");
-    EXPECT_EQ(num(0x1000D), 0);
+    EXPECT_EQ(text(pid::MultilingualFontItems), u"");
+    EXPECT_EQ(num(pid::MultilingualFont), 0);
 }
 
 TEST_F(PocketPropertyTest, VersionRaisedAndDescriptionFromTheRegistry)
@@ -140,23 +146,23 @@ TEST_F(PocketPropertyTest, NarrowSetAndSelectedPaperFromTheReceipt)
 {
     // Pocket2 installs its narrow set on record 1.
     auto& pocket2 = open(store<posprinter2::CPtrPocket2AnkProperty>());
-    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
-    ASSERT_EQ(pocket2.SetStationNumber(kPaperRecord, 1, 0), OPOS_SUCCESS);
-    EXPECT_EQ(num(mobile::NarrowFontSet), 1);
+    EXPECT_EQ(num(stid::NarrowFontSet), 0);
+    ASSERT_EQ(pocket2.SetStationNumber(stid::LineWidthMax, 1, 0), OPOS_SUCCESS);
+    EXPECT_EQ(num(stid::NarrowFontSet), 1);
     // Pocket98 answers its selected record; its narrow flag is never set.
     auto& pocket98 = open(store<posprinter2::CPtrPocket98MltProperty>());
     EXPECT_EQ(num(pocket::SelectedPaperRecord), 0);
-    ASSERT_EQ(pocket98.SetStationNumber(kPaperRecord, 5, 0), OPOS_SUCCESS);
+    ASSERT_EQ(pocket98.SetStationNumber(stid::LineWidthMax, 5, 0), OPOS_SUCCESS);
     EXPECT_EQ(num(pocket::SelectedPaperRecord), 5);
-    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
+    EXPECT_EQ(num(stid::NarrowFontSet), 0);
     // Only Pocket98 answers 0x2000 from its receipt.
     auto& pocket3 = open(store<posprinter2::CPtrPocket3Property>());
-    ASSERT_EQ(pocket3.SetStationNumber(kPaperRecord, 3, 0), OPOS_SUCCESS);
-    EXPECT_EQ(num(mobile::NarrowFontSet), 1);
+    ASSERT_EQ(pocket3.SetStationNumber(stid::LineWidthMax, 3, 0), OPOS_SUCCESS);
+    EXPECT_EQ(num(stid::NarrowFontSet), 1);
     EXPECT_EQ(num(pocket::SelectedPaperRecord), 0);
     // The multi-font Pocket98 answers its record too.
     auto& pocket98MultiFont = open(store<posprinter2::CPtrPocket98MultiFontProperty>());
-    ASSERT_EQ(pocket98MultiFont.SetStationNumber(kPaperRecord, 5, 0), OPOS_SUCCESS);
+    ASSERT_EQ(pocket98MultiFont.SetStationNumber(stid::LineWidthMax, 5, 0), OPOS_SUCCESS);
     EXPECT_EQ(num(pocket::SelectedPaperRecord), 5);
 }
 
@@ -176,7 +182,7 @@ TEST_F(PocketPropertyTest, MultiFontStoresAskTheReceipt)
         const Row& r = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
         open(r.make);
-        EXPECT_EQ(num(mobile::NarrowFontSet) == RecordingReceipt::kNarrowSetResult, r.narrowSet);
+        EXPECT_EQ(num(stid::NarrowFontSet) == RecordingReceipt::kNarrowSetResult, r.narrowSet);
         EXPECT_EQ(num(pocket::SelectedPaperRecord) == RecordingReceipt::kSelectedPaperOut, r.selectedPaper);
     }
 }
@@ -239,7 +245,7 @@ TEST_F(PocketOptionsTest, DeviceValuesReadAtEveryCall)
     }
     posprinter2::CPtrPocket2Options noKey(u"POSPrinter\\RC-58M", &holder);
     LONG v = -1;
-    EXPECT_EQ(noKey.GetOption(0x10001, &v), 0);
+    EXPECT_EQ(noKey.GetOption(pid::ModelId, &v), 0);
     EXPECT_EQ(v, 0) << "no key";
 }
 
@@ -255,22 +261,22 @@ TEST_F(PocketOptionsTest, CutterCommandTypeOnlyFromPocket2AndMultiFont)
     for (posprinter2::CPtrPocketOptions* o : {static_cast<posprinter2::CPtrPocketOptions*>(&pocket2),
                                               static_cast<posprinter2::CPtrPocketOptions*>(&multiFont)}) {
         v = -1;
-        EXPECT_EQ(o->GetOption(0x40026, &v), 0);
+        EXPECT_EQ(o->GetOption(stid::Cutter, &v), 0);
         EXPECT_EQ(v, 0) << "absent";
     }
     setDword(u"OptionCutterCmdType", 3);
     for (posprinter2::CPtrPocketOptions* o : {static_cast<posprinter2::CPtrPocketOptions*>(&pocket2),
                                               static_cast<posprinter2::CPtrPocketOptions*>(&multiFont)}) {
         v = -1;
-        EXPECT_EQ(o->GetOption(0x40026, &v), 0);
+        EXPECT_EQ(o->GetOption(stid::Cutter, &v), 0);
         EXPECT_EQ(v, 3);
     }
     LONG expected = -1;
-    common.GetOption(0x40026, &expected);
+    common.GetOption(stid::Cutter, &expected);
     for (posprinter2::CPtrPocketOptions* o : {static_cast<posprinter2::CPtrPocketOptions*>(&pocket1),
                                               static_cast<posprinter2::CPtrPocketOptions*>(&pocket3)}) {
         v = -1;
-        EXPECT_EQ(o->GetOption(0x40026, &v), 0);
+        EXPECT_EQ(o->GetOption(stid::Cutter, &v), 0);
         EXPECT_EQ(v, expected) << "the service's answer";
     }
     EXPECT_NE(expected, 3);
@@ -300,7 +306,7 @@ TEST_F(PocketOptionsTest, NumbersAsTextCountOnlyWhereAsked)
     posprinter2::CPtrPocket1Options pocket1(kPocketDevice, &holder);
     setText(u"DistanceBetweenHeadCutter", u"120");
     LONG v = -1;
-    EXPECT_EQ(pocket1.GetOption(0x40027, &v), 0);
+    EXPECT_EQ(pocket1.GetOption(stid::HeadToCutter, &v), 0);
     EXPECT_EQ(v, 0);
 }
 

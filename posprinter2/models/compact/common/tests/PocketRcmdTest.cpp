@@ -8,10 +8,15 @@
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Rcmd.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using posprinter2::CPtrPocket1Rcmd;
 using posprinter2::CPtrPocket2MultiFontRcmd;
@@ -69,7 +74,7 @@ void runRows(const std::vector<Row>& rows)
     }
 }
 
-const Value kPowerOnNotify{0x10007, -1, 1};
+const Value kPowerOnNotify{pid::MemorySwitch, -1, 1};
 using compacttest::escM;
 using compacttest::fsA;
 // The compact printers frame the write with model byte 1.
@@ -97,7 +102,7 @@ TEST(PocketRcmd, SettingRequestsAndWrite)
 
 TEST(PocketRcmd, FontSelectByFamily)
 {
-    const Value multiByte{0x10006, -1, 2}, codeFonts{0x203EA, -1, 1};
+    const Value multiByte{pid::MultiByteCommands, -1, 2}, codeFonts{pid::OnePassThai, -1, 1};
     runRows({
         /* 0 */ {P1, 36, {2}, {multiByte}, cat({escM(2), fsA(1)}), "Pocket1 font 2 with 0x10006 = 2"},
         /* 1 */ {P1, 36, {0}, {multiByte}, cat({escM(0), fsA(0)}), "font 0 with the one-byte kind"},
@@ -112,7 +117,7 @@ TEST(PocketRcmd, FontSelectByFamily)
 
 TEST(PocketRcmd, Pocket3CutsByTheCutterFlagsAndTheReceiptOnlyBuilds)
 {
-    const auto flags = [](LONG v) { return std::vector<Value>{{0x40026, 0, v}}; };
+    const auto flags = [](LONG v) { return std::vector<Value>{{stid::Cutter, 0, v}}; };
     runRows({
         /* 0 */ {P3, 109, {100}, flags(52), {0x1D, 0x28, 0x56, 0x03, 0x00, 0x33, 0x00, 0x00}, "full cut at 100 %"},
         /* 1 */ {P3, 109, {90}, flags(52), {0x1D, 0x28, 0x56, 0x03, 0x00, 0x33, 0x01, 0x00}, "partial below"},
@@ -146,7 +151,8 @@ TEST(PocketRcmd, MultiFontPrintersTakeTheCompactCommands)
 
 TEST(PocketRcmd, MultiFontFontsAndCommands)
 {
-    const Value set949{8002, -1, 949}, set932{8002, -1, 932}, set936{8002, -1, 936}, codeFonts{0x203EA, -1, 1};
+    const Value set949{8002, -1, 949}, set932{8002, -1, 932}, set936{8002, -1, 936},
+        codeFonts{pid::OnePassThai, -1, 1};
     runRows({
         /* 0 */ {MF, 36, {2}, {set949}, cat({escM(2), fsA(1)}), "font 2 double-byte under 949"},
         /* 1 */ {MF, 36, {1}, {set932}, cat({escM(1), fsA(1)}), "font 1 under 932"},

@@ -11,8 +11,11 @@
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRotate.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 namespace {
@@ -76,8 +79,8 @@ TEST_F(PocketRotateTest, TheStartPositionOnNarrowPaperAndInThe42ColumnMode)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.part);
-        value(0x11000, row.narrow, printerkit::testing::kDeviceLevel);
-        value(0x40029, row.baseline);
+        value(stid::NarrowFontSet, row.narrow, printerkit::testing::kDeviceLevel);
+        value(stid::BaseLine, row.baseline);
         auto part = make(row.make, row.speed);
         ASSERT_EQ(part->AddPrintData(b("ABC\nDE\n")), OPOS_SUCCESS);
         CStringEx out("stale", 5);
@@ -88,7 +91,7 @@ TEST_F(PocketRotateTest, TheStartPositionOnNarrowPaperAndInThe42ColumnMode)
 
 TEST_F(PocketRotateTest, OnWidePaperTheBlockIsTheCommonOne)
 {
-    value(0x11000, 0, printerkit::testing::kDeviceLevel);
+    value(stid::NarrowFontSet, 0, printerkit::testing::kDeviceLevel);
     for (const Maker& m : {maker<CPtrPocket2Rotate>(), maker<CPtrPocket3Rotate>()}) {
         CPtrRotate common(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
         common.SetRotation(258);
@@ -116,7 +119,7 @@ TEST_F(PocketRotateTest, RefusedAndEmptyBlocks)
         {__LINE__, 257, nullptr, OPOS_E_ILLEGAL},
         {__LINE__, 257, "\n", OPOS_SUCCESS},   // collected, but the longest line is 0
     };
-    value(0x11000, 1, printerkit::testing::kDeviceLevel);
+    value(stid::NarrowFontSet, 1, printerkit::testing::kDeviceLevel);
     for (const Maker& m : {maker<CPtrPocket2Rotate>(), maker<CPtrPocket3Rotate>(), maker<CPtrPocket1Mode42CRotate>()}) {
         for (const Row& row : rows) {
             SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
@@ -131,7 +134,7 @@ TEST_F(PocketRotateTest, RefusedAndEmptyBlocks)
 
 TEST_F(PocketRotateTest, TheCutEscapeInRotatedTextAddsNothingAndKeepsTheLine)
 {
-    value(0x11000, 1, printerkit::testing::kDeviceLevel);
+    value(stid::NarrowFontSet, 1, printerkit::testing::kDeviceLevel);
     CPtrPocket3Rotate part(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
     part.SetRotation(257);
     ASSERT_EQ(part.AddPrintData(b("ab\x1B|100rPcd\n")), OPOS_SUCCESS);
@@ -155,7 +158,7 @@ TEST_F(PocketRotateTest, TheCompactMultiFontRotation)
     UseMultiFontText();
     for (LONG narrow : {1, 0}) {
         SCOPED_TRACE(::testing::Message() << "narrow set " << narrow);
-        value(0x11000, narrow, printerkit::testing::kDeviceLevel);
+        value(stid::NarrowFontSet, narrow, printerkit::testing::kDeviceLevel);
         CPtrMultiFontRotate layout(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
         CPtrPocketMultiFontRotate part(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
         layout.SetRotation(257);

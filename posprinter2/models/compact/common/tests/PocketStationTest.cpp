@@ -9,11 +9,14 @@
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1StReceiptProperty.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2StReceiptProperty.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -186,7 +189,7 @@ protected:
     LONG narrowSet()
     {
         LONG untouched = 77;
-        const LONG flag = m_station->GetPropertyNumber(posprinter2::mobile::NarrowFontSet, &untouched, 1, 1);
+        const LONG flag = m_station->GetPropertyNumber(stid::NarrowFontSet, &untouched, 1, 1);
         if (dynamic_cast<posprinter2::CPtrPocketStReceiptProperty*>(m_station.get())) {
             EXPECT_EQ(untouched, 77);
         }
@@ -539,7 +542,8 @@ TEST_F(PocketStationTest, DoubleByteCellsByCodePage)
             }
             // An application's write as well as the service's: 0 with extended 0.
             LONG ext = -1;
-            EXPECT_EQ(st.SetPropertyNumber(0x100000, step.value, &ext, 0, 1), OPOS_SUCCESS) << step.value;
+            EXPECT_EQ(st.SetPropertyNumber(stid::FontCellWidth, step.value, &ext, 0, 1), OPOS_SUCCESS)
+                << step.value;
             EXPECT_EQ(ext, 0);
         }
         EXPECT_EQ(cells(st), r.fonts);

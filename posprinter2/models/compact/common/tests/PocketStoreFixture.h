@@ -9,6 +9,7 @@
 #include "posprinter2/models/mobile/common/tests/MobileFixture.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <memory>
@@ -22,9 +23,7 @@ using namespace plat::opos;
 constexpr LONG kDeviceLevel = -1;
 constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548, kCapMapCharacterSet = 8558;
 constexpr LONG kCharacterSetList = 1008001, kServiceObjectDescription = 1000004;
-constexpr LONG kInternationalList = 0x800000, kMultilingualFonts = 0x800001;
-constexpr LONG kFontIndex = 0x80000, kPaperRecord = 0x40004;
-constexpr LONG kOptionDefaultCharacterSet = 1039, kCodePageOfCurrentFont = 0x100000;
+constexpr LONG kOptionDefaultCharacterSet = 1039;
 inline const char16_t kFullInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17";
 
 inline const char16_t kPocketKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\QV-q64";
@@ -55,7 +54,7 @@ public:
     RecordingReceipt() : CPtrStCommonProperty(0) {}
     LONG GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode) override
     {
-        if (id == 0x11000) {
+        if (id == printerkit::stid::NarrowFontSet) {
             if (value) *value = 0;
             return kNarrowSetResult;
         }
@@ -67,7 +66,7 @@ public:
     }
     LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override
     {
-        if ((id & kCodePageOfCurrentFont) == 0)
+        if ((id & printerkit::stid::FontCellWidth) == 0)
             return CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
         ++writes;
         last = {id, value, internal, mapMode};
@@ -152,10 +151,10 @@ protected:
         EXPECT_EQ(num(kCapCharacterSet, 0), r.capForApplication);
         EXPECT_EQ(num(kCapCharacterSet, 1), r.capForParts);
         EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
-        EXPECT_EQ(num(0x10001), r.modelId);
-        EXPECT_EQ(num(0x10006), r.maintenance);
-        EXPECT_EQ(num(0x10005), 0);
-        EXPECT_EQ(num(0x10009), 0x40000);
+        EXPECT_EQ(num(printerkit::pid::ModelId), r.modelId);
+        EXPECT_EQ(num(printerkit::pid::MultiByteCommands), r.maintenance);
+        EXPECT_EQ(num(printerkit::pid::LineStartForm), 0);
+        EXPECT_EQ(num(printerkit::pid::NvGraphics), 0x40000);
         EXPECT_EQ(m_core.GetNumber(PIDX_CapCompareFirmwareVersion), 1);
         EXPECT_EQ(m_core.GetNumber(PIDX_CapUpdateFirmware), 1);
         const std::u16string list = applicationList();
@@ -164,7 +163,7 @@ protected:
         else
             EXPECT_TRUE(listHas(list, r.list)) << plat::toUtf8(list);
         EXPECT_FALSE(listHas(list, r.hasNot)) << plat::toUtf8(list);
-        EXPECT_EQ(text(kInternationalList), r.international ? kFullInternational : u"");
+        EXPECT_EQ(text(printerkit::pid::InternationalList), r.international ? kFullInternational : u"");
         printerkit::CPtrStCommonProperty* receipt = s.Station(0);
         EXPECT_TRUE(receipt && r.station(receipt)) << "the receipt's class";
         return s;
@@ -174,13 +173,13 @@ protected:
     void expectThaiMetrics(const ThaiRow& r)
     {
         auto& s = open(r.make);
-        s.SetPropertyNumber(kFontIndex, r.fontIndex, 0, 1);
-        ASSERT_EQ(s.GetPropertyNumber(kFontIndex, 0, 1), r.fontIndex);
-        EXPECT_EQ(s.GetLineAdjustValue(0x4041E), r.height);
-        EXPECT_EQ(s.GetLineAdjustValue(0x4041F), r.sum);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40420), r.first);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40422), r.last);
-        EXPECT_EQ(s.GetLineAdjustValue(0x40423), 0);
+        s.SetPropertyNumber(printerkit::stid::FontIndex, r.fontIndex, 0, 1);
+        ASSERT_EQ(s.GetPropertyNumber(printerkit::stid::FontIndex, 0, 1), r.fontIndex);
+        EXPECT_EQ(s.GetLineAdjustValue(printerkit::stid::ThaiAscent), r.height);
+        EXPECT_EQ(s.GetLineAdjustValue(printerkit::stid::ThaiBase), r.sum);
+        EXPECT_EQ(s.GetLineAdjustValue(printerkit::stid::ThaiFeed), r.first);
+        EXPECT_EQ(s.GetLineAdjustValue(printerkit::stid::ThaiGapB), r.last);
+        EXPECT_EQ(s.GetLineAdjustValue(printerkit::stid::EndorseFont), 0);
     }
 
     // OptionDefaultCharacterSet through a multi-font store of class Store: the receipt's current
@@ -207,7 +206,7 @@ protected:
             s.SetPropertyNumber(kOptionDefaultCharacterSet, 949, r.station, r.internal);
             ASSERT_EQ(receipt->writes, r.reaches ? 1 : 0);
             if (!r.reaches) continue;
-            EXPECT_EQ(receipt->last.id, kCodePageOfCurrentFont);
+            EXPECT_EQ(receipt->last.id, printerkit::stid::FontCellWidth);
             EXPECT_EQ(receipt->last.value, 949);
             EXPECT_EQ(receipt->last.internal, r.internal);
             EXPECT_EQ(receipt->last.mapMode, r.mapMode);

@@ -7,6 +7,9 @@
 #include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Text.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPageMode.h"
+#include "printerkit/station/StationIds.h"
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 namespace {
@@ -34,7 +37,7 @@ TEST_F(PocketOutputTest, TheCutsOfPocket3sCutter)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        value(0x40026, row.flags);
+        value(stid::Cutter, row.flags);
         m_text->ResetStatistics();
         CStringEx out("x", 1);
         EXPECT_EQ(pocket3().PrintCutEscape(out, row.percentage, 0), row.result);
@@ -69,12 +72,12 @@ protected:
     void SetUp() override
     {
         PocketOutputTest::SetUp();
-        value(0x8000A, 0);
-        value(0x8000B, 0);
-        value(0x8000C, 400);
-        value(0x8000D, 400);
-        value(0x4002E, 400);
-        value(0x4002F, 800);
+        value(stid::PrintAreaX, 0);
+        value(stid::PrintAreaY, 0);
+        value(stid::PrintAreaWidth, 400);
+        value(stid::PrintAreaHeight, 400);
+        value(stid::PageAreaX, 400);
+        value(stid::PageAreaY, 800);
         value(8047, 0);
         value(8050, 0);
         value(8048, 1);

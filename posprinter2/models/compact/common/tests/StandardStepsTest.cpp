@@ -6,8 +6,13 @@
 #include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
 #include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
 #include "posprinter2/models/standard/c466/CPtrC466InstanceFactory.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -15,8 +20,6 @@ namespace {
 
 using namespace plat::opos;
 using namespace compactclaim;
-
-constexpr LONG kReceiptSettings = 0x4002A;
 
 class StandardStepsCtl : public CompactFactoryCtl<CPtrCompactFamilyCtl, CPtrC466InstanceFactory> {
 public:
@@ -41,7 +44,7 @@ protected:
     OpenControl<ProbedStandard>& standard(bool paperRead)
     {
         auto& c = claimedControl<ProbedStandard>();
-        c.GetProperty()->SetPropertyNumber(kReceiptSettings, paperRead ? 17 : 16, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, paperRead ? 17 : 16, 0, 1);
         return c;
     }
     LONG paperIndex(CPtrCommonCtl& c, LONG* ext)
@@ -180,7 +183,7 @@ TEST_F(StandardStepsTest, RepliesOfOtherThanThreeBytesAreRefused)
     dropControl();
 
     auto& plain = standard(true);
-    plain.GetProperty()->SetPropertyNumber(0x10007, 0, -1, 1);
+    plain.GetProperty()->SetPropertyNumber(pid::MemorySwitch, 0, -1, 1);
     fake->script(kInfo112, k1, true);
     fake->clearWrites();
     EXPECT_EQ(run([&] { return plain.ReadMemorySwitch1(&on, &ext); }), OPOS_SUCCESS);

@@ -6,6 +6,7 @@
 #include "posprinter2/control/tests/ControlFixture.h"
 
 #include "platform/base/Clock.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <functional>
 #include <memory>
@@ -56,7 +57,7 @@ protected:
         clock.run([&] {
             LONG ext = 0;
             ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), plat::opos::OPOS_SUCCESS);
-            c->GetProperty()->SetPropertyNumber(0x10003, 0, -1, 1);
+            c->GetProperty()->SetPropertyNumber(printerkit::pid::CompletionRequest, 0, -1, 1);
         });
         return *c;
     }
@@ -85,7 +86,7 @@ protected:
             ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), plat::opos::OPOS_SUCCESS);
             CPtrBaseProperty* p = c->GetProperty();
             setDeviceValues(p, 1, 32);
-            p->SetPropertyNumber(0x10007, 1, -1, 1);
+            p->SetPropertyNumber(printerkit::pid::MemorySwitch, 1, -1, 1);
             ASSERT_EQ(c->Claim(1000, &ext), plat::opos::OPOS_SUCCESS);
             claimed = true;
             c->SetStandAlone();

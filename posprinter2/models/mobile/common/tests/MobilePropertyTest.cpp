@@ -10,9 +10,14 @@
 #include "posprinter2/models/mobile/common/tests/MobileFixture.h"
 #include "platform/ui/Afx.h"
 #include "printerkit/devcore/ServiceBinding.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <memory>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -90,15 +95,16 @@ TEST_F(MobilePropertyTest, LeafDefaultsByTheUnicodeFlag)
         EXPECT_EQ(num(kCapCharacterSet, kDeviceLevel, 0), r.capForApplication);
         EXPECT_EQ(num(kCapCharacterSet, kDeviceLevel, 1), r.capForParts);
         EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
-        EXPECT_EQ(num(0x10001), r.modelId);
-        EXPECT_EQ(num(0x10006), r.maintenance);
-        EXPECT_EQ(num(0x10009), 0x60000);
-        EXPECT_EQ(num(0x10005), 1);
-        EXPECT_EQ(num(mobile::BatteryTable), 0);
+        EXPECT_EQ(num(pid::ModelId), r.modelId);
+        EXPECT_EQ(num(pid::MultiByteCommands), r.maintenance);
+        EXPECT_EQ(num(pid::NvGraphics), 0x60000);
+        EXPECT_EQ(num(pid::LineStartForm), 1);
+        EXPECT_EQ(num(pid::BatteryMode), 0);
         const std::u16string list = s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
         EXPECT_TRUE(listHas(list, r.has)) << plat::toUtf8(list);
         EXPECT_FALSE(listHas(list, r.hasNot)) << plat::toUtf8(list);
-        EXPECT_EQ(s.GetPropertyString(0x800000, kDeviceLevel, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
+        EXPECT_EQ(s.GetPropertyString(pid::InternationalList, kDeviceLevel, 1),
+                  u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
         ASSERT_NE(s.Station(0), nullptr);
     }
 }
@@ -106,10 +112,10 @@ TEST_F(MobilePropertyTest, LeafDefaultsByTheUnicodeFlag)
 TEST_F(MobilePropertyTest, TheMultilingualLeavesNameTheirFontsAndLists)
 {
     auto& s = open(store<posprinter2::CPtrF172MltProperty>());
-    EXPECT_EQ(s.GetPropertyString(0x800001, kDeviceLevel, 1),
+    EXPECT_EQ(s.GetPropertyString(pid::MultilingualFontItems, kDeviceLevel, 1),
               u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
-    EXPECT_EQ(num(0x1000D), 1);
-    EXPECT_EQ(num(0x1000C), 1);
+    EXPECT_EQ(num(pid::MultilingualFont), 1);
+    EXPECT_EQ(num(pid::MultilingualFontSetup), 1);
     // The multilingual switch takes the short lists and gives the Kanji list back.
     s.SwitchMultilingualCharacterSets(1);
     EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"120,121,126,130,131,437");
@@ -117,8 +123,8 @@ TEST_F(MobilePropertyTest, TheMultilingualLeavesNameTheirFontsAndLists)
     EXPECT_TRUE(listHas(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"932"));
     EXPECT_TRUE(dynamic_cast<posprinter2::CPtrF172StReceiptMltProperty*>(s.Station(0)));
     open(store<posprinter2::CPtrF172AnkProperty>());
-    EXPECT_EQ(m_store->GetPropertyString(0x800001, kDeviceLevel, 1), u"");
-    EXPECT_EQ(num(0x1000D), 0);
+    EXPECT_EQ(m_store->GetPropertyString(pid::MultilingualFontItems, kDeviceLevel, 1), u"");
+    EXPECT_EQ(num(pid::MultilingualFont), 0);
 }
 
 TEST_F(MobilePropertyTest, VersionRaisedAndDescriptionFromTheRegistry)
@@ -161,26 +167,26 @@ TEST_F(MobilePropertyTest, LayoutCodeGivesCapRecMarkFeedByTheCutter)
 TEST_F(MobilePropertyTest, NarrowSetBatteryTableAndRotatedRows)
 {
     auto& s = open(store<posprinter2::CPtrF172MultiFontProperty>());
-    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
-    ASSERT_EQ(s.SetStationNumber(0x40004, 1, 0), OPOS_SUCCESS);
-    EXPECT_EQ(num(mobile::NarrowFontSet), 1);
-    s.SetPropertyNumber(mobile::BatteryTable, 1, kDeviceLevel, 1);
-    EXPECT_EQ(num(mobile::BatteryTable), 1);
+    EXPECT_EQ(num(stid::NarrowFontSet), 0);
+    ASSERT_EQ(s.SetStationNumber(stid::LineWidthMax, 1, 0), OPOS_SUCCESS);
+    EXPECT_EQ(num(stid::NarrowFontSet), 1);
+    s.SetPropertyNumber(pid::BatteryMode, 1, kDeviceLevel, 1);
+    EXPECT_EQ(num(pid::BatteryMode), 1);
     // The F472 multilingual rows by the receipt's font index.
     auto& f472 = open(store<posprinter2::CPtrF472MltProperty>());
     struct Row {
         LONG fontIndex, first, sum, last;
     };
     for (const Row& r : {Row{2, 36, 46, 7}, Row{3, 27, 34, 6}, Row{4, 28, 35, 6}}) {
-        f472.SetPropertyNumber(0x80000, r.fontIndex, 0, 1);
-        EXPECT_EQ(num(0x4041E), r.first) << r.fontIndex;
-        EXPECT_EQ(num(0x4041F), r.sum) << r.fontIndex;
-        EXPECT_EQ(num(0x40422), r.last) << r.fontIndex;
+        f472.SetPropertyNumber(stid::FontIndex, r.fontIndex, 0, 1);
+        EXPECT_EQ(num(stid::ThaiAscent), r.first) << r.fontIndex;
+        EXPECT_EQ(num(stid::ThaiBase), r.sum) << r.fontIndex;
+        EXPECT_EQ(num(stid::ThaiGapB), r.last) << r.fontIndex;
     }
     // The other families have no rows.
     open(store<posprinter2::CPtrF472AnkProperty>());
-    EXPECT_EQ(num(0x4041E), 0);
-    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
+    EXPECT_EQ(num(stid::ThaiAscent), 0);
+    EXPECT_EQ(num(stid::NarrowFontSet), 0);
 }
 
 TEST_F(MobilePropertyTest, MultiFontStoresTakeTheDefaultCharacterSetOnTheReceipt)
@@ -216,7 +222,7 @@ TEST_F(MobilePropertyTest, F172OptionsReadTheDeviceKeyAtEachCall)
     }
     posprinter2::CPtrF172MultiFontOptions other(u"POSPrinter\\NOKEY", &holder);
     LONG v = -1;
-    EXPECT_EQ(other.GetOption(0x40032, &v), 0);
+    EXPECT_EQ(other.GetOption(stid::PaperLayoutSelectable, &v), 0);
     EXPECT_EQ(v, 0) << "no key";
 }
 

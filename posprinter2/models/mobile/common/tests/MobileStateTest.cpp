@@ -7,11 +7,14 @@
 
 #include "platform/base/Path.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+namespace pid = printerkit::pid;
 
 namespace posprinter2::testing {
 namespace {
@@ -86,7 +89,7 @@ TEST_F(MobileStateTest, BatteryRepliesByTableAAndB)
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         Fresh();
-        property.SetPropertyNumber(0x203EF, r.selector, -1, 1);
+        property.SetPropertyNumber(pid::BatteryMode, r.selector, -1, 1);
         for (const char* b : r.before) state->SetState(6, reply(b));
         Statuses();
         state->SetState(6, reply(r.reply));
@@ -113,7 +116,7 @@ TEST_F(MobileStateTest, ReplyFlagsKeepTheStoredValues)
 
 TEST_F(MobileStateTest, AnEnablingReportsThePowerSourceOnceAStatusCame)
 {
-    property.SetPropertyNumber(0x203EF, 1, -1, 1);
+    property.SetPropertyNumber(pid::BatteryMode, 1, -1, 1);
     state->SetState(6, reply("7E10"));
     Statuses();
     state->FireStatusUpdateAll();

@@ -4,9 +4,12 @@
 // cells of a code page in the multi-font editions.
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "posprinter2/models/mobile/common/tests/MobileFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <memory>
+
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -102,7 +105,7 @@ TEST_F(MobileStationTest, TablesAndTheirDerivedValues)
 TEST_F(MobileStationTest, NarrowRecordsInstallTheNarrowSetOnce)
 {
     auto& st = make<CPtrF172StReceiptProperty>();
-    EXPECT_EQ(st.GetPropertyNumber(posprinter2::mobile::NarrowFontSet, nullptr, 1, kDots), 0);
+    EXPECT_EQ(st.GetPropertyNumber(stid::NarrowFontSet, nullptr, 1, kDots), 0);
     ASSERT_EQ(selectPaper(1), OPOS_SUCCESS);
     EXPECT_EQ(read(st, stid::LineWidth), 546);
     EXPECT_EQ(text(st, stid::RecLineCharsList), u"42,60");
@@ -113,7 +116,7 @@ TEST_F(MobileStationTest, NarrowRecordsInstallTheNarrowSetOnce)
     EXPECT_EQ(read(st, stid::BasePitchY), 203);
     // The result is the flag; the out value is not written.
     LONG untouched = 77;
-    EXPECT_EQ(st.GetPropertyNumber(posprinter2::mobile::NarrowFontSet, &untouched, 1, kDots), 1);
+    EXPECT_EQ(st.GetPropertyNumber(stid::NarrowFontSet, &untouched, 1, kDots), 1);
     EXPECT_EQ(untouched, 77);
     // Again: the fonts are not rebuilt (a changed metric stays), the record is applied again.
     LONG ext = 0;
@@ -155,7 +158,7 @@ TEST_F(MobileStationTest, AWideRecordAfterTheNarrowSetPutsTheClassFontsBack)
         ASSERT_EQ(selectPaper(1), OPOS_SUCCESS);
         EXPECT_EQ(read(st, stid::LineChars), 60);
         ASSERT_EQ(selectPaper(0), OPOS_SUCCESS);
-        EXPECT_EQ(st.GetPropertyNumber(posprinter2::mobile::NarrowFontSet, nullptr, 1, kDots), 0);
+        EXPECT_EQ(st.GetPropertyNumber(stid::NarrowFontSet, nullptr, 1, kDots), 0);
         EXPECT_EQ(fontText(st, 0), r.first);
         EXPECT_EQ(fontText(st, 1), r.second);
         EXPECT_EQ(fontText(st, size_t(-1)), r.extra);

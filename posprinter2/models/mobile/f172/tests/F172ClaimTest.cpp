@@ -4,8 +4,11 @@
 // wait by the group, and the steps' refusals.
 #include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -80,7 +83,7 @@ TEST_F(F172ClaimTest, ClaimBytesInOrder)
     }
     EXPECT_EQ(stored(c, u"QV.PrinterID.112", 34), u"0");
     EXPECT_EQ(c.GetProperty()->GetPropertyNumber(8526, 0, 1), 1) << "CapRecPapercut";
-    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x40026, 0, 1), 34);
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::Cutter, 0, 1), 34);
 }
 
 // The restart wait: 10000 ms for a group other than "Ptrs_W" (item 6 once switch 8 is checked),

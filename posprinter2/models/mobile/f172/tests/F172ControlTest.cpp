@@ -15,9 +15,15 @@
 
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
+#include "posprinter2/models/mobile/common/MobileIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <typeinfo>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -135,7 +141,7 @@ TEST_F(F172ControlTest, BuzzerAndBattery)
     };
     for (const Battery& row : rows) {
         SCOPED_TRACE(row.what);
-        c.GetProperty()->SetPropertyNumber(0x203EF, row.mode, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::BatteryMode, row.mode, -1, 1);
         fake->script(std::string("\x10\x14\x07\x05", 4), row.reply);
         LONG bits = -1, ext = -1;
         EXPECT_EQ(run([&] { return c.DirectIO(1100, &bits, nullptr, &ext); }), row.rc);
@@ -214,7 +220,7 @@ TEST_F(F172ControlTest, ApplyMultilingualFontBySwitch)
         setString(kDeviceKey, u"OptionMultilingualFont", row.font);
         auto& c = build<CPtrF172MltCtl>();
         CPtrBaseProperty* p = c.GetProperty();
-        p->SetPropertyNumber(0x1000D, row.fontSwitch, -1, 1);
+        p->SetPropertyNumber(pid::MultilingualFont, row.fontSwitch, -1, 1);
         // -1 in a row: the value the open found stays.
         struct Value {
             LONG id, station, expected, before;
@@ -236,7 +242,7 @@ TEST_F(F172ControlTest, MultilingualVerifyOffAsksNothing)
 {
     auto& c = build<CPtrF172MltCtl>();
     enable(c);
-    c.GetProperty()->SetPropertyNumber(0x10000, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::InfoKind, 0, -1, 1);
     LONG model = 0, ext = -1;
     EXPECT_EQ(mobile::VerifyMultilingualDevice({c.GetProperty(), nullptr, c.OptionsPart()}, mobile::IdentityCache::Read,
                                                {}, {}, &model, &ext),
@@ -284,8 +290,8 @@ TEST_F(F172ControlTest, PaperLayoutSetAndRead)
         EXPECT_EQ(all.find(row.sent ? row.sent : "\x1C\x28\x4C") != std::string::npos, row.sent != nullptr) << all;
     }
     // The last success (row 6) is marked and kept: the set-up sends it again.
-    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80015, 0, 1), 51);
-    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80003, 0, 1) & 1, 1);
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(posprinter2::mobile::PaperLayoutCode, 0, 1), 51);
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::PaperMode, 0, 1) & 1, 1);
     fake->clearWrites();
     LONG ext = -1;
     EXPECT_EQ(run([&] { return c.SetupDevice(&ext); }), OPOS_SUCCESS) << ext;
@@ -353,10 +359,10 @@ TEST_F(F172ControlTest, DefaultOptionsPaperRecordAndTab)
         if (row.paperIndex) setDword(kDeviceKey, u"OptionPaperIndex", *row.paperIndex);
         if (row.paperTab) setDword(kDeviceKey, u"OptionEnablePaperTab", *row.paperTab);
         auto& c = build<CPtrF172AnkCtl>();
-        const LONG before = c.GetProperty()->GetPropertyNumber(0x40004, 0, 1);
+        const LONG before = c.GetProperty()->GetPropertyNumber(stid::LineWidthMax, 0, 1);
         c.ApplyDefaultOptions();
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x4002A, 0, 1), row.settings);
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x40004, 0, 1) != before, row.paperChanged);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::Paper, 0, 1), row.settings);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::LineWidthMax, 0, 1) != before, row.paperChanged);
     }
 }
 

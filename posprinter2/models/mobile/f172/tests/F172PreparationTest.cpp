@@ -5,6 +5,11 @@
 #include "posprinter2/models/mobile/common/tests/PreparationFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -52,7 +57,7 @@ TEST_F(F172PreparationTest, PaperWidthSwitchForms)
         setDword(kDeviceKey, u"OptionPaperIndex", row.paperIndex);
         build<CPtrF172AnkCtl, CPtrF172DevicePreparationParts>();
         leaf->ApplyDefaultOptions();
-        setProperty(0x4002A, row.settings, 0);
+        setProperty(stid::Paper, row.settings, 0);
         fake->script(kPrinterIdRequest, row.reply);
         fake->clearWrites();
         printerkit::DeviceSetup setup(printerkit::CommonSetupParts(leaf->GetProperty(), leaf->OptionsPart(),
@@ -78,9 +83,9 @@ TEST_F(F172PreparationTest, IndexStoredAndCutterFromItem3)
 {
     auto& parts = build<CPtrF172AnkCtl, CPtrF172DevicePreparationParts>();
     parts.StorePaperWidth(1);
-    const LONG narrowDots = property(0x40004, 0);
+    const LONG narrowDots = property(stid::LineWidthMax, 0);
     parts.StorePaperWidth(0);
-    EXPECT_NE(property(0x40004, 0), narrowDots) << "each index selects its record";
+    EXPECT_NE(property(stid::LineWidthMax, 0), narrowDots) << "each index selects its record";
 
     struct Row {
         LONG item3, papercut, cutterCommand;
@@ -91,7 +96,7 @@ TEST_F(F172PreparationTest, IndexStoredAndCutterFromItem3)
         LONG model = 0, ext = -1;
         EXPECT_EQ(run([&] { return parts.VerifyDevice(&model, &ext); }), OPOS_SUCCESS);
         EXPECT_EQ(property(kCapRecPapercut, 0), row.papercut);
-        EXPECT_EQ(property(0x40026, 0), row.cutterCommand) << "item 3 0 leaves it";
+        EXPECT_EQ(property(stid::Cutter, 0), row.cutterCommand) << "item 3 0 leaves it";
     }
 }
 
@@ -119,15 +124,17 @@ TEST_F(F172PreparationTest, MultilingualCheckByThePrintersFont)
         setProperty(8548, 11);
         info.texts[10] = row.font;
         info.texts[7] = row.maker;
-        const LONG before = property(kCharacterSet), gbBefore = property(0x80012, 0), thaiBefore = property(0x203EC);
+        const LONG before = property(kCharacterSet), gbBefore = property(pid::Gb18030, 0),
+                   thaiBefore = property(pid::SingleByteMultilingual);
         LONG model = 0, ext = -1;
         EXPECT_EQ(run([&] { return parts.VerifyDevice(&model, &ext); }), row.rc);
         EXPECT_EQ(ext, row.ext);
         if (row.characterSet != kStoreChooses) {
             EXPECT_EQ(property(kCharacterSet), row.characterSet == -1 ? before : row.characterSet);
         }
-        EXPECT_EQ(property(0x80012, 0), row.gb18030 == -1 ? gbBefore : row.gb18030);
-        EXPECT_EQ(property(0x203EC), row.thaiOnePass == -1 ? thaiBefore : row.thaiOnePass);
+        EXPECT_EQ(property(pid::Gb18030, 0), row.gb18030 == -1 ? gbBefore : row.gb18030);
+        EXPECT_EQ(property(pid::SingleByteMultilingual),
+                  row.thaiOnePass == -1 ? thaiBefore : row.thaiOnePass);
         next();
     }
 }

@@ -18,10 +18,14 @@
 #include "printerkit/station/CPtrStCommonProperty.h"
 
 #include "platform/base/Strings.h"
+#include "posprinter2/models/mobile/common/MobileIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <optional>
 #include <typeinfo>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -173,14 +177,14 @@ TEST_F(F472ControlTest, DefaultRecFontIndexByOption)
             setString(kDeviceKey, u"RecLineCharsList", row.lineCharsList);
         }
         auto& c = build<CPtrF472AnkCtl>();
-        c.m_property->SetPropertyNumber(0x80000, 2, 0, 1);
-        const LONG before = receipt(0x80000);
+        c.m_property->SetPropertyNumber(stid::FontIndex, 2, 0, 1);
+        const LONG before = receipt(stid::FontIndex);
         c.ApplyDefaultOptions();
         if (row.fontIndex == -1) {
-            EXPECT_EQ(receipt(0x80000), before);
+            EXPECT_EQ(receipt(stid::FontIndex), before);
             continue;
         }
-        EXPECT_EQ(receipt(0x80000), row.fontIndex);
+        EXPECT_EQ(receipt(stid::FontIndex), row.fontIndex);
         const std::string list = plat::encode(CP_ACP, c.m_property->GetPropertyString(1008003, 0, 0));
         std::vector<LONG> numbers;
         for (size_t at = 0; at < list.size();) {
@@ -188,10 +192,10 @@ TEST_F(F472ControlTest, DefaultRecFontIndexByOption)
             const size_t comma = list.find(',', at);
             at = comma == std::string::npos ? list.size() : comma + 1;
         }
-        const LONG number = std::labs(receipt(0x100008));
+        const LONG number = std::labs(receipt(stid::FontKind));
         ASSERT_LT(static_cast<size_t>(number), numbers.size());
         EXPECT_EQ(receipt(8016), numbers[static_cast<size_t>(number)]) << "RecLineChars by the font's number";
-        EXPECT_EQ(receipt(8017), receipt(0x100001)) << "RecLineHeight the font's height";
+        EXPECT_EQ(receipt(8017), receipt(stid::FontCellHeight)) << "RecLineHeight the font's height";
     }
 }
 
@@ -274,7 +278,7 @@ TEST_F(F472ControlTest, F172EditionChecksTheMarkPositionFirst)
 {
     auto& c = build<CPtrF172MultiFontCtl>();
     enable(c);
-    c.GetProperty()->SetPropertyNumber(0x80015, 51, 0, 1);   // marks
+    c.GetProperty()->SetPropertyNumber(posprinter2::mobile::PaperLayoutCode, 51, 0, 1);   // marks
     c.GetProperty()->SetPropertyNumber(8554, 8, 0, 1);
     const std::string request = std::string("\x1B\x3D\x01", 3) + std::string("\x1C\x28\x4C\x02\x00\x30\x30", 7);
     const std::string feed("\x1C\x28\x4C\x02\x00\x43\x31", 7);

@@ -6,6 +6,11 @@
 // paper layout makes of CapRecMarkFeed.
 #include "posprinter2/models/mobile/v362/tests/V362ControlFixture.h"
 #include "posprinter2/models/mobile/v362/V362Steps.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -13,7 +18,7 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kCapRecMarkFeed = 8554, kPaperWidthIndex = 0x40004;
+constexpr LONG kCapRecMarkFeed = 8554;
 
 // 64 NULs, ESC = 1, DLE ENQ 2; then ESC @ while the printer is ready (item 6); FS ( C 2 0 0x30 2,
 // GS a 255, FS ( e 2 0 0x33 3, ESC c 4 0xFC, ESC c 3 0.
@@ -96,7 +101,7 @@ TEST_F(V362ClaimTest, ClaimBytesInOrder)
     EXPECT_EQ(inOrder(expected), expected.size()) << "the first step missing";
     EXPECT_EQ(allWrites().find(kPanelOff), std::string::npos) << "no panel setting without OptionPanel";
     EXPECT_EQ(stored(u"QV.PrinterID.112", 34), u"2");
-    EXPECT_EQ(property(kPaperWidthIndex, 0), 420) << "record 2, the 58 mm paper";
+    EXPECT_EQ(property(stid::LineWidthMax, 0), 420) << "record 2, the 58 mm paper";
     EXPECT_EQ(property(kCapRecMarkFeed, 0), 0) << "no layout reply";
 }
 
@@ -238,7 +243,7 @@ TEST_F(V362ClaimTest, PowerNoticeRead)
     fake->emitData(std::string("_1\0", 3));
     EXPECT_NE(run([&] { return c.PortPart()->WaitForReply(1000); }), 0) << "no reply awaited after the failed send";
     // Without the switch check nothing is asked.
-    setProperty(0x10007, 0);
+    setProperty(pid::MemorySwitch, 0);
     fake->clearWrites();
     EXPECT_EQ(run([&] { return c.ReadMemorySwitch1(&on, &ext); }), OPOS_SUCCESS);
     EXPECT_EQ(on, 0);

@@ -5,6 +5,7 @@
 
 #include "posprinter2/models/mobile/common/tests/MobileLeafFixture.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Ctl.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <string>
 #include <vector>
@@ -50,9 +51,9 @@ protected:
             LONG ext = 0;
             ASSERT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), plat::opos::OPOS_SUCCESS);
             // The identity by the model id alone, no process ids: an output is complete once sent.
-            setProperty(0x10000, 1);
-            setProperty(0x10001, 32);
-            setProperty(0x10003, 0);
+            setProperty(printerkit::pid::InfoKind, 1);
+            setProperty(printerkit::pid::ModelId, 32);
+            setProperty(printerkit::pid::CompletionRequest, 0);
             if (claimed == Claimed::No) return;
             ASSERT_EQ(c->Claim(1000, &ext), plat::opos::OPOS_SUCCESS);
             c->SetStandAlone();

@@ -15,8 +15,11 @@
 #include "posprinter2/models/shared/CPtrMultiFontText.h"
 #include "posprinter2/models/mobile/v362/CPtrV362PageMode.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Rotate.h"
+#include "printerkit/station/StationIds.h"
 
 #include <typeinfo>
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -196,7 +199,7 @@ TEST_F(V362ControlTest, DrawerOnAnyPortAndTheDefaultCharacterSet)
         setDword(kDeviceKey, u"OptionDefaultCharacterSet", static_cast<DWORD>(set));
         V362Open& d = build(Claimed::No);
         EXPECT_EQ(d.ApplyDefaultOptions(), OPOS_SUCCESS);
-        EXPECT_EQ(property(0x100003, 0), cell) << "WCharWidth of the receipt's font";
+        EXPECT_EQ(property(stid::FontDualCellWidth, 0), cell) << "WCharWidth of the receipt's font";
         next();
     }
 }

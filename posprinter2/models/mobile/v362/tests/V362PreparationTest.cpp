@@ -6,6 +6,9 @@
 
 #include "posprinter2/models/mobile/v362/CPtrV362DevicePreparationParts.h"
 #include "printerkit/parts/tests/TableInfo.h"
+#include "printerkit/station/StationIds.h"
+
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -13,7 +16,7 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kCapRecMarkFeed = 8554, kReceiptSettings = 0x4002A;
+constexpr LONG kCapRecMarkFeed = 8554;
 
 class V362PreparationTest : public V362ControlFixture {
 protected:
@@ -58,7 +61,7 @@ TEST_F(V362PreparationTest, PaperIndexOfValue112)
     for (const Row& row : rows) {
         SCOPED_TRACE(&row - rows);
         CPtrV362DevicePreparationParts& p = prepare();
-        setProperty(kReceiptSettings, row.settings, 0);
+        setProperty(stid::Paper, row.settings, 0);
         fake->script(kPrinterIdRequest, row.reply);
         LONG index = -5, ext = -1;
         EXPECT_EQ(run([&] { return p.ReadPaperWidth(&index, &ext); }), row.rc);

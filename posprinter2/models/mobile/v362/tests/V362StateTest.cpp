@@ -9,11 +9,15 @@
 #include "posprinter2/output/tests/PortFixture.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/control/StatisticsIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
+
+namespace pid = printerkit::pid;
 
 namespace posprinter2::testing {
 namespace {
@@ -83,7 +87,7 @@ TEST_F(V362StateTest, CheckConditionBeforeAndAfterTheFirstStatus)
     EXPECT_EQ(Check(), Result(OPOS_E_ILLEGAL, 0)) << "not initialised";
     Fresh();
     EXPECT_EQ(Check(), Result(OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY)) << "GS a configured, no status yet";
-    property.SetPropertyNumber(0x10002, 0x100, -1, 1);
+    property.SetPropertyNumber(pid::StatusRequests, 0x100, -1, 1);
     EXPECT_EQ(Check(), Result(OPOS_SUCCESS, 0)) << "FS ( e only";
     state->SetState(1, kStopped);
     for (LONG station : {0, -1, -2}) EXPECT_EQ(Check(station), Result(OPOS_E_EXTENDED, ExtStopCondition)) << station;
@@ -111,15 +115,15 @@ TEST_F(V362StateTest, CoverOpensOnceThenCloses)
     state->SetState(1, open);
     state->SetState(1, open);
     EXPECT_EQ(Statuses(), std::vector<LONG>{11});
-    EXPECT_EQ(owner.counts[0x2000A], 1) << "ReceiptCoverOpenCount once";
+    EXPECT_EQ(owner.counts[statid::ReceiptCoverOpenCount], 1) << "ReceiptCoverOpenCount once";
     state->SetState(1, kClean);
     EXPECT_EQ(Statuses(), std::vector<LONG>{12});
-    EXPECT_EQ(owner.counts[0x2000A], 1);
+    EXPECT_EQ(owner.counts[statid::ReceiptCoverOpenCount], 1);
     property.SetPropertyNumber(8504, 0, -1, 1);
     state->SetState(1, open);
     state->SetState(1, kClean);
     EXPECT_EQ(Statuses(), std::vector<LONG>{}) << "no cover sensor, no cover events";
-    EXPECT_EQ(owner.counts[0x2000A], 1);
+    EXPECT_EQ(owner.counts[statid::ReceiptCoverOpenCount], 1);
 }
 
 TEST_F(V362StateTest, ErrorsAreCountedWhenTheyTurnOn)
@@ -127,11 +131,16 @@ TEST_F(V362StateTest, ErrorsAreCountedWhenTheyTurnOn)
     state->SetState(1, kClean);
     state->SetState(1, asb(0, 0x04 | 0x08 | 0x20 | 0x40, 0, 0));
     state->SetState(1, asb(0, 0x04 | 0x08 | 0x20 | 0x40, 0, 0));
-    EXPECT_EQ(owner.counts, (std::map<LONG, LONG>{{0x20003, 1}, {0x20004, 1}, {0x20007, 1}, {0x20008, 1}}));
+    EXPECT_EQ(owner.counts,
+              (std::map<LONG, LONG>{{statid::HomeErrorCount, 1},
+                                    {statid::MaximumTempReachedCount, 1},
+                                    {statid::FailedPaperCutCount, 1},
+                                    {statid::PrinterFaultCount, 1}}));
     owner.counts.clear();
     state->SetState(1, kClean);
     state->SetState(1, asb(0x20, 0x40, 0, 0));
-    EXPECT_EQ(owner.counts.count(0x20004), 0u) << "a recoverable error with the cover open is no temperature";
+    EXPECT_EQ(owner.counts.count(statid::MaximumTempReachedCount), 0u)
+        << "a recoverable error with the cover open is no temperature";
 }
 
 TEST_F(V362StateTest, RollGivesEmptyAndPaperNeverNearEnd)
@@ -163,7 +172,7 @@ TEST_F(V362StateTest, RollGivesEmptyAndPaperNeverNearEnd)
 
 TEST_F(V362StateTest, BackOnLineIsOfflineFor5000ms)
 {
-    property.SetPropertyNumber(0x10004, 1, -1, 1);
+    property.SetPropertyNumber(pid::ClearBufferOnError, 1, -1, 1);
     state->SetState(1, asb(0x08, 0, 0, 0));
     state->SetState(1, kClean);
     EXPECT_EQ(Check(), Result(OPOS_E_OFFLINE, 0));
@@ -179,7 +188,7 @@ TEST_F(V362StateTest, BackOnLineIsOfflineFor5000ms)
     state->SetState(1, kClean);
     EXPECT_EQ(Check(), Result(OPOS_SUCCESS, 0));
     // Without 0x10004 1 the return is no condition.
-    property.SetPropertyNumber(0x10004, 0, -1, 1);
+    property.SetPropertyNumber(pid::ClearBufferOnError, 0, -1, 1);
     state->SetState(1, asb(0x08, 0, 0, 0));
     state->SetState(1, kClean);
     EXPECT_EQ(Check(), Result(OPOS_SUCCESS, 0));
@@ -267,7 +276,7 @@ TEST_F(V362IOTest, ResetAndBlockReplies)
         /* 2 */ {cat({text("7#1234"), bytes({0})}), 1, 0, "seven bytes change nothing"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        property.SetPropertyNumber(0x10004, rows[i].dropWhen10004, -1, 1);
+        property.SetPropertyNumber(pid::ClearBufferOnError, rows[i].dropWhen10004, -1, 1);
         iocore::fake::clearRemoveCalls();
         io->Feed(rows[i].reply);
         EXPECT_EQ(iocore::fake::removeCalls().size(), rows[i].removes) << "row " << i << ": " << rows[i].why;
@@ -387,7 +396,7 @@ TEST_F(V362IOTest, ExtendedStatusClearsOnlyWithTheCoverOpenOrThePaperOut)
 
 TEST_F(V362IOTest, ExtraRealtimeStatusGivesTheStop)
 {
-    property.SetPropertyNumber(0x10002, 0, -1, 1);   // the service's checks ask nothing
+    property.SetPropertyNumber(pid::StatusRequests, 0, -1, 1);   // the service's checks ask nothing
     CPtrV362Rcmd v362Rcmd(&propertyPtr);
     printerkit::CPtrCommonRcmd* v362RcmdPtr = &v362Rcmd;
     struct Row {

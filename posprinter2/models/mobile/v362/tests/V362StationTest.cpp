@@ -3,6 +3,7 @@
 // double-byte cells of a code page, the head-to-cutter write and the refused records.
 #include "posprinter2/models/mobile/v362/CPtrV362StReceiptProperty.h"
 #include "posprinter2/models/mobile/v362/tests/V362Fixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
 
@@ -57,7 +58,7 @@ TEST_F(V362StationTest, TableAndDerivedValues)
     EXPECT_EQ(fontText(st, 0), "12x24#0/20x24#0");
     EXPECT_EQ(fontText(st, 1), "9x17#1/20x24#1");
     EXPECT_EQ(fontText(st, size_t(-1)), "12x24#0/20x24#0");
-    EXPECT_EQ(text(st, 0x200003), u"40.0[mm] : 280[dot] : 23,31");
+    EXPECT_EQ(text(st, stid::PaperText + 3), u"40.0[mm] : 280[dot] : 23,31");
 }
 
 // The font set follows the paper index of the registry; the record gives width and list.
@@ -145,7 +146,8 @@ TEST_F(V362StationTest, CodePagesGiveTheDoubleByteCells)
         setDword(u"OptionPaperIndex", static_cast<DWORD>(r.paperIndex));
         auto& st = make();
         LONG ext = -1;
-        EXPECT_EQ(st.SetPropertyNumber(0x100000, r.codePage, &ext, 0, kDots), OPOS_SUCCESS) << "row " << i;
+        EXPECT_EQ(st.SetPropertyNumber(stid::FontCellWidth, r.codePage, &ext, 0, kDots), OPOS_SUCCESS)
+            << "row " << i;
         EXPECT_EQ(ext, 0) << "row " << i;
         EXPECT_EQ(fontText(st, 0), r.first) << "row " << i;
         EXPECT_EQ(fontText(st, 1), r.second) << "row " << i;

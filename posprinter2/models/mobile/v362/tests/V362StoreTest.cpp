@@ -8,8 +8,11 @@
 #include "posprinter2/models/mobile/v362/CPtrV362StReceiptProperty.h"
 #include "posprinter2/models/mobile/v362/tests/V362Fixture.h"
 #include "printerkit/devcore/ServiceBinding.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <memory>
+
+namespace pid = printerkit::pid;
 
 namespace {
 
@@ -66,7 +69,8 @@ TEST_F(V362StoreTest, ModelDefaults)
     const std::u16string list = s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
     EXPECT_EQ(list.substr(list.find(u"869")), u"869,932,936,949,950,997,998,999,1098,1125,1250,1251,1252,1253,1254,"
                                               u"1255,1256,1257,1258");
-    EXPECT_EQ(s.GetPropertyString(0x800000, kDeviceLevel, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
+    EXPECT_EQ(s.GetPropertyString(pid::InternationalList, kDeviceLevel, 1),
+              u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
     EXPECT_NE(dynamic_cast<posprinter2::CPtrV362StReceiptProperty*>(s.Station(0)), nullptr);
 }
 

@@ -6,9 +6,14 @@
 #include "posprinter2/models/standard/c466/CPtrC466Ctl.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontCtl.h"
 #include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <optional>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace posprinter2::testing {
 
@@ -17,7 +22,6 @@ namespace {
 using namespace plat::opos;
 using namespace compactclaim;
 
-constexpr LONG kReceiptSettings = 0x4002A;
 // FS ( C 2 0 0x30 2: UTF-8.
 const std::string kUtf8("\x1C\x28\x43\x02\x00\x30\x02", 7);
 const std::string kSerial = kSelect + claim::kSerialRequest;
@@ -50,7 +54,7 @@ protected:
         }
         OpenControl<Control>& c = buildClaimed<Control>();
         c.ApplyDefaultOptions();
-        c.GetProperty()->SetPropertyNumber(kReceiptSettings, receiptSettings, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, receiptSettings, 0, 1);
         return c;
     }
     // The claim's steps against a printer answering 112 and 113 so and restarting ready.
@@ -147,7 +151,7 @@ TEST_F(C466ClaimTest, AMadeOrUncheckedSettingIsNotWritten)
     for (const Row& row : rows) {
         SCOPED_TRACE(&row - rows);
         auto& c = claimed<CPtrC466AnkCtl>(row.receiptSettings);
-        c.GetProperty()->SetPropertyNumber(0x10007, row.settingChecked, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::MemorySwitch, row.settingChecked, -1, 1);
         LONG ext = -1;
         ASSERT_EQ(claimWith(c, kReply1, row.info113, &ext), OPOS_SUCCESS) << ext;
         EXPECT_EQ(restarted, 0);

@@ -9,6 +9,11 @@
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontProperty.h"
 #include "posprinter2/models/standard/c466/CPtrC466StReceiptProperty.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontStReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -42,8 +47,8 @@ TEST_F(StandardPropertyTest, ModelDefaultsByStoreAndUnicodeFlag)
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].defaults.name);
         expectDefaults(rows[i].defaults);
-        EXPECT_EQ(num(0x1000A), 100);
-        EXPECT_EQ(text(kMultilingualFonts), rows[i].fonts);
+        EXPECT_EQ(num(pid::FirmwareVersion), 100);
+        EXPECT_EQ(text(pid::MultilingualFontItems), rows[i].fonts);
     }
 }
 
@@ -90,7 +95,7 @@ TEST_F(StandardPropertyTest, MultiFontStoreTakesTheCodePageOnTheReceiptAndAsksNo
     // the service does.
     for (const StoreMaker& make : {store<Recorded<CPtrC467MultiFontProperty>>(), store<Recorded<CPtrC466MltProperty>>()}) {
         open(make);
-        EXPECT_NE(num(0x11000), RecordingReceipt::kNarrowSetResult);
+        EXPECT_NE(num(stid::NarrowFontSet), RecordingReceipt::kNarrowSetResult);
         EXPECT_NE(num(0x2000), RecordingReceipt::kSelectedPaperOut);
     }
     auto& c466 = open(store<Recorded<CPtrC466Property>>());

@@ -6,8 +6,11 @@
 #include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
 #include "posprinter2/models/standard/c466/CPtrC466Rcmd.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
+
+namespace pid = printerkit::pid;
 
 using compacttest::escM;
 using compacttest::fsA;
@@ -21,9 +24,9 @@ using printerkit::testing::Value;
 
 namespace {
 
-const Value kPowerOnNotify{0x10007, -1, 1};
-const Value kDeviceId32{0x10001, -1, 32};
-const Value kLineStartGsT{0x10005, -1, 1};
+const Value kPowerOnNotify{pid::MemorySwitch, -1, 1};
+const Value kDeviceId32{pid::ModelId, -1, 32};
+const Value kLineStartGsT{pid::LineStartForm, -1, 1};
 
 TEST(StandardRcmd, SettingRequestsWriteAndLineStart)
 {
@@ -50,7 +53,7 @@ TEST(StandardRcmd, SettingRequestsWriteAndLineStart)
 
 TEST(StandardRcmd, FontsAndMultiFontCommandsAndTheReceiptOnly)
 {
-    const Value set949{8002, -1, 949}, set932{8002, -1, 932}, codeFonts{0x203EA, -1, 1};
+    const Value set949{8002, -1, 949}, set932{8002, -1, 932}, codeFonts{pid::OnePassThai, -1, 1};
     const RcmdRow c467[] = {
         /* 0 */ {36, {1}, {set949}, cat({escM(1), fsA(1)}), "font 1 double-byte under 949"},
         /* 1 */ {36, {1}, {set932}, cat({escM(1), fsA(0)}), "but not under 932"},

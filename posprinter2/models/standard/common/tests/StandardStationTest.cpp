@@ -21,8 +21,6 @@ using posprinter2::CPtrC467MultiFontStReceiptProperty;
 using Station = printerkit::CPtrStCommonProperty;
 using Make = std::function<std::unique_ptr<Station>()>;
 
-constexpr LONG kFontMetricId = 0x100000;
-
 template <class T> Make make()
 {
     return [] { return std::unique_ptr<Station>(new T()); };
@@ -136,7 +134,7 @@ TEST_F(StandardStationTest, TheCodePageCellsOfC467MultiFont)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         LONG ext = -1;
-        EXPECT_EQ(st.SetPropertyNumber(kFontMetricId + 3, row.codePage, &ext, 0, 1), OPOS_SUCCESS);
+        EXPECT_EQ(st.SetPropertyNumber(FontDualCellWidth, row.codePage, &ext, 0, 1), OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
         EXPECT_EQ(cells(st), row.cells);
     }
