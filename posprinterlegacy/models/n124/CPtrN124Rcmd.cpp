@@ -1,6 +1,8 @@
 #include "posprinterlegacy/models/n124/CPtrN124Rcmd.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,16 +11,12 @@
 
 namespace posprinterlegacy {
 
+namespace stid = printerkit::stid;
+namespace pid = printerkit::pid;
+
 namespace {
 
 enum : LONG {
-    kDpiX = 0x40000,
-    kDpiY = 0x40001,
-    kBasePitchX = 0x40002,
-    kBasePitchY = 0x40003,
-    kCodePageKind = 0x10006,
-    kWidthMax = 0x100006,
-    kHeightMax = 0x100007,
 };
 constexpr LONG kMostStep = 254;
 constexpr std::u16string_view kDoublingNames[] = {u"QV-N124M", u"QV-N124PM", u"QV-N124MU", u"QV-N124ME"};
@@ -37,7 +35,7 @@ CStringEx BuildPrintModeCommand(const CPtrCommonRcmd& r, LONG s, LONG first, LON
                                 LONG width)
 {
     CStringEx out;
-    if (height < 1 || height > r.Value(kHeightMax, s) || width < 1 || width > r.Value(kWidthMax, s)) return out;
+    if (height < 1 || height > r.Value(stid::FontHeightMax, s) || width < 1 || width > r.Value(stid::FontWidthMax, s)) return out;
     BYTE n = 0;
     if (first) n |= 0x01;
     if (second) n |= 0x08;
@@ -45,7 +43,7 @@ CStringEx BuildPrintModeCommand(const CPtrCommonRcmd& r, LONG s, LONG first, LON
     if (height == 2) n |= 0x10;
     if (width == 2) n |= 0x20;
     add(out, {0x1B, 0x21, n});
-    const LONG kind = r.Value(kCodePageKind, -1);
+    const LONG kind = r.Value(pid::MultiByteCommands, -1);
     if (kind == 2 || kind == 3) {
         BYTE m = 0;
         if (third) m |= 0x80;
@@ -76,9 +74,9 @@ CStringEx CPtrN124Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG
         if (p1 < 0) return out;
         int64_t amount = p1;
         if (p2 == 0 || p2 == 1) {
-            const LONG dpi = Value(p2 == 0 ? kDpiX : kDpiY, station);
+            const LONG dpi = Value(p2 == 0 ? stid::DpiX : stid::DpiY, station);
             if (dpi == 0) return out;
-            amount = amount * Value(p2 == 0 ? kBasePitchX : kBasePitchY, station) / dpi;
+            amount = amount * Value(p2 == 0 ? stid::BasePitchX : stid::BasePitchY, station) / dpi;
             if (p2 == 0 && DoublesFeed()) amount *= 2;
         }
         if (amount < 0) return out;
