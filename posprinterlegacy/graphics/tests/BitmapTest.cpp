@@ -11,6 +11,7 @@
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/image/ImgLoad.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <iterator>
 #include <memory>
 #include <sys/stat.h>
+
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -70,7 +73,8 @@ protected:
         MachineRootTest::SetUp();
         // One dot a pixel at 203 x 203, a 512-dot line, the raster method with 128-row bands,
         // offsets, centre and right allowed, letter quality, sizes in dots, receipt only.
-        for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003, 0x40020, 0x40021, 0x40022, 0x40023})
+        for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY, stid::DBmpQualityDpiX,
+                        stid::DBmpQualityDpiY, stid::DBmpSpeedDpiX, stid::DBmpSpeedDpiY})
             values.set[{id, 0}] = 203;
         values.set[{0x40004, 0}] = 512;
         values.set[{0x4000E, 0}] = 0x02;
@@ -165,7 +169,7 @@ TEST_F(LegacyBitmapTest, ScaledAreaLimitAndPrintedSize)
 {
     // The limit holds for scaled pictures only: 2015 x 2015 passes, 2016 x 2016 does not, and a
     // 2016 x 2016 picture at its own size prints.
-    for (LONG id : {0x40004, 0x40012, 0x40013}) values.set[{id, 0}] = 4096;
+    for (LONG id : {stid::LineWidthMax, stid::BmpRasterX, stid::BmpRasterY}) values.set[{id, 0}] = 4096;
     struct Row {
         LONG imageSide, width, rc, ext;
     } rows[] = {

@@ -15,6 +15,7 @@
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/image/ImgLoad.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <utime.h>
+
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -66,7 +69,8 @@ protected:
         printerkit::SetNviDateSource(&today);
         // One dot a pixel at 203 x 203, a 512-dot line, raster NV graphics up to 1024 x 512 dots,
         // NV memory, the page-mode area 512 x 800, letter quality, two colours.
-        for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003, 0x40020, 0x40021, 0x40022, 0x40023})
+        for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY, stid::DBmpQualityDpiX,
+                        stid::DBmpQualityDpiY, stid::DBmpSpeedDpiX, stid::DBmpSpeedDpiY})
             values.set[{id, 0}] = 203;
         values.set[{0x40004, 0}] = 512;
         values.set[{0x4000E, 0}] = 0x32;
