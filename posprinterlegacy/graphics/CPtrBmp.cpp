@@ -85,8 +85,10 @@ void PrintSizeAt(const std::function<LONG(LONG)>& property, bool lineMethod, LON
     const std::int64_t sw = srcWidth & 0xFFFF, sh = srcHeight & 0xFFFF;
     const bool lq = property(kLetterQuality) != 0;
     const bool line = lineMethod;
-    const LONG rx = property(line ? (lq ? stid::BmpQualityDpiX : stid::BmpSpeedDpiX) : (lq ? stid::DBmpQualityDpiX : stid::DBmpSpeedDpiX));
-    const LONG ry = property(line ? (lq ? stid::BmpQualityDpiY : stid::BmpSpeedDpiY) : (lq ? stid::DBmpQualityDpiY : stid::DBmpSpeedDpiY));
+    const LONG rx = property(line ? (lq ? stid::BmpQualityDpiX : stid::BmpSpeedDpiX)
+                                  : (lq ? stid::DBmpQualityDpiX : stid::DBmpSpeedDpiX));
+    const LONG ry = property(line ? (lq ? stid::BmpQualityDpiY : stid::BmpSpeedDpiY)
+                                  : (lq ? stid::DBmpQualityDpiY : stid::DBmpSpeedDpiY));
     const LONG dx = property(stid::DpiX), dy = property(stid::DpiY);
     if (rx == 0 || ry == 0 || dx == 0 || dy == 0 || sw == 0) return;
     if (width == printerkit::kBmpAsIs) {

@@ -126,7 +126,8 @@ void qrFn42(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG symbology, LONG value)
 
 void characterSize(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG height, LONG width)
 {
-    if (height < 1 || height > r.Value(stid::FontHeightMax, s) || width < 1 || width > r.Value(stid::FontWidthMax, s)) return;
+    if (height < 1 || height > r.Value(stid::FontHeightMax, s) || width < 1 || width > r.Value(stid::FontWidthMax, s))
+        return;
     add(o, {0x1D, 0x21, static_cast<BYTE>((width - 1) * 16 + (height - 1))});
 }
 

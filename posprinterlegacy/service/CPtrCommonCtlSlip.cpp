@@ -63,7 +63,8 @@ LONG CPtrCommonCtl::StartSlipLed(LONG* ext)
     if (!m_io || !m_rcmd || !m_ptrProperty || !m_options) return OPOS_SUCCESS;
     LONG led = 0;
     m_options->GetOption(kOptionLedControl, &led);
-    if (!(m_ptrProperty->GetPropertyNumber(stid::FunctionFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1) return OPOS_SUCCESS;
+    if (!(m_ptrProperty->GetPropertyNumber(stid::FunctionFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1)
+        return OPOS_SUCCESS;
     return m_io->OutputCommand(m_rcmd->GetCommand(sc::LampControl, kIndexSlip, 1), slipRecord(-2, 6, 801), ext);
 }
 
@@ -73,7 +74,8 @@ LONG CPtrCommonCtl::StopSlipLed(LONG* ext)
     if (!m_io || !m_rcmd || !m_ptrProperty || !m_options) return OPOS_SUCCESS;
     LONG led = 0;
     m_options->GetOption(kOptionLedControl, &led);
-    if (!(m_ptrProperty->GetPropertyNumber(stid::FunctionFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1) return OPOS_SUCCESS;
+    if (!(m_ptrProperty->GetPropertyNumber(stid::FunctionFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1)
+        return OPOS_SUCCESS;
     return m_io->OutputCommand(m_rcmd->GetCommand(sc::LampControl, kIndexSlip, 0), slipRecord(-1, 6, 801), ext);
 }
 

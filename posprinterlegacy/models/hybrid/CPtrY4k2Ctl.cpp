@@ -231,7 +231,8 @@ void CPtrN367Ctl::ApplyLanguage(const std::string& language)
 LONG CPtrN367Ctl::SetSlipLedAfterEmpty(LONG* ext)
 {
     *ext = 0;
-    if (!m_io || !m_rcmd || !m_options || !(Number(stid::FunctionFlags, kIndexSlip) & kSlipHasLamp)) return OPOS_SUCCESS;
+    if (!m_io || !m_rcmd || !m_options || !(Number(stid::FunctionFlags, kIndexSlip) & kSlipHasLamp))
+        return OPOS_SUCCESS;
     LONG led = 0;
     m_options->GetOption(kOptionLedControl, &led);
     if (led != 1) return OPOS_SUCCESS;

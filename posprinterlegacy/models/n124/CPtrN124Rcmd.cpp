@@ -35,7 +35,8 @@ CStringEx BuildPrintModeCommand(const CPtrCommonRcmd& r, LONG s, LONG first, LON
                                 LONG width)
 {
     CStringEx out;
-    if (height < 1 || height > r.Value(stid::FontHeightMax, s) || width < 1 || width > r.Value(stid::FontWidthMax, s)) return out;
+    if (height < 1 || height > r.Value(stid::FontHeightMax, s) || width < 1 || width > r.Value(stid::FontWidthMax, s))
+        return out;
     BYTE n = 0;
     if (first) n |= 0x01;
     if (second) n |= 0x08;

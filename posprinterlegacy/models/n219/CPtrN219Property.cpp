@@ -137,7 +137,8 @@ LONG CPtrN219StSlipProperty::SetPropertyNumber(LONG id, LONG value, LONG* extend
     UpdateDerivedValues();
     for (LONG area : {stid::PrintAreaX, stid::PrintAreaY, stid::PrintAreaWidth, stid::PrintAreaHeight})
         AssignNumber(area, 0);
-    AssignNumber(stid::PageAreaY, Number(stid::CapSlpFullslip) != 0 ? Number(stid::PageMax) : Number(stid::ValidationPrintLen));
+    AssignNumber(stid::PageAreaY,
+                 Number(stid::CapSlpFullslip) != 0 ? Number(stid::PageMax) : Number(stid::ValidationPrintLen));
     return rc;
 }
 

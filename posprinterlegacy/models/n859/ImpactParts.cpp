@@ -31,7 +31,11 @@ LONG CheckImpactInformation(CPtrCommonInfo& info, CPtrCommonProperty& property, 
         *ext = kExWrongDevice;
         return OPOS_E_ILLEGAL;
     }
-    if (info.GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS && value != property.GetPropertyNumber(pid::ModelId, -1, 1)) {*ext = kExWrongDevice; return OPOS_E_ILLEGAL;}
+    if (info.GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
+        value != property.GetPropertyNumber(pid::ModelId, -1, 1)) {
+        *ext = kExWrongDevice;
+        return OPOS_E_ILLEGAL;
+    }
     if (check.firmware && info.GetInfoNumber(kInfoFirmware, &value) == OPOS_SUCCESS) {
         const LONG supported = property.GetPropertyNumber(pid::FirmwareVersion, -1, 1);
         if (value != supported) check.firmware(value > supported ? 1 : -1);

@@ -144,7 +144,8 @@ TEST(LegacyPageMode, TextOnThePage)
                  "[36 0][43]"},
         /* 5 */ {"a double-height character feeds its extra height in front of its line", "\x1b|3CA\n", nullptr,
                  kSelect + kBegin + kState + "[31 20 1][46 0][38 0 0 0 2 1]A[31 34 1][36 0][38 0 0 0 1 1][43]"},
-        /* 6 */ {"a zero area makes text a no-op and the page empty", "A\n", [](Parts& p) { p.value(stid::PrintAreaWidth, 0); }, ""},
+        /* 6 */ {"a zero area makes text a no-op and the page empty", "A\n",
+                 [](Parts& p) { p.value(stid::PrintAreaWidth, 0); }, ""},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         Parts p;

@@ -81,7 +81,8 @@ TEST_P(N184Stores, TheModelsValues)
     }
     EXPECT_EQ(store->GetPropertyString(1008001, -1, 1),
               GetParam() == kN184SA ? u"120,121,123,126,437,998" : u"255,437,850,858,860,863,865,998");
-    EXPECT_EQ(store->GetPropertyString(pid::InternationalList, -1, 1), GetParam() == kN184SA ? u"0" : u"0,1,2,3,4,5,6,7,8,9,10");
+    EXPECT_EQ(store->GetPropertyString(pid::InternationalList, -1, 1),
+              GetParam() == kN184SA ? u"0" : u"0,1,2,3,4,5,6,7,8,9,10");
     EXPECT_EQ(store->GetPropertyString(1008004, 1, 1), u"66,88");   // SlpLineCharsList
     EXPECT_EQ(store->GetPropertyString(1008002, 2, 1), u"30,40");   // JrnLineCharsList
     EXPECT_EQ(store->GetPropertyString(1008009, 2, 1), u"");        // no journal bitmap rotation
