@@ -91,18 +91,18 @@ protected:
         // One dot a pixel at 203 x 203 for every method, a 512-dot line, letter quality, the
         // receipt and a slip alike.
         for (LONG s : {0, 1}) {
-            for (LONG id = 0x4001C; id <= 0x40023; ++id) values.set[{id, s}] = 203;
+            for (LONG id = stid::BmpQualityDpiX; id <= stid::DBmpSpeedDpiY; ++id) values.set[{id, s}] = 203;
             for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY}) values.set[{id, s}] = 203;
-            values.set[{0x40004, s}] = 512;
-            values.set[{0x40014, s}] = 512;   // variable and column graphics width
-            values.set[{0x40015, s}] = 64;    // variable band rows
-            values.set[{0x40017, s}] = 64;    // print-buffer graphics band rows
-            values.set[{0x4000F, s}] = 512;   // downloaded bit image: width, height, area
-            values.set[{0x40010, s}] = 256;
-            values.set[{0x40011, s}] = 512 * 256;
-            values.set[{0x40018, s}] = 512;   // download graphics: width, height
-            values.set[{0x40019, s}] = 256;
-            values.set[{0x4002D, s}] = 0x03;
+            values.set[{stid::LineWidthMax, s}] = 512;
+            values.set[{stid::BmpVariableX, s}] = 512;   // variable and column graphics width
+            values.set[{stid::BmpVariableY, s}] = 64;    // variable band rows
+            values.set[{stid::RasterBandY, s}] = 64;    // print-buffer graphics band rows
+            values.set[{stid::BmpDownloadX, s}] = 512;   // downloaded bit image: width, height, area
+            values.set[{stid::BmpDownloadY, s}] = 256;
+            values.set[{stid::BmpDownloadXY, s}] = 512 * 256;
+            values.set[{stid::GraphicsDownloadX, s}] = 512;   // download graphics: width, height
+            values.set[{stid::GraphicsDownloadY, s}] = 256;
+            values.set[{stid::FunctionFlags, s}] = 0x03;
             quality(s, 1);
             values.set[{8527, s}] = 1;
         }
@@ -182,9 +182,9 @@ TEST_F(LegacyMethodsTest, LineImagesOfTheStationsLineHeight)
 
 TEST_F(LegacyMethodsTest, LineImagesInAPageEndInZerosWhereTheLastFeedWas)
 {
-    values.set[{0x8000C, 0}] = 512;
-    values.set[{0x8000D, 0}] = 800;
-    values.set[{0x40025, 0}] = 0;   // 24-dot feeds between turned lines
+    values.set[{stid::PrintAreaWidth, 0}] = 512;
+    values.set[{stid::PrintAreaHeight, 0}] = 800;
+    values.set[{stid::Head, 0}] = 0;   // 24-dot feeds between turned lines
     values.set[{stid::Bitmap, 0}] = 0x01;
     auto line = make<CPtrBmpLine>();
     LONG ext = -1;
@@ -224,13 +224,13 @@ TEST_F(LegacyMethodsTest, VariableBandsAndTheirHalfTurn)
     // vertical resolution (50 rows printed 100 dots high there).
     EXPECT_EQ(variable->GetHeight(), 104);
     quality(0, 0);
-    values.set[{0x40023, 0}] = 101;
+    values.set[{stid::DBmpSpeedDpiY, 0}] = 101;
     auto coarse = make<CPtrBmpVariable>();
     ASSERT_EQ(coarse->LoadFile(write("q.bmp", mono(10, 50)), -1, kAsIs, ext, 0), OPOS_SUCCESS);
     EXPECT_EQ(coarse->GetHeight(), 112);
 
     // Wider than the variable limit.
-    values.set[{0x40014, 0}] = 9;
+    values.set[{stid::BmpVariableX, 0}] = 9;
     auto wide = make<CPtrBmpVariable>();
     EXPECT_EQ(wide->LoadFile(write("r.bmp", mono(10, 8)), -1, kAsIs, ext, 0), OPOS_E_EXTENDED);
     EXPECT_EQ(ext, OPOS_EPTR_TOOBIG);
@@ -291,7 +291,7 @@ TEST_F(LegacyMethodsTest, DownloadSizesRoomAndKeys)
     values.set[{stid::Bitmap, 0}] = 0x08;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        values.set[{0x40011, 0}] = r.area;
+        values.set[{stid::BmpDownloadXY, 0}] = r.area;
         auto d = make<CPtrBmpDownload>();
         LONG ext = -1;
         EXPECT_EQ(d->SetDownloadBitmap(picture, -1, kAsIs, r.capacity, ext, 0), r.rc);
