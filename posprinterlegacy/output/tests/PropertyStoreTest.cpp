@@ -163,7 +163,7 @@ TEST_F(Store, CapabilitiesAndMakerValuesAreTheServicesOwn)
     EXPECT_EQ(store->GetPropertyNumber(pid::NvGraphics, kPrinter, 1), 384000);
     EXPECT_EQ(store->GetPropertyNumber(pid::LineStartForm, kPrinter, 1), 0);
     EXPECT_EQ(store->GetPropertyNumber(pid::ModelId, kPrinter, 0), 0);
-    EXPECT_EQ(write(0x10001, 5), Result(OPOS_E_ILLEGAL, 0));
+    EXPECT_EQ(write(pid::ModelId, 5), Result(OPOS_E_ILLEGAL, 0));
     EXPECT_EQ(store->GetPropertyNumber(pid::InternationalSet, kPrinter, 1), -1);
 }
 

@@ -9,6 +9,7 @@
 #include "printerkit/legacystate/CPtrG9kState.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
 
 namespace {
@@ -50,12 +52,12 @@ protected:
         MachineRootTest::SetUp();
         Set(3, 1);          // DeviceEnabled
         Set(8037, 1);       // CartridgeNotify
-        Set(0x10002, 0x1111);
+        Set(pid::StatusRequests, 0x1111);
         for (auto [id, station] : {std::pair{8527L, kRec}, {8522L, kRec}, {8525L, kRec}, {8544L, kSlp},
                                    {8540L, kSlp}, {8539L, kSlp}, {8543L, kSlp}, {stid::StationSide, kSlp}})
             Set(id, 1, station);
-        Set(0x40025, 4, kRec);
-        Set(0x40025, 4, kSlp);
+        Set(stid::Head, 4, kRec);
+        Set(stid::Head, 4, kSlp);
     }
     void Set(LONG id, LONG v, LONG station = kDev) { store.SetPropertyNumber(id, v, station, 1); }
     LONG Get(LONG id, LONG station = kDev) { return store.GetPropertyNumber(id, station, 1); }
