@@ -1,13 +1,13 @@
 #include "posprinterlegacy/service/FamilySelection.h"
 
-#include "posprinterlegacy/models/c943/CPtrC943Ctl.h"
-#include "posprinterlegacy/models/hybrid/CPtrY4k2Ctl.h"
-#include "posprinterlegacy/models/inkjet/CPtrG9kCtl.h"
-#include "posprinterlegacy/models/n124/CPtrN124Ctl.h"
-#include "posprinterlegacy/models/n184/CPtrN184Ctl.h"
-#include "posprinterlegacy/models/n219/CPtrN219Ctl.h"
-#include "posprinterlegacy/models/n859/CPtrN859Ctl.h"
-#include "posprinterlegacy/models/slip814/CPtr814Ctl.h"
+#include "posprinterlegacy/models/standard/c943/CPtrC943Ctl.h"
+#include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Ctl.h"
+#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kCtl.h"
+#include "posprinterlegacy/models/impact/n124/CPtrN124Ctl.h"
+#include "posprinterlegacy/models/impact/n184/CPtrN184Ctl.h"
+#include "posprinterlegacy/models/impact/n219/CPtrN219Ctl.h"
+#include "posprinterlegacy/models/impact/n859/CPtrN859Ctl.h"
+#include "posprinterlegacy/models/impact/slip814/CPtr814Ctl.h"
 
 #include <array>
 #include <cctype>

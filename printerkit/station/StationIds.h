@@ -132,8 +132,10 @@ constexpr LONG PrintAreaHeight = 0x8000D;
 constexpr LONG PageAreaIndex = 0x8000E;   // an internal set selects the page area
 
 // Single values outside the ranges.
+constexpr LONG SelectedPaperRecord = 0x2000;   // the paper record the receipt selected last
 constexpr LONG SlipRotateFont = 66558;
 constexpr LONG EndorseMultiFont = 66559;
+constexpr LONG NarrowFontSet = 0x11000;   // 1 while the receipt's narrow font set is installed
 constexpr LONG RotateFontIndex = 132078;
 constexpr LONG EndorseFont = 263203;
 constexpr LONG StrikeMax = 263204;   // 0x40424

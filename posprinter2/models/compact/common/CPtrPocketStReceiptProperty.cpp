@@ -2,7 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
+#include "posprinter2/models/shared/DefaultLineChars.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StandardReceiptTables.h"
@@ -165,7 +165,7 @@ CPtrPocketStReceiptProperty::~CPtrPocketStReceiptProperty() = default;
 
 LONG CPtrPocketStReceiptProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
-    if (id == mobile::NarrowFontSet) return m_narrowSet;
+    if (id == printerkit::stid::NarrowFontSet) return m_narrowSet;
     return CutterDistanceWrite::GetPropertyNumber(id, value, raw, mapMode);
 }
 

@@ -4,7 +4,7 @@
 // nothing and leaves the line as it was. Pocket1 and Pocket2 print with the service's common parts.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
+#include "posprinter2/models/shared/CPtrPocketRcmd.h"
 #include "posprinter2/output/CPtrServiceText.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/text/CutEscapeText.h"

@@ -1,7 +1,7 @@
 // The Pocket1 family's property stores: the plain store, its Ank and Mlt leaves and the 42-column mode's.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
+#include "posprinter2/models/shared/CPtrPocketProperty.h"
 
 namespace posprinter2 {
 

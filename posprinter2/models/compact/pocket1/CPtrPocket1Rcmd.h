@@ -1,7 +1,7 @@
 // The Pocket1 family's command builder: the compact body in Pocket1's form.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
+#include "posprinter2/models/shared/CPtrPocketRcmd.h"
 
 namespace posprinter2 {
 

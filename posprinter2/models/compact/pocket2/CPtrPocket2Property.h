@@ -1,7 +1,7 @@
 // The Pocket2 family's property stores: the plain store and its Ank and Mlt leaves.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
+#include "posprinter2/models/shared/CPtrPocketProperty.h"
 
 namespace posprinter2 {
 

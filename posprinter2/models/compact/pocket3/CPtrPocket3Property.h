@@ -1,7 +1,7 @@
 // The Pocket3 family's property stores: the plain store, its Ank and Mlt leaves and Pocket98's Mlt leaf.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
+#include "posprinter2/models/shared/CPtrPocketProperty.h"
 
 namespace posprinter2 {
 

@@ -1,7 +1,7 @@
 // The Pocket3 family's command builder: the compact body in Pocket3's form.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
+#include "posprinter2/models/shared/CPtrPocketRcmd.h"
 
 namespace posprinter2 {
 

@@ -2,7 +2,7 @@
 // J64, Pocket98).
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
+#include "posprinter2/models/shared/CPtrPocketProperty.h"
 
 namespace posprinter2 {
 

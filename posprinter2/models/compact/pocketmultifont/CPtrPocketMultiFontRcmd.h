@@ -1,7 +1,7 @@
 // The multi-font compact family's command builders.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
+#include "posprinter2/models/shared/CPtrPocketRcmd.h"
 
 namespace posprinter2 {
 

@@ -164,14 +164,6 @@ const Table& mobile::F472ReceiptTable()
     return t;
 }
 
-bool mobile::DefaultLineCharsConfigured(const std::u16string& deviceKey)
-{
-    posshared::COposRegistry reg;
-    if (reg.OpenKey("\\ServiceOPOS", plat::toUtf8(deviceKey).c_str(), 0) != posshared::kRegOk) return false;
-    DWORD v = 0;
-    return reg.QueryDword("OptionDefaultRecLineChars", &v) == posshared::kRegOk && v != 0;
-}
-
 // ---- F172
 
 CPtrF172StReceiptProperty::~CPtrF172StReceiptProperty() = default;

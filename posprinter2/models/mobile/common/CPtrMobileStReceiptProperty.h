@@ -7,6 +7,7 @@
 // (the multi-font editions).
 #pragma once
 
+#include "posprinter2/models/shared/DefaultLineChars.h"
 #include "posprinter2/output/CPtrStCommonProperty.h"
 
 #include <string>
@@ -27,9 +28,6 @@ const Table& CommonStationTable();
 // The F172 and F472 receipt tables (the plain classes' fonts and paper records).
 const Table& F172ReceiptTable();
 const Table& F472ReceiptTable();
-
-// Whether the device key holds a non-zero "OptionDefaultRecLineChars" (false when it does not open).
-bool DefaultLineCharsConfigured(const std::u16string& deviceKey);
 
 }   // namespace mobile
 

@@ -8,7 +8,7 @@
 // (1039) on the receipt. None answers 0x11000 or 0x2000 from its receipt.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
+#include "posprinter2/models/shared/CPtrPocketProperty.h"
 
 namespace posprinter2 {
 

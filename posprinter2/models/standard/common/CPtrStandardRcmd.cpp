@@ -1,8 +1,6 @@
 #include "posprinter2/models/standard/common/CPtrStandardRcmd.h"
 
-#include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRcmd.h"
 #include "printerkit/compact/CompactCommands.h"
-#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter2 {
 
@@ -14,14 +12,10 @@ enum : LONG {
     kModelId = 0x10001,
     kLineStartForm = 0x10005,
     kPowerOnNotify = 0x10007,
-    kFontCode = 0x203EA,
     kSettingBits = 0x4002A,
 };
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
-// C467MultiFont's two fonts; the second takes the double-byte font under this character set.
-constexpr LONG kC467Fonts = 2;
-constexpr LONG kC467DoubleByteSet = 949;
 
 }   // namespace
 
@@ -44,16 +38,6 @@ void CPtrStandardRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG paper)
 void CPtrStandardRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
 {
     compact::LineStart(out, P(kLineStartForm, kDevice), p1);
-}
-
-// C467MultiFont's font selection is written here, beside the store ids and font counts it reads.
-void CPtrC467MultiFontRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
-{
-    compact::MultiFontSelect(
-        out, font, kC467Fonts,
-        P(kFontCode, kDevice) == 1 ? compact::FontCodes::Coded : compact::FontCodes::Numbered,
-        (P(printerkit::pid::CharacterSet, kDevice) == kC467DoubleByteSet) ? compact::DoubleByteSet::Yes
-                                                                          : compact::DoubleByteSet::No);
 }
 
 }   // namespace posprinter2

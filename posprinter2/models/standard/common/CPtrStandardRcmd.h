@@ -7,7 +7,7 @@
 // label family's build from too. Only the receipt builds anything.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
+#include "posprinter2/models/shared/CPtrPocketRcmd.h"
 
 namespace posprinter2 {
 

@@ -3,7 +3,7 @@
 // sideways length, baseline offset and line spacing for rotated and page text.
 #pragma once
 
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
+#include "posprinter2/models/shared/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/common/CPtrPocketText.h"
 #include "posprinter2/models/shared/CPtrMultiFontText.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"

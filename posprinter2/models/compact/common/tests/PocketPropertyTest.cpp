@@ -7,7 +7,7 @@
 #include "posprinter2/ServiceIdentity.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketOptions.h"
-#include "posprinter2/models/compact/common/CPtrPocketProperty.h"
+#include "posprinter2/models/shared/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/compact/common/tests/PocketStoreFixture.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"

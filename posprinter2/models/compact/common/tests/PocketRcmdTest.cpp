@@ -1,7 +1,7 @@
 // The compact families' command builders: the commands where their printers differ from the
 // service's builder, the paper cut by the cutter flags, the multi-font printers' fonts and their
 // multi-font commands, and the receipt only.
-#include "posprinter2/models/compact/common/CPtrPocketRcmd.h"
+#include "posprinter2/models/shared/CPtrPocketRcmd.h"
 #include "posprinter2/models/compact/common/tests/PocketRcmdBytes.h"
 #include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Rcmd.h"

@@ -1,0 +1,7 @@
+#include "posprinter2/devcore/states/CPtrPocket98MultiFontState.h"
+
+namespace posprinter2 {
+
+CPtrPocket98MultiFontState::~CPtrPocket98MultiFontState() = default;
+
+}   // namespace posprinter2

@@ -1,0 +1,14 @@
+// The printer state of Pocket98's multi-font edition: the Pocket98 state under its own name.
+#pragma once
+
+#include "posprinter2/devcore/states/CPtrPocketState.h"
+
+namespace posprinter2 {
+
+class CPtrPocket98MultiFontState : public CPtrPocket98State {
+public:
+    using CPtrPocket98State::CPtrPocket98State;
+    ~CPtrPocket98MultiFontState() override;
+};
+
+}   // namespace posprinter2
