@@ -4,8 +4,11 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 namespace stid = printerkit::stid;
@@ -17,7 +20,7 @@ constexpr LONG kCmdSelectPrinter = 50, kCmdAsbEnable = 3, kCmdDeleteNv = 67, kCm
 constexpr LONG kNvImagesWritten = printerkit::kServiceASetupImageIds.nvImagesWritten;
 constexpr LONG kItemSlipAtTop = 21, kPowerCondition = 5;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
-constexpr LONG kDeviceIdType = 0x10000, kDeviceId = 0x10001, kExWrongDevice = 10003;
+constexpr LONG kExWrongDevice = 10003;
 constexpr LONG kInfoModel = 1, kInfoUnsupported = 8;
 constexpr DWORD kImagesSettleMs = 50;
 // The automatic status request of a printer that has sent none yet.
@@ -222,7 +225,7 @@ LONG CPtrDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (!m_property || m_property->GetPropertyNumber(kDeviceIdType, -1, 1) == 0) return OPOS_SUCCESS;
+    if (!m_property || m_property->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
     if (!m_info) {
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
@@ -231,7 +234,7 @@ LONG CPtrDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
     LONG value = 0;
     if ((m_info->GetInfoNumber(kInfoUnsupported, &value) == OPOS_SUCCESS && value != 0) ||
         (m_info->GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
-         value != m_property->GetPropertyNumber(kDeviceId, -1, 1))) {
+         value != m_property->GetPropertyNumber(pid::ModelId, -1, 1))) {
         *ext = kExWrongDevice;
         return OPOS_E_ILLEGAL;
     }

@@ -4,8 +4,11 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBarcode2D.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
@@ -13,9 +16,6 @@ namespace {
 
 enum : LONG {
     kLineHeight = 8009,
-    kDpiXId = 0x40000,
-    kFontIndex = 0x80000,
-    kFontHeight = 0x100001,
 };
 
 // The linear symbologies this service builds; the ones the Part of the printer never offers here.
@@ -76,10 +76,10 @@ LONG CPtrLinearBarcode<Kit>::HriLineHeight(bool page)
     }
     printerkit::CPtrBaseProperty* store = this->m_propertyHolder ? *this->m_propertyHolder : nullptr;
     if (!store) return 0;
-    const LONG font = store->GetPropertyNumber(kFontIndex, s, 1);
-    store->SetPropertyNumber(kFontIndex, 0, s, 1);
-    const LONG height = store->GetPropertyNumber(kFontHeight, s, 1);
-    store->SetPropertyNumber(kFontIndex, font, s, 1);
+    const LONG font = store->GetPropertyNumber(stid::FontIndex, s, 1);
+    store->SetPropertyNumber(stid::FontIndex, 0, s, 1);
+    const LONG height = store->GetPropertyNumber(stid::FontCellHeight, s, 1);
+    store->SetPropertyNumber(stid::FontIndex, font, s, 1);
     return height;
 }
 

@@ -5,12 +5,15 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBarcode.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 using printerkit::CPtrBaseBarcode;
@@ -19,13 +22,6 @@ namespace {
 
 enum : LONG {
     kLineWidth = 8020,
-    kDpiX = 0x40000,
-    kDpiY = 0x40001,
-    kLineWidthMax = 0x40004,
-    kBarcodeFlags = 0x4000C,
-    kPageMax = 0x4000D,
-    kPageAcross = 0x4002E,
-    kPageAlong = 0x4002F,
 };
 
 // The station's Barcode flags of the three symbols.
@@ -68,7 +64,7 @@ LONG CPtrBarcode2D::CheckStation(LONG station, LONG flag, const CStringEx& data,
 {
     if (data.empty()) return refuse(ext, CPtrBaseBarcode::kBadData);
     if (station < 0 || station > 2) return refuse(ext, 0);
-    if (!(P(kBarcodeFlags, station) & flag)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
+    if (!(P(stid::Barcode, station) & flag)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     return 0;
 }
 
@@ -169,7 +165,7 @@ LONG CPtrBarcodePDF::Choose(LONG& width, LONG available, LONG other, bool checkR
 LONG CPtrBarcodePDF::SelectColumns(LONG& width, LONG rotation, CStringEx& out, LONG* ext)
 {
     const bool side = sideways(rotation);
-    const LONG line = P(kLineWidth, m_station), page = P(kPageMax, m_station);
+    const LONG line = P(kLineWidth, m_station), page = P(stid::PageMax, m_station);
     return Choose(width, side ? page : line, side ? line : page, side, out, ext);
 }
 
@@ -177,11 +173,11 @@ LONG CPtrBarcodePDF::SelectPageModeColumns(LONG& width, LONG direction, CStringE
 {
     LONG a = 0, b = 0;
     if (direction == 1 || direction == 3) {
-        a = P(kPageAcross, m_station);
-        b = P(kPageAlong, m_station);
+        a = P(stid::PageAreaX, m_station);
+        b = P(stid::PageAreaY, m_station);
     } else if (direction == 2 || direction == 4) {
-        a = P(kPageAlong, m_station);
-        b = P(kPageAcross, m_station);
+        a = P(stid::PageAreaY, m_station);
+        b = P(stid::PageAreaX, m_station);
     }
     return Choose(width, a, b, true, out, ext);
 }
@@ -216,7 +212,7 @@ LONG CPtrBarcodePDF::BuildStandard(CStringEx& out, LONG& height, LONG& width, LO
     if (const LONG rc = SelectColumns(width, rotation, chosen, ext); rc != 0) return rc;
     if (const LONG rc = MakeAlignmentCommands(alignment, pre, post, width, rotation, ext); rc != 0) return rc;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
-    const LONG length = P(sideways(rotation) ? kLineWidthMax : kPageMax, m_station);
+    const LONG length = P(sideways(rotation) ? stid::LineWidthMax : stid::PageMax, m_station);
     LONG modules = 0, rows = 0;
     if (Encode(width, length, modules, rows) != 0) return refuse(ext, 0, OPOS_E_FAILURE);
     width = kModuleWidth * modules;
@@ -241,7 +237,7 @@ LONG CPtrBarcodePDF::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wi
     CStringEx chosen, hri, start;
     if (const LONG rc = SelectPageModeColumns(width, direction, chosen, ext); rc != 0) return rc;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
-    const LONG length = known ? P(across ? kPageAlong : kPageAcross, m_station) : 0;
+    const LONG length = known ? P(across ? stid::PageAreaY : stid::PageAreaX, m_station) : 0;
     LONG modules = 0, rows = 0;
     if (Encode(width, length, modules, rows) != 0) return refuse(ext, 0, OPOS_E_FAILURE);
     width = kModuleWidth * modules;
@@ -365,7 +361,7 @@ LONG CPtrBarcodeQR::BuildStandard(CStringEx& out, LONG& height, LONG& width, LON
                                   LONG rotation, LONG* ext)
 {
     CStringEx module, pre, post, hri;
-    const LONG available = P(sideways(rotation) ? kPageMax : kLineWidth, m_station);
+    const LONG available = P(sideways(rotation) ? stid::PageMax : kLineWidth, m_station);
     if (const LONG rc = SelectModuleSize(width, available, module, ext, &m_moduleSize); rc != 0) return rc;
     height = width;
     if (P(kLineWidth, m_station) < width) return refuse(ext, 0);
@@ -389,7 +385,7 @@ LONG CPtrBarcodeQR::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wid
 {
     if (direction < 1 || direction > 4) return 0;
     if (const LONG rc = CheckPageMode(height, width, alignment, direction, ext); rc != 0) return rc;
-    const LONG across = P(kPageAcross, m_station), along = P(kPageAlong, m_station);
+    const LONG across = P(stid::PageAreaX, m_station), along = P(stid::PageAreaY, m_station);
     CStringEx module, hri, start;
     LONG m = 0;
     if (const LONG rc = SelectModuleSize(width, direction == 1 || direction == 3 ? across : along, module, ext, &m);
@@ -485,7 +481,7 @@ LONG CPtrBarcodeMAXI::CheckCarrierMessage(LONG symbology, const CStringEx& data,
     mode = symbology == PTR_BCS_MAXICODE ? '2' : '3';
     const LabelCodeInput input{data.data(), static_cast<uint16_t>(std::min<size_t>(data.size(), 0xFFFF))};
     const LabelCodeMode m{static_cast<uint8_t>(mode - '0'),
-                          static_cast<uint16_t>(std::clamp<LONG>(P(kDpiX, station), 0, 0xFFFF))};
+                          static_cast<uint16_t>(std::clamp<LONG>(P(stid::DpiX, station), 0, 0xFFFF))};
     std::vector<unsigned char> output(kLabelCodeOutputSize);
     if (MAXIEncLibMain(&input, &m, output.data()) != 0) return refuse(ext, kBadData);
     return 0;
@@ -505,7 +501,7 @@ void CPtrBarcodeMAXI::SymbolSize(LONG dpi, LONG& width, LONG& height)
 LONG CPtrBarcodeMAXI::BuildStandard(CStringEx& out, LONG& height, LONG& width, LONG alignment, LONG textPosition,
                                     LONG rotation, LONG* ext)
 {
-    SymbolSize(P(kDpiX, m_station), width, height);
+    SymbolSize(P(stid::DpiX, m_station), width, height);
     if (P(kLineWidth, m_station) < (sideways(rotation) ? height : width)) return refuse(ext, 0);
     CStringEx pre, post, hri;
     if (const LONG rc = MakeAlignmentCommands(alignment, pre, post, width, rotation, ext); rc != 0) return rc;
@@ -526,14 +522,14 @@ LONG CPtrBarcodeMAXI::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& w
 {
     LONG a = 0, b = 0;
     if (direction == 1 || direction == 3) {
-        a = P(kPageAcross, m_station);
-        b = P(kPageAlong, m_station);
+        a = P(stid::PageAreaX, m_station);
+        b = P(stid::PageAreaY, m_station);
     } else if (direction == 2 || direction == 4) {
-        a = P(kPageAlong, m_station);
-        b = P(kPageAcross, m_station);
+        a = P(stid::PageAreaY, m_station);
+        b = P(stid::PageAreaX, m_station);
     }
     if (const LONG rc = CheckPageMode(height, width, alignment, direction, ext); rc != 0) return rc;
-    SymbolSize(P(kDpiX, m_station), width, height);
+    SymbolSize(P(stid::DpiX, m_station), width, height);
     if (a < width || b < height) return refuse(ext, 0);
     CStringEx hri, start;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;

@@ -8,6 +8,7 @@
 #include "posprinterlegacy/graphics/CPtrBmpVariable.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,9 +16,10 @@
 
 namespace posprinterlegacy {
 
+namespace stid = printerkit::stid;
+
 namespace {
 
-constexpr LONG kBitmap = 0x4000E;
 constexpr LONG kOptionBmpRaster = 12;
 constexpr LONG kLine = 0x01, kRaster = 0x02, kColumn = 0x04, kGraphics = 0x20, kFixedDownload = 0x40,
                kLineFirst = 0x80;
@@ -34,7 +36,7 @@ CPtrBitmapCreator::~CPtrBitmapCreator() = default;
 LONG CPtrBitmapCreator::bits(LONG station) const
 {
     printerkit::CPtrBaseProperty* store = PropertyHolder() ? *PropertyHolder() : nullptr;
-    return store ? store->GetPropertyNumber(kBitmap, station, 1) : 0;
+    return store ? store->GetPropertyNumber(stid::Bitmap, station, 1) : 0;
 }
 
 printerkit::CPtrBaseBmp* CPtrBitmapCreator::CreatePrintBitmap(LONG station)

@@ -1,10 +1,13 @@
 #include "posprinterlegacy/graphics/CPtrBmp.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstdint>
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
@@ -12,9 +15,6 @@ namespace {
 
 constexpr LONG kLetterQuality = 8007;
 constexpr LONG kPageModeHorizontalPosition = 8047;
-constexpr LONG kDpiX = 0x40000, kDpiY = 0x40001;
-constexpr LONG kLineWidth = 0x40004;
-constexpr LONG kPageAreaWidth = 0x8000C, kPageAreaHeight = 0x8000D;
 
 constexpr LONG kCmdJustify = 25, kCmdLeftMargin = 26, kCmdAbsoluteHorizontal = 46, kCmdSettingStation = 52,
                kCmdPrintSpeed = 115;
@@ -85,9 +85,11 @@ void PrintSizeAt(const std::function<LONG(LONG)>& property, bool lineMethod, LON
     const std::int64_t sw = srcWidth & 0xFFFF, sh = srcHeight & 0xFFFF;
     const bool lq = property(kLetterQuality) != 0;
     const bool line = lineMethod;
-    const LONG rx = property(line ? (lq ? 0x4001C : 0x4001E) : (lq ? 0x40020 : 0x40022));
-    const LONG ry = property(line ? (lq ? 0x4001D : 0x4001F) : (lq ? 0x40021 : 0x40023));
-    const LONG dx = property(kDpiX), dy = property(kDpiY);
+    const LONG rx = property(line ? (lq ? stid::BmpQualityDpiX : stid::BmpSpeedDpiX)
+                                  : (lq ? stid::DBmpQualityDpiX : stid::DBmpSpeedDpiX));
+    const LONG ry = property(line ? (lq ? stid::BmpQualityDpiY : stid::BmpSpeedDpiY)
+                                  : (lq ? stid::DBmpQualityDpiY : stid::DBmpSpeedDpiY));
+    const LONG dx = property(stid::DpiX), dy = property(stid::DpiY);
     if (rx == 0 || ry == 0 || dx == 0 || dy == 0 || sw == 0) return;
     if (width == printerkit::kBmpAsIs) {
         width = static_cast<LONG>(sw * dx / rx);
@@ -145,7 +147,7 @@ LONG CPtrBmpPrintBuffered::framedPrintData(CStringEx& out, LONG alignmentAfter, 
         if (isNamed(a))
             leading = cmd(kCmdJustify, a == -3 ? -1 : a == -1 ? -3 : -2) + cmd(kCmdLeftMargin, 0);
         else
-            leading = cmd(kCmdJustify, -1) + cmd(kCmdLeftMargin, value(kLineWidth) - m_printWidth - a);
+            leading = cmd(kCmdJustify, -1) + cmd(kCmdLeftMargin, value(stid::LineWidthMax) - m_printWidth - a);
     }
     CStringEx trailing;
     if (alignmentAfter != a || half) {
@@ -172,7 +174,7 @@ LONG CPtrBmpPrintBuffered::framedPrintData(CStringEx& out, LONG alignmentAfter, 
 LONG CPtrBmpPrintBuffered::pagePosition(LONG position, LONG direction, CStringEx& positionCommand, LONG& axis)
 {
     const bool across = direction == 1 || direction == 3;
-    const LONG extent = value(across ? kPageAreaWidth : kPageAreaHeight);
+    const LONG extent = value(across ? stid::PrintAreaWidth : stid::PrintAreaHeight);
     axis = across ? 1 : 0;
     LONG x = 0;
     const LONG a = m_alignment;

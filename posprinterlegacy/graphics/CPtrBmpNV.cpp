@@ -3,17 +3,19 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstdlib>
 #include <unistd.h>
 
 namespace posprinterlegacy {
 
+namespace stid = printerkit::stid;
+
 using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kBitmapBits = 0x4000E, kPageTopOffset = 0x40029;
 constexpr LONG kOptionPrimary = 16, kOptionSecondary = 17;
 constexpr LONG kWhite = 0xFFFFFF;
 constexpr LONG kCmdJustify = 25, kCmdLeftMargin = 26, kCmdFeedDots = 31, kCmdSettingStation = 52,
@@ -86,7 +88,7 @@ LONG CPtrBmpNV::MakePrintData(CStringEx& out, LONG alignmentAfter, LONG rotation
     if (!m_loaded || m_printBytes.empty()) return OPOS_E_ILLEGAL;
     if (pageMode == 1) return MakePageModeData(out, alignmentAfter, rotation);
     if (rotation == 257 || rotation == 258) {
-        const LONG top = value(kPageTopOffset);
+        const LONG top = value(stid::BaseLine);
         if (top < m_printHeight) out.Append(cmd(kCmdFeedDots, m_printHeight - top, 0));
         out.Append(m_printBytes);
         return OPOS_SUCCESS;
@@ -117,7 +119,7 @@ LONG CPtrBmpNV::MakePageModeData(CStringEx& out, LONG position, LONG direction)
     CStringEx at;
     LONG axis = 0;
     if (const LONG rc = pagePosition(position, direction, at, axis)) return rc;
-    const LONG top = value(kPageTopOffset);
+    const LONG top = value(stid::BaseLine);
     if (top < m_printHeight) out.Append(cmd(kCmdFeedDots, m_printHeight - top, axis));
     out.Append(at);
     out.Append(m_printBytes);
@@ -184,7 +186,7 @@ void CPtrBmpNV::buildDefinition(printerkit::GraphicsLayout layout, printerkit::S
     printerkit::GraphicsPlaneColours(option(kOptionPrimary), option(kOptionSecondary), secondColourAllowed, colour1,
                                      colour2);
     CStringEx plane1, plane2;
-    if (!printerkit::ConvertGraphicsPlanes(m_converter, raster, property(0x4001B), colour1, colour2, plane1,
+    if (!printerkit::ConvertGraphicsPlanes(m_converter, raster, property(stid::GraphicsNVY), colour1, colour2, plane1,
                                            plane2))
         return;
     const LONG planes = colour2 == kWhite ? 1 : 2;
@@ -210,7 +212,7 @@ CPtrBmpNV* NewNvBitmap(LONG station, printerkit::CPtrBaseProperty** propertyHold
                        printerkit::CPtrCommonRcmd** rcmdHolder, printerkit::CPtrBaseOptions* options)
 {
     printerkit::CPtrBaseProperty* store = propertyHolder ? *propertyHolder : nullptr;
-    const LONG bits = store ? store->GetPropertyNumber(kBitmapBits, station, 1) : 0;
+    const LONG bits = store ? store->GetPropertyNumber(stid::Bitmap, station, 1) : 0;
     if (bits & 0x02) return new CPtrBmpRasterGraphicsNV(station, propertyHolder, rcmdHolder, options);
     if (bits & 0x04) return new CPtrBmpColumnGraphicsNV(station, propertyHolder, rcmdHolder, options);
     return nullptr;

@@ -1,16 +1,19 @@
 #include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstdint>
 
 namespace posprinterlegacy {
 
+namespace stid = printerkit::stid;
+
 using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kLargestNvWidth = 0x4001A, kLargestNvHeight = 0x4001B, kCapTwoColours = 8515;
+constexpr LONG kCapTwoColours = 8515;
 
 std::int64_t bytesFor(LONG dots) { return (std::int64_t{dots} + 7) / 8; }
 
@@ -44,7 +47,7 @@ CPtrBmpRasterGraphicsNV::~CPtrBmpRasterGraphicsNV() = default;
 LONG CPtrBmpRasterGraphicsNV::CheckWidth(LONG printWidth, LONG imageWidth, LONG imageHeight, LONG& extended)
 {
     if (const LONG rc = printerkit::CPtrBmp::CheckWidth(printWidth, imageWidth, imageHeight, extended)) return rc;
-    if (imageHeight <= value(kLargestNvHeight) && imageWidth <= value(kLargestNvWidth) &&
+    if (imageHeight <= value(stid::GraphicsNVY) && imageWidth <= value(stid::GraphicsNVX) &&
         std::int64_t{checkedCapacity()} >= std::int64_t{imageHeight} * bytesFor(imageWidth))
         return OPOS_SUCCESS;
     extended = OPOS_EPTR_TOOBIG;
@@ -86,7 +89,7 @@ CPtrBmpColumnGraphicsNV::~CPtrBmpColumnGraphicsNV() = default;
 LONG CPtrBmpColumnGraphicsNV::CheckWidth(LONG printWidth, LONG imageWidth, LONG imageHeight, LONG& extended)
 {
     if (const LONG rc = printerkit::CPtrBmp::CheckWidth(printWidth, imageWidth, imageHeight, extended)) return rc;
-    if (imageHeight <= value(kLargestNvHeight) && imageWidth <= value(kLargestNvWidth) &&
+    if (imageHeight <= value(stid::GraphicsNVY) && imageWidth <= value(stid::GraphicsNVX) &&
         std::int64_t{checkedCapacity()} >= std::int64_t{imageWidth} * bytesFor(imageHeight))
         return OPOS_SUCCESS;
     extended = OPOS_EPTR_TOOBIG;

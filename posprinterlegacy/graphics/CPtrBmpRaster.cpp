@@ -1,18 +1,17 @@
 #include "posprinterlegacy/graphics/CPtrBmpRaster.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
 namespace {
 
 constexpr LONG kLetterQuality = 8007;
-constexpr LONG kDpiY = 0x40001;
-constexpr LONG kRasterWidthMax = 0x40012, kRasterRows = 0x40013;
-constexpr LONG kFineDpiY = 0x40021, kFastDpiY = 0x40023;
-constexpr LONG kPageTopOffset = 0x40029;
 constexpr LONG kCmdFeedDots = 31, kCmdRasterBitImage = 56;
 
 }   // namespace
@@ -30,7 +29,7 @@ CPtrBmpRasterNotPage::~CPtrBmpRasterNotPage() = default;
 LONG CPtrBmpRaster::CheckWidth(LONG printWidth, LONG imageWidth, LONG imageHeight, LONG& extended)
 {
     if (LONG rc = CPtrBmp::CheckWidth(printWidth, imageWidth, imageHeight, extended)) return rc;
-    if (imageWidth > value(kRasterWidthMax)) {
+    if (imageWidth > value(stid::BmpRasterX)) {
         extended = OPOS_EPTR_TOOBIG;
         return OPOS_E_EXTENDED;
     }
@@ -41,7 +40,7 @@ void CPtrBmpRaster::BuildBufferedData(std::vector<CStringEx>& rows, printerkit::
 {
     const LONG quality = value(kLetterQuality);
     const LONG width = static_cast<LONG>(image.GetWidth());
-    rasterBands(rows, image, value(kRasterRows), {-1},
+    rasterBands(rows, image, value(stid::BmpRasterY), {-1},
                 [&](const std::vector<const CStringEx*>& planes, LONG bandRows) {
                     const CStringEx head = cmd(kCmdRasterBitImage, quality, width, bandRows);
                     CStringEx block;
@@ -55,9 +54,9 @@ void CPtrBmpRaster::BuildBufferedData(std::vector<CStringEx>& rows, printerkit::
 void CPtrBmpRaster::bandsWithFeeds(CStringEx& out, LONG axis, const CStringEx& position)
 {
     // The band height in dots; the last band holds what is left of the printed height.
-    const LONG imageDpi = value(m_fine ? kFineDpiY : kFastDpiY);
-    const LONG band = imageDpi > 0 ? value(kRasterRows) * value(kDpiY) / imageDpi : value(kRasterRows);
-    const LONG top = value(kPageTopOffset), height = GetHeight();
+    const LONG imageDpi = value(m_fine ? stid::DBmpQualityDpiY : stid::DBmpSpeedDpiY);
+    const LONG band = imageDpi > 0 ? value(stid::BmpRasterY) * value(stid::DpiY) / imageDpi : value(stid::BmpRasterY);
+    const LONG top = value(stid::BaseLine), height = GetHeight();
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         LONG h = band;
         if (i + 1 == m_rows.size() && band > 0 && height % band != 0) h = height % band;

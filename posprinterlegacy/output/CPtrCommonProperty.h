@@ -25,13 +25,6 @@ namespace posprinterlegacy {
 
 class CPtrCommonProperty : public printerkit::CPtrCommonProperty {
 public:
-    // Ids the kit's parts and this service read under the same meaning.
-    enum : LONG {
-        CompletionRequest = 0x10003,   // 0 none, 1 and 2 a status byte, 3 a process-ID response
-        ClearBufferOnError = 0x10004,
-        CutMethod = 0x40026,           // 0x1 ESC i / ESC m, 0x2 GS V (0x10: full cut at 100 %)
-    };
-
     // base: the common property object (not owned; null in unit tables: common values read 0).
     explicit CPtrCommonProperty(printerkit::CSoProperty* base);
     ~CPtrCommonProperty() override;

@@ -1,4 +1,6 @@
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,18 +9,15 @@
 
 namespace posprinterlegacy {
 
+namespace stid = printerkit::stid;
+namespace pid = printerkit::pid;
+
 namespace {
 
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 
-// The values the inline rows read (station values by the station, OPOS capabilities of it).
+// The OPOS capabilities the inline rows read (by the station).
 enum : LONG {
-    kDpiX = 0x40000,
-    kBasePitchX = 0x40002,
-    kReverseVideo = 0x4000A,
-    kPageMax = 0x4000D,
-    kPrintControls = 0x4002D,   // 0x1 left margin, 0x2 justification
-    kCounterForm = 0x80003,     // 0x1 counter commands
     kCapConcurrentJrnRec = 8501,
     kCapRecStamp = 8530,
     kCapSlpPresent = 8544,
@@ -28,20 +27,7 @@ using Build = void (*)(CPtrCommonRcmd&, CStringEx&, LONG, const LONG*);
 
 // This service's own builders (the rows the kit's byte builders do not build the same way).
 enum : LONG {
-    kBasePitchY = 0x40003,
-    kDpiY = 0x40001,
-    kLineWidthMax = 0x40004,
-    kBarcode = 0x4000C,
-    kBitmap = 0x4000E,
-    kPaper = 0x40025,
-    kSettingBits = 0x4002A,
-    kWidthMax = 0x100006,
-    kHeightMax = 0x100007,
     kLetterQuality = 8015,
-    kLineStartForm = 0x10005,
-    kNoCodePrefix = 0x10006,
-    kIntlOverride = 0x20000,
-    kCodeTableOverride = 0x20001,
 };
 
 void addWord(CStringEx& o, int64_t v) { add(o, {static_cast<BYTE>(v & 0xFF), static_cast<BYTE>((v >> 8) & 0xFF)}); }
@@ -57,7 +43,7 @@ void barcodeType(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG symbology, LONG l
     };
     const auto* f = std::find_if(std::begin(kForms), std::end(kForms), [&](const Form& x) { return x.symbology == symbology; });
     if (f == std::end(kForms)) return;
-    const LONG bits = r.Value(kBarcode, s);
+    const LONG bits = r.Value(stid::Barcode, s);
     if (bits & 0x2) {
         if (length < f->low || length > f->high || (symbology == 106 && length % 2 != 0)) return;
         add(o, {0x1D, 0x6B, static_cast<BYTE>(f->counted), static_cast<BYTE>(length)});
@@ -71,7 +57,7 @@ void barcodeType(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG symbology, LONG l
 // symbologies only for the module size.
 int symbolFunction(CPtrCommonRcmd& r, LONG s, LONG symbology, bool moduleSize)
 {
-    const LONG bits = r.Value(kBarcode, s);
+    const LONG bits = r.Value(stid::Barcode, s);
     if (symbology == 201) return bits & 0x10 ? 0x30 : -1;
     if (symbology == 504 || symbology == 505) return bits & 0x40 ? 0x31 : -1;
     if (symbology == 202 || (symbology >= 501 && symbology <= 503)) return bits & 0x20 ? 0x32 : -1;
@@ -140,26 +126,27 @@ void qrFn42(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG symbology, LONG value)
 
 void characterSize(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG height, LONG width)
 {
-    if (height < 1 || height > r.Value(kHeightMax, s) || width < 1 || width > r.Value(kWidthMax, s)) return;
+    if (height < 1 || height > r.Value(stid::FontHeightMax, s) || width < 1 || width > r.Value(stid::FontWidthMax, s))
+        return;
     add(o, {0x1D, 0x21, static_cast<BYTE>((width - 1) * 16 + (height - 1))});
 }
 
 void rotatedPageBegin(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG rotation, LONG length)
 {
-    const LONG pageMax = r.Value(kPageMax, s);
-    const LONG dpiX = r.Value(kDpiX, s), dpiY = r.Value(kDpiY, s);
+    const LONG pageMax = r.Value(stid::PageMax, s);
+    const LONG dpiX = r.Value(stid::DpiX, s), dpiY = r.Value(stid::DpiY, s);
     if (pageMax == 0 || (rotation != 258 && rotation != 257) || length < 1 || dpiX == 0 || dpiY == 0) return;
     length = std::min(length, pageMax);
     add(o, {0x1B, 0x4C, 0x1B, 0x57, 0x00, 0x00, 0x00, 0x00});
-    addWord(o, static_cast<int64_t>(r.Value(kLineWidthMax, s)) * r.Value(kBasePitchX, s) / dpiX);
-    addWord(o, static_cast<int64_t>(length) * r.Value(kBasePitchY, s) / dpiY);
+    addWord(o, static_cast<int64_t>(r.Value(stid::LineWidthMax, s)) * r.Value(stid::BasePitchX, s) / dpiX);
+    addWord(o, static_cast<int64_t>(length) * r.Value(stid::BasePitchY, s) / dpiY);
     add(o, {0x1B, 0x54, static_cast<BYTE>(rotation == 258 ? 0x31 : 0x33)});
 }
 
 void printDownloadedBitImage(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG doubleDensity)
 {
-    if (!(r.Value(kBitmap, s) & 0x8)) return;
-    const LONG paper = r.Value(kPaper, s);
+    if (!(r.Value(stid::Bitmap, s) & 0x8)) return;
+    const LONG paper = r.Value(stid::Head, s);
     add(o, {0x1D, 0x2F, static_cast<BYTE>(paper == 1 || paper == 2 ? 1 : (doubleDensity != 0 ? 0 : 3))});
 }
 
@@ -167,7 +154,7 @@ BYTE graphicsScale(CPtrCommonRcmd& r, LONG s) { return r.Value(kLetterQuality, s
 
 void storeGraphics(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG colour, LONG width, LONG height)
 {
-    const LONG bits = r.Value(kBitmap, s);
+    const LONG bits = r.Value(stid::Bitmap, s);
     if ((colour != 1 && colour != 2) || width < 1 || width > 65524 || height < 1 || height > 65524 || !(bits & 0x20)) return;
     int64_t size = 0;
     BYTE fn = 0;
@@ -185,16 +172,16 @@ void storeGraphics(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG colour, LONG wi
 
 void printDownloadGraphics(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG colour)
 {
-    if ((colour != 1 && colour != 2) || (r.Value(kBitmap, s) & 0x28) != 0x28) return;
+    if ((colour != 1 && colour != 2) || (r.Value(stid::Bitmap, s) & 0x28) != 0x28) return;
     const BYTE b = graphicsScale(r, s);
     add(o, {0x1D, 0x38, 0x4C, 0x06, 0x00, 0x00, 0x00, 0x30, 0x55, 0x30, static_cast<BYTE>(0x30 + colour), b, b});
 }
 
 void printNvGraphicsKey(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG key)
 {
-    if ((r.Value(kBitmap, s) & 0x30) != 0x30 || key < 0 || key > 8836) return;
+    if ((r.Value(stid::Bitmap, s) & 0x30) != 0x30 || key < 0 || key > 8836) return;
     BYTE x = 2, y = 2;
-    if (r.Value(kPaper, s) == 1) { x = 2; y = 1; }
+    if (r.Value(stid::Head, s) == 1) { x = 2; y = 1; }
     else if (r.Value(kLetterQuality, s) != 0) { x = 1; y = 1; }
     add(o, {0x1D, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x45, static_cast<BYTE>(key / 94 + 0x20),
             static_cast<BYTE>(key % 94 + 0x20), x, y});
@@ -202,7 +189,7 @@ void printNvGraphicsKey(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG key)
 
 void memorySwitchSet2(CPtrCommonRcmd& r, CStringEx& o, LONG on)
 {
-    const bool any = (r.Value(kSettingBits, 2) | r.Value(kSettingBits, 0) | r.Value(kSettingBits, 1)) & 0x1;
+    const bool any = (r.Value(stid::Paper, 2) | r.Value(stid::Paper, 0) | r.Value(stid::Paper, 1)) & 0x1;
     if (!any || (on != 0 && on != 1)) return;
     add(o, {0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E,
             0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32, static_cast<BYTE>(0x30 + on), 0x32, 0x32,
@@ -212,7 +199,7 @@ void memorySwitchSet2(CPtrCommonRcmd& r, CStringEx& o, LONG on)
 void printQuality(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG on)
 {
     const BYTE b = on != 0 ? 1 : 0;
-    switch (r.Value(kPaper, s)) {
+    switch (r.Value(stid::Head, s)) {
     case 1: add(o, {0x1B, 0x55, b}); break;
     case 3: add(o, {0x1D, 0x62, b}); break;
     case 4: add(o, {0x1B, 0x55, b, 0x1D, 0x45, static_cast<BYTE>(on != 0 ? 0x14 : 0x00), 0x1D, 0x62, b}); break;
@@ -241,12 +228,12 @@ void characterSet(CPtrCommonRcmd& r, CStringEx& o, LONG codePage)
     const auto* p = std::find_if(std::begin(kPages), std::end(kPages), [&](const Page& x) { return x.codePage == codePage; });
     if (p == std::end(kPages)) return;
     LONG table = p->table;
-    const LONG tableOverride = r.Value(kCodeTableOverride, -1);
+    const LONG tableOverride = r.Value(pid::TableChoice, -1);
     if (codePage == 874 && tableOverride >= 20 && tableOverride <= 26) table = tableOverride;
     if (codePage == 1258 && tableOverride == 31) table = 31;
-    const LONG intlOverride = r.Value(kIntlOverride, -1);
+    const LONG intlOverride = r.Value(pid::InternationalSet, -1);
     add(o, {0x1B, 0x74, static_cast<BYTE>(table), 0x1B, 0x52, static_cast<BYTE>(intlOverride != -1 ? intlOverride : p->intl)});
-    if (r.Value(kNoCodePrefix, -1) == 1) return;
+    if (r.Value(pid::MultiByteCommands, -1) == 1) return;
     switch (p->prefix) {
     case A: add(o, {0x1C, 0x43, 0x00, 0x1C, 0x2E}); break;
     case B: add(o, {0x1C, 0x43, 0x01}); break;
@@ -303,8 +290,8 @@ constexpr CPtrCommonRcmd::Row kRows[] = {
     {22, "GS1 DataBar print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeDataBarPrint(o, s, p[0]); }},
     {23, "composite store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeCompositeStore(o, s, p[0], p[1], p[2]); }},
     {24, "composite print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeCompositePrint(o, s, p[0]); }},
-    {25, "justification (ESC a)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (!(r.Value(kPrintControls, s) & 0x2)) return; if (p[0] >= -3 && p[0] <= -1) add(o, {0x1B, 0x61, static_cast<BYTE>(-1 - p[0])}); }},
-    {26, "left margin (GS L)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (!(r.Value(kPrintControls, s) & 0x1) || r.Value(kDpiX, s) == 0) return; const int64_t n = static_cast<int64_t>(p[0]) * r.Value(kBasePitchX, s) / r.Value(kDpiX, s); if (n < 0 || n > 65535) return; add(o, {0x1D, 0x4C, static_cast<BYTE>(n & 0xFF), static_cast<BYTE>(n >> 8)}); }},
+    {25, "justification (ESC a)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (!(r.Value(stid::FunctionFlags, s) & 0x2)) return; if (p[0] >= -3 && p[0] <= -1) add(o, {0x1B, 0x61, static_cast<BYTE>(-1 - p[0])}); }},
+    {26, "left margin (GS L)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (!(r.Value(stid::FunctionFlags, s) & 0x1) || r.Value(stid::DpiX, s) == 0) return; const int64_t n = static_cast<int64_t>(p[0]) * r.Value(stid::BasePitchX, s) / r.Value(stid::DpiX, s); if (n < 0 || n > 65535) return; add(o, {0x1D, 0x4C, static_cast<BYTE>(n & 0xFF), static_cast<BYTE>(n >> 8)}); }},
     {27, "print position", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakePrintPosition(o, s, p[0], p[1], p[2], p[3], p[4]); }},
     {28, "print and feed lines (ESC d)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (p[0] < 0) return; LONG n = p[0]; while (n > 255) { add(o, {0x1B, 0x64, 0xFF}); n -= 255; } add(o, {0x1B, 0x64, static_cast<BYTE>(n)}); }},
     {29, "line feed (LF)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; add(o, {0x0A}); }},
@@ -317,11 +304,11 @@ constexpr CPtrCommonRcmd::Row kRows[] = {
     {36, "font (ESC !)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; if (p[0] == 0 || p[0] == 1) add(o, {0x1B, 0x21, static_cast<BYTE>(p[0])}); }},
     {37, "underline", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeUnderline(o, s, p[0], p[1], p[2], p[3], p[4]); }},
     {38, "character size (GS !)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; characterSize(r, o, s, p[3], p[4]); }},
-    {39, "reverse video (GS B)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(kReverseVideo, s) == 0) return; add(o, {0x1D, 0x42, static_cast<BYTE>(p[0] != 0 ? 1 : 0)}); }},
+    {39, "reverse video (GS B)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(stid::ReverseVideo, s) == 0) return; add(o, {0x1D, 0x42, static_cast<BYTE>(p[0] != 0 ? 1 : 0)}); }},
     {40, "print colour", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakePrintColor(o, s, p[0], p[1]); }},
     {41, "the last station (no bytes)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)o; (void)s; (void)p; }},
     {42, "sideways page frame", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; rotatedPageBegin(r, o, s, p[0], p[1]); }},
-    {43, "print the page (FF)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(kPageMax, s) != 0) add(o, {0x0C}); }},
+    {43, "print the page (FF)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(stid::PageMax, s) != 0) add(o, {0x0C}); }},
     {44, "select page mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeSelectPageMode(o, s, p[0]); }},
     {45, "page area", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakePageArea(o, s, p[0], p[1], p[2], p[3]); }},
     {46, "absolute horizontal position in page mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeAbsoluteHorizontal(o, s, p[0]); }},
@@ -368,8 +355,8 @@ constexpr CPtrCommonRcmd::Row kRows[] = {
     {87, "print the page", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakePrintPage(o, p[0], p[1]); }},
     {88, "counter print mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeCounterPrintMode(o, s, p[0], p[1], p[2]); }},
     {89, "counter mode B", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeCounterModeB(o, s, p[0], p[1], p[2], p[3], p[4]); }},
-    {90, "print counter (GS c)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(kCounterForm, s) & 0x1) add(o, {0x1D, 0x63}); }},
-    {91, "set counter (GS C 2)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (!(r.Value(kCounterForm, s) & 0x1) || p[0] < 0 || p[0] > 65535) return; add(o, {0x1D, 0x43, 0x32, static_cast<BYTE>(p[0] & 0xFF), static_cast<BYTE>(p[0] >> 8)}); }},
+    {90, "print counter (GS c)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(stid::PaperMode, s) & 0x1) add(o, {0x1D, 0x63}); }},
+    {91, "set counter (GS C 2)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (!(r.Value(stid::PaperMode, s) & 0x1) || p[0] < 0 || p[0] > 65535) return; add(o, {0x1D, 0x43, 0x32, static_cast<BYTE>(p[0] & 0xFF), static_cast<BYTE>(p[0] >> 8)}); }},
     {92, "stamp (ESC o)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(kCapRecStamp, s) != 0) add(o, {0x1B, 0x6F}); }},
     {93, "cut", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeCut(o, p[0], p[1]); }},
     {94, "maintenance counter request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeMaintenanceCounterRequest(o, p[0], p[1]); }},

@@ -6,13 +6,16 @@
 #include "posprinterlegacy/output/CPtrSetting.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 void CPtrIO::AppendCompletionRequest(CStringEx& data, const printerkit::PTR_DATA_INFO& info)
 {
     using namespace printerkit;
-    if (Property(CPtrCommonProperty::CompletionRequest) == 0 ||
+    if (Property(pid::CompletionRequest) == 0 ||
         !(info.Options & (PtrOption::Completion | PtrOption::WaitPrint)) || CompletionBySendSync())
         return;
     data.Append(Command(CPtrCommonRcmd::CmdProcessIdRequest, 0, info.OutputId));

@@ -30,9 +30,6 @@ constexpr const char* kNumberedTwo[] = {"fP", "sP", "lF", "uF", "rF", "fT",
 constexpr const char* kFourLetters[] = {"!rvC", "!tbC", "!tpC"};                         // 0x6000
 
 constexpr LONG kLongestData = 65535;   // the byte count an embedded-data or barcode escape may carry
-constexpr LONG kFontId = 0x80000;
-constexpr LONG kFontHeight = 0x100001;
-constexpr LONG kCutterDistance = 0x40027;
 
 template <size_t N> int match(const char* const (&table)[N], const BYTE* p)
 {
@@ -273,11 +270,11 @@ LONG CPtrText::FontZeroHeight(LONG station)
 {
     printerkit::CPtrBaseProperty* store = PropertyHolder() ? *PropertyHolder() : nullptr;
     if (!store) return 0;
-    const LONG font = store->GetPropertyNumber(kFontId, station, 1);
-    if (font == 0) return store->GetPropertyNumber(kFontHeight, station, 1);
-    store->SetPropertyNumber(kFontId, 0, station, 1);
-    const LONG height = store->GetPropertyNumber(kFontHeight, station, 1);
-    store->SetPropertyNumber(kFontId, font, station, 1);
+    const LONG font = store->GetPropertyNumber(stid::FontIndex, station, 1);
+    if (font == 0) return store->GetPropertyNumber(stid::FontCellHeight, station, 1);
+    store->SetPropertyNumber(stid::FontIndex, 0, station, 1);
+    const LONG height = store->GetPropertyNumber(stid::FontCellHeight, station, 1);
+    store->SetPropertyNumber(stid::FontIndex, font, station, 1);
     return height;
 }
 
@@ -285,7 +282,7 @@ LONG CPtrText::FeedAndCut(CStringEx& out, PTR_DATA_INFO& info, LONG percentage)
 {
     const LONG s = info.Station;
     if (P(stid::CapRecPapercut, s) == 0) return OPOS_E_FAILURE;
-    const LONG distance = P(kCutterDistance, s);
+    const LONG distance = P(stid::HeadToCutter, s);
     Emit(out, m_ids.feedDots, s, 0, 1);
     Emit(out, m_ids.feedDots, s, distance, 1);
     const LONG result = CutPaper(out, info, percentage, true);

@@ -40,7 +40,6 @@ using printerkit::legacystate::CPtrN367SlpState;
 using printerkit::legacystate::CPtrN367State;
 using printerkit::legacystate::CPtrY4k2SlpState;
 using printerkit::legacystate::CPtrY4k2State;
-using printerkit::legacystate::kN219SideValid;
 
 using printerkit::legacystate::CPtrInputData;
 

@@ -17,6 +17,8 @@
 
 namespace posprinterlegacy {
 
+namespace pid = printerkit::pid;
+
 using namespace plat::opos;
 
 namespace {
@@ -105,8 +107,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (device.OpenKey("\\ServiceOPOS\\POSPrinter", std::string(logicalName.begin(), logicalName.end()).c_str(), 0) ==
             posshared::kRegOk &&
         device.QueryString("GroupID", group) == posshared::kRegOk && group != kPrinterGroup &&
-        m_ptrProperty->GetPropertyNumber(CPtrCommonProperty::ClearBufferOnError, -1, 1) == 1)
-        m_ptrProperty->SetPropertyNumber(CPtrCommonProperty::ClearBufferOnError, 0, -1, 1);
+        m_ptrProperty->GetPropertyNumber(pid::ClearBufferOnError, -1, 1) == 1)
+        m_ptrProperty->SetPropertyNumber(pid::ClearBufferOnError, 0, -1, 1);
     if (!m_options) m_options.reset(CreateOptions(deviceKey));
     if (!m_rcmd) m_rcmd.reset(CreateRcmd());
     if (!m_options || !m_rcmd) return OPOS_E_ILLEGAL;

@@ -7,8 +7,11 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBarcode.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
@@ -19,8 +22,6 @@ constexpr LONG kRotateSpecial = 8036;
 constexpr LONG kBarcodeRotations = 1008007;   // RecBarCodeRotationList / SlpBarCodeRotationList
 constexpr LONG kPageModeDescriptor = 8046, kPageModePrintDirection = 8048;
 constexpr LONG kDescribesBarcodes = 0x02, kTurnsOnPage = 0x08;
-constexpr LONG kStandAlone = 0x80006;         // 1: the rotation came from RotateSpecial
-constexpr LONG kDpiX = 0x40000;
 constexpr LONG kWide = -2;
 constexpr LONG kBarcodeJob = 6, kBarcodePortMode = 801;
 
@@ -58,7 +59,7 @@ LONG illegal(LONG* ext, LONG code)
 
 std::unique_ptr<printerkit::CPtrBaseBarcode> CPtrCommonCtl::MakeBarcodeBuilder(LONG symbology, LONG stationIndex)
 {
-    return CreateBarcode(symbology, m_ptrProperty->GetPropertyNumber(kDpiX, stationIndex, 1), &m_propertyHolder,
+    return CreateBarcode(symbology, m_ptrProperty->GetPropertyNumber(stid::DpiX, stationIndex, 1), &m_propertyHolder,
                          &m_rcmdHolder, m_options.get());
 }
 
@@ -85,7 +86,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     printerkit::CPtrBaseRotate* rotate = Rotate(index);
     const bool turnedWithText = rotate && rotate->IsBarcodeRotation() == 1;
     const LONG rotation = turnedWithText ? rotate->GetRotation() : m_ptrProperty->GetPropertyNumber(kRotateSpecial, kWide, 1);
-    m_ptrProperty->SetPropertyNumber(kStandAlone, turnedWithText ? 0 : 1, index, 1);
+    m_ptrProperty->SetPropertyNumber(stid::BarcodeOutsideRotation, turnedWithText ? 0 : 1, index, 1);
     if (!BarcodeRotationListed(index, rotation)) return illegal(ext, OPOS_EX_NO_CAPABILITY);
     CStringEx bytes;
     if (ConvertData(data, bytes, 2, ext) != OPOS_SUCCESS) return illegal(ext, badArgument(2));

@@ -14,11 +14,16 @@
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "printerkit/bitmap/CPtrBmp.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
 #include <string>
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
@@ -27,14 +32,11 @@ namespace {
 constexpr LONG kCapBitmap = 8517;            // CapRecBitmap / CapSlpBitmap of the station
 constexpr LONG kBinaryConversion = 11, kNoConversion = 0;
 constexpr LONG kTypeBmp = 1;   // PrintMemoryBitmap's one picture type
-constexpr LONG kBitmapMethods = 0x4000E;     // the station's bitmap-method bits
-constexpr LONG kDownloadSize = 0x40024;      // the station's fixed download area
 constexpr LONG kBitmapRotations = 1008009;   // RecBitmapRotationList / SlpBitmapRotationList
 constexpr LONG kHasDownloadArea = 0x08, kHasNv = 0x10, kGraphicsMemory = 0x20, kFixedDownload = 0x40;
 constexpr LONG kKindDownload = 0x08, kKindNv = 0x10, kKindGraphics = 0x20, kKindPrintModes = 0x07;
 constexpr LONG kOptionBmpNvram = 13;
 constexpr LONG kCmdDeleteDownloadGraphics = 63;
-constexpr LONG kNvCapacity = 0x10009;   // the device's NV graphics memory
 constexpr LONG kNvNumbers = 9;          // NV images go under the numbers 1 to 9, at most 9 of them
 constexpr LONG kReplyExclusive = 7, kReplyShared = 8;   // the port part's reply expectation
 constexpr LONG kBitmapEvent = 110;                      // the DirectIO event after SetBitmap
@@ -225,7 +227,7 @@ LONG CPtrCommonCtl::PrepareNvRegistration(LONG number, LONG stationIndex, const 
     registered = false;
     nvKey = m_nvInfo ? m_nvInfo->NewKeyCode() : -1;
     if (nvKey < 0) return OPOS_SUCCESS;   // every key in use: the picture goes another way
-    nvCapacity = m_ptrProperty->GetPropertyNumber(kNvCapacity, -1, 1);
+    nvCapacity = m_ptrProperty->GetPropertyNumber(pid::NvGraphics, -1, 1);
     std::unique_ptr<CPtrBmpNV> trial(NewNvBitmap(stationIndex, &m_propertyHolder, &m_rcmdHolder, m_options.get()));
     LONG trialExt = 0;
     if (trial && trial->LoadFileNV(fileName, alignment, width, nvCapacity, nvKey, trialExt, 0) == OPOS_SUCCESS) {
@@ -296,7 +298,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         return OPOS_SUCCESS;
     }
 
-    const LONG bits = m_ptrProperty->GetPropertyNumber(kBitmapMethods, index, 1);
+    const LONG bits = m_ptrProperty->GetPropertyNumber(stid::Bitmap, index, 1);
     LONG nvOption = -1;
     m_options->GetOption(kOptionBmpNvram, &nvOption);
     LONG nvCapacity = 0, nvKey = -1;
@@ -310,7 +312,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
     LONG downloadCapacity = 0;
     if ((bits & kHasDownloadArea) && m_registeredBitmaps->CheckDownloadArea(index, number, held) == 1) {
         if ((bits & kFixedDownload) || !(bits & kGraphicsMemory)) {
-            downloadCapacity = m_ptrProperty->GetPropertyNumber(kDownloadSize, index, 1);
+            downloadCapacity = m_ptrProperty->GetPropertyNumber(stid::DownloadMemorySize, index, 1);
         } else {
             LONG free = 0;
             if (const LONG rc = QueryDownloadGraphicsFree(index, &free, ext); rc != OPOS_SUCCESS) return rc;

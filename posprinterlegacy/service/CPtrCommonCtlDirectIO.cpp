@@ -11,11 +11,15 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 using printerkit::kIndexJournal;
@@ -30,10 +34,8 @@ constexpr LONG kEnabled = posshared::kMustBeClaimed | posshared::kMustBeEnabled;
 // Store values the commands look at.
 constexpr LONG kCapRecBitmap = 8525, kCapSlpBitmap = 8537, kCapRecBarCode = 8524, kCapSlpBarCode = 8533;
 constexpr LONG kCapSlpFullslip = 8540, kPageModeStation = 8049, kLetterQuality = 8015;
-constexpr LONG kBitmapMethods = 0x4000E, kDownloadedImages = 0x8, kRasterForm = 0x2, kNvGraphics = 0x10,
+constexpr LONG kDownloadedImages = 0x8, kRasterForm = 0x2, kNvGraphics = 0x10,
                kNvBitImages = 0x200, kNvGraphicsByKey = 0x400;
-constexpr LONG kSlipForm = 0x4002A, kPageModeSelect = 0x40030, kPageModeForm = 0x8000E;
-constexpr LONG kCounters = 0x10008, kCompletionKind = 0x10003, kInternationalSet = 0x20000;
 // Printer-state items of the slip that must be clear before its full-slip mode changes.
 constexpr LONG kItemSlipPrinting = 36, kItemSlipLoaded = 37;
 
@@ -268,8 +270,8 @@ LONG CPtrCommonCtl::SetBitmapModeCommand(LONG mode, LONG* ext)
         m_ptrProperty->GetPropertyNumber(kCapSlpBitmap, kIndexSlip, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (mode < 0 || mode > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (((mode & 0x1) && !atEither(kBitmapMethods, kDownloadedImages)) ||
-        ((mode & 0x2) && !atEither(kBitmapMethods, kRasterForm)))
+    if (((mode & 0x1) && !atEither(stid::Bitmap, kDownloadedImages)) ||
+        ((mode & 0x2) && !atEither(stid::Bitmap, kRasterForm)))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     m_options->SetOption(kOptionBmpDownload, (mode & 0x1) ? 1 : 0, 0);
     m_options->SetOption(kOptionBmpRaster, (mode & 0x2) ? 1 : 0, 0);
@@ -284,7 +286,7 @@ LONG CPtrCommonCtl::PrintNvBitImageCommand(LONG number, BSTR* text, LONG* ext)
     if (const LONG rc = CheckState(kEnabled); rc != OPOS_SUCCESS) return rc;
     if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
     const LONG s = CurrentStation();
-    if (!(m_ptrProperty->GetPropertyNumber(kBitmapMethods, s, 1) & kNvBitImages))
+    if (!(m_ptrProperty->GetPropertyNumber(stid::Bitmap, s, 1) & kNvBitImages))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     if (number < 1 || number > 255) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     return PrintNvImage(s, dc::PrintNvBitImage, number, text, ext);
@@ -295,7 +297,7 @@ LONG CPtrCommonCtl::PrintNvGraphicsCommand(LONG key, BSTR* text, LONG* ext)
     *ext = 0;
     if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
     const LONG s = CurrentStation();
-    if (!(m_ptrProperty->GetPropertyNumber(kBitmapMethods, s, 1) & kNvGraphicsByKey))
+    if (!(m_ptrProperty->GetPropertyNumber(stid::Bitmap, s, 1) & kNvGraphicsByKey))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     const LONG high = (key >> 16) & 0xFF, low = key & 0xFF;
     if (high < 32 || high > 126 || low < 32 || low > 126) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
@@ -332,7 +334,7 @@ LONG CPtrCommonCtl::DeleteNvImageCommand(LONG key, LONG* ext)
     if (!m_ptrProperty) return notAvailable(ext);
     const LONG s = CurrentStation();
     if (const LONG rc = CheckState(kEnabled); rc != OPOS_SUCCESS) return rc;
-    if (!(m_ptrProperty->GetPropertyNumber(kBitmapMethods, s, 1) & kNvGraphics))
+    if (!(m_ptrProperty->GetPropertyNumber(stid::Bitmap, s, 1) & kNvGraphics))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     if (const LONG rc = CheckReady(s, ext); rc != OPOS_SUCCESS) return rc;
     if (const LONG rc = DeleteNvBitmap(s, key, ext); rc != OPOS_SUCCESS) return rc;
@@ -349,7 +351,7 @@ LONG CPtrCommonCtl::SetFullSlipCommand(LONG mode, LONG* ext)
     if (const LONG rc = CheckState(kEnabled); rc != OPOS_SUCCESS) return rc;
     if (!m_ptrProperty) return notAvailable(ext);
     if (mode != 0 && mode != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    const LONG form = m_ptrProperty->GetPropertyNumber(kSlipForm, kIndexSlip, 1);
+    const LONG form = m_ptrProperty->GetPropertyNumber(stid::Paper, kIndexSlip, 1);
     if (!(form & 0x20) || !(form & 0xC0)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     printerkit::CPtrBaseRotate* rotate = Rotate(kIndexSlip);
     printerkit::CPtrBasePageMode* page = PageMode(kIndexSlip);
@@ -387,11 +389,11 @@ LONG CPtrCommonCtl::SetPageModeFullSlipCommand(LONG mode, LONG* ext)
         s = kIndexSlip;
     } else
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    if (m_ptrProperty->GetPropertyNumber(kPageModeSelect, s, 1) == 0)
+    if (m_ptrProperty->GetPropertyNumber(stid::PageAreaSelectable, s, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     if (printerkit::CPtrBasePageMode* page = PageMode(s); page && page->IsPageMode() != 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    m_ptrProperty->SetPropertyNumber(kPageModeForm, mode, s, 1);
+    m_ptrProperty->SetPropertyNumber(stid::PageAreaIndex, mode, s, 1);
     return OPOS_SUCCESS;
 }
 
@@ -417,7 +419,7 @@ LONG CPtrCommonCtl::ResetMaintenanceCounterCommand(LONG counter, LONG* ext)
     if (const LONG rc = CheckState(kEnabled); rc != OPOS_SUCCESS) return rc;
     if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
     if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (m_ptrProperty->GetPropertyNumber(kCounters, -1, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
+    if (m_ptrProperty->GetPropertyNumber(pid::MaintenanceCounters, -1, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     return SendCommand(m_rcmd->GetCommand(dc::ResetCounter, kIndexReceipt, counter), commandRecord(kWide, 8, 800), ext);
 }
 
@@ -427,7 +429,7 @@ LONG CPtrCommonCtl::ReadMaintenanceCounterCommand(LONG counter, BSTR* text, LONG
     if (const LONG rc = CheckState(kEnabled); rc != OPOS_SUCCESS) return rc;
     if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
     if (counter < 10 || counter > 198) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (m_ptrProperty->GetPropertyNumber(kCounters, -1, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
+    if (m_ptrProperty->GetPropertyNumber(pid::MaintenanceCounters, -1, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     CStringEx reply;
     const LONG rc = AskPrinter(m_rcmd->GetCommand(dc::ReadCounter, kIndexReceipt, counter),
                                commandRecord(kWide, 8, 848), kReplyCounter, kReplyWaitMs, &reply, ext);
@@ -453,7 +455,7 @@ LONG CPtrCommonCtl::SetInternationalCharacterSetCommand(LONG set, LONG* ext)
     if (bytes.empty() || m_ptrProperty->IsInternationalSetAvailable(set) == 0)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (const LONG rc = SendCommand(bytes, commandRecord(kWide, 8, 800), ext); rc != OPOS_SUCCESS) return rc;
-    m_ptrProperty->SetPropertyNumber(kInternationalSet, set, -1, 1);
+    m_ptrProperty->SetPropertyNumber(pid::InternationalSet, set, -1, 1);
     return OPOS_SUCCESS;
 }
 
@@ -463,7 +465,7 @@ LONG CPtrCommonCtl::WaitPrintCompletionCommand(LONG milliseconds, LONG* ext)
     if (const LONG rc = CheckState(kEnabled); rc != OPOS_SUCCESS) return rc;
     if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
     if (milliseconds <= 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (m_ptrProperty->GetPropertyNumber(kCompletionKind, -1, 1) == 0)
+    if (m_ptrProperty->GetPropertyNumber(pid::CompletionRequest, -1, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     const DWORD wait = static_cast<DWORD>(std::max(milliseconds, kShortestCompletionWaitMs));
     return AskPrinter(m_rcmd->GetCommand(dc::Completion, kIndexReceipt, 0), commandRecord(kWide, 8, 784),

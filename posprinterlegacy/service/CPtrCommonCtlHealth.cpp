@@ -9,10 +9,14 @@
 #include "posprinterlegacy/setup/CPtrCHInteractive.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 using printerkit::kIndexReceipt;
@@ -21,9 +25,8 @@ using printerkit::kIndexSlip;
 namespace {
 
 constexpr LONG kWide = -2;
-constexpr LONG kCapSlpFullslip = 8540, kSlipForm = 0x4002A, kValidationForm = 128;
+constexpr LONG kCapSlpFullslip = 8540, kValidationForm = 128;
 constexpr LONG kServiceObjectVersion = 8, kDeviceName = 1000003;
-constexpr LONG kCapAsb = 0x10002;
 // Printer-state items: of the device, offline and off-offline; of the slip, empty, waiting at the
 // top, inserted only to the top sensor.
 constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
@@ -106,7 +109,7 @@ LONG CPtrCommonCtl::InteractiveCheck(LONG stationIndex, LONG* ext)
             BeginInsertion(0, &ignored);
             const LONG rc = EndInsertion(ext);
             if (rc == OPOS_SUCCESS) break;
-            if (m_ptrProperty->GetPropertyNumber(kCapAsb, -1, 1) == 0) {
+            if (m_ptrProperty->GetPropertyNumber(pid::StatusRequests, -1, 1) == 0) {
                 if (!confirmed(kInsertSlip)) return fail(ext, OPOS_SUCCESS, 0);
                 break;
             }
@@ -153,7 +156,7 @@ LONG CPtrCommonCtl::PrintHealthCheck(LONG stationIndex, LONG kind, LONG* ext)
     text += "\x1b|2lF";
     // A validation slip ends its print with the name once more.
     if (stationIndex == kIndexSlip && m_ptrProperty->GetPropertyNumber(kCapSlpFullslip, kIndexSlip, 1) == 0 &&
-        m_ptrProperty->GetPropertyNumber(kSlipForm, kIndexSlip, 1) == kValidationForm)
+        m_ptrProperty->GetPropertyNumber(stid::Paper, kIndexSlip, 1) == kValidationForm)
         text += "DeviceName = " + name + "\n";
     printerkit::PTR_DATA_INFO record;
     record.Station = stationIndex;

@@ -7,11 +7,16 @@
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
@@ -19,7 +24,6 @@ namespace {
 
 constexpr LONG kCmdSelectPrinter = 50, kCmdDeleteNv = 67, kCmdNvFree = 84, kCmdDownloadFree = 85,
                kCmdNvKeyList = 86;
-constexpr LONG kNvGraphics = 0x10009, kBitmapBits = 0x4000E;
 constexpr LONG kNvImagesWritten = 0x20008;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kExWrongList = 10003;
@@ -58,7 +62,7 @@ LONG CPtrCommonCtl::QueryNvGraphicsFree(LONG stationIndex, LONG* value, LONG* ex
 {
     *value = 0;
     *ext = 0;
-    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(kNvGraphics, -1, 1) == 0) return OPOS_SUCCESS;
+    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(pid::NvGraphics, -1, 1) == 0) return OPOS_SUCCESS;
     if (!m_io || !m_rcmd) return notAvailable(ext);
     CPtrSetupSteps steps(SetupParts());
     return askFreeMemory(steps.Setup(), kCmdNvFree, stationIndex, -1, value, ext);
@@ -109,7 +113,7 @@ LONG CPtrCommonCtl::DownloadNvBitmaps(LONG* ext)
     *ext = 0;
     if (!m_io || !m_rcmd || !m_ptrProperty) return notAvailable(ext);
     for (LONG station = 0; station <= 2; ++station) {
-        if (!hasBits(m_ptrProperty->GetPropertyNumber(kBitmapBits, station, 1), 0x30)) continue;
+        if (!hasBits(m_ptrProperty->GetPropertyNumber(stid::Bitmap, station, 1), 0x30)) continue;
         ++m_memorySends;
         if (const LONG r = DeleteNvBitmap(station, -1, ext); r != OPOS_SUCCESS) return r;
         break;

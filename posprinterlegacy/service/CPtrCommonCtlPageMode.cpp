@@ -7,11 +7,14 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBmpRaster.h"
 #include "posprinterlegacy/output/CPtrPageMode.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <string>
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
@@ -20,7 +23,6 @@ namespace {
 constexpr LONG kPageModeDescriptor = 8046, kPageModePrintDirection = 8048;
 constexpr LONG kDescribesBitmaps = 0x01;
 constexpr LONG kBitmapRotations = 1008009;   // RecBitmapRotationList / SlpBitmapRotationList
-constexpr LONG kBitmapMethods = 0x4000E;     // the station's bitmap-method bits
 constexpr LONG kMethodRaster = 0x02;
 
 // The rotation token the bitmap rotation list must hold for a page direction (none for 1).
@@ -90,7 +92,7 @@ LONG CPtrCommonCtl::PlaceBitmapOnPage(LONG stationIndex, LONG alignment, bool di
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
-    if (!(m_ptrProperty->GetPropertyNumber(kBitmapMethods, stationIndex, 1) & kMethodRaster)) return notAvailable(ext);
+    if (!(m_ptrProperty->GetPropertyNumber(stid::Bitmap, stationIndex, 1) & kMethodRaster)) return notAvailable(ext);
     CPtrBmpRaster bitmap(stationIndex, &m_propertyHolder, &m_rcmdHolder, m_options.get());
     if (const LONG rc = load(bitmap, *ext); rc != OPOS_SUCCESS) return rc;
     if (!directionFirst && !directionListed()) {

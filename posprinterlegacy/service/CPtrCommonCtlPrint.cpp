@@ -9,8 +9,11 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrTextRecords.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
@@ -25,9 +28,8 @@ constexpr LONG kCapRecPapercut = 8526;
 // A collected output's port options: the station's settings, the print's end, the state's checks.
 constexpr LONG kPrintOptions = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint |
     printerkit::PtrOption::CheckError | printerkit::PtrOption::CheckCondition;
-// Station values: the setting bits (0x80 a validation station), the single-byte character width
-// and the width unit (2: the widths count half characters).
-constexpr LONG kSettingBits = 0x4002A, kSettingValidation = 0x80, kSingleWidth = 0x100000, kWidthUnit = 0x100002;
+// The Paper bit of a validation station.
+constexpr LONG kSettingValidation = 0x80;
 // The builder's ids: line feed, mark feed (the page command), two-station printing on and off.
 constexpr LONG kCmdLineFeed = CPtrCommonRcmd::CmdLineFeed, kCmdMarkFeed = 87, kCmdTwoStations = 102;
 // Job flags of a text record: measured only, nothing printed.
@@ -51,7 +53,7 @@ LONG CPtrCommonCtl::ConvertData(const std::string& data, CStringEx& out, LONG po
 bool CPtrCommonCtl::IsValidationStation(LONG stationIndex)
 {
     return m_ptrProperty && m_ptrProperty->GetPropertyNumber(kCapSlpFullslip, stationIndex, 1) == 0 &&
-        (m_ptrProperty->GetPropertyNumber(kSettingBits, stationIndex, 1) & kSettingValidation) != 0;
+        (m_ptrProperty->GetPropertyNumber(stid::Paper, stationIndex, 1) & kSettingValidation) != 0;
 }
 
 printerkit::PTR_DATA_INFO CPtrCommonCtl::StationTextRecord(LONG stationIndex, bool immediate)
@@ -371,11 +373,11 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
             return OPOS_E_ILLEGAL;
         }
         // The first text padded to its line: spaces of the first station's character width.
-        const LONG single = m_ptrProperty->GetPropertyNumber(kSingleWidth, first, 1);
+        const LONG single = m_ptrProperty->GetPropertyNumber(stid::FontCellWidth, first, 1);
         LONG spaces = 0;
         if (single > 0) {
             spaces = (lineWidth1 - width1) / single;
-            if (m_ptrProperty->GetPropertyNumber(kWidthUnit, second, 1) == 2)
+            if (m_ptrProperty->GetPropertyNumber(stid::FontCharType, second, 1) == 2)
                 spaces = 2 * spaces + ((lineWidth1 - width1) % single != 0 ? 1 : 0);
         }
         append(out, bytes1);

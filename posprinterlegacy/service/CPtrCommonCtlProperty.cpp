@@ -10,20 +10,20 @@
 #include "posprinterlegacy/output/CPtrCommonStateRealtime.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 #include <vector>
 
 namespace posprinterlegacy {
 
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
+
 using namespace plat::opos;
 
 namespace {
 
-// Maker values: what the printer identifies (0 none), the model id it must report, the
-// firmware version this service supports; the station's current font and its metrics.
-constexpr LONG kDeviceIdType = 0x10000, kDeviceId = 0x10001, kSupportedFirmware = 0x1000A;
-constexpr LONG kCurrentFont = 0x80000, kCharWidth = 0x100000, kCharHeight = 0x100001, kCharType = 0x100002;
 constexpr LONG kCapCharacterSet = 8548, kMultilingual = 11, kSlpPrintSide = 8042;
 constexpr LONG kOptionFirmVersion = 4;
 constexpr LONG kExWrongDevice = 10003;
@@ -70,7 +70,7 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
 {
     *ext = 0;
     *modelIndex = -1;
-    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(kDeviceIdType, -1, 1) == 0) return OPOS_SUCCESS;
+    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
     if (!m_info) return notAvailable(ext);
     LONG rc = m_info->ReadInfo(ext);
     if (rc != OPOS_SUCCESS) return rc;
@@ -80,14 +80,14 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if (m_info->GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
-        value != m_ptrProperty->GetPropertyNumber(kDeviceId, -1, 1)) {
+        value != m_ptrProperty->GetPropertyNumber(pid::ModelId, -1, 1)) {
         *ext = kExWrongDevice;
         return OPOS_E_ILLEGAL;
     }
     // Another firmware only warns.
     rc = m_info->GetInfoNumber(kInfoFirmware, &value);
     if (rc == OPOS_SUCCESS) {
-        const LONG supported = m_ptrProperty->GetPropertyNumber(kSupportedFirmware, -1, 1);
+        const LONG supported = m_ptrProperty->GetPropertyNumber(pid::FirmwareVersion, -1, 1);
         if (value > supported) WarnFirmwareNewer();
         if (value < supported) WarnFirmwareOlder();
     }
@@ -190,12 +190,12 @@ LONG CPtrCommonCtl::CountBitmapStatistics(LONG stationIndex, LONG kind, LONG wid
     LONG charWidth = 0, charHeight = 0, charType = 0;
     if (m_ptrProperty) {
         // The metrics of font 0, the station's font put back afterwards.
-        const LONG font = m_ptrProperty->GetPropertyNumber(kCurrentFont, stationIndex, 1);
-        m_ptrProperty->SetPropertyNumber(kCurrentFont, 0, stationIndex, 1);
-        charWidth = m_ptrProperty->GetPropertyNumber(kCharWidth, stationIndex, 1);
-        charHeight = m_ptrProperty->GetPropertyNumber(kCharHeight, stationIndex, 1);
-        charType = m_ptrProperty->GetPropertyNumber(kCharType, stationIndex, 1);
-        m_ptrProperty->SetPropertyNumber(kCurrentFont, font, stationIndex, 1);
+        const LONG font = m_ptrProperty->GetPropertyNumber(stid::FontIndex, stationIndex, 1);
+        m_ptrProperty->SetPropertyNumber(stid::FontIndex, 0, stationIndex, 1);
+        charWidth = m_ptrProperty->GetPropertyNumber(stid::FontCellWidth, stationIndex, 1);
+        charHeight = m_ptrProperty->GetPropertyNumber(stid::FontCellHeight, stationIndex, 1);
+        charType = m_ptrProperty->GetPropertyNumber(stid::FontCharType, stationIndex, 1);
+        m_ptrProperty->SetPropertyNumber(stid::FontIndex, font, stationIndex, 1);
     }
     *record = BitmapRecord(kind, width, height, textFlag, charWidth, charHeight, charType);
     return 1;

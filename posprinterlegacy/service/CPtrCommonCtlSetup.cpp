@@ -5,8 +5,11 @@
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 
@@ -14,7 +17,6 @@ namespace {
 
 constexpr LONG kCmdSelectPrinter = 50, kCmdMemorySwitchRequest = 81, kCmdMemorySwitchSet = 83;
 constexpr LONG kCmdPrinterStatus = 97, kCmdClearBuffers = 110;
-constexpr LONG kStatusRequests = 0x10002, kClearBufferOnError = 0x10004, kMemorySwitch = 0x10007;
 constexpr LONG kItemMechanical = 0, kItemCutter = 1, kPowerCondition = 5;
 constexpr LONG kExNotReady = 10019, kExNoCommands = 10006;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
@@ -52,7 +54,7 @@ LONG CPtrCommonCtl::QueryMemorySwitch(LONG* flag, LONG* ext)
 {
     *flag = 0;
     *ext = 0;
-    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(kMemorySwitch, -1, 1) == 0 || !m_io) return OPOS_SUCCESS;
+    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(pid::MemorySwitch, -1, 1) == 0 || !m_io) return OPOS_SUCCESS;
     CPtrSetupSteps steps(SetupParts());
     CStringEx request = steps.Setup().Command(kCmdSelectPrinter);
     request.Append(steps.Setup().Command(kCmdMemorySwitchRequest, 0, -1));
@@ -73,7 +75,7 @@ LONG CPtrCommonCtl::QueryMemorySwitch(LONG* flag, LONG* ext)
 LONG CPtrCommonCtl::SetMemorySwitch(LONG* ext)
 {
     *ext = 0;
-    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(kMemorySwitch, -1, 1) == 0 || !m_io) return OPOS_SUCCESS;
+    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(pid::MemorySwitch, -1, 1) == 0 || !m_io) return OPOS_SUCCESS;
     CPtrSetupSteps steps(SetupParts());
     CStringEx b = steps.Setup().Command(kCmdSelectPrinter);
     b.Append(steps.Setup().Command(kCmdMemorySwitchSet, 0, -1));
@@ -106,7 +108,7 @@ LONG CPtrCommonCtl::ApplyPaperWidth(LONG value, LONG* changed)
 LONG CPtrCommonCtl::RecoverPrinter(LONG* ext)
 {
     *ext = 0;
-    if (!m_ptrProperty || !m_io || !m_rcmd || m_ptrProperty->GetPropertyNumber(kStatusRequests, -1, 1) == 0) {
+    if (!m_ptrProperty || !m_io || !m_rcmd || m_ptrProperty->GetPropertyNumber(pid::StatusRequests, -1, 1) == 0) {
         *ext = kExNoCommands;
         return OPOS_E_ILLEGAL;
     }
@@ -127,7 +129,7 @@ LONG CPtrCommonCtl::RecoverPrinter(LONG* ext)
     };
     if (!errors()) return giveBack(OPOS_SUCCESS);
     CStringEx b = m_rcmd->GetCommand(kCmdSelectPrinter, printerkit::kIndexReceipt, -1);
-    b.Append(m_rcmd->GetCommand(m_ptrProperty->GetPropertyNumber(kClearBufferOnError, -1, 1) == 1
+    b.Append(m_rcmd->GetCommand(m_ptrProperty->GetPropertyNumber(pid::ClearBufferOnError, -1, 1) == 1
                                     ? kCmdClearBuffers
                                     : kCmdPrinterStatus,
                                 printerkit::kIndexReceipt, -1));

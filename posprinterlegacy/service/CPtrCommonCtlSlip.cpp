@@ -6,15 +6,18 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 using printerkit::kIndexSlip;
 
 namespace {
 
-constexpr LONG kSlipFlags = 0x4002D, kSlipHasLamp = 0x20000;
+constexpr LONG kSlipHasLamp = 1 << 17;   // the slip's FunctionFlags bit: it has a lamp
 constexpr LONG kOptionLedControl = 10;
 constexpr LONG kCapSlpBothSidesPrint = 8555, kSlpPrintSide = 8042;
 constexpr LONG kPrintSideChangeCount = 0x2000C, kFailedPrintSideChangeCount = 0x2000D;
@@ -60,7 +63,8 @@ LONG CPtrCommonCtl::StartSlipLed(LONG* ext)
     if (!m_io || !m_rcmd || !m_ptrProperty || !m_options) return OPOS_SUCCESS;
     LONG led = 0;
     m_options->GetOption(kOptionLedControl, &led);
-    if (!(m_ptrProperty->GetPropertyNumber(kSlipFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1) return OPOS_SUCCESS;
+    if (!(m_ptrProperty->GetPropertyNumber(stid::FunctionFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1)
+        return OPOS_SUCCESS;
     return m_io->OutputCommand(m_rcmd->GetCommand(sc::LampControl, kIndexSlip, 1), slipRecord(-2, 6, 801), ext);
 }
 
@@ -70,7 +74,8 @@ LONG CPtrCommonCtl::StopSlipLed(LONG* ext)
     if (!m_io || !m_rcmd || !m_ptrProperty || !m_options) return OPOS_SUCCESS;
     LONG led = 0;
     m_options->GetOption(kOptionLedControl, &led);
-    if (!(m_ptrProperty->GetPropertyNumber(kSlipFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1) return OPOS_SUCCESS;
+    if (!(m_ptrProperty->GetPropertyNumber(stid::FunctionFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1)
+        return OPOS_SUCCESS;
     return m_io->OutputCommand(m_rcmd->GetCommand(sc::LampControl, kIndexSlip, 0), slipRecord(-1, 6, 801), ext);
 }
 

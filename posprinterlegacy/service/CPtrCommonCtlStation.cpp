@@ -9,11 +9,15 @@
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <string>
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 
@@ -25,9 +29,8 @@ constexpr LONG kCapRecLeft90 = 8524, kCapRecRight90 = 8528, kCapRecRotate180 = 8
 constexpr LONG kBarcodeRotations = 1008007, kBitmapRotations = 1008009;
 constexpr LONG kRotateBarcodes = 0x1000, kRotateBitmaps = 0x2000;
 constexpr LONG kExStationAbsent = 100002, kExFormPresent = 205;
-// Maker values: the automatic status (0x10002 bit 0x1), the power condition's restart item
-// (0x10007), the slip's removal-pending mark (0x80009).
-constexpr LONG kStatusRequests = 0x10002, kAnswersStatus = 0x1, kRestartByPower = 0x10007, kRemovalPending = 0x80009;
+// The StatusRequests bit of a printer that answers the automatic status.
+constexpr LONG kAnswersStatus = 0x1;
 // The slip items of the printer state.
 enum : LONG {
     kSlipEmpty = 11,
@@ -275,12 +278,12 @@ LONG CPtrCommonCtl::ClearOutput(LONG* ext)
 LONG CPtrCommonCtl::SlipItem(LONG item) { return IsStateItem(item, printerkit::kIndexSlip); }
 LONG CPtrCommonCtl::IsRemovalPending()
 {
-    return m_ptrProperty && m_ptrProperty->GetPropertyNumber(kRemovalPending, printerkit::kIndexSlip, 1) == 1 ? 1
+    return m_ptrProperty && m_ptrProperty->GetPropertyNumber(stid::SlipRemovalWait, printerkit::kIndexSlip, 1) == 1 ? 1
                                                                                                              : 0;
 }
 void CPtrCommonCtl::SetRemovalPending(LONG value)
 {
-    if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(kRemovalPending, value, printerkit::kIndexSlip, 1);
+    if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(stid::SlipRemovalWait, value, printerkit::kIndexSlip, 1);
 }
 bool CPtrCommonCtl::WaitOrReleased(DWORD ms, bool whileClaimed)
 {
@@ -302,7 +305,7 @@ LONG CPtrCommonCtl::SlipEntry(LONG timeout, bool checkState, bool* done, LONG* e
     }
     if (IsJournalStateSet() == 1) return OPOS_E_BUSY;
     // A printer without automatic status has no slip sensors to follow.
-    if ((m_ptrProperty->GetPropertyNumber(kStatusRequests, -1, 1) & kAnswersStatus) == 0) return OPOS_SUCCESS;
+    if ((m_ptrProperty->GetPropertyNumber(pid::StatusRequests, -1, 1) & kAnswersStatus) == 0) return OPOS_SUCCESS;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
     if (checkState && m_state) {
         if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
@@ -526,7 +529,7 @@ LONG CPtrCommonCtl::WaitForRestart(LONG timeout, LONG* out)
             m_ptrProperty && m_ptrProperty->GetPropertyNumber(printerkit::pid::CapPowerReporting, kWide, 1) != 0;
         if (group == "Ptrs_P" && !powerReporting)
             settleMs = 3000;
-        else if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(kRestartByPower, -1, 1) != 0)
+        else if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(pid::MemorySwitch, -1, 1) != 0)
             item = kItemPowerOn;
     }
     const std::uint64_t start = plat::clock().nowMs();

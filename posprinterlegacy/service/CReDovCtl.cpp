@@ -8,6 +8,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
+#include "posshared/statistics/StatisticsIds.h"
 #include "printerkit/parts/TraceNames.h"
 
 #include <cstdlib>
@@ -27,7 +28,8 @@ using Methods = posshared::PrinterServiceMethods<CReDovCtl>;
 static_assert(CSoBase::kMustBeOpen == Methods::kCheckOpen &&
               CSoBase::kMustBeClaimed == Methods::kCheckClaimed &&
               CSoBase::kMustBeEnabled == Methods::kCheckEnabled);
-constexpr LONG kCommunicationErrorCount = 0x20001, kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
+// Statistics the service object counts (statistic ids, 0x20000 plus their place).
+constexpr LONG kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
 // The port claim refused the time-out argument.
 constexpr LONG kBadTimeout = badArgument(1);
 
@@ -158,7 +160,7 @@ LONG CReDovCtl::WaitWhileBusy()
     return busy;
 }
 
-void CReDovCtl::countFailure() { m_control->CountStatistic(kCommunicationErrorCount, 1); }
+void CReDovCtl::countFailure() { m_control->CountStatistic(posshared::stats::kCommunicationErrorCount, 1); }
 
 void CReDovCtl::countClaimFailure(LONG rc, LONG ext)
 {

@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/ui/MessageBox.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/CPtrColorBitmapPage.h"
 #include "printerkit/setup/CPtrDefaultValuePage.h"
 #include "printerkit/setup/CPtrOptionPage.h"
@@ -15,13 +16,14 @@
 
 namespace posprinterlegacy {
 
+namespace pid = printerkit::pid;
+
 using namespace printerkit;
 using namespace printerkit::setup;
 
 namespace {
 
 constexpr LONG kOptionFirmVersion = 4, kOptionLogFile = 1000;
-constexpr LONG kDeviceInfoKind = 0x10000;
 const char16_t kLogFileName[] = u"POSPrinter.log";
 // The printer state's log folder below CommonAppData.
 const char kLogFolder[] = "PrinterServiceL/Log";
@@ -31,7 +33,7 @@ const char kLogFolder[] = "PrinterServiceL/Log";
 BOOL CPtrGeneralPageL::OnInitDialog()
 {
     const BOOL shown = CPtrGeneralPage::OnInitDialog();
-    if (m_device.number(kDeviceInfoKind) != 0) {
+    if (m_device.number(pid::InfoKind) != 0) {
         LONG v = -1;
         m_options->GetOption(kOptionFirmVersion, &v);
         enableItem(*this, IDC_FIRM_VERSION, true);

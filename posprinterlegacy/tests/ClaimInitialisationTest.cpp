@@ -1,15 +1,18 @@
 // The claim's initialisation on the base's fake printer, under the test clock: its settle is the
 // printer's pace only where something waits for it.
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 namespace {
 
-constexpr LONG kStatusRequests = 0x10002, kItemPowerOn = 6;
+constexpr LONG kItemPowerOn = 6;
 constexpr std::uint64_t kSettleMs = 50;
 
 class ClaimInitialisation : public tests::FamilyControlTest {};
@@ -32,7 +35,7 @@ TEST_F(ClaimInitialisation, SettlesOnlyForAPrinterThatTellsNothing)
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);
         auto* c = Make<CPtrCommonCtl, CPtrCommonState>();
-        store->SetPropertyNumber(kStatusRequests, rows[i].requests, -1, 1);
+        store->SetPropertyNumber(pid::StatusRequests, rows[i].requests, -1, 1);
         c->state->Set(kItemPowerOn, rows[i].powerOn);
         SetEvent(c->state->GetActiveHandle());   // the printer's first status came
         fake->clearWrites();

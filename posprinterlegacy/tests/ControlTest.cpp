@@ -18,6 +18,8 @@
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -231,7 +236,7 @@ struct WidthStation : CPtrStCommonProperty {
     // The paper index a set of 0x40004 selected last (-1: none).
     LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override
     {
-        if (id == 0x40004 && internal) paperIndex = value;
+        if (id == stid::LineWidthMax && internal) paperIndex = value;
         return CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
     }
     LONG paperIndex = -1;
@@ -481,7 +486,7 @@ TEST_F(Control, PrintTwoNormalOnTheReceiptAndJournal)
 TEST_F(Control, AValidationStationsTextWiderThanItsLine)
 {
     set(8540, 0, 1);      // no full slip
-    set(0x4002A, 0x80, 1);
+    set(stid::Paper, 0x80, 1);
     ctl->SetLineWidth(1, 120);
     ASSERT_EQ(store->GetPropertyNumber(8011, 1, 1), 120);
     ctl->characterWidth = 12;   // ten characters fill the line
@@ -509,7 +514,7 @@ TEST_F(Control, AValidationStationsTextWiderThanItsLine)
 TEST_F(Control, AValidationStationsTextByPrintNormalEndsItsLineInBothBuffers)
 {
     set(8540, 0, 1);   // no full slip
-    set(0x4002A, 0x80, 1);
+    set(stid::Paper, 0x80, 1);
     ctl->SetLineWidth(1, 120);
     ctl->characterWidth = 12;   // ten characters fill the line
     const std::string lineFeed = [&] {
@@ -680,7 +685,7 @@ TEST_F(Control, PageModeBitmapsAndTheirRefusals)
     } rows[] = {
         /* 0 */ {"a page without bitmaps", [&] { set(8046, 0x02, 0); }, path, 106, 10009},
         /* 1 */ {"no raster method", [&] { set(8046, 0x01, 0); }, path, 106, 10006},
-        /* 2 */ {"bottom to top without L90", [&] { set(0x4000E, 0x02, 0), set(8048, 2, 0); }, path, 106, 10010},
+        /* 2 */ {"bottom to top without L90", [&] { set(stid::Bitmap, 0x02, 0), set(8048, 2, 0); }, path, 106, 10010},
         /* 3 */ {"top to bottom with R90", [&] { set(8048, 4, 0); }, path, 0, 0},
         /* 4 */ {"left to right, no such file", [&] { set(8048, 1, 0); }, at("none.bmp"), 109, 0},
         /* 5 */ {"left to right", nullptr, path, 0, 0},
@@ -767,7 +772,7 @@ TEST_F(Control, SlipInsertionAndRemovalByTheSlipItems)
     state->Set(11, 1, {1, 1, 0});
     EXPECT_EQ(ctl->EndInsertion(&ext), 0) << ext;
 
-    set(0x10002, 0, -1);    // no automatic status: nothing to follow
+    set(pid::StatusRequests, 0, -1);    // no automatic status: nothing to follow
     state->Set(16, 1, 0);
     state->Set(38, 1, 0);
     for (const Call& call : std::vector<Call>{[](auto& c, LONG* e) { return c.BeginInsertion(0, e); },
@@ -998,7 +1003,7 @@ std::string hex(const std::string& bytes)
 // The claim's initialisation begins with 64 zero bytes (an interrupted graphic ends in them).
 TEST_F(Control, InitialisationBeginsWithSixtyFourZeros)
 {
-    set(0x10002, 0, -1);   // no wait for the printer's first status
+    set(pid::StatusRequests, 0, -1);   // no wait for the printer's first status
     LONG ext = -1;
     ASSERT_EQ(ctl->InitializeDevice(&ext), 0) << ext;
     ASSERT_FALSE(writes().empty());
@@ -1012,7 +1017,7 @@ TEST_F(Control, InitialisationBeginsWithSixtyFourZeros)
 // the device key's InitDeviceCustom, last: a binary value whole, a text value up to its end.
 TEST_F(Control, SetupSequenceRemovalLengthAndCustomBytes)
 {
-    set(0x4002C, 1, 1);
+    set(stid::Else, 1, 1);
     set(8544, 1, 1);
     const std::string escC("\x1B\x43", 2);
     const struct {
@@ -1079,9 +1084,9 @@ TEST_F(Control, OpenTakesThePaperIndexAndRunsTheModelsStep)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         c->openHooks = 0;
-        receipt->AssignNumber(0x4002A, r.settings);
+        receipt->AssignNumber(stid::Paper, r.settings);
         receipt->paperIndex = -1;
-        store->SetPropertyNumber(0x1000C, r.hook, -1, 1);
+        store->SetPropertyNumber(pid::MultilingualFontSetup, r.hook, -1, 1);
         c->Options()->SetOption(5, r.index, 0);
         ASSERT_EQ(c->Open("POSPrinter", "L1", nullptr), OPOS_SUCCESS);
         EXPECT_EQ(receipt->paperIndex, r.paper);
@@ -1105,7 +1110,7 @@ TEST_F(Control, RecoverPrinterClearsOrGivesUp)
     state->Set(0, -1, std::vector<LONG>{1, 1, 0});   // it goes
     EXPECT_EQ(ctl->RecoverPrinter(&ext), 0);
 
-    set(0x10002, 0, -1);
+    set(pid::StatusRequests, 0, -1);
     EXPECT_EQ(ctl->RecoverPrinter(&ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 10006);
 }
@@ -1142,7 +1147,7 @@ TEST_F(Control, PreparationPartsKeepTheImagesAndPaperWidth)
     CPtrDevicePreparationParts parts;
     parts.SetParts(ctl->State(), nullptr, store, ctl->Options(), ctl->Rcmd(), ctl->Info(), &images, ctl->IO(), nullptr);
     parts.SetDeviceKey(u"POSPrinter\\L1");
-    set(0x4000E, 0x30, 0);
+    set(stid::Bitmap, 0x30, 0);
     ctl->Options()->SetOption(13, 1, 0);
     const std::string listRequest = [&] {
         const CStringEx b = ctl->Rcmd()->GetCommand(86, 0, -1);
@@ -1193,7 +1198,7 @@ TEST_F(Control, PreparationPartsKeepTheImagesAndPaperWidth)
     EXPECT_FALSE(writes().empty());
 
     // The paper index equal to the printer's sends nothing; another one is written.
-    set(0x4002A, 0x3, 0);
+    set(stid::Paper, 0x3, 0);
     ctl->Options()->SetOption(5, 1, 0);
     fake->clearWrites();
     EXPECT_EQ(parts.ApplyPaperIndex(1, &ext), 0);
@@ -1227,7 +1232,7 @@ namespace {
 // block is answered with CAN alone.
 TEST_F(Control, NvImagesAtClaimFollowTheCheckLevel)
 {
-    set(0x4000E, 0x30, 0);
+    set(stid::Bitmap, 0x30, 0);
     ctl->Options()->SetOption(13, 1, 0);
     const CStringEx request = ctl->Rcmd()->GetCommand(86, 0, -1);
     const std::string listRequest = std::string("\x1B\x3D\x01", 3) + std::string(request.begin(), request.end());
@@ -1270,7 +1275,7 @@ TEST_F(Control, NvImagesAtClaimFollowTheCheckLevel)
         EXPECT_EQ(all.find(std::string(deleteAll.begin(), deleteAll.end())) != std::string::npos, r.deletesAll);
     }
     // No station with NV memory: nothing is asked.
-    set(0x4000E, 0x08, 0);
+    set(stid::Bitmap, 0x08, 0);
     fake->clearWrites();
     LONG ext = -1;
     EXPECT_EQ(ctl->SyncNvImages(&ext), 0);
@@ -1279,7 +1284,7 @@ TEST_F(Control, NvImagesAtClaimFollowTheCheckLevel)
 
 TEST_F(Control, TheKeyListInBlocksAndTheFreeMemory)
 {
-    set(0x4000E, 0x30, 0);
+    set(stid::Bitmap, 0x30, 0);
     const CStringEx request = ctl->Rcmd()->GetCommand(86, 0, -1);
     const std::string listRequest = std::string("\x1B\x3D\x01", 3) + std::string(request.begin(), request.end());
     fake->script(listRequest, std::string("\x37\x72\x41", 3) + keyCode(7) + keyCode(8) + '\0');
@@ -1289,10 +1294,10 @@ TEST_F(Control, TheKeyListInBlocksAndTheFreeMemory)
     ASSERT_EQ(ctl->ReadNvGraphicsKeyList(0, keys, &ext), 0) << ext;
     EXPECT_EQ(std::string(keys.begin(), keys.end()), keyCode(7) + keyCode(8) + keyCode(8836));
     EXPECT_EQ(writes(), (std::vector<std::string>{listRequest, "\x06", "\x18"}));
-    set(0x4000E, 0x10, 0);
+    set(stid::Bitmap, 0x10, 0);
     EXPECT_EQ(ctl->ReadNvGraphicsKeyList(0, keys, &ext), OPOS_E_EXTENDED);
     EXPECT_EQ(ext, 10009);
-    set(0x4000E, 0x30, 0);
+    set(stid::Bitmap, 0x30, 0);
 
     const CStringEx nv = ctl->Rcmd()->GetCommand(84, 0, -1), dl = ctl->Rcmd()->GetCommand(85, 0, -1);
     const std::string nvRequest = std::string("\x1B\x3D\x01", 3) + std::string(nv.begin(), nv.end());
@@ -1321,7 +1326,7 @@ TEST_F(Control, TheKeyListInBlocksAndTheFreeMemory)
         EXPECT_EQ(value, r.value);
     }
     // Without NV memory on the device nothing is asked.
-    set(0x10009, 0, -1);
+    set(pid::NvGraphics, 0, -1);
     fake->clearWrites();
     LONG value = -1;
     EXPECT_EQ(ctl->QueryNvGraphicsFree(0, &value, &ext), 0);
@@ -1333,7 +1338,7 @@ TEST_F(Control, TheKeyListInBlocksAndTheFreeMemory)
 // image goes; a list that differs otherwise refuses; the delete's key range.
 TEST_F(Control, AnNvDefinitionDeletesTheExtraKeyTheComparisonFound)
 {
-    set(0x4000E, 0x30, 0);
+    set(stid::Bitmap, 0x30, 0);
     ctl->RenewNvInfo({7});
     const CStringEx request = ctl->Rcmd()->GetCommand(86, 0, -1);
     const std::string listRequest = std::string("\x1B\x3D\x01", 3) + std::string(request.begin(), request.end());
@@ -1453,12 +1458,12 @@ TEST_F(Control, TheDeviceCheck)
 {
     fake->clearWrites();
     LONG model = 5, ext = -1;
-    set(0x10000, 1, -1);
+    set(pid::InfoKind, 1, -1);
     EXPECT_EQ(ctl->VerifyDevice(&model, &ext), OPOS_E_ILLEGAL) << "asked, and nobody answers";
     EXPECT_EQ(ext, 10007);
     EXPECT_FALSE(fake->writes().empty());
     fake->clearWrites();
-    set(0x10000, 0, -1);
+    set(pid::InfoKind, 0, -1);
     EXPECT_EQ(ctl->VerifyDevice(&model, &ext), OPOS_SUCCESS);
     EXPECT_EQ(model, -1);
     EXPECT_EQ(ext, 0);
@@ -1576,7 +1581,7 @@ TEST_F(Control, TheJournalsSettingsChangeSendsTheStationSettingsAgain)
     EXPECT_EQ(print(), first);
     // An NV image (DirectIO 111) likewise.
     print();
-    set(0x4000E, 0x200, 0);   // NV bit images
+    set(stid::Bitmap, 0x200, 0);   // NV bit images
     journal->SetSettingsChanged(1);
     LONG number = 5;
     BSTR placement = plat::com::allocBstr(u"0");
@@ -1710,7 +1715,7 @@ void Control::RunJournalRoads(bool queued)
          {"RAW BYTES"}, false},
         {"DirectIO 111 on the receipt",
          [&](Double& c) {
-             set(0x4000E, 0x200, 0);   // NV bit images
+             set(stid::Bitmap, 0x200, 0);   // NV bit images
              LONG e = 0, number = 5;
              BSTR placement = plat::com::allocBstr(u"0");
              ok(c.DirectIO(111, &number, &placement, &e), e);
@@ -1751,7 +1756,7 @@ void Control::RunJournalRoads(bool queued)
          {std::string("\x1D\x76\x30", 3)}, false},
         {"DirectIO 112 on the receipt",
          [&](Double& c) {
-             set(0x4000E, 0x400, 0);   // NV graphics by key code
+             set(stid::Bitmap, 0x400, 0);   // NV graphics by key code
              LONG e = 0, key = ('A' << 16) | 'B';
              BSTR placement = plat::com::allocBstr(u"0");
              ok(c.DirectIO(112, &key, &placement, &e), e);
@@ -1954,7 +1959,7 @@ TEST_F(Control, ReleaseEjectsAFormAndPutsTheLampOut)
         return std::string(b.begin(), b.end());
     };
     // A slip with a lamp, lit for its insertions by the option.
-    store->SetPropertyNumber(0x4002D, store->GetPropertyNumber(0x4002D, 1, 1) | 0x20000, 1, 1);
+    store->SetPropertyNumber(stid::FunctionFlags, store->GetPropertyNumber(stid::FunctionFlags, 1, 1) | 0x20000, 1, 1);
     ctl->Options()->SetOption(10, 1, 0);
     const std::string eject = bytes(77), lampOff = bytes(76);
     ASSERT_FALSE(eject.empty());
@@ -1989,7 +1994,7 @@ TEST_F(Control, ReleaseEjectsAFormAndPutsTheLampOut)
 TEST_F(Control, ClearOutputAndDirectIoRecoverThePrinter)
 {
     // The buffer clear where 0x10004 is 1, else the status request.
-    const CStringEx statusRequest = ctl->Rcmd()->GetCommand(store->GetPropertyNumber(0x10004, -1, 1) == 1 ? 110 : 97, 0, -1);
+    const CStringEx statusRequest = ctl->Rcmd()->GetCommand(store->GetPropertyNumber(pid::ClearBufferOnError, -1, 1) == 1 ? 110 : 97, 0, -1);
     const std::string request(statusRequest.begin(), statusRequest.end());
     ASSERT_FALSE(request.empty());
     const struct {
@@ -2129,7 +2134,7 @@ TEST_F(Control, PreparationPartsCheckTheIdentificationAndKeepThePrintersImages)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        set(0x10000, r.idType, -1);
+        set(pid::InfoKind, r.idType, -1);
         fake->clearWrites();
         LONG ext = -1;
         EXPECT_EQ(check(r.withInfo ? ctl->Info() : nullptr, &ext), r.rc);
@@ -2137,7 +2142,7 @@ TEST_F(Control, PreparationPartsCheckTheIdentificationAndKeepThePrintersImages)
         EXPECT_EQ(!fake->writes().empty(), r.asks);
     }
     EXPECT_TRUE(plat::ui::messageBoxes().empty());
-    set(0x10000, 0, -1);
+    set(pid::InfoKind, 0, -1);
 
     // The printer holds two NV images; the control keeps no NV list.
     CPtrNVInfo* noNvInfo = nullptr;
@@ -2147,7 +2152,7 @@ TEST_F(Control, PreparationPartsCheckTheIdentificationAndKeepThePrintersImages)
     EXPECT_EQ(none.NvImageCount(), 0);
     EXPECT_EQ(none.NvCheckResult(), 0);
     EXPECT_EQ(none.BitmapKind(0, 1), 0);
-    set(0x4000E, 0x30, 0);
+    set(stid::Bitmap, 0x30, 0);
     ctl->Options()->SetOption(13, 1, 0);
     const CStringEx list = ctl->Rcmd()->GetCommand(86, 0, -1);
     fake->script(std::string(list.begin(), list.end()), std::string("\x37\x72\x40", 3) + keyCode(7) + keyCode(8) + '\0');
@@ -2291,7 +2296,7 @@ TEST_F(Control, BarcodesCheckTheirStationRotationAndData)
         {"an unknown symbology", nullptr, 2, 999, "490123456789", 106, 300003, ""},
         {"data the symbology refuses", nullptr, 2, 104, "49012345678A", 106, 300002, ""},
         // The symbol's data stored by GS ( k: the QR Code builder, not a linear one.
-        {"QR Code at 360 dots", [&] { set(0x40000, 360, 0), set(0x40001, 360, 0); }, 2, 505, "QR DATA", 0, 0,
+        {"QR Code at 360 dots", [&] { set(stid::DpiX, 360, 0), set(stid::DpiY, 360, 0); }, 2, 505, "QR DATA", 0, 0,
          "1P0QR DATA"},
     };
     for (const auto& r : rows) {

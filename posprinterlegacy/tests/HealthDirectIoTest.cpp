@@ -13,8 +13,10 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/CPtrCHInteractive.h"
 #include "printerkit/setup/SetupResources.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -222,8 +227,8 @@ struct DirectRow {
 // Each command's refusals in the order of its checks, and what an accepted one sends.
 TEST_F(HealthDirectIo, DirectIoCommandsByTheirTable)
 {
-    store->SetPropertyNumber(0x10008, 0, -1, 1);   // no maintenance counters
-    const LONG internationalSet = store->GetPropertyNumber(0x20000, -1, 1);
+    store->SetPropertyNumber(pid::MaintenanceCounters, 0, -1, 1);   // no maintenance counters
+    const LONG internationalSet = store->GetPropertyNumber(pid::InternationalSet, -1, 1);
     const std::vector<DirectRow> rows = {
         /*  0 */ {"an unknown number", 999, 0, u"", OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, nullptr},
         /*  1 */ {"200 is not offered", 200, 0, u"", OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, nullptr},
@@ -262,7 +267,7 @@ TEST_F(HealthDirectIo, DirectIoCommandsByTheirTable)
     LONG type = -1;
     ctl->Options()->GetOption(23, &type);
     EXPECT_EQ(type, 2);
-    EXPECT_EQ(store->GetPropertyNumber(0x20000, -1, 1), internationalSet);
+    EXPECT_EQ(store->GetPropertyNumber(pid::InternationalSet, -1, 1), internationalSet);
     // -88127 tells that it exists.
     LONG ext = 0, out = 0;
     EXPECT_EQ(direct(-88127, 0, u"", &ext, &out), OPOS_SUCCESS);
@@ -273,7 +278,7 @@ TEST_F(HealthDirectIo, DirectIoCommandsByTheirTable)
 TEST_F(HealthDirectIo, BitmapModesNvDeleteAndThePageModeForm)
 {
     store->SetPropertyNumber(8525, 1, 0, 1);          // CapRecBitmap
-    store->SetPropertyNumber(0x4000E, 0x8, 0, 1);     // downloaded bit images only
+    store->SetPropertyNumber(stid::Bitmap, 0x8, 0, 1);     // downloaded bit images only
     const std::vector<DirectRow> rows = {
         /* 0 */ {"110 mode 3", 110, 3, u"", OPOS_E_ILLEGAL, badArgument(2), nullptr},
         /* 1 */ {"110 raster without the raster form", 110, 2, u"", OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, nullptr},
@@ -296,7 +301,7 @@ TEST_F(HealthDirectIo, BitmapModesNvDeleteAndThePageModeForm)
     ctl->Options()->GetOption(12, &raster);
     EXPECT_EQ(download, 1);
     EXPECT_EQ(raster, 0);
-    store->SetPropertyNumber(0x40030, 1, 0, 1);
+    store->SetPropertyNumber(stid::PageAreaSelectable, 1, 0, 1);
     LONG ext = -1;
     EXPECT_EQ(direct(180, 1, u"", &ext), OPOS_SUCCESS);
     EXPECT_EQ(ext, 0);
@@ -319,7 +324,7 @@ TEST(InteractiveResultText, NamesTheResultAndItsExtendedCode)
 // The slip's full mode changes only with its form, with no printing under way in it.
 TEST_F(HealthDirectIo, FullSlipModeAndItsRefusals)
 {
-    store->SetPropertyNumber(0x4002A, 0x20 | 0x40, 1, 1);
+    store->SetPropertyNumber(stid::Paper, 0x20 | 0x40, 1, 1);
     LONG ext = 0;
     ctl->items->Set(36, 1, -1);   // the common state's answer
     EXPECT_EQ(direct(120, 1, u"", &ext), OPOS_E_ILLEGAL);
@@ -338,10 +343,10 @@ TEST_F(HealthDirectIo, FullSlipModeAndItsRefusals)
 // The NV images by number and by key: the text's number places them, what it changed is put back.
 TEST_F(HealthDirectIo, NvImagesPlacedByTheTextsNumber)
 {
-    store->SetPropertyNumber(0x4000E, 0x200 | 0x400, 0, 1);
-    store->SetPropertyNumber(0x4002D, 0x3, 0, 1);   // justification and left margin
-    store->SetPropertyNumber(0x40000, 203, 0, 1);   // dots per inch across
-    store->SetPropertyNumber(0x40002, 203, 0, 1);   // the margin's unit
+    store->SetPropertyNumber(stid::Bitmap, 0x200 | 0x400, 0, 1);
+    store->SetPropertyNumber(stid::FunctionFlags, 0x3, 0, 1);   // justification and left margin
+    store->SetPropertyNumber(stid::DpiX, 203, 0, 1);   // dots per inch across
+    store->SetPropertyNumber(stid::BasePitchX, 203, 0, 1);   // the margin's unit
     LONG ext = 0;
     EXPECT_EQ(direct(111, 256, u"", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, badArgument(2));

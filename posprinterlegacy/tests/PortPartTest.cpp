@@ -13,6 +13,8 @@
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 #include "printerkit/parts/CPtrOptions.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -62,7 +67,7 @@ protected:
         posprinterlegacy::devcore::BindLegacyCore();
         store = std::make_unique<WidthStore>(nullptr);
         store->ReadRegistrySettings(u"POSPrinter\\L1");
-        store->SetPropertyNumber(CPtrCommonProperty::CompletionRequest, 3, -1, 1);
+        store->SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
         holder = store.get();
         rcmd = std::make_unique<CPtrCommonRcmd>(&holder);
         rcmdHolder = rcmd.get();
@@ -315,7 +320,7 @@ TEST_F(PortPartOnTheClock, ThePowerGoingEndsTheWait)
 
 TEST_F(PortPartOnTheClock, AFailedGraphicSendLeavesTheInterruptedSize)
 {
-    store->SetPropertyNumber(0x40017, 24, 0, 1);
+    store->SetPropertyNumber(stid::RasterBandY, 24, 0, 1);
     static_cast<WidthStation*>(store->Station(0))->AssignNumber(8020, 576);
     fake->queueSendKinds({2});
     LONG ext = -1;

@@ -13,6 +13,7 @@
 #include "posshared/share/CShareInfoFactory.h"
 #include "platform/base/Clock.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace pid = printerkit::pid;
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -210,7 +213,7 @@ protected:
     }
     // The fake printer answers no identification: the preparation's printer check passes any
     // printer (maker value 0x10000 0).
-    void anyPrinter() { so->control()->PtrProperty()->SetPropertyNumber(0x10000, 0, -1, 1); }
+    void anyPrinter() { so->control()->PtrProperty()->SetPropertyNumber(pid::InfoKind, 0, -1, 1); }
     LONG rc() { return so->m_property->GetNumber(PIDX_ResultCode); }
     LONG rce() { return so->m_property->GetNumber(PIDX_ResultCodeExtended); }
     void set(LONG index, LONG v) { so->m_property->SetNumber(index, v); }
@@ -755,7 +758,7 @@ TEST_F(Service, GroupIdDecidesTheDeviceLevel)
             ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"GroupID", c.group), ERROR_SUCCESS);
         }
         ASSERT_EQ(open(), 0);
-        EXPECT_EQ(so->control()->PtrProperty()->GetPropertyNumber(0x10004, -1, 1), c.level);
+        EXPECT_EQ(so->control()->PtrProperty()->GetPropertyNumber(pid::ClearBufferOnError, -1, 1), c.level);
         EXPECT_EQ(so->Close(), 0);
     }
 }
@@ -1224,7 +1227,7 @@ public:
     LONG ReadRegistrySettings(const std::u16string& key) override
     {
         const LONG rc = CPtrCommonProperty::ReadRegistrySettings(key);
-        SetPropertyNumber(0x10003, g_completionKind, -1, 1);
+        SetPropertyNumber(pid::CompletionRequest, g_completionKind, -1, 1);
         return rc;
     }
 };

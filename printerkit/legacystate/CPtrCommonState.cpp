@@ -5,6 +5,8 @@
 #include "platform/base/Strings.h"
 #include "platform/base/WallClock.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,10 +39,6 @@ enum : LONG {
     kCapSlpNearEndSensor = 8543,
     kCapSlpPresent = 8544,
     kCapJrnCartridgeSensor = 8550,
-    kStationFlags = 0x10002,
-    kOnlineHold = 0x10004,
-    kInkKind = 0x40025,
-    kRemovalPending = 0x80009,
 };
 
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
@@ -283,7 +281,7 @@ CPtrRollCommonState::CPtrRollCommonState(printerkit::CPtrBaseProperty** holder, 
                                          LONG station)
     : m_station(station), m_holder(holder), m_events(events), m_bound(1)
 {
-    m_stationFlags = *m_holder ? (*m_holder)->GetPropertyNumber(kStationFlags, kDevice, 1) : 0;
+    m_stationFlags = *m_holder ? (*m_holder)->GetPropertyNumber(pid::StatusRequests, kDevice, 1) : 0;
 }
 CPtrRollCommonState::CPtrRollCommonState(LONG station, LONG stationFlags)
     : m_station(station), m_holder(&m_ownNull), m_events(nullptr), m_stationFlags(stationFlags), m_bound(0)
@@ -298,7 +296,7 @@ LONG CPtrRollCommonState::Number(LONG id, LONG station)
 void CPtrRollCommonState::InitInstance()
 {
     if (m_bound) {
-        if (!m_inkState && Number(kInkKind, m_station) == 4)
+        if (!m_inkState && Number(stid::Head, m_station) == 4)
             m_inkState = boundInk(m_holder, m_events, m_station, m_stationFlags);
     } else if (m_stationFlags & kFlagInk2) {
         m_inkState = std::make_unique<CPtrInk2CommonState>(m_station);
@@ -430,7 +428,7 @@ void CPtrRollCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LON
 CPtrSlpCommonState::CPtrSlpCommonState(printerkit::CPtrBaseProperty** holder, printerkit::COposEvent* events)
     : m_stationCode(1), m_holder(holder), m_events(events)
 {
-    m_stationFlags = *m_holder ? (*m_holder)->GetPropertyNumber(kStationFlags, kDevice, 1) : 0;
+    m_stationFlags = *m_holder ? (*m_holder)->GetPropertyNumber(pid::StatusRequests, kDevice, 1) : 0;
 }
 CPtrSlpCommonState::CPtrSlpCommonState(LONG stationFlags)
     : m_stationCode(10), m_holder(&m_ownNull), m_events(nullptr), m_stationFlags(stationFlags)
@@ -446,7 +444,7 @@ void CPtrSlpCommonState::InitInstance()
 {
     if (!m_inkState) {
         if (Bound()) {
-            if (Number(kInkKind, kSlip) == 4) m_inkState = boundInk(m_holder, m_events, kSlip, m_stationFlags);
+            if (Number(stid::Head, kSlip) == 4) m_inkState = boundInk(m_holder, m_events, kSlip, m_stationFlags);
         } else if (m_stationFlags & kFlagInk2) {
             m_inkState = std::make_unique<CPtrInk2CommonState>(10);
         }
@@ -500,7 +498,7 @@ void CPtrSlpCommonState::SetAsb(const CoreBytes& record)
     if (Number(kCapSlpPresent, kSlip) == 0) return;
     const LONG oldNearEnd = IsState(12), oldEmpty = IsState(11), oldOut = IsState(38), oldTop = m_topPaper;
     Decode(record, Number(kCapSlpFullslip, kSlip) != 0);
-    if (!oldTop && m_topPaper) (*m_holder)->SetPropertyNumber(kRemovalPending, 0, kSlip, 1);
+    if (!oldTop && m_topPaper) (*m_holder)->SetPropertyNumber(stid::SlipRemovalWait, 0, kSlip, 1);
     if (m_topPaper && m_bottomPaper) m_bothSeen = 1;
     if (oldTop && !m_topPaper) m_bothSeen = 0;
     const LONG nearEnd = IsState(12), empty = IsState(11);
@@ -624,7 +622,7 @@ void CPtrCommonState::SetNumber(LONG id, LONG value, LONG station)
     if (Bound()) (*m_holder)->SetPropertyNumber(id, value, station, 1);
 }
 bool CPtrCommonState::StatusKnown() const { return WaitForSingleObject(m_statusReceived.get(), 0) == WAIT_OBJECT_0; }
-LONG CPtrCommonState::StationFlags() { return Bound() ? Number(kStationFlags, kDevice) : m_defaultStationFlags; }
+LONG CPtrCommonState::StationFlags() { return Bound() ? Number(pid::StatusRequests, kDevice) : m_defaultStationFlags; }
 
 printerkit::CPtrStBaseState* CPtrCommonState::Station(LONG index) const
 {
@@ -905,7 +903,7 @@ LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended
         rc = CheckConditionElse(extended);
     }
     if (rc != OPOS_SUCCESS) return rc;
-    if (Bound() && Number(kOnlineHold, kDevice) == 1 && m_onlineHoldStart != 0) {
+    if (Bound() && Number(pid::ClearBufferOnError, kDevice) == 1 && m_onlineHoldStart != 0) {
         if (tickNow() - m_onlineHoldStart < 5001) return OPOS_E_OFFLINE;
         m_onlineHoldStart = 0;
     }
@@ -1005,7 +1003,7 @@ void CPtrCommonState::FireStatusUpdateDeficientEvent()
         if (nearSensor && nearEnd) QueueEvent(kStatusUpdate, p.base + 1);
         if ((emptySensor || nearSensor) && !empty && !nearEnd) QueueEvent(kStatusUpdate, p.base + 2);
     }
-    if (!(Number(kStationFlags, kDevice) & (kFlagInk | kFlagInk2))) return;
+    if (!(Number(pid::StatusRequests, kDevice) & (kFlagInk | kFlagInk2))) return;
     static constexpr struct {
         LONG station, base;
     } kInk[] = {{kJournal, 41}, {kReceipt, 45}, {kSlip, 49}};

@@ -1,6 +1,7 @@
 #include "printerkit/legacystate/CPtrG9kState.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 namespace printerkit::legacystate {
 
@@ -16,12 +17,6 @@ enum : LONG {
     kCapSlpFullslip = 8540,
     kCapSlpNearEndSensor = 8543,
     kCapSlpPresent = 8544,
-    kCapAsb = 0x10002,
-    kPaper = 0x40025,
-    kFaceDescribed = 0x80001,
-    kSideValid = 0x80007,
-    kSlipOutput = 0x80008,
-    kRemovalUnderWay = 0x80009,
 };
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1, kUnboundSlip = 10 };
 enum : LONG { kInkOne = 0x10, kInkTwo = 0x20, kInkjetPaper = 4 };
@@ -47,7 +42,7 @@ std::unique_ptr<CPtrInkBaseState> boundInk(printerkit::CPtrBaseProperty** holder
 void CPtrG9kRollState::InitInstance()
 {
     if (m_bound) {
-        if (!m_inkState && Number(kPaper, m_station) == kInkjetPaper)
+        if (!m_inkState && Number(stid::Head, m_station) == kInkjetPaper)
             m_inkState = boundInk(m_holder, m_events, m_station, m_stationFlags);
     } else if (m_stationFlags & kInkTwo) {
         m_inkState = std::make_unique<CPtrG9kInk2State>(m_station);
@@ -87,7 +82,8 @@ void CPtrG9kSlpState::InitInstance()
 {
     if (!m_inkState) {
         if (Bound()) {
-            if (Number(kPaper, kSlip) == kInkjetPaper) m_inkState = boundInk(m_holder, m_events, kSlip, m_stationFlags);
+            if (Number(stid::Head, kSlip) == kInkjetPaper)
+                m_inkState = boundInk(m_holder, m_events, kSlip, m_stationFlags);
         } else if (m_stationFlags & kInkTwo) {
             m_inkState = std::make_unique<CPtrInk2CommonState>(kUnboundSlip);
         }
@@ -103,7 +99,7 @@ void CPtrG9kSlpState::SetSlipNumber(LONG id, LONG value)
     if (*m_holder) (*m_holder)->SetPropertyNumber(id, value, kSlip, 1);
 }
 
-LONG CPtrG9kSlpState::IsSlipSideValid() { return Bound() && Number(kSideValid, kSlip) != 0 ? 1 : 0; }
+LONG CPtrG9kSlpState::IsSlipSideValid() { return Bound() && Number(stid::SlipSideToFeed, kSlip) != 0 ? 1 : 0; }
 
 LONG CPtrG9kSlpState::IsSlipEmpty()
 {
@@ -114,7 +110,7 @@ LONG CPtrG9kSlpState::IsSlipEmpty()
 // The face's own path flag: the second on the front, the first on the back.
 LONG CPtrG9kSlpState::IsSlipNearEnd()
 {
-    const bool front = !Bound() || Number(kFaceDescribed, kSlip) == 1;
+    const bool front = !Bound() || Number(stid::StationSide, kSlip) == 1;
     const LONG sideFlag = front ? m_flagC : m_flagB;
     return m_topPaper && m_bottomPaper && !sideFlag ? 1 : 0;
 }
@@ -152,7 +148,7 @@ LONG CPtrG9kSlpState::CheckCondition(LONG, LONG* extended)
         *extended = kExSlipMode;
         return OPOS_E_ILLEGAL;
     }
-    if (Number(kSlipOutput, kSlip) == 0 && IsSlipEmpty() == 1) {
+    if (Number(stid::SlipOutput, kSlip) == 0 && IsSlipEmpty() == 1) {
         *extended = OPOS_EPTR_SLP_EMPTY;
         return OPOS_E_EXTENDED;
     }
@@ -162,7 +158,7 @@ LONG CPtrG9kSlpState::CheckCondition(LONG, LONG* extended)
 bool CPtrG9kSlpState::SideMismatched()
 {
     if (WaitForSingleObject(m_special.get(), 0) == WAIT_OBJECT_0 || m_extAsbFlag) return true;
-    return Number(kFaceDescribed, kSlip) % 2 != m_extReady;
+    return Number(stid::StationSide, kSlip) % 2 != m_extReady;
 }
 
 void CPtrG9kSlpState::QueueSlipEvent(LONG value)
@@ -185,8 +181,8 @@ void CPtrG9kSlpState::SetAsb(const CoreBytes& record)
     Decode(record, Number(kCapSlpFullslip, kSlip) != 0);
     m_feeding = bit(record, 2, 3);
     m_waiting = bit(record, 2, 1);
-    if (!oldFeeding && m_feeding) SetSlipNumber(kSideValid, 0);
-    if (!oldTop && m_topPaper) SetSlipNumber(kRemovalUnderWay, 0);
+    if (!oldFeeding && m_feeding) SetSlipNumber(stid::SlipSideToFeed, 0);
+    if (!oldTop && m_topPaper) SetSlipNumber(stid::SlipRemovalWait, 0);
     if (m_topPaper && m_bottomPaper) m_bothSeen = 1;
     if (oldTop && !m_topPaper) m_bothSeen = 0;
 
@@ -212,7 +208,7 @@ void CPtrG9kSlpState::SetAsb(const CoreBytes& record)
     if (okDue && m_lastSlipEvent != kSlipPaperOk) QueueSlipEvent(kSlipPaperOk);
     if (empty != oldEmpty) {
         if (empty == 1) {
-            SetSlipNumber(kSideValid, 0);
+            SetSlipNumber(stid::SlipSideToFeed, 0);
             SetSlipNumber(kSlpPrintSide, 0);
         } else {
             SetSlipNumber(kSlpPrintSide, m_extReady ? 1 : 2);
@@ -311,7 +307,7 @@ LONG CPtrG9kState::CheckConditionSt(LONG station, LONG* extended)
         *extended = kExSlipMode;
         return OPOS_E_ILLEGAL;
     }
-    if (Number(kSlipOutput, kSlip) == 0 && m_slipState->IsState(11) == 1) {
+    if (Number(stid::SlipOutput, kSlip) == 0 && m_slipState->IsState(11) == 1) {
         *extended = OPOS_EPTR_SLP_EMPTY;
         return OPOS_E_EXTENDED;
     }

@@ -1,5 +1,6 @@
 #include "printerkit/legacystate/CPtrN219State.h"
 
+#include "printerkit/station/StationIds.h"
 #include "printerkit/station/StationUnits.h"
 
 namespace printerkit::legacystate {
@@ -8,7 +9,6 @@ namespace {
 
 constexpr LONG kSlpPrintSide = 8042, kCapSlpEmptySensor = 8539, kCapSlpFullslip = 8540, kCapSlpNearEndSensor = 8543,
                kCapSlpPresent = 8544;
-constexpr LONG kRemovalPending = 0x80009;
 constexpr LONG kItemEmpty = 11, kItemNearEnd = 12, kItemAtBothSensors = 18, kItemInPath = 20, kItemSecondTop = 36, kItemSecondBottom = 37,
                kItemEmptyForEvent = 38;
 
@@ -69,7 +69,7 @@ void CPtrN219SlpState::SetAsb(const CoreBytes& record)
     const LONG oldNearEnd = IsState(kItemNearEnd), oldEmpty = IsState(kItemEmpty), oldOut = IsState(kItemEmptyForEvent);
     const LONG oldTop = m_topPaper;
     Read(record, Number(kCapSlpFullslip, kIndexSlip) != 0);
-    if (!oldTop && m_topPaper) (*m_holder)->SetPropertyNumber(kRemovalPending, 0, kIndexSlip, 1);
+    if (!oldTop && m_topPaper) (*m_holder)->SetPropertyNumber(stid::SlipRemovalWait, 0, kIndexSlip, 1);
     if (m_topPaper && m_bottomPaper) m_bothSeen = 1;
     if (oldTop && !m_topPaper) m_bothSeen = 0;
     const LONG nearEnd = IsState(kItemNearEnd), empty = IsState(kItemEmpty);
@@ -96,7 +96,7 @@ void CPtrN219SlpState::SetAsb(const CoreBytes& record)
         QueueSlipEvent(29);
     }
     if (empty != oldEmpty) {
-        if (empty == 1) (*m_holder)->SetPropertyNumber(kN219SideValid, 0, kIndexSlip, 1);
+        if (empty == 1) (*m_holder)->SetPropertyNumber(stid::SlipSideToFeed, 0, kIndexSlip, 1);
         (*m_holder)->SetPropertyNumber(kSlpPrintSide, empty == 1 ? 0 : 1, kIndexSlip, 1);
     }
 }

@@ -14,10 +14,6 @@
 
 namespace printerkit::legacystate {
 
-// The store's mark that the slip's side is to be fed to its print position (the port part sets it
-// at notice 1; the slip becoming empty clears it).
-inline constexpr LONG kN219SideValid = 0x80007;
-
 extern const SlipPredicateTable kN219SlipPredicates;
 
 class CPtrN219SlpState : public CPtrPredicateSlpState {

@@ -1,11 +1,11 @@
 #include "printerkit/legacystate/CPtrY4k2State.h"
+#include "printerkit/station/StationIds.h"
 
 namespace printerkit::legacystate {
 
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kInsertionDone = 0x80009;
 
 }   // namespace
 
@@ -18,7 +18,7 @@ void CPtrN367SlpState::SetAsb(const CoreBytes& record)
     if (!Bound()) return;
     if (!m_flagB && !m_flagC) {
         m_bothSeen = 0;
-        if (hadPath) (*m_holder)->SetPropertyNumber(kInsertionDone, 0, kSlip, 1);
+        if (hadPath) (*m_holder)->SetPropertyNumber(stid::SlipRemovalWait, 0, kSlip, 1);
     }
 }
 

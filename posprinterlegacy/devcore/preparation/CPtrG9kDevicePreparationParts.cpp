@@ -7,8 +7,11 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kSteps.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 
@@ -53,7 +56,7 @@ LONG CPtrG9kDevicePreparationParts::ApplyPaperIndex(LONG current, LONG* ext)
 LONG CPtrG9kDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 {
     const LONG rc = CPtrDevicePreparationParts::VerifyDevice(model, ext);
-    if (rc != OPOS_SUCCESS || !m_property || m_property->GetPropertyNumber(0x10000, -1, 1) == 0) return rc;
+    if (rc != OPOS_SUCCESS || !m_property || m_property->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return rc;
     // A multilingual printer's double-byte code page, from the font it names (as the control's check).
     constexpr LONG kCapCharacterSet = 8548, kMultilingual = 11, kInfoFont = 13;
     std::string font;

@@ -6,15 +6,18 @@
 #include "posprinterlegacy/models/shared/LanguageCodePage.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
 
 namespace posprinterlegacy {
 
+namespace pid = printerkit::pid;
+
 using namespace plat::opos;
 
 namespace {
-constexpr LONG kDeviceIdType = 0x10000, kPowerCondition = 5;
+constexpr LONG kPowerCondition = 5;
 }   // namespace
 
 LONG CPtrImpactDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
@@ -22,7 +25,7 @@ LONG CPtrImpactDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
     *ext = 0;
     *model = -1;
     auto* store = dynamic_cast<CPtrCommonProperty*>(m_property);
-    if (!store || store->GetPropertyNumber(kDeviceIdType, -1, 1) == 0) return OPOS_SUCCESS;
+    if (!store || store->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
     if (!m_info) return OPOS_E_ILLEGAL;
     if (const LONG rc = m_info->ReadInfo(ext); rc != OPOS_SUCCESS) return rc;
     ImpactCheck check;

@@ -11,6 +11,7 @@
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -18,13 +19,14 @@
 #include <set>
 #include <string>
 
+namespace stid = printerkit::stid;
+
 namespace {
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
 
-constexpr LONG kBarcodeFlags = 0x4000C, kLayout = 0x4002D, kLineWidth = 8020, kLineHeight = 8009;
-constexpr LONG kDpiX = 0x40000, kDpiY = 0x40001, kPageMax = 0x4000D, kStandAlone = 0x80006;
+constexpr LONG kLineWidth = 8020, kLineHeight = 8009;
 
 // Every command as "<id args>" (trailing -1 arguments left out); the ids in `missing` build nothing.
 class NamingRcmd final : public printerkit::CPtrCommonRcmd {
@@ -54,20 +56,20 @@ protected:
     {
         MachineRootTest::SetUp();
         // A 203-dot receipt with a 512-dot line in dots, every layout and symbol.
-        set(kDpiX, 203);
-        set(kDpiY, 203);
+        set(stid::DpiX, 203);
+        set(stid::DpiY, 203);
         set(kLineWidth, 512);
-        set(0x40004, 512);
-        set(kBarcodeFlags, 0x73);
-        set(kLayout, 0x03);
-        set(kPageMax, 1000);
+        set(stid::LineWidthMax, 512);
+        set(stid::Barcode, 0x73);
+        set(stid::FunctionFlags, 0x03);
+        set(stid::PageMax, 1000);
         set(kLineHeight, 24);
         values.set[{8013, -1}] = 1;   // MapMode dots
     }
     void set(LONG id, LONG value, LONG station = 0) { values.set[{id, station}] = value; }
     std::unique_ptr<printerkit::CPtrBaseBarcode> make(LONG symbology)
     {
-        return CreateBarcode(symbology, values.GetPropertyNumber(kDpiX, 0, 1), &m_propertyPtr, &m_rcmdPtr,
+        return CreateBarcode(symbology, values.GetPropertyNumber(stid::DpiX, 0, 1), &m_propertyPtr, &m_rcmdPtr,
                              nullptr);
     }
     printerkit::testing::StationValues values;
@@ -119,7 +121,7 @@ TEST_F(LegacyBarcodeTest, LinearDataChecksAgreeWithTheKit)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        set(kBarcodeFlags, r.flags);
+        set(stid::Barcode, r.flags);
         posprinterlegacy::CPtrOptions options(u"POSPrinter\\BarcodeTest", &m_propertyPtr);
         if (r.code128Type >= 0) options.SetOption(23, r.code128Type, 0);
         CPtrBarcode legacy(&m_propertyPtr, &m_rcmdPtr, &options);
@@ -157,8 +159,8 @@ TEST_F(LegacyBarcodeTest, ModuleWidthsFromTheResolutionsTables)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        set(kDpiX, r.dpi);
-        set(kDpiY, r.dpi);
+        set(stid::DpiX, r.dpi);
+        set(stid::DpiY, r.dpi);
         set(kLineWidth, 2000);
         auto b = make(r.symbology);
         CStringEx data = bytes(r.data), out;
@@ -209,7 +211,7 @@ TEST_F(LegacyBarcodeTest, StandardOutputAndItsRefusals)
     };
     for (const Row& r : refusals) {
         SCOPED_TRACE(r.line);
-        set(kLayout, r.layout);
+        set(stid::FunctionFlags, r.layout);
         EXPECT_EQ(build(r.height, r.width, r.alignment, r.textPosition, 1, ext), 106);
         EXPECT_EQ(ext, r.ext);
     }
@@ -223,7 +225,7 @@ TEST_F(LegacyBarcodeTest, StandardOutputAndItsRefusals)
 TEST_F(LegacyBarcodeTest, SidewaysSymbolsLeaveRoomForTheirText)
 {
     set(kLineWidth, 576);
-    set(0x40029, 0);
+    set(stid::BaseLine, 0);
     struct Row {
         int line;
         LONG lineHeight, standAlone, textPosition;
@@ -237,7 +239,7 @@ TEST_F(LegacyBarcodeTest, SidewaysSymbolsLeaveRoomForTheirText)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
         set(kLineHeight, r.lineHeight);
-        set(kStandAlone, r.standAlone);
+        set(stid::BarcodeOutsideRotation, r.standAlone);
         auto b = make(104);
         CStringEx data = bytes("012345678901"), out;
         LONG ext = -1, height = 50, width = 400;
@@ -249,7 +251,7 @@ TEST_F(LegacyBarcodeTest, SidewaysSymbolsLeaveRoomForTheirText)
 
 TEST_F(LegacyBarcodeTest, PageModeStartByAlignmentAndPageForm)
 {
-    set(0x8000C, 500);
+    set(stid::PrintAreaWidth, 500);
     CPtrBarcode b(&m_propertyPtr, &m_rcmdPtr, nullptr);
     struct Row {
         int line;
@@ -263,7 +265,7 @@ TEST_F(LegacyBarcodeTest, PageModeStartByAlignmentAndPageForm)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        set(0x8000E, r.form);
+        set(stid::PageAreaIndex, r.form);
         CStringEx out;
         b.MakePageModeAlignment(out, 200, r.alignment, 1);
         EXPECT_EQ(text(out), r.expected);
@@ -325,7 +327,7 @@ TEST_F(LegacyBarcodeTest, Pdf417Columns)
     EXPECT_EQ(width, 360);
     EXPECT_EQ(height % 9, 0);
     EXPECT_EQ(text(out), "<25 -2><13 201 3><15 201 3><12 201 49 1><9 201 11>PDF417 data<10 201><52><25>");
-    set(kBarcodeFlags, 0x63);
+    set(stid::Barcode, 0x63);
     EXPECT_EQ(b.PrepareData(0, 201, data, &ext), 106);
     EXPECT_EQ(ext, 10006);
 }
@@ -430,7 +432,7 @@ TEST_F(LegacyBarcodeTest, MaxiCodeMessagesAndFixedSize)
     }
     for (LONG dpi : {180, 203}) {
         SCOPED_TRACE(dpi);
-        set(kDpiX, dpi);
+        set(stid::DpiX, dpi);
         CPtrBarcodeMAXI b(&m_propertyPtr, &m_rcmdPtr, nullptr);
         CStringEx data = bytes("maxi"), out;
         LONG ext = -1, width = 50, height = 50;
@@ -441,8 +443,8 @@ TEST_F(LegacyBarcodeTest, MaxiCodeMessagesAndFixedSize)
         EXPECT_EQ(text(out), "<18 503 54><9 503 4>maxi<10 503>");
         // In a page the symbol stands on the baseline: its top row goes to the vertical position.
         set(8050, 30);
-        set(0x4002E, 576);
-        set(0x4002F, 576);
+        set(stid::PageAreaX, 576);
+        set(stid::PageAreaY, 576);
         width = height = 50;
         ASSERT_EQ(b.BuildBarcode(out, height, width, -1, -11, 1, &ext, 1), 0);
         EXPECT_TRUE(text(out).starts_with("<47 " + std::to_string(30 + height - 1) + ">")) << text(out);

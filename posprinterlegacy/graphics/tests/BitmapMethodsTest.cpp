@@ -16,12 +16,15 @@
 #include "printerkit/image/ImgLoad.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <memory>
+
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -31,7 +34,6 @@ using printerkit::testing::bmp;
 using Bytes = std::vector<BYTE>;
 
 constexpr LONG kAsIs = -11;
-constexpr LONG kBitmap = 0x4000E;
 constexpr LONG kLetterQuality = 8007;
 constexpr LONG kLetterQualityToo = 8015;   // the store answers both with the station's letter quality
 
@@ -89,18 +91,18 @@ protected:
         // One dot a pixel at 203 x 203 for every method, a 512-dot line, letter quality, the
         // receipt and a slip alike.
         for (LONG s : {0, 1}) {
-            for (LONG id = 0x4001C; id <= 0x40023; ++id) values.set[{id, s}] = 203;
-            for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) values.set[{id, s}] = 203;
-            values.set[{0x40004, s}] = 512;
-            values.set[{0x40014, s}] = 512;   // variable and column graphics width
-            values.set[{0x40015, s}] = 64;    // variable band rows
-            values.set[{0x40017, s}] = 64;    // print-buffer graphics band rows
-            values.set[{0x4000F, s}] = 512;   // downloaded bit image: width, height, area
-            values.set[{0x40010, s}] = 256;
-            values.set[{0x40011, s}] = 512 * 256;
-            values.set[{0x40018, s}] = 512;   // download graphics: width, height
-            values.set[{0x40019, s}] = 256;
-            values.set[{0x4002D, s}] = 0x03;
+            for (LONG id = stid::BmpQualityDpiX; id <= stid::DBmpSpeedDpiY; ++id) values.set[{id, s}] = 203;
+            for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY}) values.set[{id, s}] = 203;
+            values.set[{stid::LineWidthMax, s}] = 512;
+            values.set[{stid::BmpVariableX, s}] = 512;   // variable and column graphics width
+            values.set[{stid::BmpVariableY, s}] = 64;    // variable band rows
+            values.set[{stid::RasterBandY, s}] = 64;    // print-buffer graphics band rows
+            values.set[{stid::BmpDownloadX, s}] = 512;   // downloaded bit image: width, height, area
+            values.set[{stid::BmpDownloadY, s}] = 256;
+            values.set[{stid::BmpDownloadXY, s}] = 512 * 256;
+            values.set[{stid::GraphicsDownloadX, s}] = 512;   // download graphics: width, height
+            values.set[{stid::GraphicsDownloadY, s}] = 256;
+            values.set[{stid::FunctionFlags, s}] = 0x03;
             quality(s, 1);
             values.set[{8527, s}] = 1;
         }
@@ -139,7 +141,7 @@ protected:
 
 TEST_F(LegacyMethodsTest, LineImagesOfTheStationsLineHeight)
 {
-    values.set[{kBitmap, 0}] = 0x01;
+    values.set[{stid::Bitmap, 0}] = 0x01;
     const std::string file = write("p.bmp", mono(10, 50));
     struct Row {
         const char* what;
@@ -154,7 +156,7 @@ TEST_F(LegacyMethodsTest, LineImagesOfTheStationsLineHeight)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         quality(0, r.quality);
-        for (LONG id : {0x40001, 0x4001D, 0x4001F}) values.set[{id, 0}] = r.dpiY;
+        for (LONG id : {stid::DpiY, stid::BmpQualityDpiY, stid::BmpSpeedDpiY}) values.set[{id, 0}] = r.dpiY;
         auto line = make<CPtrBmpLine>();
         LONG ext = -1;
         ASSERT_EQ(line->LoadFile(file, -1, kAsIs, ext, 0), OPOS_SUCCESS);
@@ -180,10 +182,10 @@ TEST_F(LegacyMethodsTest, LineImagesOfTheStationsLineHeight)
 
 TEST_F(LegacyMethodsTest, LineImagesInAPageEndInZerosWhereTheLastFeedWas)
 {
-    values.set[{0x8000C, 0}] = 512;
-    values.set[{0x8000D, 0}] = 800;
-    values.set[{0x40025, 0}] = 0;   // 24-dot feeds between turned lines
-    values.set[{kBitmap, 0}] = 0x01;
+    values.set[{stid::PrintAreaWidth, 0}] = 512;
+    values.set[{stid::PrintAreaHeight, 0}] = 800;
+    values.set[{stid::Head, 0}] = 0;   // 24-dot feeds between turned lines
+    values.set[{stid::Bitmap, 0}] = 0x01;
     auto line = make<CPtrBmpLine>();
     LONG ext = -1;
     ASSERT_EQ(line->LoadFile(write("p.bmp", mono(10, 20)), -1, kAsIs, ext, 0), OPOS_SUCCESS);
@@ -200,7 +202,7 @@ TEST_F(LegacyMethodsTest, LineImagesInAPageEndInZerosWhereTheLastFeedWas)
 TEST_F(LegacyMethodsTest, VariableBandsAndTheirHalfTurn)
 {
     // One dot at the bottom left: turned, it is the top right of the first turned band.
-    values.set[{kBitmap, 0}] = 0x04;
+    values.set[{stid::Bitmap, 0}] = 0x04;
     auto variable = make<CPtrBmpVariable>();
     LONG ext = -1;
     ASSERT_EQ(variable->LoadFile(write("p.bmp", mono(10, 100, {{0, 99}})), -1, kAsIs, ext, 0), OPOS_SUCCESS);
@@ -222,13 +224,13 @@ TEST_F(LegacyMethodsTest, VariableBandsAndTheirHalfTurn)
     // vertical resolution (50 rows printed 100 dots high there).
     EXPECT_EQ(variable->GetHeight(), 104);
     quality(0, 0);
-    values.set[{0x40023, 0}] = 101;
+    values.set[{stid::DBmpSpeedDpiY, 0}] = 101;
     auto coarse = make<CPtrBmpVariable>();
     ASSERT_EQ(coarse->LoadFile(write("q.bmp", mono(10, 50)), -1, kAsIs, ext, 0), OPOS_SUCCESS);
     EXPECT_EQ(coarse->GetHeight(), 112);
 
     // Wider than the variable limit.
-    values.set[{0x40014, 0}] = 9;
+    values.set[{stid::BmpVariableX, 0}] = 9;
     auto wide = make<CPtrBmpVariable>();
     EXPECT_EQ(wide->LoadFile(write("r.bmp", mono(10, 8)), -1, kAsIs, ext, 0), OPOS_E_EXTENDED);
     EXPECT_EQ(ext, OPOS_EPTR_TOOBIG);
@@ -253,7 +255,7 @@ TEST_F(LegacyMethodsTest, GraphicsPlanesByTheColourOptions)
     const CStringEx storeHead = bytesOf({0x1D, 0x38, 0x4C});   // GS 8 L, of every store and of the print
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        values.set[{kBitmap, 0}] = r.bits;
+        values.set[{stid::Bitmap, 0}] = r.bits;
         values.set[{8515, 0}] = r.twoColour;
         options.values[16] = 0;
         options.values[17] = r.second;
@@ -286,10 +288,10 @@ TEST_F(LegacyMethodsTest, DownloadSizesRoomAndKeys)
         /* 1 */ {"727 bytes of room", 5824, 727, OPOS_E_EXTENDED},
         /* 2 */ {"an area of 5823 dots", 5823, 728, OPOS_E_EXTENDED},
     };
-    values.set[{kBitmap, 0}] = 0x08;
+    values.set[{stid::Bitmap, 0}] = 0x08;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        values.set[{0x40011, 0}] = r.area;
+        values.set[{stid::BmpDownloadXY, 0}] = r.area;
         auto d = make<CPtrBmpDownload>();
         LONG ext = -1;
         EXPECT_EQ(d->SetDownloadBitmap(picture, -1, kAsIs, r.capacity, ext, 0), r.rc);
@@ -308,7 +310,7 @@ TEST_F(LegacyMethodsTest, DownloadSizesRoomAndKeys)
     }
 
     // A 4-bit picture is checked against half the room, even in one colour.
-    values.set[{kBitmap, 0}] = 0x2A;
+    values.set[{stid::Bitmap, 0}] = 0x2A;
     options.values[17] = 0xFFFFFF;
     for (auto [height, rc] : {std::pair{50, OPOS_SUCCESS}, std::pair{51, OPOS_E_EXTENDED}}) {
         SCOPED_TRACE(height);
@@ -333,7 +335,7 @@ TEST_F(LegacyMethodsTest, DownloadGraphicsKeysByStation)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         // The delete of a key needs the download area's 0x08 with 0x100.
-        values.set[{kBitmap, r.station}] = r.raster ? 0x12A : 0x12C;
+        values.set[{stid::Bitmap, r.station}] = r.raster ? 0x12A : 0x12C;
         std::unique_ptr<CPtrBaseBmp> g;
         CPtrBaseBmpDownload* face = nullptr;
         if (r.raster) {
@@ -381,7 +383,7 @@ TEST_F(LegacyMethodsTest, CreatorChoosesTheClassByTheBitmapBits)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        values.set[{kBitmap, 0}] = r.bits;
+        values.set[{stid::Bitmap, 0}] = r.bits;
         options.values[12] = r.optionRaster;
         std::unique_ptr<printerkit::CPtrBaseBmp> print(creator.CreatePrintBitmap(0));
         EXPECT_EQ(print ? print->GetPrintMethod() : 0, r.printKind);
@@ -395,7 +397,7 @@ TEST_F(LegacyMethodsTest, CreatorChoosesTheClassByTheBitmapBits)
     }
 
     // NV bits and a key but no NV class: the download, else the printing class.
-    values.set[{kBitmap, 0}] = 0x12;
+    values.set[{stid::Bitmap, 0}] = 0x12;
     printerkit::CPtrBaseBmp* made = nullptr;
     LONG ext = -1;
     ASSERT_EQ(creator.CreateFromFile(made, ext, 0, picture, kAsIs, -1, 0, 100000, 7, 0), OPOS_SUCCESS);
@@ -406,7 +408,7 @@ TEST_F(LegacyMethodsTest, CreatorChoosesTheClassByTheBitmapBits)
 
 TEST_F(LegacyMethodsTest, RegisteredDownloadsHoldTheAreaInNumberOrder)
 {
-    values.set[{kBitmap, 0}] = 0x0A;   // raster printing, downloaded bit images
+    values.set[{stid::Bitmap, 0}] = 0x0A;   // raster printing, downloaded bit images
     CPtrBitmapCreator creator(&m_propertyPtr, &m_rcmdPtr, &options);
     printerkit::CPtrRegisteredBmpList list;
     const std::string picture = write("p.bmp", mono(16, 16));

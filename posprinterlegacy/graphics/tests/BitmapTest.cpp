@@ -11,6 +11,7 @@
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/image/ImgLoad.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <iterator>
 #include <memory>
 #include <sys/stat.h>
+
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -70,16 +73,17 @@ protected:
         MachineRootTest::SetUp();
         // One dot a pixel at 203 x 203, a 512-dot line, the raster method with 128-row bands,
         // offsets, centre and right allowed, letter quality, sizes in dots, receipt only.
-        for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003, 0x40020, 0x40021, 0x40022, 0x40023})
+        for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY, stid::DBmpQualityDpiX,
+                        stid::DBmpQualityDpiY, stid::DBmpSpeedDpiX, stid::DBmpSpeedDpiY})
             values.set[{id, 0}] = 203;
-        values.set[{0x40004, 0}] = 512;
-        values.set[{0x4000E, 0}] = 0x02;
-        values.set[{0x40012, 0}] = 512;
-        values.set[{0x40013, 0}] = 128;
-        values.set[{0x4002D, 0}] = 0x03;
-        values.set[{0x40029, 0}] = 0;
-        values.set[{0x8000C, 0}] = 512;
-        values.set[{0x8000D, 0}] = 800;
+        values.set[{stid::LineWidthMax, 0}] = 512;
+        values.set[{stid::Bitmap, 0}] = 0x02;
+        values.set[{stid::BmpRasterX, 0}] = 512;
+        values.set[{stid::BmpRasterY, 0}] = 128;
+        values.set[{stid::FunctionFlags, 0}] = 0x03;
+        values.set[{stid::BaseLine, 0}] = 0;
+        values.set[{stid::PrintAreaWidth, 0}] = 512;
+        values.set[{stid::PrintAreaHeight, 0}] = 800;
         values.set[{8007, 0}] = 1;
         values.set[{8013, -1}] = 1;
         values.set[{8527, 0}] = 1;
@@ -165,7 +169,7 @@ TEST_F(LegacyBitmapTest, ScaledAreaLimitAndPrintedSize)
 {
     // The limit holds for scaled pictures only: 2015 x 2015 passes, 2016 x 2016 does not, and a
     // 2016 x 2016 picture at its own size prints.
-    for (LONG id : {0x40004, 0x40012, 0x40013}) values.set[{id, 0}] = 4096;
+    for (LONG id : {stid::LineWidthMax, stid::BmpRasterX, stid::BmpRasterY}) values.set[{id, 0}] = 4096;
     struct Row {
         LONG imageSide, width, rc, ext;
     } rows[] = {
@@ -182,7 +186,7 @@ TEST_F(LegacyBitmapTest, ScaledAreaLimitAndPrintedSize)
     }
 
     // Printed size at half the image resolution: two dots a pixel, rounded down to the grid.
-    values.set[{0x40020, 0}] = values.set[{0x40021, 0}] = 101;
+    values.set[{stid::DBmpQualityDpiX, 0}] = values.set[{stid::DBmpQualityDpiY, 0}] = 101;
     auto b = make();
     LONG w = kAsIs, h = 0, dx = 0, dy = 0;
     b->CalcPrintSize(100, 50, w, h, dx, dy);
@@ -191,7 +195,7 @@ TEST_F(LegacyBitmapTest, ScaledAreaLimitAndPrintedSize)
     b->CalcPrintSize(200, 100, w, h, dx, dy);
     EXPECT_EQ(std::vector<LONG>({w, h, dx, dy}), std::vector<LONG>({400, 200, 200, 100}));
     // An image resolution finer than the head's gives one dot a pixel, never a division by zero.
-    values.set[{0x40020, 0}] = values.set[{0x40021, 0}] = 406;
+    values.set[{stid::DBmpQualityDpiX, 0}] = values.set[{stid::DBmpQualityDpiY, 0}] = 406;
     w = 300;
     b->CalcPrintSize(100, 50, w, h, dx, dy);
     EXPECT_EQ(std::vector<LONG>({w, h, dx, dy}), std::vector<LONG>({300, 150, 300, 150}));
@@ -246,7 +250,7 @@ TEST_F(LegacyBitmapTest, RasterBlocksAndTheirHalfTurn)
     EXPECT_EQ(t->TurnedBlocks()[0], cmd(56, 1, 13, 2) + bytesOf({0x00, 0x00, 0xC0, 0x00}));
 
     // The raster width limit 0x40012: its own width passes, one dot more is too big.
-    values.set[{0x40012, 0}] = 200;
+    values.set[{stid::BmpRasterX, 0}] = 200;
     EXPECT_EQ(b->CheckWidth(200, 200, 10, ext), OPOS_SUCCESS);
     EXPECT_EQ(b->CheckWidth(201, 201, 10, ext), OPOS_E_EXTENDED);
     EXPECT_EQ(ext, 206);
@@ -300,7 +304,7 @@ TEST_F(LegacyBitmapTest, FramingByRotationSpeedAndStation)
 TEST_F(LegacyBitmapTest, SidewaysAndPageModeBands)
 {
     // 250 rows: bands of 128 and 122 dots, each after its feed less the top offset for the first.
-    values.set[{0x40029, 0}] = 30;
+    values.set[{stid::BaseLine, 0}] = 30;
     auto b = loaded(100, 250, -2);
     CStringEx out;
     ASSERT_EQ(b->MakePrintData(out, -1, 257, 0), OPOS_SUCCESS);
@@ -311,12 +315,12 @@ TEST_F(LegacyBitmapTest, SidewaysAndPageModeBands)
     const CStringEx at = cmd(46, 206);
     EXPECT_EQ(out, cmd(31, 98, 1) + at + b->Blocks()[0] + cmd(31, 122, 1) + at + b->Blocks()[1]);
     // Too high for the page area: 206 unchanged; direction 5: 106.
-    values.set[{0x8000D, 0}] = 200;
+    values.set[{stid::PrintAreaHeight, 0}] = 200;
     EXPECT_EQ(b->MakePrintData(out, -1, 1, 1), 206);
     EXPECT_EQ(b->MakePrintData(out, -1, 5, 1), OPOS_E_ILLEGAL);
 
     // A short picture under the top offset gets no feed, still its position.
-    values.set[{0x40029, 0}] = 30;
+    values.set[{stid::BaseLine, 0}] = 30;
     auto s = loaded(100, 24, -1);
     ASSERT_EQ(s->MakePrintData(out, -1, 258, 0), OPOS_SUCCESS);
     EXPECT_EQ(out, s->Blocks()[0]);

@@ -15,6 +15,8 @@
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/image/ImgLoad.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,10 @@
 #include <memory>
 #include <sys/stat.h>
 #include <utime.h>
+
+namespace pid = printerkit::pid;
+
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -66,21 +72,22 @@ protected:
         printerkit::SetNviDateSource(&today);
         // One dot a pixel at 203 x 203, a 512-dot line, raster NV graphics up to 1024 x 512 dots,
         // NV memory, the page-mode area 512 x 800, letter quality, two colours.
-        for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003, 0x40020, 0x40021, 0x40022, 0x40023})
+        for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY, stid::DBmpQualityDpiX,
+                        stid::DBmpQualityDpiY, stid::DBmpSpeedDpiX, stid::DBmpSpeedDpiY})
             values.set[{id, 0}] = 203;
-        values.set[{0x40004, 0}] = 512;
-        values.set[{0x4000E, 0}] = 0x32;
-        values.set[{0x4001A, 0}] = 1024;
-        values.set[{0x4001B, 0}] = 512;
-        values.set[{0x4002D, 0}] = 0x03;
-        values.set[{0x40029, 0}] = 0;
-        values.set[{0x8000C, 0}] = 512;
-        values.set[{0x8000D, 0}] = 800;
+        values.set[{stid::LineWidthMax, 0}] = 512;
+        values.set[{stid::Bitmap, 0}] = 0x32;
+        values.set[{stid::GraphicsNVX, 0}] = 1024;
+        values.set[{stid::GraphicsNVY, 0}] = 512;
+        values.set[{stid::FunctionFlags, 0}] = 0x03;
+        values.set[{stid::BaseLine, 0}] = 0;
+        values.set[{stid::PrintAreaWidth, 0}] = 512;
+        values.set[{stid::PrintAreaHeight, 0}] = 800;
         values.set[{8007, 0}] = 1;
         values.set[{8015, 0}] = 1;
         values.set[{8515, 0}] = 1;
         values.set[{8013, -1}] = 1;
-        values.set[{0x10009, -1}] = 1;
+        values.set[{pid::NvGraphics, -1}] = 1;
         m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyPtr);
         m_rcmdPtr = m_rcmd.get();
     }
@@ -165,10 +172,10 @@ TEST_F(LegacyNvTest, SizeChecksAgainstTheFreeMemory)
         SCOPED_TRACE(r.what);
         std::unique_ptr<CPtrBmpNV> b;
         if (r.column) {
-            values.set[{0x4000E, 0}] = 0x34;
+            values.set[{stid::Bitmap, 0}] = 0x34;
             b = make<CPtrBmpColumnGraphicsNV>();
         } else {
-            values.set[{0x4000E, 0}] = 0x32;
+            values.set[{stid::Bitmap, 0}] = 0x32;
             b = make<CPtrBmpRasterGraphicsNV>();
         }
         LONG ext = -1;
@@ -203,7 +210,7 @@ TEST_F(LegacyNvTest, DefinitionOfKey95AndItsPlaneRows)
     EXPECT_EQ(raster->GetChecksum(1), printerkit::NvChecksum(plane));
     EXPECT_EQ(raster->GetChecksum(2), 0);
 
-    values.set[{0x4000E, 0}] = 0x34;
+    values.set[{stid::Bitmap, 0}] = 0x34;
     auto column = loaded<CPtrBmpColumnGraphicsNV>(path, 95);
     ASSERT_EQ(column->GetStoredData(define), OPOS_SUCCESS);
     const CStringEx header = cmd(66, 95, 1, 20, 3);
@@ -237,7 +244,7 @@ TEST_F(LegacyNvTest, PlanesByTheColourOptions)
         options.values[16] = r.primary;
         options.values[17] = r.secondary;
         values.set[{8515, 0}] = r.twoColours;
-        values.set[{0x4000E, 0}] = r.column ? 0x34 : 0x32;
+        values.set[{stid::Bitmap, 0}] = r.column ? 0x34 : 0x32;
         std::unique_ptr<CPtrBmpNV> b;
         if (r.column)
             b = loaded<CPtrBmpColumnGraphicsNV>(r.file, 3);

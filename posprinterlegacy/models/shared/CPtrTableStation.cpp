@@ -1,9 +1,12 @@
 #include "posprinterlegacy/models/shared/CPtrTableStation.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <mutex>
 #include <new>
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 LONG CPtrTableStation::InitValues()
 {
@@ -49,9 +52,6 @@ enum : LONG {
     kCapCharacterSet = 8548,
     kErrorString = 1008005,
     kFontTypefaceList = 1008006,
-    kInternationalSets = 0x800000,
-    kMultilingualFonts = 0x800001,
-    kFirstMaker = 0x10000,
 };
 }   // namespace
 
@@ -69,11 +69,11 @@ void CPtrTableModelProperty::SetModelTable(const ModelValues& v)
     SetSharedModelValues();
     SetPropertyNumber(kCapConcurrentJrnRec, v.capConcurrentJrnRec, kDevice, 1);
     for (size_t i = 0; i < v.maker.size(); ++i)
-        SetPropertyNumber(kFirstMaker + static_cast<LONG>(i), v.maker[i], kDevice, 1);
+        SetPropertyNumber(pid::InfoKind + static_cast<LONG>(i), v.maker[i], kDevice, 1);
     SetPropertyNumber(kCapCharacterSet, v.capCharacterSet, kDevice, 1);
     SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
-    SetPropertyString(kInternationalSets, v.internationalSets, kDevice, 1);
-    SetPropertyString(kMultilingualFonts, u"", kDevice, 1);
+    SetPropertyString(pid::InternationalList, v.internationalSets, kDevice, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"", kDevice, 1);
 }
 
 }   // namespace posprinterlegacy

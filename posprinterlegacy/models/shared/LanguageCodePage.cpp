@@ -1,12 +1,14 @@
 #include "posprinterlegacy/models/shared/LanguageCodePage.h"
 
 #include "printerkit/devcore/CPtrBaseProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinterlegacy {
 
+namespace pid = printerkit::pid;
+
 namespace {
 
-constexpr LONG kSupportedFirmware = 0x1000A;
 constexpr LONG kJapanese = 932;
 
 constexpr struct {
@@ -30,7 +32,7 @@ LONG ApplyLanguage(printerkit::CPtrBaseProperty& property, std::string_view lang
     const LONG codePage = LanguageCodePage(language);
     property.ReplaceMultiByteCodePage(codePage);
     if (codePage == kJapanese && rule.japaneseFirmwareLevel != 0)
-        property.SetPropertyNumber(kSupportedFirmware, rule.japaneseFirmwareLevel, -1, 1);
+        property.SetPropertyNumber(pid::FirmwareVersion, rule.japaneseFirmwareLevel, -1, 1);
     return codePage;
 }
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace pid = printerkit::pid;
+
 namespace {
 
 using namespace plat::opos;
@@ -94,7 +96,7 @@ protected:
 
 TEST_F(InfoRealtime, IdentificationNumbersAndTexts)
 {
-    property.SetPropertyNumber(0x10000, 2, -1, 1);
+    property.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     posprinterlegacy::CPtrCommonInfo info(&propertyPtr, &rcmdPtr, &io);
     LONG v = -1;
     EXPECT_EQ(info.GetInfoNumber(1, &v), OPOS_E_ILLEGAL) << "nothing read yet";
@@ -145,7 +147,7 @@ TEST_F(InfoRealtime, UnusableIdentificationAnswers)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.source);
-        property.SetPropertyNumber(0x10000, row.level, -1, 1);
+        property.SetPropertyNumber(pid::InfoKind, row.level, -1, 1);
         io.sent.clear();
         io.replies.assign(row.replies.begin(), row.replies.end());
         posprinterlegacy::CPtrCommonInfo info(&propertyPtr, &rcmdPtr, &io);

@@ -3,6 +3,8 @@
 #include "platform/registry/Registry.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -19,7 +24,7 @@ using posprinterlegacy::CPtrOptions;
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 const std::u16string kDevice = u"POSPrinter\\L1";
 
-enum : LONG { kFontSizeKind = 0x40031, kFontSizeText = 0x400001, kRecFontSizeType = 29 };
+enum : LONG { kRecFontSizeType = 29 };
 
 class Options : public plat::testing::MachineRootTest {
 protected:
@@ -39,8 +44,8 @@ protected:
     // The receipt reports its font size kind in a text like "7,8".
     void reportFontSize(const std::u16string& text)
     {
-        store->SetPropertyNumber(kFontSizeKind, 1, 0, 1);
-        store->SetPropertyString(kFontSizeText, text, 0, 1);
+        store->SetPropertyNumber(stid::FontSizeSelectable, 1, 0, 1);
+        store->SetPropertyString(stid::FontSizeList, text, 0, 1);
     }
     LONG option(CPtrOptions& o, LONG id)
     {
@@ -117,9 +122,9 @@ TEST_F(Options, TheRegistryWinsOverTheDevicesReport)
 // The multilingual font and the endorsement unit the device reports, under the registry's values.
 TEST_F(Options, TheFontAndTheEndorsementUnitFromTheDevice)
 {
-    store->SetPropertyNumber(0x1000D, 1, -1, 1);
-    store->SetPropertyString(0x800001, u"KANJI JAPANESE,CHINA GB2312", -1, 1);
-    store->SetPropertyNumber(0x40034, 1, 1, 1);
+    store->SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
+    store->SetPropertyString(pid::MultilingualFontItems, u"KANJI JAPANESE,CHINA GB2312", -1, 1);
+    store->SetPropertyNumber(stid::EndorsementSelectable, 1, 1, 1);
     {
         CPtrOptions o(kDevice, &holder);
         std::u16string font;

@@ -9,6 +9,7 @@
 #include "posprinterlegacy/output/CPtrText.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <map>
 #include <string>
 #include <utility>
+
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -134,14 +137,15 @@ TEST(LegacyPageMode, TextOnThePage)
                  "\x1b|cAA\tB\n", nullptr,
                  kSelect + kBegin + kState + "[46 234]A[36 0]" + kPlain + "       [36 0]" + kPlain + "B[31 30 1][36 0][43]"},
         /* 3 */ {"ESC|0lF with a carriage-return feed: the line height after content, 0 without",
-                 "A\x1b|0lF\x1b|0lF", [](Parts& p) { p.value(0x40005, 1); },
+                 "A\x1b|0lF\x1b|0lF", [](Parts& p) { p.value(stid::LfMin, 1); },
                  kSelect + kBegin + kState + "[46 0]A[31 24 1][31 0 1][36 0][43]"},
-        /* 4 */ {"a line below the area is left out, the next one too", "A\nB\nC\n", [](Parts& p) { p.value(0x8000D, 40); },
+        /* 4 */ {"a line below the area is left out, the next one too", "A\nB\nC\n", [](Parts& p) { p.value(stid::PrintAreaHeight, 40); },
                  kSelect + "[45 0 0 576 40][48 2] [105 0][96 0][103 437][36 0][45 0 0 576 40][48 1][47 19][46 0]A[31 30 1]"
                  "[36 0][43]"},
         /* 5 */ {"a double-height character feeds its extra height in front of its line", "\x1b|3CA\n", nullptr,
                  kSelect + kBegin + kState + "[31 20 1][46 0][38 0 0 0 2 1]A[31 34 1][36 0][38 0 0 0 1 1][43]"},
-        /* 6 */ {"a zero area makes text a no-op and the page empty", "A\n", [](Parts& p) { p.value(0x8000C, 0); }, ""},
+        /* 6 */ {"a zero area makes text a no-op and the page empty", "A\n",
+                 [](Parts& p) { p.value(stid::PrintAreaWidth, 0); }, ""},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         Parts p;
@@ -166,7 +170,7 @@ TEST(LegacyRotate, TextOnTheRotatedPage)
     const Row rows[] = {
         /* 0 */ {"lines along the paper, each ending with a feed across it; ESC|2lF two spacings", "AB\nCD\x1b|2lF" "E\n", nullptr,
                  "[42 257 24]" + kPrefix + "AB[31 30 0][31 0 0]CD[31 60 0][31 0 0]E[31 30 0][31 0 0][36 0][43]", 5},
-        /* 1 */ {"a line longer than the page length wraps", "ABCD", [](Parts& p) { p.value(0x4000D, 36); },
+        /* 1 */ {"a line longer than the page length wraps", "ABCD", [](Parts& p) { p.value(stid::PageMax, 36); },
                  "[42 257 36]" + kPrefix + "ABC[31 30 0][31 0 0]D[36 0][43]", 4},
         /* 2 */ {"a double-height first line puts the offset 20 in front of all lines; the next line gets the "
                  "height above its shift at its start", "\x1b|3CA\nB\n", nullptr,
@@ -198,17 +202,17 @@ TEST(LegacyPageMode, PageControlAreaAndGraphics)
     EXPECT_NE(p.printPage().find("A[31 30 1]"), std::string::npos) << "entering again keeps the page";
 
     // Another area: its command and CAN go on the page; the largest area begins the page again.
-    p.value(0x8000A, 8);
-    p.value(0x8000C, 200);
+    p.value(stid::PrintAreaX, 8);
+    p.value(stid::PrintAreaWidth, 200);
     p.page.ApplyPrintArea();
     EXPECT_NE(p.printPage().find("A[31 30 1][36 0][45 8 0 200 400][49]"), std::string::npos) << p.printPage();
-    p.value(0x8000A, 0);
-    p.value(0x8000C, 576);
-    p.value(0x8000D, 1600);
+    p.value(stid::PrintAreaX, 0);
+    p.value(stid::PrintAreaWidth, 576);
+    p.value(stid::PrintAreaHeight, 1600);
     p.page.ApplyPrintArea();
     // Nothing was sent since the page began: the area and the page's start follow again.
     EXPECT_EQ(p.printPage(), kSelect + "[45 0 0 576 1600][48 2] [45 0 0 576 1600][48 2] [43]");
-    p.value(0x8000D, 400);
+    p.value(stid::PrintAreaHeight, 400);
 
     // Graphics: the state commands, then the bytes; one the area cannot hold adds nothing.
     struct Row {
@@ -224,7 +228,7 @@ TEST(LegacyPageMode, PageControlAreaAndGraphics)
         /* 5 */ {"at 477", 100, 10, 477, OPOS_EPTR_TOOBIG},
         /* 6 */ {"left from PageModeHorizontalPosition 0, wider", 577, 10, -1, OPOS_EPTR_TOOBIG},
     };
-    p.value(0x80001, 1);   // MapMode dots
+    p.value(stid::StationSide, 1);   // MapMode dots
     for (size_t i = 0; i < std::size(rows); ++i) {
         p.page.SetPageModeControl(4);
         p.page.SetPageModeControl(1);
@@ -237,7 +241,7 @@ TEST(LegacyPageMode, PageControlAreaAndGraphics)
     // Leaving empties the page; a zero area with nothing on it prints nothing.
     p.page.SetPageModeControl(3);
     EXPECT_EQ(p.page.IsActive(), 0);
-    p.value(0x8000D, 0);
+    p.value(stid::PrintAreaHeight, 0);
     p.page.SetPageModeControl(1);
     EXPECT_EQ(p.printPage(), "");
 }

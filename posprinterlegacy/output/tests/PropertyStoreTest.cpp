@@ -8,6 +8,7 @@
 #include "platform/registry/Registry.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrStCommonProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
@@ -16,6 +17,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+namespace pid = printerkit::pid;
 
 namespace {
 
@@ -156,12 +159,12 @@ TEST_F(Store, CapabilitiesAndMakerValuesAreTheServicesOwn)
         EXPECT_EQ(store->GetPropertyNumber(id, kPrinter, 1), before + 7) << id;
     }
     // The maker values every model starts from; the line-start form 0 until a model sets it.
-    EXPECT_EQ(store->GetPropertyNumber(0x10001, kPrinter, 1), 37);
-    EXPECT_EQ(store->GetPropertyNumber(0x10009, kPrinter, 1), 384000);
-    EXPECT_EQ(store->GetPropertyNumber(0x10005, kPrinter, 1), 0);
-    EXPECT_EQ(store->GetPropertyNumber(0x10001, kPrinter, 0), 0);
-    EXPECT_EQ(write(0x10001, 5), Result(OPOS_E_ILLEGAL, 0));
-    EXPECT_EQ(store->GetPropertyNumber(0x20000, kPrinter, 1), -1);
+    EXPECT_EQ(store->GetPropertyNumber(pid::ModelId, kPrinter, 1), 37);
+    EXPECT_EQ(store->GetPropertyNumber(pid::NvGraphics, kPrinter, 1), 384000);
+    EXPECT_EQ(store->GetPropertyNumber(pid::LineStartForm, kPrinter, 1), 0);
+    EXPECT_EQ(store->GetPropertyNumber(pid::ModelId, kPrinter, 0), 0);
+    EXPECT_EQ(write(pid::ModelId, 5), Result(OPOS_E_ILLEGAL, 0));
+    EXPECT_EQ(store->GetPropertyNumber(pid::InternationalSet, kPrinter, 1), -1);
 }
 
 // The named State event is set while the device is neither closed nor idle.

@@ -1,12 +1,17 @@
 // The command builder's rows the receipt uses, under the property values that choose their form.
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
 #include <vector>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -27,7 +32,7 @@ struct TableStore : CPtrCommonProperty {
     TableStore() : CPtrCommonProperty(nullptr) { InitProperties(u""); }
     void Set(LONG id, LONG value, LONG station)
     {
-        if (id == 0x40004)
+        if (id == stid::LineWidthMax)
             static_cast<TableStation*>(Station(station))->AssignNumber(id, value);
         else
             SetPropertyNumber(id, value, station, 1);
@@ -97,9 +102,9 @@ TEST_F(Builder, RowsThatAskTheStore)
     }
     holder = &store;
     // The left margin by the station's pitch and resolution.
-    store.SetPropertyNumber(0x4002D, 0x1, 0, 1);
-    store.SetPropertyNumber(0x40000, 180, 0, 1);
-    store.SetPropertyNumber(0x40002, 360, 0, 1);
+    store.SetPropertyNumber(stid::FunctionFlags, 0x1, 0, 1);
+    store.SetPropertyNumber(stid::DpiX, 180, 0, 1);
+    store.SetPropertyNumber(stid::BasePitchX, 360, 0, 1);
     EXPECT_EQ(rcmd.GetCommand(26, 0, 200), bytes({0x1D, 0x4C, 0x90, 0x01}));
     EXPECT_TRUE(rcmd.GetCommand(26, 0, 40000).empty()) << "beyond 65535";
 }
@@ -107,16 +112,16 @@ TEST_F(Builder, RowsThatAskTheStore)
 TEST_F(Builder, CutAndProcessIdFollowTheStore)
 {
     // No cut form, no completion report: nothing.
-    store.SetPropertyNumber(CPtrCommonProperty::CompletionRequest, 0, -1, 1);
+    store.SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);
     EXPECT_TRUE(rcmd.GetCommand(93, 0, 90).empty());
     EXPECT_TRUE(rcmd.GetCommand(100, 0, 0xA1).empty());
-    store.SetPropertyNumber(CPtrCommonProperty::CutMethod, 0x2, 0, 1);
-    store.SetPropertyNumber(CPtrCommonProperty::CompletionRequest, 3, -1, 1);
+    store.SetPropertyNumber(stid::Cutter, 0x2, 0, 1);
+    store.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
     EXPECT_EQ(rcmd.GetCommand(93, 0, 90), bytes({0x1D, 0x56, 0x01}));
     EXPECT_TRUE(rcmd.GetCommand(93, 0, 0).empty());
     EXPECT_EQ(rcmd.GetCommand(100, 0, 0xA1), bytes({0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30, '0', '0', 'A', '1'}));
     EXPECT_EQ(rcmd.GetCommand(100, 0, -1), bytes({0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30, 'F', 'F', 'F', 'F'}));
-    store.SetPropertyNumber(CPtrCommonProperty::CompletionRequest, 1, -1, 1);
+    store.SetPropertyNumber(pid::CompletionRequest, 1, -1, 1);
     EXPECT_EQ(rcmd.GetCommand(100, 0, 5), bytes({0x1D, 0x72, 0x01}));
 }
 

@@ -9,6 +9,7 @@
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <map>
 #include <string>
 #include <utility>
+
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -135,7 +138,7 @@ TEST(LegacyText, EscapeSequencesBuildAndValidate)
         {"3rC", "\x1b|3rCA", nullptr, "A" + kEnd, OPOS_E_ILLEGAL},
         {"LF CR one line end", "A\n\rB", nullptr, "A[29]B" + kEnd, 0},
         {"CR LF one line end", "A\r\nB", nullptr, "A[29]B" + kEnd, 0},
-        {"a CR that feeds", "A\rB", [](TextParts& t) { t.value(0x40005, 1); }, "A[28 0]B" + kEnd, OPOS_E_FAILURE},
+        {"a CR that feeds", "A\rB", [](TextParts& t) { t.value(stid::LfMin, 1); }, "A[28 0]B" + kEnd, OPOS_E_FAILURE},
         {"HT", "A\tB", nullptr, "A[106]B" + kEnd, 0},
         {"100000lF feeds 9999", "\x1b|100000lF", nullptr, "[28 9999]" + kEnd, OPOS_E_ILLEGAL},
         {"lF without a number", "\x1b|lF", nullptr, "[28 1]" + kEnd, 0},
@@ -228,8 +231,8 @@ TEST(LegacyText, AlignedComposition)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         TextParts t;
-        t.value(0x40025, 3);
-        t.value(0x40004, row.lineWidth);
+        t.value(stid::Head, 3);
+        t.value(stid::LineWidthMax, row.lineWidth);
         EXPECT_EQ(t.print(row.data), row.built);
     }
     // The same data on a receipt of another alignment method, or a two-station build, is direct.
@@ -244,13 +247,13 @@ TEST(LegacyText, AlignedComposition)
 TEST(LegacyText, CountersOfABuild)
 {
     TextParts t;
-    t.value(0x80000, 1);
+    t.value(stid::FontIndex, 1);
     t.print("AB\nC\x1b|3lF\x1b|90fP\x1b|P");
     const printerkit::PTR_STATS_INFO c = t.text.GetCounters();
     EXPECT_EQ(c.Characters, 3);
     EXPECT_EQ(c.LineFeeds, 1 + 3 + 96 / 24);
     EXPECT_EQ(c.Cuts, 2);
-    EXPECT_EQ(t.store.GetPropertyNumber(0x80000, 0, 1), 1);
+    EXPECT_EQ(t.store.GetPropertyNumber(stid::FontIndex, 0, 1), 1);
     // Code page 932 on a double-byte printer: one character of two bytes.
     t.value(8002, 932, -1);
     t.value(8548, 11, -1);
@@ -263,13 +266,13 @@ TEST(LegacyText, CountersOfABuild)
 TEST(LegacyText, MeasuringBuild)
 {
     TextParts t;
-    t.value(0x40004, 576);
+    t.value(stid::LineWidthMax, 576);
     EXPECT_EQ(t.print("AB\nC\x1b|2lFD", 0x10), "ABCD" + kEnd);
     EXPECT_EQ(t.text.GetMeasuredWidth(), 48);
     EXPECT_EQ(t.text.GetCounters().LineFeeds, 0);
     // A tab moves the column to the first stop past it.
-    t.store.SetPropertyString(0x400000, u"100,200", 0, 1);
-    ASSERT_EQ(t.store.GetPropertyString(0x400000, 0, 1), u"100,200");
+    t.store.SetPropertyString(stid::LengthStepList, u"100,200", 0, 1);
+    ASSERT_EQ(t.store.GetPropertyString(stid::LengthStepList, 0, 1), u"100,200");
     EXPECT_EQ(t.print("AB\tC", 0x10), "AB[106]C" + kEnd);
     EXPECT_EQ(t.text.GetMeasuredWidth(), 112);
     // A build without the measure flag leaves the column alone.
@@ -397,7 +400,7 @@ TEST(LegacyText, BitmapEscapeByTheBitmapsKind)
         TextParts parts;
         CPtrText text(&parts.holder, &parts.rcmdHolder, &list);
         parts.value(8517, 1);
-        parts.value(0x4000E, r.allowed);
+        parts.value(stid::Bitmap, r.allowed);
         printerkit::PTR_DATA_INFO record = TextParts::record();
         record.DummySize = r.count;
         CStringEx out;

@@ -12,9 +12,11 @@
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "posprinterlegacy/setup/LegacySetupPages.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/CPtrColorBitmapPage.h"
 #include "printerkit/setup/CPtrSlipPage.h"
 #include "printerkit/setup/SetupResources.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -46,9 +51,9 @@ protected:
         store = std::make_unique<posprinterlegacy::CPtrCommonProperty>(nullptr);
         holder = store.get();
         // The test family's maker values.
-        store->SetPropertyNumber(0x10000, 0, -1, 1);
-        store->SetPropertyNumber(0x10002, 1, -1, 1);
-        store->SetPropertyNumber(0x10003, 3, -1, 1);
+        store->SetPropertyNumber(pid::InfoKind, 0, -1, 1);
+        store->SetPropertyNumber(pid::StatusRequests, 1, -1, 1);
+        store->SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
     }
     void TearDown() override
     {
@@ -110,10 +115,10 @@ protected:
 // The sheet holds the pages whose conditions hold, never a Default Property page.
 TEST_F(LegacySetup, TheSheetsPages)
 {
-    store->SetPropertyNumber(0x4002A, 0x11, 0, 1);   // a paper width and normal paper
+    store->SetPropertyNumber(stid::Paper, 0x11, 0, 1);   // a paper width and normal paper
     store->SetPropertyNumber(8544, 1, 1, 1);         // CapSlpPresent
-    store->SetPropertyNumber(0x4000E, 0x218, 0, 1);  // download, NVRAM, the logo tool
-    store->SetPropertyNumber(0x1000C, 1, -1, 1);
+    store->SetPropertyNumber(stid::Bitmap, 0x218, 0, 1);  // download, NVRAM, the logo tool
+    store->SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     store->SetPropertyNumber(8527, 1, 0, 1);         // what adds the kit's Default Property page
     number(u"Option1", 0);
     auto o = options();
@@ -130,7 +135,7 @@ TEST_F(LegacySetup, TheSheetsPages)
     dropValue(u"Option1");
     store = std::make_unique<posprinterlegacy::CPtrCommonProperty>(nullptr);
     holder = store.get();
-    store->SetPropertyNumber(0x10002, 1, -1, 1);
+    store->SetPropertyNumber(pid::StatusRequests, 1, -1, 1);
     auto plain = options();
     plain->CreateSetupPages();
     EXPECT_EQ(plain->SetupPageKinds(), (std::vector<SetupPageKind>{SetupPageKind::General, SetupPageKind::Log}));
@@ -157,8 +162,8 @@ TEST_F(LegacySetup, GeneralPage)
         plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKey);
         text(u"Port", u"COM1");
         if (r.firmStored) number(u"OptionFirmVersion", *r.firmStored);
-        store->SetPropertyNumber(0x10004, r.homogenized, -1, 1);
-        store->SetPropertyNumber(0x10000, r.infoKind, -1, 1);
+        store->SetPropertyNumber(pid::ClearBufferOnError, r.homogenized, -1, 1);
+        store->SetPropertyNumber(pid::InfoKind, r.infoKind, -1, 1);
         auto o = options();
         auto p = page(SetupPageKind::General, *o);
         run(*p, [&](HWND sheet) {
@@ -180,7 +185,7 @@ TEST_F(LegacySetup, GeneralPage)
 TEST_F(LegacySetup, SlipWithoutRemovalLength)
 {
     store->SetPropertyNumber(8544, 1, 1, 1);
-    store->SetPropertyNumber(0x4002C, 0, 1, 1);
+    store->SetPropertyNumber(stid::Else, 0, 1, 1);
     auto o = options();
     auto p = page(SetupPageKind::Slip, *o);
     run(*p, [&](HWND sheet) {
@@ -242,7 +247,7 @@ TEST_F(LegacySetup, StatusLogPage)
 // 0x123456 as primary colour shows "Black", as secondary "Red".
 TEST_F(LegacySetup, ColourValuesOutsideTheLists)
 {
-    store->SetPropertyNumber(0x4000E, 0x100, 0, 1);
+    store->SetPropertyNumber(stid::Bitmap, 0x100, 0, 1);
     number(u"OptionBmpPraimary", 0x123456);
     number(u"OptionBmpCustom1", 0x123456);
     auto o = options();
@@ -265,9 +270,9 @@ protected:
         const std::string program = plat::readFile(std::string(POS_BIN_DIR) + "/LogoTool").value_or("");
         ASSERT_FALSE(program.empty());
         ASSERT_TRUE(plat::writeFileAtomic(tools->path() + "/LogoTool", program, 0755));
-        store->SetPropertyNumber(0x4000E, 0x200, 0, 1);
-        store->SetPropertyNumber(0x10009, 262144, -1, 1);
-        store->SetPropertyNumber(0x10001, 99, -1, 1);
+        store->SetPropertyNumber(stid::Bitmap, 0x200, 0, 1);
+        store->SetPropertyNumber(pid::NvGraphics, 262144, -1, 1);
+        store->SetPropertyNumber(pid::ModelId, 99, -1, 1);
     }
     // Presses the button; the record's new line ("" when nothing started) and the messages.
     std::string press(std::vector<std::u16string>& messages)

@@ -15,12 +15,17 @@
 #include "platform/ui/UserInput.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -40,16 +45,16 @@ TEST_F(SheetPicture, EachPageIsPicturedAndOkWritesTheDeviceKey)
     // The test family's store with what shows each of the eight pages.
     posprinterlegacy::CPtrCommonProperty store(nullptr);
     printerkit::CPtrBaseProperty* holder = &store;
-    store.SetPropertyNumber(0x10000, 0, -1, 1);
-    store.SetPropertyNumber(0x10002, 1, -1, 1);
-    store.SetPropertyNumber(0x10003, 3, -1, 1);
-    store.SetPropertyNumber(0x10004, 1, -1, 1);
-    store.SetPropertyNumber(0x1000C, 1, -1, 1);
-    store.SetPropertyNumber(0x4002A, 0x211, 0, 1);
-    store.SetPropertyNumber(0x4000E, 0x318, 0, 1);
+    store.SetPropertyNumber(pid::InfoKind, 0, -1, 1);
+    store.SetPropertyNumber(pid::StatusRequests, 1, -1, 1);
+    store.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
+    store.SetPropertyNumber(pid::ClearBufferOnError, 1, -1, 1);
+    store.SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
+    store.SetPropertyNumber(stid::Paper, 0x211, 0, 1);
+    store.SetPropertyNumber(stid::Bitmap, 0x318, 0, 1);
     store.SetPropertyNumber(8544, 1, 1, 1);
-    store.SetPropertyNumber(0x4002C, 10, 1, 1);
-    store.SetPropertyNumber(0x4002D, 0x30000, 1, 1);
+    store.SetPropertyNumber(stid::Else, 10, 1, 1);
+    store.SetPropertyNumber(stid::FunctionFlags, 0x30000, 1, 1);
     posprinterlegacy::CPtrOptions options(u"POSPrinter\\L1", &holder);
 
     legacysheet::OffscreenSheet screen("posprinterlegacy_setup_SheetPictureTest");

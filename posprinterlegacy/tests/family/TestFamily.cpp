@@ -6,9 +6,13 @@
 #include "posshared/COposRegistry.h"
 #include "posshared/share/CShareInfoFactory.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
 #include <utility>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -29,36 +33,37 @@ protected:
         AddFont(12, 24, 0);
         AddFont(9, 17, 1);
         SetPropertyNumber(printerkit::stid::CapPresent, 1, &ext, 1, 1);
-        SetPropertyNumber(0x40000, 203, &ext, 1, 1);   // DpiX
-        SetPropertyNumber(0x40001, 203, &ext, 1, 1);   // DpiY
-        SetPropertyNumber(0x40002, 203, &ext, 1, 1);   // the motion units: one a dot across,
-        SetPropertyNumber(0x40003, 406, &ext, 1, 1);   // two a dot along the paper
-        AssignNumber(0x40004, 576);                     // LineWidthMax
+        SetPropertyNumber(stid::DpiX, 203, &ext, 1, 1);
+        SetPropertyNumber(stid::DpiY, 203, &ext, 1, 1);
+        SetPropertyNumber(stid::BasePitchX, 203, &ext, 1, 1);   // the motion units: one a dot across,
+        SetPropertyNumber(stid::BasePitchY, 406, &ext, 1, 1);   // two a dot along the paper
+        AssignNumber(stid::LineWidthMax, 576);
         AssignNumber(8020, 576);                        // RecLineWidth
         AssignNumber(8010, 30);                         // the line spacing (RecLineSpacing)
-        SetPropertyNumber(CPtrCommonProperty::CutMethod, 0x2, &ext, 1, 1);
+        SetPropertyNumber(stid::Cutter, 0x2, &ext, 1, 1);
         SetPropertyNumber(8526, 1, &ext, 1, 1);             // CapRecPapercut
         SetPropertyNumber(8506, 1, &ext, 1, 1);             // CapRecBold
         SetPropertyNumber(8507, 1, &ext, 1, 1);             // CapRecDhigh
         SetPropertyNumber(8508, 1, &ext, 1, 1);             // CapRecDwide
         SetPropertyNumber(8522, 1, &ext, 1, 1);             // CapRecEmptySensor
         SetPropertyNumber(8525, 1, &ext, 1, 1);             // CapRecNearEndSensor
-        AssignNumber(0x4002D, 0x3);                         // the justification (ESC a) and left margin (GS L) commands
-        AssignNumber(0x40025, 3);                           // the service places centred and right-aligned lines
+        AssignNumber(stid::FunctionFlags, 0x3);   // the justification (ESC a) and left margin (GS L) commands
+        AssignNumber(stid::Head, 3);   // the service places centred and right-aligned lines
         SetPropertyString(1008003, u"48,64", &ext, 1, 1);   // RecLineCharsList
         // Bitmaps by raster images (GS v 0), 576 dots wide, 128-row bands: one dot a pixel with
         // letter quality, two (the double-size raster) without.
         SetPropertyNumber(8517, 1, &ext, 1, 1);             // CapRecBitmap
-        AssignNumber(0x4000E, 0x02);
-        AssignNumber(0x40012, 576);
-        AssignNumber(0x40013, 128);
-        for (LONG id : {0x40020, 0x40021}) AssignNumber(id, 203);
-        for (LONG id : {0x40022, 0x40023}) AssignNumber(id, 101);
+        AssignNumber(stid::Bitmap, 0x02);
+        AssignNumber(stid::BmpRasterX, 576);
+        AssignNumber(stid::BmpRasterY, 128);
+        for (LONG id : {stid::DBmpQualityDpiX, stid::DBmpQualityDpiY}) AssignNumber(id, 203);
+        for (LONG id : {stid::DBmpSpeedDpiX, stid::DBmpSpeedDpiY}) AssignNumber(id, 101);
         // The line method one dot a pixel (ESC * prints a dot a column); the column bands 64 rows.
-        for (LONG id : {0x4001C, 0x4001D, 0x4001E, 0x4001F}) AssignNumber(id, 203);
-        AssignNumber(0x40014, 576);
-        AssignNumber(0x40015, 64);
-        AssignNumber(0x40017, 64);
+        for (LONG id : {stid::BmpQualityDpiX, stid::BmpQualityDpiY, stid::BmpSpeedDpiX, stid::BmpSpeedDpiY})
+            AssignNumber(id, 203);
+        AssignNumber(stid::BmpVariableX, 576);
+        AssignNumber(stid::BmpVariableY, 64);
+        AssignNumber(stid::RasterBandY, 64);
         // Page mode (ESC L) on a page of 576 x 800 dots, the whole page the print area, left to
         // right, text and bitmaps on it; the baseline 21 dots below a line's top (a cell's row 20
         // stands on it). Sideways lines up to 800 dots, turned right, left and upside down for
@@ -66,23 +71,23 @@ protected:
         AssignNumber(8560, 1);                              // CapRecPageMode
         AssignNumber(8046, 0x0F);                           // PageModeDescriptor
         AssignNumber(8048, 1);                              // PageModePrintDirection
-        AssignNumber(0x4002E, 576);
-        AssignNumber(0x4002F, 800);
+        AssignNumber(stid::PageAreaX, 576);
+        AssignNumber(stid::PageAreaY, 800);
         for (auto [id, v] : {std::pair<LONG, LONG>{0x8000A, 0}, {0x8000B, 0}, {0x8000C, 576}, {0x8000D, 800}})
             AssignNumber(id, v);
-        AssignNumber(0x40029, 21);
-        AssignNumber(0x4000D, 800);
+        AssignNumber(stid::BaseLine, 21);
+        AssignNumber(stid::PageMax, 800);
         for (LONG id : {8524, 8528, 8529}) AssignNumber(id, 1);   // CapRecLeft90, CapRecRight90, CapRecRotate180
         SetPropertyString(1008007, u"0,R90,L90,180", &ext, 1, 1);   // RecBarCodeRotationList
         SetPropertyString(1008009, u"0,R90,L90,180", &ext, 1, 1);   // RecBitmapRotationList
         // Barcodes by the counted symbol command (0x02, with Code 93 and Code 128), PDF417 (0x10),
         // MaxiCode (0x20) and QR Code (0x40).
         SetPropertyNumber(8516, 1, &ext, 1, 1);             // CapRecBarCode
-        AssignNumber(0x4000C, 0x73);                        // Barcode
+        AssignNumber(stid::Barcode, 0x73);
         // NV graphics up to 576 x 1024 dots, defined in one raster band (with the device key's
         // "TestStationBitmap" 0x32).
-        AssignNumber(0x4001A, 576);
-        AssignNumber(0x4001B, 1024);
+        AssignNumber(stid::GraphicsNVX, 576);
+        AssignNumber(stid::GraphicsNVY, 1024);
     }
 };
 
@@ -95,12 +100,12 @@ public:
     LONG InitProperties(const std::u16string& deviceName) override
     {
         const LONG made = CPtrCommonProperty::InitProperties(deviceName);
-        SetPropertyNumber(0x10000, 0, -1, 1);
-        SetPropertyNumber(0x10002, 1, -1, 1);
-        SetPropertyNumber(CompletionRequest, 3, -1, 1);
+        SetPropertyNumber(pid::InfoKind, 0, -1, 1);
+        SetPropertyNumber(pid::StatusRequests, 1, -1, 1);
+        SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
         SetPropertyNumber(8549, 1, -1, 1);   // CapTransaction
         SetPropertyNumber(8504, 1, -1, 1);   // CapCoverSensor
-        SetPropertyNumber(0x10009, 262144, -1, 1);   // NV graphics memory (256 KiB)
+        SetPropertyNumber(pid::NvGraphics, 262144, -1, 1);   // NV graphics memory (256 KiB)
         SetPropertyNumber(504, 1, -1, 1);   // CapCompareFirmwareVersion, with FirmwareLib beside the module
         SetPropertyNumber(505, 1, -1, 1);   // CapUpdateFirmware
         // A test picks the receipt's printing method by the device key's "TestStationBitmap"
@@ -111,7 +116,7 @@ public:
         if (device.OpenKey("\\ServiceOPOS", std::string(deviceName.begin(), deviceName.end()).c_str(), 0) ==
             posshared::kRegOk) {
             if (device.QueryDword("TestStationBitmap", &bits) == posshared::kRegOk)
-                SetPropertyNumber(0x4000E, static_cast<LONG>(bits), 0, 1);
+                SetPropertyNumber(stid::Bitmap, static_cast<LONG>(bits), 0, 1);
             // The download area takes bit images up to 576 x 256 dots.
             if (device.QueryDword("TestDownloadBytes", &bits) == posshared::kRegOk)
                 for (const auto& [id, value] : {std::pair<LONG, LONG>{0x40024, static_cast<LONG>(bits)},

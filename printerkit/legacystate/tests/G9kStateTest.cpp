@@ -9,6 +9,8 @@
 #include "printerkit/legacystate/CPtrG9kState.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,9 @@
 #include <string>
 #include <vector>
 
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
+
 namespace {
 
 using namespace plat::opos;
@@ -28,7 +33,7 @@ using printerkit::CoreBytes;
 
 constexpr LONG kSU = 16;
 enum : LONG { kRec = 0, kSlp = 1, kJrn = 2, kDev = -1 };
-enum : LONG { kSlpPrintSide = 8042, kFace = 0x80001, kSideValid = 0x80007, kSlipOutput = 0x80008 };
+enum : LONG { kSlpPrintSide = 8042 };
 
 // The automatic status: b2 the receipt's paper (bits 0, 2) and the slip's waiting (1), feeding (3)
 // and full-slip path flags (5, 6); b3 the sensors. A clear slip bit is paper.
@@ -47,12 +52,12 @@ protected:
         MachineRootTest::SetUp();
         Set(3, 1);          // DeviceEnabled
         Set(8037, 1);       // CartridgeNotify
-        Set(0x10002, 0x1111);
+        Set(pid::StatusRequests, 0x1111);
         for (auto [id, station] : {std::pair{8527L, kRec}, {8522L, kRec}, {8525L, kRec}, {8544L, kSlp},
-                                   {8540L, kSlp}, {8539L, kSlp}, {8543L, kSlp}, {kFace, kSlp}})
+                                   {8540L, kSlp}, {8539L, kSlp}, {8543L, kSlp}, {stid::StationSide, kSlp}})
             Set(id, 1, station);
-        Set(0x40025, 4, kRec);
-        Set(0x40025, 4, kSlp);
+        Set(stid::Head, 4, kRec);
+        Set(stid::Head, 4, kSlp);
     }
     void Set(LONG id, LONG v, LONG station = kDev) { store.SetPropertyNumber(id, v, station, 1); }
     LONG Get(LONG id, LONG station = kDev) { return store.GetPropertyNumber(id, station, 1); }
@@ -131,7 +136,7 @@ TEST_F(G9kState, SlipItems)
         /* 7 */ {kTopOnly, 0, {1, 0, 0, 0, 0, 0, 0, 0}},          // the bottom lost after both: still in
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        Set(kSideValid, rows[i].sideValid, kSlp);
+        Set(stid::SlipSideToFeed, rows[i].sideValid, kSlp);
         s.SetState(1, rows[i].status);
         EXPECT_EQ(ItemsOf(s, {11, 12, 14, 15, 16, 17, 25, 38}), rows[i].items) << "row " << i;
     }
@@ -150,11 +155,11 @@ TEST_F(G9kState, SlipEventsOnceEachAndThePrintSide)
     EXPECT_EQ(Get(kSlpPrintSide, kSlp), 1);
     s.SetState(1, kSlipNearEnd);
     EXPECT_EQ(Updates(), (std::vector<LONG>{28}));
-    Set(kSideValid, 1, kSlp);
+    Set(stid::SlipSideToFeed, 1, kSlp);
     s.SetState(1, kNoSlip);
     EXPECT_EQ(Updates(), (std::vector<LONG>{27}));
     EXPECT_EQ(Get(kSlpPrintSide, kSlp), 0);
-    EXPECT_EQ(Get(kSideValid, kSlp), 0);
+    EXPECT_EQ(Get(stid::SlipSideToFeed, kSlp), 0);
     // The back side reported: a form that comes in is on side 2.
     s.SetState(3, extended(0x21));
     s.SetState(1, kSlipIn);
@@ -290,7 +295,7 @@ TEST_F(G9kState, ChecksBeforeOutput)
     EXPECT_EQ(ext, 10010);
     EXPECT_EQ(s.CheckCondition(kSlp, 0, 0, 0, &ext), OPOS_E_EXTENDED);
     EXPECT_EQ(ext, OPOS_EPTR_SLP_EMPTY);
-    Set(kSlipOutput, 1, kSlp);
+    Set(stid::SlipOutput, 1, kSlp);
     EXPECT_EQ(s.CheckCondition(kSlp, 0, 0, 0, &ext), OPOS_SUCCESS);
     s.SetState(1, asb(0x20, 0x00, 0x08));   // offline
     EXPECT_EQ(s.CheckCondition(kSlp, 0, 0, 0, &ext), OPOS_E_OFFLINE);

@@ -10,6 +10,8 @@
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "platform/base/Strings.h"
 #include "platform/testing/PlatformTesting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -54,7 +59,7 @@ protected:
         Set(3, 1);   // DeviceEnabled
         Set(8037, 1);   // CartridgeNotify
         Set(8504, 1);   // CapCoverSensor
-        Set(0x10002, 1);
+        Set(pid::StatusRequests, 1);
         Set(8527, 1, kRec);
         Set(8522, 1, kRec);
         Set(8525, 1, kRec);
@@ -86,7 +91,7 @@ protected:
 TEST_F(StateTest, BeforeTheFirstStatusOnlyPowerItemsAnswerAndOutputWaitsForAPrinterThatSendsStatus)
 {
     for (LONG flags : {1, 0}) {
-        Set(0x10002, flags);
+        Set(pid::StatusRequests, flags);
         CPtrCommonState& s = Make();
         LONG ext = -1;
         EXPECT_EQ(Check(0, &ext), flags ? OPOS_E_ILLEGAL : OPOS_SUCCESS) << flags;
@@ -193,8 +198,8 @@ TEST_F(StateTest, TheEnableTimeReportWaitsForTheFirstStatusAndComesInOrder)
 
 TEST_F(StateTest, EventsAreDroppedWhileDisabledAndCartridgeValuesWithoutTheirNotice)
 {
-    Set(0x10002, 0x11);
-    Set(0x40025, 4, kRec);
+    Set(pid::StatusRequests, 0x11);
+    Set(stid::Head, 4, kRec);
     CPtrCommonState& s = Make();
     s.SetState(1, asb());
     Set(8037, 0);
@@ -264,7 +269,7 @@ TEST_F(StateTest, AnOnlineHoldAfterTheResetNoticeRunsOnTheClock)
 {
     plat::ManualClock clock(5000);
     plat::installClock(&clock);
-    Set(0x10004, 1);
+    Set(pid::ClearBufferOnError, 1);
     CPtrCommonState& s = Make();
     LONG ext = 0;
     auto backOnline = [&] {
@@ -335,7 +340,7 @@ TEST_F(StateTest, TheSlipSensors)
     Set(8544, 1, kSlp);
     Set(8539, 1, kSlp);
     Set(8540, 1, kSlp);
-    Set(0x80009, 1, kSlp);
+    Set(stid::SlipRemovalWait, 1, kSlp);
     CPtrCommonState& s = Make();
     LONG ext = 0;
     s.SetState(1, asb());
@@ -343,7 +348,7 @@ TEST_F(StateTest, TheSlipSensors)
     EXPECT_EQ(ext, 10010);
     s.SetState(1, asb(0, 0, 0x60, 0x6E));   // at the top sensor only
     EXPECT_EQ(s.IsState(21, kSlp), 1);
-    EXPECT_EQ(Get(0x80009, kSlp), 0);
+    EXPECT_EQ(Get(stid::SlipRemovalWait, kSlp), 0);
     EXPECT_EQ(Check(kSlp, &ext), OPOS_E_EXTENDED);
     EXPECT_EQ(ext, 204);
     EXPECT_EQ(Check(kRec, &ext), OPOS_E_ILLEGAL) << "slip mode";
@@ -357,8 +362,8 @@ TEST_F(StateTest, TheSlipSensors)
 
 TEST_F(StateTest, InkCartridges)
 {
-    Set(0x10002, 0x11);
-    Set(0x40025, 4, kRec);
+    Set(pid::StatusRequests, 0x11);
+    Set(stid::Head, 4, kRec);
     CPtrCommonState& s = Make();
     s.SetState(1, asb());
     LONG ext = 0;
@@ -380,7 +385,7 @@ TEST_F(StateTest, InkCartridges)
     for (LONG item : {26, 27, 29, 30}) EXPECT_EQ(s.IsState(item, kRec), 0) << item;
     EXPECT_EQ(s.IsState(28, kRec), 1);
 
-    Set(0x10002, 0x21);
+    Set(pid::StatusRequests, 0x21);
     Set(8039, 0, kRec);
     CPtrCommonState& two = Make();
     two.SetState(1, asb());
@@ -396,14 +401,14 @@ TEST_F(StateTest, InkCartridges)
 // station's event.
 TEST_F(StateTest, InkNearEndByStation)
 {
-    Set(0x10002, 0x11);
+    Set(pid::StatusRequests, 0x11);
     Set(8540, 1, kSlp);   // a full slip: the status below has the form at both sensors
     const struct {
         LONG station, presentCap, event, extended;
     } rows[] = {{kRec, 8527, 47, 213}, {kSlp, 8544, 51, 216}, {kJrn, 8513, 43, 210}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.station);
-        for (LONG st : {kRec, kSlp, kJrn}) Set(0x40025, st == row.station ? 4 : 0, st);
+        for (LONG st : {kRec, kSlp, kJrn}) Set(stid::Head, st == row.station ? 4 : 0, st);
         Set(row.presentCap, 1, row.station);
         CPtrCommonState& s = Make();
         s.SetState(1, asb(0, 0, 0x60, 0x6C));
@@ -449,8 +454,8 @@ std::string statusLogFolder()
 
 TEST_F(StateTest, TheStatusLogRecordsEachChangeByItsKinds)
 {
-    Set(0x10002, 0x11);
-    Set(0x40025, 4, kRec);
+    Set(pid::StatusRequests, 0x11);
+    Set(stid::Head, 4, kRec);
     const std::string path = plat::joinPath(statusLogFolder(), "status.log");
     const struct {
         LONG kinds;

@@ -5,14 +5,18 @@
 #include "posprinterlegacy/models/shared/LanguageCodePage.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
 namespace {
-constexpr LONG kDeviceIdType = 0x10000, kInstallationOptions = 0x1000C, kLanguageOption = 0x1000D;
-constexpr LONG kCutterSelectable = 0x40035, kReceipt = 0;
+constexpr LONG kReceipt = 0;
 constexpr LONG kOptionCutter = 28, kOptionMultilingualFont = 1001;
 }   // namespace
 
@@ -26,7 +30,7 @@ LONG CPtrImpactCtl::Option(LONG id)
 LONG CPtrImpactCtl::Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {
     const LONG rc = CPtrCommonCtl::Open(deviceClass, deviceName, control);
-    if (rc == OPOS_SUCCESS && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kInstallationOptions, -1, 1) == 1)
+    if (rc == OPOS_SUCCESS && m_ptrProperty && m_ptrProperty->GetPropertyNumber(pid::MultilingualFontSetup, -1, 1) == 1)
         ApplyInstallationOptions();
     return rc;
 }
@@ -34,12 +38,12 @@ LONG CPtrImpactCtl::Open(const std::string& deviceClass, const std::string& devi
 void CPtrImpactCtl::ApplyInstallationOptions()
 {
     if (!m_ptrProperty || !m_options) return;
-    if (m_ptrProperty->GetPropertyNumber(kLanguageOption, -1, 1) == 1) {
+    if (m_ptrProperty->GetPropertyNumber(pid::MultilingualFont, -1, 1) == 1) {
         std::u16string font;
         if (m_options->GetOptionString(kOptionMultilingualFont, font) == OPOS_SUCCESS)
             SetCodePageByLanguage(plat::toUtf8(font));
     }
-    if (m_ptrProperty->GetPropertyNumber(kCutterSelectable, kReceipt, 1) == 1) SetCutterCapability(Option(kOptionCutter));
+    if (m_ptrProperty->GetPropertyNumber(stid::AutoCutterSelectable, kReceipt, 1) == 1) SetCutterCapability(Option(kOptionCutter));
 }
 
 void CPtrImpactCtl::SetCodePageByLanguage(std::string_view language)
@@ -57,7 +61,7 @@ LONG CPtrImpactCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
 {
     *ext = 0;
     *modelIndex = -1;
-    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(kDeviceIdType, -1, 1) == 0) return OPOS_SUCCESS;
+    if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
     if (!m_info) return notAvailable(ext);
     if (const LONG rc = m_info->ReadInfo(ext); rc != OPOS_SUCCESS) return rc;
     ImpactCheck check;

@@ -1,16 +1,15 @@
 #include "posprinterlegacy/models/impact/common/CPtrN124PageMode.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
 
-namespace {
-enum : LONG { kAreaX = 0x8000A, kAreaY = 0x8000B, kAreaWidth = 0x8000C, kAreaHeight = 0x8000D };
-}   // namespace
+namespace stid = printerkit::stid;
 
 CStringEx CPtrN124PageMode::BuildPositionCommand() const
 {
-    const LONG width = P(kAreaWidth), height = P(kAreaHeight);
+    const LONG width = P(stid::PrintAreaWidth), height = P(stid::PrintAreaHeight);
     if (width == 0 || height == 0) return {};
-    return Command(Ids().printArea, P(kAreaX), P(kAreaY), width, height);
+    return Command(Ids().printArea, P(stid::PrintAreaX), P(stid::PrintAreaY), width, height);
 }
 
 }   // namespace posprinterlegacy

@@ -4,16 +4,20 @@
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "printerkit/devcore/ServiceFaces.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <string>
 
 namespace posprinterlegacy {
 
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
+
 namespace {
 constexpr LONG kPaperCutCount = 0x20009, kFailedPaperCutCount = 0x2000A;
-constexpr LONG kCutDistance = 0x40027, kReceipt = 0;
-constexpr LONG kDeviceId = 0x10001, kSupportedFirmware = 0x1000A, kCapCharacterSet = 8548, kMultilingual = 11;
+constexpr LONG kReceipt = 0;
+constexpr LONG kCapCharacterSet = 8548, kMultilingual = 11;
 constexpr LONG kInfoModel = 1, kInfoCutter = 3, kInfoFirmware = 7, kInfoUnsupported = 8, kInfoLanguage = 13;
 constexpr LONG kExWrongDevice = 10003;
 }   // namespace
@@ -27,12 +31,13 @@ LONG CheckImpactInformation(CPtrCommonInfo& info, CPtrCommonProperty& property, 
         *ext = kExWrongDevice;
         return OPOS_E_ILLEGAL;
     }
-    if (info.GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS && value != property.GetPropertyNumber(kDeviceId, -1, 1)) {
+    if (info.GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
+        value != property.GetPropertyNumber(pid::ModelId, -1, 1)) {
         *ext = kExWrongDevice;
         return OPOS_E_ILLEGAL;
     }
     if (check.firmware && info.GetInfoNumber(kInfoFirmware, &value) == OPOS_SUCCESS) {
-        const LONG supported = property.GetPropertyNumber(kSupportedFirmware, -1, 1);
+        const LONG supported = property.GetPropertyNumber(pid::FirmwareVersion, -1, 1);
         if (value != supported) check.firmware(value > supported ? 1 : -1);
     }
     std::string language;
@@ -52,7 +57,7 @@ LONG SetCutterCapability(CPtrCommonProperty& property, printerkit::CPtrStatistic
 {
     const bool on = value == 1;
     property.SetPropertyNumber(printerkit::stid::CapRecPapercut, on ? 1 : 0, kReceipt, 1);
-    property.SetPropertyNumber(kCutDistance, on ? values.onDistance : values.offDistance, kReceipt, 1);
+    property.SetPropertyNumber(stid::HeadToCutter, on ? values.onDistance : values.offDistance, kReceipt, 1);
     const LONG attribute = on ? values.onAttribute : values.offAttribute;
     if (statistics && attribute >= 0) {
         statistics->SetAttribute(kPaperCutCount, attribute);

@@ -5,10 +5,15 @@
 #include "posprinterlegacy/models/impact/n124/CPtrN124Property.h"
 #include "posprinterlegacy/models/impact/n124/CPtrN124Rcmd.h"
 #include "posprinterlegacy/service/FamilySelection.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 
@@ -16,8 +21,6 @@ namespace {
 
 enum : LONG {
     kCapSlpPresent = 8544,
-    kStatusRequests = 0x10002,
-    kRemovalPending = 0x80009,
     kItemFullyInPlace = 21,
     kEject = 70,
     kExStationAbsent = 100002,
@@ -101,9 +104,9 @@ LONG CPtrN748Ctl::BeginRemoval(LONG timeout, LONG* ext)
         *ext = kExBadTimeout;
         return OPOS_E_ILLEGAL;
     }
-    if ((m_ptrProperty->GetPropertyNumber(kStatusRequests, -1, 1) & 0x1) == 0) return OPOS_SUCCESS;
+    if ((m_ptrProperty->GetPropertyNumber(pid::StatusRequests, -1, 1) & 0x1) == 0) return OPOS_SUCCESS;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, -2, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
-    if (m_ptrProperty->GetPropertyNumber(kRemovalPending, kIndexSlip, 1) == 0) {
+    if (m_ptrProperty->GetPropertyNumber(stid::SlipRemovalWait, kIndexSlip, 1) == 0) {
         if (SlipItem(kItemFullyInPlace) != 1) {
             *ext = kExWrongMode;
             return OPOS_E_ILLEGAL;

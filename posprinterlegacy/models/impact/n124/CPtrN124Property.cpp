@@ -2,10 +2,13 @@
 
 #include "posprinterlegacy/models/impact/common/N124ReceiptTable.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 using namespace printerkit::tables;
 namespace stid = printerkit::stid;
@@ -15,9 +18,6 @@ namespace {
 enum : LONG { kDevice = -1 };
 enum : LONG {
     kCapCharacterSet = 8548,
-    kModelId = 0x10001,
-    kCodePageKind = 0x10006,
-    kFirmwareLevel = 0x1000A,
     kExBadArgument = 10005,
 };
 
@@ -33,7 +33,7 @@ Table n124Slip()
     Table t = N124ReceiptTable();
     Set(t, {{stid::CapEmptySensor, 1}, {stid::CapSlpFullslip, 1}, {0x4000E, 1}, {0x40024, 0}, {0x40027, 0},
             {0x4002A, 32}, {0x40034, 0}});
-    Drop(t, {0x40032, 0x40033, 0x40035, stid::PaperLayoutList});
+    Drop(t, {stid::PaperLayoutSelectable, stid::PeelerSelectable, stid::AutoCutterSelectable, stid::PaperLayoutList});
     return t;
 }
 
@@ -46,7 +46,8 @@ void n748Station(Table& t)
         c.dual[printerkit::kWidthMax] = c.dual[printerkit::kHeightMax] = 0;
     }
     SetAll(t, {stid::CapSlpFullslip, stid::CapLeft90, stid::CapRight90, stid::CapPageMode, stid::PageModeDescriptor,
-               stid::PageModePrintDirection, 0x4000D, 0x4000F, 0x40010, 0x40011, 0x40024, 0x40029, 0x4002E, 0x4002F},
+               stid::PageModePrintDirection, stid::PageMax, stid::BmpDownloadX, stid::BmpDownloadY,
+               stid::BmpDownloadXY, stid::DownloadMemorySize, stid::BaseLine, stid::PageAreaX, stid::PageAreaY},
            0);
     Set(t, {{0x40009, 48}, {0x4000E, 1}});
     SetText(t, stid::RecBitmapRotationList, u"0,180");
@@ -120,8 +121,8 @@ void CPtrN124MltProperty::SetModelValues()
     CPtrN124Property::SetModelValues();
     SetCharacterSets(kMultilingualSets, 932);
     SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
-    SetPropertyNumber(kCodePageKind, 2, kDevice, 1);
-    SetPropertyNumber(kFirmwareLevel, 3, kDevice, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 2, kDevice, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 3, kDevice, 1);
 }
 
 std::unique_ptr<CPtrTableStation> CPtrN748Property::MakeModelStation(LONG index)
@@ -134,8 +135,8 @@ std::unique_ptr<CPtrTableStation> CPtrN748Property::MakeModelStation(LONG index)
 void CPtrN748Property::SetModelValues()
 {
     CPtrN124Property::SetModelValues();
-    SetPropertyNumber(kModelId, 34, kDevice, 1);
-    SetPropertyNumber(kFirmwareLevel, 4, kDevice, 1);
+    SetPropertyNumber(pid::ModelId, 34, kDevice, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 4, kDevice, 1);
 }
 
 }   // namespace posprinterlegacy

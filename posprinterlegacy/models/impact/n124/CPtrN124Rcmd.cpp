@@ -1,6 +1,8 @@
 #include "posprinterlegacy/models/impact/n124/CPtrN124Rcmd.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,13 +11,12 @@
 
 namespace posprinterlegacy {
 
+namespace stid = printerkit::stid;
+namespace pid = printerkit::pid;
+
 namespace {
 
 enum : LONG {
-    kDpiX = 0x40000,
-    kDpiY = 0x40001,
-    kBasePitchX = 0x40002,
-    kBasePitchY = 0x40003,
 };
 constexpr LONG kMostStep = 254;
 constexpr std::u16string_view kDoublingNames[] = {u"QV-N124M", u"QV-N124PM", u"QV-N124MU", u"QV-N124ME"};
@@ -50,9 +51,9 @@ CStringEx CPtrN124Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG
         if (p1 < 0) return out;
         int64_t amount = p1;
         if (p2 == 0 || p2 == 1) {
-            const LONG dpi = Value(p2 == 0 ? kDpiX : kDpiY, station);
+            const LONG dpi = Value(p2 == 0 ? stid::DpiX : stid::DpiY, station);
             if (dpi == 0) return out;
-            amount = amount * Value(p2 == 0 ? kBasePitchX : kBasePitchY, station) / dpi;
+            amount = amount * Value(p2 == 0 ? stid::BasePitchX : stid::BasePitchY, station) / dpi;
             if (p2 == 0 && DoublesFeed()) amount *= 2;
         }
         if (amount < 0) return out;

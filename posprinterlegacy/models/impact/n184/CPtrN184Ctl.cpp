@@ -6,17 +6,19 @@
 #include "posprinterlegacy/models/impact/n184/CPtrN184Rcmd.h"
 #include "posprinterlegacy/devcore/PreparationL.h"
 #include "posprinterlegacy/service/FamilySelection.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 
 namespace {
 
 enum : LONG {
-    kSupportedFirmware = 0x1000A,
     kCapCharacterSet = 8548,
     kMultilingual = 11,
     kCapRecStamp = 8530,
@@ -63,7 +65,7 @@ LONG CPtrN184Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
     LONG level = 0, kind = 0;
     LONG rc = m_info->GetInfoNumber(kInfoFirmware, &level);
     if (rc == OPOS_SUCCESS && m_info->GetInfoNumber(kInfoKind, &kind) == OPOS_SUCCESS) {
-        const LONG supported = kind == 0 ? m_ptrProperty->GetPropertyNumber(kSupportedFirmware, -1, 1) : kKindFirmwareLevel;
+        const LONG supported = kind == 0 ? m_ptrProperty->GetPropertyNumber(pid::FirmwareVersion, -1, 1) : kKindFirmwareLevel;
         if (level > supported)
             WarnFirmwareNewer();
         else if (level < supported)

@@ -2,9 +2,12 @@
 
 #include "posprinterlegacy/models/impact/common/N124ReceiptTable.h"
 #include "posprinterlegacy/models/shared/FontRows.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 using namespace printerkit::tables;
 namespace stid = printerkit::stid;
@@ -17,7 +20,6 @@ constexpr CPtrTableModelProperty::ModelValues kN184Values = {
     u"255,437,850,858,860,863,865,998", 437, 998, 1, {1, 9, 1, 1, 0, 0, 1, 0, 0, 0, 8, 0, 0, 0, 0, 0},
     u"0,1,2,3,4,5,6,7,8,9,10"};
 constexpr char16_t kSACharacterSets[] = u"120,121,123,126,437,998";
-constexpr LONG kInternationalSets = 0x800000;
 
 // The receipt: the QV-N124 receipt's table at 75 dpi across, 180 dots, with a cutter and
 // validation values, no sideways print and no page mode.
@@ -25,12 +27,12 @@ Table n184Receipt()
 {
     Table t = N124ReceiptTable();
     t.cells = {FontRow({12, 9, 2, 0, 2, 2, 18, 9, 2, 0, 2, 2}), FontRow({9, 9, 2, 1, 2, 2, 18, 9, 2, 1, 2, 2})};
-    SetAll(t, {stid::LineWidth, 0x40004}, 180);
+    SetAll(t, {stid::LineWidth, stid::LineWidthMax}, 180);
     SetAll(t, {stid::CapLeft90, stid::CapRight90, stid::CapPageMode, stid::PageModeDescriptor,
-               stid::PageModePrintDirection, 0x4000D, 0x40029, 0x4002E, 0x4002F},
+               stid::PageModePrintDirection, stid::PageMax, stid::BaseLine, stid::PageAreaX, stid::PageAreaY},
            0);
-    SetAll(t, {0x40000, 0x4001C, 0x4001E, 0x40020, 0x40022}, 75);   // DpiX and the dot densities across
-    SetAll(t, {0x40011, 0x40024}, 9920);                              // BmpDownloadXY, BaseLine
+    SetAll(t, {stid::DpiX, stid::BmpQualityDpiX, stid::BmpSpeedDpiX, stid::DBmpQualityDpiX, stid::DBmpSpeedDpiX}, 75);
+    SetAll(t, {stid::BmpDownloadXY, stid::DownloadMemorySize}, 9920);
     Set(t, {{stid::CapEmptySensor, 1}, {stid::CapRecPapercut, 1}, {0x40002, 150}, {0x40009, 255}, {0x40026, 97},
             {0x40027, 123}, {0x40028, 143}, {0x4002D, 2}});
     SetText(t, stid::RecLineCharsList, u"30,40");
@@ -42,17 +44,19 @@ Table n184Receipt()
 // What the slip and the journal leave out of the receipt's: the cutter and the validation values.
 void withoutCutter(Table& t)
 {
-    SetAll(t, {stid::CapRecPapercut, 0x40024, 0x40026, 0x40027, 0x40028}, 0);
-    Drop(t, {0x40032, 0x40033, 0x40035});
+    SetAll(t, {stid::CapRecPapercut, stid::DownloadMemorySize, stid::Cutter, stid::HeadToCutter, stid::StampToCutter},
+              0);
+    Drop(t, {stid::PaperLayoutSelectable, stid::PeelerSelectable, stid::AutoCutterSelectable});
 }
 
 Table n184Slip()
 {
     Table t = n184Receipt();
     withoutCutter(t);
-    SetAll(t, {stid::LineWidth, 0x40004}, 400);
+    SetAll(t, {stid::LineWidth, stid::LineWidthMax}, 400);
     Set(t, {{stid::CapSlpFullslip, 1}, {0x4000E, 1}, {0x4002A, 32}, {0x40034, 0}});
-    Drop(t, {0x40016, 0x40017, 0x40018, 0x40019, 0x4001A, 0x4001B});
+    Drop(t, {stid::RasterBandX, stid::RasterBandY, stid::GraphicsDownloadX, stid::GraphicsDownloadY,
+             stid::GraphicsNVX, stid::GraphicsNVY});
     SetText(t, stid::RecLineCharsList, u"66,88");
     return t;
 }
@@ -62,10 +66,12 @@ Table n184Journal()
 {
     Table t = n184Receipt();
     withoutCutter(t);
-    SetAll(t, {stid::CapBitmap, stid::CapRotate180, 0x4000E, 0x4000F, 0x40010, 0x40011, 0x4001C, 0x4001D, 0x4001E,
-               0x4001F, 0x40020, 0x40021, 0x40022, 0x40023},
+    SetAll(t, {stid::CapBitmap, stid::CapRotate180, stid::Bitmap, stid::BmpDownloadX, stid::BmpDownloadY,
+               stid::BmpDownloadXY, stid::BmpQualityDpiX, stid::BmpQualityDpiY, stid::BmpSpeedDpiX,
+               stid::BmpSpeedDpiY, stid::DBmpQualityDpiX, stid::DBmpQualityDpiY, stid::DBmpSpeedDpiX,
+               stid::DBmpSpeedDpiY},
            0);
-    Drop(t, {0x40031});
+    Drop(t, {stid::FontSizeSelectable});
     SetText(t, stid::RecBitmapRotationList, u"");
     return t;
 }
@@ -104,7 +110,7 @@ void CPtrN184SAProperty::SetModelValues()
 {
     CPtrN184Property::SetModelValues();
     SetCharacterSets(kSACharacterSets, 437);
-    SetPropertyString(kInternationalSets, u"0", -1, 1);
+    SetPropertyString(pid::InternationalList, u"0", -1, 1);
 }
 
 }   // namespace posprinterlegacy

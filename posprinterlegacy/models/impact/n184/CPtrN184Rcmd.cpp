@@ -1,18 +1,19 @@
 #include "posprinterlegacy/models/impact/n184/CPtrN184Rcmd.h"
 
 #include "posprinterlegacy/models/impact/common/ImpactPrintMode.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <initializer_list>
 
 namespace posprinterlegacy {
 
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
+
 namespace {
 
 enum : LONG {
-    kBitmap = 0x4000E,
-    kPaper = 0x40025,
-    kCodePageKind = 0x10006,   // 1: the code system bytes are left out
-    kIntlOverride = 0x20000,
 };
 
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
@@ -21,17 +22,17 @@ void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end
 CStringEx codePage123(const CPtrCommonRcmd& r)
 {
     CStringEx out;
-    const LONG intl = r.Value(kIntlOverride, -1);
+    const LONG intl = r.Value(pid::InternationalSet, -1);
     add(out, {0x1B, 0x74, 23, 0x1B, 0x52, static_cast<BYTE>(intl != -1 ? intl : 0)});
-    if (r.Value(kCodePageKind, -1) != 1) add(out, {0x1C, 0x43, 0x00, 0x1C, 0x2E});
+    if (r.Value(pid::MultiByteCommands, -1) != 1) add(out, {0x1C, 0x43, 0x00, 0x1C, 0x2E});
     return out;
 }
 
 CStringEx printDownloaded(const CPtrCommonRcmd& r, LONG s, LONG flag)
 {
     CStringEx out;
-    if (!(r.Value(kBitmap, s) & 0x08)) return out;
-    const LONG paper = r.Value(kPaper, s);
+    if (!(r.Value(stid::Bitmap, s) & 0x08)) return out;
+    const LONG paper = r.Value(stid::Head, s);
     add(out, {0x1D, 0x2F, static_cast<BYTE>(flag != 0 || paper == 1 || paper == 2 ? 0 : 3)});
     return out;
 }

@@ -4,22 +4,26 @@
 #include "posprinterlegacy/models/impact/n219/CPtrN219Parts.h"
 #include "posprinterlegacy/devcore/PreparationL.h"
 #include "posprinterlegacy/models/impact/n219/CPtrN219Property.h"
+#include "posprinterlegacy/models/impact/n219/N219Ids.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "posprinterlegacy/service/FamilySelection.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <new>
 
 namespace posprinterlegacy {
 
+namespace pid = printerkit::pid;
+
 using namespace plat::opos;
 using printerkit::kIndexReceipt;
 using printerkit::kIndexSlip;
 
 namespace {
-constexpr LONG kPaperLayoutOption = 0x1000F, kOptionPaperLayout = 33;
+constexpr LONG kOptionPaperLayout = 33;
 constexpr LONG kInfoCapabilities = 14, kCmdReleasePaper = 70, kInsertionOptions = 801;
 constexpr LONG kRestartRetryMs = 30000;
 }   // namespace
@@ -79,7 +83,7 @@ LONG CPtrN219Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
 {
     const LONG rc = CPtrImpactCtl::VerifyDevice(modelIndex, ext);
     if ((rc != OPOS_SUCCESS && *ext != 0) || !m_info || !m_ptrProperty ||
-        m_ptrProperty->GetPropertyNumber(0x10000, -1, 1) == 0)
+        m_ptrProperty->GetPropertyNumber(pid::InfoKind, -1, 1) == 0)
         return rc;
     return ApplyN219PaperLayout(*m_info, *m_ptrProperty);
 }
@@ -110,7 +114,7 @@ LONG CPtrN219Ctl::ApplyPrinterSettings(LONG* ext)
 void CPtrN219Ctl::ApplyInstallationOptions()
 {
     CPtrImpactCtl::ApplyInstallationOptions();
-    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(kPaperLayoutOption, -1, 1) == 1)
+    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(n219id::PaperLayoutOption, -1, 1) == 1)
         SelectPaperLayout(Option(kOptionPaperLayout));
 }
 

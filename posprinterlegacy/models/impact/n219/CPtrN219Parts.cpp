@@ -2,8 +2,11 @@
 
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrRecords.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using printerkit::kIndexSlip;
 
@@ -19,7 +22,7 @@ constexpr LONG kNoFeed = printerkit::PtrControl::KeepLine | printerkit::PtrContr
 void CPtrN219IO::NotifyEvent(LONG code, const BYTE* data, LONG length)
 {
     switch (code) {
-    case kNotifyNewPosition: SetProperty(kN219SideValid, 1, kIndexSlip); return;
+    case kNotifyNewPosition: SetProperty(stid::SlipSideToFeed, 1, kIndexSlip); return;
     case kNotifyMoved: SetEvent(m_request101.get()); return;
     default: CPtrIO::NotifyEvent(code, data, length); return;
     }
@@ -38,8 +41,9 @@ void CPtrN219IO::PrepareReply(LONG kind, LONG count)
 
 void CPtrN219IO::FeedSlip(const printerkit::PTR_DATA_INFO& info)
 {
-    if (info.Station != kIndexSlip || Property(kN219SideValid, kIndexSlip) == 0 || (info.Control & kNoFeed)) return;
-    SetProperty(kN219SideValid, 0, kIndexSlip);
+    if (info.Station != kIndexSlip || Property(stid::SlipSideToFeed, kIndexSlip) == 0 || (info.Control & kNoFeed))
+        return;
+    SetProperty(stid::SlipSideToFeed, 0, kIndexSlip);
     if (FeedSlipToPrintStart({})) PrepareReply(kReplyNone, 1);
 }
 

@@ -4,12 +4,15 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
 #include "posprinterlegacy/models/shared/FontRows.h"
 #include "printerkit/parts/PropertyValueTable.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
 #include <memory>
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 using namespace printerkit::tables;
@@ -19,7 +22,7 @@ namespace {
 
 enum : LONG { kReceipt = 0, kSlip = 1, kDevice = -1 };
 
-constexpr LONG kCapCharacterSet = 8548, kMultilingualFonts = 0x800001;
+constexpr LONG kCapCharacterSet = 8548;
 
 constexpr CPtrTableModelProperty::ModelValues kN219Values = {
     u"255,437,850,852,858,860,863,865,866,998,999,1252", 437, 998, 0,
@@ -42,31 +45,32 @@ constexpr PageArea kSlipAreas[] = {{270, 704}, {270, 352}};
 
 Table receiptTable()
 {
-    using namespace g9kid;
     Table t;
     t.cells = {FontRow({6, 9, 1, 0, 2, 2, 18, 16, 2, 0, 2, 2}), FontRow({9, 9, 2, 1, 2, 2, 18, 16, 2, 1, 2, 2})};
     t.numbers = {
         {stid::LetterQuality, 0}, {stid::SlpLinesNearEndToEnd, 0}, {stid::LineSpacing, 12}, {stid::LineWidth, 225},
-        {LineWidthMax, 225}, {stid::Cap2Color, 0}, {stid::CapBarCode, 1}, {stid::CapBitmap, 1}, {stid::CapBold, 1},
-        {stid::CapDhigh, 1}, {stid::CapDwide, 1}, {stid::CapDwideDhigh, 1}, {stid::CapEmptySensor, 1},
-        {stid::CapSlpFullslip, 0}, {stid::CapItalic, 0}, {stid::CapLeft90, 1}, {stid::CapNearEndSensor, 1},
-        {stid::CapPresent, 1}, {stid::CapRight90, 1}, {stid::CapRotate180, 1}, {stid::CapUnderline, 1},
-        {stid::CapRecPapercut, 1}, {stid::CapRecStamp, 0}, {stid::CapRecMarkFeed, 0}, {stid::CapSlpBothSidesPrint, 0},
-        {stid::SlpPrintSide, 0}, {stid::CapCartridgeSensor, 0}, {stid::CapColor, 1}, {stid::CurrentCartridge, 1},
-        {stid::CapPageMode, 1}, {stid::PageModeDescriptor, 5}, {stid::PageModePrintDirection, 1},
-        {stid::PageModeHorizontalPosition, 0}, {stid::PageModeVerticalPosition, 0},
-        {DpiX, 80}, {DpiY, 72}, {BasePitchX, 160}, {BasePitchY, 144}, {LfMin, 0}, {LfMax, 127}, {LfDpi, 72},
-        {UnderlineMax, 1}, {ReverseFeedMax, 0}, {ReverseVideo, 0}, {Shade, 0}, {Barcode, 3}, {PageMax, 704},
-        {Bitmap, 521}, {BmpDownloadX, 2040}, {BmpDownloadY, 2040}, {BmpDownloadXY, 0x8000}, {BmpRasterX, 1024},
-        {BmpRasterY, 4095}, {DBmpQualityDpiX, 80}, {DBmpQualityDpiY, 72}, {DBmpSpeedDpiX, 80}, {DBmpSpeedDpiY, 72},
-        {Head, 80}, {Cutter, 72}, {HeadToCutter, 80}, {StampToCutter, 72}, {BaseLine, 512}, {Paper, 1},
-        {ValidationPrintLen, 34}, {Else, 138}, {0x40028, 0}, {0x40029, 9}, {0x4002A, 16}, {0x4002B, 0},
-        {0x4002C, 0}, {0x4002D, 3}, {PageAreaX, 225}, {PageAreaY, 704}, {0x40030, 1}, {0x40031, 0},
-        {0x40032, 0}, {0x40033, 0}, {0x40035, 1},
-        {stid::FontIndex, 0}, {stid::StationSide, 1}, {0x80002, 0}, {0x80003, 0}, {0x80004, 0}, {0x80005, 0},
-        {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0}, {0x8000E, 0}, {0x8000F, 0},
+        {stid::LineWidthMax, 225}, {stid::Cap2Color, 0}, {stid::CapBarCode, 1}, {stid::CapBitmap, 1},
+        {stid::CapBold, 1}, {stid::CapDhigh, 1}, {stid::CapDwide, 1}, {stid::CapDwideDhigh, 1},
+        {stid::CapEmptySensor, 1}, {stid::CapSlpFullslip, 0}, {stid::CapItalic, 0}, {stid::CapLeft90, 1},
+        {stid::CapNearEndSensor, 1}, {stid::CapPresent, 1}, {stid::CapRight90, 1}, {stid::CapRotate180, 1},
+        {stid::CapUnderline, 1}, {stid::CapRecPapercut, 1}, {stid::CapRecStamp, 0}, {stid::CapRecMarkFeed, 0},
+        {stid::CapSlpBothSidesPrint, 0}, {stid::SlpPrintSide, 0}, {stid::CapCartridgeSensor, 0}, {stid::CapColor, 1},
+        {stid::CurrentCartridge, 1}, {stid::CapPageMode, 1}, {stid::PageModeDescriptor, 5},
+        {stid::PageModePrintDirection, 1}, {stid::PageModeHorizontalPosition, 0}, {stid::PageModeVerticalPosition, 0},
+        {stid::DpiX, 80}, {stid::DpiY, 72}, {stid::BasePitchX, 160}, {stid::BasePitchY, 144}, {stid::LfMin, 0},
+        {stid::LfMax, 127}, {stid::LfDpi, 72}, {stid::UnderlineMax, 1}, {stid::ReverseFeedMax, 0},
+        {stid::ReverseVideo, 0}, {stid::Shade, 0}, {stid::Barcode, 3}, {stid::PageMax, 704}, {stid::Bitmap, 521},
+        {stid::BmpDownloadX, 2040}, {stid::BmpDownloadY, 2040}, {stid::BmpDownloadXY, 0x8000},
+        {stid::BmpRasterX, 1024}, {stid::BmpRasterY, 4095}, {stid::BmpQualityDpiX, 80}, {stid::BmpQualityDpiY, 72},
+        {stid::BmpSpeedDpiX, 80}, {stid::BmpSpeedDpiY, 72}, {stid::DBmpQualityDpiX, 80}, {stid::DBmpQualityDpiY, 72},
+        {stid::DBmpSpeedDpiX, 80}, {stid::DBmpSpeedDpiY, 72}, {stid::DownloadMemorySize, 512}, {stid::Head, 1},
+        {stid::Cutter, 34}, {stid::HeadToCutter, 138}, {0x40028, 0}, {0x40029, 9}, {0x4002A, 16}, {0x4002B, 0},
+        {0x4002C, 0}, {0x4002D, 3}, {stid::PageAreaX, 225}, {stid::PageAreaY, 704}, {0x40030, 1}, {0x40031, 0},
+        {0x40032, 0}, {0x40033, 0}, {0x40035, 1}, {stid::FontIndex, 0}, {stid::StationSide, 1}, {0x80002, 0},
+        {0x80003, 0}, {0x80004, 0}, {0x80005, 0}, {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0},
+        {0x8000E, 0}, {0x8000F, 0},
     };
-    for (LONG id = BmpRasterColorX; id <= BmpSpeedDpiY; ++id) Set(t, {{id, 0}});
+    for (LONG id = stid::BmpVariableX; id <= stid::GraphicsNVY; ++id) Set(t, {{id, 0}});
     t.texts = {{stid::RecLineCharsList, u"37,50"}, {stid::RecBarCodeRotationList, u"0,180"},
                {stid::RecBitmapRotationList, kAllRotations}, {stid::LengthStepList, kLengthSteps}};
     t.papers = {{0, 82.5, 225, u"37,50"}, {1, 76.0, 200, u"33,40"}};
@@ -75,13 +79,13 @@ Table receiptTable()
 
 Table slipTable()
 {
-    using namespace g9kid;
     Table t = receiptTable();
-    SetAll(t, {stid::LineWidth, LineWidthMax, PageAreaX}, 270);
-    Set(t, {{stid::CapSlpFullslip, 1}, {stid::CapRecPapercut, 0}, {ReverseFeedMax, 255}, {Bitmap, 513},
-            {BaseLine, 0}, {ValidationPrintLen, 0}, {Else, 0}, {0x4002A, 96}, {0x4002B, 93}, {0x4002D, 0x30003},
+    SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 270);
+    Set(t, {{stid::CapSlpFullslip, 1}, {stid::CapRecPapercut, 0}, {stid::ReverseFeedMax, 255}, {stid::Bitmap, 513},
+            {stid::DownloadMemorySize, 0}, {stid::Cutter, 0}, {stid::HeadToCutter, 0}, {0x4002A, 96}, {0x4002B, 93},
+            {0x4002D, 0x30003},
             {0x40034, 0}});
-    Drop(t, {0x40032, 0x40033, 0x40035});
+    Drop(t, {stid::PaperLayoutSelectable, stid::PeelerSelectable, stid::AutoCutterSelectable});
     SetText(t, stid::RecLineCharsList, u"45,60");
     t.papers = {{0, 148.0, 270, u"45,60"}, {1, 148.0, 200, u"33,40"}};
     return t;
@@ -133,7 +137,8 @@ LONG CPtrN219StSlipProperty::SetPropertyNumber(LONG id, LONG value, LONG* extend
     UpdateDerivedValues();
     for (LONG area : {stid::PrintAreaX, stid::PrintAreaY, stid::PrintAreaWidth, stid::PrintAreaHeight})
         AssignNumber(area, 0);
-    AssignNumber(stid::PageAreaY, Number(stid::CapSlpFullslip) != 0 ? Number(g9kid::PageMax) : Number(0x4002B));
+    AssignNumber(stid::PageAreaY,
+                 Number(stid::CapSlpFullslip) != 0 ? Number(stid::PageMax) : Number(stid::ValidationPrintLen));
     return rc;
 }
 
@@ -156,7 +161,7 @@ void CPtrN219MltProperty::SetModelValues()
     printerkit::SetPropertyValues(*this, kMltValues, kDevice);
     SetCharacterSets(kMltCharacterSets, 932);
     SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
-    SetPropertyString(kMultilingualFonts, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
 }
 
 }   // namespace posprinterlegacy

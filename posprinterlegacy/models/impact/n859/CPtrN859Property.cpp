@@ -2,12 +2,15 @@
 
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
 #include "posprinterlegacy/models/shared/FontRows.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
 #include <memory>
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 using namespace printerkit::tables;
 namespace stid = printerkit::stid;
@@ -16,7 +19,7 @@ namespace {
 
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
-constexpr LONG kCapCoverSensor = 8504, kMultilingualFonts = 0x800001;
+constexpr LONG kCapCoverSensor = 8504;
 
 constexpr CPtrTableModelProperty::ModelValues kN859Values = {
     u"437,850,852,857,858,860,863,865,866,932,998,999,1252", 932, 11, 1,
@@ -26,26 +29,26 @@ constexpr CPtrTableModelProperty::ModelValues kN859Values = {
 // The journal, from which the receipt and the slip are written.
 Table journalTable()
 {
-    using namespace g9kid;
     Table t;
     t.cells = {FontRow({9, 9, 2, 0, 2, 1, 18, 9, 2, 0, 1, 1}), FontRow({0, 0, 2, 1, 0, 0, 0, 0, 2, 1, 0, 0})};
     t.numbers = {
         {stid::LetterQuality, 0}, {stid::SlpLinesNearEndToEnd, 0}, {stid::LineSpacing, 12}, {stid::LineWidth, 108},
-        {LineWidthMax, 108}, {stid::CapDwide, 1}, {stid::CapPresent, 1}, {stid::CapUnderline, 1},
+        {stid::LineWidthMax, 108}, {stid::CapDwide, 1}, {stid::CapPresent, 1}, {stid::CapUnderline, 1},
         {stid::Cap2Color, 0}, {stid::CapBarCode, 0}, {stid::CapBitmap, 0}, {stid::CapBold, 0}, {stid::CapDhigh, 0},
         {stid::CapDwideDhigh, 0}, {stid::CapEmptySensor, 0}, {stid::CapNearEndSensor, 0}, {stid::CapSlpFullslip, 0},
         {stid::CapItalic, 0}, {stid::CapLeft90, 0}, {stid::CapRight90, 0}, {stid::CapRotate180, 0},
         {stid::CapRecPapercut, 0}, {stid::CapRecStamp, 0}, {stid::CapRecMarkFeed, 0}, {stid::CapSlpBothSidesPrint, 0},
         {stid::SlpPrintSide, 0}, {stid::CapCartridgeSensor, 0}, {stid::CapColor, 1}, {stid::CurrentCartridge, 1},
         {stid::CapPageMode, 0}, {stid::PageModeDescriptor, 0}, {stid::PageModeHorizontalPosition, 0},
-        {stid::PageModePrintDirection, 0}, {stid::PageModeVerticalPosition, 0},
-        {DpiX, 75}, {DpiY, 72}, {BasePitchX, 150}, {BasePitchY, 144}, {LfMin, 12}, {LfMax, 12}, {LfDpi, 72},
-        {UnderlineMax, 1}, {Paper, 1}, {ValidationPrintLen, 0}, {Else, 0}, {0x40028, 0}, {0x40029, 0},
-        {0x4002A, 16}, {0x4002B, 0}, {0x4002C, 0}, {0x4002D, 0}, {PageAreaX, 0}, {PageAreaY, 0}, {0x40030, 0},
-        {stid::FontIndex, 0}, {stid::StationSide, 1}, {0x80002, 0}, {0x80003, 0}, {0x80004, 0}, {0x80005, 0},
-        {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0}, {0x8000E, 0}, {0x8000F, 0},
+        {stid::PageModePrintDirection, 0}, {stid::PageModeVerticalPosition, 0}, {stid::DpiX, 75}, {stid::DpiY, 72},
+        {stid::BasePitchX, 150}, {stid::BasePitchY, 144}, {stid::LfMin, 12}, {stid::LfMax, 12}, {stid::LfDpi, 72},
+        {stid::UnderlineMax, 1}, {stid::Head, 1}, {stid::Cutter, 0}, {stid::HeadToCutter, 0}, {0x40028, 0},
+        {0x40029, 0}, {0x4002A, 16}, {0x4002B, 0}, {0x4002C, 0}, {0x4002D, 0}, {stid::PageAreaX, 0},
+        {stid::PageAreaY, 0}, {0x40030, 0}, {stid::FontIndex, 0}, {stid::StationSide, 1}, {0x80002, 0}, {0x80003, 0},
+        {0x80004, 0}, {0x80005, 0}, {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0}, {0x8000E, 0},
+        {0x8000F, 0},
     };
-    for (LONG id = ReverseFeedMax; id <= BaseLine; ++id) Set(t, {{id, 0}});
+    for (LONG id = stid::ReverseFeedMax; id <= stid::DownloadMemorySize; ++id) Set(t, {{id, 0}});
     t.texts = {{stid::RecLineCharsList, u"24"}, {stid::RecBarCodeRotationList, u""}, {stid::RecBitmapRotationList, u""},
                {stid::LengthStepList, u""}};
     return t;
@@ -54,7 +57,7 @@ Table journalTable()
 Table receiptTable()
 {
     Table t = journalTable();
-    Set(t, {{stid::CapRecPapercut, 1}, {stid::CapRecStamp, 1}, {g9kid::ValidationPrintLen, 98}, {g9kid::Else, 104},
+    Set(t, {{stid::CapRecPapercut, 1}, {stid::CapRecStamp, 1}, {stid::Cutter, 98}, {stid::HeadToCutter, 104},
             {0x40028, 95}, {0x40031, 0}, {0x40032, 0}, {0x40033, 0}, {0x40034, 0}, {0x40035, 1}});
     return t;
 }
@@ -63,7 +66,7 @@ Table slipTable()
 {
     Table t = journalTable();
     t.cells[0] = FontRow({9, 9, 2, 0, 2, 1, 18, 9, 2, 0, 2, 1});
-    SetAll(t, {stid::LineWidth, g9kid::LineWidthMax}, 248);
+    SetAll(t, {stid::LineWidth, stid::LineWidthMax}, 248);
     Set(t, {{0x4002A, 128}, {0x4002B, 9}, {0x40031, 0}, {0x40032, 0}, {0x40033, 0}, {0x40034, 0}});
     SetText(t, stid::RecLineCharsList, u"55");
     return t;
@@ -94,7 +97,7 @@ void CPtrN859Property::SetModelValues()
 {
     SetModelTable(kN859Values);
     SetPropertyNumber(kCapCoverSensor, 0, kDevice, 1);
-    SetPropertyString(kMultilingualFonts, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
 }
 
 }   // namespace posprinterlegacy

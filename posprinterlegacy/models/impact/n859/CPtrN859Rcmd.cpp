@@ -1,6 +1,7 @@
 #include "posprinterlegacy/models/impact/n859/CPtrN859Rcmd.h"
 
 #include "posprinterlegacy/models/impact/common/ImpactPrintMode.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <algorithm>
@@ -9,10 +10,10 @@
 
 namespace posprinterlegacy {
 
+namespace pid = printerkit::pid;
+
 namespace {
 
-constexpr LONG kCapMaintenanceCounter = 0x10006, kInternationalSet = 0x20000;
-constexpr LONG kUnderlineMax = 0x40008, kCutMethod = 0x40026;
 constexpr LONG kReceipt = 0;
 
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
@@ -73,7 +74,7 @@ CStringEx CPtrN859Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG
     case CmdUnderline:
         if (p3 < 0) return out;
         add(out, {0x1B, 0x21,
-                  PrintModeByte(p1, p2, p3 <= Value(kUnderlineMax, station) ? p3 : 0, p4, p5)});
+                  PrintModeByte(p1, p2, p3 <= Value(stid::UnderlineMax, station) ? p3 : 0, p4, p5)});
         return out;
     case CmdCharacterSize:
         if (p4 < 1 || p5 < 1 || p4 > Value(stid::FontHeightMax, station) || p5 > Value(stid::FontWidthMax, station))
@@ -84,10 +85,10 @@ CStringEx CPtrN859Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG
     case CmdPrintQuality:
         return out;
     case CmdCut:
-        cut(out, p1, Value(kCutMethod, kReceipt));
+        cut(out, p1, Value(stid::Cutter, kReceipt));
         return out;
     case CmdCodeTable:
-        codeTable(out, p1, Value(kInternationalSet, -1), Value(kCapMaintenanceCounter, -1) != 1);
+        codeTable(out, p1, Value(pid::InternationalSet, -1), Value(pid::MultiByteCommands, -1) != 1);
         return out;
     default:
         return CPtrCommonRcmd::GetCommand(id, station, p1, p2, p3, p4, p5);

@@ -3,11 +3,14 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
 #include "posprinterlegacy/models/shared/FontRows.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <memory>
 
 namespace posprinterlegacy {
+
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 using namespace printerkit::tables;
@@ -18,7 +21,7 @@ namespace {
 enum : LONG { kExNegativePosition = 10005 };
 enum : LONG { kSlip = 1, kDevice = -1 };
 
-constexpr LONG kCapCoverSensor = 8504, kInternationalSets = 0x800000;
+constexpr LONG kCapCoverSensor = 8504;
 
 constexpr CPtrTableModelProperty::ModelValues k814Values = {
     u"437,850,858,998", 437, 998, 0, {1, 2, 1, 1, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 0}, u"0,1,2,3,4,5,6,7,8,9,10"};
@@ -31,7 +34,6 @@ constexpr char16_t kLengthSteps[] =
 
 Table slipTable()
 {
-    using namespace g9kid;
     Table t;
     t.cells = {FontRow({6, 7, 1, 0, 2, 2, 0, 0, 1, 0, 0, 0}), FontRow({10, 7, 2, 1, 2, 2, 0, 0, 1, 1, 0, 0})};
     t.numbers = {
@@ -43,19 +45,19 @@ Table slipTable()
         {stid::CapRecStamp, 0}, {stid::CapRecMarkFeed, 0}, {stid::CapSlpBothSidesPrint, 0}, {stid::SlpPrintSide, 0},
         {stid::CapCartridgeSensor, 0}, {stid::CapColor, 1}, {stid::CurrentCartridge, 1}, {stid::CapPageMode, 1},
         {stid::PageModeDescriptor, 5}, {stid::PageModeHorizontalPosition, 0}, {stid::PageModePrintDirection, 1},
-        {stid::PageModeVerticalPosition, 0},
-        {DpiX, 80}, {DpiY, 60}, {BasePitchX, 80}, {BasePitchY, 60}, {LineWidthMax, 210}, {LfMin, 7}, {LfMax, 255},
-        {LfDpi, 60}, {UnderlineMax, 1}, {ReverseFeedMax, 255}, {ReverseVideo, 0}, {Shade, 0}, {Barcode, 0},
-        {PageMax, 480}, {Bitmap, 1},
-        {DBmpQualityDpiX, 80}, {DBmpQualityDpiY, 60}, {DBmpSpeedDpiX, 80}, {DBmpSpeedDpiY, 60},
-        {Head, 80}, {Cutter, 60}, {HeadToCutter, 80}, {StampToCutter, 60},
-        {BaseLine, 0}, {Paper, 2}, {ValidationPrintLen, 0}, {Else, 0},
-        {0x40028, 0}, {0x40029, 7}, {0x4002A, 32}, {0x4002B, 0}, {0x4002C, 127}, {0x4002D, 0x10000},
-        {PageAreaX, 210}, {PageAreaY, 480}, {0x40030, 0},
-        {stid::FontIndex, 0}, {stid::StationSide, 1}, {0x80002, 0}, {0x80003, 0}, {0x80004, 0}, {0x80005, 0},
-        {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0}, {0x8000E, 0}, {0x8000F, 0},
+        {stid::PageModeVerticalPosition, 0}, {stid::DpiX, 80}, {stid::DpiY, 60}, {stid::BasePitchX, 80},
+        {stid::BasePitchY, 60}, {stid::LineWidthMax, 210}, {stid::LfMin, 7}, {stid::LfMax, 255}, {stid::LfDpi, 60},
+        {stid::UnderlineMax, 1}, {stid::ReverseFeedMax, 255}, {stid::ReverseVideo, 0}, {stid::Shade, 0},
+        {stid::Barcode, 0}, {stid::PageMax, 480}, {stid::Bitmap, 1}, {stid::BmpQualityDpiX, 80},
+        {stid::BmpQualityDpiY, 60}, {stid::BmpSpeedDpiX, 80}, {stid::BmpSpeedDpiY, 60}, {stid::DBmpQualityDpiX, 80},
+        {stid::DBmpQualityDpiY, 60}, {stid::DBmpSpeedDpiX, 80}, {stid::DBmpSpeedDpiY, 60},
+        {stid::DownloadMemorySize, 0}, {stid::Head, 2}, {stid::Cutter, 0}, {stid::HeadToCutter, 0}, {0x40028, 0},
+        {0x40029, 7}, {0x4002A, 32}, {0x4002B, 0}, {0x4002C, 127}, {0x4002D, 0x10000}, {stid::PageAreaX, 210},
+        {stid::PageAreaY, 480}, {0x40030, 0}, {stid::FontIndex, 0}, {stid::StationSide, 1}, {0x80002, 0},
+        {0x80003, 0}, {0x80004, 0}, {0x80005, 0}, {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0},
+        {0x8000E, 0}, {0x8000F, 0},
     };
-    for (LONG id = BmpDownloadX; id <= BmpSpeedDpiY; ++id) t.numbers.push_back({id, 0});
+    for (LONG id = stid::BmpDownloadX; id <= stid::GraphicsNVY; ++id) t.numbers.push_back({id, 0});
     t.texts = {{stid::RecLineCharsList, u"35,42"}, {stid::RecBarCodeRotationList, u""},
                {stid::RecBitmapRotationList, kAllRotations}, {stid::LengthStepList, kLengthSteps}};
     return t;
@@ -103,7 +105,7 @@ void CPtr814SAProperty::SetModelValues()
 {
     CPtr814Property::SetModelValues();
     SetCharacterSets(kSaCharacterSets, 437);
-    SetPropertyString(kInternationalSets, u"0", kDevice, 1);
+    SetPropertyString(pid::InternationalList, u"0", kDevice, 1);
 }
 
 }   // namespace posprinterlegacy

@@ -8,9 +8,11 @@
 
 namespace posprinterlegacy {
 
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
+
 namespace {
 
-constexpr LONG kCapMaintenanceCounter = 0x10006, kUnderlineMax = 0x40008;
 
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 
@@ -19,14 +21,14 @@ void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end
 CStringEx CPtr814Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
 {
     if (station < 0 || station > 2) return CPtrCommonRcmd::GetCommand(id, station, p1, p2, p3, p4, p5);
-    const bool counters = Value(kCapMaintenanceCounter, -1) == 2 || Value(kCapMaintenanceCounter, -1) == 3;
+    const bool counters = Value(pid::MultiByteCommands, -1) == 2 || Value(pid::MultiByteCommands, -1) == 3;
     CStringEx out;
     switch (id) {
     case CmdEmphasized:
         add(out, {0x1B, 0x21, PrintModeByte(p1, p2, p3, p4, p5)});
         return out;
     case CmdUnderline:
-        if (p3 < 0 || p3 > Value(kUnderlineMax, station)) return out;
+        if (p3 < 0 || p3 > Value(stid::UnderlineMax, station)) return out;
         add(out, {0x1B, 0x21, PrintModeByte(p1, p2, p3, p4, p5)});
         if (counters) add(out, {0x1C, 0x2D, static_cast<BYTE>(p3)});
         return out;

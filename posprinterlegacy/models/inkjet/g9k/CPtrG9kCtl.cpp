@@ -20,6 +20,8 @@
 #include "posprinterlegacy/output/CPtrRotate.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <array>
 #include <cctype>
@@ -27,19 +29,18 @@
 
 namespace posprinterlegacy {
 
+namespace stid = printerkit::stid;
+namespace pid = printerkit::pid;
+
 using namespace plat::opos;
 using printerkit::kIndexSlip;
 
 namespace {
 
-constexpr LONG kCompletionKind = 0x10003;
 constexpr LONG kOptionSendSync = 2, kOptionPageModeWidth = 35;
 constexpr LONG kPageModeWidthSelectable = 8600, kPageModeWidth = 8601;
-constexpr LONG kSideValid = 0x80007;
 constexpr LONG kItemTopSensor = 21;
-constexpr LONG kDeviceIdType = 0x10000;
 constexpr DWORD kRecoveryPassMs = 100;
-constexpr LONG kEndorsementSelectable = 0x40034, kFontSizeSelectable = 0x40031;
 constexpr LONG kOptionEndorsement = 27, kOptionRecFontSizeType = 29, kOptionSlpFontSizeType = 30, kOptionOcrb = 32;
 constexpr LONG kTypefaceOcrb = 0x08;
 
@@ -121,7 +122,10 @@ LONG CPtrG9kCtl::Option(LONG id) const
 
 std::u16string CPtrG9kCtl::GroupId() const { return CPtrSetupSteps::GroupId(m_deviceKey); }
 
-bool CPtrG9kCtl::TracksProcessIds() const { return Number(kCompletionKind) == 3 && Option(kOptionSendSync) != 1; }
+bool CPtrG9kCtl::TracksProcessIds() const
+{
+    return Number(pid::CompletionRequest) == 3 && Option(kOptionSendSync) != 1;
+}
 
 void CPtrG9kCtl::HoldWorker(LONG on)
 {
@@ -182,7 +186,7 @@ void CPtrG9kCtl::OpenHook() { ApplyInstallationOptions(); }
 
 void CPtrG9kCtl::ApplyInstallationOptions()
 {
-    if (Number(kEndorsementSelectable, kIndexSlip) == 1)
+    if (Number(stid::EndorsementSelectable, kIndexSlip) == 1)
         SetBothSidesPrintCapability(Option(kOptionEndorsement) == 1 ? 1 : 0);
     ApplyFontSizeOptions();
 }
@@ -190,8 +194,8 @@ void CPtrG9kCtl::ApplyInstallationOptions()
 void CPtrG9kCtl::ApplyFontSizeOptions()
 {
     CPtrG9kSteps steps(SetupParts());
-    if (Number(kFontSizeSelectable, 0) == 1) steps.SetFontSizeType(0, Option(kOptionRecFontSizeType) == 1 ? 1 : 0);
-    if (Number(kFontSizeSelectable, kIndexSlip) == 1)
+    if (Number(stid::FontSizeSelectable, 0) == 1) steps.SetFontSizeType(0, Option(kOptionRecFontSizeType) == 1 ? 1 : 0);
+    if (Number(stid::FontSizeSelectable, kIndexSlip) == 1)
         steps.SetFontSizeType(kIndexSlip, Option(kOptionSlpFontSizeType) == 1 ? 1 : 0);
 }
 
@@ -200,7 +204,7 @@ LONG CPtrG9kCtl::CapabilityByte() { return CPtrG9kSteps::CapabilityByte(m_info.g
 LONG CPtrG9kCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
 {
     const LONG rc = CPtrCommonCtl::VerifyDevice(modelIndex, ext);
-    if (rc == OPOS_SUCCESS && Number(kDeviceIdType) != 0) CPtrG9kSteps(SetupParts()).ApplyCapabilityText(m_info.get());
+    if (rc == OPOS_SUCCESS && Number(pid::InfoKind) != 0) CPtrG9kSteps(SetupParts()).ApplyCapabilityText(m_info.get());
     return rc;
 }
 
@@ -281,7 +285,7 @@ void CPtrG9kCtl::RecoveryWorker()
         }
     }
     HoldWorker(0);
-    if (IsStateItem(kItemTopSensor, kIndexSlip) != 1) SetNumber(kSideValid, 0, kIndexSlip);
+    if (IsStateItem(kItemTopSensor, kIndexSlip) != 1) SetNumber(stid::SlipSideToFeed, 0, kIndexSlip);
     if (m_state) m_state->DisableRecovering();
     ResetEvent(m_recoveryRunning.get());
     ResetEvent(m_recovering.get());
@@ -375,7 +379,7 @@ LONG CPtrG9666Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
 void CPtrG9666Ctl::ApplyInstallationOptions()
 {
     ApplyFontSizeOptions();
-    if (Number(kG9kOcrbModel) == 1)
+    if (Number(pid::OcrbFont) == 1)
         CPtrG9kSteps(SetupParts()).ApplyTypeface(Option(kOptionOcrb) != 0 ? kTypefaceOcrb : 0);
 }
 
@@ -397,7 +401,7 @@ LONG CPtrG9666Ctl::ClearOutput(LONG* ext)
     if (rc != OPOS_SUCCESS || !m_io) return rc;
     printerkit::SettingValues sent;
     if (m_io->GetSetting()->GetSentSettings(&sent) == OPOS_SUCCESS && sent.Station >= 0)
-        SetNumber(CPtrG9666IO::kTypeface, Number(CPtrG9666IO::kTypefaceCommitted, sent.Station), sent.Station);
+        SetNumber(g9kid::OcrbWanted, Number(g9kid::OcrbActive, sent.Station), sent.Station);
     return rc;
 }
 

@@ -11,8 +11,11 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTransaction.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 using printerkit::kIndexSlip;
@@ -20,7 +23,6 @@ using printerkit::kIndexSlip;
 namespace {
 
 constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
-constexpr LONG kSideValid = 0x80007, kRemovalPending = 0x80009;
 constexpr LONG kItemEmpty = 11, kItemWaiting = 14, kItemFeeding = 15, kItemInsertable = 16, kItemEntrance = 17,
                kItemTopSensor = 21, kItemPathFlag = 22, kItemFrontReported = 24;
 
@@ -136,7 +138,7 @@ LONG CPtrG9kCtl::WaitSlipInsertion(LONG timeout, LONG* ext)
     };
     if (SlipItem(kItemWaiting) != 1) {
         if (const LONG rc = StartSlipInsertion(ext); rc != OPOS_SUCCESS) return rc;
-        SetNumber(kRemovalPending, 0, kIndexSlip);
+        SetNumber(stid::SlipRemovalWait, 0, kIndexSlip);
         const std::uint64_t start = plat::clock().nowMs();
         for (;;) {
             if (const LONG rc = checks(); rc != OPOS_SUCCESS) return rc;
@@ -166,7 +168,7 @@ LONG CPtrG9kCtl::EndInsertion(LONG* ext)
             if (SlipItem(kItemEntrance) != 1) return fail(ext, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY);
             if (const LONG rc = SelectSlipStation(ext); rc != OPOS_SUCCESS) return rc;
             if (const LONG rc = WaitSlipSelected(ext); rc != OPOS_SUCCESS) return rc;
-            SetNumber(kRemovalPending, 0, kIndexSlip);
+            SetNumber(stid::SlipRemovalWait, 0, kIndexSlip);
             return fail(ext, OPOS_SUCCESS, 0);
         }
     }
@@ -296,7 +298,7 @@ LONG CPtrG9kCtl::ChangePrintSide(LONG side, LONG* ext)
     CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexSlip);
     if (side == 2) bytes.Append(m_rcmd->GetCommand(cmd::SlipSide, kIndexSlip, 2));
     bytes.Append(m_rcmd->GetCommand(cmd::PrintStart, 0));
-    SetNumber(kSideValid, 0, kIndexSlip);
+    SetNumber(stid::SlipSideToFeed, 0, kIndexSlip);
     m_io->PrepareReply(kReplySideChange, 1);
     LONG rc = m_io->OutputCommand(bytes, kSideChangeRecord, ext);
     if (rc != OPOS_SUCCESS) {

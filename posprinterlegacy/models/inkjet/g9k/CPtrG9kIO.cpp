@@ -1,6 +1,7 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kIO.h"
 
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kSetting.h"
+#include "posprinterlegacy/models/inkjet/g9k/G9kIds.h"
 #include "posprinterlegacy/output/StateNames.h"
 
 #include "platform/base/Clock.h"
@@ -9,10 +10,13 @@
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <utility>
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 using printerkit::kIndexSlip;
@@ -21,7 +25,6 @@ namespace PtrControl = printerkit::PtrControl;
 namespace {
 
 constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
-constexpr LONG kSideValid = 0x80007, kSlipOutput = 0x80008;
 constexpr LONG kItemTopSensor = 21, kItemOnline = 5, kItemPowerOff = 4;
 // Flags of a record that never feed the slip: setting bytes only.
 constexpr LONG kNoFeed = PtrControl::KeepLine | PtrControl::SettingOnly;
@@ -48,7 +51,7 @@ void CPtrG9kIO::NotifyEvent(LONG code, const BYTE* data, LONG length)
     case kNotifyNewPosition:
         SetProperty(kSlpPrintSide, Property(kCapSlpBothSidesPrint, kIndexSlip) != 0 ? 2 : 1, kIndexSlip);
         PassSideFlag();
-        SetProperty(kSideValid, 1, kIndexSlip);
+        SetProperty(stid::SlipSideToFeed, 1, kIndexSlip);
         return;
     case kNotifyNoted: m_notedTick = GetTickCount(); return;
     case kNotifyMoved: SetEvent(m_request101.get()); return;
@@ -109,14 +112,15 @@ void CPtrG9kIO::ResolveStation(printerkit::PTR_DATA_INFO& info)
 
 void CPtrG9kIO::FeedSlip(const printerkit::PTR_DATA_INFO& info, bool clearEarly)
 {
-    if (info.Station != kIndexSlip || Property(kSideValid, kIndexSlip) == 0 || (info.Control & kNoFeed)) return;
+    if (info.Station != kIndexSlip || Property(stid::SlipSideToFeed, kIndexSlip) == 0 || (info.Control & kNoFeed))
+        return;
     if (!FeedSlipToPrintStart([&] {
-            if (clearEarly) SetProperty(kSideValid, 0, kIndexSlip);
+            if (clearEarly) SetProperty(stid::SlipSideToFeed, 0, kIndexSlip);
         }))
         return;
-    if (!clearEarly) SetProperty(kSideValid, 0, kIndexSlip);
+    if (!clearEarly) SetProperty(stid::SlipSideToFeed, 0, kIndexSlip);
     m_slipFed = true;
-    SetProperty(kSlipOutput, 1, kIndexSlip);
+    SetProperty(stid::SlipOutput, 1, kIndexSlip);
     PrepareReply(0, 1);
 }
 
@@ -141,7 +145,7 @@ LONG CPtrG9kIO::OutputWithOptions(const CStringEx& data, const printerkit::PTR_D
     const LONG blocked = std::exchange(m_portBlocked, 0);
     const LONG r = CPtrIO::OutputWithOptions(data, info, ext);
     m_portBlocked = blocked;
-    if (m_slipFed.exchange(false)) SetProperty(kSlipOutput, 0, kIndexSlip);
+    if (m_slipFed.exchange(false)) SetProperty(stid::SlipOutput, 0, kIndexSlip);
     return r;
 }
 
@@ -207,7 +211,7 @@ printerkit::CPtrBaseSetting* CPtrG9666IO::CreateSetting() { return new CPtrG9666
 LONG CPtrG9666IO::OutputCommand(const CStringEx& data, const printerkit::PTR_DATA_INFO& info, LONG* ext)
 {
     const LONG r = CPtrG9kIO::OutputCommand(data, info, ext);
-    SettleStationValue(info, r == OPOS_SUCCESS, kTypeface, kTypefaceCommitted);
+    SettleStationValue(info, r == OPOS_SUCCESS, g9kid::OcrbWanted, g9kid::OcrbActive);
     return r;
 }
 
@@ -216,7 +220,7 @@ LONG CPtrG9666IO::OutputCommandEx(const CStringEx& data, const printerkit::PTR_D
                                   LONG* ext)
 {
     const LONG r = CPtrG9kIO::OutputCommandEx(data, info, first, second, ext);
-    SettleStationValue(info, r == OPOS_SUCCESS, kTypeface, kTypefaceCommitted);
+    SettleStationValue(info, r == OPOS_SUCCESS, g9kid::OcrbWanted, g9kid::OcrbActive);
     return r;
 }
 

@@ -80,9 +80,6 @@ public:
     using CPtrG9kIO::CPtrG9kIO;
     ~CPtrG9666IO() override;
 
-    // The station's typeface as the data selected it and as the printer received it.
-    static constexpr LONG kTypeface = 0x80011, kTypefaceCommitted = 0x80012;
-
     LONG OutputCommand(const CStringEx& data, const printerkit::PTR_DATA_INFO& info, LONG* ext) override;
     LONG OutputCommandEx(const CStringEx& data, const printerkit::PTR_DATA_INFO& info,
                          const printerkit::PRINTER_SETTINS& first, const printerkit::PRINTER_SETTINS& second,

@@ -4,10 +4,13 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
@@ -17,10 +20,6 @@ namespace {
 
 enum : LONG {
     kSlpPrintSide = 8042,
-    kSideValid = 0x80007,
-    kRemovalUnderWay = 0x80009,
-    kModelId = 0x10001,
-    kCapAsb = 0x10002,
 };
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
@@ -73,8 +72,8 @@ void CPtrG9kProperty::SetModelValues()
 void CPtrG9kProperty::SetOcrbModelValues()
 {
     SetPropertyString(pid::FontTypefaceList, u"OCR-B", kDevice, 1);
-    SetPropertyNumber(kModelId, 71, kDevice, 1);
-    SetPropertyNumber(kG9kOcrbModel, 1, kDevice, 1);
+    SetPropertyNumber(pid::ModelId, 71, kDevice, 1);
+    SetPropertyNumber(pid::OcrbFont, 1, kDevice, 1);
 }
 
 LONG CPtrG9kProperty::InitProperties(const std::u16string& deviceName)
@@ -149,7 +148,7 @@ void CPtrG9kProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
         return;
     }
     if (id == kSlpPrintSide) SelectSlipSide(value);
-    if ((id == kSideValid || id == kRemovalUnderWay) && station == kSlip) {
+    if ((id == stid::SlipSideToFeed || id == stid::SlipRemovalWait) && station == kSlip) {
         // Both faces keep the marks, whichever is active; they are the service's own.
         if (m_inactiveSlip) {
             LONG extended = 0;
@@ -187,7 +186,7 @@ std::unique_ptr<CPtrG9kStation> CPtrG9333Property::MakeSlipBack() { return make<
 void CPtrG9333Property::SetModelValues()
 {
     CPtrG9kProperty::SetModelValues();
-    SetPropertyNumber(kCapAsb, 0x1131, kDevice, 1);
+    SetPropertyNumber(pid::StatusRequests, 0x1131, kDevice, 1);
     m_pageModeWidthSelectable = 1;
     m_pageModeWidth = 1;
 }

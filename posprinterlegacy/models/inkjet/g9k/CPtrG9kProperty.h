@@ -19,9 +19,6 @@
 
 namespace posprinterlegacy {
 
-// The family's own meaning of a device value: 1 where the model prints the OCR-B font.
-inline constexpr LONG kG9kOcrbModel = 0x1000E;
-
 class CPtrG9kProperty : public CPtrModelProperty {
 public:
     enum : LONG {

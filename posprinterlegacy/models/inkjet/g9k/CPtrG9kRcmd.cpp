@@ -1,4 +1,6 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,21 +9,15 @@
 
 namespace posprinterlegacy {
 
+namespace stid = printerkit::stid;
+namespace pid = printerkit::pid;
+
 namespace {
 
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 void addWord(CStringEx& o, LONG v) { add(o, {static_cast<BYTE>(v & 0xFF), static_cast<BYTE>((v >> 8) & 0xFF)}); }
 
 enum : LONG {
-    kDpiX = 0x40000,
-    kDpiY = 0x40001,
-    kBasePitchX = 0x40002,
-    kBasePitchY = 0x40003,
-    kLineWidthMax = 0x40004,
-    kPageMax = 0x4000D,
-    kPaper = 0x40025,
-    kPaperSettings = 0x4002A,   // bit 0: the paper layout is the printer's setting
-    kCapAsb = 0x10002,
     kLetterQuality = 8015,
     kCap2Color = 8505,
     kCapJrnPresent = 8513,
@@ -41,7 +37,7 @@ bool twoStations(CPtrG9kRcmd& r)
 bool layoutIsSetting(CPtrG9kRcmd& r)
 {
     for (LONG s : {kJournal, kReceipt, kSlip})
-        if (r.Value(kPaperSettings, s) & 0x1) return true;
+        if (r.Value(stid::Paper, s) & 0x1) return true;
     return false;
 }
 
@@ -51,7 +47,7 @@ void slipFunction(CStringEx& o, BYTE fn, BYTE n) { add(o, {0x1D, 0x28, 0x47, 0x0
 // The rotated block's page: its width across the station, its height by lines, then the turn.
 void rotatedFrame(CPtrG9kRcmd& r, CStringEx& o, LONG s, LONG rotation, LONG count)
 {
-    const LONG max = r.Value(kPageMax, s);
+    const LONG max = r.Value(stid::PageMax, s);
     count = std::min(count, max);
     if (max < 1 || count < 1) return;
     BYTE turn = 0;
@@ -61,10 +57,10 @@ void rotatedFrame(CPtrG9kRcmd& r, CStringEx& o, LONG s, LONG rotation, LONG coun
     case 259: turn = 0x32; break;
     default: return;
     }
-    const LONG dpiX = r.Value(kDpiX, s), dpiY = r.Value(kDpiY, s);
+    const LONG dpiX = r.Value(stid::DpiX, s), dpiY = r.Value(stid::DpiY, s);
     if (dpiX <= 0 || dpiY <= 0) return;
-    const int64_t w = int64_t(r.Value(kBasePitchX, s)) * r.Value(kLineWidthMax, s) / dpiX;
-    const int64_t h = int64_t(r.Value(kBasePitchY, s)) * count / dpiY;
+    const int64_t w = int64_t(r.Value(stid::BasePitchX, s)) * r.Value(stid::LineWidthMax, s) / dpiX;
+    const int64_t h = int64_t(r.Value(stid::BasePitchY, s)) * count / dpiY;
     if (w < 0 || w > 65535 || h < 0 || h > 65535) return;
     add(o, {0x1B, 0x4C, 0x1B, 0x57, 0x00, 0x00, 0x00, 0x00});
     addWord(o, static_cast<LONG>(w));
@@ -114,7 +110,8 @@ void slipEject(CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG* p)
 constexpr Row kRows[] = {
     {4, "GS ( B",
      [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG*) {
-         if (r.Value(kCapAsb, kDevice) & 0x1000) add(o, {0x1D, 0x28, 0x42, 0x05, 0x00, 0x61, 0x31, 0x2C, 0x33, 0x2D});
+         if (r.Value(pid::StatusRequests, kDevice) & 0x1000)
+             add(o, {0x1D, 0x28, 0x42, 0x05, 0x00, 0x61, 0x31, 0x2C, 0x33, 0x2D});
      }},
     {40, "print colour (GS ( N)",
      [](CPtrG9kRcmd& r, CStringEx& o, LONG s, const LONG* p) {
@@ -152,7 +149,7 @@ constexpr Row kRows[] = {
     {82, "paper layout write", [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG* p) { paperLayoutWrite(r, o, p[0]); }},
     {96, "print quality (ESC U)",
      [](CPtrG9kRcmd& r, CStringEx& o, LONG s, const LONG* p) {
-         if (r.Value(kPaper, s) == kInkjetPaper) add(o, {0x1B, 0x55, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
+         if (r.Value(stid::Head, s) == kInkjetPaper) add(o, {0x1B, 0x55, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
      }},
     {111, "line start (GS T)", [](CPtrG9kRcmd&, CStringEx& o, LONG, const LONG* p) { if (p[0] != 0) add(o, {0x1D, 0x54, 0x01}); }},
     {CPtrG9kRcmd::CmdSlipStatus, "slip path status (GS ( G 0x20)",

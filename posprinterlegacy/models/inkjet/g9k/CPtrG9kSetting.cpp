@@ -3,8 +3,11 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kProperty.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 namespace {
 constexpr LONG kLineWidth = 8020;
@@ -32,7 +35,7 @@ printerkit::CPtrSetting::Variant CPtrG9kSetting::FamilyVariant(LONG station)
     v.modeCommand = CPtrG9kRcmd::CmdPageLayout;
     v.modeArgs[0] = WidthCode();
     v.modeArgs[1] = Property(kLineWidth, station);
-    v.modeArgs[2] = Property(g9kid::PageMax, station);
+    v.modeArgs[2] = Property(stid::PageMax, station);
     v.modeArgs[3] = 0;
     return v;
 }

@@ -12,7 +12,6 @@ namespace posprinterlegacy {
 using namespace printerkit::tables;
 using namespace plat::opos;
 namespace stid = printerkit::stid;
-using namespace g9kid;
 
 namespace {
 
@@ -50,25 +49,25 @@ Table stationTable()
     Table t;
     t.cells = {Cell(12, 24, 0, 24, 24, 2), Cell(9, 17, 1, 24, 24, 2)};
     t.numbers = {
-        {stid::LetterQuality, 0}, {stid::SlpLinesNearEndToEnd, 0}, {stid::LineSpacing, 30},
-        {stid::Cap2Color, 0}, {stid::CapBarCode, 1}, {stid::CapBitmap, 1}, {stid::CapBold, 1},
-        {stid::CapDhigh, 1}, {stid::CapDwide, 1}, {stid::CapDwideDhigh, 1}, {stid::CapEmptySensor, 1},
-        {stid::CapItalic, 0}, {stid::CapLeft90, 1}, {stid::CapRight90, 1}, {stid::CapNearEndSensor, 1},
-        {stid::CapPresent, 1}, {stid::CapRotate180, 1}, {stid::CapUnderline, 1}, {stid::CapRecStamp, 0},
-        {stid::CapRecMarkFeed, 0}, {stid::SlpPrintSide, 0}, {stid::CapCartridgeSensor, 15}, {stid::CapColor, 1},
-        {stid::CurrentCartridge, 1}, {stid::CapPageMode, 1}, {stid::PageModeDescriptor, 15},
-        {stid::PageModeHorizontalPosition, 0}, {stid::PageModePrintDirection, 1}, {stid::PageModeVerticalPosition, 0},
-        {DpiX, 180}, {DpiY, 180}, {BasePitchX, 180}, {BasePitchY, 180}, {LfMin, 0}, {LfMax, 255}, {LfDpi, 180},
-        {UnderlineMax, 2}, {ReverseVideo, 1}, {Shade, 0}, {Bitmap, 1084},
-        {BmpDownloadX, 2040}, {BmpDownloadY, 384}, {BmpDownloadXY, 0x18000}, {BmpRasterX, 255}, {BmpRasterY, 4607},
-        {BmpRasterColorX, 2048}, {BmpRasterColorY, 64}, {BmpVariableX, 2048}, {BmpVariableY, 64},
-        {BmpQualityDpiX, 8192}, {BmpQualityDpiY, 2304}, {BmpSpeedDpiX, 8192}, {BmpSpeedDpiY, 2304},
-        {DBmpQualityDpiX, 180}, {DBmpQualityDpiY, 180}, {DBmpSpeedDpiX, 90}, {DBmpSpeedDpiY, 60},
-        {Head, 180}, {Cutter, 180}, {HeadToCutter, 90}, {StampToCutter, 90}, {Paper, kInkjetPaper},
-        {0x40028, 0}, {0x40029, 21}, {0x4002B, 0}, {0x4002C, 0}, {0x40030, 0}, {0x40031, 1},
-        {stid::FontIndex, 0}, {stid::StationSide, 1},
-        {0x80002, 0}, {0x80003, 0}, {0x80004, 0}, {0x80005, 0},
-        {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0}, {0x8000E, 0}, {0x8000F, 0},
+        {stid::LetterQuality, 0}, {stid::SlpLinesNearEndToEnd, 0}, {stid::LineSpacing, 30}, {stid::Cap2Color, 0},
+        {stid::CapBarCode, 1}, {stid::CapBitmap, 1}, {stid::CapBold, 1}, {stid::CapDhigh, 1}, {stid::CapDwide, 1},
+        {stid::CapDwideDhigh, 1}, {stid::CapEmptySensor, 1}, {stid::CapItalic, 0}, {stid::CapLeft90, 1},
+        {stid::CapRight90, 1}, {stid::CapNearEndSensor, 1}, {stid::CapPresent, 1}, {stid::CapRotate180, 1},
+        {stid::CapUnderline, 1}, {stid::CapRecStamp, 0}, {stid::CapRecMarkFeed, 0}, {stid::SlpPrintSide, 0},
+        {stid::CapCartridgeSensor, 15}, {stid::CapColor, 1}, {stid::CurrentCartridge, 1}, {stid::CapPageMode, 1},
+        {stid::PageModeDescriptor, 15}, {stid::PageModeHorizontalPosition, 0}, {stid::PageModePrintDirection, 1},
+        {stid::PageModeVerticalPosition, 0}, {stid::DpiX, 180}, {stid::DpiY, 180}, {stid::BasePitchX, 180},
+        {stid::BasePitchY, 180}, {stid::LfMin, 0}, {stid::LfMax, 255}, {stid::LfDpi, 180}, {stid::UnderlineMax, 2},
+        {stid::ReverseVideo, 1}, {stid::Shade, 0}, {stid::Bitmap, 1084}, {stid::BmpDownloadX, 2040},
+        {stid::BmpDownloadY, 384}, {stid::BmpDownloadXY, 0x18000}, {stid::BmpRasterX, 255}, {stid::BmpRasterY, 4607},
+        {stid::BmpVariableX, 2048}, {stid::BmpVariableY, 64}, {stid::RasterBandX, 2048}, {stid::RasterBandY, 64},
+        {stid::GraphicsDownloadX, 8192}, {stid::GraphicsDownloadY, 2304}, {stid::GraphicsNVX, 8192},
+        {stid::GraphicsNVY, 2304}, {stid::BmpQualityDpiX, 180}, {stid::BmpQualityDpiY, 180}, {stid::BmpSpeedDpiX, 90},
+        {stid::BmpSpeedDpiY, 60}, {stid::DBmpQualityDpiX, 180}, {stid::DBmpQualityDpiY, 180},
+        {stid::DBmpSpeedDpiX, 90}, {stid::DBmpSpeedDpiY, 90}, {stid::Head, kInkjetHead}, {0x40028, 0}, {0x40029, 21},
+        {0x4002B, 0}, {0x4002C, 0}, {0x40030, 0}, {0x40031, 1}, {stid::FontIndex, 0}, {stid::StationSide, 1},
+        {0x80002, 0}, {0x80003, 0}, {0x80004, 0}, {0x80005, 0}, {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0},
+        {0x8000D, 0}, {0x8000E, 0}, {0x8000F, 0},
     };
     t.texts = {{stid::RecBarCodeRotationList, kAllRotations}, {stid::RecBitmapRotationList, kAllRotations},
                {stid::LengthStepList, kLengthSteps}, {stid::FontSizeList, u"0:Standard,1:Increased"},
@@ -79,10 +78,10 @@ Table stationTable()
 Table receiptTable()
 {
     Table t = stationTable();
-    SetAll(t, {stid::LineWidth, LineWidthMax, PageAreaX}, 480);
-    SetAll(t, {PageMax, PageAreaY}, 880);
-    Set(t, {{stid::CapSlpFullslip, 0}, {stid::CapRecPapercut, 1}, {ReverseFeedMax, 0}, {Barcode, 19},
-            {ValidationPrintLen, 34}, {Else, 180}, {0x4002A, 17}, {0x4002D, 3}, {0x40032, 0}, {0x40033, 0},
+    SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 480);
+    SetAll(t, {stid::PageMax, stid::PageAreaY}, 880);
+    Set(t, {{stid::CapSlpFullslip, 0}, {stid::CapRecPapercut, 1}, {stid::ReverseFeedMax, 0}, {stid::Barcode, 19},
+            {stid::Cutter, 34}, {stid::HeadToCutter, 180}, {0x4002A, 17}, {0x4002D, 3}, {0x40032, 0}, {0x40033, 0},
             {0x40035, 0}, {stid::CapSlpBothSidesPrint, 0}});
     SetText(t, stid::RecLineCharsList, kReceiptPapers[0].lists[0]);
     for (int k = 0; k < static_cast<int>(std::size(kReceiptPapers)); ++k) {
@@ -95,10 +94,10 @@ Table receiptTable()
 Table frontTable()
 {
     Table t = stationTable();
-    SetAll(t, {stid::LineWidth, LineWidthMax, PageAreaX}, 576);
-    SetAll(t, {PageMax, PageAreaY}, 736);
-    Set(t, {{stid::CapSlpFullslip, 1}, {stid::CapRecPapercut, 0}, {ReverseFeedMax, 255}, {Barcode, 3},
-            {ValidationPrintLen, 0}, {Else, 0}, {0x4002A, 32}, {0x4002D, 0x10003}, {0x40034, 1},
+    SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 576);
+    SetAll(t, {stid::PageMax, stid::PageAreaY}, 736);
+    Set(t, {{stid::CapSlpFullslip, 1}, {stid::CapRecPapercut, 0}, {stid::ReverseFeedMax, 255}, {stid::Barcode, 3},
+            {stid::Cutter, 0}, {stid::HeadToCutter, 0}, {0x4002A, 32}, {0x4002D, 0x10003}, {0x40034, 1},
             {stid::CapSlpBothSidesPrint, 1}});
     SetText(t, stid::RecLineCharsList, kFrontLists[0]);
     SetText(t, stid::RecBarCodeRotationList, u"0,180");
@@ -109,15 +108,17 @@ Table frontTable()
 Table backTable()
 {
     Table t = frontTable();
-    SetAll(t, {stid::LineWidth, LineWidthMax}, 552);
-    SetAll(t, {PageMax, PageAreaX, PageAreaY, Bitmap, BmpDownloadX, BmpDownloadY, BmpDownloadXY, BmpRasterX,
-               BmpRasterY, BmpRasterColorX, BmpRasterColorY, DBmpQualityDpiX, DBmpQualityDpiY, DBmpSpeedDpiX,
-               DBmpSpeedDpiY, Head, Cutter, HeadToCutter, StampToCutter, stid::CapBitmap, stid::CapLeft90,
-               stid::CapRight90, stid::CapNearEndSensor, stid::CapPageMode, stid::PageModeDescriptor,
-               stid::PageModePrintDirection},
+    SetAll(t, {stid::LineWidth, stid::LineWidthMax}, 552);
+    SetAll(t, {stid::PageMax, stid::PageAreaX, stid::PageAreaY, stid::Bitmap, stid::BmpDownloadX, stid::BmpDownloadY,
+               stid::BmpDownloadXY, stid::BmpRasterX, stid::BmpRasterY, stid::BmpVariableX, stid::BmpVariableY,
+               stid::BmpQualityDpiX, stid::BmpQualityDpiY, stid::BmpSpeedDpiX, stid::BmpSpeedDpiY,
+               stid::DBmpQualityDpiX, stid::DBmpQualityDpiY, stid::DBmpSpeedDpiX, stid::DBmpSpeedDpiY,
+               stid::CapBitmap, stid::CapLeft90, stid::CapRight90, stid::CapNearEndSensor, stid::CapPageMode,
+               stid::PageModeDescriptor, stid::PageModePrintDirection},
            0);
     // Left as the common store starts them.
-    Drop(t, {BmpVariableX, BmpVariableY, BmpQualityDpiX, BmpQualityDpiY, BmpSpeedDpiX, BmpSpeedDpiY});
+    Drop(t, {stid::RasterBandX, stid::RasterBandY, stid::GraphicsDownloadX, stid::GraphicsDownloadY,
+             stid::GraphicsNVX, stid::GraphicsNVY});
     Set(t, {{stid::StationSide, 2}});
     SetText(t, stid::RecLineCharsList, kBackLists[0]);
     SetText(t, stid::RecBitmapRotationList, u"");
@@ -131,8 +132,8 @@ Table g9333ReceiptTable()
 {
     Table t = receiptTable();
     twoColours(t);
-    Set(t, {{Bitmap, 1340}});
-    SetAll(t, {PageMax, PageAreaY}, kNarrowReceiptPageLength[0]);
+    Set(t, {{stid::Bitmap, 1340}});
+    SetAll(t, {stid::PageMax, stid::PageAreaY}, kNarrowReceiptPageLength[0]);
     return t;
 }
 
@@ -140,8 +141,8 @@ Table g9333FrontTable()
 {
     Table t = frontTable();
     twoColours(t);
-    Set(t, {{Bitmap, 1340}});
-    SetAll(t, {PageMax, PageAreaY}, 368);
+    Set(t, {{stid::Bitmap, 1340}});
+    SetAll(t, {stid::PageMax, stid::PageAreaY}, 368);
     return t;
 }
 
@@ -155,8 +156,8 @@ Table g9333BackTable()
 // The wide single-sided slip of the QV-G9666 and QV-G9888.
 void wideSlip(Table& t, LONG pageLength)
 {
-    SetAll(t, {stid::LineWidth, LineWidthMax, PageAreaX}, 960);
-    SetAll(t, {PageMax, PageAreaY}, pageLength);
+    SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 960);
+    SetAll(t, {stid::PageMax, stid::PageAreaY}, pageLength);
     Set(t, {{stid::CapSlpBothSidesPrint, 0}, {0x40034, 0}});
     SetText(t, stid::RecLineCharsList, kWideSlipLists[0]);
 }
@@ -249,10 +250,10 @@ LONG CPtrG9kStReceiptProperty::SelectPaper(LONG index)
     const PaperRecord& paper = Paper(record);
     if (paper.dots == Number(stid::LineWidth)) return OPOS_SUCCESS;
     TakePaperWidth(index);
-    AssignNumber(PageAreaX, paper.dots);
+    AssignNumber(stid::PageAreaX, paper.dots);
     LineCharsList() = paper.lineCharsList;
-    AssignNumber(PageMax, PageLengthFor(record));
-    AssignNumber(PageAreaY, PageLengthFor(record));
+    AssignNumber(stid::PageMax, PageLengthFor(record));
+    AssignNumber(stid::PageAreaY, PageLengthFor(record));
     RefreshLines();
     return OPOS_SUCCESS;
 }
@@ -306,8 +307,8 @@ LONG CPtrG9333StReceiptProperty::SetPrintWidthMode(LONG mode)
     if (record < 0 || record >= kPaperRecords) return 0;
     m_widthMode = mode;
     const LONG length = PageLengthFor(record);
-    AssignNumber(PageMax, length);
-    AssignNumber(PageAreaY, length);
+    AssignNumber(stid::PageMax, length);
+    AssignNumber(stid::PageAreaY, length);
     UpdateDerivedValues();
     return 1;
 }
@@ -345,8 +346,8 @@ LONG CPtrG9333StSlipProperty::SetPrintWidthMode(LONG mode)
     if (m_widePageLength == 0) return 0;
     if (mode != 1 && mode != 2 && mode != 3) return 0;
     const LONG length = mode == 1 ? m_narrowPageLength : m_widePageLength;
-    AssignNumber(PageMax, length);
-    AssignNumber(PageAreaY, length);
+    AssignNumber(stid::PageMax, length);
+    AssignNumber(stid::PageAreaY, length);
     UpdateDerivedValues();
     return 1;
 }
@@ -358,18 +359,19 @@ LONG CPtrG9333StSlipRevProperty::InitValues() { return LoadSlip(rows(Rows::G9333
 template <class Base>
 LONG CPtrOcrbStation<Base>::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
-    if (id != OcrbWanted && id != OcrbActive) return Base::GetPropertyNumber(id, value, raw, mapMode);
-    if (value) *value = raw ? (id == OcrbWanted ? m_wanted : m_active) : 0;
+    if (id != g9kid::OcrbWanted && id != g9kid::OcrbActive) return Base::GetPropertyNumber(id, value, raw, mapMode);
+    if (value) *value = raw ? (id == g9kid::OcrbWanted ? m_wanted : m_active) : 0;
     return raw ? 1 : 0;
 }
 
 template <class Base>
 LONG CPtrOcrbStation<Base>::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode)
 {
-    if (id != OcrbWanted && id != OcrbActive) return Base::SetPropertyNumber(id, value, extended, internal, mapMode);
+    if (id != g9kid::OcrbWanted && id != g9kid::OcrbActive)
+        return Base::SetPropertyNumber(id, value, extended, internal, mapMode);
     if (extended) *extended = 0;
     if (!internal) return OPOS_E_ILLEGAL;
-    (id == OcrbWanted ? m_wanted : m_active) = value;
+    (id == g9kid::OcrbWanted ? m_wanted : m_active) = value;
     return OPOS_SUCCESS;
 }
 

@@ -10,6 +10,7 @@
 // be stored; nothing is thrown.
 #pragma once
 
+#include "posprinterlegacy/models/inkjet/g9k/G9kIds.h"
 #include "posprinterlegacy/output/CPtrStCommonProperty.h"
 
 #include <array>
@@ -17,24 +18,8 @@
 
 namespace posprinterlegacy {
 
-// The station values of this service by the names the device key's "Custom" group uses.
-namespace g9kid {
-constexpr LONG DpiX = 0x40000, DpiY = 0x40001, BasePitchX = 0x40002, BasePitchY = 0x40003;
-constexpr LONG LineWidthMax = 0x40004, LfMin = 0x40005, LfMax = 0x40006, LfDpi = 0x40007;
-constexpr LONG UnderlineMax = 0x40008, ReverseFeedMax = 0x40009, ReverseVideo = 0x4000A, Shade = 0x4000B;
-constexpr LONG Barcode = 0x4000C, PageMax = 0x4000D, Bitmap = 0x4000E;
-constexpr LONG BmpDownloadX = 0x4000F, BmpDownloadY = 0x40010, BmpDownloadXY = 0x40011;
-constexpr LONG BmpRasterX = 0x40012, BmpRasterY = 0x40013, BmpRasterColorX = 0x40014, BmpRasterColorY = 0x40015;
-constexpr LONG BmpVariableX = 0x40016, BmpVariableY = 0x40017;
-constexpr LONG BmpQualityDpiX = 0x40018, BmpQualityDpiY = 0x40019, BmpSpeedDpiX = 0x4001A, BmpSpeedDpiY = 0x4001B;
-constexpr LONG DBmpQualityDpiX = 0x4001C, DBmpQualityDpiY = 0x4001D, DBmpSpeedDpiX = 0x4001E, DBmpSpeedDpiY = 0x4001F;
-constexpr LONG Head = 0x40020, Cutter = 0x40021, HeadToCutter = 0x40022, StampToCutter = 0x40023;
-constexpr LONG BaseLine = 0x40024, Paper = 0x40025, ValidationPrintLen = 0x40026, Else = 0x40027;
-constexpr LONG PageAreaX = 0x4002E, PageAreaY = 0x4002F;
-constexpr LONG OcrbWanted = 0x80011;   // the OCR-B typeface asked for the next output
-constexpr LONG OcrbActive = 0x80012;   // the OCR-B typeface the printer was last set to
-constexpr LONG kInkjetPaper = 4;       // Paper: the inkjet path with cartridges
-}   // namespace g9kid
+// Head: the inkjet path with cartridges.
+constexpr LONG kInkjetHead = 4;
 
 // The cells of the two font size types: font A width, height, font B width, height, each for type
 // 0 and type 1.

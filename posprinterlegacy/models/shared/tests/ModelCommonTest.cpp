@@ -6,11 +6,14 @@
 #include "posprinterlegacy/output/StateNames.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace pid = printerkit::pid;
 
 namespace {
 
@@ -41,10 +44,10 @@ TEST(LanguageCodePage, TheFirmwareLevelOfAJapanesePrinterOnlyWhereTheRuleAsks)
     } rows[] = {{"KANJI JAPANESE", 73, 932, 73}, {"", 73, 932, 73}, {"CHINA GB2312", 73, 936, 69}, {"KANJI JAPANESE", 0, 932, 69}};
     for (const auto& r : rows) {
         CodePageStore store;
-        store.SetPropertyNumber(0x1000A, 69, -1, 1);
+        store.SetPropertyNumber(pid::FirmwareVersion, 69, -1, 1);
         EXPECT_EQ(ApplyLanguage(store, r.name, LanguageRule{r.level}), r.codePage) << r.name;
         EXPECT_EQ(store.replaced, std::vector<LONG>{r.codePage}) << r.name;
-        EXPECT_EQ(store.GetPropertyNumber(0x1000A, -1, 1), r.supported) << r.name << " " << r.level;
+        EXPECT_EQ(store.GetPropertyNumber(pid::FirmwareVersion, -1, 1), r.supported) << r.name << " " << r.level;
     }
 }
 

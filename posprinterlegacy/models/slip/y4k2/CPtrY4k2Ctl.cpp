@@ -7,6 +7,8 @@
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Parts.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Property.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <span>
 
@@ -15,15 +17,16 @@
 
 namespace posprinterlegacy {
 
+namespace stid = printerkit::stid;
+namespace pid = printerkit::pid;
+
 using namespace plat::opos;
 
 namespace {
 
 constexpr LONG kIndexSlip = 1;
 constexpr LONG kState = 9, kCapSlpPresent = 8544;
-constexpr LONG kStatusRequests = 0x10002, kResetSupported = 0x10007, kSupportedFirmware = 0x1000A;
-constexpr LONG kInstallationOptions = 0x1000C, kMultilingualOption = 0x1000D;
-constexpr LONG kSlipFunctions = 0x4002D, kSlipHasLamp = 0x20000;
+constexpr LONG kSlipHasLamp = 1 << 17;   // the slip's FunctionFlags bit: it has a lamp
 constexpr LONG kInfoFirmware = 7;
 constexpr LONG kFirmwareWithoutWarning = 68;
 constexpr LONG kOptionLedControl = 10, kOptionMultilingualFont = 1001;
@@ -103,7 +106,7 @@ LONG CPtrHybridCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
     }
     LONG firmware = 0;
     if (const LONG rc = m_info->GetInfoNumber(kInfoFirmware, &firmware); rc != OPOS_SUCCESS) return rc;
-    const LONG supported = Number(kSupportedFirmware);
+    const LONG supported = Number(pid::FirmwareVersion);
     if (supported < firmware)
         WarnFirmwareNewer();
     else if (firmware < supported && firmware != kFirmwareWithoutWarning)
@@ -116,7 +119,7 @@ LONG CPtrHybridCtl::QueryMemorySwitch(LONG* flag, LONG* ext)
 {
     *flag = 0;
     *ext = 0;
-    if (Number(kResetSupported) == 0 || !m_io || !m_rcmd) return OPOS_SUCCESS;
+    if (Number(pid::MemorySwitch) == 0 || !m_io || !m_rcmd) return OPOS_SUCCESS;
     CPtrSetupSteps steps(SetupParts());
     CStringEx request = steps.Setup().Command(kCmdSelectPrinter);
     request.Append(steps.Setup().Command(CPtrHybridRcmd::CmdResetSettingQuery, 0, -1));
@@ -161,13 +164,13 @@ CPtrDevicePreparationParts* CPtrY4k2Ctl::CreatePreparationParts() { return devco
 LONG CPtrY4k2Ctl::Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {
     const LONG rc = CPtrHybridCtl::Open(deviceClass, deviceName, control);
-    if (rc == OPOS_SUCCESS && Number(kInstallationOptions) == 1) ApplyInstallationOptions();
+    if (rc == OPOS_SUCCESS && Number(pid::MultilingualFontSetup) == 1) ApplyInstallationOptions();
     return rc;
 }
 
 void CPtrY4k2Ctl::ApplyInstallationOptions()
 {
-    if (Number(kMultilingualOption) != 1) return;
+    if (Number(pid::MultilingualFont) != 1) return;
     std::u16string language;
     if (m_options) m_options->GetOptionString(kOptionMultilingualFont, language);
     SetCharacterSetByLanguage(plat::encode(CP_ACP, language));
@@ -230,7 +233,8 @@ void CPtrN367Ctl::ApplyLanguage(const std::string& language)
 LONG CPtrN367Ctl::SetSlipLedAfterEmpty(LONG* ext)
 {
     *ext = 0;
-    if (!m_io || !m_rcmd || !m_options || !(Number(kSlipFunctions, kIndexSlip) & kSlipHasLamp)) return OPOS_SUCCESS;
+    if (!m_io || !m_rcmd || !m_options || !(Number(stid::FunctionFlags, kIndexSlip) & kSlipHasLamp))
+        return OPOS_SUCCESS;
     LONG led = 0;
     m_options->GetOption(kOptionLedControl, &led);
     if (led != 1) return OPOS_SUCCESS;
@@ -245,7 +249,7 @@ LONG CPtrN367Ctl::EndInsertion(LONG* ext)
         *ext = kExStationAbsent;
         return OPOS_E_ILLEGAL;
     }
-    if ((Number(kStatusRequests) & 0x1) == 0) return OPOS_SUCCESS;
+    if ((Number(pid::StatusRequests) & 0x1) == 0) return OPOS_SUCCESS;
     if (m_property && m_property->GetPropertyNumber(kState) != OPOS_S_IDLE) return OPOS_E_BUSY;
     if (m_state) {
         if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;

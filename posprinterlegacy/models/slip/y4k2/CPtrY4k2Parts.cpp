@@ -2,10 +2,13 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 
 namespace posprinterlegacy {
+
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 namespace pid = printerkit::pid;
@@ -21,10 +24,6 @@ enum : LONG {
     kCapSlpRight90 = 8545,
     kCapCharacterSet = 8548,
     kSlpBarCodeRotationList = 1008008,
-    kDeviceId = 0x10001,
-    kResetSupported = 0x10007,
-    kBarcodeFlags = 0x4000C,
-    kPageMax = 0x4000D,
 };
 constexpr LONG kMultilingual = 11;
 constexpr LONG kInfoLanguage = 13;
@@ -38,7 +37,7 @@ CStringEx CPtrHybridRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LO
     if (id != CmdResetSettingQuery && id != CmdResetSetting)
         return CPtrCommonRcmd::GetCommand(id, station, p1, p2, p3, p4, p5);
     CStringEx out;
-    if (Value(kResetSupported, kDevice) == 0) return out;
+    if (Value(pid::MemorySwitch, kDevice) == 0) return out;
     const auto append = [&out](std::initializer_list<BYTE> bytes) {
         for (BYTE b : bytes) out.push_back(static_cast<char>(b));
     };
@@ -46,7 +45,7 @@ CStringEx CPtrHybridRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LO
         append({0x1D, 0x49, 0x71});
         return out;
     }
-    const BYTE model = static_cast<BYTE>(Value(kDeviceId, kDevice) & 0xFF);
+    const BYTE model = static_cast<BYTE>(Value(pid::ModelId, kDevice) & 0xFF);
     append({0x1C, 0x7C, 0x7F, model, 0x01, 0xFE, 0x80, 0x00, 0x00});
     append({0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 0x42});
     append({0x1C, 0x7C, 0x7F, model, 0x02, 0xFD, 0x01, 0x00, 0x00});
@@ -76,7 +75,8 @@ LONG ApplyPrinterLanguage(printerkit::CPtrBaseProperty& property, CPtrCommonInfo
 
 void DropSlipBarcodes(printerkit::CPtrBaseProperty& property, bool keepReceipt)
 {
-    for (LONG id : {kCapSlpBarCode, kCapSlpLeft90, kCapSlpRight90, kBarcodeFlags, kPageMax})
+    const LONG slipBarcodeIds[] = {kCapSlpBarCode, kCapSlpLeft90, kCapSlpRight90, stid::Barcode, stid::PageMax};
+    for (LONG id : slipBarcodeIds)
         property.SetPropertyNumber(id, 0, kSlip, 1);
     property.SetPropertyString(kSlpBarCodeRotationList, u"", kSlip, 1);
     const LONG receipt = keepReceipt ? property.GetPropertyNumber(kRecLineChars, kReceipt, 1) : 0;

@@ -11,30 +11,11 @@ namespace posprinterlegacy {
 
 using namespace printerkit::tables;
 namespace stid = printerkit::stid;
-
 namespace pid = printerkit::pid;
 
 namespace {
 
 enum : LONG { kReceipt = 0, kSlip = 1, kDevice = -1 };
-enum : LONG {
-    kModelId = 0x10001,
-    kCounters = 0x10006,
-    kIdentityLevel = 0x10008,
-    kFamilyValue = 0x10009,
-    kSupportedFirmware = 0x1000A,
-    kInstallationOptions = 0x1000C,
-    kMultilingualOption = 0x1000D,
-};
-// This service's station values by the names of the device key's "Custom" group.
-enum : LONG {
-    DpiX = 0x40000, DpiY, BasePitchX, BasePitchY, LineWidthMax, LfMin, LfMax, LfDpi, UnderlineMax, ReverseFeedMax,
-    ReverseVideo, Shade, Barcode, PageMax, Bitmap, BmpDownloadX, BmpDownloadY, BmpDownloadXY, BmpRasterX, BmpRasterY,
-    BmpRasterColorX, BmpRasterColorY, BmpVariableX, BmpVariableY, BmpQualityDpiX, BmpQualityDpiY, BmpSpeedDpiX,
-    BmpSpeedDpiY, DBmpQualityDpiX, DBmpQualityDpiY, DBmpSpeedDpiX, DBmpSpeedDpiY, Head, Cutter, HeadToCutter,
-    StampToCutter, BaseLine, Paper, ValidationPrintLen, Else,
-    PageAreaX = 0x4002E, PageAreaY = 0x4002F,
-};
 
 using Value = printerkit::PropertyValue;
 
@@ -79,11 +60,12 @@ Table stationTable()
         {stid::CapRecStamp, 0}, {stid::CapRecMarkFeed, 0}, {stid::CapSlpBothSidesPrint, 0}, {stid::SlpPrintSide, 0},
         {stid::CapCartridgeSensor, 0}, {stid::CapColor, 1}, {stid::CurrentCartridge, 1}, {stid::CapPageMode, 1},
         {stid::PageModeHorizontalPosition, 0}, {stid::PageModePrintDirection, 1}, {stid::PageModeVerticalPosition, 0},
-        {LfMax, 127}, {ReverseVideo, 0}, {Shade, 0}, {Barcode, 3}, {BmpDownloadX, 2040},
-        {BmpRasterColorX, 0}, {BmpRasterColorY, 0}, {BmpVariableX, 0}, {BmpVariableY, 0}, {BmpQualityDpiX, 0},
-        {BmpQualityDpiY, 0}, {BmpSpeedDpiX, 0}, {BmpSpeedDpiY, 0}, {0x40028, 0}, {0x4002B, 0}, {0x40030, 0},
-        {0x40031, 0}, {0x80000, 0}, {0x80001, 1}, {0x80002, 0}, {0x80003, 0}, {0x80004, 0}, {0x80005, 0},
-        {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0}, {0x8000E, 0}, {0x8000F, 0},
+        {stid::LfMax, 127}, {stid::ReverseVideo, 0}, {stid::Shade, 0}, {stid::Barcode, 3}, {stid::BmpDownloadX, 2040},
+        {stid::BmpVariableX, 0}, {stid::BmpVariableY, 0}, {stid::RasterBandX, 0}, {stid::RasterBandY, 0},
+        {stid::GraphicsDownloadX, 0}, {stid::GraphicsDownloadY, 0}, {stid::GraphicsNVX, 0}, {stid::GraphicsNVY, 0},
+        {0x40028, 0}, {0x4002B, 0}, {0x40030, 0}, {0x40031, 0}, {0x80000, 0}, {0x80001, 1}, {0x80002, 0},
+        {0x80003, 0}, {0x80004, 0}, {0x80005, 0}, {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0},
+        {0x8000E, 0}, {0x8000F, 0},
     };
     t.texts = {{stid::RecBitmapRotationList, kAllRotations}, {stid::FontSizeList, u""}};
     return t;
@@ -93,15 +75,18 @@ Table receiptTable()
 {
     Table t = stationTable();
     t.cells = {font(0, 12, 24, 1, 24, 24, 1, 8), font(1, 9, 17, 1, 24, 24, 1, 8)};
-    SetAll(t, {stid::LineWidth, LineWidthMax, 0x4002E}, 512);
-    SetAll(t, {PageMax, 0x4002F}, 831);
-    SetAll(t, {DpiX, DpiY, BasePitchX, LfDpi, DBmpQualityDpiX, DBmpQualityDpiY, Head, Cutter}, 180);
-    SetAll(t, {HeadToCutter, StampToCutter, DBmpSpeedDpiX}, 90);
+    SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 512);
+    SetAll(t, {stid::PageMax, stid::PageAreaY}, 831);
+    SetAll(t, {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::LfDpi, stid::BmpQualityDpiX, stid::BmpQualityDpiY,
+               stid::DBmpQualityDpiX, stid::DBmpQualityDpiY}, 180);
+    SetAll(t, {stid::DBmpSpeedDpiX, stid::DBmpSpeedDpiY, stid::BmpSpeedDpiX}, 90);
     Set(t, {{stid::LineSpacing, 30}, {stid::CapSlpFullslip, 0}, {stid::CapRecPapercut, 1},
-            {stid::PageModeDescriptor, 15}, {BasePitchY, 360}, {LfMin, -1}, {UnderlineMax, 2}, {ReverseFeedMax, 0},
-            {ReverseVideo, 1}, {Bitmap, 651}, {BmpDownloadY, 384}, {BmpDownloadXY, 0x18000}, {BmpRasterX, 0x7FFF8},
-            {BmpRasterY, 2303}, {DBmpSpeedDpiY, 60}, {BaseLine, 0x3000}, {Paper, 3}, {ValidationPrintLen, 34},
-            {Else, 145}, {0x40029, 21}, {0x4002A, 16}, {0x4002C, 0}, {0x4002D, 3}, {0x40032, 0}, {0x40033, 0},
+            {stid::PageModeDescriptor, 15}, {stid::BasePitchY, 360}, {stid::LfMin, -1}, {stid::UnderlineMax, 2},
+            {stid::ReverseFeedMax, 0}, {stid::ReverseVideo, 1}, {stid::Bitmap, 651}, {stid::BmpDownloadY, 384},
+            {stid::BmpDownloadXY, 0x18000}, {stid::BmpRasterX, 0x7FFF8}, {stid::BmpRasterY, 2303},
+            {stid::BmpSpeedDpiY, 60}, {stid::DownloadMemorySize, 0x3000}, {stid::Head, 3}, {stid::Cutter, 34},
+            {stid::HeadToCutter, 145}, {0x40029, 21}, {0x4002A, 16}, {0x4002C, 0}, {0x4002D, 3}, {0x40032, 0},
+            {0x40033, 0},
             {0x40035, 0}});
     SetText(t, stid::RecLineCharsList, u"42,56");
     SetText(t, stid::RecBarCodeRotationList, kAllRotations);
@@ -114,15 +99,17 @@ Table slipTable()
 {
     Table t = stationTable();
     t.cells = {font(0, 6, 9, 1, 18, 16, 2, 2), font(1, 9, 9, 2, 18, 16, 2, 2)};
-    SetAll(t, {stid::LineWidth, LineWidthMax, 0x4002E}, 400);
-    SetAll(t, {PageMax, 0x4002F}, 902);
-    SetAll(t, {DpiX, DBmpQualityDpiX, DBmpSpeedDpiX, Head, HeadToCutter}, 75);
-    SetAll(t, {DpiY, LfDpi, DBmpQualityDpiY, DBmpSpeedDpiY, Cutter, StampToCutter}, 72);
-    SetAll(t, {BmpRasterX, BmpRasterY}, 0);
+    SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 400);
+    SetAll(t, {stid::PageMax, stid::PageAreaY}, 902);
+    SetAll(t, {stid::DpiX, stid::BmpQualityDpiX, stid::BmpSpeedDpiX, stid::DBmpQualityDpiX, stid::DBmpSpeedDpiX}, 75);
+    SetAll(t, {stid::DpiY, stid::LfDpi, stid::BmpQualityDpiY, stid::BmpSpeedDpiY, stid::DBmpQualityDpiY,
+               stid::DBmpSpeedDpiY}, 72);
+    SetAll(t, {stid::BmpRasterX, stid::BmpRasterY}, 0);
     Set(t, {{stid::LineSpacing, 12}, {stid::CapSlpFullslip, 1}, {stid::CapRecPapercut, 0},
-            {stid::PageModeDescriptor, 5}, {BasePitchX, 150}, {BasePitchY, 144}, {LfMin, 0}, {UnderlineMax, 1},
-            {ReverseFeedMax, 255}, {Bitmap, 9}, {BmpDownloadY, 2040}, {BmpDownloadXY, 0x6500}, {BaseLine, 0xC00},
-            {Paper, 1}, {ValidationPrintLen, 0}, {Else, 0}, {0x40029, 9}, {0x4002A, 32}, {0x4002C, 255},
+            {stid::PageModeDescriptor, 5}, {stid::BasePitchX, 150}, {stid::BasePitchY, 144}, {stid::LfMin, 0},
+            {stid::UnderlineMax, 1}, {stid::ReverseFeedMax, 255}, {stid::Bitmap, 9}, {stid::BmpDownloadY, 2040},
+            {stid::BmpDownloadXY, 0x6500}, {stid::DownloadMemorySize, 0xC00}, {stid::Head, 1}, {stid::Cutter, 0},
+            {stid::HeadToCutter, 0}, {0x40029, 9}, {0x4002A, 32}, {0x4002C, 255},
             {0x4002D, 0x30003}, {0x40034, 0}});
     SetText(t, stid::RecLineCharsList, u"66,88");
     SetText(t, stid::RecBarCodeRotationList, u"0,180");
@@ -134,7 +121,7 @@ Table slipTable()
 void multilingualSlip(Table& t)
 {
     SetAll(t, {stid::CapBarCode, stid::CapLeft90, stid::CapRight90, stid::CapPageMode, stid::PageModeDescriptor,
-               stid::PageModePrintDirection, Barcode, PageMax, 0x4002E, 0x4002F},
+               stid::PageModePrintDirection, stid::Barcode, stid::PageMax, stid::PageAreaX, stid::PageAreaY},
            0);
     SetText(t, stid::RecBarCodeRotationList, u"");
     SetText(t, stid::RecBitmapRotationList, u"0,180");
@@ -148,7 +135,7 @@ const Table& rows(Rows which)
     static const Table slip = slipTable();
     static const Table y4333Receipt = [] {
         Table t = receiptTable();
-        Set(t, {{Barcode, 19}});
+        Set(t, {{stid::Barcode, 19}});
         return t;
     }();
     static const Table slipMlt = [] {
@@ -158,13 +145,13 @@ const Table& rows(Rows which)
     }();
     static const Table n367Slip = [] {
         Table t = slipTable();
-        Set(t, {{BaseLine, 0x1400}});
+        Set(t, {{stid::DownloadMemorySize, 0x1400}});
         return t;
     }();
     static const Table n367SlipMlt = [] {
         Table t = n367Slip;
         multilingualSlip(t);
-        SetAll(t, {stid::PageModeHorizontalPosition, stid::PageModeVerticalPosition, 0x8000E}, 0);
+        SetAll(t, {stid::PageModeHorizontalPosition, stid::PageModeVerticalPosition, stid::PageAreaIndex}, 0);
         return t;
     }();
     switch (which) {
@@ -230,8 +217,8 @@ void CPtrHybridProperty::SetLineValues(LONG modelId, LONG value10009)
     SetPropertyNumber(pid::CharacterSet, 437, kDevice, 1);
     SetSharedModelValues();
     printerkit::SetPropertyValues(*this, kValues, kDevice);
-    SetPropertyNumber(kModelId, modelId, kDevice, 1);
-    SetPropertyNumber(kFamilyValue, value10009, kDevice, 1);
+    SetPropertyNumber(pid::ModelId, modelId, kDevice, 1);
+    SetPropertyNumber(pid::NvGraphics, value10009, kDevice, 1);
     SetPropertyNumber(pid::CapCharacterSet, 998, kDevice, 1);
     SetPropertyString(pid::FontTypefaceList, u"", kDevice, 1);
     SetPropertyString(pid::InternationalList, kInternational, kDevice, 1);
@@ -244,8 +231,8 @@ void CPtrHybridProperty::SetMultilingualValues()
     m_lists.normal = m_lists.normalExternal = kMultilingualCharacterSets;
     SetPropertyNumber(pid::CharacterSet, 932, kDevice, 1);
     SetPropertyNumber(pid::CapCharacterSet, 11, kDevice, 1);
-    SetPropertyNumber(kCounters, 3, kDevice, 1);
-    SetPropertyNumber(kSupportedFirmware, 69, kDevice, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 3, kDevice, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 69, kDevice, 1);
 }
 
 std::unique_ptr<CPtrHybridStation> CPtrY4k2Property::MakeReceipt() { return make<CPtrY4k2StReceiptProperty>(); }
@@ -257,8 +244,8 @@ void CPtrY4k2MltProperty::SetModelValues()
 {
     CPtrY4k2Property::SetModelValues();
     SetMultilingualValues();
-    SetPropertyNumber(kInstallationOptions, 1, kDevice, 1);
-    SetPropertyNumber(kMultilingualOption, 1, kDevice, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, kDevice, 1);
+    SetPropertyNumber(pid::MultilingualFont, 1, kDevice, 1);
     SetPropertyString(pid::MultilingualFontItems, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
 }
 
@@ -267,9 +254,9 @@ std::unique_ptr<CPtrHybridStation> CPtrY4333Property::MakeSlip() { return make<C
 void CPtrY4333Property::SetModelValues()
 {
     CPtrY4k2Property::SetModelValues();
-    SetPropertyNumber(kModelId, 41, kDevice, 1);
-    SetPropertyNumber(kIdentityLevel, 1, kDevice, 1);
-    SetPropertyNumber(kSupportedFirmware, 4, kDevice, 1);
+    SetPropertyNumber(pid::ModelId, 41, kDevice, 1);
+    SetPropertyNumber(pid::MaintenanceCounters, 1, kDevice, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 4, kDevice, 1);
 }
 
 std::unique_ptr<CPtrHybridStation> CPtrN367Property::MakeSlip() { return make<CPtrN367StSlipProperty>(); }

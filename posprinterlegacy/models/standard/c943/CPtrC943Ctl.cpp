@@ -56,10 +56,14 @@ Table c943Journal()
     Table t = c943Receipt();
     SetAll(t, {stid::CapBarCode, stid::CapBitmap, stid::CapLeft90, stid::CapRight90, stid::CapRotate180,
                stid::CapRecPapercut, stid::CapPageMode, stid::PageModeDescriptor, stid::PageModePrintDirection,
-               0x4000C, 0x4000D, 0x4000E, 0x4000F, 0x40010, 0x40011, 0x40012, 0x40013, 0x4001C, 0x4001D, 0x4001E,
-               0x4001F, 0x40020, 0x40021, 0x40022, 0x40023, 0x40024, 0x40026, 0x40027, 0x40029, 0x4002E, 0x4002F},
+               stid::Barcode, stid::PageMax, stid::Bitmap, stid::BmpDownloadX, stid::BmpDownloadY,
+               stid::BmpDownloadXY, stid::BmpRasterX, stid::BmpRasterY, stid::BmpQualityDpiX, stid::BmpQualityDpiY,
+               stid::BmpSpeedDpiX, stid::BmpSpeedDpiY, stid::DBmpQualityDpiX, stid::DBmpQualityDpiY,
+               stid::DBmpSpeedDpiX, stid::DBmpSpeedDpiY, stid::DownloadMemorySize, stid::Cutter, stid::HeadToCutter,
+               stid::BaseLine, stid::PageAreaX, stid::PageAreaY},
            0);
-    Drop(t, {0x40031, 0x40032, 0x40033, 0x40035});
+    Drop(t, {stid::FontSizeSelectable, stid::PaperLayoutSelectable, stid::PeelerSelectable,
+             stid::AutoCutterSelectable});
     SetText(t, stid::RecBarCodeRotationList, u"");
     SetText(t, stid::RecBitmapRotationList, u"");
     return t;

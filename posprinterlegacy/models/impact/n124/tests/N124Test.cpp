@@ -9,6 +9,7 @@
 #include "posprinterlegacy/models/impact/n124/CPtrN124Rcmd.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
 #include "posprinterlegacy/models/shared/tests/ModelStoreTesting.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+
+namespace stid = printerkit::stid;
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -87,8 +90,8 @@ const ValueRow kValueRows[] = {
     /* 23 */ {0x4000E, 0, {9, 9, 1}},                // Bitmap
     /* 24 */ {0x4000E, 1, {1, 1, 1}},
     /* 25 */ {0x40011, 1, {32768, 32768, 0}},        // BmpDownloadXY
-    /* 26 */ {0x40024, 0, {512, 512, 0}},            // BaseLine
-    /* 27 */ {0x40027, 0, {103, 103, 95}},           // Else
+    /* 26 */ {0x40024, 0, {512, 512, 0}},            // DownloadMemorySize
+    /* 27 */ {0x40027, 0, {103, 103, 95}},           // HeadToCutter
     /* 28 */ {0x4002A, 1, {32, 32, 64}},
     /* 29 */ {0x4002B, 1, {0, 0, 108}},
     /* 30 */ {0x40029, 0, {9, 9, 0}},
@@ -112,7 +115,7 @@ TEST_P(N124Stores, TheModelsValues)
               GetParam() == kN124Mlt ? u"437,850,860,863,865,932,998" : u"437,850,858,860,863,865,998");
     EXPECT_EQ(store->GetPropertyString(1008003, 0, 1), u"33,40");                        // RecLineCharsList
     EXPECT_EQ(store->GetPropertyString(1008010, 1, 1), GetParam() == kN748 ? u"0,180" : u"0,R90,L90,180");
-    EXPECT_EQ(store->GetPropertyString(0x400000, 1, 1).substr(0, 9), u"28,56,84,");
+    EXPECT_EQ(store->GetPropertyString(stid::LengthStepList, 1, 1).substr(0, 9), u"28,56,84,");
     EXPECT_EQ(store->GetPropertyString(1000004, -1, 1).rfind(u"TALVO POS Printer OPOS Service Object", 0), 0u);
 }
 
@@ -203,7 +206,8 @@ TEST(N124PageMode, TheStoredPrintAreaPlacesThePage)
     const Row rows[] = {{0, 0, 200, 300, true}, {16, 32, 100, 50, true}, {16, 32, 0, 50, false}, {0, 0, 200, 0, false}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
-        const LONG ids[] = {0x8000A, 0x8000B, 0x8000C, 0x8000D}, values[] = {r.x, r.y, r.width, r.height};
+        const LONG ids[] = {stid::PrintAreaX, stid::PrintAreaY, stid::PrintAreaWidth,
+                            stid::PrintAreaHeight}, values[] = {r.x, r.y, r.width, r.height};
         for (int k = 0; k < 4; ++k) p.store->SetPropertyNumber(ids[k], values[k], 1, 1);
         const CStringEx expected = r.placed ? p.rcmd->GetCommand(45, 1, r.x, r.y, r.width, r.height) : CStringEx();
         EXPECT_EQ(Hex(page.BuildPositionCommand()), Hex(expected)) << "row " << i;

@@ -9,6 +9,7 @@
 #include "posprinterlegacy/models/impact/n184/CPtrN184Rcmd.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
 #include "posprinterlegacy/models/shared/tests/ModelStoreTesting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+
+namespace pid = printerkit::pid;
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -79,7 +82,8 @@ TEST_P(N184Stores, TheModelsValues)
     }
     EXPECT_EQ(store->GetPropertyString(1008001, -1, 1),
               GetParam() == kN184SA ? u"120,121,123,126,437,998" : u"255,437,850,858,860,863,865,998");
-    EXPECT_EQ(store->GetPropertyString(0x800000, -1, 1), GetParam() == kN184SA ? u"0" : u"0,1,2,3,4,5,6,7,8,9,10");
+    EXPECT_EQ(store->GetPropertyString(pid::InternationalList, -1, 1),
+              GetParam() == kN184SA ? u"0" : u"0,1,2,3,4,5,6,7,8,9,10");
     EXPECT_EQ(store->GetPropertyString(1008004, 1, 1), u"66,88");   // SlpLineCharsList
     EXPECT_EQ(store->GetPropertyString(1008002, 2, 1), u"30,40");   // JrnLineCharsList
     EXPECT_EQ(store->GetPropertyString(1008009, 2, 1), u"");        // no journal bitmap rotation
@@ -116,8 +120,8 @@ TEST(N184Rcmd, TheFamilysCommands)
         const Row& r = rows[i];
         Base base;
         auto store = makeStore(kN184, &base);
-        store->SetPropertyNumber(0x10006, r.codePageKind, -1, 1);
-        store->SetPropertyNumber(0x20000, r.intlOverride, -1, 1);
+        store->SetPropertyNumber(pid::MultiByteCommands, r.codePageKind, -1, 1);
+        store->SetPropertyNumber(pid::InternationalSet, r.intlOverride, -1, 1);
         printerkit::CPtrBaseProperty* holder = store.get();
         CPtrN184Rcmd rcmd(&holder);
         EXPECT_EQ(Hex(rcmd.GetCommand(r.id, r.station, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4])), r.bytes) << "row " << i;

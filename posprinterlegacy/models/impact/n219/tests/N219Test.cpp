@@ -11,6 +11,7 @@
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
 #include "printerkit/station/StationIds.h"
 
@@ -20,6 +21,8 @@
 #include <tuple>
 #include <typeinfo>
 #include <vector>
+
+namespace pid = printerkit::pid;
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -55,8 +58,8 @@ TEST_P(N219Names, TheControlAndItsValues)
     ASSERT_NO_FATAL_FAILURE(Create(&CreateN219Ctl, m.name, m.control));
     EXPECT_EQ(number(8002), m.characterSet);
     EXPECT_EQ(number(8548), m.capCharacterSet);
-    EXPECT_EQ(number(0x10006), m.counters);
-    EXPECT_EQ(string(0x800001), m.multilingual);
+    EXPECT_EQ(number(pid::MultiByteCommands), m.counters);
+    EXPECT_EQ(string(pid::MultilingualFontItems), m.multilingual);
     for (auto [id, value] : {std::pair<LONG, LONG>{0x10001, 37}, {0x10002, 0x1101}, {0x1000A, 10}, {0x1000F, 1}})
         EXPECT_EQ(number(id), value) << std::hex << id;
     const struct {
@@ -166,7 +169,7 @@ TEST(N219SlipState, EventsAndTheSpecialEvent)
         printerkit::testing::RecordingEvents events;
         Owner owner;
         store.SetPropertyNumber(3, 1, -1, 1);   // DeviceEnabled
-        store.SetPropertyNumber(0x10002, 1, -1, 1);
+        store.SetPropertyNumber(pid::StatusRequests, 1, -1, 1);
         for (LONG id : {8544, 8540, 8539, 8543}) store.SetPropertyNumber(id, 1, kSlip, 1);
         CPtrN219State state(&holder, &events, &owner);
         state.InitInstance();
@@ -177,13 +180,13 @@ TEST(N219SlipState, EventsAndTheSpecialEvent)
         status(0x60, 0x7F);   // no form
         status(0x00, 0x7C);   // laid in: both sensors and both path flags
         status(0x20, 0x7C);   // near its end: path flag A gone
-        store.SetPropertyNumber(0x80007, 1, kSlip, 1);
+        store.SetPropertyNumber(stid::SlipSideToFeed, 1, kSlip, 1);
         status(0x60, 0x7F);   // taken out
         std::vector<LONG> slipEvents;
         for (const printerkit::testing::QueuedEvent& e : events.Take())
             if (e.n1 >= 27 && e.n1 <= 29) slipEvents.push_back(e.n1);
         EXPECT_EQ(slipEvents, special ? std::vector<LONG>{29} : (std::vector<LONG>{29, 28, 27}));
-        EXPECT_EQ(store.GetPropertyNumber(0x80007, kSlip, 1), 0);
+        EXPECT_EQ(store.GetPropertyNumber(stid::SlipSideToFeed, kSlip, 1), 0);
         EXPECT_EQ(store.GetPropertyNumber(stid::SlpPrintSide, kSlip, 1), 0);
     }
 }
@@ -284,7 +287,7 @@ TEST_F(N219, TheMemorySwitchAndTheResetByGroup)
     // width setting.
     auto* c = Make();
     LONG e = 0;
-    store->Station(kReceipt)->SetPropertyNumber(0x4002A, 0x11, &e, 1, 1);
+    store->Station(kReceipt)->SetPropertyNumber(stid::Paper, 0x11, &e, 1, 1);
     auto parts = c->PreparationParts();
     fake->clearWrites();
     LONG ext = -1, rc = -1;
@@ -372,15 +375,15 @@ TEST_F(N219, ASlipOutputAfterASideChange)
         return sent();
     };
     io->NotifyEvent(CPtrN219IO::kNotifyNewPosition, nullptr, 0);
-    EXPECT_EQ(number(0x80007, kSlip), 1);
+    EXPECT_EQ(number(stid::SlipSideToFeed, kSlip), 1);
     EXPECT_EQ(output(0x08).find(kPrintStart), std::string::npos);
-    EXPECT_EQ(number(0x80007, kSlip), 1);
+    EXPECT_EQ(number(stid::SlipSideToFeed, kSlip), 1);
     const std::string fed = output(0x00);
     const size_t start = fed.find(kPrintStart);
     ASSERT_NE(start, std::string::npos) << "the form fed first";
     EXPECT_EQ(fed.substr(start - 3, 3), tests::kSelectPrinter);
     EXPECT_LT(start, fed.find("SLIP LINE"));
-    EXPECT_EQ(number(0x80007, kSlip), 0);
+    EXPECT_EQ(number(stid::SlipSideToFeed, kSlip), 0);
     EXPECT_EQ(output(0x00).find(kPrintStart), std::string::npos);
 }
 

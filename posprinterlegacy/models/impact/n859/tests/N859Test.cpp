@@ -10,6 +10,7 @@
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+namespace pid = printerkit::pid;
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -47,7 +50,7 @@ TEST_P(N859Names, TheControlAndItsValues)
     EXPECT_EQ(number(8548), 11);     // CapCharacterSet
     EXPECT_EQ(number(8501), 1);      // CapConcurrentJrnRec
     EXPECT_EQ(string(1008001), u"437,850,852,857,858,860,863,865,866,932,998,999,1252");
-    EXPECT_EQ(string(0x800001), u"CHINA GB2312,TAIWAN BIG-5");
+    EXPECT_EQ(string(pid::MultilingualFontItems), u"CHINA GB2312,TAIWAN BIG-5");
     for (auto [id, value] : {std::pair<LONG, LONG>{0x10000, 2}, {0x10001, 44}, {0x10002, 0}, {0x10006, 3},
                              {0x1000A, 3}, {0x1000C, 1}, {0x1000D, 1}})
         EXPECT_EQ(number(id), value) << std::hex << id;
@@ -60,15 +63,15 @@ TEST_P(N859Names, TheControlAndItsValues)
         EXPECT_EQ(number(stid::LineWidth, s.station), s.width);
         EXPECT_EQ(number(stid::LineChars, s.station), s.chars);
         EXPECT_EQ(number(stid::CapRecPapercut, s.station), s.papercut);
-        EXPECT_EQ(number(0x4002A, s.station), s.x2a);
+        EXPECT_EQ(number(stid::Paper, s.station), s.x2a);
         EXPECT_EQ(string(stid::RecLineCharsList, s.station), s.list);
-        EXPECT_EQ(number(0x40000, s.station), 75);
-        EXPECT_EQ(number(0x40002, s.station), 150);
+        EXPECT_EQ(number(stid::DpiX, s.station), 75);
+        EXPECT_EQ(number(stid::BasePitchX, s.station), 150);
         EXPECT_EQ(number(stid::CapBitmap, s.station), 0);
     }
-    EXPECT_EQ(number(0x40026, kReceipt), 98);
-    EXPECT_EQ(number(0x40035, kReceipt), 1);
-    EXPECT_EQ(number(0x4002B, kSlip), 9);
+    EXPECT_EQ(number(stid::Cutter, kReceipt), 98);
+    EXPECT_EQ(number(stid::AutoCutterSelectable, kReceipt), 1);
+    EXPECT_EQ(number(stid::ValidationPrintLen, kSlip), 9);
     property.SetNumber(PIDX_ServiceObjectVersion, 1010000);
     EXPECT_EQ(number(PIDX_ServiceObjectVersion), 1011001);
 }
@@ -115,9 +118,9 @@ TEST_F(N859, TheFamilysCommands)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.id << " " << row.p1 << " method " << row.cutMethod);
-        store->SetPropertyNumber(0x40026, row.cutMethod, kReceipt, 1);
-        store->SetPropertyNumber(0x20000, row.intl, -1, 1);
-        store->SetPropertyNumber(0x10006, row.counters, -1, 1);
+        store->SetPropertyNumber(stid::Cutter, row.cutMethod, kReceipt, 1);
+        store->SetPropertyNumber(pid::InternationalSet, row.intl, -1, 1);
+        store->SetPropertyNumber(pid::MultiByteCommands, row.counters, -1, 1);
         EXPECT_EQ(text(r.GetCommand(row.id, kReceipt, row.p1, 0, 0, row.p4, row.p5)), row.bytes);
     }
     // Underline: on within UnderlineMax, off above it, nothing for a negative thickness.
@@ -158,7 +161,7 @@ TEST_F(N859, TheCutterByValue)
         Attributes statistics;
         EXPECT_EQ(SetCutterCapability(*store, &statistics, row.value, *row.values), OPOS_SUCCESS);
         EXPECT_EQ(number(stid::CapRecPapercut, kReceipt), row.papercut);
-        EXPECT_EQ(number(0x40027, kReceipt), row.distance);
+        EXPECT_EQ(number(stid::HeadToCutter, kReceipt), row.distance);
         EXPECT_EQ(statistics.set, row.attributes);
         // Without a statistics object the store changes all the same.
         EXPECT_EQ(SetCutterCapability(*store, nullptr, row.value, *row.values), OPOS_SUCCESS);

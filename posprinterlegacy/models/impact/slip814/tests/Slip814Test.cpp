@@ -7,6 +7,7 @@
 #include "posprinterlegacy/models/impact/slip814/CPtr814Rcmd.h"
 #include "posprinterlegacy/models/impact/slip814/CPtr814State.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+
+namespace pid = printerkit::pid;
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -46,7 +49,7 @@ TEST_P(Slip814Models, TheControlAndItsValues)
     const Model& m = GetParam();
     ASSERT_NO_FATAL_FAILURE(Create(&CreateSlip814Ctl, m.name, m.control));
     EXPECT_EQ(string(1008001), m.characterSets);
-    EXPECT_EQ(string(0x800000), m.international);
+    EXPECT_EQ(string(pid::InternationalList), m.international);
     EXPECT_EQ(number(8002), 437);      // CharacterSet
     EXPECT_EQ(number(8548), 998);      // CapCharacterSet
     EXPECT_EQ(number(8504), 0);        // CapCoverSensor
@@ -103,7 +106,7 @@ TEST_F(Slip814, TheFamilysCommands)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.id << " " << row.p1 << row.p2 << row.p3 << row.p4 << row.p5);
-        store->SetPropertyNumber(0x10006, row.counters, kDevice, 1);
+        store->SetPropertyNumber(pid::MultiByteCommands, row.counters, kDevice, 1);
         EXPECT_EQ(text(r.GetCommand(row.id, kSlip, row.p1, row.p2, row.p3, row.p4, row.p5)), row.bytes);
     }
 }
@@ -190,11 +193,11 @@ TEST_F(Slip814, EndInsertionChecks)
     EXPECT_EQ(c->EndInsertion(&ext), OPOS_E_EXTENDED);
     EXPECT_EQ(ext, OPOS_EPTR_SLP_EMPTY);
     c->state->Set(17, 1);
-    store->SetPropertyNumber(0x80009, 1, kSlip, 1);
+    store->SetPropertyNumber(stid::SlipRemovalWait, 1, kSlip, 1);
     LONG rc = -1;
     OnTheClock([&] { rc = c->EndInsertion(&ext); });
     EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
-    EXPECT_EQ(number(0x80009, kSlip), 0);
+    EXPECT_EQ(number(stid::SlipRemovalWait, kSlip), 0);
 }
 
 }   // namespace

@@ -3,6 +3,7 @@
 // font kind, and a station outside 0 to 2.
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kProperty.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace pid = printerkit::pid;
 
 namespace {
 
@@ -61,7 +64,7 @@ TEST(G9kRcmd, TheFamilysCommands)
     };
     const auto none = [](CPtrG9kProperty&) {};
     const auto backSide = [](CPtrG9kProperty& s) { s.SetPropertyNumber(8042, 2, 1, 1); };
-    const auto noGsB = [](CPtrG9kProperty& s) { s.SetPropertyNumber(0x10002, 0x0111, -1, 1); };
+    const auto noGsB = [](CPtrG9kProperty& s) { s.SetPropertyNumber(pid::StatusRequests, 0x0111, -1, 1); };
     const Row rows[] = {
         /*  0 */ {Model::G9222, none, 4, 0, -1, -1, -1, -1, "1D 28 42 05 00 61 31 2C 33 2D"},
         /*  1 */ {Model::G9222, noGsB, 4, 0, -1, -1, -1, -1, ""},

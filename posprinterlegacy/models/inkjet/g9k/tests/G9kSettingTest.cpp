@@ -4,13 +4,19 @@
 // again, sideways and refused directions, the line start, the width code, and the OCR-B font.
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kProperty.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kSetting.h"
+#include "posprinterlegacy/models/inkjet/g9k/G9kIds.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -97,9 +103,9 @@ TEST(G9kSetting, SequencesByTheTrackersMemory)
         /*  4 */ {"the Thai code page again",
                   [](G9222& t) {
                       t.store.characterSet = 874;
-                      t.store.SetPropertyNumber(0x20001, 21, -1, 1);
+                      t.store.SetPropertyNumber(pid::TableChoice, 21, -1, 1);
                       t.capture(0);
-                      t.store.SetPropertyNumber(0x20001, 26, -1, 1);
+                      t.store.SetPropertyNumber(pid::TableChoice, 26, -1, 1);
                   },
                   0, 1, 0, "103"},
         /*  5 */ {"upside down alone", [](G9222& t) { t.capture(0); }, 0, 259, 0, "98"},
@@ -146,14 +152,14 @@ TEST(G9kSetting, WidthCode)
 TEST(G9kSetting, TheOcrbFont)
 {
     G9666 t;
-    t.store.SetPropertyNumber(0x80012, 1, 0, 1);
+    t.store.SetPropertyNumber(g9kid::OcrbActive, 1, 0, 1);
     EXPECT_EQ(t.ask(0), "51(-2) 52 10005(1,480,880,0) 25 26 98 103 36(2) 105 96 33(30,1) 40");
-    EXPECT_EQ(t.store.GetPropertyNumber(0x80012, 0, 1), 1);   // a full set changes nothing
+    EXPECT_EQ(t.store.GetPropertyNumber(g9kid::OcrbActive, 0, 1), 1);   // a full set changes nothing
     t.capture(0);
-    t.store.SetPropertyNumber(0x80000, 1, 0, 1);
-    t.store.SetPropertyNumber(0x80011, 0, 0, 1);
+    t.store.SetPropertyNumber(stid::FontIndex, 1, 0, 1);
+    t.store.SetPropertyNumber(g9kid::OcrbWanted, 0, 0, 1);
     EXPECT_EQ(t.ask(0), "36(2)");
-    EXPECT_EQ(t.store.GetPropertyNumber(0x80012, 0, 1), 0);
+    EXPECT_EQ(t.store.GetPropertyNumber(g9kid::OcrbActive, 0, 1), 0);
 }
 
 }   // namespace

@@ -6,6 +6,7 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kProperty.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "posprinterlegacy/tests/ModelStoreTesting.h"
 #include "testing/SuiteTesting.h"
@@ -15,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace pid = printerkit::pid;
 
 namespace {
 
@@ -72,35 +75,35 @@ TEST_F(G9kTables, EachModelsValues)
         LONG id, station, expected;
     };
     static const Row kRows[] = {
-        /*  0 */ {Model::G9222, 0x10001, kDevice, 67},
-        /*  1 */ {Model::G9333, 0x10001, kDevice, 67},
-        /*  2 */ {Model::G9666, 0x10001, kDevice, 71},
-        /*  3 */ {Model::G9888, 0x10001, kDevice, 71},
-        /*  4 */ {Model::G9222, 0x10002, kDevice, 0x1111},
-        /*  5 */ {Model::G9333, 0x10002, kDevice, 0x1131},
-        /*  6 */ {Model::G9666, 0x10002, kDevice, 0x1111},
-        /*  7 */ {Model::G9888, 0x10002, kDevice, 0x1131},
-        /*  8 */ {Model::G9666, 0x1000E, kDevice, 1},
-        /*  9 */ {Model::G9333, 0x1000E, kDevice, 0},
+        /*  0 */ {Model::G9222, pid::ModelId, kDevice, 67},
+        /*  1 */ {Model::G9333, pid::ModelId, kDevice, 67},
+        /*  2 */ {Model::G9666, pid::ModelId, kDevice, 71},
+        /*  3 */ {Model::G9888, pid::ModelId, kDevice, 71},
+        /*  4 */ {Model::G9222, pid::StatusRequests, kDevice, 0x1111},
+        /*  5 */ {Model::G9333, pid::StatusRequests, kDevice, 0x1131},
+        /*  6 */ {Model::G9666, pid::StatusRequests, kDevice, 0x1111},
+        /*  7 */ {Model::G9888, pid::StatusRequests, kDevice, 0x1131},
+        /*  8 */ {Model::G9666, pid::OcrbFont, kDevice, 1},
+        /*  9 */ {Model::G9333, pid::OcrbFont, kDevice, 0},
         /* 10 */ {Model::G9222, 8600, kDevice, 0},
         /* 11 */ {Model::G9333, 8600, kDevice, 1},
         /* 12 */ {Model::G9666, 8601, kDevice, 2},
         /* 13 */ {Model::G9888, 8601, kDevice, 1},
-        /* 14 */ {Model::G9222, 0x10009, kDevice, 0x60000},
+        /* 14 */ {Model::G9222, pid::NvGraphics, kDevice, 0x60000},
         /* 15 */ {Model::G9222, stid::LineWidth, kReceipt, 480},
         /* 16 */ {Model::G9222, stid::LineWidth, kSlip, 576},
         /* 17 */ {Model::G9666, stid::LineWidth, kSlip, 960},
-        /* 18 */ {Model::G9333, g9kid::PageMax, kReceipt, 440},
-        /* 19 */ {Model::G9333, g9kid::PageMax, kSlip, 368},
-        /* 20 */ {Model::G9666, g9kid::PageMax, kSlip, 440},
-        /* 21 */ {Model::G9888, g9kid::PageMax, kSlip, 216},
+        /* 18 */ {Model::G9333, stid::PageMax, kReceipt, 440},
+        /* 19 */ {Model::G9333, stid::PageMax, kSlip, 368},
+        /* 20 */ {Model::G9666, stid::PageMax, kSlip, 440},
+        /* 21 */ {Model::G9888, stid::PageMax, kSlip, 216},
         /* 22 */ {Model::G9333, stid::CapColor, kSlip, 3},
         /* 23 */ {Model::G9222, stid::Cap2Color, kReceipt, 0},
         /* 24 */ {Model::G9888, stid::CapSlpBothSidesPrint, kSlip, 0},
         /* 25 */ {Model::G9222, stid::CapSlpBothSidesPrint, kSlip, 1},
-        /* 26 */ {Model::G9222, g9kid::Paper, kSlip, 4},
-        /* 27 */ {Model::G9222, g9kid::Bitmap, kReceipt, 1084},
-        /* 28 */ {Model::G9888, g9kid::Bitmap, kReceipt, 1340},
+        /* 26 */ {Model::G9222, stid::Head, kSlip, 4},
+        /* 27 */ {Model::G9222, stid::Bitmap, kReceipt, 1084},
+        /* 28 */ {Model::G9888, stid::Bitmap, kReceipt, 1340},
     };
     for (size_t i = 0; i < std::size(kRows); ++i) {
         const Row& r = kRows[i];
@@ -120,16 +123,16 @@ TEST_F(G9kTables, EachModelsValues)
 TEST_F(G9kTables, ReceiptPapers)
 {
     ASSERT_TRUE(open(Model::G9222));
-    EXPECT_EQ(store->SetStationNumber(g9kid::LineWidthMax, 1, kReceipt), OPOS_SUCCESS);
-    for (LONG id : {stid::LineWidth, g9kid::PageAreaX}) EXPECT_EQ(number(id, kReceipt), 512) << id;
+    EXPECT_EQ(store->SetStationNumber(stid::LineWidthMax, 1, kReceipt), OPOS_SUCCESS);
+    for (LONG id : {stid::LineWidth, stid::PageAreaX}) EXPECT_EQ(number(id, kReceipt), 512) << id;
     EXPECT_EQ(text(stid::RecLineCharsList, kReceipt), u"42,56");
-    for (LONG id : {g9kid::PageMax, g9kid::PageAreaY}) EXPECT_EQ(number(id, kReceipt), 832) << id;
-    EXPECT_EQ(store->SetStationNumber(g9kid::LineWidthMax, 4, kReceipt), OPOS_E_ILLEGAL);
+    for (LONG id : {stid::PageMax, stid::PageAreaY}) EXPECT_EQ(number(id, kReceipt), 832) << id;
+    EXPECT_EQ(store->SetStationNumber(stid::LineWidthMax, 4, kReceipt), OPOS_E_ILLEGAL);
     EXPECT_EQ(number(stid::LineWidth, kReceipt), 512);
     // A page length set by hand stays: the same paper again recomputes nothing.
-    store->SetPropertyNumber(g9kid::PageMax, 700, kReceipt, 1);
-    EXPECT_EQ(store->SetStationNumber(g9kid::LineWidthMax, 1, kReceipt), OPOS_SUCCESS);
-    EXPECT_EQ(number(g9kid::PageMax, kReceipt), 700);
+    store->SetPropertyNumber(stid::PageMax, 700, kReceipt, 1);
+    EXPECT_EQ(store->SetStationNumber(stid::LineWidthMax, 1, kReceipt), OPOS_SUCCESS);
+    EXPECT_EQ(number(stid::PageMax, kReceipt), 700);
 }
 
 TEST_F(G9kTables, FontSizeTypes)
@@ -142,7 +145,7 @@ TEST_F(G9kTables, FontSizeTypes)
     EXPECT_EQ(cells(*store->Station(kReceipt)), "11x22 8x22");
     EXPECT_EQ(number(stid::LineChars, kReceipt), 43);
     // The other papers' lists follow the type.
-    EXPECT_EQ(store->SetStationNumber(g9kid::LineWidthMax, 3, kReceipt), OPOS_SUCCESS);
+    EXPECT_EQ(store->SetStationNumber(stid::LineWidthMax, 3, kReceipt), OPOS_SUCCESS);
     EXPECT_EQ(text(stid::RecLineCharsList, kReceipt), u"32,45");
     // Both faces of the slip.
     EXPECT_EQ(store->SetFontSizeType(kSlip, 1), 1);
@@ -162,10 +165,10 @@ TEST_F(G9kTables, SlipFaces)
     EXPECT_EQ(number(stid::LineWidth, kSlip), 552);
     EXPECT_EQ(number(stid::SlpPrintSide, kSlip), 2);
     // The face marks reach both faces.
-    store->SetPropertyNumber(0x80007, 1, kSlip, 1);
+    store->SetPropertyNumber(stid::SlipSideToFeed, 1, kSlip, 1);
     store->SetPropertyNumber(stid::SlpPrintSide, 1, kSlip, 1);
     EXPECT_EQ(store->Station(kSlip), store->SlipFront());
-    EXPECT_EQ(number(0x80007, kSlip), 1);
+    EXPECT_EQ(number(stid::SlipSideToFeed, kSlip), 1);
     EXPECT_EQ(number(stid::LineWidth, kSlip), 576);
 
     ASSERT_TRUE(open(Model::G9888));
@@ -181,16 +184,16 @@ TEST_F(G9kTables, SlipFaces)
 TEST_F(G9kTables, G9333PrintWidthModes)
 {
     ASSERT_TRUE(open(Model::G9333));
-    EXPECT_EQ(store->SetStationNumber(g9kid::LineWidthMax, 1, kReceipt), OPOS_SUCCESS);
+    EXPECT_EQ(store->SetStationNumber(stid::LineWidthMax, 1, kReceipt), OPOS_SUCCESS);
     store->SetPropertyNumber(8601, 1, kReceipt, 1);
-    EXPECT_EQ(number(g9kid::PageMax, kReceipt), 416);
+    EXPECT_EQ(number(stid::PageMax, kReceipt), 416);
     store->SetPropertyNumber(8601, 2, kReceipt, 1);
-    EXPECT_EQ(number(g9kid::PageMax, kReceipt), 832);
+    EXPECT_EQ(number(stid::PageMax, kReceipt), 832);
     EXPECT_EQ(number(8601), 2);
-    EXPECT_EQ(store->SetStationNumber(g9kid::LineWidthMax, 2, kReceipt), OPOS_SUCCESS);
-    EXPECT_EQ(number(g9kid::PageMax, kReceipt), 984);
+    EXPECT_EQ(store->SetStationNumber(stid::LineWidthMax, 2, kReceipt), OPOS_SUCCESS);
+    EXPECT_EQ(number(stid::PageMax, kReceipt), 984);
     store->SetPropertyNumber(8601, 2, kSlip, 1);
-    EXPECT_EQ(number(g9kid::PageMax, kSlip), 736);
+    EXPECT_EQ(number(stid::PageMax, kSlip), 736);
 }
 
 // Values only the service writes: an application's write is refused with 106/0, its read of the

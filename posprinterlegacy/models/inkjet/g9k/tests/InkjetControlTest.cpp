@@ -12,6 +12,8 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
 #include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,9 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -274,7 +279,7 @@ const std::string kFontRequest("\x1D\x28\x45\x02\x00\x04\x08", 7);
 TEST_F(InkjetControl, LayoutAndFontAnswers)
 {
     auto* c = Make();
-    store->SetPropertyNumber(0x4002A, 0x01, 0, 1);
+    store->SetPropertyNumber(stid::Paper, 0x01, 0, 1);
     struct Row {
         std::string answer;
         LONG rc, ext, index;
@@ -308,7 +313,7 @@ TEST_F(InkjetControl, TheG9666sEnablingBytes)
                                 std::vector<BYTE>(custom.begin(), custom.end())),
               ERROR_SUCCESS);
     auto* c = Make<CPtrG9666Ctl>();
-    store->SetPropertyNumber(0x4002A, 0x01, 0, 1);
+    store->SetPropertyNumber(stid::Paper, 0x01, 0, 1);
     c->Options()->SetOption(5, 0, 0);   // OptionPaperIndex 0
     c->state->Set(5, 1);                 // on line again at once after each restart
     const std::string resetRead = text(c->Rcmd()->GetCommand(81, 0)), reset = text(c->Rcmd()->GetCommand(83, 0, 1));
@@ -362,9 +367,9 @@ TEST_F(InkjetControl, TheG9666sIdentityAndItsCapabilityText)
     for (const Row& row : {Row{0x0A, 1, u"OCR-B"}, Row{0x02, 1, u""}, Row{0x08, 0, u"OCR-B"}, Row{0x00, 0, u""}}) {
         SCOPED_TRACE(static_cast<int>(row.capability));
         auto* c = Make<CPtrG9666Ctl>();
-        store->SetPropertyNumber(0x10000, 2, -1, 1);   // the identity with its texts
-        store->SetPropertyNumber(0x10001, 71, -1, 1);
-        store->SetPropertyNumber(0x1000A, 0x41, -1, 1);
+        store->SetPropertyNumber(pid::InfoKind, 2, -1, 1);   // the identity with its texts
+        store->SetPropertyNumber(pid::ModelId, 71, -1, 1);
+        store->SetPropertyNumber(pid::FirmwareVersion, 0x41, -1, 1);
         c->Options()->SetOption(4, 1, 0);   // no firmware notice
         fake->script(std::string("\x1D\x49\x01\x1D\x49\x02\x1D\x49\x03", 9), std::string("\x47\x0F\x41", 3));
         fake->script(std::string("\x1D\x49\x04", 3), std::string(1, '\0'));
@@ -381,8 +386,8 @@ TEST_F(InkjetControl, TheG9666sIdentityAndItsCapabilityText)
     }
     // Another model's id: the claim's device check fails before anything is taken from item 14.
     auto* c = Make<CPtrG9666Ctl>();
-    store->SetPropertyNumber(0x10000, 2, -1, 1);
-    store->SetPropertyNumber(0x10001, 67, -1, 1);
+    store->SetPropertyNumber(pid::InfoKind, 2, -1, 1);
+    store->SetPropertyNumber(pid::ModelId, 67, -1, 1);
     store->SetPropertyNumber(kCapSlpBothSidesPrint, 1, kSlip, 1);
     fake->script(std::string("\x1D\x49\x01", 3), std::string("\x47\x0F\x41", 3));
     LONG model = -5, ext = -1, rc = -1;
@@ -403,8 +408,8 @@ TEST_F(InkjetControl, APreparedPrintersCodePageAndSides)
     for (const Row& row : {Row{"CHINA GB2312", u"437,936"}, Row{"THAI 3 PASS", u"437,874"}, Row{"TAIWAN BIG-5", u"437,950"}}) {
         SCOPED_TRACE(row.font);
         auto* c = Make();
-        store->SetPropertyNumber(0x10000, 2, -1, 1);
-        store->SetPropertyNumber(0x10001, 67, -1, 1);
+        store->SetPropertyNumber(pid::InfoKind, 2, -1, 1);
+        store->SetPropertyNumber(pid::ModelId, 67, -1, 1);
         store->SetPropertyNumber(8548, 11, -1, 1);   // CapCharacterSet: multilingual
         store->SetPropertyString(1008001, u"437,932", -1, 1);
         store->SetPropertyNumber(kCapSlpBothSidesPrint, 0, kSlip, 1);
@@ -468,7 +473,7 @@ TEST_F(InkjetControl, TheOcrbTypefaceAndItsAttributes)
     };
     const std::string ocrb("\x1B\x4D\x61\x1B\x55\x01", 6);
     EXPECT_NE(build("\x1B|1fTA").find(ocrb), std::string::npos) << "ESC M a, then ESC U 1";
-    EXPECT_EQ(store->GetPropertyNumber(0x80011, 0, 1), 1);
+    EXPECT_EQ(store->GetPropertyNumber(g9kid::OcrbWanted, 0, 1), 1);
     EXPECT_EQ(build("\x1B|bCB"), build("B")) << "bold on under OCR-B: nothing";
     EXPECT_NE(build("\x1B|!bCB"), build("B")) << "bold off goes";
     EXPECT_EQ(build("\x1B|2hCB").substr(0, 1), "B") << "a double width: nothing before the text";
@@ -478,7 +483,7 @@ TEST_F(InkjetControl, TheOcrbTypefaceAndItsAttributes)
     // each time; only the change ends the line.
     const std::string lineEnd = text(c->Rcmd()->GetCommand(28, 0, 1));
     const std::string first = build("X\x1B|0fT"), again = build("X\x1B|0fT");
-    EXPECT_EQ(store->GetPropertyNumber(0x80011, 0, 1), 0);
+    EXPECT_EQ(store->GetPropertyNumber(g9kid::OcrbWanted, 0, 1), 0);
     ASSERT_GT(again.size(), 1u);
     EXPECT_NE(first.find(again.substr(1)), std::string::npos) << "the same font command and restore";
     EXPECT_EQ(first.substr(0, 1 + lineEnd.size()), "X" + lineEnd) << "the change ends the text's line first";
@@ -493,7 +498,7 @@ template <class Ctl> void FontSizeTypesOfBothRoads(InkjetControl& t, Scripted<Ct
     CPtrCommonProperty* store = c->PtrProperty();
     auto* models = dynamic_cast<CPtrG9kProperty*>(store);
     ASSERT_NE(models, nullptr);
-    store->SetPropertyNumber(0x4002A, 0x01, 0, 1);
+    store->SetPropertyNumber(stid::Paper, 0x01, 0, 1);
     c->Options()->SetOption(5, 0, 0);
     const auto large = [&] {
         EXPECT_EQ(models->SetFontSizeType(0, 1), 1);
@@ -560,7 +565,7 @@ TEST_F(InkjetControl, InstallationOptionsAtOpen)
     };
     for (const Ocrb& row : {Ocrb{-1, u"OCR-B"}, Ocrb{0, u""}}) {
         auto* c = Make<CPtrG9666Ctl>();
-        store->SetPropertyNumber(0x1000E, 1, -1, 1);
+        store->SetPropertyNumber(pid::OcrbFont, 1, -1, 1);
         c->Options()->SetOption(32, row.option, 0);
         ASSERT_EQ(c->Open("POSPrinter", "L1", nullptr), OPOS_SUCCESS);
         EXPECT_EQ(store->GetPropertyString(1008006, -1, 1), row.list);

@@ -9,6 +9,7 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kAsync.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kIO.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
+#include "posprinterlegacy/models/inkjet/g9k/G9kIds.h"
 #include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTransaction.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
@@ -16,6 +17,7 @@
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace stid = printerkit::stid;
+
 namespace {
 
 using namespace plat::opos;
@@ -34,7 +38,7 @@ using namespace posprinterlegacy;
 using iocore::fake::FakePrinter;
 
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
-constexpr LONG kSlpPrintSide = 8042, kSideValid = 0x80007, kSlipOutput = 0x80008;
+constexpr LONG kSlpPrintSide = 8042;
 
 std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }
 CStringEx bytes(const std::string& s) { return CStringEx(s.data(), static_cast<int>(s.size())); }
@@ -292,7 +296,7 @@ TEST_F(InkjetParts, ASlipWithItsSideReportedIsFedBeforeSlipOutput)
     // ESC = 1, then the print start GS ( G 0x54 1.
     const std::string feed("\x1B\x3D\x01\x1D\x28\x47\x02\x00\x54\x01", 10);
     io->NotifyEvent(CPtrG9kIO::kNotifyNewPosition, nullptr, 0);
-    EXPECT_EQ(store->GetPropertyNumber(kSideValid, 1, 1), 1);
+    EXPECT_EQ(store->GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 1);
     EXPECT_EQ(store->GetPropertyNumber(kSlpPrintSide, 1, 1), 1) << "one side only without CapSlpBothSidesPrint";
     LONG ext = 0;
     OnTheClock([&] { EXPECT_EQ(Send("SET", 1, printerkit::PtrControl::SettingOnly, &ext), OPOS_SUCCESS); });
@@ -308,8 +312,8 @@ TEST_F(InkjetParts, ASlipWithItsSideReportedIsFedBeforeSlipOutput)
     ASSERT_EQ(fake->writes().size(), 2u);
     EXPECT_EQ(fake->writes()[0], feed);
     EXPECT_NE(fake->writes()[1].find("SLIP"), std::string::npos);
-    EXPECT_EQ(store->GetPropertyNumber(kSideValid, 1, 1), 0);
-    EXPECT_EQ(store->GetPropertyNumber(kSlipOutput, 1, 1), 0) << "cleared by the output after the feed";
+    EXPECT_EQ(store->GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 0);
+    EXPECT_EQ(store->GetPropertyNumber(stid::SlipOutput, 1, 1), 0) << "cleared by the output after the feed";
     EXPECT_GE(took, 2000u) << "the wait for the form to move, on the test clock";
 
     // Both sides: the new position is the back until the state says otherwise.
@@ -338,15 +342,15 @@ TEST_F(InkjetParts, TheTypefaceIsCommittedOrRolledBack)
 {
     Open<CPtrG9666IO>();
     LONG ext = 0;
-    store->SetPropertyNumber(CPtrG9666IO::kTypeface, 1, 0, 1);
+    store->SetPropertyNumber(g9kid::OcrbWanted, 1, 0, 1);
     OnTheClock([&] { EXPECT_EQ(Send("OCR", 0, 0, &ext), OPOS_SUCCESS); });
-    EXPECT_EQ(store->GetPropertyNumber(CPtrG9666IO::kTypefaceCommitted, 0, 1), 1);
+    EXPECT_EQ(store->GetPropertyNumber(g9kid::OcrbActive, 0, 1), 1);
 
-    store->SetPropertyNumber(CPtrG9666IO::kTypeface, 0, 0, 1);
+    store->SetPropertyNumber(g9kid::OcrbWanted, 0, 0, 1);
     fake->queueSendKinds({1});   // the send fails
     OnTheClock([&] { EXPECT_NE(Send("NORMAL", 0, 0, &ext), OPOS_SUCCESS); });
-    EXPECT_EQ(store->GetPropertyNumber(CPtrG9666IO::kTypeface, 0, 1), 1) << "back to what the printer has";
-    EXPECT_EQ(store->GetPropertyNumber(CPtrG9666IO::kTypefaceCommitted, 0, 1), 1);
+    EXPECT_EQ(store->GetPropertyNumber(g9kid::OcrbWanted, 0, 1), 1) << "back to what the printer has";
+    EXPECT_EQ(store->GetPropertyNumber(g9kid::OcrbActive, 0, 1), 1);
 }
 
 // A job due while the worker is held fails with 106/10019 and waits for the application's

@@ -12,6 +12,8 @@
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Parts.h"
 #include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,9 @@
 #include <mutex>
 #include <string>
 #include <typeinfo>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace posprinterlegacy;
 using namespace plat::opos;
@@ -159,8 +164,8 @@ TEST_F(HybridControl, TheDeviceCheckByFirmwareAndLanguage)
         EXPECT_EQ(warnings.newer, r.newer);
         EXPECT_EQ(warnings.older, r.older);
         EXPECT_EQ(Number(8533, kSlip), r.slipBarcode);
-        EXPECT_EQ(Number(0x4000C, kSlip) != 0, r.slipBarcode == 1);
-        EXPECT_EQ(Number(0x1000A), r.supported);
+        EXPECT_EQ(Number(stid::Barcode, kSlip) != 0, r.slipBarcode == 1);
+        EXPECT_EQ(Number(pid::FirmwareVersion), r.supported);
         EXPECT_EQ(Number(8002), r.characterSet);
         EXPECT_EQ(Number(8016, kReceipt), receiptChars);
     }
@@ -176,13 +181,13 @@ TEST_F(HybridControl, AnotherPrinterFailsTheCheck)
     EXPECT_EQ(Verify(&ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 10003);
     // 0x10000 1: the numbers alone, no text is asked.
-    store->SetPropertyNumber(0x10000, 1, kDevice, 1);
-    store->SetPropertyNumber(0x10001, 33, kDevice, 1);
+    store->SetPropertyNumber(pid::InfoKind, 1, kDevice, 1);
+    store->SetPropertyNumber(pid::ModelId, 33, kDevice, 1);
     fake->clearWrites();
     EXPECT_EQ(Verify(&ext), OPOS_SUCCESS) << ext;
     EXPECT_NE(sent().find(kNumbers), std::string::npos);
     EXPECT_EQ(sent().find(kTexts), std::string::npos);
-    store->SetPropertyNumber(0x10000, 0, kDevice, 1);
+    store->SetPropertyNumber(pid::InfoKind, 0, kDevice, 1);
     fake->clearWrites();
     EXPECT_EQ(Verify(&ext), OPOS_SUCCESS);
     EXPECT_TRUE(fake->writes().empty()) << "no identity check asks nothing";
@@ -199,7 +204,7 @@ TEST_F(HybridControl, TheY4333ChecksAsTheCommonControl)
     ASSERT_EQ(Verify(&ext), OPOS_SUCCESS) << ext;
     EXPECT_EQ(warnings.newer, 1) << "68 against the supported level 4";
     EXPECT_EQ(Number(8533, kSlip), 1);
-    EXPECT_EQ(Number(0x1000A), 4);
+    EXPECT_EQ(Number(pid::FirmwareVersion), 4);
 }
 
 // The reset setting query: '0' as the second byte asks for the reset, any other byte not; a
@@ -224,7 +229,7 @@ TEST_F(HybridControl, TheResetSettingQuery)
         EXPECT_EQ(flag, r.flag);
     }
     auto* c = Make<CPtrN367Ctl, CPtrN367State>();
-    store->SetPropertyNumber(0x10007, 0, kDevice, 1);
+    store->SetPropertyNumber(pid::MemorySwitch, 0, kDevice, 1);
     fake->clearWrites();
     LONG flag = -1, ext = -1;
     EXPECT_EQ(c->QueryMemorySwitch(&flag, &ext), OPOS_SUCCESS);
@@ -266,12 +271,12 @@ TEST_F(HybridControl, TheMultilingualOptionThenThePrintersLanguage)
     auto* c = Make<CPtrY4k2MltCtl>();
     c->ApplyInstallationOptions();
     EXPECT_EQ(Number(8002), 936);
-    EXPECT_EQ(Number(0x1000A), 69);
+    EXPECT_EQ(Number(pid::FirmwareVersion), 69);
     Identity(15, 73, "KANJI JAPANESE");
     LONG ext = -1;
     ASSERT_EQ(Verify(&ext), OPOS_SUCCESS) << ext;
     EXPECT_EQ(Number(8002), 932);
-    EXPECT_EQ(Number(0x1000A), 73);
+    EXPECT_EQ(Number(pid::FirmwareVersion), 73);
 }
 
 // The shared printer's check: the hybrid's with the Japanese level, the QV-Y4333's the common
@@ -285,9 +290,9 @@ TEST_F(HybridControl, ThePreparationsDeviceCheck)
         LONG model = -5, ext = -1, rc = -1;
         OnTheClock([&] { rc = parts->VerifyDevice(&model, &ext); });
         ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
-        EXPECT_EQ(Number(0x1000A), 73);
+        EXPECT_EQ(Number(pid::FirmwareVersion), 73);
         EXPECT_EQ(Number(8002), 932);
-        EXPECT_EQ(Number(0x4000D, kSlip), 0) << "below 96";
+        EXPECT_EQ(Number(stid::PageMax, kSlip), 0) << "below 96";
         EXPECT_EQ(warnings.older, 0) << "no warnings on the preparation's thread";
     }
     auto* c = Make<CPtrY4333Ctl>();
@@ -298,9 +303,9 @@ TEST_F(HybridControl, ThePreparationsDeviceCheck)
     LONG model = -5, ext = -1, rc = -1;
     OnTheClock([&] { rc = parts->VerifyDevice(&model, &ext); });
     ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
-    EXPECT_EQ(Number(0x1000A), 4);
+    EXPECT_EQ(Number(pid::FirmwareVersion), 4);
     EXPECT_EQ(store->GetPropertyString(1008001, kDevice, 1), u"437,936");
-    EXPECT_EQ(Number(0x4000D, kSlip), 902);
+    EXPECT_EQ(Number(stid::PageMax, kSlip), 902);
 }
 
 // The QV-N367's EndInsertion by the slip's items: a printer still waiting ejects, a slip in place
@@ -321,9 +326,9 @@ TEST_F(HybridControl, TheN367sEndInsertion)
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.waiting << r.atEntrance << r.inPlace);
         auto* c = Make<CPtrN367Ctl, CPtrN367State>();
-        store->SetPropertyNumber(0x4002D, 0x30003 | 0x20000, kSlip, 1);   // the slip has a lamp
+        store->SetPropertyNumber(stid::FunctionFlags, 0x30003 | 0x20000, kSlip, 1);   // the slip has a lamp
         c->Options()->SetOption(10, 1, 0);                               // OptionLedControl
-        store->SetPropertyNumber(0x80009, 1, kSlip, 1);
+        store->SetPropertyNumber(stid::SlipRemovalWait, 1, kSlip, 1);
         fake->clearWrites();
         c->state->Set(14, r.waiting);
         c->state->Set(17, r.atEntrance);
@@ -335,7 +340,7 @@ TEST_F(HybridControl, TheN367sEndInsertion)
         EXPECT_EQ(ext, r.ext);
         EXPECT_EQ(!fake->writes().empty(), r.sends);
         if (r.atEntrance) {
-            EXPECT_EQ(Number(0x80009, kSlip), 0);
+            EXPECT_EQ(Number(stid::SlipRemovalWait, kSlip), 0);
         }
     }
     // Without a slip station, with a printer that answers no status, while busy.
@@ -347,7 +352,7 @@ TEST_F(HybridControl, TheN367sEndInsertion)
     store->SetPropertyNumber(8544, 1, kSlip, 1);
     property.SetNumber(PIDX_State, OPOS_S_BUSY);
     EXPECT_EQ(c->EndInsertion(&ext), OPOS_E_BUSY);
-    store->SetPropertyNumber(0x10002, 0, kDevice, 1);
+    store->SetPropertyNumber(pid::StatusRequests, 0, kDevice, 1);
     EXPECT_EQ(c->EndInsertion(&ext), OPOS_SUCCESS);
 }
 
@@ -359,7 +364,7 @@ TEST_F(HybridControl, TheN367sRelease)
     for (LONG waiting : {1, 0}) {
         SCOPED_TRACE(waiting);
         auto* c = Make<CPtrN367Ctl, CPtrN367State>();
-        store->SetPropertyNumber(0x4002D, 0x30003 | 0x20000, kSlip, 1);
+        store->SetPropertyNumber(stid::FunctionFlags, 0x30003 | 0x20000, kSlip, 1);
         c->Options()->SetOption(10, waiting ? 0 : 1, 0);
         c->state->Set(14, waiting);
         fake->clearWrites();

@@ -7,6 +7,8 @@
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "posprinterlegacy/tests/ModelStoreTesting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -68,33 +73,34 @@ TEST_F(HybridStore, EachModelsValues)
         LONG id, station, expected;
     };
     static const Row kRows[] = {
-        {Model::Y4k2, 8002, kDevice, 437},       {Model::Y4k2Mlt, 8002, kDevice, 932},
-        {Model::N367Mlt, 8002, kDevice, 932},    {Model::Y4k2, 8548, kDevice, 998},
-        {Model::N367Mlt, 8548, kDevice, 11},     {Model::Y4k2, 0x10001, kDevice, 15},
-        {Model::Y4333, 0x10001, kDevice, 41},    {Model::N367, 0x10001, kDevice, 33},
-        {Model::Y4k2, 0x10009, kDevice, 0x60000}, {Model::N367, 0x10009, kDevice, 0},
-        {Model::Y4k2, 0x1000A, kDevice, 100},    {Model::Y4k2Mlt, 0x1000A, kDevice, 69},
-        {Model::Y4333, 0x1000A, kDevice, 4},     {Model::N367Mlt, 0x1000A, kDevice, 69},
-        {Model::Y4333, 0x10008, kDevice, 1},     {Model::Y4k2Mlt, 0x10006, kDevice, 3},
-        {Model::Y4k2Mlt, 0x1000C, kDevice, 1},   {Model::Y4k2Mlt, 0x1000D, kDevice, 1},
-        {Model::N367Mlt, 0x1000C, kDevice, 0},   {Model::N367, 0x10002, kDevice, 1},
+        {Model::Y4k2, 8002, kDevice, 437},                        {Model::Y4k2Mlt, 8002, kDevice, 932},
+        {Model::N367Mlt, 8002, kDevice, 932},                     {Model::Y4k2, 8548, kDevice, 998},
+        {Model::N367Mlt, 8548, kDevice, 11},                      {Model::Y4k2, pid::ModelId, kDevice, 15},
+        {Model::Y4333, pid::ModelId, kDevice, 41},                {Model::N367, pid::ModelId, kDevice, 33},
+        {Model::Y4k2, pid::NvGraphics, kDevice, 0x60000},         {Model::N367, pid::NvGraphics, kDevice, 0},
+        {Model::Y4k2, pid::FirmwareVersion, kDevice, 100},        {Model::Y4k2Mlt, pid::FirmwareVersion, kDevice, 69},
+        {Model::Y4333, pid::FirmwareVersion, kDevice, 4},         {Model::N367Mlt, pid::FirmwareVersion, kDevice, 69},
+        {Model::Y4333, pid::MaintenanceCounters, kDevice, 1},     {Model::Y4k2Mlt, pid::MultiByteCommands, kDevice, 3},
+        {Model::Y4k2Mlt, pid::MultilingualFontSetup, kDevice, 1}, {Model::Y4k2Mlt, pid::MultilingualFont, kDevice, 1},
+        {Model::N367Mlt, pid::MultilingualFontSetup, kDevice, 0}, {Model::N367, pid::StatusRequests, kDevice, 1},
         // the stations: the full slip on the slip alone, the cutter on the receipt alone
-        {Model::Y4k2, 8540, kSlip, 1},           {Model::Y4k2, 8540, kReceipt, 0},
-        {Model::Y4k2, 8526, kReceipt, 1},        {Model::Y4k2, 8526, kSlip, 0},
-        {Model::Y4k2, 8527, kReceipt, 1},        {Model::N367, 8527, kReceipt, 0},
-        {Model::Y4k2, 8513, 2, 0},               {Model::Y4k2, 0x40000, kSlip, 75},
-        {Model::Y4k2, 0x40001, kSlip, 72},       {Model::Y4k2, 0x40004, kSlip, 400},
-        {Model::Y4k2, 0x40004, kReceipt, 512},   {Model::Y4k2, 8030, kSlip, 400},
-        {Model::Y4k2, 0x40024, kSlip, 0xC00},    {Model::N367, 0x40024, kSlip, 0x1400},
-        {Model::Y4333, 0x4000C, kReceipt, 19},   {Model::Y4k2, 0x4000C, kReceipt, 3},
-        {Model::Y4k2, 0x4002D, kSlip, 0x30003},  {Model::Y4k2, 8533, kSlip, 1},
+        {Model::Y4k2, 8540, kSlip, 1},                            {Model::Y4k2, 8540, kReceipt, 0},
+        {Model::Y4k2, 8526, kReceipt, 1},                         {Model::Y4k2, 8526, kSlip, 0},
+        {Model::Y4k2, 8527, kReceipt, 1},                         {Model::N367, 8527, kReceipt, 0},
+        {Model::Y4k2, 8513, 2, 0},                                {Model::Y4k2, stid::DpiX, kSlip, 75},
+        {Model::Y4k2, stid::DpiY, kSlip, 72},                     {Model::Y4k2, stid::LineWidthMax, kSlip, 400},
+        {Model::Y4k2, stid::LineWidthMax, kReceipt, 512},         {Model::Y4k2, 8030, kSlip, 400},
+        {Model::Y4k2, stid::DownloadMemorySize, kSlip, 0xC00},
+        {Model::N367, stid::DownloadMemorySize, kSlip, 0x1400},
+        {Model::Y4333, stid::Barcode, kReceipt, 19},              {Model::Y4k2, stid::Barcode, kReceipt, 3},
+        {Model::Y4k2, stid::FunctionFlags, kSlip, 0x30003},       {Model::Y4k2, 8533, kSlip, 1},
         // the multi-language slips: no barcode, no sideways, no page mode
-        {Model::Y4k2Mlt, 8533, kSlip, 0},        {Model::Y4k2Mlt, 8542, kSlip, 0},
-        {Model::Y4k2Mlt, 8561, kSlip, 0},        {Model::Y4k2Mlt, 0x4000D, kSlip, 0},
-        {Model::N367Mlt, 8545, kSlip, 0},        {Model::N367Mlt, 0x4002F, kSlip, 0},
+        {Model::Y4k2Mlt, 8533, kSlip, 0},                         {Model::Y4k2Mlt, 8542, kSlip, 0},
+        {Model::Y4k2Mlt, 8561, kSlip, 0},                         {Model::Y4k2Mlt, stid::PageMax, kSlip, 0},
+        {Model::N367Mlt, 8545, kSlip, 0},                         {Model::N367Mlt, stid::PageAreaY, kSlip, 0},
         {Model::Y4k2Mlt, 8533, kReceipt, 1},
         // ServiceObjectVersion at least the models'
-        {Model::Y4k2, 8, kDevice, 1011001},      {Model::N367Mlt, 8, kDevice, 1011001},
+        {Model::Y4k2, 8, kDevice, 1011001},                       {Model::N367Mlt, 8, kDevice, 1011001},
     };
     for (const Row& r : kRows) {
         SCOPED_TRACE(testing::Message() << int(r.model) << " " << std::hex << r.id << " @" << r.station);
@@ -111,7 +117,7 @@ TEST_F(HybridStore, TextsListsAndFonts)
     EXPECT_EQ(text(1008003, kReceipt), u"42,56");
     EXPECT_EQ(text(1008008, kSlip), u"0,180");
     EXPECT_EQ(text(1000004).rfind(u"TALVO POS Printer OPOS Service Object", 0), 0u);
-    EXPECT_EQ(text(0x400000, kSlip).substr(0, 10), u"36,72,108,");
+    EXPECT_EQ(text(stid::LengthStepList, kSlip).substr(0, 10), u"36,72,108,");
     // The slip's first font: 6 x 9 single-byte, 18 x 16 double-byte counted twice.
     const printerkit::CPtrFont* font = store->Station(kSlip)->Font(0);
     ASSERT_NE(font, nullptr);
@@ -124,11 +130,11 @@ TEST_F(HybridStore, TextsListsAndFonts)
 
     ASSERT_TRUE(open(Model::Y4k2Mlt));
     EXPECT_EQ(text(1008001), u"255,437,850,858,860,863,865,932,998");
-    EXPECT_EQ(text(0x800001), u"CHINA GB2312,TAIWAN BIG-5");
+    EXPECT_EQ(text(pid::MultilingualFontItems), u"CHINA GB2312,TAIWAN BIG-5");
     EXPECT_EQ(text(1008008, kSlip), u"");
     EXPECT_EQ(text(1008010, kSlip), u"0,180");
     ASSERT_TRUE(open(Model::N367Mlt));
-    EXPECT_EQ(text(0x800001), u"");
+    EXPECT_EQ(text(pid::MultilingualFontItems), u"");
 }
 
 // Commands 81 and 83 only while 0x10007 is set; 83 carries the model id's low byte.
@@ -142,7 +148,7 @@ TEST_F(HybridStore, TheResetSettingCommands)
     ASSERT_TRUE(open(Model::N367));
     CPtrN367Rcmd n367(&holder);
     EXPECT_EQ(hex(n367.GetCommand(83, 0, -1)).substr(0, 26), "1C 7C 7F 21 01 FE 80 00 00");
-    store->SetPropertyNumber(0x10007, 0, kDevice, 1);
+    store->SetPropertyNumber(pid::MemorySwitch, 0, kDevice, 1);
     EXPECT_TRUE(n367.GetCommand(81, 0, -1).empty());
     EXPECT_TRUE(n367.GetCommand(83, 0, -1).empty());
     EXPECT_EQ(hex(n367.GetCommand(50, 0, -1)), "1B 3D 01") << "the others are the common builder's";
@@ -200,13 +206,13 @@ TEST(HybridSlipState, TheN367SlipClearsItsInsertionMark)
     EXPECT_EQ(state.IsState(18), 1);
     EXPECT_EQ(state.IsState(14), 0);
     EXPECT_EQ(state.IsState(15), 0);
-    store.SetPropertyNumber(0x80009, 1, kSlip, 1);
+    store.SetPropertyNumber(stid::SlipRemovalWait, 1, kSlip, 1);
     asb(0x60, 0x03);   // gone
-    EXPECT_EQ(store.GetPropertyNumber(0x80009, kSlip, 1), 0);
+    EXPECT_EQ(store.GetPropertyNumber(stid::SlipRemovalWait, kSlip, 1), 0);
     EXPECT_EQ(state.IsState(17), 0);
-    store.SetPropertyNumber(0x80009, 1, kSlip, 1);
+    store.SetPropertyNumber(stid::SlipRemovalWait, 1, kSlip, 1);
     asb(0x60, 0x03);   // no path flag was set before: the mark stays
-    EXPECT_EQ(store.GetPropertyNumber(0x80009, kSlip, 1), 1);
+    EXPECT_EQ(store.GetPropertyNumber(stid::SlipRemovalWait, kSlip, 1), 1);
 }
 
 }   // namespace

@@ -2,12 +2,17 @@
 // journal against the tables (the receipt's as the QV-Y4111II receipt's with some changed).
 #include "posprinterlegacy/models/standard/c943/CPtrC943Ctl.h"
 #include "posprinterlegacy/models/shared/tests/ModelStoreTesting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <typeinfo>
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace posprinterlegacy;
 
@@ -40,7 +45,7 @@ TEST(C943Store, TheModelValues)
     for (size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(store.GetPropertyNumber(rows[i].id, rows[i].station, 1), rows[i].value) << "row " << i;
     EXPECT_EQ(store.GetPropertyString(1008001, -1, 1), u"437,850,860,863,865,932,998");
-    EXPECT_EQ(store.GetPropertyString(0x800000, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10");
+    EXPECT_EQ(store.GetPropertyString(pid::InternationalList, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10");
 }
 
 // The receipt (index 0) and journal (index 2): the QV-Y4111II receipt's values with these changed.
@@ -75,7 +80,7 @@ TEST_P(C943Stations, AsTheHybridReceiptWithChanges)
     EXPECT_EQ(store.GetPropertyString(1008003, station, 1), u"42,56");
     EXPECT_EQ(store.GetPropertyString(1008007, station, 1), column == 0 ? u"0,R90,L90,180" : u"");
     EXPECT_EQ(store.GetPropertyString(1008009, station, 1), column == 0 ? u"0,R90,L90,180" : u"");
-    EXPECT_EQ(store.GetPropertyString(0x400000, station, 1).substr(0, 12), u"80,160,240,3");
+    EXPECT_EQ(store.GetPropertyString(stid::LengthStepList, station, 1).substr(0, 12), u"80,160,240,3");
 }
 
 INSTANTIATE_TEST_SUITE_P(ReceiptAndJournal, C943Stations, ::testing::Values(0, 1));
