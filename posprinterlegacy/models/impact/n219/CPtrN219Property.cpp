@@ -1,7 +1,6 @@
 #include "posprinterlegacy/models/impact/n219/CPtrN219Property.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
 #include "posprinterlegacy/models/shared/FontRows.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"

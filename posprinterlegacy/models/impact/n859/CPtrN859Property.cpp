@@ -1,6 +1,5 @@
 #include "posprinterlegacy/models/impact/n859/CPtrN859Property.h"
 
-#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
 #include "posprinterlegacy/models/shared/FontRows.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

@@ -1,7 +1,6 @@
 #include "posprinterlegacy/models/impact/slip814/CPtr814Property.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
 #include "posprinterlegacy/models/shared/FontRows.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
