@@ -9,7 +9,7 @@
 #include "posprinter2/models/compact/common/CPtrPocketOptions.h"
 #include "posprinter2/models/shared/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
-#include "posprinter2/models/compact/common/tests/PocketStoreFixture.h"
+#include "posprinter2/models/shared/tests/PocketStoreFixture.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Options.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Options.h"
