@@ -10,7 +10,6 @@
 #include "posprinter2/models/shared/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
 #include "posprinter2/models/shared/tests/PocketStoreFixture.h"
-#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Options.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Options.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Options.h"
@@ -22,13 +21,13 @@
 #include "posprinter2/models/compact/pocket1/CPtrPocket1StReceiptProperty.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2StReceiptProperty.h"
 #include "printerkit/parts/RegistryOptions.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
 
 namespace {
 
 using namespace pockettest;
-namespace mobile = posprinter2::mobile;
 namespace pocket = posprinter2::pocket;
 
 using PocketPropertyTest = PocketStoreTest;
@@ -140,19 +139,19 @@ TEST_F(PocketPropertyTest, NarrowSetAndSelectedPaperFromTheReceipt)
 {
     // Pocket2 installs its narrow set on record 1.
     auto& pocket2 = open(store<posprinter2::CPtrPocket2AnkProperty>());
-    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
+    EXPECT_EQ(num(printerkit::stid::NarrowFontSet), 0);
     ASSERT_EQ(pocket2.SetStationNumber(kPaperRecord, 1, 0), OPOS_SUCCESS);
-    EXPECT_EQ(num(mobile::NarrowFontSet), 1);
+    EXPECT_EQ(num(printerkit::stid::NarrowFontSet), 1);
     // Pocket98 answers its selected record; its narrow flag is never set.
     auto& pocket98 = open(store<posprinter2::CPtrPocket98MltProperty>());
     EXPECT_EQ(num(pocket::SelectedPaperRecord), 0);
     ASSERT_EQ(pocket98.SetStationNumber(kPaperRecord, 5, 0), OPOS_SUCCESS);
     EXPECT_EQ(num(pocket::SelectedPaperRecord), 5);
-    EXPECT_EQ(num(mobile::NarrowFontSet), 0);
+    EXPECT_EQ(num(printerkit::stid::NarrowFontSet), 0);
     // Only Pocket98 answers 0x2000 from its receipt.
     auto& pocket3 = open(store<posprinter2::CPtrPocket3Property>());
     ASSERT_EQ(pocket3.SetStationNumber(kPaperRecord, 3, 0), OPOS_SUCCESS);
-    EXPECT_EQ(num(mobile::NarrowFontSet), 1);
+    EXPECT_EQ(num(printerkit::stid::NarrowFontSet), 1);
     EXPECT_EQ(num(pocket::SelectedPaperRecord), 0);
     // The multi-font Pocket98 answers its record too.
     auto& pocket98MultiFont = open(store<posprinter2::CPtrPocket98MultiFontProperty>());
@@ -176,7 +175,7 @@ TEST_F(PocketPropertyTest, MultiFontStoresAskTheReceipt)
         const Row& r = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.name);
         open(r.make);
-        EXPECT_EQ(num(mobile::NarrowFontSet) == RecordingReceipt::kNarrowSetResult, r.narrowSet);
+        EXPECT_EQ(num(printerkit::stid::NarrowFontSet) == RecordingReceipt::kNarrowSetResult, r.narrowSet);
         EXPECT_EQ(num(pocket::SelectedPaperRecord) == RecordingReceipt::kSelectedPaperOut, r.selectedPaper);
     }
 }

@@ -6,9 +6,9 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
-#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1StReceiptProperty.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2StReceiptProperty.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>
@@ -186,7 +186,7 @@ protected:
     LONG narrowSet()
     {
         LONG untouched = 77;
-        const LONG flag = m_station->GetPropertyNumber(posprinter2::mobile::NarrowFontSet, &untouched, 1, 1);
+        const LONG flag = m_station->GetPropertyNumber(printerkit::stid::NarrowFontSet, &untouched, 1, 1);
         if (dynamic_cast<posprinter2::CPtrPocketStReceiptProperty*>(m_station.get())) {
             EXPECT_EQ(untouched, 77);
         }
