@@ -1,6 +1,6 @@
 #include "posprinter2/CReDovCtl.h"
 
-#include "posprinter2/devcore/CoreB.h"
+#include "posprinter2/devcore/ServiceObjectB.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"

@@ -6,7 +6,7 @@
 // OPOS plumbing is device core B's CSoBase.
 #pragma once
 
-#include "posprinter2/devcore/CoreB.h"
+#include "posprinter2/devcore/ServiceObjectB.h"
 #include "platform/base/Sync.h"
 #include "posprinter2/CPtrBaseCtl.h"
 #include "posshared/PrinterServiceMethods.h"

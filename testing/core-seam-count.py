@@ -2,10 +2,11 @@
 """Counts, per printer folder, the files outside devcore/ and tests/ that see a device core.
 
 A file sees a core when the compiler's include closure of it (c++ -MM, the file compiled on its
-own, headers as C++) holds a header of outside/IoCoreA/ or outside/IoCoreB/. The kit should
+own, headers as C++) holds a header of outside/IoCoreA/ or outside/IoCoreB/, or of the legacy
+base libraries outside/ServiceBaseL/ and outside/DeviceShareL/. The kit should
 count 0, a service only its service object's own files.
 
-    testing/core-seam-count.py [-v] [FOLDER ...]     (default: printerkit posprinter posprinter2)
+    testing/core-seam-count.py [-v] [FOLDER ...]     (default: printerkit posprinter posprinter2 posprinterlegacy)
 
 -v lists the files that see a core. Run from the repository root or give --root.
 """
@@ -16,7 +17,8 @@ import os
 import subprocess
 import sys
 
-CORES = ("outside/IoCoreA/", "outside/IoCoreB/")
+# The legacy service's core is its base libraries (the service base and the device sharing).
+CORES = ("outside/IoCoreA/", "outside/IoCoreB/", "outside/ServiceBaseL/", "outside/DeviceShareL/")
 SUFFIXES = (".h", ".cpp")
 
 
@@ -45,7 +47,7 @@ def closure(root, compiler, path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("folders", nargs="*", default=["printerkit", "posprinter", "posprinter2"])
+    parser.add_argument("folders", nargs="*", default=["printerkit", "posprinter", "posprinter2", "posprinterlegacy"])
     parser.add_argument("--root", default=os.getcwd())
     parser.add_argument("--compiler", default=os.environ.get("CXX", "c++"))
     parser.add_argument("-j", type=int, default=4)

@@ -2,7 +2,6 @@
 // (InitClass) and their release (ExitClass), and the small setters.
 #include "posprinter2/control/CPtrCommonCtl.h"
 
-#include "printerkit/devcore/ServiceBinding.h"
 #include "platform/base/Module.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
@@ -41,8 +40,7 @@ CPtrCommonCtl::CPtrCommonCtl(CSoBase* owner, CCommonProperty* baseProperty, ::CO
       m_eventRelay(devcore::BindEvents(events)),
       m_events(m_eventRelay.get()),
       m_baseProperty(baseProperty),
-      m_basePropertyRelay(baseProperty ? std::make_unique<printerkit::CommonPropertyRelay<CCommonProperty>>(baseProperty)
-                                       : nullptr),
+      m_basePropertyRelay(devcore::BindProperty(baseProperty)),
       m_owner(owner),
       m_recoveryRunning(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
       m_stop(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)),
@@ -108,8 +106,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     const std::u16string shareName = m_property->GetDeviceName();
     if (!m_shareFactory) {
         if (!(m_shareFactory = f.CreateShareInfoFactory())) return OPOS_E_ILLEGAL;
-        m_coreShare = m_shareFactory->CreateEJPtrShareInfoPtr(shareName);
-        m_coreStore = m_shareFactory->CreateEJPtrStoreQueuePtr(shareName);
+        m_coreShare = devcore::CreateShare(m_shareFactory, shareName);
+        m_coreStore = devcore::CreateStore(m_shareFactory, shareName);
         m_journalShare = devcore::BindShare(m_coreShare);
         m_journalStore = devcore::BindStore(m_coreStore);
     }
@@ -140,7 +138,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         return OPOS_E_ILLEGAL;
     if (!m_processIdFactory) {
         if (!(m_processIdFactory = f.CreateProcessIDManagerFactory())) return OPOS_E_ILLEGAL;
-        m_processIdManager = m_processIdFactory->CreateInstance(deviceKey);
+        m_processIdManager = devcore::CreateProcessIDManager(m_processIdFactory, deviceKey);
     }
     if (!m_io) {
         if (!(m_io = f.CreateIO(&m_property, &m_state, &m_rcmd, m_options, m_events, &m_journalStore,
@@ -184,7 +182,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         return OPOS_E_ILLEGAL;
     if (!m_preparationParts && !(m_preparationParts = f.CreateDevicePreparationParts())) return OPOS_E_ILLEGAL;
     if (!m_preparation) {
-        m_preparation = devcore::BindPreparation(m_preparationFactory->CreateInstance(deviceKey));
+        m_preparation = devcore::BindPreparation(m_preparationFactory, deviceKey);
         m_preparationMade = m_preparation != nullptr;
     }
     if (!m_recovering) {
@@ -225,7 +223,7 @@ void CPtrCommonCtl::ExitClass()
     releasePart(m_mltIF, [&](CPtrMltIFThread* p) { f->ReleaseMltIFThread(p); });
     if (m_io) m_io->Close();
     releasePart(m_io, [&](printerkit::CPtrIO* p) { f->ReleaseIO(p); });
-    if (m_processIdFactory && m_processIdManager) m_processIdFactory->ReleaseInstance(m_deviceName);
+    if (m_processIdFactory && m_processIdManager) devcore::ReleaseProcessIDManager(m_processIdFactory, m_deviceName);
     m_processIdManager = nullptr;
     releasePart(m_processIdFactory,
                 [&](CDeviceProcessIDManagerFactory* p) { f->ReleaseProcessIDManagerFactory(p); });
@@ -253,15 +251,15 @@ void CPtrCommonCtl::ExitClass()
         delete m_journalStore;
         m_journalShare = nullptr;
         m_journalStore = nullptr;
-        if (m_coreShare) m_shareFactory->ReleaseEJPtrShareInfoPtr(m_coreShare);
-        if (m_coreStore) m_shareFactory->ReleaseEJPtrStoreQueuePtr(m_coreStore);
+        if (m_coreShare) devcore::ReleaseShare(m_shareFactory, m_coreShare);
+        if (m_coreStore) devcore::ReleaseStore(m_shareFactory, m_coreStore);
         m_coreShare = nullptr;
         m_coreStore = nullptr;
     }
     releasePart(m_shareFactory, [&](CShareInfoFactory* p) { f->ReleaseShareInfoFactory(p); });
     releasePart(m_property, [&](CPtrBaseProperty* p) { f->ReleaseProperty(p); });
     m_preparation.reset();
-    if (m_preparationMade && m_preparationFactory) m_preparationFactory->ReleaseInstance(m_deviceName);
+    if (m_preparationMade && m_preparationFactory) devcore::ReleasePreparation(m_preparationFactory, m_deviceName);
     m_preparationMade = false;
     releasePart(m_preparationParts, [&](CPtrDevicePreparationParts* p) { f->ReleaseDevicePreparationParts(p); });
     releasePart(m_preparationFactory, [&](CDevicePreparationFactory* p) { f->ReleaseDevicePreparationFactory(p); });

@@ -33,8 +33,6 @@ constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
 constexpr LONG kDirectIOOff = 102;
 constexpr DWORD kRecoveryStopMs = 50;
 
-using InitFirmware = InitFirmwareOf<CSetProgressBase>;
-
 bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
@@ -167,11 +165,9 @@ LONG CPtrCommonCtl::ReleaseForFirmware(LONG* ext)
 
 LONG CPtrCommonCtl::MakeFirmwareObject(CPtrUpdateProgress* progress, CFirmwareObject** object)
 {
-    const auto init =
-        m_firmwareLibrary ? plat::symbol<InitFirmware>(m_firmwareLibrary, "InitFirmware") : nullptr;
     CPtrUpdateProgress quiet(nullptr);
-    return ::MakeFirmwareObject<CSetProgressBase>(init, progress ? *progress : quiet, object,
-                                                  m_deviceName.c_str())
+    return devcore::MakeFirmwareObject(m_firmwareLibrary, progress ? *progress : quiet, object,
+                                       m_deviceName.c_str())
         ? OPOS_SUCCESS
         : OPOS_E_FAILURE;
 }
@@ -213,15 +209,14 @@ void CPtrCommonCtl::UpdateFirmwareWorker()
 {
     // Every report marks the update failed; a library without its entry reports nothing and loads
     // nothing, and the printer is taken back all the same.
-    const auto init =
-        m_firmwareLibrary ? plat::symbol<InitFirmware>(m_firmwareLibrary, "InitFirmware") : nullptr;
-    bool failed = !init;
-    if (init) {
+    const bool hasEntry = m_firmwareLibrary && GetProcAddress(m_firmwareLibrary, "InitFirmware");
+    bool failed = !hasEntry;
+    if (hasEntry) {
         CPtrUpdateProgress progress(
             [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); });
         LONG ext = 0;
-        const LONG r = UpdateFirmwareWith<CSetProgressBase>(init, progress, m_deviceName.c_str(),
-                                                            m_firmwareFile.c_str(), &ext);
+        const LONG r = devcore::UpdateFirmware(m_firmwareLibrary, progress, m_deviceName.c_str(),
+                                               m_firmwareFile.c_str(), &ext);
         if (r != OPOS_SUCCESS) ReportFirmwareResult(r, ext);
         failed = r != OPOS_SUCCESS;
     }

@@ -112,7 +112,7 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
         m_displayImageLimit = static_cast<LONG>(limit);
     if (device.QueryDword("InternalVersion", &version) != posshared::kRegOk) return OPOS_E_NOEXIST;
     if (version != static_cast<DWORD>(kInternalVersion)) {
-        if (m_baseProperty) m_baseProperty->SetNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
+        if (m_basePropertyRelay) m_basePropertyRelay->SetPropertyNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
         return OPOS_E_NOSERVICE;
     }
     if (Property(kReceiptSettings, kReceipt) & 0x1) {

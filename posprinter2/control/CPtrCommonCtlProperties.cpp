@@ -5,6 +5,7 @@
 #include "posprinter2/control/CPtrCommonCtl.h"
 
 #include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@ CPtrBaseProperty* CPtrCommonInstanceFactory::CreateProperty(KitSoProperty* base)
     return MakePart<CPtrCommonProperty>(base);
 }
 
-CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory() { return MakePart<CShareInfoFactory>(); }
+CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory() { return devcore::MakeShareInfoFactory(); }
 
 printerkit::CPtrCommonRcmd* CPtrCommonInstanceFactory::CreateRcmd(CPtrBaseProperty** property)
 {
@@ -119,7 +119,7 @@ CPtrPageMode* CPtrCommonInstanceFactory::CreatePageMode(LONG station, CPtrBasePr
 
 CDevicePreparationFactory* CPtrCommonInstanceFactory::CreateDevicePreparationFactory()
 {
-    return MakePart<CDevicePreparationFactory>();
+    return devcore::MakeDevicePreparationFactory();
 }
 
 CPtrDevicePreparationParts* CPtrCommonInstanceFactory::CreateDevicePreparationParts()
@@ -134,7 +134,7 @@ CPtrGradationGrayscale* CPtrCommonInstanceFactory::CreateGradationGrayscale(CPtr
 
 CDeviceProcessIDManagerFactory* CPtrCommonInstanceFactory::CreateProcessIDManagerFactory()
 {
-    return MakePart<CDeviceProcessIDManagerFactory>();
+    return devcore::MakeProcessIDManagerFactory();
 }
 
 // The worker takes the port part itself.
@@ -144,7 +144,7 @@ CPtrMltIFThread* CPtrCommonInstanceFactory::CreateMltIFThread(printerkit::CPtrIO
 }
 
 void CPtrCommonInstanceFactory::ReleaseProperty(CPtrBaseProperty* p) { delete p; }
-void CPtrCommonInstanceFactory::ReleaseShareInfoFactory(CShareInfoFactory* p) { delete p; }
+void CPtrCommonInstanceFactory::ReleaseShareInfoFactory(CShareInfoFactory* p) { devcore::DeleteShareInfoFactory(p); }
 void CPtrCommonInstanceFactory::ReleaseRcmd(printerkit::CPtrCommonRcmd* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseOptions(printerkit::CPtrOptions* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseState(CPtrBaseState* p) { delete p; }
@@ -160,10 +160,16 @@ void CPtrCommonInstanceFactory::ReleaseAsyncProcessID(printerkit::CPtrAsyncProce
 void CPtrCommonInstanceFactory::ReleaseAsync(printerkit::CPtrAsync* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseStatistics(CPtrStatistics* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleasePageMode(CPtrPageMode* p) { delete p; }
-void CPtrCommonInstanceFactory::ReleaseDevicePreparationFactory(CDevicePreparationFactory* p) { delete p; }
+void CPtrCommonInstanceFactory::ReleaseDevicePreparationFactory(CDevicePreparationFactory* p)
+{
+    devcore::DeleteDevicePreparationFactory(p);
+}
 void CPtrCommonInstanceFactory::ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseGradationGrayscale(CPtrGradationGrayscale* p) { delete p; }
-void CPtrCommonInstanceFactory::ReleaseProcessIDManagerFactory(CDeviceProcessIDManagerFactory* p) { delete p; }
+void CPtrCommonInstanceFactory::ReleaseProcessIDManagerFactory(CDeviceProcessIDManagerFactory* p)
+{
+    devcore::DeleteProcessIDManagerFactory(p);
+}
 void CPtrCommonInstanceFactory::ReleaseMltIFThread(CPtrMltIFThread* p) { delete p; }
 
 }   // namespace posprinter2

@@ -1,8 +1,15 @@
 #include "posprinter2/devcore/CoreB.h"
 
+#include "outside/FirmwareLib2/FirmwareFace.h"
+#include "outside/IoCoreB/include/DevicePreparation.h"
+#include "outside/IoCoreB/include/ProcessID.h"
 #include "outside/IoCoreB/include/PtrInputData.h"
 #include "outside/IoCoreB/include/PtrStatistics.h"
+#include "outside/IoCoreB/include/ShareInfo.h"
 #include "outside/IoCoreB/include/SoPort.h"
+#include "platform/base/Module.h"
+#include "posprinter2/control/CPtrUpdateProgress.h"
+#include "posprinter2/devcore/FamilyCore.h"
 #include "printerkit/devcore/PortBinding.h"
 #include "printerkit/devcore/ServiceBinding.h"
 
@@ -185,6 +192,23 @@ private:
     LONG m_category = 0;
 };
 
+// The control's progress object as the core's progress base the firmware library reports to.
+class ProgressRelay final : public ::CSetProgressBase {
+public:
+    explicit ProgressRelay(CPtrUpdateProgress& progress) : m_progress(progress) {}
+    void SetProgress(LONG perMille) override { m_progress.SetProgress(perMille); }
+
+private:
+    CPtrUpdateProgress& m_progress;
+};
+
+using InitFirmware = InitFirmwareOf<::CSetProgressBase>;
+
+InitFirmware firmwareEntry(HMODULE library)
+{
+    return library ? plat::symbol<InitFirmware>(library, "InitFirmware") : nullptr;
+}
+
 }   // namespace
 
 void BindCoreB() { printerkit::BindDeviceCore(&g_coreB); }
@@ -237,6 +261,101 @@ printerkit::IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store)
 std::unique_ptr<printerkit::CBaseDevicePreparation> BindPreparation(::CDevicePreparation* preparation)
 {
     return preparation ? std::make_unique<PreparationB>(preparation) : nullptr;
+}
+
+std::unique_ptr<printerkit::CSoProperty> BindProperty(::CCommonProperty* property)
+{
+    return property ? std::make_unique<printerkit::CommonPropertyRelay<::CCommonProperty>>(property) : nullptr;
+}
+
+::CShareInfoFactory* MakeShareInfoFactory() { return new (std::nothrow)::CShareInfoFactory(); }
+
+void DeleteShareInfoFactory(::CShareInfoFactory* factory) { delete factory; }
+
+::CDevicePreparationFactory* MakeDevicePreparationFactory()
+{
+    return new (std::nothrow)::CDevicePreparationFactory();
+}
+
+void DeleteDevicePreparationFactory(::CDevicePreparationFactory* factory) { delete factory; }
+
+::CDeviceProcessIDManagerFactory* MakeProcessIDManagerFactory()
+{
+    return new (std::nothrow)::CDeviceProcessIDManagerFactory();
+}
+
+void DeleteProcessIDManagerFactory(::CDeviceProcessIDManagerFactory* factory) { delete factory; }
+
+::IEJPtrShareAccessPtr* CreateShare(::CShareInfoFactory* factory, const std::u16string& shareName)
+{
+    return factory->CreateEJPtrShareInfoPtr(shareName);
+}
+
+::IEJPtrStoreAccessPtr* CreateStore(::CShareInfoFactory* factory, const std::u16string& shareName)
+{
+    return factory->CreateEJPtrStoreQueuePtr(shareName);
+}
+
+void ReleaseShare(::CShareInfoFactory* factory, ::IEJPtrShareAccessPtr* share)
+{
+    factory->ReleaseEJPtrShareInfoPtr(share);
+}
+
+void ReleaseStore(::CShareInfoFactory* factory, ::IEJPtrStoreAccessPtr* store)
+{
+    factory->ReleaseEJPtrStoreQueuePtr(store);
+}
+
+std::unique_ptr<printerkit::CBaseDevicePreparation> BindPreparation(::CDevicePreparationFactory* factory,
+                                                                    const std::u16string& deviceKey)
+{
+    return BindPreparation(factory->CreateInstance(deviceKey));
+}
+
+void ReleasePreparation(::CDevicePreparationFactory* factory, const std::u16string& deviceName)
+{
+    factory->ReleaseInstance(deviceName);
+}
+
+::CDeviceProcessIDManager* CreateProcessIDManager(::CDeviceProcessIDManagerFactory* factory,
+                                                  const std::u16string& deviceKey)
+{
+    return factory->CreateInstance(deviceKey);
+}
+
+void ReleaseProcessIDManager(::CDeviceProcessIDManagerFactory* factory, const std::u16string& deviceName)
+{
+    factory->ReleaseInstance(deviceName);
+}
+
+void LockProcessIds(::CDeviceProcessIDManager* manager) { manager->Lock(); }
+
+void UnlockProcessIds(::CDeviceProcessIDManager* manager) { manager->Unlock(); }
+
+void RegisterProcessId(::CDeviceProcessIDManager* manager, const std::u16string& text) { manager->RegisterID(text); }
+
+std::vector<std::u16string> CompletedProcessIds(::CDeviceProcessIDManager* manager, const BYTE* reply,
+                                                LONG length)
+{
+    std::vector<std::u16string> ids;
+    manager->GetCompletedIDs(reply, length, ids);
+    return ids;
+}
+
+void ReleaseProcessId(::CDeviceProcessIDManager* manager, const std::u16string& text) { manager->ReleaseID(text); }
+
+bool MakeFirmwareObject(HMODULE library, CPtrUpdateProgress& progress, ::CFirmwareObject** object,
+                        const char16_t* deviceName)
+{
+    ProgressRelay relay(progress);
+    return ::MakeFirmwareObject<::CSetProgressBase>(firmwareEntry(library), relay, object, deviceName);
+}
+
+LONG UpdateFirmware(HMODULE library, CPtrUpdateProgress& progress, const char16_t* deviceName,
+                    const char16_t* fileName, LONG* ext)
+{
+    ProgressRelay relay(progress);
+    return UpdateFirmwareWith<::CSetProgressBase>(firmwareEntry(library), relay, deviceName, fileName, ext);
 }
 
 }   // namespace posprinter2::devcore

@@ -1,31 +1,56 @@
-// The second printer service's way to its device core: the service base, the core's codes, and
-// the core's face of the property store bound to the kit's holder. The service object and the
-// family selection include the core through here only.
+// Where the second printer service meets device core B. The printer control, the part factory and
+// the families hold the core's service base, event queue, common property object, share,
+// preparation and process-id factories by pointer only (declared below, as the core declares
+// them); what they and the kit's parts do with them goes through the functions here. Only
+// devcore/ (CoreB.cpp, FamilyCore.h with the families' states of states/) and the service object
+// (CReDovCtl.h through ServiceObjectB.h) include the core's headers.
 #pragma once
 
-#include "outside/IoCoreB/include/ProcessID.h"
-#include "outside/IoCoreB/include/PtrCommonState.h"
-#include "outside/IoCoreB/include/SoBase.h"
-#include "outside/IoCoreCommon/CoreCodes.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/CPtrBaseState.h"
-#include "printerkit/devcore/PropertyAccess.h"
 #include "printerkit/devcore/DevicePreparation.h"
 #include "printerkit/devcore/JournalShare.h"
 #include "printerkit/devcore/ServiceFaces.h"
-#include "outside/IoCoreB/include/DevicePreparation.h"
-#include "outside/IoCoreB/include/ShareInfo.h"
 
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace iocoreb {
+class CSoBase;
+class CCommonProperty;
+class COposEvent;
+class CShareInfoFactory;
+class IEJPtrShareInfo;
+class IEJPtrStoreQueue;
+using IEJPtrShareAccessPtr = std::shared_ptr<IEJPtrShareInfo>;
+using IEJPtrStoreAccessPtr = std::shared_ptr<IEJPtrStoreQueue>;
+class CDevicePreparation;
+class CDevicePreparationFactory;
+class CDeviceProcessIDManager;
+class CDeviceProcessIDManagerFactory;
+}   // namespace iocoreb
+
+using iocoreb::CCommonProperty;
+using iocoreb::CDevicePreparation;
+using iocoreb::CDevicePreparationFactory;
+using iocoreb::CDeviceProcessIDManager;
+using iocoreb::CDeviceProcessIDManagerFactory;
+using iocoreb::COposEvent;
+using iocoreb::CShareInfoFactory;
+using iocoreb::CSoBase;
+using iocoreb::IEJPtrShareAccessPtr;
+using iocoreb::IEJPtrShareInfo;
+using iocoreb::IEJPtrStoreAccessPtr;
+using iocoreb::IEJPtrStoreQueue;
+
+class CFirmwareObject;
 
 namespace posprinter2 {
+class CPtrUpdateProgress;
+}
 
-// Device core B reads the store by its four accessors: they reach the store the kit's holder
-// holds at each use, and nothing while it holds none.
-using CorePropertyRelay = printerkit::AccessRelay<iocoreb::CPtrBaseProperty, printerkit::CPtrBaseProperty>;
-
-namespace devcore {
+namespace posprinter2::devcore {
 
 // Makes device core B the core the kit's port parts open ports on (its port and classifier).
 void BindCoreB();
@@ -36,27 +61,31 @@ void BindCoreB();
 printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
                                      printerkit::CPtrStateOwner* owner);
 
-// What makes a family's printer state over the core's one (on the relays MakeState keeps).
-using CoreStateMaker = std::unique_ptr<iocoreb::CPtrCommonState> (*)(iocoreb::CPtrBaseProperty** holder,
-                                                                    ::COposEvent* events,
-                                                                    iocoreb::CPtrStateOwner* owner);
-printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                     printerkit::CPtrStateOwner* owner, CoreStateMaker make);
+// The families' printer states (states/), made alike as the kit's face of the family's class.
+using FamilyStateMaker = printerkit::CPtrBaseState* (*)(printerkit::CPtrBaseProperty** holder,
+                                                        ::COposEvent* events, printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakePocket98MltState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                                printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakePocket98MultiFontState(printerkit::CPtrBaseProperty** holder,
+                                                      ::COposEvent* events, printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeF172State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                         printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeF172MultiFontState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                                  printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeF472State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                         printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeF472MultiFontState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                                  printerkit::CPtrStateOwner* owner);
+printerkit::CPtrBaseState* MakeV362State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                         printerkit::CPtrStateOwner* owner);
+// The paper-sensor bits of a Pocket98 state (bit 2 and bit 3 of the fourth automatic-status byte,
+// as 1 or 0); false, with nothing read, for any other state.
+bool ReadPocket98Sensors(printerkit::CPtrBaseState* state, LONG* bit2, LONG* bit3);
 
-// A family state whose reply-expectation flags (bit 0: ignore what a battery reply says, bit 1:
-// the battery reply is the awaited one) the kit's battery-status handling sets and reads.
-class ReplyFlagsOwner {
-public:
-    virtual ~ReplyFlagsOwner();
-    virtual void SetReplyFlags(LONG flags) = 0;
-    virtual LONG GetReplyFlags() = 0;
-};
-
-// The core's printer state inside a state MakeState made (null for any other).
-iocoreb::CPtrCommonState* CoreState(printerkit::CPtrBaseState* state);
-
-// The service base's event queue as the parts see it (the core's queue outlives the relay).
+// The service base's event queue and common property object as the parts see them (the core's
+// objects are not owned and outlive the relay; null for null).
 std::unique_ptr<printerkit::COposEvent> BindEvents(::COposEvent* events);
+std::unique_ptr<printerkit::CSoProperty> BindProperty(::CCommonProperty* property);
 
 // The core's statistics of one device, owned by what is returned.
 printerkit::CPtrStatistics* MakeStatistics(const std::u16string& deviceKey);
@@ -70,6 +99,49 @@ printerkit::IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store)
 // thread runs the kit's parts, and a state MakeState made is handed to it as the core's state.
 std::unique_ptr<printerkit::CBaseDevicePreparation> BindPreparation(::CDevicePreparation* preparation);
 
-}   // namespace devcore
+// The core's share factory, preparation factory and process-id manager factory the part factory
+// makes (null when there is no memory), and their deletion.
+::CShareInfoFactory* MakeShareInfoFactory();
+void DeleteShareInfoFactory(::CShareInfoFactory* factory);
+::CDevicePreparationFactory* MakeDevicePreparationFactory();
+void DeleteDevicePreparationFactory(::CDevicePreparationFactory* factory);
+::CDeviceProcessIDManagerFactory* MakeProcessIDManagerFactory();
+void DeleteProcessIDManagerFactory(::CDeviceProcessIDManagerFactory* factory);
 
-}   // namespace posprinter2
+// The core's share and queue of a share name, made by its share factory, and their release.
+::IEJPtrShareAccessPtr* CreateShare(::CShareInfoFactory* factory, const std::u16string& shareName);
+::IEJPtrStoreAccessPtr* CreateStore(::CShareInfoFactory* factory, const std::u16string& shareName);
+void ReleaseShare(::CShareInfoFactory* factory, ::IEJPtrShareAccessPtr* share);
+void ReleaseStore(::CShareInfoFactory* factory, ::IEJPtrStoreAccessPtr* store);
+// The preparation of a device from the core's factory (which keeps it) as the kit's face, and the
+// factory's release of it.
+std::unique_ptr<printerkit::CBaseDevicePreparation> BindPreparation(::CDevicePreparationFactory* factory,
+                                                                    const std::u16string& deviceKey);
+void ReleasePreparation(::CDevicePreparationFactory* factory, const std::u16string& deviceName);
+
+// The process-id manager of a logical device (counted by the factory) and its release.
+::CDeviceProcessIDManager* CreateProcessIDManager(::CDeviceProcessIDManagerFactory* factory,
+                                                  const std::u16string& deviceKey);
+void ReleaseProcessIDManager(::CDeviceProcessIDManagerFactory* factory, const std::u16string& deviceName);
+// The manager's lock, held around a send and its booking so that ids stay in sending order.
+void LockProcessIds(::CDeviceProcessIDManager* manager);
+void UnlockProcessIds(::CDeviceProcessIDManager* manager);
+// Books an id text as the printer's reply will name it.
+void RegisterProcessId(::CDeviceProcessIDManager* manager, const std::u16string& text);
+// Every booked text up to and including the one a process-id reply's id bytes name, oldest first
+// (none when it names no booked one).
+std::vector<std::u16string> CompletedProcessIds(::CDeviceProcessIDManager* manager, const BYTE* reply,
+                                                LONG length);
+// Forgets one booked text.
+void ReleaseProcessId(::CDeviceProcessIDManager* manager, const std::u16string& text);
+
+// The firmware library's object for a logical device on the core's progress base, which relays to
+// progress: true when the library's "InitFirmware" made one (none without a library or entry).
+bool MakeFirmwareObject(HMODULE library, CPtrUpdateProgress& progress, ::CFirmwareObject** object,
+                        const char16_t* deviceName);
+// One update of the device with a file by the library: 0, or its result with *ext (111 when no
+// object could be made).
+LONG UpdateFirmware(HMODULE library, CPtrUpdateProgress& progress, const char16_t* deviceName,
+                    const char16_t* fileName, LONG* ext);
+
+}   // namespace posprinter2::devcore

@@ -44,10 +44,10 @@ LONG CPtrIO::PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG m
     if (!manager || !IsProcessIdOutput(info)) return printerkit::CPtrIO::PortOutput(data, info, mode);
     // Booked under the manager's lock, so ids are kept in the order the printer gets them.
     const std::u16string text = FormatProcessId(info.OutputId);
-    manager->Lock();
+    devcore::LockProcessIds(manager);
     const LONG r = printerkit::CPtrIO::PortOutput(data, info, mode);
-    if (r == 0) manager->RegisterID(text);
-    manager->Unlock();
+    if (r == 0) devcore::RegisterProcessId(manager, text);
+    devcore::UnlockProcessIds(manager);
     return r;
 }
 
@@ -121,19 +121,19 @@ bool CPtrIO::OnProcessIdReply(const CStringEx& block)
     }
     if (Property(pid::CompletionRequest) != 3 || CompletionBySendSync()) return used;
     if (::CDeviceProcessIDManager* manager = Manager()) {
-        std::vector<std::u16string> done;
-        manager->Lock();
-        manager->GetCompletedIDs(block.data() + 2, static_cast<LONG>(block.size() - 2), done);
+        devcore::LockProcessIds(manager);
+        const std::vector<std::u16string> done =
+            devcore::CompletedProcessIds(manager, block.data() + 2, static_cast<LONG>(block.size() - 2));
         if (!done.empty()) {
             std::string last;
             for (char16_t c : done.back()) last.push_back(static_cast<char>(c));
             const LONG id = static_cast<LONG>(std::strtoul(last.c_str(), nullptr, 16));
             if (m_async) m_async->OnProcessId(id);
             // The texts go before the sender is woken, so a woken sender finds its id settled.
-            for (const std::u16string& text : done) manager->ReleaseID(text);
+            for (const std::u16string& text : done) devcore::ReleaseProcessId(manager, text);
             SetEvent(m_completion.get());
         }
-        manager->Unlock();
+        devcore::UnlockProcessIds(manager);
     }
     return true;
 }

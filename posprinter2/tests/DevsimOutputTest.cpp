@@ -1,6 +1,7 @@
 // This service's port part, printer information and real-time status on the real device core B,
 // against the simulated printer served on loopback: printed text with its setting sequence, the
 // process-id confirmation, the printer's identification and its real-time status.
+#include "outside/IoCoreB/include/ProcessID.h"
 #include "outside/IoCoreB/include/SoBase.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"

@@ -1,8 +1,10 @@
 #include "posprinterlegacy/devcore/ShareL.h"
 
+#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
+
 #include "posprinterlegacy/devcore/ShareLibraryL.h"
 #include "platform/base/Sync.h"
-#include "posprinterlegacy/output/ShareStateView.h"
+#include "posprinterlegacy/devcore/ShareStateView.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 
 namespace posprinterlegacy::devcore {
@@ -40,6 +42,12 @@ SharedPreparation::~SharedPreparation()
 {
     End();
     if (m_impl->preparation) factory().ReleaseInstance(m_impl->key);
+}
+
+LONG SharedPreparation::Prepare(DWORD limitMs, posprinterlegacy::CPtrDevicePreparationParts* parts,
+                                printerkit::CPtrBaseState* state)
+{
+    return Prepare(limitMs, static_cast<CDevicePreparationParts*>(parts), state);
 }
 
 LONG SharedPreparation::Prepare(DWORD limitMs, CDevicePreparationParts* parts, printerkit::CPtrBaseState* state)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
-#include "posprinterlegacy/output/ShareStateView.h"
+#include "posprinterlegacy/devcore/ShareStateView.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +16,9 @@ class CPtrBaseState;
 }
 namespace printerkit {
 class CPtrBaseState;
+}
+namespace posprinterlegacy {
+class CPtrDevicePreparationParts;
 }
 
 namespace posprinterlegacy::devcore {
@@ -37,6 +40,8 @@ public:
     // state initialised and recovering.
     LONG Prepare(DWORD limitMs, devicesharel::CDevicePreparationParts* parts = nullptr,
                  printerkit::CPtrBaseState* state = nullptr);
+    // The same with the printer's own parts (or a family's).
+    LONG Prepare(DWORD limitMs, posprinterlegacy::CPtrDevicePreparationParts* parts, printerkit::CPtrBaseState* state);
     // Ends the printer category's hold (after a Prepare).
     void End();
     // Pauses and resumes every category of the printer's preparation (around firmware work, which
@@ -49,7 +54,7 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// The printer state as the device-sharing library reads it (output/ShareStateView.h).
+// The printer state as the device-sharing library reads it (devcore/ShareStateView.h).
 using posprinterlegacy::StateView;
 
 }   // namespace posprinterlegacy::devcore

@@ -4,8 +4,7 @@
 #include "posprinterlegacy/devcore/PortL.h"
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "posprinterlegacy/output/CPtrAsyncProcessID.h"
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
-#include "posprinterlegacy/service/StatisticsRelay.h"
+#include "posprinterlegacy/output/CPtrPreparedImages.h"
 #include "platform/base/Module.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
@@ -22,8 +21,6 @@ using namespace plat::opos;
 
 namespace {
 
-using CommonPropertyRelay = printerkit::CommonPropertyRelay<CCommonProperty>;
-
 // The status log's options, and the option that makes every output synchronous.
 constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000, kOptionSendSync = 2;
 
@@ -36,7 +33,9 @@ HANDLE manualEvent(const char16_t* name = nullptr)
 
 CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
                              std::string deviceName, LONG modelIndex)
-    : m_service(service), m_property(property), m_events(events), m_deviceName(std::move(deviceName)),
+    : m_service(service), m_baseProperty(property),
+      m_property(property ? devcore::BindCommonProperty(property) : nullptr), m_events(devcore::BindEvents(events)),
+      m_deviceName(std::move(deviceName)),
       m_modelIndex(modelIndex), m_recoveryRunning(manualEvent()), m_workerStop(manualEvent()),
       m_releasing(manualEvent())
 {}
@@ -64,7 +63,7 @@ CPtrOptions* CPtrCommonCtl::CreateOptions(const std::u16string& deviceKey)
 CPtrCommonRcmd* CPtrCommonCtl::CreateRcmd() { return new CPtrCommonRcmd(&m_propertyHolder); }
 CPtrCommonState* CPtrCommonCtl::CreateState()
 {
-    return new CPtrCommonState(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return new CPtrCommonState(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 CPtrIO* CPtrCommonCtl::CreateIO()
 {
@@ -82,9 +81,9 @@ CPtrCommonInfo* CPtrCommonCtl::CreateInfo() { return new CPtrCommonInfo(&m_prope
 printerkit::CPtrAsync* CPtrCommonCtl::CreateAsync(bool processIds)
 {
     if (processIds)
-        return new CPtrAsyncProcessID(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(), m_options.get(), &m_state,
+        return new CPtrAsyncProcessID(&m_propertyHolder, &m_ioHolder, m_events.get(), m_options.get(), &m_state,
                                       nullptr, printerkit::kLegacyCommandIds);
-    return new printerkit::CPtrAsync(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(), nullptr, &m_state,
+    return new printerkit::CPtrAsync(&m_propertyHolder, &m_ioHolder, m_events.get(), nullptr, &m_state,
                                      printerkit::kLegacyCommandIds);
 }
 
@@ -95,7 +94,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     const size_t slash = deviceKey.rfind(u'\\');
     const std::u16string logicalName = slash == std::u16string::npos ? deviceKey : deviceKey.substr(slash + 1);
     if (!m_ptrProperty) {
-        if (!m_storeBase) m_storeBase = std::make_unique<CommonPropertyRelay>(m_property);
+        if (!m_storeBase) m_storeBase = devcore::BindCommonProperty(m_baseProperty);
         m_ptrProperty.reset(CreateProperty(m_storeBase.get()));
         if (!m_ptrProperty) return OPOS_E_ILLEGAL;
         m_ptrProperty->ReadRegistrySettings(deviceKey);
@@ -116,7 +115,6 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         m_nvInfoObject = std::make_unique<CPtrNVInfo>(deviceKey, &m_propertyHolder, &m_rcmdHolder, m_options.get());
     m_nvInfo = m_nvInfoObject.get();
     if (!m_stateObject) {
-        if (m_events) m_stateEvents = std::make_unique<printerkit::EventsRelay<COposEvent>>(m_events);
         m_stateObject.reset(CreateState());
         if (!m_stateObject) return OPOS_E_ILLEGAL;
         m_stateObject->InitInstance();
@@ -179,7 +177,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     LONG kind = 0;
     if (m_property && m_io->GetPortProperty(printerkit::CSoPort::PropPortKind, &kind) == OPOS_SUCCESS &&
         (kind == 1 || kind == 2 || kind == -1))
-        m_property->SetNumber(PIDX_CapPowerReporting, kind == -1 ? 0 : kind);
+        m_property->SetPropertyNumber(PIDX_CapPowerReporting, kind == -1 ? 0 : kind);
     LoadFirmwareLibrary();
     return OPOS_SUCCESS;
 }
@@ -218,7 +216,6 @@ void CPtrCommonCtl::ExitClass()
     m_sharedPrepared = 0;
     m_state = nullptr;
     m_stateObject.reset();
-    m_stateEvents.reset();
     m_journalState.reset();
     m_recovering.reset();
     if (m_statistics == m_statisticsObject.get()) m_statistics = nullptr;
@@ -231,7 +228,7 @@ void CPtrCommonCtl::ExitClass()
 
 printerkit::CPtrStatistics* CPtrCommonCtl::CreateStatistics(const std::u16string& deviceKey)
 {
-    auto* statistics = new (std::nothrow) StatisticsRelay(plat::encode(CP_ACP, deviceKey));
+    printerkit::CPtrStatistics* statistics = devcore::MakeStatistics(plat::encode(CP_ACP, deviceKey));
     // A statistics object that is set up reports and updates statistics until its start at the
     // claim fails.
     if (statistics && statistics->InitInstance() == OPOS_SUCCESS && m_ptrProperty) {
@@ -241,6 +238,6 @@ printerkit::CPtrStatistics* CPtrCommonCtl::CreateStatistics(const std::u16string
     return statistics;
 }
 
-CPtrDevicePreparationParts* CPtrCommonCtl::CreatePreparationParts() { return new CPtrDevicePreparationParts(); }
+CPtrDevicePreparationParts* CPtrCommonCtl::CreatePreparationParts() { return devcore::MakePreparationParts(); }
 
 }   // namespace posprinterlegacy

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "posprinterlegacy/devcore/CoreL.h"
+#include "posshared/CheckFlags.h"
 #include "posprinterlegacy/devcore/ShareL.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
@@ -566,8 +567,10 @@ protected:
     void ResendSettingsWhenChanged();
 
     CReDovCtl* m_service;
-    CCommonProperty* m_property;
-    COposEvent* m_events;
+    // The base's common property object and event queue, as the kit's faces (null without them).
+    ::CCommonProperty* m_baseProperty;
+    std::unique_ptr<printerkit::CSoProperty> m_property;
+    std::unique_ptr<printerkit::COposEvent> m_events;
     std::string m_deviceName;
     LONG m_modelIndex;
     DWORD m_messageRangeLow = 0, m_messageRangeHigh = 0;
@@ -610,7 +613,7 @@ protected:
     CPtrNVInfo* m_nvInfo = nullptr;
     printerkit::CPtrRegisteredBmpList* m_registeredBitmaps = nullptr;
     std::unique_ptr<CPtrPreparedImages> m_bookkeptImages;   // over the two, made with the preparation
-    std::unique_ptr<CPtrDevicePreparationParts> m_preparationParts;
+    std::unique_ptr<CPtrDevicePreparationParts, devcore::PreparationPartsDeleter> m_preparationParts;
     virtual CPtrDevicePreparationParts* CreatePreparationParts();
     LONG m_sharedPrepared = 0;
     // The printer state and the statistics object, once there are.
@@ -626,7 +629,6 @@ protected:
         CPtrCommonCtl* m_ctl;
     };
     StateOwner m_stateOwner{this};
-    std::unique_ptr<printerkit::EventsRelay<COposEvent>> m_stateEvents;
     std::unique_ptr<CPtrCommonState> m_stateObject;
     printerkit::CPtrBaseState* m_state = nullptr;   // the holder the parts read the state through
     printerkit::CPtrStatistics* m_statistics = nullptr;

@@ -7,6 +7,7 @@
 // are defined again after a reset, and the download area and NV keys are deleted here too.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBitmapCreator.h"
 #include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
@@ -232,7 +233,7 @@ LONG CPtrCommonCtl::PrepareNvRegistration(LONG number, LONG stationIndex, const 
             const LONG key = same->GetKeyCode();
             m_registeredBitmaps->StoreBitmap(stationIndex, number, same);
             if (m_events)
-                m_events->QueueEvent(COposEvent::DirectIO, kBitmapEvent, kKeptInNv, 0,
+                m_events->QueueEvent(printerkit::COposEvent::DirectIO, kBitmapEvent, kKeptInNv, 0,
                                      plat::toUtf16(std::to_string(key)));
             registered = true;
             return OPOS_SUCCESS;
@@ -349,7 +350,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
     if (heldDownload && !(kind & kKindDownload))
         if (const LONG rc = DeleteDownloadedBitmap(index, ext); rc != OPOS_SUCCESS) return rc;
     m_registeredBitmaps->StoreBitmap(index, number, bitmap.release());
-    if (m_events) m_events->QueueEvent(COposEvent::DirectIO, kBitmapEvent, kept, 0, keyText);
+    if (m_events) m_events->QueueEvent(printerkit::COposEvent::DirectIO, kBitmapEvent, kept, 0, keyText);
     return OPOS_SUCCESS;
 }
 

@@ -25,7 +25,7 @@ using printerkit::kIndexSlip;
 namespace {
 
 constexpr LONG kWide = -2;
-constexpr LONG kEnabled = CSoBase::kMustBeClaimed | CSoBase::kMustBeEnabled;
+constexpr LONG kEnabled = posshared::kMustBeClaimed | posshared::kMustBeEnabled;
 
 // Store values the commands look at.
 constexpr LONG kCapRecBitmap = 8525, kCapSlpBitmap = 8537, kCapRecBarCode = 8524, kCapSlpBarCode = 8533;

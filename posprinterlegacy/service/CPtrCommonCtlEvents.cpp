@@ -71,9 +71,9 @@ void CPtrCommonCtl::PrepareErrorEvent(LONG resultCode, LONG extended, LONG stati
     const LONG level = extended == 100003 || resultCode == OPOS_E_NOHARDWARE ? 3 : 2;
     const std::u16string text = ErrorTextFor(resultCode, extended);
     if (m_property) {
-        m_property->SetNumber(kErrorStation, station);
-        m_property->SetNumber(printerkit::pid::ErrorLevel, level);
-        m_property->SetString(printerkit::pid::ErrorString, text);
+        m_property->SetPropertyNumber(kErrorStation, station);
+        m_property->SetPropertyNumber(printerkit::pid::ErrorLevel, level);
+        m_property->SetPropertyString(printerkit::pid::ErrorString, text);
     }
     if (m_ptrProperty) {
         m_ptrProperty->SetPropertyNumber(kErrorStation, station, -1, 1);

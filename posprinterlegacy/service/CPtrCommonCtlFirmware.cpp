@@ -45,18 +45,20 @@ bool isBusy(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAI
 // each step once, never 2200 (the end is the control's to report).
 class CPtrUpdateProgress final : public CSetProgressBase {
 public:
-    CPtrUpdateProgress(COposEvent* events, CCommonProperty* property) : m_events(events), m_property(property) {}
+    CPtrUpdateProgress(printerkit::COposEvent* events, printerkit::CSoProperty* property)
+        : m_events(events), m_property(property)
+    {}
     LONG SetProgress(LONG perMille) override
     {
-        if (!m_events || !m_property || m_property->GetNumber(PIDX_DeviceEnabled) == 0) return 0;
+        if (!m_events || !m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0) return 0;
         if (const LONG status = printerkit::FirmwareProgressStatus(perMille, m_last); status != 0)
-            m_events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u"");
+            m_events->QueueEvent(printerkit::COposEvent::StatusUpdate, status, 0, 0, u"");
         return 0;
     }
 
 private:
-    COposEvent* m_events;
-    CCommonProperty* m_property;
+    printerkit::COposEvent* m_events;
+    printerkit::CSoProperty* m_property;
     LONG m_last = 0;
 };
 
@@ -71,8 +73,8 @@ void CPtrCommonCtl::LoadFirmwareLibrary()
         m_ptrProperty->SetPropertyNumber(PIDX_CapCompareFirmwareVersion, 0, -1, 1);
         m_ptrProperty->SetPropertyNumber(PIDX_CapUpdateFirmware, 0, -1, 1);
         if (m_property) {
-            m_property->SetNumber(PIDX_CapCompareFirmwareVersion, 0);
-            m_property->SetNumber(PIDX_CapUpdateFirmware, 0);
+            m_property->SetPropertyNumber(PIDX_CapCompareFirmwareVersion, 0);
+            m_property->SetPropertyNumber(PIDX_CapUpdateFirmware, 0);
         }
     };
     if (m_ptrProperty->GetPropertyNumber(PIDX_CapCompareFirmwareVersion, -1, 1) == 0 ||
@@ -221,7 +223,7 @@ void CPtrCommonCtl::FirmwareUpdateWorker()
 {
     bool reported = false;
     {
-        CPtrUpdateProgress progress(m_events, m_property);
+        CPtrUpdateProgress progress(m_events.get(), m_property.get());
         CFirmwareObject* object = nullptr;
         if (MakeFirmwareObject(&progress, &object) != OPOS_SUCCESS) {
             ReportFirmwareResult(OPOS_E_FAILURE, 0);
@@ -266,7 +268,7 @@ printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(FirmwareFailure* f
     // The shared use goes on however the transfer and the reconnection ended.
     w.finish = [this] { ResumeSharedUse(); };
     w.statusUpdate = [this](LONG status) {
-        if (m_events) m_events->QueueEvent(COposEvent::StatusUpdate, status, 0, 0, u"");
+        if (m_events) m_events->QueueEvent(printerkit::COposEvent::StatusUpdate, status, 0, 0, u"");
     };
     w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };
     return w;

@@ -142,7 +142,8 @@ LONG CPtrCommonCtl::PrintHealthCheck(LONG stationIndex, LONG kind, LONG* ext)
     std::string text = kind == kHealthExternal ? "External HCheck !!" : kind == kHealthInteractive ? "Interactive HCheck !!" : "";
     // The name the service object answers for DeviceName, else the store's.
     std::u16string deviceName;
-    if (!m_property || m_property->GetString(deviceName, kDeviceName) != 0 || deviceName.empty())
+    if (m_property) deviceName = m_property->GetPropertyString(kDeviceName);
+    if (deviceName.empty())
         deviceName = m_ptrProperty->GetPropertyString(kDeviceName, kWide, 1);
     if (deviceName.empty()) deviceName = plat::decode(CP_ACP, m_deviceName);
     const std::string name = plat::encode(CP_ACP, deviceName);

@@ -1,7 +1,7 @@
 // The common control's life: open, close, claim, release, enable, initialisation, the recovery worker.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/output/CPtrPreparedImages.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
@@ -68,7 +68,7 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
         device.QueryDword("InternalVersion", &v) != posshared::kRegOk)
         return OPOS_E_NOEXIST;
     if (v != kInternalVersion) {
-        if (m_property) m_property->SetNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
+        if (m_property) m_property->SetPropertyNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
         return OPOS_E_NOSERVICE;
     }
     // A receipt whose paper width is set takes the configured index as its width until the claim
@@ -91,13 +91,13 @@ void CPtrCommonCtl::SetConvertibleMode() { m_convertibleMode = 1; }
 void CPtrCommonCtl::Close()
 {
     LONG ignored = 0;
-    if (m_property && m_property->GetNumber(PIDX_Claimed) != 0) Release(&ignored);
+    if (m_property && m_property->GetPropertyNumber(PIDX_Claimed) != 0) Release(&ignored);
     if (m_io) m_io->Close();
 }
 
 LONG CPtrCommonCtl::CheckState(LONG flags)
 {
-    if ((flags & CSoBase::kMustBeClaimed) && (!m_property || m_property->GetNumber(PIDX_Claimed) == 0)) {
+    if ((flags & posshared::kMustBeClaimed) && (!m_property || m_property->GetPropertyNumber(PIDX_Claimed) == 0)) {
         // The port tells a printer another application holds from one nobody claimed.
         LONG code = OPOS_E_NOTCLAIMED;
         if (!m_io || m_io->GetPortProperty(printerkit::CSoPort::PropClaimState, &code) != OPOS_SUCCESS ||
@@ -105,7 +105,7 @@ LONG CPtrCommonCtl::CheckState(LONG flags)
             code = OPOS_E_NOTCLAIMED;
         return code;
     }
-    if ((flags & CSoBase::kMustBeEnabled) && (!m_property || m_property->GetNumber(PIDX_DeviceEnabled) == 0))
+    if ((flags & posshared::kMustBeEnabled) && (!m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0))
         return OPOS_E_DISABLED;
     return OPOS_SUCCESS;
 }
@@ -162,8 +162,8 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         m_sharedPrepared = 0;
     }
     if (m_property) {
-        m_property->SetNumber(PIDX_DeviceEnabled, 0);
-        m_property->SetNumber(PIDX_Claimed, 0);
+        m_property->SetPropertyNumber(PIDX_DeviceEnabled, 0);
+        m_property->SetPropertyNumber(PIDX_Claimed, 0);
     }
     // What was still queued or collected goes with the claim.
     if (m_async) m_async->ClearJobs();
@@ -207,7 +207,7 @@ void CPtrCommonCtl::StartStatusThread()
 {
     std::lock_guard<std::mutex> lock(m_recoveryLock);
     if (!m_convertibleMode || isSet(m_releasing.get()) || isSet(m_recoveryRunning.get()) || !m_property ||
-        m_property->GetNumber(PIDX_Claimed) == 0)
+        m_property->GetPropertyNumber(PIDX_Claimed) == 0)
         return;
     // The last run ended (recovery-running is clear): collect it.
     if (m_recoveryThread.joinable()) m_recoveryThread.join();
@@ -329,7 +329,7 @@ void CPtrCommonCtl::AppendInitialization(CStringEx&) {}
 
 void CPtrCommonCtl::SetDeviceEnabled(LONG value)
 {
-    bool enabling = value == 1 && m_property->GetNumber(PIDX_DeviceEnabled) == 0;
+    bool enabling = value == 1 && m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0;
     bool refused = false;
     // The claim's set-up brought the printer up.
     if (m_convertibleMode && m_state) m_state->EnableInitialized();
@@ -344,17 +344,17 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
         }
     }
     if (enabling) UpdatePowerState();
-    m_property->SetNumber(PIDX_DeviceEnabled, value);
-    m_property->SetNumber(PIDX_ResultCode, refused ? OPOS_E_NOHARDWARE : OPOS_SUCCESS);
-    m_property->SetNumber(PIDX_ResultCodeExtended, 0);
+    m_property->SetPropertyNumber(PIDX_DeviceEnabled, value);
+    m_property->SetPropertyNumber(PIDX_ResultCode, refused ? OPOS_E_NOHARDWARE : OPOS_SUCCESS);
+    m_property->SetPropertyNumber(PIDX_ResultCodeExtended, 0);
     // Enabled: the state reports the whole picture (or does so with the first status); disabled: it
     // forgets what the printer reported.
     if (m_state && enabling) m_state->FireStatusUpdateAll();
     if (m_state && value == 0 && !refused) m_state->Release();
     if (enabling && m_events &&
         (m_ptrProperty ? m_ptrProperty->GetPropertyNumber(PIDXPtr_FlagWhenIdle, -1, 1)
-                       : m_property->GetNumber(PIDXPtr_FlagWhenIdle)) == 1)
-        m_events->QueueEvent(COposEvent::StatusUpdate, PTR_SUE_IDLE, 0, 0, u"");
+                       : m_property->GetPropertyNumber(PIDXPtr_FlagWhenIdle)) == 1)
+        m_events->QueueEvent(printerkit::COposEvent::StatusUpdate, PTR_SUE_IDLE, 0, 0, u"");
 }
 
 LONG CPtrCommonCtl::PrepareSharedDevice()
@@ -365,13 +365,11 @@ LONG CPtrCommonCtl::PrepareSharedDevice()
     if (!m_preparation) m_preparation = std::make_unique<devcore::SharedPreparation>(m_deviceKey);
     if (!m_preparationParts) m_preparationParts.reset(CreatePreparationParts());
     if (!m_bookkeptImages) m_bookkeptImages = std::make_unique<CPtrBookkeptImages>(m_nvInfo, m_registeredBitmaps);
-    if (m_preparationParts) {
-        m_preparationParts->SetParts(m_state, m_statistics, m_ptrProperty.get(), m_options.get(), m_rcmd.get(),
-                                     m_info.get(), m_bookkeptImages.get(), m_io.get(), m_async.get());
-        m_preparationParts->SetWaitParameters(static_cast<LONG>(m_messageRangeLow),
-                                              static_cast<LONG>(m_messageRangeHigh), m_removeKeyMessage, 0);
-        m_preparationParts->SetDeviceKey(m_deviceKey);
-    }
+    if (m_preparationParts)
+        devcore::HandParts(m_preparationParts.get(),
+                           {m_state, m_statistics, m_ptrProperty.get(), m_options.get(), m_rcmd.get(), m_info.get(),
+                            m_bookkeptImages.get(), m_io.get(), m_async.get(), static_cast<LONG>(m_messageRangeLow),
+                            static_cast<LONG>(m_messageRangeHigh), m_removeKeyMessage, m_deviceKey});
     return m_preparation->Prepare(kPrepareLimitMs, m_preparationParts.get(), m_state);
 }
 
@@ -380,7 +378,7 @@ void CPtrCommonCtl::UpdatePowerState()
     LONG condition = -1;
     if (!m_io || m_io->GetPortProperty(printerkit::CSoPort::PropPowerState, &condition) != OPOS_SUCCESS) return;
     LONG state = -1;
-    if (m_property->GetNumber(PIDX_CapPowerReporting) == 1 && (condition == 1 || condition == 2))
+    if (m_property->GetPropertyNumber(PIDX_CapPowerReporting) == 1 && (condition == 1 || condition == 2))
         state = kPowerOffOffline;
     else
         switch (condition) {
@@ -391,7 +389,7 @@ void CPtrCommonCtl::UpdatePowerState()
         case -1: state = kPowerUnknown; break;
         default: return;
         }
-    m_property->SetNumber(PIDX_PowerState, state);
+    m_property->SetPropertyNumber(PIDX_PowerState, state);
 }
 
 }   // namespace posprinterlegacy

@@ -3,7 +3,7 @@
 // NV images, and SetBitmap's NV definition.
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/output/CPtrPreparedImages.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrMisc.h"

@@ -354,11 +354,11 @@ constexpr LONG kPageModePrintArea = 1008012;
 LONG checkFlags(Need need)
 {
     switch (need) {
-    case Need::None: return CSoBase::kMustBeOpen;
-    case Need::Claimed: return CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed;
-    case Need::Enabled: return CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed | CSoBase::kMustBeEnabled;
+    case Need::None: return posshared::kMustBeOpen;
+    case Need::Claimed: return posshared::kMustBeOpen | posshared::kMustBeClaimed;
+    case Need::Enabled: return posshared::kMustBeOpen | posshared::kMustBeClaimed | posshared::kMustBeEnabled;
     }
-    return CSoBase::kMustBeOpen;
+    return posshared::kMustBeOpen;
 }
 
 }   // namespace
@@ -375,7 +375,7 @@ void CPtrCommonCtl::CopyProperties(CPtrCommonProperty* from)
 // A read whose requirement fails answers 0 and leaves the result codes.
 LONG CPtrCommonCtl::GetPropertyNumber(LONG index)
 {
-    if (!m_ptrProperty) return m_property ? m_property->GetNumber(index) : 0;
+    if (!m_ptrProperty) return m_property ? m_property->GetPropertyNumber(index) : 0;
     const NumberRow* row = numberRowOf(index);
     if (!row) return 0;
     if (row->answer == Answer::Cartridge) return CartridgeState(row->station);
@@ -414,9 +414,7 @@ LONG CPtrCommonCtl::IsStateItem(LONG item, LONG station)
 std::u16string CPtrCommonCtl::GetPropertyString(LONG index)
 {
     if (!m_ptrProperty) {
-        std::u16string text;
-        if (m_property) m_property->GetString(text, index);
-        return text;
+        return m_property ? m_property->GetPropertyString(index) : std::u16string();
     }
     for (const TextRow& r : kTextRows)
         if (index >= r.first && index <= r.last) return m_ptrProperty->GetPropertyString(index, r.station, 0);
@@ -439,9 +437,9 @@ void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
             SetDeviceEnabled(value);
             return;
         }
-        m_property->SetNumber(index, value);
-        m_property->SetNumber(PIDX_ResultCode, OPOS_SUCCESS);
-        m_property->SetNumber(PIDX_ResultCodeExtended, 0);
+        m_property->SetPropertyNumber(index, value);
+        m_property->SetPropertyNumber(PIDX_ResultCode, OPOS_SUCCESS);
+        m_property->SetPropertyNumber(PIDX_ResultCodeExtended, 0);
         return;
     }
     const WriteRow* row = writeRowOf(index);
@@ -476,7 +474,7 @@ void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
     // The idle printer's status update, queued only while enabled.
     if (row->write == Write::IdleStatus && value != 0 && m_ptrProperty->GetPropertyNumber(PIDX_State, -1, 1) == 2 &&
         m_ptrProperty->GetPropertyNumber(PIDX_DeviceEnabled, -1, 1) != 0 && m_events)
-        m_events->QueueEvent(COposEvent::StatusUpdate, PTR_SUE_IDLE, 0, 0, u"");
+        m_events->QueueEvent(printerkit::COposEvent::StatusUpdate, PTR_SUE_IDLE, 0, 0, u"");
 }
 
 void CPtrCommonCtl::SetLetterQuality(LONG index, LONG value)
@@ -493,9 +491,9 @@ void CPtrCommonCtl::SetPropertyString(LONG index, const std::u16string& value)
 {
     if (!m_property) return;
     if (!m_ptrProperty) {
-        m_property->SetString(index, value);
-        m_property->SetNumber(PIDX_ResultCode, OPOS_SUCCESS);
-        m_property->SetNumber(PIDX_ResultCodeExtended, 0);
+        m_property->SetPropertyString(index, value);
+        m_property->SetPropertyNumber(PIDX_ResultCode, OPOS_SUCCESS);
+        m_property->SetPropertyNumber(PIDX_ResultCodeExtended, 0);
         return;
     }
     if (index == kPageModePrintArea) {

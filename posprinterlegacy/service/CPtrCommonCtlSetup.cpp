@@ -111,7 +111,7 @@ LONG CPtrCommonCtl::RecoverPrinter(LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     bool claimedHere = false;
-    if (m_property->GetNumber(PIDX_Claimed) == 0) {
+    if (m_property->GetPropertyNumber(PIDX_Claimed) == 0) {
         if (m_io->Claim(kPortClaimMs) != OPOS_SUCCESS) return OPOS_E_ILLEGAL;
         claimedHere = true;
     }

@@ -285,7 +285,7 @@ void CPtrCommonCtl::SetRemovalPending(LONG value)
 bool CPtrCommonCtl::WaitOrReleased(DWORD ms, bool whileClaimed)
 {
     if (WaitForSingleObject(m_releasing.get(), ms) == WAIT_OBJECT_0) return true;
-    return whileClaimed && m_property && m_property->GetNumber(PIDX_Claimed) == 0;
+    return whileClaimed && m_property && m_property->GetPropertyNumber(PIDX_Claimed) == 0;
 }
 
 LONG CPtrCommonCtl::SlipEntry(LONG timeout, bool checkState, bool* done, LONG* ext)

@@ -6,7 +6,7 @@
 // Claim adds the claim-time device set-up when the base's convertible mode asks for it.
 #pragma once
 
-#include "posprinterlegacy/devcore/CoreL.h"
+#include "posprinterlegacy/devcore/ServiceObjectL.h"
 #include "platform/base/Sync.h"
 #include "posprinterlegacy/service/FamilySelection.h"
 #include "posshared/PrinterServiceMethods.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "posshared/share/CShareInfoFactory.h"

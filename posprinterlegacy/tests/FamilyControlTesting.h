@@ -8,7 +8,7 @@
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/service/FamilySelection.h"
 #include "posprinterlegacy/tests/ControlTesting.h"

@@ -14,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserInput.h"
 #include "posprinterlegacy/output/CPtrOptions.h"
+#include "posprinterlegacy/devcore/ServiceObjectL.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include <gtest/gtest.h>

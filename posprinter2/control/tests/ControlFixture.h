@@ -4,7 +4,12 @@
 // answers null for one kind when asked to).
 #pragma once
 
+#include "outside/IoCoreB/include/DevicePreparation.h"
 #include "outside/IoCoreB/include/IoCoreBDouble.h"
+#include "outside/IoCoreB/include/ProcessID.h"
+#include "outside/IoCoreB/include/ShareInfo.h"
+#include "outside/IoCoreB/include/SoBase.h"
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter2/control/CPtrCommonCtl.h"

@@ -1,8 +1,6 @@
 #include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/devcore/FamilyCore.h"
-#include "posprinter2/models/shared/CPtrPocketState.h"
 #include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
 #include "printerkit/compact/CompactCommands.h"
@@ -306,11 +304,11 @@ LONG CPtrCompactFamilyCtl::GetSensorStatus(LONG* data, LONG* ext)
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != OPOS_SUCCESS) return rc;
     if (!m_state) return OPOS_E_ILLEGAL;
     if (const LONG rc = m_state->CheckCondition(0, 0, 0, 0, ext); rc != OPOS_SUCCESS) return rc;
-    CPtrPocket98State* sensors = devcore::FamilyState<CPtrPocket98State>(m_state);
-    if (!sensors) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-    if (sensors->GetAsbByte4Bit3())
+    LONG bit2 = 0, bit3 = 0;
+    if (!devcore::ReadPocket98Sensors(m_state, &bit2, &bit3)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (bit3)
         *data = -1;
-    else if (sensors->GetAsbByte4Bit2())
+    else if (bit2)
         *data = 1;
     return OPOS_SUCCESS;
 }

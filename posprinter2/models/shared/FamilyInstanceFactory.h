@@ -9,7 +9,6 @@
 #pragma once
 
 #include "posprinter2/control/CPtrInstanceFactory.h"
-#include "posprinter2/devcore/FamilyCore.h"
 #include "printerkit/parts/PartCreators.h"
 
 #include <new>
@@ -21,12 +20,13 @@ namespace posprinter2 {
 // books no ids).
 enum class ProcessIdManager { MayBeNone, Needed };
 
-// Every part a family factory can name; void is the base factory's class.
+// Every part a family factory can name; void is the base factory's class. A family's printer
+// state is made by its maker (devcore/CoreB.h); null is the base factory's state.
 struct FamilyParts {
     using Property = void;
     using Options = void;
     using Rcmd = void;
-    using State = void;
+    static constexpr devcore::FamilyStateMaker kState = nullptr;
     using Text = void;
     using IO = void;
     using Rotate = void;
@@ -62,12 +62,11 @@ public:
     CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
                                CPtrStateOwner* control) override
     {
-        if constexpr (std::is_void_v<typename Parts::State>)
+        if constexpr (Parts::kState == nullptr)
             return Base::CreateState(property, events, control);
         else
-            return printerkit::PartArgumentsGiven(property, events, control)
-                ? devcore::MakeFamilyState<typename Parts::State>(property, events, control)
-                : nullptr;
+            return printerkit::PartArgumentsGiven(property, events, control) ? Parts::kState(property, events, control)
+                                                                              : nullptr;
     }
     CPtrText* CreateText(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                          CPtrRegisteredBmpList* bitmaps, printerkit::CPtrOptions** options) override

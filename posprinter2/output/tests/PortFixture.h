@@ -7,6 +7,10 @@
 #pragma once
 
 #include "outside/IoCoreB/include/IoCoreBDouble.h"
+#include "outside/IoCoreB/include/ProcessID.h"
+#include "outside/IoCoreB/include/ShareInfo.h"
+#include "outside/IoCoreB/include/SoBase.h"
+#include "platform/base/Strings.h"
 #include "posprinter2/devcore/CoreB.h"
 #include "posprinter2/output/CPtrCommonRcmd.h"
 #include "posprinter2/output/CPtrIO.h"

@@ -10,7 +10,7 @@
 #include "posprinter2/output/CPtrCommonProperty.h"
 #include "posprinter2/output/CPtrStCommonProperty.h"
 #include "printerkit/devcore/ServiceBinding.h"
-#include "posprinter2/devcore/CoreB.h"
+#include "posprinter2/devcore/FamilyCore.h"
 #include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 

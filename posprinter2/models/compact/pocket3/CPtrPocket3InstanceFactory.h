@@ -11,7 +11,6 @@
 #include "posprinter2/models/compact/pocket3/CPtrPocket3PreparationParts.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rotate.h"
-#include "posprinter2/models/compact/pocket3/CPtrPocket98MltState.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Text.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Property.h"
 
@@ -45,7 +44,7 @@ class CPtrPocket3MltInstanceFactory
 
 struct Pocket98MltParts : FamilyParts {
     using Property = CPtrPocket98MltProperty;
-    using State = CPtrPocket98MltState;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakePocket98MltState;
     using Preparation = CPtrPocket98MltDevicePreparationParts;
 };
 class CPtrPocket98MltInstanceFactory

@@ -9,7 +9,6 @@
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontOptions.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPreparationParts.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRcmd.h"
-#include "posprinter2/models/compact/pocketmultifont/CPtrPocket98MultiFontState.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPageMode.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRotate.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontText.h"
@@ -48,7 +47,7 @@ class CPtrJ64InstanceFactory : public FamilyInstanceFactoryOver<CPtrPocketMultiF
 
 struct Pocket98MultiFontParts : FamilyParts {
     using Property = CPtrPocket98MultiFontProperty;
-    using State = CPtrPocket98MultiFontState;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakePocket98MultiFontState;
     using Preparation = CPtrPocket98MultiFontDevicePreparationParts;
 };
 class CPtrPocket98MultiFontInstanceFactory

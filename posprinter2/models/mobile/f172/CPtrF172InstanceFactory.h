@@ -8,7 +8,6 @@
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
-#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 
 namespace posprinter2 {
@@ -17,7 +16,7 @@ struct F172Parts : FamilyParts {
     using Property = CPtrF172Property;
     using Options = CPtrF172Options;
     using Rcmd = CPtrF172Rcmd;
-    using State = CPtrF172State;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeF172State;
     using IO = CPtrF172IO;
     using Preparation = CPtrF172DevicePreparationParts;
 };

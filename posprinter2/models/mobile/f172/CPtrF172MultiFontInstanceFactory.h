@@ -7,7 +7,6 @@
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
-#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontPageMode.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontRotate.h"
@@ -25,7 +24,7 @@ struct F172MultiFontParts : FamilyParts {
     using Property = CPtrF172MultiFontProperty;
     using Options = CPtrF172MultiFontOptions;
     using Rcmd = CPtrF172MultiFontRcmd;
-    using State = CPtrF172MultiFontState;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeF172MultiFontState;
     using IO = CPtrF172MultiFontIO;
     using Preparation = CPtrF172MultiFontDevicePreparationParts;
     using Text = CPtrF172MultiFontText;

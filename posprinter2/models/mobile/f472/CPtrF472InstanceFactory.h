@@ -7,7 +7,6 @@
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
-#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f472/CPtrF472DevicePreparationParts.h"
 
 namespace posprinter2 {
@@ -16,7 +15,7 @@ struct F472Parts : FamilyParts {
     using Property = CPtrF472Property;
     using Options = CPtrF472Options;
     using Rcmd = CPtrF472Rcmd;
-    using State = CPtrF472State;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeF472State;
     using IO = CPtrF472IO;
     using Preparation = CPtrF472DevicePreparationParts;
 };

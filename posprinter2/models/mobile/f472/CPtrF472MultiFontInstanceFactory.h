@@ -7,7 +7,6 @@
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
-#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 #include "posprinter2/models/mobile/f472/CPtrF472DevicePreparationParts.h"
 #include "posprinter2/models/mobile/f472/CPtrF472MultiFontPageMode.h"
 #include "posprinter2/models/mobile/f472/CPtrF472MultiFontRotate.h"
@@ -25,7 +24,7 @@ struct F472MultiFontParts : FamilyParts {
     using Property = CPtrF472MultiFontProperty;
     using Options = CPtrF472MultiFontOptions;
     using Rcmd = CPtrF472MultiFontRcmd;
-    using State = CPtrF472MultiFontState;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeF472MultiFontState;
     using IO = CPtrF472MultiFontIO;
     using Preparation = CPtrF472MultiFontDevicePreparationParts;
     using Text = CPtrF472MultiFontText;

@@ -2,7 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/v362/CPtrV362State.h"
+#include "posprinter2/models/mobile/v362/V362Codes.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter2 {
@@ -155,7 +155,7 @@ void CPtrV362IO::OnOfflineStatus(const CStringEx& reply)
     printerkit::CPtrBaseState* state = State();
     if (!state) return;
     const bool offlineBefore = state->IsState(kItemOffline, 0) == 1;
-    state->SetState(KindExtended, CoreBytes(reply.begin(), reply.end()));
+    state->SetState(KindExtended, printerkit::CoreBytes(reply.begin(), reply.end()));
     if (!state->IsOfflineExecution() || offlineBefore || state->IsState(kItemOffline, 0) != 1) return;
     if (state->IsState(kItemCover, 0) == 1 || state->IsState(kItemPaperEmpty, 0) == 1) ClearAfterError();
 }

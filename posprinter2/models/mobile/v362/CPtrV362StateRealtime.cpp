@@ -1,7 +1,7 @@
 #include "posprinter2/models/mobile/v362/CPtrV362StateRealtime.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/v362/CPtrV362State.h"
+#include "posprinter2/models/mobile/v362/V362Codes.h"
 
 namespace posprinter2 {
 

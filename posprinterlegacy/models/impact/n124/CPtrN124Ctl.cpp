@@ -57,7 +57,7 @@ CPtrCommonProperty* CPtrN124MltCtl::CreateProperty(printerkit::CSoProperty* base
 CPtrCommonRcmd* CPtrN124Ctl::CreateRcmd() { return new CPtrN124Rcmd(&m_propertyHolder); }
 CPtrCommonState* CPtrN124Ctl::CreateState()
 {
-    return new CPtrN124State(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return new CPtrN124State(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 printerkit::CPtrBasePageMode* CPtrN124Ctl::CreatePageMode(LONG stationIndex)
 {
@@ -72,7 +72,7 @@ CPtrN748Ctl::~CPtrN748Ctl() { ExitClass(); }
 CPtrCommonProperty* CPtrN748Ctl::CreateProperty(printerkit::CSoProperty* base) { return new CPtrN748Property(base); }
 CPtrCommonState* CPtrN748Ctl::CreateState()
 {
-    return new CPtrN748State(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return new CPtrN748State(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 
 LONG CPtrN748Ctl::BeforeSlipInsertion(LONG* ext)

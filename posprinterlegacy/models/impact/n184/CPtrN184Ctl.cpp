@@ -4,6 +4,7 @@
 #include "posprinterlegacy/models/shared/IdentityCheck.h"
 #include "posprinterlegacy/models/impact/n184/CPtrN184Property.h"
 #include "posprinterlegacy/models/impact/n184/CPtrN184Rcmd.h"
+#include "posprinterlegacy/devcore/PreparationL.h"
 #include "posprinterlegacy/service/FamilySelection.h"
 
 #include <new>
@@ -48,7 +49,7 @@ CPtrCommonProperty* CPtrN184SACtl::CreateProperty(printerkit::CSoProperty* base)
     return new CPtrN184SAProperty(base);
 }
 CPtrCommonRcmd* CPtrN184Ctl::CreateRcmd() { return new CPtrN184Rcmd(&m_propertyHolder); }
-CPtrDevicePreparationParts* CPtrN184Ctl::CreatePreparationParts() { return new CPtrN184DevicePreparationParts(); }
+CPtrDevicePreparationParts* CPtrN184Ctl::CreatePreparationParts() { return devcore::MakeN184PreparationParts(); }
 
 LONG CPtrN184Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
 {

@@ -5,7 +5,6 @@
 // the common one.
 #pragma once
 
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include <string>
@@ -13,7 +12,6 @@
 namespace posprinterlegacy {
 
 // The shared printer's preparation of the family: the common parts, the device check the base's.
-class CPtrN184DevicePreparationParts : public CPtrDevicePreparationParts {};
 
 class CPtrN184Ctl : public CPtrCommonCtl {
 public:

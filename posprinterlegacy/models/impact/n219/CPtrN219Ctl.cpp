@@ -2,7 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/impact/n219/CPtrN219Parts.h"
-#include "posprinterlegacy/models/impact/common/CPtrImpactDevicePreparationParts.h"
+#include "posprinterlegacy/devcore/PreparationL.h"
 #include "posprinterlegacy/models/impact/n219/CPtrN219Property.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
@@ -48,37 +48,13 @@ CPtrCommonProperty* CPtrN219MltCtl::CreateProperty(printerkit::CSoProperty* base
 }
 CPtrCommonState* CPtrN219Ctl::CreateState()
 {
-    return new (std::nothrow) CPtrN219State(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return new (std::nothrow) CPtrN219State(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 CPtrIO* CPtrN219Ctl::CreateIO()
 {
     return new (std::nothrow)
         CPtrN219IO(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, &m_journalStoreHolder);
 }
-
-namespace {
-
-// The preparation's check: the impact check, then the paper layout from text 14; no settings
-// refresh.
-class CPtrN219DevicePreparationParts final : public CPtrImpactDevicePreparationParts {
-public:
-    CPtrN219DevicePreparationParts() : CPtrImpactDevicePreparationParts(CPtrN219Ctl::kCutter, true) {}
-
-    // The printer's settings are not refreshed here: nothing is asked or sent.
-    LONG UpdatePaperWidth(LONG* ext) override
-    {
-        *ext = 0;
-        return OPOS_SUCCESS;
-    }
-
-protected:
-    LONG AfterCheck(CPtrCommonProperty& store, LONG, LONG*) override
-    {
-        return m_info ? ApplyN219PaperLayout(*m_info, store) : OPOS_E_ILLEGAL;
-    }
-};
-
-}   // namespace
 
 LONG SelectN219PaperLayout(CPtrCommonProperty& store, LONG value)
 {
@@ -96,7 +72,7 @@ LONG ApplyN219PaperLayout(CPtrCommonInfo& info, CPtrCommonProperty& store)
     return read;
 }
 
-CPtrDevicePreparationParts* CPtrN219Ctl::CreatePreparationParts() { return new (std::nothrow) CPtrN219DevicePreparationParts(); }
+CPtrDevicePreparationParts* CPtrN219Ctl::CreatePreparationParts() { return devcore::MakeN219PreparationParts(); }
 
 // Refused printers end the check; a cutter text that cannot be read does not.
 LONG CPtrN219Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)

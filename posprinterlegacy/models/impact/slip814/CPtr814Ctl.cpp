@@ -60,7 +60,7 @@ CPtrCommonProperty* CPtr814SACtl::CreateProperty(printerkit::CSoProperty* base)
 CPtrCommonRcmd* CPtr814Ctl::CreateRcmd() { return new (std::nothrow) CPtr814Rcmd(&m_propertyHolder); }
 CPtrCommonState* CPtr814Ctl::CreateState()
 {
-    return new (std::nothrow) CPtr814State(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return new (std::nothrow) CPtr814State(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 
 printerkit::CPtrBasePageMode* CPtr814Ctl::CreatePageMode(LONG stationIndex)

@@ -6,7 +6,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kAsync.h"
-#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kDevicePreparationParts.h"
+#include "posprinterlegacy/devcore/PreparationL.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kIO.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kOptions.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
@@ -137,7 +137,7 @@ CPtrCommonProperty* CPtrG9kCtl::CreateProperty(printerkit::CSoProperty* base) { 
 
 CPtrCommonState* CPtrG9kCtl::CreateState()
 {
-    return new CPtrG9kState(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return new CPtrG9kState(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 
 CPtrOptions* CPtrG9kCtl::CreateOptions(const std::u16string& deviceKey)
@@ -161,9 +161,9 @@ CPtrTransaction* CPtrG9kCtl::CreateTransaction(LONG stationIndex)
 printerkit::CPtrAsync* CPtrG9kCtl::CreateAsync(bool processIds)
 {
     if (processIds)
-        return new CPtrG9kAsyncProcessID(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(), m_options.get(), &m_state,
+        return new CPtrG9kAsyncProcessID(&m_propertyHolder, &m_ioHolder, m_events.get(), m_options.get(), &m_state,
                                          nullptr, printerkit::kLegacyCommandIds);
-    return new CPtrG9kAsync(&m_propertyHolder, &m_ioHolder, m_stateEvents.get(), nullptr, &m_state,
+    return new CPtrG9kAsync(&m_propertyHolder, &m_ioHolder, m_events.get(), nullptr, &m_state,
                             printerkit::kLegacyCommandIds);
 }
 
@@ -174,7 +174,7 @@ printerkit::CPtrBaseRotate* CPtrG9kCtl::CreateRotate(LONG stationIndex)
     return new CPtrRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
 }
 
-CPtrDevicePreparationParts* CPtrG9kCtl::CreatePreparationParts() { return new CPtrG9kDevicePreparationParts(); }
+CPtrDevicePreparationParts* CPtrG9kCtl::CreatePreparationParts() { return devcore::MakeG9kPreparationParts(); }
 
 LONG CPtrG9kCtl::InitClass(const std::u16string& deviceKey, LONG* ext) { return CPtrCommonCtl::InitClass(deviceKey, ext); }
 
@@ -342,7 +342,7 @@ CPtrIO* CPtrG9666Ctl::CreateIO()
                            &m_journalStoreHolder);
 }
 
-CPtrDevicePreparationParts* CPtrG9666Ctl::CreatePreparationParts() { return new CPtrG9666DevicePreparationParts(); }
+CPtrDevicePreparationParts* CPtrG9666Ctl::CreatePreparationParts() { return devcore::MakeG9666PreparationParts(); }
 
 CPtrText* CPtrG9666Ctl::CreateText()
 {
@@ -414,7 +414,7 @@ LONG CPtrG9888Ctl::Open(const std::string& deviceClass, const std::string& devic
     return rc;
 }
 
-CPtrDevicePreparationParts* CPtrG9888Ctl::CreatePreparationParts() { return new CPtrG9888DevicePreparationParts(); }
+CPtrDevicePreparationParts* CPtrG9888Ctl::CreatePreparationParts() { return devcore::MakeG9888PreparationParts(); }
 
 LONG CPtrG9888Ctl::ReadFontSizeTypes(LONG* ext)
 {

@@ -393,7 +393,7 @@ LONG CPtrG9kCtl::FlushSlipBuffers(LONG* ext)
 LONG CPtrG9kCtl::RefuseSlipCommand(LONG value, LONG* ext)
 {
     *ext = 0;
-    if (const LONG rc = CheckState(CSoBase::kMustBeClaimed | CSoBase::kMustBeEnabled); rc != OPOS_SUCCESS) return rc;
+    if (const LONG rc = CheckState(posshared::kMustBeClaimed | posshared::kMustBeEnabled); rc != OPOS_SUCCESS) return rc;
     if (value != 0 && value != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     const LONG rc = ChangePrintSide(value + 1, ext);
     if (*ext == badArgument(1)) *ext = badArgument(2);

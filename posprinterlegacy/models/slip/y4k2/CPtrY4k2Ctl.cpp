@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/devcore/PreparationL.h"
 #include "posprinterlegacy/models/shared/IdentityCheck.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Parts.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Property.h"
@@ -152,10 +153,10 @@ CPtrCommonProperty* CPtrY4k2Ctl::CreateProperty(printerkit::CSoProperty* base) {
 CPtrCommonRcmd* CPtrY4k2Ctl::CreateRcmd() { return make<CPtrY4k2Rcmd>(&m_propertyHolder); }
 CPtrCommonState* CPtrY4k2Ctl::CreateState()
 {
-    return make<CPtrY4k2State>(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return make<CPtrY4k2State>(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 CPtrCommonInfo* CPtrY4k2Ctl::CreateInfo() { return make<CPtrY4k2Info>(&m_propertyHolder, &m_rcmdHolder, m_io.get()); }
-CPtrDevicePreparationParts* CPtrY4k2Ctl::CreatePreparationParts() { return make<CPtrY4k2DevicePreparationParts>(); }
+CPtrDevicePreparationParts* CPtrY4k2Ctl::CreatePreparationParts() { return devcore::MakeY4k2PreparationParts(); }
 
 LONG CPtrY4k2Ctl::Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {
@@ -188,7 +189,7 @@ CPtrY4333Ctl::~CPtrY4333Ctl() = default;
 CPtrCommonProperty* CPtrY4333Ctl::CreateProperty(printerkit::CSoProperty* base) { return make<CPtrY4333Property>(base); }
 CPtrDevicePreparationParts* CPtrY4333Ctl::CreatePreparationParts()
 {
-    return make<CPtrY4333DevicePreparationParts>();
+    return devcore::MakeY4333PreparationParts();
 }
 
 // The common check already applies the printer's language without the firmware level rule.
@@ -212,14 +213,14 @@ CPtrCommonProperty* CPtrN367Ctl::CreateProperty(printerkit::CSoProperty* base) {
 CPtrCommonRcmd* CPtrN367Ctl::CreateRcmd() { return make<CPtrN367Rcmd>(&m_propertyHolder); }
 CPtrCommonState* CPtrN367Ctl::CreateState()
 {
-    return make<CPtrN367State>(&m_propertyHolder, m_stateEvents.get(), &m_stateOwner);
+    return make<CPtrN367State>(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 CPtrIO* CPtrN367Ctl::CreateIO()
 {
     return make<CPtrN367IO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, &m_journalStoreHolder);
 }
 CPtrCommonInfo* CPtrN367Ctl::CreateInfo() { return make<CPtrN367Info>(&m_propertyHolder, &m_rcmdHolder, m_io.get()); }
-CPtrDevicePreparationParts* CPtrN367Ctl::CreatePreparationParts() { return make<CPtrN367DevicePreparationParts>(); }
+CPtrDevicePreparationParts* CPtrN367Ctl::CreatePreparationParts() { return devcore::MakeN367PreparationParts(); }
 
 void CPtrN367Ctl::ApplyLanguage(const std::string& language)
 {
@@ -245,7 +246,7 @@ LONG CPtrN367Ctl::EndInsertion(LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if ((Number(kStatusRequests) & 0x1) == 0) return OPOS_SUCCESS;
-    if (m_property && m_property->GetNumber(kState) != OPOS_S_IDLE) return OPOS_E_BUSY;
+    if (m_property && m_property->GetPropertyNumber(kState) != OPOS_S_IDLE) return OPOS_E_BUSY;
     if (m_state) {
         if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
         if (const LONG rc = m_state->CheckCondition(-2, 0, 0, 0, ext); rc != OPOS_SUCCESS) return rc;

@@ -27,7 +27,7 @@ enum : LONG {
     kPageMax = 0x4000D,
 };
 constexpr LONG kMultilingual = 11;
-constexpr LONG kInfoFirmware = 7, kInfoLanguage = 13;
+constexpr LONG kInfoLanguage = 13;
 
 }   // namespace
 
@@ -87,21 +87,5 @@ void DropSlipBarcodes(printerkit::CPtrBaseProperty& property, bool keepReceipt)
 }
 
 }   // namespace hybrid
-
-// ---- preparation parts
-
-// The identity checks are the common preparation's.
-LONG CPtrY4k2DevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
-{
-    const LONG rc = CPtrDevicePreparationParts::VerifyDevice(model, ext);
-    if (rc != OPOS_SUCCESS || !m_info || m_property->GetPropertyNumber(pid::InfoKind, kDevice, 1) == 0) return rc;
-    hybrid::ApplyPrinterLanguage(*m_property, *m_info, LanguageRuleOfCheck());
-    if (!ChecksFirmware()) return rc;
-    LONG firmware = 0;
-    const LONG read = m_info->GetInfoNumber(kInfoFirmware, &firmware);
-    if (read == OPOS_SUCCESS && firmware < hybrid::kSlipBarcodeFirmware)
-        hybrid::DropSlipBarcodes(*m_property, KeepsReceiptLineChars());
-    return read;
-}
 
 }   // namespace posprinterlegacy

@@ -11,7 +11,6 @@
 #include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/output/CPtrIO.h"
 
 namespace posprinterlegacy {
@@ -94,32 +93,5 @@ LONG ApplyPrinterLanguage(printerkit::CPtrBaseProperty& property, CPtrCommonInfo
 // SlpLineChars (and RecLineChars where keepReceipt) kept.
 void DropSlipBarcodes(printerkit::CPtrBaseProperty& property, bool keepReceipt);
 }   // namespace hybrid
-
-// ---- preparation parts
-
-// The shared printer's check: the common identity checks, the language with the Japanese firmware
-// level, and below firmware 96 the slip's barcodes dropped; the firmware read's result.
-class CPtrY4k2DevicePreparationParts : public CPtrDevicePreparationParts {
-public:
-    LONG VerifyDevice(LONG* model, LONG* ext) override;
-
-protected:
-    virtual LanguageRule LanguageRuleOfCheck() const { return hybrid::kLanguageRule; }
-    virtual bool ChecksFirmware() const { return true; }
-    // The line chars kept when the slip barcodes are dropped: the receipt's too.
-    virtual bool KeepsReceiptLineChars() const { return true; }
-};
-
-// The common check, then the language without the firmware level rule; nothing for the firmware.
-class CPtrY4333DevicePreparationParts : public CPtrY4k2DevicePreparationParts {
-protected:
-    LanguageRule LanguageRuleOfCheck() const override { return {}; }
-    bool ChecksFirmware() const override { return false; }
-};
-
-class CPtrN367DevicePreparationParts : public CPtrY4k2DevicePreparationParts {
-protected:
-    bool KeepsReceiptLineChars() const override { return false; }
-};
 
 }   // namespace posprinterlegacy

@@ -2,7 +2,7 @@
 // status updates by table A and B, the reply flags, the reset and came-back replies, the power
 // notice and its log, and how the port part sorts the header, information and power replies.
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
-#include "posprinter2/models/mobile/common/CPtrMobileState.h"
+#include "posprinter2/devcore/states/CPtrMobileState.h"
 #include "posprinter2/output/tests/PortFixture.h"
 
 #include "platform/base/Path.h"

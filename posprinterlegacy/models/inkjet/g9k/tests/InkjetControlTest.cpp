@@ -10,7 +10,7 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kProperty.h"
 #include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "testing/SuiteTesting.h"
 

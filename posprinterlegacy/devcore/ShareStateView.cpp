@@ -1,4 +1,4 @@
-#include "posprinterlegacy/output/ShareStateView.h"
+#include "posprinterlegacy/devcore/ShareStateView.h"
 
 #include "posprinterlegacy/devcore/ShareLibraryL.h"
 #include "printerkit/legacystate/ShareStateView.h"

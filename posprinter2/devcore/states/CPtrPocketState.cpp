@@ -1,4 +1,4 @@
-#include "posprinter2/models/shared/CPtrPocketState.h"
+#include "posprinter2/devcore/states/CPtrPocketState.h"
 
 namespace posprinter2 {
 

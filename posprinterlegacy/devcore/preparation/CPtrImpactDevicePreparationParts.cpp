@@ -1,9 +1,13 @@
-#include "posprinterlegacy/models/impact/common/CPtrImpactDevicePreparationParts.h"
+#include "posprinterlegacy/devcore/preparation/CPtrImpactDevicePreparationParts.h"
+
+#include "posprinterlegacy/devcore/PreparationL.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/shared/LanguageCodePage.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
+
+#include <new>
 
 namespace posprinterlegacy {
 
@@ -41,6 +45,11 @@ LONG CPtrN859DevicePreparationParts::Initialize(LONG* ext)
         return 0;
     m_state->SetState(kPowerCondition, 0);
     return 1;
+}
+
+CPtrDevicePreparationParts* devcore::MakeN859PreparationParts(const CutterValues& cutter)
+{
+    return new (std::nothrow) CPtrN859DevicePreparationParts(cutter, false);
 }
 
 }   // namespace posprinterlegacy

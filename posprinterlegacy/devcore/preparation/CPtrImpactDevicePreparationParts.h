@@ -7,7 +7,7 @@
 #pragma once
 
 #include "posprinterlegacy/models/impact/common/ImpactParts.h"
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 
 namespace posprinterlegacy {
 

@@ -1,4 +1,4 @@
-#include "posprinter2/models/mobile/common/CPtrMobileState.h"
+#include "posprinter2/devcore/states/CPtrMobileState.h"
 
 #include "platform/base/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "posprinter2/models/mobile/v362/CPtrV362State.h"
+#include "posprinter2/devcore/states/CPtrV362State.h"
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"

@@ -1,4 +1,4 @@
-#include "posprinterlegacy/service/StatisticsRelay.h"
+#include "posprinterlegacy/devcore/StatisticsRelay.h"
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"

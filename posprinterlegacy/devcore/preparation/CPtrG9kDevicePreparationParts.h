@@ -9,7 +9,7 @@
 // both stations either way.
 #pragma once
 
-#include "posprinterlegacy/output/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 
 namespace posprinterlegacy {
 

@@ -10,12 +10,9 @@
 #pragma once
 
 #include "posprinter2/devcore/FamilyCore.h"
+#include "posprinter2/models/mobile/v362/V362Codes.h"
 
 namespace posprinter2 {
-
-namespace v362 {
-constexpr LONG ExtStopCondition = 100008;
-}   // namespace v362
 
 class CPtrV362RollState : public devcore::CoreRollState {
 public:
