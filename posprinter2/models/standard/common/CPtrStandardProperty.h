@@ -1,5 +1,5 @@
 // The property stores of the standard families C466 (with its Ank and Mlt leaves) and
-// C467MultiFont, on the compact families' store body (models/compact/common/CPtrPocketProperty.h): model
+// C467MultiFont, on the compact families' store body (models/shared/CPtrPocketProperty.h): model
 // id 32 and value 0x1000A 100. The plain C466 store keeps the service's ServiceObjectVersion; its
 // leaves and the multi-font store raise it to at least 1014002. The Ank leaf takes the
 // single-byte values of the compact Ank leaves; the Mlt leaf the multilingual ones with the

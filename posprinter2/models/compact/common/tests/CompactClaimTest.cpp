@@ -2,7 +2,7 @@
 // write in order (the initialisation, the paper width of value 112 first, value 113, value 112
 // again and the paper-width setting, the restart, the initialisation again, the information, the
 // set-up), GS P after each initialisation by the family and its options, and the steps' refusals.
-#include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
+#include "posprinter2/models/shared/tests/CompactControlFixture.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Ctl.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Ctl.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Ctl.h"

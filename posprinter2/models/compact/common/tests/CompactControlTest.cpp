@@ -1,7 +1,7 @@
 // The compact family controls on device core B's double: the options at open by family, the
 // strike-through escapes by family, GS P after the initialisation (and its failure), value 113's
 // refusals with the reply kind given back, and DirectIO 2100 by the automatic status.
-#include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
+#include "posprinter2/models/shared/tests/CompactControlFixture.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Ctl.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1InstanceFactory.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Ctl.h"

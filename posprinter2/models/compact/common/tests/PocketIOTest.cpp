@@ -4,7 +4,7 @@
 // sensor bits of the automatic status.
 #include "posprinter2/models/compact/common/CPtrPocketIO.h"
 #include "posprinter2/devcore/states/CPtrPocketState.h"
-#include "posprinter2/models/compact/common/tests/PortPartFixture.h"
+#include "posprinter2/models/shared/tests/PortPartFixture.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1IO.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2IO.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3IO.h"

@@ -5,7 +5,7 @@
 // nothing, no battery request before the images, and the multilingual check of the Mlt classes
 // against Pocket98's common one.
 #include "posprinter2/models/compact/common/CPtrPocketPreparationParts.h"
-#include "posprinter2/models/compact/common/tests/CompactPreparationFixture.h"
+#include "posprinter2/models/shared/tests/CompactPreparationFixture.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1PreparationParts.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2PreparationParts.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3PreparationParts.h"

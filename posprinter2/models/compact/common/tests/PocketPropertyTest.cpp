@@ -9,8 +9,7 @@
 #include "posprinter2/models/compact/common/CPtrPocketOptions.h"
 #include "posprinter2/models/shared/CPtrPocketProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
-#include "posprinter2/models/compact/common/tests/PocketStoreFixture.h"
-#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
+#include "posprinter2/models/shared/tests/PocketStoreFixture.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Options.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Options.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Options.h"
@@ -33,7 +32,6 @@ namespace stid = printerkit::stid;
 namespace {
 
 using namespace pockettest;
-namespace mobile = posprinter2::mobile;
 namespace pocket = posprinter2::pocket;
 
 using PocketPropertyTest = PocketStoreTest;

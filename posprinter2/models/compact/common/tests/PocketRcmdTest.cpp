@@ -2,8 +2,8 @@
 // service's builder, the paper cut by the cutter flags, the multi-font printers' fonts and their
 // multi-font commands, and the receipt only.
 #include "posprinter2/models/shared/CPtrPocketRcmd.h"
-#include "posprinter2/models/compact/common/tests/PocketRcmdBytes.h"
-#include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
+#include "posprinter2/models/shared/tests/PocketRcmdBytes.h"
+#include "posprinter2/models/shared/tests/MobileRcmdRows.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Rcmd.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2Rcmd.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"

@@ -6,7 +6,6 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontStReceiptProperty.h"
 #include "posprinter2/models/compact/common/CPtrPocketStReceiptProperty.h"
-#include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1StReceiptProperty.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2StReceiptProperty.h"
 #include "printerkit/station/StationIds.h"

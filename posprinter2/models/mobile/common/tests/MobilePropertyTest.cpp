@@ -7,7 +7,7 @@
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
-#include "posprinter2/models/mobile/common/tests/MobileFixture.h"
+#include "posprinter2/models/shared/tests/MobileFixture.h"
 #include "platform/ui/Afx.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/parts/PtrPropertyIds.h"

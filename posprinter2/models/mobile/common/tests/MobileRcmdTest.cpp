@@ -1,7 +1,7 @@
 // The mobile families' command builders: the ids they answer themselves, the commands where their
 // printers differ from the service's builder, and the builders the controls call directly.
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
-#include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
+#include "posprinter2/models/shared/tests/MobileRcmdRows.h"
 
 #include <gtest/gtest.h>
 

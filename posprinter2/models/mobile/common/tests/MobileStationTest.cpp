@@ -3,8 +3,8 @@
 // and heights by font number, the registry overrides with and without "Custom", and the double-byte
 // cells of a code page in the multi-font editions.
 #include "posprinter2/models/mobile/common/CPtrMobileStReceiptProperty.h"
-#include "posprinter2/models/mobile/common/tests/MobileFixture.h"
 #include "printerkit/station/StationIds.h"
+#include "posprinter2/models/shared/tests/MobileFixture.h"
 
 #include <functional>
 #include <memory>

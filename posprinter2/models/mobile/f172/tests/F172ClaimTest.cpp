@@ -2,7 +2,7 @@
 // each step in order (the initialisation with GS P, the battery, switch 8 read and written, the
 // restart, the printer-ID paper width, the initialisation again, the information), the restart
 // wait by the group, and the steps' refusals.
-#include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
+#include "posprinter2/models/shared/tests/MobileControlFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
 #include "printerkit/station/StationIds.h"
 

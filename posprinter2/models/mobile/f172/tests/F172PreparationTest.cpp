@@ -2,7 +2,7 @@
 // parts of a built leaf: the paper width of the printer's value 112 in its three forms and the
 // fixed one, the index stored, the cutter and the multilingual check, the initial settings with
 // the panel and the kept layout, and the battery asked before the images.
-#include "posprinter2/models/mobile/common/tests/PreparationFixture.h"
+#include "posprinter2/models/shared/tests/PreparationFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 #include "printerkit/parts/PtrPropertyIds.h"

@@ -3,7 +3,7 @@
 // status taken; its parts open to the rows.
 #pragma once
 
-#include "posprinter2/models/mobile/common/tests/MobileLeafFixture.h"
+#include "posprinter2/models/shared/tests/MobileLeafFixture.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Ctl.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 

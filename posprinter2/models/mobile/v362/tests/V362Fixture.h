@@ -1,7 +1,7 @@
 // What the label family's tests share: the mobile stores' fixture on the logical device V362's key.
 #pragma once
 
-#include "posprinter2/models/mobile/common/tests/MobileFixture.h"
+#include "posprinter2/models/shared/tests/MobileFixture.h"
 
 #include <string>
 

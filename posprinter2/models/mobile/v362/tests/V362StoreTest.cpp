@@ -3,7 +3,7 @@
 // receipt only) and its command builder (its own ids, the changed ones, the receipt only).
 #include "outside/IoCoreB/include/SoBase.h"
 #include "posprinter2/ServiceIdentity.h"
-#include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
+#include "posprinter2/models/shared/tests/MobileRcmdRows.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Property.h"
 #include "posprinter2/models/mobile/v362/CPtrV362StReceiptProperty.h"
 #include "posprinter2/models/mobile/v362/tests/V362Fixture.h"

@@ -3,7 +3,7 @@
 // characters and line spacing alone; the multi-font output (the strike-through escapes out, the
 // font priorities in front of the text).
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontCtl.h"
-#include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
+#include "posprinter2/models/shared/tests/CompactControlFixture.h"
 
 namespace posprinter2::testing {
 

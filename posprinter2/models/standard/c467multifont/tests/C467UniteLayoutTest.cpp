@@ -3,7 +3,7 @@
 // set, the QR Code symbol held (nothing printed) for the bitmap SetBitmap joins it with, and how
 // the layout and the symbol end.
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontCtl.h"
-#include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
+#include "posprinter2/models/shared/tests/CompactControlFixture.h"
 
 #include "platform/base/Path.h"
 #include "platform/com/Bstr.h"

@@ -2,7 +2,7 @@
 // completion wait (its 10 s and 180 s bounds, the processing deadline) on C466 and C467MultiFont,
 // and the header answer 'r' taken by the service's reply handler.
 #include "posprinter2/models/standard/common/CPtrStandardIO.h"
-#include "posprinter2/models/compact/common/tests/PortPartFixture.h"
+#include "posprinter2/models/shared/tests/PortPartFixture.h"
 #include "posprinter2/models/standard/c466/CPtrC466IO.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontIO.h"
 

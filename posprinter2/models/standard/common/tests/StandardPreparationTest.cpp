@@ -3,7 +3,7 @@
 // nothing handed to the device core) stored by the service's step, nothing asked while the
 // receipt's settings keep no paper width, and C466 Mlt's multilingual check.
 #include "posprinter2/models/standard/common/CPtrStandardPreparationParts.h"
-#include "posprinter2/models/compact/common/tests/CompactPreparationFixture.h"
+#include "posprinter2/models/shared/tests/CompactPreparationFixture.h"
 #include "posprinter2/models/standard/c466/CPtrC466PreparationParts.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontPreparationParts.h"
 

@@ -2,7 +2,7 @@
 // property object: the model defaults by store and Unicode flag with their receipts, the version
 // the plain C466 store keeps and the others raise, the multilingual leaf's two-row Thai metrics,
 // the multi-font code pages without 874 and OptionDefaultCharacterSet on the receipt.
-#include "posprinter2/models/compact/common/tests/PocketStoreFixture.h"
+#include "posprinter2/models/shared/tests/PocketStoreFixture.h"
 #include "posprinter2/models/standard/common/CPtrStandardProperty.h"
 #include "posprinter2/models/standard/common/CPtrStandardStReceiptProperty.h"
 #include "posprinter2/models/standard/c466/CPtrC466Property.h"

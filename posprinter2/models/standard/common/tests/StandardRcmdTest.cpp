@@ -2,8 +2,8 @@
 // differ from the service's builder, the line start by 0x10005, C467MultiFont's fonts and its
 // multi-font commands, and the receipt only.
 #include "posprinter2/models/standard/common/CPtrStandardRcmd.h"
-#include "posprinter2/models/compact/common/tests/PocketRcmdBytes.h"
-#include "posprinter2/models/mobile/common/tests/MobileRcmdRows.h"
+#include "posprinter2/models/shared/tests/PocketRcmdBytes.h"
+#include "posprinter2/models/shared/tests/MobileRcmdRows.h"
 #include "posprinter2/models/standard/c466/CPtrC466Rcmd.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRcmd.h"
 #include "printerkit/parts/PtrPropertyIds.h"

@@ -4,7 +4,7 @@
 // check by the printer's font.
 #pragma once
 
-#include "posprinter2/models/mobile/common/tests/PreparationFixture.h"
+#include "posprinter2/models/shared/tests/PreparationFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

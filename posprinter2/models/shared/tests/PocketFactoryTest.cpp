@@ -8,7 +8,7 @@
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontApp.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontCtl.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontInstanceFactory.h"
-#include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
+#include "posprinter2/models/shared/tests/MobileControlFixture.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1App.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Ctl.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1InstanceFactory.h"

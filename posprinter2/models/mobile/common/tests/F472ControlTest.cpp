@@ -5,7 +5,7 @@
 // F172's mark feed to the next top of form.
 #include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/devcore/states/CPtrMobileState.h"
-#include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
+#include "posprinter2/models/shared/tests/MobileControlFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontApp.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontCtl.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontInstanceFactory.h"

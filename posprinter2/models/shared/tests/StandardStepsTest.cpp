@@ -4,7 +4,7 @@
 // in "Ptrs_E" exactly), then the paper width only while 0x4002A has bit 0, nothing handed on;
 // every reply exactly three bytes.
 #include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
-#include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
+#include "posprinter2/models/shared/tests/CompactControlFixture.h"
 #include "posprinter2/models/standard/c466/CPtrC466InstanceFactory.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "posprinter2/models/compact/common/CPtrPocketIO.h"
-#include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
+#include "posprinter2/models/shared/tests/MobileControlFixture.h"
 #include "posprinter2/output/CPtrServiceText.h"
 
 #include <optional>

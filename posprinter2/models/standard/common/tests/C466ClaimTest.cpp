@@ -5,9 +5,9 @@
 // the same with the printer put into UTF-8 at each initialisation.
 #include "posprinter2/models/standard/c466/CPtrC466Ctl.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontCtl.h"
-#include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "posprinter2/models/shared/tests/CompactControlFixture.h"
 
 #include <functional>
 #include <optional>

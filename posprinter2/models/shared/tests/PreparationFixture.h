@@ -4,7 +4,7 @@
 #pragma once
 
 #include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
-#include "posprinter2/models/mobile/common/tests/MobileLeafFixture.h"
+#include "posprinter2/models/shared/tests/MobileLeafFixture.h"
 #include "printerkit/parts/tests/TableInfo.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // double with a ManualClock: each step's bytes in order. F472 sends no GS P and asks no printer ID,
 // so after the switch-8 write the restart's mark initialises the printer a second time; the
 // editions put FS ( C 0x30 2 (UTF-8) after ESC @, F172's before its GS P.
-#include "posprinter2/models/mobile/common/tests/MobileControlFixture.h"
+#include "posprinter2/models/shared/tests/MobileControlFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontCtl.h"
 #include "posprinter2/models/mobile/f472/CPtrF472Ctl.h"
 #include "posprinter2/models/mobile/f472/CPtrF472MultiFontCtl.h"

@@ -4,7 +4,7 @@
 #include "posprinter2/models/standard/c466/CPtrC466Ctl.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontCtl.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontInstanceFactory.h"
-#include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
+#include "posprinter2/models/shared/tests/CompactControlFixture.h"
 
 namespace posprinter2::testing {
 

@@ -2,7 +2,7 @@
 // in order with the printer put into UTF-8 (FS ( C 2 0 0x30 2 right after ESC @) and GS P by
 // class (180 for the q72 control, 203 for the others, none for the q98 control), the options at
 // open with the default character set, the multi-font output and DirectIO 2100.
-#include "posprinter2/models/compact/common/tests/CompactControlFixture.h"
+#include "posprinter2/models/shared/tests/CompactControlFixture.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontCtl.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
 #include "printerkit/station/StationIds.h"

@@ -6,7 +6,7 @@
 #include "outside/IoCoreB/include/SoBase.h"
 #include "platform/base/Strings.h"
 #include "posprinter2/models/shared/CPtrPocketProperty.h"
-#include "posprinter2/models/mobile/common/tests/MobileFixture.h"
+#include "posprinter2/models/shared/tests/MobileFixture.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
