@@ -13,6 +13,7 @@
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "posprinterlegacy/setup/LegacySetupPages.h"
 #include "printerkit/setup/CPtrColorBitmapPage.h"
+#include "printerkit/setup/tests/SetupPageRoot.h"
 #include "printerkit/setup/CPtrSlipPage.h"
 #include "printerkit/setup/SetupResources.h"
 
@@ -33,14 +34,11 @@ namespace user = plat::ui::user;
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 const std::u16string kDevice = u"POSPrinter\\L1";
 
-class LegacySetup : public plat::testing::MachineRootTest {
+class LegacySetup : public printerkit::testing::SetupPageRoot<kKey> {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        plat::ui::answerMessageBoxesByDefault();
-        plat::ui::clearMessageBoxes();
+        SetupPageRoot::SetUp();
         text(u"DeviceName", u"QV-C943");
         text(u"Port", u"COM1");
         store = std::make_unique<posprinterlegacy::CPtrCommonProperty>(nullptr);
@@ -54,27 +52,7 @@ protected:
     {
         plat::ui::setModalHandler(nullptr);
         store.reset();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    static void text(const char16_t* name, const char16_t* value)
-    {
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, name, value), ERROR_SUCCESS);
-    }
-    static void number(const char16_t* name, DWORD value)
-    {
-        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, value), ERROR_SUCCESS);
-    }
-    static void dropValue(const char16_t* name)
-    {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-        RegDeleteValueW(key, name);
-        RegCloseKey(key);
-    }
-    static std::optional<DWORD> stored(const char16_t* name)
-    {
-        return plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, name);
+        SetupPageRoot::TearDown();
     }
     std::unique_ptr<posprinterlegacy::CPtrOptions> options()
     {
