@@ -240,9 +240,7 @@ protected:
     {
         LegacySetup::SetUp();
         tools = std::make_unique<plat::testing::TempFolder>("logotool-l");
-        const std::string program = plat::readFile(std::string(POS_BIN_DIR) + "/LogoTool").value_or("");
-        ASSERT_FALSE(program.empty());
-        ASSERT_TRUE(plat::writeFileAtomic(tools->path() + "/LogoTool", program, 0755));
+        ASSERT_NO_FATAL_FAILURE(printerkit::testing::copyLogoTool(tools->path()));
         store->SetPropertyNumber(0x4000E, 0x200, 0, 1);
         store->SetPropertyNumber(0x10009, 262144, -1, 1);
         store->SetPropertyNumber(0x10001, 99, -1, 1);
@@ -251,8 +249,7 @@ protected:
     std::string press(std::vector<std::u16string>& messages)
     {
         plat::ui::clearMessageBoxes();
-        const std::string log =
-            plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "LogoTool/starts.log");
+        const std::string log = printerkit::testing::logoToolStarts();
         const std::string before = plat::readFile(log).value_or("");
         auto o = options();
         auto p = page(SetupPageKind::Bitmap, *o, tools->path());

@@ -6,7 +6,9 @@
 #include "platform/base/Types.h"
 #include "platform/com/Unknown.h"
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace printerkit::testing {
 
@@ -65,5 +67,17 @@ protected:
     // The operation `name` logged and answered: its result code, its extended code through ext.
     virtual LONG answer(const char* name, LONG* ext) = 0;
 };
+
+// A test script's log (its `log` under its `mutex`), read and emptied.
+template <class Script> std::vector<std::string> logOf(Script& script)
+{
+    std::lock_guard lock(script.mutex);
+    return script.log;
+}
+template <class Script> void clearLogOf(Script& script)
+{
+    std::lock_guard lock(script.mutex);
+    script.log.clear();
+}
 
 }   // namespace printerkit::testing
