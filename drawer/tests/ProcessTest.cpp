@@ -56,20 +56,12 @@ struct Devsim : suitetest::DevsimProgram {
     }
 };
 
-class DrawerProcess : public plat::testing::MachineRootTest {
+class DrawerProcess : public suitetest::ModuleInstallation {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        ModuleInstallation::SetUp();
+        ASSERT_TRUE(suitetest::registerModule(kModule));
     }
     void importDrawer(int port, const std::string& more = "")
     {
@@ -88,11 +80,7 @@ protected:
             "\"PulseUNITTime\"=dword:00000002\r\n" +
             more;
         const std::string file = at("drawer.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, text));
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        ASSERT_TRUE(suitetest::importRegistry(file, text));
     }
     // Runs oposctl with its output lines into `lines`; every action answers 0.
     [[nodiscard]] ::testing::AssertionResult oposctl(const std::vector<std::string>& args,

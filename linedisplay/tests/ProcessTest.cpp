@@ -14,6 +14,7 @@
 #include "outside/devsim/Printer.h"
 #include "platform/base/Path.h"
 #include "testing/DevsimProgram.h"
+#include "testing/ModuleInstallation.h"
 
 #include <algorithm>
 #include <csignal>
@@ -40,20 +41,12 @@ struct Devsim : suitetest::DevsimProgram {
     }
 };
 
-class DisplayProcess : public plat::testing::MachineRootTest {
+class DisplayProcess : public suitetest::ModuleInstallation {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        ModuleInstallation::SetUp();
+        ASSERT_TRUE(suitetest::registerModule(kModule));
     }
     // The logical device LD1 on devsim's port: a 2 x 20 display unless values replaces some (by name,
     // each "name"=value as the .reg file writes it).
@@ -84,11 +77,7 @@ protected:
                            std::to_string(port) + "\"\r\n";
         for (const auto& [name, value] : all) text += "\"" + name + "\"=" + value + "\r\n";
         const std::string file = at("display.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, text));
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        ASSERT_TRUE(suitetest::importRegistry(file, text));
     }
     // Runs oposctl on LD1 with these actions (and environment); every line of it joined, for
     // messages.
