@@ -1,6 +1,19 @@
 // A loopback relay that records a host's conversation with a printer, and its straight replay, for
-// the benchmarks that set a service's time beside the same bytes written straight to devsim.
+// the benchmarks that set a service's time beside the same bytes written straight to devsim; the
+// installation those benchmarks share (devsim in process on loopback with the relay in front of it,
+// the service module registered and its logical devices imported in a machine root of their own),
+// and their timing loop.
 #pragma once
+
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/com/Runtime.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/PlatformTesting.h"
+
+#include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,8 +27,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -163,6 +179,121 @@ inline bool replay(int fd, const Conversation& c)
         }
     }
     return true;
+}
+
+// The bytes a conversation sends to the printer.
+inline size_t bytesOf(const Conversation& c)
+{
+    size_t bytes = 0;
+    for (const Step& s : c) bytes += s.out.size();
+    return bytes;
+}
+
+// The devsim model in this process, served on loopback with a relay in front of its port, in a
+// machine root of its own; install() registers the service module and imports its logical
+// devices. A step that fails leaves its reason in `error`.
+struct RelayedInstallation {
+    plat::testing::MachineRoot root;
+    std::unique_ptr<devsim::Printer> printer;
+    std::unique_ptr<devsim::TcpServer> server;
+    std::unique_ptr<Relay> relay;
+    std::string error;
+
+    // keepPages: the pages the printer keeps (devsim's Options).
+    RelayedInstallation(std::string_view rootName, const std::string& model, size_t keepPages)
+        : root(rootName)
+    {
+        devsim::Options o;
+        o.keepPages = keepPages;
+        o.modelsFolder = binFolder() + "/devsim-models";
+        const auto found = devsim::Printer::findModel(model, o.modelsFolder);
+        printer = devsim::Printer::create(found.value_or(model), o, &error);
+        if (!printer) return;
+        server = devsim::TcpServer::start(*printer, "127.0.0.1", 0, &error);
+        if (!server) return;
+        relay = std::make_unique<Relay>(server->port());
+    }
+    RelayedInstallation(const RelayedInstallation&) = delete;
+    RelayedInstallation& operator=(const RelayedInstallation&) = delete;
+    ~RelayedInstallation()
+    {
+        relay.reset();
+        server.reset();
+        printer.reset();
+    }
+    // The module (a file of the build's program folder) registered with regsvr, the registry
+    // file's text imported with reg, and the component runtime started: whether all went.
+    bool install(const std::string& module, const std::string& reg)
+    {
+        if (!error.empty()) return false;
+        std::string out;
+        if (plat::runProcess(binFolder() + "/regsvr", {binFolder() + "/" + module}, 20000, &out) !=
+            std::optional<DWORD>(0)) {
+            error = "regsvr: " + out;
+            return false;
+        }
+        const std::string file = root.at("devices.reg");
+        if (!plat::writeFileAtomic(file, reg) ||
+            plat::runProcess(binFolder() + "/reg", {"import", file}, 20000, &out) !=
+                std::optional<DWORD>(0)) {
+            error = "reg import: " + out;
+            return false;
+        }
+        plat::resetRegistry();
+        CoInitialize(nullptr);
+        return true;
+    }
+    static std::string binFolder() { return POS_BIN_DIR; }
+};
+
+// Whether the installation is ready; else the benchmark is skipped with its reason.
+inline bool ready(benchmark::State& state, const RelayedInstallation& i)
+{
+    if (!i.error.empty()) state.SkipWithError(i.error.c_str());
+    return i.error.empty();
+}
+
+// The seconds since `from`.
+inline double seconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The benchmark's runs on the manual clock: before() untimed, then run() timed, which answers
+// nullptr when it did its work, else why not (the benchmark is then skipped with it). The runs'
+// seconds added up, or a negative number when one failed.
+template <typename Before, typename Run> double timedRuns(benchmark::State& state, Before before, Run run)
+{
+    double total = 0;
+    for (auto _ : state) {
+        before();
+        const auto t = std::chrono::steady_clock::now();
+        if (const char* failed = run()) {
+            state.SkipWithError(failed);
+            return -1;
+        }
+        const double s = seconds(t);
+        state.SetIterationTime(s);
+        total += s;
+    }
+    return total;
+}
+
+// A recorded conversation replayed straight, each run on a connection of its own to the printer's
+// port (the connection's set-up timed too, as a service's claim makes one), with the counters of
+// its requests and bytes.
+inline void replayOnNewConnections(benchmark::State& state, int port, const Conversation& c)
+{
+    for (auto _ : state) {
+        const auto t = std::chrono::steady_clock::now();
+        const int fd = connectLoopback(port);
+        const bool answered = fd >= 0 && replay(fd, c);
+        state.SetIterationTime(seconds(t));
+        if (fd >= 0) ::close(fd);
+        if (!answered) return state.SkipWithError("the printer did not answer");
+    }
+    state.counters["requests"] = static_cast<double>(c.size());
+    state.counters["bytes"] = static_cast<double>(bytesOf(c));
 }
 
 }   // namespace bench

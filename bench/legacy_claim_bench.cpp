@@ -8,16 +8,10 @@
 // and the straight run replays it on a connection of its own, waiting for each answer as the
 // service did.
 #include "bench/LoopbackRelay.h"
-#include "outside/devsim/Printer.h"
-#include "outside/devsim/TcpServer.h"
-#include "platform/base/Path.h"
-#include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/opos/OposControl.h"
-#include "platform/registry/Registry.h"
-#include "platform/testing/PlatformTesting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,36 +27,15 @@ using namespace bench;
 using namespace plat::opos;
 using Clock = std::chrono::steady_clock;
 
-const std::string kBin = POS_BIN_DIR;
 constexpr const char* kModel = "QV-C943M";
 
 // The installation: a machine root, the production module registered with regsvr, two logical
 // devices imported with reg (straight on the printer's port, and through the relay), the
 // QV-C943M served on loopback.
-struct Installation {
-    plat::testing::MachineRoot root{"legacy-claim-bench"};
-    std::unique_ptr<devsim::Printer> printer;
-    std::unique_ptr<devsim::TcpServer> server;
-    std::unique_ptr<Relay> relay;
-    std::string error;
-
-    Installation()
+struct Installation : RelayedInstallation {
+    Installation() : RelayedInstallation("legacy-claim-bench", kModel, 1)
     {
-        devsim::Options o;
-        o.keepPages = 1;
-        o.modelsFolder = kBin + "/devsim-models";
-        const auto model = devsim::Printer::findModel(kModel, o.modelsFolder);
-        printer = devsim::Printer::create(model.value_or(kModel), o, &error);
-        if (!printer) return;
-        server = devsim::TcpServer::start(*printer, "127.0.0.1", 0, &error);
-        if (!server) return;
-        relay = std::make_unique<Relay>(server->port());
-        std::string out;
-        if (plat::runProcess(kBin + "/regsvr", {kBin + "/PrinterServiceL.so"}, 20000, &out) !=
-            std::optional<DWORD>(0)) {
-            error = "regsvr: " + out;
-            return;
-        }
+        if (!error.empty()) return;
         std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n";
         for (const auto& [name, port] : {std::pair<const char*, int>{"Direct", server->port()},
@@ -73,14 +46,7 @@ struct Installation {
                                 "\"Port\"=\"NET:127.0.0.1:%d\"\r\n"
                                 "\"InternalVersion\"=dword:001e8480\r\n\r\n",
                                 name, kModel, port);
-        const std::string file = root.at("devices.reg");
-        if (!plat::writeFileAtomic(file, reg) ||
-            plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out) != std::optional<DWORD>(0)) {
-            error = "reg import: " + out;
-            return;
-        }
-        plat::resetRegistry();
-        CoInitialize(nullptr);
+        if (!install("PrinterServiceL.so", reg)) return;
         // The first claim may set the printer's memory switch and wait for its restart; the runs
         // measure the claims after it.
         ControlObject c;
@@ -93,12 +59,6 @@ struct Installation {
         c.release();
         c.close();
     }
-    ~Installation()
-    {
-        relay.reset();
-        server.reset();
-        printer.reset();
-    }
     static Installation& get()
     {
         static Installation i;
@@ -106,14 +66,7 @@ struct Installation {
     }
 };
 
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-bool ready(benchmark::State& state)
-{
-    Installation& i = Installation::get();
-    if (!i.error.empty()) state.SkipWithError(i.error.c_str());
-    return i.error.empty();
-}
+bool ready(benchmark::State& state) { return bench::ready(state, Installation::get()); }
 
 // Claim, enable and release on an open device: whether the claim and the enable succeeded.
 bool claimEnableRelease(ControlObject& d)
@@ -172,18 +125,7 @@ void BM_LegacyClaimExchangeStraight(benchmark::State& state)
     if (!ready(state)) return;
     const Conversation& claim = claimConversation();
     if (claim.empty()) return state.SkipWithError("no claim recorded");
-    size_t bytes = 0;
-    for (const Step& s : claim) bytes += s.out.size();
-    for (auto _ : state) {
-        const auto t = Clock::now();
-        const int fd = connectLoopback(Installation::get().server->port());
-        const bool answered = fd >= 0 && replay(fd, claim);
-        state.SetIterationTime(seconds(t));
-        if (fd >= 0) ::close(fd);
-        if (!answered) return state.SkipWithError("the printer did not answer");
-    }
-    state.counters["requests"] = static_cast<double>(claim.size());
-    state.counters["bytes"] = static_cast<double>(bytes);
+    replayOnNewConnections(state, Installation::get().server->port(), claim);
 }
 
 }   // namespace

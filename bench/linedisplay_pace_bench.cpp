@@ -7,15 +7,10 @@
 // the printer records one line's bytes, and the straight run writes them on a connection of its
 // own. Each run ends when the printer has taken every byte of it.
 #include "bench/LoopbackRelay.h"
-#include "outside/devsim/Printer.h"
-#include "outside/devsim/TcpServer.h"
-#include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/opos/OposControl.h"
-#include "platform/registry/Registry.h"
-#include "platform/testing/PlatformTesting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,31 +26,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLines = 200;
 const std::u16string kLine = u"APPLES 2 x 1.20 2.40";
-const std::string kBin = POS_BIN_DIR;
 
-struct Installation {
-    plat::testing::MachineRoot root{"linedisplay-pace-bench"};
-    std::unique_ptr<devsim::Printer> printer;
-    std::unique_ptr<devsim::TcpServer> server;
-    std::unique_ptr<Relay> relay;
-    std::string error;
-
-    Installation()
+struct Installation : RelayedInstallation {
+    Installation() : RelayedInstallation("linedisplay-pace-bench", "RC80T", 32)
     {
-        devsim::Options o;
-        o.modelsFolder = kBin + "/devsim-models";
-        const auto model = devsim::Printer::findModel("RC80T", o.modelsFolder);
-        printer = devsim::Printer::create(model.value_or("RC80T"), o, &error);
-        if (!printer) return;
-        server = devsim::TcpServer::start(*printer, "127.0.0.1", 0, &error);
-        if (!server) return;
-        relay = std::make_unique<Relay>(server->port());
-        std::string out;
-        if (plat::runProcess(kBin + "/regsvr", {kBin + "/LineDisplayServiceL.so"}, 20000, &out) !=
-            std::optional<DWORD>(0)) {
-            error = "regsvr: " + out;
-            return;
-        }
+        if (!error.empty()) return;
         std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n";
         for (const auto& [name, port] : {std::pair<const char*, int>{"Direct", server->port()},
                                          std::pair<const char*, int>{"Relayed", relay->port()}})
@@ -84,20 +59,7 @@ struct Installation {
                                 "\"CapStatisticsReporting\"=dword:00000000\r\n"
                                 "\"CapUpdateStatistics\"=dword:00000000\r\n\r\n",
                                 name, port);
-        const std::string file = root.at("devices.reg");
-        if (!plat::writeFileAtomic(file, reg) ||
-            plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out) != std::optional<DWORD>(0)) {
-            error = "reg import: " + out;
-            return;
-        }
-        plat::resetRegistry();
-        CoInitialize(nullptr);
-    }
-    ~Installation()
-    {
-        relay.reset();
-        server.reset();
-        printer.reset();
+        install("LineDisplayServiceL.so", reg);
     }
     static Installation& get()
     {
@@ -129,14 +91,7 @@ struct Claimed {
     }
 };
 
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-bool ready(benchmark::State& state)
-{
-    Installation& i = Installation::get();
-    if (!i.error.empty()) state.SkipWithError(i.error.c_str());
-    return i.error.empty();
-}
+bool ready(benchmark::State& state) { return bench::ready(state, Installation::get()); }
 
 // One line's conversation as the service holds it (a line after the first).
 const Conversation& lineConversation()
@@ -152,13 +107,6 @@ const Conversation& lineConversation()
         }
     }
     return c;
-}
-
-size_t bytesOf(const Conversation& c)
-{
-    size_t bytes = 0;
-    for (const Step& s : c) bytes += s.out.size();
-    return bytes;
 }
 
 bool printerTook(std::uint64_t from, size_t bytes)
@@ -178,17 +126,15 @@ void BM_LinesThroughTheService(benchmark::State& state)
     if (bytes == 0) return state.SkipWithError("no line recorded");
     Claimed d(u"Direct");
     if (!d.ok) return state.SkipWithError("claim failed");
-    double total = 0;
-    for (auto _ : state) {
-        const std::uint64_t from = Installation::get().printer->bytesTaken();
-        const auto t = Clock::now();
-        for (int n = 0; n < kLines; ++n)
-            if (d.displayText() != OPOS_SUCCESS) return state.SkipWithError("DisplayText failed");
-        if (!printerTook(from, kLines * bytes)) return state.SkipWithError("the printer did not take them");
-        const double s = seconds(t);
-        state.SetIterationTime(s);
-        total += s;
-    }
+    std::uint64_t from = 0;
+    const double total = timedRuns(
+        state, [&] { from = Installation::get().printer->bytesTaken(); },
+        [&]() -> const char* {
+            for (int n = 0; n < kLines; ++n)
+                if (d.displayText() != OPOS_SUCCESS) return "DisplayText failed";
+            return printerTook(from, kLines * bytes) ? nullptr : "the printer did not take them";
+        });
+    if (total < 0) return;
     perLine(state, total);
 }
 
@@ -203,24 +149,17 @@ void BM_LinesStraightToThePort(benchmark::State& state)
     const int fd = connectLoopback(Installation::get().server->port());
     if (fd < 0) return state.SkipWithError("no connection");
     const size_t bytes = bytesOf(line);
-    double total = 0;
-    for (auto _ : state) {
-        const std::uint64_t from = Installation::get().printer->bytesTaken();
-        const auto t = Clock::now();
-        for (int n = 0; n < kLines; ++n)
-            if (!replay(fd, line) || (oneByOne && !printerTook(from, (n + 1) * bytes))) {
-                ::close(fd);
-                return state.SkipWithError("the printer did not answer");
-            }
-        if (!printerTook(from, kLines * bytes)) {
-            ::close(fd);
-            return state.SkipWithError("the printer did not take them");
-        }
-        const double s = seconds(t);
-        state.SetIterationTime(s);
-        total += s;
-    }
+    std::uint64_t from = 0;
+    const double total = timedRuns(
+        state, [&] { from = Installation::get().printer->bytesTaken(); },
+        [&]() -> const char* {
+            for (int n = 0; n < kLines; ++n)
+                if (!replay(fd, line) || (oneByOne && !printerTook(from, (n + 1) * bytes)))
+                    return "the printer did not answer";
+            return printerTook(from, kLines * bytes) ? nullptr : "the printer did not take them";
+        });
     ::close(fd);
+    if (total < 0) return;
     perLine(state, total);
     state.counters["bytes_per_line"] = static_cast<double>(bytes);
 }

@@ -9,16 +9,11 @@
 // records the insertion's conversation up to the read's data; the straight run replays it on a
 // connection of its own with a cheque offered, waiting for each answer as the service did.
 #include "bench/LoopbackRelay.h"
-#include "outside/devsim/Printer.h"
-#include "outside/devsim/TcpServer.h"
 #include "platform/base/Path.h"
-#include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/opos/OposControl.h"
-#include "platform/registry/Registry.h"
-#include "platform/testing/PlatformTesting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,30 +31,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kPacingMs = 10 + 10 + 100;
 const std::string kLine = "t907150448t 4089157302o 0715 a0000012345a";
-const std::string kBin = POS_BIN_DIR;
 
-struct Installation {
-    plat::testing::MachineRoot root{"micr-pace-bench"};
-    std::unique_ptr<devsim::Printer> printer;
-    std::unique_ptr<devsim::TcpServer> server;
-    std::unique_ptr<Relay> relay;
-    std::string error;
-
-    Installation()
+struct Installation : RelayedInstallation {
+    Installation() : RelayedInstallation("micr-pace-bench", "QV-N184", 32)
     {
-        devsim::Options o;
-        o.modelsFolder = kBin + "/devsim-models";
-        const auto model = devsim::Printer::findModel("QV-N184", o.modelsFolder);
-        printer = devsim::Printer::create(model.value_or("QV-N184"), o, &error);
-        if (!printer) return;
-        server = devsim::TcpServer::start(*printer, "127.0.0.1", 0, &error);
-        if (!server) return;
-        relay = std::make_unique<Relay>(server->port());
-        std::string out;
-        if (plat::runProcess(kBin + "/regsvr", {kBin + "/MicrServiceL.so"}, 20000, &out) != std::optional<DWORD>(0)) {
-            error = "regsvr: " + out;
-            return;
-        }
+        if (!error.empty()) return;
         plat::createDirectories(root.at("Temp/Stats"), 0770);
         std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
@@ -76,20 +52,7 @@ struct Installation {
                                 "\"Settings\"=dword:00000008\r\n"
                                 "\"DSSFireError\"=dword:00000000\r\n\r\n",
                                 name, port);
-        const std::string file = root.at("devices.reg");
-        if (!plat::writeFileAtomic(file, reg) ||
-            plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out) != std::optional<DWORD>(0)) {
-            error = "reg import: " + out;
-            return;
-        }
-        plat::resetRegistry();
-        CoInitialize(nullptr);
-    }
-    ~Installation()
-    {
-        relay.reset();
-        server.reset();
-        printer.reset();
+        install("MicrServiceL.so", reg);
     }
     static Installation& get()
     {
@@ -162,12 +125,7 @@ struct Claimed {
     }
 };
 
-bool ready(benchmark::State& state)
-{
-    Installation& i = Installation::get();
-    if (!i.error.empty()) state.SkipWithError(i.error.c_str());
-    return i.error.empty();
-}
+bool ready(benchmark::State& state) { return bench::ready(state, Installation::get()); }
 
 // The insertion's conversation up to the read's data (0x5F), as the service holds it.
 const Conversation& insertionConversation()

@@ -10,16 +10,10 @@
 // next write), and the straight runs replay it on a connection of their own, waiting for each
 // answer as the service did.
 #include "bench/LoopbackRelay.h"
-#include "outside/devsim/Printer.h"
-#include "outside/devsim/TcpServer.h"
-#include "platform/base/Path.h"
-#include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/opos/OposControl.h"
-#include "platform/registry/Registry.h"
-#include "platform/testing/PlatformTesting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,35 +39,14 @@ using Clock = std::chrono::steady_clock;
 constexpr int kReceipts = 200;
 constexpr LONG kAsyncMode = 8001;
 const std::u16string kReceipt = u"Receipt line 1\nTOTAL 12.34\n";
-const std::string kBin = POS_BIN_DIR;
 
 // The installation: a machine root, the production module registered with regsvr, logical
 // devices imported with reg (straight on the printer's port, and through the relay, for
 // OptionSendSync 0 and 1), the QV-C47II served on loopback.
-struct Installation {
-    plat::testing::MachineRoot root{"receipt-pace-bench"};
-    std::unique_ptr<devsim::Printer> printer;
-    std::unique_ptr<devsim::TcpServer> server;
-    std::unique_ptr<Relay> relay;
-    std::string error;
-
-    Installation()
+struct Installation : RelayedInstallation {
+    Installation() : RelayedInstallation("receipt-pace-bench", "QV-C47II", 1)
     {
-        devsim::Options o;
-        o.keepPages = 1;
-        o.modelsFolder = kBin + "/devsim-models";
-        const auto model = devsim::Printer::findModel("QV-C47II", o.modelsFolder);
-        printer = devsim::Printer::create(model.value_or("QV-C47II"), o, &error);
-        if (!printer) return;
-        server = devsim::TcpServer::start(*printer, "127.0.0.1", 0, &error);
-        if (!server) return;
-        relay = std::make_unique<Relay>(server->port());
-        std::string out;
-        if (plat::runProcess(kBin + "/regsvr", {kBin + "/PrinterServiceA.so"}, 20000, &out) !=
-            std::optional<DWORD>(0)) {
-            error = "regsvr: " + out;
-            return;
-        }
+        if (!error.empty()) return;
         std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n";
         for (int sync = 0; sync <= 1; ++sync)
@@ -87,14 +60,7 @@ struct Installation {
                     "\"InternalVersion\"=dword:001e8480\r\n"
                     "\"OptionSendSync\"=dword:%08x\r\n\r\n",
                     name, sync, port, sync);
-        const std::string file = root.at("devices.reg");
-        if (!plat::writeFileAtomic(file, reg) ||
-            plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out) != std::optional<DWORD>(0)) {
-            error = "reg import: " + out;
-            return;
-        }
-        plat::resetRegistry();
-        CoInitialize(nullptr);
+        if (!install("PrinterServiceA.so", reg)) return;
         // The first claim writes the printer's setting record and waits for its restart; the
         // runs measure the claims after it.
         ControlObject c;
@@ -104,12 +70,6 @@ struct Installation {
         }
         c.release();
         c.close();
-    }
-    ~Installation()
-    {
-        relay.reset();
-        server.reset();
-        printer.reset();
     }
     static Installation& get()
     {
@@ -163,14 +123,7 @@ struct Claimed {
     }
 };
 
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-bool ready(benchmark::State& state)
-{
-    Installation& i = Installation::get();
-    if (!i.error.empty()) state.SkipWithError(i.error.c_str());
-    return i.error.empty();
-}
+bool ready(benchmark::State& state) { return bench::ready(state, Installation::get()); }
 
 // One receipt's conversation as the service holds it with OptionSendSync `sync`.
 const Conversation& receiptConversation(int sync)
@@ -207,14 +160,6 @@ const Conversation& claimConversation()
     return c;
 }
 
-// The bytes a conversation sends to the printer.
-size_t bytesOf(const Conversation& c)
-{
-    size_t bytes = 0;
-    for (const Step& s : c) bytes += s.out.size();
-    return bytes;
-}
-
 // A run of receipts ends when the printer has taken and carried out every byte of it (bounded by a
 // minute): without answers to wait for, a write only hands the bytes to the line.
 bool printerTook(std::uint64_t from, size_t bytes)
@@ -236,17 +181,15 @@ void BM_ReceiptsThroughTheService(benchmark::State& state)
     if (bytes == 0) return state.SkipWithError("no receipt recorded");
     Claimed d(plat::toUtf16(plat::format("Direct%d", sync)));
     if (!d.ok) return state.SkipWithError("claim failed");
-    double total = 0;
-    for (auto _ : state) {
-        const std::uint64_t from = Installation::get().printer->bytesTaken();
-        const auto t = Clock::now();
-        for (int n = 0; n < kReceipts; ++n)
-            if (d.printNormal() != OPOS_SUCCESS) return state.SkipWithError("PrintNormal failed");
-        if (!printerTook(from, kReceipts * bytes)) return state.SkipWithError("the printer did not take them");
-        const double s = seconds(t);
-        state.SetIterationTime(s);
-        total += s;
-    }
+    std::uint64_t from = 0;
+    const double total = timedRuns(
+        state, [&] { from = Installation::get().printer->bytesTaken(); },
+        [&]() -> const char* {
+            for (int n = 0; n < kReceipts; ++n)
+                if (d.printNormal() != OPOS_SUCCESS) return "PrintNormal failed";
+            return printerTook(from, kReceipts * bytes) ? nullptr : "the printer did not take them";
+        });
+    if (total < 0) return;
     perReceipt(state, total, state.iterations());
 }
 
@@ -257,17 +200,15 @@ void BM_ReceiptsAsynchronous(benchmark::State& state)
     if (!d.ok) return state.SkipWithError("claim failed");
     d.c.setPropertyNumber(kAsyncMode, 1);
     if (d.c.resultCode() != OPOS_SUCCESS) return state.SkipWithError("AsyncMode refused");
-    double total = 0;
     int queued = 0;
-    for (auto _ : state) {
-        const auto t = Clock::now();
-        for (int n = 0; n < kReceipts; ++n, ++queued)
-            if (d.printNormal() != OPOS_SUCCESS) return state.SkipWithError("PrintNormal failed");
-        if (!d.waitCompletions(queued)) return state.SkipWithError("the completions did not come");
-        const double s = seconds(t);
-        state.SetIterationTime(s);
-        total += s;
-    }
+    const double total = timedRuns(
+        state, [] {},
+        [&]() -> const char* {
+            for (int n = 0; n < kReceipts; ++n, ++queued)
+                if (d.printNormal() != OPOS_SUCCESS) return "PrintNormal failed";
+            return d.waitCompletions(queued) ? nullptr : "the completions did not come";
+        });
+    if (total < 0) return;
     perReceipt(state, total, state.iterations());
 }
 
@@ -281,24 +222,16 @@ void BM_ReceiptsStraightToThePort(benchmark::State& state)
     const size_t bytes = bytesOf(receipt);
     size_t answers = 0;
     for (const Step& s : receipt) answers += s.back != 0;
-    double total = 0;
-    for (auto _ : state) {
-        const std::uint64_t from = Installation::get().printer->bytesTaken();
-        const auto t = Clock::now();
-        for (int n = 0; n < kReceipts; ++n)
-            if (!replay(fd, receipt)) {
-                ::close(fd);
-                return state.SkipWithError("the printer did not answer");
-            }
-        if (!printerTook(from, kReceipts * bytes)) {
-            ::close(fd);
-            return state.SkipWithError("the printer did not take them");
-        }
-        const double s = seconds(t);
-        state.SetIterationTime(s);
-        total += s;
-    }
+    std::uint64_t from = 0;
+    const double total = timedRuns(
+        state, [&] { from = Installation::get().printer->bytesTaken(); },
+        [&]() -> const char* {
+            for (int n = 0; n < kReceipts; ++n)
+                if (!replay(fd, receipt)) return "the printer did not answer";
+            return printerTook(from, kReceipts * bytes) ? nullptr : "the printer did not take them";
+        });
     ::close(fd);
+    if (total < 0) return;
     perReceipt(state, total, state.iterations());
     state.counters["bytes_per_receipt"] = static_cast<double>(bytes);
     state.counters["answers_per_receipt"] = static_cast<double>(answers);
@@ -323,17 +256,7 @@ void BM_ClaimExchangeStraight(benchmark::State& state)
     if (!ready(state)) return;
     const Conversation& claim = claimConversation();
     if (claim.empty()) return state.SkipWithError("no claim recorded");
-    const size_t bytes = bytesOf(claim);
-    for (auto _ : state) {
-        const auto t = Clock::now();
-        const int fd = connectLoopback(Installation::get().server->port());
-        const bool answered = fd >= 0 && replay(fd, claim);
-        state.SetIterationTime(seconds(t));
-        if (fd >= 0) ::close(fd);
-        if (!answered) return state.SkipWithError("the printer did not answer");
-    }
-    state.counters["requests"] = static_cast<double>(claim.size());
-    state.counters["bytes"] = static_cast<double>(bytes);
+    replayOnNewConnections(state, Installation::get().server->port(), claim);
 }
 
 }   // namespace

@@ -1,12 +1,15 @@
 // devsim as a program of its own on loopback, started as a person starts it and stopped as a
 // person stops it (SIGTERM when the object goes), for the process tests of the printer services:
-// its port read from the line it prints once it listens, a power cut (kill), and, when started
-// typed, a person at its standard input (a FIFO the test writes lines to).
+// its port read from the line it prints once it listens (and its pseudo-terminal's path, when it
+// serves one), a power cut (kill), and, when started typed, a person at its standard input (a FIFO
+// the test writes lines to).
 #pragma once
 
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/testing/PlatformTesting.h"
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +17,10 @@
 
 #include <csignal>
 #include <cstdlib>
+
+#include <algorithm>
+#include <array>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -27,11 +34,7 @@ public:
     DevsimProgram& operator=(const DevsimProgram&) = delete;
     ~DevsimProgram()
     {
-        if (process) {
-            ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-            if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-            CloseHandle(process);
-        }
+        stop();
         if (input >= 0) ::close(input);
     }
 
@@ -39,12 +42,13 @@ public:
     // listens.
     bool start(const std::string& model, const std::string& out, int listenPort = 0)
     {
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        process = plat::startProcess(
-            bin() + "/devsim",
-            {"--model", model, "--listen", "127.0.0.1:" + std::to_string(listenPort), "--out", out}, o);
-        return listening();
+        return run(model, out, listenPort, false);
+    }
+    // The same, with a pseudo-terminal served as well (its path in `terminal`): true once devsim
+    // named both.
+    bool startOnTerminal(const std::string& model, const std::string& out, int listenPort = 0)
+    {
+        return run(model, out, listenPort, true);
     }
     // The same with its standard input a FIFO (out/input) that type() writes to.
     bool startTyped(const std::string& model, const std::string& out)
@@ -72,6 +76,22 @@ public:
         return plat::testing::eventually(
             [&] { return plat::processOutput(process).find(said) != std::string::npos; }, 20000);
     }
+    // The same, saying what was missing: devsim's output when it never confirmed.
+    ::testing::AssertionResult say(const std::string& line, const std::string& said)
+    {
+        if (type(line, said)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no \"" << said << "\" after \"" << line << "\"\n"
+                                             << plat::processOutput(process);
+    }
+    // Stops it as a person does (SIGTERM; ended at once when it has not gone within 5 s).
+    void stop()
+    {
+        if (!process) return;
+        ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+        CloseHandle(process);
+        process = nullptr;
+    }
     // Ends it at once, as a power cut would: whether it ended.
     bool kill()
     {
@@ -86,21 +106,40 @@ public:
     HANDLE process = nullptr;
     int port = 0;
     int input = -1;
+    std::string terminal;             // startOnTerminal: the pseudo-terminal's path
+    std::string models;               // a folder of model files of the test's own (--models), else devsim's
+    std::vector<std::string> extra;   // start: more options (--journal ROOT, ...)
 
 private:
     static std::string bin() { return POS_BIN_DIR; }
-    // Waits for the line that names its port; false when it ended first or never said it.
-    bool listening()
+    bool run(const std::string& model, const std::string& out, int listenPort, bool pty)
+    {
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        std::vector<std::string> args = {
+            "--model", model, "--listen", "127.0.0.1:" + std::to_string(listenPort), "--out", out};
+        if (pty) args.push_back("--pty");
+        if (!models.empty()) args.insert(args.end(), {"--models", models});
+        args.insert(args.end(), extra.begin(), extra.end());
+        process = plat::startProcess(bin() + "/devsim", args, o);
+        return listening(pty);
+    }
+    // Waits for the line that names its port (and the one that names its terminal); false when it
+    // ended first or never said it.
+    bool listening(bool pty = false)
     {
         if (!process) return false;
-        const std::string marker = "listening on 127.0.0.1:";
+        const std::string marker = "listening on 127.0.0.1:", named = "devsim pty ";
         bool ended = false;
         plat::testing::eventually(
             [&] {
                 const std::string text = plat::processOutput(process);
                 const size_t at = text.find(marker);
-                if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+                const size_t t = pty ? text.find(named) : 0;
+                if (at != std::string::npos && text.find('\n', at) != std::string::npos &&
+                    (!pty || (t != std::string::npos && text.find('\n', t) != std::string::npos))) {
                     port = std::atoi(text.c_str() + at + marker.size());
+                    if (pty) terminal = text.substr(t + named.size(), text.find('\n', t) - t - named.size());
                     return true;
                 }
                 ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
@@ -123,6 +162,44 @@ template <typename Bitmap> int pageRowOf(const Bitmap& page, const Bitmap& line,
         if (same) return top;
     }
     return -1;
+}
+
+// A picture turned a quarter to the right, as the printer prints top to bottom.
+template <typename Bitmap> Bitmap turnedRight(const Bitmap& b)
+{
+    Bitmap t;
+    t.width = b.height;
+    t.height = b.width;
+    t.dots.assign(static_cast<size_t>(t.width) * t.height, 0);
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x)
+            t.dots[static_cast<size_t>(y) * t.width + x] = b.at(y, b.height - 1 - x);
+    return t;
+}
+
+// The bounding box of a page's black dots: left, top, right, bottom (inclusive); nullopt when white.
+template <typename Bitmap> std::optional<std::array<int, 4>> blackBox(const Bitmap& page)
+{
+    std::array<int, 4> box{page.width, page.height, -1, -1};
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y)) {
+                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+            }
+    if (box[2] < 0) return std::nullopt;
+    return box;
+}
+
+// Whether a line of the in-process printer's command log holds `text` within ms.
+template <typename Printer> bool logShows(Printer& printer, const std::string& text, DWORD ms = 10000)
+{
+    return printer.waitForLog(
+        [&](const std::vector<std::string>& log) {
+            return std::any_of(log.begin(), log.end(),
+                               [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        },
+        ms);
 }
 
 // How often `what` stands in `text`.

@@ -12,6 +12,8 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
 #include "testing/SuiteTesting.h"
+#include "testing/DevsimProgram.h"
+#include "testing/ModuleInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -39,37 +41,14 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-// devsim until the test ends, stopped as a person stops it.
-struct Devsim {
-    HANDLE process = nullptr;
-    int port = 0;
+// devsim's RC-80T until the test ends, stopped as a person stops it; more: further options.
+struct Devsim : suitetest::DevsimProgram {
     std::string out;
-    ~Devsim() { stop(); }
     bool start(const std::string& folder, const std::vector<std::string>& more)
     {
         out = folder;
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", folder};
-        args.insert(args.end(), more.begin(), more.end());
-        process = plat::startProcess(kBin + "/devsim", args, o);
-        if (!process) return false;
-        const std::string marker = "listening on 127.0.0.1:";
-        return plat::testing::eventually([&] {
-            std::string text = plat::processOutput(process);
-            size_t at = text.find(marker);
-            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
-            port = std::atoi(text.c_str() + at + marker.size());
-            return true;
-        });
-    }
-    void stop()
-    {
-        if (!process) return;
-        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
-        process = nullptr;
+        extra = more;
+        return DevsimProgram::start("RC80T", folder);
     }
     std::vector<std::string> log() const
     {
@@ -77,20 +56,12 @@ struct Devsim {
     }
 };
 
-class DrawerProcess : public plat::testing::MachineRootTest {
+class DrawerProcess : public suitetest::ModuleInstallation {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        ModuleInstallation::SetUp();
+        ASSERT_TRUE(suitetest::registerModule(kModule));
     }
     void importDrawer(int port, const std::string& more = "")
     {
@@ -109,11 +80,7 @@ protected:
             "\"PulseUNITTime\"=dword:00000002\r\n" +
             more;
         const std::string file = at("drawer.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, text));
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        ASSERT_TRUE(suitetest::importRegistry(file, text));
     }
     // Runs oposctl with its output lines into `lines`; every action answers 0.
     [[nodiscard]] ::testing::AssertionResult oposctl(const std::vector<std::string>& args,
@@ -250,14 +217,8 @@ TEST_F(DrawerProcess, RegistrationRecordsTheClassAndReportsAFailure)
     EXPECT_EQ(plat::com::registeredServerPath(clsid), std::optional<std::string>(kModule));
     HMODULE m = plat::loadModule(kModule);
     ASSERT_NE(m, nullptr) << plat::lastModuleError();
-    using EntryFn = HRESULT (*)();
-    auto reg = plat::symbol<EntryFn>(m, "DllRegisterServer");
-    ASSERT_NE(reg, nullptr);
     // A registration the registry refuses is reported as the failure it is.
-    plat::setRegistryIdentity({"somebody-else", {}, false});
-    EXPECT_EQ(reg(), SELFREG_E_CLASS);
-    plat::resetRegistryIdentity();
-    EXPECT_EQ(reg(), S_OK);
+    suitetest::expectRefusedRegistrationReported(m);
     FreeLibrary(m);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/base/Sync.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
+#include "testing/DevsimProgram.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -24,39 +25,16 @@ namespace {
 const std::string kBin = POS_BIN_DIR;
 const std::string kZXingReader = "/usr/bin/ZXingReader";
 
-// devsim until the test ends, stopped as a person stops it.
-struct Devsim {
-    HANDLE process = nullptr;
-    int port = 0;
+// devsim's RC-80T with its graphic display until the test ends, stopped as a person stops it.
+struct Devsim : suitetest::DevsimProgram {
     std::string out;
-    ~Devsim() { stop(); }
     // frames: every picture of the glass kept as well (--display-frames).
     bool start(const std::string& folder, bool frames = false)
     {
         out = folder;
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        std::vector<std::string> args = {"--model", "RC80T", "--display", "graphic", "--listen", "127.0.0.1:0",
-                                         "--out", folder};
-        if (frames) args.push_back("--display-frames");
-        process = plat::startProcess(kBin + "/devsim", args, o);
-        if (!process) return false;
-        const std::string marker = "listening on 127.0.0.1:";
-        return plat::testing::eventually([&] {
-            const std::string text = plat::processOutput(process);
-            const size_t at = text.find(marker);
-            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
-            port = std::atoi(text.c_str() + at + marker.size());
-            return true;
-        });
-    }
-    void stop()
-    {
-        if (!process) return;
-        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
-        process = nullptr;
+        extra = {"--display", "graphic"};
+        if (frames) extra.push_back("--display-frames");
+        return DevsimProgram::start("RC80T", folder);
     }
     std::string log() const { return plat::readFile(out + "/commands.log").value_or(""); }
 };

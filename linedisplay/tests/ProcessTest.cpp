@@ -13,6 +13,8 @@
 #include "outside/devsim/LineDisplay.h"
 #include "outside/devsim/Printer.h"
 #include "platform/base/Path.h"
+#include "testing/DevsimProgram.h"
+#include "testing/ModuleInstallation.h"
 
 #include <algorithm>
 #include <csignal>
@@ -30,52 +32,21 @@ namespace {
 const std::string kBin = POS_BIN_DIR;
 const std::string kModule = kBin + "/LineDisplayServiceL.so";
 
-// devsim until the test ends, stopped as a person stops it.
-struct Devsim {
-    HANDLE process = nullptr;
-    int port = 0;
-    ~Devsim() { stop(); }
+// devsim's RC-80T until the test ends, stopped as a person stops it; more: further options.
+struct Devsim : suitetest::DevsimProgram {
     bool start(const std::string& folder, const std::vector<std::string>& more = {})
     {
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", folder};
-        args.insert(args.end(), more.begin(), more.end());
-        process = plat::startProcess(kBin + "/devsim", args, o);
-        if (!process) return false;
-        const std::string marker = "listening on 127.0.0.1:";
-        return plat::testing::eventually([&] {
-            std::string text = plat::processOutput(process);
-            size_t at = text.find(marker);
-            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
-            port = std::atoi(text.c_str() + at + marker.size());
-            return true;
-        });
-    }
-    void stop()
-    {
-        if (!process) return;
-        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
-        process = nullptr;
+        extra = more;
+        return DevsimProgram::start("RC80T", folder);
     }
 };
 
-class DisplayProcess : public plat::testing::MachineRootTest {
+class DisplayProcess : public suitetest::ModuleInstallation {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        ModuleInstallation::SetUp();
+        ASSERT_TRUE(suitetest::registerModule(kModule));
     }
     // The logical device LD1 on devsim's port: a 2 x 20 display unless values replaces some (by name,
     // each "name"=value as the .reg file writes it).
@@ -106,11 +77,7 @@ protected:
                            std::to_string(port) + "\"\r\n";
         for (const auto& [name, value] : all) text += "\"" + name + "\"=" + value + "\r\n";
         const std::string file = at("display.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, text));
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        ASSERT_TRUE(suitetest::importRegistry(file, text));
     }
     // Runs oposctl on LD1 with these actions (and environment); every line of it joined, for
     // messages.

@@ -15,6 +15,7 @@
 
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
+#include "testing/DevsimProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -33,57 +34,16 @@ namespace {
 using pvtest::darkPixels;
 
 // The devsim program until the test ends, stopped as a person stops it.
-struct DevsimProcess {
-    HANDLE process = nullptr;
-    int port = 0;
-    std::string terminal;   // its pseudo-terminal, when asked for one
+struct DevsimProcess : suitetest::DevsimProgram {
     bool start(const std::string& out, const std::string& udp)
     {
-        return start(out, std::vector<std::string>{"--model", "RC80T", "--udp", udp});
+        extra = {"--udp", udp};
+        return DevsimProgram::start("RC80T", out);
     }
     // The printer of `model` on a pseudo-terminal as well, as a Bluetooth serial line is reached.
     bool startOnTerminal(const std::string& out, const std::string& model)
     {
-        return start(out, {"--model", model, "--pty"}) && !terminal.empty();
-    }
-    bool start(const std::string& out, std::vector<std::string> args)
-    {
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        for (const char* a : {"--listen", "127.0.0.1:0", "--out"}) args.emplace_back(a);
-        args.push_back(out);
-        const bool wantsTerminal = std::find(args.begin(), args.end(), "--pty") != args.end();
-        process = plat::startProcess(std::string(POS_BIN_DIR) + "/devsim", args, o);
-        if (!process) return false;
-        // devsim's lines on starting: where it listens, then its pseudo-terminal when it has one.
-        const std::string marker = "listening on 127.0.0.1:";
-        const std::string ptyMarker = "devsim pty ";
-        // Bounded: devsim names its port at once (5 s at the most).
-        for (int i = 0; i < 250; ++i) {
-            const std::string text = plat::processOutput(process);
-            const size_t at = text.find(marker);
-            const size_t ptyAt = text.find(ptyMarker);
-            const bool listening = at != std::string::npos && text.find('\n', at) != std::string::npos;
-            const bool named =
-                !wantsTerminal || (ptyAt != std::string::npos && text.find('\n', ptyAt) != std::string::npos);
-            if (listening && named) {
-                port = std::atoi(text.c_str() + at + marker.size());
-                if (wantsTerminal) {
-                    const size_t from = ptyAt + ptyMarker.size();
-                    terminal = text.substr(from, text.find('\n', from) - from);
-                }
-                return port > 0;
-            }
-            if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return false;
-        }
-        return false;
-    }
-    ~DevsimProcess()
-    {
-        if (!process) return;
-        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
+        return DevsimProgram::startOnTerminal(model, out) && !terminal.empty();
     }
 };
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string_view>
+#include <vector>
 
 namespace plat::testing {
 
@@ -32,6 +34,22 @@ inline LONG dispatchNumber(IDispatch* object, const char16_t* name, std::initial
     plat::com::Variant r;
     EXPECT_EQ(plat::com::invokeByName(object, name, args, &r), S_OK) << plat::toUtf8(name);
     return r.vt == VT_BSTR ? 0 : r.asLong();
+}
+
+// Arguments for a dispatch entry by its argument type bytes: 0x03 a number (2), 0x0E a text
+// ("data"), 0x43 and 0x48 the number and the text given by reference.
+inline std::vector<plat::com::CallArg> argsFor(const char* types, LONG* byRefLong, BSTR* byRefText)
+{
+    std::vector<plat::com::CallArg> args;
+    for (const char* t = types; *t; ++t) {
+        switch (static_cast<unsigned char>(*t)) {
+        case 0x03: args.emplace_back(LONG{2}); break;
+        case 0x0E: args.emplace_back(std::u16string_view(u"data")); break;
+        case 0x43: args.emplace_back(byRefLong); break;
+        case 0x48: args.emplace_back(byRefText); break;
+        }
+    }
+    return args;
 }
 
 }   // namespace plat::testing

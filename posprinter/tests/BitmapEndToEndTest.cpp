@@ -20,6 +20,8 @@
 
 namespace {
 
+using suitetest::blackBox;
+
 using posprinter::testing::kBin;
 using posprinter::testing::kModule;
 using printerkit::testing::Bytes;
@@ -42,20 +44,6 @@ Bytes picture(int width, int height, unsigned phase = 0)
             row[x / 2] = static_cast<BYTE>(row[x / 2] | (v << (x % 2 ? 0 : 4)));
         }
     return printerkit::testing::bmp(width, height, 4, 0, palette, pixels);
-}
-
-// The bounding box of a page's black dots: left, top, right, bottom (inclusive); nullopt when white.
-std::optional<std::array<int, 4>> blackBox(const devsim::Bitmap& page)
-{
-    std::array<int, 4> box{page.width, page.height, -1, -1};
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x)
-            if (page.at(x, y)) {
-                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
-                box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
-            }
-    if (box[2] < 0) return std::nullopt;
-    return box;
 }
 
 class QvC47IIBitmap : public posprinter::testing::DevsimInstallation {
@@ -336,15 +324,12 @@ TEST_F(QvC47IIBitmap, MultiTonePrintingPrintsTheToneLibrarysDither)
 {
     Install(kModule, {{"C47II", "QV-C47II"}}, 1);
     const std::string options = at("tone.reg");
-    ASSERT_TRUE(plat::writeFileAtomic(
+    ASSERT_TRUE(suitetest::importRegistry(
         options,
         "Windows Registry Editor Version 5.00\r\n\r\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47II]\r\n"
         "\"OptionBitmapGradation\"=dword:00000001\r\n"
         "\"OptionBitmapPrintingType\"=dword:00000001\r\n\r\n"));
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", options}, 20000, &out), std::optional<DWORD>(0))
-        << out;
     const int width = 576, height = 400;
     const Bytes image = colourPicture(width, height);
     const std::string file = at("COLOUR.bmp"), mono = at("MONO.bmp");
@@ -471,15 +456,12 @@ TEST_F(QvC47IIBitmap, MultiTonePrintingNeedsASafeToneLibraryBesideTheModule)
         }
         Install(module, {{"C47II", "QV-C47II"}}, 1);
         const std::string options = at("tone.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(
+        ASSERT_TRUE(suitetest::importRegistry(
             options,
             "Windows Registry Editor Version 5.00\r\n\r\n"
             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47II]\r\n"
             "\"OptionBitmapGradation\"=dword:00000001\r\n"
             "\"OptionBitmapPrintingType\"=dword:00000001\r\n\r\n"));
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", options}, 20000, &out), std::optional<DWORD>(0))
-            << out;
         const size_t mark = printer->commandLog().size();
         std::vector<std::string> lines;
         ASSERT_TRUE(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",

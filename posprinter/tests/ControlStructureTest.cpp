@@ -9,6 +9,7 @@
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/tests/RecordingFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,6 @@ public:
     std::vector<std::string> created, released;
     std::string failing;
 
-#define POS_RECORD_CREATE(Kind, Type, Params, Args)                                                          \
-    Type* Create##Kind Params override                                                                       \
-    {                                                                                                        \
-        if (failing == #Kind) return nullptr;                                                                \
-        Type* p = CPtrCommonInstanceFactory::Create##Kind Args;                                              \
-        if (p) created.push_back(#Kind);                                                                     \
-        return p;                                                                                            \
-    }                                                                                                        \
-    void Release##Kind(Type* p) override                                                                     \
-    {                                                                                                        \
-        if (p) released.push_back(#Kind);                                                                    \
-        CPtrCommonInstanceFactory::Release##Kind(p);                                                         \
-    }
-
     CPtrBaseProperty* CreateProperty(CSoProperty* base) override
     {
         if (failing == "Property") return nullptr;
@@ -61,44 +48,44 @@ public:
         if (p) released.push_back("Property");
         CPtrCommonInstanceFactory::ReleaseProperty(p);
     }
-    POS_RECORD_CREATE(ShareInfoFactory, CShareInfoFactory, (), ())
-    POS_RECORD_CREATE(Rcmd, CPtrCommonRcmd, (CPtrBaseProperty * *a), (a))
-    POS_RECORD_CREATE(Options, CPtrOptions, (const std::u16string& a, CPtrBaseProperty** b), (a, b))
-    POS_RECORD_CREATE(State, CPtrBaseState, (CPtrBaseProperty * *a, ::COposEvent* b, CPtrStateOwner* c),
-                      (a, b, c))
-    POS_RECORD_CREATE(BitmapCreator, CPtrBitmapCreator,
-                      (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrOptions* c), (a, b, c))
-    POS_RECORD_CREATE(GradationGrayscale, CPtrGradationGrayscale, (CPtrBaseProperty * *a), (a))
-    POS_RECORD_CREATE(NVInfo, CPtrNVInfo,
-                      (const std::u16string& a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrOptions* d),
-                      (a, b, c, d))
-    POS_RECORD_CREATE(RegisteredBmpList, CPtrRegisteredBmpList, (), ())
-    POS_RECORD_CREATE(Text, CPtrText,
-                      (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrRegisteredBmpList* c, CPtrOptions** d),
-                      (a, b, c, d))
-    POS_RECORD_CREATE(IO, CPtrIO,
-                      (CPtrBaseProperty * *a, CPtrBaseState** b, CPtrCommonRcmd** c, CPtrOptions* d,
-                       COposEvent* e, IEJPtrStoreAccessPtr** g),
-                      (a, b, c, d, e, g))
-    POS_RECORD_CREATE(Info, CPtrCommonInfo, (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrIO* c), (a, b, c))
-    POS_RECORD_CREATE(Rotate, CPtrRotate, (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrText** d),
-                      (a, b, c, d))
-    POS_RECORD_CREATE(Transaction, CPtrTransaction, (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c),
-                      (a, b, c))
-    POS_RECORD_CREATE(AsyncProcessID, CPtrAsyncProcessID,
-                      (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, CPtrOptions* d, CPtrBaseState** e,
-                       IEJPtrShareAccessPtr** g),
-                      (a, b, c, d, e, g))
-    POS_RECORD_CREATE(Async, CPtrAsync,
-                      (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, IEJPtrShareAccessPtr** d,
-                       CPtrBaseState** e),
-                      (a, b, c, d, e))
-    POS_RECORD_CREATE(Statistics, CPtrStatistics, (const std::u16string& a), (a))
-    POS_RECORD_CREATE(PageMode, CPtrPageMode,
-                      (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrText** d), (a, b, c, d))
-    POS_RECORD_CREATE(DevicePreparationFactory, CDevicePreparationFactory, (), ())
-    POS_RECORD_CREATE(DevicePreparationParts, CPtrDevicePreparationParts, (), ())
-#undef POS_RECORD_CREATE
+    PTRKIT_RECORD_PART(ShareInfoFactory, CShareInfoFactory, (), ())
+    PTRKIT_RECORD_PART(Rcmd, CPtrCommonRcmd, (CPtrBaseProperty * *a), (a))
+    PTRKIT_RECORD_PART(Options, CPtrOptions, (const std::u16string& a, CPtrBaseProperty** b), (a, b))
+    PTRKIT_RECORD_PART(State, CPtrBaseState, (CPtrBaseProperty * *a, ::COposEvent* b, CPtrStateOwner* c),
+                       (a, b, c))
+    PTRKIT_RECORD_PART(BitmapCreator, CPtrBitmapCreator,
+                       (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrOptions* c), (a, b, c))
+    PTRKIT_RECORD_PART(GradationGrayscale, CPtrGradationGrayscale, (CPtrBaseProperty * *a), (a))
+    PTRKIT_RECORD_PART(NVInfo, CPtrNVInfo,
+                       (const std::u16string& a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrOptions* d),
+                       (a, b, c, d))
+    PTRKIT_RECORD_PART(RegisteredBmpList, CPtrRegisteredBmpList, (), ())
+    PTRKIT_RECORD_PART(Text, CPtrText,
+                       (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrRegisteredBmpList* c, CPtrOptions** d),
+                       (a, b, c, d))
+    PTRKIT_RECORD_PART(IO, CPtrIO,
+                       (CPtrBaseProperty * *a, CPtrBaseState** b, CPtrCommonRcmd** c, CPtrOptions* d,
+                        COposEvent* e, IEJPtrStoreAccessPtr** g),
+                       (a, b, c, d, e, g))
+    PTRKIT_RECORD_PART(Info, CPtrCommonInfo, (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrIO* c),
+                       (a, b, c))
+    PTRKIT_RECORD_PART(Rotate, CPtrRotate, (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrText** d),
+                       (a, b, c, d))
+    PTRKIT_RECORD_PART(Transaction, CPtrTransaction, (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c),
+                       (a, b, c))
+    PTRKIT_RECORD_PART(AsyncProcessID, CPtrAsyncProcessID,
+                       (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, CPtrOptions* d, CPtrBaseState** e,
+                        IEJPtrShareAccessPtr** g),
+                       (a, b, c, d, e, g))
+    PTRKIT_RECORD_PART(Async, CPtrAsync,
+                       (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, IEJPtrShareAccessPtr** d,
+                        CPtrBaseState** e),
+                       (a, b, c, d, e))
+    PTRKIT_RECORD_PART(Statistics, CPtrStatistics, (const std::u16string& a), (a))
+    PTRKIT_RECORD_PART(PageMode, CPtrPageMode,
+                       (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrText** d), (a, b, c, d))
+    PTRKIT_RECORD_PART(DevicePreparationFactory, CDevicePreparationFactory, (), ())
+    PTRKIT_RECORD_PART(DevicePreparationParts, CPtrDevicePreparationParts, (), ())
 };
 
 // The creations in the order the control makes them (the model defaults ask for process ids).

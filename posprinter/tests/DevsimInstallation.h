@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
 #include "testing/DevsimProgram.h"
+#include "testing/ModuleInstallation.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -55,16 +56,13 @@ inline std::string nibbles(const std::string& bytes)
     return out;
 }
 
-class DevsimInstallation : public plat::testing::MachineRootTest {
+class DevsimInstallation : public suitetest::ModuleInstallation {
 public:
-    using OposctlExit = plat::testing::OposctlExit;
-
     // model: the devsim model served, as `devsim --model` names it.
     explicit DevsimInstallation(std::string model = "RC80T") : model_(std::move(model)) {}
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        ModuleInstallation::SetUp();
         printer = devsim::Printer::create(model_);
         ASSERT_TRUE(printer) << model_;
         server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
@@ -74,17 +72,14 @@ public:
     {
         server.reset();
         printer.reset();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        ModuleInstallation::TearDown();
     }
     // Registers a module and imports the logical devices: name, device name and ClaimSetup, on the
     // in-process printer or on the TCP port given.
     void Install(const std::string& module, const std::vector<std::pair<std::string, std::string>>& devices,
                  DWORD claimSetup = 1, int port = 0)
     {
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {module}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+        ASSERT_TRUE(suitetest::registerModule(module));
         std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n";
         for (const auto& [name, deviceName] : devices)
@@ -97,22 +92,7 @@ public:
                              "\"InternalVersion\"=dword:001e8480\r\n"
                              "\"ClaimSetup\"=dword:%08x\r\n\r\n",
                              name.c_str(), deviceName.c_str(), port ? port : server->port(), claimSetup);
-        const std::string file = at("devices.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
-    }
-    // Runs oposctl with its output lines into `lines`, and checks its exit status: every action
-    // answered 0 unless the caller expects another status.
-    [[nodiscard]] ::testing::AssertionResult oposctl(const std::vector<std::string>& args,
-                                                     std::vector<std::string>& lines,
-                                                     OposctlExit expected = OposctlExit::Success,
-                                                     DWORD timeoutMs = 60000)
-    {
-        plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, timeoutMs);
-        lines = run.lines;
-        return plat::testing::endedWith(run, expected);
+        ASSERT_TRUE(suitetest::importRegistry(at("devices.reg"), reg));
     }
     // oposctl started for a test that does something to the printer while oposctl runs.
     plat::testing::OposctlProcess startOposctl(const std::vector<std::string>& args) { return {kBin, args}; }

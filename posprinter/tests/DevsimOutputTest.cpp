@@ -16,6 +16,7 @@
 #include "printerkit/parts/CPtrCommonStateRealtime.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "testing/DevsimProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -109,12 +110,7 @@ TEST_F(DevsimOutputTest, TextIsConfirmedAndPrinted)
     ASSERT_EQ(io->OutputCommand(data, {0, -2, 1, 0x02, 41, 0, 0x10, 0}, &ext), OPOS_SUCCESS);
     EXPECT_EQ(ext, 0);
     // The send report says the bytes left; the printer takes them from its connection after.
-    ASSERT_TRUE(printer->waitForLog(
-        [&](const std::vector<std::string>& log) {
-            return std::any_of(log.begin(), log.end(),
-                               [&](const std::string& l) { return l.find(line) != std::string::npos; });
-        },
-        10000));
+    ASSERT_TRUE(suitetest::logShows(*printer, line));
     printer->flushPage();
     ASSERT_FALSE(printer->pages().empty());
     const devsim::Bitmap page = printer->pages().back().picture;

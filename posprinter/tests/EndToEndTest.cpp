@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/ComTesting.h"
 #include "platform/testing/Oposctl.h"
+#include "testing/ModuleInstallation.h"
 #include "testing/SuiteTesting.h"
 
 #include "printerkit/parts/PtrBaseInterfaces.h"
@@ -67,54 +68,22 @@ void checkExports()
     delete control;
 
     // A registration the registry refuses is reported as the failure it is.
-    using EntryFn = HRESULT (*)();
-    auto reg = plat::symbol<EntryFn>(m, "DllRegisterServer");
-    ASSERT_NE(reg, nullptr);
-    plat::setRegistryIdentity({"somebody-else", {}, false});
-    EXPECT_EQ(reg(), SELFREG_E_CLASS);
-    plat::resetRegistryIdentity();
-    EXPECT_EQ(reg(), S_OK);
+    suitetest::expectRefusedRegistrationReported(m);
     FreeLibrary(m);
 }
 
-class EndToEnd : public plat::testing::MachineRootTest {
+class EndToEnd : public suitetest::ModuleInstallation {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        const std::string file = at("devices.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, kDevices));
-        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    // Runs oposctl with its output lines into `lines`, and checks its exit status.
-    [[nodiscard]] ::testing::AssertionResult oposctl(const std::vector<std::string>& args,
-                                                     std::vector<std::string>& lines,
-                                                     plat::testing::OposctlExit expected)
-    {
-        plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 20000);
-        lines = run.lines;
-        return plat::testing::endedWith(run, expected);
+        ModuleInstallation::SetUp();
+        install(kModule, kDevices);
     }
 };
 
 TEST_F(EndToEnd, RegistrationRecordsTheClass)
 {
-    CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.POSPrinter.140", &clsid), S_OK);
-    EXPECT_TRUE(clsid == kClassId);
-    EXPECT_EQ(plat::com::registeredServerPath(kClassId), std::optional<std::string>(kModule));
-    EXPECT_EQ(plat::com::registeredThreadingModel(kClassId), std::optional<std::u16string>(u"Apartment"));
+    suitetest::expectRegisteredClass(u"SOTALVO.POSPrinter.140", kModule, &kClassId);
 }
 
 TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)

@@ -12,6 +12,7 @@
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/parts/tests/FirmwareModePort.h"
 #include "posprinter/tests/FakeFirmwareLib.h"
 
 #include <sys/stat.h>
@@ -33,17 +34,7 @@ const std::string kNoInit = POS_TEST_BIN_DIR "/fake-firmware-noinit";
 constexpr LONG kError = 4, kStatus = 16;
 
 // The port part, whose port may refuse the firmware mode.
-class FirmwareIO : public CPtrIO {
-public:
-    using CPtrIO::CPtrIO;
-    LONG GetPortProperty(LONG id, LONG* value) override
-    {
-        const LONG r = CPtrIO::GetPortProperty(id, value);
-        if (id == CSoPort::PropFirmwareMode && refuseFirmwareMode) *value = 0;
-        return r;
-    }
-    std::atomic<bool> refuseFirmwareMode{false};
-};
+using FirmwareIO = printerkit::testing::FirmwareModePort<CPtrIO>;
 
 // A model with the firmware operations: both capabilities set before InitClass looks for the library.
 class FirmwareFactory : public CPtrCommonInstanceFactory {

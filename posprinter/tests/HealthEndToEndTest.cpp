@@ -101,9 +101,7 @@ TEST_F(HealthEndToEnd, ADrawerPulseOnANetworkPortIsAtMost510Ms)
                      "\"Port\"=\"NET\"\r\n\"IPAddress\"=\"127.0.0.1\"\r\n\"TcpPort\"=dword:%08x\r\n\r\n",
                      server->port());
     const std::string file = at("net.reg");
-    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
+    ASSERT_TRUE(suitetest::importRegistry(file, reg));
     const size_t mark = printer->commandLog().size();
     const unsigned before = printer->drawerPulses();
     std::vector<std::string> lines;

@@ -11,6 +11,8 @@ using posprinter::testing::kFamilyModule;
 
 namespace {
 
+using suitetest::turnedRight;
+
 using PageModeEndToEnd = posprinter::testing::DevsimInstallation;
 
 // Black dots that differ from the references placed at their places, inside the rows checked.
@@ -97,19 +99,6 @@ TEST_F(PageModeEndToEnd, TwoLinesAtTheirPositionsOnThePage)
     // Each line's cell starts at its vertical position: the baseline is set to ascent + position - 1.
     EXPECT_EQ(differences(page, 200, {{&first, 40, 10}, {&second, 200, 100}}), 0)
         << joined(printer->commandLog());
-}
-
-// The reference turned a quarter to the right, as the printer prints top to bottom.
-devsim::Bitmap turnedRight(const devsim::Bitmap& b)
-{
-    devsim::Bitmap t;
-    t.width = b.height;
-    t.height = b.width;
-    t.dots.assign(static_cast<size_t>(t.width) * t.height, 0);
-    for (int y = 0; y < t.height; ++y)
-        for (int x = 0; x < t.width; ++x)
-            t.dots[static_cast<size_t>(y) * t.width + x] = b.at(y, b.height - 1 - x);
-    return t;
 }
 
 TEST_F(PageModeEndToEnd, ABlockRotatedRightPrintsTurnedWhenTheRotationEnds)

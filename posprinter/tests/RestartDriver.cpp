@@ -13,6 +13,7 @@
 #include "platform/com/Runtime.h"
 #include "platform/ipc/NamedObjects.h"
 #include "platform/opos/OposControl.h"
+#include "testing/DriverProgram.h"
 
 #include <cstdio>
 #include <span>
@@ -20,25 +21,18 @@
 
 namespace {
 
+using suitetest::say;
+
 constexpr DWORD kPrintAgainMs = 100;
 constexpr DWORD kBackWithinMs = 30000;
 constexpr DWORD kIdleMs = 600000;   // without a request the driver ends
-
-void say(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
 
 int drive(const char* device, const char* printName, const char* stopName, bool cut)
 {
     using namespace plat::opos;
     ControlObject control;
-    LONG rc = control.open(u"POSPrinter", plat::toUtf16(device));
-    if (rc == OPOS_SUCCESS) rc = control.claim(5000);
-    if (rc == OPOS_SUCCESS) rc = control.setDeviceEnabled(true);
-    say(plat::format("ready rc=%d ext=%d", rc, control.isOpen() ? control.resultCodeExtended() : 0));
-    if (rc != OPOS_SUCCESS) return 1;
+    if (!suitetest::readyPrinter(control, device)) return 1;
+    LONG rc = OPOS_SUCCESS;
     plat::UniqueHandle print(CreateEventW(nullptr, FALSE, FALSE, plat::toUtf16(printName).c_str()));
     plat::UniqueHandle stop(CreateEventW(nullptr, TRUE, FALSE, plat::toUtf16(stopName).c_str()));
     if (!print || !stop) return 1;
@@ -67,9 +61,7 @@ int drive(const char* device, const char* printName, const char* stopName, bool 
         if (rc == OPOS_SUCCESS && cut) callAgain(u"CutPaper", percentage);
         say(plat::format("printed %d rc=%d ext=%d tries=%d", n, rc, ext, tries));
     }
-    control.setDeviceEnabled(false);
-    control.release();
-    control.close();
+    suitetest::givePrinterBack(control);
     return 0;
 }
 
@@ -78,10 +70,5 @@ int drive(const char* device, const char* printName, const char* stopName, bool 
 int main(int argc, char** argv)
 {
     if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "cut")) return 2;
-    plat::ipc::install();
-    if (FAILED(CoInitialize(nullptr))) return 1;
-    const int code = drive(argv[1], argv[2], argv[3], argc == 5);
-    CoFreeUnusedLibraries();
-    CoUninitialize();
-    return code;
+    return suitetest::runDriver([&] { return drive(argv[1], argv[2], argv[3], argc == 5); });
 }

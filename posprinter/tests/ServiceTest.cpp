@@ -74,16 +74,8 @@ protected:
     LONG open(const char* name = "Dev1") { return so->OpenService("POSPrinter", name, nullptr); }
     LONG rc() { return so->m_property->GetPropertyNumber(PIDX_ResultCode); }
     LONG rce() { return so->m_property->GetPropertyNumber(PIDX_ResultCodeExtended); }
-    std::vector<std::string> log()
-    {
-        std::lock_guard lock(script().mutex);
-        return script().log;
-    }
-    void clearLog()
-    {
-        std::lock_guard lock(script().mutex);
-        script().log.clear();
-    }
+    std::vector<std::string> log() { return printerkit::testing::logOf(script()); }
+    void clearLog() { printerkit::testing::clearLogOf(script()); }
     bool logged(const std::string& line)
     {
         auto l = log();

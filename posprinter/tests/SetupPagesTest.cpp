@@ -28,6 +28,7 @@
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/setup/tests/SetupPageRoot.h"
 
 #include <sys/stat.h>
 
@@ -1059,10 +1060,8 @@ protected:
     {
         SetupPages::SetUp();
         m_tools = std::make_unique<plat::testing::TempFolder>("logotool");
-        const std::string program = plat::readFile(std::string(POS_BIN_DIR) + "/LogoTool").value_or("");
-        ASSERT_FALSE(program.empty());
+        ASSERT_NO_FATAL_FAILURE(printerkit::testing::copyLogoTool(m_tools->path()));
         m_tool = m_tools->path() + "/LogoTool";
-        ASSERT_TRUE(plat::writeFileAtomic(m_tool, program, 0755));
         device().SetPropertyNumber(0x10009, 262144, -1, 1);
         device().SetPropertyNumber(0x10001, 99, -1, 1);
     }
@@ -1070,8 +1069,7 @@ protected:
     std::string press(std::vector<std::u16string>& messages)
     {
         plat::ui::clearMessageBoxes();
-        const std::string log =
-            plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "LogoTool/starts.log");
+        const std::string log = printerkit::testing::logoToolStarts();
         const std::string before = plat::readFile(log).value_or("");
         auto o = options();
         CPtrBitmapPage page(kDevice, &m_holder, o.get(), m_tools->path());

@@ -37,9 +37,7 @@ protected:
 
     void InstallC47II(int port)
     {
-        std::string text;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        ASSERT_TRUE(suitetest::registerModule(kModule));
         const std::string reg =
             plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
@@ -50,9 +48,7 @@ protected:
                          "\"InternalVersion\"=dword:001e8480\r\n\r\n",
                          port);
         const std::string file = at("C47II.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
         plat::resetRegistry();
     }
     // Runs oposctl offscreen with pictures in dir; every action answers 0.

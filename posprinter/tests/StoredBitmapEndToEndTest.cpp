@@ -15,6 +15,8 @@
 
 namespace {
 
+using suitetest::blackBox;
+
 using posprinter::testing::kBin;
 using posprinter::testing::kModule;
 using printerkit::testing::Bytes;
@@ -32,20 +34,6 @@ Bytes logo()
     for (int x = 0; x < w; ++x) black(x, 0), black(x, h - 1), black(x, x * h / w);
     for (int y = 0; y < h; ++y) black(0, y), black(w - 1, y);
     return printerkit::testing::bmp(w, h, 1, 0, {0x000000, 0xFFFFFF}, pixels);
-}
-
-// The black box of a page: left, top, right, bottom; nullopt when white.
-std::optional<std::array<int, 4>> blackBox(const devsim::Bitmap& page)
-{
-    std::array<int, 4> box{page.width, page.height, -1, -1};
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x)
-            if (page.at(x, y)) {
-                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
-                box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
-            }
-    if (box[2] < 0) return std::nullopt;
-    return box;
 }
 
 class StoredBitmaps : public posprinter::testing::DevsimInstallation {
@@ -70,11 +58,7 @@ protected:
         if (nv) reg += "\"OptionBmpNvram\"=dword:00000001\r\n";
         if (!sharing.empty()) reg += "\"RelationKeycodeBitmapNumber\"=\"" + sharing + "\"\r\n";
         const std::string file = at("stored.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0))
-            << out;
-        plat::resetRegistry();
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
         const Bytes image = logo();
         picture = at("LOGO.bmp");
         ASSERT_TRUE(plat::writeFileAtomic(picture, std::string(image.begin(), image.end())));

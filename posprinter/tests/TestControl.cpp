@@ -15,7 +15,7 @@ Script& script()
 
 namespace {
 
-class TestControl : public CPtrBaseCtl {
+class TestControl : public printerkit::testing::OperationsByName<CPtrBaseCtl> {
 public:
     TestControl(::CSoProperty* property, int number) : m_base(property), m_number(number) {}
     ~TestControl() override { script().add(tag() + "~"); }
@@ -31,53 +31,23 @@ public:
         if (ext) *ext = a.ext;
         return a.rc;
     }
+    LONG answer(const char* name, LONG* ext) override { return op(name, ext); }
     void note(const std::string& line) { script().add(tag() + line); }
 
-    LONG SetLogo(LONG, const std::string&, LONG* e) override { return op("SetLogo", e); }
-    LONG SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* e) override
-    {
-        return op("SetBitmap", e);
-    }
-    LONG ValidateData(LONG, const std::string&, LONG* e) override { return op("ValidateData", e); }
-    LONG TransactionPrint(LONG, LONG, LONG* e) override { return op("TransactionPrint", e); }
-    LONG PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* e) override { return op("PrintBitmap", e); }
     LONG PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* e) override
     {
         return op("PrintMemoryBitmap", e);
-    }
-    LONG DrawRuledLine(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG* e) override
-    {
-        return op("DrawRuledLine", e);
-    }
-    LONG PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* e) override
-    {
-        return op("PrintBarCode", e);
-    }
-    LONG RotatePrint(LONG, LONG, LONG* e) override { return op("RotatePrint", e); }
-    LONG CutPaper(LONG, LONG* e) override { return op("CutPaper", e); }
-    LONG EndRemoval(LONG* e) override { return op("EndRemoval", e); }
-    LONG BeginRemoval(LONG, LONG* e) override { return op("BeginRemoval", e); }
-    LONG EndInsertion(LONG* e) override { return op("EndInsertion", e); }
-    LONG BeginInsertion(LONG, LONG* e) override { return op("BeginInsertion", e); }
-    LONG PrintImmediate(LONG, const std::string&, LONG* e) override { return op("PrintImmediate", e); }
-    LONG PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* e) override
-    {
-        return op("PrintTwoNormal", e);
     }
     LONG PrintNormal(LONG, const std::string& data, LONG* e) override
     {
         m_lastData = data;
         return op("PrintNormal", e);
     }
-    LONG MarkFeed(LONG, LONG* e) override { return op("MarkFeed", e); }
-    LONG ChangePrintSide(LONG, LONG* e) override { return op("ChangePrintSide", e); }
     LONG DirectIO(LONG, LONG* data, BSTR*, LONG* e) override
     {
         if (data) *data += 1;
         return op("DirectIO", e);
     }
-    LONG ClearOutput(LONG* e) override { return op("ClearOutput", e); }
-    LONG CheckHealth(LONG, LONG* e) override { return op("CheckHealth", e); }
     LONG Release(LONG* e) override
     {
         m_claimed = false;
@@ -109,19 +79,12 @@ public:
     {
         note("SetPropertyString " + std::to_string(index) + " " + plat::toUtf8(value));
     }
-    LONG ResetStatistics(const std::string&, LONG* e) override { return op("ResetStatistics", e); }
-    LONG RetrieveStatistics(BSTR*, LONG* e) override { return op("RetrieveStatistics", e); }
-    LONG UpdateStatistics(const std::string&, LONG* e) override { return op("UpdateStatistics", e); }
-    LONG ClearPrintArea(LONG* e) override { return op("ClearPrintArea", e); }
-    LONG PageModePrint(LONG, LONG* e) override { return op("PageModePrint", e); }
     LONG CompareFirmwareVersion(const std::string&, LONG* result, LONG* e) override
     {
         if (result) *result = 7;
         return op("CompareFirmwareVersion", e);
     }
-    LONG UpdateFirmware(const std::string&, LONG* e) override { return op("UpdateFirmware", e); }
     LONG CheckDeviceSettings(LONG* e) override { return op("CheckDeviceSettings", e); }
-    LONG InitializeDevice(LONG* e) override { return op("InitializeDevice", e); }
     void CopyProperties(CPtrBaseProperty* from) override
     {
         note(std::string("CopyProperties ") +
@@ -145,7 +108,6 @@ public:
         }
         return rc;
     }
-    LONG SetupDevice(LONG* e) override { return op("SetupDevice", e); }
     void SetErrorResponse(LONG response) override { note("SetErrorResponse " + std::to_string(response)); }
     LONG GetRealtimeStatus(LONG* e) override
     {

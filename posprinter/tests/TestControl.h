@@ -6,6 +6,7 @@
 #include "outside/IoCoreA/include/SoBase.h"
 #include "posprinter/devcore/CoreA.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/tests/OperationsByName.h"
 
 #include <functional>
 #include <map>
@@ -15,10 +16,7 @@
 
 namespace posprinter::testing {
 
-struct Answer {
-    LONG rc = 0;
-    LONG ext = 0;
-};
+using printerkit::testing::Answer;
 
 // One script for the whole test: what each operation answers and what happened.
 struct Script {

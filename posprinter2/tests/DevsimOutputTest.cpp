@@ -21,6 +21,7 @@
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "testing/DevsimProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -111,12 +112,7 @@ protected:
         LONG ext = -1;
         ASSERT_EQ(io->OutputCommand(text(line + "\n"), {0, -2, 1, 0x02, outputId, 0, 0x11, 0}, &ext), OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
-        ASSERT_TRUE(printer->waitForLog(
-            [&](const std::vector<std::string>& log) {
-                return std::any_of(log.begin(), log.end(),
-                                   [&](const std::string& l) { return l.find(line) != std::string::npos; });
-            },
-            10000));
+        ASSERT_TRUE(suitetest::logShows(*printer, line));
     }
 
     std::vector<std::string> LogFile() const

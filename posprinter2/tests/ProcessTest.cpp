@@ -14,6 +14,7 @@
 #include "platform/testing/ComTesting.h"
 #include "platform/testing/Oposctl.h"
 #include "platform/testing/RegistryRootTest.h"
+#include "testing/ModuleInstallation.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -54,22 +55,15 @@ protected:
         ASSERT_EQ(rc, std::optional<DWORD>(expected)) << program << ": " << out;
         plat::resetRegistry();   // the other process wrote the hive
     }
-    void importDevices()
-    {
-        const std::string file = at("devices.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, kDevices));
-        run("reg", {"import", file});
-    }
+    void importDevices() { ASSERT_TRUE(suitetest::importRegistry(at("devices.reg"), kDevices)); }
 };
 
 TEST_F(Process, RegistrationAndRemoval)
 {
     run("regsvr", {kModule});
-    CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.POSPrinter.200", &clsid), S_OK);
-    EXPECT_EQ(plat::com::registeredServerPath(clsid), std::optional<std::string>(kModule));
-    EXPECT_EQ(plat::com::registeredThreadingModel(clsid), std::optional<std::u16string>(u"Apartment"));
+    suitetest::expectRegisteredClass(u"SOTALVO.POSPrinter.200", kModule);
     run("regsvr", {"/u", kModule});
+    CLSID clsid{};
     EXPECT_NE(CLSIDFromProgID(u"SOTALVO.POSPrinter.200", &clsid), S_OK);
 }
 
@@ -78,13 +72,7 @@ TEST_F(Process, RefusedRegistration)
 {
     HMODULE m = plat::loadModule(kModule);
     ASSERT_NE(m, nullptr) << plat::lastModuleError();
-    using EntryFn = HRESULT (*)();
-    auto reg = plat::symbol<EntryFn>(m, "DllRegisterServer");
-    ASSERT_NE(reg, nullptr);
-    plat::setRegistryIdentity({"somebody-else", {}, false});
-    EXPECT_EQ(reg(), SELFREG_E_CLASS);
-    plat::resetRegistryIdentity();
-    EXPECT_EQ(reg(), S_OK);
+    suitetest::expectRefusedRegistrationReported(m);
     FreeLibrary(m);
 }
 

@@ -55,50 +55,22 @@ Script& script()
 
 namespace {
 
-class ScriptedControl final : public CPtrBaseCtl {
+class ScriptedControl final : public printerkit::testing::OperationsByName<CPtrBaseCtl> {
 public:
     explicit ScriptedControl(int id) : m_id(id) {}
     ~ScriptedControl() override { log("Deleted"); }
 
-    LONG SetLogo(LONG, const std::string&, LONG* e) override { return op("SetLogo", e); }
-    LONG SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* e) override { return op("SetBitmap", e); }
-    LONG ValidateData(LONG, const std::string&, LONG* e) override { return op("ValidateData", e); }
-    LONG TransactionPrint(LONG, LONG, LONG* e) override { return op("TransactionPrint", e); }
-    LONG PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* e) override { return op("PrintBitmap", e); }
     LONG PrintMemoryBitmap(LONG, const std::string& data, LONG, LONG, LONG, LONG* e) override
     {
         log("PrintMemoryBitmap " + std::to_string(data.size()));
         return op("PrintMemoryBitmap", e, false);
-    }
-    LONG DrawRuledLine(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG* e) override
-    {
-        return op("DrawRuledLine", e);
-    }
-    LONG PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* e) override
-    {
-        return op("PrintBarCode", e);
-    }
-    LONG RotatePrint(LONG, LONG, LONG* e) override { return op("RotatePrint", e); }
-    LONG CutPaper(LONG, LONG* e) override { return op("CutPaper", e); }
-    LONG EndRemoval(LONG* e) override { return op("EndRemoval", e); }
-    LONG BeginRemoval(LONG, LONG* e) override { return op("BeginRemoval", e); }
-    LONG EndInsertion(LONG* e) override { return op("EndInsertion", e); }
-    LONG BeginInsertion(LONG, LONG* e) override { return op("BeginInsertion", e); }
-    LONG PrintImmediate(LONG, const std::string&, LONG* e) override { return op("PrintImmediate", e); }
-    LONG PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* e) override
-    {
-        return op("PrintTwoNormal", e);
     }
     LONG PrintNormal(LONG station, const std::string& data, LONG* e) override
     {
         log("PrintNormal " + std::to_string(station) + " " + data);
         return op("PrintNormal", e, false);
     }
-    LONG MarkFeed(LONG, LONG* e) override { return op("MarkFeed", e); }
-    LONG ChangePrintSide(LONG, LONG* e) override { return op("ChangePrintSide", e); }
     LONG DirectIO(LONG, LONG*, BSTR*, LONG* e) override { return op("DirectIO", e); }
-    LONG ClearOutput(LONG* e) override { return op("ClearOutput", e); }
-    LONG CheckHealth(LONG, LONG* e) override { return op("CheckHealth", e); }
     LONG Release(LONG* e) override { return op("Release", e); }
     LONG Claim(LONG timeout, LONG* e) override
     {
@@ -131,16 +103,10 @@ public:
     {
         log("SetPropertyString " + std::to_string(index) + " " + plat::toUtf8(value));
     }
-    LONG ResetStatistics(const std::string&, LONG* e) override { return op("ResetStatistics", e); }
-    LONG RetrieveStatistics(BSTR*, LONG* e) override { return op("RetrieveStatistics", e); }
-    LONG UpdateStatistics(const std::string&, LONG* e) override { return op("UpdateStatistics", e); }
-    LONG ClearPrintArea(LONG* e) override { return op("ClearPrintArea", e); }
-    LONG PageModePrint(LONG, LONG* e) override { return op("PageModePrint", e); }
     LONG CompareFirmwareVersion(const std::string&, LONG*, LONG* e) override
     {
         return op("CompareFirmwareVersion", e);
     }
-    LONG UpdateFirmware(const std::string&, LONG* e) override { return op("UpdateFirmware", e); }
     LONG ReadPrinterSettings(LONG* e) override
     {
         const LONG rc = op("ReadPrinterSettings", e);
@@ -150,7 +116,6 @@ public:
         }
         return rc;
     }
-    LONG InitializeDevice(LONG* e) override { return op("InitializeDevice", e); }
     void CopyProperties(CPtrBaseProperty* from) override
     {
         log("CopyProperties from " + std::to_string(reinterpret_cast<const Tag*>(from)->id));
@@ -176,7 +141,6 @@ public:
         }
         return op("VerifyDevice", e);
     }
-    LONG SetupDevice(LONG* e) override { return op("SetupDevice", e); }
     void SetErrorResponse(LONG response) override { log("SetErrorResponse " + std::to_string(response)); }
     LONG GetRealtimeStatus(LONG* status) override
     {
@@ -239,6 +203,7 @@ private:
         int id;
     };
 
+    LONG answer(const char* name, LONG* ext) override { return op(name, ext); }
     void log(const std::string& what) { script().add(std::to_string(m_id) + ":" + what); }
     LONG op(const std::string& name, LONG* e, bool logged = true)
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "posprinter2/CPtrFamilyApps.h"
+#include "printerkit/parts/tests/OperationsByName.h"
 
 #include <map>
 #include <mutex>
@@ -12,10 +13,7 @@
 
 namespace posprinter2::testing {
 
-struct Answer {
-    LONG rc = 0;
-    LONG ext = 0;
-};
+using printerkit::testing::Answer;
 
 struct Script {
     std::map<std::string, Answer> answers;

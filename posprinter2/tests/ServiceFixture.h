@@ -102,16 +102,8 @@ protected:
     LONG rce() { return so->m_property->GetNumber(plat::opos::PIDX_ResultCodeExtended); }
     void claimed(bool on) { so->m_property->SetNumber(plat::opos::PIDX_Claimed, on ? 1 : 0); }
     void enabled(bool on) { so->m_property->SetNumber(plat::opos::PIDX_DeviceEnabled, on ? 1 : 0); }
-    std::vector<std::string> log()
-    {
-        std::lock_guard lock(script().mutex);
-        return script().log;
-    }
-    void clearLog()
-    {
-        std::lock_guard lock(script().mutex);
-        script().log.clear();
-    }
+    std::vector<std::string> log() { return printerkit::testing::logOf(script()); }
+    void clearLog() { printerkit::testing::clearLogOf(script()); }
     // The log without the trace lines and the state checks.
     std::vector<std::string> calls()
     {

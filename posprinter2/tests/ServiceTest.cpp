@@ -3,6 +3,7 @@
 // Close, the property paths of a closed and an open object, the trace names and the trace of
 // PrintMemoryBitmap's data, the cut statistic, and the two event hooks.
 #include "platform/com/DispatchCall.h"
+#include "platform/testing/ComTesting.h"
 #include "posprinter2/tests/ServiceFixture.h"
 
 using namespace posprinter2;
@@ -12,6 +13,8 @@ using plat::com::CallArg;
 using plat::com::Variant;
 
 namespace {
+
+using plat::testing::argsFor;
 
 using Service = ServiceFixture;
 
@@ -74,20 +77,6 @@ std::string opName(const char* forwards)
     return s.substr(0, s.find(' '));
 }
 
-std::vector<CallArg> argsFor(const Row& r, LONG* byRefLong, BSTR* byRefText)
-{
-    std::vector<CallArg> args;
-    for (const char* t = r.types; *t; ++t) {
-        switch (static_cast<unsigned char>(*t)) {
-        case 0x03: args.emplace_back(LONG{2}); break;
-        case 0x0E: args.emplace_back(std::u16string_view(u"data")); break;
-        case 0x43: args.emplace_back(byRefLong); break;
-        case 0x48: args.emplace_back(byRefText); break;
-        }
-    }
-    return args;
-}
-
 TEST_F(Service, DispatchTable)
 {
     auto table = CReDovCtl::dispatchMap();
@@ -111,7 +100,7 @@ TEST_F(Service, WrappedMethodsCheckTheirStateAndForward)
         if (!r.forwards) continue;
         LONG byRefLong = 5;
         BSTR byRefText = nullptr;
-        const std::vector<CallArg> args = argsFor(r, &byRefLong, &byRefText);
+        const std::vector<CallArg> args = argsFor(r.types, &byRefLong, &byRefText);
         clearLog();
         script().answers[opName(r.forwards)] = {OPOS_E_ILLEGAL, 4242};
         Variant result;
@@ -162,7 +151,8 @@ TEST_F(Service, StateChecksWithoutAControl)
         LONG l = 0;
         BSTR b = nullptr;
         Variant result;
-        ASSERT_EQ(plat::com::invoke(so, static_cast<DISPID>(i), argsFor(kRows[i], &l, &b), &result), S_OK);
+        ASSERT_EQ(plat::com::invoke(so, static_cast<DISPID>(i), argsFor(kRows[i].types, &l, &b), &result),
+                  S_OK);
         EXPECT_EQ(result.asLong(), OPOS_E_CLOSED) << kRows[i].name;
         EXPECT_EQ(rce(), 0) << kRows[i].name;
     }

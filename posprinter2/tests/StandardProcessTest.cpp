@@ -8,6 +8,7 @@
 
 #include "outside/devsim/tests/PageSymbols.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "testing/ModuleInstallation.h"
 
 #include <sys/stat.h>
 
@@ -86,10 +87,7 @@ TEST_F(StandardProcess, C467UniteLayoutPrintsTheSymbolBesideTheBitmap)
                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0]\r\n"
                             "\"TemporaryDir\"=\"" +
         temporary + "\"\r\n";
-    ASSERT_TRUE(plat::writeFileAtomic(at("temporary.reg"), reg));
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", at("temporary.reg")}, 20000, &out), std::optional<DWORD>(0))
-        << out;
+    ASSERT_TRUE(suitetest::importRegistry(at("temporary.reg"), reg));
     const std::string file = at("FRAME.bmp");
     const auto picture = framePicture();
     ASSERT_TRUE(plat::writeFileAtomic(file, std::string(picture.begin(), picture.end())));

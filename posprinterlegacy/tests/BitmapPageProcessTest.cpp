@@ -5,6 +5,7 @@
 // half dots (QV-C943M, QV-Y4111II): no band left apart from the next by a gap. The files it refuses
 // answer as the printer services' do.
 #include "posprinterlegacy/tests/SlipProcessTesting.h"
+#include "testing/DevsimProgram.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace {
+
+using suitetest::blackBox;
 
 using posprinterlegacy::tests::kBin;
 
@@ -45,20 +48,6 @@ std::optional<devsim::Bitmap> oneBitPicture(const std::string& path)
             b.dots[static_cast<size_t>(y) * b.width + x] = bit == printing;
         }
     return b;
-}
-
-// The bounding box of the black dots: left, top, right, bottom (inclusive); nullopt when white.
-std::optional<std::array<int, 4>> blackBox(const devsim::Bitmap& b)
-{
-    std::array<int, 4> box{b.width, b.height, -1, -1};
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            if (b.at(x, y)) {
-                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
-                box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
-            }
-    if (box[2] < 0) return std::nullopt;
-    return box;
 }
 
 class LegacyPicture : public posprinterlegacy::tests::SlipProcess, public ::testing::WithParamInterface<const char*> {};

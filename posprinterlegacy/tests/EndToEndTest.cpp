@@ -3,7 +3,7 @@
 // family is built into the module yet: every device name ends its open in the family selection.
 // The test build prints the first receipt on the devsim program, over loopback TCP and over its
 // pseudo-terminal as "COM7".
-#include "posprinterlegacy/tests/LegacyDevsim.h"
+#include "testing/DevsimProgram.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/tests/PageSymbols.h"
 #include "platform/base/Path.h"
@@ -19,6 +19,7 @@
 #include "platform/testing/Oposctl.h"
 #include "posshared/statistics/tests/StatisticsTesting.h"
 #include "printerkit/image/tests/BmpBuilder.h"
+#include "testing/ModuleInstallation.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,13 @@
 #include <vector>
 
 using namespace plat::opos;
-using posprinterlegacy::testing::DevsimProgram;
+using suitetest::DevsimProgram;
+using suitetest::occurrences;
+using suitetest::pageRowOf;
 
 namespace {
+
+using suitetest::turnedRight;
 
 const std::string kBin = POS_BIN_DIR;
 const std::string kModule = kBin + "/PrinterServiceL.so";
@@ -70,33 +75,6 @@ const char kDevices[] =
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
     "\"PeekRange\"=dword:00000000\r\n";
 
-// The row at which a rendered line stands on the page; -1 when it is not there.
-int pageRowOf(const devsim::Bitmap& page, const devsim::Bitmap& line)
-{
-    if (line.width > page.width) return -1;
-    for (int top = 0; top + line.height <= page.height; ++top) {
-        bool same = true;
-        for (int y = 0; y < line.height && same; ++y)
-            for (int x = 0; x < line.width && same; ++x) same = (page.at(x, top + y) != 0) == (line.at(x, y) != 0);
-        if (same) return top;
-    }
-    return -1;
-}
-
-// The row where the line's dots stand on the page from column x, -1 when nowhere.
-int pageRowAt(const devsim::Bitmap& page, const devsim::Bitmap& line, int x0)
-{
-    if (x0 < 0 || x0 + line.width > page.width) return -1;
-    for (int top = 0; top + line.height <= page.height; ++top) {
-        bool same = true;
-        for (int y = 0; y < line.height && same; ++y)
-            for (int x = 0; x < line.width && same; ++x)
-                same = (page.at(x0 + x, top + y) != 0) == (line.at(x, y) != 0);
-        if (same) return top;
-    }
-    return -1;
-}
-
 // A 100 x 40 1-bit picture written to folder/logo.bmp: a chequer of 5-dot squares with a full top
 // row, the right ten columns empty, so that a turned or mirrored picture does not match. dots: the
 // picture as the test build prints it, each pixel 2 x 2 dots. Empty when it cannot be written.
@@ -119,17 +97,7 @@ std::string writeChequer(const std::string& folder, devsim::Bitmap& dots)
     return plat::writeFileAtomic(path, std::string(file.begin(), file.end())) ? path : std::string();
 }
 
-// A picture turned a quarter to the right (as the printer prints top to bottom) or a half.
-devsim::Bitmap turnedRight(const devsim::Bitmap& b)
-{
-    devsim::Bitmap t;
-    t.width = b.height;
-    t.height = b.width;
-    t.dots.assign(static_cast<size_t>(t.width) * t.height, 0);
-    for (int y = 0; y < t.height; ++y)
-        for (int x = 0; x < t.width; ++x) t.dots[static_cast<size_t>(y) * t.width + x] = b.at(y, b.height - 1 - x);
-    return t;
-}
+// A picture turned a half.
 devsim::Bitmap halfTurned(const devsim::Bitmap& b)
 {
     devsim::Bitmap t = b;
@@ -153,48 +121,17 @@ int pageColumnAt(const devsim::Bitmap& page, const devsim::Bitmap& picture, int 
     return -1;
 }
 
-size_t occurrences(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
-class EndToEnd : public plat::testing::MachineRootTest {
+class EndToEnd : public suitetest::ModuleInstallation {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        const std::string file = at("devices.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, kDevices));
-        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    void import(const std::string& name, const std::string& text)
-    {
-        const std::string file = at(name + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, "Windows Registry Editor Version 5.00\r\n\r\n" + text));
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        ModuleInstallation::SetUp();
+        install(kModule, kDevices);
     }
     // The test build registered, and logical device `name` (a QV-C943M) on the devsim served at `port`.
     void installTestBuild(const std::string& name, int port)
     {
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
-                  std::optional<DWORD>(0))
-            << out;
+        ASSERT_TRUE(suitetest::registerModule(kBin + "/tests/family/PrinterServiceL.so"));
         import(name, plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
                                   "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
                                   "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
@@ -204,11 +141,7 @@ protected:
 
 TEST_F(EndToEnd, RegistrationRecordsTheClass)
 {
-    CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.POSPrinter.1", &clsid), S_OK);
-    EXPECT_TRUE(clsid == kClassId);
-    EXPECT_EQ(plat::com::registeredServerPath(kClassId), std::optional<std::string>(kModule));
-    EXPECT_EQ(plat::com::registeredThreadingModel(kClassId), std::optional<std::u16string>(u"Apartment"));
+    suitetest::expectRegisteredClass(u"SOTALVO.POSPrinter.1", kModule, &kClassId);
 }
 
 TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
@@ -239,10 +172,7 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
 // The test build, whose C943 creator makes the common control: its open step runs.
 TEST_F(EndToEnd, TheControlsOpenStepThroughTheTestBuild)
 {
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
-              std::optional<DWORD>(0))
-        << out;
+    ASSERT_TRUE(suitetest::registerModule(kBin + "/tests/family/PrinterServiceL.so"));
     // The control object shows the extended code the service object held when its open failed; the
     // service object's own answer is read through the runtime as well.
     plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, {"POSPrinter", "NewerVersion", "close"}, 20000);
@@ -284,7 +214,7 @@ TEST_F(EndToEnd, PropertiesThroughTheControlObjectReachTheStore)
 {
     plat::testing::TempFolder folder("legacy-properties");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Props", devsim.port));
     // The station values need the enabled device, a printer-wide value is written without the
     // claim (FlagWhenIdle goes back to 0: no idle status at the enable); PowerState shows 2000 while PowerNotify is 0.
@@ -341,10 +271,7 @@ std::string afterSetUp(const std::string& commands)
 
 TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
 {
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
-              std::optional<DWORD>(0))
-        << out;
+    ASSERT_TRUE(suitetest::registerModule(kBin + "/tests/family/PrinterServiceL.so"));
     // ClaimSetup 0: no set-up at the claim, the enable hands the device to the shared-use
     // preparation.
     const struct {
@@ -356,7 +283,8 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
         SCOPED_TRACE(row.name);
         plat::testing::TempFolder folder(std::string("legacy-first-receipt-") + row.name);
         DevsimProgram devsim;
-        ASSERT_TRUE(devsim.start(folder.path(), row.pty));
+        ASSERT_TRUE(row.pty ? devsim.startOnTerminal("RC80T", folder.path())
+                            : devsim.start("RC80T", folder.path()));
         std::string device = plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
                                           "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
                                           "\"InternalVersion\"=dword:001e8480\r\n",
@@ -413,10 +341,7 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
 // printer for its automatic status.
 TEST_F(EndToEnd, TheInitialisationAndSetUpOnDevsim)
 {
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
-              std::optional<DWORD>(0))
-        << out;
+    ASSERT_TRUE(suitetest::registerModule(kBin + "/tests/family/PrinterServiceL.so"));
     // The shared-use preparation asks for the automatic status instead of the initialisation.
     const std::vector<std::string> claimInit = {"ESC = 01", "DLE ENQ 02", "GS a FF", "ESC c 4 FC", "ESC c 3 00"};
     const std::vector<std::string> enableInit = {"ESC = 01", "GS a FF"};
@@ -429,7 +354,7 @@ TEST_F(EndToEnd, TheInitialisationAndSetUpOnDevsim)
         SCOPED_TRACE(row.name);
         plat::testing::TempFolder folder(std::string("legacy-setup-") + row.name);
         DevsimProgram devsim;
-        ASSERT_TRUE(devsim.start(folder.path(), false));
+        ASSERT_TRUE(devsim.start("RC80T", folder.path()));
         std::string device = plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
                                           "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
                                           "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n",
@@ -462,7 +387,7 @@ TEST_F(EndToEnd, EscapeSequencesOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-escapes");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("L1", devsim.port));
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
@@ -499,11 +424,11 @@ TEST_F(EndToEnd, EscapeSequencesOnDevsim)
     // the end (nothing turns it off before): the wide line and the item at the left, the amount
     // at the tab stop after eight (wide) characters, "end" three line feeds below the item's line.
     const int title =
-        pageRowAt(*page, devsim::renderTextLine("TITLE", 1, 1, devsim::Emphasis::On), (576 - 5 * 12) / 2);
-    const int wide = pageRowAt(*page, devsim::renderTextLine("WIDE", 2, 1), 0);
-    const int item = pageRowAt(*page, devsim::renderTextLine("Item", 2, 1), 0);
-    const int amount = pageRowAt(*page, devsim::renderTextLine("1.00", 2, 1), 8 * 24);
-    const int end = pageRowAt(*page, devsim::renderTextLine("end", 2, 1), 0);
+        pageRowOf(*page, devsim::renderTextLine("TITLE", 1, 1, devsim::Emphasis::On), (576 - 5 * 12) / 2);
+    const int wide = pageRowOf(*page, devsim::renderTextLine("WIDE", 2, 1), 0);
+    const int item = pageRowOf(*page, devsim::renderTextLine("Item", 2, 1), 0);
+    const int amount = pageRowOf(*page, devsim::renderTextLine("1.00", 2, 1), 8 * 24);
+    const int end = pageRowOf(*page, devsim::renderTextLine("end", 2, 1), 0);
     EXPECT_GE(title, 0) << commands;
     EXPECT_GT(wide, title) << commands;
     EXPECT_GT(item, wide) << commands;
@@ -519,7 +444,7 @@ TEST_F(EndToEnd, AsynchronousOutputsOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-async");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Async", devsim.port));
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
@@ -548,7 +473,7 @@ TEST_F(EndToEnd, ATransactionOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-transaction");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Tx", devsim.port));
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
@@ -595,7 +520,7 @@ TEST_F(EndToEnd, PrintMethodsOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-print-methods");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Methods", devsim.port));
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
@@ -635,7 +560,7 @@ TEST_F(EndToEnd, APictureCentredOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-picture");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Picture", devsim.port));
     const int w = 100;
     devsim::Bitmap logo;
@@ -656,7 +581,7 @@ TEST_F(EndToEnd, APictureCentredOnDevsim)
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, plat::format("%s/legacy-picture.png", dir));
     // The printer centres the raster's whole bytes: 13 bytes, 104 pixels, 208 dots.
-    EXPECT_GE(pageRowAt(*page, logo, (576 - 2 * 8 * ((w + 7) / 8)) / 2), 0) << commands;
+    EXPECT_GE(pageRowOf(*page, logo, (576 - 2 * 8 * ((w + 7) / 8)) / 2), 0) << commands;
 }
 
 // The same picture turned by a half with RotatePrint's bitmap flag: the half-turned copy's rows,
@@ -665,7 +590,7 @@ TEST_F(EndToEnd, APictureTurnedByAHalfOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-half-turn");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Turned", devsim.port));
     devsim::Bitmap logo;
     const std::string path = writeChequer(folder.path(), logo);
@@ -684,8 +609,8 @@ TEST_F(EndToEnd, APictureTurnedByAHalfOnDevsim)
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
         devsim::writePng(*page, plat::format("%s/legacy-half-turn.png", dir));
     // The turned rows keep their padding at the end: the picture stands where the upright one does.
-    EXPECT_GE(pageRowAt(*page, halfTurned(logo), (576 - 2 * 8 * 13) / 2), 0) << commands;
-    EXPECT_LT(pageRowAt(*page, logo, (576 - 2 * 8 * 13) / 2), 0) << "not upright";
+    EXPECT_GE(pageRowOf(*page, halfTurned(logo), (576 - 2 * 8 * 13) / 2), 0) << commands;
+    EXPECT_LT(pageRowOf(*page, logo, (576 - 2 * 8 * 13) / 2), 0) << "not upright";
 }
 
 // Page mode on the receipt: a line and a picture at the positions the application set, on one page
@@ -713,7 +638,7 @@ TEST_F(EndToEnd, ALineAndAPictureOnOnePageOnDevsim)
         SCOPED_TRACE(plat::format("row %zu: %s", i, r.name));
         plat::testing::TempFolder folder("legacy-page-mode");
         DevsimProgram devsim;
-        ASSERT_TRUE(devsim.start(folder.path(), false));
+        ASSERT_TRUE(devsim.start("RC80T", folder.path()));
         ASSERT_NO_FATAL_FAILURE(installTestBuild("Page", devsim.port));
         devsim::Bitmap logo;
         const std::string path = writeChequer(folder.path(), logo);
@@ -735,8 +660,8 @@ TEST_F(EndToEnd, ALineAndAPictureOnOnePageOnDevsim)
         if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
             devsim::writePng(*page, plat::format("%s/legacy-page-mode-%zu.png", dir, i));
         const devsim::Bitmap text = devsim::renderTextLine("PAGE");
-        EXPECT_GE(pageRowAt(*page, text, r.textXDots), 0) << commands;
-        EXPECT_EQ(pageRowAt(*page, logo, r.pictureXDots), r.pictureYDots) << commands;
+        EXPECT_GE(pageRowOf(*page, text, r.textXDots), 0) << commands;
+        EXPECT_EQ(pageRowOf(*page, logo, r.pictureXDots), r.pictureYDots) << commands;
     }
 }
 
@@ -747,7 +672,7 @@ TEST_F(EndToEnd, PicturesThePageCannotHoldOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-page-refusals");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Page", devsim.port));
     devsim::Bitmap logo;
     const std::string path = writeChequer(folder.path(), logo);
@@ -770,7 +695,7 @@ TEST_F(EndToEnd, PicturesThePageCannotHoldOnDevsim)
     EXPECT_EQ(commands.find("GS v 0"), std::string::npos) << commands;
     const auto page = devsim::readPng(folder.path() + "/page-0001.png");
     ASSERT_TRUE(page) << commands;
-    EXPECT_EQ(pageRowAt(*page, devsim::renderTextLine("PAGE"), 0), 0) << commands;
+    EXPECT_EQ(pageRowOf(*page, devsim::renderTextLine("PAGE"), 0), 0) << commands;
 }
 
 // RotatePrint 257, three lines, RotatePrint 1: the block printed turned right, its lines running
@@ -779,7 +704,7 @@ TEST_F(EndToEnd, ABlockTurnedRightOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-rotated");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Rotated", devsim.port));
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
@@ -813,7 +738,7 @@ TEST_F(EndToEnd, StatisticsWithoutAStatisticsFolder)
 {
     plat::testing::TempFolder folder("legacy-statistics");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Stats", devsim.port));
     const plat::testing::OposctlRun run = plat::testing::runOposctl(
         kBin,
@@ -838,7 +763,7 @@ TEST_F(EndToEnd, TheClaimChecksThePrintersIdentification)
 {
     plat::testing::TempFolder folder("legacy-identification");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     for (const auto& [deviceId, claimLine] : std::vector<std::pair<int, std::string>>{
              {32, "claim rc=0"}, {33, "claim rc=106 (OPOS_E_ILLEGAL) ext=10003"}}) {
         SCOPED_TRACE(deviceId);
@@ -871,7 +796,7 @@ TEST_F(EndToEnd, SensorsAndPowerOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-sensors");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_TRUE(devsim.startTyped("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Sensors", devsim.port));
     HANDLE oposctl = plat::startProcess(
         kBin + "/oposctl",
@@ -946,7 +871,7 @@ TEST_F(EndToEnd, TheRecoveryInitialisesTheRestartedPrinterAgain)
 {
     plat::testing::TempFolder folder("legacy-recovery");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_TRUE(devsim.startTyped("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Recovery", devsim.port));
     plat::testing::OposctlProcess oposctl(kBin, {"POSPrinter", "Recovery", "claim", "1000", "set", "PowerNotify", "1",
                                                  "enable", "wait-status", "60000", "since-open", "2002", "wait-status", "60000", "since-open",
@@ -994,7 +919,7 @@ TEST_F(EndToEnd, TheCutChecksThePrinterFirstOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-cut");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_TRUE(devsim.startTyped("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Cut", devsim.port));
     plat::testing::OposctlProcess oposctl(
         kBin, {"POSPrinter", "Cut", "claim", "1000", "enable", "call", "PrintNormal", "2", "Open line", "call",
@@ -1041,7 +966,7 @@ TEST_F(EndToEnd, ARegisteredBitmapOutlivesAPrinterRestartOnDevsim)
     plat::ipc::install();
     plat::testing::TempFolder folder("legacy-registered-restart");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_TRUE(devsim.startTyped("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Logo", devsim.port));
     import("Logo-download", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Logo]\r\n"
                             "\"TestStationBitmap\"=dword:0000000a\r\n\"TestDownloadBytes\"=dword:00010000\r\n");
@@ -1085,7 +1010,7 @@ TEST_F(EndToEnd, ARegisteredBitmapOutlivesAPrinterRestartOnDevsim)
             devsim::writePng(*page, plat::format("%s/legacy-registered-restart-%s", dir, name));
         int found = -1;
         for (int x0 = 0; x0 + logo.width <= page->width && found < 0; ++x0)
-            if (pageRowAt(*page, logo, x0) >= 0) found = x0;
+            if (pageRowOf(*page, logo, x0) >= 0) found = x0;
         EXPECT_GE(found, 0) << log;
     }
 }
@@ -1097,7 +1022,7 @@ TEST_F(EndToEnd, ReleaseWhileTheJournalServiceHoldsThePrinter)
     plat::ipc::install();
     plat::testing::TempFolder folder("legacy-release-held");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Held", devsim.port));
     plat::UniqueHandle held(CreateEventW(nullptr, TRUE, FALSE, u"HELD:EJState"));
     ASSERT_TRUE(held);
@@ -1164,7 +1089,7 @@ TEST_F(EndToEnd, APictureByEachPrintingMethodOnDevsim)
         SCOPED_TRACE(r.what);
         plat::testing::TempFolder folder("legacy-methods");
         DevsimProgram devsim;
-        ASSERT_TRUE(devsim.start(folder.path(), false));
+        ASSERT_TRUE(devsim.start("RC80T", folder.path()));
         const std::string name = plat::format("Method%02X", static_cast<unsigned>(r.bits));
         ASSERT_NO_FATAL_FAILURE(installTestBuild(name, devsim.port));
         import(name + "-bits", plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
@@ -1188,7 +1113,7 @@ TEST_F(EndToEnd, APictureByEachPrintingMethodOnDevsim)
             devsim::writePng(*page, plat::format("%s/legacy-method-%02x.png", dir, static_cast<unsigned>(r.bits)));
         int found = -1;
         for (int x0 = 0; x0 + picture.dots.width <= page->width && found < 0; ++x0)
-            if (pageRowAt(*page, picture.dots, x0) >= 0) found = x0;
+            if (pageRowOf(*page, picture.dots, x0) >= 0) found = x0;
         EXPECT_GE(found, 0) << commands;
     }
 }
@@ -1198,7 +1123,7 @@ TEST_F(EndToEnd, BitmapOperationsRefuseOnDevsim)
 {
     plat::testing::TempFolder folder("legacy-bitmap-checks");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Checks", devsim.port));
     const Chequer picture = chequer(2);
     const std::string path = folder.path() + "/logo.bmp";
@@ -1282,7 +1207,7 @@ TEST_F(EndToEnd, NvImagesOnDevsimOutliveTheProcess)
         devsim.models = models;
         const std::string out = folder.path() + "/first";
         ASSERT_TRUE(plat::createDirectories(out, 0700));
-        ASSERT_TRUE(devsim.start(out, false));
+        ASSERT_TRUE(devsim.start("RC80T", out));
         ASSERT_NO_FATAL_FAILURE(install(devsim.port));
         for (int run = 0; run < 2; ++run) {
             SCOPED_TRACE(run == 0 ? "stored" : "found in the file");
@@ -1309,7 +1234,7 @@ TEST_F(EndToEnd, NvImagesOnDevsimOutliveTheProcess)
     fresh.models = models;
     const std::string out = folder.path() + "/second";
     ASSERT_TRUE(plat::createDirectories(out, 0700));
-    ASSERT_TRUE(fresh.start(out, false));
+    ASSERT_TRUE(fresh.start("RC80T", out));
     ASSERT_NO_FATAL_FAILURE(install(fresh.port));
     const plat::testing::OposctlRun r = plat::testing::runOposctl(
         kBin, {"POSPrinter", "Nv", "claim", "1000", "enable", "release", "close"}, 60000);
@@ -1375,7 +1300,7 @@ TEST_F(EndToEnd, StatisticsUpdatedRetrievedAndReset)
 {
     plat::testing::TempFolder folder("legacy-statistics-file");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("LP1", devsim.port));
     std::string reg;
     installStatistics("LP1", {{"StatsCommunicationErrorCount", 0x107}}, reg);
@@ -1419,7 +1344,7 @@ TEST_F(EndToEnd, StatisticsThePrinterKeeps)
 {
     plat::testing::TempFolder folder("legacy-statistics-counters");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.startHeld(folder.path()));
+    ASSERT_TRUE(devsim.startTyped("RC80T", folder.path()));
     ASSERT_TRUE(devsim.say("counter 20 1200", "devsim counter 20 1200"));
     ASSERT_TRUE(devsim.say("counter 21 50", "devsim counter 21 50"));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("LP1", devsim.port));
@@ -1466,7 +1391,7 @@ TEST_F(EndToEnd, AStatisticsFileNamedByThePrinterStaysInItsFolder)
     ASSERT_TRUE(plat::createDirectories(models, 0700) && plat::writeFileAtomic(models + "/RC80T.json", model));
     DevsimProgram devsim;
     devsim.models = models;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("LP1", devsim.port));
     std::string reg;
     installStatistics("LP1", {{"StatsSerialNumber", 0x01440009}}, reg);
@@ -1490,7 +1415,7 @@ TEST_F(EndToEnd, BarcodesAndSymbolsReadBackOnDevsim)
     if (!plat::fileExists(devsim::testing::kZXingReader)) GTEST_SKIP() << "ZXingReader is not installed";
     plat::testing::TempFolder folder("legacy-barcodes");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Codes", devsim.port));
     struct Row {
         int line;
@@ -1539,7 +1464,7 @@ TEST_F(EndToEnd, EscapesPrintABarcodeAndARegisteredBitmapOnDevsim)
     if (!plat::fileExists(devsim::testing::kZXingReader)) GTEST_SKIP() << "ZXingReader is not installed";
     plat::testing::TempFolder folder("legacy-escape-codes");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start(folder.path(), false));
+    ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     ASSERT_NO_FATAL_FAILURE(installTestBuild("Escapes", devsim.port));
     devsim::Bitmap logo;
     const std::string path = writeChequer(folder.path(), logo);
@@ -1568,5 +1493,5 @@ TEST_F(EndToEnd, EscapesPrintABarcodeAndARegisteredBitmapOnDevsim)
         devsim::writePng(*second, plat::format("%s/legacy-escape-bitmap.png", dir));
     }
     // Centred as SetBitmap asked: 13 raster bytes, 104 pixels, 208 dots.
-    EXPECT_GE(pageRowAt(*second, logo, (576 - 2 * 8 * ((100 + 7) / 8)) / 2), 0) << commands;
+    EXPECT_GE(pageRowOf(*second, logo, (576 - 2 * 8 * ((100 + 7) / 8)) / 2), 0) << commands;
 }

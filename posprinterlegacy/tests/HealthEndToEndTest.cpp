@@ -9,6 +9,8 @@
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
+#include "testing/DevsimProgram.h"
+#include "testing/ModuleInstallation.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -23,64 +25,23 @@ namespace {
 
 const std::string kBin = POS_BIN_DIR;
 
-// devsim's RC-80T until the test ends.
-struct Devsim {
-    HANDLE process = nullptr;
-    int port = 0;
-    ~Devsim()
-    {
-        if (!process) return;
-        ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
-    }
-    bool start(const std::string& out)
-    {
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        process = plat::startProcess(kBin + "/devsim", {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out}, o);
-        if (!process) return false;
-        const std::string listening = "listening on 127.0.0.1:";
-        return plat::testing::eventually([&] {
-            const std::string text = plat::processOutput(process);
-            const size_t at = text.find(listening);
-            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
-            port = std::atoi(text.c_str() + at + listening.size());
-            return true;
-        });
-    }
-};
-
-class HealthEndToEnd : public plat::testing::MachineRootTest {
+class HealthEndToEnd : public suitetest::ModuleInstallation {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        ASSERT_TRUE(devsim.start(folder.path()));
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/PrinterServiceL.so"}, 20000, &out),
-                  std::optional<DWORD>(0))
-            << out;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
-                  std::optional<DWORD>(0))
-            << out;
-        const std::string file = at("device.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(
-            file, plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1]\r\n"
-                               "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
-                               "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n\r\n"
-                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
-                               "\"PeekRange\"=dword:00000000\r\n",
-                               devsim.port)));
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
+        ModuleInstallation::SetUp();
+        ASSERT_TRUE(devsim.start("RC80T", folder.path()));
+        ASSERT_TRUE(suitetest::registerModule(kBin + "/PrinterServiceL.so"));
+        ASSERT_TRUE(suitetest::registerModule(kBin + "/tests/family/PrinterServiceL.so"));
+        ASSERT_TRUE(suitetest::importRegistry(
+            at("device.reg"),
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1]\r\n"
+                         "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                         "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
+                         "\"PeekRange\"=dword:00000000\r\n",
+                         devsim.port)));
     }
     // oposctl on L1: claimed and enabled, the actions, released and closed.
     plat::testing::OposctlRun run(std::vector<std::string> actions, const std::vector<std::string>& environment = {})
@@ -99,7 +60,7 @@ protected:
     std::string commands() { return plat::readFile(folder.path() + "/commands.log").value_or(""); }
 
     plat::testing::TempFolder folder{"legacy-health"};
-    Devsim devsim;
+    suitetest::DevsimProgram devsim;
 };
 
 TEST_F(HealthEndToEnd, CheckHealthInternalAndExternalOnDevsim)

@@ -14,6 +14,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
 #include "testing/SuiteTesting.h"
+#include "testing/ModuleInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -170,8 +171,7 @@ TEST_F(InkjetSlipProcess, PageModePageOnTheG9333)
 TEST_F(InkjetSlipProcess, ADisplayOnTheG9666)
 {
     ASSERT_NO_FATAL_FAILURE(Start("G9666", "QV-G9666"));
-    std::string said;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kDisplayModule}, 20000, &said), std::optional<DWORD>(0)) << said;
+    ASSERT_TRUE(suitetest::registerModule(kDisplayModule));
     std::string reg = plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD2]\r\n"
                                    "@=\"SoTALVO.GraphicDisplay.1\"\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n"
@@ -188,8 +188,7 @@ TEST_F(InkjetSlipProcess, ADisplayOnTheG9666)
            "\"DeviceColumns\"=dword:00000014\r\n\"MaxDefCnt\"=dword:00000010\r\n"
            "\"CharacterSetListE\"=\"437,850,858,1252\"\r\n\"CustomGlyphList\"=\"20-7F\"\r\n";
     const std::string file = at("display.reg");
-    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &said), std::optional<DWORD>(0)) << said;
+    ASSERT_TRUE(suitetest::importRegistry(file, reg));
     plat::resetRegistry();
 
     ASSERT_EQ(CoInitialize(nullptr), S_OK);

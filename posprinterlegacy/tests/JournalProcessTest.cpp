@@ -10,9 +10,10 @@
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
-#include "posprinterlegacy/tests/LegacyDevsim.h"
+#include "testing/DevsimProgram.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "testing/SuiteTesting.h"
+#include "testing/ModuleInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-using posprinterlegacy::testing::DevsimProgram;
+using suitetest::DevsimProgram;
 
 namespace {
 
@@ -118,10 +119,7 @@ protected:
     {
         MachineRootTest::SetUp();
         plat::resetRegistry();
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
-                  std::optional<DWORD>(0))
-            << out;
+        ASSERT_TRUE(suitetest::registerModule(kBin + "/tests/family/PrinterServiceL.so"));
     }
     void TearDown() override
     {
@@ -133,18 +131,16 @@ protected:
     void install(int port)
     {
         const std::string file = at("jrn.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(
-            file, plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Jrn]\r\n"
-                               "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
-                               "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n"
-                               "\"TestStationBitmap\"=dword:00000202\r\n\r\n"
-                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
-                               "\"PeekRange\"=dword:00000000\r\n",
-                               port)));
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        ASSERT_TRUE(suitetest::importRegistry(
+            file,
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Jrn]\r\n"
+                         "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                         "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n"
+                         "\"TestStationBitmap\"=dword:00000202\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
+                         "\"PeekRange\"=dword:00000000\r\n",
+                         port)));
     }
     // The receipts the journal viewer lists from its store, each file's bytes.
     static std::vector<std::string> viewerReceipts()
@@ -170,7 +166,7 @@ protected:
         DevsimProgram devsim;
         // devsim keeps each receipt where the journal viewer reads its store.
         devsim.extra = {"--journal", journalviewer::dataFolder()};
-        ASSERT_TRUE(devsim.start(folder.path(), false));
+        ASSERT_TRUE(devsim.start("RC80T", folder.path()));
         ASSERT_NO_FATAL_FAILURE(install(devsim.port));
         const std::string picture = writePicture(folder.path());
         ASSERT_FALSE(picture.empty());

@@ -12,6 +12,7 @@
 #include "posprinterlegacy/service/CReDovCtl.h"
 #include "posshared/share/CShareInfoFactory.h"
 #include "platform/base/Clock.h"
+#include "platform/testing/ComTesting.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "testing/SuiteTesting.h"
@@ -34,6 +35,8 @@ using plat::com::CallArg;
 using plat::com::Variant;
 
 namespace {
+
+using plat::testing::argsFor;
 
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 
@@ -279,20 +282,6 @@ const Row kRows[] = {
     /* 40 */ {"PageModePrint", "\x03", kReady},
     /* 41 */ {"PrintMemoryBitmap", "\x03\x0E\x03\x03\x03", kReady},
 };
-
-std::vector<CallArg> argsFor(const char* types, LONG* byRefLong, BSTR* byRefText)
-{
-    std::vector<CallArg> args;
-    for (const char* t = types; *t; ++t) {
-        switch (static_cast<unsigned char>(*t)) {
-        case 0x03: args.emplace_back(LONG{2}); break;
-        case 0x0E: args.emplace_back(std::u16string_view(u"data")); break;
-        case 0x43: args.emplace_back(byRefLong); break;
-        case 0x48: args.emplace_back(byRefText); break;
-        }
-    }
-    return args;
-}
 
 TEST_F(Service, DispatchTableByPosition)
 {

@@ -11,6 +11,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
 #include "testing/SuiteTesting.h"
+#include "testing/ModuleInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -71,19 +72,17 @@ protected:
         ASSERT_TRUE(printer) << model;
         server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
         ASSERT_TRUE(server);
-        std::string said;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &said), std::optional<DWORD>(0)) << said;
+        ASSERT_TRUE(suitetest::registerModule(kModule));
         const std::string file = at("devices.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(
-            file, plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
-                               "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"%s\"\r\n"
-                               "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n\r\n"
-                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
-                               "\"PeekRange\"=dword:00000000\r\n",
-                               name.c_str(), (deviceName.empty() ? model : deviceName).c_str(), server->port())));
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &said), std::optional<DWORD>(0)) << said;
-        plat::resetRegistry();
+        ASSERT_TRUE(suitetest::importRegistry(
+            file,
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                         "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"%s\"\r\n"
+                         "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
+                         "\"PeekRange\"=dword:00000000\r\n",
+                         name.c_str(), (deviceName.empty() ? model : deviceName).c_str(), server->port())));
     }
     // Waits until devsim logged a line that begins with `head`, from line `from` on.
     bool Logged(const std::string& head, size_t from = 0)

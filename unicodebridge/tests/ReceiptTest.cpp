@@ -8,6 +8,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
 #include "platform/testing/PlatformTesting.h"
+#include "testing/DevsimProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -34,46 +35,10 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-// The devsim program until the test ends, stopped as a person stops it.
-struct Devsim {
-    HANDLE process = nullptr;
-    int port = 0;
-    ~Devsim()
-    {
-        if (!process) return;
-        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
-    }
-    bool start(const std::string& out)
-    {
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        process = plat::startProcess(kBin + "/devsim", {"--model", "QV-C47II", "--listen", "127.0.0.1:0", "--out", out}, o);
-        if (!process) return false;
-        const std::string marker = "listening on 127.0.0.1:";
-        return plat::testing::eventually([&] {
-            const std::string text = plat::processOutput(process);
-            const size_t at = text.find(marker);
-            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
-            port = std::atoi(text.c_str() + at + marker.size());
-            return true;
-        });
-    }
+// The devsim program's QV-C47II until the test ends, stopped as a person stops it.
+struct Devsim : suitetest::DevsimProgram {
+    bool start(const std::string& out) { return DevsimProgram::start("QV-C47II", out); }
 };
-
-// Where the rows of `line` stand in `page` (left-aligned), or -1.
-int rowOf(const devsim::Bitmap& page, const devsim::Bitmap& line)
-{
-    if (line.width > page.width) return -1;
-    for (int top = 0; top + line.height <= page.height; ++top) {
-        bool same = true;
-        for (int y = 0; y < line.height && same; ++y)
-            for (int x = 0; x < line.width && same; ++x) same = (page.at(x, top + y) != 0) == (line.at(x, y) != 0);
-        if (same) return top;
-    }
-    return -1;
-}
 
 class Receipt : public plat::testing::MachineRootTest {};
 
@@ -161,8 +126,7 @@ TEST_F(Receipt, UnicodeTextPrintsInThePrintersPages)
     ink.height = bottom - top + 1;
     ink.dots.assign(line.dots.begin() + static_cast<std::ptrdiff_t>(top) * line.width,
                     line.dots.begin() + static_cast<std::ptrdiff_t>(bottom + 1) * line.width);
-    EXPECT_GE(rowOf(*page, ink), 0);
-
+    EXPECT_GE(suitetest::pageRowOf(*page, ink), 0);
 }
 
 // A logical device whose key names no model (no ModelName, and "Till" begins with none) cannot

@@ -54,6 +54,14 @@ protected:
         m_server.reset();
         m_printer.reset();
     }
+    // Sim1's port opened with rx, claimed within claimMs and enabled.
+    static void openPort(CSoPort& port, iotest::Receiver* rx, LONG claimMs)
+    {
+        LONG ext = 0;
+        ASSERT_EQ(port.InitPort(u"Sim1", 1, rx, &ext), OPOS_SUCCESS);
+        ASSERT_EQ(port.Claim(claimMs), OPOS_SUCCESS);
+        ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    }
     std::string m_model = "RC80T";
     iotest::MachineRoot m_root;
     std::unique_ptr<devsim::Printer> m_printer;
@@ -66,10 +74,7 @@ TEST_F(PortTest, OpenClaimEnableOutputRelease)
     state.InitInstance();
     iotest::Receiver rx(&state);
     CSoPort port;
-    LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), OPOS_SUCCESS);
-    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
-    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(openPort(port, &rx, 1000));
     // Automatic status on, then a line of text.
     const BYTE asbOn[] = {0x1D, 0x61, 0xFF};
     ASSERT_EQ(port.Output(asbOn, sizeof asbOn, 1, 0), OPOS_SUCCESS);
@@ -125,10 +130,7 @@ TEST_F(PortTest, RestartIsSeenAsPowerOffThenBack)
     state.InitInstance();
     iotest::Receiver rx(&state);
     CSoPort port;
-    LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), OPOS_SUCCESS);
-    ASSERT_EQ(port.Claim(0), OPOS_SUCCESS);
-    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(openPort(port, &rx, 0));
     EXPECT_EQ(state.IsState(6, 0), 1);
     m_printer->requestRestart(3000);
     ASSERT_TRUE(eventually([&] { return state.IsState(4, 0) == 1; }));
@@ -303,10 +305,7 @@ TEST_F(PortTest, AConnectionAcceptedAndDroppedIsNotThePrinterBack)
     state.InitInstance();
     iotest::Receiver rx(&state);
     CSoPort port;
-    LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), OPOS_SUCCESS);
-    ASSERT_EQ(port.Claim(0), OPOS_SUCCESS);
-    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(openPort(port, &rx, 0));
     const int printerPort = m_server->port();
     m_server.reset();
     ASSERT_TRUE(eventually([&] { return state.IsState(4, 0) == 1; }));
@@ -402,10 +401,7 @@ TEST_F(Y8kPortTest, SlipItemsFollowTheFormOnThePrinter)
     state.InitInstance();
     iotest::Receiver rx(&state);
     CSoPort port;
-    LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), OPOS_SUCCESS);
-    ASSERT_EQ(port.Claim(0), OPOS_SUCCESS);
-    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(openPort(port, &rx, 0));
     LONG id = 0;
     const auto send = [&](std::initializer_list<BYTE> bytes) {
         return port.Output(bytes.begin(), static_cast<LONG>(bytes.size()), ++id, 0) == OPOS_SUCCESS;

@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
+#include "testing/ModuleInstallation.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +39,9 @@ const char kDevices[] = "Windows Registry Editor Version 5.00\r\n"
                         "\"Port\"=\"TCP:127.0.0.1:9\"\r\n"
                         "\"InternalVersion\"=dword:001e8480\r\n";
 
-class FamilyModule : public plat::testing::MachineRootTest {
+class FamilyModule : public suitetest::ModuleInstallation {
 protected:
-    void install(const std::string& module)
-    {
-        plat::resetRegistry();
-        std::string out;
-        auto rc = plat::runProcess(kBin + "/regsvr", {module}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        const std::string file = at("devices.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, kDevices));
-        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
-    }
+    void install(const std::string& module) { ModuleInstallation::install(module, kDevices); }
     // The first line oposctl prints for an open and close of the device, once oposctl ended as
     // expected.
     std::string openLine(const char* device, OposctlExit expected)

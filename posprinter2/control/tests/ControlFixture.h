@@ -16,6 +16,7 @@
 #include "posprinter2/output/CPtrCommonProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "testing/SuiteTesting.h"
+#include "printerkit/parts/tests/RecordingFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -109,20 +110,6 @@ public:
     // Values the made store answers whatever it holds: (id, station) to the value.
     std::map<std::pair<LONG, LONG>, LONG> pinned;
 
-#define POS2_RECORD(Kind, Type, Params, Args)                                                                \
-    Type* Create##Kind Params override                                                                       \
-    {                                                                                                        \
-        if (failing == #Kind) return nullptr;                                                                \
-        Type* p = CPtrCommonInstanceFactory::Create##Kind Args;                                              \
-        if (p) created.push_back(#Kind);                                                                     \
-        return p;                                                                                            \
-    }                                                                                                        \
-    void Release##Kind(Type* p) override                                                                     \
-    {                                                                                                        \
-        if (p) released.push_back(#Kind);                                                                    \
-        CPtrCommonInstanceFactory::Release##Kind(p);                                                         \
-    }
-
     CPtrBaseProperty* CreateProperty(KitSoProperty* base) override
     {
         if (failing == "Property") return nullptr;
@@ -138,48 +125,54 @@ public:
         if (p) released.push_back("Property");
         CPtrCommonInstanceFactory::ReleaseProperty(p);
     }
-    POS2_RECORD(ShareInfoFactory, CShareInfoFactory, (), ())
-    POS2_RECORD(Rcmd, printerkit::CPtrCommonRcmd, (CPtrBaseProperty * *a), (a))
-    POS2_RECORD(Options, printerkit::CPtrOptions, (const std::u16string& a, CPtrBaseProperty** b), (a, b))
-    POS2_RECORD(State, CPtrBaseState, (CPtrBaseProperty * *a, ::COposEvent* b, CPtrStateOwner* c), (a, b, c))
-    POS2_RECORD(BitmapCreator, CPtrBitmapCreator,
-                (CPtrBaseProperty * *a, printerkit::CPtrCommonRcmd** b, printerkit::CPtrOptions* c), (a, b, c))
-    POS2_RECORD(GradationGrayscale, CPtrGradationGrayscale, (CPtrBaseProperty * *a), (a))
-    POS2_RECORD(NVInfo, CPtrNVInfo,
-                (const std::u16string& a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c,
-                 printerkit::CPtrOptions* d),
-                (a, b, c, d))
-    POS2_RECORD(RegisteredBmpList, CPtrRegisteredBmpList, (), ())
-    POS2_RECORD(Text, CPtrText,
-                (CPtrBaseProperty * *a, printerkit::CPtrCommonRcmd** b, CPtrRegisteredBmpList* c,
-                 printerkit::CPtrOptions** d),
-                (a, b, c, d))
-    POS2_RECORD(ProcessIDManagerFactory, CDeviceProcessIDManagerFactory, (), ())
-    POS2_RECORD(IO, printerkit::CPtrIO,
-                (CPtrBaseProperty * *a, CPtrBaseState** b, printerkit::CPtrCommonRcmd** c,
-                 printerkit::CPtrOptions* d, KitEvents* e, KitStoreHolder** g, ::CDeviceProcessIDManager** h),
-                (a, b, c, d, e, g, h))
-    POS2_RECORD(MltIFThread, CPtrMltIFThread, (printerkit::CPtrIO * *a), (a))
-    POS2_RECORD(Info, printerkit::CPtrCommonInfo,
-                (CPtrBaseProperty * *a, printerkit::CPtrCommonRcmd** b, printerkit::CPtrIO* c), (a, b, c))
-    POS2_RECORD(Rotate, CPtrRotate,
-                (LONG a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c, CPtrText** d), (a, b, c, d))
-    POS2_RECORD(Transaction, printerkit::CPtrTransaction,
-                (LONG a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c), (a, b, c))
-    POS2_RECORD(AsyncProcessID, printerkit::CPtrAsyncProcessID,
-                (CPtrBaseProperty * *a, printerkit::CPtrIO** b, KitEvents* c, printerkit::CPtrOptions* d,
-                 CPtrBaseState** e, KitShareHolder** g),
-                (a, b, c, d, e, g))
-    POS2_RECORD(Async, printerkit::CPtrAsync,
-                (CPtrBaseProperty * *a, printerkit::CPtrIO** b, KitEvents* c, KitShareHolder** d,
-                 CPtrBaseState** e),
-                (a, b, c, d, e))
-    POS2_RECORD(Statistics, CPtrStatistics, (const std::u16string& a), (a))
-    POS2_RECORD(PageMode, CPtrPageMode,
-                (LONG a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c, CPtrText** d), (a, b, c, d))
-    POS2_RECORD(DevicePreparationFactory, CDevicePreparationFactory, (), ())
-    POS2_RECORD(DevicePreparationParts, CPtrDevicePreparationParts, (), ())
-#undef POS2_RECORD
+    PTRKIT_RECORD_PART(ShareInfoFactory, CShareInfoFactory, (), ())
+    PTRKIT_RECORD_PART(Rcmd, printerkit::CPtrCommonRcmd, (CPtrBaseProperty * *a), (a))
+    PTRKIT_RECORD_PART(Options, printerkit::CPtrOptions, (const std::u16string& a, CPtrBaseProperty** b),
+                       (a, b))
+    PTRKIT_RECORD_PART(State, CPtrBaseState, (CPtrBaseProperty * *a, ::COposEvent* b, CPtrStateOwner* c),
+                       (a, b, c))
+    PTRKIT_RECORD_PART(BitmapCreator, CPtrBitmapCreator,
+                       (CPtrBaseProperty * *a, printerkit::CPtrCommonRcmd** b, printerkit::CPtrOptions* c),
+                       (a, b, c))
+    PTRKIT_RECORD_PART(GradationGrayscale, CPtrGradationGrayscale, (CPtrBaseProperty * *a), (a))
+    PTRKIT_RECORD_PART(NVInfo, CPtrNVInfo,
+                       (const std::u16string& a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c,
+                        printerkit::CPtrOptions* d),
+                       (a, b, c, d))
+    PTRKIT_RECORD_PART(RegisteredBmpList, CPtrRegisteredBmpList, (), ())
+    PTRKIT_RECORD_PART(Text, CPtrText,
+                       (CPtrBaseProperty * *a, printerkit::CPtrCommonRcmd** b, CPtrRegisteredBmpList* c,
+                        printerkit::CPtrOptions** d),
+                       (a, b, c, d))
+    PTRKIT_RECORD_PART(ProcessIDManagerFactory, CDeviceProcessIDManagerFactory, (), ())
+    PTRKIT_RECORD_PART(IO, printerkit::CPtrIO,
+                       (CPtrBaseProperty * *a, CPtrBaseState** b, printerkit::CPtrCommonRcmd** c,
+                        printerkit::CPtrOptions* d, KitEvents* e, KitStoreHolder** g,
+                        ::CDeviceProcessIDManager** h),
+                       (a, b, c, d, e, g, h))
+    PTRKIT_RECORD_PART(MltIFThread, CPtrMltIFThread, (printerkit::CPtrIO * *a), (a))
+    PTRKIT_RECORD_PART(Info, printerkit::CPtrCommonInfo,
+                       (CPtrBaseProperty * *a, printerkit::CPtrCommonRcmd** b, printerkit::CPtrIO* c),
+                       (a, b, c))
+    PTRKIT_RECORD_PART(Rotate, CPtrRotate,
+                       (LONG a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c, CPtrText** d),
+                       (a, b, c, d))
+    PTRKIT_RECORD_PART(Transaction, printerkit::CPtrTransaction,
+                       (LONG a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c), (a, b, c))
+    PTRKIT_RECORD_PART(AsyncProcessID, printerkit::CPtrAsyncProcessID,
+                       (CPtrBaseProperty * *a, printerkit::CPtrIO** b, KitEvents* c,
+                        printerkit::CPtrOptions* d, CPtrBaseState** e, KitShareHolder** g),
+                       (a, b, c, d, e, g))
+    PTRKIT_RECORD_PART(Async, printerkit::CPtrAsync,
+                       (CPtrBaseProperty * *a, printerkit::CPtrIO** b, KitEvents* c, KitShareHolder** d,
+                        CPtrBaseState** e),
+                       (a, b, c, d, e))
+    PTRKIT_RECORD_PART(Statistics, CPtrStatistics, (const std::u16string& a), (a))
+    PTRKIT_RECORD_PART(PageMode, CPtrPageMode,
+                       (LONG a, CPtrBaseProperty** b, printerkit::CPtrCommonRcmd** c, CPtrText** d),
+                       (a, b, c, d))
+    PTRKIT_RECORD_PART(DevicePreparationFactory, CDevicePreparationFactory, (), ())
+    PTRKIT_RECORD_PART(DevicePreparationParts, CPtrDevicePreparationParts, (), ())
 };
 
 // A control whose factory records; the factory belongs to the test, which learns when the control

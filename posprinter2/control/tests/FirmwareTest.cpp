@@ -13,6 +13,7 @@
 #include "posprinter2/output/CPtrIO.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/FirmwareUpdate.h"
+#include "printerkit/parts/tests/FirmwareModePort.h"
 
 #include <sys/stat.h>
 
@@ -32,17 +33,7 @@ const std::string kFake = std::string(POS_BIN_DIR) + "/tests/fake-firmware";
 constexpr LONG kError = 4, kStatus = 16;
 
 // The port part, whose port may refuse the firmware mode.
-class FirmwareIO : public CPtrIO {
-public:
-    using CPtrIO::CPtrIO;
-    LONG GetPortProperty(LONG id, LONG* value) override
-    {
-        const LONG r = CPtrIO::GetPortProperty(id, value);
-        if (id == printerkit::CSoPort::PropFirmwareMode && refuseFirmwareMode) *value = 0;
-        return r;
-    }
-    std::atomic<bool> refuseFirmwareMode{false};
-};
+using FirmwareIO = printerkit::testing::FirmwareModePort<CPtrIO>;
 
 class FirmwareFactory : public RecordingFactory {
 public:

@@ -10,6 +10,8 @@
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/OutputTestKit.h"
+#include "printerkit/parts/tests/ScriptedReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -26,51 +28,17 @@ using namespace plat::opos;
 using printerkit::CStringEx;
 using printerkit::PTR_DATA_INFO;
 
-CStringEx bytes(std::initializer_list<int> list)
-{
-    CStringEx s;
-    for (int b : list) s.push_back(static_cast<BYTE>(b));
-    return s;
-}
-
-CStringEx text(std::string_view t) { return CStringEx(t.data(), static_cast<int>(t.size())); }
-
-CStringEx cat(std::initializer_list<CStringEx> parts)
-{
-    CStringEx out;
-    for (const auto& p : parts) out.Append(p);
-    return out;
-}
-
-// What the printer answers to one send: whether the wait succeeds, and the three buffers.
-struct Reply {
-    bool arrives = true;
-    CStringEx counted, blocks, data;
-};
+using printerkit::testing::bytes;
+using printerkit::testing::cat;
+using printerkit::testing::Reply;
+using printerkit::testing::text;
 
 // A port part that logs the exchange calls and answers from a script.
-class ScriptedIO : public printerkit::CPtrIO {
+class ScriptedIO : public printerkit::testing::ScriptedReplies {
 public:
-    ScriptedIO() : printerkit::CPtrIO(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {}
     void PrepareReply(LONG kind, LONG count) override
     {
         log.push_back("arm " + std::to_string(kind) + " " + std::to_string(count));
-    }
-    LONG OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG*) override
-    {
-        log.push_back("send");
-        sent.push_back(data);
-        records.push_back(info);
-        current = replies.empty() ? Reply{false, {}, {}, {}} : replies.front();
-        if (!replies.empty()) replies.pop_front();
-        return 0;
-    }
-    LONG WaitForReply(DWORD) override { return current.arrives ? 0 : static_cast<LONG>(WAIT_TIMEOUT); }
-    void GetReplies(CStringEx& a, CStringEx& b, CStringEx& c) override
-    {
-        a = current.counted;
-        b = current.blocks;
-        c = current.data;
     }
     LONG GetPortProperty(LONG, LONG* value) override
     {
@@ -84,11 +52,10 @@ public:
     }
 
     std::vector<std::string> log;
-    std::vector<CStringEx> sent;
-    std::vector<PTR_DATA_INFO> records;
-    std::deque<Reply> replies;
-    Reply current;
     std::vector<std::pair<std::u16string, DWORD>> stored;
+
+private:
+    void sending(const CStringEx&) override { log.push_back("send"); }
 };
 
 class InfoStatusTest : public ::testing::Test {

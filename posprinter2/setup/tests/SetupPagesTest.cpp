@@ -13,6 +13,7 @@
 #include "printerkit/setup/CPtrCHInteractive.h"
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/station/StationIds.h"
+#include "printerkit/setup/tests/SetupPageRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,12 @@ const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46";
 const std::u16string kDevice = u"POSPrinter\\B46";
 constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
 
-class ReceiptPages : public plat::testing::MachineRootTest {
+class ReceiptPages : public printerkit::testing::SetupPageRoot<kKey> {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        plat::ui::answerMessageBoxesByDefault();
-        plat::ui::clearMessageBoxes();
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"RC-80T"), ERROR_SUCCESS);
+        SetupPageRoot::SetUp();
+        text(u"DeviceName", u"RC-80T");
         // The receipt, and slip values the receipt-only forms must not take.
         set(8527, 1, kReceipt);
         setText(1008003, u"42,48,56", kReceipt);
@@ -54,24 +52,10 @@ protected:
         set(8555, 1, kSlip);
         setText(1008004, u"40,60", kSlip);
     }
-    void TearDown() override
-    {
-        plat::ui::setModalHandler(nullptr);
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
     void set(LONG id, LONG value, LONG station) { store.SetPropertyNumber(id, value, station, 1); }
     void setText(LONG id, const char16_t* value, LONG station)
     {
         store.SetPropertyString(id, value, station, 1);
-    }
-    static void number(const char16_t* name, DWORD value)
-    {
-        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, value), ERROR_SUCCESS);
-    }
-    static std::optional<DWORD> stored(const char16_t* name)
-    {
-        return plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, name);
     }
     // The page of a kind as this service's options make it, in a sheet of its own, driven, then
     // cancelled unless the drive closed it.

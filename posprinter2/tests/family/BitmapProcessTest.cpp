@@ -5,6 +5,7 @@
 #include "posprinter2/tests/family/FamilyModuleFixture.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/image/tests/TonePictures.h"
+#include "testing/ModuleInstallation.h"
 
 #include <sys/stat.h>
 
@@ -16,6 +17,8 @@ using printerkit::testing::Bytes;
 using namespace posprinter2_family;
 
 namespace {
+
+using suitetest::blackBox;
 
 // A 1-bit picture with structure in both directions: a frame, a diagonal and bands.
 Bytes picture(int width, int height)
@@ -39,20 +42,6 @@ std::string nibbles(const Bytes& b)
         s.push_back(static_cast<char>('0' + (v & 0x0F)));
     }
     return s;
-}
-
-// The black box of a page: left, top, right, bottom (inclusive); nullopt when white.
-std::optional<std::array<int, 4>> blackBox(const devsim::Bitmap& page)
-{
-    std::array<int, 4> box{page.width, page.height, -1, -1};
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x)
-            if (page.at(x, y)) {
-                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
-                box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
-            }
-    if (box[2] < 0) return std::nullopt;
-    return box;
 }
 
 // The inside of a black box as a bitmap of its own, turned a quarter to the left when asked.
@@ -99,10 +88,7 @@ protected:
             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46]\r\n"
             "\"OptionBmpNvram\"=dword:00000001\r\n";
         const std::string file = at("bitmaps.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
         image = picture(200, 120);
         file_ = at("PIC.bmp");
         ASSERT_TRUE(plat::writeFileAtomic(file_, std::string(image.begin(), image.end())));
@@ -227,10 +213,7 @@ TEST_F(BitmapProcess, ADownloadedBitmapPrintsFromTheDownloadArea)
     const std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46]\r\n"
                             "\"OptionBmpNvram\"=dword:00000000\r\n";
-    ASSERT_TRUE(plat::writeFileAtomic(at("download.reg"), reg));
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", at("download.reg")}, 20000, &out), std::optional<DWORD>(0))
-        << out;
+    ASSERT_TRUE(suitetest::importRegistry(at("download.reg"), reg));
     const std::string event = directIO(run({"call", "SetBitmap", "1", "2", "s:" + file_, "-11", "-2", "call",
                                             "PrintNormal", "2", "\\e|1B\\n", "call", "CutPaper", "90",
                                             "wait-event", "30000", "directio", "110"}));
@@ -247,10 +230,7 @@ TEST_F(BitmapProcess, AColourPictureIsDitheredByTheToneLibrary)
                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46]\r\n"
                             "\"OptionBitmapGradation\"=dword:00000001\r\n"
                             "\"OptionBitmapPrintingType\"=dword:00000001\r\n";
-    ASSERT_TRUE(plat::writeFileAtomic(at("tone.reg"), reg));
-    std::string out;
-    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", at("tone.reg")}, 20000, &out), std::optional<DWORD>(0))
-        << out;
+    ASSERT_TRUE(suitetest::importRegistry(at("tone.reg"), reg));
     const int width = 576, height = 400;
     const Bytes colour = printerkit::testing::colourPicture(width, height);
     const std::string file = at("COLOUR.bmp");

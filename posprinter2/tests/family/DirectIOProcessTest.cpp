@@ -2,6 +2,7 @@
 // port ("NET" with its address and port), oposctl calling the commands one after another, the
 // printer's command log and its answers showing what arrived.
 #include "posprinter2/tests/family/FamilyModuleFixture.h"
+#include "testing/ModuleInstallation.h"
 
 using namespace plat::opos;
 using namespace posprinter2_family;
@@ -22,10 +23,7 @@ protected:
             "\"OptionSoundPatternLengthList\"=\"500\"\r\n\"OptionSoundPatternIDList\"=\"1\"\r\n\r\n",
             devsim.port);
         const std::string file = at("net.reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        std::string out;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
-        plat::resetRegistry();
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
     }
     std::string commandLog() const { return plat::readFile(at("devsim") + "/commands.log").value_or(""); }
     static size_t occurrences(const std::string& text, const std::string& what)

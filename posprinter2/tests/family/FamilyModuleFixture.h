@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/Oposctl.h"
 #include "testing/DevsimProgram.h"
+#include "testing/ModuleInstallation.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -43,31 +44,20 @@ using suitetest::pageRowOf;
 inline void registerAndImport(const std::string& module, const std::string& device, const std::string& values,
                               const std::string& file)
 {
-    std::string out;
-    auto rc = plat::runProcess(kBin + "/regsvr", {module}, 20000, &out);
-    ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+    ASSERT_TRUE(suitetest::registerModule(module));
     const std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\" +
         device + "]\r\n@=\"SOTALVO.POSPrinter.200\"\r\n" + values + "\r\n";
-    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-    rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
-    ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
-    plat::resetRegistry();
+    ASSERT_TRUE(suitetest::importRegistry(file, reg));
 }
 
-class FamilyModuleFixture : public plat::testing::MachineRootTest {
+class FamilyModuleFixture : public suitetest::ModuleInstallation {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
+        ModuleInstallation::SetUp();
         ASSERT_TRUE(devsim.startTyped("RC80T", at("devsim")));
-    }
-    void TearDown() override
-    {
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
     }
     void install(DWORD internalVersion = 2000000)
     {
@@ -90,7 +80,6 @@ protected:
     }
     DevsimProgram devsim;
 };
-
 
 // The positions of `wanted` in `log`, each found after the one before; fewer when one is missing.
 inline std::vector<size_t> inOrder(const std::string& log, const std::vector<std::string>& wanted)

@@ -16,6 +16,7 @@
 #include "platform/ipc/NamedObjects.h"
 #include "platform/opos/OposControl.h"
 #include "platform/opos/PropertyNames.h"
+#include "testing/DriverProgram.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,15 +25,11 @@
 
 namespace {
 
+using suitetest::say;
+
 constexpr DWORD kOutputWaitMs = 60000;
 // Statistics ids the printer side writes into a record (positions in the printer statistics).
 constexpr LONG kCharacters = 12, kLineFeeds = 14, kLines = 15;
-
-void say(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
 
 std::u16string unescape(const std::string& text)
 {
@@ -71,11 +68,8 @@ int drive(const std::string& device, const std::string& data)
 {
     using namespace plat::opos;
     ControlObject control;
-    LONG rc = control.open(u"POSPrinter", plat::toUtf16(device));
-    if (rc == OPOS_SUCCESS) rc = control.claim(5000);
-    if (rc == OPOS_SUCCESS) rc = control.setDeviceEnabled(true);
-    say(plat::format("ready rc=%d ext=%d", rc, control.isOpen() ? control.resultCodeExtended() : 0));
-    if (rc != OPOS_SUCCESS) return 1;
+    if (!suitetest::readyPrinter(control, device)) return 1;
+    LONG rc = OPOS_SUCCESS;
 
     // The share is the printer's by the device's name, as the printer side names it.
     CShareInfoFactory shares;
@@ -109,9 +103,7 @@ int drive(const std::string& device, const std::string& data)
     (*share)->SetJournalCapture(0);
     shares.ReleaseEJPtrStoreQueuePtr(store);
     shares.ReleaseEJPtrShareInfoPtr(share);
-    control.setDeviceEnabled(false);
-    control.release();
-    control.close();
+    suitetest::givePrinterBack(control);
     say("done");
     return 0;
 }
@@ -121,10 +113,5 @@ int drive(const std::string& device, const std::string& data)
 int main(int argc, char** argv)
 {
     if (argc != 3) return 2;
-    plat::ipc::install();
-    if (FAILED(CoInitialize(nullptr))) return 1;
-    const int code = drive(argv[1], argv[2]);
-    CoFreeUnusedLibraries();
-    CoUninitialize();
-    return code;
+    return suitetest::runDriver([&] { return drive(argv[1], argv[2]); });
 }

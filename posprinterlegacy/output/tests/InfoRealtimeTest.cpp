@@ -10,6 +10,8 @@
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/OutputTestKit.h"
+#include "printerkit/parts/tests/ScriptedReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -27,53 +29,18 @@ using namespace plat::opos;
 using printerkit::CStringEx;
 using printerkit::PTR_DATA_INFO;
 
-CStringEx bytes(std::initializer_list<int> list)
-{
-    CStringEx s;
-    for (int b : list) s.push_back(static_cast<BYTE>(b));
-    return s;
-}
+using printerkit::testing::bytes;
+using printerkit::testing::cat;
+using printerkit::testing::Reply;
 
-CStringEx cat(std::initializer_list<CStringEx> parts)
-{
-    CStringEx out;
-    for (const auto& p : parts) out.Append(p);
-    return out;
-}
-
-// One send's answer: whether it comes in time, and the three reply buffers.
-struct Reply {
-    bool arrives = true;
-    CStringEx first, second, third;
-};
-
-class ScriptedIO : public printerkit::CPtrIO {
+class ScriptedIO : public printerkit::testing::ScriptedReplies {
 public:
-    ScriptedIO() : printerkit::CPtrIO(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {}
     void PrepareReply(LONG, LONG) override {}
-    LONG OutputCommand(const CStringEx& data, const PTR_DATA_INFO&, LONG*) override
-    {
-        sent.push_back(data);
-        current = replies.empty() ? Reply{false, {}, {}, {}} : replies.front();
-        if (!replies.empty()) replies.pop_front();
-        return 0;
-    }
-    LONG WaitForReply(DWORD) override { return current.arrives ? 0 : static_cast<LONG>(WAIT_TIMEOUT); }
-    void GetReplies(CStringEx& a, CStringEx& b, CStringEx& c) override
-    {
-        a = current.first;
-        b = current.second;
-        c = current.third;
-    }
     LONG GetPortProperty(LONG, LONG* value) override
     {
         *value = 0;
         return 0;
     }
-
-    std::vector<CStringEx> sent;
-    std::deque<Reply> replies;
-    Reply current;
 };
 
 class InfoRealtime : public ::testing::Test {

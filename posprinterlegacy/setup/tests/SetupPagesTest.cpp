@@ -14,6 +14,7 @@
 #include "posprinterlegacy/setup/LegacySetupPages.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/CPtrColorBitmapPage.h"
+#include "printerkit/setup/tests/SetupPageRoot.h"
 #include "printerkit/setup/CPtrSlipPage.h"
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/station/StationIds.h"
@@ -38,14 +39,11 @@ namespace user = plat::ui::user;
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 const std::u16string kDevice = u"POSPrinter\\L1";
 
-class LegacySetup : public plat::testing::MachineRootTest {
+class LegacySetup : public printerkit::testing::SetupPageRoot<kKey> {
 protected:
     void SetUp() override
     {
-        MachineRootTest::SetUp();
-        plat::resetRegistry();
-        plat::ui::answerMessageBoxesByDefault();
-        plat::ui::clearMessageBoxes();
+        SetupPageRoot::SetUp();
         text(u"DeviceName", u"QV-C943");
         text(u"Port", u"COM1");
         store = std::make_unique<posprinterlegacy::CPtrCommonProperty>(nullptr);
@@ -59,27 +57,7 @@ protected:
     {
         plat::ui::setModalHandler(nullptr);
         store.reset();
-        plat::resetRegistry();
-        MachineRootTest::TearDown();
-    }
-    static void text(const char16_t* name, const char16_t* value)
-    {
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, name, value), ERROR_SUCCESS);
-    }
-    static void number(const char16_t* name, DWORD value)
-    {
-        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, value), ERROR_SUCCESS);
-    }
-    static void dropValue(const char16_t* name)
-    {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-        RegDeleteValueW(key, name);
-        RegCloseKey(key);
-    }
-    static std::optional<DWORD> stored(const char16_t* name)
-    {
-        return plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, name);
+        SetupPageRoot::TearDown();
     }
     std::unique_ptr<posprinterlegacy::CPtrOptions> options()
     {
@@ -267,9 +245,7 @@ protected:
     {
         LegacySetup::SetUp();
         tools = std::make_unique<plat::testing::TempFolder>("logotool-l");
-        const std::string program = plat::readFile(std::string(POS_BIN_DIR) + "/LogoTool").value_or("");
-        ASSERT_FALSE(program.empty());
-        ASSERT_TRUE(plat::writeFileAtomic(tools->path() + "/LogoTool", program, 0755));
+        ASSERT_NO_FATAL_FAILURE(printerkit::testing::copyLogoTool(tools->path()));
         store->SetPropertyNumber(stid::Bitmap, 0x200, 0, 1);
         store->SetPropertyNumber(pid::NvGraphics, 262144, -1, 1);
         store->SetPropertyNumber(pid::ModelId, 99, -1, 1);
@@ -278,8 +254,7 @@ protected:
     std::string press(std::vector<std::u16string>& messages)
     {
         plat::ui::clearMessageBoxes();
-        const std::string log =
-            plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "LogoTool/starts.log");
+        const std::string log = printerkit::testing::logoToolStarts();
         const std::string before = plat::readFile(log).value_or("");
         auto o = options();
         auto p = page(SetupPageKind::Bitmap, *o, tools->path());

@@ -23,6 +23,7 @@
 #include "platform/opos/PropertyNames.h"
 #include "posshared/share/CEJPtrStoreQueue.h"
 #include "posshared/share/IEJPtrShareAccess.h"
+#include "testing/DriverProgram.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +34,8 @@
 #include <vector>
 
 namespace {
+
+using suitetest::say;
 
 using plat::com::CallArg;
 using namespace plat::opos;
@@ -53,12 +56,6 @@ constexpr size_t kBarcodes = 0, kCharacters = 12, kLineFeeds = 14, kLines = 15;
 using StartJournalSide = posshared::IEJPtrShareAccessEJ* (*)(const char*);
 using StartJournalStore = posshared::IEJPtrStoreAccessEJ* (*)(const char*);
 using EndJournalSide = void (*)(const char*);
-
-void say(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
 
 std::string hex(const std::string& bytes)
 {
@@ -207,11 +204,7 @@ int drive(const std::string& device, const std::string& picturePath, bool queued
     const std::optional<std::string> picture = plat::readFile(picturePath);
     if (!picture) return 2;
     ControlObject control;
-    LONG rc = control.open(u"POSPrinter", plat::toUtf16(device));
-    if (rc == OPOS_SUCCESS) rc = control.claim(5000);
-    if (rc == OPOS_SUCCESS) rc = control.setDeviceEnabled(true);
-    say(plat::format("ready rc=%d ext=%d", rc, control.isOpen() ? control.resultCodeExtended() : 0));
-    if (rc != OPOS_SUCCESS) return 1;
+    if (!suitetest::readyPrinter(control, device)) return 1;
 
     // The journal side of the module the control object loaded, by the name the printer side gives
     // its share: the logical name in upper case.
@@ -251,9 +244,7 @@ int drive(const std::string& device, const std::string& picturePath, bool queued
     share->SetJournalCapture(0);
     endSide(name.c_str());
     FreeLibrary(module);
-    control.setDeviceEnabled(false);
-    control.release();
-    control.close();
+    suitetest::givePrinterBack(control);
     say("done");
     return 0;
 }
@@ -263,10 +254,5 @@ int drive(const std::string& device, const std::string& picturePath, bool queued
 int main(int argc, char** argv)
 {
     if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "async")) return 2;
-    plat::ipc::install();
-    if (FAILED(CoInitialize(nullptr))) return 1;
-    const int code = drive(argv[1], argv[2], argc == 4);
-    CoFreeUnusedLibraries();
-    CoUninitialize();
-    return code;
+    return suitetest::runDriver([&] { return drive(argv[1], argv[2], argc == 4); });
 }

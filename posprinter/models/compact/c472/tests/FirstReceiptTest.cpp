@@ -23,8 +23,7 @@ TEST_F(FirstReceipt, TwoLinesAndACutOnTheQvC47II)
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("QV-C47II", out.path()));
 
-    std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     const std::string reg =
         plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
@@ -35,9 +34,7 @@ TEST_F(FirstReceipt, TwoLinesAndACutOnTheQvC47II)
                      "\"InternalVersion\"=dword:001e8480\r\n\r\n",
                      devsim.port);
     const std::string file = at("C47II.reg");
-    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-        << text;
+    ASSERT_TRUE(suitetest::importRegistry(file, reg));
 
     const std::vector<std::string> receipt = {"POSPrinter",  "C47II",    "claim",
                                               "1000",        "enable",   "call",

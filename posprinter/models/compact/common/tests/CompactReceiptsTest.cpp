@@ -37,10 +37,7 @@ protected:
                          "\"InternalVersion\"=dword:001e8480\r\n\r\n",
                          logical.c_str(), deviceName.c_str(), portValues.c_str());
         const std::string file = at(logical + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        std::string text;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
     }
     static std::string TcpPort(int port) { return plat::format("\"Port\"=\"TCP:127.0.0.1:%d\"\r\n", port); }
 };
@@ -88,7 +85,7 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
          true},
     };
     std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
@@ -147,8 +144,7 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
 // actions after it still run, nothing is printed, and the status says that an action failed.
 TEST_F(CompactReceipts, APocket1DeviceWithoutDeviceIdIsRefusedAndSaysWhy)
 {
-    std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     plat::testing::TempFolder out("compact-no-device-id");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("QV-q35", out.path()));
@@ -179,8 +175,7 @@ TEST_F(CompactReceipts, APocket1DeviceWithoutDeviceIdIsRefusedAndSaysWhy)
 // ascent, the text, print page; the page holds ink and the printer saw the start position.
 TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
 {
-    std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     plat::testing::TempFolder out("compact-rotated");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("KX-362", out.path()));
@@ -206,13 +201,7 @@ TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
         devsim::writePng(*page, std::string(dir) + "/kx362-42c-rotated-right.png");
     // The line runs down the paper at its right edge, in the printer's own font turned right.
     const devsim::Bitmap line = devsim::renderTextLine("TURNED");
-    devsim::Bitmap turned;
-    turned.width = line.height;
-    turned.height = line.width;
-    turned.dots.assign(static_cast<size_t>(turned.width) * turned.height, 0);
-    for (int y = 0; y < turned.height; ++y)
-        for (int x = 0; x < turned.width; ++x)
-            turned.dots[static_cast<size_t>(y) * turned.width + x] = line.at(y, line.height - 1 - x);
+    const devsim::Bitmap turned = suitetest::turnedRight(line);
     int foundX = -1, foundY = -1;
     for (int x0 = page->width - turned.width; x0 >= page->width - 64 && foundX < 0; --x0)
         for (int y0 = 0; y0 + turned.height <= std::min(page->height, 64 + turned.height) && foundX < 0;
@@ -236,8 +225,7 @@ TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
 // through and the printer counts one kick of the longest pulse (1000 ms asked, 510 ms sent).
 TEST_F(CompactReceipts, ADrawerPulseOnANetworkPort)
 {
-    std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     plat::testing::TempFolder out("compact-pulse");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("QV-C47", out.path()));
@@ -260,8 +248,7 @@ TEST_F(CompactReceipts, TheC49PrintsTheSymbolsItsCommandTakes)
 {
     if (!plat::fileExists(devsim::testing::kZXingReader))
         GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
-    std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     plat::testing::TempFolder out("c49-barcodes");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("QV-C49", out.path()));

@@ -109,10 +109,7 @@ protected:
             "\"InternalVersion\"=dword:001e8480\r\n\r\n",
             logical.c_str(), deviceName.c_str(), port, offlineExecution ? 1 : 0);
         const std::string file = at(logical + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        std::string text;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
     }
 };
 
@@ -138,8 +135,7 @@ TEST_F(ImpactReceipts, TwoLinesOnEachModelAndTheSettingsWrittenOnce)
     const std::string recordRead = "GS ( C 05 00 00 02 80 23 34";
     const std::string recordStore = "GS ( C 06 00 00 01 80 23 34 42";
     const std::string switchWrite = "03 02 32 32 32 32 32 30 32 32";
-    std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.logical << ": " << row.source);
         plat::testing::TempFolder out("impact-receipt");
@@ -206,8 +202,7 @@ TEST_F(ImpactReceipts, TwoLinesOnEachModelAndTheSettingsWrittenOnce)
 
 TEST_F(ImpactReceipts, AnOpenCoverEndsThePrintAtOnceWhenTheN613IIExecutesOffline)
 {
-    std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     plat::testing::TempFolder out("impact-offline");
     TypedDevsim devsim;
     ASSERT_TRUE(devsim.start("QV-N613IIB", out.path()));

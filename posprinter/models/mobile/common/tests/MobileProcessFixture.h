@@ -18,8 +18,7 @@ class MobileProcessFixture : public DevsimInstallation {
 protected:
     void Install(const std::string& logical, const std::string& deviceName, int port)
     {
-        std::string text;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+        ASSERT_TRUE(suitetest::registerModule(kModule));
         const std::string reg =
             plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
@@ -30,9 +29,7 @@ protected:
                          "\"InternalVersion\"=dword:001e8480\r\n\r\n",
                          logical.c_str(), deviceName.c_str(), port);
         const std::string file = at(logical + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
     }
     // The result line of each call in order: "call NAME rc=..." and "claim rc=...", and so on.
     static std::vector<std::string> Results(const std::vector<std::string>& lines)

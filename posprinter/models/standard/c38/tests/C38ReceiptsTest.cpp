@@ -34,10 +34,7 @@ protected:
                          "\"InternalVersion\"=dword:001e8480\r\n\r\n",
                          logical.c_str(), deviceName.c_str(), port);
         const std::string file = at(logical + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        std::string text;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
     }
 };
 
@@ -61,8 +58,7 @@ TEST_F(C38Receipts, TheFirstReceiptOfEachFamily)
          "the multi-byte C464: no record, the paper type written"},
     };
     const std::string record = "FS | 7F 68 01 FE 80 00 00";
-    std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.logical << ": " << row.source);
         plat::testing::TempFolder out("c38-receipt");
@@ -157,8 +153,7 @@ TEST_F(C38Receipts, MultiByteTextPrintsAndTurns)
         {"C382M", "QV-C38IIM", "QV-C38IIM", "AB\u554A", false, nullptr, "TEXT \"AB\\xE5\\x95\\x8A\"", -1,
          "as text under the default ANSI page 65001: the UTF-8 bytes"},
     };
-    std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.logical << ": " << row.source);
         plat::testing::TempFolder out("c38-multibyte");

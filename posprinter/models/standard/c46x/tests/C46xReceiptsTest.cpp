@@ -33,10 +33,7 @@ protected:
                          "\"InternalVersion\"=dword:001e8480\r\n\r\n",
                          logical.c_str(), deviceName.c_str(), port);
         const std::string file = at(logical + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        std::string text;
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
     }
 };
 
@@ -61,8 +58,7 @@ TEST_F(C46xReceipts, TwoLinesAndACutOnEachGeneration)
     };
     const std::string enter = "FS | 7F 20 01 FE 80 00 00";
     const std::string paperTypeWrite = "GS ( E 04 00 05 74 01 00";
-    std::string text;
-    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    ASSERT_TRUE(suitetest::registerModule(kModule));
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.logical << ": " << row.source);
         plat::testing::TempFolder out("c46x-receipt");

@@ -24,8 +24,7 @@ protected:
     // The logical device name on the devsim printer, with the extra registry lines.
     void Install(const std::string& name, const std::string& deviceName, int port, const std::string& extra = "")
     {
-        std::string text;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+        ASSERT_TRUE(suitetest::registerModule(kModule));
         const std::string reg =
             plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
@@ -36,9 +35,7 @@ protected:
                          "\"InternalVersion\"=dword:001e8480\r\n%s\r\n",
                          name.c_str(), deviceName.c_str(), port, extra.c_str());
         const std::string file = at(name + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
     }
     // The symbol's width: the widest it may be on the paper.
     static std::vector<std::string> Receipt(const std::string& name, const std::string& width)

@@ -7,6 +7,8 @@
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/tests/OutputTestKit.h"
+#include "printerkit/parts/tests/ScriptedReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -33,47 +35,22 @@ std::string hex(const CStringEx& b)
     return s;
 }
 
-CStringEx bytes(std::initializer_list<int> list)
-{
-    CStringEx s;
-    for (int b : list) s.push_back(static_cast<BYTE>(b));
-    return s;
-}
-
-struct Reply {
-    bool arrives = true;
-    CStringEx first, second, third;
-};
+using printerkit::testing::bytes;
+using printerkit::testing::Reply;
 
 // A port part that logs the calls and answers each send from a script, in order.
-class ScriptedIO : public CPtrIO {
+class ScriptedIO : public printerkit::testing::ScriptedReplies {
 public:
-    ScriptedIO() : CPtrIO(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {}
     void PrepareReply(LONG kind, LONG count) override
     {
         log.push_back("prepare " + std::to_string(kind) + " " + std::to_string(count));
     }
-    LONG OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG*) override
-    {
-        log.push_back("send " + hex(data));
-        records.push_back(info);
-        current = replies.empty() ? Reply{false, {}, {}, {}} : replies.front();
-        if (!replies.empty()) replies.pop_front();
-        return 0;
-    }
-    LONG WaitForReply(DWORD) override { return current.arrives ? 0 : static_cast<LONG>(WAIT_TIMEOUT); }
-    void GetReplies(CStringEx& a, CStringEx& b, CStringEx& c) override
-    {
-        a = current.first;
-        b = current.second;
-        c = current.third;
-    }
     LONG IOCtl(DWORD, const char16_t*, DWORD, void*, DWORD, DWORD*) override { return 0; }
 
     std::vector<std::string> log;
-    std::vector<PTR_DATA_INFO> records;
-    std::deque<Reply> replies;
-    Reply current;
+
+private:
+    void sending(const CStringEx& data) override { log.push_back("send " + hex(data)); }
 };
 
 class V13InfoTest : public ::testing::Test {

@@ -32,8 +32,7 @@ class V13Labels : public posprinter::testing::DevsimInstallation {
 protected:
     void Install(const std::string& logical, const std::string& deviceName, int port, const std::string& extra)
     {
-        std::string text;
-        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+        ASSERT_TRUE(suitetest::registerModule(kModule));
         const std::string reg =
             plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
@@ -44,9 +43,7 @@ protected:
                          "\"InternalVersion\"=dword:001e8480\r\n%s\r\n",
                          logical.c_str(), deviceName.c_str(), port, extra.c_str());
         const std::string file = at(logical + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        ASSERT_TRUE(suitetest::importRegistry(file, reg));
     }
     // Every oposctl line with a result says rc=0; there are `calls` of them.
     static void ExpectSuccess(const std::vector<std::string>& lines, size_t calls)

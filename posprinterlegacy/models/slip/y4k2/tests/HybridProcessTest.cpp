@@ -3,6 +3,7 @@
 // once it was fed out.
 #include "outside/devsim/tests/PageSymbols.h"
 #include "posprinterlegacy/tests/SlipProcessTesting.h"
+#include "testing/ModuleInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -86,13 +87,11 @@ TEST_F(HybridProcess, TheReleaseOfTheY4111IIPutsTheSlipLampOut)
 {
     ASSERT_NO_FATAL_FAILURE(Start("Y4K2", "QV-Y4111II"));
     const std::string file = at("lamp.reg");
-    ASSERT_TRUE(plat::writeFileAtomic(
-        file, "Windows Registry Editor Version 5.00\r\n\r\n"
-              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Y4K2]\r\n"
-              "\"OptionLedControl\"=dword:00000001\r\n"));
-    std::string said;
-    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &said), std::optional<DWORD>(0)) << said;
-    plat::resetRegistry();
+    ASSERT_TRUE(suitetest::importRegistry(
+        file,
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Y4K2]\r\n"
+        "\"OptionLedControl\"=dword:00000001\r\n"));
     ASSERT_TRUE(printer->insertSlip());
     const plat::testing::OposctlRun run =
         plat::testing::runOposctl(kBin, {"POSPrinter", "Y4K2", "claim", "1000", "enable", "release", "close"}, 120000);
