@@ -9,11 +9,14 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace posprinterlegacy {
+
+namespace statid = printerkit::statid;
 
 namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
@@ -24,10 +27,10 @@ namespace {
 
 constexpr LONG kCmdSelectPrinter = 50, kCmdDeleteNv = 67, kCmdNvFree = 84, kCmdDownloadFree = 85,
                kCmdNvKeyList = 86;
-constexpr LONG kNvImagesWritten = 0x20008;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kExWrongList = 10003;
-constexpr printerkit::SetupImageIds kImageIds = {kCmdSelectPrinter, kCmdNvKeyList, kCmdDeleteNv, kNvImagesWritten};
+constexpr printerkit::SetupImageIds kImageIds = {kCmdSelectPrinter, kCmdNvKeyList, kCmdDeleteNv,
+                                                 statid::NVRAMWriteCount};
 // The capacity queries, the NV delete, SetBitmap's definition and the re-sent NV images.
 constexpr printerkit::PTR_DATA_INFO kCapacityRecord{-1, -2, 1, 8, -1, 0, 848, 0};
 constexpr printerkit::PTR_DATA_INFO kDeleteRecord{-1, -2, 1, 520, -1, 0, 848, 0};
@@ -102,7 +105,7 @@ LONG CPtrCommonCtl::SyncNvImages(LONG* ext)
         const LONG r = m_io->OutputCommand(bytes, CPtrSetupSteps::kImageRecord, e);
         if (m_async) m_async->Hold(FALSE);
         ++m_memorySends;
-        if (r == OPOS_SUCCESS) CountStatistic(kNvImagesWritten, 1);
+        if (r == OPOS_SUCCESS) CountStatistic(statid::NVRAMWriteCount, 1);
         return r;
     };
     return SyncNvImageList(s, m_bookkeptImages.get(), road, ext);
@@ -125,7 +128,7 @@ LONG CPtrCommonCtl::DownloadNvBitmaps(LONG* ext)
         b.Append(definition);
         ++m_memorySends;
         if (const LONG r = m_io->OutputCommand(b, kResendRecord, ext); r != OPOS_SUCCESS) return r;
-        CountStatistic(kNvImagesWritten, 1);
+        CountStatistic(statid::NVRAMWriteCount, 1);
     }
     return OPOS_SUCCESS;
 }
@@ -148,7 +151,7 @@ LONG CPtrCommonCtl::DeleteNvBitmap(LONG stationIndex, LONG key, LONG* ext)
     const LONG r = m_io->OutputCommand(b, kDeleteRecord, ext);
     m_io->PrepareReply(kExclusiveOff, 1);
     if (r != OPOS_SUCCESS) return r;
-    CountStatistic(kNvImagesWritten, 1);
+    CountStatistic(statid::NVRAMWriteCount, 1);
     return OPOS_SUCCESS;
 }
 
@@ -183,7 +186,7 @@ LONG CPtrCommonCtl::StoreNvBitmap(LONG stationIndex, CPtrBmpNV* bitmap, LONG* ex
     if (m_async) m_async->Hold(FALSE);
     if (r != OPOS_SUCCESS) return r;
     m_nvInfo->AddImage(bitmap);
-    CountStatistic(kNvImagesWritten, 1);
+    CountStatistic(statid::NVRAMWriteCount, 1);
     return OPOS_SUCCESS;
 }
 

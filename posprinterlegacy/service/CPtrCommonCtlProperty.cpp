@@ -11,11 +11,14 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 #include <string>
 #include <vector>
 
 namespace posprinterlegacy {
+
+namespace statid = printerkit::statid;
 
 namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
@@ -29,21 +32,6 @@ constexpr LONG kOptionFirmVersion = 4;
 constexpr LONG kExWrongDevice = 10003;
 // The identification's numbers and text used here.
 constexpr LONG kInfoModel = 1, kInfoFirmware = 7, kInfoUnsupported = 8, kInfoFont = 13;
-
-// The statistics counters, 0x20000 plus their place.
-enum : LONG {
-    kBarcodePrinted = 0x20002,
-    kJournalCharacters = 0x20005,
-    kJournalLines = 0x20006,
-    kPaperCuts = 0x20009,
-    kReceiptCharacters = 0x2000E,
-    kReceiptLineFeeds = 0x20010,
-    kReceiptLines = 0x20011,
-    kSlipCharacters = 0x20012,
-    kSlipLineFeeds = 0x20014,
-    kSlipLines = 0x20015,
-    kStampsFired = 0x20016,
-};
 
 constexpr char16_t kFirmwareNewerText[] =
     u"The firmware version is newer than the supported version.\nOperation should continue correctly "
@@ -135,15 +123,20 @@ void CPtrCommonCtl::CountPrintedStatistics(LONG stationIndex, const printerkit::
     std::vector<Count> counts;
     switch (stationIndex) {
     case printerkit::kIndexReceipt:
-        counts = {{kReceiptCharacters, record.Characters}, {kReceiptLineFeeds, record.LineFeeds},
-                  {kReceiptLines, record.Lines},           {kPaperCuts, record.Cuts},
-                  {kStampsFired, record.Stamps}};
+        counts = {{statid::ReceiptCharacterPrintedCount, record.Characters},
+                  {statid::ReceiptLineFeedCount, record.LineFeeds},
+                  {statid::ReceiptLinePrintedCount, record.Lines},
+                  {statid::PaperCutCount, record.Cuts},
+                  {statid::StampFiredCount, record.Stamps}};
         break;
     case printerkit::kIndexSlip:
-        counts = {{kSlipCharacters, record.Characters}, {kSlipLineFeeds, record.LineFeeds}, {kSlipLines, record.Lines}};
+        counts = {{statid::SlipCharacterPrintedCount, record.Characters},
+                  {statid::SlipLineFeedCount, record.LineFeeds},
+                  {statid::SlipLinePrintedCount, record.Lines}};
         break;
     case printerkit::kIndexJournal:
-        counts = {{kJournalCharacters, record.Characters}, {kJournalLines, record.Lines}};
+        counts = {{statid::JournalCharacterPrintedCount, record.Characters},
+                  {statid::JournalLinePrintedCount, record.Lines}};
         break;
     default: return;
     }
@@ -155,16 +148,18 @@ void CPtrCommonCtl::CountOutputStatistics(LONG stationIndex, LONG kind, const pr
 {
     LONG characters = 0, feeds = 0, lines = 0;
     if (stationIndex == printerkit::kIndexReceipt) {
-        characters = kReceiptCharacters, feeds = kReceiptLineFeeds, lines = kReceiptLines;
+        characters = statid::ReceiptCharacterPrintedCount, feeds = statid::ReceiptLineFeedCount,
+        lines = statid::ReceiptLinePrintedCount;
     } else if (stationIndex == printerkit::kIndexSlip) {
-        characters = kSlipCharacters, feeds = kSlipLineFeeds, lines = kSlipLines;
+        characters = statid::SlipCharacterPrintedCount, feeds = statid::SlipLineFeedCount,
+        lines = statid::SlipLinePrintedCount;
     } else {
         return;
     }
     CountStatistic(characters, record.Characters);
     CountStatistic(feeds, record.LineFeeds);
     CountStatistic(lines, record.Lines);
-    if (kind == 1) CountStatistic(kBarcodePrinted, record.Barcodes);
+    if (kind == 1) CountStatistic(statid::BarcodePrintedCount, record.Barcodes);
 }
 
 printerkit::PTR_STATS_INFO CPtrCommonCtl::BitmapRecord(LONG kind, LONG width, LONG height, LONG textFlag,

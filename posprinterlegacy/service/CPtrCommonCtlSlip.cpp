@@ -7,8 +7,11 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 namespace posprinterlegacy {
+
+namespace statid = printerkit::statid;
 
 namespace stid = printerkit::stid;
 
@@ -20,7 +23,6 @@ namespace {
 constexpr LONG kSlipHasLamp = 1 << 17;   // the slip's FunctionFlags bit: it has a lamp
 constexpr LONG kOptionLedControl = 10;
 constexpr LONG kCapSlpBothSidesPrint = 8555, kSlpPrintSide = 8042;
-constexpr LONG kPrintSideChangeCount = 0x2000C, kFailedPrintSideChangeCount = 0x2000D;
 // Slip items of the printer state.
 constexpr LONG kItemSlipEmpty = 11, kItemNoFormAtSide = 22;
 
@@ -234,12 +236,12 @@ LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
         m_io->PrepareReply(kReplyNone, 1);
     }
     if (rc != OPOS_SUCCESS) {
-        CountStatistic(kFailedPrintSideChangeCount, 1);
+        CountStatistic(statid::FailedPrintSideChangeCount, 1);
         return rc;
     }
     SetSlipPrintSide(side);
     m_io->GetSetting()->InvalidateAll();
-    CountStatistic(kPrintSideChangeCount, 1);
+    CountStatistic(statid::PrintSideChangeCount, 1);
     return OPOS_SUCCESS;
 }
 

@@ -14,8 +14,11 @@
 #include <cstdlib>
 #include <mutex>
 #include "posshared/PrinterServiceMethods.inl"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 namespace posprinterlegacy {
+
+namespace statid = printerkit::statid;
 
 using posshared::COposRegistry;
 using posshared::ServiceCall;
@@ -28,8 +31,6 @@ using Methods = posshared::PrinterServiceMethods<CReDovCtl>;
 static_assert(CSoBase::kMustBeOpen == Methods::kCheckOpen &&
               CSoBase::kMustBeClaimed == Methods::kCheckClaimed &&
               CSoBase::kMustBeEnabled == Methods::kCheckEnabled);
-// Statistics the service object counts (statistic ids, 0x20000 plus their place).
-constexpr LONG kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
 // The port claim refused the time-out argument.
 constexpr LONG kBadTimeout = badArgument(1);
 
@@ -317,8 +318,8 @@ LONG CReDovCtl::SOStatusUpdate(LONG status)
 
 void CReDovCtl::counted(posshared::PrinterRow row)
 {
-    if (row == posshared::PrinterRow::EndInsertion) m_control->CountStatistic(kFormInsertionCount, 1);
-    if (row == posshared::PrinterRow::CutPaper) m_control->CountStatistic(kPaperCutCount, 1);
+    if (row == posshared::PrinterRow::EndInsertion) m_control->CountStatistic(statid::FormInsertionCount, 1);
+    if (row == posshared::PrinterRow::CutPaper) m_control->CountStatistic(statid::PaperCutCount, 1);
 }
 
 }   // namespace posprinterlegacy

@@ -7,12 +7,15 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace printerkit::legacystate {
+
+namespace statid = printerkit::statid;
 
 using namespace plat::opos;
 
@@ -699,16 +702,20 @@ void CPtrCommonState::SetAsb(const CoreBytes& r)
     if (cover != m_coverOpen && bound && Number(kCapCoverSensor, kDevice) != 0) {
         if (cover) {
             if (!m_reportPending) QueueEvent(kStatusUpdate, 11);
-            if (m_owner) m_owner->CountStatistics(slipAtTop || m_extendedFlag ? 0x20013 : 0x2000f, 1);
+            if (m_owner)
+                m_owner->CountStatistics(slipAtTop || m_extendedFlag ? statid::SlipCoverOpenCount
+                                                                     : statid::ReceiptCoverOpenCount,
+                                         1);
         } else if (!m_reportPending) {
             QueueEvent(kStatusUpdate, 12);
         }
     }
     if (bound && m_owner) {
-        if (!m_mechanicalError && mechanical) m_owner->CountStatistics(0x20004, 1);
-        if (!m_autoRecoverableError && autoRecoverable && !cover) m_owner->CountStatistics(0x20007, 1);
-        if (!m_cutterError && cutter) m_owner->CountStatistics(0x2000a, 1);
-        if (!m_unrecoverableError && unrecoverable) m_owner->CountStatistics(0x2000b, 1);
+        if (!m_mechanicalError && mechanical) m_owner->CountStatistics(statid::HomeErrorCount, 1);
+        if (!m_autoRecoverableError && autoRecoverable && !cover)
+            m_owner->CountStatistics(statid::MaximumTempReachedCount, 1);
+        if (!m_cutterError && cutter) m_owner->CountStatistics(statid::FailedPaperCutCount, 1);
+        if (!m_unrecoverableError && unrecoverable) m_owner->CountStatistics(statid::PrinterFaultCount, 1);
     }
     // Back online after a '#' notice: output waits a while, unless a '$' came just before.
     if (m_offline && !offline && m_notice23Seen) {

@@ -18,6 +18,7 @@
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
 #include "printerkit/station/StationIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 #include <string>
 
@@ -77,7 +78,7 @@ struct SetupImageIds {
     LONG deleteNvGraphics;
     LONG nvImagesWritten;   // the statistic each written or deleted NV image counts into
 };
-constexpr SetupImageIds kServiceASetupImageIds = {49, 85, 66, 0x20008};
+constexpr SetupImageIds kServiceASetupImageIds = {49, 85, 66, statid::NVRAMWriteCount};
 constexpr SetupImageIds kServiceBSetupImageIds = {50, 73, 65, 0x20005};
 // The requests for the free room of the NV and download graphics memories, sent after the image
 // ids' printer selection.

@@ -15,7 +15,7 @@ constexpr LONG kOptionRemoveLen = 8, kOptionReverseRemove = 9, kOptionLedControl
 constexpr LONG kOptionEndorseMultiFont = 1044, kOptionEndorseFont = 1045, kOptionSlipPaperType = 1051;
 constexpr LONG kSlip = 1;
 // Bits of the slip's stid::FunctionFlags.
-constexpr LONG kReverseRemoval = 0x10000, kInsertionLed = 0x20000;
+constexpr LONG kReverseRemoval = LONG{1} << 16, kInsertionLed = LONG{1} << 17;
 constexpr LONG kPaperNormal = 1, kPaperCopy = 2;
 
 }   // namespace

@@ -6,16 +6,18 @@
 #include "printerkit/devcore/ServiceFaces.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 #include <string>
 
 namespace posprinterlegacy {
 
+namespace statid = printerkit::statid;
+
 namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
 
 namespace {
-constexpr LONG kPaperCutCount = 0x20009, kFailedPaperCutCount = 0x2000A;
 constexpr LONG kReceipt = 0;
 constexpr LONG kCapCharacterSet = 8548, kMultilingual = 11;
 constexpr LONG kInfoModel = 1, kInfoCutter = 3, kInfoFirmware = 7, kInfoUnsupported = 8, kInfoLanguage = 13;
@@ -60,8 +62,8 @@ LONG SetCutterCapability(CPtrCommonProperty& property, printerkit::CPtrStatistic
     property.SetPropertyNumber(stid::HeadToCutter, on ? values.onDistance : values.offDistance, kReceipt, 1);
     const LONG attribute = on ? values.onAttribute : values.offAttribute;
     if (statistics && attribute >= 0) {
-        statistics->SetAttribute(kPaperCutCount, attribute);
-        if (values.failedCutsToo) statistics->SetAttribute(kFailedPaperCutCount, attribute);
+        statistics->SetAttribute(statid::PaperCutCount, attribute);
+        if (values.failedCutsToo) statistics->SetAttribute(statid::FailedPaperCutCount, attribute);
     }
     return ResetLineChars(property);
 }

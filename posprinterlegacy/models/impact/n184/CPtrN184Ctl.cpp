@@ -7,10 +7,13 @@
 #include "posprinterlegacy/devcore/PreparationL.h"
 #include "posprinterlegacy/service/FamilySelection.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 #include <new>
 
 namespace posprinterlegacy {
+
+namespace statid = printerkit::statid;
 
 namespace pid = printerkit::pid;
 
@@ -23,7 +26,6 @@ enum : LONG {
     kMultilingual = 11,
     kCapRecStamp = 8530,
     kOptionStamp = 18,
-    kStampFiredCount = 0x20016,
     kUnsupportedStatistic = 0x111,
 };
 enum : LONG { kInfoKind = 5, kInfoFirmware = 7, kInfoFont = 13 };
@@ -85,7 +87,8 @@ LONG CPtrN184SACtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     LONG stamp = -1;
     if (m_options) m_options->GetOption(kOptionStamp, &stamp);
     if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(kCapRecStamp, stamp == 1 ? 1 : 0, 0, 1);
-    if (stamp != 1 && m_statistics) m_statistics->SetAttribute(kStampFiredCount, kUnsupportedStatistic);
+    if (stamp != 1 && m_statistics)
+        m_statistics->SetAttribute(statid::StampFiredCount, kUnsupportedStatistic);
     return rc;
 }
 

@@ -81,8 +81,6 @@ public:
     // The longest a reply is waited for, the restart waits by group, the insertion's steps.
     static constexpr DWORD kReplyWaitMs = 5000, kRestartMs = 15000, kRestartMsE = 30000;
     static constexpr DWORD kInsertionModeMs = 5000, kInsertionDoneMs = 10000, kFlagClearMs = 2000;
-    // The side-change statistics.
-    static constexpr LONG kPrintSideChangeCount = 0x2000C, kFailedPrintSideChangeCount = 0x2000D;
 
 protected:
     // The family's parts in the common slots.

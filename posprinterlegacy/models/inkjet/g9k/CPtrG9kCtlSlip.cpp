@@ -12,8 +12,11 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 namespace posprinterlegacy {
+
+namespace statid = printerkit::statid;
 
 namespace stid = printerkit::stid;
 
@@ -303,7 +306,7 @@ LONG CPtrG9kCtl::ChangePrintSide(LONG side, LONG* ext)
     LONG rc = m_io->OutputCommand(bytes, kSideChangeRecord, ext);
     if (rc != OPOS_SUCCESS) {
         m_io->PrepareReply(kReplyNone, 1);
-        CountStatistic(kFailedPrintSideChangeCount, 1);
+        CountStatistic(statid::FailedPrintSideChangeCount, 1);
         return rc;
     }
     SetSlipPrintSide(side);
@@ -311,11 +314,11 @@ LONG CPtrG9kCtl::ChangePrintSide(LONG side, LONG* ext)
     m_io->PrepareReply(kReplyNone, 1);
     if (rc != OPOS_SUCCESS) {
         SetSlipPrintSide(current);
-        CountStatistic(kFailedPrintSideChangeCount, 1);
+        CountStatistic(statid::FailedPrintSideChangeCount, 1);
         return rc;
     }
     m_io->GetSetting()->InvalidateAll();
-    CountStatistic(kPrintSideChangeCount, 1);
+    CountStatistic(statid::PrintSideChangeCount, 1);
     return OPOS_SUCCESS;
 }
 

@@ -7,10 +7,13 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 #include <algorithm>
 
 namespace posprinterlegacy {
+
+namespace statid = printerkit::statid;
 
 using namespace plat::opos;
 namespace pid = printerkit::pid;
@@ -24,7 +27,6 @@ constexpr LONG kCmdSelectPrinter = 50, kCmdUserSetting = 80, kCmdPaperLayout = 8
 constexpr LONG kCmdFontSizeTypes = 10006;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kCapSlpBothSidesPrint = 8555, kFontTypefaceList = 1008006;
-constexpr LONG kPrintSideChangeCount = 0x2000C, kFailedPrintSideChangeCount = 0x2000D;
 constexpr LONG kUnsupportedStatistic = 0x111;
 constexpr LONG kInfoCapabilities = 14, kCapabilityBothSides = 0x02, kTextsAsked = 2;
 constexpr LONG kItemPowerOff = 4, kItemOnline = 5, kItemPowerUnknown = 6, kItemOffline = 7, kItemOffOffline = 8,
@@ -190,8 +192,8 @@ void CPtrG9kSteps::ApplyBothSides(LONG on)
 {
     m_setup.SetProperty(kCapSlpBothSidesPrint, on ? 1 : 0, printerkit::kIndexSlip);
     if (on || !m_parts.statistics) return;
-    m_parts.statistics->SetAttribute(kPrintSideChangeCount, kUnsupportedStatistic);
-    m_parts.statistics->SetAttribute(kFailedPrintSideChangeCount, kUnsupportedStatistic);
+    m_parts.statistics->SetAttribute(statid::PrintSideChangeCount, kUnsupportedStatistic);
+    m_parts.statistics->SetAttribute(statid::FailedPrintSideChangeCount, kUnsupportedStatistic);
 }
 
 void CPtrG9kSteps::ApplyTypeface(LONG byte)

@@ -1,5 +1,7 @@
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Property.h"
 
+#include "posprinterlegacy/models/shared/Y4111Tables.h"
+
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -28,77 +30,10 @@ constexpr Value kValues[] = {
 constexpr char16_t kCharacterSets[] = u"255,437,850,858,860,863,865,998";
 constexpr char16_t kMultilingualCharacterSets[] = u"255,437,850,858,860,863,865,932,998";
 constexpr char16_t kInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13";
-constexpr char16_t kAllRotations[] = u"0,R90,L90,180";
-
-// A font: record A and record B with one magnification limit for both.
-CellRow font(LONG index, LONG width, LONG height, LONG type, LONG dualWidth, LONG dualHeight, LONG dualType, LONG most)
-{
-    return {{width, height, type, index, most, most, -1, 0, 0}, {dualWidth, dualHeight, dualType, index, most, most, -1, 0, 0}};
-}
-
-// n steps of the given length, joined by commas.
-std::u16string steps(int count, int step)
-{
-    std::u16string list;
-    for (int k = 1; k <= count; ++k) {
-        if (k > 1) list += u',';
-        const std::string n = std::to_string(k * step);
-        list.append(n.begin(), n.end());
-    }
-    return list;
-}
-
-// What both QV-Y4111II stations share.
-Table stationTable()
-{
-    Table t;
-    t.numbers = {
-        {stid::LetterQuality, 0}, {stid::SlpLinesNearEndToEnd, 0}, {stid::Cap2Color, 0}, {stid::CapBarCode, 1},
-        {stid::CapBitmap, 1}, {stid::CapBold, 1}, {stid::CapDhigh, 1}, {stid::CapDwide, 1}, {stid::CapDwideDhigh, 1},
-        {stid::CapEmptySensor, 1}, {stid::CapItalic, 0}, {stid::CapLeft90, 1}, {stid::CapNearEndSensor, 1},
-        {stid::CapPresent, 1}, {stid::CapRight90, 1}, {stid::CapRotate180, 1}, {stid::CapUnderline, 1},
-        {stid::CapRecStamp, 0}, {stid::CapRecMarkFeed, 0}, {stid::CapSlpBothSidesPrint, 0}, {stid::SlpPrintSide, 0},
-        {stid::CapCartridgeSensor, 0}, {stid::CapColor, 1}, {stid::CurrentCartridge, 1}, {stid::CapPageMode, 1},
-        {stid::PageModeHorizontalPosition, 0}, {stid::PageModePrintDirection, 1}, {stid::PageModeVerticalPosition, 0},
-        {stid::LfMax, 127}, {stid::ReverseVideo, 0}, {stid::Shade, 0}, {stid::Barcode, 3}, {stid::BmpDownloadX, 2040},
-        {stid::BmpVariableX, 0}, {stid::BmpVariableY, 0}, {stid::RasterBandX, 0}, {stid::RasterBandY, 0},
-        {stid::GraphicsDownloadX, 0}, {stid::GraphicsDownloadY, 0}, {stid::GraphicsNVX, 0}, {stid::GraphicsNVY, 0},
-        {0x40028, 0}, {0x4002B, 0}, {0x40030, 0}, {0x40031, 0}, {0x80000, 0}, {0x80001, 1}, {0x80002, 0},
-        {0x80003, 0}, {0x80004, 0}, {0x80005, 0}, {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0},
-        {0x8000E, 0}, {0x8000F, 0},
-    };
-    t.texts = {{stid::RecBitmapRotationList, kAllRotations}, {stid::FontSizeList, u""}};
-    return t;
-}
-
-Table receiptTable()
-{
-    Table t = stationTable();
-    t.cells = {font(0, 12, 24, 1, 24, 24, 1, 8), font(1, 9, 17, 1, 24, 24, 1, 8)};
-    SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 512);
-    SetAll(t, {stid::PageMax, stid::PageAreaY}, 831);
-    SetAll(t, {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::LfDpi, stid::BmpQualityDpiX, stid::BmpQualityDpiY,
-               stid::DBmpQualityDpiX, stid::DBmpQualityDpiY}, 180);
-    SetAll(t, {stid::DBmpSpeedDpiX, stid::DBmpSpeedDpiY, stid::BmpSpeedDpiX}, 90);
-    Set(t, {{stid::LineSpacing, 30}, {stid::CapSlpFullslip, 0}, {stid::CapRecPapercut, 1},
-            {stid::PageModeDescriptor, 15}, {stid::BasePitchY, 360}, {stid::LfMin, -1}, {stid::UnderlineMax, 2},
-            {stid::ReverseFeedMax, 0}, {stid::ReverseVideo, 1}, {stid::Bitmap, 651}, {stid::BmpDownloadY, 384},
-            {stid::BmpDownloadXY, 0x18000}, {stid::BmpRasterX, 0x7FFF8}, {stid::BmpRasterY, 2303},
-            {stid::BmpSpeedDpiY, 60}, {stid::DownloadMemorySize, 0x3000}, {stid::Head, 3}, {stid::Cutter, 34},
-            {stid::HeadToCutter, 145}, {0x40029, 21}, {0x4002A, 16}, {0x4002C, 0}, {0x4002D, 3}, {0x40032, 0},
-            {0x40033, 0},
-            {0x40035, 0}});
-    SetText(t, stid::RecLineCharsList, u"42,56");
-    SetText(t, stid::RecBarCodeRotationList, kAllRotations);
-    SetText(t, stid::LengthStepList, steps(31, 80));
-    SetText(t, stid::PaperLayoutList, u"");
-    return t;
-}
-
 Table slipTable()
 {
-    Table t = stationTable();
-    t.cells = {font(0, 6, 9, 1, 18, 16, 2, 2), font(1, 9, 9, 2, 18, 16, 2, 2)};
+    Table t = Y4111StationTable();
+    t.cells = {Y4111Font(0, 6, 9, 1, 18, 16, 2, 2), Y4111Font(1, 9, 9, 2, 18, 16, 2, 2)};
     SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 400);
     SetAll(t, {stid::PageMax, stid::PageAreaY}, 902);
     SetAll(t, {stid::DpiX, stid::BmpQualityDpiX, stid::BmpSpeedDpiX, stid::DBmpQualityDpiX, stid::DBmpSpeedDpiX}, 75);
@@ -113,7 +48,7 @@ Table slipTable()
             {0x4002D, 0x30003}, {0x40034, 0}});
     SetText(t, stid::RecLineCharsList, u"66,88");
     SetText(t, stid::RecBarCodeRotationList, u"0,180");
-    SetText(t, stid::LengthStepList, steps(31, 36));
+    SetText(t, stid::LengthStepList, LengthSteps(31, 36));
     return t;
 }
 
@@ -131,10 +66,10 @@ enum class Rows { Receipt, Slip, Y4333Receipt, SlipMlt, N367Slip, N367SlipMlt };
 
 const Table& rows(Rows which)
 {
-    static const Table receipt = receiptTable();
+    static const Table receipt = Y4111ReceiptTable();
     static const Table slip = slipTable();
     static const Table y4333Receipt = [] {
-        Table t = receiptTable();
+        Table t = Y4111ReceiptTable();
         Set(t, {{stid::Barcode, 19}});
         return t;
     }();

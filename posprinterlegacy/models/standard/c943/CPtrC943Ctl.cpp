@@ -1,6 +1,6 @@
 #include "posprinterlegacy/models/standard/c943/CPtrC943Ctl.h"
 
-#include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Property.h"
+#include "posprinterlegacy/models/shared/Y4111Tables.h"
 #include "posprinterlegacy/models/shared/FontRows.h"
 #include "printerkit/station/StationIds.h"
 
@@ -20,21 +20,11 @@ constexpr CPtrTableModelProperty::ModelValues kC943Values = {
     u"437,850,860,863,865,932,998", 932, 11, 1, {1, 14, 1, 1, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 0, 0},
     u"0,1,2,3,4,5,6,7,8,9,10"};
 
-// The QV-Y4111II receipt's table, which the QV-C943's receipt starts from.
-struct Y4k2Receipt : CPtrY4k2StReceiptProperty {
-    using CPtrY4k2StReceiptProperty::Values;
-};
-const Table& y4k2Receipt()
-{
-    static const Y4k2Receipt receipt;
-    return receipt.Values();
-}
-
 constexpr char16_t kAllRotations[] = u"0,R90,L90,180";
 
 Table c943Receipt()
 {
-    Table t = y4k2Receipt();
+    Table t = Y4111ReceiptTable();   // the QV-Y4111II receipt's table
     t.cells = {FontRow({12, 24, 1, 0, 8, 8, 24, 24, 1, 0, 8, 8}), FontRow({9, 24, 1, 1, 8, 8, 24, 24, 1, 1, 8, 8})};
     SetAll(t, {stid::CapBarCode, stid::CapBitmap, stid::CapLeft90, stid::CapRight90, stid::CapRotate180,
                stid::CapRecPapercut, stid::CapPageMode},
