@@ -127,6 +127,7 @@ constexpr LONG PrintAreaY = 0x8000B;
 constexpr LONG PrintAreaWidth = 0x8000C;
 constexpr LONG PrintAreaHeight = 0x8000D;
 constexpr LONG PageAreaIndex = 0x8000E;   // an internal set selects the page area
+constexpr LONG LinerFreePaper = 0x80017;   // a liner-free receipt's paper mode, written internally
 
 // Single values outside the ranges.
 constexpr LONG SlipRotateFont = 66558;
