@@ -121,6 +121,7 @@ constexpr LONG FontIndex = 0x80000;
 constexpr LONG StationSide = 0x80001;
 constexpr LONG HalfLineHeight = 0x80002;
 constexpr LONG PaperMode = 0x80003;
+constexpr LONG StandAloneRotation = 0x80006;   // 1: a barcode's rotation from RotateSpecial
 constexpr LONG SlipSideToFeed = 0x80007;   // a slip side change waits for its feed
 constexpr LONG SlipRemovalWait = 0x80009;   // 1 while the slip's removal is awaited
 constexpr LONG PrintAreaX = 0x8000A;
