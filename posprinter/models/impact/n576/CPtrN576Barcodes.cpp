@@ -1,10 +1,7 @@
 #include "posprinter/models/impact/n576/CPtrN576Barcodes.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
-
-namespace {
-constexpr LONG kRecLineWidth = 8020;
-}   // namespace
 
 CPtrN576BBarcodeQR::CPtrN576BBarcodeQR(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrOptions* options)
     : CPtrBarcodeQR(property, rcmd, options)
@@ -25,7 +22,7 @@ CPtrN576BAnkBarcodeQR::~CPtrN576BAnkBarcodeQR() = default;
 
 void CPtrN576BAnkBarcodeQR::SymbolWidths(LONG, LONG& limit, LONG& other) const
 {
-    limit = P(kRecLineWidth, Station());
+    limit = P(pid::RecLineWidth, Station());
     other = limit;
 }
 
