@@ -201,11 +201,11 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     LONG rotation = PtrRotation::Normal;
     if (rotate && rotate->IsBarcodeRotation()) {
         rotation = rotate->GetRotation();
-        SetProperty(stid::StandAloneRotation, 0, i);
+        SetProperty(stid::BarcodeOutsideRotation, 0, i);
     } else {
         // RotateSpecial is the device's value; the stations keep none.
         rotation = Property(kRotateSpecial);
-        SetProperty(stid::StandAloneRotation, 1, i);
+        SetProperty(stid::BarcodeOutsideRotation, 1, i);
     }
     if (const std::u16string_view token = rotationToken(rotation); !token.empty()) {
         const std::u16string list =
@@ -438,7 +438,7 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
         return OPOS_E_ILLEGAL;
     }
     CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
-    if (Property(pid::MultiToneReceiptBitmaps) == 1 && rotate && rotate->IsSideways()) {
+    if (Property(pid::MultiToneOutput) == 1 && rotate && rotate->IsSideways()) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
@@ -446,7 +446,7 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
     LONG g = rotate && rotate->IsBitmapRotation() ? rotate->GetRotation() : PtrRotation::Normal;
     // Multi-tone receipt pictures are turned at load by the station's rotation, and their print
     // data is built for that same rotation (it mirrors the alignment of a half-turned picture).
-    const bool tone = i == 0 && Property(pid::MultiToneReceiptBitmaps) == 1;
+    const bool tone = i == 0 && Property(pid::MultiToneOutput) == 1;
     if (tone && rotate) g = rotate->GetRotation();
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
@@ -522,7 +522,7 @@ LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG i, const std::string& fileName, L
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    if (Property(pid::MultiToneReceiptBitmaps) == 1) {
+    if (Property(pid::MultiToneOutput) == 1) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }

@@ -176,12 +176,12 @@ LONG CPtrCommonCtl::RejectSlipCommand(LONG* data, BSTR*, LONG* ext)
 
 LONG CPtrCommonCtl::SetDirectIO1600Value(LONG* data, BSTR*, LONG* ext)
 {
-    const LONG f = Property(pid::ToneBitmaps);
+    const LONG f = Property(pid::MultiTone);
     if (f == 0) return NotSupported(ext);
     const LONG n = value(data);
     if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (n == 1 && !(f & 0x01)) return NotSupported(ext);
-    SetProperty(pid::MultiToneReceiptBitmaps, n);
+    SetProperty(pid::MultiToneOutput, n);
     return 0;
 }
 
@@ -231,7 +231,7 @@ LONG CPtrCommonCtl::SetSlipFullMode(LONG* data, BSTR*, LONG* ext)
         (m_transaction[kSlip] && m_transaction[kSlip]->IsInTransaction()) ||
         (m_pageMode[kSlip] && m_pageMode[kSlip]->IsPageMode());
     if (busy) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    SetProperty(pid::CapSlpFullslip, n == 0 ? 1 : 0, kSlip);
+    SetProperty(stid::CapSlpFullslip, n == 0 ? 1 : 0, kSlip);
     return 0;
 }
 
@@ -243,7 +243,7 @@ LONG CPtrCommonCtl::SetDirectIO180Value(LONG* data, BSTR*, LONG* ext)
     switch (Property(kPageModeStation)) {
     case kOposReceipt: i = kReceipt; break;
     case kOposSlip:
-        if (Property(pid::CapSlpFullslip, kSlip) == 0) return NotSupported(ext);
+        if (Property(stid::CapSlpFullslip, kSlip) == 0) return NotSupported(ext);
         i = kSlip;
         break;
     default: return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
@@ -272,8 +272,7 @@ LONG CPtrCommonCtl::SetMultilingualFontMode(LONG* data, BSTR*, LONG* ext)
     if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (!m_state || !m_state->IsInitialized()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    if (Property(pid::MultilingualAllowed) == 0 || Property(pid::MultilingualEnabled) == 0)
-        return NotSupported(ext);
+    if (Property(pid::ThaiAllowed) == 0 || Property(pid::ThaiOnePass) == 0) return NotSupported(ext);
     SetProperty(pid::OnePassThai, n);
     // The next output sends every station's character settings again, in the new font mode.
     if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
@@ -375,7 +374,7 @@ LONG CPtrCommonCtl::NvStation()
 {
     const LONG i = GetCurrentStation();
     if (i != -1) return i;
-    if (Property(pid::CapRecPresent, kReceipt)) return kReceipt;
+    if (Property(stid::CapPresent, kReceipt)) return kReceipt;
     if (Property(pid::CapSlpPresent, kSlip)) return kSlip;
     return kJournal;
 }

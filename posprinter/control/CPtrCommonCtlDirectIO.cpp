@@ -234,7 +234,7 @@ LONG CPtrCommonCtl::PrintNvImage(LONG i, const CStringEx& image, BSTR* text, LON
 // the station's letter quality.
 LONG CPtrCommonCtl::NvPrintMode(LONG i) const
 {
-    return Property(pid::HighQualityImages) == 1 ? 1 : Property(stid::LetterQuality, i);
+    return Property(pid::FineBitmap) == 1 ? 1 : Property(stid::LetterQuality, i);
 }
 
 LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG* data, BSTR*, LONG* ext)

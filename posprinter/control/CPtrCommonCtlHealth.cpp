@@ -89,7 +89,7 @@ LONG CPtrCommonCtl::PrintCheckPage(LONG station, LONG level, LONG* ext)
     page += "ServiceObjectVersion = " + std::to_string(Property(PIDX_ServiceObjectVersion)) + "\n";
     const std::string name = plat::toUtf8(m_property->GetPropertyString(PIDX_DeviceName, -2, 1));
     page += "DeviceName = " + name;
-    if (station == 1 && Property(pid::CapSlpFullslip, 1) == 0 && Property(stid::Paper, 1) == 0x80)
+    if (station == 1 && Property(stid::CapSlpFullslip, 1) == 0 && Property(stid::Paper, 1) == 0x80)
         page += "\nDeviceName = " + name + "\n";
     page += "\x1b|2lF";
     PTR_DATA_INFO r;
@@ -200,10 +200,10 @@ LONG CPtrCommonCtl::ComputeGraphicStatistics(LONG stationIndex, LONG barcode, LO
 {
     if (!stats) return 1;
     *stats = PTR_STATS_INFO{};
-    LONG w = Property(pid::DotWidth, stationIndex);
-    if (Property(pid::WidthFactor, stationIndex) == 2) w = (w + 1) / 2;
-    const LONG h = Property(pid::DotHeight, stationIndex);
-    if (barcode == 1 && hri == 1) height += Property(pid::HriHeight, stationIndex);
+    LONG w = Property(stid::DefaultFont2Width, stationIndex);
+    if (Property(stid::FontCharType, stationIndex) == 2) w = (w + 1) / 2;
+    const LONG h = Property(stid::DefaultFont2Height, stationIndex);
+    if (barcode == 1 && hri == 1) height += Property(stid::DefaultFontHeight, stationIndex);
     // A station without a character cell counts no lines or characters.
     if (h > 0) {
         stats->LineFeeds = stats->Lines = height / h;

@@ -143,7 +143,7 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
     m_pumpHigh = settings.pumpHigh;
     m_dropInput = settings.dropInput;
     if (Property(setupid::Settings, 0) & 0x01) SelectConfiguredPaper();
-    if (Property(pid::OpenHook) == 1) OnOpenHook();
+    if (Property(pid::MultilingualFontSetup) == 1) OnOpenHook();
     if (m_io) m_io->SetMessagePump(m_pumpLow, m_pumpHigh, m_dropInput);
     InitDefaultOptions();
     return OPOS_SUCCESS;

@@ -141,7 +141,7 @@ struct CPtrCommonCtl::TextJob {
 
 bool CPtrCommonCtl::OneLineOutput(LONG i) const
 {
-    return Property(pid::CapSlpFullslip, i) == 0 && (Property(stid::Paper, i) & kSettingOneLine);
+    return Property(stid::CapSlpFullslip, i) == 0 && (Property(stid::Paper, i) & kSettingOneLine);
 }
 
 LONG CPtrCommonCtl::TextRotation(LONG i) const
@@ -425,11 +425,11 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    if (Property(pid::CapRecPresent, 0) == 0) {
+    if (Property(stid::CapPresent, 0) == 0) {
         *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
-    if (Property(pid::CapRecPapercut, 0) == 0) {
+    if (Property(stid::CapRecPapercut, 0) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -443,7 +443,7 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
 
 LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
 {
-    if (Property(pid::CapRecPresent, 0) == 0) {
+    if (Property(stid::CapPresent, 0) == 0) {
         *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
@@ -451,7 +451,7 @@ LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    if ((Property(pid::CapRecMarkFeed, 0) & type) == 0) {
+    if ((Property(stid::CapRecMarkFeed, 0) & type) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }

@@ -88,9 +88,9 @@ const NumberRead kNumberReads[] = {
     {kJrnNearEnd, kJrnNearEnd, kReady, Read::StateItem, kJournal, 12},
     {8013, 8013, kOpen, Read::Common},
     {kRecEmpty, kRecEmpty, kReady, Read::StateItem, kReceipt, 11},
-    {8015, 8020, kReady, Read::StationIfCap, kReceipt, 0, pid::CapRecPresent},
+    {8015, 8020, kReady, Read::StationIfCap, kReceipt, 0, stid::CapPresent},
     {kRecNearEnd, kRecNearEnd, kReady, Read::StateItem, kReceipt, 12},
-    {8022, 8023, kReady, Read::StationIfCap, kReceipt, 0, pid::CapRecPresent},
+    {8022, 8023, kReady, Read::StationIfCap, kReceipt, 0, stid::CapPresent},
     {kSlpEmpty, kSlpEmpty, kReady, Read::StateItem, kSlip, 38, kCapSlpEmptySensor},
     {8025, 8031, kReady, Read::StationIfCap, kSlip, 0, pid::CapSlpPresent},
     {kSlpNearEnd, kSlpNearEnd, kReady, Read::StateItem, kSlip, 12, kCapSlpNearEndSensor},
@@ -265,7 +265,7 @@ void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
         return m_property->SetPropertyNumber(index, value, row->station, kApplication);
     case Write::CharacterSet:
         m_property->SetPropertyNumber(index, value, row->station, kApplication);
-        if (Property(pid::MultilingualEnabled) == 1 && m_io) {
+        if (Property(pid::ThaiOnePass) == 1 && m_io) {
             if (CPtrBaseSetting* s = m_io->GetSetting()) s->InvalidateAll();
         }
         return;
@@ -276,8 +276,7 @@ void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
         return;
     case Write::LetterQuality: return SetLetterQuality(index, value);
     case Write::RotateSpecial: {
-        const bool barcodes =
-            (Property(pid::CapRecPresent, kReceipt) && Property(kCapRecBarCode, kReceipt)) ||
+        const bool barcodes = (Property(stid::CapPresent, kReceipt) && Property(kCapRecBarCode, kReceipt)) ||
             (Property(pid::CapSlpPresent, kSlip) && Property(kCapSlpBarCode, kSlip));
         if (!barcodes) return setResult(m_property, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
         return m_property->SetPropertyNumber(index, value, row->station, kApplication);
@@ -336,7 +335,7 @@ LONG CPtrCommonCtl::CheckStation(LONG station, LONG allowedMask, LONG* ext)
     LONG cap = 0, index = 0;
     switch (station) {
     case PTR_S_JOURNAL: cap = pid::CapJrnPresent, index = kJournal; break;
-    case PTR_S_RECEIPT: cap = pid::CapRecPresent, index = kReceipt; break;
+    case PTR_S_RECEIPT: cap = stid::CapPresent, index = kReceipt; break;
     case PTR_S_SLIP: cap = pid::CapSlpPresent, index = kSlip; break;
     default: break;
     }
@@ -370,7 +369,7 @@ LONG CPtrCommonCtl::GetCurrentStation()
         CPtrBaseSetting* s = m_io->GetSetting();
         if (s && s->GetSentSettings(&current) == OPOS_SUCCESS) return current.Station;
     }
-    if (Property(pid::CapRecPresent, kReceipt)) return kReceipt;
+    if (Property(stid::CapPresent, kReceipt)) return kReceipt;
     if (Property(pid::CapSlpPresent, kSlip)) return kSlip;
     if (Property(pid::CapJrnPresent, kJournal)) return kJournal;
     // A printer without stations: the receipt, as output goes there by default.

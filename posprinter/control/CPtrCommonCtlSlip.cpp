@@ -158,7 +158,7 @@ LONG CPtrCommonCtl::WaitForFormSet(LONG* ext)
             return 0;
         }
         if (!cancelled && SlipItem(slip::Waiting) &&
-            (Property(kCapJrnPresent, 2) != 0 || Property(pid::CapRecPresent, 0) != 0)) {
+            (Property(kCapJrnPresent, 2) != 0 || Property(stid::CapPresent, 0) != 0)) {
             const LONG rc = CancelSlipWait(ext);
             if (rc != OPOS_E_EXTENDED) return rc;
             cancelled = true;

@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/devcore/CoreA.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
@@ -230,7 +231,7 @@ TEST_F(ControlProperties, NumberReads)
         /*  8 */ {8008, Ready, 0, {}},    // JrnLineChars without a journal
         /*  9 */ {8008, Ready, 12, {{pid::CapJrnPresent, 2}}},
         /* 10 */ {8016, Ready, 0, {}},   // RecLineChars without a receipt
-        /* 11 */ {8016, Ready, 10, {{pid::CapRecPresent, 0}}},
+        /* 11 */ {8016, Ready, 10, {{stid::CapPresent, 0}}},
         /* 12 */ {8026, Ready, 11, {{pid::CapSlpPresent, 1}}},
         /* 13 */ {8039, Ready, 12, {}},   // journal, no capability asked
         /* 14 */ {8042, Ready, 11, {}},   // SlpPrintSide
@@ -410,7 +411,7 @@ TEST_F(ControlProperties, NumberWrites)
          false,
          false,
          [](RecordingProperty& p, PlacedControl&) {
-             p.put(pid::CapRecPresent, 0, 1);
+             p.put(stid::CapPresent, 0, 1);
              p.put(8516, 0, 1);
          },
          -1,
@@ -583,7 +584,7 @@ TEST_F(ControlProperties, ClearOutput)
 
 TEST_F(ControlProperties, StationChecks)
 {
-    property.put(pid::CapRecPresent, 0, 1);
+    property.put(stid::CapPresent, 0, 1);
     struct Row {
         LONG station, mask, rc, ext;
     } rows[] = {
@@ -600,7 +601,7 @@ TEST_F(ControlProperties, StationChecks)
     }
     io.Tags().snapshotResult = OPOS_E_ILLEGAL;   // no current record
     EXPECT_EQ(control->GetCurrentStation(), 0);
-    property.put(pid::CapRecPresent, 0, 0);
+    property.put(stid::CapPresent, 0, 0);
     property.put(pid::CapJrnPresent, 2, 1);
     EXPECT_EQ(control->GetCurrentStation(), 2);
     io.Tags().snapshotResult = OPOS_SUCCESS;
@@ -613,7 +614,7 @@ TEST_F(ControlProperties, StationChecks)
 // answers too (one roll, two faces).
 TEST_F(ControlProperties, StationStatesAreTheCoresRolls)
 {
-    property.put(pid::CapRecPresent, 0, 1);
+    property.put(stid::CapPresent, 0, 1);
     property.put(pid::CapJrnPresent, 2, 1);
     state->InitInstance();
     printerkit::CPtrStBaseState* receipt = state->StationState(0);

@@ -9,6 +9,7 @@
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -349,10 +350,10 @@ TEST(ControlCounters, GraphicStatisticsFromTheStationsCell)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
-        property.SetPropertyNumber(pid::DotWidth, row.dotWidth, 0, 1);
-        property.SetPropertyNumber(pid::DotHeight, row.dotHeight, 0, 1);
-        property.SetPropertyNumber(pid::WidthFactor, row.widthFactor, 0, 1);
-        property.SetPropertyNumber(pid::HriHeight, row.hriHeight, 0, 1);
+        property.SetPropertyNumber(stid::DefaultFont2Width, row.dotWidth, 0, 1);
+        property.SetPropertyNumber(stid::DefaultFont2Height, row.dotHeight, 0, 1);
+        property.SetPropertyNumber(stid::FontCharType, row.widthFactor, 0, 1);
+        property.SetPropertyNumber(stid::DefaultFontHeight, row.hriHeight, 0, 1);
         Counting control;
         control.Use(&property);
         PTR_STATS_INFO stats{9, 9, 9, 9, 9, 9, 9};

@@ -39,9 +39,9 @@ TEST_F(StoreTest, ModelStationsThroughTheDeviceStore)
     {
         // Black-mark paper on the 76 mm roll: 180 dots.
         CPtrCommonProperty& p = open<ModelStore<CPtrN613BMltBMStReceiptProperty>>();
-        EXPECT_EQ(p.GetPropertyNumber(pid::RecLineWidth, 0, 1), 200);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineWidth, 0, 1), 200);
         p.SetPropertyNumber(impactid::PaperKind, 1, 0, 1);
-        EXPECT_EQ(p.GetPropertyNumber(pid::RecLineWidth, 0, 1), 180);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineWidth, 0, 1), 180);
     }
     {
         // 58 mm paper: 416 dots, 5206 hundredths of a millimetre at 203 dpi.
@@ -49,8 +49,8 @@ TEST_F(StoreTest, ModelStationsThroughTheDeviceStore)
         p.SetPropertyNumber(v13id::PaperWidthMm, 58, 0, 1);
         p.SetPropertyNumber(pid::MapMode, 4, -1, 0);
         EXPECT_EQ(rc(), OPOS_SUCCESS);
-        EXPECT_EQ(p.GetPropertyNumber(pid::RecLineWidth, 0, 0), 5206);
-        EXPECT_EQ(p.GetPropertyNumber(pid::RecLineWidth, 0, 1), 416);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineWidth, 0, 0), 5206);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineWidth, 0, 1), 416);
     }
 }
 

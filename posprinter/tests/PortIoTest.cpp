@@ -7,6 +7,7 @@
 #include "printerkit/parts/CPtrAsync.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1IO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter::testing {
 
@@ -99,7 +100,7 @@ TEST_F(PortIoTest, OutputCommandWritesTheRecordsBytes)
          "id -1: FFFF"},
         {/* 10 */ __LINE__, 3, 1, {0, -2, 1, 0x02, 5, 0, 0x02, 0}, 0, kData, "OptionSendSync 1: no request"},
     };
-    property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
+    property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
     property.SetPropertyNumber(pid::CapJrnPresent, 1, 2, 1);
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -167,7 +168,7 @@ TEST_F(PortIoTest, OutputCommandExSendsAndRecordsTheJobsSettings)
          true,
          "two stations: 49, the second record, the first, command 50; then every station stale"},
     };
-    property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
+    property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
     property.SetPropertyNumber(pid::CapJrnPresent, 1, 2, 1);
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);

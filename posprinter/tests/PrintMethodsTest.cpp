@@ -859,7 +859,7 @@ TEST_F(PrintMethodsTest, MultiTonePicturesGoThroughTheFactorysConverter)
         c.Set(8517, 1, s);         // CapRecBitmap
         c.Set(stid::Bitmap, 0x01, s);   // line bit images otherwise
         c.Set(stid::FunctionFlags, 0x03, s);
-        c.Set(pid::ToneBitmaps, 1, s);   // the station prints multi-tone pictures
+        c.Set(pid::MultiTone, 1, s);   // the station prints multi-tone pictures
     }
     c.Set(8013, 1);
     c.Set(8529, 1, 0);   // CapRecRotate180
@@ -891,7 +891,7 @@ TEST_F(PrintMethodsTest, MultiTonePicturesGoThroughTheFactorysConverter)
     for (const Row& r : rows) {
         m_log = Log{};
         m_log.toneResult = r.toneResult;
-        c.Set(pid::MultiToneReceiptBitmaps, r.tone);
+        c.Set(pid::MultiToneOutput, r.tone);
         LONG ext = 0;
         ASSERT_EQ(c.RotatePrint(2, PtrRotation::Normal, &ext), 0);
         if (r.rotation != PtrRotation::Normal) {
@@ -931,7 +931,7 @@ TEST_F(PrintMethodsTest, MultiTonePicturesGoThroughTheFactorysConverter)
     }
     // Sideways, multi-tone pictures are refused before anything is made.
     m_log = Log{};
-    c.Set(pid::MultiToneReceiptBitmaps, 1);
+    c.Set(pid::MultiToneOutput, 1);
     c.Set(8528, 1, 0);   // CapRecRight90
     LONG ext = 0;
     ASSERT_EQ(c.RotatePrint(2, PtrRotation::Right90, &ext), 0);
@@ -1142,7 +1142,7 @@ TEST(BitmapCreator, ChoosesTheClassOfTheStationsMethods)
     const Tone tones[] = {
         {__LINE__, 1, true}, {__LINE__, 3, true}, {__LINE__, 2, false}, {__LINE__, 0, false}};
     for (const Tone& t : tones) {
-        store.SetPropertyNumber(pid::ToneBitmaps, t.value, 0, 1);
+        store.SetPropertyNumber(pid::MultiTone, t.value, 0, 1);
         std::unique_ptr<CPtrBaseBmp> b(creator.CreateGradationBitmap(0));
         EXPECT_EQ(b != nullptr, t.made) << "row at line " << t.line;
         if (const CPtrBaseBmp* object = b.get()) {
@@ -1190,7 +1190,7 @@ TEST(BitmapCreator, ToneFromFileRefusesAndOwnsItsConverter)
             {__LINE__, mono, 1, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
         };
         for (const Row& r : rows) {
-            store.SetPropertyNumber(pid::ToneBitmaps, r.tone, 0, 1);
+            store.SetPropertyNumber(pid::MultiTone, r.tone, 0, 1);
             CPtrBaseBmp* out = nullptr;
             LONG ext = -1;
             EXPECT_EQ(
@@ -1630,8 +1630,8 @@ TEST_F(SlipTest, DirectIoCommands)
         c.Set(8540, 1, 1);
         c.Set(8049, 2);   // PageModeStation: the receipt
         c.Set(stid::PageAreaSelectable, 1, 0);
-        c.Set(pid::MultilingualAllowed, 1);
-        c.Set(pid::MultilingualEnabled, 1);
+        c.Set(pid::ThaiAllowed, 1);
+        c.Set(pid::ThaiOnePass, 1);
         c.Set(stid::SlipRotateFont, 1, 1);
         for (LONG item : {9, 36, 37}) iocore::fake::setStateItem(item, -1, -2);
         c.State()->SetState(1, std::string("\x10\x00\x00\x00", 4));
@@ -1748,7 +1748,7 @@ TEST_F(SlipTest, DirectIoCommands)
         {47, 1400, 1, "", none, OPOS_SUCCESS, 0, 0, "1400: 0x203EA := 1", nullptr,
          [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(pid::OnePassThai), 1); }},
         {48, 1400, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "1400: 0x103F9 not set",
-         [](PrintControl& c) { c.Set(pid::MultilingualEnabled, 0); }},
+         [](PrintControl& c) { c.Set(pid::ThaiOnePass, 0); }},
         {49, 1400, 2, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "1400: only 0 and 1"},
         {50, 1700, 1, "", none, OPOS_SUCCESS, 0, 0, "1700: the slip's 0x203EE := 1", nullptr,
          [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(stid::RotateFontIndex, 1), 1); }},

@@ -271,7 +271,7 @@ TEST_F(StoreTest, ExternalFonts)
     EXPECT_EQ(p.IsExtendedFontCharacterSet(1000, 1), 0) << "the slip is not present";
     EXPECT_EQ(p.QueryStationExtendedFonts(0), 0) << "kind 64 lies over no built-in cell";
 
-    p.SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437,850,858,860,863,865,998,1000");
     EXPECT_EQ(p.GetPropertyNumber(8002, -1, 0), 932);
     EXPECT_EQ(p.GetPropertyNumber(8548, -1, 0), 11);

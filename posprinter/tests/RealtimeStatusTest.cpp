@@ -8,6 +8,7 @@
 #include "posprinter/models/mobile/f25ii/CPtrF25IILabelStateRealtime.h"
 #include "posprinter/models/slip/y8k/CPtrY8k5InputData.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter::testing {
 
@@ -34,7 +35,7 @@ protected:
     {
         OutputFixture::SetUp();
         property.SetPropertyNumber(pid::StatusRequests, 1, -1, 1);
-        property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
+        property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
         io = OpenIO();
         ioPtr = io.get();
     }
@@ -165,8 +166,8 @@ TEST_F(RealtimeStatusTest, StatusBytesBecomeResults)
         FakeReset();
         Answer(row.answers);
         property.SetPropertyNumber(pid::CapCoverSensor, row.coverSensor, -1, 1);
-        property.SetPropertyNumber(pid::CapCartridgeSensor, row.cartridgeSensor, 0, 1);
-        property.SetPropertyNumber(pid::CapColor, 1, 0, 1);
+        property.SetPropertyNumber(stid::CapCartridgeSensor, row.cartridgeSensor, 0, 1);
+        property.SetPropertyNumber(stid::CapColor, 1, 0, 1);
         CPtrCommonStateRealtime realtime(&propertyPtr, &rcmdPtr, &ioPtr);
         LONG ext = -1;
         const auto [r, took] = Drive([&] { return realtime.GetRealtimeStatus(&ext); }, 10);

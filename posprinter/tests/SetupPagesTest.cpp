@@ -561,7 +561,7 @@ TEST_F(SetupPages, WideLabelPaperWidth)
         EXPECT_EQ(stored(u"OptionPaperWidth"), rows[i].widthStored);
         EXPECT_EQ(stored(u"OptionPaperType"), rows[i].typeStored);
         if (rows[i].lineWidth) {
-            EXPECT_EQ(device().GetPropertyNumber(pid::RecLineWidth, 0, 1), rows[i].lineWidth);
+            EXPECT_EQ(device().GetPropertyNumber(stid::LineWidth, 0, 1), rows[i].lineWidth);
         }
     }
 }
@@ -664,8 +664,8 @@ TEST_F(DoublePages, DefaultValuePage)
         user::tick(item(page, IDC_AUTO_CUTTER), true);
         press(sheet, IDOK);
     });
-    EXPECT_EQ(m_double.GetPropertyNumber(pid::MultilingualEnabled, -1, 1), 1);
-    EXPECT_EQ(m_double.GetPropertyNumber(pid::SingleByteMode, -1, 1), 1);
+    EXPECT_EQ(m_double.GetPropertyNumber(pid::ThaiOnePass, -1, 1), 1);
+    EXPECT_EQ(m_double.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 1);
     EXPECT_EQ(m_double.codePages, std::vector<LONG>{874});
     EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"OptionMultilingualFont"),
               std::u16string(u"THAI 1 PASS"));

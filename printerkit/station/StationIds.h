@@ -121,7 +121,7 @@ constexpr LONG FontIndex = 0x80000;
 constexpr LONG StationSide = 0x80001;
 constexpr LONG HalfLineHeight = 0x80002;
 constexpr LONG PaperMode = 0x80003;
-constexpr LONG StandAloneRotation = 0x80006;   // 1: a barcode's rotation from RotateSpecial
+constexpr LONG BarcodeOutsideRotation = 0x80006;   // 1: the barcode built prints outside a rotation
 constexpr LONG SlipSideToFeed = 0x80007;   // a slip side change waits for its feed
 constexpr LONG SlipRemovalWait = 0x80009;   // 1 while the slip's removal is awaited
 constexpr LONG PrintAreaX = 0x8000A;
@@ -129,6 +129,7 @@ constexpr LONG PrintAreaY = 0x8000B;
 constexpr LONG PrintAreaWidth = 0x8000C;
 constexpr LONG PrintAreaHeight = 0x8000D;
 constexpr LONG PageAreaIndex = 0x8000E;   // an internal set selects the page area
+constexpr LONG PaperLayoutCode = 0x80015;   // mobile receipts: the paper layout last set, '0' to '3'
 constexpr LONG LinerFreePaper = 0x80017;   // a liner-free receipt's paper mode, written internally
 
 // Single values outside the ranges.

@@ -143,14 +143,14 @@ LONG CPtrC472DevicePreparationParts::VerifyMultilingual(LONG* modelIndex, LONG* 
     std::string name;
     last = m_info->GetInfoString(kItemModelName, name);
     if (last == OPOS_SUCCESS && name.find("-A") != std::string::npos) {
-        setup.SetProperty(pid::SingleByteMode, 1);
+        setup.SetProperty(pid::SingleByteMultilingual, 1);
     } else if (setup.Property(setupid::CapCharacterSet) == 11) {
         std::string font;
         last = m_info->GetInfoString(kItemFont, font);
         if (last == OPOS_SUCCESS) {
             const FontChoice row = ChooseFontCodePage(FontNames::Multilingual, font);
             if (row.gb18030 >= 0) setup.SetProperty(pid::Gb18030, row.gb18030);
-            setup.SetProperty(pid::SingleByteMode, row.keepsCodePage ? 1 : 0);
+            setup.SetProperty(pid::SingleByteMultilingual, row.keepsCodePage ? 1 : 0);
             if (!row.keepsCodePage) m_property->ReplaceMultiByteCodePage(row.codePage);
         }
     }

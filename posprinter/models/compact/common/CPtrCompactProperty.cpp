@@ -66,7 +66,7 @@ std::u16string CPtrCompactProperty::GetPropertyString(LONG id, LONG station, LON
 {
     std::lock_guard guard(Lock());
     if (const char16_t* text = Description(); id == pid::ServiceObjectDescription && text) return text;
-    if (id == pid::Language && AnswersFontName())
+    if (id == pid::MultilingualFontName && AnswersFontName())
         return CPtrCommonProperty::GetPropertyString(id, -1, internal);
     return CPtrCommonProperty::GetPropertyString(id, station, internal);
 }
@@ -115,7 +115,7 @@ void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts
     m_lists.thai = u"437,874";
     m_lists.normalInternational = lists.international;
     m_lists.multilingualInternational = u"0,16";
-    SetPropertyNumber(pid::OpenHook, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
     SetPropertyString(pid::InternationalList, lists.international, -1, 1);

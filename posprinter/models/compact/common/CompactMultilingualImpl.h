@@ -54,7 +54,8 @@ LONG CompactMultilingual<Base, Pulse>::InitClass(const std::u16string& deviceKey
     const LONG r = Base::InitClass(deviceKey, ext);
     if (this->m_options && this->m_property) {
         const std::u16string font = FontOptionText();
-        this->m_property->SetPropertyString(pid::Language, font.empty() ? kDefaultFont : font, -1, 1);
+        this->m_property->SetPropertyString(pid::MultilingualFontName, font.empty() ? kDefaultFont : font, -1,
+                                            1);
     }
     return r;
 }
@@ -69,7 +70,7 @@ void CompactMultilingual<Base, Pulse>::SelectMultilingualCodePage(const std::str
             break;
         }
     if (row->gb18030 != -1) this->SetProperty(pid::Gb18030, row->gb18030);
-    this->SetProperty(pid::SingleByteMode, row->singleByte);
+    this->SetProperty(pid::SingleByteMultilingual, row->singleByte);
     if (row->codePage != 0 && this->m_property) this->m_property->ReplaceMultiByteCodePage(row->codePage);
 }
 
@@ -78,8 +79,8 @@ template <class Base, MultilingualPulse Pulse> void CompactMultilingual<Base, Pu
     if (this->Property(pid::MultilingualFont) != 1) return;
     const std::string font = plat::encode(CP_ACP, FontOptionText());
     if (font == "THAI 3 PASS" || font == "VIETNAMESE" || font == "THAI 1 PASS") {
-        this->SetProperty(pid::MultilingualEnabled, font == "THAI 1 PASS" ? 1 : 0);
-        this->SetProperty(pid::SingleByteMode, 1);
+        this->SetProperty(pid::ThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
+        this->SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(font);
@@ -98,7 +99,7 @@ LONG CompactMultilingual<Base, Pulse>::VerifyDevice(LONG* model, LONG* ext)
     std::string modelName;
     last = info.GetInfoString(kInfoModelName, modelName);
     if (modelName.find("-A") != std::string::npos) {
-        this->SetProperty(pid::SingleByteMode, 1);
+        this->SetProperty(pid::SingleByteMultilingual, 1);
     } else if (this->Property(setupid::CapCharacterSet) == kCapKanji) {
         std::string font;
         last = info.GetInfoString(kInfoFont, font);

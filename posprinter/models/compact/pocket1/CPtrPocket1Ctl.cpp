@@ -269,8 +269,8 @@ void CPtrPocket1MltCtl::OnOpenHook()
     if (m_options) m_options->GetOptionString(kOptionMultilingualFont, option);
     const std::string font = plat::encode(CP_ACP, option);
     if (font == "THAI 3 PASS" || font == "VIETNAMESE" || font == "THAI 1 PASS") {
-        SetProperty(pid::MultilingualEnabled, font == "THAI 1 PASS" ? 1 : 0);
-        SetProperty(pid::SingleByteMode, 1);
+        SetProperty(pid::ThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(font);
@@ -279,7 +279,7 @@ void CPtrPocket1MltCtl::OnOpenHook()
 void CPtrPocket1MltCtl::SelectMultilingualCodePage(const std::string& fontName)
 {
     if (fontName == "THAI 1 PASS") {
-        SetProperty(pid::SingleByteMode, 1);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     LONG codePage = 932;
@@ -289,7 +289,7 @@ void CPtrPocket1MltCtl::SelectMultilingualCodePage(const std::string& fontName)
             if (f.gb18030 != -1) SetProperty(pid::Gb18030, f.gb18030);
             break;
         }
-    SetProperty(pid::SingleByteMode, 0);
+    SetProperty(pid::SingleByteMultilingual, 0);
     if (m_property) m_property->ReplaceMultiByteCodePage(codePage);
 }
 

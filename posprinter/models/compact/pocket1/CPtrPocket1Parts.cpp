@@ -194,7 +194,7 @@ LONG CPtrPocket1MltDevicePreparationParts::VerifyDevice(LONG* ext)
             for (const FontRow& f : kFonts)
                 if (font == f.name) row = &f;
             if (row->gb18030 != -1) setup.SetProperty(pid::Gb18030, row->gb18030);
-            setup.SetProperty(pid::SingleByteMode, row->singleByte);
+            setup.SetProperty(pid::SingleByteMultilingual, row->singleByte);
             if (row->codePage != 0) m_property->ReplaceMultiByteCodePage(row->codePage);
         }
     }

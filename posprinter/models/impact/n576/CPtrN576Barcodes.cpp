@@ -1,5 +1,6 @@
 #include "posprinter/models/impact/n576/CPtrN576Barcodes.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -22,7 +23,7 @@ CPtrN576BAnkBarcodeQR::~CPtrN576BAnkBarcodeQR() = default;
 
 void CPtrN576BAnkBarcodeQR::SymbolWidths(LONG, LONG& limit, LONG& other) const
 {
-    limit = P(pid::RecLineWidth, Station());
+    limit = P(stid::LineWidth, Station());
     other = limit;
 }
 

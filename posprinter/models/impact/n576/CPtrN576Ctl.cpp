@@ -247,7 +247,7 @@ void CPtrN576BMltCtl::SelectMultilingualCodePage(const std::string& fontName)
 {
     if (!m_property) return;
     if (fontName == "SOUTH ASIA") {
-        m_property->SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+        m_property->SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
         return;
     }
     LONG codePage = 932;
@@ -257,7 +257,7 @@ void CPtrN576BMltCtl::SelectMultilingualCodePage(const std::string& fontName)
     }
     if (fontName == "TAIWAN BIG-5") codePage = 950;
     if (fontName == "THAI 3 PASS") codePage = 874;
-    m_property->SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+    m_property->SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     m_property->ReplaceMultiByteCodePage(codePage);
 }
 

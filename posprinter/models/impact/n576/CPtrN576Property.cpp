@@ -89,7 +89,7 @@ std::u16string CPtrN576BProperty::GetPropertyString(LONG id, LONG station, LONG 
 
 void CPtrN576BProperty::SetSingleByteMode(LONG value)
 {
-    if (value == CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMode, -1, 1)) return;
+    if (value == CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMultilingual, -1, 1)) return;
     SwitchMultilingualCharacterSets(value);
     // The B lists hold no multi-byte code page: the multi-byte mode prints with 437.
     if (value == 0 && !listHolds(CPtrCommonProperty::GetPropertyString(pid::CharacterSetList, -1, 1), 932))
@@ -162,7 +162,7 @@ void CPtrN576BMltProperty::TakeMultiByteCodePage()
 void CPtrN576BMltProperty::ReplaceMultiByteCodePage(LONG codePage)
 {
     std::lock_guard guard(Lock());
-    if (CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMode, -1, 1) != 0) {
+    if (CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMultilingual, -1, 1) != 0) {
         CPtrN613BMltProperty::ReplaceMultiByteCodePage(codePage);
         return;
     }
@@ -193,7 +193,7 @@ LONG CPtrN576BMltProperty::InitProperties(const std::u16string& deviceName)
     m_lists.multilingual = unicode ? kSingleByteListUnicode : kSingleByteList;
     SetPropertyString(pid::InternationalList, kInternational, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kMltFonts, -1, 1);
-    SetPropertyNumber(pid::OpenHook, 0, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 0, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 0, -1, 1);
     m_multiByteCodePage = 936;
     TakeMultiByteCodePage();

@@ -214,10 +214,10 @@ LONG CPtrN613BCtl::VerifyDevice(LONG* model, LONG* ext)
         }
     }
     if (firmware.find("-A") != std::string::npos) {
-        SetProperty(pid::SingleByteMode, 1);
+        SetProperty(pid::SingleByteMultilingual, 1);
         m_property->ReplaceMultiByteCodePage(997);
     } else {
-        SetProperty(pid::SingleByteMode, 0);
+        SetProperty(pid::SingleByteMultilingual, 0);
     }
     if (Property(pid::CapCharacterSet) == 11) {
         std::string font;
@@ -288,7 +288,7 @@ LONG CPtrN613BCtl::SetupDevice(LONG* ext) { return SendN613SetupSequence(SetupPa
 LONG CPtrN613BCtl::SelectCodePageCharacterSet(LONG value, LONG* ext)
 {
     *ext = 0;
-    if (Property(pid::SingleByteMode) != 0 && value >= 22 && value <= 25) {
+    if (Property(pid::SingleByteMultilingual) != 0 && value >= 22 && value <= 25) {
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     }
@@ -357,8 +357,8 @@ void CPtrN613BMltCtl::OnOpenHook()
     std::u16string font;
     m_options->GetOptionString(n613id::OptionMultilingualFont, font);
     if (font == u"SOUTH ASIA") {
-        SetProperty(pid::MultilingualEnabled, 1);
-        SetProperty(pid::SingleByteMode, 1);
+        SetProperty(pid::ThaiOnePass, 1);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(plat::encode(CP_ACP, font));

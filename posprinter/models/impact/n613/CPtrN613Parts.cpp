@@ -100,7 +100,7 @@ void CPtrN613Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
 void CPtrN613Rcmd::MakePrintPage(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (P(pid::CapRecMarkFeed, 0) != 0 && (p1 == 1 || p1 == 2))
+    if (P(stid::CapRecMarkFeed, 0) != 0 && (p1 == 1 || p1 == 2))
         set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x42, 0x31});
 }
 

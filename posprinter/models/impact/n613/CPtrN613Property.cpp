@@ -33,7 +33,7 @@ constexpr auto kBValues =
                                        {0x10008, 0},
                                        {0x10009, 0x20000},
                                        {pid::FirmwareVersion, 40},
-                                       {pid::OpenHook, 0},
+                                       {pid::MultilingualFontSetup, 0},
                                        {pid::MultilingualFont, 0},
                                        {0x1000E, 0},
                                        {0x1000F, 0},
@@ -74,7 +74,7 @@ std::u16string CPtrN613BProperty::GetPropertyString(LONG id, LONG station, LONG 
 void CPtrN613BProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == pid::SingleByteMode)
+    if (id == pid::SingleByteMultilingual)
         SetSingleByteMode(value);
     else
         CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
@@ -82,14 +82,14 @@ void CPtrN613BProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LON
 
 void CPtrN613BProperty::SetSingleByteMode(LONG value)
 {
-    if (value == CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMode, -1, 1)) return;
+    if (value == CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMultilingual, -1, 1)) return;
     SwitchMultilingualCharacterSets(value);
 }
 
 void CPtrN613BProperty::ReplaceMultiByteCodePage(LONG codePage)
 {
     std::lock_guard guard(Lock());
-    if (CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMode, -1, 1) != 0 && codePage != 437 &&
+    if (CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMultilingual, -1, 1) != 0 && codePage != 437 &&
         codePage != 874 && codePage != 1258)
         return;
     CPtrCommonProperty::ReplaceMultiByteCodePage(codePage);
@@ -165,7 +165,7 @@ LONG CPtrN613BMltProperty::InitProperties(const std::u16string& deviceName)
     std::lock_guard guard(Lock());
     if (!CPtrN613BProperty::InitProperties(deviceName)) return 0;
     SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
-    SetPropertyNumber(pid::OpenHook, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kMltFonts, -1, 1);
     SetModelCharacterSetList(kMltList);
@@ -220,7 +220,7 @@ LONG CPtrN613BMltBMProperty::InitProperties(const std::u16string& deviceName)
     m_lists.normal = m_lists.normalExternal = kMltBMList;
     SetPropertyNumber(pid::CharacterSet, 936, -1, 1);
     SetPropertyNumber(pid::Gb18030, 1, -1, 1);
-    SetPropertyNumber(pid::OpenHook, 0, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 0, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 0, -1, 1);
     return 1;
 }

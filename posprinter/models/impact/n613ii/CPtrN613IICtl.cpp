@@ -163,8 +163,8 @@ void CPtrN613IIBMltCtl::OnOpenHook()
     std::u16string font;
     m_options->GetOptionString(n613id::OptionMultilingualFont, font);
     if (font == u"SOUTH ASIA") {
-        SetProperty(pid::MultilingualEnabled, 1);
-        SetProperty(pid::SingleByteMode, 1);
+        SetProperty(pid::ThaiOnePass, 1);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(plat::encode(CP_ACP, font));

@@ -34,7 +34,7 @@ public:
         this->SetPropertyNumber(pid::StatusRequests, 257, -1, 1);
         this->SetPropertyNumber(pid::ClearBufferOnError, 1, -1, 1);
         this->SetPropertyString(pid::InternationalList, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16", -1, 1);
-        if (this->GetPropertyNumber(pid::OpenHook, -1, 1) == 1 ||
+        if (this->GetPropertyNumber(pid::MultilingualFontSetup, -1, 1) == 1 ||
             !this->GetPropertyString(pid::MultilingualFontItems, -1, 1).empty())
             this->SetPropertyString(pid::MultilingualFontItems, kFonts, -1, 1);
         return 1;

@@ -28,7 +28,7 @@ void SelectN613IIMultilingualFont(CPtrBaseProperty* property, const std::string&
     } else if (font == "TAIWAN BIG-5") {
         codePage = 950;
     }
-    property->SetPropertyNumber(pid::SingleByteMode, codePage == 997 ? 1 : 0, -1, 1);
+    property->SetPropertyNumber(pid::SingleByteMultilingual, codePage == 997 ? 1 : 0, -1, 1);
     property->ReplaceMultiByteCodePage(codePage);
 }
 

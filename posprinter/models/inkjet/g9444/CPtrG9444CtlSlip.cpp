@@ -163,7 +163,7 @@ LONG CPtrG9444Ctl::WaitSlipSettled(LONG* ext)
             if (wasHeld) offSince = GetTickCount();
             if (returns == 0 && GetTickCount() - offSince > kLetGoMs) return CancelSlipWait(ext);
             if (returns > 0 && !cancelled &&
-                (Property(pid::CapJrnPresent, 2) != 0 || Property(pid::CapRecPresent, 0) != 0)) {
+                (Property(pid::CapJrnPresent, 2) != 0 || Property(stid::CapPresent, 0) != 0)) {
                 const LONG rc = CancelSlipWait(ext);
                 if (rc != OPOS_E_EXTENDED) return rc;
                 cancelled = true;

@@ -16,7 +16,7 @@ CPtrSetting::Variant CPtrG9444Setting::FamilyVariant(LONG station)
 {
     const LONG property = Property(kModeProperty, -1);
     const LONG mode = property == 2 ? 1 : property == 3 ? 2 : 3;
-    const LONG width = Property(pid::RecLineWidth, station);
+    const LONG width = Property(stid::LineWidth, station);
     const LONG third = Property(stid::PageMax, station);
     if (width < 1 || width > 65535 || third < 1 || third > 65535)
         plat::tracef("G9444 setting: print mode left out (line width %ld, value %ld)",

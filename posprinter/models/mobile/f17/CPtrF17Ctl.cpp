@@ -132,7 +132,7 @@ LONG CPtrF17Ctl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (!m_rcmd && !(m_rcmd = m_factory->CreateRcmd(&m_property))) return OPOS_E_ILLEGAL;
     if (!m_options && !(m_options = m_factory->CreateOptions(deviceKey, &m_property))) return OPOS_E_ILLEGAL;
     const LONG batteryMode = Option(f17id::OptionBatteryMode);
-    SetProperty(f17id::BatteryMode, batteryMode == -1 ? 0 : batteryMode, 0);
+    SetProperty(pid::BatteryMode, batteryMode == -1 ? 0 : batteryMode, 0);
     return CPtrCommonCtl::InitClass(deviceKey, ext);
 }
 
@@ -282,17 +282,17 @@ void CPtrF17Ctl::ApplyAutoCutter()
     CPtrBaseInfo* info = PrinterInfo();
     if (!info || info->GetInfoNumber(kInfoTypeCutter, &cutter) != OPOS_SUCCESS) cutter = 0;
     if (cutter != 0) {
-        SetProperty(pid::CapRecPapercut, 1, 0);
+        SetProperty(stid::CapRecPapercut, 1, 0);
         SetProperty(stid::Cutter, kCutFormPartial, 0);
     } else {
-        SetProperty(pid::CapRecPapercut, 0, 0);
+        SetProperty(stid::CapRecPapercut, 0, 0);
     }
 }
 
 void CPtrF17Ctl::InitDefaultOptions()
 {
     CPtrCommonCtl::InitDefaultOptions();
-    SetProperty(pid::CapRecPapercut, Option(f17id::OptionAutoCutter) == 1 ? 1 : 0, 0);
+    SetProperty(stid::CapRecPapercut, Option(f17id::OptionAutoCutter) == 1 ? 1 : 0, 0);
 }
 
 void CPtrF17Ctl::ApplyGroupSharing()
@@ -373,7 +373,7 @@ LONG CPtrF17Ctl::SetPaperLayout(BSTR* text, LONG* ext)
     if (const LONG r = m_io->OutputCommand(bytes, kLayoutRecord, ext); r != OPOS_SUCCESS) return r;
     const LONG flags = Property(stid::PaperMode, 0);
     SetProperty(stid::PaperMode, layout->layoutType == 48 ? flags & ~1 : flags | 1, 0);
-    SetProperty(f17id::PaperType, layout->layoutType, 0);
+    SetProperty(stid::PaperLayoutCode, layout->layoutType, 0);
     SetProperty(f17id::PaperWidthTenths, layout->paperWidth, 0);
     PaperLayoutRef kept = std::move(layout);
     OnPaperLayoutSet(kept);
@@ -442,7 +442,7 @@ LONG CPtrF17Ctl::MarkFeed(LONG type, LONG* ext)
     *ext = 0;
     if (type != kTakeUp && type != kCutter && type != kCurrentTop && type != kNextTop)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if ((Property(pid::CapRecMarkFeed, 0) & type) == 0)
+    if ((Property(stid::CapRecMarkFeed, 0) & type) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     const bool peelMode = Property(f17id::PeelMode) == 1;
@@ -483,7 +483,7 @@ LONG CPtrF17Ctl::GetBatteryStatus(LONG* bits, LONG* ext)
     if (const LONG r = mobile::ExchangeBattery(*m_io, m_state, mobile::BatteryHandling::AskedOnly, &reply, ext);
         r != OPOS_SUCCESS)
         return r;
-    if (!mobile::BatteryStatusBits(reply, Property(f17id::BatteryMode) == 1, bits))
+    if (!mobile::BatteryStatusBits(reply, Property(pid::BatteryMode) == 1, bits))
         return fail(ext, OPOS_E_ILLEGAL, 0);
     return OPOS_SUCCESS;
 }
@@ -494,11 +494,11 @@ void ApplyF17MultilingualFont(CPtrBaseProperty& property, const std::string& fon
 {
     const FontChoice choice = ChooseFontCodePage(FontNames::Multilingual, fontName);
     if (choice.keepsCodePage) {
-        property.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+        property.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
         return;
     }
     if (choice.gb18030 != -1) property.SetPropertyNumber(pid::Gb18030, choice.gb18030, -1, 1);
-    property.SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+    property.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     property.ReplaceMultiByteCodePage(choice.codePage);
 }
 
@@ -515,8 +515,8 @@ void CPtrF17Ctl::OnOpenHook()
     m_options->GetOptionString(kOptionFont, option);
     const std::string font = plat::encode(CP_ACP, option);
     if (font == "THAI 3 PASS" || font == "VIETNAMESE" || font == "THAI 1 PASS") {
-        SetProperty(pid::MultilingualEnabled, font == "THAI 1 PASS" ? 1 : 0);
-        SetProperty(pid::SingleByteMode, 1);
+        SetProperty(pid::ThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(font);

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -30,8 +31,8 @@ LONG CPtrF17IO::WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     const LONG r = WaitSendDone(length, ext, info);
     if (r == OPOS_SUCCESS) return WaitPrintDone(ext, info);
     if (info.Control & PtrControl::DummyLines) {
-        const long long dots = static_cast<long long>(Property(pid::LineDots, info.Station)) *
-            Property(pid::RecLineWidth, info.Station) / 8;
+        const long long dots = static_cast<long long>(Property(stid::RasterBandY, info.Station)) *
+            Property(stid::LineWidth, info.Station) / 8;
         m_lineBytes = static_cast<LONG>(dots);
     }
     return r;

@@ -93,7 +93,7 @@ LONG CPtrF17LabelCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (r != OPOS_SUCCESS) return r;
     // An absent option is no user font, not a font switched on.
     const LONG userFont = Option(f17label::OptionUserFont);
-    SetProperty(f17id::LabelCharacterSets, userFont == -1 ? 0 : userFont);
+    SetProperty(pid::UserFont, userFont == -1 ? 0 : userFont);
     if (userFont != -1 && userFont != 0)
         SetProperty(f17id::UserFontSize, Option(f17label::OptionUserFontSize), 0);
     return OPOS_SUCCESS;
@@ -133,7 +133,8 @@ LONG CPtrF17LabelCtl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
 LONG CPtrF17LabelCtl::FeedToPeelPosition(LONG* ext)
 {
     *ext = 0;
-    if (receiptPaper(Property(f17id::PaperType, 0))) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (receiptPaper(Property(stid::PaperLayoutCode, 0)))
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, kTakeUp);
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);

@@ -104,7 +104,7 @@ LONG CPtrF17LabelInfo::ReadPaperLayout(LONG* ext)
     const LONG kind = fields[0];
     const LONG flags = property->GetPropertyNumber(stid::PaperMode, 0, 1);
     property->SetPropertyNumber(stid::PaperMode, kind == 0 ? flags & ~1 : flags | 1, 0, 1);
-    property->SetPropertyNumber(f17id::PaperType, kind + 48, 0, 1);
+    property->SetPropertyNumber(stid::PaperLayoutCode, kind + 48, 0, 1);
     property->SetPropertyNumber(f17id::PaperWidthTenths, fields[6], 0, 1);
     return OPOS_SUCCESS;
 }

@@ -85,7 +85,7 @@ void CPtrF17LabelRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
     out.clear();
     BYTE n = 0;
     if (font >= 0 && font <= 2) n = static_cast<BYTE>(font);
-    else if (font == 3 && P(f17id::LabelCharacterSets, -1) != 0)
+    else if (font == 3 && P(pid::UserFont, -1) != 0)
         n = 0x61;
     else return;
     add(out, {0x1B, 0x4D, n});

@@ -87,7 +87,7 @@ void CPtrF17DevicePreparationParts::ApplyAutoCutter()
     LONG cutter = 0;
     if (!m_info || m_info->GetInfoNumber(kInfoTypeCutter, &cutter) != OPOS_SUCCESS) cutter = 0;
     DeviceSetup setup = Setup();
-    setup.SetProperty(pid::CapRecPapercut, cutter != 0 ? 1 : 0, 0);
+    setup.SetProperty(stid::CapRecPapercut, cutter != 0 ? 1 : 0, 0);
     if (cutter != 0) setup.SetProperty(stid::Cutter, kCutFormPartial, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -97,7 +98,7 @@ constexpr LONG kLabelPaper1 = 0x31, kLabelPaper2 = 0x32, kMarkPaper = 0x33;
 // The ids the receipt station answers whatever station the caller names.
 bool receiptNumber(LONG id)
 {
-    return id == f17id::PaperType || id == f17id::SpecialFontMode || id == f17id::SpecialFontPageMode;
+    return id == stid::PaperLayoutCode || id == f17id::SpecialFontMode || id == f17id::SpecialFontPageMode;
 }
 
 }   // namespace
@@ -157,8 +158,8 @@ LONG CPtrF17Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
     switch (id) {
     case f17id::PeelerPresent: return m_peeler;
     case f17id::PeelMode: return m_peelMode;
-    case f17id::LabelCharacterSets: return m_labelSets;
-    case f17id::BatteryMode: return m_batteryMode;
+    case pid::UserFont: return m_labelSets;
+    case pid::BatteryMode: return m_batteryMode;
     default: break;
     }
     if (id == f17id::TopFeedPending && station == -1) return m_topFeedPending;
@@ -181,13 +182,13 @@ void CPtrF17Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
         (id == f17id::PeelerPresent ? m_peeler : m_peelMode) = value;
         UpdateMarkFeedCapability();
         return;
-    case f17id::LabelCharacterSets:
+    case pid::UserFont:
         m_labelSets = value;
         // Back at 0 the class's own list returns (a single-byte model never had 932 in it).
         SetModelCharacterSetList(value != 0 ? LabelCharacterSetList() : m_ownList);
         return;
-    case f17id::BatteryMode: m_batteryMode = value; return;
-    case f17id::PaperType:
+    case pid::BatteryMode: m_batteryMode = value; return;
+    case stid::PaperLayoutCode:
         CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal);
         UpdateMarkFeedCapability();
         return;
@@ -232,9 +233,9 @@ void CPtrF17Property::UpdateMarkFeedCapability()
 {
     std::lock_guard guard(Lock());
     LONG cap = 0;
-    if (CPtrCompactProperty::GetPropertyNumber(f17id::PaperType, 0, 1) == kMarkedPaper)
-        cap = CPtrCompactProperty::GetPropertyNumber(pid::CapRecPapercut, 0, 1) != 0 ? 10 : 8;
-    CPtrCompactProperty::SetPropertyNumber(pid::CapRecMarkFeed, cap, 0, 1);
+    if (CPtrCompactProperty::GetPropertyNumber(stid::PaperLayoutCode, 0, 1) == kMarkedPaper)
+        cap = CPtrCompactProperty::GetPropertyNumber(stid::CapRecPapercut, 0, 1) != 0 ? 10 : 8;
+    CPtrCompactProperty::SetPropertyNumber(stid::CapRecMarkFeed, cap, 0, 1);
 }
 
 // ---- label models
@@ -264,14 +265,14 @@ void CPtrF17LabelProperty::UpdateMarkFeedCapability()
     LONG cut = 1, markFeed = 0;
     if (m_peeler != 0) {
         cut = 0;
-        const LONG paper = CPtrCompactProperty::GetPropertyNumber(f17id::PaperType, 0, 1);
+        const LONG paper = CPtrCompactProperty::GetPropertyNumber(stid::PaperLayoutCode, 0, 1);
         if (paper == kLabelPaper1 || paper == kLabelPaper2)
             markFeed = m_peelMode != 0 ? 5 : 13;
         else if (paper == kMarkPaper)
             markFeed = 12;
     }
-    CPtrCompactProperty::SetPropertyNumber(pid::CapRecPapercut, cut, 0, 1);
-    CPtrCompactProperty::SetPropertyNumber(pid::CapRecMarkFeed, markFeed, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(stid::CapRecPapercut, cut, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(stid::CapRecMarkFeed, markFeed, 0, 1);
 }
 
 CPtrF17LabelAnkProperty::~CPtrF17LabelAnkProperty() = default;

@@ -91,7 +91,7 @@ void CPtrF17Rcmd::MakeGsParenHCommand(CStringEx& out, LONG a, LONG)
 
 void CPtrF17Rcmd::MakePrintPage(CStringEx& out, LONG t, LONG)
 {
-    if (P(f17id::PaperType, 0) == kPlainPaper) return;
+    if (P(stid::PaperLayoutCode, 0) == kPlainPaper) return;
     printerkit::mobile::MarkFeed(out, t, P(f17id::PeelMode, -1) == 1);
 }
 
@@ -99,8 +99,8 @@ void CPtrF17Rcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout)
 
 void CPtrF17Rcmd::MakeMarkStatusRequest(CStringEx& out)
 {
-    if ((P(stid::Paper, 0) & kNoMarkStatus) != 0 || P(pid::CapRecMarkFeed, 0) == 0 ||
-        P(f17id::PaperType, 0) == kPlainPaper)
+    if ((P(stid::Paper, 0) & kNoMarkStatus) != 0 || P(stid::CapRecMarkFeed, 0) == 0 ||
+        P(stid::PaperLayoutCode, 0) == kPlainPaper)
         return;
     printerkit::mobile::MarkPositionRequest(out);
 }

@@ -157,7 +157,7 @@ template <class Base>
 LONG CPtrSpecialFontStReceipt<Base>::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
     switch (id) {
-    case f17id::PaperType: *value = m_paperType; return 1;
+    case stid::PaperLayoutCode: *value = m_paperType; return 1;
     case f17id::SpecialFontMode: *value = m_specialMode; return 1;
     case f17id::SpecialFontPageMode: *value = m_specialPageMode; return 1;
     default: return Base::GetPropertyNumber(id, value, raw, mapMode);
@@ -180,7 +180,7 @@ LONG CPtrSpecialFontStReceipt<Base>::SetPropertyNumber(LONG id, LONG value, LONG
 {
     if (extended) *extended = 0;
     switch (id) {
-    case f17id::PaperType:
+    case stid::PaperLayoutCode:
         if (!internal) return OPOS_E_ILLEGAL;
         m_paperType = value;
         return OPOS_SUCCESS;

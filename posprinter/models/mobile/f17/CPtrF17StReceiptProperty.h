@@ -7,6 +7,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
+#include "printerkit/station/StationIds.h"
 
 #include <array>
 
@@ -39,7 +40,7 @@ public:
     // New line width and characters-per-line list for a reported paper width; a width the paper
     // type cannot print on (0 dots or less) is refused with 106 and changes nothing.
     virtual LONG ApplyPaperWidth(LONG id, LONG width, LONG* extended);
-    // The printable width in dots of the paper width for the current f17id::PaperType.
+    // The printable width in dots of the paper width for the current stid::PaperLayoutCode.
     virtual LONG GetPaperLineWidth(LONG id, LONG width) const;
 
     bool SpecialFontOn() const { return m_specialOn; }

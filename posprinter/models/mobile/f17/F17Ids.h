@@ -3,19 +3,17 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter::f17id {
 
 // Device values.
 constexpr LONG PeelerPresent = 0x10011;
 constexpr LONG PeelMode = 0x10012;
-constexpr LONG LabelCharacterSets = 0x10013;   // the user font (option 35) is on
 constexpr LONG SpecialFontSwitch = 0x10014;    // non-zero: on
-constexpr LONG BatteryMode = 0x203EF;          // "OptionBatteryMode"
 constexpr LONG TopFeedPending = 0x8001B;       // at station -1; the receipt's is the special font's
 
-// The receipt station's paper values and special font.
-constexpr LONG PaperType = 0x80015;         // '0' to '3' (48 to 51)
+// The receipt station's paper values and special font (stid::PaperLayoutCode the paper type).
 constexpr LONG SpecialFontMode = 0x80016;   // 0 to 3
 constexpr LONG PageText1 = 0x80017;
 constexpr LONG PageText2 = 0x80018;

@@ -83,9 +83,9 @@ template <class Base> LONG CPtrF25IIFamily<Base>::VerifyDevice(LONG* model, LONG
 {
     if (!this->Multilingual()) return CPtrCommonCtl::VerifyDevice(model, ext);
     // The F17 multilingual verification without its autocutter step: the cut capabilities stay.
-    const LONG papercut = this->Property(pid::CapRecPapercut, 0), cutForm = this->Property(stid::Cutter, 0);
+    const LONG papercut = this->Property(stid::CapRecPapercut, 0), cutForm = this->Property(stid::Cutter, 0);
     const LONG r = this->VerifyMultilingual(model, ext);
-    this->SetProperty(pid::CapRecPapercut, papercut, 0);
+    this->SetProperty(stid::CapRecPapercut, papercut, 0);
     this->SetProperty(stid::Cutter, cutForm, 0);
     return r;
 }

@@ -30,9 +30,9 @@ LONG CPtrF25IIMltDevicePreparationParts::VerifyDevice(LONG* ext)
 {
     // The F17 multilingual verification without its autocutter step: the cut capabilities stay.
     DeviceSetup setup = Setup();
-    const LONG papercut = setup.Property(pid::CapRecPapercut, 0), cutForm = setup.Property(stid::Cutter, 0);
+    const LONG papercut = setup.Property(stid::CapRecPapercut, 0), cutForm = setup.Property(stid::Cutter, 0);
     const LONG r = VerifyMultilingual(ext);
-    setup.SetProperty(pid::CapRecPapercut, papercut, 0);
+    setup.SetProperty(stid::CapRecPapercut, papercut, 0);
     setup.SetProperty(stid::Cutter, cutForm, 0);
     return r;
 }

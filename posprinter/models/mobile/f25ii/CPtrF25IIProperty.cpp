@@ -32,7 +32,7 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
         {0x10009, 0x60000},
         {pid::FirmwareVersion, 1},
         {0x1000B, 1},
-        {pid::OpenHook, 0},
+        {pid::MultilingualFontSetup, 0},
         {0x1000D, 0},
         {0x1000E, 0},
         {0x1000F, 0},
@@ -71,7 +71,7 @@ LONG CPtrF25IIMltProperty::InitProperties(const std::u16string& deviceName)
     if (!CPtrF25IIProperty::InitProperties(deviceName)) return 0;
     SetMultilingualSet(f25ii::ModelId, u"TAIWAN BIG-5", k203DpiLists);
     SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
-    SetPropertyNumber(pid::OpenHook, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     // No Thai three-pass font: no line geometry for it.
     for (auto& row : m_lineAdjust)
         for (LONG& v : row) v = 0;

@@ -1,5 +1,6 @@
 #include "posprinter/models/mobile/f25ii/CPtrF25IIRcmd.h"
 #include "posprinter/models/mobile/f17/F17Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {
@@ -41,7 +42,7 @@ void CPtrF25IIRcmd::MakeFeedAndCutA(CStringEx& out, LONG p1, LONG p2)
 
 void CPtrF25IILabelRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    selectFont(out, font, P(f17id::LabelCharacterSets, -1) != 0);
+    selectFont(out, font, P(pid::UserFont, -1) != 0);
 }
 
 void CPtrF25IILabelRcmd::MakeFeedAndCutA(CStringEx& out, LONG p1, LONG p2)

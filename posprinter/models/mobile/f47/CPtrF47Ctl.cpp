@@ -90,9 +90,9 @@ LONG CPtrF47Ctl::VerifyDevice(LONG* model, LONG* ext)
 {
     if (!Multilingual()) return CPtrCommonCtl::VerifyDevice(model, ext);
     // The F17 multilingual verification without its autocutter step: the cut capabilities stay.
-    const LONG papercut = Property(pid::CapRecPapercut, 0), cutForm = Property(stid::Cutter, 0);
+    const LONG papercut = Property(stid::CapRecPapercut, 0), cutForm = Property(stid::Cutter, 0);
     const LONG r = VerifyMultilingual(model, ext);
-    SetProperty(pid::CapRecPapercut, papercut, 0);
+    SetProperty(stid::CapRecPapercut, papercut, 0);
     SetProperty(stid::Cutter, cutForm, 0);
     return r;
 }
@@ -119,7 +119,7 @@ LONG CPtrF47Ctl::MarkFeed(LONG type, LONG* ext)
 {
     *ext = 0;
     if (type != 1 && type != 2 && type != 4 && type != 8) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if ((Property(pid::CapRecMarkFeed, 0) & type) == 0)
+    if ((Property(stid::CapRecMarkFeed, 0) & type) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, type);

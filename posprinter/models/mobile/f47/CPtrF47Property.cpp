@@ -34,7 +34,7 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
         {0x10009, 0x60000},
         {pid::FirmwareVersion, 1},
         {0x1000B, 1},
-        {pid::OpenHook, 0},
+        {pid::MultilingualFontSetup, 0},
         {pid::MultilingualFont, 0},
         {0x1000E, 0},
         {0x1000F, 0},
@@ -88,8 +88,8 @@ void CPtrF47Property::UpdateMarkFeedCapability()
     std::lock_guard guard(Lock());
     const LONG kind = CPtrCompactProperty::GetPropertyNumber(f47id::PaperType, 0, 1);
     const LONG markFeed = kind == 49 || kind == 50 ? 13 : kind == 51 ? 8 : 0;
-    CPtrCompactProperty::SetPropertyNumber(pid::CapRecPapercut, 1, 0, 1);
-    CPtrCompactProperty::SetPropertyNumber(pid::CapRecMarkFeed, markFeed, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(stid::CapRecPapercut, 1, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(stid::CapRecMarkFeed, markFeed, 0, 1);
 }
 
 LONG CPtrF47MltProperty::InitProperties(const std::u16string& deviceName)
@@ -98,7 +98,7 @@ LONG CPtrF47MltProperty::InitProperties(const std::u16string& deviceName)
     if (!CPtrF47Property::InitProperties(deviceName)) return 0;
     SetMultilingualSet(f47::ModelId, kMultilingualFonts, k203DpiLists);
     SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
-    SetPropertyNumber(pid::OpenHook, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     m_ownList = CPtrCommonProperty::GetPropertyString(1008001, -1, 1);
     return 1;

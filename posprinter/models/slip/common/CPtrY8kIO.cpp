@@ -253,7 +253,7 @@ void CPtrY8kIO::NotifyEvent(LONG code, const BYTE* data, LONG length)
     switch (code) {
     case kNotifyForm:
         if (m_ownForm) return;
-        if (m_variant.formGuard && Property(pid::CapSlpFullslip, kSlip) != 0)
+        if (m_variant.formGuard && Property(stid::CapSlpFullslip, kSlip) != 0)
             SetProperty(stid::SlpPrintSide, Property(stid::CapSlpBothSidesPrint, kSlip) != 0 ? 2 : 1, kSlip);
         if (CPtrBaseState* s = State()) s->SetSelectMICR(0);
         SetProperty(stid::SlipSideToFeed, 1, kSlip);
@@ -311,7 +311,7 @@ LONG CPtrY8kIO::ClearSlipPath(const PTR_DATA_INFO& given, LONG* ext)
     PTR_DATA_INFO info = given;
     ResolveStation(info);
     if (info.Station != kSlip || Property(stid::SlipSideToFeed, kSlip) == 0) return OPOS_SUCCESS;
-    if (m_variant.formGuard && Property(pid::CapSlpFullslip, kSlip) == 0) {
+    if (m_variant.formGuard && Property(stid::CapSlpFullslip, kSlip) == 0) {
         *ext = kExtendedSlipForm;
         return OPOS_E_ILLEGAL;
     }

@@ -58,7 +58,7 @@ LONG CPtrY3kProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(pid::CapMapCharacterSet, unicode ? 1 : 0, -1, 1);
     // Registered extended fonts reach the stations as in the common store, outside multilingual mode.
     if (GetPropertyNumber(pid::ReapplyCharacterSet, -1, 1) != 0 &&
-        GetPropertyNumber(pid::SingleByteMode, -1, 1) == 0)
+        GetPropertyNumber(pid::SingleByteMultilingual, -1, 1) == 0)
         for (LONG i = 0; i < 3; ++i) Station(i)->SetupExFonts(deviceName, ExternalFontCount());
     SetPropertyNumber(pid::FirmwareVersion, kFirmwareNumber, -1, 1);
     SetPropertyNumber(pid::CapCompareFirmwareVersion, 1, -1, 1);

@@ -60,8 +60,8 @@ void CPtrY3kRcmd::MakeFeedLinesOnStation(CStringEx& out, LONG)
     // Sent when an insertion ends: the line count is not used.
     out.clear();
     if (P(pid::CapSlpPresent, kSlip) == 0) return;
-    if (P(pid::CapJrnPresent, kJournal) != 0 || P(pid::CapRecPresent, kReceipt) != 0)
-        set(out, {0x1B, 0x63, 0x30, static_cast<BYTE>(P(pid::CapSlpFullslip, kSlip) != 0 ? 4 : 8)});
+    if (P(pid::CapJrnPresent, kJournal) != 0 || P(stid::CapPresent, kReceipt) != 0)
+        set(out, {0x1B, 0x63, 0x30, static_cast<BYTE>(P(stid::CapSlpFullslip, kSlip) != 0 ? 4 : 8)});
     else if (P(stid::LfMin, kSlip) == 0)
         set(out, {0x1B, 0x64, 0x00});
     add(out, GetCommand(kSlipSide, kSlip, 2));

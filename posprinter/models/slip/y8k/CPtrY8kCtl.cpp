@@ -274,7 +274,7 @@ LONG CPtrY8kCtl::VerifyIdentity(LONG* model, LONG* ext)
     if (Property(pid::CapCharacterSet) == 11) {
         std::string font;
         if (info->GetInfoString(kInfoFont, font) == OPOS_SUCCESS) {
-            if (Generation() >= 2) SetProperty(pid::SingleByteMode, 0);
+            if (Generation() >= 2) SetProperty(pid::SingleByteMultilingual, 0);
             m_property->ReplaceMultiByteCodePage(fontCodePage(font));
         }
     }
@@ -540,7 +540,7 @@ void CPtrY8k2Ctl::OnInitClassDone()
     if (Property(pid::MultilingualFont) == 1 && m_options) {
         std::u16string font;
         if (m_options->GetOptionString(kOptionMultilingualFont, font) == 0) {
-            SetProperty(pid::SingleByteMode, 0);
+            SetProperty(pid::SingleByteMultilingual, 0);
             m_property->ReplaceMultiByteCodePage(fontCodePage(plat::encode(CP_ACP, font)));
         }
     }
@@ -703,7 +703,7 @@ LONG CPtrY8k2Ctl::SetSlipFullMode(LONG* data, BSTR*, LONG* ext)
         (m_transaction[kSlip] && m_transaction[kSlip]->IsInTransaction()) ||
         (m_pageMode[kSlip] && m_pageMode[kSlip]->IsPageMode());
     if (pending) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    SetProperty(pid::CapSlpFullslip, *data == 0 ? 1 : 0, kSlip);
+    SetProperty(stid::CapSlpFullslip, *data == 0 ? 1 : 0, kSlip);
     if (m_state) m_state->ChangeSlipState();
     return OPOS_SUCCESS;
 }
@@ -711,7 +711,7 @@ LONG CPtrY8k2Ctl::SetSlipFullMode(LONG* data, BSTR*, LONG* ext)
 LONG CPtrY8k2Ctl::PrepareInsertion(LONG* ext)
 {
     *ext = 0;
-    if (Property(pid::CapSlpFullslip, kSlip) != 0) return OPOS_SUCCESS;
+    if (Property(stid::CapSlpFullslip, kSlip) != 0) return OPOS_SUCCESS;
     CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kSlip);
     bytes.Append(m_rcmd->GetCommand(kCmdReleasePaper, kSlip));
     return m_io->OutputCommand(bytes, kReleasePaperRecord, ext);
@@ -736,7 +736,7 @@ LONG CPtrY8k2Ctl::SlipGates(Gate gate, LONG timeout, LONG* ext)
     } else if (const LONG r = m_state->CheckCondition(SlipGateCondition(), 0, 0, 0, ext); r != OPOS_SUCCESS) {
         return r;
     }
-    const bool full = Property(pid::CapSlpFullslip, kSlip) == 1;
+    const bool full = Property(stid::CapSlpFullslip, kSlip) == 1;
     const bool insertion = gate == Gate::BeginInsertion || gate == Gate::EndInsertion;
     // A validation form printed and not yet taken out keeps its mark.
     if ((!full && Property(stid::SlipSideToFeed, kSlip) != 0) || SlipItem(33) ||
@@ -784,7 +784,7 @@ LONG CPtrY8k2Ctl::BeginRemoval(LONG timeout, LONG* ext)
 LONG CPtrY8k2Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                                LONG alignment, LONG textPosition, LONG* ext)
 {
-    if (station == PTR_S_SLIP && Property(pid::CapSlpFullslip, kSlip) == 0 &&
+    if (station == PTR_S_SLIP && Property(stid::CapSlpFullslip, kSlip) == 0 &&
         height + (textPosition != kTextNone ? kHriHeight : 0) > kValidationHeightLimit)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(4));
     return CPtrY8kCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);

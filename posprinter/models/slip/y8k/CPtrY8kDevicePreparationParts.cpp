@@ -97,7 +97,7 @@ void CPtrY8kDevicePreparationParts::ChooseCodePage(bool resetLanguage)
         codePage = 950;
     else if (font == "THAI 3 PASS")
         codePage = 874;
-    if (resetLanguage) m_property->SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+    if (resetLanguage) m_property->SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     m_property->ReplaceMultiByteCodePage(codePage);
 }
 

@@ -162,7 +162,7 @@ LONG CPtrY8k2Property::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(pid::FirmwareVersion, CPtrY8k2Property::kFirmwareNumber, -1, 1);
     SetPropertyNumber(pid::CapCompareFirmwareVersion, 1, -1, 1);
     SetPropertyNumber(pid::CapUpdateFirmware, 1, -1, 1);
-    SetPropertyNumber(pid::OpenHook, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     const bool unicode = GetUnicodeFunction() == 1;
     if (unicode)
         SetCharacterSets(kListUnicode, 997);

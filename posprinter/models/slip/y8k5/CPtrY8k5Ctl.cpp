@@ -89,7 +89,7 @@ void CPtrY8k5Ctl::OnInitClassDone()
         std::u16string font;
         if (!m_options || m_options->GetOptionString(kOptionMultilingualFont, font) != 0 || font.empty())
             font = u"CHINA GB2312";
-        m_property->SetPropertyString(pid::Language, font, -1, 1);
+        m_property->SetPropertyString(pid::MultilingualFontName, font, -1, 1);
     }
     const LONG option = OptionValue(setupoption::PaperType);
     if (option == -1 || option == 0 || option == 1) {
@@ -122,7 +122,7 @@ void CPtrY8k5Ctl::ApplyFontName(const std::string& name)
     } else if (name == "THAI 3 PASS") {
         page = 874;
     }
-    if (Multilingual()) SetProperty(pid::SingleByteMode, 0);
+    if (Multilingual()) SetProperty(pid::SingleByteMultilingual, 0);
     m_property->ReplaceMultiByteCodePage(page);
 }
 
@@ -316,7 +316,7 @@ LONG CPtrY8k5Ctl::PrintBitmap(LONG station, const std::string& fileName, LONG wi
 LONG CPtrY8k5Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                                LONG alignment, LONG textPosition, LONG* ext)
 {
-    if (station == PTR_S_SLIP && Property(pid::CapSlpFullslip, kSlip) == 0)
+    if (station == PTR_S_SLIP && Property(stid::CapSlpFullslip, kSlip) == 0)
         return CPtrY8k2Ctl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
     // A full slip's barcode belongs to the side current, as its text does.
     if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
@@ -325,7 +325,7 @@ LONG CPtrY8k5Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbo
 
 std::unique_ptr<CPtrBaseBarcode> CPtrY8k5Ctl::MakeBarcodeBuilder(LONG symbology, LONG stationIndex)
 {
-    if (stationIndex != kSlip || Property(pid::CapSlpFullslip, kSlip) != 0)
+    if (stationIndex != kSlip || Property(stid::CapSlpFullslip, kSlip) != 0)
         return CPtrCommonCtl::MakeBarcodeBuilder(symbology, stationIndex);
     if (symbology != PTR_BCS_PDF417 && (symbology >> 16) == kCompositeFamily)
         return std::make_unique<printerkit::CPtrBarcodeComposite>(&m_property, &m_rcmd, m_options);

@@ -70,7 +70,7 @@ LONG CPtrY8k5MltDevicePreparationParts::VerifyDevice(LONG* ext)
                     m_property->SetPropertyNumber(pid::Gb18030, row.multiByteFont, -1, 1);
                 break;
             }
-            m_property->SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+            m_property->SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
             m_property->ReplaceMultiByteCodePage(codePage);
         }
     }

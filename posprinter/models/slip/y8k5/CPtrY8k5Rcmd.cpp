@@ -31,10 +31,10 @@ void CPtrY8k5Rcmd::MakeFontSelect(CStringEx& out, LONG s, LONG font, LONG p2)
 void CPtrY8k5Rcmd::MakeSelectSettingStation(CStringEx& out, LONG s, LONG)
 {
     out.clear();
-    const int stations = (P(pid::CapJrnPresent, kJournal) != 0) + (P(pid::CapRecPresent, kReceipt) != 0) +
+    const int stations = (P(pid::CapJrnPresent, kJournal) != 0) + (P(stid::CapPresent, kReceipt) != 0) +
         (P(pid::CapSlpPresent, kSlip) != 0);
     if (stations < 2) return;
-    const bool fullSlip = P(pid::CapSlpFullslip, kSlip) != 0;
+    const bool fullSlip = P(stid::CapSlpFullslip, kSlip) != 0;
     switch (s) {
     case kReceipt: set(out, {0x1B, 0x63, 0x31, 0x02}); break;
     case kJournal: set(out, {0x1B, 0x63, 0x31, 0x01}); break;

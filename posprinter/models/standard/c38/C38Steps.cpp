@@ -103,7 +103,7 @@ LONG C38ReadMultilingualSetting(DeviceSetup& setup, CPtrBaseProperty& property, 
     const bool answered = reply.size() > 2 && reply[2] == '7';
     const bool active = answered && (reply.size() <= 4 || reply[4] != '0');
     setup.SetProperty(setupid::CustomValue7Present, answered ? 1 : 0);
-    const bool vietnamese = property.GetPropertyString(pid::Language, -1, 1) == u"VIETNAMESE";
+    const bool vietnamese = property.GetPropertyString(pid::MultilingualFontName, -1, 1) == u"VIETNAMESE";
     setup.SetProperty(setupid::MultilingualEnabled, active && !vietnamese ? 1 : 0);
     return OPOS_SUCCESS;
 }
@@ -113,10 +113,10 @@ void C38SelectCodePage(const C38Generation& generation, CPtrBaseProperty& proper
 {
     if (generation.thaiOnePassFont) {
         if (fontName == "THAI 1 PASS") {
-            property.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+            property.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
             return;
         }
-        property.SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+        property.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     }
     LONG codePage = 932;
     for (const FontRow& row : kFonts) {
@@ -139,9 +139,9 @@ LONG C38CheckIdentity(const C38Generation& generation, DeviceSetup& setup, CPtrB
     std::string firmware;
     last = info.GetInfoString(kInfoFirmware, firmware);
     if (last == OPOS_SUCCESS && firmware.find("-A") != std::string::npos) {
-        setup.SetProperty(pid::SingleByteMode, 1);
+        setup.SetProperty(pid::SingleByteMultilingual, 1);
     } else {
-        if (!generation.thaiOnePassFont) setup.SetProperty(pid::SingleByteMode, 0);
+        if (!generation.thaiOnePassFont) setup.SetProperty(pid::SingleByteMultilingual, 0);
         if (setup.Property(setupid::CapCharacterSet) == kCapKanji) {
             std::string font;
             last = info.GetInfoString(kInfoFont, font);

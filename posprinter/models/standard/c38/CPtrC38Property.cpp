@@ -61,7 +61,7 @@ void CPtrC38MltProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
     std::lock_guard guard(Lock());
     switch (id) {
     case pid::Gb18030: m_gb18030 = value != 0 ? 1 : 0; return;
-    case pid::MultilingualAllowed:
+    case pid::ThaiAllowed:
     case pid::CustomValue7Present: value = value != 0 ? 1 : 0; break;
     default: break;
     }
@@ -71,7 +71,7 @@ void CPtrC38MltProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
 void CPtrC38MltProperty::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == pid::Language)
+    if (id == pid::MultilingualFontName)
         CPtrCommonProperty::SetPropertyString(id, value, -1, 1);
     else
         CPtrC38Property::SetPropertyString(id, value, station, internal);

@@ -326,7 +326,7 @@ LONG CPtrC463MltCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 
 void CPtrC463MltCtl::SelectMultilingualCodePage(const std::string& fontName)
 {
-    SetProperty(pid::SingleByteMode, 0);
+    SetProperty(pid::SingleByteMultilingual, 0);
     SelectMultiByteCodePage(fontName);
 }
 
@@ -436,7 +436,7 @@ void CPtrC464MultilingualCtl::SetPropertyNumber(LONG index, LONG value)
     if (!m_property) return;
     // An application write: the store refuses a character set its list does not hold.
     m_property->SetPropertyNumber(pid::CharacterSet, value, 0, 0);
-    if (Property(pid::MultilingualEnabled) == 1 && m_io) {
+    if (Property(pid::ThaiOnePass) == 1 && m_io) {
         if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
     }
 }

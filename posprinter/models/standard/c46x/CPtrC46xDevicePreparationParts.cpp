@@ -74,7 +74,7 @@ LONG CPtrC462DevicePreparationParts::CheckIdentity(const Identity& rules, LONG* 
         std::string firmware;
         last = m_info->GetInfoString(kItemFirmware, firmware);
         fontStep = !(last == OPOS_SUCCESS && firmware.find("-A") != std::string::npos);
-        setup.SetProperty(pid::SingleByteMode, fontStep ? 0 : 1);
+        setup.SetProperty(pid::SingleByteMultilingual, fontStep ? 0 : 1);
     }
     if (fontStep && setup.Property(setupid::CapCharacterSet) == 11) {
         std::string font;
@@ -83,7 +83,7 @@ LONG CPtrC462DevicePreparationParts::CheckIdentity(const Identity& rules, LONG* 
             const FontChoice choice = ChooseFontCodePage(rules.fonts, font);
             if (rules.fonts == FontNames::MultiByte && choice.gb18030 >= 0)
                 setup.SetProperty(pid::Gb18030, choice.gb18030);
-            if (rules.clearsSingleByteMode) setup.SetProperty(pid::SingleByteMode, 0);
+            if (rules.clearsSingleByteMode) setup.SetProperty(pid::SingleByteMultilingual, 0);
             m_property->ReplaceMultiByteCodePage(choice.codePage);
             if (rules.japanesePrinter && choice.codePage == 932) setup.SetProperty(pid::FirmwareVersion, 73);
         }

@@ -95,7 +95,7 @@ void CPtrC462Property::SetMultiByteValues(const char16_t* list, bool reported, c
     if (reported) SetReportedCapCharacterSet(11);
     SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
     if (!fonts) return;
-    SetPropertyNumber(pid::OpenHook, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
 }
@@ -138,7 +138,7 @@ LONG CPtrC463Property::InitProperties(const std::u16string& deviceName)
     if (!CreateReceipt<CPtrC463StReceiptProperty>()) return 0;
     if (!CPtrC462Property::InitProperties(deviceName)) return 0;
     SetPropertyNumber(pid::FirmwareVersion, 97, -1, 1);
-    for (LONG id : {pid::OpenHook, pid::MultilingualFont, pid::OcrbFont, pid::CompatibilityMode})
+    for (LONG id : {pid::MultilingualFontSetup, pid::MultilingualFont, pid::OcrbFont, pid::CompatibilityMode})
         SetPropertyNumber(id, 0, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
     SetSingleByteSet(k180DpiLists);
@@ -237,7 +237,7 @@ LONG CPtrC464MltProperty::InitProperties(const std::u16string& deviceName)
 void CPtrC464MltProperty::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == pid::Language)
+    if (id == pid::MultilingualFontName)
         CPtrCommonProperty::SetPropertyString(id, value, -1, 1);
     else
         C46xGb18030Flag::SetPropertyString(id, value, station, internal);

@@ -208,14 +208,14 @@ void CPtrWideCtl::ApplyPaperTypePresets(LONG option)
     const WideFamily& f = Family();
     if (option == -1 || option == 0) {
         SetProperty(stid::Cap2Color, 0, 0);
-        SetProperty(pid::CapColor, 1, 0);
+        SetProperty(stid::CapColor, 1, 0);
         SetProperty(stid::PageMax, 1662, 0);
         SetProperty(stid::Bitmap, f.bitmapMono, 0);
         SetProperty(stid::PaperMode, Property(stid::PaperMode, 0) & ~0x2, 0);
         SetProperty(stid::PageAreaY, f.symbolMono, 0);
     } else if (option == 1) {
         SetProperty(stid::Cap2Color, 1, 0);
-        SetProperty(pid::CapColor, 3, 0);
+        SetProperty(stid::CapColor, 3, 0);
         SetProperty(stid::PageMax, 831, 0);
         SetProperty(stid::Bitmap, f.bitmapTwoColour, 0);
         SetProperty(stid::RasterBandX, 1024, 0);
@@ -243,8 +243,8 @@ void CPtrWideCtl::OnOpenHook()
     if (m_options->GetOptionString(kOptionMultilingualFont, text) != 0) return;
     const std::string font = plat::toUtf8(text);
     if (Family().fontModes && (font == "THAI 3 PASS" || font == "VIETNAMESE" || font == "THAI 1 PASS")) {
-        SetProperty(pid::MultilingualEnabled, font == "THAI 1 PASS" ? 1 : 0);
-        SetProperty(pid::SingleByteMode, 1);
+        SetProperty(pid::ThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(font);
@@ -254,7 +254,7 @@ void CPtrWideCtl::SelectMultilingualCodePage(const std::string& fontName)
 {
     if (!m_property) return;
     const FontChoice choice = ChooseFontCodePage(FontNames::SingleByte, fontName);
-    if (!Family().keepsSingleByteMode) SetProperty(pid::SingleByteMode, 0);
+    if (!Family().keepsSingleByteMode) SetProperty(pid::SingleByteMultilingual, 0);
     m_property->ReplaceMultiByteCodePage(choice.codePage);
 }
 
@@ -369,7 +369,7 @@ LONG CPtrWideCtl::VerifyDevice(LONG* model, LONG* ext)
         std::string firmware;
         fontStep = !(info->GetInfoString(kInfoFirmware, firmware) == OPOS_SUCCESS &&
                      firmware.find("-A") != std::string::npos);
-        SetProperty(pid::SingleByteMode, fontStep ? 0 : 1);
+        SetProperty(pid::SingleByteMultilingual, fontStep ? 0 : 1);
     }
     if (fontStep && Property(setupid::CapCharacterSet) == 11) {
         std::string font;

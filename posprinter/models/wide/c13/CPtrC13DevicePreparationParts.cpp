@@ -140,7 +140,7 @@ LONG CPtrC13DevicePreparationParts::VerifyDevice(LONG* ext)
         std::string firmware;
         last = m_info->GetInfoString(kItemFirmware, firmware);
         fontStep = !(last == OPOS_SUCCESS && firmware.find("-A") != std::string::npos);
-        setup.SetProperty(pid::SingleByteMode, fontStep ? 0 : 1);
+        setup.SetProperty(pid::SingleByteMultilingual, fontStep ? 0 : 1);
         names = FontNames::MultiByte;
     }
     if (fontStep && setup.Property(setupid::CapCharacterSet) == 11) {
@@ -150,7 +150,7 @@ LONG CPtrC13DevicePreparationParts::VerifyDevice(LONG* ext)
             const FontChoice choice = ChooseFontCodePage(names, font);
             if (names == FontNames::MultiByte && choice.gb18030 >= 0)
                 setup.SetProperty(pid::Gb18030, choice.gb18030);
-            if (rules.clearsSingleByteMode) setup.SetProperty(pid::SingleByteMode, 0);
+            if (rules.clearsSingleByteMode) setup.SetProperty(pid::SingleByteMultilingual, 0);
             m_property->ReplaceMultiByteCodePage(choice.codePage);
         }
     }

@@ -31,7 +31,7 @@ constexpr auto kWideValues =
                                        {pid::MultiByteCommands, 1},
                                        {0x10009, 0x60000},
                                        {pid::FirmwareVersion, 6},
-                                       {pid::OpenHook, 0},
+                                       {pid::MultilingualFontSetup, 0},
                                        {pid::MultilingualFont, 0},
                                        {0x1000E, 0},
                                        {0x1000F, 0},
@@ -131,7 +131,7 @@ LONG CPtrC13MltProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
     SetPropertyNumber(pid::FirmwareVersion, 3, -1, 1);
-    SetPropertyNumber(pid::OpenHook, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kWideFonts, -1, 1);
     // The lists the multilingual switch (0x203EC) goes back to.
@@ -162,7 +162,7 @@ LONG CPtrC132Property::InitProperties(const std::u16string& deviceName)
     if (!FinishStations(deviceName)) return 0;
     // Registered extended fonts reach the stations as in the common store, outside multilingual mode.
     if (GetPropertyNumber(pid::ReapplyCharacterSet, -1, 1) != 0 &&
-        GetPropertyNumber(pid::SingleByteMode, -1, 1) == 0)
+        GetPropertyNumber(pid::SingleByteMultilingual, -1, 1) == 0)
         for (LONG i = 0; i < 3; ++i) Station(i)->SetupExFonts(deviceName, ExternalFontCount());
     return 1;
 }
@@ -174,7 +174,7 @@ CPtrC132MltProperty::CPtrC132MltProperty(CSoProperty* base) : C46xGb18030Flag(ba
     // flag is the class's own.
     m_lists.multilingualInternational.clear();
     m_lists.normalInternational.clear();
-    CPtrCommonProperty::SetPropertyString(pid::Language, u"", -1, 1);
+    CPtrCommonProperty::SetPropertyString(pid::MultilingualFontName, u"", -1, 1);
 }
 
 CPtrC132MltProperty::~CPtrC132MltProperty() = default;
@@ -189,7 +189,7 @@ LONG CPtrC132MltProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(unicode ? 997 : 11);
     SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
-    SetPropertyNumber(pid::OpenHook, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kWideFonts, -1, 1);
     m_lists.multilingual = unicode ? u"120,121,126,130,131,437,997" : u"120,121,126,130,131,437";
@@ -209,7 +209,7 @@ LONG CPtrC132MltProperty::InitProperties(const std::u16string& deviceName)
 void CPtrC132MltProperty::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == pid::Language)
+    if (id == pid::MultilingualFontName)
         CPtrCommonProperty::SetPropertyString(id, value, -1, 1);
     else
         C46xGb18030Flag::SetPropertyString(id, value, station, internal);

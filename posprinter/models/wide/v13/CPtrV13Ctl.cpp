@@ -194,7 +194,7 @@ void CPtrV13Ctl::ApplyPaperTypePresets(LONG paperType)
     if (!m_property || paperType < -1 || paperType > 1) return;
     const bool twoColour = paperType == 1;
     SetProperty(stid::Cap2Color, twoColour ? 1 : 0, 0);
-    SetProperty(pid::CapColor, twoColour ? 3 : 1, 0);
+    SetProperty(stid::CapColor, twoColour ? 3 : 1, 0);
     SetProperty(stid::PageMax, twoColour ? 738 : 1476, 0);
     SetProperty(stid::Bitmap, twoColour ? 0x76A : 0x66A, 0);
     SetProperty(stid::RasterBandY, 240, 0);
@@ -260,7 +260,7 @@ void CPtrV13Ctl::SelectMultilingualCodePage(const std::string& fontName)
         if (fontName == "CHINA GB2312") SetProperty(pid::Gb18030, 0);
         if (fontName == "CHINA GB18030") SetProperty(pid::Gb18030, 1);
     }
-    SetProperty(pid::SingleByteMode, 0);
+    SetProperty(pid::SingleByteMultilingual, 0);
     if (m_property) m_property->ReplaceMultiByteCodePage(codePage);
 }
 
@@ -414,7 +414,7 @@ LONG CPtrV13Ctl::MarkFeed(LONG type, LONG* ext)
     }
     if (type != kTakeUp && type != kCutter && type != kCurrentTop && type != kNextTop)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if ((Property(pid::CapRecMarkFeed, 0) & type) == 0)
+    if ((Property(stid::CapRecMarkFeed, 0) & type) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     const bool labelPaper = Property(v13id::TypeInformation) == 1;
     if (labelPaper && type == kTakeUp && m_rotate[0] && m_rotate[0]->IsSideways())
@@ -439,8 +439,8 @@ LONG CPtrV13Ctl::CutPaper(LONG percentage, LONG* ext)
 {
     *ext = 0;
     if (static_cast<uint32_t>(percentage) > 100) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if (Property(pid::CapRecPresent, 0) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
-    if (Property(pid::CapRecPapercut, 0) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(stid::CapPresent, 0) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
+    if (Property(stid::CapRecPapercut, 0) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (m_pageMode[0] && m_pageMode[0]->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (percentage == 0) return OPOS_SUCCESS;
     const CStringEx bytes = m_rcmd->GetCommand(kCmdCut, 0, percentage);
@@ -524,7 +524,8 @@ LONG CPtrV13Ctl::CutAtPosition(LONG amount, LONG* ext)
     if (CPtrBaseInfo* info = PrinterInfo(); info && info->GetInfoNumber(kInfoFirmware, &version) == OPOS_SUCCESS)
         if (auto* store = dynamic_cast<CPtrV13FamilyProperty*>(m_property))
             firmwareAllows = store->IsVersionSupported(2, version);
-    if (Property(pid::CapRecPapercut, 0) == 0 || (Property(stid::PaperMode, 0) & 0x1) != 0 || !firmwareAllows)
+    if (Property(stid::CapRecPapercut, 0) == 0 || (Property(stid::PaperMode, 0) & 0x1) != 0 ||
+        !firmwareAllows)
         return NotSupported(ext);
     if (static_cast<uint32_t>(amount) > 100) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (amount == 0) return OPOS_SUCCESS;

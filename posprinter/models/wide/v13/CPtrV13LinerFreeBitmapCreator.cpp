@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -13,7 +14,7 @@ public:
     WidthHold(CPtrBaseProperty* property, LONG station) : m_property(property), m_station(station)
     {
         if (!m_property) return;
-        m_lineWidth = m_property->GetPropertyNumber(pid::RecLineWidth, station, 1);
+        m_lineWidth = m_property->GetPropertyNumber(stid::LineWidth, station, 1);
         m_active = m_property->GetPropertyNumber(v13id::ColumnMode, station, 1) == 5 &&
             m_property->GetPropertyNumber(v13id::PaperWidthMm, station, 1) != 0;
         if (m_active)

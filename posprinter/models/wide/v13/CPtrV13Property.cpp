@@ -36,7 +36,7 @@ constexpr auto kFamilyValues =
                                        {0x10008, 1},
                                        {0x10009, 0x60000},
                                        {pid::FirmwareVersion, 4},
-                                       {pid::OpenHook, 1},
+                                       {pid::MultilingualFontSetup, 1},
                                        {pid::MultilingualFont, 0},
                                        {0x1000E, 0},
                                        {0x1000F, 0},
@@ -92,14 +92,14 @@ void CPtrV13FamilyProperty::SetPropertyNumber(LONG id, LONG value, LONG station,
         // The peeler model has no cutter: no paper cut, no feed to the cutter, and the peeler's
         // distance in the place of the cutter's.
         m_peelerModel = value;
-        const LONG marks = GetPropertyNumber(pid::CapRecMarkFeed, kReceipt, 1);
+        const LONG marks = GetPropertyNumber(stid::CapRecMarkFeed, kReceipt, 1);
         if (value != 0) {
-            SetPropertyNumber(pid::CapRecPapercut, 0, kReceipt, 1);
-            SetPropertyNumber(pid::CapRecMarkFeed, marks & ~kMarkToCutter, kReceipt, 1);
+            SetPropertyNumber(stid::CapRecPapercut, 0, kReceipt, 1);
+            SetPropertyNumber(stid::CapRecMarkFeed, marks & ~kMarkToCutter, kReceipt, 1);
             SetPropertyNumber(stid::HeadToCutter, 200, kReceipt, 1);
         } else {
-            SetPropertyNumber(pid::CapRecPapercut, 1, kReceipt, 1);
-            SetPropertyNumber(pid::CapRecMarkFeed, marks | kMarkToCutter, kReceipt, 1);
+            SetPropertyNumber(stid::CapRecPapercut, 1, kReceipt, 1);
+            SetPropertyNumber(stid::CapRecMarkFeed, marks | kMarkToCutter, kReceipt, 1);
         }
         return;
     }
@@ -107,8 +107,8 @@ void CPtrV13FamilyProperty::SetPropertyNumber(LONG id, LONG value, LONG station,
         m_typeInformation = value;
         // Label paper on a printer that reports label feeding has no next top of form.
         if (value == 1 && GetPropertyNumber(v13id::PaperLayoutKind, kReceipt, 1) == 2)
-            SetPropertyNumber(pid::CapRecMarkFeed,
-                              GetPropertyNumber(pid::CapRecMarkFeed, kReceipt, 1) & ~kMarkNextTopOfForm,
+            SetPropertyNumber(stid::CapRecMarkFeed,
+                              GetPropertyNumber(stid::CapRecMarkFeed, kReceipt, 1) & ~kMarkNextTopOfForm,
                               kReceipt, 1);
         return;
     case v13id::FeatureFlag: m_featureFlag = value; return;
@@ -162,7 +162,7 @@ void CPtrV13FamilyProperty::SetMultilingualValues(const char16_t* list, const ch
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
     SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
-    SetPropertyNumber(pid::OpenHook, fontSetup, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, fontSetup, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
     // The lists the multilingual switch (0x203EC) goes back to.
@@ -212,7 +212,7 @@ LONG CPtrV13LinerFreeProperty::InitProperties(const std::u16string& deviceName)
     if (!InitFamily<CPtrV13LinerFreeStReceiptProperty>(deviceName, kLinerFreeList, kLinerFreeUnicodeList,
                                                        kLinerFreeInternational))
         return 0;
-    SetPropertyNumber(pid::OpenHook, 0, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 0, -1, 1);
     return 1;
 }
 

@@ -67,7 +67,7 @@ bool CPtrV13FamilyRcmd::BuildFamilyCommand(CStringEx& out, LONG id, LONG, const 
 bool CPtrV13FamilyRcmd::MarkFeedAvailable() const
 {
     return (P(stid::Paper, kReceipt) & kMarkFeedSetting) && (P(stid::PaperMode, kReceipt) & 0x1) &&
-        P(pid::CapRecMarkFeed, kReceipt) != 0;
+        P(stid::CapRecMarkFeed, kReceipt) != 0;
 }
 
 void CPtrV13FamilyRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)

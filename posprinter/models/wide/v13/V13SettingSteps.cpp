@@ -142,11 +142,11 @@ void V13ApplyPaperLayout(CPtrBaseProperty* property, LONG kind)
     if (!property) return;
     const LONG paperKind = property->GetPropertyNumber(stid::PaperMode, kReceipt, 1);
     if (kind == 48) {
-        property->SetPropertyNumber(pid::CapRecMarkFeed, 0, kReceipt, 1);
+        property->SetPropertyNumber(stid::CapRecMarkFeed, 0, kReceipt, 1);
         property->SetPropertyNumber(stid::PaperMode, paperKind & ~0x1, kReceipt, 1);
         property->SetPropertyNumber(v13id::PaperLayoutKind, 0, kReceipt, 1);
     } else if (kind == 49 || kind == 64 || kind == 65) {
-        property->SetPropertyNumber(pid::CapRecMarkFeed, 15, kReceipt, 1);
+        property->SetPropertyNumber(stid::CapRecMarkFeed, 15, kReceipt, 1);
         property->SetPropertyNumber(stid::PaperMode, paperKind | 0x1, kReceipt, 1);
         property->SetPropertyNumber(v13id::PaperLayoutKind, 2, kReceipt, 1);
     }
@@ -284,7 +284,7 @@ LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext)
     if (setup.Property(setupid::CapCharacterSet) == 11 && info.GetInfoString(13, text) == OPOS_SUCCESS) {
         const FontChoice font = ChooseFontCodePage(FontNames::MultiByte, text);
         if (linerFree && font.gb18030 >= 0) setup.SetProperty(pid::Gb18030, font.gb18030);
-        setup.SetProperty(pid::SingleByteMode, 0);
+        setup.SetProperty(pid::SingleByteMultilingual, 0);
         if (s.property) s.property->ReplaceMultiByteCodePage(font.codePage);
     }
     if (linerFree || !s.property) return OPOS_SUCCESS;

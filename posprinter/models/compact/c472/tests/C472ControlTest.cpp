@@ -432,12 +432,12 @@ TEST_F(C472ControlTest, MultilingualFontNames)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         RecordingProperty store;
         store.SetPropertyNumber(pid::Gb18030, kUnchanged, -1, 1);
-        store.SetPropertyNumber(pid::SingleByteMode, kUnchanged, -1, 1);
+        store.SetPropertyNumber(pid::SingleByteMultilingual, kUnchanged, -1, 1);
         MltProbe c(&soProperty, &serviceEvents, &store);
         c.SelectMultilingualCodePage(row.font);
         EXPECT_EQ(store.pages, row.pages);
         EXPECT_EQ(store.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
-        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMode, -1, 1), row.singleByte);
+        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
     }
 }
 
@@ -461,11 +461,11 @@ TEST_F(C472ControlTest, MultilingualFontAtOpenAndFromThePrinter)
         SetDeviceText(u"OptionMultilingualFont", row.option);
         RecordingProperty store;
         store.SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
-        store.SetPropertyNumber(pid::MultilingualEnabled, 9, -1, 1);
+        store.SetPropertyNumber(pid::ThaiOnePass, 9, -1, 1);
         MltProbe c(&soProperty, &serviceEvents, &store);
         c.OnOpenHook();
-        EXPECT_EQ(store.GetPropertyNumber(pid::MultilingualEnabled, -1, 1), row.thaiOnePass);
-        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMode, -1, 1), row.singleByte);
+        EXPECT_EQ(store.GetPropertyNumber(pid::ThaiOnePass, -1, 1), row.thaiOnePass);
+        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
         EXPECT_EQ(store.pages, row.pages);
     }
 
@@ -495,7 +495,7 @@ TEST_F(C472ControlTest, MultilingualFontAtOpenAndFromThePrinter)
         LONG model = 0, ext = -1;
         EXPECT_EQ(c.VerifyDevice(&model, &ext), OPOS_SUCCESS);
         EXPECT_EQ(model, -1);
-        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMode, -1, 1), row.singleByte);
+        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
         EXPECT_EQ(store.pages, row.pages);
         EXPECT_EQ(info.stringReads[13], row.fontReads);
     }

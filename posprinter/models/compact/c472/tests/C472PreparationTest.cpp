@@ -218,7 +218,7 @@ TEST_F(C472PreparationTest, IdentityAndFontNames)
         recording.SetPropertyNumber(setupid::InfoKind, row.kind, -1, 1);
         recording.SetPropertyNumber(setupid::CapCharacterSet, row.capCharacterSet, -1, 1);
         recording.SetPropertyNumber(pid::Gb18030, -1, -1, 1);
-        recording.SetPropertyNumber(pid::SingleByteMode, -1, -1, 1);
+        recording.SetPropertyNumber(pid::SingleByteMultilingual, -1, -1, 1);
         recording.SetPropertyNumber(pid::FirmwareVersion, -1, -1, 1);
         info.reads = 0;
         info.numbers = {{8, row.bad}, {1, row.model}};
@@ -235,7 +235,7 @@ TEST_F(C472PreparationTest, IdentityAndFontNames)
         EXPECT_EQ(info.reads, row.kind == 0 ? 0 : 1);
         EXPECT_EQ(recording.replaced, row.codePage);
         EXPECT_EQ(recording.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
-        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMode, -1, 1), row.singleByteMode);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByteMode);
         EXPECT_EQ(recording.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.kanji);
     }
 }

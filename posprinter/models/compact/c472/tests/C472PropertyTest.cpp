@@ -146,7 +146,7 @@ TEST_F(C472PropertyTest, MultilingualListsSwitchWithTheSingleByteMode)
 {
     CPtrCommonProperty& p = openAt<CPtrC532MltProperty>(0, 1013500);
     EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), 3);
-    EXPECT_EQ(p.GetPropertyNumber(pid::OpenHook, -1, 1), 1);
+    EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 1);
     EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1),
               u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
     EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1),
@@ -155,25 +155,25 @@ TEST_F(C472PropertyTest, MultilingualListsSwitchWithTheSingleByteMode)
     const LONG thai[] = {36, 46, 15, 24, 7};
     for (LONG i = 0; i < 5; ++i) EXPECT_EQ(p.GetPropertyNumber(0x4041E + i, -1, 1), thai[i]) << "id " << i;
 
-    p.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), u"120,121,126,130,131,437");
     EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,16");
     EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), 437);
-    p.SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     const std::u16string back = p.GetPropertyString(pid::CharacterSetList, -1, 0);
     EXPECT_NE((u"," + back + u",").find(u",932,"), std::u16string::npos) << "the two-byte list comes back";
     EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), 932);
 
     // The font name is answered for any station index by the multilingual classes only.
-    p.SetPropertyString(pid::Language, u"THAI 3 PASS", -1, 1);
-    EXPECT_EQ(p.GetPropertyString(pid::Language, 0, 1), u"THAI 3 PASS");
+    p.SetPropertyString(pid::MultilingualFontName, u"THAI 3 PASS", -1, 1);
+    EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontName, 0, 1), u"THAI 3 PASS");
     CPtrCommonProperty& ank = openAt<CPtrC472AnkProperty>(0, 1013500);
-    ank.SetPropertyString(pid::Language, u"THAI 3 PASS", -1, 1);
-    EXPECT_EQ(ank.GetPropertyString(pid::Language, -1, 1), u"THAI 3 PASS");
-    EXPECT_EQ(ank.GetPropertyString(pid::Language, 0, 1), u"") << "a station's text of that id";
+    ank.SetPropertyString(pid::MultilingualFontName, u"THAI 3 PASS", -1, 1);
+    EXPECT_EQ(ank.GetPropertyString(pid::MultilingualFontName, -1, 1), u"THAI 3 PASS");
+    EXPECT_EQ(ank.GetPropertyString(pid::MultilingualFontName, 0, 1), u"") << "a station's text of that id";
     CPtrCommonProperty& l = openAt<CPtrC53IIILAnkProperty>(0, 1013500);
-    l.SetPropertyString(pid::Language, u"VIETNAMESE", -1, 1);
-    EXPECT_EQ(l.GetPropertyString(pid::Language, 2, 1), u"VIETNAMESE");
+    l.SetPropertyString(pid::MultilingualFontName, u"VIETNAMESE", -1, 1);
+    EXPECT_EQ(l.GetPropertyString(pid::MultilingualFontName, 2, 1), u"VIETNAMESE");
 }
 
 }   // namespace

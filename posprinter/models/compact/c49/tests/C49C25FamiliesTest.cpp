@@ -283,7 +283,7 @@ TEST_F(C49C25FamiliesTest, EachNameGetsItsClasses)
         }
         if (row.classes.fonts) {
             EXPECT_EQ(property.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.classes.fonts);
-            EXPECT_EQ(property.GetPropertyString(pid::Language, 0, 1), u"CHINA GB18030")
+            EXPECT_EQ(property.GetPropertyString(pid::MultilingualFontName, 0, 1), u"CHINA GB18030")
                 << "no OptionMultilingualFont";
         }
         property.SetPropertyNumber(kServiceObjectVersion, kCommonVersion, -1, 1);
@@ -675,7 +675,7 @@ TEST_F(C49C25PreparationTest, TheChecksAfterReinitialisation)
                 parts = row.multilingual ? Make<CPtrC25BaseMltDevicePreparationParts>()
                                          : Make<CPtrC25BaseDevicePreparationParts>();
             store.SetPropertyNumber(pid::CapCharacterSet, row.multilingual ? 11 : 998, -1, 1);
-            store.SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+            store.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
             store.replaced = 0;
             info.maker = row.maker;
             info.modelName = row.modelName;
@@ -688,7 +688,7 @@ TEST_F(C49C25PreparationTest, TheChecksAfterReinitialisation)
             EXPECT_EQ(model, -1);
             EXPECT_EQ(store.replaced, row.codePage);
             EXPECT_EQ(info.fontReads, row.fontReads);
-            EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMode, -1, 1), row.singleByte);
+            EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
             if (row.multilingual) {
                 // The Thai steps only: no GS I p although the receipt reads its width.
                 fake->clearWrites();

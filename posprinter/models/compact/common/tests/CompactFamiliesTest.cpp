@@ -571,17 +571,17 @@ TEST_F(CompactFamiliesTest, TheMultilingualLeaves)
     RegCloseKey(key);
     {
         CPtrC53MltCtl& c = Make<CPtrC53MltCtl>();
-        EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::Language, 0, 1), u"CHINA GB18030");
+        EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, 0, 1), u"CHINA GB18030");
         EXPECT_EQ(c.IsAutoPowerPort(), 0) << "COM1 without a \"_B\" group: the common rule refuses";
         Reset();
     }
     {
         CPtrC61IIIMltCtl& c = Make<CPtrC61IIIMltCtl>();
-        EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::Language, 1, 1), u"CHINA GB18030");
+        EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, 1, 1), u"CHINA GB18030");
         EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontItems, -1, 1),
                   u"CHINA GB18030,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
         c.SelectMultilingualCodePage("TAIWAN BIG-5");
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(pid::SingleByteMode, -1, 1), 0);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0);
         EXPECT_EQ(c.GetProperty()->GetPropertyNumber(pid::CharacterSet, -1, 0), 950)
             << "a name missing from its font list still selects its code page";
         Reset();
@@ -674,7 +674,7 @@ TEST_F(CompactFamiliesTest, TheMultilingualLeavesReadThePrinter)
             LONG model = 0, ext = -1;
             EXPECT_EQ(c->VerifyDevice(&model, &ext), OPOS_SUCCESS);
             EXPECT_EQ(ext, 0);
-            EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMode, -1, 1), row.singleByte);
+            EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
             EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), row.characterSet);
             EXPECT_EQ(info.stringReads[13], row.fontReads);
             Reset();
@@ -1495,7 +1495,7 @@ TEST_F(CompactPreparationTest, C362C465AndPocket1Parts)
         store.replaced = 0;
         EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_SUCCESS);
         EXPECT_EQ(store.replaced, 0) << "the code page stays";
-        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMode, -1, 1), 1);
+        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 1);
         info.maker = "OTHER";
         EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_E_ILLEGAL) << "these parts check the maker";
         EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);

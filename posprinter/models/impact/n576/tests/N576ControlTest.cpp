@@ -215,9 +215,9 @@ TEST_F(N576ControlTest, SouthAsiaSwitchesSingleByteModeAndKeepsTheCodePage)
     auto& c = Make<CPtrN576BMltCtl>();
     const LONG codePage = Get(8002);
     c.SelectMultilingualCodePage("SOUTH ASIA");
-    EXPECT_EQ(Get(pid::SingleByteMode), 1);
+    EXPECT_EQ(Get(pid::SingleByteMultilingual), 1);
     c.SelectMultilingualCodePage("THAI 3 PASS");
-    EXPECT_EQ(Get(pid::SingleByteMode), 0);
+    EXPECT_EQ(Get(pid::SingleByteMultilingual), 0);
     EXPECT_NE(Get(8002), codePage);
 }
 

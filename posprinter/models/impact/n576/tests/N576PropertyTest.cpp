@@ -96,14 +96,14 @@ TEST_F(N576PropertyTest, EachClassWithAndWithoutUnicode)
         EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.fonts);
         EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0), row.description);
         // The values every class shares.
-        EXPECT_EQ(p.GetPropertyNumber(pid::OpenHook, -1, 1), 0)
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 0)
             << "the multilingual font is not applied at open";
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), 0);
         EXPECT_EQ(p.GetPropertyNumber(pid::InfoKind, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::MemorySwitch, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x20000);
         EXPECT_EQ(p.GetPropertyNumber(pid::OrdinaryThai, -1, 1), 0);
-        EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMode, -1, 1), 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014003) << "the floor";
     }
 }
@@ -143,12 +143,12 @@ TEST_F(N576PropertyTest, SingleByteModeKeepsCharacterSetInTheList)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         CPtrCommonProperty& p = row.open(*this, row.unicode);
-        p.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMode, -1, 1), 1);
+        p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.singleList);
         EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.singleSet);
         EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.singleCap);
-        p.SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+        p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.multiList);
         EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.multiSet)
             << "not 932, which no list holds";
@@ -173,13 +173,13 @@ TEST_F(N576PropertyTest, MultiByteCodePageReplacement)
     }
     // A replacement survives a round trip through the single-byte mode.
     p.ReplaceMultiByteCodePage(950);
-    p.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
-    p.SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), u"254,255,437,950");
     EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), 950);
 
     // Single-byte mode: only 437, 874 and 1258 are taken, the list stays.
-    p.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     for (const Row& row : {Row{936, 437, nullptr}, Row{874, 874, nullptr}, Row{1258, 1258, nullptr}}) {
         SCOPED_TRACE(row.codePage);
         p.ReplaceMultiByteCodePage(row.codePage);

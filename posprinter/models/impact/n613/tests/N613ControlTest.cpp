@@ -257,7 +257,7 @@ TEST_F(N613ControlTest, FirmwareTextAgainstTheReference)
         EXPECT_EQ(model, -1);
         EXPECT_EQ(c.newer, row.newer);
         EXPECT_EQ(c.older, row.older);
-        EXPECT_EQ(Get(pid::SingleByteMode), row.singleByte);
+        EXPECT_EQ(Get(pid::SingleByteMultilingual), row.singleByte);
         ext = -1;
         if (row.singleByte) {
             EXPECT_EQ(c.SelectCodePageCharacterSet(23, &ext), OPOS_E_ILLEGAL);

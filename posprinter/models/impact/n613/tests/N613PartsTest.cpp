@@ -108,7 +108,7 @@ TEST(N613RcmdTest, TheFamilysCommandsAndTheirGuards)
         property.SetPropertyNumber(pid::MemorySwitch, s.notify, -1, 1);
         property.SetPropertyNumber(pid::MultiByteCommands, s.multiByte, -1, 1);
         property.SetPropertyNumber(pid::ModelId, 13, -1, 1);
-        property.SetPropertyNumber(pid::CapRecMarkFeed, s.markFeed, 0, 1);
+        property.SetPropertyNumber(stid::CapRecMarkFeed, s.markFeed, 0, 1);
         for (LONG st = 0; st < 3; ++st) {
             property.SetPropertyNumber(stid::FontWidthMax, 2, st, 1);
             property.SetPropertyNumber(stid::FontHeightMax, 2, st, 1);

@@ -8,6 +8,7 @@
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <string>
@@ -100,7 +101,7 @@ TEST_F(N613PropertyTest, EachClassWithAndWithoutUnicode)
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
         EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.firmwareLevel);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), row.multiByteCommands);
-        EXPECT_EQ(p.GetPropertyNumber(pid::OpenHook, -1, 1), row.fontSetup);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), row.fontSetup);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), row.fontSetup);
         if (row.gb18030 >= 0) {
             EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
@@ -118,7 +119,7 @@ TEST_F(N613PropertyTest, EachClassWithAndWithoutUnicode)
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x20000);
         EXPECT_EQ(p.GetPropertyNumber(pid::OrdinaryThai, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(8501, -1, 1), 0) << "CapConcurrentJrnRec";
-        EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMode, -1, 1), 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0);
         EXPECT_EQ(m_base->GetPropertyNumber(pid::CapUpdateFirmware), 1);
         EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1),
                   u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
@@ -138,21 +139,21 @@ TEST_F(N613PropertyTest, SingleByteModeOnBRebuildsOnceAndOnTheMultilingualClassE
 {
     auto& b = openAs<Counting<CPtrN613BProperty>>(0);
     b.parses = 0;
-    b.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
-    b.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+    b.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+    b.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     EXPECT_EQ(b.parses, 1);
-    EXPECT_EQ(b.GetPropertyNumber(pid::SingleByteMode, -1, 1), 1);
+    EXPECT_EQ(b.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 1);
     EXPECT_EQ(b.GetPropertyString(pid::CharacterSetList, -1, 1), u"120,121,126,130,131,437");
     EXPECT_EQ(b.GetPropertyNumber(pid::CharacterSet, -1, 1), 437);
     EXPECT_EQ(b.GetPropertyNumber(pid::CapCharacterSet, -1, 0), 11);
 
     auto& mlt = openAs<Counting<CPtrN613BMltProperty>>(0);
     mlt.parses = 0;
-    mlt.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
-    mlt.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+    mlt.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+    mlt.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     EXPECT_EQ(mlt.parses, 2);
     // Off again: the multi-byte list with 932.
-    mlt.SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+    mlt.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     EXPECT_EQ(mlt.GetPropertyString(pid::CharacterSetList, -1, 1), kMlt);
     EXPECT_EQ(mlt.GetPropertyNumber(pid::CharacterSet, -1, 1), 932);
     EXPECT_EQ(mlt.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), 0);
@@ -162,7 +163,7 @@ TEST_F(N613PropertyTest, SingleByteModeOnBRebuildsOnceAndOnTheMultilingualClassE
 TEST_F(N613PropertyTest, SingleByteModeWithUnicodeMapsTo997)
 {
     CPtrCommonProperty& p = openAs<CPtrN613BMltProperty>(1);
-    p.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), u"120,121,126,130,131,437,997");
     EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), 997);
     EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), 1);
@@ -178,7 +179,7 @@ TEST_F(N613PropertyTest, CodePageReplacementBySingleByteMode)
     EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1),
               u"254,255,437,850,852,858,860,863,865,866,936,998,999,1252");
 
-    p.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     struct Row {
         LONG codePage, expected;
     };
@@ -200,14 +201,14 @@ TEST_F(N613PropertyTest, Gb18030FlagAndTheBlackMarkPaper)
     EXPECT_EQ(mlt.GetPropertyNumber(pid::Gb18030, -1, 1), 0);
 
     CPtrCommonProperty& bm = openAs<CPtrN613BMltBMProperty>(0);
-    const LONG plain = bm.GetPropertyNumber(pid::RecLineWidth, 0, 1);
+    const LONG plain = bm.GetPropertyNumber(stid::LineWidth, 0, 1);
     bm.SetPropertyNumber(impactid::PaperKind, 1, 0, 1);
-    EXPECT_NE(bm.GetPropertyNumber(pid::RecLineWidth, 0, 1), plain)
+    EXPECT_NE(bm.GetPropertyNumber(stid::LineWidth, 0, 1), plain)
         << "the receipt switched to black-mark paper";
     bm.SetPropertyNumber(impactid::PaperKind, 0, 0, 1);
-    EXPECT_EQ(bm.GetPropertyNumber(pid::RecLineWidth, 0, 1), plain);
+    EXPECT_EQ(bm.GetPropertyNumber(stid::LineWidth, 0, 1), plain);
     bm.SetPropertyNumber(impactid::PaperKind, 1, 7, 1);
-    EXPECT_EQ(bm.GetPropertyNumber(pid::RecLineWidth, 0, 1), plain) << "no station of that index: nothing";
+    EXPECT_EQ(bm.GetPropertyNumber(stid::LineWidth, 0, 1), plain) << "no station of that index: nothing";
 }
 
 }   // namespace

@@ -71,7 +71,7 @@ TEST(N613IIIdentityTest, TheLoadedFontSelectsTheCodePage)
         EXPECT_EQ(VerifyN613IIPrinter(&property, &info, true, &ext), OPOS_SUCCESS);
         EXPECT_EQ(property.replaced, row.codePage);
         EXPECT_EQ(property.GetPropertyNumber(pid::Gb18030, -1, 1), row.gbMode);
-        EXPECT_EQ(property.GetPropertyNumber(pid::SingleByteMode, -1, 1), row.singleByte);
+        EXPECT_EQ(property.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
     }
     // Not multilingual, or not a multi-byte printer: no code page.
     RecordingProperty property;

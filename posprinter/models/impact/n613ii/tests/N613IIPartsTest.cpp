@@ -109,8 +109,8 @@ TEST_F(N613IIPropertyTest, SingleByteModeRebuildsEveryTimeAndTheCommonReplacemen
 {
     auto& b = openAs<Counting<CPtrN613IIBProperty>>(0);
     b.parses = 0;
-    b.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
-    b.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+    b.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+    b.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     EXPECT_EQ(b.parses, 2);
     EXPECT_EQ(b.GetPropertyString(pid::CharacterSetList, -1, 1), u"120,121,126,130,131,437");
     // In single-byte mode the common replacement takes any code page.

@@ -6,6 +6,7 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
     {
         OutputFixture::SetUp();
         property.SetPropertyNumber(pid::DeviceEnabled, 1, -1, 1);
-        property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
+        property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
         io = OpenIO();
         ioPtr = io.get();
     }

@@ -34,7 +34,7 @@ struct Printer {
 
 void apply(PropertyDouble& property, const Printer& s)
 {
-    property.SetPropertyNumber(pid::CapRecPresent, s.receipt, 0, 1);
+    property.SetPropertyNumber(stid::CapPresent, s.receipt, 0, 1);
     property.SetPropertyNumber(pid::CapSlpPresent, s.slip, 1, 1);
     property.SetPropertyNumber(pid::CapJrnPresent, s.journal, 2, 1);
     property.SetPropertyNumber(stid::CapSlpBothSidesPrint, s.bothSides, 1, 1);

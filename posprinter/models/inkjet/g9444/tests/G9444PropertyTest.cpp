@@ -82,7 +82,8 @@ TEST_F(G9444PropertyTest, EachModelWithAndWithoutUnicode)
         EXPECT_EQ(p.GetPropertyNumber(pid::CompletionRequest, -1, 1), 3);
         EXPECT_EQ(p.GetPropertyNumber(pid::ClearBufferOnError, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x60000);
-        EXPECT_EQ(p.GetPropertyNumber(pid::OpenHook, -1, 1), 1) << "the open applies the font-size options";
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 1)
+            << "the open applies the font-size options";
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), 0);
         EXPECT_EQ(p.GetPropertyNumber(8504, -1, 1), 1) << "CapCoverSensor";
         EXPECT_EQ(p.GetPropertyNumber(8600, -1, 1), 0);

@@ -234,7 +234,7 @@ TEST_F(F17ControlTest, BatteryStatusBits)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         fake->clearWrites();
-        c.GetProperty()->SetPropertyNumber(f17id::BatteryMode, row.mode, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::BatteryMode, row.mode, -1, 1);
         LONG data = -1;
         BSTR text = nullptr;
         // The printer answers once the request has reached it and every thread waits.
@@ -596,7 +596,7 @@ TEST_F(F17ControlTest, MultilingualVerificationOfTheControlAndThePreparationPart
             store.SetPropertyNumber(8548, 11, -1, 1);
             store.SetPropertyNumber(pid::ReapplyCharacterSet, 0, -1, 1);
             store.SetPropertyNumber(pid::Gb18030, row.gbBefore, -1, 1);
-            store.SetPropertyNumber(pid::SingleByteMode, row.singleBefore, -1, 1);
+            store.SetPropertyNumber(pid::SingleByteMultilingual, row.singleBefore, -1, 1);
             store.SetPropertyNumber(8002, 437, 0, 0);
             store.SetPropertyNumber(8526, 0, 0, 1);
             info.item8 = row.item8;
@@ -609,7 +609,7 @@ TEST_F(F17ControlTest, MultilingualVerificationOfTheControlAndThePreparationPart
             EXPECT_EQ(r, row.result);
             EXPECT_EQ(ext, row.ext);
             EXPECT_EQ(Get(pid::Gb18030), row.gb18030);
-            EXPECT_EQ(Get(pid::SingleByteMode), row.singleByte);
+            EXPECT_EQ(Get(pid::SingleByteMultilingual), row.singleByte);
             EXPECT_EQ(Get(8526, 0), row.result == OPOS_SUCCESS ? 1 : 0) << "the autocutter after a verification";
             // Neither the stations' font set nor OptionDefaultCharacterSet: CharacterSet stays where the
             // font left it (the Thai one-pass font keeps it).

@@ -97,9 +97,9 @@ TEST(F17LabelRcmdTest, LabelCommandsAndTheirGuards)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(f17id::PaperType, row.setup.paperKind, 0, 1);
-        property.SetPropertyNumber(pid::CapRecMarkFeed, row.setup.markFeed, 0, 1);
-        property.SetPropertyNumber(f17id::LabelCharacterSets, row.setup.userFont, -1, 1);
+        property.SetPropertyNumber(stid::PaperLayoutCode, row.setup.paperKind, 0, 1);
+        property.SetPropertyNumber(stid::CapRecMarkFeed, row.setup.markFeed, 0, 1);
+        property.SetPropertyNumber(pid::UserFont, row.setup.userFont, -1, 1);
         property.SetPropertyNumber(stid::Barcode, row.setup.forms, 0, 1);
         property.SetPropertyNumber(stid::Paper, 0, 0, 1);
         CPtrF17LabelRcmd rcmd(&holder);
@@ -216,7 +216,7 @@ TEST_F(F17LayoutTest, LabelControlBuildsTheLabelParts)
     const CPtrDevicePreparationParts& p = *parts;
     EXPECT_EQ(typeid(p), typeid(CPtrF17LabelDevicePreparationParts));
     // No OptionUserFont: the user font stays off (an absent option is not a font switched on).
-    EXPECT_EQ(ctl.GetProperty()->GetPropertyNumber(f17id::LabelCharacterSets, -1, 1), 0);
+    EXPECT_EQ(ctl.GetProperty()->GetPropertyNumber(pid::UserFont, -1, 1), 0);
 }
 
 TEST(F17LabelRealtime, OfflineFirstThenTheLabelAtThePeeler)
@@ -298,7 +298,7 @@ TEST_F(F17LayoutTest, DirectIO700ByEachClassRules)
         } else {
             ASSERT_EQ(w.size(), 1u);
             EXPECT_EQ(w[0], row.sent);
-            EXPECT_EQ(Get(f17id::PaperType, 0), row.kind);
+            EXPECT_EQ(Get(stid::PaperLayoutCode, 0), row.kind);
             EXPECT_EQ(Get(stid::PaperMode, 0) & 1, row.kind == 48 ? 0 : 1);
             ASSERT_NE(f17.PaperLayout(), nullptr);
             // Each set-up sends the remembered layout again.
@@ -376,7 +376,7 @@ TEST_F(F17LayoutTest, PeelModeAndTheFeedToThePeeler)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         fake->clearWrites();
-        Set(f17id::PaperType, row.kind, 0);
+        Set(stid::PaperLayoutCode, row.kind, 0);
         LONG ext = -1;
         EXPECT_EQ(Direct(c, row.command, row.data, u"", &ext), row.result);
         EXPECT_EQ(ext, row.ext);
@@ -403,8 +403,8 @@ public:
 TEST_F(F17LayoutTest, PeelPendingTransaction)
 {
     auto& c = Enabled<FlagsOpenLabelCtl>();
-    Set(f17id::PaperType, 49, 0);
-    Set(pid::CapRecMarkFeed, 13, 0);
+    Set(stid::PaperLayoutCode, 49, 0);
+    Set(stid::CapRecMarkFeed, 13, 0);
     Set(f17id::PeelerPresent, 1);
     Set(f17id::PeelMode, 1);
     LONG ext = 0;
@@ -460,8 +460,8 @@ TEST_F(F17LayoutTest, ClearOutputWhileTheSharedJournalIsBusy)
         auto& f17 = dynamic_cast<CPtrF17Ctl&>(c);
         LONG ext = 0;
         if (row.label) {
-            Set(f17id::PaperType, 49, 0);
-            Set(pid::CapRecMarkFeed, 13, 0);
+            Set(stid::PaperLayoutCode, 49, 0);
+            Set(stid::CapRecMarkFeed, 13, 0);
             Set(f17id::PeelerPresent, 1);
             Set(f17id::PeelMode, 1);
             ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, kTransaction, &ext), OPOS_SUCCESS);
@@ -483,7 +483,7 @@ TEST_F(F17LayoutTest, ClearOutputWhileTheSharedJournalIsBusy)
 TEST_F(F17LayoutTest, FamilyMarkFeedRows)
 {
     auto& c = Enabled<CPtrF17AnkCtl>();
-    Set(f17id::PaperType, 51, 0);
+    Set(stid::PaperLayoutCode, 51, 0);
     const std::string markStatusRequest = kSelect + str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30});
     struct Row {
         int line;
@@ -509,7 +509,7 @@ TEST_F(F17LayoutTest, FamilyMarkFeedRows)
         fake->clearWrites();
         Set(f17id::PeelMode, row.peelMode);
         // Marks with a cutter: the cutter and both tops of form.
-        Set(pid::CapRecMarkFeed, 10, 0);
+        Set(stid::CapRecMarkFeed, 10, 0);
         LONG ext = -1;
         const auto answer = [&] {
             if (!row.reply.empty()) fake->emitData(row.reply);
@@ -699,7 +699,7 @@ TEST_F(F17LayoutTest, LabelInformationReadsThePeelerAndTheLayout)
     };
     for (const Layout& row : layouts) {
         SCOPED_TRACE(row.what);
-        Set(f17id::PaperType, 49, 0);
+        Set(stid::PaperLayoutCode, 49, 0);
         Set(f17id::PaperWidthTenths, 570, 0);
         Set(stid::PaperMode, 1, 0);
         fake->clearWrites();
@@ -710,7 +710,7 @@ TEST_F(F17LayoutTest, LabelInformationReadsThePeelerAndTheLayout)
         EXPECT_EQ(ext, row.ext);
         ASSERT_FALSE(fake->writes().empty());
         EXPECT_EQ(fake->writes()[0], kSelect + str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x40}));
-        EXPECT_EQ(Get(f17id::PaperType, 0), row.kind);
+        EXPECT_EQ(Get(stid::PaperLayoutCode, 0), row.kind);
         EXPECT_EQ(Get(8020, 0), row.lineWidth);
         EXPECT_EQ(Get(stid::PaperMode, 0) & 1, row.flagBit);
     }
@@ -804,7 +804,7 @@ TEST_F(F17LayoutTest, LabelPicturesWithoutTheMultiToneRulesAndMemoryPicturesQueu
     Set(stid::Bitmap, 0x01, 0);   // line bit images
     Set(8528, 1, 0);       // CapRecRight90
     Store().SetPropertyString(1008009, u"0,R90", 0, 1);
-    Set(pid::MultiToneReceiptBitmaps, 1);
+    Set(pid::MultiToneOutput, 1);
     Set(11, 1);   // BinaryConversion: nibbles
     Set(8001, 0);   // AsyncMode off
     LONG ext = 0;

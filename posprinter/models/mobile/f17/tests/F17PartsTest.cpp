@@ -104,9 +104,9 @@ TEST(F17RcmdTest, TheFamilysCommandsAndTheirGuards)
             property.SetPropertyNumber(stid::Paper, s.settingBits, s.settingStation, 1);
         property.SetPropertyNumber(pid::MemorySwitch, s.notify, -1, 1);
         property.SetPropertyNumber(pid::MultiByteCommands, s.multiByte, -1, 1);
-        property.SetPropertyNumber(f17id::PaperType, s.paperKind, 0, 1);
+        property.SetPropertyNumber(stid::PaperLayoutCode, s.paperKind, 0, 1);
         property.SetPropertyNumber(f17id::PeelMode, s.peelMode, -1, 1);
-        property.SetPropertyNumber(pid::CapRecMarkFeed, s.markFeed, 0, 1);
+        property.SetPropertyNumber(stid::CapRecMarkFeed, s.markFeed, 0, 1);
         CPtrF17Rcmd rcmd(&holder);
         EXPECT_EQ(rcmd.GetCommand(row.id, row.station, row.p1, row.p2), row.expected);
     }
@@ -234,7 +234,7 @@ TEST_F(F17PropertyTest, EachClassWithAndWithoutUnicode)
         EXPECT_EQ(store.GetPropertyString(pid::ServiceObjectDescription, -1, 0)
                       .rfind(u"TALVO POS Printer OPOS Service Object", 0),
                   0u);
-        for (LONG id : {f17id::PeelerPresent, f17id::PeelMode, f17id::LabelCharacterSets, f17id::BatteryMode})
+        for (LONG id : {f17id::PeelerPresent, f17id::PeelMode, pid::UserFont, pid::BatteryMode})
             EXPECT_EQ(n(id), 0) << std::hex << id;
     }
 }
@@ -243,15 +243,15 @@ TEST_F(F17PropertyTest, LabelCharacterSetsGoBackToTheClassesOwnList)
 {
     for (auto [open, own] : {std::pair{opener<CPtrF17AnkProperty>(), kList}, {opener<CPtrF17MltProperty>(), kMultiByteList}}) {
         CPtrCommonProperty& store = open(*this, 0);
-        store.SetPropertyNumber(f17id::LabelCharacterSets, 1, -1, 1);
-        EXPECT_EQ(n(f17id::LabelCharacterSets), 1);
+        store.SetPropertyNumber(pid::UserFont, 1, -1, 1);
+        EXPECT_EQ(n(pid::UserFont), 1);
         EXPECT_EQ(s(pid::CharacterSetList), kLabelList);
         // 254 is now a character set the application can choose.
         store.SetPropertyNumber(pid::CharacterSet, 254, -1, 0);
         EXPECT_EQ(rc(), OPOS_SUCCESS);
         EXPECT_EQ(n(pid::CharacterSet), 254);
         store.SetPropertyNumber(pid::CharacterSet, 437, -1, 0);
-        store.SetPropertyNumber(f17id::LabelCharacterSets, 0, -1, 1);
+        store.SetPropertyNumber(pid::UserFont, 0, -1, 1);
         EXPECT_EQ(s(pid::CharacterSetList), own);
     }
 }
@@ -263,19 +263,19 @@ TEST_F(F17PropertyTest, MarkFeedFollowsThePaperKindAndTheCutter)
         LONG paperKind, papercut, markFeed;
     };
     for (const Row& row : {Row{51, 1, 10}, Row{51, 0, 8}, Row{48, 1, 0}, Row{49, 0, 0}}) {
-        store.SetPropertyNumber(pid::CapRecPapercut, row.papercut, 0, 1);
+        store.SetPropertyNumber(stid::CapRecPapercut, row.papercut, 0, 1);
         // The paper kind reaches the receipt whatever station the caller names.
-        store.SetPropertyNumber(f17id::PaperType, row.paperKind, -1, 1);
-        EXPECT_EQ(n(f17id::PaperType), row.paperKind);
-        EXPECT_EQ(n(f17id::PaperType, 2), row.paperKind);
-        EXPECT_EQ(n(pid::CapRecMarkFeed, 0), row.markFeed) << row.paperKind << " " << row.papercut;
+        store.SetPropertyNumber(stid::PaperLayoutCode, row.paperKind, -1, 1);
+        EXPECT_EQ(n(stid::PaperLayoutCode), row.paperKind);
+        EXPECT_EQ(n(stid::PaperLayoutCode, 2), row.paperKind);
+        EXPECT_EQ(n(stid::CapRecMarkFeed, 0), row.markFeed) << row.paperKind << " " << row.papercut;
     }
     // The peeler flags recompute it too.
-    store.SetPropertyNumber(pid::CapRecPapercut, 0, 0, 1);
-    store.SetPropertyNumber(f17id::PaperType, 51, -1, 1);
-    store.SetPropertyNumber(pid::CapRecPapercut, 1, 0, 1);
+    store.SetPropertyNumber(stid::CapRecPapercut, 0, 0, 1);
+    store.SetPropertyNumber(stid::PaperLayoutCode, 51, -1, 1);
+    store.SetPropertyNumber(stid::CapRecPapercut, 1, 0, 1);
     store.SetPropertyNumber(f17id::PeelerPresent, 1, -1, 1);
-    EXPECT_EQ(n(pid::CapRecMarkFeed, 0), 10);
+    EXPECT_EQ(n(stid::CapRecMarkFeed, 0), 10);
 }
 
 TEST_F(F17PropertyTest, TheSpecialFontFollowsCharacterSet254WhenTaken)
@@ -287,7 +287,7 @@ TEST_F(F17PropertyTest, TheSpecialFontFollowsCharacterSet254WhenTaken)
     store.SetPropertyNumber(pid::CharacterSet, 254, -1, 0);
     EXPECT_NE(rc(), OPOS_SUCCESS);
     EXPECT_FALSE(receipt->SpecialFontOn());
-    store.SetPropertyNumber(f17id::LabelCharacterSets, 1, -1, 1);
+    store.SetPropertyNumber(pid::UserFont, 1, -1, 1);
     store.SetPropertyNumber(pid::CharacterSet, 254, -1, 0);
     EXPECT_TRUE(receipt->SpecialFontOn());
     store.SetPropertyNumber(pid::CharacterSet, 850, -1, 0);
@@ -309,18 +309,18 @@ TEST_F(F17PropertyTest, TheLabelLeafWithAndWithoutUnicode)
         EXPECT_EQ(n(pid::ModelId), 145);
         EXPECT_EQ(n(f17id::PeelerPresent), 1);
         EXPECT_EQ(n(pid::ClearBufferOnError), 0);
-        EXPECT_EQ(n(pid::OpenHook), 0);
+        EXPECT_EQ(n(pid::MultilingualFontSetup), 0);
         EXPECT_EQ(n(pid::CharacterSet), row.characterSet);
         EXPECT_EQ(n(pid::CapMapCharacterSet), row.capMap);
         EXPECT_EQ(s(pid::CharacterSetList), row.list);
         EXPECT_EQ(s(pid::InternationalList), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
         EXPECT_EQ(n(kServiceObjectVersion), 1014001);
         // The user font joins the leaf's own sets, and leaves them again.
-        store.SetPropertyNumber(f17id::LabelCharacterSets, 1, -1, 1);
+        store.SetPropertyNumber(pid::UserFont, 1, -1, 1);
         const std::u16string withFont = s(pid::CharacterSetList);
         EXPECT_NE(withFont.find(u",155,254,255,"), std::u16string::npos) << plat::toUtf8(withFont);
         EXPECT_EQ(withFont.size(), std::u16string(row.list).size() + 4);
-        store.SetPropertyNumber(f17id::LabelCharacterSets, 0, -1, 1);
+        store.SetPropertyNumber(pid::UserFont, 0, -1, 1);
         EXPECT_EQ(s(pid::CharacterSetList), row.list);
     }
 }
@@ -340,11 +340,11 @@ TEST_F(F17PropertyTest, TheLabelModelsCutAndFeedByTheirPaper)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        store.SetPropertyNumber(f17id::PaperType, row.paper, -1, 1);
+        store.SetPropertyNumber(stid::PaperLayoutCode, row.paper, -1, 1);
         store.SetPropertyNumber(f17id::PeelMode, row.peelMode, -1, 1);
         store.SetPropertyNumber(f17id::PeelerPresent, row.labelMode, -1, 1);
-        EXPECT_EQ(n(pid::CapRecPapercut, 0), row.papercut);
-        EXPECT_EQ(n(pid::CapRecMarkFeed, 0), row.markFeed);
+        EXPECT_EQ(n(stid::CapRecPapercut, 0), row.papercut);
+        EXPECT_EQ(n(stid::CapRecMarkFeed, 0), row.markFeed);
     }
 }
 

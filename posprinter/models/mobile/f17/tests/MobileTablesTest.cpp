@@ -5,6 +5,7 @@
 #include "posprinter/models/mobile/f17/F17Ids.h"
 #include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
 #include "posprinter/models/mobile/f47/F47Ids.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>
@@ -183,7 +184,7 @@ TEST_P(MobileTablesTest, AgainstTheirTables)
     TableExpect e = row.expect();
     if (!dynamic_cast<CPtrF25IIStReceiptProperty*>(st.get()) ||
         dynamic_cast<CPtrF25IILabelStRecProperty*>(st.get()))
-        e.set({{f17id::PaperType, 49}, {f17id::SpecialFontMode, 0}, {f17id::SpecialFontPageMode, 0}});
+        e.set({{stid::PaperLayoutCode, 49}, {f17id::SpecialFontMode, 0}, {f17id::SpecialFontPageMode, 0}});
     expectTable(*st, e);
 }
 
@@ -238,7 +239,7 @@ TEST_F(StationTest, MobilePaperWidthRules)
         auto st = rows[i].make();
         st->Initialise(kStationDevice);
         LONG ext = 0;
-        ASSERT_EQ(internalSet(*st, f17id::PaperType, rows[i].paperType, &ext), OPOS_SUCCESS);
+        ASSERT_EQ(internalSet(*st, stid::PaperLayoutCode, rows[i].paperType, &ext), OPOS_SUCCESS);
         EXPECT_EQ(internalSet(*st, f17id::PaperWidthTenths, rows[i].tenths, &ext), rows[i].result);
         EXPECT_EQ(ext, rows[i].result == OPOS_SUCCESS ? 0 : OPOS_EX_OUT_OF_RANGE);
         EXPECT_EQ(raw(*st, LineWidth), rows[i].lineWidth);
@@ -258,9 +259,9 @@ TEST_F(StationTest, MobilePaperWidthRules)
     EXPECT_EQ(internalSet(label, f17id::PaperWidth, 80, &ext), OPOS_SUCCESS);
     EXPECT_EQ(raw(label, LineWidth), 388);
     // The paper kind is the printer's, not the application's.
-    EXPECT_EQ(appSet(label, f17id::PaperType, '0', &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(appSet(label, stid::PaperLayoutCode, '0', &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 0);
-    EXPECT_EQ(raw(label, f17id::PaperType), '1');
+    EXPECT_EQ(raw(label, stid::PaperLayoutCode), '1');
     // The 42-column F17 has one paper record.
     CPtrF17Mode42CStReceiptProperty narrow(0);
     narrow.Initialise(kStationDevice);
@@ -313,7 +314,7 @@ TEST_F(StationTest, MobileSpecialFont)
     EXPECT_EQ(raw(receipt, FontCellWidth), 12);
     EXPECT_EQ(raw(receipt, LineChars), 32);
     // A paper width set while it is on recomputes the normal list and switches back on.
-    ASSERT_EQ(internalSet(receipt, f17id::PaperType, '0', &ext), OPOS_SUCCESS);
+    ASSERT_EQ(internalSet(receipt, stid::PaperLayoutCode, '0', &ext), OPOS_SUCCESS);
     EXPECT_EQ(internalSet(receipt, f17id::PaperWidthTenths, 800, &ext), OPOS_SUCCESS);
     EXPECT_TRUE(receipt.SpecialFontOn());
     EXPECT_EQ(raw(receipt, LineChars), 48);   // 576 / 12

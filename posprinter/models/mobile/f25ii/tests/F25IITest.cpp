@@ -153,7 +153,7 @@ TEST(F25IIRcmdTest, TheFamilysCommandsAndTheirGuards)
         CPtrBaseProperty* holder = &property;
         property.SetPropertyNumber(pid::MultiByteCommands, row.multiByte, -1, 1);
         property.SetPropertyNumber(stid::Cutter, row.cutForm, 0, 1);
-        property.SetPropertyNumber(f17id::LabelCharacterSets, row.userFont, -1, 1);
+        property.SetPropertyNumber(pid::UserFont, row.userFont, -1, 1);
         std::unique_ptr<CPtrCommonRcmd> rcmd;
         if (row.label)
             rcmd = std::make_unique<CPtrF25IILabelRcmd>(&holder);
@@ -218,7 +218,7 @@ TEST_F(F25IIPropertyTest, EachClassWithAndWithoutUnicode)
         EXPECT_EQ(n(8002), row.characterSet);
         EXPECT_EQ(m_store->GetPropertyNumber(8548, -1, 0), row.reportedCap);
         EXPECT_EQ(n(8558), row.capMap);
-        EXPECT_EQ(n(pid::OpenHook), row.defaultPage);
+        EXPECT_EQ(n(pid::MultilingualFontSetup), row.defaultPage);
         EXPECT_EQ(n(8), 1014001) << "ServiceObjectVersion never below 1014001";
         EXPECT_EQ(store.GetPropertyString(1000004, -1, 0), u"TALVO POS Printer OPOS Service Object - QV-F25II series");
     }
@@ -245,7 +245,7 @@ TEST_F(F25IIPropertyTest, TheLabelLeafByItsPaperAndCharacterSets)
         EXPECT_EQ(n(8554, 0), row.markFeed);
     }
     const std::u16string own = store.GetPropertyString(1008001, -1, 1);
-    store.SetPropertyNumber(f17id::LabelCharacterSets, 1, -1, 1);
+    store.SetPropertyNumber(pid::UserFont, 1, -1, 1);
     EXPECT_NE(store.GetPropertyString(1008001, -1, 1).find(u"254,"), std::u16string::npos);
     auto* receipt = dynamic_cast<CPtrF25IILabelStRecAnkProperty*>(store.Station(0));
     ASSERT_NE(receipt, nullptr);
@@ -253,7 +253,7 @@ TEST_F(F25IIPropertyTest, TheLabelLeafByItsPaperAndCharacterSets)
     EXPECT_TRUE(receipt->SpecialFontOn());
     store.SetPropertyNumber(8002, 437, -1, 0);
     EXPECT_FALSE(receipt->SpecialFontOn());
-    store.SetPropertyNumber(f17id::LabelCharacterSets, 0, -1, 1);
+    store.SetPropertyNumber(pid::UserFont, 0, -1, 1);
     EXPECT_EQ(store.GetPropertyString(1008001, -1, 1), own);
 }
 
@@ -304,7 +304,7 @@ TEST_F(F25IIControlTest, BatteryBitsByTheFamilysTable)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Set(f17id::BatteryMode, row.mode);
+        Set(pid::BatteryMode, row.mode);
         LONG data = -1, ext = -1;
         EXPECT_EQ(Direct(c, 1100, &data, u"", &ext, row.reply), OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);

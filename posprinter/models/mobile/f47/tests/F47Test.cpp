@@ -239,8 +239,8 @@ TEST_F(F47PropertyTest, EachClassWithAndWithoutUnicode)
         for (const Kind k : {Kind{51, 8}, Kind{48, 0}, Kind{49, 13}, Kind{50, 13}}) {
             set(f47id::PaperType, k.kind, 0);
             EXPECT_EQ(n(f47id::PaperType, 2), k.kind) << "the receipt's, whatever the station";
-            EXPECT_EQ(n(pid::CapRecMarkFeed, 0), k.markFeed) << k.kind;
-            EXPECT_EQ(n(pid::CapRecPapercut, 0), 1) << k.kind;
+            EXPECT_EQ(n(stid::CapRecMarkFeed, 0), k.markFeed) << k.kind;
+            EXPECT_EQ(n(stid::CapRecPapercut, 0), 1) << k.kind;
         }
     }
 }
@@ -383,7 +383,7 @@ TEST_F(F47ControlTest, BatteryByTheBatteryMode)
     };
     for (const Row row : {Row{0, 0x240}, Row{1, 0x220}}) {
         SCOPED_TRACE(row.mode);
-        Set(f17id::BatteryMode, row.mode);
+        Set(pid::BatteryMode, row.mode);
         LONG data = -1, ext = -1;
         EXPECT_EQ(Direct(c, 1100, &data, u"", &ext, "7E13" + kNul), OPOS_SUCCESS);
         EXPECT_EQ(data, row.bits);
@@ -570,10 +570,10 @@ TEST_F(F47ControlTest, MultilingualVerificationChecksTheModel)
         SCOPED_TRACE(row.model);
         info.model = row.model;
         LONG model = 0, ext = -1;
-        Set(pid::CapRecPapercut, 1, 0);
+        Set(stid::CapRecPapercut, 1, 0);
         EXPECT_EQ(c.VerifyDevice(&model, &ext), row.result);
         EXPECT_EQ(ext, row.ext);
-        EXPECT_EQ(Get(pid::CapRecPapercut, 0), 1) << "no autocutter step";
+        EXPECT_EQ(Get(stid::CapRecPapercut, 0), 1) << "no autocutter step";
     }
 }
 

@@ -179,7 +179,7 @@ TEST_F(SlipIOTest, ANoticedFormMarksTheSlipAndChoosesItsSide)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        property.SetPropertyNumber(pid::CapSlpFullslip, row.fullSlip, 1, 1);
+        property.SetPropertyNumber(stid::CapSlpFullslip, row.fullSlip, 1, 1);
         property.SetPropertyNumber(8555, row.bothSides, 1, 1);
         property.SetPropertyNumber(stid::SlpPrintSide, 7, 1, 1);
         property.SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
@@ -191,7 +191,7 @@ TEST_F(SlipIOTest, ANoticedFormMarksTheSlipAndChoosesItsSide)
     }
     // The service's own form in the station: its take-hold marks nothing; once fed out, a form
     // taken hold of is another function's again.
-    property.SetPropertyNumber(pid::CapSlpFullslip, 1, 1, 1);
+    property.SetPropertyNumber(stid::CapSlpFullslip, 1, 1, 1);
     property.SetPropertyNumber(8555, 1, 1, 1);
     property.SetPropertyNumber(stid::SlpPrintSide, 1, 1, 1);
     property.SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
@@ -212,7 +212,7 @@ TEST_F(SlipIOTest, AWaitingFormIsRefusedOrCarriedOutBeforeSlipOutput)
     const CStringEx text = bytes({'S', 'L', 'I', 'P'});
     {
         SCOPED_TRACE("a printer without full-slip capability");
-        property.SetPropertyNumber(pid::CapSlpFullslip, 0, 1, 1);
+        property.SetPropertyNumber(stid::CapSlpFullslip, 0, 1, 1);
         auto io = Open();
         io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
         EXPECT_EQ(property.GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 1);
@@ -228,7 +228,7 @@ TEST_F(SlipIOTest, AWaitingFormIsRefusedOrCarriedOutBeforeSlipOutput)
     }
     {
         SCOPED_TRACE("full-slip capability: a failed carrying-out sends nothing and keeps the mark");
-        property.SetPropertyNumber(pid::CapSlpFullslip, 1, 1, 1);
+        property.SetPropertyNumber(stid::CapSlpFullslip, 1, 1, 1);
         property.SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
         auto io = Open();
         io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
@@ -272,7 +272,7 @@ TEST_F(SlipIOTest, AnOutputWithoutStationIsGuardedAsTheStationOfTheSettingsInFor
         {__LINE__, 1, OPOS_E_ILLEGAL, 10010},
         {__LINE__, 0, OPOS_SUCCESS, 0},
     };
-    property.SetPropertyNumber(pid::CapSlpFullslip, 0, 1, 1);
+    property.SetPropertyNumber(stid::CapSlpFullslip, 0, 1, 1);
     const PTR_DATA_INFO unnamed{-1, -2, 1, 0, -1, 0, 0, 0};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);

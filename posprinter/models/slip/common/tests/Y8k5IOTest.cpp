@@ -217,7 +217,7 @@ TEST_F(Y8k5IOTest, AWaitingFormIsCarriedOutBeforeSlipOutput)
         {__LINE__, 0, 2000, 3000, "the movement never starts: 2 s for its start"},
         {__LINE__, 1, 10000, 11000, "it never ends: 10 s for its end"},
     };
-    property.SetPropertyNumber(pid::CapSlpFullslip, 1, 1, 1);
+    property.SetPropertyNumber(stid::CapSlpFullslip, 1, 1, 1);
     const PTR_DATA_INFO slip{1, -2, 1, 0, -1, 0, 0, 0};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);

@@ -70,7 +70,7 @@ protected:
         OutputFixture::SetUp();
         y3kRcmd = std::make_unique<CPtrY3kRcmd>(&propertyPtr);
         rcmdPtr = y3kRcmd.get();
-        property.SetPropertyNumber(pid::CapSlpFullslip, 0, 1,
+        property.SetPropertyNumber(stid::CapSlpFullslip, 0, 1,
                                    1);   // the Y8k lines would refuse a marked form
     }
     std::unique_ptr<TestY3kIO> Open()
@@ -101,7 +101,7 @@ TEST_F(Y3kIOTest, TheFamilysSettingPart)
 
 TEST_F(Y3kIOTest, ANoticedFormOnlyMarksTheSlip)
 {
-    property.SetPropertyNumber(pid::CapSlpFullslip, 1, 1, 1);
+    property.SetPropertyNumber(stid::CapSlpFullslip, 1, 1, 1);
     property.SetPropertyNumber(8555, 1, 1, 1);
     property.SetPropertyNumber(stid::SlpPrintSide, 7, 1, 1);
     auto io = Open();

@@ -82,9 +82,9 @@ TEST(Y3kRcmdTest, TheFamilysBytes)
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
         property.SetPropertyNumber(pid::CapJrnPresent, row.journal, 2, 1);
-        property.SetPropertyNumber(pid::CapRecPresent, row.receipt, 0, 1);
+        property.SetPropertyNumber(stid::CapPresent, row.receipt, 0, 1);
         property.SetPropertyNumber(pid::CapSlpPresent, row.slip, 1, 1);
-        property.SetPropertyNumber(pid::CapSlpFullslip, row.fullSlip, 1, 1);
+        property.SetPropertyNumber(stid::CapSlpFullslip, row.fullSlip, 1, 1);
         property.SetPropertyNumber(stid::LfMin, row.slipNoFeedBack, 1, 1);
         property.SetPropertyNumber(pid::StatusRequests, row.flags, -1, 1);
         if (row.settingStation >= 0) property.SetPropertyNumber(stid::Paper, 1, row.settingStation, 1);
@@ -93,7 +93,7 @@ TEST(Y3kRcmdTest, TheFamilysBytes)
     // The receipt's print-station selection is the common builder's.
     PropertyDouble property;
     CPtrBaseProperty* holder = &property;
-    property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
+    property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
     property.SetPropertyNumber(pid::CapSlpPresent, 1, 1, 1);
     CPtrCommonRcmd common(&holder);
     EXPECT_EQ(CPtrY3kRcmd(&holder).GetCommand(50, 0, 0), common.GetCommand(50, 0, 0));

@@ -591,10 +591,10 @@ TEST_F(Y8kSlipTest, TheTransactionKeptAcrossASideChange)
     EXPECT_NE(Find(fake->writes(), toFace), std::string::npos) << dump(fake->writes());
     EXPECT_FALSE(printed()) << "nothing of it before the turn-over\n" << dump(fake->writes());
     // A barcode on the face goes into it, its rotation RotateSpecial's (0x80006 1).
-    c.GetProperty()->SetPropertyNumber(stid::StandAloneRotation, 0, 1, 1);
+    c.GetProperty()->SetPropertyNumber(stid::BarcodeOutsideRotation, 0, 1, 1);
     EXPECT_EQ(c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, 50, 2, -2, kTextNone, &ext),
               OPOS_SUCCESS) << ext;
-    EXPECT_EQ(Get(stid::StandAloneRotation, 1), 1);
+    EXPECT_EQ(Get(stid::BarcodeOutsideRotation, 1), 1);
     EXPECT_EQ(c.TransactionPrint(PTR_S_SLIP, kTransactionClose, &ext), OPOS_SUCCESS) << ext;
     EXPECT_TRUE(printed()) << dump(fake->writes());
     for (const std::string& w : fake->writes()) EXPECT_EQ(w.find("MORE"), std::string::npos) << dump(fake->writes());

@@ -80,7 +80,7 @@ TEST(Y8kRcmdTest, TheFamilysBytesAndTheirGuards)
                                               << "): " << row.source);
             PropertyDouble property;
             CPtrBaseProperty* holder = &property;
-            property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
+            property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
             property.SetPropertyNumber(pid::CapSlpPresent, 1, 1, 1);
             property.SetPropertyNumber(pid::StatusRequests, row.flags, -1, 1);
             property.SetPropertyNumber(stid::SlpPrintSide, row.side, 1, 1);
@@ -310,7 +310,7 @@ TEST_F(Y8kPropertyTest, EachGenerationsStationsAndValues)
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
         EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.firmware);
         EXPECT_EQ(p.GetPropertyNumber(0x1000B, -1, 1), row.x1000B);
-        EXPECT_EQ(p.GetPropertyNumber(pid::OpenHook, -1, 1), row.x1000C);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), row.x1000C);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), row.x1000D);
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), row.x10009);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "1013000 is raised to the floor";

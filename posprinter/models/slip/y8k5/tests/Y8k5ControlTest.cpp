@@ -469,7 +469,7 @@ TEST_F(Y8k5ControlTest, TheValuesAtOpen)
     DeleteDeviceValue(u"OptionPaperType");
     SetDeviceText(u"OptionMultilingualFont", u"");
     CPtrY8k5MltCtl& mlt = Make<CPtrY8k5MltCtl>();
-    EXPECT_EQ(mlt.GetProperty()->GetPropertyString(pid::Language, -1, 1), u"CHINA GB2312");
+    EXPECT_EQ(mlt.GetProperty()->GetPropertyString(pid::MultilingualFontName, -1, 1), u"CHINA GB2312");
     Reset();
     CQVInfo::ReleaseInstance(kDevice);
 }
@@ -813,7 +813,7 @@ TEST_F(Y8k5SlipTest, RegisteredBitmapsAndGradationPictures)
         CPtrY8k5Ctl& c = Ready();
         for (const LONG cap : {8522L, 8523L, 8524L, 8526L, 8528L}) c.GetProperty()->SetPropertyNumber(cap, 1, 0, 1);
         c.GetProperty()->SetPropertyNumber(8517, 1, 0, 1);
-        c.GetProperty()->SetPropertyNumber(pid::MultiToneReceiptBitmaps, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::MultiToneOutput, 1, -1, 1);
         LONG ext = -1;
         ASSERT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, rotation | PtrRotation::BitmapFlag, &ext); }).first,
                   OPOS_SUCCESS)

@@ -73,8 +73,8 @@ TEST(Y8k5Rcmd, TheFamilysRows)
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
         property.SetPropertyNumber(stid::SlpPrintSide, row.side, 1, 1);
-        property.SetPropertyNumber(pid::CapSlpFullslip, row.fullSlip, 1, 1);
-        property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
+        property.SetPropertyNumber(stid::CapSlpFullslip, row.fullSlip, 1, 1);
+        property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
         property.SetPropertyNumber(pid::CapSlpPresent, 1, 1, 1);
         property.SetPropertyNumber(pid::CapJrnPresent, row.journal, 2, 1);
         property.SetPropertyNumber(pid::OnePassThai, row.fontBank, -1, 1);
@@ -96,10 +96,10 @@ TEST(Y8k5Rcmd, TheSettingStationNeedsTwoStations)
     PropertyDouble property;
     CPtrBaseProperty* holder = &property;
     property.SetPropertyNumber(pid::CapSlpPresent, 1, 1, 1);
-    property.SetPropertyNumber(pid::CapSlpFullslip, 1, 1, 1);
+    property.SetPropertyNumber(stid::CapSlpFullslip, 1, 1, 1);
     CPtrY8k5Rcmd rcmd(&holder);
     EXPECT_TRUE(rcmd.GetCommand(51, 1, 0).empty()) << "the slip alone";
-    property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
+    property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
     EXPECT_EQ(rcmd.GetCommand(51, 1, 0), bytes({0x1B, 0x63, 0x31, 0x04}));
 }
 
@@ -200,7 +200,7 @@ TEST_F(Y8k5PropertyTest, BothFamiliesStationsAndValues)
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x60000);
         EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), 41);
         EXPECT_EQ(p.GetPropertyNumber(0x1000B, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(pid::OpenHook, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), row.rear ? 0 : 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
         EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capApplication);

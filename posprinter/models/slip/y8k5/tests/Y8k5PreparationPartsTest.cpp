@@ -193,7 +193,7 @@ TEST_F(Y8k5PreparationPartsTest, TheIdentityOfBothLeaves)
         const std::pair<LONG, LONG> watched[] = {{stid::CapSlpBothSidesPrint, 1},
                                                  {stid::Paper, 1},
                                                  {stid::ValidationPrintLen, 1},
-                                                 {pid::SingleByteMode, -1},
+                                                 {pid::SingleByteMultilingual, -1},
                                                  {pid::Gb18030, -1}};
         for (auto [id, station] : watched) recording.SetPropertyNumber(id, -9, station, 1);
         recording.replaced = 0;
@@ -215,7 +215,7 @@ TEST_F(Y8k5PreparationPartsTest, TheIdentityOfBothLeaves)
         EXPECT_EQ(recording.GetPropertyNumber(stid::ValidationPrintLen, 1, 1), row.faceValue);
         EXPECT_EQ(recording.replaced, row.codePage);
         EXPECT_EQ(recording.GetPropertyNumber(pid::Gb18030, -1, 1), row.multiByteFont);
-        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMode, -1, 1), row.language);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.language);
     }
 }
 

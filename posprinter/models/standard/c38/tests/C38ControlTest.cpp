@@ -344,8 +344,8 @@ TEST_F(C38ControlTest, EveryRewriteInitialisesAgain)
         EXPECT_EQ(count(w, kCustomValue7), row.customValue7);
         if (row.multiByte) {
             EXPECT_EQ(Get(pid::CustomValue7Present), 1) << "custom value 7 answered";
-            EXPECT_EQ(Get(pid::MultilingualEnabled), 1) << "the Thai one-pass mode on";
-            EXPECT_EQ(Get(pid::MultilingualAllowed), 1) << "the alternate font selectable";
+            EXPECT_EQ(Get(pid::ThaiOnePass), 1) << "the Thai one-pass mode on";
+            EXPECT_EQ(Get(pid::ThaiAllowed), 1) << "the alternate font selectable";
         }
         Reset();
     }
@@ -417,7 +417,7 @@ TEST_F(C38ControlTest, TheMultiByteIdentity)
         const LONG gb18030AtOpen = Get(pid::Gb18030);
         const Claimed claimed = Claim(*c);
         EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
-        EXPECT_EQ(Get(pid::SingleByteMode), row.singleByte);
+        EXPECT_EQ(Get(pid::SingleByteMultilingual), row.singleByte);
         EXPECT_EQ(Get(pid::Gb18030), row.gb18030 == -1 ? gb18030AtOpen : row.gb18030);
         Reset();
     }
@@ -428,14 +428,14 @@ TEST_F(C38ControlTest, VietnameseKeepsTheThaiModeOff)
     SetDeviceText(u"DeviceName", u"QV-C38M");
     SetDeviceText(u"OptionMultilingualFont", u"VIETNAMESE");
     auto& c = Make<CPtrC38MltCtl>();
-    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::Language, -1, 1), u"VIETNAMESE");
+    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, -1, 1), u"VIETNAMESE");
     c.SetPrinterInfo(nullptr);
     ScriptPrinter();
     fake->script(kCustomValue7, str({0x37, 0x27, 0x37, 0x1F, 0x31, 0x00}), true);
     const Claimed claimed = Claim(c);
     EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
     EXPECT_EQ(Get(pid::CustomValue7Present), 1) << "the printer answered";
-    EXPECT_EQ(Get(pid::MultilingualEnabled), 0) << "VIETNAMESE forces the one-pass mode off";
+    EXPECT_EQ(Get(pid::ThaiOnePass), 0) << "VIETNAMESE forces the one-pass mode off";
 }
 
 TEST_F(C38ControlTest, TheC382MultiByteControlReadsTheWidthIntoTheReceipt)
@@ -458,8 +458,8 @@ TEST_F(C38ControlTest, AnEmptyFontOptionStoresGb18030)
 {
     SetDeviceText(u"DeviceName", u"QV-C38M");
     auto& c = Make<CPtrC38MltCtl>();
-    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::Language, -1, 1), u"CHINA GB18030");
-    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::Language, 0, 1), u"CHINA GB18030")
+    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, -1, 1), u"CHINA GB18030");
+    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, 0, 1), u"CHINA GB18030")
         << "for every station index";
 }
 

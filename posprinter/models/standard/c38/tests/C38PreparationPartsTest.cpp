@@ -102,8 +102,7 @@ TEST_F(C38PartsTest, TheSettingsStepOfEachGeneration)
         EXPECT_EQ(recording.GetPropertyNumber(setupid::PaperWidthIndex, 0, 1), row.record);
         if (row.result == OPOS_SUCCESS) {
             EXPECT_EQ(recording.GetPropertyNumber(pid::CustomValue7Present, -1, 1), 1);
-            EXPECT_EQ(recording.GetPropertyNumber(pid::MultilingualAllowed, -1, 1), 1)
-                << "copied from 0x103FA";
+            EXPECT_EQ(recording.GetPropertyNumber(pid::ThaiAllowed, -1, 1), 1) << "copied from 0x103FA";
         }
     }
 }
@@ -115,14 +114,14 @@ TEST_F(C38PartsTest, TheThaiListSwitchWithoutAFontText)
     recording.SetPropertyNumber(setupid::CapCharacterSet, 998, -1, 1);
     for (bool c382 : {false, true}) {
         SCOPED_TRACE(c382 ? "C382" : "C38");
-        recording.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+        recording.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
         info.numbers = {{8, 0}, {1, 104}};
         info.texts = {{10, "TALVO"}, {9, "1.00"}, {13, "THAI 1 PASS"}};
         auto parts = Make(c382);
         LONG ext = -7;
         EXPECT_EQ(parts->VerifyDevice(&ext), OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
-        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMode, -1, 1), c382 ? 1 : 0);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), c382 ? 1 : 0);
     }
     // A maker text with a trailing blank is another printer.
     info.texts[10] = "TALVO ";

@@ -114,32 +114,32 @@ TEST_F(C38PropertyTest, TheMultiByteValues)
     for (bool c382 : {false, true}) {
         SCOPED_TRACE(c382 ? "C382" : "C38");
         CPtrCommonProperty& p = c382 ? openAs<CPtrC382MltProperty>(0) : openAs<CPtrC38MltProperty>(0);
-        EXPECT_EQ(p.GetPropertyNumber(pid::OpenHook, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), 3);
         EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1),
                   u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
-        p.SetPropertyNumber(pid::MultilingualAllowed, 5, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualAllowed, -1, 1), 1) << "0x103F8 is a flag";
-        p.SetPropertyNumber(pid::MultilingualEnabled, 5, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualEnabled, -1, 1), 5) << "0x103F9 as written";
+        p.SetPropertyNumber(pid::ThaiAllowed, 5, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ThaiAllowed, -1, 1), 1) << "0x103F8 is a flag";
+        p.SetPropertyNumber(pid::ThaiOnePass, 5, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ThaiOnePass, -1, 1), 5) << "0x103F9 as written";
         p.SetPropertyNumber(pid::CustomValue7Present, 7, -1, 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::CustomValue7Present, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, -1, 1), 0);
         p.SetPropertyNumber(pid::Gb18030, 9, 0, 0);
         EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, 2, 0), 1) << "the GB18030 flag for any station";
         // The Thai list switch: the one-pass list with 874, back to the multi-byte list with 932.
-        p.SetPropertyNumber(pid::MultilingualEnabled, 1, -1, 1);
-        p.SetPropertyString(pid::Language, u"THAI 1 PASS", -1, 1);
-        p.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+        p.SetPropertyNumber(pid::ThaiOnePass, 1, -1, 1);
+        p.SetPropertyString(pid::MultilingualFontName, u"THAI 1 PASS", -1, 1);
+        p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), u"437,874");
         EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), 874);
         EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,16");
-        p.SetPropertyNumber(pid::SingleByteMode, 0, -1, 1);
+        p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), 932);
         // VIETNAMESE: the single-byte multilingual list with 437.
-        p.SetPropertyString(pid::Language, u"VIETNAMESE", -1, 1);
-        p.SetPropertyNumber(pid::SingleByteMode, 1, -1, 1);
+        p.SetPropertyString(pid::MultilingualFontName, u"VIETNAMESE", -1, 1);
+        p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), u"120,121,126,130,131,437");
         EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), 437);
     }

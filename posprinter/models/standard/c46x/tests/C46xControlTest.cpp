@@ -615,7 +615,7 @@ TEST_F(C46xControlTest, FontNamesToCodePages)
         SCOPED_TRACE(row.font);
         RecordingProperty single, multi;
         multi.SetPropertyNumber(pid::Gb18030, kUnchanged, -1, 1);
-        multi.SetPropertyNumber(pid::SingleByteMode, kUnchanged, -1, 1);
+        multi.SetPropertyNumber(pid::SingleByteMultilingual, kUnchanged, -1, 1);
         Probe<CPtrC463Ctl> c463(&soProperty, &serviceEvents, &single);
         Probe<CPtrC463MltCtl> c463Mlt(&soProperty, &serviceEvents, &multi);
         c463.SelectMultilingualCodePage(row.font);
@@ -623,7 +623,8 @@ TEST_F(C46xControlTest, FontNamesToCodePages)
         EXPECT_EQ(single.pages, std::vector<LONG>{row.c463});
         EXPECT_EQ(multi.pages, std::vector<LONG>{row.c463Mlt});
         EXPECT_EQ(multi.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
-        EXPECT_EQ(multi.GetPropertyNumber(pid::SingleByteMode, -1, 1), 0) << "C463Mlt clears it for any name";
+        EXPECT_EQ(multi.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0)
+            << "C463Mlt clears it for any name";
     }
 }
 
@@ -631,7 +632,7 @@ TEST_F(C46xControlTest, AnEmptyFontOptionStoresGb18030)
 {
     SetDeviceText(u"DeviceName", u"QV-C46IVM");
     CPtrC464MltCtl& c = Make<CPtrC464MltCtl>();
-    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::Language, -1, 1), u"CHINA GB18030");
+    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, -1, 1), u"CHINA GB18030");
 }
 
 TEST_F(C46xControlTest, DirectIo1400)
@@ -649,11 +650,11 @@ TEST_F(C46xControlTest, DirectIo1400)
     EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NOT_READY) << "not initialised";
     c.StatePart()->EnableInitialized();
-    c.GetProperty()->SetPropertyNumber(pid::MultilingualAllowed, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::ThaiAllowed, 0, -1, 1);
     EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 10006) << "no alternate font";
-    c.GetProperty()->SetPropertyNumber(pid::MultilingualAllowed, 1, -1, 1);
-    c.GetProperty()->SetPropertyNumber(pid::MultilingualEnabled, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::ThaiAllowed, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::ThaiOnePass, 1, -1, 1);
     EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_SUCCESS);
     EXPECT_EQ(c.GetProperty()->GetPropertyNumber(pid::OnePassThai, -1, 1), 1);
 }
@@ -832,7 +833,7 @@ TEST_F(C46xControlTest, TheC464MltCharacterSetWrite)
     SettingValues sent;
     for (LONG thaiOnePass : {0, 1}) {
         SCOPED_TRACE(thaiOnePass);
-        p.SetPropertyNumber(pid::MultilingualEnabled, thaiOnePass, -1, 1);
+        p.SetPropertyNumber(pid::ThaiOnePass, thaiOnePass, -1, 1);
         setting.SetSentSettings(0, 1, 0, first, 0, 0, 0, 30);
         c.SetPropertyNumber(pid::CharacterSet, second);
         EXPECT_EQ(Get(PIDX_ResultCode), OPOS_SUCCESS);

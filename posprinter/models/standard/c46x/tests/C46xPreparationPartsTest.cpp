@@ -148,7 +148,7 @@ TEST_F(C46xPartsTest, IdentityOfTheSevenClasses)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.source);
         recording.replaced = 0;
-        for (LONG id : {pid::Gb18030, pid::SingleByteMode, pid::FirmwareVersion})
+        for (LONG id : {pid::Gb18030, pid::SingleByteMultilingual, pid::FirmwareVersion})
             recording.SetPropertyNumber(id, -1, -1, 1);
         recording.SetPropertyNumber(8002, -1, 0, 0);
         info.numbers = {{8, 0}, {1, 32}};
@@ -161,7 +161,7 @@ TEST_F(C46xPartsTest, IdentityOfTheSevenClasses)
         EXPECT_EQ(value, -1);
         EXPECT_EQ(recording.replaced, row.codePage);
         EXPECT_EQ(recording.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
-        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMode, -1, 1), row.singleByteMode);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByteMode);
         EXPECT_EQ(recording.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.kanji);
         EXPECT_EQ(recording.GetPropertyNumber(8002, 0, 0), row.characterSet);
     }

@@ -167,19 +167,19 @@ TEST_F(C46xPropertyTest, TheC464MultilingualClassSwitchesItsListsAndAnswersTheFo
     const std::u16string multiByte = p.GetPropertyString(pid::CharacterSetList, -1, 0);
     EXPECT_EQ(multiByte, u"255,437,850,852,858,860,863,865,866,932,998,999,1252");
 
-    p.SetPropertyNumber(pid::SingleByteMode, 1, -1, 0);
-    EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMode, -1, 0), 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 0);
+    EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 0), 1);
     EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), u"120,121,126,130,131,437,997");
     EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,16");
-    p.SetPropertyNumber(pid::SingleByteMode, 0, -1, 0);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 0);
     EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), multiByte);
     EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
 
     // The Thai line geometry by the receipt's font.
     EXPECT_EQ(p.GetPropertyNumber(0x4041E, -1, 1), 36);
 
-    p.SetPropertyString(pid::Language, u"THAI 3 PASS", 0, 0);
-    EXPECT_EQ(p.GetPropertyString(pid::Language, 0, 0), u"THAI 3 PASS") << "any index and flag";
+    p.SetPropertyString(pid::MultilingualFontName, u"THAI 3 PASS", 0, 0);
+    EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontName, 0, 0), u"THAI 3 PASS") << "any index and flag";
 }
 
 TEST_F(C46xPropertyTest, TheTackpadPaperModeIsTheReceiptsWhateverTheIndex)

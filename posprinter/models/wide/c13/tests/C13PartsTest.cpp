@@ -178,9 +178,9 @@ TEST_F(C13PropertyTest, TheMultilingualC132KeepsTheFontNameAndTheGb18030Flag)
     EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, -1, 1), 0);
     p.SetPropertyNumber(pid::Gb18030, 5, 0, 0);
     EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, 1, 0), 1) << "any non-zero value stores 1";
-    p.SetPropertyString(pid::Language, u"THAI 3 PASS", 0, 0);
-    EXPECT_EQ(p.GetPropertyString(pid::Language, 2, 0), u"THAI 3 PASS");
-    EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMode, -1, 1), 0);
+    p.SetPropertyString(pid::MultilingualFontName, u"THAI 3 PASS", 0, 0);
+    EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontName, 2, 0), u"THAI 3 PASS");
+    EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0);
 }
 
 // ---- command builders

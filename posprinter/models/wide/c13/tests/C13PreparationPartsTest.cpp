@@ -243,13 +243,14 @@ TEST_F(C13PreparationPartsTest, IdentityOfTheFourClasses)
         recording.replaced = 0;
         recording.SetPropertyNumber(pid::InfoKind, row.infoKind, -1, 1);
         recording.SetPropertyNumber(8548, row.capCharacterSet, -1, 1);
-        for (LONG id : {pid::SingleByteMode, pid::Gb18030}) recording.SetPropertyNumber(id, -5, -1, 1);
+        for (LONG id : {pid::SingleByteMultilingual, pid::Gb18030})
+            recording.SetPropertyNumber(id, -5, -1, 1);
         recording.SetPropertyNumber(8002, -5, 0, 1);
         LONG ext = -7;
         EXPECT_EQ(Make(row.kind)->VerifyDevice(&ext), row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(recording.replaced, row.codePage);
-        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMode, -1, 1), row.singleByteMode);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByteMode);
         EXPECT_EQ(recording.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
         EXPECT_EQ(recording.GetPropertyNumber(8002, 0, 0), row.characterSet);
     }

@@ -138,7 +138,7 @@ TEST_F(V13ControlTest, PaperTypePresetsBeforeTheRegistryValues)
         else
             Make<CPtrV13Ctl>();
         EXPECT_EQ(Get(stid::Cap2Color, 0), row.twoColour);
-        EXPECT_EQ(Get(pid::CapColor, 0), row.colour);
+        EXPECT_EQ(Get(stid::CapColor, 0), row.colour);
         EXPECT_EQ(Get(stid::PageMax, 0), row.pageMax);
         EXPECT_EQ(Get(stid::Bitmap, 0), row.bitmap);
         EXPECT_EQ(Get(stid::RasterBandY, 0), 240);
@@ -152,7 +152,7 @@ TEST_F(V13ControlTest, PaperTypeOutsideTheRangeWritesNoPreset)
 {
     SetDeviceValue(u"OptionPaperType", 2);
     CPtrV13Ctl& c = Make<CPtrV13Ctl>();
-    const std::vector<LONG> ids = {stid::Cap2Color,   pid::CapColor,   stid::PageMax,  stid::Bitmap,
+    const std::vector<LONG> ids = {stid::Cap2Color,   stid::CapColor,  stid::PageMax,  stid::Bitmap,
                                    stid::RasterBandY, stid::PageAreaY, stid::PaperMode};
     for (LONG id : ids) Set(id, 7, 0);
     c.ApplyPaperTypePresets(2);

@@ -96,7 +96,7 @@ TEST_F(V13PropertyTest, EveryClassItsStationCharacterSetsFloorsAndDescription)
         EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capReported);
         EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 0), row.capMap);
         EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.firmware);
-        EXPECT_EQ(p.GetPropertyNumber(pid::OpenHook, -1, 1), row.fontSetup);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), row.fontSetup);
         EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 64);
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x60000);
         EXPECT_EQ(p.GetPropertyNumber(504, -1, 0), 1);
@@ -121,16 +121,16 @@ TEST_F(V13PropertyTest, ThePeelerModelTakesTheCutterAwayAndGivesItBack)
 {
     for (const Opener& open : {opener<CPtrV13Property>(), opener<CPtrV13LinerFreeProperty>()}) {
         CPtrV13FamilyProperty& p = open(*this, 0);
-        p.SetPropertyNumber(pid::CapRecPapercut, 1, 0, 1);
-        p.SetPropertyNumber(pid::CapRecMarkFeed, 15, 0, 1);
+        p.SetPropertyNumber(stid::CapRecPapercut, 1, 0, 1);
+        p.SetPropertyNumber(stid::CapRecMarkFeed, 15, 0, 1);
         p.SetPropertyNumber(v13id::PeelerModel, 1, -1, 1);
         EXPECT_EQ(p.GetPropertyNumber(v13id::PeelerModel, 2, 0), 1) << "any station index";
-        EXPECT_EQ(p.GetPropertyNumber(pid::CapRecPapercut, 0, 0), 0);
-        EXPECT_EQ(p.GetPropertyNumber(pid::CapRecMarkFeed, 0, 0), 13);
+        EXPECT_EQ(p.GetPropertyNumber(stid::CapRecPapercut, 0, 0), 0);
+        EXPECT_EQ(p.GetPropertyNumber(stid::CapRecMarkFeed, 0, 0), 13);
         EXPECT_EQ(p.GetPropertyNumber(stid::HeadToCutter, 0, 1), 200);
         p.SetPropertyNumber(v13id::PeelerModel, 0, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(pid::CapRecPapercut, 0, 0), 1);
-        EXPECT_EQ(p.GetPropertyNumber(pid::CapRecMarkFeed, 0, 0), 15);
+        EXPECT_EQ(p.GetPropertyNumber(stid::CapRecPapercut, 0, 0), 1);
+        EXPECT_EQ(p.GetPropertyNumber(stid::CapRecMarkFeed, 0, 0), 15);
     }
 }
 
@@ -142,11 +142,11 @@ TEST_F(V13PropertyTest, TheTypeInformationClearsTheNextTopOfFormOnlyOnLabelLayou
     for (const Row& row : {Row{2, 1, 7}, Row{0, 1, 15}, Row{2, 0, 15}}) {
         SCOPED_TRACE(::testing::Message() << "layout kind " << row.layoutKind << ", flag " << row.typeInfo);
         CPtrV13FamilyProperty& p = openAs<CPtrV13Property>(0);
-        p.SetPropertyNumber(pid::CapRecMarkFeed, 15, 0, 1);
+        p.SetPropertyNumber(stid::CapRecMarkFeed, 15, 0, 1);
         p.SetPropertyNumber(v13id::PaperLayoutKind, row.layoutKind, 0, 1);
         p.SetPropertyNumber(v13id::TypeInformation, row.typeInfo, -1, 1);
         EXPECT_EQ(p.GetPropertyNumber(v13id::TypeInformation, -1, 1), row.typeInfo);
-        EXPECT_EQ(p.GetPropertyNumber(pid::CapRecMarkFeed, 0, 0), row.marks);
+        EXPECT_EQ(p.GetPropertyNumber(stid::CapRecMarkFeed, 0, 0), row.marks);
         p.SetPropertyNumber(v13id::FeatureFlag, 1, 0, 0);
         EXPECT_EQ(p.GetPropertyNumber(v13id::FeatureFlag, -1, 1), 1);
     }
