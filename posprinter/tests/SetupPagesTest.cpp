@@ -963,7 +963,7 @@ TEST_F(DoublePages, SpecialFontPage)
         press(sheet, IDOK);
     });
     EXPECT_EQ(stored(u"OptionUserFont"), 1u);
-    EXPECT_EQ(m_double.GetPropertyNumber(0x10013, -1, 1), 1);
+    EXPECT_EQ(m_double.GetPropertyNumber(pid::UserFont, -1, 1), 1);
 }
 
 TEST_F(DoublePages, F47PrintingPropertiesInTheCommonPlace)

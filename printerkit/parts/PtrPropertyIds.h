@@ -56,6 +56,7 @@ constexpr LONG MemorySwitch = 0x10007;        // the memory-switch and power-on 
 constexpr LONG MaintenanceCounters = 0x10008;
 constexpr LONG NvGraphics = 0x10009;        // 0: no NV graphics
 constexpr LONG FirmwareVersion = 0x1000A;   // compared with the printer's at claim; 73 kanji
+constexpr LONG StationsReady = 0x1000B;   // 1 once the store has made its stations
 constexpr LONG MultilingualFontSetup = 0x1000C;   // run the multilingual font set-up at open
 constexpr LONG MultilingualFont = 0x1000D;
 constexpr LONG OcrbFont = 0x1000E;

@@ -214,7 +214,7 @@ LONG CPtrPocket1Property::InitProperties(const std::u16string& deviceName)
     if (!CreateReceipt<CPtrPocket1StReceiptProperty>()) return 0;
     if (!InitFamilyValues(deviceName, kModelId)) return 0;
     SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
-    SetPropertyNumber(0x1000B, 1, -1, 1);
+    SetPropertyNumber(pid::StationsReady, 1, -1, 1);
     return 1;
 }
 

@@ -1,7 +1,6 @@
 #include "posprinter/models/slip/y3k/CPtrY3kProperty.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/slip/y3k/Y3kIds.h"
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -63,7 +62,7 @@ LONG CPtrY3kProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(pid::FirmwareVersion, kFirmwareNumber, -1, 1);
     SetPropertyNumber(pid::CapCompareFirmwareVersion, 1, -1, 1);
     SetPropertyNumber(pid::CapUpdateFirmware, 1, -1, 1);
-    SetPropertyNumber(y3kid::StationsReady, 1, -1, 1);
+    SetPropertyNumber(pid::StationsReady, 1, -1, 1);
     return 1;
 }
 

@@ -204,7 +204,7 @@ LONG CPtrY8k3Property::InitProperties(const std::u16string& deviceName)
         return 0;
     CPtrY8k2Property::InitProperties(deviceName);
     SetPropertyNumber(pid::FirmwareVersion, CPtrY8k2Property::kFirmwareNumber, -1, 1);
-    SetPropertyNumber(0x1000B, 1, -1, 1);
+    SetPropertyNumber(pid::StationsReady, 1, -1, 1);
     return 1;
 }
 

@@ -164,7 +164,7 @@ TEST(F25IIRcmdTest, TheFamilysCommandsAndTheirGuards)
     // MarkFeed's page command is the common one, not FS ( L.
     PropertyDouble property;
     CPtrBaseProperty* holder = &property;
-    property.SetPropertyNumber(0x80015, 51, 0, 1);
+    property.SetPropertyNumber(stid::PaperLayoutCode, 51, 0, 1);
     property.SetPropertyNumber(8554, 8, 0, 1);
     CPtrF25IIRcmd family(&holder);
     CPtrCommonRcmd common(&holder);
@@ -238,7 +238,7 @@ TEST_F(F25IIPropertyTest, TheLabelLeafByItsPaperAndCharacterSets)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "label mode " << row.labelMode << " paper " << char(row.paper));
-        store.SetPropertyNumber(0x80015, row.paper, -1, 1);
+        store.SetPropertyNumber(stid::PaperLayoutCode, row.paper, -1, 1);
         store.SetPropertyNumber(f17id::PeelMode, row.peelMode, -1, 1);
         store.SetPropertyNumber(f17id::PeelerPresent, row.labelMode, -1, 1);
         EXPECT_EQ(n(8526, 0), row.papercut);

@@ -309,7 +309,7 @@ TEST_F(Y8kPropertyTest, EachGenerationsStationsAndValues)
         EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), row.capMap);
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
         EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.firmware);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000B, -1, 1), row.x1000B);
+        EXPECT_EQ(p.GetPropertyNumber(pid::StationsReady, -1, 1), row.x1000B);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), row.x1000C);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), row.x1000D);
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), row.x10009);

@@ -199,7 +199,7 @@ TEST_F(Y8k5PropertyTest, BothFamiliesStationsAndValues)
         EXPECT_EQ(p.GetPropertyNumber(pid::StatusRequests, -1, 1), 0x1101);
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x60000);
         EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), 41);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000B, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::StationsReady, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), row.rear ? 0 : 1);
         EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
