@@ -477,7 +477,7 @@ TEST_F(F25IIControlTest, WhatTheFamilyLeavesToTheCommonControl)
         EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
         EXPECT_TRUE(fake->writes().empty()) << "nothing sent";
     }
-    Set(0x80015, 51, 0);
+    Set(stid::PaperLayoutCode, 51, 0);
     Set(8554, 8, 0);
     LONG ext = -1;
     Drive([&] { return c.MarkFeed(8, &ext); });
@@ -557,7 +557,7 @@ TEST_F(F25IIPortTest, PowerNoticeEmptiesTheQueueByItsLength)
 TEST_F(F25IIControlTest, LabelTakeUpFeedInATransactionIsPeelPending)
 {
     auto& c = Enabled<CPtrF25IILabelAnkCtl>();
-    Set(0x80015, 49, 0);
+    Set(stid::PaperLayoutCode, 49, 0);
     Set(8554, 13, 0);
     Set(f17id::PeelerPresent, 1);
     Set(f17id::PeelMode, 1);

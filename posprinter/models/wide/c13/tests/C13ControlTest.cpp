@@ -12,6 +12,7 @@
 #include "posprinter/models/wide/c13/CPtrC13DevicePreparationParts.h"
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
+#include "posprinter/models/wide/common/WideIds.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -269,7 +270,7 @@ TEST_F(C13ControlTest, TheWidthModeByTheFirmwareLevelShortRepliesAndTheMaker)
             EXPECT_EQ(claimed.result, OPOS_E_ILLEGAL);
             EXPECT_EQ(claimed.ext, row.ext);
         } else {
-            EXPECT_EQ(Get(0x10011), row.mode);
+            EXPECT_EQ(Get(wideid::BarcodeWidthMode), row.mode);
         }
         Reset();
     }
