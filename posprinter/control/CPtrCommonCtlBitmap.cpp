@@ -35,8 +35,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kAsyncMode = 8001;
-constexpr LONG kRotateSpecial = 8036;
 constexpr LONG kBinaryConversion = 11;
 constexpr LONG kOptionBmpNvram = 13;
 constexpr LONG kBitmapEvent = 110;
@@ -204,7 +202,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
         SetProperty(stid::BarcodeOutsideRotation, 0, i);
     } else {
         // RotateSpecial is the device's value; the stations keep none.
-        rotation = Property(kRotateSpecial);
+        rotation = Property(pid::RotateSpecial);
         SetProperty(stid::BarcodeOutsideRotation, 1, i);
     }
     if (const std::u16string_view token = rotationToken(rotation); !token.empty()) {
@@ -270,7 +268,7 @@ LONG CPtrCommonCtl::RouteGraphic(LONG i, const CStringEx& out, const PTR_DATA_IN
         }
         return 0;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         if (sharing)
             m_async->AddJobWithJournal(out, r, out, r, stats);
         else

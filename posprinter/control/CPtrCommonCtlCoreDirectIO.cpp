@@ -32,8 +32,6 @@ constexpr LONG kDeviceCommands = 0;
 constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
 // The OPOS station codes PageModeStation holds.
 constexpr LONG kOposReceipt = 2, kOposSlip = 4;
-constexpr LONG kCapSlpBitmap = 8534;
-constexpr LONG kPageModeStation = 8049;
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
 constexpr LONG kLastNvKey = 8836;
 // Command ids.
@@ -143,7 +141,7 @@ LONG CPtrCommonCtl::ShowSetupSheet(LONG* data, BSTR*, LONG*)
 
 LONG CPtrCommonCtl::SetBitmapMethod(LONG* data, BSTR*, LONG* ext)
 {
-    if (Property(stid::CapBitmap, 0) == 0 && Property(kCapSlpBitmap, 1) == 0)
+    if (Property(stid::CapBitmap, 0) == 0 && Property(pid::CapSlpBitmap, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     const LONG flags = value(data);
     if (flags < 0 || flags > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
@@ -240,7 +238,7 @@ LONG CPtrCommonCtl::SetDirectIO180Value(LONG* data, BSTR*, LONG* ext)
     const LONG n = value(data);
     if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     LONG i = 0;
-    switch (Property(kPageModeStation)) {
+    switch (Property(pid::PageModeStation)) {
     case kOposReceipt: i = kReceipt; break;
     case kOposSlip:
         if (Property(stid::CapSlpFullslip, kSlip) == 0) return NotSupported(ext);

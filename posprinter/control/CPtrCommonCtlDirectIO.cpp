@@ -24,7 +24,6 @@ namespace {
 // The station the builder makes device commands for (it builds nothing for "no station").
 constexpr LONG kDeviceCommands = 0;
 constexpr LONG kBinaryConversion = PIDX_BinaryConversion;
-constexpr LONG kAsyncMode = 8001;
 constexpr LONG kNvBitImages = 0x200, kNvGraphicsByKey = 0x400;
 // Alignments of the NV image commands' text: justifications, or a left margin above 0.
 constexpr LONG kLeft = -1, kCentre = -2, kRight = -3;
@@ -362,7 +361,7 @@ LONG CPtrCommonCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     const long long sounding = static_cast<long long>(m_property->GetSoundPatternLength(pattern)) * count;
     const DWORD wait = static_cast<DWORD>(
         std::min<long long>(sounding + std::max<long long>(sounding / 10, 1000), 0x7FFFFFFF));
-    if (Property(kAsyncMode)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (Property(pid::AsyncMode)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
     bytes.Append(buzzer);
     m_io->PrepareReply(kReplyBuzzer, 1);

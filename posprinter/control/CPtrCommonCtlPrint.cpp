@@ -25,11 +25,7 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kBinaryConversion = 11;
-constexpr LONG kAsyncMode = 8001;
-constexpr LONG kPageModeStation = 8049;
 constexpr LONG kLineWidth = 8011;
-constexpr LONG kCapConcurrentJrnRec = 8501, kCapConcurrentJrnSlp = 8502, kCapConcurrentRecSlp = 8503;
-constexpr LONG kCapTransaction = 8549;
 constexpr LONG kSettingOneLine = 0x80;   // of stid::Paper
 constexpr LONG kOptionLedControl = 10;
 
@@ -130,7 +126,7 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
         AddTransactionData(i, bytes);
         return 0;
     }
-    return Property(kAsyncMode) ? OutputAsync(i, bytes, ext) : OutputSync(i, bytes, ext);
+    return Property(pid::AsyncMode) ? OutputAsync(i, bytes, ext) : OutputSync(i, bytes, ext);
 }
 
 struct CPtrCommonCtl::TextJob {
@@ -318,17 +314,17 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     case PTR_S_JOURNAL_RECEIPT:
         first = 0;
         second = 2;
-        capability = kCapConcurrentJrnRec;
+        capability = pid::CapConcurrentJrnRec;
         break;
     case PTR_S_JOURNAL_SLIP:
         first = 2;
         second = 1;
-        capability = kCapConcurrentJrnSlp;
+        capability = pid::CapConcurrentJrnSlp;
         break;
     case PTR_S_RECEIPT_SLIP:
         first = 0;
         second = 1;
-        capability = kCapConcurrentRecSlp;
+        capability = pid::CapConcurrentRecSlp;
         break;
     default: *ext = badArgument(1); return OPOS_E_ILLEGAL;
     }
@@ -383,7 +379,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
         out.Append(out2);
         if (!bytes1.empty() || !bytes2.empty()) out.Append(m_rcmd->GetCommand(kCmdFeedLine, first));
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         m_async->AddJob(out, a);
     } else {
         if (m_state && m_state->IsRecovering()) {
@@ -411,7 +407,7 @@ LONG CPtrCommonCtl::RoutePaperCommand(const CStringEx& bytes, LONG* ext)
         m_transaction[0]->AddData(bytes, r);
         return 0;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         m_async->AddJob(bytes, r);
         return 0;
     }
@@ -583,7 +579,7 @@ LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapTransaction) == 0) {
+    if (Property(pid::CapTransaction) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -627,7 +623,7 @@ LONG CPtrCommonCtl::EndTransaction(LONG i, LONG* ext)
     const PTR_DATA_INFO r = record(i, -2, PtrRotation::Normal, kTransactionControl | TransactionExtraControl(i),
                                    kOptionsNormal, journal ? journal->GetMax() : 0);
     const bool sharing = JournalSharing();
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         if (sharing)
             m_async->AddJobWithJournal(out, r, out2, r, stats);
         else
@@ -649,7 +645,7 @@ LONG CPtrCommonCtl::EndTransaction(LONG i, LONG* ext)
 
 LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
 {
-    const LONG station = Property(kPageModeStation);
+    const LONG station = Property(pid::PageModeStation);
     if (station != PTR_S_RECEIPT && station != PTR_S_SLIP) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
@@ -692,7 +688,7 @@ LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
 
 LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
 {
-    const LONG station = Property(kPageModeStation);
+    const LONG station = Property(pid::PageModeStation);
     if (station != PTR_S_RECEIPT && station != PTR_S_SLIP) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
@@ -714,7 +710,7 @@ LONG CPtrCommonCtl::GetPrintRoute(LONG i)
     if (m_pageMode[i] && m_pageMode[i]->IsPageMode()) return 2;
     if (m_rotate[i] && m_rotate[i]->IsSideways() && m_rotate[i]->IsBitmapRotation()) return 3;
     if (m_transaction[i] && m_transaction[i]->IsInTransaction()) return 4;
-    return Property(kAsyncMode) ? 1 : 0;
+    return Property(pid::AsyncMode) ? 1 : 0;
 }
 
 LONG CPtrCommonCtl::SwitchSlipLed(LONG on, LONG* ext)

@@ -21,7 +21,6 @@ namespace {
 using namespace plat::opos;
 using Variant = N576Kind::Variant;
 
-constexpr LONG kAsyncMode = 8001;
 constexpr LONG kPortFlag = 7;
 constexpr LONG kBadBuzzerData = 300002;
 
@@ -128,7 +127,7 @@ LONG CPtrN576BCtl::RouteBarcode(LONG i, const CStringEx& bytes, const PTR_DATA_I
     CPtrTransaction* transaction = TransactionPart(i);
     const bool inTransaction = transaction && transaction->IsInTransaction();
     // A queued job that also carries the shared journal's copy goes as it is.
-    if (!inTransaction && Property(kAsyncMode) && JournalSharing())
+    if (!inTransaction && Property(pid::AsyncMode) && JournalSharing())
         return CPtrCommonCtl::RouteBarcode(i, bytes, info, stats, ext);
     const LONG saved = GetPropertyNumber(stid::LetterQuality);
     SetPropertyNumber(stid::LetterQuality, 1);

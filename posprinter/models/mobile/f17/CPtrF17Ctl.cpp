@@ -68,7 +68,7 @@ constexpr PTR_DATA_INFO kMotionUnitsRecord{0, -2, 1, 0x208, -1, 0, 0x321, 0};
 constexpr LONG kStateClaimedEnabled = 6, kBuzzerFirst = 48, kBuzzerLast = 58;
 constexpr PTR_DATA_INFO kBuzzerRecord{-2, -2, 1, 0x08, -1, 0, 0x350, 0};
 
-constexpr LONG kCmdMarkFeed = 86, kAsyncMode = 8001;
+constexpr LONG kCmdMarkFeed = 86;
 constexpr LONG kTakeUp = 1, kCutter = 2, kCurrentTop = 4, kNextTop = 8;
 constexpr LONG kStateItemLabelWaiting = 42, kMarkStatusReply = 6, kLayoutReply = 6;
 constexpr PTR_DATA_INFO kMarkFeedRecord{0, -2, 1, f17id::MarkFeedBit | 0x6, -1, 0, 0x321, 0};
@@ -455,7 +455,7 @@ LONG CPtrF17Ctl::MarkFeed(LONG type, LONG* ext)
         if (Property(f17id::PeelerPresent) == 1 && peelMode && type == kTakeUp) m_peelPending = true;
         return OPOS_SUCCESS;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         if (m_async) m_async->AddJob(bytes, kMarkFeedRecord);
         return OPOS_SUCCESS;
     }

@@ -25,7 +25,7 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kPrintWidth = 384;
-constexpr LONG kCmdMarkFeed = 86, kAsyncMode = 8001;
+constexpr LONG kCmdMarkFeed = 86;
 constexpr LONG kOptionDefaultRecFontIndex = 1038;
 constexpr PTR_DATA_INFO kMarkFeedRecord{0, -2, 1, f17id::MarkFeedBit | 0x6, -1, 0, 0x321, 0};
 
@@ -127,7 +127,7 @@ LONG CPtrF47Ctl::MarkFeed(LONG type, LONG* ext)
         m_transaction[0]->AddData(bytes, kMarkFeedRecord);
         return OPOS_SUCCESS;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         if (m_async) m_async->AddJob(bytes, kMarkFeedRecord);
         return OPOS_SUCCESS;
     }

@@ -24,7 +24,6 @@ constexpr LONG kSlip = 1;
 constexpr LONG kCmdSlipSide = 70, kCmdStamp = 130;
 constexpr LONG kFrontFace = 1, kBackFace = 2;
 constexpr LONG kSlipMoving = 11, kStampRunning = 24;
-constexpr LONG kCapBitmap = 8534;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
 constexpr LONG kClaimedEnabled = 6, kSlipCondition = 1, kAnyCondition = -2;
 constexpr LONG kReplySlipOperation = 100, kReplyPlain = 0;
@@ -181,7 +180,7 @@ LONG CPtrY3kCtl::SetBitmap(LONG number, LONG station, const std::string& fileNam
         return r;
     }
     const LONG i = CPtrMisc::StationToIndex(station);
-    if (Property(kCapBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(pid::CapSlpBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (i == kSlip) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     return CPtrCommonCtl::SetBitmap(number, station, fileName, width, alignment, ext);
 }

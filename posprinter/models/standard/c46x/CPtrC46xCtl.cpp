@@ -214,7 +214,7 @@ LONG CPtrC462Ctl::VerifyDevice(LONG* model, LONG* ext)
         if (codePage == 932) SetProperty(pid::FirmwareVersion, kJapaneseFirmwareId);
     }
     const std::u16string name = plat::toUpper(m_property ? m_property->GetPropertyString(
-                                                                     c46xid::DeviceName, -1, 1)
+                                                                     pid::DeviceName, -1, 1)
                                                                : std::u16string());
     return CompareFirmware(name != u"QV-C46IIR" && name != u"QV-C46IIRM");
 }

@@ -42,7 +42,6 @@ extern const CompactPartClasses kC462, kC462Mlt, kC462R274Jpn, kC463, kC463Mlt, 
 
 // The values of the family's steps.
 namespace c46xid {
-constexpr LONG DeviceName = 1000003;
 // The printer information the identity check reads.
 constexpr LONG InfoModel = 1, InfoFirmware = 7, InfoItem8 = 8, InfoMaker = 10, InfoFont = 13;
 // Paper type 4: liner-free label paper.

@@ -12,8 +12,6 @@ namespace {
 
 namespace pid = printerkit::pid;
 
-constexpr LONG kDeviceName = 1000003;
-
 using Value = printerkit::PropertyValue;
 
 // The C462 values, in the order they are set; every later class starts from them.
@@ -73,7 +71,7 @@ LONG CPtrC462Property::InitProperties(const std::u16string& deviceName)
     SetModelCharacterSetList(kC462List);
     printerkit::SetPropertyValues(*this, kC462Values);
     SetReportedCapCharacterSet(998);
-    const std::u16string name = Base() ? Base()->GetPropertyString(kDeviceName) : std::u16string();
+    const std::u16string name = Base() ? Base()->GetPropertyString(pid::DeviceName) : std::u16string();
     SetPropertyNumber(pid::FirmwareVersion, isC462R(name) ? kFirmwareC462R : kFirmwareC462, -1, 1);
     SetPropertyString(pid::InternationalList, kInternational, -1, 1);
     if (!CreateReceipt<CPtrC462StReceiptProperty>()) return 0;

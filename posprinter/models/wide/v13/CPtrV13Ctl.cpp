@@ -43,7 +43,6 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kAsyncMode = 8001;
 constexpr LONG kOptionPaperType = 6, kOptionLayoutType = 31, kOptionPeeler = 26, kOptionPaperWidth = 35,
                kOptionColumnMode = 38;
 constexpr LONG kOptionFont = 1001;
@@ -426,7 +425,7 @@ LONG CPtrV13Ctl::MarkFeed(LONG type, LONG* ext)
         if (Property(v13id::PeelerModel) == 1 && labelPaper && type == kTakeUp) labelFeedPending = 1;
         return OPOS_SUCCESS;
     }
-    if (!Property(kAsyncMode) || atOnce) {
+    if (!Property(pid::AsyncMode) || atOnce) {
         if (type == kCurrentTop || type == kNextTop || labelPaper)
             if (const LONG r = CheckMarkPosition(type, ext); r != OPOS_SUCCESS) return r;
         return SendReceipt(bytes, kLabelFeedControl, ext);
@@ -449,7 +448,7 @@ LONG CPtrV13Ctl::CutPaper(LONG percentage, LONG* ext)
         m_transaction[0]->AddData(bytes, record(0, kPaperControl));
         return OPOS_SUCCESS;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         if (m_async) m_async->AddJob(bytes, record(0, kPaperControl));
         return OPOS_SUCCESS;
     }

@@ -43,7 +43,7 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kTransaction = 11, kTransactionEnd = 12, kPageModeStation = 8049;
+constexpr LONG kTransaction = 11, kTransactionEnd = 12;
 
 TEST(F17LabelRcmdTest, LabelCommandsAndTheirGuards)
 {
@@ -531,7 +531,7 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
 {
     auto& c = Enabled<CPtrF17LabelAnkCtl>();
     Set(pid::MapMode, 1);
-    Set(kPageModeStation, PTR_S_RECEIPT);
+    Set(pid::PageModeStation, PTR_S_RECEIPT);
     Set(stid::CapPageMode, 1, 0);
     struct Row {
         int line;
@@ -757,7 +757,7 @@ TEST_F(F17LayoutTest, LabelPageStartsBelowThePendingTopFeed)
 {
     auto& c = Enabled<CPtrF17LabelAnkCtl>();
     Set(pid::MapMode, 1);
-    Set(kPageModeStation, PTR_S_RECEIPT);
+    Set(pid::PageModeStation, PTR_S_RECEIPT);
     Set(stid::CapPageMode, 1, 0);
     Set(stid::PrintAreaWidth, 432, 0);
     Set(stid::PrintAreaHeight, 1200, 0);
@@ -830,7 +830,7 @@ TEST_F(F17LayoutTest, LabelPicturesWithoutTheMultiToneRulesAndMemoryPicturesQueu
 
     // In a page: taken into the page.
     Set(pid::MapMode, 1);
-    Set(kPageModeStation, PTR_S_RECEIPT);
+    Set(pid::PageModeStation, PTR_S_RECEIPT);
     Set(stid::CapPageMode, 1, 0);
     Set(8046, 0x0F, 0);
     Set(stid::PrintAreaWidth, 432, 0);

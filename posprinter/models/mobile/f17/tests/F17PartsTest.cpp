@@ -153,7 +153,7 @@ TEST(F17RcmdTest, PaperLayoutAndGsParenP)
 
 // ---- properties
 
-constexpr LONG kServiceObjectVersion = 8, kDeviceName = 1000003;
+constexpr LONG kServiceObjectVersion = 8;
 
 constexpr char16_t kList[] =
     u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
@@ -172,7 +172,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyString(kDeviceName, u"QV-F17B");
+        m_base->SetPropertyString(pid::DeviceName, u"QV-F17B");
         m_base->SetPropertyNumber(kServiceObjectVersion, 1000000);
         m_store = std::make_unique<P>(m_base.get());
         m_store->SetUnicodeFunction(unicode);

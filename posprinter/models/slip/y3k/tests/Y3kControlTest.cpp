@@ -14,6 +14,7 @@
 #include "posprinter/models/slip/y3k/CPtrY3kInstanceFactory.h"
 #include "posprinter/models/slip/y3k/CPtrY3kProperty.h"
 #include "printerkit/devcore/DevicePort.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
 #include "printerkit/station/StationIds.h"
 
@@ -35,7 +36,6 @@ using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
 constexpr LONG kAsIs = -11, kCentre = -2;   // a bitmap's width and alignment
-constexpr LONG kCapBitmap = 8534;
 
 // The printer's identity as the information part would read it.
 class Y3kInfo : public CPtrBaseInfo {
@@ -543,7 +543,7 @@ TEST_F(Y3kControlTest, TheSlipsBitmapsAndBothSides)
     CPtrY3kCtl& c = Ready();
     LONG ext = -1;
     for (const LONG cap : {1, 0}) {
-        Set(kCapBitmap, cap, kSlip);
+        Set(pid::CapSlpBitmap, cap, kSlip);
         EXPECT_EQ(c.SetBitmap(5, PTR_S_SLIP, "logo.bmp", kAsIs, kCentre, &ext), OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, cap ? OPOS_EX_NOT_SUPPORTED : OPOS_EX_NO_CAPABILITY);
     }

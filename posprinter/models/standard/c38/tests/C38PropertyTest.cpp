@@ -19,7 +19,6 @@ using namespace posprinter::testing;
 namespace {
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kDeviceName = 1000003;
 
 class C38PropertyTest : public StoreTest {
 public:
@@ -27,7 +26,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyString(kDeviceName, u"QV-C38");
+        m_base->SetPropertyString(pid::DeviceName, u"QV-C38");
         m_base->SetPropertyNumber(kServiceObjectVersion, version);
         m_store = std::make_unique<P>(m_base.get());
         m_store->SetUnicodeFunction(unicode);

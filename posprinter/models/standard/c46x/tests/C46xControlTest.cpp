@@ -583,7 +583,7 @@ TEST_F(C46xControlTest, FirmwareNoticesOfTheC462Models)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << plat::encode(CP_ACP, row.name) << " firmware " << row.firmware);
-        soProperty.SetPropertyString(c46xid::DeviceName, row.name);
+        soProperty.SetPropertyString(pid::DeviceName, row.name);
         plat::ui::answerMessageBoxesByDefault();
         iocore::fake::setStateItem(6, -1, 1);
         CPtrC462Ctl& c = Make<CPtrC462Ctl>();

@@ -20,8 +20,6 @@ using namespace posprinter::testing;
 namespace {
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kDeviceName = 1000003;
-constexpr LONG kCapConcurrentJrnRec = 8501;
 
 class C46xPropertyTest : public StoreTest {
 public:
@@ -31,7 +29,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyString(kDeviceName, deviceName);
+        m_base->SetPropertyString(pid::DeviceName, deviceName);
         m_base->SetPropertyNumber(kServiceObjectVersion, 1000000);
         m_store = std::make_unique<P>(m_base.get());
         m_store->SetUnicodeFunction(unicode);
@@ -106,7 +104,7 @@ TEST_F(C46xPropertyTest, EveryClassItsStationFirmwareLevelCharacterSetsAndVersio
         EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), row.multiByte);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), row.version);
         EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 32);
-        EXPECT_EQ(p.GetPropertyNumber(kCapConcurrentJrnRec, -1, 0), 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapConcurrentJrnRec, -1, 0), 0);
         const std::u16string list = u"," + p.GetPropertyString(pid::CharacterSetList, -1, 0) + u",";
         EXPECT_EQ(list.find(u",997,") != std::u16string::npos, row.has997) << plat::toUtf8(list);
         EXPECT_EQ(list.find(u",932,") != std::u16string::npos, row.has932) << plat::toUtf8(list);
